@@ -1,0 +1,20 @@
+// The one entry point of the embedded record manager. The engine's call layer is its only caller.
+#pragma once
+
+#include <cstdint>
+
+namespace recman {
+
+// Size of the position block the record manager uses; the caller's block must be at least this
+// long and zero-filled before a file is opened.
+constexpr int kPositionBlockSize = 128;
+
+// Carries out one record-manager operation for the client named by the 16-byte client id
+// (12 zero bytes, two upper-case letters, 16-bit thread id) in the calling process and answers
+// the record manager's status (0 is success). dataLength is the data buffer's length on the way
+// in and the length of what was returned on the way out. Never throws: damaged files, bad buffers
+// and oversized requests answer with a status. Safe to call from any thread.
+int16_t BTRCALLID(uint16_t operation, void* positionBlock, void* dataBuffer, uint32_t* dataLength,
+                  void* keyBuffer, uint8_t keyLength, int8_t keyNumber, const void* clientId);
+
+}  // namespace recman
