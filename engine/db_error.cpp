@@ -4,17 +4,28 @@
 
 #include <atomic>
 
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/field.h"
+
 
 namespace zv {
 namespace {
 
-std::atomic<FieldErrorDescriber> gDescriber{nullptr};
+std::atomic<FieldTableNameOf> gTableNameOf{nullptr};
+
+struct FieldErrorInfo {
+  std::string DisplayLabel;
+  std::optional<std::string> TableName;
+};
 
 FieldErrorInfo DescribeField(const TField* field) {
-  if (field == nullptr) return {};
-  FieldErrorDescriber describer = gDescriber.load();
-  if (describer == nullptr) return {};
-  return describer(field);
+  FieldErrorInfo info;
+  if (field == nullptr) return info;
+  info.DisplayLabel = field->DisplayLabel();
+  FieldTableNameOf tableNameOf = gTableNameOf.load();
+  if (tableNameOf != nullptr && field->DataSet() != nullptr)
+    info.TableName = tableNameOf(field->DataSet());
+  return info;
 }
 
 // 'Database error number: N - "NAME" LABEL' and three line feeds.
@@ -34,7 +45,7 @@ std::string Header(int32_t errorNumber, std::string_view displayLabel) {
 EzvDatabaseError::~EzvDatabaseError() = default;
 EzvInvalidBookmarkError::~EzvInvalidBookmarkError() = default;
 
-void SetFieldErrorDescriber(FieldErrorDescriber describer) { gDescriber.store(describer); }
+void SetFieldTableNameOf(FieldTableNameOf tableNameOf) { gTableNameOf.store(tableNameOf); }
 
 std::string DbErrorMessage(std::string_view body, int32_t errorNumber,
                            std::string_view displayLabel,

@@ -4,8 +4,17 @@
 
 #include <string>
 
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/field.h"
+
 namespace zv {
 namespace {
+
+class PlainDataSet : public TDataSet {
+public:
+  bool GetFieldData(TField&, void*) override { return false; }
+  void SetFieldData(TField&, const void*) override {}
+};
 
 EzvDatabaseError Raised(const std::function<void()>& f) {
   try {
@@ -64,30 +73,41 @@ TEST(DbError, FieldAddsLabelAndTableLine) {
   EXPECT_EQ(DbErrorMessage("x", 10033, "Kennitala"),
             "Database error number: 10033 - \"Field value invalid\" Kennitala\n\n\nx");
 
-  // The field layer tells DbError what the field is; the pointer travels with the error.
-  static int fakeField;
-  auto* field = reinterpret_cast<TField*>(&fakeField);
-  SetFieldErrorDescriber([](const TField*) {
-    return FieldErrorInfo{"Nafn", std::string("ARCUST")};
+  // The label comes from the field; the table line only when the field's dataset is a table.
+  PlainDataSet table, other;
+  TField field;
+  field.SetFieldName("Name");
+  field.SetDisplayLabel("Nafn");
+  field.SetDataSet(&table);
+  static const TDataSet* tableSeen;
+  tableSeen = &table;
+  SetFieldTableNameOf([](const TDataSet* ds) -> std::optional<std::string> {
+    if (ds == tableSeen) return std::string("ARCUST");
+    return std::nullopt;
   });
-  EzvDatabaseError e = Raised([&] { DbError("Field read only \"%s\"", {"Name"}, 10023, field); });
-  SetFieldErrorDescriber(nullptr);
+  EzvDatabaseError e = Raised([&] { DbError("Field read only \"%s\"", {"Name"}, 10023, &field); });
   EXPECT_EQ(e.Message,
             "ARCUST\nDatabase error number: 10023 - \"FieldReadOnly\" Nafn\n\n\nField read only \"Name\"");
-  EXPECT_EQ(e.Field(), field);
+  EXPECT_EQ(e.Field(), &field);
+  EXPECT_EQ(Raised([&] { DbError("x", {}, -1, &field); }).Message, "ARCUST\nx");
+  field.SetDataSet(&other);
+  EXPECT_EQ(Raised([&] { DbError("x", {}, 84, &field); }).Message,
+            "Database error number: 84 - \"RECORD INUSE\" Nafn\n\n\nx");
+  SetFieldTableNameOf(nullptr);
 }
 
 TEST(DbError, BookmarkErrorAlwaysHasHeaderAndNoTable) {
-  static int fakeField;
-  auto* field = reinterpret_cast<TField*>(&fakeField);
-  SetFieldErrorDescriber([](const TField*) { return FieldErrorInfo{"", std::string("GLJOURN")}; });
+  PlainDataSet table;
+  TField field;
+  field.SetDataSet(&table);
+  SetFieldTableNameOf([](const TDataSet*) -> std::optional<std::string> { return "GLJOURN"; });
   try {
-    InvalidBookmarkDbError("Bookmark %d", {7}, -1, field);
+    InvalidBookmarkDbError("Bookmark %d", {7}, -1, &field);
     ADD_FAILURE() << "nothing raised";
   } catch (const EzvInvalidBookmarkError& e) {
     EXPECT_EQ(e.Message, "Database error number: -1 - \"\" \n\n\nBookmark 7");
   }
-  SetFieldErrorDescriber(nullptr);
+  SetFieldTableNameOf(nullptr);
 }
 
 TEST(DbError, FieldErrors) {
