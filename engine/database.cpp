@@ -11,6 +11,7 @@
 #include "engine/client_id.h"
 #include "engine/database_table.h"
 #include "engine/db_error.h"
+#include "engine/table_registry.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
 #include "foundation/log_session.h"
@@ -91,7 +92,7 @@ TTableFieldManager* ProcessTableFieldManager() { return gTableFieldManager.load(
 
 TzvDatabaseTable::~TzvDatabaseTable() = default;
 
-TzvDatabase::TzvDatabase() = default;
+TzvDatabase::TzvDatabase() { InstallTableRegistryHooks(); }
 
 TzvDatabase::~TzvDatabase() {
   fDestroying = true;

@@ -12,6 +12,7 @@
 
 #include "foundation/format.h"
 #include "platform/dataset/database_error.h"
+#include "platform/dataset/field_type.h"
 
 namespace zv {
 
@@ -122,6 +123,14 @@ std::string DbErrorMessage(std::string_view body, int32_t errorNumber,
 // nullopt, no table line is put in front. The display label comes from the field itself.
 using FieldTableNameOf = std::optional<std::string> (*)(const TDataSet* dataSet);
 void SetFieldTableNameOf(FieldTableNameOf tableNameOf);
+
+// The framework field type of an internal data type (1000 to 1049); another value raises 10030
+// "Field type error [%d]".
+TFieldType MapPerFieldToFrameworkField(int32_t internalDataType);
+
+// The internal data type a framework field type is stored as; a type without one raises 10030
+// "Map field type error [%d]" with the type's ordinal. Not the inverse of the map above.
+int32_t MapFrameworkFieldToPerField(TFieldType fieldType);
 
 // The text of a lock holder: " User/Task Number: NAME/ID", the time in its transaction when not
 // zero, then a phrase per lock-kind bit, "Key Page, Index: K" last.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/record_manager_call.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/field.h"
 
@@ -134,6 +135,49 @@ TEST(IntTimeStampToDateTime, EpochSecondsToDateTime) {
   EzvDatabaseError e = Raised([] { IntTimeStampToDateTime(-1); });
   EXPECT_EQ(e.ErrorNumber, 10031);
   EXPECT_NE(e.Message.find("IntTimeStampToDateTime error hour 0 min 0 sec -1"), std::string::npos);
+}
+
+TEST(FieldTypeMaps, BothDirectionsAndTheirErrors) {
+  struct Case {
+    int32_t internal;
+    TFieldType type;
+  };
+  const Case cases[] = {
+      {1000, ftInteger}, {1029, ftInteger}, {1003, ftSmallint}, {1005, ftLargeint},
+      {1007, ftWord},    {1009, ftFloat},   {1014, ftFloat},    {1015, ftCurrency},
+      {1016, ftString},  {1018, ftString},  {1021, ftMemo},     {1022, ftDate},
+      {1046, ftDate},    {1035, ftBoolean}, {1026, ftTimeStamp}, {1036, ftTime},
+      {1040, ftDateTime}, {1049, ftString},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MapPerFieldToFrameworkField(c.internal), c.type) << c.internal;
+  for (int32_t bad : {999, 1050}) {
+    EzvDatabaseError e = Raised([&] { MapPerFieldToFrameworkField(bad); });
+    EXPECT_EQ(e.ErrorNumber, 10030);
+    EXPECT_NE(e.Message.find("Field type error [" + std::to_string(bad) + "]"), std::string::npos);
+  }
+  EXPECT_EQ(MapFrameworkFieldToPerField(ftString), 1018);
+  EXPECT_EQ(MapFrameworkFieldToPerField(ftAutoInc), 1000);
+  EXPECT_EQ(MapFrameworkFieldToPerField(ftBytes), 1021);
+  EXPECT_EQ(MapFrameworkFieldToPerField(ftMemo), 1021);
+  EXPECT_EQ(MapFrameworkFieldToPerField(ftTimeStamp), 1026);
+  EzvDatabaseError e = Raised([] { MapFrameworkFieldToPerField(ftBlob); });
+  EXPECT_NE(e.Message.find("Map field type error [15]"), std::string::npos);
+}
+
+TEST(CreateAlternateCollSeq, IcelandicWeightsForEveryByte) {
+  ACSType acs{};
+  CreateAlternateCollSeq(acs);
+  EXPECT_EQ(acs.Flag, 0xAC);
+  EXPECT_EQ(std::string(acs.Name, 8), "ISLALTCO");
+  EXPECT_EQ(acs.Alt['a'], acs.Alt['A']);
+  EXPECT_EQ(acs.Alt['A'], 65);
+  EXPECT_EQ(acs.Alt[0xE1], 66);  // á in the single-byte code page
+  EXPECT_EQ(acs.Alt[0xC1], 66);
+  EXPECT_EQ(acs.Alt['b'], 67);
+  EXPECT_EQ(acs.Alt[0xF6], 100);  // ö
+  EXPECT_EQ(acs.Alt['['], 101);
+  EXPECT_EQ(acs.Alt['0'], '0');
+  EXPECT_EQ(acs.Alt[0x8A], 0x8A);
 }
 
 TEST(TrimAll, RemovesEveryControlAndBlank) {
