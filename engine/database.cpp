@@ -173,9 +173,9 @@ void TzvDatabase::StartTransaction() {
   PushTransactionInfoStack(entry);
 }
 
-void TzvDatabase::RaiseNoTransaction(const char* format) {
+void TzvDatabase::RaiseNoTransaction(const char* format, bool withHandledMessage) {
   std::string text = Format(format, {std::to_string(fClientID.ClientIdentifier), GetCompany()});
-  std::string handled = MessageBeingHandled();
+  std::string handled = withHandledMessage ? MessageBeingHandled() : std::string();
   if (!handled.empty()) text = handled + "\n" + text;
   MainLogSession().LogError(text + "\n" + PrintTransactionInfoStack());
   throw Exception(text);
@@ -188,7 +188,8 @@ void TzvDatabase::Commit() {
   bool found = PeekTransactionInfoStack(company, fClientID, top);
   if (!fForceCommit) {
     if (!found)
-      RaiseNoTransaction("Transaction Commit error. No transaction active. ClientID = %s, Company = %s");
+      RaiseNoTransaction("Transaction Commit error. No transaction active. ClientID = %s, Company = %s",
+                         false);
     if (!top.Began) {
       PopTransactionInfoStack(company, fClientID, top);
       return;
@@ -218,7 +219,8 @@ void TzvDatabase::Rollback() {
   std::string company = GetCompany();
   TDefaultDBTransactionInfoRec top;
   if (!PeekTransactionInfoStack(company, fClientID, top))
-    RaiseNoTransaction("Transaction Rollback error. No transaction active. ClientID = %s, Company = %s");
+    RaiseNoTransaction("Transaction Rollback error. No transaction active. ClientID = %s, Company = %s",
+                       true);
   Finally pop([&] { PopTransactionInfoStack(company, fClientID, top); });
   if (!top.Began) return;
   int16_t status;

@@ -188,7 +188,7 @@ public:
 
 private:
   void StopEngine();
-  [[noreturn]] void RaiseNoTransaction(const char* format);
+  [[noreturn]] void RaiseNoTransaction(const char* format, bool withHandledMessage);
 
   std::vector<TzvDatabaseTable*> fDataSets;
   std::string fDatabaseName = "zvDatabase";

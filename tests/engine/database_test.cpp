@@ -168,7 +168,16 @@ TEST_F(Database, CommitOrRollbackWithoutATransaction) {
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message, "Transaction Commit error. No transaction active. ClientID = " + id + ", Company = 01");
   }
-  // While another error is being handled its message comes first.
+  // While another error is being handled a rollback puts its message first; a commit does not.
+  try {
+    try {
+      throw Exception("Posting failed");
+    } catch (const Exception&) {
+      db.Commit();
+    }
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message.rfind("Transaction Commit error.", 0), 0u);
+  }
   try {
     try {
       throw Exception("Posting failed");
