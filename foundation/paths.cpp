@@ -7,7 +7,7 @@
 #include <mutex>
 #include <random>
 
-#include "foundation/box_texts.h"
+#include "foundation/box_text_hook.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
 #include "foundation/machine_identity.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "foundation/box_texts.h"
+#include "foundation/box_text_hook.h"
 #include "foundation/exception.h"
 #include "foundation/machine_identity.h"
 #include "tests/platform/temp_folder.h"
