@@ -61,9 +61,10 @@ std::string FormatShielded(std::string_view source, int32_t textNumber,
   return zvFormatString(shielded, args, textNumber);
 }
 
-// Puts argument n in place of the first "%n" of `text`, for every n that has an argument, reading
-// `text` once: what an argument brings in is never searched again.
-std::string FillPlaceholders(std::string_view text, const std::vector<std::string>& args) {
+}  // namespace
+
+// What an argument brings in is never searched again, so a file name holding "%2" stays whole.
+std::string FillNumberedPlaceholders(std::string_view text, std::span<const std::string> args) {
   std::string out;
   out.reserve(text.size() + 64);
   std::vector<bool> used(args.size() + 1, false);
@@ -82,7 +83,7 @@ std::string FillPlaceholders(std::string_view text, const std::vector<std::strin
         i = end;
         continue;
       }
-      out.append(text, i, end - i);
+      out.append(text.substr(i, end - i));
       i = end;
       continue;
     }
@@ -90,6 +91,8 @@ std::string FillPlaceholders(std::string_view text, const std::vector<std::strin
   }
   return out;
 }
+
+namespace {
 
 std::string RemoveBlanks(std::string s) {
   s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
@@ -124,7 +127,7 @@ std::string Build(const BoxText& row, const std::vector<std::string>& args) {
   }
   // Texts whose "%s" took the arguments have no numbered placeholders of their own; searching
   // them would only find what an argument brought in.
-  if (hasPlaceholders && !text.empty() && !args.empty()) text = FillPlaceholders(text, args);
+  if (hasPlaceholders && !text.empty() && !args.empty()) text = FillNumberedPlaceholders(text, args);
   return text;
 }
 
