@@ -1,0 +1,172 @@
+// The look-up walks the path one component at a time because a case-insensitive match of a folder
+// changes where the next component is looked for.
+#include "platform/file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+#include <vector>
+
+#include "platform/name_compare.h"
+
+namespace zv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Exists(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(p, ec)) || fs::exists(p, ec);
+}
+
+// The entry of folder whose name matches name without regard to case; empty when none does.
+fs::path FindNoCase(const fs::path& folder, const std::string& name) {
+  std::error_code ec;
+  fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
+  if (ec) return {};
+  std::string best;
+  bool found = false;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    std::string entry = it->path().filename().string();
+    if (SameNameNoCase(entry, name) && (!found || entry < best)) {
+      best = entry;
+      found = true;
+    }
+  }
+  if (!found) return {};
+  return folder / best;
+}
+
+int ErrnoOf(const std::error_code& ec) { return ec ? (ec.value() != 0 ? ec.value() : EIO) : 0; }
+
+}  // namespace
+
+std::string ToNativePath(std::string_view path) {
+  std::string out(path);
+  for (char& c : out) {
+    if (c == '\\') c = '/';
+  }
+  return out;
+}
+
+fs::path ResolvePathNoCase(std::string_view path) {
+  fs::path given(ToNativePath(path));
+  if (given.empty() || Exists(given)) return given;
+  fs::path current = given.root_path();
+  bool missing = false;
+  for (const fs::path& part : given.relative_path()) {
+    std::string name = part.string();
+    if (missing || name.empty() || name == "." || name == "..") {
+      current /= part;
+      continue;
+    }
+    fs::path exact = current / part;
+    if (Exists(exact)) {
+      current = exact;
+      continue;
+    }
+    fs::path match = FindNoCase(current, name);
+    if (match.empty()) {
+      missing = true;
+      current = exact;
+    } else {
+      current = match;
+    }
+  }
+  return current;
+}
+
+bool FileExistsNoCase(std::string_view path) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  return fs::is_regular_file(ResolvePathNoCase(path), ec);
+}
+
+bool DirectoryExistsNoCase(std::string_view path) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  return fs::is_directory(ResolvePathNoCase(path), ec);
+}
+
+int CreateDirectoryTree(std::string_view path) {
+  if (path.empty()) return ENOENT;
+  fs::path target = ResolvePathNoCase(path);
+  std::error_code ec;
+  if (fs::is_directory(target, ec)) return 0;
+  fs::create_directories(target, ec);
+  if (ec) return ErrnoOf(ec);
+  return fs::is_directory(target, ec) ? 0 : ENOTDIR;
+}
+
+int CopyFileReplacing(std::string_view from, std::string_view to) {
+  fs::path source = ResolvePathNoCase(from);
+  fs::path target = ResolvePathNoCase(to);
+  std::error_code ec;
+  if (!fs::is_regular_file(source, ec)) return ec ? ErrnoOf(ec) : (Exists(source) ? EISDIR : ENOENT);
+  fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
+  return ErrnoOf(ec);
+}
+
+int SetFileAttributesNormal(std::string_view path) {
+  std::error_code ec;
+  fs::permissions(ResolvePathNoCase(path), fs::perms::owner_write, fs::perm_options::add, ec);
+  return ErrnoOf(ec);
+}
+
+int SetFileAttributesArchive(std::string_view path) {
+  std::error_code ec;
+  fs::file_status st = fs::status(ResolvePathNoCase(path), ec);
+  if (ec) return ErrnoOf(ec);
+  return fs::exists(st) ? 0 : ENOENT;
+}
+
+int ReadFileBytes(std::string_view path, std::string& bytes) {
+  bytes.clear();
+  int fd = ::open(ResolvePathNoCase(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      return err;
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return 0;
+}
+
+int WriteFileBytes(std::string_view path, std::string_view bytes) {
+  int fd = ::open(ResolvePathNoCase(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      return err;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0) return errno;
+  return 0;
+}
+
+std::string ProgramFileName() {
+  std::error_code ec;
+  fs::path p = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : p.string();
+}
+
+}  // namespace zv
