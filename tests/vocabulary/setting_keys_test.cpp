@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/exception.h"
+#include "foundation/utf8.h"
 
 namespace zv {
 namespace {
@@ -22,12 +23,12 @@ TEST(SettingKeysTest, CountsOfSettingsAndDefaults) {
     const std::string s = GetControlStringKey(c);
     if (!n.empty()) {
       ++numbers;
-      EXPECT_LE(n.size(), 40u) << c;
+      EXPECT_LE(Utf8Length(n), 40u) << c;
       EXPECT_TRUE(numberKeys.insert(n).second) << "number key twice: " << n;
     }
     if (!s.empty()) {
       ++strings;
-      EXPECT_LE(s.size(), 40u + 2) << c;  // 40 characters, one of them may take two bytes
+      EXPECT_LE(Utf8Length(s), 40u) << c;
       EXPECT_TRUE(stringKeys.insert(s).second) << "string key twice: " << s;
     }
     if (!n.empty() && !s.empty()) ++both;
@@ -72,7 +73,9 @@ TEST(SettingKeysTest, SampledNumberKeysAndDefaults) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GetControlNumberKey(c.constant), c.key) << c.constant;
-    if (c.value >= 0) EXPECT_EQ(GetControlNumberKeyDefaultValue(c.constant), c.value) << c.constant;
+    if (c.value >= 0) {
+      EXPECT_EQ(GetControlNumberKeyDefaultValue(c.constant), c.value) << c.constant;
+    }
   }
 }
 
@@ -121,7 +124,7 @@ TEST(SettingKeysTest, SampledStringKeysAndDefaults) {
       {39321, "ZV-VERSION", ""},
   };
   for (const Case& c : cases) {
-    if (*c.key) EXPECT_EQ(GetControlStringKey(c.constant), c.key) << c.constant;
+    EXPECT_EQ(GetControlStringKey(c.constant), c.key) << c.constant;
     EXPECT_EQ(GetControlStringText(c.constant), c.text) << c.constant;
   }
   EXPECT_EQ(GetControlStringKey(0x6500), "TEMINATEZV");
