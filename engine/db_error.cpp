@@ -1,0 +1,161 @@
+// Raising functions with the engine's message layout, the lock-holder text and the small
+// conversions the engine shares.
+#include "engine/db_error.h"
+
+#include <atomic>
+
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/field.h"
+
+
+namespace zv {
+namespace {
+
+std::atomic<FieldTableNameOf> gTableNameOf{nullptr};
+
+struct FieldErrorInfo {
+  std::string DisplayLabel;
+  std::optional<std::string> TableName;
+};
+
+FieldErrorInfo DescribeField(const TField* field) {
+  FieldErrorInfo info;
+  if (field == nullptr) return info;
+  info.DisplayLabel = field->DisplayLabel();
+  FieldTableNameOf tableNameOf = gTableNameOf.load();
+  if (tableNameOf != nullptr && field->DataSet() != nullptr)
+    info.TableName = tableNameOf(field->DataSet());
+  return info;
+}
+
+// 'Database error number: N - "NAME" LABEL' and three line feeds.
+std::string Header(int32_t errorNumber, std::string_view displayLabel) {
+  std::string name = DBErrorText(errorNumber);
+  for (char& c : name)
+    if (c == '_') c = ' ';
+  std::string header = "Database error number: " + std::to_string(errorNumber) + " - \"" + name +
+                       "\" ";
+  header.append(displayLabel);
+  header += "\n\n\n";
+  return header;
+}
+
+}  // namespace
+
+EzvDatabaseError::~EzvDatabaseError() = default;
+EzvInvalidBookmarkError::~EzvInvalidBookmarkError() = default;
+
+void SetFieldTableNameOf(FieldTableNameOf tableNameOf) { gTableNameOf.store(tableNameOf); }
+
+std::string DbErrorMessage(std::string_view body, int32_t errorNumber,
+                           std::string_view displayLabel,
+                           const std::optional<std::string>& tableName) {
+  std::string message;
+  if (tableName) {
+    message = *tableName;
+    message += '\n';
+  }
+  if (errorNumber != -1) message += Header(errorNumber, displayLabel);
+  message.append(body);
+  return message;
+}
+
+void DbError(std::string_view fmt, const std::vector<FormatArg>& args, int32_t errorNumber,
+             TField* field) {
+  std::string body = Format(fmt, args);
+  FieldErrorInfo info = DescribeField(field);
+  throw EzvDatabaseError(DbErrorMessage(body, errorNumber, info.DisplayLabel, info.TableName),
+                         errorNumber, field);
+}
+
+void DbError(std::string_view fmt, std::initializer_list<FormatArg> args, int32_t errorNumber,
+             TField* field) {
+  DbError(fmt, std::vector<FormatArg>(args), errorNumber, field);
+}
+
+void InvalidBookmarkDbError(std::string_view fmt, std::initializer_list<FormatArg> args,
+                            int32_t errorNumber, TField* field) {
+  std::string body = Format(fmt, args);
+  FieldErrorInfo info = DescribeField(field);
+  throw EzvInvalidBookmarkError(Header(errorNumber, info.DisplayLabel) + body, errorNumber, field);
+}
+
+void FieldAccessError(std::string_view fieldName, std::string_view typeName) {
+  DbError("Can't access field \"%s\" as %s", {fieldName, typeName}, dberr::FieldError);
+}
+
+void FieldValueSetGetError(std::string_view functionName, TField* field, std::string_view fieldName,
+                           const std::optional<std::string>& tableName, std::string_view value) {
+  if (tableName)
+    DbError("Error in function %s for field %s@%s [%s]",
+            {functionName, fieldName, *tableName, value}, dberr::FieldError, field);
+  DbError("Error in function %s for field %s. [%s]", {functionName, fieldName, value},
+          dberr::FieldError, field);
+}
+
+void FieldNotFoundError(std::string_view fieldName) {
+  DbError("Field not found %s", {fieldName}, dberr::FieldError);
+}
+
+double IntTimeStampToDateTime(int32_t seconds) {
+  constexpr double kUnixEpoch = 25569.0;  // 1 January 1970 as days since 30 December 1899
+  int32_t days = seconds / 86400;
+  int32_t rest = seconds % 86400;
+  int32_t hour = rest / 3600;
+  int32_t minute = rest % 3600 / 60;
+  int32_t second = rest % 60;
+  if (hour < 0 || minute < 0 || second < 0)
+    DbError("IntTimeStampToDateTime error hour %d min %d sec %d", {hour, minute, second},
+            dberr::DecodeEncode);
+  return kUnixEpoch + days + (hour * 3600 + minute * 60 + second) / 86400.0;
+}
+
+TFieldType MapPerFieldToFrameworkField(int32_t internalDataType) {
+  if (internalDataType < 1000 || internalDataType > 1049)
+    DbError("Field type error [%d]", {internalDataType}, dberr::FieldError);
+  switch (internalDataType) {
+    case 1000: case 1001: case 1004: case 1008: case 1029: return ftInteger;
+    case 1002: case 1003: case 1006: return ftSmallint;
+    case 1005: return ftLargeint;
+    case 1007: return ftWord;
+    case 1009: case 1010: case 1011: case 1012: case 1013: case 1014: return ftFloat;
+    case 1015: return ftCurrency;
+    case 1021: return ftMemo;
+    case 1022: case 1046: return ftDate;
+    case 1023: case 1027: case 1028: case 1034: case 1035: return ftBoolean;
+    case 1026: return ftTimeStamp;
+    case 1036: return ftTime;
+    case 1040: return ftDateTime;
+    default: return ftString;
+  }
+}
+
+int32_t MapFrameworkFieldToPerField(TFieldType fieldType) {
+  switch (fieldType) {
+    case ftString: return 1018;
+    case ftSmallint: return 1003;
+    case ftInteger: case ftAutoInc: return 1000;
+    case ftWord: return 1007;
+    case ftBoolean: return 1023;
+    case ftFloat: return 1011;
+    case ftCurrency: return 1015;
+    case ftDate: return 1022;
+    case ftTime: return 1036;
+    case ftDateTime: return 1040;
+    case ftBytes: case ftMemo: return 1021;
+    case ftLargeint: return 1005;
+    case ftTimeStamp: return 1026;
+    default: break;
+  }
+  DbError("Map field type error [%d]", {static_cast<int>(fieldType)}, dberr::FieldError);
+}
+
+std::string TrimAll(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (char c : text)
+    if (static_cast<unsigned char>(c) > 32) result.push_back(c);
+  return result;
+}
+
+}  // namespace zv
