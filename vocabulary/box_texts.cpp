@@ -3,10 +3,10 @@
 // before formatting and filled afterwards in one pass over the formatted text.
 #include "vocabulary/box_texts.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "foundation/format.h"
+#include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "foundation/utf8.h"
 #include "vocabulary/text_table_data.h"
@@ -94,11 +94,6 @@ std::string FillNumberedPlaceholders(std::string_view text, std::span<const std:
 
 namespace {
 
-std::string RemoveBlanks(std::string s) {
-  s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
-  return s;
-}
-
 std::string Build(const BoxText& row, const std::vector<std::string>& args) {
   auto arg = [&args](size_t n) { return n <= args.size() ? args[n - 1] : std::string(); };
   constexpr std::string_view kLineFeed = "\n";
@@ -113,7 +108,7 @@ std::string Build(const BoxText& row, const std::vector<std::string>& args) {
       hasPlaceholders = false;
       break;
     case BoxFill::kBlanklessArg1ForS:
-      text = FormatShielded(row.Text, row.TextNumber, {RemoveBlanks(arg(1))});
+      text = FormatShielded(row.Text, row.TextNumber, {BOff(arg(1))});
       hasPlaceholders = false;
       break;
     case BoxFill::kCompanyInUse:

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "foundation/exception.h"
+#include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "vocabulary/setting_key_data.h"
 
@@ -26,14 +27,7 @@ const SettingKey* FindStringKey(int32_t constant) {
   return FindByConstant(constant < 20480 ? StringSettingKeysLow() : StringSettingKeysHigh(), constant);
 }
 
-// "Name; [Bold,Italic]; Size", the description a font setting stores.
-std::string FontDescription(const char* name, uint8_t style, int32_t size) {
-  std::string styles;
-  if (style & kFontBold) styles = "Bold";
-  if (style & kFontItalic) styles += styles.empty() ? "Italic" : ",Italic";
-  if (styles.empty()) styles = "Regular";
-  return std::string(name) + "; [" + styles + "]; " + std::to_string(size);
-}
+static_assert(kFontBold == fsBold && kFontItalic == fsItalic);
 
 }  // namespace
 
@@ -69,7 +63,7 @@ std::string GetControlStringText(int32_t constant) {
     case StringDefaultKind::kCaption:
       return zvFormatString(entry->Text, {}, entry->TextNumber);
     case StringDefaultKind::kFont:
-      return FontDescription(entry->Text, entry->FontStyle, entry->FontSize);
+      return CreateFontString(entry->Text, entry->FontStyle, entry->FontSize);
     case StringDefaultKind::kText:
       break;
   }
