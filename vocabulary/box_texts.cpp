@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "foundation/box_text_hook.h"
 #include "foundation/format.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
@@ -16,7 +17,7 @@ namespace zv {
 namespace {
 
 using text_data::BoxFill;
-using text_data::BoxText;
+using text_data::BoxRow;
 
 // The callers' arguments are short strings.
 constexpr size_t kArgumentChars = 255;
@@ -94,7 +95,7 @@ std::string FillNumberedPlaceholders(std::string_view text, std::span<const std:
 
 namespace {
 
-std::string Build(const BoxText& row, const std::vector<std::string>& args) {
+std::string Build(const BoxRow& row, const std::vector<std::string>& args) {
   auto arg = [&args](size_t n) { return n <= args.size() ? args[n - 1] : std::string(); };
   constexpr std::string_view kLineFeed = "\n";
   std::string text;
@@ -129,7 +130,7 @@ std::string Build(const BoxText& row, const std::vector<std::string>& args) {
 }  // namespace
 
 std::string GetBoxText(int32_t id, std::span<const std::string> args) {
-  const BoxText* row = text_data::FindById(text_data::BoxTexts(), id);
+  const BoxRow* row = text_data::FindById(text_data::BoxTexts(), id);
   if (!row) return std::string();
   std::vector<std::string> cut;
   cut.reserve(args.size());
@@ -138,12 +139,18 @@ std::string GetBoxText(int32_t id, std::span<const std::string> args) {
 }
 
 std::string GetBoxText(int32_t id, std::initializer_list<std::string_view> args) {
-  const BoxText* row = text_data::FindById(text_data::BoxTexts(), id);
+  const BoxRow* row = text_data::FindById(text_data::BoxTexts(), id);
   if (!row) return std::string();
   std::vector<std::string> cut;
   cut.reserve(args.size());
   for (std::string_view a : args) cut.push_back(Utf8Cut(a, kArgumentChars));
   return Build(*row, cut);
 }
+
+namespace {
+std::string ProvideBoxText(int id, const std::vector<std::string>& args) { return GetBoxText(id, args); }
+}  // namespace
+
+void InstallBoxTextProvider() { SetBoxTextProvider(&ProvideBoxText); }
 
 }  // namespace zv

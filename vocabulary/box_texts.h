@@ -18,6 +18,10 @@ namespace zv {
 std::string GetBoxText(int32_t id, std::initializer_list<std::string_view> args = {});
 std::string GetBoxText(int32_t id, std::span<const std::string> args);
 
+// Makes GetBoxText the foundation's box-text provider (for the file-copy failures it reports).
+// Call once at start-up, before other threads run.
+void InstallBoxTextProvider();
+
 // The last step of GetBoxText: argument n in place of the first "%n" of `text` (a "%" with the
 // decimal n and no further digit), for every n that has an argument, reading `text` once.
 std::string FillNumberedPlaceholders(std::string_view text, std::span<const std::string> args);

@@ -4,7 +4,7 @@
 
 namespace zv::text_data {
 
-constexpr BoxText kBoxTexts[] = {
+constexpr BoxRow kBoxTexts[] = {
     {4097, 3010455, "Viltu loka zv forritinu?", BoxFill::kLineFeedForS},
     {4098, 3011479, "Fyrst verður að velja fyrirtæki til að vinna með.%s%sVeldu Skrá | Fyrirtæki | Opna frá valrönd.", BoxFill::kLineFeedForS},
     {4099, 3011478, "Ekki hægt að skipta um fyrirtæki, meðan %sverið er að vinna í öðru fyrirtæki.", BoxFill::kLineFeedForS},
@@ -346,6 +346,6 @@ constexpr BoxText kBoxTexts[] = {
 
 static_assert(IsSortedById(kBoxTexts));
 
-std::span<const BoxText> BoxTexts() { return kBoxTexts; }
+std::span<const BoxRow> BoxTexts() { return kBoxTexts; }
 
 }  // namespace zv::text_data

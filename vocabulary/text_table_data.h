@@ -24,7 +24,7 @@ enum class BoxFill : uint8_t {
   kCompanyInUse,       // built from pieces (the company-in-use refusal); Text is null
 };
 
-struct BoxText {
+struct BoxRow {
   int32_t Id;
   int32_t TextNumber;
   const char* Text;
@@ -55,6 +55,6 @@ const T* FindById(std::span<const T> table, int32_t id) {
 }
 
 std::span<const NumberedText> ValidationTexts();
-std::span<const BoxText> BoxTexts();
+std::span<const BoxRow> BoxTexts();
 
 }  // namespace zv::text_data

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/box_text_hook.h"
+
 #include <string>
 #include <vector>
 
@@ -106,6 +108,14 @@ TEST(BoxTextsTest, FillNumberedPlaceholdersReplacesFirstOccurrenceOnly) {
       {"", {"A"}, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(FillNumberedPlaceholders(c.text, c.args), c.expected) << c.text;
+}
+
+TEST(BoxTextsTest, FoundationReachesTheTextsOnceInstalled) {
+  InstallBoxTextProvider();
+  EXPECT_EQ(BoxText(4109, {"x.dat", "5"}),
+            "Mistókst að setja \"Archive File Attributes\" á skrána\nx.dat\n\nVilla númer: 5");
+  EXPECT_EQ(BoxText(4111, {"x"}), "");
+  SetBoxTextProvider(nullptr);
 }
 
 }  // namespace
