@@ -214,36 +214,47 @@ bool LegalCustomSendNumber(std::string& number, int maxLength, bool showError, b
 // ---- other check numbers ----
 
 bool ValidContainerNumber(std::string_view number, std::string& checkCharacter, std::string& errorText) {
-  if (number.size() != 11 || Utf8Length(number) != 11) {
+  // Characters, not bytes: an accented letter is one (wrong) character of the number.
+  std::u32string chars;
+  for (std::size_t at = 0; at < number.size();) {
+    char32_t cp = 0xFFFD;
+    const std::size_t n = DecodeUtf8(number, at, cp);
+    chars.push_back(n ? cp : 0xFFFD);
+    at += n ? n : 1;
+  }
+  const std::string formMessage =
+      LNG_Translate("Gámanúmer er ekki á réttu formi, fyrstu 5 stafirnir eiga að vera bókstafir", {});
+  if (chars.size() != 11) {
     errorText = LNG_Translate("Gámanúmer er ekki af réttri lengd(11)", {});
     return false;
   }
   long sum = 0;
   for (std::size_t i = 0; i < 10; ++i) {
-    const char c = number[i];
+    const char32_t c = chars[i];
     int value;
     if (i < 4) {
-      if (c < 'A' || c > 'Z') {
-        errorText = LNG_Translate("Gámanúmer er ekki á réttu formi, fyrstu 5 stafirnir eiga að vera bókstafir", {});
+      if (c < U'A' || c > U'Z') {
+        errorText = formMessage;
         return false;
       }
       // A = 10, then on from 12, skipping the multiples of 11 (22, 33).
-      value = 10 + (c - 'A');
+      value = 10 + int(c - U'A');
       value += value >= 11 ? 1 : 0;
       value += value >= 22 ? 1 : 0;
       value += value >= 33 ? 1 : 0;
     } else {
-      if (!IsDigit(c)) {
-        errorText = LNG_Translate("Gámanúmer er ekki á réttu formi, fyrstu 5 stafirnir eiga að vera bókstafir", {});
+      // A non-digit here cannot be weighed; it fails as a wrong form, never as a number.
+      if (c < U'0' || c > U'9') {
+        errorText = formMessage;
         return false;
       }
-      value = c - '0';
+      value = int(c - U'0');
     }
     sum += long(value) << i;
   }
   const int r = int(sum % 11);
   checkCharacter = r == 10 ? ":" : std::string(1, char('0' + r));
-  if (number[10] == checkCharacter[0]) return true;
+  if (chars[10] == char32_t(checkCharacter[0])) return true;
   errorText = LNG_Translate("Gámanúmer stenst ekki vartöluprófun, vartalan ætti að vera %s", {checkCharacter});
   return false;
 }

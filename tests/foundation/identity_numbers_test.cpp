@@ -196,6 +196,7 @@ TEST(IdNumbers, ContainerNumber) {
       {"CSQU3054383", true, "3", ""},
       {"CSQU3054384", false, "3", "Gámanúmer stenst ekki vartöluprófun, vartalan ætti að vera 3"},
       {"CSQU305438", false, "", "Gámanúmer er ekki af réttri lengd(11)"},
+      {"CÁQU3054383", false, "", "Gámanúmer er ekki á réttu formi, fyrstu 5 stafirnir eiga að vera bókstafir"},
       {"CsQU3054383", false, "", "Gámanúmer er ekki á réttu formi, fyrstu 5 stafirnir eiga að vera bókstafir"},
       {"CSQU30A4383", false, "", "Gámanúmer er ekki á réttu formi, fyrstu 5 stafirnir eiga að vera bókstafir"},
       {"ABCU0000070", false, ":", "Gámanúmer stenst ekki vartöluprófun, vartalan ætti að vera :"},
