@@ -262,6 +262,10 @@ void TLogSession::LeaveMethod(std::string_view instance, std::string_view method
 
 void TLogSession::LogMessage(std::string_view message) { Write("Message", message, nullptr); }
 
+void TLogSession::LogWarning(std::string_view message) { Write("Warning", message, nullptr); }
+
+void TLogSession::LogError(std::string_view message) { Write("Error", message, nullptr); }
+
 void TLogSession::LogColored(std::uint32_t color, std::string_view message) {
   const std::uint32_t c = color & 0xFFFFFF;
   Write("Message", message, &c);

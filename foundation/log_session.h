@@ -41,6 +41,8 @@ public:
   void EnterMethod(std::string_view instance, std::string_view methodName);
   void LeaveMethod(std::string_view instance, std::string_view methodName);
   void LogMessage(std::string_view message);
+  void LogWarning(std::string_view message);
+  void LogError(std::string_view message);
   // `color` is a 24-bit colour value as the system gives it (red in the low byte).
   void LogColored(std::uint32_t color, std::string_view message);
 

@@ -62,6 +62,11 @@ std::string MD5Hash(std::string_view text);
 // has the length of the input. There is no inverse: stored values are compared scrambled.
 std::string Encrypt(std::string_view shortText, std::uint16_t key);
 
+// Scrambles a UTF-8 text: it is converted to the system code page (a character the page lacks
+// becomes '?') and cut to 255 characters, scrambled with Encrypt, and the bytes are wrapped in
+// Base64 on one line (at most 340 characters). An empty text gives an empty text.
+std::string EncryptEx(std::string_view text, std::uint16_t key);
+
 // The key under which payment authorisation values are scrambled wherever they are stored or
 // compared.
 inline constexpr std::uint16_t kPaymentAuthorisationScrambleKey = 0x5A3C;

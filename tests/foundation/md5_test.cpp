@@ -112,4 +112,20 @@ TEST(Scramble, KeepsLengthAndDependsOnKeyAndEarlierBytes) {
   EXPECT_EQ(zv::Encrypt(bin, 7).size(), 3u);
 }
 
+TEST(Scramble, EncryptExWrapsTheCodePageBytesInBase64) {
+  EXPECT_EQ(zv::EncryptEx("", 99), "");
+  // Icelandic letters are one byte each in the code page, so this is Encrypt of 3 bytes.
+  const std::string expected = zv::Encrypt(std::string("\xDE\xF3r", 3), 99);
+  const std::string wrapped = zv::EncryptEx("Þór", 99);
+  ASSERT_EQ(wrapped.size(), 4u);
+  unsigned char raw[8];
+  ASSERT_EQ(EVP_DecodeBlock(raw, reinterpret_cast<const unsigned char*>(wrapped.data()), 4), 3);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(raw), 3), expected);
+  // Cut to 255 characters (not bytes of UTF-8): 340 Base64 characters at most.
+  std::string longText;
+  for (int i = 0; i < 300; ++i) longText += "á";
+  EXPECT_EQ(zv::EncryptEx(longText, 1).size(), 340u);
+  EXPECT_EQ(zv::EncryptEx(longText, 1), zv::EncryptEx(longText.substr(0, 510), 1));
+}
+
 }  // namespace

@@ -179,7 +179,10 @@ TEST_F(TracerLog, FileConnectionOptions) {
   EXPECT_EQ(session.FileName(), "sub/dir/a");  // unquoted: the comma ends the value
   session.SetConnections("file(filename=\"sub\\dir\\a, b.log\", append=false)");
   session.LogMessage("second");
-  EXPECT_EQ(Texts("sub/dir/a, b.log"), (std::vector<std::string>{"Message||second"}));
+  session.LogWarning("careful");
+  session.LogError("failed");
+  EXPECT_EQ(Texts("sub/dir/a, b.log"),
+            (std::vector<std::string>{"Message||second", "Warning||careful", "Error||failed"}));
 
   // A file that cannot be opened drops lines without throwing.
   session.SetConnections("file(filename=/proc/no/such/place.log)");

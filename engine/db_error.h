@@ -1,0 +1,144 @@
+// The engine's error: one exception class carrying an engine code (10000 to 10034) or the record
+// manager's status, the raising functions with their fixed message layout, the name of every
+// error number, the text of a lock holder, and small conversions the engine shares.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/exception.h"
+#include "foundation/format.h"
+
+namespace zv {
+
+class TField;
+struct ACSType;
+struct TzvLockInformation;
+
+// The engine's own error numbers.
+namespace dberr {
+constexpr int32_t NoDatabase = 10000;
+constexpr int32_t TableDef = 10001;
+constexpr int32_t OpenTabledef = 10002;
+constexpr int32_t NoDataset = 10003;
+constexpr int32_t InvalidDataset = 10004;
+constexpr int32_t FieldSizeZero = 10005;
+constexpr int32_t FieldCompare = 10006;
+constexpr int32_t VersionMismatch = 10007;
+constexpr int32_t ExtendedType = 10008;
+constexpr int32_t Allfields = 10009;
+constexpr int32_t InvalidIndex = 10010;
+constexpr int32_t BrowseMode = 10011;
+constexpr int32_t NoCompany = 10012;
+constexpr int32_t RangeError = 10013;
+constexpr int32_t CircularDataLink = 10014;
+constexpr int32_t Inactive = 10015;
+constexpr int32_t GetRec = 10016;
+constexpr int32_t InvalidRecSize = 10017;
+constexpr int32_t InsertLine = 10018;
+constexpr int32_t NoTableName = 10019;
+constexpr int32_t DBNotCon = 10020;
+constexpr int32_t FieldClass = 10021;
+constexpr int32_t CalcField = 10022;
+constexpr int32_t FieldReadOnly = 10023;
+constexpr int32_t MemoField = 10024;
+constexpr int32_t DBDir = 10025;
+constexpr int32_t DBComp = 10026;
+constexpr int32_t DBDef = 10027;
+constexpr int32_t ClientId = 10028;
+constexpr int32_t DBDefault = 10029;
+constexpr int32_t FieldError = 10030;
+constexpr int32_t DecodeEncode = 10031;
+constexpr int32_t InvalidTableClass = 10032;
+constexpr int32_t FieldValueInvalid = 10033;
+constexpr int32_t CustProspRecordExists = 10034;
+}  // namespace dberr
+
+// The engine's error. ErrorNumber is an engine code, a record-manager status or -1; Field is the
+// field the error concerns (not owned, may be none).
+class EzvDatabaseError : public Exception {
+public:
+  EzvDatabaseError(std::string message, int32_t errorNumber, TField* field = nullptr)
+      : Exception(std::move(message)), ErrorNumber(errorNumber), field_(field) {}
+  ~EzvDatabaseError() override;
+
+  TField* Field() const { return field_; }
+
+  int32_t ErrorNumber;
+
+private:
+  TField* field_;
+};
+
+// Raised only when going to a bookmark fails.
+class EzvInvalidBookmarkError : public EzvDatabaseError {
+public:
+  using EzvDatabaseError::EzvDatabaseError;
+  ~EzvInvalidBookmarkError() override;
+};
+
+// The name of an error number (an engine code or a record-manager status), or empty.
+std::string DBErrorText(int32_t errorNumber);
+
+// The message DbError raises, from the already formatted body: unless errorNumber is -1 the
+// header 'Database error number: N - "NAME" LABEL' (underscores of the name shown as blanks) and
+// three line feeds come first; with a table name, that name and one line feed come before all.
+std::string DbErrorMessage(std::string_view body, int32_t errorNumber,
+                           std::string_view displayLabel = {},
+                           const std::optional<std::string>& tableName = std::nullopt);
+
+// Formats fmt with args and raises EzvDatabaseError with the message above, errorNumber and
+// field. The field gives the display label, and the table name when it belongs to a table.
+[[noreturn]] void DbError(std::string_view fmt, std::initializer_list<FormatArg> args,
+                          int32_t errorNumber, TField* field = nullptr);
+[[noreturn]] void DbError(std::string_view fmt, const std::vector<FormatArg>& args,
+                          int32_t errorNumber, TField* field = nullptr);
+
+// As DbError, but the header is always there (also for -1), no table line is put in front, and
+// the error raised is EzvInvalidBookmarkError.
+[[noreturn]] void InvalidBookmarkDbError(std::string_view fmt, std::initializer_list<FormatArg> args,
+                                         int32_t errorNumber, TField* field = nullptr);
+
+// 10030 "Can't access field "name" as type", no field attached.
+[[noreturn]] void FieldAccessError(std::string_view fieldName, std::string_view typeName);
+
+// 10030 with the field attached: "Error in function F for field N@T [V]" when the field belongs
+// to a table (tableName given), else "Error in function F for field N. [V]".
+[[noreturn]] void FieldValueSetGetError(std::string_view functionName, TField* field,
+                                        std::string_view fieldName,
+                                        const std::optional<std::string>& tableName,
+                                        std::string_view value);
+
+// 10030 "Field not found NAME", no field attached.
+[[noreturn]] void FieldNotFoundError(std::string_view fieldName);
+
+// How DbError learns about a field: its display label and, when it belongs to a table, the
+// table's name. The field layer installs it at start-up; without it a field adds nothing.
+struct FieldErrorInfo {
+  std::string DisplayLabel;
+  std::optional<std::string> TableName;
+};
+using FieldErrorDescriber = FieldErrorInfo (*)(const TField* field);
+void SetFieldErrorDescriber(FieldErrorDescriber describer);
+
+// The text of a lock holder: " User/Task Number: NAME/ID", the time in its transaction when not
+// zero, then a phrase per lock-kind bit, "Key Page, Index: K" last.
+std::string LockInfoText(const TzvLockInformation& info);
+
+// Seconds since 1 January 1970 as a date-time (days since 30 December 1899). Parts that make no
+// valid date-time raise 10031 "IntTimeStampToDateTime error hour %d min %d sec %d".
+double IntTimeStampToDateTime(int32_t seconds);
+
+// Fills the Icelandic alternate collating sequence ("ISLALTCO", flag 0xAC): every byte value is
+// mapped to its Icelandic sort weight, so keys declared with it sort alphabetically without
+// regard to case, as text comparison does.
+void CreateAlternateCollSeq(ACSType& acs);
+
+// The text without any character whose code is 32 or less, wherever it stands.
+std::string TrimAll(std::string_view text);
+
+}  // namespace zv

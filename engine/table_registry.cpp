@@ -1,0 +1,201 @@
+// Lookups over the compiled-in registry rows: an id index built once, a scan by stem for file
+// names (first row wins, which is what the shared customer file relies on), and the class slots.
+#include "engine/table_registry.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+#include "engine/table_registry_rows.h"
+#include "foundation/exception.h"
+#include "foundation/format.h"
+
+namespace zv {
+namespace {
+
+using registry_rows::TableRegistryRow;
+
+struct TableDefAlias {
+  int32_t TableId;
+  int32_t DefinitionOf;
+};
+
+constexpr TableDefAlias kTableDefAliases[] = {
+    {8197, 8193},
+    {8198, 8194},
+    {8513, 8512},
+    {8515, 8514},
+    {8713, 8711},
+    {8714, 8712},
+    {8962, 8960},
+    {8963, 8961},
+    {8983, 8960},
+    {8984, 8961},
+    {8995, 8960},
+    {8996, 8961},
+    {9000, 8960},
+    {9001, 8961},
+    {9003, 8985},
+    {9228, 9222},
+    {9229, 9223},
+    {9273, 9267},
+    {9280, 9268},
+    {9493, 9491},
+    {9494, 9492},
+    {9496, 9472},
+    {9497, 9473},
+    {9500, 9499},
+    {9734, 9729},
+    {9735, 9730},
+    {10066, 10064},
+    {10244, 11012},
+    {10585, 10583},
+    {10586, 10584},
+    {10595, 10594},
+    {12125, 10267},
+    {12126, 10379},
+};
+
+constexpr int32_t kChangeLoggedIds[] = {
+    8192, 8448, 8449, 8450, 8461, 8462, 8704, 8706, 8710, 8711,
+    8712, 8713, 8714, 8960, 8961, 8962, 8963, 8972, 8973, 9216,
+    9217, 9218, 9225, 9230, 9231, 9234, 9235, 9261, 9728, 9729,
+    9730, 9737, 9738, 9984, 9985, 9986, 9987, 9988, 9989, 9990,
+    9991, 9992, 9993, 9994, 9995, 9996, 9997, 9998, 9999, 10003,
+    10016, 10018, 10022, 10023, 10024, 10043, 10047, 10051, 10052, 10060,
+    10067, 10068, 10242, 10243, 10245, 10246, 10250, 10251, 10289, 10290,
+    10294, 10322, 10353, 10388, 10615, 11012, 11264, 11345, 11356, 11362,
+    11367, 11369, 12051, 12054, 12055, 12092,
+};
+
+constexpr int kRowCount = 973;
+
+// The rows in registry order, gathered once from the three parts.
+const std::vector<const TableRegistryRow*>& Rows() {
+  static const std::vector<const TableRegistryRow*> rows = [] {
+    std::vector<const TableRegistryRow*> all;
+    all.reserve(kRowCount);
+    for (auto part : {registry_rows::RowsA(), registry_rows::RowsB(), registry_rows::RowsC()})
+      for (const auto& row : part) all.push_back(&row);
+    return all;
+  }();
+  return rows;
+}
+
+// Id to row position, sorted by id.
+const std::vector<std::pair<int32_t, int>>& IdIndex() {
+  static const std::vector<std::pair<int32_t, int>> index = [] {
+    const auto& rows = Rows();
+    std::vector<std::pair<int32_t, int>> ix;
+    ix.reserve(rows.size());
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) ix.emplace_back(rows[i]->Id, i);
+    std::sort(ix.begin(), ix.end());
+    return ix;
+  }();
+  return index;
+}
+
+std::array<std::atomic<TzvTableClass>, kRowCount>& ClassSlots() {
+  static std::array<std::atomic<TzvTableClass>, kRowCount> slots{};
+  return slots;
+}
+
+int FindRow(int32_t tableId) {
+  const auto& ix = IdIndex();
+  auto it = std::lower_bound(ix.begin(), ix.end(), std::pair<int32_t, int>(tableId, -1));
+  if (it == ix.end() || it->first != tableId) return -1;
+  return it->second;
+}
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+int TableRegistryCount() { return static_cast<int>(Rows().size()); }
+
+TzvTableRegistryEntry TableRegistryRowAt(int position) {
+  const auto& rows = Rows();
+  if (position < 0 || position >= static_cast<int>(rows.size()))
+    throw Exception(Format("Table registry row %d out of range", {position}));
+  const TableRegistryRow& row = *rows[position];
+  TzvTableRegistryEntry e;
+  e.TableId = row.Id;
+  e.Constant = row.Constant;
+  e.FileStem = row.FileStem;
+  if (row.ClassName != nullptr) e.ClassName = row.ClassName;
+  e.Class = ClassSlots()[position].load(std::memory_order_acquire);
+  return e;
+}
+
+int RegisterzvTableClass(TzvTableClass cls) {
+  if (cls == nullptr || cls->ClassName.empty()) return 0;
+  const auto& rows = Rows();
+  int filled = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i]->ClassName != nullptr && cls->ClassName == rows[i]->ClassName) {
+      ClassSlots()[i].store(cls, std::memory_order_release);
+      ++filled;
+    }
+  }
+  return filled;
+}
+
+void PrepareIdTableConsToIdTableStringMap() { IdIndex(); }
+
+std::string IdTableConsToFileName(int32_t tableId, std::string_view extension) {
+  int pos = FindRow(tableId);
+  if (pos < 0)
+    return "IdTableConsToFileName - IdTableCons: " + std::to_string(tableId) + " not found.";
+  std::string name = Rows()[pos]->FileStem;
+  name.append(extension);
+  return name;
+}
+
+int32_t FileNameToIdTableCons(std::string_view fileName) {
+  size_t slash = fileName.find_last_of("\\/");
+  if (slash != std::string_view::npos) fileName.remove_prefix(slash + 1);
+  size_t dot = fileName.rfind('.');
+  if (dot != std::string_view::npos) fileName = fileName.substr(0, dot);
+  std::string stem;
+  stem.reserve(fileName.size());
+  for (char c : fileName) stem.push_back(AsciiUpper(c));
+  // GEDIM3 was the older name of the funds file.
+  if (stem == "GEDIM3") stem = "DOFUNDS";
+  for (const TableRegistryRow* row : Rows())
+    if (stem == row->FileStem) return row->Id;
+  return 0;
+}
+
+TzvTableClass GetzvTableClassFromId(int32_t tableId) {
+  int pos = FindRow(tableId);
+  if (pos < 0) return nullptr;
+  return ClassSlots()[pos].load(std::memory_order_acquire);
+}
+
+TzvTableClass GetzvTableClassFromName(std::string_view fileName) {
+  return GetzvTableClassFromId(FileNameToIdTableCons(fileName));
+}
+
+TzvTableClass ReturnzvTableClass(std::string_view fileName) {
+  return GetzvTableClassFromName(fileName);
+}
+
+TzvTableClass ReturnzvTableClass(int32_t tableId) { return GetzvTableClassFromId(tableId); }
+
+std::string GetTableDefFileName(int32_t tableId) {
+  // The three card-item tables share one definition file that has no table of its own.
+  if (tableId >= 10380 && tableId <= 10382) return "GECARITM";
+  auto it = std::lower_bound(std::begin(kTableDefAliases), std::end(kTableDefAliases), tableId,
+                             [](const TableDefAlias& a, int32_t id) { return a.TableId < id; });
+  if (it != std::end(kTableDefAliases) && it->TableId == tableId) tableId = it->DefinitionOf;
+  return IdTableConsToFileName(tableId, {});
+}
+
+bool doMakeTableLogChanges(int32_t tableId) {
+  return std::binary_search(std::begin(kChangeLoggedIds), std::end(kChangeLoggedIds), tableId);
+}
+
+}  // namespace zv
