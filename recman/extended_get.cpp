@@ -1,0 +1,124 @@
+// Parsing and evaluation of extended-get requests.
+#include "recman/extended_get.h"
+
+#include <cstring>
+
+#include "recman/key_encoding.h"
+#include "recman/operations.h"
+
+namespace recman {
+namespace {
+
+constexpr uint8_t kCompareAlternateSequence = 32;
+
+// Reads the request front to back; every read checks the remaining length first.
+class Reader {
+ public:
+  Reader(const uint8_t* p, size_t n) : p_(p), n_(n) {}
+  bool Has(size_t k) const { return at_ + k <= n_; }
+  uint8_t U8() { return p_[at_++]; }
+  uint16_t U16() {
+    uint16_t v = static_cast<uint16_t>(p_[at_] | (p_[at_ + 1] << 8));
+    at_ += 2;
+    return v;
+  }
+  const uint8_t* Bytes(size_t k) {
+    const uint8_t* r = p_ + at_;
+    at_ += k;
+    return r;
+  }
+
+ private:
+  const uint8_t* p_;
+  size_t n_;
+  size_t at_ = 0;
+};
+
+}  // namespace
+
+int16_t ParseExtendedRequest(const uint8_t* data, size_t length, const FileSpec& spec,
+                             size_t replyCapacity, ExtendedRequest& request) {
+  request = ExtendedRequest{};
+  if (data == nullptr || length < 8) return kStatusInvalidGetExpression;
+  Reader r(data, length);
+  const uint16_t total = r.U16();
+  if (total < 8 || total > length) return kStatusInvalidGetExpression;
+  Reader in(data, total);
+  in.U16();
+  const uint8_t* mark = in.Bytes(2);
+  if (mark[0] == 'U' && mark[1] == 'C')
+    request.useCurrent = true;
+  else if (!(mark[0] == 'E' && mark[1] == 'G'))
+    return kStatusInvalidGetExpression;
+  const uint16_t reject = in.U16();
+  // 0 asks for no particular bound; the bound still keeps one call finite.
+  request.maxReject = reject == 0 ? 0xFFFF : reject;
+  const uint16_t termCount = in.U16();
+  const uint8_t* acsMap = spec.acs ? spec.acs->data() + 9 : nullptr;
+  for (uint16_t i = 0; i < termCount; ++i) {
+    if (!in.Has(7)) return kStatusInvalidGetExpression;
+    FilterTerm t;
+    t.type = in.U8();
+    t.length = in.U16();
+    t.offset = in.U16();
+    const uint8_t comparison = in.U8();
+    t.connector = in.U8();
+    t.alternateSequence = (comparison & kCompareAlternateSequence) != 0;
+    t.comparison = comparison & ~kCompareAlternateSequence;
+    if (t.comparison < 1 || t.comparison > 6) return kStatusInvalidGetExpression;
+    if (!ValidTypeLength(t.type, t.length)) return kStatusInvalidGetExpression;
+    if (uint32_t(t.offset) + t.length > spec.recordLength) return kStatusInvalidGetExpression;
+    if (t.alternateSequence && acsMap == nullptr) return kStatusInvalidGetExpression;
+    const bool last = i + 1 == termCount;
+    if (last ? t.connector != 0 : (t.connector != 1 && t.connector != 2)) return kStatusInvalidGetExpression;
+    if (!in.Has(t.length)) return kStatusInvalidGetExpression;
+    EncodeValue(t.type, t.length, in.Bytes(t.length), t.alternateSequence ? acsMap : nullptr, t.value);
+    request.terms.push_back(std::move(t));
+  }
+  if (!in.Has(4)) return kStatusInvalidGetExpression;
+  request.records = in.U16();
+  const uint16_t fieldCount = in.U16();
+  if (request.records == 0 || fieldCount == 0) return kStatusInvalidGetExpression;
+  const uint32_t maxLength = spec.recordLength + (spec.VariableLength() ? kMaxVariablePart : 0);
+  for (uint16_t i = 0; i < fieldCount; ++i) {
+    if (!in.Has(4)) return kStatusInvalidGetExpression;
+    ExtractField f;
+    f.length = in.U16();
+    f.offset = in.U16();
+    if (f.length == 0 || uint32_t(f.offset) + f.length > maxLength) return kStatusInvalidGetExpression;
+    request.recordBytes += f.length;
+    request.fields.push_back(f);
+  }
+  if (request.recordBytes > 0xFFFF) return kStatusInvalidGetExpression;
+  const uint64_t reply = 2 + uint64_t(request.records) * (6 + request.recordBytes);
+  if (reply > replyCapacity) return kStatusSmallExtendedBuffer;
+  return 0;
+}
+
+bool MatchesTerms(const ExtendedRequest& request, const uint8_t* record, size_t size,
+                  const uint8_t* acsMap) {
+  std::string field;
+  for (size_t i = 0; i < request.terms.size(); ++i) {
+    const FilterTerm& t = request.terms[i];
+    bool v = false;
+    if (size_t(t.offset) + t.length <= size) {
+      field.clear();
+      EncodeValue(t.type, t.length, record + t.offset, t.alternateSequence ? acsMap : nullptr, field);
+      const int c = field.compare(t.value);
+      switch (t.comparison) {
+        case 1: v = c == 0; break;
+        case 2: v = c > 0; break;
+        case 3: v = c < 0; break;
+        case 4: v = c != 0; break;
+        case 5: v = c >= 0; break;
+        case 6: v = c <= 0; break;
+      }
+    }
+    if (t.connector == 0) return v;
+    if (t.connector == 1 && !v) return false;
+    if (t.connector == 2 && v) return true;
+  }
+  return true;  // no terms: every record passes
+}
+
+}  // namespace recman

@@ -1,0 +1,99 @@
+// The specification of a record file: record length, flags, keys and their segments, and the
+// alternate collating sequence. Parsed from the caller's Create and Create Supplemental Index
+// buffers (which use the same 16-byte layouts as Stat's file description) and written back by Stat.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace recman {
+
+// Key flags of the published interface that this record manager honours.
+constexpr uint16_t kKeyDuplicates = 0x0001;
+constexpr uint16_t kKeyModifiable = 0x0002;
+constexpr uint16_t kKeyBinary = 0x0004;
+constexpr uint16_t kKeySegmented = 0x0010;
+constexpr uint16_t kKeyAlternateSequence = 0x0020;
+constexpr uint16_t kKeySupplemental = 0x0080;
+constexpr uint16_t kKeyExtendedType = 0x0100;
+
+// Extended key and comparison types.
+enum KeyType : uint8_t {
+  kTypeString = 0,
+  kTypeInteger = 1,
+  kTypeFloat = 2,
+  kTypeLogical = 7,
+  kTypeLengthString = 10,
+  kTypeZeroString = 11,
+  kTypeUnsigned = 14,
+  kTypeAutoIncrement = 15,
+  kTypeTimeStamp = 20,
+};
+
+constexpr size_t kFileSpecSize = 16;
+constexpr size_t kKeySpecSize = 16;
+constexpr size_t kMaxSegments = 119;
+constexpr size_t kAcsSize = 265;
+constexpr size_t kStatSize = 2186;
+constexpr size_t kStatAcsOffset = 1920;
+constexpr uint8_t kAcsSignature = 0xAC;
+constexpr size_t kMaxKeyLength = 255;
+
+// One key segment. position is 1-based in the record, as the interface gives it.
+struct Segment {
+  uint16_t position = 0;
+  uint16_t length = 0;
+  uint16_t flags = 0;
+  uint8_t type = kTypeString;
+  uint8_t nullValue = 0;
+
+  // The effective type: the extended type when flagged, else binary or string.
+  uint8_t EffectiveType() const;
+  bool UsesAlternateSequence() const { return (flags & kKeyAlternateSequence) != 0; }
+};
+
+// One key (index): its segments in order. Flags of the first segment rule the key.
+struct KeyDef {
+  std::vector<Segment> segments;
+  bool Duplicates() const { return (segments.front().flags & kKeyDuplicates) != 0; }
+  bool Modifiable() const { return (segments.front().flags & kKeyModifiable) != 0; }
+  uint32_t Length() const;              // sum of the segment lengths (the key-buffer length)
+  int AutoIncrementSegment() const;     // index of the auto-increment segment, or -1
+};
+
+// The specification of a file as kept in it.
+struct FileSpec {
+  uint16_t recordLength = 0;
+  uint16_t pageSize = 4096;
+  uint16_t fileFlags = 0;
+  uint16_t allocation = 0;
+  std::vector<KeyDef> keys;
+  std::optional<std::array<uint8_t, kAcsSize>> acs;
+
+  bool VariableLength() const { return (fileFlags & 1) != 0; }
+  size_t SegmentCount() const;
+};
+
+// Parses the Create buffer: file specification, key segments, then the alternate collating
+// sequence when a segment asks for it. Answers 0 and fills spec, or the status that names the
+// first fault (22 short buffer, 26 too many keys or segments, 27 segment outside the record,
+// 28 bad record length, 29 bad key length, 45 inconsistent flags, 48 bad collating sequence,
+// 49 bad key type). Never reads past length bytes.
+int16_t ParseCreateBuffer(const uint8_t* data, size_t length, FileSpec& spec);
+
+// Parses the Create Supplemental Index buffer (the segments of one key, then the collating
+// sequence) against an existing file's spec. Answers 0 and the new key, or a status as above.
+int16_t ParseIndexBuffer(const uint8_t* data, size_t length, const FileSpec& spec, KeyDef& key,
+                         std::optional<std::array<uint8_t, kAcsSize>>& acs);
+
+// True when a value of this type may have this many bytes (keys and extended-get terms alike).
+bool ValidTypeLength(uint8_t type, uint16_t length);
+
+// Writes Stat's 2186-byte file description into out (which must hold kStatSize bytes).
+void WriteStat(const FileSpec& spec, uint32_t recordCount, uint8_t* out);
+
+}  // namespace recman

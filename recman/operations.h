@@ -1,0 +1,117 @@
+// Operation codes, lock biases, statuses and process-wide settings of the embedded record manager.
+// The engine's call layer and the installation tool name operations and statuses through these.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace recman {
+
+// Operation codes accepted by BTRCALLID (a lock bias may be added to the gets).
+enum Operation : uint16_t {
+  kOpOpen = 0,
+  kOpClose = 1,
+  kOpInsert = 2,
+  kOpUpdate = 3,
+  kOpDelete = 4,
+  kOpGetEqual = 5,
+  kOpGetNext = 6,
+  kOpGetPrevious = 7,
+  kOpGetGreater = 8,
+  kOpGetGreaterOrEqual = 9,
+  kOpGetLess = 10,
+  kOpGetLessOrEqual = 11,
+  kOpCreate = 14,
+  kOpStat = 15,
+  kOpBeginTransaction = 19,
+  kOpEndTransaction = 20,
+  kOpAbortTransaction = 21,
+  kOpGetPosition = 22,
+  kOpGetDirect = 23,
+  kOpStop = 25,
+  kOpUnlock = 27,
+  kOpReset = 28,
+  kOpSetOwner = 29,
+  kOpCreateSupplementalIndex = 31,
+  kOpDropSupplementalIndex = 32,
+  kOpGetNextExtended = 36,
+  kOpGetPreviousExtended = 37,
+  kOpGetByPercentage = 44,
+  kOpFindPercentage = 45,
+  kOpStatExtended = 65,
+};
+
+// Added to an operation: a concurrent transaction (1019) and record locks.
+constexpr uint16_t kConcurrentTransactionBias = 1000;
+constexpr uint16_t kSingleWaitLock = 100;
+constexpr uint16_t kSingleNoWaitLock = 200;
+constexpr uint16_t kMultipleWaitLock = 300;
+constexpr uint16_t kMultipleNoWaitLock = 400;
+
+// Key numbers of Open that select the open mode.
+constexpr int8_t kOpenNormal = 0;
+constexpr int8_t kOpenAccelerated = -1;
+constexpr int8_t kOpenReadOnly = -2;
+constexpr int8_t kOpenExclusive = -4;
+
+// Statuses answered by BTRCALLID (the published numbers).
+enum Status : int16_t {
+  kStatusSuccess = 0,
+  kStatusInvalidFunction = 1,
+  kStatusIoError = 2,
+  kStatusFileNotOpen = 3,
+  kStatusKeyNotFound = 4,
+  kStatusDuplicateKey = 5,
+  kStatusInvalidKeyNumber = 6,
+  kStatusDifferentKeyNumber = 7,
+  kStatusPositionNotSet = 8,
+  kStatusEndOfFile = 9,
+  kStatusModifiableKeyError = 10,
+  kStatusFileNameBad = 11,
+  kStatusFileNotFound = 12,
+  kStatusKeyBufferTooShort = 21,
+  kStatusDataLengthError = 22,
+  kStatusPositionBlockLength = 23,
+  kStatusCreateIoError = 25,
+  kStatusNumberOfKeys = 26,
+  kStatusInvalidKeyPosition = 27,
+  kStatusInvalidRecordLength = 28,
+  kStatusInvalidKeyLength = 29,
+  kStatusNotARecordFile = 30,
+  kStatusTransactionError = 36,
+  kStatusTransactionIsActive = 37,
+  kStatusEndTransactionError = 39,
+  kStatusOperationNotAllowed = 41,
+  kStatusInvalidRecordAddress = 43,
+  kStatusInconsistentKeyFlags = 45,
+  kStatusAccessDenied = 46,
+  kStatusInvalidAlternateSequence = 48,
+  kStatusKeyTypeError = 49,
+  kStatusOwnerAlreadySet = 50,
+  kStatusInvalidOwner = 51,
+  kStatusFileAlreadyExists = 59,
+  kStatusRejectCountReached = 60,
+  kStatusSmallExtendedBuffer = 61,
+  kStatusInvalidGetExpression = 62,
+  kStatusOptimizeLimitReached = 64,
+  kStatusDeadlock = 78,
+  kStatusConflict = 80,
+  kStatusRecordInUse = 84,
+  kStatusFileInUse = 85,
+  kStatusNoMemory = 101,
+  kStatusFileFull = 132,
+};
+
+// Largest variable part a variable-length record may carry after its fixed part.
+constexpr uint32_t kMaxVariablePart = 2000;
+
+// Process-wide settings of the record manager. Call before the first file is opened; later calls
+// apply to what starts afterwards. Thread-safe.
+struct RecordManagerSettings {
+  std::string logFolder;            // transaction log folder; empty: the data directory's root
+  uint32_t lockWaitMilliseconds = 600000;  // bound of a waiting lock before 84 is answered
+};
+void ConfigureRecordManager(const RecordManagerSettings& settings);
+RecordManagerSettings CurrentRecordManagerSettings();
+
+}  // namespace recman

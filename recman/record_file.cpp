@@ -1,0 +1,873 @@
+// SQLite storage of one record file. The schema is deliberately plain so that a record file can
+// be inspected with the sqlite3 shell: file_spec (one row), key_segments, records, key_entries.
+#include "recman/record_file.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <ctime>
+
+#include "recman/key_encoding.h"
+#include "recman/operations.h"
+
+namespace recman {
+namespace {
+
+// Marks a SQLite database as a record file (application_id of the database header).
+constexpr int kApplicationId = 0x5A565246;
+constexpr int kSchemaVersion = 1;
+constexpr uint32_t kMaxPosition = 0x7FFFFFFF;
+constexpr int kBusyMilliseconds = 30000;
+
+const char* const kSchema = R"sql(
+CREATE TABLE file_spec(
+  id INTEGER PRIMARY KEY CHECK (id = 1),
+  record_length INTEGER NOT NULL,
+  page_size INTEGER NOT NULL,
+  file_flags INTEGER NOT NULL,
+  allocation INTEGER NOT NULL,
+  alternate_sequence BLOB,
+  owner_name BLOB,
+  owner_mode INTEGER NOT NULL DEFAULT 0,
+  record_count INTEGER NOT NULL DEFAULT 0,
+  position_high INTEGER NOT NULL DEFAULT 0,
+  change_counter INTEGER NOT NULL DEFAULT 0,
+  spec_version INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE key_segments(
+  key_number INTEGER NOT NULL,
+  segment INTEGER NOT NULL,
+  position INTEGER NOT NULL,
+  length INTEGER NOT NULL,
+  flags INTEGER NOT NULL,
+  key_type INTEGER NOT NULL,
+  null_value INTEGER NOT NULL,
+  autoinc_high INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (key_number, segment)) WITHOUT ROWID;
+CREATE TABLE records(
+  position INTEGER PRIMARY KEY,
+  data BLOB NOT NULL);
+CREATE TABLE key_entries(
+  key_number INTEGER NOT NULL,
+  entry BLOB NOT NULL,
+  position INTEGER NOT NULL,
+  PRIMARY KEY (key_number, entry)) WITHOUT ROWID;
+)sql";
+
+// The walk statements force key_entries as the outer loop (CROSS JOIN) so that SQLite steps the
+// key's b-tree in order and fetches each record by its rowid.
+const char* const kWalkSql[4] = {
+    "SELECT e.entry, e.position, r.data FROM key_entries e CROSS JOIN records r "
+    "ON r.position = e.position WHERE e.key_number = ?1 AND e.entry >= ?2 ORDER BY e.entry",
+    "SELECT e.entry, e.position, r.data FROM key_entries e CROSS JOIN records r "
+    "ON r.position = e.position WHERE e.key_number = ?1 AND e.entry > ?2 ORDER BY e.entry",
+    "SELECT e.entry, e.position, r.data FROM key_entries e CROSS JOIN records r "
+    "ON r.position = e.position WHERE e.key_number = ?1 AND e.entry <= ?2 ORDER BY e.entry DESC",
+    "SELECT e.entry, e.position, r.data FROM key_entries e CROSS JOIN records r "
+    "ON r.position = e.position WHERE e.key_number = ?1 AND e.entry < ?2 ORDER BY e.entry DESC",
+};
+
+int16_t StorageStatus(int rc) {
+  switch (rc & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+      return 0;
+    case SQLITE_CONSTRAINT:
+      return kStatusDuplicateKey;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return kStatusAccessDenied;
+    case SQLITE_FULL:
+      return 18;  // disk full
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return kStatusFileInUse;
+    case SQLITE_NOTADB:
+      return kStatusNotARecordFile;
+    case SQLITE_NOMEM:
+      return kStatusNoMemory;
+    default:
+      return kStatusIoError;
+  }
+}
+
+// Runs a statement to completion and resets it. Answers the SQLite result code.
+int Run(sqlite3_stmt* s) {
+  int rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+  }
+  sqlite3_reset(s);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// Resets a statement and clears its bindings when it goes out of scope.
+struct ResetGuard {
+  sqlite3_stmt* s;
+  ~ResetGuard() {
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+  }
+};
+
+}  // namespace
+
+Statement::Statement(sqlite3* db, const char* sql) {
+  if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+  }
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+// ---------------------------------------------------------------------------------------------
+// KeyCursor
+
+KeyCursor::KeyCursor(RecordFile& file) : file_(file) { file_.Register(this); }
+
+KeyCursor::~KeyCursor() {
+  Stop();
+  file_.Unregister(this);
+}
+
+void KeyCursor::Stop() {
+  if (live_ >= 0) sqlite3_reset(statements_[live_]->get());
+  live_ = -1;
+}
+
+bool KeyCursor::LiveFor(int key, bool forward) const {
+  if (live_ < 0 || key_ != key || generation_ != file_.Generation()) return false;
+  return forward == (live_ <= 1);
+}
+
+int16_t KeyCursor::Start(int key, Seek seek, std::string_view entry, KeyRow& row) {
+  Stop();
+  const int i = static_cast<int>(seek);
+  if (!statements_[i]) {
+    statements_[i] = std::make_unique<Statement>(file_.Db(), kWalkSql[i]);
+    if (!*statements_[i]) {
+      statements_[i].reset();
+      return kStatusIoError;
+    }
+  }
+  sqlite3_stmt* s = statements_[i]->get();
+  sqlite3_bind_int(s, 1, key);
+  sqlite3_bind_blob(s, 2, entry.data(), static_cast<int>(entry.size()), SQLITE_TRANSIENT);
+  live_ = i;
+  key_ = key;
+  generation_ = file_.Generation();
+  return Read(row);
+}
+
+int16_t KeyCursor::Step(KeyRow& row) {
+  if (live_ < 0) return kStatusPositionNotSet;
+  return Read(row);
+}
+
+int16_t KeyCursor::Read(KeyRow& row) {
+  sqlite3_stmt* s = statements_[live_]->get();
+  int rc = sqlite3_step(s);
+  if (rc == SQLITE_DONE) {
+    Stop();
+    return kStatusEndOfFile;
+  }
+  if (rc != SQLITE_ROW) {
+    Stop();
+    return StorageStatus(rc);
+  }
+  row.entry = std::string_view(static_cast<const char*>(sqlite3_column_blob(s, 0)),
+                               static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+  row.position = static_cast<uint32_t>(sqlite3_column_int64(s, 1));
+  row.data = static_cast<const uint8_t*>(sqlite3_column_blob(s, 2));
+  row.size = static_cast<size_t>(sqlite3_column_bytes(s, 2));
+  if (file_.CheckLength(row.size) != 0 || row.data == nullptr) {
+    Stop();
+    return kStatusIoError;  // a damaged record answers, it never reaches the caller's buffer
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// RecordFile: creation and opening
+
+RecordFile::~RecordFile() {
+  for (KeyCursor* c : cursors_) c->Stop();
+  begin_.reset();
+  commit_.reset();
+  rollback_.reset();
+  readMeta_.reset();
+  updateMeta_.reset();
+  insertRecord_.reset();
+  insertEntry_.reset();
+  deleteEntry_.reset();
+  updateRecord_.reset();
+  deleteRecord_.reset();
+  readRecord_.reset();
+  entryHolder_.reset();
+  readAutoInc_.reset();
+  writeAutoInc_.reset();
+  if (db_) {
+    // The last handle of the process is gone: fold the write-ahead log back into the file so
+    // that a closed record file is one file.
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_close_v2(db_);
+  }
+}
+
+int16_t RecordFile::Create(const std::string& path, const FileSpec& spec, bool overwrite) {
+  if (FileExists(path)) {
+    if (!overwrite) return kStatusFileAlreadyExists;
+    if (::unlink(path.c_str()) != 0) return kStatusCreateIoError;
+    ::unlink((path + "-wal").c_str());
+    ::unlink((path + "-shm").c_str());
+  }
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_close(db);
+    return kStatusCreateIoError;
+  }
+  std::string sql = "PRAGMA journal_mode=WAL; PRAGMA application_id=" + std::to_string(kApplicationId) +
+                    "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; BEGIN;";
+  sql += kSchema;
+  rc = Exec(db, sql.c_str());
+  sqlite3_stmt* s = nullptr;
+  if (rc == SQLITE_OK)
+    rc = sqlite3_prepare_v2(db,
+                            "INSERT INTO file_spec(id, record_length, page_size, file_flags, allocation, "
+                            "alternate_sequence) VALUES (1, ?, ?, ?, ?, ?)",
+                            -1, &s, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_bind_int(s, 1, spec.recordLength);
+    sqlite3_bind_int(s, 2, spec.pageSize);
+    sqlite3_bind_int(s, 3, spec.fileFlags);
+    sqlite3_bind_int(s, 4, spec.allocation);
+    if (spec.acs) sqlite3_bind_blob(s, 5, spec.acs->data(), kAcsSize, SQLITE_TRANSIENT);
+    rc = Run(s);
+  }
+  sqlite3_finalize(s);
+  s = nullptr;
+  if (rc == SQLITE_OK)
+    rc = sqlite3_prepare_v2(db,
+                            "INSERT INTO key_segments(key_number, segment, position, length, flags, "
+                            "key_type, null_value) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                            -1, &s, nullptr);
+  for (size_t k = 0; rc == SQLITE_OK && k < spec.keys.size(); ++k) {
+    for (size_t i = 0; rc == SQLITE_OK && i < spec.keys[k].segments.size(); ++i) {
+      const Segment& g = spec.keys[k].segments[i];
+      sqlite3_bind_int(s, 1, static_cast<int>(k));
+      sqlite3_bind_int(s, 2, static_cast<int>(i));
+      sqlite3_bind_int(s, 3, g.position);
+      sqlite3_bind_int(s, 4, g.length);
+      sqlite3_bind_int(s, 5, g.flags & ~kKeySegmented);
+      sqlite3_bind_int(s, 6, g.type);
+      sqlite3_bind_int(s, 7, g.nullValue);
+      rc = Run(s);
+    }
+  }
+  sqlite3_finalize(s);
+  if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
+  if (rc == SQLITE_OK) rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  sqlite3_close_v2(db);
+  if (rc != SQLITE_OK) {
+    ::unlink(path.c_str());
+    ::unlink((path + "-wal").c_str());
+    ::unlink((path + "-shm").c_str());
+    return kStatusCreateIoError;
+  }
+  return 0;
+}
+
+int16_t RecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& out) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return kStatusFileNotFound;
+  if (!S_ISREG(st.st_mode)) return kStatusFileNameBad;
+  std::unique_ptr<RecordFile> f(new RecordFile());
+  f->path_ = path;
+  f->fileId_ = static_cast<uint32_t>(st.st_ino ^ (st.st_dev << 16));
+  f->openedAt_ = static_cast<uint32_t>(::time(nullptr));
+  int rc = sqlite3_open_v2(path.c_str(), &f->db_, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_close_v2(f->db_);
+    f->db_ = nullptr;
+    f->writable_ = false;
+    rc = sqlite3_open_v2(path.c_str(), &f->db_, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) return kStatusAccessDenied;
+  }
+  sqlite3_busy_timeout(f->db_, kBusyMilliseconds);
+  sqlite3_extended_result_codes(f->db_, 1);
+  // A foreign or damaged file shows itself here: the header is read by the first statement.
+  sqlite3_stmt* s = nullptr;
+  rc = sqlite3_prepare_v2(f->db_, "PRAGMA application_id", -1, &s, nullptr);
+  int appId = 0;
+  if (rc == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) appId = sqlite3_column_int(s, 0);
+  sqlite3_finalize(s);
+  if (appId != kApplicationId) return kStatusNotARecordFile;
+  if (f->writable_) {
+    rc = Exec(f->db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
+    if (rc != SQLITE_OK) return StorageStatus(rc) == kStatusFileInUse ? kStatusFileInUse : kStatusNotARecordFile;
+  }
+  if (int16_t st2 = f->LoadSpec()) return st2;
+  f->PrepareStatements();
+  if (!f->readRecord_ || !*f->readRecord_ || !*f->insertEntry_) return kStatusNotARecordFile;
+  out = std::move(f);
+  return 0;
+}
+
+void RecordFile::PrepareStatements() {
+  auto p = [this](const char* sql) { return std::make_unique<Statement>(db_, sql); };
+  begin_ = p("BEGIN IMMEDIATE");
+  commit_ = p("COMMIT");
+  rollback_ = p("ROLLBACK");
+  readMeta_ = p("SELECT record_count, position_high, spec_version FROM file_spec WHERE id = 1");
+  updateMeta_ = p("UPDATE file_spec SET record_count = record_count + ?1, position_high = max(position_high, ?2), "
+                  "change_counter = change_counter + 1 WHERE id = 1");
+  insertRecord_ = p("INSERT INTO records(position, data) VALUES (?1, ?2)");
+  insertEntry_ = p("INSERT INTO key_entries(key_number, entry, position) VALUES (?1, ?2, ?3)");
+  deleteEntry_ = p("DELETE FROM key_entries WHERE key_number = ?1 AND entry = ?2");
+  updateRecord_ = p("UPDATE records SET data = ?2 WHERE position = ?1");
+  deleteRecord_ = p("DELETE FROM records WHERE position = ?1");
+  readRecord_ = p("SELECT data FROM records WHERE position = ?1");
+  entryHolder_ = p("SELECT position FROM key_entries WHERE key_number = ?1 AND entry = ?2");
+  readAutoInc_ = p("SELECT autoinc_high FROM key_segments WHERE key_number = ?1 AND segment = ?2");
+  writeAutoInc_ = p("UPDATE key_segments SET autoinc_high = max(autoinc_high, ?3) WHERE key_number = ?1 AND segment = ?2");
+}
+
+// Reads the specification and checks it as strictly as a Create buffer: the file may have been
+// damaged or written by something else.
+int16_t RecordFile::LoadSpec() {
+  sqlite3_stmt* s = nullptr;
+  int rc = sqlite3_prepare_v2(db_,
+                              "SELECT record_length, page_size, file_flags, allocation, alternate_sequence, "
+                              "owner_name, owner_mode, spec_version FROM file_spec WHERE id = 1",
+                              -1, &s, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(s);
+    return StorageStatus(rc) == kStatusFileInUse ? kStatusFileInUse : kStatusNotARecordFile;
+  }
+  std::vector<uint8_t> buffer(kFileSpecSize, 0);
+  std::optional<std::vector<uint8_t>> acs;
+  rc = sqlite3_step(s);
+  if (rc != SQLITE_ROW) {
+    sqlite3_finalize(s);
+    return kStatusNotARecordFile;
+  }
+  auto put16 = [&](size_t at, int64_t v) {
+    buffer[at] = static_cast<uint8_t>(v);
+    buffer[at + 1] = static_cast<uint8_t>(v >> 8);
+  };
+  const int64_t recordLength = sqlite3_column_int64(s, 0);
+  if (recordLength < 1 || recordLength > 65535) {
+    sqlite3_finalize(s);
+    return kStatusNotARecordFile;
+  }
+  put16(0, recordLength);
+  put16(2, sqlite3_column_int64(s, 1));
+  put16(10, sqlite3_column_int64(s, 2));
+  put16(14, sqlite3_column_int64(s, 3));
+  if (sqlite3_column_type(s, 4) == SQLITE_BLOB) {
+    const auto* a = static_cast<const uint8_t*>(sqlite3_column_blob(s, 4));
+    acs.emplace(a, a + sqlite3_column_bytes(s, 4));
+  }
+  ownerName_.assign(static_cast<const char*>(sqlite3_column_blob(s, 5)) ? static_cast<const char*>(sqlite3_column_blob(s, 5)) : "",
+                    static_cast<size_t>(sqlite3_column_bytes(s, 5)));
+  ownerMode_ = sqlite3_column_int(s, 6);
+  specVersion_ = sqlite3_column_int64(s, 7);
+  sqlite3_finalize(s);
+
+  rc = sqlite3_prepare_v2(db_,
+                          "SELECT key_number, segment, position, length, flags, key_type, null_value "
+                          "FROM key_segments ORDER BY key_number, segment",
+                          -1, &s, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(s);
+    return kStatusNotARecordFile;
+  }
+  int keys = 0;
+  int64_t lastKey = -1;
+  std::vector<size_t> lastSegmentOfKey;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    const int64_t k = sqlite3_column_int64(s, 0);
+    if (k != lastKey) {
+      if (k != lastKey + 1 || sqlite3_column_int64(s, 1) != 0) break;  // key numbers must be dense
+      lastKey = k;
+      ++keys;
+      if (buffer.size() > kFileSpecSize) lastSegmentOfKey.push_back(buffer.size() - kKeySpecSize);
+    } else {
+      // a continuing segment: mark the previous one as followed
+      buffer[buffer.size() - kKeySpecSize + 4] |= kKeySegmented;
+    }
+    if (buffer.size() > kFileSpecSize + kMaxSegments * kKeySpecSize) break;
+    size_t at = buffer.size();
+    buffer.resize(at + kKeySpecSize, 0);
+    put16(at, sqlite3_column_int64(s, 2));
+    put16(at + 2, sqlite3_column_int64(s, 3));
+    put16(at + 4, sqlite3_column_int64(s, 4) & ~int64_t(kKeySegmented) & 0xFFFF);
+    buffer[at + 10] = static_cast<uint8_t>(sqlite3_column_int64(s, 5));
+    buffer[at + 11] = static_cast<uint8_t>(sqlite3_column_int64(s, 6));
+  }
+  sqlite3_finalize(s);
+  if (rc != SQLITE_DONE || keys > 255) return kStatusNotARecordFile;
+  buffer[4] = static_cast<uint8_t>(keys);
+  if (acs) buffer.insert(buffer.end(), acs->begin(), acs->end());
+  FileSpec spec;
+  if (ParseCreateBuffer(buffer.data(), buffer.size(), spec) != 0) return kStatusNotARecordFile;
+  if (acs && !spec.acs) {
+    if (acs->size() != kAcsSize || (*acs)[0] != kAcsSignature) return kStatusNotARecordFile;
+    std::array<uint8_t, kAcsSize> a;
+    std::memcpy(a.data(), acs->data(), kAcsSize);
+    spec.acs = a;
+  }
+  spec_ = std::move(spec);
+  sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &dataVersion_);
+  return 0;
+}
+
+int16_t RecordFile::Refresh() {
+  unsigned v = 0;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &v) != SQLITE_OK) return 0;
+  if (v == dataVersion_) return 0;
+  dataVersion_ = v;
+  sqlite3_stmt* s = readMeta_->get();
+  ResetGuard g{s};
+  if (sqlite3_step(s) != SQLITE_ROW) return kStatusIoError;
+  if (sqlite3_column_int64(s, 2) == specVersion_) return 0;
+  sqlite3_reset(s);
+  StopCursors();
+  ++generation_;
+  return LoadSpec();
+}
+
+void RecordFile::Unregister(KeyCursor* c) {
+  for (size_t i = 0; i < cursors_.size(); ++i) {
+    if (cursors_[i] == c) {
+      cursors_.erase(cursors_.begin() + static_cast<long>(i));
+      return;
+    }
+  }
+}
+
+void RecordFile::StopCursors() {
+  for (KeyCursor* c : cursors_) c->Stop();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reads
+
+std::string RecordFile::EntryOf(int key, const uint8_t* record, uint32_t position) const {
+  const KeyDef& k = spec_.keys[static_cast<size_t>(key)];
+  std::string e;
+  e.reserve(k.Length() + 4);
+  EncodeRecordKey(k, record, AcsMap(spec_), e);
+  if (k.Duplicates()) AppendPosition(e, position);
+  return e;
+}
+
+int16_t RecordFile::CheckLength(size_t length) const {
+  if (length < spec_.recordLength) return kStatusDataLengthError;
+  if (length > spec_.recordLength + (spec_.VariableLength() ? kMaxVariablePart : 0)) return kStatusDataLengthError;
+  return 0;
+}
+
+int16_t RecordFile::Read(uint32_t position, std::string& record) {
+  if (position == 0 || position > kMaxPosition) return kStatusInvalidRecordAddress;
+  sqlite3_stmt* s = readRecord_->get();
+  ResetGuard g{s};
+  sqlite3_bind_int64(s, 1, position);
+  int rc = sqlite3_step(s);
+  if (rc == SQLITE_DONE) return kStatusInvalidRecordAddress;
+  if (rc != SQLITE_ROW) return StorageStatus(rc);
+  const auto* p = static_cast<const char*>(sqlite3_column_blob(s, 0));
+  const size_t n = static_cast<size_t>(sqlite3_column_bytes(s, 0));
+  if (CheckLength(n) != 0 || p == nullptr) return kStatusIoError;
+  record.assign(p, n);
+  return 0;
+}
+
+int16_t RecordFile::RecordCount(uint32_t& count) {
+  sqlite3_stmt* s = readMeta_->get();
+  ResetGuard g{s};
+  int rc = sqlite3_step(s);
+  if (rc != SQLITE_ROW) return StorageStatus(rc) ? StorageStatus(rc) : int16_t(kStatusIoError);
+  const int64_t n = sqlite3_column_int64(s, 0);
+  count = n < 0 ? 0 : static_cast<uint32_t>(n);
+  return 0;
+}
+
+int16_t RecordFile::CountBefore(int key, std::string_view entry, uint32_t& count) {
+  Statement s(db_, "SELECT count(*) FROM key_entries WHERE key_number = ?1 AND entry < ?2");
+  if (!s) return kStatusIoError;
+  sqlite3_bind_int(s.get(), 1, key);
+  sqlite3_bind_blob(s.get(), 2, entry.data(), static_cast<int>(entry.size()), SQLITE_STATIC);
+  int rc = sqlite3_step(s.get());
+  if (rc != SQLITE_ROW) return StorageStatus(rc) ? StorageStatus(rc) : int16_t(kStatusIoError);
+  count = static_cast<uint32_t>(sqlite3_column_int64(s.get(), 0));
+  return 0;
+}
+
+int16_t RecordFile::RowAt(int key, uint32_t offset, std::string& entry, uint32_t& position, std::string& record) {
+  Statement s(db_,
+              "SELECT e.entry, e.position, r.data FROM key_entries e CROSS JOIN records r "
+              "ON r.position = e.position WHERE e.key_number = ?1 ORDER BY e.entry LIMIT 1 OFFSET ?2");
+  if (!s) return kStatusIoError;
+  sqlite3_bind_int(s.get(), 1, key);
+  sqlite3_bind_int64(s.get(), 2, offset);
+  int rc = sqlite3_step(s.get());
+  if (rc == SQLITE_DONE) return kStatusEndOfFile;
+  if (rc != SQLITE_ROW) return StorageStatus(rc);
+  entry.assign(static_cast<const char*>(sqlite3_column_blob(s.get(), 0)), static_cast<size_t>(sqlite3_column_bytes(s.get(), 0)));
+  position = static_cast<uint32_t>(sqlite3_column_int64(s.get(), 1));
+  const auto* p = static_cast<const char*>(sqlite3_column_blob(s.get(), 2));
+  const size_t n = static_cast<size_t>(sqlite3_column_bytes(s.get(), 2));
+  if (CheckLength(n) != 0 || p == nullptr) return kStatusIoError;
+  record.assign(p, n);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writes
+
+int16_t RecordFile::Begin() {
+  if (!writable_) return kStatusAccessDenied;
+  // Live walks hold a read snapshot; a write must start from the newest data.
+  StopCursors();
+  int rc = Run(begin_->get());
+  if (rc != SQLITE_OK) return StorageStatus(rc);
+  return 0;
+}
+
+int16_t RecordFile::Commit() {
+  int rc = Run(commit_->get());
+  if (rc != SQLITE_OK) {
+    Rollback();
+    return StorageStatus(rc);
+  }
+  ++generation_;
+  sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &dataVersion_);
+  return 0;
+}
+
+void RecordFile::Rollback() {
+  if (!sqlite3_get_autocommit(db_)) Run(rollback_->get());
+  ++generation_;
+}
+
+int16_t RecordFile::FillAutoIncrement(std::string& record) {
+  for (size_t k = 0; k < spec_.keys.size(); ++k) {
+    const int i = spec_.keys[k].AutoIncrementSegment();
+    if (i < 0) continue;
+    const Segment& g = spec_.keys[k].segments[static_cast<size_t>(i)];
+    auto* p = reinterpret_cast<uint8_t*>(record.data()) + g.position - 1;
+    int64_t value = static_cast<int64_t>(ReadUnsigned(p, g.length));
+    if (g.length < 8 && (value >> (8 * g.length - 1)) & 1) value -= int64_t(1) << (8 * g.length);  // sign
+    sqlite3_stmt* s = nullptr;
+    if (value == 0) {
+      s = readAutoInc_->get();
+      ResetGuard rg{s};
+      sqlite3_bind_int(s, 1, static_cast<int>(k));
+      sqlite3_bind_int(s, 2, i);
+      if (sqlite3_step(s) != SQLITE_ROW) return kStatusIoError;
+      value = sqlite3_column_int64(s, 0) + 1;
+      const int64_t limit = g.length == 8 ? INT64_MAX : (int64_t(1) << (8 * g.length - 1)) - 1;
+      if (value > limit) return 55;  // auto-increment exhausted
+      for (int b = 0; b < g.length; ++b) p[b] = static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * b));
+    }
+    s = writeAutoInc_->get();
+    ResetGuard wg{s};
+    sqlite3_bind_int(s, 1, static_cast<int>(k));
+    sqlite3_bind_int(s, 2, i);
+    sqlite3_bind_int64(s, 3, value);
+    if (int rc = Run(s)) return StorageStatus(rc);
+  }
+  return 0;
+}
+
+int16_t RecordFile::InsertEntries(const uint8_t* record, uint32_t position, DuplicateInfo& dup) {
+  sqlite3_stmt* s = insertEntry_->get();
+  for (size_t k = 0; k < spec_.keys.size(); ++k) {
+    std::string e = EntryOf(static_cast<int>(k), record, position);
+    ResetGuard g{s};
+    sqlite3_bind_int(s, 1, static_cast<int>(k));
+    sqlite3_bind_blob(s, 2, e.data(), static_cast<int>(e.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(s, 3, position);
+    int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) {
+      if ((rc & 0xFF) == SQLITE_CONSTRAINT) {
+        sqlite3_reset(s);
+        sqlite3_stmt* h = entryHolder_->get();
+        ResetGuard hg{h};
+        sqlite3_bind_int(h, 1, static_cast<int>(k));
+        sqlite3_bind_blob(h, 2, e.data(), static_cast<int>(e.size()), SQLITE_STATIC);
+        dup.key = static_cast<int32_t>(k);
+        dup.position = sqlite3_step(h) == SQLITE_ROW ? static_cast<uint32_t>(sqlite3_column_int64(h, 0)) : 0;
+        return kStatusDuplicateKey;
+      }
+      return StorageStatus(rc);
+    }
+  }
+  return 0;
+}
+
+int16_t RecordFile::Insert(std::string& record, uint32_t& position, DuplicateInfo& dup) {
+  if (int16_t st = CheckLength(record.size())) return st;
+  if (int16_t st = Begin()) return st;
+  auto fail = [this](int16_t st) {
+    Rollback();
+    return st;
+  };
+  uint32_t next;
+  {
+    sqlite3_stmt* s = readMeta_->get();
+    ResetGuard g{s};
+    if (sqlite3_step(s) != SQLITE_ROW) return fail(kStatusIoError);
+    const int64_t high = sqlite3_column_int64(s, 1);
+    if (high < 0 || high >= kMaxPosition) return fail(kStatusFileFull);
+    next = static_cast<uint32_t>(high) + 1;
+  }
+  if (int16_t st = FillAutoIncrement(record)) return fail(st);
+  {
+    sqlite3_stmt* s = insertRecord_->get();
+    ResetGuard g{s};
+    sqlite3_bind_int64(s, 1, next);
+    sqlite3_bind_blob(s, 2, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
+    if (int rc = Run(s)) return fail(StorageStatus(rc) == kStatusDuplicateKey ? int16_t(kStatusIoError) : StorageStatus(rc));
+  }
+  if (int16_t st = InsertEntries(reinterpret_cast<const uint8_t*>(record.data()), next, dup)) return fail(st);
+  {
+    sqlite3_stmt* s = updateMeta_->get();
+    ResetGuard g{s};
+    sqlite3_bind_int(s, 1, 1);
+    sqlite3_bind_int64(s, 2, next);
+    if (int rc = Run(s)) return fail(StorageStatus(rc));
+  }
+  if (int16_t st = Commit()) return st;
+  position = next;
+  return 0;
+}
+
+int16_t RecordFile::Update(uint32_t position, const std::string& expected, std::string& record, DuplicateInfo& dup) {
+  if (int16_t st = CheckLength(record.size())) return st;
+  if (int16_t st = Begin()) return st;
+  auto fail = [this](int16_t st) {
+    Rollback();
+    return st;
+  };
+  std::string stored;
+  if (int16_t st = Read(position, stored)) return fail(st);
+  if (stored != expected) return fail(kStatusConflict);
+  const auto* oldRec = reinterpret_cast<const uint8_t*>(stored.data());
+  const auto* newRec = reinterpret_cast<const uint8_t*>(record.data());
+  for (size_t k = 0; k < spec_.keys.size(); ++k) {
+    std::string before = EntryOf(static_cast<int>(k), oldRec, position);
+    std::string after = EntryOf(static_cast<int>(k), newRec, position);
+    if (before == after) continue;
+    if (!spec_.keys[k].Modifiable()) return fail(kStatusModifiableKeyError);
+    sqlite3_stmt* s = deleteEntry_->get();
+    ResetGuard g{s};
+    sqlite3_bind_int(s, 1, static_cast<int>(k));
+    sqlite3_bind_blob(s, 2, before.data(), static_cast<int>(before.size()), SQLITE_STATIC);
+    if (int rc = Run(s)) return fail(StorageStatus(rc));
+    sqlite3_stmt* in = insertEntry_->get();
+    ResetGuard ig{in};
+    sqlite3_bind_int(in, 1, static_cast<int>(k));
+    sqlite3_bind_blob(in, 2, after.data(), static_cast<int>(after.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(in, 3, position);
+    int rc = sqlite3_step(in);
+    if (rc != SQLITE_DONE) {
+      if ((rc & 0xFF) == SQLITE_CONSTRAINT) {
+        sqlite3_reset(in);
+        sqlite3_stmt* h = entryHolder_->get();
+        ResetGuard hg{h};
+        sqlite3_bind_int(h, 1, static_cast<int>(k));
+        sqlite3_bind_blob(h, 2, after.data(), static_cast<int>(after.size()), SQLITE_STATIC);
+        dup.key = static_cast<int32_t>(k);
+        dup.position = sqlite3_step(h) == SQLITE_ROW ? static_cast<uint32_t>(sqlite3_column_int64(h, 0)) : 0;
+        return fail(kStatusDuplicateKey);
+      }
+      return fail(StorageStatus(rc));
+    }
+  }
+  // Auto-increment values written by an update still raise the high-water mark.
+  for (size_t k = 0; k < spec_.keys.size(); ++k) {
+    const int i = spec_.keys[k].AutoIncrementSegment();
+    if (i < 0) continue;
+    const Segment& g = spec_.keys[k].segments[static_cast<size_t>(i)];
+    int64_t value = static_cast<int64_t>(ReadUnsigned(newRec + g.position - 1, g.length));
+    if (g.length < 8 && (value >> (8 * g.length - 1)) & 1) continue;
+    sqlite3_stmt* s = writeAutoInc_->get();
+    ResetGuard wg{s};
+    sqlite3_bind_int(s, 1, static_cast<int>(k));
+    sqlite3_bind_int(s, 2, i);
+    sqlite3_bind_int64(s, 3, value);
+    if (int rc = Run(s)) return fail(StorageStatus(rc));
+  }
+  {
+    sqlite3_stmt* s = updateRecord_->get();
+    ResetGuard g{s};
+    sqlite3_bind_int64(s, 1, position);
+    sqlite3_bind_blob(s, 2, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
+    if (int rc = Run(s)) return fail(StorageStatus(rc));
+  }
+  {
+    sqlite3_stmt* s = updateMeta_->get();
+    ResetGuard g{s};
+    sqlite3_bind_int(s, 1, 0);
+    sqlite3_bind_int64(s, 2, 0);
+    if (int rc = Run(s)) return fail(StorageStatus(rc));
+  }
+  return Commit();
+}
+
+int16_t RecordFile::Delete(uint32_t position, const std::string& expected) {
+  if (int16_t st = Begin()) return st;
+  auto fail = [this](int16_t st) {
+    Rollback();
+    return st;
+  };
+  std::string stored;
+  if (int16_t st = Read(position, stored)) return fail(st);
+  if (stored != expected) return fail(kStatusConflict);
+  for (size_t k = 0; k < spec_.keys.size(); ++k) {
+    std::string e = EntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(stored.data()), position);
+    sqlite3_stmt* s = deleteEntry_->get();
+    ResetGuard g{s};
+    sqlite3_bind_int(s, 1, static_cast<int>(k));
+    sqlite3_bind_blob(s, 2, e.data(), static_cast<int>(e.size()), SQLITE_STATIC);
+    if (int rc = Run(s)) return fail(StorageStatus(rc));
+  }
+  {
+    sqlite3_stmt* s = deleteRecord_->get();
+    ResetGuard g{s};
+    sqlite3_bind_int64(s, 1, position);
+    if (int rc = Run(s)) return fail(StorageStatus(rc));
+  }
+  {
+    sqlite3_stmt* s = updateMeta_->get();
+    ResetGuard g{s};
+    sqlite3_bind_int(s, 1, -1);
+    sqlite3_bind_int64(s, 2, 0);
+    if (int rc = Run(s)) return fail(StorageStatus(rc));
+  }
+  return Commit();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys and owner
+
+int16_t RecordFile::AddKey(const KeyDef& key, const std::optional<std::array<uint8_t, kAcsSize>>& acs) {
+  if (int16_t st = Begin()) return st;
+  const FileSpec saved = spec_;
+  auto fail = [this, &saved](int16_t st) {
+    Rollback();
+    spec_ = saved;
+    return st;
+  };
+  const int k = static_cast<int>(spec_.keys.size());
+  spec_.keys.push_back(key);
+  if (acs && !spec_.acs) {
+    spec_.acs = acs;
+    Statement s(db_, "UPDATE file_spec SET alternate_sequence = ?1 WHERE id = 1");
+    sqlite3_bind_blob(s.get(), 1, acs->data(), kAcsSize, SQLITE_STATIC);
+    if (int rc = Run(s.get())) return fail(StorageStatus(rc));
+  }
+  {
+    Statement s(db_,
+                "INSERT INTO key_segments(key_number, segment, position, length, flags, key_type, "
+                "null_value) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    for (size_t i = 0; i < key.segments.size(); ++i) {
+      const Segment& g = key.segments[i];
+      sqlite3_bind_int(s.get(), 1, k);
+      sqlite3_bind_int(s.get(), 2, static_cast<int>(i));
+      sqlite3_bind_int(s.get(), 3, g.position);
+      sqlite3_bind_int(s.get(), 4, g.length);
+      sqlite3_bind_int(s.get(), 5, g.flags & ~kKeySegmented);
+      sqlite3_bind_int(s.get(), 6, g.type);
+      sqlite3_bind_int(s.get(), 7, g.nullValue);
+      if (int rc = Run(s.get())) return fail(StorageStatus(rc));
+    }
+  }
+  {
+    Statement all(db_, "SELECT position, data FROM records");
+    sqlite3_stmt* in = insertEntry_->get();
+    int rc;
+    while ((rc = sqlite3_step(all.get())) == SQLITE_ROW) {
+      const uint32_t pos = static_cast<uint32_t>(sqlite3_column_int64(all.get(), 0));
+      const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(all.get(), 1));
+      if (p == nullptr || CheckLength(static_cast<size_t>(sqlite3_column_bytes(all.get(), 1))) != 0)
+        return fail(kStatusIoError);
+      std::string e = EntryOf(k, p, pos);
+      ResetGuard g{in};
+      sqlite3_bind_int(in, 1, k);
+      sqlite3_bind_blob(in, 2, e.data(), static_cast<int>(e.size()), SQLITE_STATIC);
+      sqlite3_bind_int64(in, 3, pos);
+      int r2 = sqlite3_step(in);
+      if (r2 != SQLITE_DONE) return fail(StorageStatus(r2));
+    }
+    if (rc != SQLITE_DONE) return fail(StorageStatus(rc));
+  }
+  if (int rc = Exec(db_, "UPDATE file_spec SET spec_version = spec_version + 1 WHERE id = 1"))
+    return fail(StorageStatus(rc));
+  if (int16_t st = Commit()) {
+    spec_ = saved;
+    return st;
+  }
+  ++specVersion_;
+  return 0;
+}
+
+int16_t RecordFile::DropKey(int key) {
+  if (key < 0 || static_cast<size_t>(key) >= spec_.keys.size()) return kStatusInvalidKeyNumber;
+  if (int16_t st = Begin()) return st;
+  auto fail = [this](int16_t st) {
+    Rollback();
+    return st;
+  };
+  const char* steps[] = {
+      "DELETE FROM key_entries WHERE key_number = ?1",
+      "DELETE FROM key_segments WHERE key_number = ?1",
+      // Renumber through negative numbers so that no row meets a not yet moved one.
+      "UPDATE key_entries SET key_number = -key_number WHERE key_number > ?1",
+      "UPDATE key_entries SET key_number = -key_number - 1 WHERE key_number < 0",
+      "UPDATE key_segments SET key_number = -key_number WHERE key_number > ?1",
+      "UPDATE key_segments SET key_number = -key_number - 1 WHERE key_number < 0",
+      "UPDATE file_spec SET spec_version = spec_version + 1 WHERE id = 1",
+  };
+  for (const char* sql : steps) {
+    Statement s(db_, sql);
+    if (!s) return fail(kStatusIoError);
+    if (sqlite3_bind_parameter_count(s.get()) > 0) sqlite3_bind_int(s.get(), 1, key);
+    if (int rc = Run(s.get())) return fail(StorageStatus(rc));
+  }
+  if (int16_t st = Commit()) return st;
+  spec_.keys.erase(spec_.keys.begin() + key);
+  ++specVersion_;
+  return 0;
+}
+
+int16_t RecordFile::SetOwner(const std::string& name, int mode) {
+  if (!ownerName_.empty()) return kStatusOwnerAlreadySet;
+  if (int16_t st = Begin()) return st;
+  Statement s(db_, "UPDATE file_spec SET owner_name = ?1, owner_mode = ?2 WHERE id = 1");
+  sqlite3_bind_blob(s.get(), 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+  sqlite3_bind_int(s.get(), 2, mode);
+  if (int rc = Run(s.get())) {
+    Rollback();
+    return StorageStatus(rc);
+  }
+  if (int16_t st = Commit()) return st;
+  ownerName_ = name;
+  ownerMode_ = mode;
+  return 0;
+}
+
+}  // namespace recman

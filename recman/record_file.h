@@ -1,0 +1,178 @@
+// One record file ("STEM.DAT") as this process sees it: an SQLite database of a fixed, plain
+// schema (the file's specification, the records by physical position, and the key entries of
+// every key as ordered byte strings). One RecordFile object serves every handle of the process on
+// that file; the record manager's lock serialises all calls into it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "recman/file_spec.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace recman {
+
+class RecordFile;
+
+// A prepared statement owned by its creator and finalized in its destructor.
+class Statement {
+ public:
+  Statement() = default;
+  Statement(sqlite3* db, const char* sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  sqlite3_stmt* get() const { return stmt_; }
+  explicit operator bool() const { return stmt_ != nullptr; }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Directions of a walk through one key.
+enum class Seek { kGreaterOrEqual, kGreater, kLessOrEqual, kLess };
+
+// One row of a key walk: the key entry and the record it leads to. Pointers stay valid until the
+// statement moves.
+struct KeyRow {
+  std::string_view entry;
+  uint32_t position = 0;
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+};
+
+// A handle's walker over the key entries: one prepared statement per direction, one of them
+// live (stepping) while the handle keeps moving the same way, which costs a single b-tree step
+// per record instead of a fresh seek.
+class KeyCursor {
+ public:
+  explicit KeyCursor(RecordFile& file);
+  ~KeyCursor();
+  KeyCursor(const KeyCursor&) = delete;
+  KeyCursor& operator=(const KeyCursor&) = delete;
+
+  // Starts a walk on key `key` from `entry` in direction `seek`. Answers 0 and the first row,
+  // 9 at the end of the key, or 2 on a storage failure.
+  int16_t Start(int key, Seek seek, std::string_view entry, KeyRow& row);
+  // Moves the live walk one row further. Same answers.
+  int16_t Step(KeyRow& row);
+  // True when a walk on `key` in the forward (or backward) direction is live and nothing in the
+  // file changed since it started.
+  bool LiveFor(int key, bool forward) const;
+  // Ends the live walk (releasing SQLite's read snapshot).
+  void Stop();
+
+ private:
+  friend class RecordFile;
+  int16_t Read(KeyRow& row);
+  RecordFile& file_;
+  std::unique_ptr<Statement> statements_[4];
+  int live_ = -1;
+  int key_ = -1;
+  uint64_t generation_ = 0;
+};
+
+// Information about the last duplicate-key refusal (Stat Extended sub-function 3).
+struct DuplicateInfo {
+  uint32_t position = 0;
+  int32_t key = -1;
+};
+
+class RecordFile {
+ public:
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  // Creates a file with the given specification. Answers 0, 59 when it exists and overwrite is
+  // false, or 25 when it cannot be written.
+  static int16_t Create(const std::string& path, const FileSpec& spec, bool overwrite);
+  // Opens an existing file. Answers 0 and the file, 12 when it does not exist, 30 when it is not
+  // a record file or its specification is damaged, 46 when it cannot be read.
+  static int16_t Open(const std::string& path, std::unique_ptr<RecordFile>& out);
+
+  const std::string& Path() const { return path_; }
+  const FileSpec& Spec() const { return spec_; }
+  bool Writable() const { return writable_; }
+  sqlite3* Db() const { return db_; }
+  uint64_t Generation() const { return generation_; }
+  const std::string& OwnerName() const { return ownerName_; }
+  int OwnerMode() const { return ownerMode_; }
+
+  // Notices commits of other processes: reloads the specification when it changed (a key created
+  // or dropped elsewhere). Answers 0 or a storage status.
+  int16_t Refresh();
+
+  // The key entry of a record on key `key` (the encoded key, plus the position when the key
+  // allows duplicates).
+  std::string EntryOf(int key, const uint8_t* record, uint32_t position) const;
+
+  // Reads a record by position: 0, 43 when there is none, 2 when it is damaged.
+  int16_t Read(uint32_t position, std::string& record);
+  // Checks a record length: 0 or 22.
+  int16_t CheckLength(size_t length) const;
+
+  // Writes. Each runs in its own storage transaction and answers 0 or the status: 5 duplicate
+  // (dup filled), 10 an unmodifiable key changed, 43 the record is gone, 80 the stored record is
+  // not `expected` (changed by someone else since it was read), 132 positions exhausted.
+  // Insert fills zero auto-increment values into record and answers its new position.
+  int16_t Insert(std::string& record, uint32_t& position, DuplicateInfo& dup);
+  int16_t Update(uint32_t position, const std::string& expected, std::string& record, DuplicateInfo& dup);
+  int16_t Delete(uint32_t position, const std::string& expected);
+
+  // Keys: adds a supplemental key at the end (5 when existing records collide on it), drops key k
+  // (later keys move down one number). Both answer 0 or a status.
+  int16_t AddKey(const KeyDef& key, const std::optional<std::array<uint8_t, kAcsSize>>& acs);
+  int16_t DropKey(int key);
+  // Sets the owner name (mode 0-3). Answers 0 or 50 when one is set already.
+  int16_t SetOwner(const std::string& name, int mode);
+
+  // Number of records.
+  int16_t RecordCount(uint32_t& count);
+  // Number of entries of key `key` before `entry`.
+  int16_t CountBefore(int key, std::string_view entry, uint32_t& count);
+  // The row at `offset` in key order.
+  int16_t RowAt(int key, uint32_t offset, std::string& entry, uint32_t& position, std::string& record);
+
+  // Called by KeyCursor; every write stops all live walks first.
+  void Register(KeyCursor* c) { cursors_.push_back(c); }
+  void Unregister(KeyCursor* c);
+  void StopCursors();
+
+  // Seconds since 1970 at which this process opened the file, and a stable id of it.
+  uint32_t OpenedAt() const { return openedAt_; }
+  uint32_t FileId() const { return fileId_; }
+
+ private:
+  RecordFile() = default;
+  int16_t LoadSpec();
+  int16_t Begin();
+  int16_t Commit();
+  void Rollback();
+  int16_t InsertEntries(const uint8_t* record, uint32_t position, DuplicateInfo& dup);
+  int16_t FillAutoIncrement(std::string& record);
+  void PrepareStatements();
+
+  std::string path_;
+  sqlite3* db_ = nullptr;
+  bool writable_ = true;
+  FileSpec spec_;
+  std::string ownerName_;
+  int ownerMode_ = 0;
+  int64_t specVersion_ = 0;
+  unsigned dataVersion_ = 0;
+  uint64_t generation_ = 1;
+  uint32_t openedAt_ = 0;
+  uint32_t fileId_ = 0;
+  std::vector<KeyCursor*> cursors_;
+  std::unique_ptr<Statement> begin_, commit_, rollback_, readMeta_, updateMeta_, insertRecord_,
+      insertEntry_, deleteEntry_, updateRecord_, deleteRecord_, readRecord_, entryHolder_,
+      readAutoInc_, writeAutoInc_;
+};
+
+}  // namespace recman

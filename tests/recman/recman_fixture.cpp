@@ -1,0 +1,139 @@
+#include "recman_fixture.h"
+
+#include <unistd.h>
+
+#include <atomic>
+
+namespace recman::test {
+
+std::array<uint8_t, kAcsSize> CaseFoldingAcs() {
+  std::array<uint8_t, kAcsSize> a{};
+  a[0] = kAcsSignature;
+  std::memcpy(a.data() + 1, "TESTFOLD", 8);
+  for (int c = 0; c < 256; ++c) {
+    int w = c;
+    if (c >= 'a' && c <= 'z') w = c - 'a' + 'A';
+    a[9 + c] = static_cast<uint8_t>(w);
+  }
+  return a;
+}
+
+std::vector<uint8_t> CreateBuffer(uint16_t recordLength, const std::vector<std::vector<SegmentSpec>>& keys,
+                                  bool variable) {
+  std::vector<uint8_t> b(kFileSpecSize, 0);
+  b[0] = static_cast<uint8_t>(recordLength);
+  b[1] = static_cast<uint8_t>(recordLength >> 8);
+  b[2] = 0x00;
+  b[3] = 0x10;  // page size 4096
+  b[4] = static_cast<uint8_t>(keys.size());
+  b[10] = variable ? 1 : 0;
+  bool acs = false;
+  for (const auto& key : keys) {
+    for (size_t i = 0; i < key.size(); ++i) {
+      const SegmentSpec& s = key[i];
+      uint8_t seg[kKeySpecSize] = {};
+      uint16_t flags = s.flags | kKeyExtendedType;
+      if (i + 1 < key.size()) flags |= kKeySegmented;
+      acs = acs || (flags & kKeyAlternateSequence);
+      seg[0] = static_cast<uint8_t>(s.position);
+      seg[1] = static_cast<uint8_t>(s.position >> 8);
+      seg[2] = static_cast<uint8_t>(s.length);
+      seg[3] = static_cast<uint8_t>(s.length >> 8);
+      seg[4] = static_cast<uint8_t>(flags);
+      seg[5] = static_cast<uint8_t>(flags >> 8);
+      seg[10] = s.type;
+      b.insert(b.end(), seg, seg + kKeySpecSize);
+    }
+  }
+  if (acs) {
+    auto a = CaseFoldingAcs();
+    b.insert(b.end(), a.begin(), a.end());
+  }
+  return b;
+}
+
+void RecmanTest::SetUp() {
+  static std::atomic<int> n{0};
+  dir_ = std::filesystem::temp_directory_path() /
+         ("recman_test_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+  std::filesystem::remove_all(dir_);
+  std::filesystem::create_directories(dir_);
+}
+
+void RecmanTest::TearDown() {
+  uint32_t len = 0;
+  Block b{};
+  BTRCALLID(kOpReset, b.data(), nullptr, &len, nullptr, 0, 0, client_.data());
+  std::filesystem::remove_all(dir_);
+}
+
+int16_t RecmanTest::Call(uint16_t op, Block& block, void* data, uint32_t& length, void* key, int8_t keyNumber,
+                         const Client* client) {
+  return BTRCALLID(op, block.data(), data, &length, key, 255, keyNumber, (client ? *client : client_).data());
+}
+
+int16_t RecmanTest::Create(const std::string& name, const std::vector<uint8_t>& spec, int8_t mode) {
+  std::array<uint8_t, 256> path{};
+  const std::string p = PathOf(name);
+  std::memcpy(path.data(), p.c_str(), p.size() + 1);
+  std::vector<uint8_t> data = spec;
+  uint32_t len = static_cast<uint32_t>(data.size());
+  Block block{};
+  return Call(kOpCreate, block, data.data(), len, path.data(), mode);
+}
+
+int16_t RecmanTest::Open(Block& block, const std::string& name, int8_t mode, const std::string& owner,
+                         const Client* client) {
+  std::array<uint8_t, 256> path{};
+  const std::string p = PathOf(name);
+  std::memcpy(path.data(), p.c_str(), p.size() + 1);
+  block.fill(0);
+  std::string o = owner;
+  uint32_t len = static_cast<uint32_t>(o.size());
+  return Call(kOpOpen, block, o.data(), len, path.data(), mode, client);
+}
+
+int16_t RecmanTest::Close(Block& block, const Client* client) {
+  uint32_t len = 0;
+  return Call(kOpClose, block, nullptr, len, key_.data(), 0, client);
+}
+
+int16_t RecmanTest::Insert(Block& block, std::string& record, int8_t key, const Client* client) {
+  uint32_t len = static_cast<uint32_t>(record.size());
+  return Call(kOpInsert, block, record.data(), len, key_.data(), key, client);
+}
+
+int16_t RecmanTest::Get(uint16_t op, Block& block, std::string& record, int8_t key, const Client* client) {
+  std::string buf(8192, '\0');
+  uint32_t len = static_cast<uint32_t>(buf.size());
+  int16_t st = Call(op, block, buf.data(), len, key_.data(), key, client);
+  record = st == 0 ? buf.substr(0, len) : std::string();
+  return st;
+}
+
+uint32_t RecmanTest::Position(Block& block, const Client* client) {
+  uint8_t p[4] = {};
+  uint32_t len = 4;
+  if (Call(kOpGetPosition, block, p, len, key_.data(), 0, client) != 0) return 0;
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+std::string Rec16(int32_t id, const std::string& name) {
+  std::string r(16, '\0');
+  std::memcpy(r.data(), &id, 4);
+  std::memcpy(r.data() + 4, name.data(), std::min<size_t>(name.size(), 11));
+  return r;
+}
+
+int32_t IdOf(const std::string& record) {
+  int32_t id = 0;
+  if (record.size() >= 4) std::memcpy(&id, record.data(), 4);
+  return id;
+}
+
+std::string NameOf(const std::string& record) {
+  if (record.size() < 16) return {};
+  return std::string(record.c_str() + 4, strnlen(record.c_str() + 4, 12));
+}
+
+}  // namespace recman::test
