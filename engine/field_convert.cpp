@@ -455,7 +455,13 @@ void TzvField::SetAsString(const std::string& s) {
     }
     switch (g) {
       case G::F32: case G::F64: PutFloat(g, b, LocaleStrToFloat(Trim(s))); break;
-      case G::CH: if (!b.empty()) b[0] = static_cast<uint8_t>(s[0]); break;
+      case G::CH: {
+        // The stored byte is the code-page byte of the first character, so that an Icelandic
+        // letter reads back as itself.
+        std::string st = TextToStored(Utf8Cut(s, 1));
+        if (!b.empty()) b[0] = st.empty() ? 0 : static_cast<uint8_t>(st[0]);
+        break;
+      }
       case G::PS: {
         std::string t = NoRTrim ? TrimRight(s) : s;
         if (internalDataType_ == 1024 || StringLJust) t = TrimLeft(s);

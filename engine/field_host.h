@@ -38,6 +38,9 @@ public:
   virtual int HTMLEncodeFlag() const { return -1; }
   // Whether a grid is loading the table (texts of right-justified fields keep their blanks).
   virtual bool GridLoading() const { return false; }
+  // "[n] " and, when the table is open, the names of the current index's fields: the index part
+  // of the field-list cast error.
+  virtual std::string IndexTextForErrors() const { return "[0] "; }
   // Records that a field of the table has a value for new records.
   virtual void SetHasNewRecordValues() {}
 };

@@ -307,6 +307,18 @@ double LocaleStrToDateTime(const std::string& text) {
 
 std::string LocaleDateToStr(double dt) { return FormattedPackedDate(DateTimeToPackedDate(dt)); }
 
+std::string UserText(const char* source, int32_t textNo, std::initializer_list<std::string> args) {
+  (void)textNo;
+  std::vector<FormatArg> list;
+  for (const std::string& a : args) list.emplace_back(a);
+  return Format(source, list);
+}
+
+std::string ViewCaption(const std::string& caption, int32_t textNo) {
+  (void)textNo;
+  return caption;
+}
+
 std::string ComboLongText(int comboKey, int value) {
   return GetComboValuesByKey(comboKey, value, false, true);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -71,6 +72,11 @@ bool ISO8601ToDateTime(const std::string& text, double& dateTime);
 std::string HtmlEncodeText(const std::string& text);
 std::string HtmlDecodeText(const std::string& text);
 std::string StripControlCharacters(const std::string& text);
+
+// A user text by its text number, formatted with the arguments (Icelandic source text), and a
+// view caption passed through the translation of its text number.
+std::string UserText(const char* source, int32_t textNo, std::initializer_list<std::string> args);
+std::string ViewCaption(const std::string& caption, int32_t textNo);
 
 // Enumerated values: the long translated text of a value, and the value of a text.
 std::string ComboLongText(int comboKey, int value);
