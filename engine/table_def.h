@@ -113,15 +113,16 @@ public:
       : TableId(tableId), TableName(std::move(tableName)), DisplayName(std::move(displayName)),
         TranslateId(translateId) {}
   int Count() const { return static_cast<int>(items_.size()); }
-  TTableFieldItem& GetItems(int index) { return items_.at(static_cast<size_t>(index)); }
-  TTableFieldItem& AddItem() { return items_.emplace_back(); }
+  TTableFieldItem& GetItems(int index) { return *items_.at(static_cast<size_t>(index)); }
+  // A new item at the end; the reference stays valid while the collection lives.
+  TTableFieldItem& AddItem() { return *items_.emplace_back(std::make_unique<TTableFieldItem>()); }
 
   int32_t TableId;
   std::string TableName, DisplayName;
   int32_t TranslateId;
 
 private:
-  std::vector<TTableFieldItem> items_;
+  std::vector<std::unique_ptr<TTableFieldItem>> items_;
 };
 
 // Where the filer finds a table's fields before it reads definition files: the table-field
