@@ -6,12 +6,14 @@
 #include <array>
 #include <atomic>
 #include <iterator>
+#include <mutex>
 #include <utility>
 #include <vector>
 
 #include "engine/table_registry_rows.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
+#include "foundation/link_keys.h"
 
 namespace zv {
 namespace {
@@ -144,6 +146,15 @@ int RegisterzvTableClass(TzvTableClass cls) {
 }
 
 void PrepareIdTableConsToIdTableStringMap() { IdIndex(); }
+
+void InstallTableRegistryHooks() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    SetIdTableConsToFileNameHook([](int tableId, std::string_view extension) {
+      return IdTableConsToFileName(tableId, extension);
+    });
+  });
+}
 
 std::string IdTableConsToFileName(int32_t tableId, std::string_view extension) {
   int pos = FindRow(tableId);
