@@ -5,7 +5,9 @@
 
 #include "engine/field_support.h"
 #include "engine/zv_field.h"
+#include "foundation/amounts.h"
 #include "foundation/format.h"
+#include "foundation/identity_numbers.h"
 #include "foundation/format_settings.h"
 #include "foundation/text_helpers.h"
 #include "foundation/utf8.h"
@@ -60,11 +62,7 @@ std::string FormatDateTimePattern(const std::string& pattern, double dateTime) {
   return out;
 }
 
-std::string AmountSignAfter(double value, int decimals) {
-  std::string text = FloatToFixed(std::fabs(value), decimals, true, ProcessFormatSettings());
-  bool negative = value < 0 && text.find_first_not_of("0,. ") != std::string::npos;
-  return text + (negative ? "-" : " ");
-}
+std::string AmountSignAfter(double value, int decimals) { return FormattedNumber(value, 30, decimals, true); }
 
 std::string LongMonthName(int month) {
   static const char* const kNames[] = {
@@ -74,22 +72,9 @@ std::string LongMonthName(int month) {
   return month >= 1 && month <= 12 ? kNames[month - 1] : std::string();
 }
 
-std::string CustomSendNumberText(const std::string& text) {
-  std::string s = BOff(text, U'-');
-  static const int kGroups[][2] = {{1, 1}, {2, 3}, {5, 4}, {9, 1}, {10, 2}, {12, 3}, {15, 4}, {19, 1}};
-  std::string out;
-  for (size_t i = 0; i < 8; ++i) {
-    if (i) out += '-';
-    out += BlankFilled(Utf8Copy(s, kGroups[i][0], kGroups[i][1]), kGroups[i][1]);
-  }
-  return out;
-}
+std::string CustomSendNumberText(const std::string& text) { return FormattedCustomSendNumber(text); }
 
-std::string CreditcardNumberText(const std::string& text) {
-  size_t len = Utf8Length(text);
-  std::string last = len > 4 ? Utf8Copy(text, static_cast<long>(len) - 3, 4) : text;
-  return "************" + BlankFilled(last, 4);
-}
+std::string CreditcardNumberText(const std::string& text) { return FormattedCreditcardNumber(text); }
 
 std::string DateTimeToISO8601UTC(double dateTime) {
   TzvTimeStamp s = DateTimeToStamp(dateTime);

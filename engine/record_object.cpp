@@ -109,7 +109,7 @@ void BindCalcFieldsObject(TFieldsBaseObject& object, std::span<TzvField* const> 
 }
 
 void AssignFields(TFieldsBaseObject& object, const std::string& tableName,
-                  const std::string& tableDefPath, TzvTableFieldDictionary* dictionary) {
+                  const std::string& tableDefPath, TTableFieldManager* dictionary) {
   std::string stem = tableName.substr(0, tableName.find('.'));
   TTableTabFiler filer(tableDefPath + stem + ".TAB", false, 0, dictionary);
   object.Clear();

@@ -16,7 +16,7 @@
 namespace zv {
 
 struct TzvTableLayout;
-class TzvTableFieldDictionary;
+class TTableFieldManager;
 
 // Whether bindings check that slots and table definition agree (on; nothing turns it off).
 extern bool CHECK_SIZE_AND_OBJ;
@@ -74,6 +74,6 @@ void BindCalcFieldsObject(TFieldsBaseObject& object, std::span<TzvField* const> 
 // table definition of `tableName` in `tableDefPath` (the dictionary first, when given): one field
 // per definition whose name has a slot. Raises the filer's errors.
 void AssignFields(TFieldsBaseObject& object, const std::string& tableName,
-                  const std::string& tableDefPath, TzvTableFieldDictionary* dictionary);
+                  const std::string& tableDefPath, TTableFieldManager* dictionary);
 
 }  // namespace zv

@@ -6,19 +6,15 @@
 #include <mutex>
 
 #include "engine/db_error.h"
-#include "engine/field_type_map.h"
+#include "engine/db_error.h"
 #include "foundation/critical_section.h"
 #include "foundation/exception.h"
 #include "foundation/win1252.h"
 
 namespace zv {
 
-TzvTableFieldDictionary::~TzvTableFieldDictionary() = default;
+TTableFieldManager::~TTableFieldManager() = default;
 
-TzvTableFieldDictionary*& ProcessTableFieldManager() {
-  static TzvTableFieldDictionary* manager = nullptr;
-  return manager;
-}
 
 namespace {
 
@@ -89,7 +85,7 @@ TTableFieldDefRec TTableTabFieldDef::AsTableFieldDefRec() const {
 }
 
 TTableTabFiler::TTableTabFiler(const std::string& fileName, bool skipDisplayLabel,
-                               int32_t tableDefRangeValue, TzvTableFieldDictionary* dictionary)
+                               int32_t tableDefRangeValue, TTableFieldManager* dictionary)
     : fileName_(fileName) {
   if (fileName.empty()) return;
   if (dictionary) {

@@ -125,20 +125,17 @@ private:
   std::vector<std::unique_ptr<TTableFieldItem>> items_;
 };
 
-// Where the filer finds a table's fields before it reads definition files: the table-field
-// manager of the dictionary tables implements it. Answers none (null) when the dictionary does not
-// know the file; the collection stays the dictionary's.
-class TzvTableFieldDictionary {
+// The table-field manager: where the filer finds a table's fields before it reads definition
+// files. Its look-ups answer none (null) when the dictionary does not know the file; a collection
+// stays the manager's. The manager over the three dictionary tables implements it.
+class TTableFieldManager {
 public:
-  virtual ~TzvTableFieldDictionary();
+  virtual ~TTableFieldManager();
   virtual TTableFieldCollection* TableFieldList_(const std::string& fileName, int32_t rangeValue) = 0;
   // The table's display name in the dictionary, or empty.
   virtual std::string DisplayName(int32_t tableId) = 0;
 };
 
-// The process-wide table-field manager (none unless one is installed; the maintenance tool makes
-// none). Set at start-up.
-TzvTableFieldDictionary*& ProcessTableFieldManager();
 
 // Reads a table's field definitions: from the dictionary when it knows the table, else from the
 // ".TAB" file (10001 when it is missing) and, unless labels are skipped, its ".VIE" file (labels,
@@ -147,7 +144,7 @@ TzvTableFieldDictionary*& ProcessTableFieldManager();
 class TTableTabFiler {
 public:
   TTableTabFiler(const std::string& fileName, bool skipDisplayLabel, int32_t tableDefRangeValue,
-                 TzvTableFieldDictionary* dictionary);
+                 TTableFieldManager* dictionary);
   TTableTabFiler(const TTableTabFiler&) = delete;
   TTableTabFiler& operator=(const TTableTabFiler&) = delete;
   ~TTableTabFiler();

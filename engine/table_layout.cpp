@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/db_error.h"
-#include "engine/field_type_map.h"
+#include "engine/db_error.h"
 #include "engine/table_def.h"
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"

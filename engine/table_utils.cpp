@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/database.h"
 #include "engine/db_error.h"
 #include "engine/field_host.h"
 #include "engine/field_support.h"
@@ -139,7 +140,7 @@ void AssignMaxValues(TzvField& f) {
 }
 
 std::string TableDisplayName(int32_t tableId) {
-  TzvTableFieldDictionary* m = ProcessTableFieldManager();
+  TTableFieldManager* m = ProcessTableFieldManager();
   return m ? m->DisplayName(tableId) : std::string();
 }
 

@@ -161,7 +161,7 @@ TEST_F(DefFiles, MissingAndDamagedFilesRaiseEngineErrors) {
 }
 
 // The dictionary answers before any file is read; its calculated fields are skipped.
-struct FakeDictionary : TzvTableFieldDictionary {
+struct FakeDictionary : TTableFieldManager {
   TTableFieldCollection c{12128, "TABLEDEF", "T\xC3\xB6" "flur", 5};
   int asked = 0;
   TTableFieldCollection* TableFieldList_(const std::string&, int32_t) override {
