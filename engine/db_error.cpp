@@ -93,6 +93,12 @@ void FieldValueSetGetError(std::string_view functionName, TField* field, std::st
           dberr::FieldError, field);
 }
 
+void FieldValueSetGetError(std::string_view functionName, TField* field, std::string_view value) {
+  std::string fieldName = field != nullptr ? field->FieldName() : std::string();
+  FieldErrorInfo info = DescribeField(field);
+  FieldValueSetGetError(functionName, field, fieldName, info.TableName, value);
+}
+
 void FieldNotFoundError(std::string_view fieldName) {
   DbError("Field not found %s", {fieldName}, dberr::FieldError);
 }

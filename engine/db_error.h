@@ -115,6 +115,10 @@ std::string DbErrorMessage(std::string_view body, int32_t errorNumber,
                                         const std::optional<std::string>& tableName,
                                         std::string_view value);
 
+// The same with the field's own name, and its table's name when its dataset is a table.
+[[noreturn]] void FieldValueSetGetError(std::string_view functionName, TField* field,
+                                        std::string_view value);
+
 // 10030 "Field not found NAME", no field attached.
 [[noreturn]] void FieldNotFoundError(std::string_view fieldName);
 

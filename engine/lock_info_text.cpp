@@ -13,9 +13,13 @@ std::string LockInfoText(const TzvLockInformation& info) {
   std::string text = " User/Task Number: ";
   // The holder's name is single-byte text, like every name the record manager keeps.
   text += Win1252ToUtf8(std::string_view(info.DisplayName, nameLength));
-  text += "/" + std::to_string(info.ClientID.ClientIdentifier);
-  if (info.TimeInTransaction != 0)
-    text += " Time: " + FormattedMilliSeconds(info.TimeInTransaction, false, false) + ". ";
+  text += '/';
+  text += std::to_string(info.ClientID.ClientIdentifier);
+  if (info.TimeInTransaction != 0) {
+    text += " Time: ";
+    text += FormattedMilliSeconds(info.TimeInTransaction, false, false);
+    text += ". ";
+  }
   struct Phrase {
     int32_t Bit;
     const char* Text;
@@ -28,7 +32,10 @@ std::string LockInfoText(const TzvLockInformation& info) {
   };
   for (const Phrase& p : kPhrases)
     if ((info.Flags & p.Bit) != 0) text += p.Text;
-  if ((info.Flags & 0x0200) != 0) text += "Key Page, Index: " + std::to_string(info.KeyNumber);
+  if ((info.Flags & 0x0200) != 0) {
+    text += "Key Page, Index: ";
+    text += std::to_string(info.KeyNumber);
+  }
   return text;
 }
 

@@ -14,6 +14,7 @@
 #include "foundation/exception.h"
 #include "foundation/format.h"
 #include "foundation/link_keys.h"
+#include "vocabulary/combo_values.h"
 
 namespace zv {
 namespace {
@@ -153,6 +154,8 @@ void InstallTableRegistryHooks() {
     SetIdTableConsToFileNameHook([](int tableId, std::string_view extension) {
       return IdTableConsToFileName(tableId, extension);
     });
+    // Enumeration 9999 names tables by id; the vocabulary cannot reach the registry itself.
+    SetComboTableFileNameHook([](int32_t tableId) { return IdTableConsToFileName(tableId, ""); });
   });
 }
 

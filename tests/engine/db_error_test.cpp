@@ -91,7 +91,13 @@ TEST(DbError, FieldAddsLabelAndTableLine) {
             "ARCUST\nDatabase error number: 10023 - \"FieldReadOnly\" Nafn\n\n\nField read only \"Name\"");
   EXPECT_EQ(e.Field(), &field);
   EXPECT_EQ(Raised([&] { DbError("x", {}, -1, &field); }).Message, "ARCUST\nx");
+  EXPECT_EQ(Raised([&] { FieldValueSetGetError("SetAsInteger", &field, "abc"); }).Message,
+            "ARCUST\nDatabase error number: 10030 - \"FieldError\" Nafn\n\n\n"
+            "Error in function SetAsInteger for field Name@ARCUST [abc]");
   field.SetDataSet(&other);
+  EXPECT_EQ(Raised([&] { FieldValueSetGetError("SetAsInteger", &field, "abc"); }).Message,
+            "Database error number: 10030 - \"FieldError\" Nafn\n\n\n"
+            "Error in function SetAsInteger for field Name. [abc]");
   EXPECT_EQ(Raised([&] { DbError("x", {}, 84, &field); }).Message,
             "Database error number: 84 - \"RECORD INUSE\" Nafn\n\n\nx");
   SetFieldTableNameOf(nullptr);
