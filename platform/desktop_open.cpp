@@ -41,6 +41,8 @@ int ResultOfErrno(int err) {
 void SetDesktopOpener(std::string program) { Opener() = std::move(program); }
 
 int OpenWithDesktop(const std::string& file, const std::string& workFolder) {
+  if (IsNetworkSharePath(workFolder)) return 3;
+  if (IsNetworkSharePath(file)) return 2;
   std::string folder;
   if (!workFolder.empty()) {
     folder = ResolvePathNoCase(workFolder).string();

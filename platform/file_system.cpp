@@ -54,9 +54,13 @@ std::string ToNativePath(std::string_view path) {
   return out;
 }
 
+bool IsNetworkSharePath(std::string_view path) {
+  return path.size() >= 2 && (path[0] == '\\' || path[0] == '/') && (path[1] == '\\' || path[1] == '/');
+}
+
 fs::path ResolvePathNoCase(std::string_view path) {
   fs::path given(ToNativePath(path));
-  if (given.empty() || Exists(given)) return given;
+  if (given.empty() || IsNetworkSharePath(path) || Exists(given)) return given;
   fs::path current = given.root_path();
   bool missing = false;
   for (const fs::path& part : given.relative_path()) {
@@ -82,19 +86,19 @@ fs::path ResolvePathNoCase(std::string_view path) {
 }
 
 bool FileExistsNoCase(std::string_view path) {
-  if (path.empty()) return false;
+  if (path.empty() || IsNetworkSharePath(path)) return false;
   std::error_code ec;
   return fs::is_regular_file(ResolvePathNoCase(path), ec);
 }
 
 bool DirectoryExistsNoCase(std::string_view path) {
-  if (path.empty()) return false;
+  if (path.empty() || IsNetworkSharePath(path)) return false;
   std::error_code ec;
   return fs::is_directory(ResolvePathNoCase(path), ec);
 }
 
 int CreateDirectoryTree(std::string_view path) {
-  if (path.empty()) return ENOENT;
+  if (path.empty() || IsNetworkSharePath(path)) return ENOENT;
   fs::path target = ResolvePathNoCase(path);
   std::error_code ec;
   if (fs::is_directory(target, ec)) return 0;
@@ -104,6 +108,7 @@ int CreateDirectoryTree(std::string_view path) {
 }
 
 int CopyFileReplacing(std::string_view from, std::string_view to) {
+  if (IsNetworkSharePath(from) || IsNetworkSharePath(to)) return ENOENT;
   fs::path source = ResolvePathNoCase(from);
   fs::path target = ResolvePathNoCase(to);
   std::error_code ec;
@@ -113,12 +118,14 @@ int CopyFileReplacing(std::string_view from, std::string_view to) {
 }
 
 int SetFileAttributesNormal(std::string_view path) {
+  if (IsNetworkSharePath(path)) return ENOENT;
   std::error_code ec;
   fs::permissions(ResolvePathNoCase(path), fs::perms::owner_write, fs::perm_options::add, ec);
   return ErrnoOf(ec);
 }
 
 int SetFileAttributesArchive(std::string_view path) {
+  if (IsNetworkSharePath(path)) return ENOENT;
   std::error_code ec;
   fs::file_status st = fs::status(ResolvePathNoCase(path), ec);
   if (ec) return ErrnoOf(ec);
@@ -127,6 +134,7 @@ int SetFileAttributesArchive(std::string_view path) {
 
 int ReadFileBytes(std::string_view path, std::string& bytes) {
   bytes.clear();
+  if (IsNetworkSharePath(path)) return ENOENT;
   int fd = ::open(ResolvePathNoCase(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;
   char buffer[65536];
@@ -146,6 +154,7 @@ int ReadFileBytes(std::string_view path, std::string& bytes) {
 }
 
 int WriteFileBytes(std::string_view path, std::string_view bytes) {
+  if (IsNetworkSharePath(path)) return ENOENT;
   int fd = ::open(ResolvePathNoCase(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return errno;
   size_t done = 0;

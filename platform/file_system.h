@@ -13,6 +13,12 @@ namespace zv {
 // The path with every backslash turned into a slash. Nothing else changes.
 std::string ToNativePath(std::string_view path);
 
+// True for a network-share path ("\\server\share", "//server/share"). This platform reaches no
+// share by such a name (shares are mounted at local folders), and the kernel would read it as a
+// path from the root folder, so every operation below treats it as not found: nothing exists
+// there and nothing is made, copied or written there (ENOENT).
+bool IsNetworkSharePath(std::string_view path);
+
 // The path with each component matched against the disk without regard to case: an exact match
 // wins, otherwise the first matching name in byte order. Components that do not exist are kept as
 // given (so a path of something still to be created resolves its existing part). Never throws.

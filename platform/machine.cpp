@@ -73,7 +73,7 @@ bool ProcessIsAdministrator() {
 bool ProcessIsElevated() { return ::geteuid() == 0; }
 
 bool ProcessMayAccess(std::string_view path, bool read, bool write, bool execute) {
-  if (path.empty()) return false;
+  if (path.empty() || IsNetworkSharePath(path)) return false;
   int mode = (read ? R_OK : 0) | (write ? W_OK : 0) | (execute ? X_OK : 0);
   std::string native = ResolvePathNoCase(path).string();
   if (::faccessat(AT_FDCWD, native.c_str(), F_OK, AT_EACCESS) != 0) return false;

@@ -20,6 +20,22 @@ std::string FoldNameCase(std::string_view name) {
   return out;
 }
 
+std::string UpperNameCase(std::string_view name) {
+  std::string out(name);
+  for (size_t i = 0; i < out.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(out[i]);
+    if (c >= 'a' && c <= 'z') {
+      out[i] = static_cast<char>(c - 32);
+    } else if (c == 0xC3 && i + 1 < out.size()) {
+      unsigned char d = static_cast<unsigned char>(out[i + 1]);
+      // U+00E0..U+00FE are the Latin-1 small letters, U+00F7 (division sign) excepted.
+      if (d >= 0xA0 && d <= 0xBE && d != 0xB7) out[i + 1] = static_cast<char>(d - 0x20);
+      ++i;
+    }
+  }
+  return out;
+}
+
 bool SameNameNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && FoldNameCase(a) == FoldNameCase(b);
 }

@@ -11,6 +11,9 @@ namespace zv {
 // The name folded to lower case by the rule above. Never throws on bad UTF-8: stray bytes stay.
 std::string FoldNameCase(std::string_view name);
 
+// The name raised to upper case by the same rule (the letters the fold lowers are the ones raised).
+std::string UpperNameCase(std::string_view name);
+
 // True when both names are equal without regard to case.
 bool SameNameNoCase(std::string_view a, std::string_view b);
 

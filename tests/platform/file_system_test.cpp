@@ -77,6 +77,19 @@ TEST(FileSystem, CopiesReplacingTargetAndReportsErrno) {
   EXPECT_EQ(SetFileAttributesArchive(dir / "gone.txt"), ENOENT);
 }
 
+// A UNC name must never reach the kernel, which reads "//srv/share" as "/srv/share".
+TEST(FileSystem, NetworkSharePathsAreNeverTouched) {
+  for (const char* share : {"\\\\zvtestsrv\\share\\x", "//zvtestsrv/share/x"}) {
+    EXPECT_TRUE(IsNetworkSharePath(share));
+    EXPECT_EQ(CreateDirectoryTree(share), ENOENT);
+    EXPECT_EQ(WriteFileBytes(share, "x"), ENOENT);
+    EXPECT_FALSE(DirectoryExistsNoCase(share));
+  }
+  EXPECT_FALSE(std::filesystem::exists("/zvtestsrv"));
+  EXPECT_FALSE(IsNetworkSharePath("/srv/share"));
+  EXPECT_FALSE(IsNetworkSharePath("C:\\x"));
+}
+
 TEST(FileSystem, ReadsAndWritesWholeFiles) {
   TempFolder dir;
   EXPECT_EQ(WriteFileBytes(dir / "f.bin", std::string("a\0b", 3)), 0);
