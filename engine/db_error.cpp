@@ -4,17 +4,28 @@
 
 #include <atomic>
 
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/field.h"
+
 
 namespace zv {
 namespace {
 
-std::atomic<FieldErrorDescriber> gDescriber{nullptr};
+std::atomic<FieldTableNameOf> gTableNameOf{nullptr};
+
+struct FieldErrorInfo {
+  std::string DisplayLabel;
+  std::optional<std::string> TableName;
+};
 
 FieldErrorInfo DescribeField(const TField* field) {
-  if (field == nullptr) return {};
-  FieldErrorDescriber describer = gDescriber.load();
-  if (describer == nullptr) return {};
-  return describer(field);
+  FieldErrorInfo info;
+  if (field == nullptr) return info;
+  info.DisplayLabel = field->DisplayLabel();
+  FieldTableNameOf tableNameOf = gTableNameOf.load();
+  if (tableNameOf != nullptr && field->DataSet() != nullptr)
+    info.TableName = tableNameOf(field->DataSet());
+  return info;
 }
 
 // 'Database error number: N - "NAME" LABEL' and three line feeds.
@@ -34,7 +45,7 @@ std::string Header(int32_t errorNumber, std::string_view displayLabel) {
 EzvDatabaseError::~EzvDatabaseError() = default;
 EzvInvalidBookmarkError::~EzvInvalidBookmarkError() = default;
 
-void SetFieldErrorDescriber(FieldErrorDescriber describer) { gDescriber.store(describer); }
+void SetFieldTableNameOf(FieldTableNameOf tableNameOf) { gTableNameOf.store(tableNameOf); }
 
 std::string DbErrorMessage(std::string_view body, int32_t errorNumber,
                            std::string_view displayLabel,
@@ -82,6 +93,12 @@ void FieldValueSetGetError(std::string_view functionName, TField* field, std::st
           dberr::FieldError, field);
 }
 
+void FieldValueSetGetError(std::string_view functionName, TField* field, std::string_view value) {
+  std::string fieldName = field != nullptr ? field->FieldName() : std::string();
+  FieldErrorInfo info = DescribeField(field);
+  FieldValueSetGetError(functionName, field, fieldName, info.TableName, value);
+}
+
 void FieldNotFoundError(std::string_view fieldName) {
   DbError("Field not found %s", {fieldName}, dberr::FieldError);
 }
@@ -97,6 +114,46 @@ double IntTimeStampToDateTime(int32_t seconds) {
     DbError("IntTimeStampToDateTime error hour %d min %d sec %d", {hour, minute, second},
             dberr::DecodeEncode);
   return kUnixEpoch + days + (hour * 3600 + minute * 60 + second) / 86400.0;
+}
+
+TFieldType MapPerFieldToFrameworkField(int32_t internalDataType) {
+  if (internalDataType < 1000 || internalDataType > 1049)
+    DbError("Field type error [%d]", {internalDataType}, dberr::FieldError);
+  switch (internalDataType) {
+    case 1000: case 1001: case 1004: case 1008: case 1029: return ftInteger;
+    case 1002: case 1003: case 1006: return ftSmallint;
+    case 1005: return ftLargeint;
+    case 1007: return ftWord;
+    case 1009: case 1010: case 1011: case 1012: case 1013: case 1014: return ftFloat;
+    case 1015: return ftCurrency;
+    case 1021: return ftMemo;
+    case 1022: case 1046: return ftDate;
+    case 1023: case 1027: case 1028: case 1034: case 1035: return ftBoolean;
+    case 1026: return ftTimeStamp;
+    case 1036: return ftTime;
+    case 1040: return ftDateTime;
+    default: return ftString;
+  }
+}
+
+int32_t MapFrameworkFieldToPerField(TFieldType fieldType) {
+  switch (fieldType) {
+    case ftString: return 1018;
+    case ftSmallint: return 1003;
+    case ftInteger: case ftAutoInc: return 1000;
+    case ftWord: return 1007;
+    case ftBoolean: return 1023;
+    case ftFloat: return 1011;
+    case ftCurrency: return 1015;
+    case ftDate: return 1022;
+    case ftTime: return 1036;
+    case ftDateTime: return 1040;
+    case ftBytes: case ftMemo: return 1021;
+    case ftLargeint: return 1005;
+    case ftTimeStamp: return 1026;
+    default: break;
+  }
+  DbError("Map field type error [%d]", {static_cast<int>(fieldType)}, dberr::FieldError);
 }
 
 std::string TrimAll(std::string_view text) {

@@ -10,11 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/exception.h"
 #include "foundation/format.h"
+#include "platform/dataset/database_error.h"
+#include "platform/dataset/field_type.h"
 
 namespace zv {
 
+class TDataSet;
 class TField;
 struct ACSType;
 struct TzvLockInformation;
@@ -60,10 +62,10 @@ constexpr int32_t CustProspRecordExists = 10034;
 
 // The engine's error. ErrorNumber is an engine code, a record-manager status or -1; Field is the
 // field the error concerns (not owned, may be none).
-class EzvDatabaseError : public Exception {
+class EzvDatabaseError : public EDatabaseError {
 public:
   EzvDatabaseError(std::string message, int32_t errorNumber, TField* field = nullptr)
-      : Exception(std::move(message)), ErrorNumber(errorNumber), field_(field) {}
+      : EDatabaseError(std::move(message)), ErrorNumber(errorNumber), field_(field) {}
   ~EzvDatabaseError() override;
 
   TField* Field() const { return field_; }
@@ -113,17 +115,26 @@ std::string DbErrorMessage(std::string_view body, int32_t errorNumber,
                                         const std::optional<std::string>& tableName,
                                         std::string_view value);
 
+// The same with the field's own name, and its table's name when its dataset is a table.
+[[noreturn]] void FieldValueSetGetError(std::string_view functionName, TField* field,
+                                        std::string_view value);
+
 // 10030 "Field not found NAME", no field attached.
 [[noreturn]] void FieldNotFoundError(std::string_view fieldName);
 
-// How DbError learns about a field: its display label and, when it belongs to a table, the
-// table's name. The field layer installs it at start-up; without it a field adds nothing.
-struct FieldErrorInfo {
-  std::string DisplayLabel;
-  std::optional<std::string> TableName;
-};
-using FieldErrorDescriber = FieldErrorInfo (*)(const TField* field);
-void SetFieldErrorDescriber(FieldErrorDescriber describer);
+// How DbError learns the name of the table a field's dataset is, when that dataset is one of the
+// engine's tables: the table unit installs it at start-up. Without it, or when it answers
+// nullopt, no table line is put in front. The display label comes from the field itself.
+using FieldTableNameOf = std::optional<std::string> (*)(const TDataSet* dataSet);
+void SetFieldTableNameOf(FieldTableNameOf tableNameOf);
+
+// The framework field type of an internal data type (1000 to 1049); another value raises 10030
+// "Field type error [%d]".
+TFieldType MapPerFieldToFrameworkField(int32_t internalDataType);
+
+// The internal data type a framework field type is stored as; a type without one raises 10030
+// "Map field type error [%d]" with the type's ordinal. Not the inverse of the map above.
+int32_t MapFrameworkFieldToPerField(TFieldType fieldType);
 
 // The text of a lock holder: " User/Task Number: NAME/ID", the time in its transaction when not
 // zero, then a phrase per lock-kind bit, "Key Page, Index: K" last.

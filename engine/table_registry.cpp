@@ -6,12 +6,15 @@
 #include <array>
 #include <atomic>
 #include <iterator>
+#include <mutex>
 #include <utility>
 #include <vector>
 
 #include "engine/table_registry_rows.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
+#include "foundation/link_keys.h"
+#include "vocabulary/combo_values.h"
 
 namespace zv {
 namespace {
@@ -144,6 +147,17 @@ int RegisterzvTableClass(TzvTableClass cls) {
 }
 
 void PrepareIdTableConsToIdTableStringMap() { IdIndex(); }
+
+void InstallTableRegistryHooks() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    SetIdTableConsToFileNameHook([](int tableId, std::string_view extension) {
+      return IdTableConsToFileName(tableId, extension);
+    });
+    // Enumeration 9999 names tables by id; the vocabulary cannot reach the registry itself.
+    SetComboTableFileNameHook([](int32_t tableId) { return IdTableConsToFileName(tableId, ""); });
+  });
+}
 
 std::string IdTableConsToFileName(int32_t tableId, std::string_view extension) {
   int pos = FindRow(tableId);

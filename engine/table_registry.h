@@ -33,6 +33,10 @@ TzvTableRegistryEntry TableRegistryRowAt(int position);
 // name replaces the earlier. Meant for start-up; safe against concurrent lookups.
 int RegisterzvTableClass(TzvTableClass cls);
 
+// Gives the foundation the registry's file names (it cannot include the engine). Idempotent;
+// every connection calls it when it is made, a program may call it earlier.
+void InstallTableRegistryHooks();
+
 // Builds the id index when it does not exist yet (lookups build it themselves). Thread-safe.
 void PrepareIdTableConsToIdTableStringMap();
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "foundation/amounts.h"
 #include "foundation/convert.h"
 #include "foundation/format_settings.h"
 #include "foundation/text_helpers.h"
@@ -129,7 +130,7 @@ std::string TTheLocaleManager::GetWindowsUserDefaultLanguage() const {
 
 bool TTheLocaleManager::IsRealDecimalSeperator(char c) const {
   long double v = StrToFloat(std::string("1234") + c + "5678");
-  return std::fabs(v - 1234.5678L) < 0.0001L;
+  return IsZero(static_cast<double>(v - 1234.5678L));
 }
 
 void TTheLocaleManager::UpdateThreadLocalToUserLocale() const {}

@@ -2,6 +2,8 @@
 
 #include "foundation/misc_cons.h"
 
+#include "foundation/text_helpers.h"
+
 namespace zv {
 
 namespace {
@@ -81,5 +83,7 @@ std::string QualityControlTexts(int TextId, int TableId) {
   if (IsQualitySupplierTableId(TableId)) return kSupplier[TextId - 1];
   return {};
 }
+
+bool IsStadgreidsluGreidslumati(std::string_view PaymentMode) { return StringMin(PaymentMode, "STGR") == 0; }
 
 }  // namespace zv

@@ -28,6 +28,9 @@ bool IsQualitySupplierTableId(int tableId);
 // unknown id or where the table's kind has no such text.
 std::string QualityControlTexts(int TextId, int TableId);
 
+// Whether the payment mode is the withholding-tax mode "STGR" (without regard to case).
+bool IsStadgreidsluGreidslumati(std::string_view PaymentMode);
+
 // Frees the object held by the pointer; the pointer is empty before the object's destructor
 // runs, so code the destructor reaches never sees a half-freed object through it.
 template <class T>

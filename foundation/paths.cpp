@@ -7,11 +7,14 @@
 #include <mutex>
 #include <random>
 
-#include "foundation/box_texts.h"
+#include "foundation/box_text_hook.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
 #include "foundation/machine_identity.h"
+#include "foundation/message_boxes.h"
+#include "foundation/user_texts.h"
 #include "foundation/utf8.h"
+#include "platform/desktop_open.h"
 #include "platform/file_system.h"
 #include "platform/ini_file.h"
 #include "platform/machine.h"
@@ -169,24 +172,24 @@ void TThePathsManager::Load() {
     Reader reader(fIniFileName, fTerminalName, fExePath);
     ReadAll(reader);
   } catch (const std::exception& e) {
-    throw Exception(Format("%s%sSjá %s", e.what(), "\n", fIniFileName));
+    throw Exception(zvFormatString("%s%sSjá %s", {e.what(), "\n", fIniFileName}, 3023319));
   }
 }
 
 void TThePathsManager::ReadAll(Reader& r) {
   // A service run and application 10 skip the data-folder checks; the tax-return applications
   // skip the system and empty-record checks.
-  const bool check = CurrentAppId != 10;
-  auto mustExist = [](const std::string& folder, const char* text) {
-    if (!DirectoryExistsNoCase(folder)) throw Exception(Format(text, folder));
+  const bool check = !IsRunInControlCenterService && CurrentAppId != 10;
+  auto mustExist = [](const std::string& folder, const char* text, int textNumber) {
+    if (!DirectoryExistsNoCase(folder)) throw Exception(zvFormatString(text, {folder}, textNumber));
   };
 
   fDataPath = r.IniValue("DATAPATHS", fExePath + "Data");
-  if (check) mustExist(fDataPath, "Gagnaslóðin:%s er ekki til");
+  if (check) mustExist(fDataPath, "Gagnaslóðin:%s er ekki til", 3044084);
   fDataSystemPath = r.IniValue("DATASYSTEMPATHS", fDataPath + "system\\");
-  if (check && !IsEFramtal()) mustExist(fDataSystemPath, "Kerfisgagnaslóðin:%s er ekki til");
+  if (check && !IsEFramtal()) mustExist(fDataSystemPath, "Kerfisgagnaslóðin:%s er ekki til", 3044085);
   fDataEmptyDBPath = r.IniValue("DATAEMPTYDBPATHS", fDataSystemPath + "emptyDB\\");
-  if (check && !IsEFramtal()) mustExist(fDataEmptyDBPath, "Gagnaslóð fyrir nýjar töflur:%s er ekki til");
+  if (check && !IsEFramtal()) mustExist(fDataEmptyDBPath, "Gagnaslóð fyrir nýjar töflur:%s er ekki til", 3044086);
   fViewDescPath = r.IniValue("VIEWPATHS", fExePath + "Viewini");
   fPOsDataPath = r.IniValue("POSDATAPATHS", fExePath + "Data");
   fPosViewDescPath = r.IniValue("POSVIEWPATHS", fExePath + "Viewini");
@@ -232,7 +235,7 @@ void TThePathsManager::ReadAll(Reader& r) {
   // Every value read here passes the folder rule and gains a trailing backslash, so "1" is read
   // as "1\"; both mean the switch is on.
   std::string stayOnTop = r.IniValue("DIALOGSTAYONTOP", "");
-  if (stayOnTop == "1" || stayOnTop == "1\\") fDialogStayOnTop = true;
+  if (stayOnTop == "1" || stayOnTop == "1\\") _zvCreateRunMsgDialogStayOnTop = true;
   ValidateDirectory(fHotelViewDescriptionsPath, true);
 }
 
@@ -299,7 +302,7 @@ std::string CreateValidFileName(std::string_view name) {
 bool isUNCPath(std::string_view path) { return path.find("\\\\") != std::string_view::npos; }
 
 std::string ExtractServerUNCPath(std::string_view path) {
-  if (!isUNCPath(path)) throw Exception(Format("Path %s is not a valid UNC path.", path));
+  if (!isUNCPath(path)) throw Exception(zvFormatString("Path %s is not a valid UNC path.", {path}, 3030626));
   if (path.size() <= 2) return {};
   std::string_view rest = path.substr(2);
   size_t sep = rest.find('\\');
@@ -309,7 +312,7 @@ std::string ExtractServerUNCPath(std::string_view path) {
 bool ValidateDirectory(std::string_view folder, bool createIfNotExist) {
   if (DirectoryExistsNoCase(folder)) return true;
   if (!createIfNotExist) return false;
-  if (CreateDirectoryTree(folder) != 0) throw Exception(Format("Tókst ekki að stofna möppu %s", folder));
+  if (CreateDirectoryTree(folder) != 0) throw Exception(zvFormatString("Tókst ekki að stofna möppu %s", {folder}, 3038956));
   return true;
 }
 
@@ -353,6 +356,37 @@ std::string CreateNewGUID() {
     out += Format("%.2x", static_cast<int>(b[i]));
   }
   return out;
+}
+
+void OpenFile(std::string_view fileName) {
+  std::string file = Short(fileName);
+  std::string folder = Short(PathWithoutFileNameEx(fileName));
+  int result = OpenWithDesktop(file, folder);
+  if (result > 32) return;
+  const char* text = nullptr;
+  switch (result) {
+    case 0: text = "The operating system is out of memory or resources."; break;
+    case 2: text = "The specified file was not found."; break;
+    case 3: text = "The specified path was not found."; break;
+    case 5: text = "The operating system denied access to the specified file."; break;
+    case 8: text = "There was not enough memory to complete the operation."; break;
+    case 11: text = "The .exe file is invalid (non-Microsoft Win32 .exe or error in .exe image)."; break;
+    case 26: text = "A sharing violation occurred."; break;
+    case 27: text = "The file name association is incomplete or invalid."; break;
+    case 28: text = "The DDE transaction could not be completed because the request timed out."; break;
+    case 29: text = "The DDE transaction failed."; break;
+    case 30:
+      text = "The Dynamic Data Exchange (DDE) transaction could not be completed because other DDE "
+             "transactions were being processed.";
+      break;
+    case 31:
+      // No association: the system asks again for editing and does not look at the answer.
+      OpenWithDesktop(file, folder);
+      return;
+    case 32: text = "The specified DLL was not found."; break;
+    default: return;
+  }
+  ErrorBoxEx(std::string(text) + "\nFile: " + file + "\n" + "ErrorCode: " + std::to_string(result));
 }
 
 void CopyTheFile(std::string_view TheFromFile, std::string_view TheToFile) {

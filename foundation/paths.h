@@ -130,7 +130,6 @@ class TThePathsManager {
   std::string fHotelViewDescriptionsPath;
   std::string fNESUBLPath;
   std::string fZvExePath;
-  bool fDialogStayOnTop = false;
 };
 
 // The process-wide paths manager, made on first use with the running program's folder. Load is
@@ -183,6 +182,10 @@ std::string GetUserAppFolderPath();
 std::string zvGetEnvironmentVariable(std::string_view name);
 // A new random GUID: 36 characters, 8-4-4-4-12 upper-case hexadecimal digits, no braces.
 std::string CreateNewGUID();
+// Hands the file to the desktop's opener, with the file's folder as working folder, the name as
+// one argument (never through a command interpreter). A failure shows an error box with the
+// reason, "File: " and the name, and "ErrorCode: " and the number on lines of their own.
+void OpenFile(std::string_view fileName);
 // Copies the file over an existing target and gives the target normal and archive attributes.
 // Throws Exception with message-box text 4107 (source, target, error), 4108 or 4109 (target,
 // error), the error being the system's error number.

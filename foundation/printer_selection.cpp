@@ -5,10 +5,12 @@
 
 #include <cstring>
 
+#include "foundation/convert.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
 #include "foundation/paths.h"
 #include "foundation/system_printers_rec.h"
+#include "foundation/text_helpers.h"
 #include "foundation/utf8.h"
 #include "foundation/win1252.h"
 #include "platform/file_system.h"
@@ -72,52 +74,6 @@ constexpr PrinterTypeKey kKeys[] = {
     {_fptExportReportPrinter, "EXPORTREPORTPRINTER"},
 };
 
-std::string TrimBlanks(std::string_view s) {
-  size_t b = 0;
-  size_t e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
-
-// The next comma-separated item of rest (trimmed), rest losing it and the comma; without a comma
-// the whole rest as it is.
-std::string NextItem(std::string& rest) {
-  size_t comma = rest.find(',');
-  if (comma == std::string::npos) {
-    std::string item = rest;
-    rest.clear();
-    return item;
-  }
-  std::string item = TrimBlanks(std::string_view(rest).substr(0, comma));
-  rest.erase(0, comma + 1);
-  return item;
-}
-
-// A decimal integer with an optional sign; false for anything else or a value outside 32 bits.
-bool TryParseInt(const std::string& s, int32_t& value) {
-  size_t i = 0;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  if (i == s.size()) return false;
-  int64_t v = 0;
-  for (; i < s.size(); ++i) {
-    if (s[i] < '0' || s[i] > '9') return false;
-    v = v * 10 + (s[i] - '0');
-    if (v > 2147483648LL) return false;
-  }
-  if (negative) v = -v;
-  if (v > 2147483647LL) return false;
-  value = static_cast<int32_t>(v);
-  return true;
-}
-
-int32_t ParseInt(const std::string& s) {
-  int32_t v = 0;
-  if (!TryParseInt(s, v)) throw EConvertError(Format("'%s' is not a valid integer value", s));
-  return v;
-}
-
 // A zero-terminated Windows-1252 field as text.
 std::string FieldText(const char* field, size_t width) {
   size_t n = strnlen(field, width);
@@ -153,17 +109,17 @@ std::string MapFixedPrinterTypeToString(TFixedPrinterType TheFixedPrinterType, i
 void AssignzvPrintersIniFileToPrintSelectionRec(TPrinterSelectionRec& P, const std::string& TheString) {
   P = TPrinterSelectionRec{};
   std::string rest = TheString;
-  P.ThePrinterName = NextItem(rest);
-  P.PrintDirectToPrinter = NextItem(rest) == "1";
-  P.OEMConvert = NextItem(rest) == "1";
-  std::string copies = NextItem(rest);
-  P.Copies = copies.empty() ? 1 : static_cast<uint8_t>(ParseInt(copies));
-  P.PrinterPort = NextItem(rest);
-  std::string orientation = NextItem(rest);
-  P.Orientation = static_cast<TPrinterOrientation>(orientation.empty() ? 0 : ParseInt(orientation));
-  P.UsePrinterTrays = Utf8Cut(NextItem(rest), 20) == "1";
+  P.ThePrinterName = GetSubStringEx(rest, ",");
+  P.PrintDirectToPrinter = GetSubStringEx(rest, ",") == "1";
+  P.OEMConvert = GetSubStringEx(rest, ",") == "1";
+  std::string copies = GetSubStringEx(rest, ",");
+  P.Copies = copies.empty() ? 1 : static_cast<uint8_t>(StrToInt(copies));
+  P.PrinterPort = GetSubStringEx(rest, ",");
+  std::string orientation = GetSubStringEx(rest, ",");
+  P.Orientation = static_cast<TPrinterOrientation>(orientation.empty() ? 0 : StrToInt(orientation));
+  P.UsePrinterTrays = Utf8Cut(GetSubStringEx(rest, ","), 20) == "1";
   int32_t tray = 0;
-  if (TryParseInt(Utf8Cut(NextItem(rest), 20), tray)) P.PrinterTrayId = tray;
+  if (TryStrToInt(Utf8Cut(GetSubStringEx(rest, ","), 20), tray)) P.PrinterTrayId = tray;
   P.UseSignature = rest == "1";
   P.ThePrinterName = AdjustPrinterName(P.ThePrinterName);
 }

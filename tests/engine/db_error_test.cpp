@@ -4,8 +4,18 @@
 
 #include <string>
 
+#include "engine/record_manager_call.h"
+#include "platform/dataset/dataset.h"
+#include "platform/dataset/field.h"
+
 namespace zv {
 namespace {
+
+class PlainDataSet : public TDataSet {
+public:
+  bool GetFieldData(TField&, void*) override { return false; }
+  void SetFieldData(TField&, const void*) override {}
+};
 
 EzvDatabaseError Raised(const std::function<void()>& f) {
   try {
@@ -64,30 +74,47 @@ TEST(DbError, FieldAddsLabelAndTableLine) {
   EXPECT_EQ(DbErrorMessage("x", 10033, "Kennitala"),
             "Database error number: 10033 - \"Field value invalid\" Kennitala\n\n\nx");
 
-  // The field layer tells DbError what the field is; the pointer travels with the error.
-  static int fakeField;
-  auto* field = reinterpret_cast<TField*>(&fakeField);
-  SetFieldErrorDescriber([](const TField*) {
-    return FieldErrorInfo{"Nafn", std::string("ARCUST")};
+  // The label comes from the field; the table line only when the field's dataset is a table.
+  PlainDataSet table, other;
+  TField field;
+  field.SetFieldName("Name");
+  field.SetDisplayLabel("Nafn");
+  field.SetDataSet(&table);
+  static const TDataSet* tableSeen;
+  tableSeen = &table;
+  SetFieldTableNameOf([](const TDataSet* ds) -> std::optional<std::string> {
+    if (ds == tableSeen) return std::string("ARCUST");
+    return std::nullopt;
   });
-  EzvDatabaseError e = Raised([&] { DbError("Field read only \"%s\"", {"Name"}, 10023, field); });
-  SetFieldErrorDescriber(nullptr);
+  EzvDatabaseError e = Raised([&] { DbError("Field read only \"%s\"", {"Name"}, 10023, &field); });
   EXPECT_EQ(e.Message,
             "ARCUST\nDatabase error number: 10023 - \"FieldReadOnly\" Nafn\n\n\nField read only \"Name\"");
-  EXPECT_EQ(e.Field(), field);
+  EXPECT_EQ(e.Field(), &field);
+  EXPECT_EQ(Raised([&] { DbError("x", {}, -1, &field); }).Message, "ARCUST\nx");
+  EXPECT_EQ(Raised([&] { FieldValueSetGetError("SetAsInteger", &field, "abc"); }).Message,
+            "ARCUST\nDatabase error number: 10030 - \"FieldError\" Nafn\n\n\n"
+            "Error in function SetAsInteger for field Name@ARCUST [abc]");
+  field.SetDataSet(&other);
+  EXPECT_EQ(Raised([&] { FieldValueSetGetError("SetAsInteger", &field, "abc"); }).Message,
+            "Database error number: 10030 - \"FieldError\" Nafn\n\n\n"
+            "Error in function SetAsInteger for field Name. [abc]");
+  EXPECT_EQ(Raised([&] { DbError("x", {}, 84, &field); }).Message,
+            "Database error number: 84 - \"RECORD INUSE\" Nafn\n\n\nx");
+  SetFieldTableNameOf(nullptr);
 }
 
 TEST(DbError, BookmarkErrorAlwaysHasHeaderAndNoTable) {
-  static int fakeField;
-  auto* field = reinterpret_cast<TField*>(&fakeField);
-  SetFieldErrorDescriber([](const TField*) { return FieldErrorInfo{"", std::string("GLJOURN")}; });
+  PlainDataSet table;
+  TField field;
+  field.SetDataSet(&table);
+  SetFieldTableNameOf([](const TDataSet*) -> std::optional<std::string> { return "GLJOURN"; });
   try {
-    InvalidBookmarkDbError("Bookmark %d", {7}, -1, field);
+    InvalidBookmarkDbError("Bookmark %d", {7}, -1, &field);
     ADD_FAILURE() << "nothing raised";
   } catch (const EzvInvalidBookmarkError& e) {
     EXPECT_EQ(e.Message, "Database error number: -1 - \"\" \n\n\nBookmark 7");
   }
-  SetFieldErrorDescriber(nullptr);
+  SetFieldTableNameOf(nullptr);
 }
 
 TEST(DbError, FieldErrors) {
@@ -114,6 +141,49 @@ TEST(IntTimeStampToDateTime, EpochSecondsToDateTime) {
   EzvDatabaseError e = Raised([] { IntTimeStampToDateTime(-1); });
   EXPECT_EQ(e.ErrorNumber, 10031);
   EXPECT_NE(e.Message.find("IntTimeStampToDateTime error hour 0 min 0 sec -1"), std::string::npos);
+}
+
+TEST(FieldTypeMaps, BothDirectionsAndTheirErrors) {
+  struct Case {
+    int32_t internal;
+    TFieldType type;
+  };
+  const Case cases[] = {
+      {1000, ftInteger}, {1029, ftInteger}, {1003, ftSmallint}, {1005, ftLargeint},
+      {1007, ftWord},    {1009, ftFloat},   {1014, ftFloat},    {1015, ftCurrency},
+      {1016, ftString},  {1018, ftString},  {1021, ftMemo},     {1022, ftDate},
+      {1046, ftDate},    {1035, ftBoolean}, {1026, ftTimeStamp}, {1036, ftTime},
+      {1040, ftDateTime}, {1049, ftString},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MapPerFieldToFrameworkField(c.internal), c.type) << c.internal;
+  for (int32_t bad : {999, 1050}) {
+    EzvDatabaseError e = Raised([&] { MapPerFieldToFrameworkField(bad); });
+    EXPECT_EQ(e.ErrorNumber, 10030);
+    EXPECT_NE(e.Message.find("Field type error [" + std::to_string(bad) + "]"), std::string::npos);
+  }
+  EXPECT_EQ(MapFrameworkFieldToPerField(ftString), 1018);
+  EXPECT_EQ(MapFrameworkFieldToPerField(ftAutoInc), 1000);
+  EXPECT_EQ(MapFrameworkFieldToPerField(ftBytes), 1021);
+  EXPECT_EQ(MapFrameworkFieldToPerField(ftMemo), 1021);
+  EXPECT_EQ(MapFrameworkFieldToPerField(ftTimeStamp), 1026);
+  EzvDatabaseError e = Raised([] { MapFrameworkFieldToPerField(ftBlob); });
+  EXPECT_NE(e.Message.find("Map field type error [15]"), std::string::npos);
+}
+
+TEST(CreateAlternateCollSeq, IcelandicWeightsForEveryByte) {
+  ACSType acs{};
+  CreateAlternateCollSeq(acs);
+  EXPECT_EQ(acs.Flag, 0xAC);
+  EXPECT_EQ(std::string(acs.Name, 8), "ISLALTCO");
+  EXPECT_EQ(acs.Alt['a'], acs.Alt['A']);
+  EXPECT_EQ(acs.Alt['A'], 65);
+  EXPECT_EQ(acs.Alt[0xE1], 66);  // á in the single-byte code page
+  EXPECT_EQ(acs.Alt[0xC1], 66);
+  EXPECT_EQ(acs.Alt['b'], 67);
+  EXPECT_EQ(acs.Alt[0xF6], 100);  // ö
+  EXPECT_EQ(acs.Alt['['], 101);
+  EXPECT_EQ(acs.Alt['0'], '0');
+  EXPECT_EQ(acs.Alt[0x8A], 0x8A);
 }
 
 TEST(TrimAll, RemovesEveryControlAndBlank) {

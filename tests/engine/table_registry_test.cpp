@@ -8,6 +8,7 @@
 
 #include "engine/table_ids.h"
 #include "foundation/exception.h"
+#include "foundation/link_keys.h"
 
 namespace zv {
 namespace {
@@ -137,6 +138,17 @@ TEST(TableClass, InheritsFromWalksTheParents) {
   EXPECT_FALSE(InheritsFrom(&base, &leaf));
   EXPECT_FALSE(InheritsFrom(nullptr, &base));
   EXPECT_FALSE(InheritsFrom(&leaf, nullptr));
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST(TableRegistry, FoundationLinkTextsUseTheRegistry) {
+  InstallTableRegistryHooks();
+  EXPECT_EQ(GeLinkGLVATResultToTransFrom(12, "A1"), IdTableConsToFileName(8231) + "-12-A1");
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include <set>
 #include <vector>
 
-#include "foundation/box_texts.h"
+#include "foundation/box_text_hook.h"
 #include "foundation/exception.h"
 #include "foundation/machine_identity.h"
+#include "foundation/message_boxes.h"
+#include "platform/desktop_open.h"
 #include "tests/platform/temp_folder.h"
 
 namespace zv {
@@ -162,6 +164,19 @@ TEST_F(Installation, MissingDataFoldersRaiseWithTheIniFileName) {
   EXPECT_EQ(LoadError(""), "Gagnaslóðin:" + Exe() + "Data\\ er ekki til\nSjá " + Ini());
   CurrentAppId = 10;
   EXPECT_EQ(LoadError(""), "<no error>");
+  CurrentAppId = 0;
+  IsRunInControlCenterService = true;  // a service run checks nothing
+  EXPECT_EQ(LoadError(""), "<no error>");
+  IsRunInControlCenterService = false;
+}
+
+TEST_F(Installation, DialogStayOnTopSwitch) {
+  _zvCreateRunMsgDialogStayOnTop = false;
+  Load("[DIALOGSTAYONTOP]\nDEFAULT=0\n");
+  EXPECT_FALSE(_zvCreateRunMsgDialogStayOnTop);
+  Load("[DIALOGSTAYONTOP]\nTERM2=1\n", "term2");
+  EXPECT_TRUE(_zvCreateRunMsgDialogStayOnTop);
+  _zvCreateRunMsgDialogStayOnTop = false;
 }
 
 TEST_F(Installation, FolderNamesInAnyCase) {
@@ -283,6 +298,36 @@ TEST(PathFolders, GuidAndEnvironment) {
   ::unsetenv("XDG_DATA_HOME");
   ::setenv("HOME", "/home/anna/", 1);
   EXPECT_EQ(GetUserAppFolderPath(), "/home/anna/.local/share");
+}
+
+// The opener is a script that records its arguments; a failure comes as an error box, which a
+// service run hands to its hook.
+TEST(OpenFile, OpensOrShowsTheReason) {
+  TempFolder dir;
+  dir.Write("opener.sh", "#!/bin/sh\nprintf '%s|' \"$@\" > \"" + (dir / "args.txt") + "\"\n");
+  std::filesystem::permissions(dir / "opener.sh", fs::perms::owner_all);
+  SetDesktopOpener(dir / "opener.sh");
+  std::vector<std::string> boxes;
+  IsRunInControlCenterService = true;
+  OnRunMsgDialog = [&](const std::string& text, TMsgDlgType) { boxes.push_back(text); };
+
+  dir.Write("Skjöl/a b;c.pdf", "x");
+  OpenFile(dir.Path() + "\\Skjöl\\a b;c.pdf");
+  EXPECT_EQ(dir.Read("args.txt"), dir / "Skjöl/a b;c.pdf|");
+  EXPECT_TRUE(boxes.empty());
+
+  OpenFile(dir / "Skjöl/none.pdf");
+  OpenFile(dir / "Nowhere/none.pdf");
+  SetDesktopOpener(dir / "no-opener");
+  OpenFile(dir / "Skjöl/a b;c.pdf");
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0], "The specified file was not found.\nFile: " + (dir / "Skjöl/none.pdf") + "\nErrorCode: 2");
+  EXPECT_EQ(boxes[1], "The specified path was not found.\nFile: " + (dir / "Nowhere/none.pdf") + "\nErrorCode: 3");
+  EXPECT_EQ(boxes[2], "The file name association is incomplete or invalid.\nFile: " + (dir / "Skjöl/a b;c.pdf") +
+                          "\nErrorCode: 27");
+  OnRunMsgDialog = nullptr;
+  IsRunInControlCenterService = false;
+  SetDesktopOpener("xdg-open");
 }
 
 // Records what the copy asked of the message-box texts.

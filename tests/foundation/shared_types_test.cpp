@@ -123,6 +123,13 @@ TEST(SharedTypes, QualityControlTexts) {
   EXPECT_FALSE(zv::IsQualitySupplierTableId(9499));
 }
 
+TEST(SharedTypes, WithholdingTaxPaymentMode) {
+  EXPECT_TRUE(zv::IsStadgreidsluGreidslumati("STGR"));
+  EXPECT_TRUE(zv::IsStadgreidsluGreidslumati("stgr"));
+  EXPECT_FALSE(zv::IsStadgreidsluGreidslumati("STGR "));
+  EXPECT_FALSE(zv::IsStadgreidsluGreidslumati("STG"));
+}
+
 TEST(SharedTypes, DateLimitsAndSafeFree) {
   // 2958465 days after 30 December 1899 is 31 December 9999; the time is 1 ms before midnight.
   EXPECT_EQ(zv::MAX_DATE, 2958465.0);

@@ -1,4 +1,4 @@
-#include "foundation/box_texts.h"
+#include "foundation/box_text_hook.h"
 
 #include <atomic>
 

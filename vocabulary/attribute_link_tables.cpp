@@ -1,0 +1,44 @@
+// Display names of the attribute link tables.
+
+#include "vocabulary/attribute_link_tables.h"
+
+#include "foundation/user_texts.h"
+
+namespace zv {
+namespace {
+
+struct LinkTable {
+  int32_t ViewId;
+  const char* Name;
+  int32_t TextNumber;
+};
+
+// In the order of the choice list.
+constexpr LinkTable kLinkTables[] = {
+    {11264, "Viðskiptamenn", 3021356}, {8448, "Skuldunautar", 3021357},
+    {10250, "Starfsmenn", 3021358},    {8704, "Lánardrottnar", 3021359},
+    {10496, "Félagar", 3021360},       {9216, "Birgðir", 3021633},
+    {10251, "Sölumenn", 3021634},
+};
+
+std::string DisplayName(const LinkTable& table) {
+  return zvFormatString(table.Name, {}, table.TextNumber);
+}
+
+}  // namespace
+
+std::string GetTableName(int32_t viewId) {
+  for (const LinkTable& table : kLinkTables)
+    if (table.ViewId == viewId) return DisplayName(table);
+  return {};
+}
+
+void GetTableNames(std::unique_ptr<TableNameList>& list) {
+  if (list)
+    list->clear();
+  else
+    list = std::make_unique<TableNameList>();
+  for (const LinkTable& table : kLinkTables) list->push_back({DisplayName(table), table.ViewId});
+}
+
+}  // namespace zv

@@ -1,0 +1,18 @@
+// Lookups of the number-series keys and comments.
+#include "vocabulary/number_series.h"
+
+#include "vocabulary/setting_key_data.h"
+
+namespace zv {
+
+std::string GetNumberKey(int32_t constant) {
+  const auto* entry = setting_data::FindByConstant(setting_data::NumberSeriesTable(), constant);
+  return entry ? entry->Key : std::string();
+}
+
+std::string GetNumberComment(int32_t constant) {
+  const auto* entry = setting_data::FindByConstant(setting_data::NumberSeriesTable(), constant);
+  return entry ? entry->Comment : std::string();
+}
+
+}  // namespace zv
