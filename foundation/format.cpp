@@ -412,6 +412,15 @@ std::string FloatToStr(long double value, const FormatSettings& settings) {
   return General(value, 15, settings.DecimalSeparator);
 }
 
+std::string FloatToPlain(long double value, const FormatSettings& settings) {
+  if (const char* nf = NonFinite(value)) return nf;
+  Decimal d = ToDecimal(value);
+  RoundTo(d, 15);
+  if (d.digits.empty()) return "0";
+  int decimals = static_cast<int>(d.digits.size()) - d.exp;
+  return (d.neg ? "-" : "") + FixedDigits(d, decimals > 0 ? decimals : 0, '\0', settings.DecimalSeparator);
+}
+
 std::string FloatToFixed(long double value, int decimals, bool thousands, const FormatSettings& settings) {
   if (const char* nf = NonFinite(value)) return nf;
   if (decimals < 0) decimals = 0;

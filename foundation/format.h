@@ -107,6 +107,10 @@ std::string Format(std::string_view fmt, const A&... args) {
 std::string FloatToStr(long double value);
 std::string FloatToStr(long double value, const FormatSettings& settings);
 
+// The shortest decimal text (up to 15 significant digits) in plain notation, never with an
+// exponent: 1e20 gives "100000000000000000000", 1e-7 gives "0.0000001" (settings' separator).
+std::string FloatToPlain(long double value, const FormatSettings& settings);
+
 // A value as fixed text with `decimals` decimals, rounded half away from zero on its shortest
 // decimal form, with the settings' decimal separator and, when `thousands` is set, its thousands
 // separator. Never throws; infinities and NaN give "INF", "-INF" and "NAN".

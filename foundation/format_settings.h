@@ -3,6 +3,7 @@
 // here, and every formatter and parser of the system reads them from here.
 #pragma once
 
+#include <array>
 #include <string>
 
 namespace zv {
@@ -22,6 +23,13 @@ struct FormatSettings {
   std::string LongTimeFormat = "hh:nn:ss";
   std::string TimeAMString = "AM";
   std::string TimePMString = "PM";
+  // Names for the date-time pattern formatter (mmm, mmmm, ddd, dddd); index 0 is January/Sunday.
+  std::array<std::string, 12> ShortMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::array<std::string, 12> LongMonthNames = {"January", "February", "March",     "April",   "May",      "June",
+                                                "July",    "August",   "September", "October", "November", "December"};
+  std::array<std::string, 7> ShortDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  std::array<std::string, 7> LongDayNames = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
   // Money (%m): the currency text, its place (0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"), the layout of a
   // negative amount (0 to 15, the platform's sixteen forms) and the default decimals.
   std::string CurrencyString;

@@ -1,0 +1,914 @@
+// The typed accessors of TzvField: every value a caller reads or writes passes through here,
+// between the stored form of the field's internal data type and strings, numbers, dates,
+// Booleans, variants and the filler records.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <limits>
+
+#include "engine/field_host.h"
+#include "engine/field_support.h"
+#include "engine/zv_field.h"
+#include "foundation/exception.h"
+#include "foundation/utf8.h"
+
+namespace zv {
+
+using G = TzvDataGroup;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+template <typename T>
+T Get(const Bytes& b, size_t off = 0) {
+  T v{};
+  if (b.size() >= off + sizeof(T)) std::memcpy(&v, b.data() + off, sizeof(T));
+  return v;
+}
+
+template <typename T>
+void Put(Bytes& b, T v, size_t off = 0) {
+  if (b.size() >= off + sizeof(T)) std::memcpy(b.data() + off, &v, sizeof(T));
+}
+
+bool IsIntegerGroup(G g) {
+  return g == G::I1 || g == G::I8 || g == G::I16 || g == G::I32 || g == G::I64 || g == G::U8 ||
+         g == G::U16 || g == G::U32;
+}
+
+// The stored integer of an integer group, widened to 64 bits (unsigned forms zero-extended).
+int64_t StoredInt(G g, const Bytes& b) {
+  switch (g) {
+    case G::I1: return b.size() == 1 ? int64_t{b[0]} : int64_t{Get<int32_t>(b)};
+    case G::I8: return Get<int8_t>(b);
+    case G::I16: return b.size() == 1 ? int64_t{b[0]} : int64_t{Get<int16_t>(b)};
+    case G::I32: return Get<int32_t>(b);
+    case G::I64: return Get<int64_t>(b);
+    case G::U8: return b.empty() ? 0 : b[0];
+    case G::U16: return Get<uint16_t>(b);
+    case G::U32: return Get<uint32_t>(b);
+    default: return 0;
+  }
+}
+
+// Stores an integer in the group's width, keeping the low bits.
+void PutInt(G g, Bytes& b, int64_t v) {
+  switch (g) {
+    case G::I1: if (b.size() == 1) b[0] = static_cast<uint8_t>(v); else Put<int32_t>(b, static_cast<int32_t>(v)); break;
+    case G::I8: Put<int8_t>(b, static_cast<int8_t>(v)); break;
+    case G::I16: if (b.size() == 1) b[0] = static_cast<uint8_t>(v); else Put<int16_t>(b, static_cast<int16_t>(v)); break;
+    case G::I32: Put<int32_t>(b, static_cast<int32_t>(v)); break;
+    case G::I64: Put<int64_t>(b, v); break;
+    case G::U8: if (!b.empty()) b[0] = static_cast<uint8_t>(v); break;
+    case G::U16: Put<uint16_t>(b, static_cast<uint16_t>(v)); break;
+    case G::U32: Put<uint32_t>(b, static_cast<uint32_t>(v)); break;
+    default: break;
+  }
+}
+
+double StoredFloat(G g, const Bytes& b) {
+  return g == G::F32 ? static_cast<double>(Get<float>(b)) : Get<double>(b);
+}
+
+void PutFloat(G g, Bytes& b, double x) {
+  if (g == G::F32)
+    Put<float>(b, static_cast<float>(x));
+  else
+    Put<double>(b, x);
+}
+
+int64_t TruncToInt64(double x) {
+  if (std::isnan(x) || x >= 9.2233720368547758e18 || x < -9.2233720368547758e18)
+    throw EConvertError("Invalid floating point operation");
+  return static_cast<int64_t>(x);
+}
+
+bool StampEmpty(const TzvTimeStamp& s) { return s.Time == 0 && s.Date == 0; }
+
+std::string TrimLeft(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  return s.substr(i);
+}
+
+std::string TrimRight(const std::string& s) {
+  size_t e = s.size();
+  while (e > 0 && s[e - 1] == ' ') --e;
+  return s.substr(0, e);
+}
+
+std::string Trim(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return s.substr(b, e - b);
+}
+
+std::string RemoveChar(std::string s, char c) {
+  s.erase(std::remove(s.begin(), s.end(), c), s.end());
+  return s;
+}
+
+// The stored single-byte form of a text, cut to `maxBytes` characters.
+std::string StoredCut(const std::string& text, int maxBytes) {
+  std::string s = TextToStored(text);
+  if (maxBytes < 0) maxBytes = 0;
+  if (s.size() > static_cast<size_t>(maxBytes)) s.resize(static_cast<size_t>(maxBytes));
+  return s;
+}
+
+double NowDateTime() {
+  std::time_t t = std::time(nullptr);
+  return static_cast<double>(t) / 86400.0 + 25569.0;
+}
+
+}  // namespace
+
+// Accessor bodies share the working buffer rules and the error wrapping; this class keeps them
+// beside the field without widening its public interface.
+class TzvFieldAccess {
+public:
+  explicit TzvFieldAccess(TzvField& f) : f(f), g(f.Group()) {}
+
+  // A fresh buffer of zeros for a table field; the value buffer itself for the other kinds.
+  Bytes WorkBytes() {
+    if (f.kind_ != ifkData) return f.ReadBytes();
+    if (f.kind_ == ifkData && f.DataSet() == nullptr) f.NeedDataset("");
+    return Bytes(static_cast<size_t>(std::max(f.dataSize_, 0)), 0);
+  }
+
+  std::string ReadText(const Bytes& b) {
+    switch (g) {
+      case G::CH: return StoredToText(std::string_view(reinterpret_cast<const char*>(b.data()), b.empty() ? 0 : 1));
+      case G::PS: {
+        size_t n = b.empty() ? 0 : std::min<size_t>(b[0], b.size() - 1);
+        return StoredToText(std::string_view(reinterpret_cast<const char*>(b.data()) + 1, n));
+      }
+      case G::ZS: {
+        size_t n = 0;
+        while (n < b.size() && b[n] != 0) ++n;
+        return StoredToText(std::string_view(reinterpret_cast<const char*>(b.data()), n));
+      }
+      case G::MEMO: {
+        size_t n = static_cast<size_t>(std::max(0, std::min<int>(f.MemoSize(), static_cast<int>(b.size()))));
+        return StoredToText(std::string_view(reinterpret_cast<const char*>(b.data()), n));
+      }
+      default: return {};
+    }
+  }
+
+  // Stores text in a PS or ZS buffer, already cut to size - 1 characters.
+  void PutText(Bytes& b, const std::string& text) {
+    std::fill(b.begin(), b.end(), 0);
+    std::string s = StoredCut(text, f.dataSize_ - 1);
+    if (g == G::PS) {
+      if (b.empty()) return;
+      b[0] = static_cast<uint8_t>(s.size());
+      std::memcpy(b.data() + 1, s.data(), s.size());
+    } else {
+      std::memcpy(b.data(), s.data(), s.size());
+    }
+  }
+
+  TzvTimeStamp Stamp(const Bytes& b) { return TzvTimeStamp{Get<int32_t>(b), Get<int32_t>(b, 4)}; }
+  void PutStamp(Bytes& b, const TzvTimeStamp& s) {
+    Put<int32_t>(b, s.Time);
+    Put<int32_t>(b, s.Date, 4);
+  }
+
+  TzvField& f;
+  G g;
+};
+
+namespace {
+
+template <typename Fn>
+auto Wrapped(TzvField& f, const char* function, Fn fn) -> decltype(fn()) {
+  try {
+    return fn();
+  } catch (const std::exception& e) {
+    RaiseFieldValueSetGet(function, f, e.what());
+  }
+}
+
+}  // namespace
+
+void TzvField::RaiseAccess(const char* word) const { RaiseFieldAccess(FieldName(), word); }
+
+// ---------------------------------------------------------------- integers
+
+int32_t TzvField::GetAsInteger() {
+  return Wrapped(*this, "GetINT", [&]() -> int32_t {
+    TzvFieldAccess a(*this);
+    G g = a.g;
+    if (IsIntegerGroup(g)) return static_cast<int32_t>(StoredInt(g, ReadBytes()));
+    switch (g) {
+      case G::F32: case G::F64: return static_cast<int32_t>(TruncToInt64(StoredFloat(g, ReadBytes())));
+      case G::DT: return static_cast<int32_t>(TruncToInt64(Get<double>(ReadBytes())));
+      case G::PS: case G::ZS: return TextToInt32(a.ReadText(ReadBytes()));
+      case G::MEMO: {
+        int m = MemoSize();
+        if (m == 0 || m > 254) return 0;
+        return TextToInt32(a.ReadText(ReadBytes()));
+      }
+      case G::PD: case G::PT: return Get<int32_t>(ReadBytes());
+      case G::B1: return ReadBytes()[0] != 0 ? 1 : 0;
+      case G::B4: return Get<int32_t>(ReadBytes()) != 0 ? -1 : 0;
+      case G::TS: {
+        TzvTimeStamp s = a.Stamp(ReadBytes());
+        return StampEmpty(s) ? 0 : static_cast<int32_t>(DateTimeToPackedDate(StampToDateTime(s)));
+      }
+      default: RaiseAccess("Integer");
+    }
+  });
+}
+
+int64_t TzvField::GetAsLargeInt() {
+  return Wrapped(*this, "GetLargeINT", [&]() -> int64_t {
+    G g = Group();
+    if (IsIntegerGroup(g)) return StoredInt(g, ReadBytes());
+    switch (g) {
+      case G::F32: case G::F64: return TruncToInt64(StoredFloat(g, ReadBytes()));
+      case G::DT: return TruncToInt64(Get<double>(ReadBytes()));
+      case G::CH: case G::NA: RaiseAccess("LargeInt");
+      default: return GetAsInteger();
+    }
+  });
+}
+
+void TzvField::SetAsInteger(int32_t v) {
+  Wrapped(*this, "SetINT", [&] {
+    TzvFieldAccess a(*this);
+    G g = a.g;
+    switch (g) {
+      case G::CH: case G::NA: RaiseAccess("Integer");
+      case G::PS: case G::ZS: SetAsString(std::to_string(v)); return;
+      case G::MEMO: SetAsString(std::to_string(v)); return;
+      default: break;
+    }
+    Bytes b = a.WorkBytes();
+    if (IsIntegerGroup(g)) PutInt(g, b, v);
+    else if (g == G::F32 || g == G::F64) PutFloat(g, b, v);
+    else if (g == G::DT) Put<double>(b, v);
+    else if (g == G::PD || g == G::PT) Put<int32_t>(b, v);
+    else if (g == G::B1) b[0] = v != 0 ? 1 : 0;
+    else if (g == G::B4) Put<int32_t>(b, v != 0 ? -1 : 0);
+    else if (g == G::TS) {
+      if (v == 0)
+        a.PutStamp(b, TzvTimeStamp{1, 1});
+      else
+        a.PutStamp(b, DateTimeToStamp(PackedDateToDateTime(static_cast<uint32_t>(v))));
+    }
+    WriteBytes(b.data());
+  });
+}
+
+void TzvField::SetAsLargeInt(int64_t v) {
+  Wrapped(*this, "SetLargeINT", [&] {
+    TzvFieldAccess a(*this);
+    G g = a.g;
+    switch (g) {
+      case G::CH: case G::NA: RaiseAccess("LargeInteger");
+      case G::PS: case G::ZS: case G::MEMO: SetAsString(std::to_string(v)); return;
+      default: break;
+    }
+    Bytes b = a.WorkBytes();
+    if (IsIntegerGroup(g)) PutInt(g, b, v);
+    else if (g == G::F32 || g == G::F64) PutFloat(g, b, static_cast<double>(v));
+    else if (g == G::DT) Put<double>(b, static_cast<double>(v));
+    else if (g == G::PD || g == G::PT) Put<uint32_t>(b, static_cast<uint32_t>(v));
+    else if (g == G::B1) b[0] = v != 0 ? 1 : 0;
+    else if (g == G::B4) Put<int32_t>(b, v != 0 ? -1 : 0);
+    else if (g == G::TS) {
+      if (v == 0) a.PutStamp(b, TzvTimeStamp{1, 1});
+      else Put<int64_t>(b, v);
+    }
+    WriteBytes(b.data());
+  });
+}
+
+// ---------------------------------------------------------------- floats
+
+double TzvField::GetAsFloat() {
+  return Wrapped(*this, "GetFLOAT", [&]() -> double {
+    TzvFieldAccess a(*this);
+    G g = a.g;
+    if (IsIntegerGroup(g)) return static_cast<double>(StoredInt(g, ReadBytes()));
+    switch (g) {
+      case G::F32: case G::F64: return StoredFloat(g, ReadBytes());
+      case G::DT: return Get<double>(ReadBytes());
+      case G::PS: case G::ZS: return LocaleStrToFloat(a.ReadText(ReadBytes()));
+      case G::PD: return PackedDateToDateTime(Get<uint32_t>(ReadBytes()));
+      case G::PT: return PackedTimeToDateTime(Get<uint32_t>(ReadBytes()));
+      case G::B1: return ReadBytes()[0] != 0 ? 1 : 0;
+      case G::B4: return Get<int32_t>(ReadBytes()) != 0 ? -1 : 0;
+      case G::TS: {
+        Bytes b = ReadBytes();
+        TzvTimeStamp s = a.Stamp(b);
+        if (StampEmpty(s)) return 0;
+        try {
+          return StampToDateTime(s);
+        } catch (const std::exception&) {
+          return Get<double>(b);
+        }
+      }
+      default: RaiseAccess("Float");
+    }
+  });
+}
+
+void TzvField::SetAsFloat(double x) {
+  Wrapped(*this, "SetFLOAT", [&] {
+    TzvFieldAccess a(*this);
+    G g = a.g;
+    switch (g) {
+      case G::CH: case G::NA: case G::MEMO: RaiseAccess("Float");
+      case G::PS: case G::ZS: SetAsString(Utf8Cut(LocaleFloatToStr(x), static_cast<size_t>(std::max(0, dataSize_ - 1)))); return;
+      case G::B1: case G::B4: SetAsBoolean(x != 0); return;
+      default: break;
+    }
+    Bytes b = a.WorkBytes();
+    if (IsIntegerGroup(g)) PutInt(g, b, TruncToInt64(x));
+    else if (g == G::F32 || g == G::F64) PutFloat(g, b, x);
+    else if (g == G::DT) Put<double>(b, x);
+    else if (g == G::PD) Put<uint32_t>(b, DateTimeToPackedDate(x));
+    else if (g == G::PT) Put<uint32_t>(b, DateTimeToPackedTime(x));
+    else if (g == G::TS) a.PutStamp(b, DateTimeToStamp(x));
+    WriteBytes(b.data());
+  });
+}
+
+// ---------------------------------------------------------------- Booleans
+
+bool TzvField::GetAsBoolean() {
+  return Wrapped(*this, "GetasBoolean", [&]() -> bool {
+    TzvFieldAccess a(*this);
+    G g = a.g;
+    if (IsIntegerGroup(g)) return StoredInt(g, ReadBytes()) != 0;
+    switch (g) {
+      case G::F32: case G::F64: return StoredFloat(g, ReadBytes()) != 0;
+      case G::DT: return Get<double>(ReadBytes()) != 0;
+      case G::PD: case G::PT: return Get<uint32_t>(ReadBytes()) != 0;
+      case G::CH: return ReadBytes()[0] != 0;
+      case G::PS: case G::ZS: {
+        std::string t = a.ReadText(ReadBytes());
+        return t == "T" || t == "t" || t == "1";
+      }
+      case G::B1: return ReadBytes()[0] != 0;
+      case G::B4: return Get<int32_t>(ReadBytes()) != 0;
+      case G::TS: return !StampEmpty(a.Stamp(ReadBytes()));
+      default: RaiseAccess("Boolean");
+    }
+  });
+}
+
+void TzvField::SetAsBoolean(bool v) {
+  Wrapped(*this, "SetasBoolean", [&] {
+    TzvFieldAccess a(*this);
+    G g = a.g;
+    switch (g) {
+      case G::MEMO: case G::NA: RaiseAccess("Boolean");
+      case G::PS: case G::ZS: {
+        Bytes b = a.WorkBytes();
+        a.PutText(b, v ? "T" : "F");
+        WriteBytes(b.data());
+        return;
+      }
+      default: break;
+    }
+    Bytes b = a.WorkBytes();
+    if (IsIntegerGroup(g)) PutInt(g, b, v ? 1 : 0);
+    else if (g == G::F32 || g == G::F64) PutFloat(g, b, v ? 1 : 0);
+    else if (g == G::DT) Put<double>(b, v ? NowDateTime() : 0.0);
+    else if (g == G::PD || g == G::PT) Put<uint32_t>(b, v ? 1 : 0);
+    else if (g == G::CH) b[0] = v ? 'T' : 0;
+    else if (g == G::B1) b[0] = v ? 1 : 0;
+    else if (g == G::B4) Put<int32_t>(b, v ? -1 : 0);
+    else if (g == G::TS) a.PutStamp(b, v ? TzvTimeStamp{1, 0} : TzvTimeStamp{0, 0});
+    WriteBytes(b.data());
+  });
+}
+
+// ---------------------------------------------------------------- text
+
+std::string TzvField::GetAsString() {
+  return Wrapped(*this, "GetSTRING", [&]() -> std::string {
+    TzvFieldAccess a(*this);
+    G g = a.g;
+    if (IsIntegerGroup(g)) return std::to_string(StoredInt(g, ReadBytes()));
+    switch (g) {
+      case G::F32: case G::F64: return TrimLeft(LocaleFloatToStr(StoredFloat(g, ReadBytes())));
+      case G::CH: case G::PS: case G::ZS: case G::MEMO: return a.ReadText(ReadBytes());
+      case G::PD: {
+        uint32_t d = Get<uint32_t>(ReadBytes());
+        return d == 0 ? std::string() : FormattedPackedDate(d);
+      }
+      case G::PT: {
+        uint32_t t = Get<uint32_t>(ReadBytes());
+        return t == 0 ? std::string() : FormattedPackedTime(t);
+      }
+      case G::TS: {
+        TzvTimeStamp s = a.Stamp(ReadBytes());
+        return StampEmpty(s) ? std::string() : FormattedDateTimeNoSeconds(StampToDateTime(s));
+      }
+      case G::DT: {
+        double d = Get<double>(ReadBytes());
+        if (d == 0) return {};
+        if (d != std::trunc(d)) return FormattedDateTimeNoSeconds(d);
+        return FormattedPackedDate(DateTimeToPackedDate(d));
+      }
+      case G::B1: return ComboLongText(48, ReadBytes()[0] != 0 ? 1 : 0);
+      case G::B4: return ComboLongText(48, Get<int32_t>(ReadBytes()) != 0 ? 1 : 0);
+      default: RaiseAccess("String");
+    }
+  });
+}
+
+void TzvField::SetAsString(const std::string& s) {
+  Wrapped(*this, "SetSTRING", [&] {
+    TzvFieldAccess a(*this);
+    G g = a.g;
+    if (g == G::NA) RaiseAccess("String");
+    if (internalDataType_ == 1029) {
+      int v = IsComboStringlist() ? -1 : 0;
+      if (IsComboStringlist()) {
+        for (size_t i = 0; i < comboStringList_->size(); ++i)
+          if ((*comboStringList_)[i] == s) {
+            v = static_cast<int>(i);
+            break;
+          }
+      } else {
+        v = ComboValueOfText(comboKey_, s);
+      }
+      SetAsInteger(v);
+      return;
+    }
+    Bytes b = a.WorkBytes();
+    bool numberLike = IsIntegerGroup(g) || g == G::F32 || g == G::F64 || g == G::CH ||
+                      g == G::PD || g == G::TS || g == G::DT;
+    if (s.empty() && numberLike) {
+      std::fill(b.begin(), b.end(), 0);
+      WriteBytes(b.data());
+      return;
+    }
+    switch (g) {
+      case G::F32: case G::F64: PutFloat(g, b, LocaleStrToFloat(Trim(s))); break;
+      case G::CH: {
+        // The stored byte is the code-page byte of the first character, so that an Icelandic
+        // letter reads back as itself.
+        std::string st = TextToStored(Utf8Cut(s, 1));
+        if (!b.empty()) b[0] = st.empty() ? 0 : static_cast<uint8_t>(st[0]);
+        break;
+      }
+      case G::PS: {
+        std::string t = NoRTrim ? TrimRight(s) : s;
+        if (internalDataType_ == 1024 || StringLJust) t = TrimLeft(s);
+        if (internalDataType_ == 1024 || ((internalDataType_ == 1017 || internalDataType_ == 1020) && StringRJust))
+          t = RemoveChar(t, '-');
+        a.PutText(b, t);
+        break;
+      }
+      case G::ZS: {
+        bool blank = true;
+        for (unsigned char c : s)
+          if (c > ' ') blank = false;
+        std::fill(b.begin(), b.end(), 0);
+        if (dataSize_ <= 1 || blank) break;
+        std::string t = NoRTrim ? s : TrimRight(s);
+        if (internalDataType_ == 1025) t = RemoveChar(TrimLeft(s), '-');
+        if (StringRJust) {
+          int w = MaxInputLength != 0 ? MaxInputLength : std::min(12, dataSize_ - 1);
+          t = Utf8Cut(t, static_cast<size_t>(w));
+          size_t len = Utf8Length(t);
+          if (len < static_cast<size_t>(w)) t.insert(0, static_cast<size_t>(w) - len, ' ');
+        } else if (StringLJust) {
+          t = TrimLeft(t);
+        }
+        a.PutText(b, t);
+        break;
+      }
+      case G::MEMO: {
+        std::string st = TextToStored(s);
+        int n = std::min(static_cast<int>(st.size()), dataSize_);
+        SetMemoSize(n);
+        std::memcpy(b.data(), st.data(), static_cast<size_t>(std::max(n, 0)));
+        break;
+      }
+      case G::PD: {
+        std::string t = RemoveChar(s, ' ');
+        Put<uint32_t>(b, t.empty() || t == ".." ? 0u : EntryTextToPackedDate(t));
+        break;
+      }
+      case G::PT: Put<uint32_t>(b, EntryTextToPackedTime(s)); break;
+      case G::TS: a.PutStamp(b, DateTimeToStamp(LocaleStrToDateTime(Trim(s)))); break;
+      case G::DT: Put<double>(b, LocaleStrToDateTime(s)); break;
+      case G::B1: case G::B4: {
+        bool v;
+        char c = s.empty() ? '0' : s[0];
+        if ((c >= '1' && c <= '9') || c == 'J' || c == 'T' || c == 'Y' || c == 'j' || c == 't' || c == 'y')
+          v = true;
+        else if (c == '0' || c == 'F' || c == 'N' || c == 'f' || c == 'n')
+          v = false;
+        else
+          RaiseAccess("String");
+        if (g == G::B1) b[0] = v ? 1 : 0;
+        else Put<int32_t>(b, v ? -1 : 0);
+        break;
+      }
+      default:
+        PutInt(g, b, TextToInt32(s));
+        break;
+    }
+    WriteBytes(b.data());
+  });
+}
+
+// ---------------------------------------------------------------- dates and times
+
+namespace {
+
+bool NoDateTime(TzvField& f) {
+  int t = f.InternalDataType();
+  G g = f.Group();
+  return t < 1017 || t == 1019 || g == G::MEMO || g == G::B1 || g == G::B4 || t == 1029 || t == 1042;
+}
+
+}  // namespace
+
+double TzvField::GetAsDateTime() {
+  return Wrapped(*this, "GetAsDATETime", [&]() -> double {
+    TzvFieldAccess a(*this);
+    if (NoDateTime(*this)) RaiseAccess("Datetime");
+    switch (a.g) {
+      case G::PS: case G::ZS: return LocaleStrToDate(a.ReadText(ReadBytes()));
+      case G::PD: return PackedDateToDateTime(Get<uint32_t>(ReadBytes()));
+      case G::PT: return PackedTimeToDateTime(Get<uint32_t>(ReadBytes()));
+      case G::TS: {
+        TzvTimeStamp s = a.Stamp(ReadBytes());
+        return StampEmpty(s) ? 0.0 : StampToDateTime(s);
+      }
+      case G::DT: return Get<double>(ReadBytes());
+      default: RaiseAccess("Datetime");
+    }
+  });
+}
+
+void TzvField::SetAsDateTime(double d) {
+  Wrapped(*this, "SetDATE", [&] {
+    TzvFieldAccess a(*this);
+    if (NoDateTime(*this)) RaiseAccess("Datetime");
+    if (a.g == G::PS || a.g == G::ZS) {
+      SetAsString(Utf8Cut(LocaleDateToStr(d), static_cast<size_t>(std::max(0, dataSize_ - 1))));
+      return;
+    }
+    Bytes b = a.WorkBytes();
+    switch (a.g) {
+      case G::PD: Put<uint32_t>(b, DateTimeToPackedDate(d)); break;
+      case G::PT: Put<uint32_t>(b, DateTimeToPackedTime(d)); break;
+      case G::TS: a.PutStamp(b, d == 0 ? TzvTimeStamp{1, 1} : DateTimeToStamp(d)); break;
+      case G::DT: Put<double>(b, d); break;
+      default: RaiseAccess("Datetime");
+    }
+    WriteBytes(b.data());
+  });
+}
+
+uint32_t TzvField::AsDate() {
+  return Wrapped(*this, "GetDATE", [&]() -> uint32_t {
+    TzvFieldAccess a(*this);
+    if ((internalDataType_ == 1000 && dataSize_ == 4) || a.g == G::I32 || a.g == G::PD)
+      return Get<uint32_t>(ReadBytes());
+    if (a.g == G::TS) {
+      TzvTimeStamp s = a.Stamp(ReadBytes());
+      return StampEmpty(s) ? 0u : DateTimeToPackedDate(StampToDateTime(s));
+    }
+    if (a.g == G::DT) return DateTimeToPackedDate(Get<double>(ReadBytes()));
+    RaiseAccess("Date");
+  });
+}
+
+void TzvField::SetAsDate(uint32_t v) {
+  Wrapped(*this, "SetDATE", [&] {
+    TzvFieldAccess a(*this);
+    Bytes b = a.WorkBytes();
+    if ((internalDataType_ == 1000 && dataSize_ == 4) || a.g == G::I32 || a.g == G::PD)
+      Put<uint32_t>(b, v);
+    else if (a.g == G::TS)
+      a.PutStamp(b, DateTimeToStamp(PackedDateToDateTime(v)));
+    else if (a.g == G::DT)
+      Put<double>(b, PackedDateToDateTime(v));
+    else
+      RaiseAccess("Date");
+    WriteBytes(b.data());
+  });
+}
+
+uint32_t TzvField::AsTime() {
+  return Wrapped(*this, "GetTIME", [&]() -> uint32_t {
+    TzvFieldAccess a(*this);
+    if (a.g == G::PT) return Get<uint32_t>(ReadBytes());
+    if (a.g == G::TS) {
+      TzvTimeStamp s = a.Stamp(ReadBytes());
+      return StampEmpty(s) ? 0u : DateTimeToPackedTime(StampToDateTime(s));
+    }
+    if (a.g == G::DT) return DateTimeToPackedTime(Get<double>(ReadBytes()));
+    RaiseAccess("Time");
+  });
+}
+
+void TzvField::SetAsTime(uint32_t v) {
+  Wrapped(*this, "SetTIME", [&] {
+    TzvFieldAccess a(*this);
+    Bytes b = a.WorkBytes();
+    if (a.g == G::PT) {
+      Put<uint32_t>(b, v);
+    } else if (a.g == G::TS) {
+      TzvTimeStamp s = DateTimeToStamp(PackedTimeToDateTime(v));
+      a.PutStamp(b, TzvTimeStamp{s.Time, 0});
+    } else if (a.g == G::DT) {
+      Put<double>(b, PackedTimeToDateTime(v));
+    } else {
+      RaiseAccess("Time");
+    }
+    WriteBytes(b.data());
+  });
+}
+
+TzvTimeStamp TzvField::AsTimeStamp() {
+  return Wrapped(*this, "GetTimeStamp", [&]() -> TzvTimeStamp {
+    TzvFieldAccess a(*this);
+    if (a.g == G::TS) return a.Stamp(ReadBytes());
+    if (a.g == G::DT) return DateTimeToStamp(Get<double>(ReadBytes()));
+    RaiseAccess("Timestamp");
+  });
+}
+
+void TzvField::SetAsTimeStamp(const TzvTimeStamp& s) {
+  Wrapped(*this, "SetTimeStamp", [&] {
+    TzvFieldAccess a(*this);
+    Bytes b = a.WorkBytes();
+    if (a.g == G::TS)
+      a.PutStamp(b, s);
+    else if (a.g == G::DT)
+      Put<double>(b, StampToDateTime(s));
+    else
+      RaiseAccess("Timestamp");
+    WriteBytes(b.data());
+  });
+}
+
+// ---------------------------------------------------------------- fillers
+
+namespace {
+
+// Writes a filler with the table's field-change notification suppressed.
+void WriteFiller(TzvField& f, const void* rec, size_t size) {
+  std::vector<uint8_t> b(static_cast<const uint8_t*>(rec), static_cast<const uint8_t*>(rec) + size);
+  TzvFieldHost* h = f.Host();
+  bool old = h ? h->InFieldChange() : false;
+  if (h) h->SetInFieldChange(true);
+  try {
+    f.WriteBytes(b.data());
+  } catch (...) {
+    if (h) h->SetInFieldChange(old);
+    throw;
+  }
+  if (h) h->SetInFieldChange(old);
+}
+
+bool FillerType(const TzvField& f, bool onlyU8) {
+  return f.InternalDataType() == 1006 || (!onlyU8 && f.InternalDataType() == 1003);
+}
+
+template <typename Rec>
+Rec ReadFiller(TzvField& f) {
+  Rec r;
+  std::vector<uint8_t> b = f.ReadBytes();
+  std::memcpy(&r, b.data(), sizeof(Rec));
+  return r;
+}
+
+}  // namespace
+
+TzvFixedFillerRec TzvField::AsFixedFiller() {
+  return Wrapped(*this, "GetAsFixedFiller", [&] {
+    if (!FillerType(*this, true)) RaiseAccess("FixedFiller");
+    if (dataSize_ != 40) RaiseAccess("HeadFixedFiller");
+    return ReadFiller<TzvFixedFillerRec>(*this);
+  });
+}
+
+void TzvField::SetAsFixedFiller(const TzvFixedFillerRec& r) {
+  Wrapped(*this, "SetAsFixedFiller", [&] {
+    if (!FillerType(*this, false)) RaiseAccess("FixedFiller");
+    if (dataSize_ != 40) RaiseAccess("HeadFixedFiller");
+    WriteFiller(*this, &r, sizeof r);
+  });
+}
+
+TzvHeadFixedFillerRec TzvField::AsHeadFixedFiller() {
+  return Wrapped(*this, "GetAsHeadFixedFiller", [&] {
+    if (!FillerType(*this, true) || dataSize_ != 14) RaiseAccess("HeadFixedFiller");
+    return ReadFiller<TzvHeadFixedFillerRec>(*this);
+  });
+}
+
+void TzvField::SetAsHeadFixedFiller(const TzvHeadFixedFillerRec& r) {
+  Wrapped(*this, "SetAsHeadFixedFiller", [&] {
+    if (!FillerType(*this, false) || dataSize_ != 14) RaiseAccess("HeadFixedFiller");
+    WriteFiller(*this, &r, sizeof r);
+  });
+}
+
+TzvHeadFixedFillerSmallRec TzvField::AsHeadFixedSmallFiller() {
+  return Wrapped(*this, "GetAsHeadFixedFiller", [&] {
+    if (!FillerType(*this, false) || dataSize_ != 10) RaiseAccess("HeadFixedFiller");
+    return ReadFiller<TzvHeadFixedFillerSmallRec>(*this);
+  });
+}
+
+void TzvField::SetAsHeadFixedSmallFiller(const TzvHeadFixedFillerSmallRec& r) {
+  Wrapped(*this, "SetAsHeadFixedFiller", [&] {
+    if (!FillerType(*this, false) || dataSize_ != 10) RaiseAccess("HeadFixedFiller");
+    WriteFiller(*this, &r, sizeof r);
+  });
+}
+
+TzvHeadLineFixedFillerRec TzvField::AsHeadLineFixedFiller() {
+  return Wrapped(*this, "GetAsHeadLineFixedFiller", [&] {
+    if (!FillerType(*this, false) || dataSize_ != 27) RaiseAccess("HeadLineFixedFiller");
+    return ReadFiller<TzvHeadLineFixedFillerRec>(*this);
+  });
+}
+
+void TzvField::SetAsHeadLineFixedFiller(const TzvHeadLineFixedFillerRec& r) {
+  Wrapped(*this, "SetHeadLineFixedFiller", [&] {
+    if (!FillerType(*this, false) || dataSize_ != 27) RaiseAccess("HeadLineFixedFiller");
+    WriteFiller(*this, &r, sizeof r);
+  });
+}
+
+// ---------------------------------------------------------------- variants
+
+Variant TzvField::GetAsVariant() {
+  return Wrapped(*this, "GetVARIANT", [&]() -> Variant {
+    TzvFieldAccess a(*this);
+    G g = a.g;
+    bool convert = ConvertVariant && DataSet() != nullptr && DataSet()->State() != dsOldValue;
+    switch (g) {
+      case G::I1: return Variant::OfInteger(dataSize_ == 1 ? varByte : varInteger, StoredInt(g, ReadBytes()));
+      case G::I8: return Variant::OfInteger(varShortInt, StoredInt(g, ReadBytes()));
+      case G::I16: return Variant::OfInteger(dataSize_ == 1 ? varByte : varSmallint, StoredInt(g, ReadBytes()));
+      case G::I32: return Variant::OfInteger(varInteger, StoredInt(g, ReadBytes()));
+      case G::I64: return Variant::OfInteger(varInt64, StoredInt(g, ReadBytes()));
+      case G::U8: return Variant::OfInteger(varByte, StoredInt(g, ReadBytes()));
+      case G::U16: return Variant::OfInteger(varWord, StoredInt(g, ReadBytes()));
+      case G::U32: return Variant::OfInteger(varLongWord, StoredInt(g, ReadBytes()));
+      case G::F32: case G::F64: return Variant(StoredFloat(g, ReadBytes()));
+      case G::CH: case G::PS: case G::MEMO: return Variant(a.ReadText(ReadBytes()));
+      case G::B1: return Variant(ReadBytes()[0] != 0);
+      case G::B4: return Variant(Get<int32_t>(ReadBytes()) != 0);
+      case G::ZS: {
+        std::string t = a.ReadText(ReadBytes());
+        if (ConvertVariant && StringRJust && !(DataSet() && DataSet()->State() == dsOldValue)) {
+          TzvFieldHost* h = Host();
+          if (!(h && h->GridLoading())) t = TrimLeft(t);
+        }
+        return Variant(std::move(t));
+      }
+      case G::PD: case G::PT: {
+        uint32_t v = Get<uint32_t>(ReadBytes());
+        if (!convert) return Variant::OfInteger(varInteger, static_cast<int32_t>(v));
+        if (v == 0) return Variant::Null();
+        return Variant::OfDate(g == G::PD ? PackedDateToDateTime(v) : PackedTimeToDateTime(v));
+      }
+      case G::TS: {
+        Bytes b = ReadBytes();
+        TzvTimeStamp s = a.Stamp(b);
+        if (!convert) return Variant(Get<double>(b));
+        if (StampEmpty(s)) return Variant::Null();
+        return Variant::OfDate(StampToDateTime(s));
+      }
+      case G::DT: {
+        double d = Get<double>(ReadBytes());
+        if (!convert) return Variant(d);
+        if (d == 0) return Variant::Null();
+        return Variant::OfDate(d);
+      }
+      default: RaiseAccess("Variant");
+    }
+  });
+}
+
+void TzvField::SetAsVariant(const Variant& v) {
+  Wrapped(*this, "SetVARIANT", [&] {
+    G g = Group();
+    if (v.IsEmptyOrNull()) {
+      switch (g) {
+        case G::B1: case G::B4: SetAsBoolean(false); return;
+        case G::MEMO: case G::PS: case G::ZS: SetAsString(std::string()); return;
+        case G::CH: case G::NA: return;
+        default: SetAsInteger(0); return;
+      }
+    }
+    if (v.IsIntegerKind()) {
+      SetAsInteger(v.ToInt32());
+    } else if (v.IsFloatKind() && v.VarType() != varDate) {
+      if (DataType() == ftTimeStamp) {
+        double d = v.ToDouble();
+        TzvTimeStamp s;
+        std::memcpy(&s, &d, sizeof s);
+        double dt;
+        try {
+          dt = StampToDateTime(s);
+        } catch (const std::exception&) {
+          dt = d;
+        }
+        SetAsDateTime(dt);
+      } else {
+        SetAsFloat(v.ToDouble());
+      }
+    } else if (v.VarType() == varDate) {
+      SetAsDateTime(v.ToDouble());
+    } else if (v.IsText()) {
+      SetAsString(v.ToString());
+    } else if (v.IsBoolean()) {
+      SetAsBoolean(v.ToBool());
+    } else {
+      RaiseAccess("Variant");
+    }
+  });
+}
+
+Variant TzvField::GetRawValue() {
+  bool old = ConvertVariant;
+  ConvertVariant = false;
+  try {
+    Variant v = GetAsVariant();
+    ConvertVariant = old;
+    return v;
+  } catch (...) {
+    ConvertVariant = old;
+    throw;
+  }
+}
+
+void TzvField::SetRawValue(const Variant& value) {
+  bool old = ConvertVariant;
+  ConvertVariant = false;
+  try {
+    SetAsVariant(value);
+  } catch (...) {
+    ConvertVariant = old;
+    throw;
+  }
+  ConvertVariant = old;
+}
+
+namespace {
+
+// A free-standing copy of a field's layout, for conversions into and out of a caller's buffer.
+std::unique_ptr<TzvField> ScratchOf(TzvField& f) {
+  auto s = std::make_unique<TzvField>();
+  s->SetFieldName(f.FieldName());
+  f.AssignProperties(*s);
+  s->SetInternalFieldKind(ifkBuffer);
+  return s;
+}
+
+}  // namespace
+
+void TzvField::SetVariantToBuffer(const Variant& value, void* buffer) {
+  Wrapped(*this, "SetVariantToBuffer", [&] {
+    G g = Group();
+    if (g == G::CH || g == G::NA) RaiseAccess("SetVariantToBuffer");
+    size_t n = static_cast<size_t>(std::max(dataSize_, 0));
+    if (value.IsEmptyOrNull() || g == G::MEMO) {
+      std::memset(buffer, 0, n);
+      return;
+    }
+    if (g == G::TS && value.IsFloatKind() && value.VarType() != varDate) {
+      double d = value.ToDouble();
+      std::memcpy(buffer, &d, std::min<size_t>(8, n));
+      return;
+    }
+    auto s = ScratchOf(*this);
+    s->SetAsVariant(value);
+    s->GetInternalBufferValue(buffer);
+  });
+}
+
+void TzvField::SetBufferToVariant(const void* buffer) {
+  Wrapped(*this, "SetBufferToVariant", [&] {
+    G g = Group();
+    if (g == G::CH || g == G::NA) RaiseAccess("SetBufferToVariant");
+    if (g == G::MEMO) return;
+    auto s = ScratchOf(*this);
+    s->SetInternalBufferValue(buffer);
+    SetAsVariant(s->GetRawValue());
+  });
+}
+
+}  // namespace zv

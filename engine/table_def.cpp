@@ -1,0 +1,247 @@
+#include "engine/table_def.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+#include "engine/db_error.h"
+#include "engine/db_error.h"
+#include "foundation/critical_section.h"
+#include "foundation/exception.h"
+#include "foundation/win1252.h"
+
+namespace zv {
+
+TTableFieldManager::~TTableFieldManager() = default;
+
+
+namespace {
+
+// Serialises reading a collection through a filer: the dictionary's cache has no lock of its own.
+TzvCriticalSection& DictionaryLock() {
+  static TzvCriticalSection lock;
+  return lock;
+}
+
+std::string Trimmed(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return s.substr(b, e - b);
+}
+
+bool ReadWhole(const std::string& name, std::vector<uint8_t>& bytes, std::string& error) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) {
+    error = "cannot open the file";
+    return false;
+  }
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    error = "read error";
+    return false;
+  }
+  return true;
+}
+
+bool FileExists(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return static_cast<bool>(in);
+}
+
+std::string ChangeExt(const std::string& name, const char* ext) {
+  size_t dot = name.find_last_of('.');
+  size_t slash = name.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name + ext;
+  return name.substr(0, dot) + ext;
+}
+
+}  // namespace
+
+std::string CaptionText(const uint8_t (&caption)[31]) {
+  size_t n = std::min<size_t>(caption[0], 30);
+  return Win1252ToUtf8(std::string_view(reinterpret_cast<const char*>(caption) + 1, n));
+}
+
+void SetCaption(uint8_t (&caption)[31], const std::string& text) {
+  std::string s = Utf8ToWin1252(text);
+  if (s.size() > 30) s.resize(30);
+  std::memset(caption, 0, sizeof caption);
+  caption[0] = static_cast<uint8_t>(s.size());
+  std::memcpy(caption + 1, s.data(), s.size());
+}
+
+TTableFieldDefRec TTableTabFieldDef::AsTableFieldDefRec() const {
+  TTableFieldDefRec r;
+  std::memset(&r, 0, sizeof r);
+  SetCaption(r.Caption, FieldName);
+  r.TypeOfField = static_cast<int16_t>(PERType);
+  r.OffsetOfField = static_cast<int16_t>(RecOffset);
+  r.SizeOfField = static_cast<int16_t>(FieldSize);
+  r.IsArrayElement = IsArray ? 1 : 0;
+  r.ComboTypeKey = static_cast<int16_t>(ComboKey);
+  return r;
+}
+
+TTableTabFiler::TTableTabFiler(const std::string& fileName, bool skipDisplayLabel,
+                               int32_t tableDefRangeValue, TTableFieldManager* dictionary)
+    : fileName_(fileName) {
+  if (fileName.empty()) return;
+  if (dictionary) {
+    std::lock_guard<TzvCriticalSection> guard(DictionaryLock());
+    TTableFieldCollection* c = dictionary->TableFieldList_(fileName, tableDefRangeValue);
+    if (c && c->Count() > 0) {
+      tableDisplayName_ = c->DisplayName;
+      tableLangId_ = c->TranslateId;
+      for (int i = 0; i < c->Count(); ++i) {
+        const TTableFieldItem& it = c->GetItems(i);
+        // Offsets from 10000 up are the table's calculated fields, made by the table itself.
+        if (it.OffsetOfField >= 10000) continue;
+        Add(it.DisplayName, it.DisplayWidth, true, it.FieldName, it.SizeOfField,
+            MapPerFieldToFrameworkField(it.TypeOfField), it.TypeOfField, it.OffsetOfField,
+            it.ComboTypeKey, it.IsArrayElement, true, it.TranslateId, it.InputMaxLength);
+      }
+      return;
+    }
+  }
+  ReadFiles(fileName, skipDisplayLabel);
+}
+
+TTableTabFiler::~TTableTabFiler() = default;
+
+void TTableTabFiler::ReadFiles(const std::string& fileName, bool skipDisplayLabel) {
+  if (!FileExists(fileName)) DbError("Tabledef file not exists \"%s\"", {fileName}, dberr::TableDef);
+
+  std::vector<TzvFieldDescriptionRec> vie;
+  if (!skipDisplayLabel) {
+    std::string vieName = ChangeExt(fileName, ".VIE");
+    if (FileExists(vieName)) {
+      std::vector<uint8_t> bytes;
+      std::string error;
+      if (!ReadWhole(vieName, bytes, error))
+        DbError("Error opening tabledef-vie file \"%s\" - %s", {vieName, error}, dberr::OpenTabledef);
+      size_t n = bytes.size() / sizeof(TzvFieldDescriptionRec);
+      vie.resize(n);
+      if (n) std::memcpy(vie.data(), bytes.data(), n * sizeof(TzvFieldDescriptionRec));
+      for (size_t i = 0; i < n; ++i)
+        if (vie[i].Caption[0] > 30)
+          DbError("Error opening tabledef-vie file \"%s\" - %s",
+                  {vieName, "record " + std::to_string(i) + " has a caption longer than 30 characters"},
+                  dberr::OpenTabledef);
+      if (n) {
+        tableDisplayName_ = CaptionText(vie[0].Caption);
+        tableLangId_ = vie[0].LanguageCode;
+      }
+    }
+  }
+
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!ReadWhole(fileName, bytes, error))
+    DbError("Error opening tabledef file \"%s\" - %s", {fileName, error}, dberr::OpenTabledef);
+  size_t n = bytes.size() / sizeof(TTableFieldDefRec);
+  for (size_t i = 0; i < n; ++i) {
+    TTableFieldDefRec r;
+    std::memcpy(&r, bytes.data() + i * sizeof r, sizeof r);
+    // A damaged record must not lead a field outside the record buffer: the caption's length
+    // byte, the offset and the size are checked before anything is made of them.
+    std::string damage;
+    if (r.Caption[0] > 30) damage = "a caption longer than 30 characters";
+    else if (r.OffsetOfField < 0) damage = "a negative offset";
+    else if (r.SizeOfField < 0) damage = "a negative size";
+    if (!damage.empty())
+      DbError("Error opening tabledef file \"%s\" - %s",
+              {fileName, "record " + std::to_string(i) + " has " + damage}, dberr::OpenTabledef);
+    std::string name = CaptionText(r.Caption);
+    if (Trimmed(name).empty() || r.SizeOfField == 0) continue;
+    const TzvFieldDescriptionRec* match = nullptr;
+    for (const TzvFieldDescriptionRec& v : vie)
+      if (v.OffsetOfField == r.OffsetOfField && v.SizeOfField == r.SizeOfField) {
+        match = &v;
+        break;
+      }
+    Add(match ? CaptionText(match->Caption) : name, match ? match->InputLengthOfField : 0,
+        match != nullptr, name, r.SizeOfField, MapPerFieldToFrameworkField(r.TypeOfField),
+        r.TypeOfField, r.OffsetOfField, r.ComboTypeKey, r.IsArrayElement != 0, true,
+        match ? match->LanguageCode : 0, 0);
+  }
+}
+
+void TTableTabFiler::Add(const std::string& displayLabel, int32_t displayWidth, bool visible,
+                         const std::string& fieldName, int32_t fieldSize, TFieldType fieldType,
+                         int32_t perType, int32_t recOffset, int32_t comboKey, bool isArray,
+                         bool active, int32_t fieldLanguageId, int32_t inputMaxLength) {
+  if (Trimmed(fieldName).empty() || fieldSize == 0) return;
+  auto d = std::make_unique<TTableTabFieldDef>();
+  if (displayLabel == fieldName) {
+    std::string rest = fieldName.substr(1, 255);
+    for (char& c : rest)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    d->DisplayLabel = fieldName.substr(0, 1) + rest;
+  } else {
+    d->DisplayLabel = displayLabel;
+  }
+  d->DisplayWidth = displayWidth;
+  d->Visible = visible;
+  d->FieldName = fieldName;
+  d->FieldSize = fieldSize;
+  d->FieldType = fieldType;
+  d->PERType = perType;
+  d->RecOffset = recOffset;
+  d->ComboKey = comboKey;
+  d->IsArray = isArray;
+  d->Active = active;
+  d->FieldLanguageId = fieldLanguageId;
+  d->InputMaxLength = inputMaxLength;
+  fields_.push_back(std::move(d));
+}
+
+void TTableTabFiler::AddDef(std::unique_ptr<TTableTabFieldDef> def) { fields_.push_back(std::move(def)); }
+
+const TTableTabFieldDef* TTableTabFiler::FieldByOffset(int32_t offset) const {
+  for (const auto& d : fields_)
+    if (d->RecOffset == offset) return d.get();
+  return nullptr;
+}
+
+void TTableTabFiler::CheckRecordLength(int32_t recordLength) const {
+  for (const auto& d : fields_)
+    if (d->RecOffset < 0 || d->FieldSize < 0 ||
+        static_cast<int64_t>(d->RecOffset) + d->FieldSize > recordLength)
+      DbError("Error opening tabledef file \"%s\" - %s",
+              {fileName_, "field " + d->FieldName + " lies outside the record of " +
+                              std::to_string(recordLength) + " bytes"},
+              dberr::OpenTabledef);
+}
+
+void WriteTableDefFiles(const std::string& tabFileName, const std::vector<TTableTabFieldDef>& defs,
+                        const std::string& tableDisplayName, int32_t tableLangId) {
+  std::string tab, vie;
+  TzvFieldDescriptionRec head;
+  std::memset(&head, 0, sizeof head);
+  SetCaption(head.Caption, tableDisplayName);
+  head.LanguageCode = tableLangId;
+  vie.append(reinterpret_cast<const char*>(&head), sizeof head);
+  for (const TTableTabFieldDef& d : defs) {
+    TTableFieldDefRec r = d.AsTableFieldDefRec();
+    tab.append(reinterpret_cast<const char*>(&r), sizeof r);
+    TzvFieldDescriptionRec v;
+    std::memset(&v, 0, sizeof v);
+    SetCaption(v.Caption, d.DisplayLabel.empty() ? d.FieldName : d.DisplayLabel);
+    v.TypeOfField = static_cast<int16_t>(d.PERType);
+    v.OffsetOfField = static_cast<int16_t>(d.RecOffset);
+    v.SizeOfField = static_cast<int16_t>(d.FieldSize);
+    v.InputLengthOfField = static_cast<int16_t>(d.DisplayWidth);
+    v.IsArrayElement = d.IsArray ? 1 : 0;
+    v.LanguageCode = d.FieldLanguageId;
+    vie.append(reinterpret_cast<const char*>(&v), sizeof v);
+  }
+  for (const auto& [name, bytes] : {std::pair{tabFileName, &tab}, {ChangeExt(tabFileName, ".VIE"), &vie}}) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
+    if (!out) throw Exception("Cannot write the table definition file \"" + name + "\"");
+  }
+}
+
+}  // namespace zv

@@ -1,0 +1,152 @@
+#include "engine/table_layout.h"
+
+#include <cstring>
+
+#include "engine/db_error.h"
+#include "engine/db_error.h"
+#include "engine/table_def.h"
+#include "foundation/exception.h"
+#include "foundation/text_helpers.h"
+#include "recman/btrcallid.h"
+
+namespace zv {
+
+namespace {
+
+// The record manager's key types and flags of its published interface.
+constexpr uint8_t kKeyString = 0, kKeyInteger = 1, kKeyFloat = 2, kKeyLogical = 7,
+                  kKeyLString = 10, kKeyZString = 11, kKeyUnsigned = 14, kKeyAutoInc = 15,
+                  kKeyTimeStamp = 20;
+constexpr uint16_t kFlagSegmented = 0x0010, kFlagExtendedType = 0x0100;
+constexpr size_t kSpecSize = 16, kAcsSize = 265;
+constexpr uint16_t kOpCreate = 14;
+
+void Put16(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  b[at] = static_cast<uint8_t>(v);
+  b[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+}  // namespace
+
+int32_t LayoutRecordLength(const TzvTableLayout& layout) {
+  int32_t n = layout.FillerSize;
+  for (const TzvFieldDecl& f : layout.Fields) n += f.Size;
+  return n;
+}
+
+int32_t LayoutFieldOffset(const TzvTableLayout& layout, int index) {
+  int32_t n = 0;
+  for (int i = 0; i < index; ++i) n += layout.Fields[static_cast<size_t>(i)].Size;
+  return n;
+}
+
+int LayoutFieldIndex(const TzvTableLayout& layout, const char* name) {
+  for (size_t i = 0; i < layout.Fields.size(); ++i)
+    if (std::strcmp(layout.Fields[i].Name, name) == 0) return static_cast<int>(i);
+  return -1;
+}
+
+std::vector<TTableTabFieldDef> LayoutFieldDefs(const TzvTableLayout& layout) {
+  std::vector<TTableTabFieldDef> defs;
+  int32_t offset = 0;
+  for (const TzvFieldDecl& f : layout.Fields) {
+    TTableTabFieldDef d;
+    d.FieldName = f.Name;
+    d.DisplayLabel = f.Label ? f.Label : f.Name;
+    d.DisplayWidth = f.DisplayWidth;
+    d.Visible = true;
+    d.FieldSize = f.Size;
+    d.PERType = f.Type;
+    d.FieldType = MapPerFieldToFrameworkField(f.Type);
+    d.RecOffset = offset;
+    d.ComboKey = f.ComboKey;
+    d.IsArray = f.IsArray;
+    d.FieldLanguageId = f.LabelTextNo;
+    defs.push_back(std::move(d));
+    offset += f.Size;
+  }
+  return defs;
+}
+
+void WriteLayoutDefFiles(const TzvTableLayout& layout, const std::string& tableDefPath) {
+  WriteTableDefFiles(tableDefPath + layout.PhysicalName + ".TAB", LayoutFieldDefs(layout),
+                     layout.DisplayName, layout.DisplayLangId);
+}
+
+uint8_t KeyTypeOfField(int t, int size) {
+  switch (t) {
+    case 1000: case 1029: case 1003: return size == 1 ? kKeyUnsigned : kKeyInteger;
+    case 1002: case 1004: case 1005: case 1034: case 1035: return kKeyInteger;
+    case 1006: case 1007: case 1008: return kKeyUnsigned;
+    // Packed dates and times hold their parts from the top byte down: unsigned order is time order.
+    case 1022: case 1046: case 1036: return kKeyUnsigned;
+    case 1010: case 1011: case 1040: return kKeyFloat;
+    case 1023: case 1027: case 1028: return kKeyLogical;
+    case 1026: return kKeyTimeStamp;
+    case 1017: case 1020: case 1024: return kKeyLString;
+    case 1016: case 1042: case 1021: return kKeyString;
+    default: return kKeyZString;
+  }
+}
+
+std::vector<uint8_t> LayoutCreateBuffer(const TzvTableLayout& layout) {
+  const int32_t recordLength = LayoutRecordLength(layout);
+  int keys = 0;
+  bool acs = false;
+  for (const TzvKeySegmentDecl& s : layout.Segments) {
+    keys = std::max(keys, s.Key + 1);
+    acs = acs || (s.Flags & kdAltCollate);
+  }
+  std::vector<uint8_t> b(kSpecSize + kSpecSize * layout.Segments.size() + (acs ? kAcsSize : 0), 0);
+  Put16(b, 0, static_cast<uint32_t>(recordLength));
+  Put16(b, 2, 4096);
+  b[4] = static_cast<uint8_t>(keys);
+  Put16(b, 10, layout.VariableLength ? 1 : 0);
+  for (size_t i = 0; i < layout.Segments.size(); ++i) {
+    const TzvKeySegmentDecl& s = layout.Segments[i];
+    int fi = LayoutFieldIndex(layout, s.Field);
+    if (fi < 0)
+      throw Exception(std::string("Key segment of unknown field ") + s.Field + " in table " +
+                      layout.PhysicalName);
+    const TzvFieldDecl& f = layout.Fields[static_cast<size_t>(fi)];
+    // The duplicates and modifiable flags belong to the key; its first segment carries them.
+    uint16_t keyFlags = 0;
+    for (const TzvKeySegmentDecl& o : layout.Segments)
+      if (o.Key == s.Key) {
+        keyFlags = o.Flags & (kdDuplicates | kdModifiable);
+        break;
+      }
+    bool last = i + 1 == layout.Segments.size() || layout.Segments[i + 1].Key != s.Key;
+    uint16_t flags = keyFlags | kFlagExtendedType | (s.Flags & kdAltCollate) | (last ? 0 : kFlagSegmented);
+    uint8_t type = (s.Flags & kdAutoInc) ? kKeyAutoInc : KeyTypeOfField(f.Type, f.Size);
+    size_t at = kSpecSize * (i + 1);
+    Put16(b, at, static_cast<uint32_t>(LayoutFieldOffset(layout, fi) + 1));
+    Put16(b, at + 2, static_cast<uint32_t>(f.Size));
+    Put16(b, at + 4, flags);
+    b[at + 10] = type;
+  }
+  if (acs) {
+    size_t at = kSpecSize * (layout.Segments.size() + 1);
+    b[at] = 0xAC;
+    std::memcpy(&b[at + 1], "ISLALTCO", 8);
+    // Each byte value sorts by the Icelandic weight of its character, as text comparison does.
+    std::memcpy(&b[at + 9], kIcelandicWeights, 256);
+  }
+  return b;
+}
+
+void CreateLayoutRecordFile(const TzvTableLayout& layout, const std::string& path,
+                            const void* clientId, bool overwrite) {
+  std::vector<uint8_t> spec = LayoutCreateBuffer(layout);
+  std::vector<uint8_t> block(recman::kPositionBlockSize, 0);
+  std::string key = path;
+  if (key.size() > 254) DbError("File name too long \"%s\"", {path}, 11);
+  key.push_back('\0');
+  uint32_t length = static_cast<uint32_t>(spec.size());
+  int16_t status = recman::BTRCALLID(kOpCreate, block.data(), spec.data(), &length, key.data(),
+                                     static_cast<uint8_t>(key.size()), overwrite ? 0 : -1, clientId);
+  if (status != 0)
+    DbError("Cannot create the record file \"%s\" of table \"%s\"", {path, layout.PhysicalName}, status);
+}
+
+}  // namespace zv

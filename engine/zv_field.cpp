@@ -1,0 +1,398 @@
+// Field storage: attributes, the value buffer, raw bytes, activation, null and zero tests,
+// comparison and property copying.
+#include "engine/zv_field.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/field_host.h"
+#include "engine/field_support.h"
+#include "foundation/utf8.h"
+
+namespace zv {
+
+TzvFieldHost::~TzvFieldHost() = default;
+
+TzvDataGroup DataGroupOf(int t) {
+  using G = TzvDataGroup;
+  switch (t) {
+    case 1000: case 1029: return G::I1;
+    case 1002: return G::I8;
+    case 1003: return G::I16;
+    case 1004: return G::I32;
+    case 1005: return G::I64;
+    case 1006: return G::U8;
+    case 1007: return G::U16;
+    case 1008: return G::U32;
+    case 1010: return G::F32;
+    case 1011: return G::F64;
+    case 1016: case 1042: return G::CH;
+    case 1017: case 1020: case 1024: return G::PS;
+    case 1018: case 1025: case 1030: case 1031: case 1032: case 1033: case 1037: case 1038:
+    case 1039: case 1041: case 1043: case 1044: case 1045: case 1047: case 1048: case 1049:
+      return G::ZS;
+    case 1021: return G::MEMO;
+    case 1022: case 1046: return G::PD;
+    case 1023: case 1027: case 1028: return G::B1;
+    case 1034: case 1035: return G::B4;
+    case 1026: return G::TS;
+    case 1036: return G::PT;
+    case 1040: return G::DT;
+    default: return G::NA;
+  }
+}
+
+TzvField::TzvField() = default;
+TzvField::~TzvField() = default;
+
+TzvFieldHost* TzvField::Host() const { return dynamic_cast<TzvFieldHost*>(DataSet()); }
+
+std::string TzvField::TableNameForErrors() const {
+  TzvFieldHost* h = Host();
+  return h ? h->HostTableName() : std::string();
+}
+
+void TzvField::NeedDataset(const char* suffix) const {
+  if (kind_ == ifkData && DataSet() == nullptr)
+    RaiseFieldError(10003,
+                    "Field \"" + FieldName() + "\" has no dataset, type " +
+                        std::to_string(static_cast<int>(kind_)) + suffix,
+                    const_cast<TzvField*>(this));
+}
+
+void TzvField::AllocValueBuffer() {
+  valueBuffer_.clear();
+  if (kind_ == ifkData) return;
+  if (dataSize_ <= 0)
+    RaiseFieldError(10005, "Fieldsize \"" + FieldName() + "\" is zero.", this);
+  valueBuffer_.assign(static_cast<size_t>(dataSize_), 0);
+}
+
+void TzvField::SetDataSize(int size) {
+  if (size == dataSize_ && (kind_ == ifkData || valueBuffer_.size() == static_cast<size_t>(size)))
+    return;
+  valueBuffer_.clear();
+  dataSize_ = size;
+  AllocValueBuffer();
+}
+
+void TzvField::SetInternalFieldKind(TzvInternalFieldKind kind) {
+  valueBuffer_.clear();
+  kind_ = kind;
+  AllocValueBuffer();
+}
+
+std::vector<uint8_t> TzvField::ReadBytes() {
+  if (kind_ != ifkData) {
+    if (valueBuffer_.size() != static_cast<size_t>(dataSize_)) AllocValueBuffer();
+    return valueBuffer_;
+  }
+  NeedDataset("");
+  std::vector<uint8_t> b(static_cast<size_t>(dataSize_ > 0 ? dataSize_ : 0), 0);
+  if (!b.empty() && !GetData(b.data())) std::fill(b.begin(), b.end(), 0);
+  return b;
+}
+
+void TzvField::WriteBytes(const uint8_t* bytes) {
+  if (kind_ != ifkData) {
+    if (valueBuffer_.size() != static_cast<size_t>(dataSize_)) AllocValueBuffer();
+    std::memcpy(valueBuffer_.data(), bytes, valueBuffer_.size());
+    return;
+  }
+  NeedDataset("");
+  SetData(bytes);
+}
+
+void TzvField::SetInternalBufferValue(const void* buffer) {
+  if (kind_ != ifkBuffer)
+    RaiseFieldError(10033, "Field \"" + FieldName() + "\" is not InternaBuffer", this);
+  if (valueBuffer_.empty())
+    RaiseFieldError(10033, "Field \"" + FieldName() + "\" has no valuebuffer", this);
+  std::memcpy(valueBuffer_.data(), buffer, valueBuffer_.size());
+}
+
+void TzvField::GetInternalBufferValue(void* buffer) {
+  if (kind_ != ifkBuffer)
+    RaiseFieldError(10033, "Field \"" + FieldName() + "\" is not InternaBuffer", this);
+  if (valueBuffer_.empty())
+    RaiseFieldError(10033, "Field \"" + FieldName() + "\" has no valuebuffer", this);
+  std::memcpy(buffer, valueBuffer_.data(), valueBuffer_.size());
+}
+
+void TzvField::Clear() {
+  if (kind_ != ifkData) {
+    if (valueBuffer_.size() == static_cast<size_t>(dataSize_))
+      std::fill(valueBuffer_.begin(), valueBuffer_.end(), 0);
+    return;
+  }
+  TField::Clear();
+}
+
+void TzvField::SetActive(bool active) {
+  if (kind_ == ifkData && DataSet() == nullptr) NeedDataset(" when calling Active");
+  if (kind_ == ifkData && active != active_ && DataSet()->Active())
+    if (TzvFieldHost* h = Host()) h->ResetCurrentRecord();
+  active_ = active;
+  if (TzvFieldHost* h = Host()) h->SetFieldActiveStatus(*this, active);
+  if (OnActivate) OnActivate(*this);
+  if (InternalOnActivate) InternalOnActivate(*this);
+}
+
+void TzvField::SetSystemState(TSystemFieldStateSet state) {
+  TzvFieldHost* h = Host();
+  if ((systemState_ & sfsMandatory) && h) h->ChangeMandatoryCount(-1);
+  systemState_ = state;
+  if ((state & sfsMandatory) && h) h->ChangeMandatoryCount(+1);
+  bool ro = (state & sfsReadOnly) != 0;
+  if (ReadOnly() != ro) SetReadOnly(ro);
+}
+
+void TzvField::SetModified(bool value) {
+  modified_ = value;
+  if (value)
+    if (TzvFieldHost* h = Host()) h->SetTableModified();
+}
+
+void TzvField::SetNewRecordValue(const Variant& value) {
+  newRecordValue_ = value;
+  if (TzvFieldHost* h = Host()) h->SetHasNewRecordValues();
+}
+
+void TzvField::SetOnValidateField(TzvFieldEvent event) {
+  onValidateField_ = std::move(event);
+  if (onValidateField_)
+    OnValidate = [this](TField&) { if (onValidateField_) onValidateField_(*this); };
+}
+
+void TzvField::SetViewHidden(bool value) {
+  viewHidden_ = value;
+  if (value && Calculated() && active_) SetActive(false);
+}
+
+bool TzvField::IsNumber() const {
+  switch (DataType()) {
+    case ftSmallint: case ftInteger: case ftWord: case ftFloat: case ftCurrency: case ftAutoInc:
+    case ftLargeint:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TzvField::SetFieldType(TFieldType type) {
+  TField::SetFieldType(type);
+  if (type == ftSmallint || type == ftInteger || type == ftWord || type == ftAutoInc ||
+      type == ftLargeint)
+    Decimals = 0;
+}
+
+int TzvField::GetSize() {
+  int base = TField::GetSize();
+  switch (internalDataType_) {
+    case 1017: case 1018: case 1019: case 1020: case 1024: case 1025: case 1030: case 1031:
+    case 1032: case 1037: case 1038: case 1039: case 1041: case 1043: case 1044: case 1045:
+    case 1047: case 1048: case 1049:
+      return base - 1;
+    default:
+      return base;
+  }
+}
+
+void TzvField::SetComboKey(int key) {
+  if (key != 0 && (DataType() == ftSmallint || DataType() == ftInteger)) {
+    internalDataType_ = 1029;
+    comboKey_ = key;
+  }
+}
+
+void TzvField::SetComboStringList(std::unique_ptr<std::vector<std::string>> list) {
+  if (DataType() != ftSmallint && DataType() != ftInteger) return;
+  internalDataType_ = 1029;
+  comboKey_ = -1;
+  comboStringList_ = std::move(list);
+}
+
+std::vector<std::string> TzvField::AsStringList() {
+  if (comboStringList_) return *comboStringList_;
+  std::vector<std::string> lines;
+  std::string text = GetAsString();
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t nl = text.find_first_of("\r\n", start);
+    if (nl == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, nl - start));
+    start = nl + ((text[nl] == '\r' && nl + 1 < text.size() && text[nl + 1] == '\n') ? 2 : 1);
+  }
+  return lines;
+}
+
+bool TzvField::GetIsNull() {
+  if (!IsAutoInc) return false;
+  std::vector<uint8_t> b;
+  if (kind_ == ifkData && (systemState_ & sfsNOTVisible))
+    b.assign(static_cast<size_t>(dataSize_), 0);
+  else
+    b = ReadBytes();
+  uint32_t w = 0;
+  std::memcpy(&w, b.data(), std::min<size_t>(4, b.size()));
+  return w == 0;
+}
+
+bool TzvField::IsZero() { return std::fabs(GetAsFloat()) < std::pow(10.0, -Decimals); }
+
+bool TzvField::IsMemo() const {
+  return DataType() == ftMemo || (DataType() == ftString && dataSize_ == 2000);
+}
+
+int TzvField::MemoSize() const {
+  if (!IsMemo()) return 0;
+  TzvFieldHost* h = Host();
+  int stored = h ? h->GetRecordMemoSize() : memosize_;
+  return std::min(stored, dataSize_);
+}
+
+void TzvField::SetMemoSize(int size) {
+  if (!IsMemo()) return;
+  int v = std::min(size, dataSize_);
+  if (TzvFieldHost* h = Host())
+    h->SetRecordMemoSize(v);
+  else
+    memosize_ = v;
+}
+
+void TzvField::SetBlobData(const void* source, int size) {
+  if (!IsMemo()) return;
+  std::vector<uint8_t> b(static_cast<size_t>(dataSize_), 0);
+  SetMemoSize(size);
+  int n = std::min(size, dataSize_);
+  if (n > 0) std::memcpy(b.data(), source, static_cast<size_t>(n));
+  WriteBytes(b.data());
+}
+
+void TzvField::GetBlobData(void* destination, int& size) {
+  if (!IsMemo()) {
+    size = 0;
+    return;
+  }
+  std::vector<uint8_t> b = ReadBytes();
+  int memo = MemoSize();
+  int n = std::min(size, memo);
+  if (n > 0) std::memcpy(destination, b.data(), static_cast<size_t>(n));
+  size = memo;
+}
+
+void TzvField::Change() {
+  if (TzvFieldHost* h = Host()) {
+    if (!Calculated()) {
+      h->FieldChanged(*this);
+    } else if (RecordModifiedOnChange || DataChangeEvent) {
+      if (RecordModifiedOnChange) h->SetTableModified();
+      h->FieldChanged(*this);
+    }
+  }
+  modified_ = true;
+  TField::Change();
+}
+
+bool TzvField::GetCanModify() {
+  if (Lookup()) return !ReadOnly();
+  return TField::GetCanModify();
+}
+
+int TzvField::Compare(const Variant& value) {
+  auto sign = [](auto a, auto b) { return a < b ? 1 : (a > b ? -1 : 0); };
+  if (value.IsIntegerKind()) {
+    int64_t v = value.ToInt64();
+    if (v > INT32_MAX) v = INT32_MAX;
+    if (v < INT32_MIN) v = INT32_MIN;
+    return sign(static_cast<int64_t>(GetAsInteger()), v);
+  }
+  if (value.IsFloatKind()) return sign(GetAsFloat(), value.ToDouble());
+  if (value.IsText()) {
+    std::string mine = GetAsString();
+    std::string given = value.ToString();
+    if (StringRJust) {
+      int w = MaxInputLength != 0 ? MaxInputLength : std::min(12, dataSize_ - 1);
+      if (w < 0) w = 0;
+      given = Utf8Cut(given, static_cast<size_t>(w));
+      size_t len = Utf8Length(given);
+      if (len < static_cast<size_t>(w)) given.insert(0, static_cast<size_t>(w) - len, ' ');
+    }
+    return CompareIcelandic(given, mine);
+  }
+  if (value.IsBoolean()) {
+    bool mine = GetAsBoolean();
+    bool given = value.ToBool();
+    if (mine == given) return 0;
+    return given ? 1 : -1;
+  }
+  if (value.IsNull()) {
+    // A null compares by the field's own kind of value.
+    switch (Group()) {
+      case TzvDataGroup::F32: case TzvDataGroup::F64: case TzvDataGroup::DT:
+        return GetAsFloat() == 0 ? 0 : 1;
+      case TzvDataGroup::B1: case TzvDataGroup::B4:
+        return GetAsBoolean() ? -1 : 0;
+      case TzvDataGroup::CH: case TzvDataGroup::PS: case TzvDataGroup::ZS: case TzvDataGroup::MEMO:
+        return CompareIcelandic(std::string(), GetAsString());
+      default:
+        return sign(static_cast<int64_t>(GetAsInteger()), int64_t{0});
+    }
+  }
+  RaiseFieldError(10006,
+                  "Fieldcompare error \"" + FieldName() + "\" type " +
+                      std::to_string(static_cast<int>(value.VarType())),
+                  this);
+}
+
+void TzvField::AssignProperties(TzvField& c) {
+  c.valueBuffer_.clear();
+  c.internalDataType_ = internalDataType_;
+  c.comboKey_ = comboKey_;
+  c.recOffset_ = recOffset_;
+  c.IsArray = IsArray;
+  c.CompareType = CompareType;
+  c.ORit = ORit;
+  c.kind_ = kind_;
+  c.dataSize_ = dataSize_;
+  c.Tag = Tag;
+  c.KeyOrRange = KeyOrRange;
+  c.CompareField = CompareField;
+  c.StringRJust = StringRJust;
+  c.NoRTrim = NoRTrim;
+  c.StringLJust = StringLJust;
+  c.IsDuplicate = IsDuplicate;
+  c.isModifiable_ = isModifiable_;
+  c.IsAutoInc = IsAutoInc;
+  c.DisplayFormat = DisplayFormat;
+  c.Decimals = Decimals;
+  c.TagLink = TagLink;
+  c.Viewid = Viewid;
+  c.systemState_ = systemState_;
+  c.isMonthfield_ = isMonthfield_;
+  c.IsYearMonthfield = IsYearMonthfield;
+  c.FieldOptions = FieldOptions;
+  c.UseShortComboKeyName = UseShortComboKeyName;
+  c.StringTag = StringTag;
+  c.StringTag2 = StringTag2;
+  c.SubViewid = SubViewid;
+  c.ExtendedKeyType = ExtendedKeyType;
+  c.viewHidden_ = viewHidden_;
+  c.LookupChangeField = LookupChangeField;
+  c.SetOnValidateField(onValidateField_);
+  c.OnSort = OnSort;
+  c.EditingInView = EditingInView;
+  c.MaxInputLength = MaxInputLength;
+  c.newRecordValue_ = newRecordValue_;
+  c.LinkToField = LinkToField;
+  c.LinkToFieldLookupFieldName = LinkToFieldLookupFieldName;
+  c.LinkToFieldRangeIndex = LinkToFieldRangeIndex;
+  // SetFieldType is virtual and resets Decimals for integer types, as the copy should.
+  c.SetFieldType(DataType());
+  if (c.kind_ != ifkData) c.AllocValueBuffer();
+}
+
+}  // namespace zv

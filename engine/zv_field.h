@@ -1,0 +1,320 @@
+// The engine's field: a typed view of one slice of a table's record buffer (or of a value buffer
+// of its own) in the record manager's stored layout, chosen by the field's internal data type.
+// Storage and attributes live in zv_field.cpp, the typed conversions in field_convert.cpp, the
+// display and exchange texts in field_text.cpp.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dataset/field.h"
+
+namespace zv {
+
+class TzvFieldHost;
+class TXSDate;
+class TXSDateTime;
+class TXSDecimal;
+
+// While set (the default, and nothing clears it) every XML Schema getter of a field answers a value.
+extern bool XSAlwaysResultValue;
+// The smallest date-time of XML Schema values: 1 January of year 100.
+constexpr double kXSMinDateTime = -657434.0;
+
+// Where a field's value lives.
+enum TzvInternalFieldKind : int { ifkData = 0, ifkBuffer = 1, ifkFilter = 2 };
+
+// System states of a field, one bit each (a set is a byte).
+enum TSystemFieldState : uint8_t { sfsNOTVisible = 1, sfsReadOnly = 2, sfsMandatory = 4 };
+using TSystemFieldStateSet = uint8_t;
+
+// Comparisons of a filter field.
+enum TCompareType : int {
+  _CTNOTDefined_ = 0, _Eq, _Gr, _Less, _NotEq, _GeEq, _LeEq, _Between, _NOTBetween, _Like,
+  _Blank, _NotBlank,
+};
+
+// Presentation option of a field.
+enum TFieldOptions : int {
+  foNone = 0, foTableId, foLookup, foShowTimeAs, foLabelColor, foGender, foStatus, foMembership,
+  foBookingCompanyType, foActiveInActiveQuit, foColorCombox, foSumKindAVG, foPaymentType, foMemo,
+  foFieldWithColorLink, foSumKindNone, foPosLogType, foFileLink, foVSKCombo, foSumKindCount,
+  foPosPaymentType, foSkipInAutoAllocation, foSumKindWeightedAVG, foWaitingList, foTableIdToName,
+  foPosCardIssuerType, foPosMobileAppPaymentType, foPerFieldType, foMembershipApplication,
+  foComboAsImageCombo,
+};
+
+// The stored groups of the internal data types (1000-1049). Fields of one group share a stored
+// form and the rules of every accessor.
+enum class TzvDataGroup : uint8_t {
+  I1, I8, I16, I32, I64, U8, U16, U32, F32, F64, CH, PS, ZS, MEMO, PD, B1, B4, TS, PT, DT, NA,
+};
+
+// The group of an internal data type; NA for 1001, 1009, 1012-1015, 1019 and for any number
+// outside 1000-1049.
+TzvDataGroup DataGroupOf(int internalDataType);
+
+#pragma pack(push, 1)
+// The framework's time stamp: milliseconds since midnight, then the day number (1 = 1 January 1).
+struct TzvTimeStamp {
+  int32_t Time;
+  int32_t Date;
+};
+struct TzvFixedFillerRec {
+  uint8_t FixedFiller[40];
+};
+struct TzvHeadFixedFillerRec {
+  int32_t HeadType;
+  uint32_t LineNextSeqNumber;
+  uint8_t FixedFiller[6];
+};
+struct TzvHeadFixedFillerSmallRec {
+  uint32_t LineNextSeqNumber;
+  uint8_t FixedFiller[6];
+};
+struct TzvHeadLineFixedFillerRec {
+  uint8_t LineFlag;
+  uint8_t MemoStatus;
+  uint32_t LineFixedSeqNumber;
+  int32_t ExtraNumber;
+  uint8_t FixedFiller[17];
+};
+#pragma pack(pop)
+static_assert(sizeof(TzvTimeStamp) == 8 && sizeof(TzvFixedFillerRec) == 40 &&
+              sizeof(TzvHeadFixedFillerRec) == 14 && sizeof(TzvHeadFixedFillerSmallRec) == 10 &&
+              sizeof(TzvHeadLineFixedFillerRec) == 27);
+
+// A typed field over a record slice. Belongs to its table (ifkData) or stands alone with a value
+// buffer of DataSize bytes (ifkBuffer, ifkFilter). Accessors raise EzvDatabaseError 10030
+// ("Error in function ... [...]") around any failure; display texts never raise. Not copyable.
+// Used on the thread of its table.
+class TzvField : public TField {
+public:
+  using TzvFieldEvent = std::function<void(TzvField&)>;
+
+  TzvField();
+  ~TzvField() override;
+
+  // ---- attributes (storage: zv_field.cpp)
+  int InternalDataType() const { return internalDataType_; }
+  void SetInternalDataType(int type) { internalDataType_ = type; }
+  TzvDataGroup Group() const { return DataGroupOf(internalDataType_); }
+  int DataSize() const { return dataSize_; }
+  void SetDataSize(int size);
+  int GetDataSize() override { return dataSize_; }
+  int ComboKey() const { return comboKey_; }
+  void SetComboKey(int key);
+  uint16_t RecOffset() const { return recOffset_; }
+  void SetRecOffset(uint16_t offset) { recOffset_ = offset; }
+  TzvInternalFieldKind InternalFieldKind() const { return kind_; }
+  void SetInternalFieldKind(TzvInternalFieldKind kind);
+  bool Active() const { return active_; }
+  void SetActive(bool active);
+  TSystemFieldStateSet SystemState() const { return systemState_; }
+  void SetSystemState(TSystemFieldStateSet state);
+  bool VisibleSystemState() const { return (systemState_ & sfsNOTVisible) == 0; }
+  bool ReadOnlySystemState() const { return (systemState_ & sfsReadOnly) != 0; }
+  bool IsModifiable() const { return isModifiable_; }
+  void SetIsModifiable(bool value) { isModifiable_ = value; hasSetModDupFlag_ = true; }
+  bool HasSetModDupFlag() const { return hasSetModDupFlag_; }
+  bool Modified() const { return modified_; }
+  void SetModified(bool value);
+  const Variant& NewRecordValue() const { return newRecordValue_; }
+  void SetNewRecordValue(const Variant& value);
+  const TzvFieldEvent& OnValidateField() const { return onValidateField_; }
+  void SetOnValidateField(TzvFieldEvent event);
+  bool ViewHidden() const { return viewHidden_; }
+  void SetViewHidden(bool value);
+  bool ShowInGrids() const { return VisibleSystemState() && !viewHidden_; }
+  bool IsMonthfield() const { return isMonthfield_; }
+  // Set by the table for the month field it recognises by name.
+  void SetIsMonthfield(bool value) { isMonthfield_ = value; }
+  bool IsNumber() const;
+  int InternalFieldNumber() const { return internalFieldNumber_; }
+  void SetInternalFieldNumber(int n) { internalFieldNumber_ = n; }
+  void SetFieldType(TFieldType type) override;
+  // The framework's character count: one less than the byte size for the text types that keep a
+  // length byte or a terminator.
+  int GetSize() override;
+
+  // Own combo texts (the field takes ownership); only ftSmallint and ftInteger fields take them.
+  void SetComboStringList(std::unique_ptr<std::vector<std::string>> list);
+  bool IsComboStringlist() const { return comboStringList_ && comboKey_ == -1; }
+  const std::vector<std::string>* ComboStringList() const { return comboStringList_.get(); }
+  // A copy of the combo texts, or the field's text split into lines.
+  std::vector<std::string> AsStringList();
+
+  // The table of the field (null when it has none or its dataset is no engine table).
+  TzvFieldHost* Host() const;
+  // The table name used in error texts (empty without a table).
+  std::string TableNameForErrors() const;
+
+  // Plain attributes: stored and copied, given meaning by their users.
+  bool IsArray = false;
+  TCompareType CompareType = _CTNOTDefined_;
+  bool ORit = false;
+  int32_t Tag = 0;
+  int32_t TagLink = 0;
+  TzvField* CompareField = nullptr;
+  TzvFieldEvent OnActivate;
+  TzvFieldEvent InternalOnActivate;
+  bool StringRJust = false;
+  bool StringLJust = false;
+  bool IsDuplicate = true;
+  bool IsAutoInc = false;
+  int32_t Viewid = 0;
+  std::string DisplayFormat;
+  int32_t Decimals = 2;
+  bool ConvertVariant = false;
+  bool IsYearMonthfield = false;
+  TFieldOptions FieldOptions = foNone;
+  bool UseShortComboKeyName = false;
+  bool KeyOrRange = false;
+  std::string StringTag, StringTag2;
+  int32_t SubViewid = 0;
+  uint8_t ExtendedKeyType = 0;
+  bool LookupChangeField = false;
+  TzvFieldEvent OnSort;
+  bool EditingInView = false;
+  uint8_t MaxInputLength = 0;
+  TField* LinkToSortField = nullptr;
+  TzvField* LinkToField = nullptr;
+  std::string LinkToFieldLookupFieldName;
+  int32_t LinkToFieldRangeIndex = -1;
+  int32_t FieldCodeLanguageId = 0;
+  bool ForceViewWhenExitField = false;
+  bool RecordModifiedOnChange = false;
+  bool DataChangeEvent = false;
+  std::string LinkToFieldKey;
+  bool StringTailMin = false;
+  TzvField* NumeratorField = nullptr;
+  TzvField* DenominatorField = nullptr;
+  bool NoRTrim = false;
+
+  // ---- value buffer and raw bytes (zv_field.cpp)
+  // The working bytes of the value, DataSize long. For own-buffer kinds the buffer itself; for a
+  // table field a copy read from the table (zeros when it has no value), or zeros when `forWrite`.
+  std::vector<uint8_t> ReadBytes();
+  // Stores DataSize bytes: into the value buffer, or through the table (SetData).
+  void WriteBytes(const uint8_t* bytes);
+  void SetInternalBufferValue(const void* buffer);
+  void GetInternalBufferValue(void* buffer);
+  void Clear() override;
+  bool GetIsNull() override;
+  bool IsZero();
+  // The sign of `value` against the field's value: -1 when the field is greater, 1 when the value
+  // is, 0 when equal. Raises 10006 for variants it cannot compare.
+  int Compare(const Variant& value);
+  // Copies this field's engine attributes to `clone` (see the list in the .cpp).
+  void AssignProperties(TzvField& clone);
+  void Change() override;
+  bool GetCanModify() override;
+
+  // Memo size: the used length of a memo field (0 for others).
+  bool IsMemo() const;
+  int MemoSize() const;
+  void SetMemoSize(int size);
+  void SetBlobData(const void* source, int size);
+  void GetBlobData(void* destination, int& size);
+
+  // ---- typed accessors (field_convert.cpp)
+  bool GetAsBoolean() override;
+  void SetAsBoolean(bool value) override;
+  double GetAsDateTime() override;
+  void SetAsDateTime(double value) override;
+  double GetAsFloat() override;
+  void SetAsFloat(double value) override;
+  int32_t GetAsInteger() override;
+  void SetAsInteger(int32_t value) override;
+  int64_t GetAsLargeInt() override;
+  void SetAsLargeInt(int64_t value) override;
+  std::string GetAsString() override;
+  void SetAsString(const std::string& value) override;
+  Variant GetAsVariant() override;
+  void SetAsVariant(const Variant& value) override;
+  uint32_t AsDate();
+  void SetAsDate(uint32_t packedDate);
+  uint32_t AsTime();
+  void SetAsTime(uint32_t packedTime);
+  TzvTimeStamp AsTimeStamp();
+  void SetAsTimeStamp(const TzvTimeStamp& stamp);
+  TzvFixedFillerRec AsFixedFiller();
+  void SetAsFixedFiller(const TzvFixedFillerRec& rec);
+  TzvHeadFixedFillerRec AsHeadFixedFiller();
+  void SetAsHeadFixedFiller(const TzvHeadFixedFillerRec& rec);
+  TzvHeadFixedFillerSmallRec AsHeadFixedSmallFiller();
+  void SetAsHeadFixedSmallFiller(const TzvHeadFixedFillerSmallRec& rec);
+  TzvHeadLineFixedFillerRec AsHeadLineFixedFiller();
+  void SetAsHeadLineFixedFiller(const TzvHeadLineFixedFillerRec& rec);
+  // AsVariant without the date conversion of ConvertVariant.
+  Variant GetRawValue();
+  void SetRawValue(const Variant& value);
+  // The stored form of `value` in a caller's buffer of DataSize bytes, and back.
+  void SetVariantToBuffer(const Variant& value, void* buffer);
+  void SetBufferToVariant(const void* buffer);
+
+  // ---- texts (field_text.cpp)
+  void GetText(std::string& text, bool displayText) override;
+  void SetText(const std::string& text) override;
+  std::string GetDisplayText();
+  std::string GetDisplayTextForValue(const Variant& value);
+  std::string GetBufferAsString(const void* buffer);
+  std::string AsCsvString();
+  std::string AsHTMLString();
+  void SetAsHTMLString(const std::string& value);
+  // JSON forms; the value is a serialized JSON text ("" for none).
+  std::string AsJsonValue();
+  std::string AsJsonString();
+  void SetAsJsonString(const std::string& jsonValue);
+  std::string AsJsonBoolean();
+  void SetAsJsonBoolean(const std::string& jsonValue);
+  std::string GetAsJSONInteger();
+  std::string GetAsJSONFloat();
+  // XML Schema values for SOAP messages: none only when XSAlwaysResultValue is off and the value is
+  // zero or empty. Setters write nothing for none.
+  std::optional<std::string> AsXSString();
+  void SetAsXSString(const std::optional<std::string>& value);
+  std::optional<bool> AsXSBoolean();
+  void SetAsXSBoolean(const std::optional<bool>& value);
+  std::optional<int32_t> AsXSInteger();
+  void SetAsXSInteger(const std::optional<int32_t>& value);
+  std::optional<double> AsXSFloat();
+  void SetAsXSFloat(const std::optional<double>& value);
+  std::unique_ptr<TXSDecimal> AsXSDecimal();
+  void SetAsXSDecimal(const TXSDecimal* value);
+  std::unique_ptr<TXSDateTime> AsXSDateTime();
+  void SetAsXSDateTime(const TXSDateTime* value);
+  std::unique_ptr<TXSDate> AsXSDate();
+  void SetAsXSDate(const TXSDate* value);
+
+private:
+  friend class TzvFieldAccess;
+  void AllocValueBuffer();
+  void NeedDataset(const char* suffix) const;
+  [[noreturn]] void RaiseAccess(const char* word) const;
+
+  int internalDataType_ = 0;
+  int dataSize_ = 0;
+  int comboKey_ = 0;
+  uint16_t recOffset_ = 0;
+  bool active_ = true;
+  TzvInternalFieldKind kind_ = ifkData;
+  std::vector<uint8_t> valueBuffer_;
+  std::unique_ptr<std::vector<std::string>> comboStringList_;
+  bool hasSetModDupFlag_ = false;
+  bool isModifiable_ = true;
+  TSystemFieldStateSet systemState_ = 0;
+  int internalFieldNumber_ = -1;
+  bool modified_ = false;
+  bool isMonthfield_ = false;
+  int memosize_ = 0;
+  bool viewHidden_ = false;
+  Variant newRecordValue_;
+  TzvFieldEvent onValidateField_;
+};
+
+}  // namespace zv

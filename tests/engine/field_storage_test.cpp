@@ -1,0 +1,393 @@
+// Stored forms of every internal data type, the field's own attributes and its errors.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+#include "engine/db_error.h"
+#include "tests/engine/field_fixture.h"
+
+namespace zv {
+namespace {
+
+using testing::BufferField;
+using testing::RecordHost;
+using B = std::vector<uint8_t>;
+
+template <typename T>
+B BytesOf(T v) {
+  B b(sizeof(T));
+  std::memcpy(b.data(), &v, sizeof(T));
+  return b;
+}
+
+TEST(FieldStorage, EveryDataTypeWritesItsStoredFormAndReadsItBack) {
+  struct Case {
+    int type, size;
+    std::function<void(TzvField&)> write;
+    B stored;
+    std::string text;  // AsString after the write ("-" = not checked)
+  };
+  const Case cases[] = {
+      {1000, 1, [](TzvField& f) { f.SetAsInteger(200); }, {200}, "200"},
+      {1000, 4, [](TzvField& f) { f.SetAsInteger(-5); }, BytesOf<int32_t>(-5), "-5"},
+      {1029, 1, [](TzvField& f) { f.SetAsInteger(255); }, {255}, "-"},
+      {1002, 1, [](TzvField& f) { f.SetAsInteger(-5); }, {0xFB}, "-5"},
+      {1003, 2, [](TzvField& f) { f.SetAsInteger(-2); }, BytesOf<int16_t>(-2), "-2"},
+      {1003, 1, [](TzvField& f) { f.SetAsInteger(200); }, {200}, "200"},
+      {1004, 4, [](TzvField& f) { f.SetAsInteger(0x01020304); }, {4, 3, 2, 1}, "16909060"},
+      {1005, 8, [](TzvField& f) { f.SetAsLargeInt(-2); }, BytesOf<int64_t>(-2), "-2"},
+      {1006, 1, [](TzvField& f) { f.SetAsInteger(255); }, {255}, "255"},
+      {1007, 2, [](TzvField& f) { f.SetAsInteger(65535); }, {0xFF, 0xFF}, "65535"},
+      {1008, 4, [](TzvField& f) { f.SetAsLargeInt(4000000000LL); }, BytesOf<uint32_t>(4000000000u), "4000000000"},
+      {1010, 4, [](TzvField& f) { f.SetAsFloat(1.5); }, BytesOf<float>(1.5f), "1.5"},
+      {1011, 8, [](TzvField& f) { f.SetAsFloat(2.25); }, BytesOf<double>(2.25), "2.25"},
+      {1016, 1, [](TzvField& f) { f.SetAsString("A"); }, {'A'}, "A"},
+      {1017, 5, [](TzvField& f) { f.SetAsString("ab"); }, {2, 'a', 'b', 0, 0}, "ab"},
+      {1018, 5, [](TzvField& f) { f.SetAsString("\xC3\x9E\xC3\xBA"); }, {0xDE, 0xFA, 0, 0, 0}, "\xC3\x9E\xC3\xBA"},
+      {1018, 5, [](TzvField& f) { f.SetAsString("abcdef"); }, {'a', 'b', 'c', 'd', 0}, "abcd"},
+      {1030, 4, [](TzvField& f) { f.SetAsString("xy"); }, {'x', 'y', 0, 0}, "xy"},
+      {1022, 4, [](TzvField& f) { f.SetAsDate(0x07E80305); }, BytesOf<uint32_t>(0x07E80305), "-"},
+      {1023, 1, [](TzvField& f) { f.SetAsBoolean(true); }, {1}, "-"},
+      {1034, 4, [](TzvField& f) { f.SetAsBoolean(true); }, {0xFF, 0xFF, 0xFF, 0xFF}, "-"},
+      {1026, 8, [](TzvField& f) { f.SetAsTimeStamp({1000, 738000}); },
+       [] { B b = BytesOf<int32_t>(1000); B d = BytesOf<int32_t>(738000); b.insert(b.end(), d.begin(), d.end()); return b; }(), "-"},
+      {1036, 4, [](TzvField& f) { f.SetAsTime(0x0A1E0000); }, BytesOf<uint32_t>(0x0A1E0000), "-"},
+      {1040, 8, [](TzvField& f) { f.SetAsFloat(45000.5); }, BytesOf<double>(45000.5), "-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "type " << c.type << " size " << c.size);
+    RecordHost host(16);
+    TzvField& f = host.Add("F", c.type, c.size, 3);
+    c.write(f);
+    EXPECT_EQ(host.Bytes(f), c.stored);
+    EXPECT_EQ(host.record[2], 0);  // nothing written before the slice
+    if (c.text != "-") {
+      EXPECT_EQ(f.AsString(), c.text);
+    }
+    // The same bytes in a value buffer read back the same text.
+    auto own = BufferField("F", c.type, c.size);
+    own->SetInternalBufferValue(c.stored.data());
+    if (c.text != "-") {
+      EXPECT_EQ(own->AsString(), c.text);
+    }
+  }
+}
+
+TEST(FieldStorage, WritingTheEmptyTextClearsNumbersTextsAndDates) {
+  RecordHost host(32);
+  std::fill(host.record.begin(), host.record.end(), 0x55);
+  TzvField& d = host.Add("D", 1011, 8, 0);
+  TzvField& s = host.Add("S", 1018, 11, 8);
+  TzvField& p = host.Add("P", 1022, 4, 19);
+  for (TzvField* f : {&d, &s, &p}) f->SetAsString("");
+  EXPECT_EQ(d.AsFloat(), 0.0);
+  EXPECT_EQ(host.Bytes(s), B(11, 0));
+  EXPECT_EQ(p.AsDate(), 0u);
+}
+
+TEST(FieldStorage, TextRulesOfJustificationAndIdentityNumbers) {
+  struct Case {
+    int type, size;
+    bool rjust, ljust, noRTrim;
+    std::string in, stored;
+  };
+  const Case cases[] = {
+      {1018, 13, true, false, false, "123", "         123"},
+      {1018, 6, true, false, false, "123", "  123"},
+      {1024, 13, false, false, false, " 123456-7890 ", "1234567890 "},
+      {1024, 13, false, false, true, " 123456-7890 ", "1234567890 "},
+      {1017, 8, false, false, true, " ab ", " ab"},
+      {1017, 8, false, false, false, " ab ", " ab "},
+      {1018, 8, false, true, false, "  ab ", "ab"},
+      {1025, 13, false, false, false, " 123456-7890", "1234567890"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    RecordHost host(16);
+    TzvField& f = host.Add("T", c.type, c.size);
+    f.StringRJust = c.rjust;
+    f.StringLJust = c.ljust;
+    f.NoRTrim = c.noRTrim;
+    f.SetAsString(c.in);
+    EXPECT_EQ(f.AsString(), c.stored);
+  }
+}
+
+TEST(FieldStorage, NumbersAreTruncatedAndBooleansCoded) {
+  RecordHost host(16);
+  TzvField& i = host.Add("I", 1004, 4);
+  i.SetAsFloat(2.9);
+  EXPECT_EQ(i.AsInteger(), 2);
+  i.SetAsFloat(-2.9);
+  EXPECT_EQ(i.AsInteger(), -2);
+  TzvField& b = host.Add("B", 1023, 1, 4);
+  b.SetAsFloat(0.0);
+  EXPECT_FALSE(b.AsBoolean());
+  b.SetAsFloat(0.5);
+  EXPECT_TRUE(b.AsBoolean());
+  for (auto [text, value] : {std::pair{"ja", true}, {"nei", false}, {"T", true}, {"0", false}}) {
+    b.SetAsString(text);
+    EXPECT_EQ(b.AsBoolean(), value) << text;
+  }
+  try {
+    b.SetAsString("x");
+    FAIL() << "no error";
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_EQ(e.ErrorNumber, 10030);
+    EXPECT_NE(e.Message.find("Error in function SetSTRING for field B@TESTTBL ["), std::string::npos) << e.Message;
+    EXPECT_NE(e.Message.find("Can't access field \"B\" as String"), std::string::npos) << e.Message;
+  }
+  TzvField& dt = host.Add("DT", 1040, 8, 5);
+  dt.SetAsBoolean(true);
+  EXPECT_GT(dt.AsFloat(), 45000.0);  // today, well after 2023
+}
+
+TEST(FieldStorage, TimeStampOfZeroIsOneMillisecondIntoYearOne) {
+  RecordHost host(8);
+  TzvField& ts = host.Add("TS", 1026, 8);
+  ts.SetFieldType(ftTimeStamp);
+  ts.SetAsDateTime(0);
+  TzvTimeStamp one = ts.AsTimeStamp();
+  EXPECT_EQ(one.Time, 1);
+  EXPECT_EQ(one.Date, 1);
+  EXPECT_NE(ts.AsDateTime(), 0.0);
+  EXPECT_NEAR(ts.AsDateTime(), -693593.0 - 1.0 / 86400000.0, 1e-9);
+  ts.SetAsString("");
+  EXPECT_EQ(host.Bytes(ts), B(8, 0));
+  EXPECT_EQ(ts.AsDateTime(), 0.0);
+  ts.SetAsInteger(0);
+  TzvTimeStamp again = ts.AsTimeStamp();
+  EXPECT_EQ(again.Date, 1);
+}
+
+TEST(FieldStorage, NotAccessibleTypesAndWrongAccessorsRaiseTheAccessError) {
+  RecordHost host(8);
+  TzvField& na = host.Add("N", 1001, 4);
+  TzvField& ch = host.Add("C", 1016, 1, 4);
+  TzvField& memo = host.Add("M", 1021, 4, 5);
+  memo.SetFieldType(ftMemo);
+  struct Case {
+    std::function<void()> call;
+    const char* text;
+  };
+  const Case cases[] = {
+      {[&] { na.AsInteger(); }, "Error in function GetINT for field N@TESTTBL ["},
+      {[&] { na.AsInteger(); }, "Can't access field \"N\" as Integer]"},
+      {[&] { na.AsString(); }, "Can't access field \"N\" as String"},
+      {[&] { ch.AsFloat(); }, "Can't access field \"C\" as Float"},
+      {[&] { ch.SetAsLargeInt(1); }, "Can't access field \"C\" as LargeInteger"},
+      {[&] { memo.SetAsFloat(1); }, "Can't access field \"M\" as Float"},
+      {[&] { ch.AsDateTime(); }, "Error in function GetAsDATETime for field C@TESTTBL"},
+      {[&] { ch.AsDate(); }, "Can't access field \"C\" as Date"},
+      {[&] { na.AsVariant(); }, "Error in function GetVARIANT"},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.call();
+      ADD_FAILURE() << "no error: " << c.text;
+    } catch (const EzvDatabaseError& e) {
+      EXPECT_EQ(e.ErrorNumber, 10030);
+      EXPECT_NE(e.Message.find(c.text), std::string::npos) << e.Message;
+    }
+  }
+}
+
+TEST(FieldStorage, AFailedWriteLeavesTheRecordUntouched) {
+  RecordHost host(4);
+  TzvField& f = host.Add("I", 1004, 4);
+  f.SetAsInteger(77);
+  EXPECT_THROW(f.SetAsString("seven"), EzvDatabaseError);
+  EXPECT_EQ(f.AsInteger(), 77);
+}
+
+TEST(FieldStorage, AttributesDecimalsNullZeroAndCompare) {
+  auto f = BufferField("A", 1011, 8);
+  EXPECT_EQ(f->Decimals, 2);
+  f->SetAsFloat(0.004);
+  EXPECT_TRUE(f->IsZero());
+  f->Decimals = 3;
+  EXPECT_FALSE(f->IsZero());
+  f->SetFieldType(ftInteger);
+  EXPECT_EQ(f->Decimals, 0);
+
+  auto key = BufferField("RecordId", 1004, 4);
+  EXPECT_FALSE(key->IsNull());
+  key->IsAutoInc = true;
+  EXPECT_TRUE(key->IsNull());
+  key->SetAsInteger(5);
+  EXPECT_FALSE(key->IsNull());
+  EXPECT_EQ(key->Compare(Variant(7)), 1);
+  EXPECT_EQ(key->Compare(Variant(3)), -1);
+  EXPECT_EQ(key->Compare(Variant(5)), 0);
+
+  auto fl = BufferField("F", 1011, 8);
+  EXPECT_EQ(fl->Compare(Variant::Null()), 0);
+  fl->SetAsFloat(2.5);
+  EXPECT_EQ(fl->Compare(Variant::Null()), 1);
+  EXPECT_EQ(fl->Compare(Variant(3.0)), 1);
+
+  auto s = BufferField("S", 1018, 10);
+  s->SetAsString("abc");
+  EXPECT_EQ(s->Compare(Variant("abc")), 0);
+  EXPECT_EQ(s->Compare(Variant("abd")), 1);
+
+  try {
+    fl->Compare(Variant());
+    FAIL();
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_EQ(e.ErrorNumber, 10006);
+    EXPECT_NE(e.Message.find("Fieldcompare error \"F\" type 0"), std::string::npos);
+  }
+}
+
+TEST(FieldStorage, ValueBufferAndDatasetErrors) {
+  auto f = BufferField("Z", 1004, 4);
+  try {
+    f->SetDataSize(0);
+    FAIL();
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_EQ(e.ErrorNumber, 10005);
+    EXPECT_NE(e.Message.find("Fieldsize \"Z\" is zero."), std::string::npos);
+  }
+  TzvField loose;
+  loose.SetFieldName("L");
+  loose.SetInternalDataType(1004);
+  loose.SetDataSize(4);
+  try {
+    loose.SetActive(false);
+    FAIL();
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_EQ(e.ErrorNumber, 10003);
+    EXPECT_NE(e.Message.find("Field \"L\" has no dataset, type 0 when calling Active"), std::string::npos);
+  }
+  uint8_t buf[4] = {};
+  try {
+    loose.SetInternalBufferValue(buf);
+    FAIL();
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_EQ(e.ErrorNumber, 10033);
+    EXPECT_NE(e.Message.find("Field \"L\" is not InternaBuffer"), std::string::npos);
+  }
+}
+
+TEST(FieldStorage, MemoSizeIsBoundedByTheDataSize) {
+  RecordHost host(2000);
+  TzvField& m = host.Add("TheMemo", 1021, 2000);
+  m.SetFieldType(ftMemo);
+  std::fill(host.record.begin(), host.record.end(), 'x');
+  host.memoSize = 2500;
+  EXPECT_EQ(m.MemoSize(), 2000);
+  EXPECT_EQ(m.AsString().size(), 2000u);
+  m.SetMemoSize(3000);
+  EXPECT_EQ(host.memoSize, 2000);
+  m.SetAsString("hello");
+  EXPECT_EQ(host.memoSize, 5);
+  EXPECT_EQ(m.AsString(), "hello");
+  TzvField& plain = host.Add("P", 1004, 4);
+  EXPECT_EQ(plain.MemoSize(), 0);
+}
+
+TEST(FieldStorage, ComboKeySystemStateAndMandatoryCount) {
+  RecordHost host(8);
+  TzvField& f = host.Add("C", 1000, 4);
+  f.SetFieldType(ftInteger);
+  f.SetComboKey(0);
+  EXPECT_EQ(f.InternalDataType(), 1000);
+  f.SetComboKey(48);
+  EXPECT_EQ(f.InternalDataType(), 1029);
+  EXPECT_EQ(f.ComboKey(), 48);
+  TzvField& fl = host.Add("F", 1011, 8);
+  fl.SetFieldType(ftFloat);
+  fl.SetComboKey(48);
+  EXPECT_EQ(fl.InternalDataType(), 1011);
+
+  f.SetSystemState(sfsReadOnly);
+  EXPECT_TRUE(f.ReadOnly());
+  f.SetSystemState(0);
+  EXPECT_FALSE(f.ReadOnly());
+  f.SetSystemState(sfsMandatory);
+  f.SetSystemState(sfsMandatory);
+  EXPECT_EQ(host.mandatory, 1);
+}
+
+TEST(FieldStorage, FillerRecordsCheckTypeAndSizeAndSuppressChangeNotification) {
+  RecordHost host(64);
+  TzvField& head = host.Add("FixedFiller", 1006, 14);
+  TzvHeadFixedFillerRec r{};
+  r.HeadType = 7;
+  r.LineNextSeqNumber = 4000000000u;
+  head.SetAsHeadFixedFiller(r);
+  uint32_t next = head.AsHeadFixedFiller().LineNextSeqNumber;
+  int32_t headType = head.AsHeadFixedFiller().HeadType;
+  EXPECT_EQ(next, 4000000000u);
+  EXPECT_EQ(headType, 7);
+  EXPECT_EQ(host.inFieldChangeSets, 2);  // set, then restored
+  EXPECT_FALSE(host.inFieldChange);
+
+  TzvField& small = host.Add("Small", 1006, 10, 20);
+  EXPECT_THROW(small.AsHeadFixedFiller(), EzvDatabaseError);
+  try {
+    small.SetAsHeadFixedFiller(r);
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_NE(e.Message.find("Can't access field \"Small\" as HeadFixedFiller"), std::string::npos);
+  }
+  TzvHeadFixedFillerSmallRec sr{};
+  sr.LineNextSeqNumber = 9;
+  small.SetAsHeadFixedSmallFiller(sr);
+  uint32_t smallNext = small.AsHeadFixedSmallFiller().LineNextSeqNumber;
+  EXPECT_EQ(smallNext, 9u);
+
+  TzvField& line = host.Add("Line", 1003, 27, 30);
+  TzvHeadLineFixedFillerRec lr{};
+  lr.LineFixedSeqNumber = 12;
+  lr.ExtraNumber = -3;
+  line.SetAsHeadLineFixedFiller(lr);
+  int32_t extra = line.AsHeadLineFixedFiller().ExtraNumber;
+  EXPECT_EQ(extra, -3);
+  EXPECT_EQ(host.record[30 + 2], 12);
+
+  TzvField& forty = host.Add("F40", 1003, 40, 0);
+  try {
+    forty.AsFixedFiller();  // reading the 40-byte filler takes type 1006 only
+    FAIL();
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_NE(e.Message.find("as FixedFiller"), std::string::npos);
+  }
+}
+
+TEST(FieldStorage, VariantsCarryTheGroupsNativeValues) {
+  RecordHost host(32);
+  TzvField& b1 = host.Add("B", 1000, 1, 0);
+  b1.SetAsVariant(Variant(300));
+  EXPECT_EQ(b1.AsVariant().VarType(), varByte);
+  EXPECT_EQ(b1.AsInteger(), 44);
+  TzvField& pd = host.Add("D", 1022, 4, 4);
+  pd.SetAsDate(0x07E80305);
+  EXPECT_EQ(pd.AsVariant().VarType(), varInteger);
+  pd.ConvertVariant = true;
+  EXPECT_EQ(pd.AsVariant().VarType(), varDate);
+  Variant raw = pd.GetRawValue();
+  EXPECT_EQ(raw.ToInt64(), 0x07E80305);
+  EXPECT_TRUE(pd.ConvertVariant);
+  pd.SetAsVariant(Variant::Null());
+  EXPECT_EQ(pd.AsVariant().VarType(), varNull);
+  TzvField& s = host.Add("S", 1018, 8, 8);
+  s.SetAsVariant(Variant(12.5));
+  EXPECT_EQ(s.AsString(), "12.5");
+  s.SetAsVariant(Variant());
+  EXPECT_EQ(s.AsString(), "");
+
+  // The stored form of a value in a caller's buffer and back.
+  uint8_t buf[8];
+  pd.SetVariantToBuffer(Variant(0x07E80101), buf);
+  uint32_t packed;
+  std::memcpy(&packed, buf, 4);
+  EXPECT_EQ(packed, 0x07E80101u);
+  pd.SetBufferToVariant(buf);
+  EXPECT_EQ(pd.AsDate(), 0x07E80101u);
+}
+
+}  // namespace
+}  // namespace zv
