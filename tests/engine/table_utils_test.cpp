@@ -113,6 +113,16 @@ TEST(TableUtils, SmallHelpers) {
   EXPECT_TRUE(a.VisibleSystemState());
   EXPECT_TRUE(a.ReadOnlySystemState());
   HideField(nullptr);
+
+  EXPECT_FALSE(FieldNameValid("recordid"));
+  EXPECT_TRUE(FieldNameValid("RecordIdX"));
+  EXPECT_FALSE(ComboValues(a).has_value());
+  a.SetFieldType(ftInteger);
+  a.SetComboKey(48);
+  auto yesNo = ComboValues(a);
+  ASSERT_TRUE(yesNo.has_value());
+  ASSERT_EQ(yesNo->size(), 2u);
+  EXPECT_EQ((*yesNo)[1], "J\xC3\xA1");
 }
 
 TEST(Variants, ConversionsFollowThePlatform) {
