@@ -8,6 +8,7 @@
 #include "engine/field_host.h"
 #include "engine/field_support.h"
 #include "engine/table_def.h"
+#include "engine/table_field_manager.h"
 #include "engine/zv_field.h"
 #include "foundation/text_helpers.h"
 #include "foundation/win1252.h"
