@@ -9,6 +9,8 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <unordered_map>
+#include <vector>
 
 #include "recman/extended_get.h"
 #include "recman/file_spec.h"
@@ -25,7 +27,7 @@ constexpr uint8_t kBlockMark[4] = {'Z', 'v', 'R', 'm'};
 struct Manager {
   std::mutex mutex;
   std::map<ClientKey, std::unique_ptr<Session>> sessions;
-  std::map<uint32_t, Handle*> handles;
+  std::unordered_map<uint32_t, Handle*> handles;
   std::map<std::string, std::weak_ptr<RecordFile>> files;
   uint32_t nextHandle = 1;
   RecordManagerSettings settings;
@@ -126,9 +128,10 @@ void TakeRecord(Handle& h, const Call& c, int key, std::string_view entry, uint3
   c.SetLength(static_cast<uint32_t>(size));
   if (key >= 0) ExtractKeyBuffer(h.file->Spec().keys[static_cast<size_t>(key)], data, c.key);
   h.key = key;
-  h.entry.assign(entry);
   h.position = position;
   h.image.assign(reinterpret_cast<const char*>(data), size);
+  h.entry.assign(entry);
+  h.entryPending = entry.empty() && key >= 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -291,6 +294,7 @@ int16_t DoDropIndex(Manager& m, Handle& h, const Call& c) {
     if (other->key == k) {
       other->key = -1;
       other->entry.clear();
+      other->entryPending = false;
     } else if (other->key > k) {
       --other->key;
     }
@@ -320,6 +324,7 @@ int16_t DoInsert(Handle& h, const Call& c) {
     // The record is stored; only the key cannot be handed back.
     h.key = key;
     h.entry = entry;
+    h.entryPending = false;
     h.position = position;
     h.image = record;
     return kStatusKeyBufferTooShort;
@@ -344,6 +349,7 @@ int16_t DoUpdate(Handle& h, const Call& c) {
   std::string entry = key >= 0 ? h.file->EntryOf(key, reinterpret_cast<const uint8_t*>(record.data()), h.position) : "";
   h.key = key;
   h.entry = entry;
+  h.entryPending = false;
   h.image = record;
   if (key >= 0 && c.key && c.keyLength >= spec.keys[static_cast<size_t>(key)].Length())
     ExtractKeyBuffer(spec.keys[static_cast<size_t>(key)], reinterpret_cast<const uint8_t*>(record.data()), c.key);
@@ -355,8 +361,7 @@ int16_t DoDelete(Handle& h, const Call&) {
   if (h.position == 0) return kStatusPositionNotSet;
   if (int16_t st = h.file->Delete(h.position, h.image)) return st;
   h.cursor->Stop();
-  if (h.key >= 0 && h.entry.empty())
-    h.entry = h.file->EntryOf(h.key, reinterpret_cast<const uint8_t*>(h.image.data()), h.position);
+  if (h.key >= 0) h.CurrentEntry();  // Next and Previous go on from where the record was
   h.position = 0;
   h.image.clear();
   return 0;
@@ -372,7 +377,7 @@ int16_t Deliver(Handle& h, const Call& c, int key, const KeyRow& row) {
     h.cursor->Stop();
     return kStatusDataLengthError;
   }
-  TakeRecord(h, c, key, row.entry, row.position, row.data, row.size);
+  TakeRecord(h, c, key, {}, row.position, row.data, row.size);
   return 0;
 }
 
@@ -407,9 +412,13 @@ int16_t DoKeyedGet(Handle& h, const Call& c) {
   }
   KeyRow row;
   int16_t st = h.cursor->Start(key, seek, target, row);
+  if (c.operation == kOpGetEqual && st == 0) {
+    std::string found;
+    EncodeRecordKey(k, row.data, AcsMap(h.file->Spec()), found);
+    if (found.compare(0, keyBytes, target, 0, keyBytes) != 0) st = kStatusEndOfFile;
+  }
   if (c.operation == kOpGetEqual) {
-    if (st == kStatusEndOfFile ||
-        (st == 0 && (row.entry.size() < keyBytes || row.entry.compare(0, keyBytes, target, 0, keyBytes) != 0))) {
+    if (st == kStatusEndOfFile) {
       h.cursor->Stop();
       return kStatusKeyNotFound;
     }
@@ -427,14 +436,14 @@ int16_t DoStep(Handle& h, const Call& c, bool forward) {
     if (h.position == 0) return kStatusDifferentKeyNumber;
     h.cursor->Stop();
     h.key = key;
-    h.entry = h.file->EntryOf(key, reinterpret_cast<const uint8_t*>(h.image.data()), h.position);
+    h.entryPending = true;
   }
   KeyRow row;
   int16_t st;
   if (h.cursor->LiveFor(key, forward))
     st = h.cursor->Step(row);
   else
-    st = h.cursor->Start(key, forward ? Seek::kGreater : Seek::kLess, h.entry, row);
+    st = h.cursor->Start(key, forward ? Seek::kGreater : Seek::kLess, h.CurrentEntry(), row);
   if (st) return st;
   return Deliver(h, c, key, row);
 }
@@ -513,19 +522,19 @@ int16_t DoExtendedGet(Handle& h, const Call& c) {
     if (h.position == 0) return kStatusDifferentKeyNumber;
     h.cursor->Stop();
     h.key = key;
-    h.entry = h.file->EntryOf(key, reinterpret_cast<const uint8_t*>(h.image.data()), h.position);
+    h.entryPending = true;
   }
   const uint8_t* acsMap = AcsMap(h.file->Spec());
   // The reply overwrites the request, so it is built aside and copied at the end.
-  std::string reply(2, '\0');
+  std::vector<uint8_t> reply(2 + size_t(request.records) * (6 + request.recordBytes));
+  size_t used = 2;
   uint16_t returned = 0;
   uint32_t rejected = 0;
-  std::string lastEntry, lastImage;
+  std::string lastImage;
   uint32_t lastPosition = 0;
   int16_t status = 0;
 
   auto consider = [&](const KeyRow& row) -> bool {  // false: stop
-    lastEntry.assign(row.entry);
     lastPosition = row.position;
     lastImage.assign(reinterpret_cast<const char*>(row.data), row.size);
     if (!MatchesTerms(request, row.data, row.size, acsMap)) {
@@ -535,23 +544,21 @@ int16_t DoExtendedGet(Handle& h, const Call& c) {
       }
       return true;
     }
-    const size_t at = reply.size();
-    reply.resize(at + 6 + request.recordBytes, '\0');
-    auto* out = reinterpret_cast<uint8_t*>(reply.data()) + at;
+    uint8_t* out = reply.data() + used;
     uint32_t produced = 0;
     for (size_t i = 0; i < request.fields.size(); ++i) {
       const ExtractField& f = request.fields[i];
       size_t avail = f.offset < row.size ? std::min<size_t>(f.length, row.size - f.offset) : 0;
       if (avail) std::memcpy(out + 6 + produced, row.data + f.offset, avail);
+      if (avail < f.length) std::memset(out + 6 + produced + avail, 0, f.length - avail);
       // A field reaching past a variable-length record's end returns what there is when it is
       // the last field; earlier fields keep their width so that the fields stay in place.
       produced += (i + 1 == request.fields.size()) ? static_cast<uint32_t>(avail) : f.length;
     }
-    reply.resize(at + 6 + produced);
-    out = reinterpret_cast<uint8_t*>(reply.data()) + at;
     out[0] = static_cast<uint8_t>(produced);
     out[1] = static_cast<uint8_t>(produced >> 8);
     PutU32(out + 2, row.position);
+    used += 6 + produced;
     ++returned;
     return returned < request.records;
   };
@@ -562,7 +569,6 @@ int16_t DoExtendedGet(Handle& h, const Call& c) {
   if (request.useCurrent && h.position != 0) {
     // The current record is examined first; the walk then goes on past it.
     KeyRow current;
-    current.entry = h.entry;
     current.position = h.position;
     current.data = reinterpret_cast<const uint8_t*>(h.image.data());
     current.size = h.image.size();
@@ -573,7 +579,7 @@ int16_t DoExtendedGet(Handle& h, const Call& c) {
     if (h.cursor->LiveFor(key, forward) && !request.useCurrent)
       st = h.cursor->Step(row);
     else
-      st = h.cursor->Start(key, forward ? Seek::kGreater : Seek::kLess, h.entry, row);
+      st = h.cursor->Start(key, forward ? Seek::kGreater : Seek::kLess, h.CurrentEntry(), row);
     while (st == 0 && consider(row)) st = h.cursor->Step(row);
     if (st == kStatusEndOfFile)
       status = kStatusEndOfFile;
@@ -583,17 +589,17 @@ int16_t DoExtendedGet(Handle& h, const Call& c) {
   if (status == 0 && returned < request.records && st != 0) status = kStatusEndOfFile;
   if (lastPosition != 0) {
     h.key = key;
-    h.entry = lastEntry;
     h.position = lastPosition;
     h.image = lastImage;
+    h.entryPending = true;
     if (c.key && c.keyLength >= h.file->Spec().keys[static_cast<size_t>(key)].Length())
       ExtractKeyBuffer(h.file->Spec().keys[static_cast<size_t>(key)],
                        reinterpret_cast<const uint8_t*>(lastImage.data()), c.key);
   }
-  reply[0] = static_cast<char>(returned);
-  reply[1] = static_cast<char>(returned >> 8);
-  std::memcpy(c.data, reply.data(), reply.size());
-  c.SetLength(static_cast<uint32_t>(reply.size()));
+  reply[0] = static_cast<uint8_t>(returned);
+  reply[1] = static_cast<uint8_t>(returned >> 8);
+  std::memcpy(c.data, reply.data(), used);
+  c.SetLength(static_cast<uint32_t>(used));
   return status;
 }
 
@@ -618,6 +624,7 @@ int16_t Dispatch(Manager& m, const Call& c) {
   if (h->key >= 0 && static_cast<size_t>(h->key) >= h->file->Spec().keys.size()) {
     h->key = -1;  // the key went away in another process
     h->entry.clear();
+    h->entryPending = false;
   }
   switch (c.operation) {
     case kOpClose:

@@ -34,6 +34,27 @@ class Reader {
   size_t at_ = 0;
 };
 
+int64_t SignedValue(const uint8_t* p, uint16_t length) {
+  uint64_t v = ReadUnsigned(p, length);
+  if (length < 8 && (v >> (8 * length - 1)) & 1) v |= ~uint64_t(0) << (8 * length);
+  return static_cast<int64_t>(v);
+}
+
+// -1, 0 or 1: the record's field against the term's value.
+int CompareTerm(const FilterTerm& t, const uint8_t* field, const uint8_t* acsMap, std::string& scratch) {
+  if (t.numeric) {
+    if (t.type == kTypeInteger || t.type == kTypeAutoIncrement) {
+      const int64_t v = SignedValue(field, t.length);
+      return v < t.number ? -1 : (v > t.number ? 1 : 0);
+    }
+    const uint64_t v = ReadUnsigned(field, t.length);
+    return v < t.unsignedNumber ? -1 : (v > t.unsignedNumber ? 1 : 0);
+  }
+  scratch.clear();
+  EncodeValue(t.type, t.length, field, t.alternateSequence ? acsMap : nullptr, scratch);
+  return scratch.compare(t.value);
+}
+
 }  // namespace
 
 int16_t ParseExtendedRequest(const uint8_t* data, size_t length, const FileSpec& spec,
@@ -72,7 +93,23 @@ int16_t ParseExtendedRequest(const uint8_t* data, size_t length, const FileSpec&
     const bool last = i + 1 == termCount;
     if (last ? t.connector != 0 : (t.connector != 1 && t.connector != 2)) return kStatusInvalidGetExpression;
     if (!in.Has(t.length)) return kStatusInvalidGetExpression;
-    EncodeValue(t.type, t.length, in.Bytes(t.length), t.alternateSequence ? acsMap : nullptr, t.value);
+    const uint8_t* raw = in.Bytes(t.length);
+    EncodeValue(t.type, t.length, raw, t.alternateSequence ? acsMap : nullptr, t.value);
+    switch (t.type) {
+      case kTypeInteger:
+      case kTypeAutoIncrement:
+        t.numeric = true;
+        t.number = SignedValue(raw, t.length);
+        break;
+      case kTypeUnsigned:
+      case kTypeLogical:
+      case kTypeTimeStamp:
+        t.numeric = true;
+        t.unsignedNumber = ReadUnsigned(raw, t.length);
+        break;
+      default:
+        break;
+    }
     request.terms.push_back(std::move(t));
   }
   if (!in.Has(4)) return kStatusInvalidGetExpression;
@@ -102,9 +139,7 @@ bool MatchesTerms(const ExtendedRequest& request, const uint8_t* record, size_t 
     const FilterTerm& t = request.terms[i];
     bool v = false;
     if (size_t(t.offset) + t.length <= size) {
-      field.clear();
-      EncodeValue(t.type, t.length, record + t.offset, t.alternateSequence ? acsMap : nullptr, field);
-      const int c = field.compare(t.value);
+      const int c = CompareTerm(t, record + t.offset, acsMap, field);
       switch (t.comparison) {
         case 1: v = c == 0; break;
         case 2: v = c > 0; break;

@@ -20,7 +20,10 @@ struct FilterTerm {
   uint8_t comparison = 0;  // 1 equal, 2 greater, 3 less, 4 not equal, 5 greater or equal, 6 less or equal
   bool alternateSequence = false;
   uint8_t connector = 0;   // 0 last term, 1 AND, 2 OR
-  std::string value;
+  std::string value;       // ordered form of the comparison value
+  bool numeric = false;    // integer-like: compared as numbers, without encoding
+  int64_t number = 0;      // the value as a number (unsigned types fit: at most 8 bytes read as
+  uint64_t unsignedNumber = 0;  // unsigned in unsignedNumber)
 };
 
 struct ExtractField {

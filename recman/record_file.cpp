@@ -58,13 +58,13 @@ CREATE TABLE key_entries(
 // The walk statements force key_entries as the outer loop (CROSS JOIN) so that SQLite steps the
 // key's b-tree in order and fetches each record by its rowid.
 const char* const kWalkSql[4] = {
-    "SELECT e.entry, e.position, r.data FROM key_entries e CROSS JOIN records r "
+    "SELECT r.position, r.data FROM key_entries e CROSS JOIN records r "
     "ON r.position = e.position WHERE e.key_number = ?1 AND e.entry >= ?2 ORDER BY e.entry",
-    "SELECT e.entry, e.position, r.data FROM key_entries e CROSS JOIN records r "
+    "SELECT r.position, r.data FROM key_entries e CROSS JOIN records r "
     "ON r.position = e.position WHERE e.key_number = ?1 AND e.entry > ?2 ORDER BY e.entry",
-    "SELECT e.entry, e.position, r.data FROM key_entries e CROSS JOIN records r "
+    "SELECT r.position, r.data FROM key_entries e CROSS JOIN records r "
     "ON r.position = e.position WHERE e.key_number = ?1 AND e.entry <= ?2 ORDER BY e.entry DESC",
-    "SELECT e.entry, e.position, r.data FROM key_entries e CROSS JOIN records r "
+    "SELECT r.position, r.data FROM key_entries e CROSS JOIN records r "
     "ON r.position = e.position WHERE e.key_number = ?1 AND e.entry < ?2 ORDER BY e.entry DESC",
 };
 
@@ -141,7 +141,10 @@ KeyCursor::~KeyCursor() {
 }
 
 void KeyCursor::Stop() {
-  if (live_ >= 0) sqlite3_reset(statements_[live_]->get());
+  if (live_ >= 0) {
+    sqlite3_reset(statements_[live_]->get());
+    --file_.liveCursors_;
+  }
   live_ = -1;
 }
 
@@ -164,6 +167,7 @@ int16_t KeyCursor::Start(int key, Seek seek, std::string_view entry, KeyRow& row
   sqlite3_bind_int(s, 1, key);
   sqlite3_bind_blob(s, 2, entry.data(), static_cast<int>(entry.size()), SQLITE_TRANSIENT);
   live_ = i;
+  ++file_.liveCursors_;
   key_ = key;
   generation_ = file_.Generation();
   return Read(row);
@@ -185,11 +189,9 @@ int16_t KeyCursor::Read(KeyRow& row) {
     Stop();
     return StorageStatus(rc);
   }
-  row.entry = std::string_view(static_cast<const char*>(sqlite3_column_blob(s, 0)),
-                               static_cast<size_t>(sqlite3_column_bytes(s, 0)));
-  row.position = static_cast<uint32_t>(sqlite3_column_int64(s, 1));
-  row.data = static_cast<const uint8_t*>(sqlite3_column_blob(s, 2));
-  row.size = static_cast<size_t>(sqlite3_column_bytes(s, 2));
+  row.position = static_cast<uint32_t>(sqlite3_column_int64(s, 0));
+  row.data = static_cast<const uint8_t*>(sqlite3_column_blob(s, 1));
+  row.size = static_cast<size_t>(sqlite3_column_bytes(s, 1));
   if (file_.CheckLength(row.size) != 0 || row.data == nullptr) {
     Stop();
     return kStatusIoError;  // a damaged record answers, it never reaches the caller's buffer
@@ -296,12 +298,13 @@ int16_t RecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& o
   f->path_ = path;
   f->fileId_ = static_cast<uint32_t>(st.st_ino ^ (st.st_dev << 16));
   f->openedAt_ = static_cast<uint32_t>(::time(nullptr));
-  int rc = sqlite3_open_v2(path.c_str(), &f->db_, SQLITE_OPEN_READWRITE, nullptr);
+  // The record manager serialises every call into a file, so SQLite's own locking is not needed.
+  int rc = sqlite3_open_v2(path.c_str(), &f->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_close_v2(f->db_);
     f->db_ = nullptr;
     f->writable_ = false;
-    rc = sqlite3_open_v2(path.c_str(), &f->db_, SQLITE_OPEN_READONLY, nullptr);
+    rc = sqlite3_open_v2(path.c_str(), &f->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return kStatusAccessDenied;
   }
   sqlite3_busy_timeout(f->db_, kBusyMilliseconds);
@@ -434,6 +437,8 @@ int16_t RecordFile::LoadSpec() {
 }
 
 int16_t RecordFile::Refresh() {
+  // A live walk holds a read snapshot: nothing committed elsewhere can show before it ends.
+  if (liveCursors_ > 0) return 0;
   unsigned v = 0;
   if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &v) != SQLITE_OK) return 0;
   if (v == dataVersion_) return 0;

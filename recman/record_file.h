@@ -37,10 +37,9 @@ class Statement {
 // Directions of a walk through one key.
 enum class Seek { kGreaterOrEqual, kGreater, kLessOrEqual, kLess };
 
-// One row of a key walk: the key entry and the record it leads to. Pointers stay valid until the
-// statement moves.
+// One row of a key walk: the record a key entry leads to. Pointers stay valid until the statement
+// moves. (The entry itself is not fetched: it follows from the record when it is needed.)
 struct KeyRow {
-  std::string_view entry;
   uint32_t position = 0;
   const uint8_t* data = nullptr;
   size_t size = 0;
@@ -84,6 +83,8 @@ struct DuplicateInfo {
 };
 
 class RecordFile {
+  friend class KeyCursor;
+
  public:
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
@@ -170,6 +171,7 @@ class RecordFile {
   uint32_t openedAt_ = 0;
   uint32_t fileId_ = 0;
   std::vector<KeyCursor*> cursors_;
+  int liveCursors_ = 0;
   std::unique_ptr<Statement> begin_, commit_, rollback_, readMeta_, updateMeta_, insertRecord_,
       insertEntry_, deleteEntry_, updateRecord_, deleteRecord_, readRecord_, entryHolder_,
       readAutoInc_, writeAutoInc_;

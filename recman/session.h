@@ -29,9 +29,20 @@ struct Handle {
   // entry stays and position is 0, so Next and Previous continue from where the record was.
   int key = -1;
   std::string entry;
+  bool entryPending = false;  // entry not yet computed from image and position
   uint32_t position = 0;
   std::string image;
   DuplicateInfo duplicate;
+
+  // The key entry of the currency, computed when first needed (walks that stay live never need
+  // it).
+  const std::string& CurrentEntry() {
+    if (entryPending) {
+      entry = file->EntryOf(key, reinterpret_cast<const uint8_t*>(image.data()), position);
+      entryPending = false;
+    }
+    return entry;
+  }
 
   Handle() = default;
   Handle(const Handle&) = delete;

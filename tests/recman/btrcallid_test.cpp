@@ -3,6 +3,8 @@
 
 #include <fstream>
 
+#include "foundation/text_helpers.h"
+
 #include "recman_fixture.h"
 
 namespace recman::test {
@@ -546,6 +548,41 @@ TEST_F(RecmanPeople, RecmanRecordFileIsPlainSqlite) {
   EXPECT_EQ(scalar("SELECT count(*) FROM key_segments"), 2);
   EXPECT_EQ(scalar("SELECT record_count FROM file_spec"), 1);
   sqlite3_close(db);
+}
+
+}  // namespace
+}  // namespace recman::test
+
+namespace recman::test {
+namespace {
+
+// The system's collating sequence is built from the foundation's Icelandic weight table; keys
+// under it follow Icelandic alphabetical order without regard to case.
+TEST_F(RecmanTest, RecmanIcelandicSequenceOrdersKeys) {
+  auto spec = CreateBuffer(16, {{{5, 12, kKeyDuplicates | kKeyAlternateSequence, kTypeZeroString}}});
+  std::memcpy(spec.data() + spec.size() - kAcsSize + 1, "ISLALTCO", 8);
+  std::memcpy(spec.data() + spec.size() - 256, zv::kIcelandicWeights, 256);
+  ASSERT_EQ(Create("IS.DAT", spec), 0);
+  Block b{};
+  ASSERT_EQ(Open(b, "IS.DAT"), 0);
+  // Windows-1252: \xC1 Á, \xD0 Ð, \xF3 ó, \xDE Þ, \xC6 Æ, \xD6 Ö.
+  const std::vector<std::string> names = {"\xD6rn", "\xC6sa", "Dagur", "\xDE\xF3r", "\xC1sa",
+                                          "Bjarni", "Axel", "ari", "\xD0\xF3ra"};
+  int32_t id = 0;
+  for (const std::string& n : names) {
+    std::string r = Rec16(++id, n);
+    ASSERT_EQ(Insert(b, r), 0);
+  }
+  key_.fill(0);
+  std::string r;
+  std::vector<std::string> order;
+  int16_t st = Get(kOpGetGreaterOrEqual, b, r, 0);
+  while (st == 0) {
+    order.push_back(NameOf(r));
+    st = Get(kOpGetNext, b, r, 0);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"ari", "Axel", "\xC1sa", "Bjarni", "Dagur", "\xD0\xF3ra", "\xDE\xF3r",
+                                             "\xC6sa", "\xD6rn"}));
 }
 
 }  // namespace

@@ -1,0 +1,240 @@
+// The extended get: request parsing, filter terms and their connectors, reject counts, the reply
+// layout and where the handle stands afterwards.
+#include "recman/extended_get.h"
+
+#include "recman_fixture.h"
+
+namespace recman::test {
+namespace {
+
+struct Term {
+  uint8_t type;
+  uint16_t length;
+  uint16_t offset;
+  uint8_t comparison;
+  uint8_t connector;
+  std::string value;
+};
+
+std::string I32(int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
+
+// Builds a request: "UC"/"EG", reject bound, terms, record count, fields (length, offset).
+std::vector<uint8_t> Request(const char* mark, uint16_t reject, const std::vector<Term>& terms, uint16_t records,
+                             const std::vector<std::pair<uint16_t, uint16_t>>& fields) {
+  std::vector<uint8_t> b(8192, 0);
+  size_t at = 2;
+  auto u8 = [&](uint8_t v) { b[at++] = v; };
+  auto u16 = [&](uint16_t v) {
+    b[at++] = static_cast<uint8_t>(v);
+    b[at++] = static_cast<uint8_t>(v >> 8);
+  };
+  u8(mark[0]);
+  u8(mark[1]);
+  u16(reject);
+  u16(static_cast<uint16_t>(terms.size()));
+  for (const Term& t : terms) {
+    u8(t.type);
+    u16(t.length);
+    u16(t.offset);
+    u8(t.comparison);
+    u8(t.connector);
+    for (char c : t.value) u8(static_cast<uint8_t>(c));
+  }
+  u16(records);
+  u16(static_cast<uint16_t>(fields.size()));
+  for (auto [len, off] : fields) {
+    u16(len);
+    u16(off);
+  }
+  b[0] = static_cast<uint8_t>(at);
+  b[1] = static_cast<uint8_t>(at >> 8);
+  return b;
+}
+
+struct Reply {
+  int16_t status;
+  std::vector<int32_t> ids;
+  std::vector<uint16_t> lengths;
+  std::vector<uint32_t> positions;
+};
+
+class RecmanExtended : public RecmanTest {
+ protected:
+  void SetUp() override {
+    RecmanTest::SetUp();
+    ASSERT_EQ(Create("E.DAT", CreateBuffer(16, {{{1, 4, 0, kTypeInteger}},
+                                                 {{5, 12, kKeyDuplicates | kKeyAlternateSequence, kTypeZeroString}}})),
+              0);
+    ASSERT_EQ(Open(block_, "E.DAT"), 0);
+    for (int32_t id = 1; id <= 20; ++id) {
+      std::string r = Rec16(id, id % 2 ? "odd" : "EVEN");
+      ASSERT_EQ(Insert(block_, r), 0);
+    }
+  }
+  void GoTo(int32_t id) {
+    key_.fill(0);
+    std::memcpy(key_.data(), &id, 4);
+    std::string r;
+    ASSERT_EQ(Get(kOpGetEqual, block_, r, 0), 0);
+  }
+  Reply Ext(uint16_t op, std::vector<uint8_t> request, int8_t key = 0, uint32_t capacity = 8192) {
+    uint32_t len = capacity;
+    Reply out;
+    out.status = Call(op, block_, request.data(), len, key_.data(), key);
+    if (out.status != 0 && out.status != kStatusEndOfFile && out.status != kStatusRejectCountReached) return out;
+    const uint16_t n = static_cast<uint16_t>(request[0] | (request[1] << 8));
+    size_t at = 2;
+    for (uint16_t i = 0; i < n; ++i) {
+      const uint16_t l = static_cast<uint16_t>(request[at] | (request[at + 1] << 8));
+      uint32_t pos;
+      std::memcpy(&pos, &request[at + 2], 4);
+      int32_t id = 0;
+      if (l >= 4) std::memcpy(&id, &request[at + 6], 4);
+      out.lengths.push_back(l);
+      out.positions.push_back(pos);
+      out.ids.push_back(id);
+      at += 6 + l;
+    }
+    EXPECT_EQ(len, at);
+    return out;
+  }
+  Block block_{};
+};
+
+TEST_F(RecmanExtended, RecmanUseCurrentStartsWithTheCurrentRecordAndCurrencyFollows) {
+  GoTo(10);
+  Reply r = Ext(kOpGetNextExtended, Request("UC", 0, {}, 3, {{16, 0}}));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.ids, (std::vector<int32_t>{10, 11, 12}));
+  r = Ext(kOpGetNextExtended, Request("EG", 0, {}, 3, {{16, 0}}));
+  EXPECT_EQ(r.ids, (std::vector<int32_t>{13, 14, 15}));
+  // The handle stands on the last record examined.
+  std::string rec;
+  ASSERT_EQ(Get(kOpGetNext, block_, rec, 0), 0);
+  EXPECT_EQ(IdOf(rec), 16);
+  r = Ext(kOpGetPreviousExtended, Request("EG", 0, {}, 4, {{16, 0}}));
+  EXPECT_EQ(r.ids, (std::vector<int32_t>{15, 14, 13, 12}));
+  // To the end of the file: 9 with what was found.
+  GoTo(18);
+  r = Ext(kOpGetNextExtended, Request("UC", 0, {}, 10, {{16, 0}}));
+  EXPECT_EQ(r.status, kStatusEndOfFile);
+  EXPECT_EQ(r.ids, (std::vector<int32_t>{18, 19, 20}));
+}
+
+TEST_F(RecmanExtended, RecmanRejectCountStopsTheScanWhereItStood) {
+  GoTo(1);
+  // id > 15 with at most 5 rejects: records 1..5 fail, status 60, nothing returned.
+  Reply r = Ext(kOpGetNextExtended, Request("UC", 5, {{kTypeInteger, 4, 0, 2, 0, I32(15)}}, 10, {{16, 0}}));
+  EXPECT_EQ(r.status, kStatusRejectCountReached);
+  EXPECT_TRUE(r.ids.empty());
+  r = Ext(kOpGetNextExtended, Request("EG", 5, {{kTypeInteger, 4, 0, 2, 0, I32(15)}}, 10, {{16, 0}}));
+  EXPECT_EQ(r.status, kStatusRejectCountReached);  // 6..10
+  r = Ext(kOpGetNextExtended, Request("EG", 50, {{kTypeInteger, 4, 0, 2, 0, I32(15)}}, 10, {{16, 0}}));
+  EXPECT_EQ(r.status, kStatusEndOfFile);
+  EXPECT_EQ(r.ids, (std::vector<int32_t>{16, 17, 18, 19, 20}));
+  // Records found before the bound are returned with 60.
+  GoTo(1);
+  r = Ext(kOpGetNextExtended, Request("UC", 3, {{kTypeInteger, 4, 0, 3, 0, I32(3)}}, 10, {{4, 0}}));
+  EXPECT_EQ(r.status, kStatusRejectCountReached);
+  EXPECT_EQ(r.ids, (std::vector<int32_t>{1, 2}));
+}
+
+TEST_F(RecmanExtended, RecmanConnectorsEvaluateLeftToRight) {
+  const Term idAbove10{kTypeInteger, 4, 0, 2, 0, I32(10)};
+  const Term idBelow5{kTypeInteger, 4, 0, 3, 0, I32(5)};
+  const Term isOdd{kTypeZeroString, 12, 4, 1 + 32, 0, std::string("ODD") + std::string(9, '\0')};
+  auto with = [](Term t, uint8_t connector) {
+    t.connector = connector;
+    return t;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Term> terms;
+    std::vector<int32_t> ids;
+  };
+  const Case cases[] = {
+      // A AND B OR C is A AND (B OR C).
+      {"odd AND (above 10 OR below 5)", {with(isOdd, 1), with(idAbove10, 2), idBelow5}, {1, 3, 11, 13, 15, 17, 19}},
+      {"above 10 OR (below 5 AND odd)", {with(idAbove10, 2), with(idBelow5, 1), isOdd},
+       {1, 3, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
+      {"below 5 AND above 10", {with(idBelow5, 1), idAbove10}, {}},
+      {"case folded through the sequence", {isOdd}, {1, 3, 5, 7, 9, 11, 13, 15, 17, 19}},
+  };
+  for (const Case& c : cases) {
+    GoTo(1);
+    Reply r = Ext(kOpGetNextExtended, Request("UC", 100, c.terms, 50, {{16, 0}}));
+    EXPECT_EQ(r.status, kStatusEndOfFile) << c.what;
+    EXPECT_EQ(r.ids, c.ids) << c.what;
+  }
+}
+
+TEST_F(RecmanExtended, RecmanReplyCarriesLengthPositionAndRequestedFields) {
+  GoTo(4);
+  const uint32_t pos4 = Position(block_);
+  std::vector<uint8_t> req = Request("UC", 0, {}, 2, {{4, 4}, {2, 0}});
+  uint32_t len = 8192;
+  ASSERT_EQ(Call(kOpGetNextExtended, block_, req.data(), len, key_.data(), 0), 0);
+  EXPECT_EQ(len, 2u + 2 * (6 + 6));
+  EXPECT_EQ(req[0], 2);
+  EXPECT_EQ(req[2], 6);  // length of record 0's data
+  uint32_t pos;
+  std::memcpy(&pos, &req[4], 4);
+  EXPECT_EQ(pos, pos4);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(&req[8]), 4), "EVEN");
+  EXPECT_EQ(req[12], 4);  // low bytes of id 4 follow the name
+}
+
+TEST_F(RecmanExtended, RecmanMalformedRequestsAnswerAndMoveNothing) {
+  GoTo(7);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> request;
+    uint32_t capacity;
+    int16_t status;
+  };
+  auto lying = Request("UC", 0, {}, 1, {{16, 0}});
+  lying[0] = 0xFF;
+  lying[1] = 0x7F;  // longer than the buffer
+  const Case cases[] = {
+      {"bad mark", Request("XX", 0, {}, 1, {{16, 0}}), 8192, kStatusInvalidGetExpression},
+      {"unknown comparison", Request("UC", 0, {{kTypeInteger, 4, 0, 9, 0, I32(1)}}, 1, {{16, 0}}), 8192,
+       kStatusInvalidGetExpression},
+      {"term past the record", Request("UC", 0, {{kTypeInteger, 4, 14, 1, 0, I32(1)}}, 1, {{16, 0}}), 8192,
+       kStatusInvalidGetExpression},
+      {"last connector not 0", Request("UC", 0, {{kTypeInteger, 4, 0, 1, 1, I32(1)}}, 1, {{16, 0}}), 8192,
+       kStatusInvalidGetExpression},
+      {"field past the record", Request("UC", 0, {}, 1, {{20, 0}}), 8192, kStatusInvalidGetExpression},
+      {"no records asked", Request("UC", 0, {}, 0, {{16, 0}}), 8192, kStatusInvalidGetExpression},
+      {"length beyond the buffer", lying, 8192, kStatusInvalidGetExpression},
+      {"reply cannot fit", Request("UC", 0, {}, 1000, {{16, 0}}), 8192, kStatusSmallExtendedBuffer},
+      {"integer of 3 bytes", Request("UC", 0, {{kTypeInteger, 3, 0, 1, 0, "abc"}}, 1, {{16, 0}}), 8192,
+       kStatusInvalidGetExpression},
+  };
+  for (const Case& c : cases) {
+    Reply r = Ext(kOpGetNextExtended, c.request, 0, c.capacity);
+    EXPECT_EQ(r.status, c.status) << c.what;
+  }
+  EXPECT_EQ(Position(block_), Position(block_));
+  std::string rec;
+  ASSERT_EQ(Get(kOpGetNext, block_, rec, 0), 0);
+  EXPECT_EQ(IdOf(rec), 8);
+}
+
+TEST_F(RecmanTest, RecmanExtendedGetReturnsVariableLengthRecordsAtTheirLength) {
+  ASSERT_EQ(Create("V.DAT", CreateBuffer(8, {{{1, 4, 0, kTypeInteger}}}, true)), 0);
+  Block b{};
+  ASSERT_EQ(Open(b, "V.DAT"), 0);
+  std::string r(8 + 300, 'v');
+  int32_t id = 1;
+  std::memcpy(r.data(), &id, 4);
+  ASSERT_EQ(Insert(b, r), 0);
+  std::vector<uint8_t> req = Request("UC", 0, {}, 1, {{8 + 2000, 0}});
+  uint32_t len = 8192;
+  ASSERT_EQ(Call(kOpGetNextExtended, b, req.data(), len, key_.data(), 0), 0);
+  EXPECT_EQ(req[0], 1);
+  EXPECT_EQ(req[2] | (req[3] << 8), 308);
+  EXPECT_EQ(len, 2u + 6 + 308);
+}
+
+}  // namespace
+}  // namespace recman::test
