@@ -38,8 +38,10 @@ struct Manager {
   uint32_t nextHandle = 1;
   RecordManagerSettings settings;
   std::set<std::string> scannedFolders;      // folders whose transaction logs were replayed
-  std::unique_lock<std::mutex>* lock = nullptr;  // the call's hold on mutex (released to wait)
 };
+
+// The calling thread's hold on the manager's mutex, released while a lock is waited for.
+thread_local std::unique_lock<std::mutex>* tCallLock = nullptr;
 
 Manager* NewManager() {
   auto* m = new Manager();
@@ -117,6 +119,8 @@ void CloseHandle(Manager& m, Handle* h) {
 void CloseSession(Manager& m, const ClientKey& client) {
   auto it = m.sessions.find(client);
   if (it == m.sessions.end()) return;
+  for (auto& [k, other] : m.sessions)
+    if (other->waitingFor == it->second.get()) other->waitingFor = nullptr;
   it->second->transaction.reset();  // an open transaction is aborted
   it->second->locks.clear();        // closing the descriptions frees every lock
   while (!it->second->handles.empty()) CloseHandle(m, it->second->handles.begin()->second.get());
@@ -983,9 +987,9 @@ int16_t TakeExplicitLock(Manager& m, Handle*& hp, const Call& c, uint32_t positi
         if (s == h.session) return kStatusDeadlock;
     }
     h.session->waitingFor = other;
-    m.lock->unlock();
+    tCallLock->unlock();
     std::this_thread::sleep_for(std::chrono::milliseconds(pause));
-    m.lock->lock();
+    tCallLock->lock();
     pause = std::min(pause * 2, 50);
     auto again = m.handles.find(handleId);
     if (again == m.handles.end() || again->second->session->client != c.client) return kStatusFileNotOpen;
@@ -1314,9 +1318,9 @@ int16_t BTRCALLID(uint16_t operation, void* positionBlock, void* dataBuffer, uin
   Manager& m = TheManager();
   try {
     std::unique_lock<std::mutex> lock(m.mutex);
-    m.lock = &lock;
+    tCallLock = &lock;
     const int16_t st = Dispatch(m, c);
-    m.lock = nullptr;
+    tCallLock = nullptr;
     return st;
   } catch (const std::bad_alloc&) {
     return kStatusNoMemory;
