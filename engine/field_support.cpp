@@ -13,6 +13,7 @@
 #include "foundation/exception.h"
 #include "foundation/format.h"
 #include "foundation/convert.h"
+#include "foundation/date_entry.h"
 #include "foundation/date_time.h"
 #include "foundation/format_settings.h"
 #include "foundation/packed_dates.h"
@@ -86,110 +87,15 @@ double StampToDateTime(const TzvTimeStamp& s) {
 
 // ---------------------------------------------------------------- packed dates and times
 
-double PackedDateToDateTime(uint32_t p) {
-  TDateTime d = 0;
-  if (p == 0 || !TryEncodeDate(DateYear(p), DateMonth(p), DateDay(p), d)) return 0;
-  return d;
-}
-
+double PackedDateToDateTime(uint32_t p) { return PervasiveDateToDate(p); }
 uint32_t DateTimeToPackedDate(double dt) { return DateToPervasiveDate(dt); }
-
-double PackedTimeToDateTime(uint32_t p) {
-  TDateTime t = 0;
-  if (!TryEncodeTime(static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 0xFF),
-                     static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF), t))
-    return 0;
-  return t;
-}
-
-uint32_t DateTimeToPackedTime(double dt) {
-  DateTimeParts parts;
-  if (!TryDecodeDateTime(dt, parts)) return 0;
-  return PackTime(parts.Hour, parts.Min, parts.Sec, parts.MSec & 0xFF);
-}
-
+double PackedTimeToDateTime(uint32_t p) { return PervasiveTimeToTime(p); }
+uint32_t DateTimeToPackedTime(double dt) { return TimeToPervasiveTime(dt); }
 std::string FormattedPackedDate(uint32_t p) { return FormattedDate(p); }
-
 std::string FormattedPackedTime(uint32_t p) { return FormattedTime(p, ':'); }
-
-std::string FormattedDateTimeNoSeconds(double dt) {
-  DateTimeParts parts;
-  if (!TryDecodeDateTime(dt, parts)) return {};
-  return FormattedDate(PackDate(parts.Year, parts.Month, parts.Day)) + " " + ZeroFilled(parts.Hour, 2) + ":" +
-         ZeroFilled(parts.Min, 2);
-}
-
-namespace {
-
-bool YearFirst() {
-  const std::string& f = ProcessFormatSettings().ShortDateFormat;
-  return !f.empty() && (f[0] == 'y' || f[0] == 'Y');
-}
-
-}  // namespace
-
-namespace {
-
-// Leading digits of `s` from `pos`, at most `max` of them; -1 when none.
-int TakeNumber(const std::string& s, size_t& pos, size_t max) {
-  size_t start = pos;
-  int v = 0;
-  while (pos < s.size() && pos - start < max && s[pos] >= '0' && s[pos] <= '9') v = v * 10 + (s[pos++] - '0');
-  return pos == start ? -1 : v;
-}
-
-void SkipSeparators(const std::string& s, size_t& pos) {
-  while (pos < s.size() && !(s[pos] >= '0' && s[pos] <= '9')) ++pos;
-}
-
-int FullYear(int y, size_t digits) {
-  if (digits <= 2) return y < 90 ? 2000 + y : 1900 + y;
-  return y;
-}
-
-}  // namespace
-
-uint32_t EntryTextToPackedDate(const std::string& text) {
-  // Day, month and year in the locale's order, separated by anything but digits; a run of digits
-  // alone is read two by two.
-  size_t pos = 0;
-  int a, b, c;
-  size_t yearDigits;
-  if (YearFirst()) {
-    size_t s = pos;
-    c = TakeNumber(text, pos, 4);
-    yearDigits = pos - s;
-    SkipSeparators(text, pos);
-    b = TakeNumber(text, pos, 2);
-    SkipSeparators(text, pos);
-    a = TakeNumber(text, pos, 2);
-  } else {
-    a = TakeNumber(text, pos, 2);
-    SkipSeparators(text, pos);
-    b = TakeNumber(text, pos, 2);
-    SkipSeparators(text, pos);
-    size_t s = pos;
-    c = TakeNumber(text, pos, 4);
-    yearDigits = pos - s;
-  }
-  if (a < 0 || b < 0 || c < 0) throw EConvertError("'" + text + "' is not a valid date");
-  int y = FullYear(c, yearDigits);
-  return (static_cast<uint32_t>(y) << 16) | (static_cast<uint32_t>(b) << 8) | static_cast<uint32_t>(a);
-}
-
-uint32_t EntryTextToPackedTime(const std::string& text) {
-  size_t pos = 0;
-  SkipSeparators(text, pos);
-  int parts[4] = {0, 0, 0, 0};
-  for (int i = 0; i < 4 && pos < text.size(); ++i) {
-    int v = TakeNumber(text, pos, 2);
-    if (v < 0) break;
-    parts[i] = v;
-    SkipSeparators(text, pos);
-  }
-  return (static_cast<uint32_t>(parts[0]) << 24) | (static_cast<uint32_t>(parts[1]) << 16) |
-         (static_cast<uint32_t>(parts[2]) << 8) | static_cast<uint32_t>(parts[3]);
-}
+std::string FormattedDateTimeNoSeconds(double dt) { return FormattedDateTime(dt, true); }
+uint32_t EntryTextToPackedDate(const std::string& text) { return DDMMYYYYStrToDate(text); }
+uint32_t EntryTextToPackedTime(const std::string& text) { return HHMMSSHSECStrToTime(text); }
 
 // ---------------------------------------------------------------- numbers
 
@@ -199,18 +105,82 @@ std::string LocaleFloatToStr(double value) { return FloatToStr(value); }
 
 double LocaleStrToFloat(const std::string& text) { return static_cast<double>(StrToFloat(text)); }
 
+namespace {
+
+// The numbers of a text separated by anything but digits; false for any other character run
+// than blanks and the given separators.
+bool SplitNumbers(const std::string& text, const std::string& separators, std::vector<int>& parts) {
+  parts.clear();
+  size_t i = 0;
+  while (i < text.size()) {
+    char c = text[i];
+    if (c >= '0' && c <= '9') {
+      int v = 0;
+      size_t start = i;
+      while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - start < 9) v = v * 10 + (text[i++] - '0');
+      parts.push_back(v);
+    } else if (c == ' ' || separators.find(c) != std::string::npos) {
+      ++i;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+[[noreturn]] void NotADate(const std::string& text) {
+  throw EConvertError("'" + text + "' is not a valid date");
+}
+
+}  // namespace
+
 double LocaleStrToDate(const std::string& text) {
-  uint32_t p = EntryTextToPackedDate(text);
-  double d = PackedDateToDateTime(p);
-  if (d == 0) throw EConvertError("'" + text + "' is not a valid date");
+  // Day, month and year in the order of the locale's short date format, two-digit years pivoting
+  // at 50; day and month alone take the current year.
+  const FormatSettings& fs = ProcessFormatSettings();
+  std::vector<int> parts;
+  if (!SplitNumbers(text, std::string(1, fs.DateSeparator) + "./-", parts) || parts.size() < 2 || parts.size() > 3)
+    NotADate(text);
+  std::string order;
+  for (char c : fs.ShortDateFormat) {
+    char l = static_cast<char>(c | 0x20);
+    if ((l == 'd' || l == 'm' || l == 'y') && order.find(l) == std::string::npos) order += l;
+  }
+  if (order.size() != 3) order = "dmy";
+  int day = 0, month = 0, year = 0;
+  if (parts.size() == 2) {
+    order.erase(order.find('y'), 1);
+    DateTimeParts now;
+    TryDecodeDateTime(LocalNow(), now);
+    year = now.Year;
+  }
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (order[i] == 'd') day = parts[i];
+    else if (order[i] == 'm') month = parts[i];
+    else year = parts[i] < 100 ? (parts[i] < 50 ? 2000 + parts[i] : 1900 + parts[i]) : parts[i];
+  }
+  TDateTime d = 0;
+  if (!TryEncodeDate(year, month, day, d)) NotADate(text);
   return d;
 }
 
 double LocaleStrToDateTime(const std::string& text) {
-  size_t blank = text.find(' ');
-  double d = LocaleStrToDate(text.substr(0, blank));
+  std::string t = text;
+  size_t b = t.find_first_not_of(' ');
+  t = b == std::string::npos ? std::string() : t.substr(b);
+  size_t blank = t.find(' ');
+  double d = LocaleStrToDate(t.substr(0, blank));
   if (blank == std::string::npos) return d;
-  return d + PackedTimeToDateTime(EntryTextToPackedTime(text.substr(blank + 1)));
+  std::vector<int> parts;
+  std::string time = t.substr(blank + 1);
+  if (!SplitNumbers(time, std::string(1, ProcessFormatSettings().TimeSeparator) + ":", parts) || parts.empty() ||
+      parts.size() > 3)
+    throw EConvertError("'" + text + "' is not a valid date and time");
+  parts.resize(3, 0);
+  TDateTime tm = 0;
+  if (!TryEncodeTime(parts[0], parts[1], parts[2], 0, tm))
+    throw EConvertError("'" + text + "' is not a valid date and time");
+  return d + tm;
 }
 
 std::string LocaleDateToStr(double dt) { return FormattedDate(DateToPervasiveDate(dt)); }

@@ -2,15 +2,18 @@
 // forms, ISO 8601 texts and the HTML and control-character helpers of the text layer.
 #include <cmath>
 #include <cstdio>
+#include <exception>
 
 #include "engine/field_support.h"
 #include "engine/zv_field.h"
 #include "foundation/amounts.h"
 #include "foundation/format.h"
 #include "foundation/identity_numbers.h"
+#include "foundation/packed_dates.h"
 #include "foundation/format_settings.h"
 #include "foundation/text_helpers.h"
 #include "foundation/utf8.h"
+#include "foundation/xml_schema.h"
 
 namespace zv {
 
@@ -64,40 +67,31 @@ std::string FormatDateTimePattern(const std::string& pattern, double dateTime) {
 
 std::string AmountSignAfter(double value, int decimals) { return FormattedNumber(value, 30, decimals, true); }
 
-std::string LongMonthName(int month) {
-  static const char* const kNames[] = {
-      "jan\xC3\xBA" "ar", "febr\xC3\xBA" "ar", "mars", "apr\xC3\xADl", "ma\xC3\xAD", "j\xC3\xBAn\xC3\xAD",
-      "j\xC3\xBAl\xC3\xAD", "\xC3\xA1g\xC3\xBAst", "september", "okt\xC3\xB3" "ber", "n\xC3\xB3vember",
-      "desember"};
-  return month >= 1 && month <= 12 ? kNames[month - 1] : std::string();
-}
+std::string LongMonthName(int month) { return month >= 1 && month <= 12 ? GetMonthName(month, false) : std::string(); }
 
 std::string CustomSendNumberText(const std::string& text) { return FormattedCustomSendNumber(text); }
 
 std::string CreditcardNumberText(const std::string& text) { return FormattedCreditcardNumber(text); }
 
 std::string DateTimeToISO8601UTC(double dateTime) {
-  TzvTimeStamp s = DateTimeToStamp(dateTime);
-  uint32_t d = DateTimeToPackedDate(dateTime);
-  if (dateTime == 0) d = (1899u << 16) | (12u << 8) | 30u;
-  int ms = s.Time;
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%04u-%02u-%02uT%02d:%02d:%02d.%03dZ", d >> 16, (d >> 8) & 0xFF, d & 0xFF,
-                ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
-  return buf;
+  // The value is taken as universal time: no zone shift, "Z" appended.
+  TXSDateTime x;
+  x.SetAsDateTime(dateTime);
+  x.HasTimeZone = true;
+  x.TimeZoneMinutes = 0;
+  return x.NativeToXS();
 }
 
 bool ISO8601ToDateTime(const std::string& text, double& dateTime) {
-  unsigned y, mo, d, h = 0, mi = 0, sec = 0, ms = 0;
-  char sep = 0;
-  int n = std::sscanf(text.c_str(), "%4u-%2u-%2u%c%2u:%2u:%2u.%3u", &y, &mo, &d, &sep, &h, &mi, &sec, &ms);
-  if (n < 3 || (n >= 4 && sep != 'T' && sep != 't')) return false;
-  uint32_t packed = (y << 16) | (mo << 8) | d;
-  double day = PackedDateToDateTime(packed);
-  if (day == 0 && !(y == 1899 && mo == 12 && d == 30)) return false;
-  if (h > 23 || mi > 59 || sec > 59) return false;
-  dateTime = day + ((h * 60.0 + mi) * 60.0 + sec + ms / 1000.0) / 86400.0;
-  return true;
+  if (!isISO8601DateTimeFormat(text)) return false;
+  try {
+    TXSDateTime x;
+    x.XSToNative(text);
+    dateTime = x.AsDateTime();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 std::string HtmlEncodeText(const std::string& text) { return HTMLEncode(text); }

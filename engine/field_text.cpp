@@ -10,7 +10,9 @@
 #include "engine/field_support.h"
 #include "engine/zv_field.h"
 #include "foundation/format.h"
+#include "foundation/date_time.h"
 #include "foundation/utf8.h"
+#include "foundation/xml_schema.h"
 
 namespace zv {
 
@@ -327,16 +329,25 @@ void TzvField::SetAsXSFloat(const std::optional<double>& value) {
   if (value) SetAsFloat(*value);
 }
 
-std::optional<std::string> TzvField::AsXSDecimal() {
-  if (!XSAlwaysResultValue && IsZero()) return std::nullopt;
-  return GetAsString();
+std::unique_ptr<TXSDecimal> TzvField::AsXSDecimal() {
+  if (!XSAlwaysResultValue && IsZero()) return nullptr;
+  // An xs:decimal always has '.' as its separator: numbers give their own decimal text, texts
+  // have the locale's separator replaced, so the value reads back the same under any locale.
+  G g = Group();
+  if (g == G::PS || g == G::ZS || g == G::MEMO || g == G::CH) {
+    std::string t = GetAsString();
+    for (char& c : t)
+      if (c == LocaleDecimalSeparator()) c = '.';
+    auto d = std::make_unique<TXSDecimal>();
+    d->DecimalString = t;
+    return d;
+  }
+  return DoubleToXSDecimal(GetAsFloat());
 }
 
-void TzvField::SetAsXSDecimal(const std::optional<std::string>& value) {
+void TzvField::SetAsXSDecimal(const TXSDecimal* value) {
   if (!value) return;
-  // A decimal's text always has '.' as its separator; it is read with the locale's separator, so
-  // that it is right whatever the locale's separator is.
-  std::string t = *value;
+  std::string t = value->DecimalString;
   for (char& c : t)
     if (c == '.') c = LocaleDecimalSeparator();
   SetAsFloat(LocaleStrToFloat(t));
@@ -344,28 +355,42 @@ void TzvField::SetAsXSDecimal(const std::optional<std::string>& value) {
 
 namespace {
 
-std::optional<double> XSDateOf(TzvField& f) {
-  if (!XSAlwaysResultValue && f.IsZero()) return std::nullopt;
-  if (f.GetAsInteger() < 254 || f.IsZero()) return kXSMinDateTime;
-  return f.GetAsDateTime();
-}
+bool XSMinimal(TzvField& f) { return f.GetAsInteger() < 254 || f.IsZero(); }
 
 }  // namespace
 
-std::optional<double> TzvField::AsXSDateTime() { return XSDateOf(*this); }
-std::optional<double> TzvField::AsXSDate() { return XSDateOf(*this); }
-
-void TzvField::SetAsXSDate(const std::optional<double>& value) {
-  if (value) SetAsDateTime(*value);
+std::unique_ptr<TXSDateTime> TzvField::AsXSDateTime() {
+  if (!XSAlwaysResultValue && IsZero()) return nullptr;
+  auto d = std::make_unique<TXSDateTime>();
+  d->SetAsDateTime(XSMinimal(*this) ? kXSMinDateTime : GetAsDateTime());
+  return d;
 }
 
-void TzvField::SetAsXSDateTime(const std::optional<double>& value) {
+std::unique_ptr<TXSDate> TzvField::AsXSDate() {
+  if (!XSAlwaysResultValue && IsZero()) return nullptr;
+  TXSDateTime dt;
+  dt.SetAsDateTime(XSMinimal(*this) ? kXSMinDateTime : GetAsDateTime());
+  auto d = std::make_unique<TXSDate>();
+  d->Year = dt.Year;
+  d->Month = dt.Month;
+  d->Day = dt.Day;
+  return d;
+}
+
+void TzvField::SetAsXSDate(const TXSDate* value) {
   if (!value) return;
-  // Day, month and year all 0 cannot be held by a date-time; the two smallest dates stand for it.
-  if (*value == kXSMinDateTime || *value == -693593.0)
+  SetAsDateTime(EncodeDate(value->Year, value->Month, value->Day));
+}
+
+void TzvField::SetAsXSDateTime(const TXSDateTime* value) {
+  if (!value) return;
+  bool noDate = value->Day == 0 && value->Month == 0 && value->Year == 0;
+  bool smallest = value->Month == 1 && value->Day == 1 && (value->Year == 100 || value->Year == 1) &&
+                  value->Hour == 0 && value->Minute == 0 && value->Second == 0 && value->Millisecond == 0;
+  if (noDate || smallest)
     SetAsFloat(0);
   else
-    SetAsDateTime(*value);
+    SetAsDateTime(value->AsDateTime());
 }
 
 }  // namespace zv

@@ -6,14 +6,15 @@
 #include <mutex>
 
 #include "engine/db_error.h"
+#include "engine/table_field_manager.h"
 #include "engine/db_error.h"
+#include "engine/table_field_manager.h"
 #include "foundation/critical_section.h"
 #include "foundation/exception.h"
 #include "foundation/win1252.h"
 
 namespace zv {
 
-TTableFieldManager::~TTableFieldManager() = default;
 
 
 namespace {

@@ -70,6 +70,7 @@ std::string CaptionText(const uint8_t (&caption)[31]);
 void SetCaption(uint8_t (&caption)[31], const std::string& text);
 
 class TTableTabFiler;
+class TTableFieldManager;
 
 // One field definition as a table opens with it.
 struct TTableTabFieldDef {
@@ -124,18 +125,6 @@ public:
 private:
   std::vector<std::unique_ptr<TTableFieldItem>> items_;
 };
-
-// The table-field manager: where the filer finds a table's fields before it reads definition
-// files. Its look-ups answer none (null) when the dictionary does not know the file; a collection
-// stays the manager's. The manager over the three dictionary tables implements it.
-class TTableFieldManager {
-public:
-  virtual ~TTableFieldManager();
-  virtual TTableFieldCollection* TableFieldList_(const std::string& fileName, int32_t rangeValue) = 0;
-  // The table's display name in the dictionary, or empty.
-  virtual std::string DisplayName(int32_t tableId) = 0;
-};
-
 
 // Reads a table's field definitions: from the dictionary when it knows the table, else from the
 // ".TAB" file (10001 when it is missing) and, unless labels are skipped, its ".VIE" file (labels,

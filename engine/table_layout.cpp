@@ -2,12 +2,15 @@
 
 #include <cstring>
 
+#include "engine/database.h"
 #include "engine/db_error.h"
+#include "engine/record_manager_call.h"
+#include "engine/database.h"
 #include "engine/db_error.h"
+#include "engine/record_manager_call.h"
 #include "engine/table_def.h"
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
-#include "recman/btrcallid.h"
 
 namespace zv {
 
@@ -136,17 +139,23 @@ std::vector<uint8_t> LayoutCreateBuffer(const TzvTableLayout& layout) {
 }
 
 void CreateLayoutRecordFile(const TzvTableLayout& layout, const std::string& path,
-                            const void* clientId, bool overwrite) {
+                            const TTableClientID& clientId, bool overwrite) {
   std::vector<uint8_t> spec = LayoutCreateBuffer(layout);
-  std::vector<uint8_t> block(recman::kPositionBlockSize, 0);
-  std::string key = path;
-  if (key.size() > 254) DbError("File name too long \"%s\"", {path}, 11);
-  key.push_back('\0');
-  uint32_t length = static_cast<uint32_t>(spec.size());
-  int16_t status = recman::BTRCALLID(kOpCreate, block.data(), spec.data(), &length, key.data(),
-                                     static_cast<uint8_t>(key.size()), overwrite ? 0 : -1, clientId);
+  PositionBlock block{};
+  // The key buffer carries the zero-terminated file name.
+  if (path.size() > 254) DbError("File name too long \"%s\"", {path}, 11);
+  KeyBufferType key{};
+  std::memcpy(key, path.data(), path.size());
+  if (spec.size() > 0xFFFF) throw Exception(std::string("Too many keys in table ") + layout.PhysicalName);
+  uint16_t length = static_cast<uint16_t>(spec.size());
+  int16_t status = BTRVID(kOpCreate, block, spec.data(), length, key, overwrite ? 0 : -1, clientId);
   if (status != 0)
     DbError("Cannot create the record file \"%s\" of table \"%s\"", {path, layout.PhysicalName}, status);
+}
+
+void CreateLayoutRecordFile(const TzvTableLayout& layout, const std::string& path,
+                            const TzvDatabase& database, bool overwrite) {
+  CreateLayoutRecordFile(layout, path, database.ClientID(), overwrite);
 }
 
 }  // namespace zv

@@ -13,6 +13,8 @@
 namespace zv {
 
 struct TTableTabFieldDef;
+struct TTableClientID;
+class TzvDatabase;
 
 // One field of a layout. Offsets follow from the order: each field starts where the previous
 // ended. Sizes of text include the terminating zero or the length byte.
@@ -81,9 +83,12 @@ std::vector<uint8_t> LayoutCreateBuffer(const TzvTableLayout& layout);
 uint8_t KeyTypeOfField(int internalDataType, int size);
 
 // Creates the empty record file `path` (the stem plus ".DAT" in its data folder) through the
-// record manager's Create for the 16-byte client id. With `overwrite` clear an existing file is
-// kept and the status 59 raised. Raises EzvDatabaseError with the record manager's status.
+// record manager's Create under the client id (of the connection doing the work). With
+// `overwrite` clear an existing file is kept and the status 59 raised. Raises EzvDatabaseError
+// with the record manager's status.
 void CreateLayoutRecordFile(const TzvTableLayout& layout, const std::string& path,
-                            const void* clientId, bool overwrite);
+                            const TTableClientID& clientId, bool overwrite);
+void CreateLayoutRecordFile(const TzvTableLayout& layout, const std::string& path,
+                            const TzvDatabase& database, bool overwrite);
 
 }  // namespace zv

@@ -8,8 +8,11 @@
 #include "engine/field_host.h"
 #include "engine/field_support.h"
 #include "engine/table_def.h"
+#include "engine/table_field_manager.h"
 #include "engine/zv_field.h"
+#include "foundation/text_helpers.h"
 #include "foundation/win1252.h"
+#include "vocabulary/combo_values.h"
 
 namespace zv {
 
@@ -147,6 +150,17 @@ std::string TableDisplayName(int32_t tableId) {
 std::string AddErrorFieldManager() {
   return ProcessTableFieldManager() ? "\nCheck TableDef.dat and FieldDef.dat on SYSTEM" : std::string();
 }
+
+std::optional<std::vector<std::string>> ComboValues(const TzvField& field) {
+  int key = field.ComboKey();
+  if (key == 0) return std::nullopt;
+  std::vector<std::string> texts;
+  int high = GetComboBoxHighValue(key);
+  for (int n = 0; n <= high; ++n) texts.push_back(GetComboValuesByKey(key, n, false, true));
+  return texts;
+}
+
+bool FieldNameValid(const std::string& name) { return StringMin(name, "RecordId") != 0; }
 
 std::string zvdbFormattedIdNumber(const std::string& source) {
   std::string out;

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <span>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace zv {
 
@@ -35,6 +37,12 @@ void AssignMaxValues(TzvField& field);
 std::string TableDisplayName(int32_t tableId);
 // "\nCheck TableDef.dat and FieldDef.dat on SYSTEM" when the process has a table-field manager.
 std::string AddErrorFieldManager();
+// The long, translated texts of every value of the field's enumeration (0 to its high value), or
+// none when the field has no enumeration key. What a table's ComboValues answers.
+std::optional<std::vector<std::string>> ComboValues(const TzvField& field);
+// False only for the name RecordId (without regard to case): the one field a user may not name.
+bool FieldNameValid(const std::string& name);
+
 // The ASCII letters and digits of the text, in order (at most 255 characters are looked at).
 std::string zvdbFormattedIdNumber(const std::string& source);
 

@@ -16,6 +16,9 @@
 namespace zv {
 
 class TzvFieldHost;
+class TXSDate;
+class TXSDateTime;
+class TXSDecimal;
 
 // While set (the default, and nothing clears it) every XML Schema getter of a field answers a value.
 extern bool XSAlwaysResultValue;
@@ -128,6 +131,8 @@ public:
   void SetViewHidden(bool value);
   bool ShowInGrids() const { return VisibleSystemState() && !viewHidden_; }
   bool IsMonthfield() const { return isMonthfield_; }
+  // Set by the table for the month field it recognises by name.
+  void SetIsMonthfield(bool value) { isMonthfield_ = value; }
   bool IsNumber() const;
   int InternalFieldNumber() const { return internalFieldNumber_; }
   void SetInternalFieldNumber(int n) { internalFieldNumber_ = n; }
@@ -270,8 +275,7 @@ public:
   std::string GetAsJSONInteger();
   std::string GetAsJSONFloat();
   // XML Schema values for SOAP messages: none only when XSAlwaysResultValue is off and the value is
-  // zero or empty. Dates are date-time values (days since 30 December 1899); a decimal is its text
-  // with '.' as the separator. Setters write nothing for none.
+  // zero or empty. Setters write nothing for none.
   std::optional<std::string> AsXSString();
   void SetAsXSString(const std::optional<std::string>& value);
   std::optional<bool> AsXSBoolean();
@@ -280,12 +284,12 @@ public:
   void SetAsXSInteger(const std::optional<int32_t>& value);
   std::optional<double> AsXSFloat();
   void SetAsXSFloat(const std::optional<double>& value);
-  std::optional<std::string> AsXSDecimal();
-  void SetAsXSDecimal(const std::optional<std::string>& value);
-  std::optional<double> AsXSDateTime();
-  void SetAsXSDateTime(const std::optional<double>& value);
-  std::optional<double> AsXSDate();
-  void SetAsXSDate(const std::optional<double>& value);
+  std::unique_ptr<TXSDecimal> AsXSDecimal();
+  void SetAsXSDecimal(const TXSDecimal* value);
+  std::unique_ptr<TXSDateTime> AsXSDateTime();
+  void SetAsXSDateTime(const TXSDateTime* value);
+  std::unique_ptr<TXSDate> AsXSDate();
+  void SetAsXSDate(const TXSDate* value);
 
 private:
   friend class TzvFieldAccess;

@@ -81,10 +81,9 @@ TModalResult zvCreateRunMsgDialog(std::string_view text, TMsgDlgType type, TMsgD
     return mrOk;
   }
   if (IszvRunAsScheduled) {
-    // The main log session has one kind of line; the box type goes in front of the text.
     switch (type) {
-      case mtWarning: MainLogSession().LogMessage("Warning: " + std::string(text)); break;
-      case mtError: MainLogSession().LogMessage("Error: " + std::string(text)); break;
+      case mtWarning: MainLogSession().LogWarning(text); break;
+      case mtError: MainLogSession().LogError(text); break;
       default: MainLogSession().LogMessage(text); break;
     }
     throw Exception(std::string(text));

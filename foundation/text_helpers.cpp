@@ -314,6 +314,12 @@ std::string GetSubStringEx(std::string& s, std::string_view separator) {
   return GetSubString(s, separator);
 }
 
+std::string GetSubString(std::string& s, std::string_view separator, size_t maxLength) {
+  std::string item = GetSubStringEx(s, separator);
+  s = Utf8Cut(s, maxLength);
+  return item;
+}
+
 std::string AddSubString(std::string_view s, std::string_view sub, std::string_view separator, bool force) {
   if (sub.empty()) return std::string(s);
   if (s.empty()) return std::string(sub);

@@ -84,6 +84,8 @@ std::string GetSubString(std::string& s, std::string_view separator);
 // As GetSubString; with the locale's list separator an item in double quotes may hold the
 // separator, and doubled quotes in it become one.
 std::string GetSubStringEx(std::string& s, std::string_view separator);
+// The short-text form: GetSubStringEx, and what remains of `s` is kept to `maxLength` characters.
+std::string GetSubString(std::string& s, std::string_view separator, size_t maxLength);
 std::string AddSubString(std::string_view s, std::string_view sub, std::string_view separator, bool force);
 size_t CharCount(std::string_view s, char32_t c);
 // When `oldText` occurs in `s` with the same case, every occurrence in any case (Icelandic case

@@ -7,6 +7,7 @@
 
 #include "engine/db_error.h"
 #include "engine/dictionary_tables.h"
+#include "engine/record_manager_call.h"
 #include "engine/table_def.h"
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
@@ -146,17 +147,17 @@ TEST(RecordObjects, AFreeStandingObjectTakesItsFieldsFromTheDefinitionFiles) {
 TEST(Layouts, DeclaredLayoutsCreateTheirEmptyRecordFiles) {
   fs::path dir = fs::temp_directory_path() / ("zv_create_" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  uint8_t client[16] = {};
-  client[12] = 'A';
-  client[13] = 'B';
+  TTableClientID clientId{};
+  std::memcpy(reinterpret_cast<uint8_t*>(&clientId) + 12, "AB", 2);
+  const void* client = &clientId;
   for (const TzvTableLayout* layout : {&kTableDefLayout, &kFieldDefLayout, &kFieldSetLayout}) {
     SCOPED_TRACE(layout->PhysicalName);
     std::string path = (dir / (std::string(layout->PhysicalName) + ".DAT")).string();
-    CreateLayoutRecordFile(*layout, path, client, false);
+    CreateLayoutRecordFile(*layout, path, clientId, false);
     ASSERT_TRUE(fs::exists(path));
     // Not replaced without overwrite: the record manager's status 59 comes back as the error.
     try {
-      CreateLayoutRecordFile(*layout, path, client, false);
+      CreateLayoutRecordFile(*layout, path, clientId, false);
       ADD_FAILURE() << "created twice";
     } catch (const EzvDatabaseError& e) {
       EXPECT_EQ(e.ErrorNumber, 59);

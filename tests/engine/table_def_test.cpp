@@ -9,6 +9,7 @@
 #include "engine/db_error.h"
 #include "engine/dictionary_tables.h"
 #include "engine/table_def.h"
+#include "engine/table_field_manager.h"
 #include "engine/table_layout.h"
 
 namespace zv {

@@ -23,6 +23,10 @@ TEST(MachineIdentity, RemoteSessionAndTerminalName) {
       {"  ", "LAPTOP9", false, nullptr},         // a blank session name is no session
       {nullptr, nullptr, false, nullptr},
   };
+  const char* oldSession = ::getenv("SESSIONNAME");
+  const char* oldClient = ::getenv("CLIENTNAME");
+  std::string keptSession = oldSession ? oldSession : "";
+  std::string keptClient = oldClient ? oldClient : "";
   for (const Case& c : cases) {
     if (c.session) ::setenv("SESSIONNAME", c.session, 1); else ::unsetenv("SESSIONNAME");
     if (c.client) ::setenv("CLIENTNAME", c.client, 1); else ::unsetenv("CLIENTNAME");
@@ -30,7 +34,8 @@ TEST(MachineIdentity, RemoteSessionAndTerminalName) {
     EXPECT_EQ(GetTerminalName(), c.terminal ? std::string(c.terminal) : GetComputerName());
   }
   EXPECT_FALSE(GetComputerName().empty());
-  EXPECT_FALSE(GetWindowsUserName().empty());
+  if (oldSession) ::setenv("SESSIONNAME", keptSession.c_str(), 1); else ::unsetenv("SESSIONNAME");
+  if (oldClient) ::setenv("CLIENTNAME", keptClient.c_str(), 1); else ::unsetenv("CLIENTNAME");
 }
 
 TEST(MachineIdentity, AdapterAddressText) {

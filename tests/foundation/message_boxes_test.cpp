@@ -51,13 +51,22 @@ TEST_F(MessageBoxes, ScheduledRunLogsAndRaises) {
     EXPECT_EQ(e.Message, "Villa í bókun");
   }
   EXPECT_THROW(QuestionBox("Halda áfram?"), Exception);
+  EXPECT_THROW(WarningBox("Aðvörun"), Exception);
   MainLogSession().SetEnabled(false);
   MainLogSession().SetConnections("");
   std::ifstream f(logFile);
   std::stringstream ss;
   ss << f.rdbuf();
-  EXPECT_NE(ss.str().find("Error: Villa í bókun"), std::string::npos) << ss.str();
-  EXPECT_NE(ss.str().find("Halda áfram?"), std::string::npos);
+  auto lineWith = [&](const std::string& text) {
+    std::string all = ss.str();
+    size_t at = all.find(text);
+    if (at == std::string::npos) return std::string();
+    size_t begin = all.rfind('\n', at);
+    return all.substr(begin == std::string::npos ? 0 : begin + 1, at - (begin == std::string::npos ? 0 : begin + 1));
+  };
+  EXPECT_NE(lineWith("Villa í bókun").find("\tError\t"), std::string::npos) << ss.str();
+  EXPECT_NE(lineWith("Halda áfram?").find("\tMessage\t"), std::string::npos) << ss.str();
+  EXPECT_NE(lineWith("Aðvörun").find("\tWarning\t"), std::string::npos) << ss.str();
   std::remove(logFile.c_str());
 }
 

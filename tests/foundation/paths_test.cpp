@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -19,6 +20,24 @@ namespace {
 
 using testing::TempFolder;
 namespace fs = std::filesystem;
+
+// Sets environment variables for one test and puts the old values back.
+class EnvironmentGuard {
+ public:
+  void Set(const char* name, const char* value) {
+    const char* old = ::getenv(name);
+    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+    if (value) ::setenv(name, value, 1); else ::unsetenv(name);
+  }
+  ~EnvironmentGuard() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second) ::setenv(it->first.c_str(), it->second->c_str(), 1); else ::unsetenv(it->first.c_str());
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
 
 // A program folder with the data folders an installation needs and its ini file.
 class Installation : public ::testing::Test {
@@ -120,8 +139,9 @@ TEST_F(Installation, MissingKeysTakeDefaultsAndAreWrittenBack) {
 }
 
 TEST_F(Installation, PlaceholdersAndDerivedValues) {
-  ::setenv("TEMP", "/tmp/t1", 1);
-  ::setenv("TMP", "/tmp/t2", 1);
+  EnvironmentGuard env;
+  env.Set("TEMP", "/tmp/t1");
+  env.Set("TMP", "/tmp/t2");
   TThePathsManager& m = Load(
       "[WEBDATATABLEPATH]\nDEFAULT=%temp%\\web\n"
       "[EMAILPATHS]\nDEFAULT=%TMP%\\mail\\%UserName%\n"
@@ -290,13 +310,14 @@ TEST(PathFolders, GuidAndEnvironment) {
     }
   }
   EXPECT_NE(CreateNewGUID(), g);
-  ::setenv("ZV_PATHS_TEST", "x y", 1);
+  EnvironmentGuard env;
+  env.Set("ZV_PATHS_TEST", "x y");
   EXPECT_EQ(zvGetEnvironmentVariable("ZV_PATHS_TEST"), "x y");
   EXPECT_EQ(zvGetEnvironmentVariable("ZV_PATHS_TEST_UNSET"), "");
-  ::setenv("XDG_DATA_HOME", "/srv/appdata", 1);
+  env.Set("XDG_DATA_HOME", "/srv/appdata");
   EXPECT_EQ(GetUserAppFolderPath(), "/srv/appdata");
-  ::unsetenv("XDG_DATA_HOME");
-  ::setenv("HOME", "/home/anna/", 1);
+  env.Set("XDG_DATA_HOME", nullptr);
+  env.Set("HOME", "/home/anna/");
   EXPECT_EQ(GetUserAppFolderPath(), "/home/anna/.local/share");
 }
 

@@ -113,6 +113,9 @@ TEST(TextHelpers, SubStrings) {
   std::string dq = "\" say \"\"hi\"\" \";rest";
   EXPECT_EQ(GetSubStringEx(dq, ";"), "say \"hi\"");
   EXPECT_EQ(dq, "rest");
+  std::string shortForm = "\"x;y\";ðabc";
+  EXPECT_EQ(GetSubString(shortForm, ";", 2), "x;y");
+  EXPECT_EQ(shortForm, "ða");
   std::string comma = "\"a,b\",c";
   EXPECT_EQ(GetSubStringEx(comma, ","), "\"a");
 

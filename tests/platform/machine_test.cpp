@@ -1,6 +1,7 @@
 #include "platform/machine.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,7 +22,8 @@ TEST(Machine, NamesAndEnvironment) {
   EXPECT_EQ(EnvironmentVariable("ZV_MACHINE_TEST"), "value");
   ::unsetenv("ZV_MACHINE_TEST");
   EXPECT_EQ(EnvironmentVariable("ZV_MACHINE_TEST"), "");
-  EXPECT_FALSE(ProcessUserName().empty());
+  const passwd* user = ::getpwuid(::geteuid());  // a user without an entry has no name
+  EXPECT_EQ(ProcessUserName(), user ? std::string(user->pw_name) : std::string());
   std::string computer = HostComputerName();
   EXPECT_FALSE(computer.empty());
   EXPECT_LE(computer.size(), 15u);

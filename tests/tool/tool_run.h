@@ -1,0 +1,27 @@
+// Runs the built vuDuzarAr as an administrator would: a copy of the program in an installation
+// folder beside its settings file, its output lines captured.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zv::test {
+
+struct ToolResult {
+  int ExitCode = -1;
+  std::vector<std::string> Lines;
+};
+
+// A fresh empty folder under the test temp folder (with its trailing "/").
+std::string FreshFolder(const std::string& name);
+
+// Copies the built program into folder (which ends in "/").
+void PlaceTool(const std::string& folder);
+
+// Runs folder/vuDuzarAr with args from folder as working directory.
+ToolResult RunTool(const std::string& folder, const std::vector<std::string>& args);
+
+// Writes a text file.
+void WriteText(const std::string& path, const std::string& text);
+
+}  // namespace zv::test

@@ -1,0 +1,67 @@
+// The program body up to the open installation: help, settings file and folders.
+#include "tool/tool_program.h"
+
+#include <exception>
+
+#include "facade/default_database.h"
+#include "foundation/format.h"
+#include "platform/file_system.h"
+#include "platform/ini_file.h"
+#include "tool/help.h"
+#include "tool/param_manager.h"
+#include "tool/tool_paths.h"
+
+namespace zv {
+
+namespace {
+
+constexpr const char* kIniName = "vuDuzarar.ini";
+
+// Folders of the installation database from the settings file and -Path.
+void SetFolders(TzvDefaultDatabase& db, const TParamManager& params, const IniFile& ini,
+                const std::string& exePath) {
+  const std::string defaultIniPath = exePath + "ViewIni";
+  db.SetUserId("admin");
+  db.SetCountryDependentCode("IS");
+
+  std::string directory = params.ContainsKey("Path")
+                              ? params.GetValue("Path")
+                              : ExpandDefaultPath(ini.ReadString("DATAPATHS", "DEFAULT", ""), exePath);
+  db.SetDirectory(TrailingSeparatorAsBackslash(directory));
+
+  std::string view = ViewFolderWithSeparator(ini.ReadString("VIEWPATHS", "DEFAULT", defaultIniPath));
+  view = TrailingSeparatorAsBackslash(ExpandDefaultPath(view, exePath));
+  db.SetTableDefPath(view);
+  // The definitions live in the folder "Default" under the configured one, unless the
+  // configuration already names it (installations write it in any letter case).
+  if (!EndsInDefault(db.TableDefPath())) db.SetTableDefPath(db.TableDefPath() + "Default");
+}
+
+}  // namespace
+
+int RunVuDuzarAr(const std::vector<std::string>& args, const std::string& exePath,
+                 const TToolWriter& out) {
+  out("vuDuzarar Running.");
+  try {
+    TParamManager params(args);
+    if (params.ContainsKey("help")) {
+      for (const std::string& line : HelpLines()) out(line);
+      return 0;
+    }
+    auto baseDatabase = std::make_unique<TzvDefaultDatabase>();
+    const std::string iniName = exePath + kIniName;
+    if (!FileExistsNoCase(iniName)) throw Exception("vuDuzarar.ini not found !!!");
+    IniFile ini(ResolvePathNoCase(iniName).string());
+    SetFolders(*baseDatabase, params, ini, exePath);
+    out(Format("Directory : %s", {baseDatabase->Directory()}));
+    out(Format("ViewIni : %s", {baseDatabase->TableDefPath()}));
+    RunOnInstallation(TToolRun{params, *baseDatabase, out});
+    return 0;
+  } catch (const std::exception& e) {
+    out("Program terminated due to an exception");
+    out(e.what());
+    return 1;
+  }
+}
+
+}  // namespace zv

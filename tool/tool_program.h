@@ -1,0 +1,37 @@
+// The program body of the maintenance tool: reads the command line and "vuDuzarar.ini", opens the
+// installation and runs the help, the bank test, the system export or the company loop.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+class TParamManager;
+class TzvDefaultDatabase;
+
+// Where the tool's lines go (one call per line, without the line break).
+using TToolWriter = std::function<void(const std::string& line)>;
+
+// What the steps of one run share.
+struct TToolRun {
+  const TParamManager& Params;
+  TzvDefaultDatabase& BaseDatabase;
+  const TToolWriter& Out;
+};
+
+// Runs the tool with args (the arguments after the program name) beside exePath (the program's
+// folder with its trailing separator) and answers the exit code: 0 after the help, the bank test,
+// the system export and the company loop (whatever happened in one company), 1 when an error
+// ended the program ("Program terminated due to an exception", then the message). Never throws.
+int RunVuDuzarAr(const std::vector<std::string>& args, const std::string& exePath,
+                 const TToolWriter& out);
+
+// Steps after the folders are set: opens the installation database, then the bank test, the
+// system export or the company loop. Raises what ends the program; errors of one company are
+// reported and the loop goes on.
+void RunOnInstallation(const TToolRun& run);
+
+}  // namespace zv
