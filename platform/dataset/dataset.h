@@ -142,7 +142,8 @@ public:
   // answers true, or answers false when there is no current value (buffer untouched).
   virtual bool GetFieldData(TField& field, void* buffer) = 0;
   // Writes the field's stored bytes from `buffer` into the current record; a null buffer clears
-  // the value. Throws when the dataset cannot take the value.
+  // the value. Throws when the dataset cannot take the value. A dataset with records to show
+  // then calls the field's Change (the framework's field-change event).
   virtual void SetFieldData(TField& field, const void* buffer) = 0;
 
   // ---- events, in the framework's order of firing

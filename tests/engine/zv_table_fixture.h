@@ -45,7 +45,7 @@ protected:
     db_.SetTableDefPath(dir_.string());
     db_.Open();
     WriteLayoutDefFiles(kLineLayout, dir_.string() + "/");
-    CreateLayoutRecordFile(kLineLayout, (dir_ / "ZVLINES.DAT").string(), &db_.ClientID(), true);
+    CreateLayoutRecordFile(kLineLayout, (dir_ / "ZVLINES.DAT").string(), db_, true);
   }
   void TearDown() override {
     tables_.clear();
