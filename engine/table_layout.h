@@ -6,10 +6,8 @@
 //
 // A table declares its layout once, as a field list macro, beside its table class:
 //
-//   #define ZV_GLACCOUNT_FIELDS(F) \
-//     ZV_SIMPLE_RECORD_HEADER(F)   \
-//     F(Account, 1018, 21)         \
-//     F(Kind, 1029, 1, 123)        // enumeration key 123
+//   #define ZV_GLACCOUNT_FIELDS(F) ZV_SIMPLE_RECORD_HEADER(F) F(Account, 1018, 21) F(Kind, 1029, 1, 123)
+//   (one entry per field in record order, continued over lines as macros are; 123: enumeration key)
 //   extern const TzvTableLayout kGLAccountLayout;         // in the header
 //   class GLAccountObject : public TFieldsBaseObject {    // the record object
 //   public:
