@@ -3,11 +3,16 @@
 // BTRCALLID.
 #include "recman/btrcallid.h"
 
+#include <pthread.h>
 #include <stdlib.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <new>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +22,7 @@
 #include "recman/key_encoding.h"
 #include "recman/operations.h"
 #include "recman/session.h"
+#include "recman/transaction_log.h"
 
 namespace recman {
 namespace {
@@ -31,11 +37,30 @@ struct Manager {
   std::map<std::string, std::weak_ptr<RecordFile>> files;
   uint32_t nextHandle = 1;
   RecordManagerSettings settings;
+  std::set<std::string> scannedFolders;      // folders whose transaction logs were replayed
 };
 
+// The calling thread's hold on the manager's mutex, released while a lock is waited for.
+thread_local std::unique_lock<std::mutex>* tCallLock = nullptr;
+
+Manager* NewManager() {
+  auto* m = new Manager();
+  if (const char* user = ::getenv("USER")) m->settings.displayName = user;
+  return m;
+}
+
+// The manager lives for the process (handles may still close at exit). A child made by fork gets
+// a fresh one: the parent's SQLite connections must not be used across fork, so they are left
+// untouched, and a lock held by another thread at the fork is not inherited.
+Manager* theManager = nullptr;
+
 Manager& TheManager() {
-  static Manager* m = new Manager();  // lives for the process; handles may close at exit
-  return *m;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    theManager = NewManager();
+    pthread_atfork(nullptr, nullptr, [] { theManager = NewManager(); });
+  });
+  return *theManager;
 }
 
 // The arguments of one call, checked for presence once.
@@ -79,7 +104,10 @@ Handle* HandleOf(Manager& m, const Call& c) {
   return it->second;
 }
 
+void ReleaseHandleLocks(Manager& m, Handle& h);
+
 void CloseHandle(Manager& m, Handle* h) {
+  ReleaseHandleLocks(m, *h);
   std::shared_ptr<RecordFile> file = h->file;
   Session* s = h->session;
   m.handles.erase(h->id);
@@ -91,6 +119,10 @@ void CloseHandle(Manager& m, Handle* h) {
 void CloseSession(Manager& m, const ClientKey& client) {
   auto it = m.sessions.find(client);
   if (it == m.sessions.end()) return;
+  for (auto& [k, other] : m.sessions)
+    if (other->waitingFor == it->second.get()) other->waitingFor = nullptr;
+  it->second->transaction.reset();  // an open transaction is aborted
+  it->second->locks.clear();        // closing the descriptions frees every lock
   while (!it->second->handles.empty()) CloseHandle(m, it->second->handles.begin()->second.get());
   m.sessions.erase(it);
 }
@@ -110,6 +142,107 @@ std::string Canonical(const std::string& path) {
   std::string s(r);
   ::free(r);
   return s;
+}
+
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// What other clients read about this client when they meet its locks.
+LockHolder Identity(const Manager& m, const Session& s) {
+  LockHolder h;
+  std::memcpy(h.client, s.client.data(), 16);
+  h.pid = static_cast<int32_t>(::getpid());
+  h.transactionStartMs = s.transaction ? s.transaction->startMs : 0;
+  h.level = s.transaction ? 1 : 0;
+  std::strncpy(h.displayName, m.settings.displayName.c_str(), sizeof h.displayName - 1);
+  return h;
+}
+
+ClientLocks& LocksOf(Manager& m, Session& s, const RecordFile& f) {
+  const std::string path = f.Path() + "-lock";
+  auto& l = s.locks[path];
+  if (!l) l = std::make_unique<ClientLocks>(path, Identity(m, s));
+  return *l;
+}
+
+// The session's transaction writes to the handle's file, or null when there are none.
+FileWrites* WritesOf(Handle& h) {
+  if (!h.session->transaction) return nullptr;
+  auto it = h.session->transaction->files.find(h.file->Path());
+  if (it == h.session->transaction->files.end() || it->second.records.empty()) return nullptr;
+  return &it->second;
+}
+
+FileWrites& EnsureWrites(Handle& h) {
+  FileWrites& w = h.session->transaction->files[h.file->Path()];
+  if (!w.file) w.file = h.file;
+  return w;
+}
+
+// Drops the explicit lock on `position` unless another handle of the session on the same file
+// still holds it.
+void ReleaseExplicit(Manager& m, Session& s, Handle& h, uint32_t position) {
+  for (auto& [id, other] : s.handles) {
+    if (other.get() == &h || other->file != h.file) continue;
+    if (other->singleLock == position || other->multipleLocks.count(position)) return;
+  }
+  LocksOf(m, s, *h.file).Release(position, kLockExplicit);
+}
+
+void ReleaseHandleLocks(Manager& m, Handle& h) {
+  if (h.singleLock) ReleaseExplicit(m, *h.session, h, h.singleLock);
+  for (uint32_t p : h.multipleLocks) ReleaseExplicit(m, *h.session, h, p);
+  h.singleLock = 0;
+  h.multipleLocks.clear();
+}
+
+// Applies a logged file's writes unless the file has them already (replay after a crash).
+int16_t ApplyLogged(Manager& m, const std::string& id, const LoggedFile& logged) {
+  std::shared_ptr<RecordFile> file;
+  auto it = m.files.find(logged.path);
+  if (it != m.files.end()) file = it->second.lock();
+  std::unique_ptr<RecordFile> own;
+  if (!file) {
+    int16_t st = RecordFile::Open(logged.path, own);
+    if (st == kStatusFileNotFound) return 0;  // the file was removed since: nothing to restore
+    if (st) return st;
+  }
+  RecordFile& f = file ? *file : *own;
+  if (f.IsApplied(id)) return 0;
+  if (int16_t st = f.BeginWrite()) return st;
+  DuplicateInfo dup;
+  for (const LoggedWrite& w : logged.writes) {
+    std::string stored;
+    const bool exists = f.Read(w.position, stored) == 0;
+    int16_t st = 0;
+    if (w.erase)
+      st = exists ? f.RemoveAt(w.position) : 0;
+    else
+      st = exists ? f.ReplaceAt(w.position, w.record, dup) : f.InsertAt(w.position, w.record, dup);
+    if (st) {
+      f.RollbackWrite();
+      return st;
+    }
+  }
+  if (int16_t st = f.MarkApplied(id)) {
+    f.RollbackWrite();
+    return st;
+  }
+  return f.CommitWrite();
+}
+
+void ReplayPending(Manager& m, const std::string& folder) {
+  if (!m.scannedFolders.insert(folder).second) return;
+  ReplayLogs(folder, [&m](const std::string& id, const LoggedFile& f) { return ApplyLogged(m, id, f); });
 }
 
 int16_t CheckKey(const Handle& h, const Call& c) {
@@ -134,6 +267,300 @@ void TakeRecord(Handle& h, const Call& c, int key, std::string_view entry, uint3
   h.entryPending = entry.empty() && key >= 0;
 }
 
+
+// ---------------------------------------------------------------------------------------------
+// Reading through a transaction's writes
+
+// A row found by a merged seek; the data is owned when it came from the stored file.
+struct Found {
+  uint32_t position = 0;
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  std::string owned;
+};
+
+// Seeks key `key` from `from` in the client's merged view: stored rows the transaction rewrote
+// are skipped, the transaction's own entries take their place. Answers 0 or 9.
+int16_t MergedSeek(Handle& h, FileWrites& w, int key, Seek seek, std::string_view from, Found& out) {
+  const bool forward = seek == Seek::kGreaterOrEqual || seek == Seek::kGreater;
+  KeyRow row;
+  int16_t st = h.cursor->Start(key, seek, from, row);
+  while (st == 0 && w.records.count(row.position)) st = h.cursor->Step(row);
+  if (st != 0 && st != kStatusEndOfFile) return st;
+  std::string storedEntry;
+  if (st == 0) {
+    out.owned.assign(reinterpret_cast<const char*>(row.data), row.size);
+    out.position = row.position;
+    storedEntry = h.file->EntryOf(key, row.data, row.position);
+  }
+  h.cursor->Stop();
+  auto& m = w.EntriesOf(key);
+  const std::string f(from);
+  std::map<std::string, uint32_t>::iterator it = m.end();
+  switch (seek) {
+    case Seek::kGreaterOrEqual:
+      it = m.lower_bound(f);
+      break;
+    case Seek::kGreater:
+      it = m.upper_bound(f);
+      break;
+    case Seek::kLessOrEqual:
+      it = m.upper_bound(f);
+      it = it == m.begin() ? m.end() : std::prev(it);
+      break;
+    case Seek::kLess:
+      it = m.lower_bound(f);
+      it = it == m.begin() ? m.end() : std::prev(it);
+      break;
+  }
+  const bool haveStored = st == 0;
+  const bool haveOwn = it != m.end();
+  if (!haveStored && !haveOwn) return kStatusEndOfFile;
+  const bool takeOwn = haveOwn && (!haveStored || (forward ? it->first < storedEntry : it->first > storedEntry));
+  if (takeOwn) {
+    const std::string& image = *w.records.at(it->second);
+    out.owned = image;
+    out.position = it->second;
+  }
+  out.data = reinterpret_cast<const uint8_t*>(out.owned.data());
+  out.size = out.owned.size();
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writes inside a transaction
+
+// 5 when `entry` of a unique key belongs to another record in the client's merged view.
+int16_t CheckUniqueInTransaction(Handle& h, FileWrites& w, int key, const std::string& entry, uint32_t position,
+                                 DuplicateInfo& dup) {
+  if (h.file->Spec().keys[static_cast<size_t>(key)].Duplicates()) return 0;
+  auto& own = w.EntriesOf(key);
+  auto it = own.find(entry);
+  uint32_t holder = 0;
+  if (it != own.end() && it->second != position) {
+    holder = it->second;
+  } else {
+    uint32_t stored = 0;
+    int16_t st = h.file->EntryHolder(key, entry, stored);
+    if (st != 0 && st != kStatusKeyNotFound) return st;
+    if (st == 0 && stored != position && !w.records.count(stored)) holder = stored;
+  }
+  if (holder == 0) return 0;
+  dup.key = key;
+  dup.position = holder;
+  return kStatusDuplicateKey;
+}
+
+// The record as the client sees it now: 0, or 43 when it is gone.
+int16_t CurrentImage(Handle& h, FileWrites* w, uint32_t position, std::string& image) {
+  if (w) {
+    auto it = w->records.find(position);
+    if (it != w->records.end()) {
+      if (!it->second) return kStatusInvalidRecordAddress;
+      image = *it->second;
+      return 0;
+    }
+  }
+  return h.file->Read(position, image);
+}
+
+// Takes the implicit lock of a record the transaction writes; 84 when another client holds it.
+int16_t LockForWrite(Manager& m, Handle& h, uint32_t position) {
+  LockHolder holder;
+  int16_t st = LocksOf(m, *h.session, *h.file).TryLock(position, kLockImplicit, holder);
+  if (st == kStatusRecordInUse) h.lastConflict = holder;
+  return st;
+}
+
+// Stores a record image in the write set, replacing its entries.
+void PutImage(Handle& h, FileWrites& w, uint32_t position, const std::string* oldImage,
+              const std::optional<std::string>& image) {
+  const size_t keys = h.file->Spec().keys.size();
+  for (size_t k = 0; k < keys; ++k) {
+    auto& own = w.EntriesOf(static_cast<int>(k));
+    if (oldImage) own.erase(h.file->EntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(oldImage->data()), position));
+    if (image) own[h.file->EntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(image->data()), position)] = position;
+  }
+  w.records[position] = image;
+}
+
+int16_t TransactionInsert(Manager& m, Handle& h, std::string& record, uint32_t& position) {
+  FileWrites& w = EnsureWrites(h);
+  const FileSpec& spec = h.file->Spec();
+  // Auto-increment: above both the stored high-water mark and what this transaction gave out.
+  for (size_t k = 0; k < spec.keys.size(); ++k) {
+    const int i = spec.keys[k].AutoIncrementSegment();
+    if (i < 0) continue;
+    const Segment& g = spec.keys[k].segments[static_cast<size_t>(i)];
+    auto* p = reinterpret_cast<uint8_t*>(record.data()) + g.position - 1;
+    int64_t value = static_cast<int64_t>(ReadUnsigned(p, g.length));
+    int64_t& given = w.autoIncrement[{static_cast<int>(k), i}];
+    if (value == 0) {
+      int64_t high = 0;
+      if (int16_t st = h.file->AutoIncrementHigh(static_cast<int>(k), i, high)) return st;
+      value = std::max(high, given) + 1;
+      for (int b = 0; b < g.length; ++b) p[b] = static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * b));
+    }
+    given = std::max(given, value);
+  }
+  if (w.nextReserved == w.endReserved) {
+    // Positions are taken from the file now, in blocks, so that a bookmark taken inside the
+    // transaction stays right after End; an aborted transaction leaves a gap, never a reuse.
+    if (int16_t st = h.file->ReservePositions(256, w.nextReserved)) return st;
+    w.endReserved = w.nextReserved + 256;
+  }
+  const uint32_t candidate = w.nextReserved;
+  for (size_t k = 0; k < spec.keys.size(); ++k) {
+    std::string e = h.file->EntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(record.data()), candidate);
+    if (int16_t st = CheckUniqueInTransaction(h, w, static_cast<int>(k), e, candidate, h.duplicate)) return st;
+  }
+  if (int16_t st = LockForWrite(m, h, candidate)) return st;
+  ++w.nextReserved;
+  PutImage(h, w, candidate, nullptr, record);
+  ++w.countDelta;
+  position = candidate;
+  return 0;
+}
+
+int16_t TransactionUpdate(Manager& m, Handle& h, const std::string& record) {
+  FileWrites& w = EnsureWrites(h);
+  std::string current;
+  if (int16_t st = CurrentImage(h, &w, h.position, current)) return st;
+  if (current != h.image) return kStatusConflict;
+  if (int16_t st = h.file->CheckModifiable(reinterpret_cast<const uint8_t*>(current.data()),
+                                           reinterpret_cast<const uint8_t*>(record.data()), h.position))
+    return st;
+  for (size_t k = 0; k < h.file->Spec().keys.size(); ++k) {
+    std::string e = h.file->EntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(record.data()), h.position);
+    if (int16_t st = CheckUniqueInTransaction(h, w, static_cast<int>(k), e, h.position, h.duplicate)) return st;
+  }
+  if (int16_t st = LockForWrite(m, h, h.position)) return st;
+  const bool mine = w.records.count(h.position) != 0;
+  PutImage(h, w, h.position, mine ? &current : nullptr, record);
+  return 0;
+}
+
+int16_t TransactionDelete(Manager& m, Handle& h) {
+  FileWrites& w = EnsureWrites(h);
+  std::string current;
+  if (int16_t st = CurrentImage(h, &w, h.position, current)) return st;
+  if (current != h.image) return kStatusConflict;
+  if (int16_t st = LockForWrite(m, h, h.position)) return st;
+  const bool mine = w.records.count(h.position) != 0;
+  PutImage(h, w, h.position, mine ? &current : nullptr, std::nullopt);
+  --w.countDelta;
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transactions
+
+void ReleaseImplicitLocks(Manager& m, Session& s) {
+  if (!s.transaction) return;
+  for (auto& [path, w] : s.transaction->files) {
+    ClientLocks& l = LocksOf(m, s, *w.file);
+    for (auto& [position, image] : w.records) l.Release(position, kLockImplicit);
+  }
+}
+
+void EndTransactionState(Manager& m, Session& s) {
+  ReleaseImplicitLocks(m, s);
+  s.transaction.reset();
+  for (auto& [path, l] : s.locks) l->UpdateIdentity(Identity(m, s));
+}
+
+int16_t DoBegin(Manager& m, Session& s) {
+  if (s.transaction) return kStatusTransactionIsActive;
+  s.transaction = std::make_unique<Transaction>();
+  s.transaction->startMs = NowMs();
+  for (auto& [path, l] : s.locks) l->UpdateIdentity(Identity(m, s));
+  return 0;
+}
+
+int16_t DoAbort(Manager& m, Session& s) {
+  if (!s.transaction) return kStatusTransactionError;
+  EndTransactionState(m, s);
+  return 0;
+}
+
+// Applies the write set: storage transactions on every written file (in path order), then, when
+// more than one file is written, the transaction log is written and synced before the first
+// commit, so a crash between the commits is completed at the next start.
+int16_t CommitWrites(Manager& m, Session& s) {
+  std::vector<FileWrites*> files;
+  for (auto& [path, w] : s.transaction->files)
+    if (!w.records.empty()) files.push_back(&w);
+  if (files.empty()) return 0;
+  size_t begun = 0;
+  auto rollback = [&](int16_t st) {
+    for (size_t i = 0; i < begun; ++i) files[i]->file->RollbackWrite();
+    return st;
+  };
+  const std::string id = files.size() > 1 ? TransactionLog::NewId() : std::string();
+  for (FileWrites* w : files) {
+    if (int16_t st = w->file->BeginWrite()) return rollback(st);
+    ++begun;
+    DuplicateInfo dup;
+    for (auto& [position, image] : w->records) {
+      std::string stored;
+      const bool exists = w->file->Read(position, stored) == 0;
+      int16_t st = 0;
+      if (!image)
+        st = exists ? w->file->RemoveAt(position) : 0;
+      else
+        st = exists ? w->file->ReplaceAt(position, *image, dup) : w->file->InsertAt(position, *image, dup);
+      if (st) return rollback(st);
+    }
+    if (!id.empty()) {
+      if (int16_t st = w->file->MarkApplied(id)) return rollback(st);
+    }
+  }
+  TransactionLog log;
+  if (!id.empty()) {
+    std::vector<LoggedFile> logged;
+    for (FileWrites* w : files) {
+      LoggedFile lf;
+      lf.path = w->file->Path();
+      for (auto& [position, image] : w->records) {
+        LoggedWrite lw;
+        lw.position = position;
+        lw.erase = !image;
+        if (image) lw.record = *image;
+        lf.writes.push_back(std::move(lw));
+      }
+      logged.push_back(std::move(lf));
+    }
+    const std::string folder = m.settings.logFolder.empty() ? FolderOf(files.front()->file->Path()) : m.settings.logFolder;
+    if (int16_t st = log.Write(folder, id, logged)) return rollback(st);
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (int16_t st = files[i]->file->CommitWrite()) {
+      if (i == 0 || id.empty()) {
+        for (size_t j = i + 1; j < files.size(); ++j) files[j]->file->RollbackWrite();
+        log.Remove();
+        return st;
+      }
+      // Some files have it: the rest comes from the log, now (the log stays for the next start
+      // should this fail too).
+      for (size_t j = i + 1; j < files.size(); ++j) files[j]->file->RollbackWrite();
+      log.Abandon();
+      m.scannedFolders.clear();
+      ReplayPending(m, m.settings.logFolder.empty() ? FolderOf(files.front()->file->Path()) : m.settings.logFolder);
+      return 0;
+    }
+  }
+  log.Remove();
+  return 0;
+}
+
+int16_t DoEnd(Manager& m, Session& s) {
+  if (!s.transaction) return kStatusEndTransactionError;
+  const int16_t st = CommitWrites(m, s);
+  // A failed End leaves no transaction open: its writes are dropped.
+  EndTransactionState(m, s);
+  return st;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Files
 
@@ -156,6 +583,8 @@ int16_t DoOpen(Manager& m, const Call& c) {
       return kStatusInvalidFunction;
   }
   const std::string canonical = Canonical(path);
+  if (!m.settings.logFolder.empty()) ReplayPending(m, m.settings.logFolder);
+  ReplayPending(m, FolderOf(canonical));
   std::shared_ptr<RecordFile> file = m.files[canonical].lock();
   if (!file) {
     std::unique_ptr<RecordFile> f;
@@ -219,6 +648,7 @@ int16_t DoStat(Handle& h, const Call& c) {
   if (c.DataCapacity() < kStatSize) return kStatusDataLengthError;
   uint32_t count = 0;
   if (int16_t st = h.file->RecordCount(count)) return st;
+  if (FileWrites* w = WritesOf(h)) count = static_cast<uint32_t>(std::max<int64_t>(0, int64_t(count) + w->countDelta));
   WriteStat(h.file->Spec(), count, c.data);
   c.SetLength(kStatSize);
   return 0;
@@ -250,11 +680,18 @@ int16_t DoStatExtended(Manager& m, Handle& h, const Call& c) {
       c.SetLength(20);
       return 0;
     }
-    case 6:  // lock holder: no record locks are held by this record manager
+    case 6: {  // the holder of the lock this handle met last
       if (n < 104) return kStatusDataLengthError;
+      const LockHolder& l = h.lastConflict;
       std::memset(c.data, 0, 104);
+      std::memcpy(c.data, l.client, 16);
+      PutU32(c.data + 16, static_cast<uint32_t>(l.flags));
+      if (l.transactionStartMs) PutU32(c.data + 20, static_cast<uint32_t>(std::max<int64_t>(0, NowMs() - l.transactionStartMs)));
+      PutU32(c.data + 28, static_cast<uint32_t>(l.level));
+      std::memcpy(c.data + 40, l.displayName, strnlen(l.displayName, sizeof l.displayName));
       c.SetLength(104);
       return 0;
+    }
     default:
       return kStatusInvalidFunction;
   }
@@ -305,7 +742,7 @@ int16_t DoDropIndex(Manager& m, Handle& h, const Call& c) {
 // ---------------------------------------------------------------------------------------------
 // Writes
 
-int16_t DoInsert(Handle& h, const Call& c) {
+int16_t DoInsert(Manager& m, Handle& h, const Call& c) {
   if (h.readOnly) return kStatusAccessDenied;
   const auto& spec = h.file->Spec();
   if (c.keyNumber >= 0 && static_cast<size_t>(c.keyNumber) >= spec.keys.size()) return kStatusInvalidKeyNumber;
@@ -315,7 +752,11 @@ int16_t DoInsert(Handle& h, const Call& c) {
   if (int16_t st = h.file->CheckLength(length)) return st;
   std::string record(reinterpret_cast<const char*>(c.data), length);
   uint32_t position = 0;
-  if (int16_t st = h.file->Insert(record, position, h.duplicate)) return st;
+  if (h.session->transaction) {
+    if (int16_t st = TransactionInsert(m, h, record, position)) return st;
+  } else if (int16_t st = h.file->Insert(record, position, h.duplicate)) {
+    return st;
+  }
   h.cursor->Stop();
   std::memcpy(c.data, record.data(), record.size());  // auto-increment values filled in
   const int key = c.keyNumber >= 0 ? c.keyNumber : -1;
@@ -333,7 +774,17 @@ int16_t DoInsert(Handle& h, const Call& c) {
   return 0;
 }
 
-int16_t DoUpdate(Handle& h, const Call& c) {
+// 84 when another client holds a lock on the record (its writes and explicit locks alike).
+int16_t CheckNotLocked(Manager& m, Handle& h, uint32_t position) {
+  LockHolder holder;
+  if (LocksOf(m, *h.session, *h.file).HeldByOther(position, holder)) {
+    h.lastConflict = holder;
+    return kStatusRecordInUse;
+  }
+  return 0;
+}
+
+int16_t DoUpdate(Manager& m, Handle& h, const Call& c) {
   if (h.readOnly) return kStatusAccessDenied;
   const auto& spec = h.file->Spec();
   if (h.position == 0) return kStatusPositionNotSet;
@@ -343,7 +794,16 @@ int16_t DoUpdate(Handle& h, const Call& c) {
   if (!spec.VariableLength() && length > spec.recordLength) length = spec.recordLength;
   if (int16_t st = h.file->CheckLength(length)) return st;
   std::string record(reinterpret_cast<const char*>(c.data), length);
-  if (int16_t st = h.file->Update(h.position, h.image, record, h.duplicate)) return st;
+  if (h.session->transaction) {
+    if (int16_t st = TransactionUpdate(m, h, record)) return st;
+  } else {
+    if (int16_t st = CheckNotLocked(m, h, h.position)) return st;
+    if (int16_t st = h.file->Update(h.position, h.image, record, h.duplicate)) return st;
+  }
+  if (h.singleLock == h.position) {  // a single lock ends with the write of its record
+    ReleaseExplicit(m, *h.session, h, h.singleLock);
+    h.singleLock = 0;
+  }
   h.cursor->Stop();
   const int key = c.keyNumber >= 0 ? c.keyNumber : h.key;
   std::string entry = key >= 0 ? h.file->EntryOf(key, reinterpret_cast<const uint8_t*>(record.data()), h.position) : "";
@@ -356,10 +816,20 @@ int16_t DoUpdate(Handle& h, const Call& c) {
   return 0;
 }
 
-int16_t DoDelete(Handle& h, const Call&) {
+int16_t DoDelete(Manager& m, Handle& h, const Call&) {
   if (h.readOnly) return kStatusAccessDenied;
   if (h.position == 0) return kStatusPositionNotSet;
-  if (int16_t st = h.file->Delete(h.position, h.image)) return st;
+  if (h.session->transaction) {
+    if (int16_t st = TransactionDelete(m, h)) return st;
+  } else {
+    if (int16_t st = CheckNotLocked(m, h, h.position)) return st;
+    if (int16_t st = h.file->Delete(h.position, h.image)) return st;
+  }
+  // A single lock on the written record ends with the write.
+  if (h.singleLock == h.position) {
+    ReleaseExplicit(m, *h.session, h, h.singleLock);
+    h.singleLock = 0;
+  }
   h.cursor->Stop();
   if (h.key >= 0) h.CurrentEntry();  // Next and Previous go on from where the record was
   h.position = 0;
@@ -411,7 +881,16 @@ int16_t DoKeyedGet(Handle& h, const Call& c) {
       break;
   }
   KeyRow row;
-  int16_t st = h.cursor->Start(key, seek, target, row);
+  Found found;
+  int16_t st;
+  if (FileWrites* w = WritesOf(h)) {
+    st = MergedSeek(h, *w, key, seek, target, found);
+    row.position = found.position;
+    row.data = found.data;
+    row.size = found.size;
+  } else {
+    st = h.cursor->Start(key, seek, target, row);
+  }
   if (c.operation == kOpGetEqual && st == 0) {
     std::string found;
     EncodeRecordKey(k, row.data, AcsMap(h.file->Spec()), found);
@@ -439,11 +918,18 @@ int16_t DoStep(Handle& h, const Call& c, bool forward) {
     h.entryPending = true;
   }
   KeyRow row;
+  Found found;
   int16_t st;
-  if (h.cursor->LiveFor(key, forward))
+  if (FileWrites* w = WritesOf(h)) {
+    st = MergedSeek(h, *w, key, forward ? Seek::kGreater : Seek::kLess, h.CurrentEntry(), found);
+    row.position = found.position;
+    row.data = found.data;
+    row.size = found.size;
+  } else if (h.cursor->LiveFor(key, forward)) {
     st = h.cursor->Step(row);
-  else
+  } else {
     st = h.cursor->Start(key, forward ? Seek::kGreater : Seek::kLess, h.CurrentEntry(), row);
+  }
   if (st) return st;
   return Deliver(h, c, key, row);
 }
@@ -456,17 +942,105 @@ int16_t DoGetPosition(Handle& h, const Call& c) {
   return 0;
 }
 
-int16_t DoGetDirect(Handle& h, const Call& c) {
+// Takes an explicit lock for a read with a lock bias. Waiting locks poll with the record
+// manager's lock released, so the holder can go on; a holder that cannot go on while this client
+// waits (one on the same thread, or one waiting, directly or through others, for this client)
+// answers 78 at once, and the wait ends with 84 after the configured bound.
+int16_t TakeExplicitLock(Manager& m, Handle*& hp, const Call& c, uint32_t position, uint16_t bias) {
+  const bool wait = bias == kSingleWaitLock || bias == kMultipleWaitLock;
+  const bool single = bias == kSingleWaitLock || bias == kSingleNoWaitLock;
+  if (single ? !hp->multipleLocks.empty() : hp->singleLock != 0) return 93;  // incompatible lock type
+  const uint32_t handleId = hp->id;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m.settings.lockWaitMilliseconds);
+  int pause = 1;
+  for (;;) {
+    Handle& h = *hp;
+    LockHolder holder;
+    int16_t st = LocksOf(m, *h.session, *h.file).TryLock(position, kLockExplicit, holder);
+    if (st == 0) {
+      if (single) {
+        if (h.singleLock && h.singleLock != position) ReleaseExplicit(m, *h.session, h, h.singleLock);
+        h.singleLock = position;
+      } else {
+        h.multipleLocks.insert(position);
+      }
+      h.session->waitingFor = nullptr;
+      return 0;
+    }
+    if (st != kStatusRecordInUse) return st;
+    h.lastConflict = holder;
+    if (!wait || std::chrono::steady_clock::now() >= deadline) {
+      h.session->waitingFor = nullptr;
+      return kStatusRecordInUse;
+    }
+    // A holder in this process: find its session.
+    const Session* other = nullptr;
+    if (holder.pid == ::getpid()) {
+      ClientKey k;
+      std::memcpy(k.data(), holder.client, 16);
+      auto it = m.sessions.find(k);
+      if (it != m.sessions.end()) other = it->second.get();
+    }
+    if (other) {
+      if (other->thread == std::this_thread::get_id()) return kStatusDeadlock;
+      for (const Session* s = other; s; s = s->waitingFor)
+        if (s == h.session) return kStatusDeadlock;
+    }
+    h.session->waitingFor = other;
+    tCallLock->unlock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+    tCallLock->lock();
+    pause = std::min(pause * 2, 50);
+    auto again = m.handles.find(handleId);
+    if (again == m.handles.end() || again->second->session->client != c.client) return kStatusFileNotOpen;
+    hp = again->second;
+  }
+}
+
+int16_t DoGetDirect(Manager& m, Handle* h, const Call& c, uint16_t bias) {
   if (c.DataCapacity() < 4) return kStatusDataLengthError;
-  if (int16_t st = CheckKey(h, c)) return st;
+  if (int16_t st = CheckKey(*h, c)) return st;
   const uint32_t position = GetU32(c.data);
   std::string record;
-  if (int16_t st = h.file->Read(position, record)) return st;
+  if (int16_t st = CurrentImage(*h, WritesOf(*h), position, record)) return st;
   if (c.DataCapacity() < record.size()) return kStatusDataLengthError;
-  h.cursor->Stop();
+  if (bias) {
+    if (int16_t st = TakeExplicitLock(m, h, c, position, bias)) return st;
+    // The record may have changed while this client waited.
+    if (int16_t st = CurrentImage(*h, WritesOf(*h), position, record)) return st;
+    if (c.DataCapacity() < record.size()) return kStatusDataLengthError;
+  }
+  h->cursor->Stop();
   const int key = c.keyNumber;
-  std::string entry = h.file->EntryOf(key, reinterpret_cast<const uint8_t*>(record.data()), position);
-  TakeRecord(h, c, key, entry, position, reinterpret_cast<const uint8_t*>(record.data()), record.size());
+  std::string entry = h->file->EntryOf(key, reinterpret_cast<const uint8_t*>(record.data()), position);
+  TakeRecord(*h, c, key, entry, position, reinterpret_cast<const uint8_t*>(record.data()), record.size());
+  return 0;
+}
+
+// Unlock: key number -1 frees the multiple lock on the position in the data buffer, -2 every
+// multiple lock of the handle, any other the single lock. A lock that is not held answers 0.
+int16_t DoUnlock(Manager& m, Handle& h, const Call& c) {
+  if (c.keyNumber == -1) {
+    if (c.DataCapacity() < 4) return kStatusDataLengthError;
+    const uint32_t position = GetU32(c.data);
+    if (h.multipleLocks.erase(position)) ReleaseExplicit(m, *h.session, h, position);
+    else if (h.singleLock == position) {
+      ReleaseExplicit(m, *h.session, h, position);
+      h.singleLock = 0;
+    }
+    return 0;
+  }
+  if (c.keyNumber == -2) {
+    for (uint32_t p : std::set<uint32_t>(h.multipleLocks)) {
+      h.multipleLocks.erase(p);
+      ReleaseExplicit(m, *h.session, h, p);
+    }
+    return 0;
+  }
+  if (h.singleLock) {
+    ReleaseExplicit(m, *h.session, h, h.singleLock);
+    h.singleLock = 0;
+  }
   return 0;
 }
 
@@ -575,7 +1149,24 @@ int16_t DoExtendedGet(Handle& h, const Call& c) {
     more = consider(current);
     h.cursor->Stop();
   }
-  if (more) {
+  if (more && WritesOf(h)) {
+    // Inside a transaction with writes to this file: seek the merged view record by record.
+    FileWrites& w = *WritesOf(h);
+    std::string from = h.CurrentEntry();
+    Found found;
+    while ((st = MergedSeek(h, w, key, forward ? Seek::kGreater : Seek::kLess, from, found)) == 0) {
+      from = h.file->EntryOf(key, found.data, found.position);
+      KeyRow r;
+      r.position = found.position;
+      r.data = found.data;
+      r.size = found.size;
+      if (!consider(r)) break;
+    }
+    if (st == kStatusEndOfFile)
+      status = kStatusEndOfFile;
+    else if (st != 0)
+      return st;
+  } else if (more) {
     if (h.cursor->LiveFor(key, forward) && !request.useCurrent)
       st = h.cursor->Step(row);
     else
@@ -606,7 +1197,27 @@ int16_t DoExtendedGet(Handle& h, const Call& c) {
 // ---------------------------------------------------------------------------------------------
 
 int16_t Dispatch(Manager& m, const Call& c) {
-  switch (c.operation) {
+  auto known = m.sessions.find(c.client);
+  if (known != m.sessions.end()) known->second->thread = std::this_thread::get_id();
+  uint16_t operation = c.operation;
+  uint16_t bias = 0;
+  if (operation >= 100 && operation < 500) {
+    // Locks are taken by Get Direct (the only locking read the engine issues).
+    if (operation % 100 != kOpGetDirect) return kStatusInvalidFunction;
+    bias = static_cast<uint16_t>(operation - kOpGetDirect);
+    operation = kOpGetDirect;
+  }
+  switch (operation) {
+    case kOpBeginTransaction:
+    case kOpBeginTransaction + kConcurrentTransactionBias: {
+      Session& s = SessionOf(m, c.client);
+      s.thread = std::this_thread::get_id();
+      return DoBegin(m, s);
+    }
+    case kOpEndTransaction:
+      return known == m.sessions.end() ? int16_t(kStatusEndTransactionError) : DoEnd(m, *known->second);
+    case kOpAbortTransaction:
+      return known == m.sessions.end() ? int16_t(kStatusTransactionError) : DoAbort(m, *known->second);
     case kOpOpen:
       return DoOpen(m, c);
     case kOpCreate:
@@ -626,17 +1237,17 @@ int16_t Dispatch(Manager& m, const Call& c) {
     h->entry.clear();
     h->entryPending = false;
   }
-  switch (c.operation) {
+  switch (operation) {
     case kOpClose:
       CloseHandle(m, h);
       std::memset(c.block, 0, 8);
       return 0;
     case kOpInsert:
-      return DoInsert(*h, c);
+      return DoInsert(m, *h, c);
     case kOpUpdate:
-      return DoUpdate(*h, c);
+      return DoUpdate(m, *h, c);
     case kOpDelete:
-      return DoDelete(*h, c);
+      return DoDelete(m, *h, c);
     case kOpGetEqual:
     case kOpGetGreater:
     case kOpGetGreaterOrEqual:
@@ -652,9 +1263,9 @@ int16_t Dispatch(Manager& m, const Call& c) {
     case kOpGetPosition:
       return DoGetPosition(*h, c);
     case kOpGetDirect:
-      return DoGetDirect(*h, c);
+      return DoGetDirect(m, h, c, bias);
     case kOpUnlock:
-      return 0;  // nothing is locked
+      return DoUnlock(m, *h, c);
     case kOpSetOwner:
       return DoSetOwner(*h, c);
     case kOpCreateSupplementalIndex:
@@ -680,7 +1291,10 @@ int16_t Dispatch(Manager& m, const Call& c) {
 void ConfigureRecordManager(const RecordManagerSettings& settings) {
   Manager& m = TheManager();
   std::lock_guard<std::mutex> lock(m.mutex);
+  const std::string name = m.settings.displayName;
   m.settings = settings;
+  if (m.settings.displayName.empty()) m.settings.displayName = name;
+  m.scannedFolders.clear();  // a new log folder is replayed at the next open
 }
 
 RecordManagerSettings CurrentRecordManagerSettings() {
@@ -703,8 +1317,11 @@ int16_t BTRCALLID(uint16_t operation, void* positionBlock, void* dataBuffer, uin
   if (clientId) std::memcpy(c.client.data(), clientId, c.client.size());
   Manager& m = TheManager();
   try {
-    std::lock_guard<std::mutex> lock(m.mutex);
-    return Dispatch(m, c);
+    std::unique_lock<std::mutex> lock(m.mutex);
+    tCallLock = &lock;
+    const int16_t st = Dispatch(m, c);
+    tCallLock = nullptr;
+    return st;
   } catch (const std::bad_alloc&) {
     return kStatusNoMemory;
   } catch (...) {

@@ -110,6 +110,7 @@ constexpr uint32_t kMaxVariablePart = 2000;
 struct RecordManagerSettings {
   std::string logFolder;            // transaction log folder; empty: the data directory's root
   uint32_t lockWaitMilliseconds = 600000;  // bound of a waiting lock before 84 is answered
+  std::string displayName;          // shown to clients that meet this process's locks
 };
 void ConfigureRecordManager(const RecordManagerSettings& settings);
 RecordManagerSettings CurrentRecordManagerSettings();

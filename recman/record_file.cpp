@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <cstdint>
 
 #include "recman/key_encoding.h"
 #include "recman/operations.h"
@@ -575,9 +576,8 @@ int16_t RecordFile::FillAutoIncrement(std::string& record) {
     auto* p = reinterpret_cast<uint8_t*>(record.data()) + g.position - 1;
     int64_t value = static_cast<int64_t>(ReadUnsigned(p, g.length));
     if (g.length < 8 && (value >> (8 * g.length - 1)) & 1) value -= int64_t(1) << (8 * g.length);  // sign
-    sqlite3_stmt* s = nullptr;
     if (value == 0) {
-      s = readAutoInc_->get();
+      sqlite3_stmt* s = readAutoInc_->get();
       ResetGuard rg{s};
       sqlite3_bind_int(s, 1, static_cast<int>(k));
       sqlite3_bind_int(s, 2, i);
@@ -587,12 +587,6 @@ int16_t RecordFile::FillAutoIncrement(std::string& record) {
       if (value > limit) return 55;  // auto-increment exhausted
       for (int b = 0; b < g.length; ++b) p[b] = static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * b));
     }
-    s = writeAutoInc_->get();
-    ResetGuard wg{s};
-    sqlite3_bind_int(s, 1, static_cast<int>(k));
-    sqlite3_bind_int(s, 2, i);
-    sqlite3_bind_int64(s, 3, value);
-    if (int rc = Run(s)) return StorageStatus(rc);
   }
   return 0;
 }
@@ -623,6 +617,183 @@ int16_t RecordFile::InsertEntries(const uint8_t* record, uint32_t position, Dupl
   return 0;
 }
 
+int16_t RecordFile::RaiseAutoIncrement(const uint8_t* record) {
+  for (size_t k = 0; k < spec_.keys.size(); ++k) {
+    const int i = spec_.keys[k].AutoIncrementSegment();
+    if (i < 0) continue;
+    const Segment& g = spec_.keys[k].segments[static_cast<size_t>(i)];
+    int64_t value = static_cast<int64_t>(ReadUnsigned(record + g.position - 1, g.length));
+    if (g.length < 8 && (value >> (8 * g.length - 1)) & 1) continue;  // negative values raise nothing
+    sqlite3_stmt* s = writeAutoInc_->get();
+    ResetGuard wg{s};
+    sqlite3_bind_int(s, 1, static_cast<int>(k));
+    sqlite3_bind_int(s, 2, i);
+    sqlite3_bind_int64(s, 3, value);
+    if (int rc = Run(s)) return StorageStatus(rc);
+  }
+  return 0;
+}
+
+int16_t RecordFile::AdjustMeta(int delta, uint32_t position) {
+  sqlite3_stmt* s = updateMeta_->get();
+  ResetGuard g{s};
+  sqlite3_bind_int(s, 1, delta);
+  sqlite3_bind_int64(s, 2, position);
+  if (int rc = Run(s)) return StorageStatus(rc);
+  return 0;
+}
+
+int16_t RecordFile::InsertAt(uint32_t position, const std::string& record, DuplicateInfo& dup) {
+  if (int16_t st = CheckLength(record.size())) return st;
+  {
+    sqlite3_stmt* s = insertRecord_->get();
+    ResetGuard g{s};
+    sqlite3_bind_int64(s, 1, position);
+    sqlite3_bind_blob(s, 2, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
+    if (int rc = Run(s)) return StorageStatus(rc) == kStatusDuplicateKey ? int16_t(kStatusIoError) : StorageStatus(rc);
+  }
+  const auto* rec = reinterpret_cast<const uint8_t*>(record.data());
+  if (int16_t st = InsertEntries(rec, position, dup)) return st;
+  if (int16_t st = RaiseAutoIncrement(rec)) return st;
+  return AdjustMeta(1, position);
+}
+
+int16_t RecordFile::ReplaceAt(uint32_t position, const std::string& record, DuplicateInfo& dup) {
+  if (int16_t st = CheckLength(record.size())) return st;
+  std::string stored;
+  if (int16_t st = Read(position, stored)) return st;
+  const auto* oldRec = reinterpret_cast<const uint8_t*>(stored.data());
+  const auto* newRec = reinterpret_cast<const uint8_t*>(record.data());
+  for (size_t k = 0; k < spec_.keys.size(); ++k) {
+    std::string before = EntryOf(static_cast<int>(k), oldRec, position);
+    std::string after = EntryOf(static_cast<int>(k), newRec, position);
+    if (before == after) continue;
+    sqlite3_stmt* s = deleteEntry_->get();
+    ResetGuard g{s};
+    sqlite3_bind_int(s, 1, static_cast<int>(k));
+    sqlite3_bind_blob(s, 2, before.data(), static_cast<int>(before.size()), SQLITE_STATIC);
+    if (int rc = Run(s)) return StorageStatus(rc);
+    sqlite3_stmt* in = insertEntry_->get();
+    ResetGuard ig{in};
+    sqlite3_bind_int(in, 1, static_cast<int>(k));
+    sqlite3_bind_blob(in, 2, after.data(), static_cast<int>(after.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(in, 3, position);
+    int rc = sqlite3_step(in);
+    if (rc != SQLITE_DONE) {
+      if ((rc & 0xFF) == SQLITE_CONSTRAINT) {
+        sqlite3_reset(in);
+        dup.key = static_cast<int32_t>(k);
+        uint32_t holder = 0;
+        EntryHolder(static_cast<int>(k), after, holder);
+        dup.position = holder;
+        return kStatusDuplicateKey;
+      }
+      return StorageStatus(rc);
+    }
+  }
+  if (int16_t st = RaiseAutoIncrement(newRec)) return st;
+  {
+    sqlite3_stmt* s = updateRecord_->get();
+    ResetGuard g{s};
+    sqlite3_bind_int64(s, 1, position);
+    sqlite3_bind_blob(s, 2, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
+    if (int rc = Run(s)) return StorageStatus(rc);
+  }
+  return AdjustMeta(0, 0);
+}
+
+int16_t RecordFile::RemoveAt(uint32_t position) {
+  std::string stored;
+  if (int16_t st = Read(position, stored)) return st;
+  for (size_t k = 0; k < spec_.keys.size(); ++k) {
+    std::string e = EntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(stored.data()), position);
+    sqlite3_stmt* s = deleteEntry_->get();
+    ResetGuard g{s};
+    sqlite3_bind_int(s, 1, static_cast<int>(k));
+    sqlite3_bind_blob(s, 2, e.data(), static_cast<int>(e.size()), SQLITE_STATIC);
+    if (int rc = Run(s)) return StorageStatus(rc);
+  }
+  {
+    sqlite3_stmt* s = deleteRecord_->get();
+    ResetGuard g{s};
+    sqlite3_bind_int64(s, 1, position);
+    if (int rc = Run(s)) return StorageStatus(rc);
+  }
+  return AdjustMeta(-1, 0);
+}
+
+int16_t RecordFile::EntryHolder(int key, std::string_view entry, uint32_t& position) {
+  sqlite3_stmt* h = entryHolder_->get();
+  ResetGuard hg{h};
+  sqlite3_bind_int(h, 1, key);
+  sqlite3_bind_blob(h, 2, entry.data(), static_cast<int>(entry.size()), SQLITE_STATIC);
+  int rc = sqlite3_step(h);
+  if (rc == SQLITE_ROW) {
+    position = static_cast<uint32_t>(sqlite3_column_int64(h, 0));
+    return 0;
+  }
+  return rc == SQLITE_DONE ? int16_t(kStatusKeyNotFound) : StorageStatus(rc);
+}
+
+int16_t RecordFile::AutoIncrementHigh(int key, int segment, int64_t& high) {
+  sqlite3_stmt* s = readAutoInc_->get();
+  ResetGuard rg{s};
+  sqlite3_bind_int(s, 1, key);
+  sqlite3_bind_int(s, 2, segment);
+  if (sqlite3_step(s) != SQLITE_ROW) return kStatusIoError;
+  high = sqlite3_column_int64(s, 0);
+  return 0;
+}
+
+int16_t RecordFile::ReservePositions(uint32_t count, uint32_t& first) {
+  if (int16_t st = Begin()) return st;
+  int64_t high;
+  {
+    sqlite3_stmt* s = readMeta_->get();
+    ResetGuard g{s};
+    if (sqlite3_step(s) != SQLITE_ROW) {
+      sqlite3_reset(s);
+      Rollback();
+      return kStatusIoError;
+    }
+    high = sqlite3_column_int64(s, 1);
+  }
+  if (high < 0 || high + count > kMaxPosition) {
+    Rollback();
+    return kStatusFileFull;
+  }
+  if (int16_t st = AdjustMeta(0, static_cast<uint32_t>(high + count))) {
+    Rollback();
+    return st;
+  }
+  if (int16_t st = Commit()) return st;
+  first = static_cast<uint32_t>(high) + 1;
+  return 0;
+}
+
+int16_t RecordFile::BeginWrite() { return Begin(); }
+int16_t RecordFile::CommitWrite() { return Commit(); }
+void RecordFile::RollbackWrite() { Rollback(); }
+
+int16_t RecordFile::MarkApplied(const std::string& id) {
+  int rc = Exec(db_,
+                "CREATE TABLE IF NOT EXISTS applied_transactions(id TEXT PRIMARY KEY, applied_at INTEGER NOT NULL);"
+                "DELETE FROM applied_transactions WHERE applied_at < strftime('%s','now') - 604800;");
+  if (rc != SQLITE_OK) return StorageStatus(rc);
+  Statement s(db_, "INSERT OR IGNORE INTO applied_transactions(id, applied_at) VALUES (?1, strftime('%s','now'))");
+  if (!s) return kStatusIoError;
+  sqlite3_bind_text(s.get(), 1, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
+  if (int r = Run(s.get())) return StorageStatus(r);
+  return 0;
+}
+
+bool RecordFile::IsApplied(const std::string& id) {
+  Statement s(db_, "SELECT 1 FROM applied_transactions WHERE id = ?1");
+  if (!s) return false;  // no table: nothing was ever applied through a log
+  sqlite3_bind_text(s.get(), 1, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
+  return sqlite3_step(s.get()) == SQLITE_ROW;
+}
+
 int16_t RecordFile::Insert(std::string& record, uint32_t& position, DuplicateInfo& dup) {
   if (int16_t st = CheckLength(record.size())) return st;
   if (int16_t st = Begin()) return st;
@@ -640,23 +811,18 @@ int16_t RecordFile::Insert(std::string& record, uint32_t& position, DuplicateInf
     next = static_cast<uint32_t>(high) + 1;
   }
   if (int16_t st = FillAutoIncrement(record)) return fail(st);
-  {
-    sqlite3_stmt* s = insertRecord_->get();
-    ResetGuard g{s};
-    sqlite3_bind_int64(s, 1, next);
-    sqlite3_bind_blob(s, 2, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
-    if (int rc = Run(s)) return fail(StorageStatus(rc) == kStatusDuplicateKey ? int16_t(kStatusIoError) : StorageStatus(rc));
-  }
-  if (int16_t st = InsertEntries(reinterpret_cast<const uint8_t*>(record.data()), next, dup)) return fail(st);
-  {
-    sqlite3_stmt* s = updateMeta_->get();
-    ResetGuard g{s};
-    sqlite3_bind_int(s, 1, 1);
-    sqlite3_bind_int64(s, 2, next);
-    if (int rc = Run(s)) return fail(StorageStatus(rc));
-  }
+  if (int16_t st = InsertAt(next, record, dup)) return fail(st);
   if (int16_t st = Commit()) return st;
   position = next;
+  return 0;
+}
+
+int16_t RecordFile::CheckModifiable(const uint8_t* oldRec, const uint8_t* newRec, uint32_t position) const {
+  for (size_t k = 0; k < spec_.keys.size(); ++k) {
+    if (spec_.keys[k].Modifiable()) continue;
+    if (EntryOf(static_cast<int>(k), oldRec, position) != EntryOf(static_cast<int>(k), newRec, position))
+      return kStatusModifiableKeyError;
+  }
   return 0;
 }
 
@@ -670,66 +836,10 @@ int16_t RecordFile::Update(uint32_t position, const std::string& expected, std::
   std::string stored;
   if (int16_t st = Read(position, stored)) return fail(st);
   if (stored != expected) return fail(kStatusConflict);
-  const auto* oldRec = reinterpret_cast<const uint8_t*>(stored.data());
-  const auto* newRec = reinterpret_cast<const uint8_t*>(record.data());
-  for (size_t k = 0; k < spec_.keys.size(); ++k) {
-    std::string before = EntryOf(static_cast<int>(k), oldRec, position);
-    std::string after = EntryOf(static_cast<int>(k), newRec, position);
-    if (before == after) continue;
-    if (!spec_.keys[k].Modifiable()) return fail(kStatusModifiableKeyError);
-    sqlite3_stmt* s = deleteEntry_->get();
-    ResetGuard g{s};
-    sqlite3_bind_int(s, 1, static_cast<int>(k));
-    sqlite3_bind_blob(s, 2, before.data(), static_cast<int>(before.size()), SQLITE_STATIC);
-    if (int rc = Run(s)) return fail(StorageStatus(rc));
-    sqlite3_stmt* in = insertEntry_->get();
-    ResetGuard ig{in};
-    sqlite3_bind_int(in, 1, static_cast<int>(k));
-    sqlite3_bind_blob(in, 2, after.data(), static_cast<int>(after.size()), SQLITE_STATIC);
-    sqlite3_bind_int64(in, 3, position);
-    int rc = sqlite3_step(in);
-    if (rc != SQLITE_DONE) {
-      if ((rc & 0xFF) == SQLITE_CONSTRAINT) {
-        sqlite3_reset(in);
-        sqlite3_stmt* h = entryHolder_->get();
-        ResetGuard hg{h};
-        sqlite3_bind_int(h, 1, static_cast<int>(k));
-        sqlite3_bind_blob(h, 2, after.data(), static_cast<int>(after.size()), SQLITE_STATIC);
-        dup.key = static_cast<int32_t>(k);
-        dup.position = sqlite3_step(h) == SQLITE_ROW ? static_cast<uint32_t>(sqlite3_column_int64(h, 0)) : 0;
-        return fail(kStatusDuplicateKey);
-      }
-      return fail(StorageStatus(rc));
-    }
-  }
-  // Auto-increment values written by an update still raise the high-water mark.
-  for (size_t k = 0; k < spec_.keys.size(); ++k) {
-    const int i = spec_.keys[k].AutoIncrementSegment();
-    if (i < 0) continue;
-    const Segment& g = spec_.keys[k].segments[static_cast<size_t>(i)];
-    int64_t value = static_cast<int64_t>(ReadUnsigned(newRec + g.position - 1, g.length));
-    if (g.length < 8 && (value >> (8 * g.length - 1)) & 1) continue;
-    sqlite3_stmt* s = writeAutoInc_->get();
-    ResetGuard wg{s};
-    sqlite3_bind_int(s, 1, static_cast<int>(k));
-    sqlite3_bind_int(s, 2, i);
-    sqlite3_bind_int64(s, 3, value);
-    if (int rc = Run(s)) return fail(StorageStatus(rc));
-  }
-  {
-    sqlite3_stmt* s = updateRecord_->get();
-    ResetGuard g{s};
-    sqlite3_bind_int64(s, 1, position);
-    sqlite3_bind_blob(s, 2, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
-    if (int rc = Run(s)) return fail(StorageStatus(rc));
-  }
-  {
-    sqlite3_stmt* s = updateMeta_->get();
-    ResetGuard g{s};
-    sqlite3_bind_int(s, 1, 0);
-    sqlite3_bind_int64(s, 2, 0);
-    if (int rc = Run(s)) return fail(StorageStatus(rc));
-  }
+  if (int16_t st = CheckModifiable(reinterpret_cast<const uint8_t*>(stored.data()),
+                                   reinterpret_cast<const uint8_t*>(record.data()), position))
+    return fail(st);
+  if (int16_t st = ReplaceAt(position, record, dup)) return fail(st);
   return Commit();
 }
 
@@ -742,27 +852,7 @@ int16_t RecordFile::Delete(uint32_t position, const std::string& expected) {
   std::string stored;
   if (int16_t st = Read(position, stored)) return fail(st);
   if (stored != expected) return fail(kStatusConflict);
-  for (size_t k = 0; k < spec_.keys.size(); ++k) {
-    std::string e = EntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(stored.data()), position);
-    sqlite3_stmt* s = deleteEntry_->get();
-    ResetGuard g{s};
-    sqlite3_bind_int(s, 1, static_cast<int>(k));
-    sqlite3_bind_blob(s, 2, e.data(), static_cast<int>(e.size()), SQLITE_STATIC);
-    if (int rc = Run(s)) return fail(StorageStatus(rc));
-  }
-  {
-    sqlite3_stmt* s = deleteRecord_->get();
-    ResetGuard g{s};
-    sqlite3_bind_int64(s, 1, position);
-    if (int rc = Run(s)) return fail(StorageStatus(rc));
-  }
-  {
-    sqlite3_stmt* s = updateMeta_->get();
-    ResetGuard g{s};
-    sqlite3_bind_int(s, 1, -1);
-    sqlite3_bind_int64(s, 2, 0);
-    if (int rc = Run(s)) return fail(StorageStatus(rc));
-  }
+  if (int16_t st = RemoveAt(position)) return fail(st);
   return Commit();
 }
 

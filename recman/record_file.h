@@ -126,6 +126,29 @@ class RecordFile {
   int16_t Update(uint32_t position, const std::string& expected, std::string& record, DuplicateInfo& dup);
   int16_t Delete(uint32_t position, const std::string& expected);
 
+  // Building blocks of a storage transaction, for applying a client transaction's writes (and
+  // replaying them from the transaction log): each assumes BeginWrite succeeded and leaves the
+  // commit or rollback to the caller. InsertAt takes a position reserved before.
+  int16_t BeginWrite();
+  int16_t CommitWrite();
+  void RollbackWrite();
+  int16_t InsertAt(uint32_t position, const std::string& record, DuplicateInfo& dup);
+  int16_t ReplaceAt(uint32_t position, const std::string& record, DuplicateInfo& dup);
+  int16_t RemoveAt(uint32_t position);
+  // Records in the file, inside the storage transaction, that the logged transaction `id` is
+  // applied; IsApplied asks it (replay skips files that have it).
+  int16_t MarkApplied(const std::string& id);
+  bool IsApplied(const std::string& id);
+
+  // Reserves `count` positions for a transaction's inserts in a short storage transaction.
+  int16_t ReservePositions(uint32_t count, uint32_t& first);
+  // The position holding `entry` on key `key`: 0, or 4 when none.
+  int16_t EntryHolder(int key, std::string_view entry, uint32_t& position);
+  // The persistent auto-increment high-water mark of a key's segment.
+  int16_t AutoIncrementHigh(int key, int segment, int64_t& high);
+  // 10 when a key without the modifiable flag differs between the two records.
+  int16_t CheckModifiable(const uint8_t* oldRecord, const uint8_t* newRecord, uint32_t position) const;
+
   // Keys: adds a supplemental key at the end (5 when existing records collide on it), drops key k
   // (later keys move down one number). Both answer 0 or a status.
   int16_t AddKey(const KeyDef& key, const std::optional<std::array<uint8_t, kAcsSize>>& acs);
@@ -157,6 +180,8 @@ class RecordFile {
   void Rollback();
   int16_t InsertEntries(const uint8_t* record, uint32_t position, DuplicateInfo& dup);
   int16_t FillAutoIncrement(std::string& record);
+  int16_t RaiseAutoIncrement(const uint8_t* record);
+  int16_t AdjustMeta(int delta, uint32_t position);
   void PrepareStatements();
 
   std::string path_;

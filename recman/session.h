@@ -6,8 +6,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "recman/lock_table.h"
 #include "recman/record_file.h"
 
 namespace recman {
@@ -34,6 +39,11 @@ struct Handle {
   std::string image;
   DuplicateInfo duplicate;
 
+  // Explicit locks taken through this handle: one single-record lock, or several multiple ones.
+  uint32_t singleLock = 0;
+  std::set<uint32_t> multipleLocks;
+  LockHolder lastConflict;  // holder of the last lock met (Stat Extended sub-function 6)
+
   // The key entry of the currency, computed when first needed (walks that stay live never need
   // it).
   const std::string& CurrentEntry() {
@@ -51,9 +61,36 @@ struct Handle {
 
 using ClientKey = std::array<uint8_t, 16>;
 
+// A client transaction's writes to one file: the final image of every record it wrote (none for
+// a deleted one) and, per key, the entries of the records it wrote that exist, so that the
+// client's own reads merge them with the stored data in key order.
+struct FileWrites {
+  std::shared_ptr<RecordFile> file;
+  std::map<uint32_t, std::optional<std::string>> records;
+  std::vector<std::map<std::string, uint32_t>> entries;
+  std::map<std::pair<int, int>, int64_t> autoIncrement;  // (key, segment) -> highest value given
+  int64_t countDelta = 0;
+  uint32_t nextReserved = 0;  // positions reserved for inserts: [nextReserved, endReserved)
+  uint32_t endReserved = 0;
+
+  std::map<std::string, uint32_t>& EntriesOf(int key) {
+    if (entries.size() <= static_cast<size_t>(key)) entries.resize(static_cast<size_t>(key) + 1);
+    return entries[static_cast<size_t>(key)];
+  }
+};
+
+struct Transaction {
+  std::map<std::string, FileWrites> files;  // by file path, so that commits go in one order
+  int64_t startMs = 0;
+};
+
 struct Session {
   ClientKey client{};
   std::map<uint32_t, std::unique_ptr<Handle>> handles;
+  std::unique_ptr<Transaction> transaction;
+  std::map<std::string, std::unique_ptr<ClientLocks>> locks;  // by lock-file path
+  std::thread::id thread;            // thread of the latest call
+  const Session* waitingFor = nullptr;  // holder this session waits on (same process)
 };
 
 }  // namespace recman

@@ -1,0 +1,198 @@
+// Log file layout: "ZVTXLOG1", file count, per file (path, writes: erase flag, position, record),
+// a 64-bit FNV-1a checksum of everything before it, "ZVTXEND1". A log is written under a ".tmp"
+// name, synced, locked and renamed, so a published log is always complete; its writer holds an
+// open-file-description lock on it, which the kernel drops when the writer dies.
+#include "recman/transaction_log.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "recman/operations.h"
+
+namespace recman {
+namespace {
+
+constexpr char kMagic[] = "ZVTXLOG1";
+constexpr char kEnd[] = "ZVTXEND1";
+constexpr char kSuffix[] = ".txlog";
+
+uint64_t Fnv(const std::string& s, size_t n) {
+  uint64_t h = 1469598103934665603ull;
+  for (size_t i = 0; i < n; ++i) {
+    h ^= static_cast<uint8_t>(s[i]);
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+void Put32(std::string& s, uint32_t v) { s.append(reinterpret_cast<const char*>(&v), 4); }
+
+bool TryLockWhole(int fd) {
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+bool SyncDirectory(const std::string& folder) {
+  int d = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (d < 0) return false;
+  const bool ok = ::fsync(d) == 0;
+  ::close(d);
+  return ok;
+}
+
+bool WriteAll(int fd, const std::string& s) {
+  size_t done = 0;
+  while (done < s.size()) {
+    ssize_t n = ::write(fd, s.data() + done, s.size() - done);
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Parses a whole log; false when it is incomplete or damaged.
+bool Parse(const std::string& s, std::vector<LoggedFile>& files) {
+  const size_t tail = 8 + 8;
+  if (s.size() < 8 + 4 + tail || s.compare(0, 8, kMagic) != 0 || s.compare(s.size() - 8, 8, kEnd) != 0) return false;
+  uint64_t sum;
+  std::memcpy(&sum, s.data() + s.size() - tail, 8);
+  if (sum != Fnv(s, s.size() - tail)) return false;
+  size_t at = 8;
+  const size_t end = s.size() - tail;
+  auto get32 = [&](uint32_t& v) {
+    if (at + 4 > end) return false;
+    std::memcpy(&v, s.data() + at, 4);
+    at += 4;
+    return true;
+  };
+  uint32_t count;
+  if (!get32(count)) return false;
+  for (uint32_t f = 0; f < count; ++f) {
+    LoggedFile file;
+    uint32_t len, writes;
+    if (!get32(len) || at + len > end) return false;
+    file.path.assign(s, at, len);
+    at += len;
+    if (!get32(writes)) return false;
+    for (uint32_t w = 0; w < writes; ++w) {
+      LoggedWrite lw;
+      uint32_t erase, rlen;
+      if (!get32(erase) || !get32(lw.position) || !get32(rlen) || at + rlen > end) return false;
+      lw.erase = erase != 0;
+      lw.record.assign(s, at, rlen);
+      at += rlen;
+      file.writes.push_back(std::move(lw));
+    }
+    files.push_back(std::move(file));
+  }
+  return at == end;
+}
+
+}  // namespace
+
+TransactionLog::~TransactionLog() { Abandon(); }
+
+std::string TransactionLog::NewId() {
+  static std::atomic<uint64_t> counter{0};
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return "recman-" + std::to_string(::getpid()) + "-" + std::to_string(ts.tv_sec) + std::to_string(ts.tv_nsec) +
+         "-" + std::to_string(++counter);
+}
+
+int16_t TransactionLog::Write(const std::string& folder, const std::string& id, const std::vector<LoggedFile>& files) {
+  std::string s(kMagic, 8);
+  Put32(s, static_cast<uint32_t>(files.size()));
+  for (const LoggedFile& f : files) {
+    Put32(s, static_cast<uint32_t>(f.path.size()));
+    s += f.path;
+    Put32(s, static_cast<uint32_t>(f.writes.size()));
+    for (const LoggedWrite& w : f.writes) {
+      Put32(s, w.erase ? 1 : 0);
+      Put32(s, w.position);
+      Put32(s, static_cast<uint32_t>(w.record.size()));
+      s += w.record;
+    }
+  }
+  const uint64_t sum = Fnv(s, s.size());
+  s.append(reinterpret_cast<const char*>(&sum), 8);
+  s.append(kEnd, 8);
+
+  const std::string final = folder + "/" + id + kSuffix;
+  const std::string temp = final + ".tmp";
+  int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return kStatusIoError;
+  if (!TryLockWhole(fd) || !WriteAll(fd, s) || ::fdatasync(fd) != 0 || ::rename(temp.c_str(), final.c_str()) != 0 ||
+      !SyncDirectory(folder)) {
+    ::unlink(temp.c_str());
+    ::close(fd);
+    return kStatusIoError;
+  }
+  fd_ = fd;
+  path_ = final;
+  return 0;
+}
+
+void TransactionLog::Remove() {
+  if (fd_ < 0) return;
+  ::unlink(path_.c_str());  // unlinked while still locked: no replayer can take it up
+  ::close(fd_);
+  fd_ = -1;
+}
+
+void TransactionLog::Abandon() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+}
+
+void ReplayLogs(const std::string& folder,
+                const std::function<int16_t(const std::string& id, const LoggedFile& file)>& apply) {
+  DIR* d = ::opendir(folder.c_str());
+  if (d == nullptr) return;
+  std::vector<std::string> names;
+  while (dirent* e = ::readdir(d)) {
+    const std::string n = e->d_name;
+    if (n.rfind("recman-", 0) == 0 && n.find(kSuffix) != std::string::npos) names.push_back(n);
+  }
+  ::closedir(d);
+  for (const std::string& n : names) {
+    const std::string path = folder + "/" + n;
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (!TryLockWhole(fd)) {  // its writer is alive
+      ::close(fd);
+      continue;
+    }
+    const bool temp = n.size() > 4 && n.compare(n.size() - 4, 4, ".tmp") == 0;
+    if (temp) {  // a writer died before publishing: nothing was applied
+      ::unlink(path.c_str());
+      ::close(fd);
+      continue;
+    }
+    struct stat st {};
+    std::string s;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+      s.resize(static_cast<size_t>(st.st_size));
+      if (::pread(fd, s.data(), s.size(), 0) != static_cast<ssize_t>(s.size())) s.clear();
+    }
+    std::vector<LoggedFile> files;
+    bool done = true;
+    if (Parse(s, files)) {
+      const std::string id = n.substr(0, n.size() - std::strlen(kSuffix));
+      for (const LoggedFile& f : files) done = apply(id, f) == 0 && done;
+    }
+    if (done) ::unlink(path.c_str());
+    ::close(fd);
+  }
+}
+
+}  // namespace recman

@@ -1,0 +1,52 @@
+// The transaction log that makes a commit spanning several record files atomic across a crash:
+// the final state of every written record is logged and synced before any file is touched, and a
+// log whose writer is gone is replayed (each file at most once) at the next start.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace recman {
+
+struct LoggedWrite {
+  uint32_t position = 0;
+  bool erase = false;
+  std::string record;
+};
+
+struct LoggedFile {
+  std::string path;
+  std::vector<LoggedWrite> writes;
+};
+
+// One written log, locked by its writer until it is removed. Not copyable.
+class TransactionLog {
+ public:
+  TransactionLog() = default;
+  ~TransactionLog();
+  TransactionLog(const TransactionLog&) = delete;
+  TransactionLog& operator=(const TransactionLog&) = delete;
+
+  // A new id for a transaction of this process.
+  static std::string NewId();
+  // Writes, syncs and publishes the log of transaction `id` in `folder`. Answers 0 or 2.
+  int16_t Write(const std::string& folder, const std::string& id, const std::vector<LoggedFile>& files);
+  // Deletes the published log (all files committed).
+  void Remove();
+  // Gives the log up without deleting it: the next start replays it.
+  void Abandon();
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
+// Replays every complete log in `folder` whose writer is gone: apply is called for each file of
+// the log with the transaction's id and answers 0 when the file has it (applied now or before);
+// a log all of whose files answered 0 is deleted. Logs of live writers are left alone.
+void ReplayLogs(const std::string& folder,
+                const std::function<int16_t(const std::string& id, const LoggedFile& file)>& apply);
+
+}  // namespace recman

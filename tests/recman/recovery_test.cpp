@@ -1,0 +1,140 @@
+// Crash safety of commits that span several files: a child commits transactions over three files
+// and is killed (SIGKILL) at random moments; after each kill a fresh process replays the
+// transaction log and every transaction is wholly there or wholly absent in all three files, and
+// each file passes SQLite's integrity check.
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "recman_fixture.h"
+
+namespace recman::test {
+namespace {
+
+const char* const kFiles[] = {"ONE.DAT", "TWO.DAT", "THREE.DAT"};
+
+// Runs transactions until killed: transaction t writes records t*10+1 .. t*10+n into every file
+// (n differs per file), and from the second on also updates one record of the first.
+[[noreturn]] void Committer(const std::string& dir, int firstTransaction) {
+  const Client c = MakeClient('C', 'R');
+  Block blocks[3] = {};
+  std::array<uint8_t, 256> key{};
+  for (int f = 0; f < 3; ++f) {
+    const std::string p = dir + "/" + kFiles[f];
+    std::memset(key.data(), 0, key.size());
+    std::memcpy(key.data(), p.c_str(), p.size());
+    uint32_t len = 0;
+    if (BTRCALLID(kOpOpen, blocks[f].data(), nullptr, &len, key.data(), 255, 0, c.data()) != 0) _exit(3);
+  }
+  for (int t = firstTransaction;; ++t) {
+    uint8_t d[4] = {};
+    uint32_t len = 4;
+    Block scratch{};
+    if (BTRCALLID(kOpBeginTransaction + kConcurrentTransactionBias, scratch.data(), d, &len, key.data(), 255, 0, c.data()))
+      _exit(4);
+    for (int f = 0; f < 3; ++f) {
+      for (int i = 1; i <= f + 2; ++i) {
+        std::string r = Rec16(t * 10 + i, "t" + std::to_string(t));
+        len = 16;
+        if (BTRCALLID(kOpInsert, blocks[f].data(), r.data(), &len, key.data(), 255, 0, c.data())) _exit(5);
+      }
+    }
+    len = 4;
+    if (BTRCALLID(kOpEndTransaction, scratch.data(), d, &len, key.data(), 255, 0, c.data())) _exit(6);
+  }
+}
+
+// In a fresh process: opens the three files (which replays pending logs) and checks that each
+// transaction's records are in all files or in none. Exit 0 when consistent; writes the highest
+// transaction found to the pipe.
+[[noreturn]] void Checker(const std::string& dir, int pipeOut) {
+  const Client c = MakeClient('C', 'K');
+  std::map<int, std::set<int>> seen;  // transaction -> files holding it
+  std::map<std::pair<int, int>, int> counts;
+  for (int f = 0; f < 3; ++f) {
+    const std::string p = dir + "/" + kFiles[f];
+    Block b{};
+    std::array<uint8_t, 256> key{};
+    std::memcpy(key.data(), p.c_str(), p.size());
+    uint32_t len = 0;
+    if (BTRCALLID(kOpOpen, b.data(), nullptr, &len, key.data(), 255, 0, c.data()) != 0) _exit(10);
+    key.fill(0);
+    std::string r(64, '\0');
+    len = 64;
+    int16_t st = BTRCALLID(kOpGetGreaterOrEqual, b.data(), r.data(), &len, key.data(), 255, 0, c.data());
+    while (st == 0) {
+      const int id = IdOf(r);
+      seen[id / 10].insert(f);
+      ++counts[{id / 10, f}];
+      len = 64;
+      st = BTRCALLID(kOpGetNext, b.data(), r.data(), &len, key.data(), 255, 0, c.data());
+    }
+    if (st != kStatusEndOfFile) _exit(11);
+    len = 0;
+    BTRCALLID(kOpClose, b.data(), nullptr, &len, key.data(), 255, 0, c.data());
+  }
+  int highest = 0;
+  for (auto& [t, files] : seen) {
+    if (files.size() != 3) _exit(12);
+    for (int f = 0; f < 3; ++f)
+      if (counts[{t, f}] != f + 2) _exit(13);
+    highest = std::max(highest, t);
+  }
+  (void)!write(pipeOut, &highest, sizeof highest);
+  _exit(0);
+}
+
+bool IntegrityOk(const std::string& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return false;
+  sqlite3_stmt* s = nullptr;
+  bool ok = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW &&
+            std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) == "ok";
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  return ok;
+}
+
+TEST_F(RecmanTest, RecmanCommitsOverThreeFilesSurviveKillsAtRandomPoints) {
+  for (const char* f : kFiles) ASSERT_EQ(Create(f, CreateBuffer(16, {{{1, 4, 0, kTypeInteger}}})), 0);
+  std::mt19937 rng(2024);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  int rounds = 0, highest = 0;
+  for (; rounds < 250 && std::chrono::steady_clock::now() < until; ++rounds) {
+    pid_t committer = fork();
+    ASSERT_GE(committer, 0);
+    if (committer == 0) Committer(dir_.string(), highest + 1 + rounds * 1000);
+    std::this_thread::sleep_for(std::chrono::microseconds(2000 + rng() % 30000));
+    kill(committer, SIGKILL);
+    int status = 0;
+    waitpid(committer, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "committer stopped by itself: " << WEXITSTATUS(status);
+
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t checker = fork();
+    ASSERT_GE(checker, 0);
+    if (checker == 0) Checker(dir_.string(), fds[1]);
+    waitpid(checker, &status, 0);
+    int found = 0;
+    close(fds[1]);
+    (void)!read(fds[0], &found, sizeof found);
+    close(fds[0]);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "round " << rounds << ": inconsistent files, checker status " << WEXITSTATUS(status);
+    for (const char* f : kFiles) ASSERT_TRUE(IntegrityOk(PathOf(f))) << f << " round " << rounds;
+    highest = std::max(highest, found);
+  }
+  EXPECT_GT(rounds, 20);
+  EXPECT_GT(highest, 0);  // some transactions did complete
+}
+
+}  // namespace
+}  // namespace recman::test

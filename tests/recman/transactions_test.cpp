@@ -1,0 +1,307 @@
+// Concurrent transactions and record locks: what other clients see, implicit and explicit locks,
+// waits that end and waits that cannot (78), and locks held by other processes.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "recman_fixture.h"
+
+namespace recman::test {
+namespace {
+
+class RecmanTransactions : public RecmanTest {
+ protected:
+  void SetUp() override {
+    RecmanTest::SetUp();
+    ASSERT_EQ(Create("T.DAT", CreateBuffer(16, {{{1, 4, kKeyModifiable, kTypeInteger}},
+                                                 {{5, 12, kKeyDuplicates | kKeyModifiable, kTypeZeroString}}})),
+              0);
+    ASSERT_EQ(Open(a_, "T.DAT"), 0);
+    ASSERT_EQ(Open(b_, "T.DAT", 0, "", &other_), 0);
+    for (int32_t id : {10, 20, 30}) {
+      std::string r = Rec16(id, "n" + std::to_string(id));
+      ASSERT_EQ(Insert(a_, r), 0);
+      positions_[id] = Position(a_);
+    }
+  }
+  void TearDown() override {
+    uint32_t len = 0;
+    Block scratch{};
+    BTRCALLID(kOpReset, scratch.data(), nullptr, &len, nullptr, 0, 0, other_.data());
+    RecmanTest::TearDown();
+  }
+  int16_t Tx(uint16_t op, const Client& client) {
+    Block scratch{};
+    uint8_t data[4] = {};
+    uint32_t len = 4;
+    std::array<uint8_t, 256> key{};
+    return BTRCALLID(op, scratch.data(), data, &len, key.data(), 255, 0, client.data());
+  }
+  int16_t GetId(Block& b, int32_t id, std::string& out, const Client* client = nullptr) {
+    key_.fill(0);
+    std::memcpy(key_.data(), &id, 4);
+    return Get(kOpGetEqual, b, out, 0, client);
+  }
+  std::vector<int32_t> All(Block& b, const Client* client = nullptr, int8_t key = 0) {
+    std::vector<int32_t> ids;
+    key_.fill(0);
+    std::string r;
+    int16_t st = Get(kOpGetGreaterOrEqual, b, r, key, client);
+    while (st == 0) {
+      ids.push_back(IdOf(r));
+      st = Get(kOpGetNext, b, r, key, client);
+    }
+    return ids;
+  }
+  int16_t Lock(Block& b, uint32_t position, uint16_t bias, const Client* client = nullptr) {
+    std::string buf(64, '\0');
+    std::memcpy(buf.data(), &position, 4);
+    uint32_t len = 64;
+    return Call(static_cast<uint16_t>(kOpGetDirect + bias), b, buf.data(), len, key_.data(), 0, client);
+  }
+  int16_t Unlock(Block& b, uint32_t position, const Client* client = nullptr) {
+    uint32_t len = 4;
+    return Call(kOpUnlock, b, &position, len, key_.data(), -1, client);
+  }
+  int16_t UpdateName(Block& b, int32_t id, const std::string& name, const Client* client = nullptr) {
+    std::string r;
+    if (int16_t st = GetId(b, id, r, client)) return st;
+    std::string changed = Rec16(id, name);
+    uint32_t len = 16;
+    return Call(kOpUpdate, b, changed.data(), len, key_.data(), 0, client);
+  }
+
+  const Client other_ = MakeClient('A', 'C');
+  const Client begin_ = other_;
+  Block a_{}, b_{};
+  std::map<int32_t, uint32_t> positions_;
+};
+
+TEST_F(RecmanTransactions, RecmanUncommittedWritesAreSeenOnlyByTheirClient) {
+  ASSERT_EQ(Tx(kOpBeginTransaction + kConcurrentTransactionBias, client_), 0);
+  EXPECT_EQ(Tx(kOpBeginTransaction + kConcurrentTransactionBias, client_), kStatusTransactionIsActive);
+  std::string r = Rec16(15, "n15");
+  ASSERT_EQ(Insert(a_, r), 0);
+  const uint32_t pos15 = Position(a_);
+  r = Rec16(25, "n25");
+  ASSERT_EQ(Insert(a_, r), 0);
+  ASSERT_EQ(UpdateName(a_, 30, "changed"), 0);
+  ASSERT_EQ(GetId(a_, 20, r), 0);
+  uint32_t len = 0;
+  ASSERT_EQ(Call(kOpDelete, a_, nullptr, len, key_.data(), 0), 0);
+
+  // A second handle of the same client sees the merged view in key order.
+  Block a2{};
+  ASSERT_EQ(Open(a2, "T.DAT"), 0);
+  EXPECT_EQ(All(a2), (std::vector<int32_t>{10, 15, 25, 30}));
+  std::string seen;
+  ASSERT_EQ(GetId(a2, 30, seen), 0);
+  EXPECT_EQ(NameOf(seen), "changed");
+  // Others see only committed data.
+  EXPECT_EQ(All(b_, &other_), (std::vector<int32_t>{10, 20, 30}));
+  ASSERT_EQ(GetId(b_, 30, seen, &other_), 0);
+  EXPECT_EQ(NameOf(seen), "n30");
+  // A duplicate of an uncommitted record is refused inside the transaction.
+  r = Rec16(15, "again");
+  EXPECT_EQ(Insert(a_, r), kStatusDuplicateKey);
+
+  ASSERT_EQ(Tx(kOpEndTransaction, client_), 0);
+  EXPECT_EQ(All(b_, &other_), (std::vector<int32_t>{10, 15, 25, 30}));
+  ASSERT_EQ(GetId(b_, 15, seen, &other_), 0);
+  EXPECT_EQ(Position(b_, &other_), pos15);  // bookmarks taken inside the transaction stay right
+  EXPECT_EQ(Tx(kOpEndTransaction, client_), kStatusEndTransactionError);
+}
+
+TEST_F(RecmanTransactions, RecmanAbortDropsTheWritesAndFailedEndLeavesNoTransaction) {
+  ASSERT_EQ(Tx(kOpBeginTransaction + kConcurrentTransactionBias, client_), 0);
+  ASSERT_EQ(UpdateName(a_, 10, "gone"), 0);
+  std::string r = Rec16(40, "n40");
+  ASSERT_EQ(Insert(a_, r), 0);
+  ASSERT_EQ(Tx(kOpAbortTransaction, client_), 0);
+  EXPECT_EQ(All(a_), (std::vector<int32_t>{10, 20, 30}));
+  std::string seen;
+  ASSERT_EQ(GetId(b_, 10, seen, &other_), 0);
+  EXPECT_EQ(NameOf(seen), "n10");
+  EXPECT_EQ(Tx(kOpAbortTransaction, client_), kStatusTransactionError);
+
+  // Another client commits the same unique key first: End fails with 5 and nothing of the
+  // transaction stays, not even its other records.
+  ASSERT_EQ(Tx(kOpBeginTransaction + kConcurrentTransactionBias, client_), 0);
+  r = Rec16(50, "mine");
+  ASSERT_EQ(Insert(a_, r), 0);
+  r = Rec16(60, "mine too");
+  ASSERT_EQ(Insert(a_, r), 0);
+  std::string theirs = Rec16(60, "theirs");
+  ASSERT_EQ(Insert(b_, theirs, 0, &other_), 0);
+  EXPECT_EQ(Tx(kOpEndTransaction, client_), kStatusDuplicateKey);
+  EXPECT_EQ(All(b_, &other_), (std::vector<int32_t>{10, 20, 30, 60}));
+  EXPECT_EQ(Tx(kOpAbortTransaction, client_), kStatusTransactionError);  // none open
+}
+
+TEST_F(RecmanTransactions, RecmanWrittenRecordsAreImplicitlyLockedUntilEnd) {
+  ASSERT_EQ(Tx(kOpBeginTransaction + kConcurrentTransactionBias, client_), 0);
+  ASSERT_EQ(UpdateName(a_, 20, "mine"), 0);
+  EXPECT_EQ(UpdateName(b_, 20, "theirs", &other_), kStatusRecordInUse);
+  EXPECT_EQ(Lock(b_, positions_[20], kSingleNoWaitLock, &other_), kStatusRecordInUse);
+  // The blocked client can ask who holds it.
+  std::vector<uint8_t> info(104, 0);
+  std::memcpy(info.data(), "ExSt", 4);
+  info[4] = 6;
+  uint32_t len = 104;
+  ASSERT_EQ(Call(kOpStatExtended, b_, info.data(), len, key_.data(), 0, &other_), 0);
+  EXPECT_EQ(std::memcmp(info.data(), client_.data(), 16), 0);
+  int32_t flags;
+  std::memcpy(&flags, &info[16], 4);
+  EXPECT_TRUE(flags & 0x0001) << flags;  // implicit
+  EXPECT_TRUE(flags & 0x0040) << flags;  // record lock
+  int32_t level;
+  std::memcpy(&level, &info[28], 4);
+  EXPECT_EQ(level, 1);
+  ASSERT_EQ(Tx(kOpEndTransaction, client_), 0);
+  EXPECT_EQ(UpdateName(b_, 20, "theirs", &other_), 0);
+}
+
+TEST_F(RecmanTransactions, RecmanExplicitLocksConflictWaitAndDeadlock) {
+  const uint32_t p = positions_[10];
+  ASSERT_EQ(Lock(a_, p, kSingleNoWaitLock), 0);
+  EXPECT_EQ(Lock(b_, p, kSingleNoWaitLock, &other_), kStatusRecordInUse);
+  EXPECT_EQ(Lock(b_, p, kMultipleNoWaitLock, &other_), kStatusRecordInUse);
+  // Waiting on a holder on the same thread could never end.
+  EXPECT_EQ(Lock(b_, p, kSingleWaitLock, &other_), kStatusDeadlock);
+  EXPECT_EQ(UpdateName(b_, 10, "x", &other_), kStatusRecordInUse);
+  // Mixing single and multiple locks on one handle is refused.
+  EXPECT_EQ(Lock(a_, positions_[20], kMultipleNoWaitLock), 93);
+  ASSERT_EQ(Unlock(a_, 0), 0);  // key number -1 frees a multiple lock: the single one stays
+  EXPECT_EQ(Lock(b_, p, kMultipleNoWaitLock, &other_), kStatusRecordInUse);
+  uint32_t len = 0;
+  ASSERT_EQ(Call(kOpUnlock, a_, nullptr, len, key_.data(), 0), 0);  // the single lock
+  EXPECT_EQ(Lock(b_, p, kMultipleNoWaitLock, &other_), 0);
+  EXPECT_EQ(Unlock(b_, 999, &other_), 0);  // not locked: fine
+  // A client never conflicts with itself; closing a second handle keeps the first one's lock.
+  Block again{};
+  ASSERT_EQ(Open(again, "T.DAT", 0, "", &other_), 0);
+  EXPECT_EQ(Lock(again, p, kMultipleNoWaitLock, &other_), 0);
+  len = 0;
+  ASSERT_EQ(Call(kOpClose, again, nullptr, len, key_.data(), -1, &other_), 0);
+  EXPECT_EQ(Lock(a_, p, kSingleNoWaitLock), kStatusRecordInUse);
+  // Closing the handle that took it frees it.
+  ASSERT_EQ(Close(b_, &other_), 0);
+  EXPECT_EQ(Lock(a_, p, kSingleNoWaitLock), 0);
+}
+
+TEST_F(RecmanTransactions, RecmanWaitOnAnotherThreadEndsWhenTheLockIsFreed) {
+  const uint32_t p = positions_[30];
+  ASSERT_EQ(Lock(a_, p, kMultipleNoWaitLock), 0);
+  int16_t waited = -1;
+  std::atomic<bool> done{false};
+  std::thread t([&] {
+    const Client third = MakeClient('A', 'D', 2);
+    Block b{};
+    std::array<uint8_t, 256> path{};
+    const std::string file = PathOf("T.DAT");
+    std::memcpy(path.data(), file.c_str(), file.size());
+    uint32_t len = 0;
+    if (BTRCALLID(kOpOpen, b.data(), nullptr, &len, path.data(), 255, 0, third.data()) == 0) {
+      std::string buf(64, '\0');
+      std::memcpy(buf.data(), &p, 4);
+      len = 64;
+      std::array<uint8_t, 256> key{};
+      waited = BTRCALLID(kOpGetDirect + kMultipleWaitLock, b.data(), buf.data(), &len, key.data(), 255, 0, third.data());
+      BTRCALLID(kOpReset, b.data(), nullptr, &len, nullptr, 0, 0, third.data());
+    }
+    done = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(done.load());  // still waiting
+  ASSERT_EQ(Unlock(a_, p), 0);
+  t.join();
+  EXPECT_EQ(waited, 0);
+}
+
+TEST_F(RecmanTransactions, RecmanLocksHoldAcrossProcessesAndDieWithTheirHolder) {
+  const uint32_t p = positions_[20];
+  int toChild[2], toParent[2];
+  ASSERT_EQ(pipe(toChild), 0);
+  ASSERT_EQ(pipe(toParent), 0);
+  const std::string file = PathOf("T.DAT");
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The child's record manager starts afresh (its parent's state is not inherited).
+    const Client mine = MakeClient('A', 'B');  // the same letters as the parent's client
+    Block b{};
+    std::array<uint8_t, 256> path{};
+    std::memcpy(path.data(), file.c_str(), file.size());
+    uint32_t len = 0;
+    char go = 0;
+    int16_t st = BTRCALLID(kOpOpen, b.data(), nullptr, &len, path.data(), 255, 0, mine.data());
+    std::string buf(64, '\0');
+    std::memcpy(buf.data(), &p, 4);
+    len = 64;
+    std::array<uint8_t, 256> key{};
+    if (st == 0) st = BTRCALLID(kOpGetDirect + kMultipleNoWaitLock, b.data(), buf.data(), &len, key.data(), 255, 0, mine.data());
+    char answer = st == 0 ? 'L' : 'E';
+    (void)!write(toParent[1], &answer, 1);
+    (void)!read(toChild[0], &go, 1);  // 'U': unlock, anything else: wait to be killed
+    if (go == 'U') {
+      uint32_t position = p;
+      len = 4;
+      BTRCALLID(kOpUnlock, b.data(), &position, &len, key.data(), 255, -1, mine.data());
+      (void)!write(toParent[1], "U", 1);
+      (void)!read(toChild[0], &go, 1);
+    }
+    _exit(0);
+  }
+  char got = 0;
+  ASSERT_EQ(read(toParent[0], &got, 1), 1);
+  ASSERT_EQ(got, 'L');
+  EXPECT_EQ(Lock(a_, p, kMultipleNoWaitLock), kStatusRecordInUse);
+  std::vector<uint8_t> info(104, 0);
+  std::memcpy(info.data(), "ExSt", 4);
+  info[4] = 6;
+  uint32_t len = 104;
+  ASSERT_EQ(Call(kOpStatExtended, a_, info.data(), len, key_.data(), 0), 0);
+  EXPECT_EQ(std::memcmp(info.data(), client_.data(), 16), 0);  // same letters, another process
+  int32_t flags;
+  std::memcpy(&flags, &info[16], 4);
+  EXPECT_FALSE(flags & 0x0800);  // not this process
+  ASSERT_EQ(write(toChild[1], "U", 1), 1);
+  ASSERT_EQ(read(toParent[0], &got, 1), 1);
+  EXPECT_EQ(Lock(a_, p, kMultipleNoWaitLock), 0);
+  ASSERT_EQ(Unlock(a_, p), 0);
+  ASSERT_EQ(write(toChild[1], "X", 1), 1);
+  waitpid(child, nullptr, 0);
+
+  // A holder killed while it holds the lock: the kernel frees it.
+  child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const Client mine = MakeClient('Q', 'Q');
+    Block b{};
+    std::array<uint8_t, 256> path{};
+    std::memcpy(path.data(), file.c_str(), file.size());
+    uint32_t l = 0;
+    BTRCALLID(kOpOpen, b.data(), nullptr, &l, path.data(), 255, 0, mine.data());
+    std::string buf(64, '\0');
+    std::memcpy(buf.data(), &p, 4);
+    l = 64;
+    std::array<uint8_t, 256> key{};
+    int16_t st = BTRCALLID(kOpGetDirect + kSingleNoWaitLock, b.data(), buf.data(), &l, key.data(), 255, 0, mine.data());
+    char answer = st == 0 ? 'L' : 'E';
+    (void)!write(toParent[1], &answer, 1);
+    for (;;) pause();
+  }
+  ASSERT_EQ(read(toParent[0], &got, 1), 1);
+  ASSERT_EQ(got, 'L');
+  EXPECT_EQ(Lock(a_, p, kSingleNoWaitLock), kStatusRecordInUse);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  EXPECT_EQ(Lock(a_, p, kSingleNoWaitLock), 0);
+  for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
+}
+
+}  // namespace
+}  // namespace recman::test
