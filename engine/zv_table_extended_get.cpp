@@ -254,45 +254,28 @@ int16_t TzvTable::RetMakeExtPervasiveCall(bool useCurrent, uint16_t operation, b
   DbError("GetExt  error %d in table \"%s\"", {status, DirTableName()}, status);
 }
 
+std::unique_ptr<TzvTable> TzvTable::MakeReadCopy() {
+  // Read on a second handle so that this table's position and buffers stay as they are.
+  auto copy = std::make_unique<TzvTable>();
+  copy->SetOpenMode(omREADONLY);
+  AssignProperties(*copy);
+  copy->SetAllFields(false);
+  copy->fDisableDoAfterScroll = true;
+  return copy;
+}
+
 int TzvTable::FilteredRecordCount() {
-  // Counted on a second handle so that this table's position and buffers stay as they are.
-  TzvTable copy(fDatabase);
-  copy.SetTableName(fTableName);
-  copy.SetTableID(fTableID);
-  copy.SetDatapath(fDataPath);
-  copy.SetCountryDependent(fCountryDependent);
-  copy.UseCompany = UseCompany;
-  copy.SetDirectory(fDirectory);
-  copy.SetTableDefFileName(fTableDefFileName);
-  copy.OnCreateTableDefFile = OnCreateTableDefFile;
-  copy.SetOpenMode(omREADONLY);
-  copy.SetIndexNumber(fIndexNumber);
-  copy.Open();
-  copy.fRangeStartActive = fRangeStartActive;
-  copy.fRangeEndActive = fRangeEndActive;
-  copy.fRangeActiveCount = fRangeActiveCount;
-  copy.fRangeALike = fRangeALike;
-  auto copyValues = [](TzvFieldList& from, TzvFieldList& to) {
-    for (int i = 0; i < from.Count() && i < to.Count(); ++i) {
-      std::vector<uint8_t> b = from.Fields(i)->ReadBytes();
-      to.Fields(i)->WriteBytes(b.data());
-    }
-  };
-  copyValues(fRangeStartList, copy.fRangeStartList);
-  copyValues(fRangeEndList, copy.fRangeEndList);
-  copy.fFiltered = fFiltered;
-  copy.fSystemFiltered = fSystemFiltered;
-  copy.OnFilterRecord = OnFilterRecord;
-  copy.SetAllFields(false);
-  for (int i = 0; i < copy.fInternalFieldList.Count(); ++i)
-    copy.fInternalFieldList.Fields(i)->SetActive(i == 0);
-  copy.fDisableDoAfterScroll = true;
-  copy.InternalFirst();
-  copy._myInternalFirst(false);
+  std::unique_ptr<TzvTable> copy = MakeReadCopy();
+  copy->OnFilterRecord = OnFilterRecord;
+  // Only the first field travels unless a record event needs the others.
+  if (!OnFilterRecord)
+    for (int i = 1; i < copy->fInternalFieldList.Count(); ++i) copy->fInternalFieldList.Fields(i)->SetActive(false);
+  copy->InternalFirst();
+  copy->_myInternalFirst(false);
   int sum = 0;
-  while (copy.fBufCount > 0) {
-    sum += copy.fBufCount;
-    copy._myInternalNext();
+  while (copy->fBufCount > 0) {
+    sum += copy->fBufCount;
+    copy->_myInternalNext();
   }
   return sum;
 }
