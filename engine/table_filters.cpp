@@ -41,8 +41,8 @@ TzvField* TzvTable::MakeFilterField(TzvField* field, TCompareType compareType, b
                     fTableName + " when setting up filter!");
   // The record manager compares only these; anything else would come back as a malformed request.
   if (compareType < _Eq || compareType > _LeEq)
-    DbError("Extended error (%d) in table \"%s\"", {static_cast<int>(compareType), DirTableName()},
-            dberr::ExtendedType);
+    DbError("Compare type %d can not be sent in a filter of table \"%s\"",
+            {static_cast<int>(compareType), DirTableName()}, dberr::ExtendedType);
   auto f = std::make_unique<TzvField>();
   field->AssignProperties(*f);
   f->SetFieldName(name);
