@@ -26,11 +26,6 @@ void SetFilterValue(TzvField& f, char filterType, const Variant& value) {
   }
 }
 
-void CopyValueBytes(TzvField& from, TzvField& to) {
-  std::vector<uint8_t> b = from.ReadBytes();
-  if (static_cast<int>(b.size()) == to.DataSize()) to.WriteBytes(b.data());
-}
-
 }  // namespace
 
 TzvField* TzvTable::MakeFilterField(TzvField* field, TCompareType compareType, bool orIt,
@@ -205,37 +200,6 @@ bool TzvTable::ActiveBufferValid(bool withFilterEvent) {
   }
   if (withFilterEvent && result && OnFilterRecord) OnFilterRecord(*this, result);
   return result;
-}
-
-void TzvTable::AssignRangeAndFilter(TzvTable& clone) {
-  clone.SetIndexNumber(fIndexNumber);
-  clone.fRangeStartActive = fRangeStartActive;
-  clone.fRangeEndActive = fRangeEndActive;
-  clone.fRangeActiveCount = fRangeActiveCount;
-  clone.fRangeALike = fRangeALike;
-  for (int i = 0; i < fRangeStartList.Count() && i < clone.fRangeStartList.Count(); ++i)
-    CopyValueBytes(*fRangeStartList.Fields(i), *clone.fRangeStartList.Fields(i));
-  for (int i = 0; i < fRangeEndList.Count() && i < clone.fRangeEndList.Count(); ++i)
-    CopyValueBytes(*fRangeEndList.Fields(i), *clone.fRangeEndList.Fields(i));
-  auto copyConditions = [&](TzvFieldList& from, TzvFieldList& to, const char* prefix) {
-    to.Clear();
-    for (int i = 0; i < from.Count(); ++i) {
-      TzvField& c = *from.Fields(i);
-      TzvField* field = c.CompareField ? clone.FieldByNameZv(c.CompareField->FieldName()) : nullptr;
-      std::unique_ptr<TzvField> f(clone.MakeFilterField(
-          field, c.CompareType, c.ORit, prefix + (field ? field->FieldName() : std::string())));
-      CopyValueBytes(c, *f);
-      to.Add(f.release());
-    }
-  };
-  copyConditions(fFilterList, clone.fFilterList, "ft_");
-  copyConditions(fSystemFilterList, clone.fSystemFilterList, "");
-  clone.SetFilterText(fFilterText);
-  clone.fFiltered = fFiltered;
-  clone.SetFilteredValue(fFiltered);
-  clone.fFilterTextChanged = false;
-  clone.fSystemFiltered = fSystemFiltered;
-  clone.fGetRecordCount = -1;
 }
 
 }  // namespace zv

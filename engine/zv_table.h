@@ -26,6 +26,8 @@ namespace zv {
 class TzvDatabase;
 class TzvField;
 class TTableTabFiler;
+class TFieldsBaseObject;
+enum TCompareType : int;
 
 // The class entry of the engine's own table class.
 extern const TzvTableClassInfo kTzvTableClass;
@@ -82,6 +84,13 @@ public:
   bool IsUsedAsLookupTable = false;
   bool SkipObjCheck = false;
   bool UseDefaultRec = false;
+  std::function<void(TzvTable&, TzvDatabase*)> OnSetDatabase;
+  // Makes `clone` (closed first, then opened) a working copy of this table: its file, index,
+  // range and filters. Raises what the clone's open raises.
+  virtual void AssignProperties(TzvTable& clone);
+  // Gives the clone this table's index, range and filter conditions (value bytes copied),
+  // without reading.
+  void AssignRangeAndFilter(TzvTable& clone);
   // Supplies the table-definition reader instead of the ".TAB" file when set.
   std::function<std::unique_ptr<TTableTabFiler>(TzvTable&, const std::string& path)> OnCreateTableDefFile;
 
@@ -113,6 +122,9 @@ public:
   bool BookmarkValid(const TBookmark& bookmark) override;
   int CompareBookmarks(const TBookmark& b1, const TBookmark& b2) override;
   bool GetCurrentRecord(uint8_t* buffer);
+  // Fills `list` with the positions of every record in the range and filters (read through a
+  // copy of the table) and answers the list index of `bookmarkIndex`, or -1.
+  int BookmarkList(std::vector<int32_t>* list, int32_t bookmarkIndex);
   int EstimatedRecordCount();
   int GetRealRecordCount();
   int AllRecordCount() const;
@@ -244,8 +256,6 @@ public:
   void SetFilterText(const std::string& value);
   TExpressionDataset* FilterExpression() const { return fFilterExpression.get(); }
   void SetOnFilterRecord(TFilterRecordEvent event);
-  // Gives the clone this table's index, range and filters (without refreshing it).
-  void AssignRangeAndFilter(TzvTable& clone);
   // Whether the active buffer passes the local filters: the filter expression, OnFilterCalcRecord
   // and, with `withFilterEvent`, OnFilterRecord.
   bool ActiveBufferValid(bool withFilterEvent);
@@ -333,6 +343,10 @@ protected:
   virtual void ClearFixedFieldsBeforeInsert(bool value) { (void)value; }
   virtual bool GetDetailRecord(uint8_t* buffer, int32_t id) { (void)buffer, (void)id; return false; }
 
+  // Binds a record object to the table's data fields (from DoCreateFields); the object's record
+  // size is then checked against the file's at open.
+  void LinkObjToFields(TFieldsBaseObject& object);
+
   // Steps table classes and the other table units share.
   void _myCheckBrowseMode();
   void ClearReadBuffers();
@@ -384,6 +398,7 @@ private:
   void MakeExtenedBuffer(bool useCurrent, bool firstCall);
   void _myInternalFilterRecord();
   int FilteredRecordCount();
+  std::unique_ptr<TzvTable> MakeReadCopy();
   void AssignRangeValuesToKey(bool start);
   bool GotoKeyForLocate(int keyNumber, const uint8_t* key);
   bool SameValues(int keyNumber, const std::vector<Variant>& values);

@@ -289,45 +289,40 @@ int16_t TzvTable::RetMakeExtPervasiveCall(bool useCurrent, uint16_t operation, b
   DbError("GetExt  error %d in table \"%s\"", {status, DirTableName()}, status);
 }
 
+std::unique_ptr<TzvTable> TzvTable::MakeReadCopy() {
+  // Read on a second handle so that this table's position and buffers stay as they are.
+  auto copy = std::make_unique<TzvTable>();
+  copy->SetOpenMode(omREADONLY);
+  AssignProperties(*copy);
+  copy->SetAllFields(false);
+  copy->fDisableDoAfterScroll = true;
+  return copy;
+}
+
 int TzvTable::FilteredRecordCount() {
-  // Counted on a second handle so that this table's position and buffers stay as they are.
-  TzvTable copy(fDatabase);
-  copy.SetTableName(fTableName);
-  copy.SetTableID(fTableID);
-  copy.SetDatapath(fDataPath);
-  copy.SetCountryDependent(fCountryDependent);
-  copy.UseCompany = UseCompany;
-  copy.SetDirectory(fDirectory);
-  copy.SetTableDefFileName(fTableDefFileName);
-  copy.OnCreateTableDefFile = OnCreateTableDefFile;
-  copy.SetOpenMode(omREADONLY);
-  copy.SetIndexNumber(fIndexNumber);
-  copy.Open();
-  AssignRangeAndFilter(copy);
+  std::unique_ptr<TzvTable> copy = MakeReadCopy();
   // The events see the copy as their sender.
-  copy.OnFilterRecord = OnFilterRecord;
-  copy.OnFilterCalcRecord = OnFilterCalcRecord;
-  copy.SetAllFields(false);
-  // Only what the local tests read has to travel: the fields the filter text names, every field
-  // for the calculated-record event, else the first field alone.
+  copy->OnFilterRecord = OnFilterRecord;
+  copy->OnFilterCalcRecord = OnFilterCalcRecord;
+  // Only what the local tests read has to travel: every field for a record event, the fields the
+  // filter text names, else the first field alone.
   const bool all = static_cast<bool>(OnFilterCalcRecord) || static_cast<bool>(OnFilterRecord);
-  for (int i = 0; i < copy.fInternalFieldList.Count(); ++i) {
-    TzvField* f = copy.fInternalFieldList.Fields(i);
+  for (int i = 0; i < copy->fInternalFieldList.Count(); ++i) {
+    TzvField* f = copy->fInternalFieldList.Fields(i);
     bool named = false;
-    if (copy.fFilterExpression)
-      for (int t = 0; t < copy.fFilterExpression->TokenCount() && !named; ++t) {
-        const TToken* n = copy.fFilterExpression->TokenAt(t);
+    if (copy->fFilterExpression)
+      for (int t = 0; t < copy->fFilterExpression->TokenCount() && !named; ++t) {
+        const TToken* n = copy->fFilterExpression->TokenAt(t);
         named = n->V1Field == f || n->V2Field == f;
       }
     f->SetActive(all || named || i == 0);
   }
-  copy.fDisableDoAfterScroll = true;
-  copy.InternalFirst();
-  copy._myInternalFirst(false);
+  copy->InternalFirst();
+  copy->_myInternalFirst(false);
   int sum = 0;
-  while (copy.fBufCount > 0) {
-    sum += copy.fBufCount;
-    copy._myInternalNext();
+  while (copy->fBufCount > 0) {
+    sum += copy->fBufCount;
+    copy->_myInternalNext();
   }
   return sum;
 }
