@@ -138,6 +138,8 @@ public:
   int32_t MaxReadRecordCount() const { return fMaxReadRecordCount; }
   void SetMaxReadRecordCount(int32_t value) { fMaxReadRecordCount = value; }
   TRecordBuffer ActiveBuffer() const { return TDataSet::ActiveBuffer(); }
+  // Zero-fills the active record buffer and the read buffer (a master positioned on no record).
+  void ClearActiveAndReadBuffers() { ZeroActiveAndReadBuffers(); }
 
   // ---- indexes, keys, finding (zv_table_keys.cpp)
   int IndexNumber() const { return fIndexNumber; }
