@@ -384,7 +384,7 @@ void PutImage(Handle& h, FileWrites& w, uint32_t position, const std::string* ol
   w.records[position] = image;
 }
 
-int16_t TransactionInsert(Manager& m, Handle& h, std::string& record, uint32_t& position) {
+int16_t TransactionInsert(Handle& h, std::string& record, uint32_t& position) {
   FileWrites& w = EnsureWrites(h);
   const FileSpec& spec = h.file->Spec();
   // Auto-increment: above both the stored high-water mark and what this transaction gave out.
@@ -414,8 +414,9 @@ int16_t TransactionInsert(Manager& m, Handle& h, std::string& record, uint32_t& 
     std::string e = h.file->EntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(record.data()), candidate);
     if (int16_t st = CheckUniqueInTransaction(h, w, static_cast<int>(k), e, candidate, h.duplicate)) return st;
   }
-  if (int16_t st = LockForWrite(m, h, candidate)) return st;
+  // A new record needs no lock: no other client can see or write it before End.
   ++w.nextReserved;
+  w.created.insert(candidate);
   PutImage(h, w, candidate, nullptr, record);
   ++w.countDelta;
   position = candidate;
@@ -459,7 +460,8 @@ void ReleaseImplicitLocks(Manager& m, Session& s) {
   if (!s.transaction) return;
   for (auto& [path, w] : s.transaction->files) {
     ClientLocks& l = LocksOf(m, s, *w.file);
-    for (auto& [position, image] : w.records) l.Release(position, kLockImplicit);
+    for (auto& [position, image] : w.records)
+      if (l.Kind(position) & kLockImplicit) l.Release(position, kLockImplicit);
   }
 }
 
@@ -503,7 +505,7 @@ int16_t CommitWrites(Manager& m, Session& s) {
     DuplicateInfo dup;
     for (auto& [position, image] : w->records) {
       std::string stored;
-      const bool exists = w->file->Read(position, stored) == 0;
+      const bool exists = !w->created.count(position) && w->file->Read(position, stored) == 0;
       int16_t st = 0;
       if (!image)
         st = exists ? w->file->RemoveAt(position) : 0;
@@ -742,7 +744,7 @@ int16_t DoDropIndex(Manager& m, Handle& h, const Call& c) {
 // ---------------------------------------------------------------------------------------------
 // Writes
 
-int16_t DoInsert(Manager& m, Handle& h, const Call& c) {
+int16_t DoInsert(Handle& h, const Call& c) {
   if (h.readOnly) return kStatusAccessDenied;
   const auto& spec = h.file->Spec();
   if (c.keyNumber >= 0 && static_cast<size_t>(c.keyNumber) >= spec.keys.size()) return kStatusInvalidKeyNumber;
@@ -753,7 +755,7 @@ int16_t DoInsert(Manager& m, Handle& h, const Call& c) {
   std::string record(reinterpret_cast<const char*>(c.data), length);
   uint32_t position = 0;
   if (h.session->transaction) {
-    if (int16_t st = TransactionInsert(m, h, record, position)) return st;
+    if (int16_t st = TransactionInsert(h, record, position)) return st;
   } else if (int16_t st = h.file->Insert(record, position, h.duplicate)) {
     return st;
   }
@@ -1243,7 +1245,7 @@ int16_t Dispatch(Manager& m, const Call& c) {
       std::memset(c.block, 0, 8);
       return 0;
     case kOpInsert:
-      return DoInsert(m, *h, c);
+      return DoInsert(*h, c);
     case kOpUpdate:
       return DoUpdate(m, *h, c);
     case kOpDelete:

@@ -553,6 +553,10 @@ int16_t RecordFile::Begin() {
 }
 
 int16_t RecordFile::Commit() {
+  if (int16_t st = FlushMeta()) {
+    Rollback();
+    return st;
+  }
   int rc = Run(commit_->get());
   if (rc != SQLITE_OK) {
     Rollback();
@@ -564,6 +568,9 @@ int16_t RecordFile::Commit() {
 }
 
 void RecordFile::Rollback() {
+  metaDirty_ = false;
+  metaDelta_ = 0;
+  metaHigh_ = 0;
   if (!sqlite3_get_autocommit(db_)) Run(rollback_->get());
   ++generation_;
 }
@@ -634,11 +641,23 @@ int16_t RecordFile::RaiseAutoIncrement(const uint8_t* record) {
   return 0;
 }
 
+// The record count and high-water mark change once per storage transaction, at its commit.
 int16_t RecordFile::AdjustMeta(int delta, uint32_t position) {
+  metaDirty_ = true;
+  metaDelta_ += delta;
+  if (position > metaHigh_) metaHigh_ = position;
+  return 0;
+}
+
+int16_t RecordFile::FlushMeta() {
+  if (!metaDirty_) return 0;
   sqlite3_stmt* s = updateMeta_->get();
   ResetGuard g{s};
-  sqlite3_bind_int(s, 1, delta);
-  sqlite3_bind_int64(s, 2, position);
+  sqlite3_bind_int64(s, 1, metaDelta_);
+  sqlite3_bind_int64(s, 2, metaHigh_);
+  metaDirty_ = false;
+  metaDelta_ = 0;
+  metaHigh_ = 0;
   if (int rc = Run(s)) return StorageStatus(rc);
   return 0;
 }

@@ -182,6 +182,7 @@ class RecordFile {
   int16_t FillAutoIncrement(std::string& record);
   int16_t RaiseAutoIncrement(const uint8_t* record);
   int16_t AdjustMeta(int delta, uint32_t position);
+  int16_t FlushMeta();
   void PrepareStatements();
 
   std::string path_;
@@ -197,6 +198,9 @@ class RecordFile {
   uint32_t fileId_ = 0;
   std::vector<KeyCursor*> cursors_;
   int liveCursors_ = 0;
+  bool metaDirty_ = false;
+  int64_t metaDelta_ = 0;
+  uint32_t metaHigh_ = 0;
   std::unique_ptr<Statement> begin_, commit_, rollback_, readMeta_, updateMeta_, insertRecord_,
       insertEntry_, deleteEntry_, updateRecord_, deleteRecord_, readRecord_, entryHolder_,
       readAutoInc_, writeAutoInc_;
