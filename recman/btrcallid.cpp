@@ -111,8 +111,15 @@ void CloseHandle(Manager& m, Handle* h) {
   std::shared_ptr<RecordFile> file = h->file;
   Session* s = h->session;
   m.handles.erase(h->id);
+  const bool wasExclusive = h->exclusive;
   s->handles.erase(h->id);  // destroys the handle and its cursor
-  if (file.use_count() == 1) m.files.erase(file->Path());
+  if (file.use_count() == 1) {
+    m.files.erase(file->Path());
+  } else if (wasExclusive) {
+    bool still = false;
+    for (auto& [id, other] : m.handles) still = still || (other->file == file && other->exclusive);
+    if (!still) file->SetProcessUse(false);
+  }
   // The last reference goes here: the file checkpoints and closes.
 }
 
@@ -600,11 +607,17 @@ int16_t DoOpen(Manager& m, const Call& c) {
   } else if (int16_t st = file->Refresh()) {
     return st;
   }
-  // An exclusive open shuts out every other client; the same client may open again.
+  // An exclusive open shuts out every other client; the same client may open again. Other
+  // processes are told by a lock on the lock file (shared, or exclusive while such a handle is
+  // open).
+  bool processExclusive = exclusive;
   for (auto& [id, other] : m.handles) {
-    if (other->file != file || other->session->client == c.client) continue;
+    if (other->file != file) continue;
+    processExclusive = processExclusive || other->exclusive;
+    if (other->session->client == c.client) continue;
     if (other->exclusive || exclusive) return kStatusFileInUse;
   }
+  if (int16_t st = file->SetProcessUse(processExclusive)) return st;
   if (!file->OwnerName().empty()) {
     std::string given;
     if (c.data && c.dataLength) {

@@ -2,6 +2,7 @@
 // be inspected with the sqlite3 shell: file_spec (one row), key_segments, records, key_entries.
 #include "recman/record_file.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -203,7 +204,21 @@ int16_t KeyCursor::Read(KeyRow& row) {
 // ---------------------------------------------------------------------------------------------
 // RecordFile: creation and opening
 
+int16_t RecordFile::SetProcessUse(bool exclusive) {
+  if (useFd_ < 0) {
+    useFd_ = ::open((path_ + "-lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (useFd_ < 0) return exclusive ? int16_t(kStatusIoError) : int16_t(0);  // a read-only folder: no marks
+  }
+  struct flock fl {};
+  fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 1;
+  return ::fcntl(useFd_, F_OFD_SETLK, &fl) == 0 ? int16_t(0) : int16_t(kStatusFileInUse);
+}
+
 RecordFile::~RecordFile() {
+  if (useFd_ >= 0) ::close(useFd_);
   for (KeyCursor* c : cursors_) c->Stop();
   begin_.reset();
   commit_.reset();
