@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <exception>
 #include <limits>
 
 #include "engine/field_host.h"
 #include "engine/field_support.h"
 #include "engine/zv_field.h"
+#include "foundation/date_time.h"
 #include "foundation/exception.h"
 #include "foundation/utf8.h"
 
@@ -119,10 +119,7 @@ std::string StoredCut(const std::string& text, int maxBytes) {
   return s;
 }
 
-double NowDateTime() {
-  std::time_t t = std::time(nullptr);
-  return static_cast<double>(t) / 86400.0 + 25569.0;
-}
+double NowDateTime() { return LocalNow(); }
 
 }  // namespace
 

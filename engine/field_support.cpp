@@ -191,9 +191,8 @@ std::string UserText(const char* source, int32_t textNo, std::initializer_list<s
   return zvFormatString(source, list, textNo);
 }
 
-std::string ViewCaption(const std::string& caption, int32_t textNo) {
-  (void)textNo;
-  return caption;
+std::string ViewCaption(const std::string& language, const std::string& caption, int32_t textNo) {
+  return LNG_GetViewCaption(language, textNo, caption);
 }
 
 std::string ComboLongText(int comboKey, int value) {

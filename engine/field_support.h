@@ -76,7 +76,7 @@ std::string StripControlCharacters(const std::string& text);
 // A user text by its text number, formatted with the arguments (Icelandic source text), and a
 // view caption passed through the translation of its text number.
 std::string UserText(const char* source, int32_t textNo, std::initializer_list<std::string> args);
-std::string ViewCaption(const std::string& caption, int32_t textNo);
+std::string ViewCaption(const std::string& language, const std::string& caption, int32_t textNo);
 
 // Enumerated values: the long translated text of a value, and the value of a text.
 std::string ComboLongText(int comboKey, int value);

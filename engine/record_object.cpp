@@ -1,5 +1,7 @@
 #include "engine/record_object.h"
 
+#include "engine/database.h"
+#include "engine/db_error.h"
 #include "engine/field_host.h"
 #include "engine/field_support.h"
 #include "engine/table_def.h"
@@ -108,11 +110,18 @@ void BindCalcFieldsObject(TFieldsBaseObject& object, std::span<TzvField* const> 
   }
 }
 
+void AssignFields(TFieldsBaseObject& object, const std::string& tableName, const TzvDatabase* database) {
+  if (!database) DbError("No database for table \"%s\".", {tableName}, dberr::NoDatabase);
+  AssignFields(object, tableName, database->TableDefPath(), database->GetThreadTableFieldManager(),
+               database->UserLanguage());
+}
+
 void AssignFields(TFieldsBaseObject& object, const std::string& tableName,
-                  const std::string& tableDefPath, TTableFieldManager* dictionary) {
+                  const std::string& tableDefPath, TTableFieldManager* dictionary, const std::string& language) {
   std::string stem = tableName.substr(0, tableName.find('.'));
   TTableTabFiler filer(tableDefPath + stem + ".TAB", false, 0, dictionary);
   object.Clear();
+  for (int i = 0; i < object.SlotCount(); ++i) object.SetSlot(i, nullptr);
   for (int i = 0; i < filer.FieldCount(); ++i) {
     const TTableTabFieldDef& d = filer.Items(i);
     int slot = object.SlotIndex(d.FieldName);
@@ -127,7 +136,7 @@ void AssignFields(TFieldsBaseObject& object, const std::string& tableName,
     f->SetRecOffset(static_cast<uint16_t>(d.RecOffset));
     f->IsArray = d.IsArray;
     f->FieldCodeLanguageId = d.FieldLanguageId;
-    f->SetDisplayLabel(d.FieldLanguageId != 0 ? ViewCaption(d.DisplayLabel, d.FieldLanguageId) : d.DisplayLabel);
+    f->SetDisplayLabel(d.FieldLanguageId != 0 ? ViewCaption(language, d.DisplayLabel, d.FieldLanguageId) : d.DisplayLabel);
     if (d.InputMaxLength != 0) f->MaxInputLength = static_cast<uint8_t>(d.InputMaxLength & 0xFF);
     f->SetVisible(true);
     object.Add(f);

@@ -17,6 +17,7 @@ namespace zv {
 
 struct TzvTableLayout;
 class TTableFieldManager;
+class TzvDatabase;
 
 // Whether bindings check that slots and table definition agree (on; nothing turns it off).
 extern bool CHECK_SIZE_AND_OBJ;
@@ -72,8 +73,13 @@ void BindCalcFieldsObject(TFieldsBaseObject& object, std::span<TzvField* const> 
 
 // Gives a free-standing object fields of its own (kind ifkBuffer, owned by the object) from the
 // table definition of `tableName` in `tableDefPath` (the dictionary first, when given): one field
-// per definition whose name has a slot. Raises the filer's errors.
+// per definition whose name has a slot, labelled in `language` when the label has a text number.
+// Raises the filer's errors.
 void AssignFields(TFieldsBaseObject& object, const std::string& tableName,
-                  const std::string& tableDefPath, TTableFieldManager* dictionary);
+                  const std::string& tableDefPath, TTableFieldManager* dictionary,
+                  const std::string& language = {});
+// The same with the database's table-definition path, table-field manager and user language;
+// no database raises 10000 "No database for table "%s".".
+void AssignFields(TFieldsBaseObject& object, const std::string& tableName, const TzvDatabase* database);
 
 }  // namespace zv

@@ -1,8 +1,7 @@
 #include "engine/table_def.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <mutex>
 
 #include "engine/db_error.h"
@@ -12,6 +11,7 @@
 #include "foundation/critical_section.h"
 #include "foundation/exception.h"
 #include "foundation/win1252.h"
+#include "platform/file_system.h"
 
 namespace zv {
 
@@ -32,28 +32,23 @@ std::string Trimmed(const std::string& s) {
   return s.substr(b, e - b);
 }
 
+// Definition files are named as the installation writes them (any case, backslashes); the
+// platform's look-up finds them on this file system.
 bool ReadWhole(const std::string& name, std::vector<uint8_t>& bytes, std::string& error) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) {
-    error = "cannot open the file";
+  std::string data;
+  if (int err = ReadFileBytes(name, data)) {
+    error = std::strerror(err);
     return false;
   }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = "read error";
-    return false;
-  }
+  bytes.assign(data.begin(), data.end());
   return true;
 }
 
-bool FileExists(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return static_cast<bool>(in);
-}
+bool FileExists(const std::string& name) { return FileExistsNoCase(name); }
 
 std::string ChangeExt(const std::string& name, const char* ext) {
   size_t dot = name.find_last_of('.');
-  size_t slash = name.find_last_of('/');
+  size_t slash = name.find_last_of("/\\");
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name + ext;
   return name.substr(0, dot) + ext;
 }
@@ -239,9 +234,8 @@ void WriteTableDefFiles(const std::string& tabFileName, const std::vector<TTable
     vie.append(reinterpret_cast<const char*>(&v), sizeof v);
   }
   for (const auto& [name, bytes] : {std::pair{tabFileName, &tab}, {ChangeExt(tabFileName, ".VIE"), &vie}}) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
-    if (!out) throw Exception("Cannot write the table definition file \"" + name + "\"");
+    if (int err = WriteFileBytes(name, *bytes))
+      throw Exception("Cannot write the table definition file \"" + name + "\" - " + std::strerror(err));
   }
 }
 

@@ -19,7 +19,7 @@ namespace zv {
 
 namespace {
 
-constexpr uint16_t kOpen = 0, kClose = 1, kInsert = 2, kGetEqual = 5, kGetNext = 6,
+constexpr uint16_t kOpen = 0, kClose = 1, kInsert = 2, kDelete = 4, kGetEqual = 5, kGetNext = 6,
                    kGetGreaterOrEqual = 9;
 constexpr int16_t kStatusNotFound = 4, kStatusEndOfFile = 9;
 
@@ -120,6 +120,12 @@ public:
     uint16_t len = static_cast<uint16_t>(record_.size());
     int16_t st = db_->CallPervasive(kInsert, block_, record_.data(), len, key, 0);
     if (st != 0) DbError("Insert error in table \"%s\"", {std::string(layout_.PhysicalName)}, st);
+  }
+  void Delete() {
+    KeyBufferType key{};
+    uint16_t len = 0;
+    int16_t st = db_->CallPervasive(kDelete, block_, record_.data(), len, key, 0);
+    if (st != 0) DbError("Delete error in table \"%s\"", {std::string(layout_.PhysicalName)}, st);
   }
   void ClearRecord() { std::fill(record_.begin(), record_.end(), 0); }
   TFieldsBaseObject& Object() { return *object_; }
@@ -394,6 +400,38 @@ void TTableFieldManager::AppendFieldToTable(int32_t tableId, const std::string& 
   fd.F("TranslateId").SetAsInteger(translateId);
   fd.Insert();
   ClearMap();
+}
+
+void TTableFieldManager::CreateCalcFields(int32_t tableId, std::span<TzvField* const> calcFields) {
+  if (!database_) return;
+  DictionaryFile& fd = *fieldDef_;
+  OpenFor open(fd, *database_, false);
+  for (;;) {
+    fd.ClearRecord();
+    fd.F("TableId").SetAsInteger(tableId);
+    fd.F("OffsetOfField").SetAsInteger(10000);
+    if (!fd.Get(kGetGreaterOrEqual, 2) || fd.F("TableId").AsInteger() != tableId) break;
+    fd.Delete();
+  }
+  static const std::string kOwnFields =
+      "*YEARYEAR*YEARMONTH*YEARWEEK*ADATE*TABLEIDFIELD*BOOKMARK*BALANCEYEAR*BALANCEMONTH*BAL_YEAR*BAL_MONTH*"
+      "LINENEXTSEQNUMBER_*LINEFIXEDSEQNUMBER_*";
+  for (size_t i = 0; i < calcFields.size(); ++i) {
+    TzvField& f = *calcFields[i];
+    std::string upper = f.FieldName();
+    for (char& ch : upper)
+      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+    if (kOwnFields.find("*" + upper + "*") != std::string::npos) continue;
+    fd.ClearRecord();
+    fd.F("TableId").SetAsInteger(tableId);
+    fd.F("FieldName").SetAsString(f.FieldName());
+    fd.F("DisplayName").SetAsString(f.DisplayLabel());
+    fd.F("TypeOfField").SetAsInteger(MapFrameworkFieldToPerField(f.DataType()));
+    fd.F("OffsetOfField").SetAsInteger(100001 + static_cast<int32_t>(i));
+    fd.F("SizeOfField").SetAsInteger(f.DataSize());
+    fd.F("ComboTypeKey").SetAsInteger(f.ComboKey());
+    fd.Insert();
+  }
 }
 
 void TTableFieldManager::LinkTo(const std::string& company, const std::string& user) {

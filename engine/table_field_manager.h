@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/table_def.h"
@@ -13,6 +14,7 @@
 namespace zv {
 
 class TzvDatabase;
+class TzvField;
 class DictionaryFile;
 
 // Reads the dictionary through a private connection of its own ("TableDefDatabase") on the data
@@ -52,6 +54,12 @@ public:
                                   int32_t inputSpecialFlag, bool inputRepeat, bool inputJumpOver);
   void AppendFieldToTable(int32_t tableId, const std::string& fieldName, const std::string& displayName,
                           int32_t typeOfField, int32_t sizeOfField, int32_t comboTypeKey, int32_t translateId);
+
+  // Rewrites the calculated fields of the table in the dictionary: its rows from offset 10000 up
+  // are deleted, then every given field (the dataset's fields after its stored ones, in order) is
+  // written at offset 100001 + its position, except the fields every table makes itself
+  // (YearYear, Bookmark, LineNextSeqNumber_ ...).
+  void CreateCalcFields(int32_t tableId, std::span<TzvField* const> calcFields);
 
   // Cache.
   void LinkTo(const std::string& company, const std::string& user);

@@ -1,6 +1,9 @@
 // Creation, the process-wide default database, connection rules and Factory.
 #include "facade/default_database.h"
 
+#include "engine/zv_table.h"
+#include "tables/table_classes.h"
+
 #include "foundation/format.h"
 #include "platform/name_compare.h"
 
@@ -18,6 +21,7 @@ int gFactoryCount = 0;
 }  // namespace
 
 TzvDefaultDatabase::TzvDefaultDatabase() {
+  RegisterDataLayerTableClasses();
   if (gDefaultDatabase == nullptr) gDefaultDatabase = this;
 }
 
@@ -44,12 +48,6 @@ std::unique_ptr<TzvDefaultDatabase> TzvDefaultDatabase::Factory(std::string_view
   db->SetCompany(company);
   if (connect) db->Open();
   return db;
-}
-
-void TzvDefaultDatabase::ClearStoreValue() {
-  fNumberStoreValueMap.clear();
-  fStringStoreValueMap.clear();
-  fLocalCurrency.clear();
 }
 
 TzvDefaultDatabase& zv_db() {

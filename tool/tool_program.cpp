@@ -27,14 +27,14 @@ void SetFolders(TzvDefaultDatabase& db, const TParamManager& params, const IniFi
   std::string directory = params.ContainsKey("Path")
                               ? params.GetValue("Path")
                               : ExpandDefaultPath(ini.ReadString("DATAPATHS", "DEFAULT", ""), exePath);
-  db.SetDirectory(TrailingSeparatorAsBackslash(directory));
+  db.SetDirectory(ResolveFolderNoCase(directory));
 
   std::string view = ViewFolderWithSeparator(ini.ReadString("VIEWPATHS", "DEFAULT", defaultIniPath));
-  view = TrailingSeparatorAsBackslash(ExpandDefaultPath(view, exePath));
-  db.SetTableDefPath(view);
+  db.SetTableDefPath(ResolveFolderNoCase(ExpandDefaultPath(view, exePath)));
   // The definitions live in the folder "Default" under the configured one, unless the
   // configuration already names it (installations write it in any letter case).
-  if (!EndsInDefault(db.TableDefPath())) db.SetTableDefPath(db.TableDefPath() + "Default");
+  if (!EndsInDefault(db.TableDefPath()))
+    db.SetTableDefPath(ResolveFolderNoCase(db.TableDefPath() + "Default"));
 }
 
 }  // namespace

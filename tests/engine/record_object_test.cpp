@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/database.h"
 #include "engine/db_error.h"
 #include "engine/dictionary_tables.h"
 #include "engine/record_manager_call.h"
@@ -133,7 +134,16 @@ TEST(RecordObjects, AFreeStandingObjectTakesItsFieldsFromTheDefinitionFiles) {
   fs::create_directories(dir);
   WriteLayoutDefFiles(kTableDefLayout, dir.string() + "/");
   TableDefObject obj;
-  AssignFields(obj, "TABLEDEF.DAT", dir.string() + "/", nullptr);
+  try {
+    AssignFields(obj, "TABLEDEF.DAT", static_cast<const TzvDatabase*>(nullptr));
+    FAIL();
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_EQ(e.ErrorNumber, 10000);
+    EXPECT_NE(e.Message.find("No database for table \"TABLEDEF.DAT\"."), std::string::npos);
+  }
+  TzvDatabase db;
+  db.SetTableDefPath(dir.string());
+  AssignFields(obj, "TABLEDEF.DAT", &db);
   fs::remove_all(dir);
   ASSERT_NE(obj.TableName, nullptr);
   EXPECT_EQ(obj.Count(), static_cast<int>(kTableDefLayout.Fields.size()));

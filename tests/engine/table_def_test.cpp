@@ -77,6 +77,10 @@ TEST_F(DefFiles, ADeclaredLayoutRoundTripsThroughItsDefinitionFiles) {
     }
     EXPECT_NO_THROW(filer.CheckRecordLength(LayoutRecordLength(*layout)));
   }
+  // Definition files are found whatever the case and separators of the name.
+  TTableTabFiler anyCase(dir.string() + "\\tabledef.tab", false, 0, nullptr);
+  EXPECT_EQ(anyCase.FieldCount(), static_cast<int>(kTableDefLayout.Fields.size()));
+  EXPECT_EQ(anyCase.TableDisplayName(), kTableDefLayout.DisplayName);
   // Labels: a label equal to the name is kept with the rest in lower case; others as given.
   TTableTabFiler set(Path("FIELDSET.TAB"), false, 0, nullptr);
   EXPECT_EQ(set.Items(0).DisplayLabel, "Recordid");

@@ -152,6 +152,22 @@ TEST_F(Dictionary, ChangesAppendFieldsAndSettingsOnce) {
   EXPECT_EQ(c->GetItems(4).FieldName, "Vat");
   EXPECT_EQ(c->GetItems(4).OffsetOfField, 100001 + 8);  // after the last field by offset
 
+  RecordHost calc(16);
+  TzvField& total = calc.Add("Total", 1011, 8);
+  total.SetFieldType(ftFloat);
+  total.SetDisplayLabel("Samtals");
+  TzvField& own = calc.Add("YearMonth", 1004, 4);
+  TzvField* calcs[] = {&own, &total};
+  m.CreateCalcFields(8192, calcs);
+  c = m.GetTableFieldList(8192, 0);  // the cache still holds the old rows
+  m.ClearMap();
+  c = m.GetTableFieldList(8192, 0);
+  ASSERT_EQ(c->Count(), 4);  // Balance_ and Vat went; Total came
+  EXPECT_EQ(c->GetItems(3).FieldName, "Total");
+  EXPECT_EQ(c->GetItems(3).OffsetOfField, 100002);
+  EXPECT_EQ(c->GetItems(3).TypeOfField, 1011);
+  EXPECT_EQ(c->GetItems(3).DisplayName, "Samtals");
+
   m.CreateFieldSetupProperties(8192, 0, "01", "", "Account", 0x20, true, false);
   m.CreateFieldSetupProperties(8192, 0, "01", "", "Account", 0x40, false, true);  // exists: kept
   EXPECT_EQ(m.FieldSetupProperties(8192, 0, "01", "", "Account"), 0x20 | 0x0001);

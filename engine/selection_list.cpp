@@ -1,0 +1,278 @@
+// Selection lists and the shared wildcard matching.
+#include "engine/selection_list.h"
+
+#include <algorithm>
+#include <climits>
+#include <stdexcept>
+
+#include "foundation/convert.h"
+#include "foundation/date_entry.h"
+#include "foundation/format.h"
+#include "foundation/regex.h"
+#include "foundation/text_helpers.h"
+#include "foundation/utf8.h"
+
+namespace zv {
+
+const char* const kSelectionHighValue = "\xC3\xBF\xC3\xBF";
+
+namespace {
+
+// Characters up to the blank count as padding around an item.
+std::string Trim(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return std::string(s.substr(b, e - b));
+}
+
+bool HasWildcard(std::string_view s) {
+  return s.find('*') != std::string_view::npos || s.find('?') != std::string_view::npos;
+}
+
+std::unique_ptr<Regex> CompileFilter(std::string_view pattern, bool isRegEx) {
+  std::string p(pattern);
+  if (!isRegEx) ValidateFilter(p);
+  RegexOptions options;
+  options.Caseless = true;
+  return std::make_unique<Regex>("^(?:" + p + ")$", options);
+}
+
+int32_t IntBound(const std::string& part, TSelectionValueType type, int32_t empty) {
+  if (part.empty()) return empty;
+  if (type == vtDate) return static_cast<int32_t>(DDMMYYYYStrToDate(part));
+  return StrToInt(part);
+}
+
+}  // namespace
+
+void ValidateFilter(std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\\' && i + 1 < text.size()) {
+      out += c;
+      out += text[++i];
+    } else if (c == '*') {
+      out += ".*";
+    } else if (c == '?') {
+      out += '.';
+    } else {
+      out += c;
+    }
+  }
+  text = std::move(out);
+}
+
+bool FilterString(std::string_view pattern, std::string_view value, bool isRegEx) {
+  return CompileFilter(pattern, isRegEx)->IsMatch(value);
+}
+
+// ---- TSelectionRange ---------------------------------------------------------------------------
+
+TSelectionRange::TSelectionRange() = default;
+TSelectionRange::~TSelectionRange() = default;
+
+bool TSelectionRange::InTextRange(std::string_view item) const {
+  return StringMin(StrFrom, item) <= 0 && StringMin(item, StrTo) <= 0;
+}
+
+bool TSelectionRange::MatchesPattern(std::string_view item) const {
+  if (!compiled_) {
+    if (LastIsWildchar)
+      fromPattern_ = CompileFilter(StrFrom + "*", false);
+    else {
+      if (HasWildcard(StrFrom)) fromPattern_ = CompileFilter(StrFrom, false);
+      if (HasWildcard(StrTo)) toPattern_ = CompileFilter(StrTo, false);
+    }
+    compiled_ = true;
+  }
+  return (fromPattern_ && fromPattern_->IsMatch(item)) || (toPattern_ && toPattern_->IsMatch(item));
+}
+
+// ---- TSelectionList ----------------------------------------------------------------------------
+
+TSelectionList::TSelectionList() = default;
+TSelectionList::~TSelectionList() = default;
+
+void TSelectionList::Clear() {
+  list_.clear();
+  value_.clear();
+}
+
+void TSelectionList::SetSelection(std::string_view value, TSelectionValueType valueType,
+                                  bool rightJust) {
+  if (value == value_ && valueType == valueType_ && rightJust == rightjust_) return;
+  list_.clear();
+  // Until the text has parsed, the list answers as an empty selection of the new kind; a failed
+  // parse must not leave a half list behind that the same text would then keep.
+  value_.clear();
+  valueType_ = valueType;
+  rightjust_ = rightJust;
+  try {
+    std::string fromPart, toPart;
+    bool ranged = false;
+    auto finish = [&](bool last) {
+      bool wildcard = false;
+      if (!ranged) {
+        if (!fromPart.empty() && fromPart.back() == '*') {
+          fromPart.pop_back();
+          wildcard = true;
+          toPart = fromPart + kSelectionHighValue;
+        } else {
+          toPart = fromPart;
+        }
+      }
+      if (!last || !fromPart.empty() || !toPart.empty()) AddItem(fromPart, toPart, wildcard);
+      fromPart.clear();
+      toPart.clear();
+      ranged = false;
+    };
+    for (size_t i = 0; i < value.size(); ++i) {
+      char c = value[i];
+      if (c == ',') {
+        finish(false);
+      } else if (c == '.' && i + 1 < value.size() && value[i + 1] == '.') {
+        ranged = true;
+        ++i;
+      } else {
+        (ranged ? toPart : fromPart) += c;
+      }
+    }
+    finish(true);
+  } catch (...) {
+    list_.clear();
+    throw;
+  }
+  std::stable_sort(list_.begin(), list_.end(), [this](const auto& a, const auto& b) {
+    if (a->SkipItem != b->SkipItem) return !a->SkipItem;
+    if (valueType_ == vtString) return StringMin(a->StrFrom, b->StrFrom) < 0;
+    return a->IntFrom < b->IntFrom;
+  });
+  value_ = std::string(value);
+}
+
+void TSelectionList::AddItem(std::string fromPart, std::string toPart, bool wildcard) {
+  auto r = std::make_unique<TSelectionRange>();
+  r->ValueType = valueType_;
+  r->LastIsWildchar = wildcard;
+  fromPart = Trim(fromPart);
+  toPart = Trim(toPart);
+  if (!fromPart.empty() && fromPart[0] == '!') {
+    r->SkipItem = true;
+    fromPart.erase(0, 1);
+    if (!toPart.empty() && toPart[0] == '!') toPart.erase(0, 1);
+  }
+  fromPart = ShortText(fromPart);
+  toPart = ShortText(toPart);
+  switch (valueType_) {
+    case vtDate:
+    case vtInteger:
+      r->IntFrom = IntBound(fromPart, valueType_, INT32_MIN);
+      r->IntTo = IntBound(toPart, valueType_, INT32_MAX);
+      break;
+    case vtString:
+      if (rightjust_) {
+        if (!fromPart.empty()) fromPart = Format("%12.12s", {fromPart});
+        if (!toPart.empty()) toPart = Format("%12.12s", {toPart});
+      }
+      if (toPart.empty()) toPart = kSelectionHighValue;
+      r->StrFrom = std::move(fromPart);
+      r->StrTo = std::move(toPart);
+      break;
+  }
+  list_.push_back(std::move(r));
+}
+
+std::string TSelectionList::FirstValue() const {
+  if (valueType_ != vtString) {
+    int32_t v = INT32_MIN;
+    bool any = false;
+    for (const auto& r : list_)
+      if (!r->SkipItem && (!any || r->IntFrom < v)) v = r->IntFrom, any = true;
+    return std::to_string(any ? v : INT32_MIN);
+  }
+  std::string v;
+  bool any = false;
+  for (const auto& r : list_)
+    if (!r->SkipItem && (!any || r->StrFrom < v)) v = r->StrFrom, any = true;
+  return v;
+}
+
+std::string TSelectionList::LastValue() const {
+  if (valueType_ != vtString) {
+    int32_t v = INT32_MAX;
+    bool any = false;
+    for (const auto& r : list_)
+      if (!r->SkipItem && (!any || r->IntTo > v)) v = r->IntTo, any = true;
+    return std::to_string(any ? v : INT32_MAX);
+  }
+  std::string v = kSelectionHighValue;
+  bool any = false;
+  for (const auto& r : list_)
+    if (!r->SkipItem && (!any || r->StrTo > v)) v = r->StrTo, any = true;
+  return v;
+}
+
+bool TSelectionList::AllValues() const {
+  if (list_.empty()) return true;
+  bool unbounded = false;
+  for (const auto& r : list_) {
+    if (r->SkipItem) return false;
+    if (valueType_ == vtString)
+      unbounded = unbounded || (r->StrFrom.empty() && r->StrTo == kSelectionHighValue);
+    else
+      unbounded = unbounded || (r->IntFrom == INT32_MIN && r->IntTo == INT32_MAX);
+  }
+  return unbounded;
+}
+
+bool TSelectionList::Valid(std::string_view item) const {
+  if (list_.empty()) return true;
+  if (valueType_ != vtString) return false;
+  bool result = false;
+  for (size_t i = 0; i < list_.size(); ++i) {
+    const TSelectionRange& r = *list_[i];
+    if (!r.SkipItem) {
+      if (!result) result = r.InTextRange(item) || r.MatchesPattern(item);
+    } else {
+      // A selection of exclusions only starts from everything.
+      if (i == 0) result = true;
+      if (!result) break;
+      if (r.InTextRange(item) || r.MatchesPattern(item)) result = false;
+    }
+  }
+  return result;
+}
+
+bool TSelectionList::Valid(int32_t item) const {
+  if (list_.empty()) return true;
+  if (valueType_ == vtString) return false;
+  bool result = false;
+  for (size_t i = 0; i < list_.size(); ++i) {
+    const TSelectionRange& r = *list_[i];
+    const bool inside = r.IntFrom <= item && item <= r.IntTo;
+    if (!r.SkipItem) {
+      if (inside) result = true;
+    } else {
+      if (i == 0) result = true;
+      if (!result) break;
+      if (inside) result = false;
+    }
+  }
+  return result;
+}
+
+bool TSelectionList::OnRangeAndValid(std::string_view item) const {
+  if (list_.size() == 1) return true;
+  return Valid(item);
+}
+
+const TSelectionRange& TSelectionList::GetSelectionRange(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= list_.size())
+    throw std::out_of_range("selection range index");
+  return *list_[static_cast<size_t>(index)];
+}
+
+}  // namespace zv

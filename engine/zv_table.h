@@ -1,0 +1,472 @@
+// TzvTable: the dataset over one record file of the record manager. It fills the dataset base's
+// record-buffer protocol with record-manager operations: open and close with the file
+// description and fields (zv_table_open.cpp), navigation, bookmarks and counts
+// (zv_table_navigation.cpp), indexes, keys and finding (zv_table_keys.cpp), ranges and the
+// master link (zv_table_ranges.cpp), insert, edit, post and delete (zv_table_post.cpp), and the
+// extended get that reads batches under ranges and field subsets (zv_table_extended_get.cpp).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/database_table.h"
+#include "engine/field_host.h"
+#include "engine/field_list.h"
+#include "engine/record_manager_call.h"
+#include "platform/dataset/data_link.h"
+#include "platform/dataset/variant.h"
+
+namespace zv {
+
+class TzvDatabase;
+class TzvField;
+class TTableTabFiler;
+class TFieldsBaseObject;
+
+// The class entry of the engine's own table class.
+extern const TzvTableClassInfo kTzvTableClass;
+
+// Bookmark conversions: the 4-byte position of a record and the framework's byte array.
+int32_t TBookmarkTozvBookmark(const TBookmark& bookmark);
+TBookmark zvBookmarkToTBookmark(TzvTableBookmark bookmark);
+std::string BookmarkToString(const TBookmark& bookmark);
+
+// Writes one key segment of `size` bytes for `value` in the stored form of `internalDataType`
+// (see zv_table_keys.cpp). Raises EConvertError for a value the type cannot take.
+void VariantToBuffer(const Variant& value, uint8_t* destination, int internalDataType,
+                     bool rightJustify, int size);
+
+// A dataset over one record file. Made closed; configured (name, data path, database) and then
+// opened. Owns its fields, buffers and key/range field lists; the database is not owned (the table
+// registers itself with it). Every failure raises EzvDatabaseError through DbError with the texts
+// of the engine. Used on the thread of its database.
+class TzvTable : public TzvFieldHost, public TzvDatabaseTable {
+public:
+  using TzvTableEvent = std::function<void(TzvTable&)>;
+  using TRecordChangeEvent = std::function<void(TzvTable&, int32_t count)>;
+  using TRecordReadEvent = std::function<bool(TzvTable&, int32_t count)>;
+  using TBeforePostErrorEvent = std::function<void(TzvTable&, std::exception&, TDataAction&)>;
+
+  TzvTable();
+  explicit TzvTable(TzvDatabase* database);
+  ~TzvTable() override;
+
+  // ---- configuration (zv_table_open.cpp); setters raise while the table is open
+  TzvDatabase* Database() const { return fDatabase; }
+  virtual void SetDatabase(TzvDatabase* database);
+  const std::string& TableName() const { return fTableName; }
+  void SetTableName(const std::string& name);
+  const std::string& Datapath() const { return fDataPath; }
+  void SetDatapath(const std::string& path);
+  bool CountryDependent() const { return fCountryDependent; }
+  void SetCountryDependent(bool value);
+  TzvOpenModes OpenMode() const { return fOpenMode; }
+  void SetOpenMode(TzvOpenModes mode);
+  // The folder of the file, ending in '/' when derived (10012 without a company where one is due).
+  std::string GetDirectory() const;
+  // An explicit folder (a '/' is appended); 10025 while open.
+  void SetDirectory(const std::string& directory);
+  int32_t TableID() const { return fTableID; }
+  void SetTableID(int32_t id) { fTableID = id; }
+  const std::string& DisplayName() const { return fDisplayName; }
+  const std::string& TableDefFileName() const { return fTableDefFileName; }
+  void SetTableDefFileName(const std::string& name) { fTableDefFileName = name; }
+  const std::string& Filename() const { return fFileName; }
+  bool UseCompany = false;
+  bool NoRefreshAfterIndexChange = false;
+  bool RetryUpdateAfterConflict = false;
+  bool IsUsedAsLookupTable = false;
+  bool SkipObjCheck = false;
+  bool UseDefaultRec = false;
+  std::function<void(TzvTable&, TzvDatabase*)> OnSetDatabase;
+  // Makes `clone` (closed first, then opened) a working copy of this table: its file, index,
+  // range and filters. Raises what the clone's open raises.
+  virtual void AssignProperties(TzvTable& clone);
+  // Gives the clone this table's index, range and filter conditions (value bytes copied),
+  // without reading.
+  void AssignRangeAndFilter(TzvTable& clone);
+  // Supplies the table-definition reader instead of the ".TAB" file when set.
+  std::function<std::unique_ptr<TTableTabFiler>(TzvTable&, const std::string& path)> OnCreateTableDefFile;
+
+  // Calls the record manager under the database's client id.
+  int16_t CallPervasive(uint16_t operation, void* positionBlock, void* dataBuffer,
+                        uint16_t& dataLength, void* keyBuffer, int16_t keyNumber) const;
+  const TTableClientID& GetClientID() const;
+  // The file description of the last Stat, and the information records (zero when closed or
+  // when the record manager gives none; they never raise).
+  const PervasiveTableDescription& StatData() const { return fStatData; }
+  TzvFileInformation FileInformation();
+  TzvFileInformation LastFileInformation() const { return fFileInformation; }
+  TzvDuplicateconflictInformation DuplicateconflictInformation();
+  TzvLockInformation LockInformation();
+  int RecFixedSize() const { return fRecFixedSize; }
+  bool VarRec() const { return fVarRec; }
+  int DatasetRecordBufferSize() const { return fDatasetRecordBufferSize; }
+  int BufCount() const { return fBufCount; }
+  // The table's data fields in record order.
+  TzvFieldList& zvFieldList() { return fInternalFieldList; }
+  int zvFieldCount() const { return fInternalFieldList.Count(); }
+  TzvField* FieldByNameZv(std::string_view name) const;
+  // Reads only the active fields (false) or all (true).
+  virtual void SetAllFields(bool value);
+  bool AllFields() const { return fAllFields; }
+
+  // ---- navigation, bookmarks, counts (zv_table_navigation.cpp)
+  void GotoBookmark(const TBookmark& bookmark) override;
+  bool BookmarkValid(const TBookmark& bookmark) override;
+  int CompareBookmarks(const TBookmark& b1, const TBookmark& b2) override;
+  bool GetCurrentRecord(uint8_t* buffer);
+  // Fills `list` with the positions of every record in the range and filters (read through a
+  // copy of the table) and answers the list index of `bookmarkIndex`, or -1.
+  int BookmarkList(std::vector<int32_t>* list, int32_t bookmarkIndex);
+  int EstimatedRecordCount();
+  int GetRealRecordCount();
+  int AllRecordCount() const;
+  int PageSize() const { return fStatData.TableDescription.PageSize; }
+  bool RefreshPosIfRecordLost(bool justCheckLost);
+  void SetRecNo(int value) override;
+  bool DisableDoAfterScroll() const { return fDisableDoAfterScroll; }
+  void SetDisableDoAfterScroll(bool value);
+  bool RecordCountReturns0 = false;
+  bool RecordCountReturnsIsEstimated = false;
+  int32_t MaxReadRecordCount() const { return fMaxReadRecordCount; }
+  void SetMaxReadRecordCount(int32_t value) { fMaxReadRecordCount = value; }
+  TRecordBuffer ActiveBuffer() const { return TDataSet::ActiveBuffer(); }
+
+  // ---- indexes, keys, finding (zv_table_keys.cpp)
+  int IndexNumber() const { return fIndexNumber; }
+  virtual void SetIndexNumber(int value);
+  int IndexCount();
+  int IndexFieldCount();
+  TzvField* GetIndexFields(int position);
+  TzvFieldList& GetIndexFieldsList(int keyNumber);
+  bool GetIndexIsModifiable(int keyNumber) { return fIndexList.IsModifiable(keyNumber); }
+  bool GetIndexIsDuplicate(int keyNumber) { return fIndexList.IsDuplicate(keyNumber); }
+  bool GetIndexIsAutoinc(int keyNumber) { return fIndexList.IsAutoInc(keyNumber); }
+  std::string IndexFieldNames();
+  std::string IndexFieldValuesAsString();
+  int IndexForFields(const std::string& fields, bool exactMatch);
+  TzvFieldList& SetKeyList() { return fSetKeyList; }
+  void SetKey();
+  void SetKeyValue(int index, const Variant& value, bool greater);
+  virtual bool Findkey(const std::vector<Variant>& keyValues);
+  bool FindKey(TzvFieldList& indexList);
+  bool FindkeyValue();
+  void FindNearest(const std::vector<Variant>& keyValues, bool greater);
+  void GotoNearest(bool greater);
+  // `keyFields` separated by ";"; `keyValues` one value or (for several fields) several.
+  bool Locate(const std::string& keyFields, const std::vector<Variant>& keyValues);
+  Variant Lookup(const std::string& keyFields, const std::vector<Variant>& keyValues,
+                 const std::string& resultFields);
+  // The lookup of value assignment: Findkey with as many values as the index has segments.
+  bool DoFindKey(const std::vector<Variant>& keyValues, bool raise);
+  int CreateIndex(const std::vector<std::string>& fieldList, bool tempIndex, int keyNumber,
+                  bool modifiable, bool duplicate, bool autoInc, bool setAsCurrentIndex);
+  void DropIndex(int number);
+  bool HasACS() const { return fHasACS; }
+  std::function<void(TzvTable&)> AfterSetIndexNumber;
+
+  // ---- ranges and the master link (zv_table_ranges.cpp)
+  void SetRange(const std::vector<Variant>& startValues, const std::vector<Variant>& endValues);
+  void SetRange(const std::vector<Variant>& startEndValues);
+  void SetRangeVariant(const Variant& startEndValue);
+  void PrepareRange(int indexNumber, const std::vector<Variant>& startValues,
+                    const std::vector<Variant>& endValues);
+  void SetKeyRangeValue(const std::string& range, const std::string& value);
+  void CancelRange();
+  void SaveRange();
+  void RestoreRange();
+  std::vector<std::string> RangeValues(int indexNumber, const std::vector<Variant>& range,
+                                       const std::string& fieldName);
+  int GetRangeActiveCount() const { return fRangeActiveCount; }
+  bool IndexNumberHasValidRange(int idxNumber);
+  bool CheckRangeValid();
+  void PrepareStartKeyEndKey();
+  bool RangeStartActive() const { return fRangeStartActive; }
+  bool RangeEndActive() const { return fRangeEndActive; }
+  bool RangeALike() const { return fRangeALike; }
+  TzvFieldList& RangeStartList() { return fRangeStartList; }
+  TzvFieldList& RangeEndList() { return fRangeEndList; }
+  double KeyRangePercent() const { return fKeyRangePercent; }
+  const std::string& MasterFields() const { return fMasterLink.FieldNames(); }
+  void SetMasterFields(const std::string& names);
+  TDataSource* GetDataSource() const override { return fMasterLink.DataSource(); }
+  void SetDataSource(TDataSource* source);
+  double CurrSeqValue() const { return fCurrSeqValue; }
+  int SeqNumberIndexNumer() const { return fSeqNumberIndexNumer; }
+  void SetSeqNumberIndexNumer(int value) { fSeqNumberIndexNumer = value; }
+
+  // ---- writing (zv_table_post.cpp)
+  void Post() override;
+  void ReLoadRecord();
+  void ReLoadRecordAfterConflict();
+  bool NeedRefresh();
+  virtual void StateChanged();
+  bool InPostProcess() const { return fInPostProcess; }
+  bool InDeleteProcess() const { return fInDeleteProcess; }
+  bool CancelOnPostExceptions() const override { return fCancelOnPostExceptions; }
+  void SetCancelOnPostExceptions(bool value) { fCancelOnPostExceptions = value; }
+  TDataSetState PostState() const { return fPostState; }
+  TBeforePostErrorEvent OnBeforePostError;
+  TRecordChangeEvent OnRecordChange;
+  TzvTableEvent InternalBeforePost, InternalAfterPost, InternalAfterScroll, AfterPostDelete;
+  std::function<void(TzvTable&, bool isDelete)> OnExternalInsertEditDelete;
+
+  // ---- the extended get (zv_table_extended_get.cpp)
+  bool UsingExtOperation() const;
+  int16_t RetMakeExtPervasiveCall(bool useCurrent, uint16_t operation, bool singleTry);
+  int32_t MaxRejectCount = 0;
+  TRecordReadEvent OnRecordRead;
+  TzvFieldList& FilterList() { return fFilterList; }
+  TzvFieldList& SystemFilterList() { return fSystemFilterList; }
+  int ExtRetRecordSize() const { return fExtRetRecordSize; }
+  const uint8_t* ReadBuffer() const { return fReadRecordBuffer.data(); }
+
+  // ---- the dataset base's field access and the field host
+  bool GetFieldData(TField& field, void* buffer) override;
+  void SetFieldData(TField& field, const void* buffer) override;
+  std::string HostTableName() const override { return fTableName; }
+  int GetRecordMemoSize() const override;
+  void SetRecordMemoSize(int size) override;
+  bool InFieldChange() const override { return fInDoFieldChange; }
+  void SetInFieldChange(bool value) override { fInDoFieldChange = value; }
+  void SetTableModified() override { SetModified(true); }
+  void ResetCurrentRecord() override { CursorPosChanged(); }
+  int HTMLEncodeFlag() const override;
+  std::string IndexTextForErrors() const override;
+  void CheckActive() override;
+  void DataEvent(TDataEvent event, intptr_t info) override;
+
+  // ---- the connection's view (TzvDatabaseTable)
+  TzvTable* AsTable() override { return this; }
+  TzvTableClass TableClass() const override { return &kTzvTableClass; }
+  std::string TableNameForDatabase() const override { return fTableName; }
+  void OpenForDatabase() override { Open(); }
+  void CloseForDatabase() override { Close(); }
+  void RefreshForDatabase() override { Refresh(); }
+  void CancelForDatabase() override { Cancel(); }
+  int32_t ActiveRecordPosition() const override;
+  std::string FullFileName() const override { return GetDirectory() + fTableName; }
+  int RecordSize() const override { return fRecRecordSize; }
+  void DatabaseDestroyed() override { fDatabase = nullptr; }
+
+protected:
+  // ---- the record-buffer protocol
+  TRecordBuffer AllocRecordBuffer() override;
+  void FreeRecordBuffer(TRecordBuffer& buffer) override;
+  TGetResult GetRecord(TRecordBuffer buffer, TGetMode mode, bool doCheck) override;
+  int GetRecordSize() override;
+  void OpenCursor() override;
+  void InternalOpen() override;
+  void InternalClose() override;
+  bool IsCursorOpen() const override { return fCursorOpen; }
+  void InternalFirst() override;
+  void InternalLast() override;
+  void InternalInitRecord(TRecordBuffer buffer) override;
+  void InternalInsert() override;
+  void InternalEdit() override;
+  void InternalPost() override;
+  void InternalCancel() override;
+  void InternalDelete() override;
+  void InternalRefresh() override;
+  void InternalGotoBookmark(const uint8_t* bookmark) override;
+  void InternalSetToRecord(TRecordBuffer buffer) override;
+  TBookmarkFlag GetBookmarkFlag(TRecordBuffer buffer) override;
+  void SetBookmarkFlag(TRecordBuffer buffer, TBookmarkFlag flag) override;
+  void GetBookmarkData(TRecordBuffer buffer, uint8_t* data) override;
+  void SetBookmarkData(TRecordBuffer buffer, const uint8_t* data) override;
+  int GetRecordCount() override;
+  int GetRecNo() override;
+  void ClearBuffers() override;
+  void ClearCalcFields(TRecordBuffer buffer) override;
+  void CalculateFields(TRecordBuffer buffer) override;
+  void DoAfterOpen() override;
+  void DoAfterScroll() override;
+  void DoBeforePost() override;
+  void DoAfterPost() override;
+  void DoBeforeDelete() override;
+  void DoAfterDelete() override;
+  void DoAfterEdit() override;
+  void DoAfterInsert() override;
+  void DoOnNewRecord() override;
+  void DoAfterRefresh() override;
+
+  // ---- virtual slots of table classes
+  virtual void DoCreateFields() {}
+  virtual void DoCreateCalcFields() {}
+  virtual void AfterCreateTableDefFile(TTableTabFiler& reader) { (void)reader; }
+  virtual void DoExternalDatabaseInsertEditDelete(bool isDelete);
+  virtual void DoFieldChange(TzvField& field) { (void)field; }
+  virtual void CheckRequiredFields() {}
+  virtual void ClearFixedFieldsBeforeInsert(bool value) { (void)value; }
+  virtual bool GetDetailRecord(uint8_t* buffer, int32_t id) { (void)buffer, (void)id; return false; }
+
+  // Binds a record object to the table's data fields (from DoCreateFields); the object's record
+  // size is then checked against the file's at open.
+  void LinkObjToFields(TFieldsBaseObject& object);
+
+  // Steps table classes and the other table units share.
+  void _myCheckBrowseMode();
+  void ClearReadBuffers();
+  void MakeRecBuffer(uint8_t* recordBuffer);
+  int32_t _myInternalBookmark();
+  void _myInternalFirst(bool single);
+  void _myInternalLast(bool single);
+  void _myInternalNext();
+  void _myInternalPrior();
+  bool _myInternalGotoKey();
+  void GetRightPosForSeqnumberIndex();
+  bool _myInternalCurrentRecordIsInsideRangeAndFilter();
+  std::string DirTableName() const { return GetDirectory() + fTableName; }
+  void ResetAfterNewRange();
+  void ZeroActiveAndReadBuffers();
+  void RecordChange(int32_t count) {
+    if (OnRecordChange) OnRecordChange(*this, count);
+  }
+  // The record buffer field access works on: by state (calculated fields, or the active record).
+  uint8_t* GetActiveRecBuf() const;
+  void SetPropertyFields();
+
+  TzvField* fRecordId = nullptr;
+  TzvField* fBookmarkField = nullptr;
+  TzvField* fTableIdField = nullptr;
+  TzvField* fMemoField = nullptr;
+  TzvField* fBlobSize = nullptr;
+  TzvField* fBlobOffset = nullptr;
+
+private:
+  friend class TzvTableAccess;
+  void InitTable();
+  void _myInternalOpen();
+  void _myInternalStatus();
+  void _myInternalClose();
+  void InitBufferPointers();
+  void CreateIndexFields(bool rebuild);
+  void DropTempIndexes();
+  void DestroyFields();
+  void CheckDirection(bool forward);
+  void MasterChanged();
+  void MasterDisabled();
+  void UpdateMasterRange();
+  void InternalAddRecord(TRecordBuffer buffer, bool append);
+  void DoReloadConflict();
+  std::string MakeDupStr();
+  std::string MakeDeadLockStr(int16_t status);
+  void StorePost();
+  void MakeExtenedBuffer(bool useCurrent, bool firstCall);
+  void _myInternalFilterRecord();
+  int FilteredRecordCount();
+  std::unique_ptr<TzvTable> MakeReadCopy();
+  void AssignRangeValuesToKey(bool start);
+  bool GotoKeyForLocate(int keyNumber, const uint8_t* key);
+  bool SameValues(int keyNumber, const std::vector<Variant>& values);
+  void KeyvaluesToKey(int keyNumber, const std::vector<Variant>& values, uint8_t* key);
+  void SetRangeValues(TzvFieldList& list, int position, const Variant& value);
+
+  // Connection and file.
+  TzvDatabase* fDatabase = nullptr;
+  std::string fTableName;
+  std::string fDataPath;
+  std::string fDirectory;
+  std::string fFileName;
+  std::string fDisplayName;
+  std::string fTableDefFileName;
+  int32_t fTableID = 0;
+  bool fCountryDependent = false;
+  TzvOpenModes fOpenMode = omNORMAL;
+  bool fCursorOpen = false;
+  uint8_t fOpeningStatus = 0;
+  bool fWasOpening = false;
+  PositionBlock fHandle{};
+  KeyBufferType fKeyBuffer{};
+  PervasiveTableDescription fStatData{};
+  TzvFileInformation fFileInformation{};
+  int32_t fLastUsageCount = 0;
+  std::vector<int> fTempIndexNumbers;
+
+  // Fields.
+  TzvFieldList fInternalFieldList;
+  std::vector<std::unique_ptr<TzvField>> fCalcFields;
+  std::unordered_map<const TField*, int> fCalcOffsets;
+  TzvIndexList fIndexList;
+  TzvFieldList fSetKeyList;
+  TzvFieldList fRangeStartList;
+  TzvFieldList fRangeEndList;
+  TzvFieldList fFilterList;
+  TzvFieldList fSystemFilterList;
+  bool fAllFields = true;
+  bool fUseBaseCalcFields = true;
+  bool fUseBookmarkField = true;
+  bool fHasACS = false;
+  int32_t fObjRecSize = 0;
+
+  // Buffers.
+  std::vector<uint8_t> fReadRecordBuffer;
+  int fReadRecordBufferSize = 8192;
+  int fRecFixedSize = 0;
+  int fRecRecordSize = 0;
+  int fMemoSize = 0;
+  bool fVarRec = false;
+  int fBufCount = 0;
+  int fCurRecIndex = 0;
+  int fExtRetRecordSize = 0;
+  int fCalcFieldsOfs = 0;
+  int fRecInfoOfs = 0;
+  int fBookmarkOfs = 0;
+  int fDatasetRecordBufferSize = 0;
+  uint8_t fDirectionOfBuffer = 0;
+  bool fRecordInReadBuffer = false;
+
+  // Navigation.
+  uint8_t fIndexNumber = 0;
+  bool fGeModeNext = false;
+  bool fGeModePrior = false;
+  bool fFirstRead = false;
+  int16_t fFirstdbStatus = 0;
+  int16_t fLastdbStatus = 0;
+  int32_t fGetRecordCount = -1;
+  int32_t fMaxReadRecordCount = 0;
+  bool fDisableDoAfterScroll = false;
+  bool fSettingIndex = false;
+  bool fFromFindNearest = false;
+  bool fInDoOnNewRecord = false;
+
+  // Ranges.
+  bool fRangeStartActive = false;
+  bool fRangeEndActive = false;
+  int fRangeActiveCount = 0;
+  bool fRangeALike = false;
+  bool fPrepareStartKeyEndKeyDone = false;
+  int32_t fKeyStartp = 0;
+  int32_t fKeyEndp = 10000;
+  double fKeyRangePercent = 1.0;
+  int32_t fSaveRangeBookmark = 0;
+  int fSaveRangeIndex = -1;
+  int fSaveRangeCount = 0;
+  std::vector<Variant> fSaveStartRange;
+  std::vector<Variant> fSaveEndRange;
+  TMasterDataLink fMasterLink;
+  int fSeqNumberIndexNumer = -1;
+  double fCurrSeqValue = 0;
+
+  // Writing.
+  bool fInPostProcess = false;
+  bool fInDeleteProcess = false;
+  bool fDeleting = false;
+  bool fCancelOnPostExceptions = true;
+  int32_t fOnBeforePostErrorCounter = 0;
+  bool fInternalPostExecuted = false;
+  TDataSetState fPostState = dsInactive;
+  TDataSetState fOldValueState = dsInactive;
+  bool fInDoFieldChange = false;
+  bool fIsRefreshing = false;
+  bool fDoLogChanges = false;
+  bool fFiltered = false;
+  bool fSystemFiltered = false;
+};
+
+}  // namespace zv

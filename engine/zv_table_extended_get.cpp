@@ -1,0 +1,283 @@
+// TzvTable: the extended get. Under a range, filter conditions or a field subset the table reads
+// batches: one request carries the conditions and the fields to return, the reply carries as many
+// records as fit the read buffer; conditions the record manager cannot evaluate are applied here.
+#include <cstring>
+
+#include "engine/database.h"
+#include "engine/db_error.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+
+namespace zv {
+
+namespace {
+
+// The record manager's data type code of an internal data type; 0 when it has none.
+uint8_t ExtendedDataType(int type) {
+  switch (type) {
+    case 1000: case 1003: case 1004: case 1005: case 1008: case 1022: case 1023: case 1027:
+    case 1028: case 1029: case 1036: case 1046:
+      return 1;
+    case 1010: case 1011: return 2;
+    case 1034: case 1035: return 7;
+    case 1017: case 1020: case 1024: return 10;
+    case 1018: case 1025: case 1030: case 1031: case 1037: case 1038: case 1039: case 1041:
+    case 1043: case 1044: case 1045: case 1047: case 1048: case 1049:
+      return 11;
+    case 1026: case 1040: return 20;
+    default: return 0;
+  }
+}
+
+bool CollatedStringType(int type) {
+  switch (type) {
+    case 1018: case 1020: case 1024: case 1025: case 1030: case 1031: case 1032: case 1033:
+    case 1037: case 1038: case 1039: case 1041: case 1043: case 1044: case 1045: case 1047:
+    case 1048: case 1049:
+      return true;
+    default: return false;
+  }
+}
+
+class RequestWriter {
+public:
+  explicit RequestWriter(std::vector<uint8_t>& buffer) : b_(buffer) {}
+  void U8(uint8_t v) { Put(&v, 1); }
+  void U16(uint16_t v) { Put(&v, 2); }
+  void Bytes(const uint8_t* p, size_t n) { Put(p, n); }
+  size_t At() const { return at_; }
+  void U16At(size_t at, uint16_t v) { std::memcpy(b_.data() + at, &v, 2); }
+  bool Overflow() const { return overflow_; }
+
+private:
+  void Put(const void* p, size_t n) {
+    if (at_ + n > b_.size()) {
+      overflow_ = true;
+      return;
+    }
+    std::memcpy(b_.data() + at_, p, n);
+    at_ += n;
+  }
+  std::vector<uint8_t>& b_;
+  size_t at_ = 0;
+  bool overflow_ = false;
+};
+
+}  // namespace
+
+bool TzvTable::UsingExtOperation() const {
+  return !fAllFields || !fInternalFieldList.AllFieldsActive() || fFiltered || fSystemFiltered ||
+         fRangeStartActive || fRangeEndActive || OnFilterRecord || OnRecordRead;
+}
+
+void TzvTable::MakeExtenedBuffer(bool useCurrent, bool firstCall) {
+  fRecordInReadBuffer = false;
+  std::fill(fReadRecordBuffer.begin(), fReadRecordBuffer.end(), 0);
+  bool filterFlag = fFiltered && fFilterList.Count() > 0;
+  bool systemFlag = fSystemFiltered && fSystemFilterList.Count() > 0;
+  RequestWriter w(fReadRecordBuffer);
+  w.U16(0);
+  w.Bytes(reinterpret_cast<const uint8_t*>(useCurrent ? "UC" : "EG"), 2);
+  w.U16(0);
+  int rangeCount = std::min({fRangeActiveCount, fRangeStartList.Count(), fRangeEndList.Count()});
+  int conditions = (filterFlag ? fFilterList.Count() : 0) + (systemFlag ? fSystemFilterList.Count() : 0) +
+                   (fRangeEndActive ? rangeCount : 0) + (fRangeStartActive ? rangeCount : 0);
+  w.U16(static_cast<uint16_t>(conditions));
+  int written = 0;
+  auto condition = [&](TzvField& f, uint8_t compare, bool orIt) {
+    uint8_t type = ExtendedDataType(f.InternalDataType());
+    if (type == 0)
+      DbError("Extended error (%d) in table \"%s\"", {f.InternalDataType(), DirTableName()},
+              dberr::ExtendedType);
+    if (fHasACS && CollatedStringType(f.InternalDataType())) compare = static_cast<uint8_t>(compare + 32);
+    ++written;
+    w.U8(type);
+    w.U16(static_cast<uint16_t>(f.DataSize()));
+    w.U16(f.RecOffset());
+    w.U8(compare);
+    w.U8(written == conditions ? 0 : (orIt ? 2 : 1));
+    std::vector<uint8_t> value = f.ReadBytes();
+    w.Bytes(value.data(), value.size());
+  };
+  if (fRangeEndActive)
+    for (int i = 0; i < rangeCount; ++i) condition(*fRangeEndList.Fields(i), 6, false);
+  if (fRangeStartActive)
+    for (int i = 0; i < rangeCount; ++i) condition(*fRangeStartList.Fields(i), 5, false);
+  if (filterFlag)
+    for (int i = 0; i < fFilterList.Count(); ++i) {
+      TzvField& f = *fFilterList.Fields(i);
+      condition(f, static_cast<uint8_t>(f.CompareType), f.ORit);
+    }
+  if (systemFlag)
+    for (int i = 0; i < fSystemFilterList.Count(); ++i) {
+      TzvField& f = *fSystemFilterList.Fields(i);
+      condition(f, static_cast<uint8_t>(f.CompareType), f.ORit);
+    }
+  bool allActive = fInternalFieldList.AllFieldsActive();
+  fExtRetRecordSize = fInternalFieldList.ActiveFieldsDataSize();
+  int records;
+  if (fVarRec && fMemoField && fMemoField->Active()) {
+    records = 1;
+  } else {
+    records = (fReadRecordBufferSize - 2) / (fExtRetRecordSize + 6);
+    if (fMaxReadRecordCount > 0 && fMaxReadRecordCount < records)
+      records = fMaxReadRecordCount;
+    else if (fMaxReadRecordCount <= 0 && !ControlsDisabled() && records > 50)
+      records = 50;
+  }
+  if (records < 1) records = 1;
+  w.U16(static_cast<uint16_t>(records));
+  if (allActive) {
+    w.U16(1);
+    w.U16(static_cast<uint16_t>(fExtRetRecordSize));
+    w.U16(0);
+  } else {
+    w.U16(static_cast<uint16_t>(fInternalFieldList.ActiveCount()));
+    for (int i = 0; i < fInternalFieldList.ActiveCount(); ++i) {
+      TzvField* f = fInternalFieldList.ActiveFields(i);
+      w.U16(static_cast<uint16_t>(f->DataSize()));
+      w.U16(f->RecOffset());
+    }
+  }
+  int32_t reject;
+  if (MaxRejectCount != 0)
+    reject = MaxRejectCount;
+  else if ((firstCall && fRangeALike && !filterFlag && !systemFlag) || fDeleting)
+    reject = 1;
+  else if (fMaxReadRecordCount > 0)
+    reject = fMaxReadRecordCount;
+  else if (fRangeALike && !filterFlag && !systemFlag)
+    reject = 1;
+  else
+    reject = records < 10 ? 500 : 250;
+  w.U16At(4, static_cast<uint16_t>(reject));
+  if (w.Overflow())
+    DbError("Extended error (%d) in table \"%s\"", {static_cast<int>(w.At()), DirTableName()},
+            dberr::ExtendedType);
+  w.U16At(0, static_cast<uint16_t>(w.At()));
+}
+
+void TzvTable::_myInternalFilterRecord() {
+  TRecordBuffer active = TDataSet::ActiveBuffer();
+  if (active == nullptr) return;
+  std::vector<uint8_t> saved(active, active + fDatasetRecordBufferSize);
+  auto restore = [&] { std::memcpy(active, saved.data(), saved.size()); };
+  try {
+    uint16_t count;
+    std::memcpy(&count, fReadRecordBuffer.data(), 2);
+    size_t slot = static_cast<size_t>(fExtRetRecordSize) + 6;
+    int i = 0;
+    while (i < count) {
+      int savedIndex = fCurRecIndex;
+      uint8_t savedDirection = fDirectionOfBuffer;
+      int savedCount = fBufCount;
+      fCurRecIndex = i;
+      fDirectionOfBuffer = 0;
+      fBufCount = count;
+      MakeRecBuffer(active);
+      fCurRecIndex = savedIndex;
+      fDirectionOfBuffer = savedDirection;
+      fBufCount = savedCount;
+      bool accept = true;
+      if (OnFilterRecord) OnFilterRecord(*this, accept);
+      if (accept) {
+        ++i;
+        continue;
+      }
+      uint8_t* at = fReadRecordBuffer.data() + 2 + static_cast<size_t>(i) * slot;
+      uint8_t* end = fReadRecordBuffer.data() + 2 + static_cast<size_t>(count) * slot;
+      std::memmove(at, at + slot, static_cast<size_t>(end - at) - slot);
+      --count;
+      std::memcpy(fReadRecordBuffer.data(), &count, 2);
+    }
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+}
+
+int16_t TzvTable::RetMakeExtPervasiveCall(bool useCurrent, uint16_t operation, bool singleTry) {
+  int16_t status;
+  bool first = true;
+  uint16_t count = 0;
+  for (;;) {
+    MakeExtenedBuffer(first ? useCurrent : false, first);
+    first = false;
+    uint16_t length = static_cast<uint16_t>(fReadRecordBufferSize);
+    status = CallPervasive(operation, fHandle, fReadRecordBuffer.data(), length, fKeyBuffer, fIndexNumber);
+    bool readAgain = false;
+    count = 0;
+    if (status == 0 || status == rmstatus::EndOfFile || status == rmstatus::RejectCountReached ||
+        status == rmstatus::OptimizeLimitReached) {
+      std::memcpy(&count, fReadRecordBuffer.data(), 2);
+      if (OnFilterRecord) {
+        _myInternalFilterRecord();
+        std::memcpy(&count, fReadRecordBuffer.data(), 2);
+        if (count == 0 && status == 0) {
+          if (singleTry) {
+            status = rmstatus::EndOfFile;
+            break;
+          }
+          readAgain = true;
+        }
+      }
+    }
+    if (status == rmstatus::RejectCountReached) {
+      if (count > 0 || fDeleting || singleTry || MaxRejectCount != 0) break;
+      bool filterFlag = fFiltered && fFilterList.Count() > 0;
+      bool systemFlag = fSystemFiltered && fSystemFilterList.Count() > 0;
+      if (fRangeALike && !filterFlag && !systemFlag) {
+        status = rmstatus::OptimizeLimitReached;
+        break;
+      }
+      continue;
+    }
+    if (!readAgain) break;
+  }
+  if (status == 0 || status == rmstatus::EndOfFile || status == rmstatus::RejectCountReached ||
+      status == rmstatus::OptimizeLimitReached) {
+    fBufCount = count;
+    if (fVarRec && fMemoField && fMemoField->Active() && count == 1) {
+      uint16_t len;
+      std::memcpy(&len, fReadRecordBuffer.data() + 2, 2);
+      fMemoSize = std::max(0, static_cast<int>(len) - fRecFixedSize);
+    } else {
+      fMemoSize = 0;
+    }
+    if (OnRecordRead && count > 0 && !OnRecordRead(*this, count)) {
+      fBufCount = 0;
+      return rmstatus::EndOfFile;
+    }
+    return status;
+  }
+  DbError("GetExt  error %d in table \"%s\"", {status, DirTableName()}, status);
+}
+
+std::unique_ptr<TzvTable> TzvTable::MakeReadCopy() {
+  // Read on a second handle so that this table's position and buffers stay as they are.
+  auto copy = std::make_unique<TzvTable>();
+  copy->SetOpenMode(omREADONLY);
+  AssignProperties(*copy);
+  copy->SetAllFields(false);
+  copy->fDisableDoAfterScroll = true;
+  return copy;
+}
+
+int TzvTable::FilteredRecordCount() {
+  std::unique_ptr<TzvTable> copy = MakeReadCopy();
+  copy->OnFilterRecord = OnFilterRecord;
+  // Only the first field travels unless a record event needs the others.
+  if (!OnFilterRecord)
+    for (int i = 1; i < copy->fInternalFieldList.Count(); ++i) copy->fInternalFieldList.Fields(i)->SetActive(false);
+  copy->InternalFirst();
+  copy->_myInternalFirst(false);
+  int sum = 0;
+  while (copy->fBufCount > 0) {
+    sum += copy->fBufCount;
+    copy->_myInternalNext();
+  }
+  return sum;
+}
+
+}  // namespace zv

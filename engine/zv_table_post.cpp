@@ -1,0 +1,388 @@
+// TzvTable: preparing a new record, storing an edited or inserted record with the record manager
+// (conflict and deadlock retries, duplicate-key and lock diagnostics), deleting, the events around
+// each step, re-reading and the data-event handling of the table.
+#include <cstring>
+
+#include "engine/database.h"
+#include "engine/db_error.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "vocabulary/combo_types_0990_9999.h"
+
+namespace zv {
+
+void TzvTable::_myCheckBrowseMode() {
+  try {
+    CheckBrowseMode();
+  } catch (std::exception& e) {
+    DbError("\"%s\" for table: \"%s\"", {std::string(e.what()), fTableName}, dberr::BrowseMode);
+  }
+}
+
+// ---- Post
+
+void TzvTable::StorePost() {
+  if (fDatabase && fDatabase->DoLogDatabaseChanges() && fDoLogChanges && State() == dsEdit)
+    fDatabase->OnLogTableChanges(this, _cbDBAUpdate);
+  TDataSet::Post();
+}
+
+void TzvTable::Post() {
+  try {
+    if (!OnBeforePostError) {
+      fInPostProcess = true;
+      try {
+        StorePost();
+      } catch (...) {
+        fInPostProcess = false;
+        if (fCancelOnPostExceptions) Cancel();
+        throw;
+      }
+      fInPostProcess = false;
+      return;
+    }
+    ++fOnBeforePostErrorCounter;
+    struct CounterGuard {
+      int32_t& c;
+      ~CounterGuard() { --c; }
+    } guard{fOnBeforePostErrorCounter};
+    fInternalPostExecuted = false;
+    fInPostProcess = true;
+    int retries = 0;
+    for (;;) {
+      try {
+        StorePost();
+        break;
+      } catch (EzvDatabaseError& e) {
+        if (e.ErrorNumber == rmstatus::DeadLock && fOnBeforePostErrorCounter == 1 && retries < 3) {
+          ++retries;
+          continue;
+        }
+        fInPostProcess = false;
+        if (fCancelOnPostExceptions) {
+          try {
+            Cancel();
+          } catch (...) {
+          }
+        }
+        if (fInternalPostExecuted) throw;
+        TDataAction action = daFail;
+        OnBeforePostError(*this, e, action);
+        if (action == daFail) throw;
+        if (action == daAbort) Abort();
+        return;
+      } catch (EDatabaseError& e) {
+        fInPostProcess = false;
+        if (fCancelOnPostExceptions) {
+          try {
+            Cancel();
+          } catch (...) {
+          }
+        }
+        if (fInternalPostExecuted) throw;
+        TDataAction action = daFail;
+        OnBeforePostError(*this, e, action);
+        if (action == daFail) throw;
+        if (action == daAbort) Abort();
+        return;
+      } catch (...) {
+        fInPostProcess = false;
+        if (fCancelOnPostExceptions) {
+          try {
+            Cancel();
+          } catch (...) {
+          }
+        }
+        throw;
+      }
+    }
+    fInPostProcess = false;
+  } catch (EAbort&) {
+    throw;
+  } catch (Exception& e) {
+    // Every failure of a post names its table first.
+    e.Message = "[" + fTableName + "] " + e.Message;
+    throw;
+  }
+}
+
+void TzvTable::InternalPost() {
+  fInternalPostExecuted = true;
+  InternalAddRecord(TDataSet::ActiveBuffer(), false);
+  fPostState = State();
+  DoExternalDatabaseInsertEditDelete(false);
+  if (State() == dsInsert) {
+    if (fGetRecordCount != -1) ++fGetRecordCount;
+    RecordChange(1);
+  }
+  if (AfterPostDelete) AfterPostDelete(*this);
+  StateChanged();
+}
+
+void TzvTable::DoExternalDatabaseInsertEditDelete(bool isDelete) {
+  if (OnExternalInsertEditDelete) OnExternalInsertEditDelete(*this, isDelete);
+}
+
+std::string TzvTable::MakeDupStr() {
+  TzvDuplicateconflictInformation info = DuplicateconflictInformation();
+  if (info.DuplicateRecordAddress.RecPtr == 0) return {};
+  std::string s = "\n\nKeynumber: " + std::to_string(info.KeyNumber) + "\n";
+  if (info.KeyNumber >= 0 && info.KeyNumber < fIndexList.Count()) {
+    TzvFieldList& key = fIndexList.Index(info.KeyNumber);
+    for (int i = 0; i < key.Count(); ++i)
+      s += key.Fields(i)->DisplayLabel() + ":" + key.Fields(i)->GetDisplayText() + "\n";
+  }
+  return s;
+}
+
+std::string TzvTable::MakeDeadLockStr(int16_t status) {
+  if (status != rmstatus::DeadLock) return {};
+  return LockInfoText(LockInformation());
+}
+
+void TzvTable::InternalAddRecord(TRecordBuffer buffer, bool append) {
+  (void)append;
+  fInDoFieldChange = true;
+  try {
+    int dataLength = fRecRecordSize;
+    if (fVarRec) dataLength = fRecFixedSize + (fMemoField ? fMemoField->MemoSize() : 0);
+    if (State() == dsEdit &&
+        std::memcmp(fReadRecordBuffer.data(), buffer, static_cast<size_t>(dataLength)) == 0) {
+      fInDoFieldChange = false;
+      return;
+    }
+    if (fVarRec) {
+      int memo = fMemoField ? fMemoField->MemoSize() : 0;
+      if (fBlobSize) fBlobSize->SetAsInteger(memo);
+      if (fBlobOffset) fBlobOffset->SetAsInteger(fRecFixedSize);
+    }
+    CheckRequiredFields();
+    int16_t status;
+    if (State() == dsEdit) {
+      int retries = 0;
+      for (;;) {
+        uint16_t length = static_cast<uint16_t>(dataLength);
+        status = CallPervasive(rmop::Update, fHandle, buffer, length, fKeyBuffer, fIndexNumber);
+        if ((status == rmstatus::DeadLock || status == rmstatus::Conflict) && RetryUpdateAfterConflict &&
+            retries < 3) {
+          ++retries;
+          DoReloadConflict();
+          continue;
+        }
+        break;
+      }
+      if (status != 0)
+        DbError(std::string("Update error %d in table \"%s\"") + MakeDupStr() + " " + MakeDeadLockStr(status),
+                {status, DirTableName()}, status);
+    } else {
+      uint16_t length = static_cast<uint16_t>(dataLength);
+      status = CallPervasive(rmop::Insert, fHandle, buffer, length, fKeyBuffer, fIndexNumber);
+      if (status != 0)
+        DbError(std::string("Insert error %d in table \"%s\"") + MakeDupStr() + " " + MakeDeadLockStr(status),
+                {status, DirTableName()}, status);
+    }
+    ClearReadBuffers();
+    fRecordInReadBuffer = true;
+    int32_t pos = 0;
+    uint16_t posLength = 4;
+    status = CallPervasive(rmop::GetPosition, fHandle, &pos, posLength, fKeyBuffer, fIndexNumber);
+    if (status != 0) DbError("Bookmark error %d in table \"%s\"", {status, DirTableName()}, status);
+    TzvTableBookmark b{};
+    b.RecPtr = pos;
+    InternalGotoBookmark(b.RecByteArray);
+    std::memcpy(buffer + fBookmarkOfs, &pos, 4);
+  } catch (...) {
+    fInDoFieldChange = false;
+    throw;
+  }
+  fInDoFieldChange = false;
+}
+
+void TzvTable::DoReloadConflict() {
+  std::vector<uint8_t> saved(TDataSet::ActiveBuffer(), TDataSet::ActiveBuffer() + fDatasetRecordBufferSize);
+  int32_t pos;
+  std::memcpy(&pos, saved.data() + fBookmarkOfs, 4);
+  TzvTableBookmark b{};
+  b.RecPtr = pos;
+  InternalGotoBookmark(b.RecByteArray);
+  std::memcpy(TDataSet::ActiveBuffer(), saved.data(), saved.size());
+}
+
+// ---- Delete
+
+void TzvTable::InternalDelete() {
+  fDeleting = true;
+  try {
+    KeyBufferType key;
+    std::memcpy(key, fKeyBuffer, sizeof key);
+    uint16_t length = static_cast<uint16_t>(fRecRecordSize);
+    int16_t status = CallPervasive(rmop::Delete, fHandle, fReadRecordBuffer.data(), length, key, fIndexNumber);
+    if (status != 0)
+      DbError(std::string("Delete error %d in table \"%s\" ") + MakeDeadLockStr(status),
+              {status, DirTableName()}, status);
+    ClearReadBuffers();
+    if (fGetRecordCount != -1) --fGetRecordCount;
+    RecordChange(-1);
+    if (AfterPostDelete) AfterPostDelete(*this);
+    DoExternalDatabaseInsertEditDelete(true);
+  } catch (...) {
+    fDeleting = false;
+    fInDeleteProcess = false;
+    throw;
+  }
+}
+
+void TzvTable::DoBeforeDelete() {
+  TDataSet::DoBeforeDelete();
+  InternalSetToRecord(TDataSet::ActiveBuffer());
+  if (fDatabase && fDatabase->DoLogDatabaseChanges() && fDoLogChanges)
+    fDatabase->OnLogTableChanges(this, _cbDBADelete);
+  fInDeleteProcess = true;
+}
+
+void TzvTable::DoAfterDelete() {
+  fDeleting = false;
+  fInDeleteProcess = false;
+  TDataSet::DoAfterDelete();
+}
+
+// ---- starting and ending edits
+
+void TzvTable::InternalEdit() {
+  fOldValueState = dsEdit;
+  InternalSetToRecord(TDataSet::ActiveBuffer());
+  MakeRecBuffer(TDataSet::ActiveBuffer());
+}
+
+void TzvTable::InternalInsert() {
+  ClearReadBuffers();
+  fOldValueState = dsInsert;
+}
+
+void TzvTable::InternalInitRecord(TRecordBuffer buffer) {
+  std::memset(buffer, 0, static_cast<size_t>(fRecRecordSize));
+  buffer[fRecInfoOfs + 1] = 0;
+  buffer[fRecInfoOfs + 2] = 0;
+}
+
+void TzvTable::InternalCancel() { StateChanged(); }
+
+void TzvTable::StateChanged() {
+  for (int i = 0; i < fInternalFieldList.Count(); ++i) fInternalFieldList.Fields(i)->SetModified(false);
+  SetModified(false);
+}
+
+void TzvTable::DoOnNewRecord() {
+  TDataSet::DoOnNewRecord();
+  fInDoOnNewRecord = true;
+  for (int i = 0; i < fInternalFieldList.Count(); ++i) {
+    TzvField* f = fInternalFieldList.Fields(i);
+    const Variant& v = f->NewRecordValue();
+    if (v.IsEmptyOrNull()) continue;
+    TSystemFieldStateSet state = f->SystemState();
+    bool mandatory = state & sfsMandatory;
+    if (mandatory) f->SetSystemState(static_cast<TSystemFieldStateSet>(state & ~sfsMandatory));
+    try {
+      f->SetAsVariant(v);
+    } catch (...) {
+      if (mandatory) f->SetSystemState(state);
+      throw;
+    }
+    if (mandatory) f->SetSystemState(state);
+  }
+}
+
+void TzvTable::DoAfterInsert() {
+  if (UseDefaultRec && !fVarRec && fTableID != 0 && fDatabase && fDatabase->OnInitRecord &&
+      fDatabase->OnInitRecord(fTableID, fRecRecordSize, TDataSet::ActiveBuffer())) {
+    ClearFixedFieldsBeforeInsert(false);
+    GetCalcFields(TDataSet::ActiveBuffer());
+    for (int k = 0; k < fIndexList.Count() && k < fStatData.TableDescription.NumberOfIndexes; ++k) {
+      if (fIndexList.IsDuplicate(k)) continue;
+      TzvFieldList& l = fIndexList.Index(k);
+      for (int i = 0; i < l.Count(); ++i) l.Fields(i)->Clear();
+    }
+  }
+  TDataSet::DoAfterInsert();
+  StateChanged();
+}
+
+void TzvTable::DoBeforePost() {
+  if (InternalBeforePost) InternalBeforePost(*this);
+  TDataSet::DoBeforePost();
+}
+
+void TzvTable::DoAfterPost() {
+  if (InternalAfterPost) InternalAfterPost(*this);
+  TDataSet::DoAfterPost();
+  if (fPostState == dsInsert) DoAfterScroll();
+}
+
+void TzvTable::DoAfterEdit() {
+  TDataSet::DoAfterEdit();
+  StateChanged();
+}
+
+// ---- refresh and re-reading
+
+void TzvTable::InternalRefresh() {
+  fIsRefreshing = true;
+  if (fRangeStartActive || fRangeEndActive) fGetRecordCount = -1;
+  TDataSet::InternalRefresh();
+}
+
+void TzvTable::DoAfterRefresh() {
+  fIsRefreshing = false;
+  TDataSet::DoAfterRefresh();
+  if (!fSettingIndex) CheckRangeValid();
+}
+
+bool TzvTable::NeedRefresh() {
+  TzvFileInformation info = FileInformation();
+  bool changed = info.FileUsageCount != fLastUsageCount;
+  fLastUsageCount = info.FileUsageCount;
+  fFileInformation = info;
+  return changed;
+}
+
+void TzvTable::ReLoadRecord() {
+  if (!fRecordInReadBuffer || fBufCount == 0) return;
+  CheckBrowseMode();
+  TRecordBuffer b = TDataSet::ActiveBuffer();
+  InternalSetToRecord(b);
+  MakeRecBuffer(b);
+  b[fRecInfoOfs] = bfCurrent;
+  uint16_t memo = static_cast<uint16_t>(fMemoSize < 0 ? 0 : fMemoSize);
+  std::memcpy(b + fRecInfoOfs + 1, &memo, 2);
+  int32_t pos = _myInternalBookmark();
+  std::memcpy(b + fBookmarkOfs, &pos, 4);
+  GetCalcFields(b);
+  DataEvent(deRecordChange, 0);
+  DoAfterScroll();
+}
+
+void TzvTable::ReLoadRecordAfterConflict() {
+  std::vector<uint8_t> saved(TDataSet::ActiveBuffer(), TDataSet::ActiveBuffer() + fDatasetRecordBufferSize);
+  Cancel();
+  Edit();
+  std::memcpy(TDataSet::ActiveBuffer(), saved.data(), saved.size());
+}
+
+// ---- data events
+
+void TzvTable::DataEvent(TDataEvent event, intptr_t info) {
+  if (event == deFieldChange && !fInDoFieldChange) {
+    fInDoFieldChange = true;
+    try {
+      DoFieldChange(*reinterpret_cast<TzvField*>(info));
+    } catch (...) {
+      fInDoFieldChange = false;
+      throw;
+    }
+    fInDoFieldChange = false;
+  }
+  if (event == deUpdateState && fWasOpening) fWasOpening = false;
+  TDataSet::DataEvent(event, info);
+}
+
+}  // namespace zv

@@ -1,0 +1,344 @@
+// TzvTable over real record files: open and close, walking, keys, ranges, writing.
+#include <gtest/gtest.h>
+
+#include "engine/db_error.h"
+#include "tests/engine/zv_table_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+using V = std::vector<Variant>;
+
+TEST_F(TableTest, OpensFromTheDefinitionAndReadsNoRecord) {
+  TzvTable& t = OpenTable();
+  EXPECT_TRUE(t.Active());
+  EXPECT_EQ(t.zvFieldCount(), 4);
+  EXPECT_EQ(t.RecFixedSize(), 40);
+  EXPECT_EQ(t.DisplayName(), "Línur");
+  EXPECT_EQ(t.IndexCount(), 3);
+  EXPECT_EQ(t.IndexFieldNames(), "RecordId");
+  EXPECT_TRUE(t.HasACS());
+  EXPECT_EQ(F(t, "RecordId").DataType(), ftAutoInc);
+  // Record image + calculated area (TableIdField, Bookmark: flag and value each) + 7.
+  EXPECT_EQ(t.DatasetRecordBufferSize(), 40 + 10 + 7);
+  EXPECT_EQ(t.RecordCount(), 0);
+  t.Close();
+  EXPECT_FALSE(t.Active());
+}
+
+TEST_F(TableTest, OpenErrorsCarryTheirNumbers) {
+  struct Case {
+    const char* name;
+    std::function<void(TzvTable&)> setup;
+    int32_t number;
+  };
+  std::vector<Case> cases = {
+      {"no table name", [](TzvTable& t) { t.SetTableName(""); }, dberr::NoTableName},
+      {"missing file", [](TzvTable& t) { t.SetTableName("NOFILE.DAT"); }, 12},
+      {"missing definition", [](TzvTable& t) { t.SetTableDefFileName("NODEF"); }, dberr::TableDef},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TzvTable& t = NewTable();
+    c.setup(t);
+    try {
+      t.Open();
+      ADD_FAILURE() << "opened";
+    } catch (const EzvDatabaseError& e) {
+      EXPECT_EQ(e.ErrorNumber, c.number);
+      EXPECT_NE(e.Message.find("Open error in table: "), std::string::npos) << e.Message;
+    }
+    EXPECT_FALSE(t.Active());
+  }
+  // A failed open closed the file again: another table can open it exclusively.
+  TzvTable& x = NewTable();
+  x.SetOpenMode(omEXCLUSIVE);
+  EXPECT_NO_THROW(x.Open());
+}
+
+TEST_F(TableTest, DirectoryRules) {
+  TzvTable& t = NewTable();
+  t.SetDirectory("/tmp/x");
+  EXPECT_EQ(t.GetDirectory(), "/tmp/x\\");
+  t.SetDirectory("C:");
+  EXPECT_EQ(t.GetDirectory(), "C:");
+  t.SetDirectory("");
+  t.SetDatapath("COMPANY");
+  t.UseCompany = true;
+  try {
+    t.GetDirectory();
+    ADD_FAILURE();
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_EQ(e.ErrorNumber, dberr::NoCompany);
+  }
+  db_.SetDontThrowErrorIfNoCompany(true);
+  EXPECT_EQ(t.GetDirectory(), db_.Directory() + "COMPANY\\");
+
+  TzvTable& open = OpenTable();
+  try {
+    open.SetDirectory("/elsewhere");
+    ADD_FAILURE();
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_EQ(e.ErrorNumber, dberr::DBDir);
+  }
+  EXPECT_EQ(open.GetDirectory(), dir_.string() + "\\");
+}
+
+TEST_F(TableTest, InsertThenWalkForwardsAndBackwards) {
+  TzvTable& t = OpenTable();
+  for (int id : {3, 1, 2}) AddLine(t, id, 10, "n" + std::to_string(id), id * 1.5);
+  EXPECT_EQ(t.RecordCount(), 3);
+  t.First();
+  EXPECT_EQ(IdsToEnd(t), (std::vector<int>{1, 2, 3}));
+  t.Last();
+  EXPECT_EQ(IdsToStart(t), (std::vector<int>{3, 2, 1}));
+  // Prior after First on a forward buffer, and Next again.
+  t.First();
+  t.Next();
+  t.Prior();
+  EXPECT_EQ(F(t, "RecordId").AsInteger(), 1);
+  EXPECT_TRUE(t.Bof() || F(t, "RecordId").AsInteger() == 1);
+}
+
+TEST_F(TableTest, EmptyTableFirstGivesEof) {
+  TzvTable& t = OpenTable();
+  t.First();
+  EXPECT_TRUE(t.Eof());
+  EXPECT_TRUE(t.Bof());
+  t.Next();
+  EXPECT_TRUE(t.Eof());
+}
+
+TEST_F(TableTest, EditPostsAndUnchangedEditWritesNothing) {
+  TzvTable& t = OpenTable();
+  AddLine(t, 1, 10, "Anna", 1);
+  t.First();
+  t.Edit();
+  F(t, "Name").SetAsString("Björn");
+  t.Post();
+  TzvTable& other = OpenTable();
+  other.First();
+  EXPECT_EQ(F(other, "Name").AsString(), "Björn");
+
+  int changes = 0;
+  t.OnRecordChange = [&](TzvTable&, int32_t) { ++changes; };
+  t.Edit();
+  t.Post();
+  EXPECT_EQ(t.State(), dsBrowse);
+  EXPECT_EQ(changes, 0);
+}
+
+TEST_F(TableTest, DuplicateKeyInsertRaisesWithTablePrefixAndCancels) {
+  TzvTable& t = OpenTable();
+  AddLine(t, 1, 10, "a", 1);
+  try {
+    AddLine(t, 1, 11, "b", 2);
+    ADD_FAILURE();
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_EQ(e.ErrorNumber, 5);
+    EXPECT_EQ(e.Message.rfind("[ZVLINES.DAT] ", 0), 0u) << e.Message;
+    EXPECT_NE(e.Message.find("Insert error 5 in table \""), std::string::npos) << e.Message;
+  }
+  EXPECT_EQ(t.State(), dsBrowse);
+  EXPECT_EQ(t.RecordCount(), 1);
+}
+
+TEST_F(TableTest, DeleteThenNextAndCounts) {
+  TzvTable& t = OpenTable();
+  for (int id = 1; id <= 4; ++id) AddLine(t, id, 10, "x", id);
+  EXPECT_EQ(t.RecordCount(), 4);
+  int delta = 0;
+  t.OnRecordChange = [&](TzvTable&, int32_t d) { delta += d; };
+  t.First();
+  t.Next();  // on 2
+  t.Delete();
+  EXPECT_EQ(delta, -1);
+  EXPECT_EQ(t.RecordCount(), 3);
+  EXPECT_EQ(F(t, "RecordId").AsInteger(), 3);
+  t.Next();
+  EXPECT_EQ(F(t, "RecordId").AsInteger(), 4);
+  // Deleting every record from the first on.
+  t.First();
+  while (!t.Eof()) t.Delete();
+  EXPECT_EQ(t.GetRealRecordCount(), 0);
+}
+
+TEST_F(TableTest, FindkeyFindNearestAndLocate) {
+  TzvTable& t = OpenTable();
+  AddLine(t, 1, 10, "Örn", 1);
+  AddLine(t, 2, 10, "Anna", 2);
+  AddLine(t, 3, 20, "Ásta", 3);
+  AddLine(t, 5, 20, "Bára", 5);
+  EXPECT_TRUE(t.Findkey(V{3}));
+  EXPECT_EQ(F(t, "Name").AsString(), "Ásta");
+  EXPECT_FALSE(t.Findkey(V{4}));
+  try {
+    t.Findkey(V{1, 2});
+    ADD_FAILURE();
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_EQ(e.ErrorNumber, dberr::RangeError);
+  }
+  t.FindNearest(V{4}, true);
+  EXPECT_EQ(F(t, "RecordId").AsInteger(), 5);
+  t.FindNearest(V{4}, false);
+  EXPECT_EQ(F(t, "RecordId").AsInteger(), 3);
+
+  // Names in Icelandic order on key 2; Locate finds through key 1 (HeadId;Name) too.
+  t.SetIndexNumber(2);
+  t.First();
+  std::vector<std::string> names;
+  for (; !t.Eof(); t.Next()) names.push_back(F(t, "Name").AsString());
+  EXPECT_EQ(names, (std::vector<std::string>{"Anna", "Ásta", "Bára", "Örn"}));
+  t.SetIndexNumber(0);
+  EXPECT_TRUE(t.Locate("HeadId;Name", V{20, "Bára"}));
+  EXPECT_EQ(F(t, "RecordId").AsInteger(), 5);
+  EXPECT_EQ(t.IndexNumber(), 0);
+  EXPECT_FALSE(t.Locate("Amount", V{2.0}));
+  EXPECT_EQ(t.IndexForFields("HeadId", false), 1);
+  EXPECT_EQ(t.IndexForFields("HeadId", true), -1);
+}
+
+TEST_F(TableTest, RangesOnHeadId) {
+  TzvTable& t = OpenTable();
+  int id = 0;
+  for (int head : {10, 20, 20, 20, 30})
+  {
+    ++id;
+    AddLine(t, id, head, "n" + std::to_string(id), 0);
+  }
+  t.SetIndexNumber(1);
+  t.SetRange(V{20}, V{20});
+  EXPECT_TRUE(t.RangeALike());
+  t.First();
+  EXPECT_EQ(IdsToEnd(t), (std::vector<int>{2, 3, 4}));
+  t.Last();
+  EXPECT_EQ(IdsToStart(t), (std::vector<int>{4, 3, 2}));
+  EXPECT_EQ(t.GetRealRecordCount(), 3);
+  // An empty range.
+  t.SetRange(V{25}, V{25});
+  t.First();
+  EXPECT_TRUE(t.Eof());
+  // Findkey cancels the range.
+  t.SetIndexNumber(0);
+  t.SetRange(V{1}, V{2});
+  EXPECT_TRUE(t.Findkey(V{5}));
+  EXPECT_FALSE(t.RangeStartActive());
+  // Too many values.
+  try {
+    t.SetRange(V{1, 2}, V{});
+    ADD_FAILURE();
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_EQ(e.ErrorNumber, dberr::RangeError);
+  }
+}
+
+TEST_F(TableTest, KeyAlignment) {
+  TzvTable& t = OpenTable();
+  t.SetIndexNumber(1);
+  struct Case {
+    V start, end;
+    bool alike;
+  };
+  for (const Case& c : std::vector<Case>{{V{10, "a"}, V{10, "e"}, true},
+                                         {V{10}, V{12}, true},
+                                         {V{10, "a"}, V{11, "e"}, false},
+                                         {V{10}, V{}, false}}) {
+    t.SetRange(c.start, c.end);
+    EXPECT_EQ(t.RangeALike(), c.alike);
+  }
+}
+
+TEST_F(TableTest, SaveAndRestoreRangeKeepsTheCount) {
+  TzvTable& t = OpenTable();
+  int id = 0;
+  for (int head : {10, 20, 20, 30}) AddLine(t, ++id, head, "n", 0);
+  t.SetIndexNumber(1);
+  t.SetRange(V{20}, V{20});
+  t.First();
+  t.SaveRange();
+  t.CancelRange();
+  t.First();
+  EXPECT_EQ(IdsToEnd(t).size(), 4u);
+  t.RestoreRange();
+  EXPECT_EQ(t.GetRangeActiveCount(), 1);
+  t.First();
+  EXPECT_EQ(IdsToEnd(t), (std::vector<int>{2, 3}));
+  // A delete loop after the restore stays inside the range.
+  t.First();
+  while (!t.Eof()) t.Delete();
+  t.CancelRange();
+  t.First();
+  EXPECT_EQ(IdsToEnd(t), (std::vector<int>{1, 4}));
+}
+
+TEST_F(TableTest, BookmarksAndDeletedRecords) {
+  TzvTable& t = OpenTable();
+  for (int id = 1; id <= 3; ++id) AddLine(t, id, 10, "x", 0);
+  t.First();
+  t.Next();
+  TBookmark b = t.GetBookmark();
+  ASSERT_EQ(b.size(), 4u);
+  t.Last();
+  t.GotoBookmark(b);
+  EXPECT_EQ(F(t, "RecordId").AsInteger(), 2);
+  EXPECT_EQ(t.CompareBookmarks(zvBookmarkToTBookmark({100}), zvBookmarkToTBookmark({40})), 60);
+
+  TzvTable& other = OpenTable();
+  ASSERT_TRUE(other.Findkey(V{2}));
+  other.Delete();
+  t.Last();
+  EXPECT_FALSE(t.BookmarkValid(b));
+  EXPECT_THROW(t.GotoBookmark(b), EzvInvalidBookmarkError);
+}
+
+TEST_F(TableTest, MasterDetail) {
+  TzvTable& master = OpenTable();
+  AddLine(master, 10, 0, "m10", 0);
+  AddLine(master, 20, 0, "m20", 0);
+  TzvTable& detail = OpenTable();
+  AddLine(detail, 1, 10, "d", 0);
+  AddLine(detail, 2, 20, "d", 0);
+  AddLine(detail, 3, 20, "d", 0);
+  detail.SetIndexNumber(1);
+  master.EnableControls();
+  TDataSource source(&master);
+  detail.SetDataSource(&source);
+  detail.SetMasterFields("RecordId");
+  ASSERT_TRUE(master.Findkey(V{20}));
+  detail.First();
+  EXPECT_EQ(IdsToEnd(detail), (std::vector<int>{2, 3}));
+  ASSERT_TRUE(master.Findkey(V{10}));
+  EXPECT_EQ(F(detail, "RecordId").AsInteger(), 1);
+  // A master linked back to its detail.
+  TDataSource back(&detail);
+  try {
+    master.SetDataSource(&back);
+    ADD_FAILURE();
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_EQ(e.ErrorNumber, dberr::CircularDataLink);
+  }
+  detail.SetDataSource(nullptr);
+}
+
+TEST_F(TableTest, SupplementalIndexesAndFieldSubsets) {
+  TzvTable& t = OpenTable();
+  for (int id = 1; id <= 4; ++id) AddLine(t, id, 10, "x", 10.0 - id);
+  int k = t.CreateIndex({"Amount"}, true, -1, true, true, false, true);
+  EXPECT_EQ(k, 3);
+  t.First();
+  EXPECT_EQ(IdsToEnd(t), (std::vector<int>{4, 3, 2, 1}));
+  // Only the active fields travel; the others read as zero.
+  t.SetIndexNumber(0);
+  t.SetAllFields(false);
+  F(t, "Name").SetActive(false);
+  t.First();
+  EXPECT_EQ(IdsToEnd(t), (std::vector<int>{1, 2, 3, 4}));
+  t.First();
+  EXPECT_EQ(F(t, "Name").AsString(), "");
+  t.Close();
+  t.Open();
+  EXPECT_EQ(t.IndexCount(), 3);
+}
+
+}  // namespace
+}  // namespace zv::testing
