@@ -225,6 +225,10 @@ public:
   TzvFieldList& SystemFilterList() { return fSystemFilterList; }
   int ExtRetRecordSize() const { return fExtRetRecordSize; }
   const uint8_t* ReadBuffer() const { return fReadRecordBuffer.data(); }
+  // The address of byte `offset` of the read buffer.
+  uint8_t* RetRecPointer(uint16_t offset) {
+    return offset < fReadRecordBuffer.size() ? fReadRecordBuffer.data() + offset : nullptr;
+  }
 
   // ---- the dataset base's field access and the field host
   bool GetFieldData(TField& field, void* buffer) override;
@@ -304,6 +308,8 @@ protected:
   virtual void CheckRequiredFields() {}
   virtual void ClearFixedFieldsBeforeInsert(bool value) { (void)value; }
   virtual bool GetDetailRecord(uint8_t* buffer, int32_t id) { (void)buffer, (void)id; return false; }
+  // The file name a record-object class answers; empty for the engine's own table.
+  virtual std::string PhysicalTableName() const { return {}; }
 
   // Binds a record object to the table's data fields (from DoCreateFields); the object's record
   // size is then checked against the file's at open.
