@@ -16,6 +16,7 @@
 #include "engine/database_table.h"
 #include "engine/field_host.h"
 #include "engine/field_list.h"
+#include "engine/filter_expression.h"
 #include "engine/record_manager_call.h"
 #include "platform/dataset/data_link.h"
 #include "platform/dataset/variant.h"
@@ -26,6 +27,7 @@ class TzvDatabase;
 class TzvField;
 class TTableTabFiler;
 class TFieldsBaseObject;
+enum TCompareType : int;
 
 // The class entry of the engine's own table class.
 extern const TzvTableClassInfo kTzvTableClass;
@@ -44,7 +46,7 @@ void VariantToBuffer(const Variant& value, uint8_t* destination, int internalDat
 // opened. Owns its fields, buffers and key/range field lists; the database is not owned (the table
 // registers itself with it). Every failure raises EzvDatabaseError through DbError with the texts
 // of the engine. Used on the thread of its database.
-class TzvTable : public TzvFieldHost, public TzvDatabaseTable {
+class TzvTable : public TzvFieldHost, public TzvDatabaseTable, public TzvExpressionFieldSource {
 public:
   using TzvTableEvent = std::function<void(TzvTable&)>;
   using TRecordChangeEvent = std::function<void(TzvTable&, int32_t count)>;
@@ -227,6 +229,42 @@ public:
   TzvFieldList& SystemFilterList() { return fSystemFilterList; }
   int ExtRetRecordSize() const { return fExtRetRecordSize; }
   const uint8_t* ReadBuffer() const { return fReadRecordBuffer.data(); }
+
+  // ---- filters (table_filters.cpp)
+  // A condition on a field of this table (or on another filter field): the record manager tests
+  // it in the extended get. Answers the condition's index. A field of another table raises
+  // Exception "Field ... not found in table ... when setting up filter!"; a comparison outside
+  // _Eq.._LeEq raises 10008. The double form of a time-stamp field (1026) stores a float.
+  int32_t Filter(TzvField* field, const Variant& value, TCompareType compareType, bool orIt);
+  int32_t Filter(TzvField* field, double value, TCompareType compareType, bool orIt);
+  int32_t Filter(TzvField* field, int32_t value, TCompareType compareType, bool orIt);
+  // FilterType 'V' variant, 'F' float, 'I' integer.
+  int32_t InternalFilter(TzvField* field, char filterType, const Variant& value,
+                         TCompareType compareType, bool orIt);
+  int FilterCount() const { return fFilterList.Count(); }
+  void ChangeFilterValue(int index, const Variant& value);
+  void DeleteFilter(int index);
+  // Empties the user conditions and switches filtering off, without a refresh.
+  void ClearFilter();
+  int32_t SystemFilter(TzvField* field, const Variant& value, TCompareType compareType, bool orIt);
+  void SystemDeleteFilter(int index);
+  void ClearSystemFilter();
+  bool SystemFiltered() const { return fSystemFiltered; }
+  void SetSystemFiltered(bool value);
+  // Switches the user conditions and the filter text on or off (and refreshes).
+  void SetFiltered(bool value);
+  const std::string& FilterText() const { return fFilterText; }
+  // Parses the text (EzvParserError when it does not) and binds it to this table's fields.
+  void SetFilterText(const std::string& value);
+  TExpressionDataset* FilterExpression() const { return fFilterExpression.get(); }
+  void SetOnFilterRecord(TFilterRecordEvent event);
+  // Whether the active buffer passes the local filters: the filter expression, OnFilterCalcRecord
+  // and, with `withFilterEvent`, OnFilterRecord.
+  bool ActiveBufferValid(bool withFilterEvent);
+  TFilterRecordEvent OnFilterCalcRecord;
+  TFilterRecordEvent OnFilterRecordTag;
+  // Every field a filter text may name: the data fields and the calculated fields.
+  std::vector<TField*> ExpressionFields() override;
 
   // ---- the dataset base's field access and the field host
   bool GetFieldData(TField& field, void* buffer) override;
@@ -469,6 +507,14 @@ private:
   bool fDoLogChanges = false;
   bool fFiltered = false;
   bool fSystemFiltered = false;
+  std::string fFilterText;
+  bool fFilterTextChanged = false;
+  std::unique_ptr<TExpressionDataset> fFilterExpression;
+  bool fCheckingBufferOnFilterValid = false;
+
+  TzvField* MakeFilterField(TzvField* field, TCompareType compareType, bool orIt,
+                            const std::string& name);
+  bool RangeSegmentCollated(const TzvField& rangeField) const;
 };
 
 }  // namespace zv

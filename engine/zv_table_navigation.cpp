@@ -481,7 +481,8 @@ int TzvTable::GetRecordCount() {
   try {
     bool userFilter = fFiltered && fFilterList.Count() > 0;
     bool systemFilter = fSystemFiltered && fSystemFilterList.Count() > 0;
-    if (!userFilter && !systemFilter && !fRangeStartActive && !fRangeEndActive && !OnFilterRecord) {
+    if (!userFilter && !systemFilter && !fRangeStartActive && !fRangeEndActive && !OnFilterRecord &&
+        !OnFilterCalcRecord && !(fFiltered && fFilterExpression)) {
       _myInternalStatus();
       result = AllRecordCount();
     } else {

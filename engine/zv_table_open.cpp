@@ -146,6 +146,8 @@ void TzvTable::AssignRangeAndFilter(TzvTable& clone) {
   };
   copyConditions(fFilterList, clone.fFilterList);
   copyConditions(fSystemFilterList, clone.fSystemFilterList);
+  clone.SetFilterText(fFilterText);  // parsed again for the clone's own fields
+  clone.fFilterTextChanged = false;
   clone.fFiltered = fFiltered;
   clone.fSystemFiltered = fSystemFiltered;
   clone.SetFilteredValue(Filtered());
