@@ -229,6 +229,10 @@ public:
   TzvFieldList& SystemFilterList() { return fSystemFilterList; }
   int ExtRetRecordSize() const { return fExtRetRecordSize; }
   const uint8_t* ReadBuffer() const { return fReadRecordBuffer.data(); }
+  // The address of byte `offset` of the read buffer.
+  uint8_t* RetRecPointer(uint16_t offset) {
+    return offset < fReadRecordBuffer.size() ? fReadRecordBuffer.data() + offset : nullptr;
+  }
 
   // ---- filters (table_filters.cpp)
   // A condition on a field of this table (or on another filter field): the record manager tests
@@ -344,6 +348,8 @@ protected:
   virtual void CheckRequiredFields() {}
   virtual void ClearFixedFieldsBeforeInsert(bool value) { (void)value; }
   virtual bool GetDetailRecord(uint8_t* buffer, int32_t id) { (void)buffer, (void)id; return false; }
+  // The file name a record-object class answers; empty for the engine's own table.
+  virtual std::string PhysicalTableName() const { return {}; }
 
   // Binds a record object to the table's data fields (from DoCreateFields); the object's record
   // size is then checked against the file's at open.

@@ -72,6 +72,7 @@ TzvTable::~TzvTable() {
     // client.
   }
   fMasterLink.SetDataSource(nullptr);
+  DetachDataSources();
   if (fDatabase) fDatabase->RemoveDataset(this);
   DestroyFields();
 }

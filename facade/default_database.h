@@ -38,6 +38,11 @@ public:
 
   // --- Connection rules (default_database.cpp)
 
+  // Connects or disconnects through the engine. When connecting with a user id other than the
+  // administrator while the installation is in maintenance mode (installation value 24955 is 1),
+  // raises "Kerfið er í viðhaldsham. Reyndu aftur síðar." once the connection is made.
+  void SetConnected(bool value) override;
+
   // True when the user (the logged-on user when empty) is the built-in administrator "admin",
   // compared without regard to case. Reads no table.
   bool UserIsAdmin(std::string_view user) override;
@@ -48,6 +53,8 @@ public:
   // Opened when connect is true. The caller owns it. Raises the engine's errors of setting the
   // folders (a table-definition folder that does not exist) and of opening.
   std::unique_ptr<TzvDefaultDatabase> Factory(std::string_view company, bool connect);
+  // A new table of the class on this database, opened; the caller owns it.
+  std::unique_ptr<TzvTable> Factory(TzvTableClass tableClass);
 
   // --- Shared table objects (shared_tables.cpp). Each accessor answers this database's own
   // object of its class, made on the first call and opened when found closed; it belongs to the
@@ -177,6 +184,11 @@ protected:
   std::map<int32_t, std::string> fStringStoreValueMap;
   std::string fLocalCurrency;
 };
+
+// The table's database as the facade: raises zv::Exception "TzvTableHelper.DefaultDatabase is
+// NIL" for a table without a database and "TzvTableHelper.DefaultDatabase is " and the class name
+// for a table on another kind of database. Table classes reach the facade this way.
+TzvDefaultDatabase& GetDefaultDatabase(const TzvTable& table);
 
 // The default database; when there is none, makes one (kept by this unit) and answers it.
 TzvDefaultDatabase& zv_db();

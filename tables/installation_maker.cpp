@@ -6,6 +6,7 @@
 #include <random>
 
 #include "engine/client_id.h"
+#include "engine/db_error.h"
 #include "engine/table_layout.h"
 #include "foundation/exception.h"
 #include "platform/file_system.h"
@@ -26,6 +27,8 @@ constexpr const char* kDataFolder = "DATA/";
 constexpr const char* kViewFolder = "ViewIni/Default/";
 // The country code the installation's databases use for country-dependent tables.
 constexpr const char* kCountryCode = "IS";
+constexpr uint16_t kOpBeginConcurrentTransaction = 1019, kOpEndTransaction = 20,
+                   kOpAbortTransaction = 21;
 
 // The settings file as installations carry it: Windows separators, the program folder as
 // placeholder, so the installation can be moved.
@@ -88,7 +91,28 @@ public:
   }
 
   // A company's settings and number series: rows for the leading settings that have keys.
+  // One transaction per company, so the rows are stored together rather than one by one.
   void FillCompany(const std::string& folder) {
+    Transaction(kOpBeginConcurrentTransaction);
+    try {
+      FillCompanyRows(folder);
+    } catch (...) {
+      Transaction(kOpAbortTransaction);
+      throw;
+    }
+    Transaction(kOpEndTransaction);
+  }
+
+private:
+  void Transaction(uint16_t operation) {
+    PositionBlock block{};
+    KeyBufferType key{};
+    uint16_t length = 0;
+    int16_t status = BTRVID(operation, block, nullptr, length, key, 0, fClientId);
+    if (status != 0) DbError("Transaction error %d while making demo data", {status}, status);
+  }
+
+  void FillCompanyRows(const std::string& folder) {
     {
       TzvRecordFileWriter w(RecordFilePath(folder, kGeControlNumbersLayout), fClientId);
       TzvRecordImage r(kGeControlNumbersLayout);
@@ -131,7 +155,6 @@ public:
     }
   }
 
-private:
   std::mt19937 fRandom;
   const TTableClientID& fClientId;
 };

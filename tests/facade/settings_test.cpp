@@ -224,5 +224,48 @@ TEST_F(FacadeSettings, AFailedOpenKeepsTheObjectForTheNextCall) {
   EXPECT_EQ(db_->DataSetCount(), registered + 1);  // the same object, opened now
 }
 
+TEST_F(FacadeSettings, MaintenanceModeKeepsOutAllButTheAdministrator) {
+  db_->SetSystemCtrlIntNumber(24955, 1);
+  auto other = db_->Factory("VH", false);
+  try {
+    other->SetConnected(true);
+    ADD_FAILURE() << "a user connected in maintenance mode";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message, "Kerfið er í viðhaldsham. Reyndu aftur síðar.");
+  }
+  EXPECT_TRUE(other->Connected());  // the connection stays made
+  other->SetConnected(false);
+  other->SetUserId("Admin");
+  EXPECT_NO_THROW(other->SetConnected(true));
+  db_->SetSystemCtrlIntNumber(24955, 0);
+  other->SetConnected(false);
+  other->SetUserId("jon");
+  EXPECT_NO_THROW(other->SetConnected(true));
+}
+
+TEST_F(FacadeSettings, TablesReachTheirFacade) {
+  _TTableCompany* t = db_->GetCompanyTable();
+  EXPECT_EQ(&GetDefaultDatabase(*t), db_.get());
+  auto made = db_->Factory(&k_TTableCompanyClass);
+  EXPECT_TRUE(made->Active());
+  EXPECT_EQ(&GetDefaultDatabase(*made), db_.get());
+
+  _TTableCompany loose;
+  try {
+    GetDefaultDatabase(loose);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message, "TzvTableHelper.DefaultDatabase is NIL");
+  }
+  TzvDatabase plain;
+  _TTableCompany onPlain(&plain);
+  try {
+    GetDefaultDatabase(onPlain);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message, "TzvTableHelper.DefaultDatabase is TzvDatabase");
+  }
+}
+
 }  // namespace
 }  // namespace zv
