@@ -376,6 +376,8 @@ protected:
   // The record buffer field access works on: by state (calculated fields, or the active record).
   uint8_t* GetActiveRecBuf() const;
   void SetPropertyFields();
+  // The data field of the last segment of key `keyNumber` in the file description, or null.
+  TzvField* LastSegmentField(int keyNumber) const;
 
   TzvField* fRecordId = nullptr;
   TzvField* fBookmarkField = nullptr;
