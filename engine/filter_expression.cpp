@@ -59,9 +59,12 @@ void TExpressionDataset::SetDataset(TDataSet* dataset, bool controlsDisabled) {
   if (source == nullptr) throw Exception("Need TzvTable for TExpressionDataset.");
   dataset_ = dataset;
   calcFieldInExpression_ = false;
+  boundFieldCount_ = 0;
   for (TField* field : source->ExpressionFields())
-    if (field != nullptr && LinkFieldWithToken(field) && field->Calculated())
-      calcFieldInExpression_ = true;
+    if (field != nullptr && LinkFieldWithToken(field)) {
+      ++boundFieldCount_;
+      if (field->Calculated()) calcFieldInExpression_ = true;
+    }
 }
 
 void TExpressionDataset::SetLinkedFieldValues() {

@@ -45,6 +45,8 @@ public:
   TDataSet* Dataset() const { return dataset_; }
   // Whether a bound field is calculated (the table must calculate before it tests).
   bool CalcFieldInExpression() const { return calcFieldInExpression_; }
+  // How many of the dataset's fields the last SetDataset bound.
+  int BoundFieldCount() const { return boundFieldCount_; }
 
   void SetLinkedFieldValues() override;
 
@@ -54,6 +56,7 @@ protected:
 private:
   TDataSet* dataset_ = nullptr;
   bool calcFieldInExpression_ = false;
+  int boundFieldCount_ = 0;
 };
 
 // The filter text parsed for a table: "*" and "?" are wildcards anywhere in it (ValidateFilter),

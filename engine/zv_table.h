@@ -17,6 +17,7 @@
 #include "engine/database_table.h"
 #include "engine/field_host.h"
 #include "engine/field_list.h"
+#include "engine/filter_expression.h"
 #include "engine/record_manager_call.h"
 #include "platform/dataset/data_link.h"
 #include "platform/dataset/variant.h"
@@ -26,6 +27,8 @@ namespace zv {
 class TzvDatabase;
 class TzvField;
 class TTableTabFiler;
+class TFieldsBaseObject;
+enum TCompareType : int;
 
 // The class entry of the engine's own table class.
 extern const TzvTableClassInfo kTzvTableClass;
@@ -44,7 +47,7 @@ void VariantToBuffer(const Variant& value, uint8_t* destination, int internalDat
 // opened. Owns its fields, buffers and key/range field lists; the database is not owned (the table
 // registers itself with it). Every failure raises EzvDatabaseError through DbError with the texts
 // of the engine. Used on the thread of its database.
-class TzvTable : public TzvFieldHost, public TzvDatabaseTable {
+class TzvTable : public TzvFieldHost, public TzvDatabaseTable, public TzvExpressionFieldSource {
 public:
   using TzvTableEvent = std::function<void(TzvTable&)>;
   using TRecordChangeEvent = std::function<void(TzvTable&, int32_t count)>;
@@ -82,6 +85,13 @@ public:
   bool IsUsedAsLookupTable = false;
   bool SkipObjCheck = false;
   bool UseDefaultRec = false;
+  std::function<void(TzvTable&, TzvDatabase*)> OnSetDatabase;
+  // Makes `clone` (closed first, then opened) a working copy of this table: its file, index,
+  // range and filters. Raises what the clone's open raises.
+  virtual void AssignProperties(TzvTable& clone);
+  // Gives the clone this table's index, range and filter conditions (value bytes copied),
+  // without reading.
+  void AssignRangeAndFilter(TzvTable& clone);
   // Supplies the table-definition reader instead of the ".TAB" file when set.
   std::function<std::unique_ptr<TTableTabFiler>(TzvTable&, const std::string& path)> OnCreateTableDefFile;
 
@@ -113,6 +123,9 @@ public:
   bool BookmarkValid(const TBookmark& bookmark) override;
   int CompareBookmarks(const TBookmark& b1, const TBookmark& b2) override;
   bool GetCurrentRecord(uint8_t* buffer);
+  // Fills `list` with the positions of every record in the range and filters (read through a
+  // copy of the table) and answers the list index of `bookmarkIndex`, or -1.
+  int BookmarkList(std::vector<int32_t>* list, int32_t bookmarkIndex);
   int EstimatedRecordCount();
   int GetRealRecordCount();
   int AllRecordCount() const;
@@ -126,6 +139,8 @@ public:
   int32_t MaxReadRecordCount() const { return fMaxReadRecordCount; }
   void SetMaxReadRecordCount(int32_t value) { fMaxReadRecordCount = value; }
   TRecordBuffer ActiveBuffer() const { return TDataSet::ActiveBuffer(); }
+  // Zero-fills the active record buffer and the read buffer (a master positioned on no record).
+  void ClearActiveAndReadBuffers() { ZeroActiveAndReadBuffers(); }
 
   // ---- indexes, keys, finding (zv_table_keys.cpp)
   int IndexNumber() const { return fIndexNumber; }
@@ -215,6 +230,46 @@ public:
   TzvFieldList& SystemFilterList() { return fSystemFilterList; }
   int ExtRetRecordSize() const { return fExtRetRecordSize; }
   const uint8_t* ReadBuffer() const { return fReadRecordBuffer.data(); }
+  // The address of byte `offset` of the read buffer.
+  uint8_t* RetRecPointer(uint16_t offset) {
+    return offset < fReadRecordBuffer.size() ? fReadRecordBuffer.data() + offset : nullptr;
+  }
+
+  // ---- filters (table_filters.cpp)
+  // A condition on a field of this table (or on another filter field): the record manager tests
+  // it in the extended get. Answers the condition's index. A field of another table raises
+  // Exception "Field ... not found in table ... when setting up filter!"; a comparison outside
+  // _Eq.._LeEq raises 10008. The double form of a time-stamp field (1026) stores a float.
+  int32_t Filter(TzvField* field, const Variant& value, TCompareType compareType, bool orIt);
+  int32_t Filter(TzvField* field, double value, TCompareType compareType, bool orIt);
+  int32_t Filter(TzvField* field, int32_t value, TCompareType compareType, bool orIt);
+  // FilterType 'V' variant, 'F' float, 'I' integer.
+  int32_t InternalFilter(TzvField* field, char filterType, const Variant& value,
+                         TCompareType compareType, bool orIt);
+  int FilterCount() const { return fFilterList.Count(); }
+  void ChangeFilterValue(int index, const Variant& value);
+  void DeleteFilter(int index);
+  // Empties the user conditions and switches filtering off, without a refresh.
+  void ClearFilter();
+  int32_t SystemFilter(TzvField* field, const Variant& value, TCompareType compareType, bool orIt);
+  void SystemDeleteFilter(int index);
+  void ClearSystemFilter();
+  bool SystemFiltered() const { return fSystemFiltered; }
+  void SetSystemFiltered(bool value);
+  // Switches the user conditions and the filter text on or off (and refreshes).
+  void SetFiltered(bool value);
+  const std::string& FilterText() const { return fFilterText; }
+  // Parses the text (EzvParserError when it does not) and binds it to this table's fields.
+  void SetFilterText(const std::string& value);
+  TExpressionDataset* FilterExpression() const { return fFilterExpression.get(); }
+  void SetOnFilterRecord(TFilterRecordEvent event);
+  // Whether the active buffer passes the local filters: the filter expression, OnFilterCalcRecord
+  // and, with `withFilterEvent`, OnFilterRecord.
+  bool ActiveBufferValid(bool withFilterEvent);
+  TFilterRecordEvent OnFilterCalcRecord;
+  TFilterRecordEvent OnFilterRecordTag;
+  // Every field a filter text may name: the data fields and the calculated fields.
+  std::vector<TField*> ExpressionFields() override;
 
   // ---- the dataset base's field access and the field host
   bool GetFieldData(TField& field, void* buffer) override;
@@ -295,6 +350,12 @@ protected:
   // Clears the record header of a new record (zv_table_validate.cpp).
   virtual void ClearFixedFieldsBeforeInsert(bool clearHeadId);
   virtual bool GetDetailRecord(uint8_t* buffer, int32_t id) { (void)buffer, (void)id; return false; }
+  // The file name a record-object class answers; empty for the engine's own table.
+  virtual std::string PhysicalTableName() const { return {}; }
+
+  // Binds a record object to the table's data fields (from DoCreateFields); the object's record
+  // size is then checked against the file's at open.
+  void LinkObjToFields(TFieldsBaseObject& object);
 
   // Steps table classes and the other table units share.
   void _myCheckBrowseMode();
@@ -347,6 +408,7 @@ private:
   void MakeExtenedBuffer(bool useCurrent, bool firstCall);
   void _myInternalFilterRecord();
   int FilteredRecordCount();
+  std::unique_ptr<TzvTable> MakeReadCopy();
   void AssignRangeValuesToKey(bool start);
   bool GotoKeyForLocate(int keyNumber, const uint8_t* key);
   bool SameValues(int keyNumber, const std::vector<Variant>& values);
@@ -453,6 +515,14 @@ private:
   bool fDoLogChanges = false;
   bool fFiltered = false;
   bool fSystemFiltered = false;
+  std::string fFilterText;
+  bool fFilterTextChanged = false;
+  std::unique_ptr<TExpressionDataset> fFilterExpression;
+  bool fCheckingBufferOnFilterValid = false;
+
+  TzvField* MakeFilterField(TzvField* field, TCompareType compareType, bool orIt,
+                            const std::string& name);
+  bool RangeSegmentCollated(const TzvField& rangeField) const;
   // ==== stamps, sequence numbers, locks (zv_table_stamps.cpp, zv_table_locks.cpp), validation
   // and fixed fields (zv_table_validate.cpp), calculated fields and balances (zv_table_calc.cpp),
   // value assignment (zv_table_assign.cpp)

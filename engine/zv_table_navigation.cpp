@@ -402,6 +402,31 @@ bool TzvTable::GetCurrentRecord(uint8_t* buffer) {
   return true;
 }
 
+int TzvTable::BookmarkList(std::vector<int32_t>* list, int32_t bookmarkIndex) {
+  if (list == nullptr) return -1;
+  list->clear();
+  std::unique_ptr<TzvTable> copy = MakeReadCopy();
+  copy->InternalFirst();
+  copy->_myInternalFirst(false);
+  int result = -1;
+  while (copy->fBufCount > 0) {
+    for (int k = 0; k < copy->fBufCount; ++k) {
+      int32_t pos;
+      if (copy->fRecordInReadBuffer) {
+        copy->fCurRecIndex = k;
+        pos = copy->_myInternalBookmark();
+      } else {
+        int slot = copy->fDirectionOfBuffer == 0 ? k : copy->fBufCount - k - 1;
+        std::memcpy(&pos, copy->fReadRecordBuffer.data() + 4 + slot * (copy->fExtRetRecordSize + 6), 4);
+      }
+      list->push_back(pos);
+      if (result == -1 && pos == bookmarkIndex) result = static_cast<int>(list->size()) - 1;
+    }
+    copy->_myInternalNext();
+  }
+  return result;
+}
+
 bool TzvTable::RefreshPosIfRecordLost(bool justCheckLost) {
   try {
     if (!justCheckLost) UpdateCursorPos();
@@ -456,7 +481,8 @@ int TzvTable::GetRecordCount() {
   try {
     bool userFilter = fFiltered && fFilterList.Count() > 0;
     bool systemFilter = fSystemFiltered && fSystemFilterList.Count() > 0;
-    if (!userFilter && !systemFilter && !fRangeStartActive && !fRangeEndActive && !OnFilterRecord) {
+    if (!userFilter && !systemFilter && !fRangeStartActive && !fRangeEndActive && !OnFilterRecord &&
+        !OnFilterCalcRecord && !(fFiltered && fFilterExpression)) {
       _myInternalStatus();
       result = AllRecordCount();
     } else {

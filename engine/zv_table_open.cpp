@@ -7,6 +7,8 @@
 
 #include "engine/database.h"
 #include "engine/db_error.h"
+#include "engine/record_object.h"
+#include "engine/table_utils.h"
 #include "engine/table_def.h"
 #include "engine/table_registry.h"
 #include "engine/zv_field.h"
@@ -70,6 +72,7 @@ TzvTable::~TzvTable() {
     // client.
   }
   fMasterLink.SetDataSource(nullptr);
+  DetachDataSources();
   if (fDatabase) fDatabase->RemoveDataset(this);
   DestroyFields();
 }
@@ -82,6 +85,73 @@ void TzvTable::SetDatabase(TzvDatabase* database) {
   if (fDatabase) fDatabase->RemoveDataset(this);
   fDatabase = database;
   if (fDatabase) fDatabase->AddDataset(this);
+  if (OnSetDatabase) OnSetDatabase(*this, database);
+}
+
+void TzvTable::LinkObjToFields(TFieldsBaseObject& object) {
+  fObjRecSize = BindRecordObject(object, fInternalFieldList, this, fTableName, SkipObjCheck);
+}
+
+void TzvTable::AssignProperties(TzvTable& clone) {
+  if (clone.Active()) clone.Close();
+  clone.SetTableName(fTableName);
+  clone.SetTableID(fTableID);
+  clone.UseDefaultRec = UseDefaultRec;
+  clone.SetCountryDependent(fCountryDependent);
+  clone.SetDatapath(fDataPath);
+  clone.UseCompany = UseCompany;
+  clone.SetIndexNumber(fIndexNumber);
+  clone.SetDatabase(fDatabase);
+  clone.SetDirectory(fDirectory);
+  clone.SetTableDefFileName(fTableDefFileName);
+  clone.OnCreateTableDefFile = OnCreateTableDefFile;
+  clone.Open();
+  for (int i = 0; i < clone.fSetKeyList.Count(); ++i) AssignMinValues(*clone.fSetKeyList.Fields(i));
+  if (fRangeStartActive)
+    for (int i = 0; i < fRangeStartList.Count() && i < clone.fSetKeyList.Count(); ++i) {
+      std::vector<uint8_t> b = fRangeStartList.Fields(i)->ReadBytes();
+      clone.fSetKeyList.Fields(i)->WriteBytes(b.data());
+    }
+  clone.SetKey();
+  AssignRangeAndFilter(clone);
+}
+
+void TzvTable::AssignRangeAndFilter(TzvTable& clone) {
+  if (clone.fIndexNumber != fIndexNumber) clone.SetIndexNumber(fIndexNumber);
+  clone.fRangeStartActive = fRangeStartActive;
+  clone.fRangeEndActive = fRangeEndActive;
+  clone.fRangeActiveCount = fRangeActiveCount;
+  clone.fRangeALike = fRangeALike;
+  auto copyValues = [](TzvFieldList& from, TzvFieldList& to) {
+    for (int i = 0; i < from.Count() && i < to.Count(); ++i) {
+      std::vector<uint8_t> b = from.Fields(i)->ReadBytes();
+      to.Fields(i)->WriteBytes(b.data());
+    }
+  };
+  copyValues(fRangeStartList, clone.fRangeStartList);
+  copyValues(fRangeEndList, clone.fRangeEndList);
+  auto copyConditions = [&clone](TzvFieldList& from, TzvFieldList& to) {
+    to.Clear();
+    for (int i = 0; i < from.Count(); ++i) {
+      TzvField* f = from.Fields(i);
+      auto* c = new TzvField();
+      f->AssignProperties(*c);
+      c->SetFieldName(f->FieldName());
+      c->SetFieldType(f->DataType());
+      c->SetInternalFieldKind(f->InternalFieldKind());
+      if (f->CompareField) c->CompareField = clone.fInternalFieldList.FindField(f->CompareField->FieldName());
+      std::vector<uint8_t> b = f->ReadBytes();
+      c->WriteBytes(b.data());
+      to.Add(c);
+    }
+  };
+  copyConditions(fFilterList, clone.fFilterList);
+  copyConditions(fSystemFilterList, clone.fSystemFilterList);
+  clone.SetFilterText(fFilterText);  // parsed again for the clone's own fields
+  clone.fFilterTextChanged = false;
+  clone.fFiltered = fFiltered;
+  clone.fSystemFiltered = fSystemFiltered;
+  clone.SetFilteredValue(Filtered());
 }
 
 void TzvTable::SetTableName(const std::string& name) {

@@ -224,12 +224,7 @@ bool TzvTable::_myInternalCurrentRecordIsInsideRangeAndFilter() {
     }
     if (!result) return false;
   }
-  if (OnFilterRecord) {
-    bool accept = true;
-    OnFilterRecord(*this, accept);
-    return accept;
-  }
-  return true;
+  return ActiveBufferValid(true);
 }
 
 bool TzvTable::CheckRangeValid() {

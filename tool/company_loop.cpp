@@ -1,13 +1,77 @@
-// The open installation: bank test, system export and the walk over the companies.
+// The open installation: bank test, system export and the walk over the companies, each company
+// on a database of its own.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/zv_field.h"
 #include "facade/default_database.h"
-#include "foundation/exception.h"
+#include "foundation/format.h"
+#include "tables/system/company.h"
+#include "tool/actions.h"
+#include "tool/param_manager.h"
 #include "tool/tool_program.h"
 
 namespace zv {
 
+namespace {
+
+// The companies to clean, in the register's order: all, or those of -Company.
+std::vector<std::string> CompaniesToClean(_TTableCompany& companyTable, const TParamManager& params) {
+  if (params.ContainsKey("Company")) {
+    companyTable.SetIndexNumber(1);
+    companyTable.SetRange({params.GetValue("Company")});
+  }
+  std::vector<std::string> companies;
+  for (companyTable.First(); !companyTable.Eof(); companyTable.Next())
+    companies.push_back(companyTable.Obj().CompanyId->AsString());
+  return companies;
+}
+
+void CleanCompany(const TToolRun& run, const std::string& companyId) {
+  std::unique_ptr<TzvDefaultDatabase> companyDatabase;
+  try {
+    companyDatabase = std::make_unique<TzvDefaultDatabase>();
+    const TzvDefaultDatabase& base = run.BaseDatabase;
+    companyDatabase->SetUserId(base.UserId());
+    companyDatabase->SetCountryDependentCode(base.CountryDependentCode());
+    companyDatabase->SetDirectory(base.Directory());
+    companyDatabase->SetTableDefPath(base.TableDefPath());
+    companyDatabase->SetCompany(companyId);
+    companyDatabase->Open();
+    TzvDefaultDatabase& db = *companyDatabase;
+    PerformCorrections(run.Params, db, run.Out);
+    CleanUpChangeLogs(run.Params, db, run.Out);
+    ReplaceTexts(run.Params, db, run.Out);
+    RunBenchmark(run.Params, db, run.Out);
+    DeleteVendorInvoices(run.Params, db, run.Out);
+    // Exported only when asked for: -Export, or -Table (every command line that named a table
+    // exported before); a plain repair run ends without an export error.
+    if (run.Params.ContainsKey("Export") || run.Params.ContainsKey("Table"))
+      ExportTable(run.Params, db, run.Out);
+  } catch (const std::exception& e) {
+    std::string company = companyDatabase ? companyDatabase->Company() : companyId;
+    run.Out(Format("Error cleaning up company %s : %s", {company, std::string(e.what())}));
+  }
+}
+
+}  // namespace
+
 void RunOnInstallation(const TToolRun& run) {
-  run.BaseDatabase.Open();
-  throw Exception("The company register cannot be read yet: the table engine is not built.");
+  TzvDefaultDatabase& base = run.BaseDatabase;
+  base.Open();
+  auto companyTable = std::make_unique<_TTableCompany>(&base);
+  companyTable->Open();
+  companyTable->First();
+  base.SetCompany(companyTable->Eof() ? std::string() : companyTable->Obj().CompanyId->AsString());
+
+  if (TestBankAccount(run.Params, base, run.Out)) return;
+  if (run.Params.ContainsKey("System")) {
+    ExportTable(run.Params, base, run.Out);
+    return;
+  }
+  for (const std::string& companyId : CompaniesToClean(*companyTable, run.Params))
+    CleanCompany(run, companyId);
 }
 
 }  // namespace zv

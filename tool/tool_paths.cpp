@@ -2,6 +2,7 @@
 #include "tool/tool_paths.h"
 
 #include "foundation/utf8.h"
+#include "platform/file_system.h"
 #include "platform/name_compare.h"
 
 namespace zv {
@@ -37,6 +38,15 @@ bool EndsInDefault(std::string_view path) {
 std::string TrailingSeparatorAsBackslash(std::string_view path) {
   std::string result(path);
   if (!result.empty() && result.back() == '/') result.back() = '\\';
+  return result;
+}
+
+std::string ResolveFolderNoCase(std::string_view path) {
+  if (path.empty()) return {};
+  bool trailing = IsSeparator(path.back());
+  std::string result = ResolvePathNoCase(path).string();
+  while (result.size() > 1 && result.back() == '/') result.pop_back();
+  if (trailing) result += '\\';
   return result;
 }
 

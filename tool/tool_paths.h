@@ -17,6 +17,10 @@ bool EndsInDefault(std::string_view path);
 // becomes "\" so that the engine, which ends folders in "\", does not add a second separator.
 std::string TrailingSeparatorAsBackslash(std::string_view path);
 
+// The folder with its existing part found on disk without regard to letter case (either
+// separator); a trailing separator stays as "\". Empty stays empty.
+std::string ResolveFolderNoCase(std::string_view path);
+
 // The configured table-definition folder as the tool sets it: blanks trimmed at both ends, a
 // separator appended unless empty or already there, at most 255 characters.
 std::string ViewFolderWithSeparator(std::string_view path);

@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "engine/record_object.h"
 #include "facade/default_database.h"
 #include "foundation/format.h"
 #include "platform/file_system.h"
@@ -27,14 +28,14 @@ void SetFolders(TzvDefaultDatabase& db, const TParamManager& params, const IniFi
   std::string directory = params.ContainsKey("Path")
                               ? params.GetValue("Path")
                               : ExpandDefaultPath(ini.ReadString("DATAPATHS", "DEFAULT", ""), exePath);
-  db.SetDirectory(TrailingSeparatorAsBackslash(directory));
+  db.SetDirectory(ResolveFolderNoCase(directory));
 
   std::string view = ViewFolderWithSeparator(ini.ReadString("VIEWPATHS", "DEFAULT", defaultIniPath));
-  view = TrailingSeparatorAsBackslash(ExpandDefaultPath(view, exePath));
-  db.SetTableDefPath(view);
+  db.SetTableDefPath(ResolveFolderNoCase(ExpandDefaultPath(view, exePath)));
   // The definitions live in the folder "Default" under the configured one, unless the
   // configuration already names it (installations write it in any letter case).
-  if (!EndsInDefault(db.TableDefPath())) db.SetTableDefPath(db.TableDefPath() + "Default");
+  if (!EndsInDefault(db.TableDefPath()))
+    db.SetTableDefPath(ResolveFolderNoCase(db.TableDefPath() + "Default"));
 }
 
 }  // namespace
@@ -42,6 +43,8 @@ void SetFolders(TzvDefaultDatabase& db, const TParamManager& params, const IniFi
 int RunVuDuzarAr(const std::vector<std::string>& args, const std::string& exePath,
                  const TToolWriter& out) {
   out("vuDuzarar Running.");
+  // Every table the tool opens checks that its definition and its record class agree.
+  CHECK_SIZE_AND_OBJ = true;
   try {
     TParamManager params(args);
     if (params.ContainsKey("help")) {

@@ -68,7 +68,7 @@ TEST(ToolProgram, ErrorsEndTheProgramWithExitCodeOne) {
   fs::create_directories(dir + "ViewIni");
   r = RunTool(dir, {});
   EXPECT_EQ(r.ExitCode, 1);
-  body = "Directory \"" + dir + "ViewIni\\Default\" not exists in database \"zvDatabase\".";
+  body = "Directory \"" + dir + "ViewIni/Default\" not exists in database \"zvDatabase\".";
   EXPECT_EQ(r.Lines, Lines({"vuDuzarar Running.", "Program terminated due to an exception"},
                            SplitLines(DbErrorMessage(body, 10025))));
 }
@@ -85,14 +85,14 @@ TEST(ToolProgram, FoldersFromSettingsAndPath) {
   };
   const Case cases[] = {
       // No view setting: the program's ViewIni folder and its Default.
-      {"[DATAPATHS]\nDEFAULT=%DEFAULTPATH%DATA\n", {}, dir + "DATA\\", dir + "ViewIni\\Default\\"},
+      {"[DATAPATHS]\nDEFAULT=%DEFAULTPATH%DATA\n", {}, dir + "DATA\\", dir + "ViewIni/Default\\"},
       // A configured folder that already ends in "default" (any case) gets no second Default;
       // Windows separators and letter case of existing folders do not matter.
       {"[datapaths]\ndefault=%defaultpath%DATA\\\n[ViewPaths]\nDefault= %DEFAULTPATH%Defs\\Default \n",
-       {}, dir + "DATA\\", dir + "Defs\\Default\\"},
+       {}, dir + "DATA\\", dir + "defs/DEFAULT\\"},
       // -Path wins over the settings file, also when empty.
-      {"[DATAPATHS]\nDEFAULT=/nowhere\n", {"-PATH", "/other/"}, "/other\\", dir + "ViewIni\\Default\\"},
-      {"[DATAPATHS]\nDEFAULT=/nowhere\n", {"-Path"}, "", dir + "ViewIni\\Default\\"},
+      {"[DATAPATHS]\nDEFAULT=/nowhere\n", {"-PATH", "/other/"}, "/other\\", dir + "ViewIni/Default\\"},
+      {"[DATAPATHS]\nDEFAULT=/nowhere\n", {"-Path"}, "", dir + "ViewIni/Default\\"},
   };
   for (const Case& c : cases) {
     WriteText(dir + "vuDuzarar.ini", c.Ini);

@@ -1,0 +1,118 @@
+// Company settings: control numbers and control strings with their caches.
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "facade/settings_rows.h"
+#include "tables/ge/control_tables.h"
+#include "vocabulary/setting_keys.h"
+
+namespace zv {
+
+using settings_rows::FindRow;
+using settings_rows::WriteRow;
+
+void TzvDefaultDatabase::ClearStoreValue() {
+  fNumberStoreValueMap.clear();
+  fStringStoreValueMap.clear();
+  fLocalCurrency.clear();
+}
+
+// --- Control numbers
+
+int32_t TzvDefaultDatabase::GetGeCtrlNumber(int32_t index) {
+  auto it = fNumberStoreValueMap.find(index);
+  if (it != fNumberStoreValueMap.end()) return it->second;
+  int32_t value = GetGeCtrlNumber_noMap(index);
+  fNumberStoreValueMap[index] = value;
+  return value;
+}
+
+int32_t TzvDefaultDatabase::GetGeCtrlNumber_noMap(int32_t index) {
+  _TTableGeControlNumbers* t = GetGeControlNumbersTable();
+  if (FindRow(*t, {GetControlNumberKey(index)})) return t->Obj().Number->AsInteger();
+  return GetControlNumberKeyDefaultValue(index);
+}
+
+void TzvDefaultDatabase::SetGeCtrlNumber(int32_t index, int32_t value) {
+  SetGeCtrlNumber_noMap(index, value);
+  NumberStoreValueMap(index, value);
+}
+
+void TzvDefaultDatabase::SetGeCtrlNumber_noMap(int32_t index, int32_t value) {
+  SetGeCtrlNumberEx(GetControlNumberKey(index), value);
+}
+
+bool TzvDefaultDatabase::GetGeCtrlNumberExists(int32_t index) {
+  return FindRow(*GetGeControlNumbersTable(), {GetControlNumberKey(index)});
+}
+
+int32_t TzvDefaultDatabase::GetNextGeCtrlNumber(int32_t index) {
+  int32_t value = GetGeCtrlNumber(index) + 1;
+  SetGeCtrlNumber(index, value);
+  return value;
+}
+
+double TzvDefaultDatabase::GetGeCtrlFloatNumber(int32_t index) {
+  _TTableGeControlNumbers* t = GetGeControlNumbersTable();
+  if (FindRow(*t, {GetControlNumberKey(index)})) return t->Obj().FloatNumber->AsFloat();
+  return GetControlNumberKeyDefaultValue(index);
+}
+
+void TzvDefaultDatabase::SetGeCtrlFloatNumber(int32_t index, double value) {
+  _TTableGeControlNumbers* t = GetGeControlNumbersTable();
+  const std::string key = GetControlNumberKey(index);
+  WriteRow(*t, {key}, [&] { t->Obj().Key->SetAsString(key); },
+           [&] { t->Obj().FloatNumber->SetAsFloat(value); });
+}
+
+int32_t TzvDefaultDatabase::GetGeCtrlNumberEx(const std::string& key) {
+  _TTableGeControlNumbers* t = GetGeControlNumbersTable();
+  return FindRow(*t, {key}) ? t->Obj().Number->AsInteger() : 0;
+}
+
+void TzvDefaultDatabase::SetGeCtrlNumberEx(const std::string& key, int32_t value) {
+  _TTableGeControlNumbers* t = GetGeControlNumbersTable();
+  WriteRow(*t, {key}, [&] { t->Obj().Key->SetAsString(key); },
+           [&] { t->Obj().Number->SetAsInteger(value); });
+}
+
+// --- Control strings
+
+std::string TzvDefaultDatabase::GetGeCtrlString(int32_t index) {
+  auto it = fStringStoreValueMap.find(index);
+  if (it != fStringStoreValueMap.end()) return it->second;
+  std::string value = GetGeCtrlString_noMap(index);
+  fStringStoreValueMap[index] = value;
+  return value;
+}
+
+std::string TzvDefaultDatabase::GetGeCtrlString_noMap(int32_t index) {
+  _TTableGeControlStrings* t = GetGeControlStringsTable();
+  if (FindRow(*t, {GetControlStringKey(index)})) return t->Obj().Text->AsString();
+  return GetControlStringText(index);
+}
+
+void TzvDefaultDatabase::SetGeCtrlString(int32_t index, const std::string& value) {
+  SetGeCtrlString_noMap(index, value);
+  StringStoreValueMap(index, value);
+}
+
+void TzvDefaultDatabase::SetGeCtrlString_noMap(int32_t index, const std::string& value) {
+  SetGeCtrlStringEx(GetControlStringKey(index), value);
+}
+
+bool TzvDefaultDatabase::GetGeCtrlStringExists(int32_t index) {
+  return FindRow(*GetGeControlStringsTable(), {GetControlStringKey(index)});
+}
+
+std::string TzvDefaultDatabase::GetGeCtrlStringEx(const std::string& key) {
+  _TTableGeControlStrings* t = GetGeControlStringsTable();
+  return FindRow(*t, {key}) ? t->Obj().Text->AsString() : std::string();
+}
+
+void TzvDefaultDatabase::SetGeCtrlStringEx(const std::string& key, const std::string& value) {
+  _TTableGeControlStrings* t = GetGeControlStringsTable();
+  WriteRow(*t, {key}, [&] { t->Obj().Key->SetAsString(key); },
+           [&] { t->Obj().Text->SetAsString(value); });
+}
+
+}  // namespace zv

@@ -1,0 +1,30 @@
+#include "tables/declared_tables.h"
+
+#include "engine/dictionary_tables.h"
+#include "tables/ge/control_layouts.h"
+#include "tables/system/company_layouts.h"
+#include "tables/system/control_values_layouts.h"
+
+namespace zv {
+
+namespace {
+
+const TzvDeclaredTable kDeclaredTables[] = {
+    // Installation tables (SYSTEM).
+    {&kTableDefLayout, TzvDataFolder::System},
+    {&kFieldDefLayout, TzvDataFolder::System},
+    {&kFieldSetLayout, TzvDataFolder::System},
+    {&kCompanyLayout, TzvDataFolder::System},
+    {&kControlValuesLayout, TzvDataFolder::System},
+    // General company tables.
+    {&kGeControlNumbersLayout, TzvDataFolder::Company},
+    {&kGeControlStringsLayout, TzvDataFolder::Company},
+    {&kGeNumbersLayout, TzvDataFolder::Company},
+    {&kGeUsersControlValuesLayout, TzvDataFolder::Company},
+};
+
+}  // namespace
+
+std::span<const TzvDeclaredTable> DeclaredTables() { return kDeclaredTables; }
+
+}  // namespace zv

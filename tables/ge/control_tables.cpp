@@ -1,0 +1,57 @@
+#include "tables/ge/control_tables.h"
+
+#include "engine/table_ids.h"
+
+namespace zv {
+
+namespace {
+
+template <class T>
+std::unique_ptr<TzvTable> Make() {
+  return std::make_unique<T>();
+}
+
+// The company tables of this file live in the company's own folder.
+void SetUp(TzvTable& t, const char* fileName, int32_t tableId) {
+  t.SetTableName(fileName);
+  t.SetDatapath("COMPANY");
+  t.UseCompany = true;
+  t.SetTableID(tableId);
+}
+
+}  // namespace
+
+const TzvTableClassInfo k_TBaseTableGeControlNumbersClass{"_TBaseTableGeControlNumbers",
+                                                          &kTzvTableClass, nullptr};
+const TzvTableClassInfo k_TTableGeControlNumbersClass{
+    "_TTableGeControlNumbers", &k_TBaseTableGeControlNumbersClass, Make<_TTableGeControlNumbers>};
+const TzvTableClassInfo k_TBaseTableGeControlStringsClass{"_TBaseTableGeControlStrings",
+                                                          &kTzvTableClass, nullptr};
+const TzvTableClassInfo k_TTableGeControlStringsClass{
+    "_TTableGeControlStrings", &k_TBaseTableGeControlStringsClass, Make<_TTableGeControlStrings>};
+const TzvTableClassInfo k_TBaseTableGeNumbersClass{"_TBaseTableGeNumbers", &kTzvTableClass, nullptr};
+const TzvTableClassInfo k_TTableGeNumbersClass{"_TTableGeNumbers", &k_TBaseTableGeNumbersClass,
+                                               Make<_TTableGeNumbers>};
+const TzvTableClassInfo k_TTableGeUsersControlValuesClass{
+    "_TTableGeUsersControlValues", &kTzvTableClass, Make<_TTableGeUsersControlValues>};
+
+_TBaseTableGeControlNumbers::_TBaseTableGeControlNumbers(TzvDatabase* database)
+    : TzvRecordTable(database) {
+  SetUp(*this, "GECTRLN.DAT", IDTABLEGECONTROLNUMBERS);
+}
+
+_TBaseTableGeControlStrings::_TBaseTableGeControlStrings(TzvDatabase* database)
+    : TzvRecordTable(database) {
+  SetUp(*this, "GECTRLS.DAT", IDTABLEGECONTROLSTRINGS);
+}
+
+_TBaseTableGeNumbers::_TBaseTableGeNumbers(TzvDatabase* database) : TzvRecordTable(database) {
+  SetUp(*this, "GENUMBER.DAT", IDTABLEGENUMBERS);
+}
+
+_TTableGeUsersControlValues::_TTableGeUsersControlValues(TzvDatabase* database)
+    : TzvRecordTable(database) {
+  SetUp(*this, "GECTRLU.DAT", IDTABLEGEUSERSCONTROLVALUES);
+}
+
+}  // namespace zv

@@ -1,0 +1,226 @@
+// Installation making: folders, definition files, empty record files, the register and demo data.
+#include "tables/installation_maker.h"
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+#include "engine/client_id.h"
+#include "engine/db_error.h"
+#include "engine/table_layout.h"
+#include "foundation/exception.h"
+#include "platform/file_system.h"
+#include "tables/declared_tables.h"
+#include "tables/ge/control_layouts.h"
+#include "tables/record_file_writer.h"
+#include "tables/system/company_layouts.h"
+#include "vocabulary/number_series.h"
+#include "vocabulary/setting_keys.h"
+
+namespace zv {
+
+namespace {
+
+// The data folders below the program folder, as the engine composes them from the database
+// directory, the table's data path and, for company tables, the company id.
+constexpr const char* kDataFolder = "DATA/";
+constexpr const char* kViewFolder = "ViewIni/Default/";
+// The country code the installation's databases use for country-dependent tables.
+constexpr const char* kCountryCode = "IS";
+constexpr uint16_t kOpBeginConcurrentTransaction = 1019, kOpEndTransaction = 20,
+                   kOpAbortTransaction = 21;
+
+// The settings file as installations carry it: Windows separators, the program folder as
+// placeholder, so the installation can be moved.
+constexpr const char* kIniText =
+    "[DATAPATHS]\r\nDEFAULT=%DEFAULTPATH%DATA\\\r\n"
+    "[VIEWPATHS]\r\nDEFAULT=%DEFAULTPATH%ViewIni\\\r\n";
+
+void MakeFolder(const std::string& path) {
+  if (int err = CreateDirectoryTree(path); err != 0)
+    throw Exception("Cannot create the folder \"" + path + "\": " + std::strerror(err));
+}
+
+// Gives the client id back however the making ends.
+class ClientIdHolder {
+public:
+  ClientIdHolder() : fId(GetNewClientID()) {}
+  ~ClientIdHolder() { FreeClientID(fId); }
+  ClientIdHolder(const ClientIdHolder&) = delete;
+  ClientIdHolder& operator=(const ClientIdHolder&) = delete;
+  const TTableClientID& Id() const { return fId; }
+
+private:
+  TTableClientID fId;
+};
+
+std::string TableFolder(const std::string& data, const TzvDeclaredTable& t,
+                        const std::string& companyId) {
+  switch (t.Folder) {
+    case TzvDataFolder::System:
+      return data + "SYSTEM/";
+    case TzvDataFolder::Common:
+      return data + "COMMON/" + (t.CountryDependent ? std::string(kCountryCode) + "/" : "");
+    case TzvDataFolder::Company:
+      break;
+  }
+  return data + "COMPANY/" + companyId + "/";
+}
+
+std::string RecordFilePath(const std::string& folder, const TzvTableLayout& layout) {
+  return folder + layout.PhysicalName + ".DAT";
+}
+
+// Demo values: Icelandic names and numbers drawn from one seeded generator, so the same seed
+// gives the same installation.
+class DemoData {
+public:
+  DemoData(uint32_t seed, const TTableClientID& clientId) : fRandom(seed), fClientId(clientId) {}
+
+  uint32_t Draw(uint32_t below) { return static_cast<uint32_t>(fRandom() % below); }
+
+  // The record header every simple record starts with: made by the administrator on a day of
+  // 2024, changed later the same year.
+  void Stamp(TzvRecordImage& r) {
+    int month = 1 + static_cast<int>(Draw(12));
+    int day = 1 + static_cast<int>(Draw(28));
+    r.SetText("RecordCreator", "admin");
+    r.SetStamp("RecordCreated", 2024, month, day, Draw(86400000));
+    r.SetText("RecordModifier", "admin");
+    r.SetStamp("RecordModified", 2024, month + (month < 12 ? 1 : 0), day, Draw(86400000));
+  }
+
+  // A company's settings and number series: rows for the leading settings that have keys.
+  // One transaction per company, so the rows are stored together rather than one by one.
+  void FillCompany(const std::string& folder) {
+    Transaction(kOpBeginConcurrentTransaction);
+    try {
+      FillCompanyRows(folder);
+    } catch (...) {
+      Transaction(kOpAbortTransaction);
+      throw;
+    }
+    Transaction(kOpEndTransaction);
+  }
+
+private:
+  void Transaction(uint16_t operation) {
+    PositionBlock block{};
+    KeyBufferType key{};
+    uint16_t length = 0;
+    int16_t status = BTRVID(operation, block, nullptr, length, key, 0, fClientId);
+    if (status != 0) DbError("Transaction error %d while making demo data", {status}, status);
+  }
+
+  void FillCompanyRows(const std::string& folder) {
+    {
+      TzvRecordFileWriter w(RecordFilePath(folder, kGeControlNumbersLayout), fClientId);
+      TzvRecordImage r(kGeControlNumbersLayout);
+      for (int32_t index = 1; index <= 200; ++index) {
+        std::string key = GetControlNumberKey(index);
+        if (key.empty()) continue;
+        r.Clear();
+        Stamp(r);
+        r.SetText("Key", key);
+        r.SetInt("Number", index == 1 ? 0 : GetControlNumberKeyDefaultValue(index) + Draw(3));
+        w.Insert(r);
+      }
+    }
+    {
+      TzvRecordFileWriter w(RecordFilePath(folder, kGeControlStringsLayout), fClientId);
+      TzvRecordImage r(kGeControlStringsLayout);
+      for (int32_t index = 1; index <= 200; ++index) {
+        std::string key = GetControlStringKey(index);
+        if (key.empty()) continue;
+        r.Clear();
+        Stamp(r);
+        r.SetText("Key", key);
+        r.SetText("Text", GetControlStringText(index));
+        w.Insert(r);
+      }
+    }
+    {
+      TzvRecordFileWriter w(RecordFilePath(folder, kGeNumbersLayout), fClientId);
+      TzvRecordImage r(kGeNumbersLayout);
+      for (int32_t index = 0; index <= 200; ++index) {
+        std::string key = GetNumberKey(index);
+        if (key.empty()) continue;
+        r.Clear();
+        Stamp(r);
+        r.SetText("Key", key);
+        r.SetInt("Number", 1000 * (1 + Draw(90)));
+        r.SetText("Comment", GetNumberComment(index));
+        w.Insert(r);
+      }
+    }
+  }
+
+  std::mt19937 fRandom;
+  const TTableClientID& fClientId;
+};
+
+void WriteCompanyRegister(const std::string& systemFolder,
+                          const std::vector<TzvInstallationCompany>& companies,
+                          const TTableClientID& clientId, DemoData* demo) {
+  TzvRecordFileWriter w(RecordFilePath(systemFolder, kCompanyLayout), clientId);
+  TzvRecordImage r(kCompanyLayout);
+  for (const TzvInstallationCompany& c : companies) {
+    r.Clear();
+    if (demo != nullptr) demo->Stamp(r);
+    r.SetText("CompanyId", c.CompanyId);
+    r.SetText("Name", c.Name);
+    w.Insert(r);
+  }
+}
+
+}  // namespace
+
+std::vector<TzvInstallationCompany> DemoCompanies() {
+  return {
+      {"VH", "Vélsmiðja Hafnar hf."},
+      {"FT", "Fiskverkun Þórshafnar ehf."},
+      {"BI", "Bókabúð Ísafjarðar ehf."},
+  };
+}
+
+void MakeInstallation(const TzvInstallationOptions& options) {
+  std::string folder = ToNativePath(options.Folder);
+  if (folder.empty()) throw Exception("No installation folder given");
+  if (folder.back() != '/') folder += '/';
+  std::vector<TzvInstallationCompany> companies = options.Companies;
+  if (companies.empty() && options.Demo) companies = DemoCompanies();
+  for (const TzvInstallationCompany& c : companies)
+    if (c.CompanyId.empty() || c.CompanyId.find_first_of("/\\.") != std::string::npos)
+      throw Exception("Not a company id: \"" + c.CompanyId + "\"");
+
+  const std::string data = folder + kDataFolder;
+  const std::string views = folder + kViewFolder;
+  MakeFolder(views);
+  MakeFolder(data + "SYSTEM");
+  MakeFolder(data + "COMMON/" + kCountryCode);
+  MakeFolder(data + "COMPANY");
+  for (const TzvInstallationCompany& c : companies) MakeFolder(data + "COMPANY/" + c.CompanyId);
+
+  ClientIdHolder client;
+  for (const TzvDeclaredTable& t : DeclaredTables()) {
+    WriteLayoutDefFiles(*t.Layout, views);
+    if (t.Folder == TzvDataFolder::Company) {
+      for (const TzvInstallationCompany& c : companies)
+        CreateLayoutRecordFile(*t.Layout, RecordFilePath(TableFolder(data, t, c.CompanyId), *t.Layout),
+                               client.Id(), true);
+    } else {
+      CreateLayoutRecordFile(*t.Layout, RecordFilePath(TableFolder(data, t, {}), *t.Layout),
+                             client.Id(), true);
+    }
+  }
+
+  DemoData demo(options.Seed, client.Id());
+  WriteCompanyRegister(data + "SYSTEM/", companies, client.Id(), options.Demo ? &demo : nullptr);
+  if (options.Demo)
+    for (const TzvInstallationCompany& c : companies) demo.FillCompany(data + "COMPANY/" + c.CompanyId + "/");
+
+  if (int err = WriteFileBytes(folder + "vuDuzarar.ini", kIniText); err != 0)
+    throw Exception("Cannot write \"" + folder + "vuDuzarar.ini\": " + std::strerror(err));
+}
+
+}  // namespace zv

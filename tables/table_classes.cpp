@@ -1,0 +1,22 @@
+#include "tables/table_classes.h"
+
+#include <mutex>
+
+#include "engine/table_registry.h"
+#include "tables/ge/control_tables.h"
+#include "tables/system/company.h"
+#include "tables/system/control_values.h"
+
+namespace zv {
+
+void RegisterDataLayerTableClasses() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (TzvTableClass cls : {&k_TTableCompanyClass, &k_TTableControlValuesClass,
+                              &k_TTableGeControlNumbersClass, &k_TTableGeControlStringsClass,
+                              &k_TTableGeNumbersClass, &k_TTableGeUsersControlValuesClass})
+      RegisterzvTableClass(cls);
+  });
+}
+
+}  // namespace zv

@@ -1,0 +1,271 @@
+// Settings and shared tables on an installation made by the installation maker.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "tables/ge/control_tables.h"
+#include "tables/installation_maker.h"
+#include "tables/system/company.h"
+#include "tables/system/control_values.h"
+#include "vocabulary/setting_keys.h"
+
+namespace zv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A connected facade on company VH of a fresh installation without demo rows.
+class FacadeSettings : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("zv_facade_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    MakeInstallation({dir_.string(), {{"VH", "Vélsmiðja Hafnar hf."}, {"FT", "Fiskverkun"}}, false, 1});
+    db_ = std::make_unique<TzvDefaultDatabase>();
+    db_->SetDirectory(dir_.string() + "/DATA/");
+    db_->SetTableDefPath(dir_.string() + "/ViewIni/Default");
+    db_->SetUserId("jon");
+    db_->SetCompany("VH");
+    db_->Open();
+  }
+  void TearDown() override {
+    db_.reset();
+    fs::remove_all(dir_);
+  }
+
+  // The first setting constant (from 1) that satisfies the test.
+  template <class P>
+  static int32_t FindIndex(P test) {
+    for (int32_t i = 1; i < 40000; ++i)
+      if (test(i)) return i;
+    ADD_FAILURE() << "no such setting";
+    return 0;
+  }
+
+  fs::path dir_;
+  std::unique_ptr<TzvDefaultDatabase> db_;
+};
+
+TEST_F(FacadeSettings, CompanyNumbersReadDefaultsAndCacheThem) {
+  const int32_t index = FindIndex([](int32_t i) {
+    return !GetControlNumberKey(i).empty() && GetControlNumberKeyDefaultValue(i) > 1;
+  });
+  const int32_t def = GetControlNumberKeyDefaultValue(index);
+  EXPECT_FALSE(db_->GetGeCtrlNumberExists(index));
+  EXPECT_EQ(db_->GetGeCtrlNumber(index), def);
+  EXPECT_DOUBLE_EQ(db_->GetGeCtrlFloatNumber(index), def);
+
+  // Written past the cache: the row changes, the cached value holds until the cache is emptied.
+  db_->SetGeCtrlNumber_noMap(index, def + 5);
+  EXPECT_TRUE(db_->GetGeCtrlNumberExists(index));
+  EXPECT_EQ(db_->GetGeCtrlNumber_noMap(index), def + 5);
+  EXPECT_EQ(db_->GetGeCtrlNumber(index), def);
+  db_->ClearStoreValue();
+  EXPECT_EQ(db_->GetGeCtrlNumber(index), def + 5);
+
+  // Written through the cache: both agree; the next number counts on from it.
+  db_->SetGeCtrlNumber(index, 40);
+  EXPECT_EQ(db_->GetGeCtrlNumber(index), 40);
+  EXPECT_EQ(db_->GetNextGeCtrlNumber(index), 41);
+  EXPECT_EQ(db_->GetGeCtrlNumber_noMap(index), 41);
+  // The row is stored under the key text, one row per key.
+  _TTableGeControlNumbers* t = db_->GetGeControlNumbersTable();
+  t->SetIndexNumber(1);
+  ASSERT_TRUE(t->Findkey({GetControlNumberKey(index)}));
+  EXPECT_EQ(t->Obj().Number->AsInteger(), 41);
+  EXPECT_EQ(t->RecordCount(), 1);
+
+  db_->SetGeCtrlFloatNumber(index, 2.5);
+  EXPECT_DOUBLE_EQ(db_->GetGeCtrlFloatNumber(index), 2.5);
+  EXPECT_EQ(db_->GetGeCtrlNumberEx("NO-SUCH-KEY"), 0);
+  db_->SetGeCtrlNumberEx("FREE-KEY", 7);
+  EXPECT_EQ(db_->GetGeCtrlNumberEx("FREE-KEY"), 7);
+}
+
+TEST_F(FacadeSettings, CompanyStringsFollowTheSameRules) {
+  const int32_t index = FindIndex([](int32_t i) {
+    return !GetControlStringKey(i).empty() && !GetControlStringText(i).empty();
+  });
+  const std::string def = GetControlStringText(index);
+  EXPECT_EQ(db_->GetGeCtrlString(index), def);
+  db_->SetGeCtrlString_noMap(index, "Nýtt gildi");
+  EXPECT_EQ(db_->GetGeCtrlString(index), def);
+  EXPECT_EQ(db_->GetGeCtrlString_noMap(index), "Nýtt gildi");
+  db_->ClearStoreValue();
+  EXPECT_EQ(db_->GetGeCtrlString(index), "Nýtt gildi");
+  db_->SetGeCtrlString(index, "Þriðja");
+  EXPECT_EQ(db_->GetGeCtrlString(index), "Þriðja");
+  EXPECT_TRUE(db_->GetGeCtrlStringExists(index));
+  EXPECT_EQ(db_->GetGeCtrlStringEx("NO-SUCH-KEY"), "");
+}
+
+TEST_F(FacadeSettings, PerUserValuesCheckTheirKeysAndBelongToTheUser) {
+  const int32_t both = FindIndex([](int32_t i) {
+    return !GetControlNumberKey(i).empty() && !GetControlStringKey(i).empty();
+  });
+  const int32_t neither = FindIndex(
+      [](int32_t i) { return GetControlNumberKey(i).empty() && GetControlStringKey(i).empty(); });
+  for (int32_t bad : {both, neither}) {
+    std::string expected;
+    try {
+      CheckControlKeyValid(bad);
+    } catch (const Exception& e) {
+      expected = e.Message;
+    }
+    ASSERT_FALSE(expected.empty());
+    try {
+      db_->GetGeUserCtrlInteger(bad);
+      ADD_FAILURE() << bad;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message, expected);
+    }
+    EXPECT_THROW(db_->SetGeUserCtrlBool(bad, true), Exception);
+  }
+
+  const int32_t one = FindIndex([](int32_t i) {
+    return !GetControlNumberKey(i).empty() && GetControlStringKey(i).empty() &&
+           GetControlNumberKeyDefaultValue(i) == 1;
+  });
+  const int32_t zero = FindIndex([](int32_t i) {
+    return !GetControlNumberKey(i).empty() && GetControlStringKey(i).empty() &&
+           GetControlNumberKeyDefaultValue(i) == 0;
+  });
+  EXPECT_TRUE(db_->GetGeUserCtrlBool(one));
+  EXPECT_FALSE(db_->GetGeUserCtrlBool(zero));
+  db_->SetGeUserCtrlInteger(zero, 12);
+  db_->SetGeUserCtrlDouble(zero, 1.25);
+  EXPECT_EQ(db_->GetGeUserCtrlInteger(zero), 12);
+  EXPECT_DOUBLE_EQ(db_->GetGeUserCtrlDouble(zero), 1.25);
+  // Another user of the same company sees the default.
+  db_->SetUserId("anna");
+  EXPECT_EQ(db_->GetGeUserCtrlInteger(zero), 0);
+}
+
+TEST_F(FacadeSettings, InstallationValuesIgnoreDefaultsAndHonourRestrictions) {
+  const int32_t index = FindIndex([](int32_t i) {
+    return !GetControlStringKey(i).empty() && !GetControlNumberKey(i).empty() &&
+           GetControlNumberKeyDefaultValue(i) != 0;
+  });
+  EXPECT_EQ(db_->GetSystemCtrlIntNumber(index), 0);
+  EXPECT_FALSE(db_->GetSystemCtrlBool(index));
+  EXPECT_EQ(db_->GetSystemCtrlString(index), GetControlStringText(index));
+
+  db_->SetSystemCtrlIntNumber(index, 3);
+  EXPECT_EQ(db_->GetSystemCtrlIntNumber(index), 3);
+  const std::string key = GetControlStringKey(index);
+  EXPECT_TRUE(db_->SystemControlValuesExists(key, "", "", ""));
+
+  // With the company restriction the row of this company is another row.
+  db_->fUseCompanyRestriction = true;
+  EXPECT_EQ(db_->GetSystemCtrlIntNumber(index), 0);
+  db_->SetSystemCtrlIntNumber(index, 9);
+  EXPECT_TRUE(db_->SystemControlValuesExists(key, "", "", "VH"));
+  db_->fUseZvUserIDRestriction = true;
+  EXPECT_EQ(db_->GetSystemCtrlIntNumber(index), 0);
+  db_->SetSystemCtrlBool(index, true);
+  EXPECT_TRUE(db_->SystemControlValuesExists(key, "jon", "", "VH"));
+  db_->fUseCompanyRestriction = db_->fUseZvUserIDRestriction = false;
+  EXPECT_EQ(db_->GetSystemCtrlIntNumber(index), 3);
+
+  db_->SystemControlValuesSet("FREE", "u", "m", "c", std::string("texti"), "athugasemd");
+  _TTableControlValues* t = db_->GetControlValuesTable();
+  t->SetIndexNumber(1);
+  ASSERT_TRUE(t->Findkey({"FREE", "u", "m", "c"}));
+  EXPECT_EQ(t->Obj().StringValue->AsString(), "texti");
+  EXPECT_EQ(t->Obj().Comment->AsString(), "athugasemd");
+  // An empty comment keeps the one stored.
+  db_->SystemControlValuesSet("FREE", "u", "m", "c", 5, "");
+  ASSERT_TRUE(t->Findkey({"FREE", "u", "m", "c"}));
+  EXPECT_EQ(t->Obj().IntValue->AsInteger(), 5);
+  EXPECT_EQ(t->Obj().Comment->AsString(), "athugasemd");
+}
+
+TEST_F(FacadeSettings, SharedTablesAreMadeOnceAndReopened) {
+  _TTableCompany* a = db_->GetCompanyTable();
+  ASSERT_TRUE(a->Active());
+  a->SetIndexNumber(1);
+  a->Last();
+  const std::string last = a->Obj().CompanyId->AsString();
+  EXPECT_EQ(db_->GetCompanyTable(), a);
+  EXPECT_EQ(a->Obj().CompanyId->AsString(), last);  // not moved by the second call
+  a->Close();
+  EXPECT_EQ(db_->GetCompanyTable(), a);
+  EXPECT_TRUE(a->Active());
+
+  TzvTable* shared = db_->ReturnTable(&k_TTableCompanyClass);
+  EXPECT_NE(shared, static_cast<TzvTable*>(a));
+  EXPECT_EQ(db_->ReturnTable(&k_TTableCompanyClass), shared);
+  TzvTable* one = db_->ReturnInstance(&k_TTableCompanyClass);
+  TzvTable* two = db_->ReturnInstance(&k_TTableCompanyClass);
+  EXPECT_NE(one, two);
+  EXPECT_TRUE(one->Active());
+  EXPECT_EQ(db_->RecordCount(&k_TTableCompanyClass), 2);
+  EXPECT_EQ(db_->RecordCount(&k_TTableCompanyClass, 1, {"FT"}, {"FT"}), 1);
+
+  // A second database of the same company has objects of its own.
+  auto other = db_->Factory("VH", true);
+  EXPECT_NE(other->GetGeControlNumbersTable(), db_->GetGeControlNumbersTable());
+}
+
+TEST_F(FacadeSettings, AFailedOpenKeepsTheObjectForTheNextCall) {
+  fs::rename(dir_ / "DATA/COMPANY/VH/GECTRLN.DAT", dir_ / "DATA/COMPANY/VH/GECTRLN.OLD");
+  const int registered = db_->DataSetCount();
+  EXPECT_THROW(db_->GetGeControlNumbersTable(), Exception);
+  EXPECT_EQ(db_->DataSetCount(), registered + 1);
+  fs::rename(dir_ / "DATA/COMPANY/VH/GECTRLN.OLD", dir_ / "DATA/COMPANY/VH/GECTRLN.DAT");
+  _TTableGeControlNumbers* t = db_->GetGeControlNumbersTable();
+  EXPECT_TRUE(t->Active());
+  EXPECT_EQ(db_->DataSetCount(), registered + 1);  // the same object, opened now
+}
+
+TEST_F(FacadeSettings, MaintenanceModeKeepsOutAllButTheAdministrator) {
+  db_->SetSystemCtrlIntNumber(24955, 1);
+  auto other = db_->Factory("VH", false);
+  try {
+    other->SetConnected(true);
+    ADD_FAILURE() << "a user connected in maintenance mode";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message, "Kerfið er í viðhaldsham. Reyndu aftur síðar.");
+  }
+  EXPECT_TRUE(other->Connected());  // the connection stays made
+  other->SetConnected(false);
+  other->SetUserId("Admin");
+  EXPECT_NO_THROW(other->SetConnected(true));
+  db_->SetSystemCtrlIntNumber(24955, 0);
+  other->SetConnected(false);
+  other->SetUserId("jon");
+  EXPECT_NO_THROW(other->SetConnected(true));
+}
+
+TEST_F(FacadeSettings, TablesReachTheirFacade) {
+  _TTableCompany* t = db_->GetCompanyTable();
+  EXPECT_EQ(&GetDefaultDatabase(*t), db_.get());
+  auto made = db_->Factory(&k_TTableCompanyClass);
+  EXPECT_TRUE(made->Active());
+  EXPECT_EQ(&GetDefaultDatabase(*made), db_.get());
+
+  _TTableCompany loose;
+  try {
+    GetDefaultDatabase(loose);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message, "TzvTableHelper.DefaultDatabase is NIL");
+  }
+  TzvDatabase plain;
+  _TTableCompany onPlain(&plain);
+  try {
+    GetDefaultDatabase(onPlain);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message, "TzvTableHelper.DefaultDatabase is TzvDatabase");
+  }
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,111 @@
+// The built program over installations made by the installation maker: which companies it walks,
+// the per-company error path, the export only on request, and the actions not carried yet.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tables/installation_maker.h"
+#include "tests/tool/tool_run.h"
+
+namespace zv::test {
+namespace {
+
+std::vector<std::string> Head(const std::string& dir) {
+  return {"vuDuzarar Running.", "Directory : " + dir + "DATA\\",
+          "ViewIni : " + dir + "ViewIni/Default\\"};
+}
+
+std::vector<std::string> With(std::vector<std::string> lines, std::initializer_list<std::string> more) {
+  lines.insert(lines.end(), more);
+  return lines;
+}
+
+std::string NotYetInvoices(const std::string& company) {
+  return "Error cleaning up company " + company +
+         " : The action -VendorInvoiceDelete is not available in this version yet: it needs the "
+         "purchase-invoice tables.";
+}
+
+class ToolCompanies : public ::testing::Test {
+protected:
+  // An installation with the companies given, the program beside its settings file.
+  std::string Install(const std::string& name, std::vector<TzvInstallationCompany> companies) {
+    std::string dir = FreshFolder(name);
+    MakeInstallation({dir, std::move(companies), false, 1});
+    PlaceTool(dir);
+    return dir;
+  }
+};
+
+TEST_F(ToolCompanies, WalksTheRegisterOrOneCompany) {
+  std::string dir = Install("walk", {{"VH", "Vélsmiðja Hafnar hf."},
+                                     {"FT", "Fiskverkun Þórshafnar ehf."},
+                                     {"BI", "Bókabúð Ísafjarðar ehf."}});
+  struct Case {
+    std::vector<std::string> Args;
+    std::vector<std::string> Companies;
+  };
+  const Case cases[] = {
+      {{"-VendorInvoiceDelete"}, {"VH", "FT", "BI"}},
+      {{"-VendorInvoiceDelete", "-Company", "FT"}, {"FT"}},
+      {{"-vendorinvoicedelete", "-COMPANY", "bi"}, {"BI"}},
+      {{"-VendorInvoiceDelete", "-company", "XX"}, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> expected = Head(dir);
+    for (const std::string& company : c.Companies) expected.push_back(NotYetInvoices(company));
+    ToolResult r = RunTool(dir, c.Args);
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_EQ(r.Lines, expected) << c.Args[0];
+  }
+}
+
+TEST_F(ToolCompanies, PlainRunsDoNotExportAndTableOrExportDo) {
+  std::string dir = Install("export", {{"VH", "Vélsmiðja Hafnar hf."}, {"FT", "Fiskverkun"}});
+  // Neither -Export nor -Table: nothing to report for any company (no export error).
+  for (auto args : {std::vector<std::string>{}, {"-WS"}}) {
+    ToolResult r = RunTool(dir, args);
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_EQ(r.Lines, Head(dir));
+  }
+  const std::string notYet = " : The action -Export is not available in this version yet.";
+  for (auto args : {std::vector<std::string>{"-Export"}, {"-Table", "ARCUST", "-To", "x.json"}}) {
+    ToolResult r = RunTool(dir, args);
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_EQ(r.Lines, With(Head(dir), {"Error cleaning up company VH" + notYet,
+                                        "Error cleaning up company FT" + notYet}));
+  }
+}
+
+TEST_F(ToolCompanies, BankTestAndSystemExportEndTheRun) {
+  std::string dir = Install("system", {{"VH", "Vélsmiðja Hafnar hf."}});
+  ToolResult r = RunTool(dir, {"-System", "-TestBank", "-Company", "VH"});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_EQ(r.Lines, With(Head(dir), {"Program terminated due to an exception",
+                                      "The action -TestBank is not available in this version "
+                                      "yet: it needs the bank link."}));
+  r = RunTool(dir, {"-System", "-Company", "VH"});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_EQ(r.Lines, With(Head(dir), {"Program terminated due to an exception",
+                                      "The action -Export is not available in this version yet."}));
+}
+
+TEST_F(ToolCompanies, AnEmptyRegisterCleansNothing) {
+  std::string dir = Install("empty", {});
+  ToolResult r = RunTool(dir, {"-VendorInvoiceDelete"});
+  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_EQ(r.Lines, Head(dir));
+
+}
+
+TEST_F(ToolCompanies, AMissingRegisterEndsTheProgram) {
+  std::string dir = Install("noregister", {{"VH", "Vélsmiðja"}});
+  std::filesystem::remove(dir + "DATA/SYSTEM/COMPANY.DAT");
+  ToolResult r = RunTool(dir, {});
+  EXPECT_EQ(r.ExitCode, 1);
+  ASSERT_GE(r.Lines.size(), 5u);
+  EXPECT_EQ(r.Lines[3], "Program terminated due to an exception");
+}
+
+}  // namespace
+}  // namespace zv::test

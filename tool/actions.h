@@ -1,0 +1,25 @@
+// The tool's actions as the program body calls them. Each decides from its own keys whether it
+// has work, prints its lines through the writer and raises what ends its run.
+#pragma once
+
+#include "tool/tool_program.h"
+
+namespace zv {
+
+class TParamManager;
+class TzvDefaultDatabase;
+
+// Per company, in this order: record repairs (-DueDate, -Modified, -ALL), change-log clean-up
+// (-Changes, -ALL), text replacement (-ReplaceText), benchmark (-Benchmark), purchase-invoice
+// deletion (-VendorInvoiceDelete).
+void PerformCorrections(const TParamManager& params, TzvDefaultDatabase& database, const TToolWriter& out);
+void CleanUpChangeLogs(const TParamManager& params, TzvDefaultDatabase& database, const TToolWriter& out);
+void ReplaceTexts(const TParamManager& params, TzvDefaultDatabase& database, const TToolWriter& out);
+void RunBenchmark(const TParamManager& params, TzvDefaultDatabase& database, const TToolWriter& out);
+void DeleteVendorInvoices(const TParamManager& params, TzvDefaultDatabase& database, const TToolWriter& out);
+// Exports the table of -Table to the file of -To; the program body decides when it runs.
+void ExportTable(const TParamManager& params, TzvDefaultDatabase& database, const TToolWriter& out);
+// The bank-account test: false (doing nothing) without -TestBank, else true after the test.
+bool TestBankAccount(const TParamManager& params, TzvDefaultDatabase& database, const TToolWriter& out);
+
+}  // namespace zv
