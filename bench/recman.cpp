@@ -108,7 +108,7 @@ struct Ours {
     uint32_t len = 0;
     Call(recman::kOpClose, nullptr, len, 0);
   }
-  bool Transaction(uint16_t op) {
+  bool Transaction(uint16_t op) const {
     std::array<uint8_t, 129> scratch{};
     uint8_t data[4] = {};
     uint32_t len = 4;
@@ -328,6 +328,45 @@ int main(int argc, char** argv) {
     Report("extended get, all records, one filter term", ours, Seconds(t), countOurs == countDirect ? countOurs : 0);
   }
   std::printf("peak memory before scans %ld KiB, after scans %ld KiB\n", peakBeforeScans, PeakKilobytes());
+
+  // Transactions over three files: 1,000 inserts spread over the files, committed 1,000 times.
+  {
+    const uint32_t rounds = std::max<uint32_t>(1, n / 1000);
+    Ours files[3];
+    Direct direct[3];
+    for (int f = 0; f < 3; ++f) {
+      files[f].Create(folder + "/TX" + std::to_string(f) + ".DAT");
+      direct[f].Open(folder + "/tx" + std::to_string(f) + ".db");
+    }
+    auto t = Clock::now();
+    uint32_t i = 0;
+    bool tx = true;
+    for (uint32_t r = 0; r < rounds; ++r) {
+      tx = files[0].Transaction(recman::kOpBeginTransaction + recman::kConcurrentTransactionBias) && tx;
+      for (uint32_t k = 0; k < 1000; ++k, ++i) {
+        MakeRecord(i, record);
+        uint32_t len = kRecordLength;
+        files[k % 3].Call(recman::kOpInsert, record, len, 0);
+      }
+      tx = files[0].Transaction(recman::kOpEndTransaction) && tx;
+    }
+    const double ours = Seconds(t);
+    t = Clock::now();
+    i = 0;
+    for (uint32_t r = 0; r < rounds; ++r) {
+      for (auto& d : direct) sqlite3_exec(d.db, "BEGIN", nullptr, nullptr, nullptr);
+      for (uint32_t k = 0; k < 1000; ++k, ++i) {
+        MakeRecord(i, record);
+        direct[k % 3].Insert(record);
+      }
+      for (auto& d : direct) sqlite3_exec(d.db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    Report("transactions of 1000 inserts, 3 files", ours, Seconds(t), tx ? rounds : 0);
+    for (int f = 0; f < 3; ++f) {
+      files[f].Close();
+      direct[f].Close();
+    }
+  }
 
   // Delete all, one per call, in key order.
   {

@@ -111,8 +111,15 @@ void CloseHandle(Manager& m, Handle* h) {
   std::shared_ptr<RecordFile> file = h->file;
   Session* s = h->session;
   m.handles.erase(h->id);
+  const bool wasExclusive = h->exclusive;
   s->handles.erase(h->id);  // destroys the handle and its cursor
-  if (file.use_count() == 1) m.files.erase(file->Path());
+  if (file.use_count() == 1) {
+    m.files.erase(file->Path());
+  } else if (wasExclusive) {
+    bool still = false;
+    for (auto& [id, other] : m.handles) still = still || (other->file == file && other->exclusive);
+    if (!still) file->SetProcessUse(false);
+  }
   // The last reference goes here: the file checkpoints and closes.
 }
 
@@ -384,7 +391,7 @@ void PutImage(Handle& h, FileWrites& w, uint32_t position, const std::string* ol
   w.records[position] = image;
 }
 
-int16_t TransactionInsert(Manager& m, Handle& h, std::string& record, uint32_t& position) {
+int16_t TransactionInsert(Handle& h, std::string& record, uint32_t& position) {
   FileWrites& w = EnsureWrites(h);
   const FileSpec& spec = h.file->Spec();
   // Auto-increment: above both the stored high-water mark and what this transaction gave out.
@@ -414,8 +421,9 @@ int16_t TransactionInsert(Manager& m, Handle& h, std::string& record, uint32_t& 
     std::string e = h.file->EntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(record.data()), candidate);
     if (int16_t st = CheckUniqueInTransaction(h, w, static_cast<int>(k), e, candidate, h.duplicate)) return st;
   }
-  if (int16_t st = LockForWrite(m, h, candidate)) return st;
+  // A new record needs no lock: no other client can see or write it before End.
   ++w.nextReserved;
+  w.created.insert(candidate);
   PutImage(h, w, candidate, nullptr, record);
   ++w.countDelta;
   position = candidate;
@@ -459,7 +467,8 @@ void ReleaseImplicitLocks(Manager& m, Session& s) {
   if (!s.transaction) return;
   for (auto& [path, w] : s.transaction->files) {
     ClientLocks& l = LocksOf(m, s, *w.file);
-    for (auto& [position, image] : w.records) l.Release(position, kLockImplicit);
+    for (auto& [position, image] : w.records)
+      if (l.Kind(position) & kLockImplicit) l.Release(position, kLockImplicit);
   }
 }
 
@@ -503,7 +512,7 @@ int16_t CommitWrites(Manager& m, Session& s) {
     DuplicateInfo dup;
     for (auto& [position, image] : w->records) {
       std::string stored;
-      const bool exists = w->file->Read(position, stored) == 0;
+      const bool exists = !w->created.count(position) && w->file->Read(position, stored) == 0;
       int16_t st = 0;
       if (!image)
         st = exists ? w->file->RemoveAt(position) : 0;
@@ -598,11 +607,17 @@ int16_t DoOpen(Manager& m, const Call& c) {
   } else if (int16_t st = file->Refresh()) {
     return st;
   }
-  // An exclusive open shuts out every other client; the same client may open again.
+  // An exclusive open shuts out every other client; the same client may open again. Other
+  // processes are told by a lock on the lock file (shared, or exclusive while such a handle is
+  // open).
+  bool processExclusive = exclusive;
   for (auto& [id, other] : m.handles) {
-    if (other->file != file || other->session->client == c.client) continue;
+    if (other->file != file) continue;
+    processExclusive = processExclusive || other->exclusive;
+    if (other->session->client == c.client) continue;
     if (other->exclusive || exclusive) return kStatusFileInUse;
   }
+  if (int16_t st = file->SetProcessUse(processExclusive)) return st;
   if (!file->OwnerName().empty()) {
     std::string given;
     if (c.data && c.dataLength) {
@@ -742,7 +757,7 @@ int16_t DoDropIndex(Manager& m, Handle& h, const Call& c) {
 // ---------------------------------------------------------------------------------------------
 // Writes
 
-int16_t DoInsert(Manager& m, Handle& h, const Call& c) {
+int16_t DoInsert(Handle& h, const Call& c) {
   if (h.readOnly) return kStatusAccessDenied;
   const auto& spec = h.file->Spec();
   if (c.keyNumber >= 0 && static_cast<size_t>(c.keyNumber) >= spec.keys.size()) return kStatusInvalidKeyNumber;
@@ -753,7 +768,7 @@ int16_t DoInsert(Manager& m, Handle& h, const Call& c) {
   std::string record(reinterpret_cast<const char*>(c.data), length);
   uint32_t position = 0;
   if (h.session->transaction) {
-    if (int16_t st = TransactionInsert(m, h, record, position)) return st;
+    if (int16_t st = TransactionInsert(h, record, position)) return st;
   } else if (int16_t st = h.file->Insert(record, position, h.duplicate)) {
     return st;
   }
@@ -1243,7 +1258,7 @@ int16_t Dispatch(Manager& m, const Call& c) {
       std::memset(c.block, 0, 8);
       return 0;
     case kOpInsert:
-      return DoInsert(m, *h, c);
+      return DoInsert(*h, c);
     case kOpUpdate:
       return DoUpdate(m, *h, c);
     case kOpDelete:

@@ -2,6 +2,7 @@
 // be inspected with the sqlite3 shell: file_spec (one row), key_segments, records, key_entries.
 #include "recman/record_file.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -203,7 +204,21 @@ int16_t KeyCursor::Read(KeyRow& row) {
 // ---------------------------------------------------------------------------------------------
 // RecordFile: creation and opening
 
+int16_t RecordFile::SetProcessUse(bool exclusive) {
+  if (useFd_ < 0) {
+    useFd_ = ::open((path_ + "-lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (useFd_ < 0) return exclusive ? int16_t(kStatusIoError) : int16_t(0);  // a read-only folder: no marks
+  }
+  struct flock fl {};
+  fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 1;
+  return ::fcntl(useFd_, F_OFD_SETLK, &fl) == 0 ? int16_t(0) : int16_t(kStatusFileInUse);
+}
+
 RecordFile::~RecordFile() {
+  if (useFd_ >= 0) ::close(useFd_);
   for (KeyCursor* c : cursors_) c->Stop();
   begin_.reset();
   commit_.reset();
@@ -553,6 +568,10 @@ int16_t RecordFile::Begin() {
 }
 
 int16_t RecordFile::Commit() {
+  if (int16_t st = FlushMeta()) {
+    Rollback();
+    return st;
+  }
   int rc = Run(commit_->get());
   if (rc != SQLITE_OK) {
     Rollback();
@@ -564,6 +583,9 @@ int16_t RecordFile::Commit() {
 }
 
 void RecordFile::Rollback() {
+  metaDirty_ = false;
+  metaDelta_ = 0;
+  metaHigh_ = 0;
   if (!sqlite3_get_autocommit(db_)) Run(rollback_->get());
   ++generation_;
 }
@@ -634,11 +656,23 @@ int16_t RecordFile::RaiseAutoIncrement(const uint8_t* record) {
   return 0;
 }
 
+// The record count and high-water mark change once per storage transaction, at its commit.
 int16_t RecordFile::AdjustMeta(int delta, uint32_t position) {
+  metaDirty_ = true;
+  metaDelta_ += delta;
+  if (position > metaHigh_) metaHigh_ = position;
+  return 0;
+}
+
+int16_t RecordFile::FlushMeta() {
+  if (!metaDirty_) return 0;
   sqlite3_stmt* s = updateMeta_->get();
   ResetGuard g{s};
-  sqlite3_bind_int(s, 1, delta);
-  sqlite3_bind_int64(s, 2, position);
+  sqlite3_bind_int64(s, 1, metaDelta_);
+  sqlite3_bind_int64(s, 2, metaHigh_);
+  metaDirty_ = false;
+  metaDelta_ = 0;
+  metaHigh_ = 0;
   if (int rc = Run(s)) return StorageStatus(rc);
   return 0;
 }

@@ -168,6 +168,10 @@ class RecordFile {
   void Unregister(KeyCursor* c);
   void StopCursors();
 
+  // Marks this process's use of the file for other processes: shared, or exclusive when a handle
+  // opened it exclusively. Answers 0, or 85 when another process's use conflicts.
+  int16_t SetProcessUse(bool exclusive);
+
   // Seconds since 1970 at which this process opened the file, and a stable id of it.
   uint32_t OpenedAt() const { return openedAt_; }
   uint32_t FileId() const { return fileId_; }
@@ -182,6 +186,7 @@ class RecordFile {
   int16_t FillAutoIncrement(std::string& record);
   int16_t RaiseAutoIncrement(const uint8_t* record);
   int16_t AdjustMeta(int delta, uint32_t position);
+  int16_t FlushMeta();
   void PrepareStatements();
 
   std::string path_;
@@ -197,6 +202,10 @@ class RecordFile {
   uint32_t fileId_ = 0;
   std::vector<KeyCursor*> cursors_;
   int liveCursors_ = 0;
+  int useFd_ = -1;  // open description of the lock file holding this process's use mark
+  bool metaDirty_ = false;
+  int64_t metaDelta_ = 0;
+  uint32_t metaHigh_ = 0;
   std::unique_ptr<Statement> begin_, commit_, rollback_, readMeta_, updateMeta_, insertRecord_,
       insertEntry_, deleteEntry_, updateRecord_, deleteRecord_, readRecord_, entryHolder_,
       readAutoInc_, writeAutoInc_;

@@ -303,5 +303,36 @@ TEST_F(RecmanTransactions, RecmanLocksHoldAcrossProcessesAndDieWithTheirHolder) 
   for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
 }
 
+TEST_F(RecmanTransactions, RecmanExclusiveOpenShutsOutOtherProcesses) {
+  int toParent[2];
+  ASSERT_EQ(pipe(toParent), 0);
+  const std::string file = PathOf("T.DAT");
+  ASSERT_EQ(Close(a_), 0);
+  ASSERT_EQ(Close(b_, &other_), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const Client mine = MakeClient('X', 'X');
+    Block b{};
+    std::array<uint8_t, 256> path{};
+    std::memcpy(path.data(), file.c_str(), file.size());
+    uint32_t len = 0;
+    int16_t st = BTRCALLID(kOpOpen, b.data(), nullptr, &len, path.data(), 255, kOpenExclusive, mine.data());
+    char answer = st == 0 ? 'X' : 'E';
+    (void)!write(toParent[1], &answer, 1);
+    for (;;) pause();
+  }
+  char got = 0;
+  ASSERT_EQ(read(toParent[0], &got, 1), 1);
+  ASSERT_EQ(got, 'X');
+  Block b{};
+  EXPECT_EQ(Open(b, "T.DAT"), kStatusFileInUse);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  EXPECT_EQ(Open(b, "T.DAT"), 0);
+  close(toParent[0]);
+  close(toParent[1]);
+}
+
 }  // namespace
 }  // namespace recman::test
