@@ -3,6 +3,7 @@
 #include "engine/dictionary_tables.h"
 #include "tables/ge/company_record.h"
 #include "tables/ge/control_layouts.h"
+#include "tables/gl/gl_trans.h"
 #include "tables/system/company_layouts.h"
 #include "tables/system/control_values_layouts.h"
 
@@ -23,6 +24,8 @@ const TzvDeclaredTable kDeclaredTables[] = {
     {&kGeControlStringsLayout, TzvDataFolder::Company},
     {&kGeNumbersLayout, TzvDataFolder::Company},
     {&kGeUsersControlValuesLayout, TzvDataFolder::Company},
+    // General ledger.
+    {&kGLTransLayout, TzvDataFolder::Company},
 };
 
 }  // namespace

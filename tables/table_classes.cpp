@@ -5,6 +5,7 @@
 #include "engine/table_registry.h"
 #include "tables/ge/company_record.h"
 #include "tables/ge/control_tables.h"
+#include "tables/gl/gl_trans.h"
 #include "tables/system/company.h"
 #include "tables/system/control_values.h"
 
@@ -16,7 +17,7 @@ void RegisterDataLayerTableClasses() {
     for (TzvTableClass cls : {&k_TTableCompanyClass, &k_TTableControlValuesClass,
                               &k_TTableGeControlNumbersClass, &k_TTableGeControlStringsClass,
                               &k_TTableGeNumbersClass, &k_TTableGeUsersControlValuesClass,
-                              &k_TTableGeCompClass})
+                              &k_TTableGeCompClass, &k_TTableGlTGransClass})
       RegisterzvTableClass(cls);
   });
 }
