@@ -523,6 +523,9 @@ private:
   TzvField* MakeFilterField(TzvField* field, TCompareType compareType, bool orIt,
                             const std::string& name);
   bool RangeSegmentCollated(const TzvField& rangeField) const;
+  // Points the filter conditions and the filter text at the table's fields (at open), or lets go
+  // of them (when the fields are freed at close).
+  void LinkFilterFields(bool link);
 };
 
 }  // namespace zv

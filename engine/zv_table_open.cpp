@@ -397,6 +397,7 @@ void TzvTable::InternalOpen() {
     SetPropertyFields();
     InitBufferPointers();
     CreateIndexFields(true);
+    LinkFilterFields(true);
     fGetRecordCount = -1;
     fOpeningStatus = static_cast<uint8_t>(fOpeningStatus - 2);
   } catch (std::exception& e) {
@@ -452,6 +453,7 @@ void TzvTable::DoAfterOpen() {
 }
 
 void TzvTable::DestroyFields() {
+  LinkFilterFields(false);
   ClearFieldList();
   fSetKeyList.Clear();
   fIndexList.Clear();

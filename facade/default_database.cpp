@@ -60,6 +60,8 @@ std::unique_ptr<TzvTable> TzvDefaultDatabase::Factory(TzvTableClass tableClass) 
 std::unique_ptr<TzvDefaultDatabase> TzvDefaultDatabase::Factory(std::string_view company,
                                                                 bool connect) {
   auto db = std::make_unique<TzvDefaultDatabase>();
+  // A further database never becomes the default one, even when there is none.
+  if (gDefaultDatabase == db.get()) gDefaultDatabase = nullptr;
   db->SetDatabaseName(Format("ZVDataBaseFactory_%d", {gFactoryCount}));
   ++gFactoryCount;
   db->SetTableDefPath(TableDefPath());

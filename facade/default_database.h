@@ -21,7 +21,10 @@ class TzvTable;
 class Variant;
 class _TTableCompany;
 class _TTableControlValues;
+class _TTableGeComp;
 class _TTableGeControlNumbers;
+class GeCompanyObject;
+struct GeCompanyRec;
 class _TTableGeControlStrings;
 class _TTableGeNumbers;
 class _TTableGeUsersControlValues;
@@ -63,6 +66,7 @@ public:
 
   _TTableCompany* GetCompanyTable();
   _TTableControlValues* GetControlValuesTable();
+  _TTableGeComp* GetGeCompTable();
   _TTableGeControlNumbers* GetGeControlNumbersTable();
   _TTableGeControlStrings* GetGeControlStringsTable();
   _TTableGeNumbers* GetGeNumbersTable();
@@ -143,6 +147,19 @@ public:
                               const std::string& computerName, const std::string& companyId,
                               double value, const std::string& comment);
 
+  // --- The company's records (company_services.cpp)
+
+  // The name in the open company's own record.
+  std::string GetCompanyName() const override;
+  // The record object of the open company's own record, the shared object standing on it (no
+  // seek while its file is unchanged and it already stands there). Raises the not-exists text
+  // for "Fyrirtæki" when the company has no record. Callers keep nothing of it.
+  GeCompanyObject& CurrentGeCompanyObject();
+  // Any company's own record: zeroed, then filled with the record's fixed part when the register
+  // holds the company and its folder has the record (answers whether it did). Uses a further
+  // database for that company, freed again however this ends.
+  bool CompanyRecord(const std::string& number, GeCompanyRec& record);
+
   // --- Settings caches (settings.cpp)
 
   // Puts an entry in the number or string cache, overwriting one that is there.
@@ -173,6 +190,7 @@ protected:
 
   std::unique_ptr<TzvTable> fCompanyTable;
   std::unique_ptr<TzvTable> fControlValuesTable;
+  std::unique_ptr<TzvTable> fGeCompTable;
   std::unique_ptr<TzvTable> fGeControlNumbersTable;
   std::unique_ptr<TzvTable> fGeControlStringsTable;
   std::unique_ptr<TzvTable> fGeNumbersTable;
