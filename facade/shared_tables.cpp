@@ -7,6 +7,7 @@
 #include "tables/ge/control_tables.h"
 #include "tables/system/company.h"
 #include "tables/system/control_values.h"
+#include "tables/system/users.h"
 
 namespace zv {
 
@@ -54,6 +55,10 @@ _TTableGeNumbers* TzvDefaultDatabase::GetGeNumbersTable() {
 }
 _TTableGeUsersControlValues* TzvDefaultDatabase::GetGeUsersControlValuesTable() {
   return PrepareTableClass<_TTableGeUsersControlValues>(fGeUsersControlValuesTable);
+}
+
+_TTableUsers* TzvDefaultDatabase::GetUsersTable() {
+  return PrepareTableClass<_TTableUsers>(fUsersTable);
 }
 
 TzvTable* TzvDefaultDatabase::ReturnTable(TzvTableClass tableClass) {

@@ -5,6 +5,7 @@
 #include "tables/ge/control_layouts.h"
 #include "tables/system/company_layouts.h"
 #include "tables/system/control_values_layouts.h"
+#include "tables/system/users.h"
 
 namespace zv {
 
@@ -17,6 +18,7 @@ const TzvDeclaredTable kDeclaredTables[] = {
     {&kFieldSetLayout, TzvDataFolder::System},
     {&kCompanyLayout, TzvDataFolder::System},
     {&kControlValuesLayout, TzvDataFolder::System},
+    {&kUsersLayout, TzvDataFolder::System},
     // General company tables.
     {&kGeCompanyLayout, TzvDataFolder::Company},
     {&kGeControlNumbersLayout, TzvDataFolder::Company},
