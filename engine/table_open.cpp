@@ -60,6 +60,7 @@ void CreateOpenTable(TzvDatabase* database, std::unique_ptr<TzvTable>& table, in
                      const std::function<std::unique_ptr<TFieldsBaseObject>()>& makeObject) {
   if (!OpenById(database, table, tableId)) return;
   std::unique_ptr<TFieldsBaseObject> made = makeObject();
+  // Bound after the open: the object record size check of the open does not apply to it.
   BindRecordObject(*made, table->zvFieldList(), table.get(), table->TableName(), table->SkipObjCheck);
   object = std::move(made);
 }

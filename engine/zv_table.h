@@ -229,6 +229,10 @@ public:
   TzvFieldList& SystemFilterList() { return fSystemFilterList; }
   int ExtRetRecordSize() const { return fExtRetRecordSize; }
   const uint8_t* ReadBuffer() const { return fReadRecordBuffer.data(); }
+  // The address of byte `offset` of the read buffer.
+  uint8_t* RetRecPointer(uint16_t offset) {
+    return offset < fReadRecordBuffer.size() ? fReadRecordBuffer.data() + offset : nullptr;
+  }
 
   // ---- filters (table_filters.cpp)
   // A condition on a field of this table (or on another filter field): the record manager tests
@@ -344,6 +348,8 @@ protected:
   virtual void CheckRequiredFields() {}
   virtual void ClearFixedFieldsBeforeInsert(bool value) { (void)value; }
   virtual bool GetDetailRecord(uint8_t* buffer, int32_t id) { (void)buffer, (void)id; return false; }
+  // The file name a record-object class answers; empty for the engine's own table.
+  virtual std::string PhysicalTableName() const { return {}; }
 
   // Binds a record object to the table's data fields (from DoCreateFields); the object's record
   // size is then checked against the file's at open.
@@ -370,6 +376,8 @@ protected:
   // The record buffer field access works on: by state (calculated fields, or the active record).
   uint8_t* GetActiveRecBuf() const;
   void SetPropertyFields();
+  // The data field of the last segment of key `keyNumber` in the file description, or null.
+  TzvField* LastSegmentField(int keyNumber) const;
 
   TzvField* fRecordId = nullptr;
   TzvField* fBookmarkField = nullptr;
@@ -515,6 +523,9 @@ private:
   TzvField* MakeFilterField(TzvField* field, TCompareType compareType, bool orIt,
                             const std::string& name);
   bool RangeSegmentCollated(const TzvField& rangeField) const;
+  // Points the filter conditions and the filter text at the table's fields (at open), or lets go
+  // of them (when the fields are freed at close).
+  void LinkFilterFields(bool link);
 };
 
 }  // namespace zv

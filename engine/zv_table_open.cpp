@@ -72,6 +72,7 @@ TzvTable::~TzvTable() {
     // client.
   }
   fMasterLink.SetDataSource(nullptr);
+  DetachDataSources();
   if (fDatabase) fDatabase->RemoveDataset(this);
   DestroyFields();
 }
@@ -396,6 +397,7 @@ void TzvTable::InternalOpen() {
     SetPropertyFields();
     InitBufferPointers();
     CreateIndexFields(true);
+    LinkFilterFields(true);
     fGetRecordCount = -1;
     fOpeningStatus = static_cast<uint8_t>(fOpeningStatus - 2);
   } catch (std::exception& e) {
@@ -451,6 +453,7 @@ void TzvTable::DoAfterOpen() {
 }
 
 void TzvTable::DestroyFields() {
+  LinkFilterFields(false);
   ClearFieldList();
   fSetKeyList.Clear();
   fIndexList.Clear();

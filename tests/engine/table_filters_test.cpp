@@ -142,6 +142,15 @@ TEST_F(TableFilterTest, FilterTextSetBeforeOpen) {
   t.SetFiltered(true);
   t.Open();
   EXPECT_EQ(Forwards(t), (std::vector<int>{3, 8}));
+  // Conditions and text outlive the fields a close frees.
+  t.Filter(&F(t, "Amount"), 500.0, _Gr, false);
+  t.Refresh();
+  EXPECT_EQ(Forwards(t), (std::vector<int>{8}));
+  t.Close();
+  t.Open();
+  EXPECT_EQ(Forwards(t), (std::vector<int>{8}));
+  EXPECT_EQ(t.RecordCount(), 1);
+  EXPECT_EQ(t.FilterList().Fields(0)->CompareField, &F(t, "Amount"));
 }
 
 TEST_F(TableFilterTest, BadConditions) {
