@@ -14,12 +14,17 @@
 
 #include "engine/database.h"
 #include "engine/table_class.h"
+#include "foundation/locale_manager.h"
 
 namespace zv {
 
 class TzvTable;
 class Variant;
 class _TTableCompany;
+class _TTableCompanyGroupHead;
+class _TTableCompanyGroupLine;
+class _TTableCompanyGroupLink;
+class _TTableMembershipCompany;
 class _TTableControlValues;
 class _TTableGeComp;
 class _TTableGeControlNumbers;
@@ -77,6 +82,10 @@ public:
   // or opening are raised; an object made but not opened stays and is opened on the next call.
 
   _TTableCompany* GetCompanyTable();
+  _TTableCompanyGroupHead* GetCompanyGroupHeadTable();
+  _TTableCompanyGroupLine* GetCompanyGroupLineTable();
+  _TTableCompanyGroupLink* GetCompanyGroupLinkTable();
+  _TTableMembershipCompany* GetMembershipCompanyTable();
   _TTableControlValues* GetControlValuesTable();
   _TTableGeComp* GetGeCompTable();
   _TTableGeControlNumbers* GetGeControlNumbersTable();
@@ -173,6 +182,10 @@ public:
   // database for that company, freed again however this ends.
   bool CompanyRecord(const std::string& number, GeCompanyRec& record);
 
+  // The locale manager's system country, and whether it is Iceland.
+  TzvSupportedCountries SystemCountry() const;
+  bool SystemCountryIsIceLand() const { return SystemCountry() == _scIceland; }
+
   // --- Settings caches (settings.cpp)
 
   // Puts an entry in the number or string cache, overwriting one that is there.
@@ -202,6 +215,10 @@ protected:
   auto OnControlValues(F&& operation) -> decltype(operation());
 
   std::unique_ptr<TzvTable> fCompanyTable;
+  std::unique_ptr<TzvTable> fCompanyGroupHeadTable;
+  std::unique_ptr<TzvTable> fCompanyGroupLineTable;
+  std::unique_ptr<TzvTable> fCompanyGroupLinkTable;
+  std::unique_ptr<TzvTable> fMembershipCompanyTable;
   std::unique_ptr<TzvTable> fControlValuesTable;
   std::unique_ptr<TzvTable> fGeCompTable;
   std::unique_ptr<TzvTable> fGeControlNumbersTable;

@@ -38,6 +38,18 @@ T* TzvDefaultDatabase::PrepareTableClass(std::unique_ptr<TzvTable>& slot) {
 _TTableCompany* TzvDefaultDatabase::GetCompanyTable() {
   return PrepareTableClass<_TTableCompany>(fCompanyTable);
 }
+_TTableCompanyGroupHead* TzvDefaultDatabase::GetCompanyGroupHeadTable() {
+  return PrepareTableClass<_TTableCompanyGroupHead>(fCompanyGroupHeadTable);
+}
+_TTableCompanyGroupLine* TzvDefaultDatabase::GetCompanyGroupLineTable() {
+  return PrepareTableClass<_TTableCompanyGroupLine>(fCompanyGroupLineTable);
+}
+_TTableCompanyGroupLink* TzvDefaultDatabase::GetCompanyGroupLinkTable() {
+  return PrepareTableClass<_TTableCompanyGroupLink>(fCompanyGroupLinkTable);
+}
+_TTableMembershipCompany* TzvDefaultDatabase::GetMembershipCompanyTable() {
+  return PrepareTableClass<_TTableMembershipCompany>(fMembershipCompanyTable);
+}
 _TTableControlValues* TzvDefaultDatabase::GetControlValuesTable() {
   return PrepareTableClass<_TTableControlValues>(fControlValuesTable);
 }

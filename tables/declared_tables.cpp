@@ -17,6 +17,11 @@ const TzvDeclaredTable kDeclaredTables[] = {
     {&kFieldDefLayout, TzvDataFolder::System},
     {&kFieldSetLayout, TzvDataFolder::System},
     {&kCompanyLayout, TzvDataFolder::System},
+    {&kCompanyGroupHeadLayout, TzvDataFolder::System},
+    {&kCompanyGroupLineLayout, TzvDataFolder::System},
+    {&kCompanyGroupLinkLayout, TzvDataFolder::System},
+    {&kCompanyGroupCodeLayout, TzvDataFolder::System},
+    {&kMembershipCompanyLayout, TzvDataFolder::System},
     {&kControlValuesLayout, TzvDataFolder::System},
     {&kUsersLayout, TzvDataFolder::System},
     // General company tables.

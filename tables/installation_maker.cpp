@@ -237,6 +237,40 @@ void WriteUsers(const std::string& data, const TTableClientID& clientId, DemoDat
   }
 }
 
+// A demo company group of the first two companies, its main company the first, the
+// administrator as its user.
+void WriteCompanyGroup(const std::string& data, const std::vector<TzvInstallationCompany>& companies,
+                       const TTableClientID& clientId, DemoData& demo) {
+  if (companies.size() < 2) return;
+  {
+    TzvRecordFileWriter w(RecordFilePath(data + "SYSTEM/", kCompanyGroupHeadLayout), clientId);
+    TzvRecordImage r(kCompanyGroupHeadLayout);
+    demo.Stamp(r);
+    r.SetInt("RecordId", 1);
+    r.SetText("CompanyGroupId", "SAMST");
+    r.SetText("Description", "Samstæða");
+    r.SetText("MainCompanyId", companies[0].CompanyId);
+    w.Insert(r);
+  }
+  {
+    TzvRecordFileWriter w(RecordFilePath(data + "SYSTEM/", kCompanyGroupLineLayout), clientId);
+    TzvRecordImage r(kCompanyGroupLineLayout);
+    for (int i = 0; i < 2; ++i) {
+      r.Clear();
+      r.SetInt("HeadId", 1);
+      r.SetInt("SequenceNumber", i + 1);
+      r.SetText("ItemId", companies[static_cast<size_t>(i)].CompanyId);
+      w.Insert(r);
+    }
+  }
+  TzvRecordFileWriter w(RecordFilePath(data + "SYSTEM/", kCompanyGroupLinkLayout), clientId);
+  TzvRecordImage r(kCompanyGroupLinkLayout);
+  demo.Stamp(r);
+  r.SetText("CompanyGroupId", "SAMST");
+  r.SetText("ItemId", "admin");
+  w.Insert(r);
+}
+
 }  // namespace
 
 std::vector<TzvInstallationCompany> DemoCompanies() {
@@ -281,6 +315,7 @@ void MakeInstallation(const TzvInstallationOptions& options) {
   DemoData demo(options.Seed, client.Id());
   WriteCompanies(data, companies, client.Id(), options.Demo ? &demo : nullptr);
   WriteUsers(data, client.Id(), options.Demo ? &demo : nullptr);
+  if (options.Demo) WriteCompanyGroup(data, companies, client.Id(), demo);
   if (options.Demo)
     for (const TzvInstallationCompany& c : companies) demo.FillCompany(data + "COMPANY/" + c.CompanyId + "/");
 
