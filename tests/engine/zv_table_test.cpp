@@ -402,6 +402,32 @@ TEST_F(TableTest, SequenceValueWhereNoRecordIsFound) {
   EXPECT_EQ(t.CurrSeqValue(), 0);
 }
 
+TEST_F(TableTest, RefreshLeavesARecordThatLeftTheRange) {
+  TzvTable& t = OpenTable();
+  AddLine(t, 1, 10, "x", 0);
+  AddLine(t, 2, 20, "x", 0);
+  AddLine(t, 3, 20, "x", 0);
+  t.SetIndexNumber(1);
+  t.SetRange(V{20}, V{20});
+  t.First();
+  ASSERT_EQ(F(t, "RecordId").AsInteger(), 2);
+  TzvTable& other = OpenTable();
+  ASSERT_TRUE(other.Findkey(V{2}));
+  other.Edit();
+  F(other, "HeadId").SetAsInteger(30);
+  other.Post();
+  t.Refresh();
+  EXPECT_EQ(F(t, "RecordId").AsInteger(), 3);
+  // Without a range: a record deleted by another table gives way to the next one.
+  t.CancelRange();
+  t.SetIndexNumber(0);
+  t.First();
+  ASSERT_TRUE(other.Findkey(V{1}));
+  other.Delete();
+  t.Refresh();
+  EXPECT_EQ(F(t, "RecordId").AsInteger(), 2);
+}
+
 TEST_F(TableTest, RecordNumbersAndEstimates) {
   TzvTable& t = OpenTable();
   for (int id = 1; id <= 10; ++id) AddLine(t, id, id, "x", 0);
