@@ -199,7 +199,7 @@ private:
   std::string fUserLanguage;
   std::string fUserId;
   bool fForceCommit = false;
-  TTableClientID fClientID{};
+  alignas(8) TTableClientID fClientID{};
   bool fConnected = false;
   bool fIsDefault = false;
   bool fDontThrowErrorIfNoCompany = false;

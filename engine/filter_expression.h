@@ -45,8 +45,12 @@ public:
   TDataSet* Dataset() const { return dataset_; }
   // Whether a bound field is calculated (the table must calculate before it tests).
   bool CalcFieldInExpression() const { return calcFieldInExpression_; }
+  // How many of the dataset's fields the last SetDataset bound.
+  int BoundFieldCount() const { return boundFieldCount_; }
 
   void SetLinkedFieldValues() override;
+  // Lets go of every bound field (their dataset frees them); SetDataset binds again.
+  void ClearBinding();
 
 protected:
   std::unique_ptr<TToken> MakeToken(TToken* parent) override;
@@ -54,6 +58,7 @@ protected:
 private:
   TDataSet* dataset_ = nullptr;
   bool calcFieldInExpression_ = false;
+  int boundFieldCount_ = 0;
 };
 
 // The filter text parsed for a table: "*" and "?" are wildcards anywhere in it (ValidateFilter),

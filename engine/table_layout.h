@@ -3,6 +3,24 @@
 // beside the table class. From a declaration the engine writes the ".TAB" and ".VIE" files, builds
 // the record manager's Create buffer and creates the empty record file; record objects take their
 // field names from the same declaration.
+//
+// A table declares its layout once, as a field list macro, beside its table class:
+//
+//   #define ZV_GLACCOUNT_FIELDS(F) ZV_SIMPLE_RECORD_HEADER(F) F(Account, 1018, 21) F(Kind, 1029, 1, 123)
+//   (one entry per field in record order, continued over lines as macros are; 123: enumeration key)
+//   extern const TzvTableLayout kGLAccountLayout;         // in the header
+//   class GLAccountObject : public TFieldsBaseObject {    // the record object
+//   public:
+//     GLAccountObject() : TFieldsBaseObject(kGLAccountLayout) {}
+//     ZV_RECORD_SLOTS(ZV_GLACCOUNT_FIELDS)
+//   };
+//   // in the .cpp:
+//   constexpr TzvFieldDecl kFields[] = {ZV_GLACCOUNT_FIELDS(ZV_FIELD_DECL)};
+//   constexpr TzvKeySegmentDecl kKeys[] = {{0, "RecordId", kdAutoInc},
+//                                          {1, "Account", kdModifiable | kdAltCollate}};
+//   const TzvTableLayout kGLAccountLayout{"GLACCNTS", 8192, "Bókhaldslyklar", 0, kFields, 275, kKeys};
+//
+// (dictionary_tables.h declares the three dictionary tables this way.)
 #pragma once
 
 #include <cstdint>

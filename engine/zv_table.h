@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 #include "engine/database_table.h"
 #include "engine/field_host.h"
 #include "engine/field_list.h"
+#include "engine/filter_expression.h"
 #include "engine/record_manager_call.h"
 #include "platform/dataset/data_link.h"
 #include "platform/dataset/variant.h"
@@ -26,6 +28,7 @@ class TzvDatabase;
 class TzvField;
 class TTableTabFiler;
 class TFieldsBaseObject;
+enum TCompareType : int;
 
 // The class entry of the engine's own table class.
 extern const TzvTableClassInfo kTzvTableClass;
@@ -44,7 +47,7 @@ void VariantToBuffer(const Variant& value, uint8_t* destination, int internalDat
 // opened. Owns its fields, buffers and key/range field lists; the database is not owned (the table
 // registers itself with it). Every failure raises EzvDatabaseError through DbError with the texts
 // of the engine. Used on the thread of its database.
-class TzvTable : public TzvFieldHost, public TzvDatabaseTable {
+class TzvTable : public TzvFieldHost, public TzvDatabaseTable, public TzvExpressionFieldSource {
 public:
   using TzvTableEvent = std::function<void(TzvTable&)>;
   using TRecordChangeEvent = std::function<void(TzvTable&, int32_t count)>;
@@ -136,6 +139,8 @@ public:
   int32_t MaxReadRecordCount() const { return fMaxReadRecordCount; }
   void SetMaxReadRecordCount(int32_t value) { fMaxReadRecordCount = value; }
   TRecordBuffer ActiveBuffer() const { return TDataSet::ActiveBuffer(); }
+  // Zero-fills the active record buffer and the read buffer (a master positioned on no record).
+  void ClearActiveAndReadBuffers() { ZeroActiveAndReadBuffers(); }
 
   // ---- indexes, keys, finding (zv_table_keys.cpp)
   int IndexNumber() const { return fIndexNumber; }
@@ -225,6 +230,46 @@ public:
   TzvFieldList& SystemFilterList() { return fSystemFilterList; }
   int ExtRetRecordSize() const { return fExtRetRecordSize; }
   const uint8_t* ReadBuffer() const { return fReadRecordBuffer.data(); }
+  // The address of byte `offset` of the read buffer.
+  uint8_t* RetRecPointer(uint16_t offset) {
+    return offset < fReadRecordBuffer.size() ? fReadRecordBuffer.data() + offset : nullptr;
+  }
+
+  // ---- filters (table_filters.cpp)
+  // A condition on a field of this table (or on another filter field): the record manager tests
+  // it in the extended get. Answers the condition's index. A field of another table raises
+  // Exception "Field ... not found in table ... when setting up filter!"; a comparison outside
+  // _Eq.._LeEq raises 10008. The double form of a time-stamp field (1026) stores a float.
+  int32_t Filter(TzvField* field, const Variant& value, TCompareType compareType, bool orIt);
+  int32_t Filter(TzvField* field, double value, TCompareType compareType, bool orIt);
+  int32_t Filter(TzvField* field, int32_t value, TCompareType compareType, bool orIt);
+  // FilterType 'V' variant, 'F' float, 'I' integer.
+  int32_t InternalFilter(TzvField* field, char filterType, const Variant& value,
+                         TCompareType compareType, bool orIt);
+  int FilterCount() const { return fFilterList.Count(); }
+  void ChangeFilterValue(int index, const Variant& value);
+  void DeleteFilter(int index);
+  // Empties the user conditions and switches filtering off, without a refresh.
+  void ClearFilter();
+  int32_t SystemFilter(TzvField* field, const Variant& value, TCompareType compareType, bool orIt);
+  void SystemDeleteFilter(int index);
+  void ClearSystemFilter();
+  bool SystemFiltered() const { return fSystemFiltered; }
+  void SetSystemFiltered(bool value);
+  // Switches the user conditions and the filter text on or off (and refreshes).
+  void SetFiltered(bool value);
+  const std::string& FilterText() const { return fFilterText; }
+  // Parses the text (EzvParserError when it does not) and binds it to this table's fields.
+  void SetFilterText(const std::string& value);
+  TExpressionDataset* FilterExpression() const { return fFilterExpression.get(); }
+  void SetOnFilterRecord(TFilterRecordEvent event);
+  // Whether the active buffer passes the local filters: the filter expression, OnFilterCalcRecord
+  // and, with `withFilterEvent`, OnFilterRecord.
+  bool ActiveBufferValid(bool withFilterEvent);
+  TFilterRecordEvent OnFilterCalcRecord;
+  TFilterRecordEvent OnFilterRecordTag;
+  // Every field a filter text may name: the data fields and the calculated fields.
+  std::vector<TField*> ExpressionFields() override;
 
   // ---- the dataset base's field access and the field host
   bool GetFieldData(TField& field, void* buffer) override;
@@ -302,8 +347,11 @@ protected:
   virtual void DoExternalDatabaseInsertEditDelete(bool isDelete);
   virtual void DoFieldChange(TzvField& field) { (void)field; }
   virtual void CheckRequiredFields() {}
-  virtual void ClearFixedFieldsBeforeInsert(bool value) { (void)value; }
+  // Clears the record header of a new record (zv_table_validate.cpp).
+  virtual void ClearFixedFieldsBeforeInsert(bool clearHeadId);
   virtual bool GetDetailRecord(uint8_t* buffer, int32_t id) { (void)buffer, (void)id; return false; }
+  // The file name a record-object class answers; empty for the engine's own table.
+  virtual std::string PhysicalTableName() const { return {}; }
 
   // Binds a record object to the table's data fields (from DoCreateFields); the object's record
   // size is then checked against the file's at open.
@@ -330,6 +378,8 @@ protected:
   // The record buffer field access works on: by state (calculated fields, or the active record).
   uint8_t* GetActiveRecBuf() const;
   void SetPropertyFields();
+  // The data field of the last segment of key `keyNumber` in the file description, or null.
+  TzvField* LastSegmentField(int keyNumber) const;
 
   TzvField* fRecordId = nullptr;
   TzvField* fBookmarkField = nullptr;
@@ -467,6 +517,141 @@ private:
   bool fDoLogChanges = false;
   bool fFiltered = false;
   bool fSystemFiltered = false;
+  std::string fFilterText;
+  bool fFilterTextChanged = false;
+  std::unique_ptr<TExpressionDataset> fFilterExpression;
+  bool fCheckingBufferOnFilterValid = false;
+
+  TzvField* MakeFilterField(TzvField* field, TCompareType compareType, bool orIt,
+                            const std::string& name);
+  bool RangeSegmentCollated(const TzvField& rangeField) const;
+  // Points the filter conditions and the filter text at the table's fields (at open), or lets go
+  // of them (when the fields are freed at close).
+  void LinkFilterFields(bool link);
+  // ==== stamps, sequence numbers, locks (zv_table_stamps.cpp, zv_table_locks.cpp), validation
+  // and fixed fields (zv_table_validate.cpp), calculated fields and balances (zv_table_calc.cpp),
+  // value assignment (zv_table_assign.cpp)
+public:
+  // Stamp switches: with one set, its field is stamped only while it is empty.
+  bool NoStampRecordCreated = false;
+  bool NoStampRecordModified = false;
+  bool NoStampRecordCreator = false;
+  bool NoStampRecordModifier = false;
+  void SetStampRecordsOn();
+  void TakeStampRecordsOff();
+  // Gives the buffer's sequence field a number between its neighbours under the same header when
+  // it has none (see zv_table_stamps.cpp). Raises 10018 when an integer sequence has no room.
+  virtual void StampSeqNumber(uint8_t* buffer, bool append);
+  // Hands out the head's next running line number (0 without a record id and a 14-byte filler);
+  // in browse state the head is edited and posted.
+  int32_t NextUniqHeadLineNumber();
+  // Locks the active record for this connection (wait or no-wait, single or multiple) and reads it;
+  // answers its position (0 for lmNONE). Raises EzvDatabaseError with the record manager's status.
+  TzvTableBookmark Lock(TzvLockModes value);
+  // Frees the lock on `bookmark`, or the table's own lock for 0; the table's lock position is
+  // cleared either way. Raises with the status when the record manager refuses.
+  void UnLock(int32_t bookmark);
+  bool IsLocked() const { return fLockBookmark.RecPtr != 0; }
+  TzvTableBookmark LockBookmark() const { return fLockBookmark; }
+
+  // Validation. With the database's OnShowValidateErrorEvent unset the first broken rule raises
+  // 10033; with it set the messages are gathered into `toStoMessageStr`.
+  void ThrowOrAddValidateMessage(const std::string& messageStr, TField* aField,
+                                 std::string& toStoMessageStr);
+  // Ends a validation: nothing for an empty text, else raises 10033, calls the table's event, or
+  // shows the gathered text and aborts silently (EAbort).
+  void ThrowValidateMessageIfNeeded(const std::string& messageStr, TField* aField);
+  virtual void Validate(std::vector<std::string>* warningMessage);
+  void ValidatePost();
+  virtual bool CanDelete(std::string& errorText);
+  virtual bool CanDelete(std::string& errorText, bool& isWarning);
+  bool Validating() const { return fValidating; }
+  using TOnThrowValidateMessage = std::function<void(TzvTable&, const std::string&, TField*)>;
+  TOnThrowValidateMessage OnThrowValidateMessage;
+  // Puts the open table and every field into variant-conversion mode (the framework's inactive
+  // error when closed).
+  void ConvertVariant();
+  bool HasConvertVariant() const { return fHasConvertVariant; }
+  // The first mandatory field without a value, in variant-conversion mode; none otherwise.
+  TzvField* CheckMandatoryFields();
+  void IncMandatoryFields() { ++fMandatoryFieldsCount; }
+  void DecMandatoryFields() { if (fMandatoryFieldsCount > 0) --fMandatoryFieldsCount; }
+  int32_t MandatoryFieldsCount() const { return fMandatoryFieldsCount; }
+  void ChangeMandatoryCount(int delta) override { delta > 0 ? IncMandatoryFields() : DecMandatoryFields(); }
+  // Keeps the record header of the current record across a copy of other values over it.
+  void SaveFixedFields();
+  void ResoreFixedFields();
+
+  // Running balances, computed with the calculated fields while the mode is on.
+  void BeginCalcBalance(TzvField* sumField, TzvField* dateField, int yearStartMonth,
+                        double startingBalance);
+  void EndCalcBalance() { fBalanceCalcOn = false; }
+  bool BalanceCalcOn() const { return fBalanceCalcOn; }
+
+protected:
+  TzvField* fFixedFiller = nullptr;
+  TzvField* fRecordCreator = nullptr;
+  TzvField* fRecordCreated = nullptr;
+  TzvField* fRecordModifier = nullptr;
+  TzvField* fRecordModified = nullptr;
+  TzvField* fLineCounter = nullptr;
+  TzvField* fInUse = nullptr;
+  TzvField* fInUseBy = nullptr;
+  TzvField* fHeadId = nullptr;
+  TzvField* fSequenceNumber = nullptr;
+  TzvField* fLineType = nullptr;
+  TzvField* fSumLineIdFrom = nullptr;
+  TzvField* fSumLineIdTo = nullptr;
+
+private:
+  // The record header kept by SaveFixedFields.
+  struct TFixedFieldsRec {
+    int32_t RecordId = 0;
+    int32_t LineCounter = 0;
+    bool InUse = false;
+    std::string InUseBy;
+    uint8_t HeadFiller[14] = {};
+    uint8_t HeadSmallFiller[10] = {};
+    uint8_t LineFiller[27] = {};
+    std::string RecordCreator;
+    uint8_t RecordCreated[8] = {};
+    std::string RecordModifier;
+    uint8_t RecordModified[8] = {};
+  };
+  struct TBalanceSumObject {
+    double YearSum = 0, MonthSum = 0;
+    std::string Year, Month;
+  };
+  // Binds the record-header fields by name; called when the table sets its property fields.
+  void SetHeaderFields();
+  // Stamps a record being written (called by the write after its unchanged-record test).
+  void StampIt(uint8_t* buffer, bool append);
+  // The record manager's insert of a new record; a unique sequence index that meets a number
+  // taken meanwhile by another writer chooses again (bounded).
+  int16_t InsertNewRecord(uint8_t* buffer, uint16_t& length, bool append);
+  void SetUser(uint8_t* buffer, TzvField& field, bool onlyWhenEmpty);
+  void SetTimeStamp(uint8_t* buffer, TzvField& field, double now, bool onlyWhenEmpty);
+  void CreateSeqKey(int keyNumber, const uint8_t* record, double value, uint8_t* key);
+  bool SameSeqHeader(int keyNumber, const uint8_t* a, const uint8_t* b);
+  double SeqValueOf(const uint8_t* record);
+
+  TzvTableBookmark fLockBookmark{};
+  double fPickedSeqValue = 0;      // the number StampSeqNumber chose for the pending insert, 0 none
+  double fSeqValueBeforePick = 0;  // fCurrSeqValue before that choice
+  bool fValidating = false;
+  bool fHasConvertVariant = false;
+  int32_t fMandatoryFieldsCount = 0;
+  std::unique_ptr<TFixedFieldsRec> fFixedFieldsRec;
+  bool fBalanceCalcOn = false;
+  TzvField* fBalanceSumField = nullptr;
+  TzvField* fBalanceDateField = nullptr;
+  int fBalanceYearStartMonth = 1;
+  double fStartingBalance = 0;
+  double fBalanceYearSum = 0;
+  double fBalanceMonthSum = 0;
+  uint32_t fBalanceLastDate = 0;
+  std::unique_ptr<std::map<int32_t, TBalanceSumObject>> fBalanceMap;
+  // ==== end of the stamps/validation/calculation/assignment block
 };
 
 }  // namespace zv

@@ -12,11 +12,16 @@ namespace zv {
 
 namespace {
 
-// The record manager's data type code of an internal data type; 0 when it has none.
-uint8_t ExtendedDataType(int type) {
+// The record manager's data type code of an internal data type; 0 when it has none. Integers
+// stored unsigned (one-byte 1000, 1003 and 1029, and 1008) go as unsigned terms (14), agreeing
+// with their unsigned key segments; as signed terms values from 128 (or 2^31) up would misorder.
+uint8_t ExtendedDataType(int type, int size) {
   switch (type) {
-    case 1000: case 1003: case 1004: case 1005: case 1008: case 1022: case 1023: case 1027:
-    case 1028: case 1029: case 1036: case 1046:
+    case 1000: case 1003: case 1029:
+      return size == 1 ? 14 : 1;
+    case 1008:
+      return 14;
+    case 1004: case 1005: case 1022: case 1023: case 1027: case 1028: case 1036: case 1046:
       return 1;
     case 1010: case 1011: return 2;
     case 1034: case 1035: return 7;
@@ -28,6 +33,8 @@ uint8_t ExtendedDataType(int type) {
     default: return 0;
   }
 }
+
+constexpr uint16_t kSegmentNext = 0x0010, kSegmentAltCollate = 0x0020;
 
 bool CollatedStringType(int type) {
   switch (type) {
@@ -67,7 +74,23 @@ private:
 
 bool TzvTable::UsingExtOperation() const {
   return !fAllFields || !fInternalFieldList.AllFieldsActive() || fFiltered || fSystemFiltered ||
-         fRangeStartActive || fRangeEndActive || OnFilterRecord || OnRecordRead;
+         fRangeStartActive || fRangeEndActive || OnFilterRecord || OnFilterCalcRecord || OnRecordRead;
+}
+
+// Whether the current index's key segment over the field sorts by the collating sequence. A range
+// term must compare as its segment is ordered, or a ranged read stops early or lets wrong records
+// in (keys of 1017 fields are built collated although 1017 is no collated filter type).
+bool TzvTable::RangeSegmentCollated(const TzvField& rangeField) const {
+  const TzvField* data = rangeField.CompareField;
+  if (data == nullptr) return false;
+  int key = 0;
+  for (int s = 0; s < kMaxKeySegments && key < fStatData.TableDescription.NumberOfIndexes; ++s) {
+    const KeySpecification& seg = fStatData.KeyDescription[s];
+    if (key == fIndexNumber && seg.KeyPosition == data->RecOffset() + 1)
+      return (seg.KeyFlags & kSegmentAltCollate) != 0;
+    if (!(seg.KeyFlags & kSegmentNext)) ++key;
+  }
+  return false;
 }
 
 void TzvTable::MakeExtenedBuffer(bool useCurrent, bool firstCall) {
@@ -84,12 +107,13 @@ void TzvTable::MakeExtenedBuffer(bool useCurrent, bool firstCall) {
                    (fRangeEndActive ? rangeCount : 0) + (fRangeStartActive ? rangeCount : 0);
   w.U16(static_cast<uint16_t>(conditions));
   int written = 0;
-  auto condition = [&](TzvField& f, uint8_t compare, bool orIt) {
-    uint8_t type = ExtendedDataType(f.InternalDataType());
+  auto condition = [&](TzvField& f, uint8_t compare, bool orIt, bool rangeTerm) {
+    uint8_t type = ExtendedDataType(f.InternalDataType(), f.DataSize());
     if (type == 0)
       DbError("Extended error (%d) in table \"%s\"", {f.InternalDataType(), DirTableName()},
               dberr::ExtendedType);
-    if (fHasACS && CollatedStringType(f.InternalDataType())) compare = static_cast<uint8_t>(compare + 32);
+    const bool collated = rangeTerm ? RangeSegmentCollated(f) : CollatedStringType(f.InternalDataType());
+    if (fHasACS && collated) compare = static_cast<uint8_t>(compare + 32);
     ++written;
     w.U8(type);
     w.U16(static_cast<uint16_t>(f.DataSize()));
@@ -100,18 +124,18 @@ void TzvTable::MakeExtenedBuffer(bool useCurrent, bool firstCall) {
     w.Bytes(value.data(), value.size());
   };
   if (fRangeEndActive)
-    for (int i = 0; i < rangeCount; ++i) condition(*fRangeEndList.Fields(i), 6, false);
+    for (int i = 0; i < rangeCount; ++i) condition(*fRangeEndList.Fields(i), 6, false, true);
   if (fRangeStartActive)
-    for (int i = 0; i < rangeCount; ++i) condition(*fRangeStartList.Fields(i), 5, false);
+    for (int i = 0; i < rangeCount; ++i) condition(*fRangeStartList.Fields(i), 5, false, true);
   if (filterFlag)
     for (int i = 0; i < fFilterList.Count(); ++i) {
       TzvField& f = *fFilterList.Fields(i);
-      condition(f, static_cast<uint8_t>(f.CompareType), f.ORit);
+      condition(f, static_cast<uint8_t>(f.CompareType), f.ORit, false);
     }
   if (systemFlag)
     for (int i = 0; i < fSystemFilterList.Count(); ++i) {
       TzvField& f = *fSystemFilterList.Fields(i);
-      condition(f, static_cast<uint8_t>(f.CompareType), f.ORit);
+      condition(f, static_cast<uint8_t>(f.CompareType), f.ORit, false);
     }
   bool allActive = fInternalFieldList.AllFieldsActive();
   fExtRetRecordSize = fInternalFieldList.ActiveFieldsDataSize();
@@ -122,7 +146,7 @@ void TzvTable::MakeExtenedBuffer(bool useCurrent, bool firstCall) {
     records = (fReadRecordBufferSize - 2) / (fExtRetRecordSize + 6);
     if (fMaxReadRecordCount > 0 && fMaxReadRecordCount < records)
       records = fMaxReadRecordCount;
-    else if (fMaxReadRecordCount <= 0 && !ControlsDisabled() && records > 50)
+    else if (!ControlsDisabled() && records > 50)
       records = 50;
   }
   if (records < 1) records = 1;
@@ -161,7 +185,13 @@ void TzvTable::_myInternalFilterRecord() {
   TRecordBuffer active = TDataSet::ActiveBuffer();
   if (active == nullptr) return;
   std::vector<uint8_t> saved(active, active + fDatasetRecordBufferSize);
-  auto restore = [&] { std::memcpy(active, saved.data(), saved.size()); };
+  // In the filter state the fields read the record under test, also before the first record of
+  // the dataset has been taken up.
+  const TDataSetState oldState = SetTempState(dsFilter);
+  auto restore = [&] {
+    std::memcpy(active, saved.data(), saved.size());
+    RestoreState(oldState);
+  };
   try {
     uint16_t count;
     std::memcpy(&count, fReadRecordBuffer.data(), 2);
@@ -179,7 +209,12 @@ void TzvTable::_myInternalFilterRecord() {
       fDirectionOfBuffer = savedDirection;
       fBufCount = savedCount;
       bool accept = true;
-      if (OnFilterRecord) OnFilterRecord(*this, accept);
+      if (OnFilterRecord) {
+        OnFilterRecord(*this, accept);
+        if (accept) accept = ActiveBufferValid(false);
+      } else {
+        accept = ActiveBufferValid(true);
+      }
       if (accept) {
         ++i;
         continue;
@@ -211,7 +246,7 @@ int16_t TzvTable::RetMakeExtPervasiveCall(bool useCurrent, uint16_t operation, b
     if (status == 0 || status == rmstatus::EndOfFile || status == rmstatus::RejectCountReached ||
         status == rmstatus::OptimizeLimitReached) {
       std::memcpy(&count, fReadRecordBuffer.data(), 2);
-      if (OnFilterRecord) {
+      if (OnFilterRecord || OnFilterCalcRecord || (fFilterExpression && fFiltered)) {
         _myInternalFilterRecord();
         std::memcpy(&count, fReadRecordBuffer.data(), 2);
         if (count == 0 && status == 0) {
@@ -266,10 +301,22 @@ std::unique_ptr<TzvTable> TzvTable::MakeReadCopy() {
 
 int TzvTable::FilteredRecordCount() {
   std::unique_ptr<TzvTable> copy = MakeReadCopy();
+  // The events see the copy as their sender.
   copy->OnFilterRecord = OnFilterRecord;
-  // Only the first field travels unless a record event needs the others.
-  if (!OnFilterRecord)
-    for (int i = 1; i < copy->fInternalFieldList.Count(); ++i) copy->fInternalFieldList.Fields(i)->SetActive(false);
+  copy->OnFilterCalcRecord = OnFilterCalcRecord;
+  // Only what the local tests read has to travel: every field for a record event, the fields the
+  // filter text names, else the first field alone.
+  const bool all = static_cast<bool>(OnFilterCalcRecord) || static_cast<bool>(OnFilterRecord);
+  for (int i = 0; i < copy->fInternalFieldList.Count(); ++i) {
+    TzvField* f = copy->fInternalFieldList.Fields(i);
+    bool named = false;
+    if (copy->fFilterExpression)
+      for (int t = 0; t < copy->fFilterExpression->TokenCount() && !named; ++t) {
+        const TToken* n = copy->fFilterExpression->TokenAt(t);
+        named = n->V1Field == f || n->V2Field == f;
+      }
+    f->SetActive(all || named || i == 0);
+  }
   copy->InternalFirst();
   copy->_myInternalFirst(false);
   int sum = 0;

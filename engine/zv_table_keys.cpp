@@ -224,7 +224,8 @@ void TzvTable::SetIndexNumber(int value) {
   if (Active() && (fRangeStartActive || fRangeEndActive) && ControlsDisabled()) {
     TBookmark b = GetBookmark();
     ClearReadBuffers();
-    if (!b.empty()) GotoBookmark(b);
+    // Position 0 is no record: after a new range nothing has been read yet.
+    if (TBookmarkTozvBookmark(b) != 0) GotoBookmark(b);
   }
 }
 

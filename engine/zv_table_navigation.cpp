@@ -448,11 +448,8 @@ bool TzvTable::RefreshPosIfRecordLost(bool justCheckLost) {
 
 void TzvTable::DoAfterScroll() {
   fInDoOnNewRecord = false;
-  if (fSeqNumberIndexNumer >= 0 && State() == dsBrowse &&
-      fSeqNumberIndexNumer < fIndexList.Count()) {
-    TzvFieldList& idx = fIndexList.Index(fSeqNumberIndexNumer);
-    if (idx.Count() > 0 && !IsEmpty()) fCurrSeqValue = idx.Fields(idx.Count() - 1)->GetAsFloat();
-  }
+  if (fSeqNumberIndexNumer >= 0 && State() == dsBrowse && !IsEmpty())
+    if (TzvField* f = LastSegmentField(fSeqNumberIndexNumer)) fCurrSeqValue = f->GetAsFloat();
   if (fDisableDoAfterScroll) return;
   TDataSet::DoAfterScroll();
   if (State() == dsBrowse) SetModified(false);
@@ -481,7 +478,8 @@ int TzvTable::GetRecordCount() {
   try {
     bool userFilter = fFiltered && fFilterList.Count() > 0;
     bool systemFilter = fSystemFiltered && fSystemFilterList.Count() > 0;
-    if (!userFilter && !systemFilter && !fRangeStartActive && !fRangeEndActive && !OnFilterRecord) {
+    if (!userFilter && !systemFilter && !fRangeStartActive && !fRangeEndActive && !OnFilterRecord &&
+        !OnFilterCalcRecord && !(fFiltered && fFilterExpression)) {
       _myInternalStatus();
       result = AllRecordCount();
     } else {

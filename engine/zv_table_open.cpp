@@ -72,6 +72,7 @@ TzvTable::~TzvTable() {
     // client.
   }
   fMasterLink.SetDataSource(nullptr);
+  DetachDataSources();
   if (fDatabase) fDatabase->RemoveDataset(this);
   DestroyFields();
 }
@@ -146,6 +147,8 @@ void TzvTable::AssignRangeAndFilter(TzvTable& clone) {
   };
   copyConditions(fFilterList, clone.fFilterList);
   copyConditions(fSystemFilterList, clone.fSystemFilterList);
+  clone.SetFilterText(fFilterText);  // parsed again for the clone's own fields
+  clone.fFilterTextChanged = false;
   clone.fFiltered = fFiltered;
   clone.fSystemFiltered = fSystemFiltered;
   clone.SetFilteredValue(Filtered());
@@ -394,6 +397,7 @@ void TzvTable::InternalOpen() {
     SetPropertyFields();
     InitBufferPointers();
     CreateIndexFields(true);
+    LinkFilterFields(true);
     fGetRecordCount = -1;
     fOpeningStatus = static_cast<uint8_t>(fOpeningStatus - 2);
   } catch (std::exception& e) {
@@ -418,6 +422,7 @@ void TzvTable::SetPropertyFields() {
   fMemoField = fInternalFieldList.FindField("TheMemo");
   fBlobSize = fInternalFieldList.FindField("BlobSize");
   fBlobOffset = fInternalFieldList.FindField("BlobOffset");
+  SetHeaderFields();  // the stamp and fixed-field roles (zv_table_stamps.cpp)
   fBookmarkField = nullptr;
   fTableIdField = nullptr;
   for (const auto& f : fCalcFields) {
@@ -449,6 +454,7 @@ void TzvTable::DoAfterOpen() {
 }
 
 void TzvTable::DestroyFields() {
+  LinkFilterFields(false);
   ClearFieldList();
   fSetKeyList.Clear();
   fIndexList.Clear();

@@ -1,7 +1,13 @@
 // Creation, the process-wide default database, connection rules and Factory.
 #include "facade/default_database.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
 #include "engine/zv_table.h"
+#include "foundation/user_texts.h"
 #include "tables/table_classes.h"
 
 #include "foundation/format.h"
@@ -34,9 +40,28 @@ bool TzvDefaultDatabase::UserIsAdmin(std::string_view user) {
   return SameNameNoCase(user.empty() ? std::string_view(UserId()) : user, "admin");
 }
 
+void TzvDefaultDatabase::SetConnected(bool value) {
+  TzvDatabase::SetConnected(value);
+  // Maintenance mode keeps everyone but the administrator out; the check reads the
+  // installation's own table, so it can only come after the connection is made.
+  if (value && !UserId().empty() && !UserIsAdmin() && GetSystemCtrlIntNumber(24955) == 1)
+    throw Exception(zvFormatString("Kerfið er í viðhaldsham. Reyndu aftur síðar.", {}, 3042533));
+}
+
+std::unique_ptr<TzvTable> TzvDefaultDatabase::Factory(TzvTableClass tableClass) {
+  if (tableClass == nullptr || tableClass->Create == nullptr)
+    throw Exception("Table class cannot be created");
+  std::unique_ptr<TzvTable> table = tableClass->Create();
+  table->SetDatabase(this);
+  table->Open();
+  return table;
+}
+
 std::unique_ptr<TzvDefaultDatabase> TzvDefaultDatabase::Factory(std::string_view company,
                                                                 bool connect) {
   auto db = std::make_unique<TzvDefaultDatabase>();
+  // A further database never becomes the default one, even when there is none.
+  if (gDefaultDatabase == db.get()) gDefaultDatabase = nullptr;
   db->SetDatabaseName(Format("ZVDataBaseFactory_%d", {gFactoryCount}));
   ++gFactoryCount;
   db->SetTableDefPath(TableDefPath());
@@ -48,6 +73,18 @@ std::unique_ptr<TzvDefaultDatabase> TzvDefaultDatabase::Factory(std::string_view
   db->SetCompany(company);
   if (connect) db->Open();
   return db;
+}
+
+TzvDefaultDatabase& GetDefaultDatabase(const TzvTable& table) {
+  TzvDatabase* db = table.Database();
+  if (db == nullptr) throw Exception("TzvTableHelper.DefaultDatabase is NIL");
+  if (auto* facade = dynamic_cast<TzvDefaultDatabase*>(db)) return *facade;
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(typeid(*db).name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : typeid(*db).name();
+  std::free(demangled);
+  if (name.rfind("zv::", 0) == 0) name.erase(0, 4);
+  throw Exception("TzvTableHelper.DefaultDatabase is " + name);
 }
 
 TzvDefaultDatabase& zv_db() {

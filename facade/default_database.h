@@ -21,7 +21,10 @@ class TzvTable;
 class Variant;
 class _TTableCompany;
 class _TTableControlValues;
+class _TTableGeComp;
 class _TTableGeControlNumbers;
+class GeCompanyObject;
+struct GeCompanyRec;
 class _TTableGeControlStrings;
 class _TTableGeNumbers;
 class _TTableGeUsersControlValues;
@@ -38,6 +41,11 @@ public:
 
   // --- Connection rules (default_database.cpp)
 
+  // Connects or disconnects through the engine. When connecting with a user id other than the
+  // administrator while the installation is in maintenance mode (installation value 24955 is 1),
+  // raises "Kerfið er í viðhaldsham. Reyndu aftur síðar." once the connection is made.
+  void SetConnected(bool value) override;
+
   // True when the user (the logged-on user when empty) is the built-in administrator "admin",
   // compared without regard to case. Reads no table.
   bool UserIsAdmin(std::string_view user) override;
@@ -48,6 +56,8 @@ public:
   // Opened when connect is true. The caller owns it. Raises the engine's errors of setting the
   // folders (a table-definition folder that does not exist) and of opening.
   std::unique_ptr<TzvDefaultDatabase> Factory(std::string_view company, bool connect);
+  // A new table of the class on this database, opened; the caller owns it.
+  std::unique_ptr<TzvTable> Factory(TzvTableClass tableClass);
 
   // --- Shared table objects (shared_tables.cpp). Each accessor answers this database's own
   // object of its class, made on the first call and opened when found closed; it belongs to the
@@ -56,6 +66,7 @@ public:
 
   _TTableCompany* GetCompanyTable();
   _TTableControlValues* GetControlValuesTable();
+  _TTableGeComp* GetGeCompTable();
   _TTableGeControlNumbers* GetGeControlNumbersTable();
   _TTableGeControlStrings* GetGeControlStringsTable();
   _TTableGeNumbers* GetGeNumbersTable();
@@ -136,6 +147,19 @@ public:
                               const std::string& computerName, const std::string& companyId,
                               double value, const std::string& comment);
 
+  // --- The company's records (company_services.cpp)
+
+  // The name in the open company's own record.
+  std::string GetCompanyName() const override;
+  // The record object of the open company's own record, the shared object standing on it (no
+  // seek while its file is unchanged and it already stands there). Raises the not-exists text
+  // for "Fyrirtæki" when the company has no record. Callers keep nothing of it.
+  GeCompanyObject& CurrentGeCompanyObject();
+  // Any company's own record: zeroed, then filled with the record's fixed part when the register
+  // holds the company and its folder has the record (answers whether it did). Uses a further
+  // database for that company, freed again however this ends.
+  bool CompanyRecord(const std::string& number, GeCompanyRec& record);
+
   // --- Settings caches (settings.cpp)
 
   // Puts an entry in the number or string cache, overwriting one that is there.
@@ -166,6 +190,7 @@ protected:
 
   std::unique_ptr<TzvTable> fCompanyTable;
   std::unique_ptr<TzvTable> fControlValuesTable;
+  std::unique_ptr<TzvTable> fGeCompTable;
   std::unique_ptr<TzvTable> fGeControlNumbersTable;
   std::unique_ptr<TzvTable> fGeControlStringsTable;
   std::unique_ptr<TzvTable> fGeNumbersTable;
@@ -177,6 +202,11 @@ protected:
   std::map<int32_t, std::string> fStringStoreValueMap;
   std::string fLocalCurrency;
 };
+
+// The table's database as the facade: raises zv::Exception "TzvTableHelper.DefaultDatabase is
+// NIL" for a table without a database and "TzvTableHelper.DefaultDatabase is " and the class name
+// for a table on another kind of database. Table classes reach the facade this way.
+TzvDefaultDatabase& GetDefaultDatabase(const TzvTable& table);
 
 // The default database; when there is none, makes one (kept by this unit) and answers it.
 TzvDefaultDatabase& zv_db();

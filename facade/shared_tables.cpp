@@ -3,6 +3,7 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
+#include "tables/ge/company_record.h"
 #include "tables/ge/control_tables.h"
 #include "tables/system/company.h"
 #include "tables/system/control_values.h"
@@ -38,6 +39,9 @@ _TTableCompany* TzvDefaultDatabase::GetCompanyTable() {
 }
 _TTableControlValues* TzvDefaultDatabase::GetControlValuesTable() {
   return PrepareTableClass<_TTableControlValues>(fControlValuesTable);
+}
+_TTableGeComp* TzvDefaultDatabase::GetGeCompTable() {
+  return PrepareTableClass<_TTableGeComp>(fGeCompTable);
 }
 _TTableGeControlNumbers* TzvDefaultDatabase::GetGeControlNumbersTable() {
   return PrepareTableClass<_TTableGeControlNumbers>(fGeControlNumbersTable);

@@ -1,6 +1,7 @@
 #include "tables/declared_tables.h"
 
 #include "engine/dictionary_tables.h"
+#include "tables/ge/company_record.h"
 #include "tables/ge/control_layouts.h"
 #include "tables/system/company_layouts.h"
 #include "tables/system/control_values_layouts.h"
@@ -17,6 +18,7 @@ const TzvDeclaredTable kDeclaredTables[] = {
     {&kCompanyLayout, TzvDataFolder::System},
     {&kControlValuesLayout, TzvDataFolder::System},
     // General company tables.
+    {&kGeCompanyLayout, TzvDataFolder::Company},
     {&kGeControlNumbersLayout, TzvDataFolder::Company},
     {&kGeControlStringsLayout, TzvDataFolder::Company},
     {&kGeNumbersLayout, TzvDataFolder::Company},

@@ -3,13 +3,16 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <random>
 
 #include "engine/client_id.h"
+#include "engine/db_error.h"
 #include "engine/table_layout.h"
 #include "foundation/exception.h"
 #include "platform/file_system.h"
 #include "tables/declared_tables.h"
+#include "tables/ge/company_record.h"
 #include "tables/ge/control_layouts.h"
 #include "tables/record_file_writer.h"
 #include "tables/system/company_layouts.h"
@@ -26,6 +29,8 @@ constexpr const char* kDataFolder = "DATA/";
 constexpr const char* kViewFolder = "ViewIni/Default/";
 // The country code the installation's databases use for country-dependent tables.
 constexpr const char* kCountryCode = "IS";
+constexpr uint16_t kOpBeginConcurrentTransaction = 1019, kOpEndTransaction = 20,
+                   kOpAbortTransaction = 21;
 
 // The settings file as installations carry it: Windows separators, the program folder as
 // placeholder, so the installation can be moved.
@@ -88,7 +93,28 @@ public:
   }
 
   // A company's settings and number series: rows for the leading settings that have keys.
+  // One transaction per company, so the rows are stored together rather than one by one.
   void FillCompany(const std::string& folder) {
+    Transaction(kOpBeginConcurrentTransaction);
+    try {
+      FillCompanyRows(folder);
+    } catch (...) {
+      Transaction(kOpAbortTransaction);
+      throw;
+    }
+    Transaction(kOpEndTransaction);
+  }
+
+private:
+  void Transaction(uint16_t operation) {
+    PositionBlock block{};
+    KeyBufferType key{};
+    uint16_t length = 0;
+    int16_t status = BTRVID(operation, block, nullptr, length, key, 0, fClientId);
+    if (status != 0) DbError("Transaction error %d while making demo data", {status}, status);
+  }
+
+  void FillCompanyRows(const std::string& folder) {
     {
       TzvRecordFileWriter w(RecordFilePath(folder, kGeControlNumbersLayout), fClientId);
       TzvRecordImage r(kGeControlNumbersLayout);
@@ -131,22 +157,55 @@ public:
     }
   }
 
-private:
   std::mt19937 fRandom;
   const TTableClientID& fClientId;
 };
 
-void WriteCompanyRegister(const std::string& systemFolder,
-                          const std::vector<TzvInstallationCompany>& companies,
-                          const TTableClientID& clientId, DemoData* demo) {
-  TzvRecordFileWriter w(RecordFilePath(systemFolder, kCompanyLayout), clientId);
+// Demo addresses: a street and a town with its post code.
+struct DemoPlace {
+  const char* Street;
+  const char* ZipCode;
+  const char* City;
+};
+constexpr DemoPlace kDemoPlaces[] = {
+    {"Hafnargata", "220", "Hafnarfjörður"}, {"Fjarðarvegur", "680", "Þórshöfn"},
+    {"Aðalstræti", "400", "Ísafjörður"},    {"Strandgata", "600", "Akureyri"},
+    {"Brekkugata", "800", "Selfoss"},       {"Skólavegur", "230", "Reykjanesbær"},
+};
+
+// The register's row and the company's own record of each company; with demo data, with an
+// address, an identity number and a phone.
+void WriteCompanies(const std::string& data, const std::vector<TzvInstallationCompany>& companies,
+                    const TTableClientID& clientId, DemoData* demo) {
+  TzvRecordFileWriter w(RecordFilePath(data + "SYSTEM/", kCompanyLayout), clientId);
   TzvRecordImage r(kCompanyLayout);
+  TzvRecordImage own(kGeCompanyLayout);
   for (const TzvInstallationCompany& c : companies) {
     r.Clear();
-    if (demo != nullptr) demo->Stamp(r);
-    r.SetText("CompanyId", c.CompanyId);
-    r.SetText("Name", c.Name);
+    own.Clear();
+    for (TzvRecordImage* image : {&r, &own}) {
+      image->SetText("CompanyId", c.CompanyId);
+      image->SetText("Name", c.Name);
+    }
+    if (demo != nullptr) {
+      const DemoPlace& place = kDemoPlaces[demo->Draw(std::size(kDemoPlaces))];
+      std::string street = std::string(place.Street) + " " + std::to_string(1 + demo->Draw(60));
+      std::string ssn = std::to_string(410000 + demo->Draw(290000)) + std::to_string(1000 + demo->Draw(9000));
+      std::string phone = std::to_string(4000000 + demo->Draw(999999));
+      for (TzvRecordImage* image : {&r, &own}) {
+        demo->Stamp(*image);
+        image->SetText("Address1", street);
+        image->SetText("ZipCode", place.ZipCode);
+        image->SetText("SSNumber", ssn);
+        image->SetText("Phone", phone);
+      }
+      own.SetText("City", place.City);
+      own.SetText("CountryCode", "IS");
+    }
     w.Insert(r);
+    TzvRecordFileWriter ownFile(RecordFilePath(data + "COMPANY/" + c.CompanyId + "/", kGeCompanyLayout),
+                                clientId);
+    ownFile.Insert(own);
   }
 }
 
@@ -192,7 +251,7 @@ void MakeInstallation(const TzvInstallationOptions& options) {
   }
 
   DemoData demo(options.Seed, client.Id());
-  WriteCompanyRegister(data + "SYSTEM/", companies, client.Id(), options.Demo ? &demo : nullptr);
+  WriteCompanies(data, companies, client.Id(), options.Demo ? &demo : nullptr);
   if (options.Demo)
     for (const TzvInstallationCompany& c : companies) demo.FillCompany(data + "COMPANY/" + c.CompanyId + "/");
 

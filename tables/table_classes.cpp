@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "engine/table_registry.h"
+#include "tables/ge/company_record.h"
 #include "tables/ge/control_tables.h"
 #include "tables/system/company.h"
 #include "tables/system/control_values.h"
@@ -14,7 +15,8 @@ void RegisterDataLayerTableClasses() {
   std::call_once(once, [] {
     for (TzvTableClass cls : {&k_TTableCompanyClass, &k_TTableControlValuesClass,
                               &k_TTableGeControlNumbersClass, &k_TTableGeControlStringsClass,
-                              &k_TTableGeNumbersClass, &k_TTableGeUsersControlValuesClass})
+                              &k_TTableGeNumbersClass, &k_TTableGeUsersControlValuesClass,
+                              &k_TTableGeCompClass})
       RegisterzvTableClass(cls);
   });
 }

@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "engine/record_object.h"
 #include "facade/default_database.h"
 #include "foundation/format.h"
 #include "platform/file_system.h"
@@ -42,6 +43,8 @@ void SetFolders(TzvDefaultDatabase& db, const TParamManager& params, const IniFi
 int RunVuDuzarAr(const std::vector<std::string>& args, const std::string& exePath,
                  const TToolWriter& out) {
   out("vuDuzarar Running.");
+  // Every table the tool opens checks that its definition and its record class agree.
+  CHECK_SIZE_AND_OBJ = true;
   try {
     TParamManager params(args);
     if (params.ContainsKey("help")) {

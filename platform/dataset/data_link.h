@@ -25,8 +25,9 @@ public:
 
   TDataSet* DataSet() const { return dataSet_; }
   void SetDataSet(TDataSet* dataSet);
-  // The dataset's state, inactive without one.
-  TDataSetState State() const { return dataSet_ ? dataSet_->State() : dsInactive; }
+  // The dataset's state as the links last learned it (a dataset with its controls disabled does
+  // not tell); inactive without a dataset.
+  TDataSetState State() const { return state_; }
 
   void AddDataLink(TDataLink* link);
   void RemoveDataLink(TDataLink* link);
@@ -34,7 +35,10 @@ public:
   void DataEvent(TDataEvent event, intptr_t info);
 
 private:
+  void UpdateState();
+
   TDataSet* dataSet_ = nullptr;
+  TDataSetState state_ = dsInactive;
   std::vector<TDataLink*> links_;
 };
 

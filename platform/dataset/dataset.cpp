@@ -617,6 +617,11 @@ void TDataSet::RemoveDataSource(TDataSource* source) {
   dataSources_.erase(std::remove(dataSources_.begin(), dataSources_.end(), source), dataSources_.end());
 }
 
+void TDataSet::DetachDataSources() {
+  for (TDataSource* source : std::vector<TDataSource*>(dataSources_)) source->SetDataSet(nullptr);
+  dataSources_.clear();
+}
+
 bool TDataSet::IsLinkedTo(TDataSource* source) const {
   while (source != nullptr) {
     TDataSet* dataSet = source->DataSet();
@@ -653,7 +658,14 @@ void TDataSource::SetDataSet(TDataSet* dataSet) {
   if (dataSet_) dataSet_->RemoveDataSource(this);
   dataSet_ = dataSet;
   if (dataSet_) dataSet_->AddDataSource(this);
-  for (TDataLink* link : std::vector<TDataLink*>(links_)) link->UpdateActive();
+  UpdateState();
+}
+
+void TDataSource::UpdateState() {
+  TDataSetState state = dataSet_ ? dataSet_->State() : dsInactive;
+  if (state == state_) return;
+  state_ = state;
+  for (TDataLink* link : std::vector<TDataLink*>(links_)) link->DataEvent(deUpdateState, 0);
 }
 
 void TDataSource::AddDataLink(TDataLink* link) {
@@ -665,6 +677,10 @@ void TDataSource::RemoveDataLink(TDataLink* link) {
 }
 
 void TDataSource::DataEvent(TDataEvent event, intptr_t info) {
+  if (event == deUpdateState) {
+    UpdateState();
+    return;
+  }
   for (TDataLink* link : std::vector<TDataLink*>(links_)) link->DataEvent(event, info);
 }
 

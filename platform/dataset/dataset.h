@@ -171,6 +171,9 @@ protected:
   void SetBookmarkSize(int size) { bookmarkSize_ = size; }
   void SetCalcFieldsSize(int size) { calcFieldsSize_ = size; }
   void SetDestroying() { destroying_ = true; }
+  // Tells every data source of this dataset that it is going away (a derived destructor calls
+  // it, so that no source keeps a dangling dataset).
+  void DetachDataSources();
 
   // The field list the framework sees (the derived class owns the fields).
   void AddFieldToList(TField* field) { fields_.push_back(field); }

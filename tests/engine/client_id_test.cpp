@@ -40,7 +40,7 @@ TEST_F(ClientIds, PairsAreHandedOutInOrderAndReused) {
   TTableClientID second = GetNewClientID();
   EXPECT_EQ(Pair(first), "AB");
   EXPECT_EQ(Pair(second), "AC");
-  EXPECT_EQ(first.ClientIdentifier, CurrentThreadIdLow16());
+  EXPECT_EQ(int{first.ClientIdentifier}, CurrentThreadIdLow16());
   for (uint8_t b : first.Filler) EXPECT_EQ(b, 0);
   FreeClientID(first);
   FreeClientID(first);                // twice: nothing
@@ -69,7 +69,7 @@ TEST_F(ClientIds, The676thAllocationFails) {
 TEST_F(ClientIds, DefaultAndSameness) {
   TTableClientID def = GetDefaultClientID();
   EXPECT_TRUE(IsDefaultClientId(def));
-  EXPECT_EQ(def.ClientIdentifier, CurrentThreadIdLow16());
+  EXPECT_EQ(int{def.ClientIdentifier}, CurrentThreadIdLow16());
   EXPECT_TRUE(IsDefaultClientId(Id('A', 'A', 9)));
   EXPECT_FALSE(IsDefaultClientId(Id('A', 'B', 0)));
 

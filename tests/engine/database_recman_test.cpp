@@ -142,5 +142,75 @@ TEST_F(RecordFileTest, LockTestOnAnUnlockedRecordDisturbsNothing) {
   EXPECT_FALSE(db.RecordLocked(missing, false));
 }
 
+// Reads the record with key id through the connection's handle; answers the status.
+int16_t Find(TzvDatabase& db, PositionBlock& pos, int32_t id) {
+  uint8_t record[16] = {};
+  KeyBufferType key{};
+  std::memcpy(key, &id, 4);
+  uint16_t length = 16;
+  return db.CallPervasive(rmop::GetEqual, pos, record, length, key, 0);
+}
+
+TEST_F(RecordFileTest, NestedTransactionsCommitAndRollBackAtTheOutermostLevel) {
+  TzvDatabase db, reader;
+  db.SetCompany("01");
+  db.Open();
+  reader.Open();
+  PositionBlock pos{}, readerPos{};
+  ASSERT_EQ(OpenFile(db, pos), 0);
+  ASSERT_EQ(OpenFile(reader, readerPos), 0);
+
+  db.StartTransaction();
+  db.StartTransaction();
+  ASSERT_EQ(Insert(db, pos, 1), 0);
+  db.Commit();  // inner: nothing is committed yet
+  EXPECT_EQ(Find(reader, readerPos, 1), rmstatus::KeyValueNotFound);
+  db.Commit();
+  EXPECT_EQ(Find(reader, readerPos, 1), 0);
+
+  db.StartTransaction();
+  db.StartTransaction();
+  ASSERT_EQ(Insert(db, pos, 2), 0);
+  db.Rollback();  // inner: only pops
+  EXPECT_EQ(Find(db, pos, 2), 0);
+  db.Rollback();
+  EXPECT_EQ(Find(db, pos, 2), rmstatus::KeyValueNotFound);
+  EXPECT_EQ(Find(reader, readerPos, 2), rmstatus::KeyValueNotFound);
+  EXPECT_FALSE(db.TransactionActive());
+}
+
+TEST_F(RecordFileTest, LockTestSeesAnotherConnectionsLock) {
+  TzvDatabase holder, tester;
+  holder.Open();
+  tester.Open();
+  PositionBlock pos{};
+  ASSERT_EQ(OpenFile(holder, pos), 0);
+  ASSERT_EQ(Insert(holder, pos, 5), 0);
+  int32_t position = 0;
+  uint16_t length = 4;
+  KeyBufferType key{};
+  ASSERT_EQ(holder.CallPervasive(rmop::GetPosition, pos, &position, length, key, 0), 0);
+  uint8_t record[16] = {};
+  std::memcpy(record, &position, 4);
+  length = 16;
+  ASSERT_EQ(holder.CallPervasive(rmop::GetDirect + LockModeBias(lmS_NOWAIT_LOCK), pos, record,
+                                 length, key, 0),
+            0);
+
+  FileTable table(path_, position);
+  TzvLockInformation info{};
+  EXPECT_TRUE(tester.RecordLocked(table, info, true));
+  EXPECT_EQ(int{info.ClientID.ClientIdentifier}, int{holder.ClientID().ClientIdentifier});
+  EXPECT_TRUE(tester.RecordLocked(table, false));
+  // The holder's own lock does not count when it excludes itself.
+  EXPECT_FALSE(holder.RecordLocked(table, true));
+
+  // Released, the record is free for everyone.
+  std::memcpy(record, &position, 4);
+  length = 4;
+  ASSERT_EQ(holder.CallPervasive(rmop::Unlock, pos, record, length, key, -1), 0);
+  EXPECT_FALSE(tester.RecordLocked(table, true));
+}
+
 }  // namespace
 }  // namespace zv

@@ -77,7 +77,7 @@ TEST_F(Database, OpensAndClosesUnderItsOwnClientId) {
     EXPECT_TRUE(db.Connected());
     seen = db.ClientID();
     EXPECT_EQ(Pair(seen), "AB");
-    EXPECT_EQ(seen.ClientIdentifier, CurrentThreadIdLow16());
+    EXPECT_EQ(int{seen.ClientIdentifier}, CurrentThreadIdLow16());
     EXPECT_TRUE(rm.Calls.empty());  // connecting asks nothing of the record manager
 
     TzvDatabase other;
@@ -396,7 +396,7 @@ TEST_F(Database, RecordLockedAsksUnderATemporaryClientIdAndGivesItBack) {
   };
   TzvLockInformation info{};
   EXPECT_TRUE(db.RecordLocked(table, info, false));
-  EXPECT_EQ(info.ClientID.ClientIdentifier, 4242);
+  EXPECT_EQ(int{info.ClientID.ClientIdentifier}, 4242);
   EXPECT_STREQ(info.DisplayName, "jon");
   ASSERT_EQ(rm.Operations(), (std::vector<uint16_t>{rmop::Open, rmop::GetDirect + 400,
                                                     rmop::StatExtended, rmop::Reset}));

@@ -144,6 +144,50 @@ TEST(FieldStorage, NumbersAreTruncatedAndBooleansCoded) {
   EXPECT_GT(dt.AsFloat(), 45000.0);  // today, well after 2023
 }
 
+TEST(FieldStorage, NumberAccessorsKeepTheGroupsWidths) {
+  struct Case {
+    int type, size;
+    std::function<void(TzvField&)> write;
+    int32_t asInteger;
+    int64_t asLargeInt;
+  };
+  const Case cases[] = {
+      // U32 gives its low 32 bits to AsInteger and its unsigned value to AsLargeInt.
+      {1008, 4, [](TzvField& f) { f.SetAsLargeInt(4000000000LL); }, static_cast<int32_t>(4000000000u), 4000000000LL},
+      // AsInteger on I64 sign-extends; AsLargeInt keeps 64 bits, AsInteger reads the low 32.
+      {1005, 8, [](TzvField& f) { f.SetAsInteger(-7); }, -7, -7},
+      {1005, 8, [](TzvField& f) { f.SetAsLargeInt(0x100000005LL); }, 5, 0x100000005LL},
+      // Integers keep their low bits; floats are truncated toward zero.
+      {1002, 1, [](TzvField& f) { f.SetAsInteger(200); }, -56, -56},
+      {1007, 2, [](TzvField& f) { f.SetAsFloat(-1.9); }, 65535, 65535},
+      {1011, 8, [](TzvField& f) { f.SetAsFloat(-7.9); }, -7, -7},
+      {1040, 8, [](TzvField& f) { f.SetAsInteger(45000); }, 45000, 45000},
+      // Booleans: 1 / -1 for true.
+      {1023, 1, [](TzvField& f) { f.SetAsInteger(9); }, 1, 1},
+      {1035, 4, [](TzvField& f) { f.SetAsLargeInt(9); }, -1, -1},
+      // Texts of numbers.
+      {1018, 12, [](TzvField& f) { f.SetAsInteger(-42); }, -42, -42},
+      {1017, 12, [](TzvField& f) { f.SetAsLargeInt(123); }, 123, 123},
+      // A packed date reads as its packed value.
+      {1022, 4, [](TzvField& f) { f.SetAsInteger(0x07E80305); }, 0x07E80305, 0x07E80305},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.type << "/" << c.size);
+    auto f = BufferField("N", c.type, c.size);
+    c.write(*f);
+    EXPECT_EQ(f->AsInteger(), c.asInteger);
+    EXPECT_EQ(f->AsLargeInt(), c.asLargeInt);
+  }
+  // A memo reads as a number only while it is short.
+  RecordHost host(300);
+  TzvField& memo = host.Add("M", 1021, 300);
+  memo.SetFieldType(ftMemo);
+  memo.SetAsString("77");
+  EXPECT_EQ(memo.AsInteger(), 77);
+  memo.SetAsString(std::string(255, '1'));
+  EXPECT_EQ(memo.AsInteger(), 0);
+}
+
 TEST(FieldStorage, TimeStampOfZeroIsOneMillisecondIntoYearOne) {
   RecordHost host(8);
   TzvField& ts = host.Add("TS", 1026, 8);

@@ -27,7 +27,7 @@ TEST(RecordManagerCall, KeyNumberTravelsAsOneByteAndKeyLengthIs255) {
     EXPECT_EQ(static_cast<uint8_t>(call.KeyNumber), static_cast<uint8_t>(keyNumber & 0xFF));
     EXPECT_EQ(call.KeyLength, 255);
     EXPECT_EQ(call.DataLength, 10u);
-    EXPECT_EQ(call.ClientId.ClientIdentifier, 77);
+    EXPECT_EQ(int{call.ClientId.ClientIdentifier}, 77);
   }
   EXPECT_EQ(static_cast<uint8_t>(rm.Calls[2].KeyNumber), 255);
   EXPECT_EQ(static_cast<uint8_t>(rm.Calls[3].KeyNumber), 254);

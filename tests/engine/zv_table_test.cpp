@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/db_error.h"
+#include "engine/dictionary_tables.h"
+#include "engine/table_def.h"
+#include "engine/table_registry.h"
 #include "tests/engine/zv_table_fixture.h"
 
 namespace zv::testing {
@@ -194,6 +197,14 @@ TEST_F(TableTest, FindkeyFindNearestAndLocate) {
   EXPECT_EQ(F(t, "RecordId").AsInteger(), 5);
   EXPECT_EQ(t.IndexNumber(), 0);
   EXPECT_FALSE(t.Locate("Amount", V{2.0}));
+  // A partial key: the missing segments take their lowest values.
+  t.SetIndexNumber(1);
+  EXPECT_FALSE(t.Findkey(V{20}));
+  t.FindNearest(V{20}, true);
+  EXPECT_EQ(F(t, "Name").AsString(), "Ásta");
+  t.FindNearest(V{20}, false);
+  EXPECT_EQ(F(t, "Name").AsString(), "Bára");
+  t.SetIndexNumber(0);
   EXPECT_EQ(t.IndexForFields("HeadId", false), 1);
   EXPECT_EQ(t.IndexForFields("HeadId", true), -1);
 }
@@ -335,9 +346,180 @@ TEST_F(TableTest, SupplementalIndexesAndFieldSubsets) {
   EXPECT_EQ(IdsToEnd(t), (std::vector<int>{1, 2, 3, 4}));
   t.First();
   EXPECT_EQ(F(t, "Name").AsString(), "");
+  // An index sharing the first segment keeps the range on it; a different first segment
+  // cancels the range.
+  t.SetAllFields(true);
+  int byHead = t.CreateIndex({"HeadId"}, true, -1, true, true, false, false);
+  t.SetIndexNumber(1);
+  t.SetRange(V{10}, V{10});
+  t.SetIndexNumber(byHead);
+  EXPECT_TRUE(t.RangeStartActive());
+  EXPECT_EQ(t.RangeStartList().Fields(0)->AsInteger(), 10);
+  t.First();
+  EXPECT_EQ(IdsToEnd(t).size(), 4u);
+  t.SetIndexNumber(2);
+  EXPECT_FALSE(t.RangeStartActive());
   t.Close();
   t.Open();
   EXPECT_EQ(t.IndexCount(), 3);
+}
+
+TEST_F(TableTest, OpensByTableIdWithFieldsDeclaredInCode) {
+  CreateLayoutRecordFile(kTableDefLayout, (dir_ / "TABLEDEF.DAT").string(), db_, true);
+  TzvTable& t = NewTable();
+  t.SetTableName(IdTableConsToFileName(12128, ".DAT"));
+  t.SetTableID(12128);
+  t.SetTableDefFileName("#");
+  t.OnCreateTableDefFile = [](TzvTable&, const std::string& path) {
+    EXPECT_EQ(path, "");
+    auto reader = std::make_unique<TTableTabFiler>("", false, 0, nullptr);
+    for (const TTableTabFieldDef& d : LayoutFieldDefs(kTableDefLayout))
+      reader->AddDef(std::make_unique<TTableTabFieldDef>(d));
+    return reader;
+  };
+  t.Open();
+  EXPECT_EQ(t.TableName(), "TABLEDEF.DAT");
+  EXPECT_EQ(t.RecFixedSize(), LayoutRecordLength(kTableDefLayout));
+  t.Insert();
+  F(t, "TableId").SetAsInteger(7);
+  F(t, "TableName").SetAsString("SEVEN");
+  t.Post();
+  t.First();
+  EXPECT_EQ(F(t, "TableName").AsString(), "SEVEN");
+  EXPECT_EQ(t.FieldByNameZv("TableIdField")->AsInteger(), 12128);
+  EXPECT_EQ(t.FieldByNameZv("Bookmark")->AsInteger(), TBookmarkTozvBookmark(t.GetBookmark()));
+}
+
+TEST_F(TableTest, SequenceValueWhereNoRecordIsFound) {
+  TzvTable& t = OpenTable();
+  AddLine(t, 7, 10, "x", 0);
+  AddLine(t, 9, 10, "x", 0);
+  int k = t.CreateIndex({"HeadId", "RecordId"}, true, -1, true, false, false, true);
+  t.SetSeqNumberIndexNumer(k);
+  EXPECT_FALSE(t.Findkey(V{10, 8}));
+  EXPECT_EQ(t.CurrSeqValue(), 7);
+  EXPECT_FALSE(t.Findkey(V{5, 1}));
+  EXPECT_EQ(t.CurrSeqValue(), 0);
+}
+
+TEST_F(TableTest, RefreshLeavesARecordThatLeftTheRange) {
+  TzvTable& t = OpenTable();
+  AddLine(t, 1, 10, "x", 0);
+  AddLine(t, 2, 20, "x", 0);
+  AddLine(t, 3, 20, "x", 0);
+  t.SetIndexNumber(1);
+  t.SetRange(V{20}, V{20});
+  t.First();
+  ASSERT_EQ(F(t, "RecordId").AsInteger(), 2);
+  TzvTable& other = OpenTable();
+  ASSERT_TRUE(other.Findkey(V{2}));
+  other.Edit();
+  F(other, "HeadId").SetAsInteger(30);
+  other.Post();
+  t.Refresh();
+  EXPECT_EQ(F(t, "RecordId").AsInteger(), 3);
+  // Without a range: a record deleted by another table gives way to the next one.
+  t.CancelRange();
+  t.SetIndexNumber(0);
+  t.First();
+  ASSERT_TRUE(other.Findkey(V{1}));
+  other.Delete();
+  t.Refresh();
+  EXPECT_EQ(F(t, "RecordId").AsInteger(), 2);
+}
+
+TEST_F(TableTest, RecordNumbersAndEstimates) {
+  TzvTable& t = OpenTable();
+  for (int id = 1; id <= 10; ++id) AddLine(t, id, id, "x", 0);
+  t.First();
+  t.Next();
+  EXPECT_EQ(t.RecNo(), 5);  // few records: half the count
+  t.SetRecNo(8);            // ignored below 20
+  EXPECT_EQ(F(t, "RecordId").AsInteger(), 2);
+  t.SetIndexNumber(1);
+  t.SetRange(V{3}, V{6});
+  EXPECT_EQ(t.RecordCount(), 4);
+  int estimate = t.EstimatedRecordCount();
+  EXPECT_GE(estimate, 0);
+  EXPECT_LE(estimate, 10);
+}
+
+TEST_F(TableTest, EventsInTheFrameworksOrder) {
+  TzvTable& t = NewTable();
+  std::vector<std::string> log;
+  auto on = [&log](const char* name) { return [&log, name](TDataSet&) { log.push_back(name); }; };
+  t.BeforeOpen = on("BeforeOpen");
+  t.AfterOpen = on("AfterOpen");
+  t.BeforeClose = on("BeforeClose");
+  t.AfterClose = on("AfterClose");
+  t.BeforeInsert = on("BeforeInsert");
+  t.AfterInsert = on("AfterInsert");
+  t.OnNewRecord = on("OnNewRecord");
+  t.BeforeEdit = on("BeforeEdit");
+  t.AfterEdit = on("AfterEdit");
+  t.BeforePost = on("BeforePost");
+  t.AfterPost = on("AfterPost");
+  t.BeforeCancel = on("BeforeCancel");
+  t.AfterCancel = on("AfterCancel");
+  t.BeforeDelete = on("BeforeDelete");
+  t.AfterDelete = on("AfterDelete");
+  t.BeforeScroll = on("BeforeScroll");
+  t.AfterScroll = on("AfterScroll");
+  struct Step {
+    const char* name;
+    std::function<void()> run;
+    std::vector<std::string> events;
+  };
+  std::vector<Step> steps = {
+      {"open", [&] { t.Open(); }, {"BeforeOpen", "AfterOpen", "AfterScroll"}},
+      {"insert",
+       [&] {
+         t.Insert();
+         F(t, "RecordId").SetAsInteger(1);
+       },
+       {"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll"}},
+      {"post", [&] { t.Post(); }, {"BeforePost", "AfterPost", "AfterScroll"}},
+      {"edit", [&] { t.Edit(); }, {"BeforeEdit", "AfterEdit"}},
+      {"cancel edit", [&] { t.Cancel(); }, {"BeforeCancel", "AfterCancel"}},
+      {"append and cancel",
+       [&] {
+         t.Append();
+         log.clear();
+         t.Cancel();
+       },
+       {"BeforeCancel", "BeforeScroll", "AfterCancel", "AfterScroll"}},
+      {"delete", [&] { t.Delete(); }, {"BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll"}},
+      {"close", [&] { t.Close(); }, {"BeforeClose", "AfterClose"}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    log.clear();
+    s.run();
+    EXPECT_EQ(log, s.events);
+  }
+}
+
+TEST_F(TableTest, ControlsSeeDataEventsOnlyWhenEnabled) {
+  TzvTable& t = OpenTable();
+  AddLine(t, 1, 10, "x", 0);
+  struct Counter : TDataLink {
+    int changes = 0;
+    void RecordChanged(TField*) override { ++changes; }
+  } link;
+  TDataSource source(&t);
+  link.SetDataSource(&source);
+  EXPECT_TRUE(t.ControlsDisabled());  // a new table starts with its controls disabled
+  t.First();
+  EXPECT_EQ(link.changes, 0);
+  t.EnableControls();
+  int after = link.changes;
+  t.First();
+  EXPECT_GT(link.changes, after);
+  t.DisableControls();
+  after = link.changes;
+  t.First();
+  EXPECT_EQ(link.changes, after);
+  t.EnableControls();
 }
 
 }  // namespace

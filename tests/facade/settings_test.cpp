@@ -1,14 +1,10 @@
 // Settings and shared tables on an installation made by the installation maker.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "engine/zv_field.h"
-#include "facade/default_database.h"
 #include "foundation/exception.h"
 #include "tables/ge/control_tables.h"
-#include "tables/installation_maker.h"
+#include "tests/facade/facade_fixture.h"
 #include "tables/system/company.h"
 #include "tables/system/control_values.h"
 #include "vocabulary/setting_keys.h"
@@ -17,40 +13,7 @@ namespace zv {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A connected facade on company VH of a fresh installation without demo rows.
-class FacadeSettings : public ::testing::Test {
-protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("zv_facade_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    MakeInstallation({dir_.string(), {{"VH", "Vélsmiðja Hafnar hf."}, {"FT", "Fiskverkun"}}, false, 1});
-    db_ = std::make_unique<TzvDefaultDatabase>();
-    db_->SetDirectory(dir_.string() + "/DATA/");
-    db_->SetTableDefPath(dir_.string() + "/ViewIni/Default");
-    db_->SetUserId("jon");
-    db_->SetCompany("VH");
-    db_->Open();
-  }
-  void TearDown() override {
-    db_.reset();
-    fs::remove_all(dir_);
-  }
-
-  // The first setting constant (from 1) that satisfies the test.
-  template <class P>
-  static int32_t FindIndex(P test) {
-    for (int32_t i = 1; i < 40000; ++i)
-      if (test(i)) return i;
-    ADD_FAILURE() << "no such setting";
-    return 0;
-  }
-
-  fs::path dir_;
-  std::unique_ptr<TzvDefaultDatabase> db_;
-};
+using FacadeSettings = FacadeFixture;
 
 TEST_F(FacadeSettings, CompanyNumbersReadDefaultsAndCacheThem) {
   const int32_t index = FindIndex([](int32_t i) {
@@ -222,6 +185,49 @@ TEST_F(FacadeSettings, AFailedOpenKeepsTheObjectForTheNextCall) {
   _TTableGeControlNumbers* t = db_->GetGeControlNumbersTable();
   EXPECT_TRUE(t->Active());
   EXPECT_EQ(db_->DataSetCount(), registered + 1);  // the same object, opened now
+}
+
+TEST_F(FacadeSettings, MaintenanceModeKeepsOutAllButTheAdministrator) {
+  db_->SetSystemCtrlIntNumber(24955, 1);
+  auto other = db_->Factory("VH", false);
+  try {
+    other->SetConnected(true);
+    ADD_FAILURE() << "a user connected in maintenance mode";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message, "Kerfið er í viðhaldsham. Reyndu aftur síðar.");
+  }
+  EXPECT_TRUE(other->Connected());  // the connection stays made
+  other->SetConnected(false);
+  other->SetUserId("Admin");
+  EXPECT_NO_THROW(other->SetConnected(true));
+  db_->SetSystemCtrlIntNumber(24955, 0);
+  other->SetConnected(false);
+  other->SetUserId("jon");
+  EXPECT_NO_THROW(other->SetConnected(true));
+}
+
+TEST_F(FacadeSettings, TablesReachTheirFacade) {
+  _TTableCompany* t = db_->GetCompanyTable();
+  EXPECT_EQ(&GetDefaultDatabase(*t), db_.get());
+  auto made = db_->Factory(&k_TTableCompanyClass);
+  EXPECT_TRUE(made->Active());
+  EXPECT_EQ(&GetDefaultDatabase(*made), db_.get());
+
+  _TTableCompany loose;
+  try {
+    GetDefaultDatabase(loose);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message, "TzvTableHelper.DefaultDatabase is NIL");
+  }
+  TzvDatabase plain;
+  _TTableCompany onPlain(&plain);
+  try {
+    GetDefaultDatabase(onPlain);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message, "TzvTableHelper.DefaultDatabase is TzvDatabase");
+  }
 }
 
 }  // namespace

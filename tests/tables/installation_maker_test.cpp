@@ -1,0 +1,104 @@
+// Installations made from the declared layouts: folders, settings file, register and demo data.
+#include "tables/installation_maker.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "tables/declared_tables.h"
+#include "engine/table_layout.h"
+#include "tables/ge/control_tables.h"
+#include "tables/system/company.h"
+
+namespace zv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Folder(const std::string& name) {
+  fs::path p = fs::temp_directory_path() / ("zv_install_" + std::to_string(::getpid()) + "_" + name);
+  fs::remove_all(p);
+  return p.string();
+}
+
+// Every field of every record of a table, as text, in index-0 order.
+std::string Dump(TzvTable& t) {
+  std::string out;
+  for (t.First(); !t.Eof(); t.Next()) {
+    for (int i = 0; i < t.zvFieldCount(); ++i) out += t.zvFieldList().Fields(i)->AsString() + "|";
+    out += "\n";
+  }
+  return out;
+}
+
+// The demo contents of an installation: the register and company FT's settings tables.
+std::string DemoContents(const std::string& dir) {
+  TzvDefaultDatabase db;
+  db.SetDirectory(dir + "/DATA/");
+  db.SetTableDefPath(dir + "/ViewIni/Default/");
+  db.SetCompany("FT");
+  db.Open();
+  return Dump(*db.GetCompanyTable()) + Dump(*db.GetGeControlNumbersTable()) +
+         Dump(*db.GetGeControlStringsTable()) + Dump(*db.GetGeNumbersTable());
+}
+
+TEST(TablesInstallation, FoldersFilesAndSettingsFile) {
+  std::string dir = Folder("plain");
+  MakeInstallation({dir, {{"VH", "Vélsmiðja Hafnar hf."}}, false, 1});
+  for (const TzvDeclaredTable& t : DeclaredTables()) {
+    std::string stem = t.Layout->PhysicalName;
+    EXPECT_TRUE(fs::exists(dir + "/ViewIni/Default/" + stem + ".TAB")) << stem;
+    EXPECT_TRUE(fs::exists(dir + "/ViewIni/Default/" + stem + ".VIE")) << stem;
+    std::string data = t.Folder == TzvDataFolder::Company  ? "/DATA/COMPANY/VH/"
+                       : t.Folder == TzvDataFolder::System ? "/DATA/SYSTEM/"
+                                                           : "/DATA/COMMON/";
+    EXPECT_TRUE(fs::exists(dir + data + stem + ".DAT")) << stem;
+  }
+  std::ifstream ini(dir + "/vuDuzarar.ini");
+  std::stringstream text;
+  text << ini.rdbuf();
+  EXPECT_EQ(text.str(),
+            "[DATAPATHS]\r\nDEFAULT=%DEFAULTPATH%DATA\\\r\n[VIEWPATHS]\r\nDEFAULT=%DEFAULTPATH%ViewIni\\\r\n");
+
+  // Without demo data the company tables are empty and the register holds the companies given.
+  TzvDefaultDatabase db;
+  db.SetDirectory(dir + "/DATA/");
+  db.SetTableDefPath(dir + "/ViewIni/Default/");
+  db.SetCompany("VH");
+  db.Open();
+  _TTableCompany* companies = db.GetCompanyTable();
+  companies->First();
+  EXPECT_EQ(companies->Obj().CompanyId->AsString(), "VH");
+  EXPECT_EQ(companies->Obj().Name->AsString(), "Vélsmiðja Hafnar hf.");
+  EXPECT_EQ(companies->RecordCount(), 1);
+  EXPECT_EQ(db.GetGeControlNumbersTable()->RecordCount(), 0);
+}
+
+TEST(TablesInstallation, DemoDataDependsOnTheSeedAlone) {
+  std::string a = Folder("seed_a"), b = Folder("seed_b"), c = Folder("seed_c");
+  MakeInstallation({a, {}, true, 7});
+  MakeInstallation({b, {}, true, 7});
+  MakeInstallation({c, {}, true, 8});
+  std::string contents = DemoContents(a);
+  EXPECT_EQ(contents, DemoContents(b));
+  EXPECT_NE(contents, DemoContents(c));
+  EXPECT_NE(contents.find("GE-TRANS"), std::string::npos);
+
+  // A second making over the same folder replaces what was there.
+  MakeInstallation({a, {}, true, 8});
+  EXPECT_EQ(DemoContents(a), DemoContents(c));
+}
+
+TEST(TablesInstallation, RefusesCompanyIdsThatAreNoFolderNames) {
+  for (const char* id : {"", "A/B", "..", "X\\Y"})
+    EXPECT_THROW(MakeInstallation({Folder("bad"), {{id, "Nafn"}}, false, 1}), Exception) << id;
+}
+
+}  // namespace
+}  // namespace zv
