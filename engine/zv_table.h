@@ -295,7 +295,8 @@ public:
   void RefreshForDatabase() override { Refresh(); }
   void CancelForDatabase() override { Cancel(); }
   int32_t ActiveRecordPosition() const override;
-  std::string FullFileName() const override { return GetDirectory() + fTableName; }
+  // The file as the record manager names it (separators of the file system).
+  std::string FullFileName() const override;
   int RecordSize() const override { return fRecRecordSize; }
   void DatabaseDestroyed() override { fDatabase = nullptr; }
 
