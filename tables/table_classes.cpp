@@ -8,6 +8,7 @@
 #include "tables/gl/gl_trans.h"
 #include "tables/system/company.h"
 #include "tables/system/control_values.h"
+#include "tables/system/users.h"
 
 namespace zv {
 
@@ -17,7 +18,10 @@ void RegisterDataLayerTableClasses() {
     for (TzvTableClass cls : {&k_TTableCompanyClass, &k_TTableControlValuesClass,
                               &k_TTableGeControlNumbersClass, &k_TTableGeControlStringsClass,
                               &k_TTableGeNumbersClass, &k_TTableGeUsersControlValuesClass,
-                              &k_TTableGeCompClass, &k_TTableGlTGransClass})
+                              &k_TTableGeCompClass, &k_TTableUsersClass,
+                              &k_TTableCompanyGroupHeadClass, &k_TTableCompanyGroupLineClass,
+                              &k_TTableCompanyGroupLinkClass, &k_TTableCompanyGroupCodeClass,
+                              &k_TTableMembershipCompanyClass, &k_TTableGlTGransClass})
       RegisterzvTableClass(cls);
   });
 }
