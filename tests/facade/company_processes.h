@@ -31,6 +31,9 @@ inline void SetDisplayName(const std::string& name) {
   recman::ConfigureRecordManager(s);
 }
 
+// The display name other clients see on this process's locks.
+inline std::string CurrentDisplayName() { return recman::CurrentRecordManagerSettings().displayName; }
+
 // Runs body in a child process made by fork and answers its pid. The child never returns into
 // the test: it ends with body's answer as exit code (2 when body raises), skipping destructors
 // of the parent's objects it inherited.
@@ -78,7 +81,12 @@ inline bool WaitForFile(const fs::path& file, std::chrono::milliseconds limit) {
   return true;
 }
 
-inline void Touch(const fs::path& file) { std::ofstream(file) << "1"; }
+// Makes the file with the text; it appears whole (written aside, then renamed).
+inline void Touch(const fs::path& file, const std::string& text = "1") {
+  const fs::path aside = file.string() + ".part";
+  std::ofstream(aside) << text;
+  fs::rename(aside, file);
+}
 
 // An installation with company VH, removed after the test; facades on it are made per user.
 class CompanyProcesses : public ::testing::Test {
