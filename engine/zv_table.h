@@ -295,7 +295,8 @@ public:
   void RefreshForDatabase() override { Refresh(); }
   void CancelForDatabase() override { Cancel(); }
   int32_t ActiveRecordPosition() const override;
-  std::string FullFileName() const override { return GetDirectory() + fTableName; }
+  // The file as the record manager names it (separators of the file system).
+  std::string FullFileName() const override;
   int RecordSize() const override { return fRecRecordSize; }
   void DatabaseDestroyed() override { fDatabase = nullptr; }
 
@@ -378,6 +379,8 @@ protected:
   // The record buffer field access works on: by state (calculated fields, or the active record).
   uint8_t* GetActiveRecBuf() const;
   void SetPropertyFields();
+  // The data field of the last segment of key `keyNumber` in the file description, or null.
+  TzvField* LastSegmentField(int keyNumber) const;
 
   TzvField* fRecordId = nullptr;
   TzvField* fBookmarkField = nullptr;
@@ -523,6 +526,9 @@ private:
   TzvField* MakeFilterField(TzvField* field, TCompareType compareType, bool orIt,
                             const std::string& name);
   bool RangeSegmentCollated(const TzvField& rangeField) const;
+  // Points the filter conditions and the filter text at the table's fields (at open), or lets go
+  // of them (when the fields are freed at close).
+  void LinkFilterFields(bool link);
   // ==== stamps, sequence numbers, locks (zv_table_stamps.cpp, zv_table_locks.cpp), validation
   // and fixed fields (zv_table_validate.cpp), calculated fields and balances (zv_table_calc.cpp),
   // value assignment (zv_table_assign.cpp)

@@ -16,6 +16,7 @@
 #include "foundation/format.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "foundation/win1252.h"
 #include "platform/file_system.h"
 
 namespace zv {
@@ -211,6 +212,8 @@ int16_t TzvTable::CallPervasive(uint16_t operation, void* positionBlock, void* d
                         GetClientID());
 }
 
+std::string TzvTable::FullFileName() const { return ToNativePath(GetDirectory() + fTableName); }
+
 const TTableClientID& TzvTable::GetClientID() const {
   static const TTableClientID none{};
   return fDatabase ? fDatabase->ClientID() : none;
@@ -258,7 +261,7 @@ void TzvTable::_myInternalOpen() {
   std::memset(&fStatData, 0, sizeof fStatData);
   fFileName = GetDirectory() + fTableName;
   // Folders are written with backslashes throughout the system; the file system wants its own.
-  std::string native = ToNativePath(fFileName);
+  std::string native = Utf8ToWin1252(ToNativePath(fFileName));
   KeyBufferType name{};
   std::memcpy(name, native.data(), std::min(native.size(), sizeof name - 1));
   std::string owner = PervasiveOwner();
@@ -397,6 +400,7 @@ void TzvTable::InternalOpen() {
     SetPropertyFields();
     InitBufferPointers();
     CreateIndexFields(true);
+    LinkFilterFields(true);
     fGetRecordCount = -1;
     fOpeningStatus = static_cast<uint8_t>(fOpeningStatus - 2);
   } catch (std::exception& e) {
@@ -453,6 +457,7 @@ void TzvTable::DoAfterOpen() {
 }
 
 void TzvTable::DestroyFields() {
+  LinkFilterFields(false);
   ClearFieldList();
   fSetKeyList.Clear();
   fIndexList.Clear();

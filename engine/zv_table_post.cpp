@@ -329,6 +329,10 @@ void TzvTable::InternalRefresh() {
   fIsRefreshing = true;
   if (fRangeStartActive || fRangeEndActive) fGetRecordCount = -1;
   TDataSet::InternalRefresh();
+  // The read-ahead buffer holds what was read before; the current record is read again from the
+  // file so that the refreshed row shows what is stored now (a deleted one is skipped).
+  ClearReadBuffers();
+  if (!IsEmpty()) InternalSetToRecord(TDataSet::ActiveBuffer());
 }
 
 void TzvTable::DoAfterRefresh() {

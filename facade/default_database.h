@@ -14,17 +14,26 @@
 
 #include "engine/database.h"
 #include "engine/table_class.h"
+#include "foundation/locale_manager.h"
 
 namespace zv {
 
 class TzvTable;
 class Variant;
 class _TTableCompany;
+class _TTableCompanyGroupHead;
+class _TTableCompanyGroupLine;
+class _TTableCompanyGroupLink;
+class _TTableMembershipCompany;
 class _TTableControlValues;
+class _TTableGeComp;
 class _TTableGeControlNumbers;
+class GeCompanyObject;
+struct GeCompanyRec;
 class _TTableGeControlStrings;
 class _TTableGeNumbers;
 class _TTableGeUsersControlValues;
+class _TTableUsers;
 
 // One facade. Owned by its creator; used on the thread that created it. The shared table objects
 // it hands out belong to it and live until it is freed. Not copyable.
@@ -48,6 +57,17 @@ public:
   bool UserIsAdmin(std::string_view user) override;
   bool UserIsAdmin() { return UserIsAdmin(std::string_view()); }
 
+  // --- Users (users.cpp)
+
+  // Puts the shared Users object on the user's row (the logged-on user when empty); no seek when
+  // it already stands there and the file is unchanged. A missing user leaves an empty record.
+  void GetUser(std::string_view userId);
+  // The user's (the logged-on user's when empty) service-rights flag; a user without a row has
+  // them only when it is the administrator. The Users object is left on the logged-on user.
+  bool UserHasASPServiceRights(std::string_view user);
+  // The logged-on user is "admin", has the administrator flag, or has service rights.
+  bool UserHasAdminRights() override;
+
   // A new facade for another company with this one's folders, user, country code, user language
   // and validation handler; named "ZVDataBaseFactory_" and a process-wide running number from 0.
   // Opened when connect is true. The caller owns it. Raises the engine's errors of setting the
@@ -62,11 +82,17 @@ public:
   // or opening are raised; an object made but not opened stays and is opened on the next call.
 
   _TTableCompany* GetCompanyTable();
+  _TTableCompanyGroupHead* GetCompanyGroupHeadTable();
+  _TTableCompanyGroupLine* GetCompanyGroupLineTable();
+  _TTableCompanyGroupLink* GetCompanyGroupLinkTable();
+  _TTableMembershipCompany* GetMembershipCompanyTable();
   _TTableControlValues* GetControlValuesTable();
+  _TTableGeComp* GetGeCompTable();
   _TTableGeControlNumbers* GetGeControlNumbersTable();
   _TTableGeControlStrings* GetGeControlStringsTable();
   _TTableGeNumbers* GetGeNumbersTable();
   _TTableGeUsersControlValues* GetGeUsersControlValuesTable();
+  _TTableUsers* GetUsersTable();
 
   // The shared, open object of a class that has no accessor of its own (one per class, apart from
   // the accessors' objects). Raises zv::Exception for a class that cannot be made.
@@ -142,6 +168,23 @@ public:
   void SystemControlValuesSet(const std::string& key, const std::string& userId,
                               const std::string& computerName, const std::string& companyId,
                               double value, const std::string& comment);
+
+  // --- The company's records (company_services.cpp)
+
+  // The name in the open company's own record.
+  std::string GetCompanyName() const override;
+  // The record object of the open company's own record, the shared object standing on it (no
+  // seek while its file is unchanged and it already stands there). Raises the not-exists text
+  // for "Fyrirtæki" when the company has no record. Callers keep nothing of it.
+  GeCompanyObject& CurrentGeCompanyObject();
+  // Any company's own record: zeroed, then filled with the record's fixed part when the register
+  // holds the company and its folder has the record (answers whether it did). Uses a further
+  // database for that company, freed again however this ends.
+  bool CompanyRecord(const std::string& number, GeCompanyRec& record);
+
+  // The locale manager's system country, and whether it is Iceland.
+  TzvSupportedCountries SystemCountry() const;
+  bool SystemCountryIsIceLand() const { return SystemCountry() == _scIceland; }
 
   // --- Settings caches (settings.cpp)
 
@@ -255,11 +298,17 @@ protected:
   auto OnControlValues(F&& operation) -> decltype(operation());
 
   std::unique_ptr<TzvTable> fCompanyTable;
+  std::unique_ptr<TzvTable> fCompanyGroupHeadTable;
+  std::unique_ptr<TzvTable> fCompanyGroupLineTable;
+  std::unique_ptr<TzvTable> fCompanyGroupLinkTable;
+  std::unique_ptr<TzvTable> fMembershipCompanyTable;
   std::unique_ptr<TzvTable> fControlValuesTable;
+  std::unique_ptr<TzvTable> fGeCompTable;
   std::unique_ptr<TzvTable> fGeControlNumbersTable;
   std::unique_ptr<TzvTable> fGeControlStringsTable;
   std::unique_ptr<TzvTable> fGeNumbersTable;
   std::unique_ptr<TzvTable> fGeUsersControlValuesTable;
+  std::unique_ptr<TzvTable> fUsersTable;
   std::map<TzvTableClass, std::unique_ptr<TzvTable>> fTablesClassMap;
   std::vector<std::unique_ptr<TzvTable>> fInstances;
 

@@ -1,9 +1,11 @@
 #include "tables/declared_tables.h"
 
 #include "engine/dictionary_tables.h"
+#include "tables/ge/company_record.h"
 #include "tables/ge/control_layouts.h"
 #include "tables/system/company_layouts.h"
 #include "tables/system/control_values_layouts.h"
+#include "tables/system/users.h"
 
 namespace zv {
 
@@ -15,8 +17,15 @@ const TzvDeclaredTable kDeclaredTables[] = {
     {&kFieldDefLayout, TzvDataFolder::System},
     {&kFieldSetLayout, TzvDataFolder::System},
     {&kCompanyLayout, TzvDataFolder::System},
+    {&kCompanyGroupHeadLayout, TzvDataFolder::System},
+    {&kCompanyGroupLineLayout, TzvDataFolder::System},
+    {&kCompanyGroupLinkLayout, TzvDataFolder::System},
+    {&kCompanyGroupCodeLayout, TzvDataFolder::System},
+    {&kMembershipCompanyLayout, TzvDataFolder::System},
     {&kControlValuesLayout, TzvDataFolder::System},
+    {&kUsersLayout, TzvDataFolder::System},
     // General company tables.
+    {&kGeCompanyLayout, TzvDataFolder::Company},
     {&kGeControlNumbersLayout, TzvDataFolder::Company},
     {&kGeControlStringsLayout, TzvDataFolder::Company},
     {&kGeNumbersLayout, TzvDataFolder::Company},

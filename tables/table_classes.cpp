@@ -3,9 +3,11 @@
 #include <mutex>
 
 #include "engine/table_registry.h"
+#include "tables/ge/company_record.h"
 #include "tables/ge/control_tables.h"
 #include "tables/system/company.h"
 #include "tables/system/control_values.h"
+#include "tables/system/users.h"
 
 namespace zv {
 
@@ -14,7 +16,11 @@ void RegisterDataLayerTableClasses() {
   std::call_once(once, [] {
     for (TzvTableClass cls : {&k_TTableCompanyClass, &k_TTableControlValuesClass,
                               &k_TTableGeControlNumbersClass, &k_TTableGeControlStringsClass,
-                              &k_TTableGeNumbersClass, &k_TTableGeUsersControlValuesClass})
+                              &k_TTableGeNumbersClass, &k_TTableGeUsersControlValuesClass,
+                              &k_TTableGeCompClass, &k_TTableUsersClass,
+                              &k_TTableCompanyGroupHeadClass, &k_TTableCompanyGroupLineClass,
+                              &k_TTableCompanyGroupLinkClass, &k_TTableCompanyGroupCodeClass,
+                              &k_TTableMembershipCompanyClass})
       RegisterzvTableClass(cls);
   });
 }
