@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,6 +36,13 @@ class _TTableGeNumbers;
 class _TTableGeUsersControlValues;
 class _TTableUsers;
 
+// The lock display of the company-wide transaction lock: while another connection holds the lock,
+// called with the waiting database and a text naming the holder; once the lock is taken (or the
+// wait fails), called with none and an empty text. Process-wide; nothing in the system sets it,
+// an interactive host may. Without it a logged-on database waits for the lock.
+using TTransactionLockShower = std::function<void(class TzvDefaultDatabase* sender, const std::string& text)>;
+extern TTransactionLockShower TransactionLockShower;
+
 // One facade. Owned by its creator; used on the thread that created it. The shared table objects
 // it hands out belong to it and live until it is freed. Not copyable.
 class TzvDefaultDatabase : public TzvDatabase {
@@ -51,6 +59,18 @@ public:
   // administrator while the installation is in maintenance mode (installation value 24955 is 1),
   // raises "Kerfið er í viðhaldsham. Reyndu aftur síðar." once the connection is made.
   void SetConnected(bool value) override;
+
+  // Logs on: unless already connected with these folders, user, company and country code
+  // (compared without regard to case), disconnects, takes them, connects (the maintenance check
+  // of SetConnected), reopens the registered tables and empties the settings caches; then, for a
+  // company whose setting 24949 is 0, installs the company-wide transaction lock, else removes
+  // it. Always sets the user language and the validation handler and forgets the local currency.
+  void LogOn(const std::string& tableDefPath, const std::string& directory, const std::string& user,
+             const std::string& company, const std::string& countryDependentCode,
+             const std::string& userLanguage,
+             std::function<void(TDataSet*, const std::vector<std::string>&)> showValidateErrorEvent);
+  // Whether this database's transactions take the company-wide lock (set by LogOn).
+  bool UsesTransactionLock() const { return static_cast<bool>(OnStartTransaction); }
 
   // True when the user (the logged-on user when empty) is the built-in administrator "admin",
   // compared without regard to case. Reads no table.
@@ -287,6 +307,15 @@ public:
   // ==== end of number series, semaphores and the transaction lock
 
 protected:
+  // The company-wide transaction lock (transactions.cpp): a multiple-record lock on the company's
+  // control-number row "GE-TRANS" from the outermost start to its commit or rollback.
+  void myOnStartTransaction();
+  void myOnStartError();
+  void myOnRollbackTransaction();
+  void myOnCommitTransaction();
+  void ReleaseTransactionLock(const char* wrongCall);
+  int32_t fStransactionBookmark = 0;
+
   // Makes (on this database) and opens the object of a slot.
   template <class T>
   T* PrepareTableClass(std::unique_ptr<TzvTable>& slot);
