@@ -29,11 +29,16 @@ int gFactoryCount = 0;
 TzvDefaultDatabase::TzvDefaultDatabase() {
   RegisterDataLayerTableClasses();
   if (gDefaultDatabase == nullptr) gDefaultDatabase = this;
+  ThezvLocaleManager().SetPlatformFormattingOptionsAsZvOptions();
 }
 
 TzvDefaultDatabase::~TzvDefaultDatabase() {
   if (gDefaultDatabase == this) gDefaultDatabase = nullptr;
   if (gMadeByUnit == this) gMadeByUnit = nullptr;
+}
+
+TzvSupportedCountries TzvDefaultDatabase::SystemCountry() const {
+  return ThezvLocaleManager().SystemCountry();
 }
 
 bool TzvDefaultDatabase::UserIsAdmin(std::string_view user) {

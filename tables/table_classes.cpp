@@ -7,6 +7,7 @@
 #include "tables/ge/control_tables.h"
 #include "tables/system/company.h"
 #include "tables/system/control_values.h"
+#include "tables/system/users.h"
 
 namespace zv {
 
@@ -16,7 +17,10 @@ void RegisterDataLayerTableClasses() {
     for (TzvTableClass cls : {&k_TTableCompanyClass, &k_TTableControlValuesClass,
                               &k_TTableGeControlNumbersClass, &k_TTableGeControlStringsClass,
                               &k_TTableGeNumbersClass, &k_TTableGeUsersControlValuesClass,
-                              &k_TTableGeCompClass})
+                              &k_TTableGeCompClass, &k_TTableUsersClass,
+                              &k_TTableCompanyGroupHeadClass, &k_TTableCompanyGroupLineClass,
+                              &k_TTableCompanyGroupLinkClass, &k_TTableCompanyGroupCodeClass,
+                              &k_TTableMembershipCompanyClass})
       RegisterzvTableClass(cls);
   });
 }

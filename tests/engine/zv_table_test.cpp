@@ -22,8 +22,9 @@ TEST_F(TableTest, OpensFromTheDefinitionAndReadsNoRecord) {
   EXPECT_EQ(t.IndexFieldNames(), "RecordId");
   EXPECT_TRUE(t.HasACS());
   EXPECT_EQ(F(t, "RecordId").DataType(), ftAutoInc);
-  // Record image + calculated area (TableIdField, Bookmark: flag and value each) + 7.
-  EXPECT_EQ(t.DatasetRecordBufferSize(), 40 + 10 + 7);
+  // Record image + calculated area (TableIdField, Bookmark and, as the first field is RecordId,
+  // the lookup field LineNextSeqNumber_: flag and value each) + 7.
+  EXPECT_EQ(t.DatasetRecordBufferSize(), 40 + 15 + 7);
   EXPECT_EQ(t.RecordCount(), 0);
   t.Close();
   EXPECT_FALSE(t.Active());
