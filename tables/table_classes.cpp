@@ -4,7 +4,11 @@
 
 #include "engine/table_registry.h"
 #include "tables/ge/company_record.h"
+#include "tables/ge/activity_link.h"
 #include "tables/ge/control_tables.h"
+#include "tables/ge/memo_documents.h"
+#include "tables/ge/memo_tables.h"
+#include "tables/system/memo_documents.h"
 #include "tables/system/company.h"
 #include "tables/system/control_values.h"
 
@@ -16,7 +20,12 @@ void RegisterDataLayerTableClasses() {
     for (TzvTableClass cls : {&k_TTableCompanyClass, &k_TTableControlValuesClass,
                               &k_TTableGeControlNumbersClass, &k_TTableGeControlStringsClass,
                               &k_TTableGeNumbersClass, &k_TTableGeUsersControlValuesClass,
-                              &k_TTableGeCompClass})
+                              &k_TTableGeCompClass, &k_TTableGEMemoClass,
+                              &k_TTableGeFileLinkClass, &k_TTableGeFilePathClass,
+                              &k_TTableGeFileDataClass, &k_TTableGeImageLinkClass,
+                              &k_TTableGeControlDocClass, &k_TTableGeMemoHeadClass,
+                              &k_TTableGeMemoLineClass, &k_TTableMemoHeadClass,
+                              &k_TTableMemoLineClass, &k_TTableGeActivityLinkClass})
       RegisterzvTableClass(cls);
   });
 }
