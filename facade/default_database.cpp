@@ -31,11 +31,16 @@ TzvDefaultDatabase::TzvDefaultDatabase() {
   RegisterDataLayerTableClasses();
   if (gDefaultDatabase == nullptr) gDefaultDatabase = this;
   InstallMemoServices(*this);
+  ThezvLocaleManager().SetPlatformFormattingOptionsAsZvOptions();
 }
 
 TzvDefaultDatabase::~TzvDefaultDatabase() {
   if (gDefaultDatabase == this) gDefaultDatabase = nullptr;
   if (gMadeByUnit == this) gMadeByUnit = nullptr;
+}
+
+TzvSupportedCountries TzvDefaultDatabase::SystemCountry() const {
+  return ThezvLocaleManager().SystemCountry();
 }
 
 bool TzvDefaultDatabase::UserIsAdmin(std::string_view user) {

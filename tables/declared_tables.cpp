@@ -8,6 +8,7 @@
 #include "tables/ge/memo_layouts.h"
 #include "tables/system/company_layouts.h"
 #include "tables/system/control_values_layouts.h"
+#include "tables/system/users.h"
 
 namespace zv {
 
@@ -19,7 +20,13 @@ const TzvDeclaredTable kDeclaredTables[] = {
     {&kFieldDefLayout, TzvDataFolder::System},
     {&kFieldSetLayout, TzvDataFolder::System},
     {&kCompanyLayout, TzvDataFolder::System},
+    {&kCompanyGroupHeadLayout, TzvDataFolder::System},
+    {&kCompanyGroupLineLayout, TzvDataFolder::System},
+    {&kCompanyGroupLinkLayout, TzvDataFolder::System},
+    {&kCompanyGroupCodeLayout, TzvDataFolder::System},
+    {&kMembershipCompanyLayout, TzvDataFolder::System},
     {&kControlValuesLayout, TzvDataFolder::System},
+    {&kUsersLayout, TzvDataFolder::System},
     // General company tables.
     {&kGeCompanyLayout, TzvDataFolder::Company},
     {&kGeControlNumbersLayout, TzvDataFolder::Company},

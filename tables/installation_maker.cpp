@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 #include <random>
+#include <span>
 
 #include "engine/client_id.h"
 #include "engine/db_error.h"
@@ -16,6 +17,7 @@
 #include "tables/ge/control_layouts.h"
 #include "tables/record_file_writer.h"
 #include "tables/system/company_layouts.h"
+#include "tables/system/users.h"
 #include "vocabulary/number_series.h"
 #include "vocabulary/setting_keys.h"
 
@@ -209,6 +211,66 @@ void WriteCompanies(const std::string& data, const std::vector<TzvInstallationCo
   }
 }
 
+// The built-in administrator of every installation; demo installations add two users, one of
+// them with service rights.
+void WriteUsers(const std::string& data, const TTableClientID& clientId, DemoData* demo) {
+  struct User {
+    const char* Id;
+    const char* Name;
+    bool Admin, Service;
+  };
+  static constexpr User kAdmin[] = {{"admin", "Kerfisstjóri", true, false}};
+  static constexpr User kDemo[] = {{"admin", "Kerfisstjóri", true, false},
+                                   {"jon", "Jón Jónsson", false, false},
+                                   {"anna", "Anna Sigurðardóttir", false, true}};
+  TzvRecordFileWriter w(RecordFilePath(data + "SYSTEM/", kUsersLayout), clientId);
+  TzvRecordImage r(kUsersLayout);
+  for (const User& u : demo ? std::span<const User>(kDemo) : std::span<const User>(kAdmin)) {
+    r.Clear();
+    if (demo != nullptr) demo->Stamp(r);
+    r.SetText("UserId", u.Id);
+    r.SetText("Name", u.Name);
+    r.SetText("LanguageCode", "IS");
+    r.SetInt("HasAdminRights", u.Admin);
+    r.SetInt("HasASPServiceRights", u.Service);
+    w.Insert(r);
+  }
+}
+
+// A demo company group of the first two companies, its main company the first, the
+// administrator as its user.
+void WriteCompanyGroup(const std::string& data, const std::vector<TzvInstallationCompany>& companies,
+                       const TTableClientID& clientId, DemoData& demo) {
+  if (companies.size() < 2) return;
+  {
+    TzvRecordFileWriter w(RecordFilePath(data + "SYSTEM/", kCompanyGroupHeadLayout), clientId);
+    TzvRecordImage r(kCompanyGroupHeadLayout);
+    demo.Stamp(r);
+    r.SetInt("RecordId", 1);
+    r.SetText("CompanyGroupId", "SAMST");
+    r.SetText("Description", "Samstæða");
+    r.SetText("MainCompanyId", companies[0].CompanyId);
+    w.Insert(r);
+  }
+  {
+    TzvRecordFileWriter w(RecordFilePath(data + "SYSTEM/", kCompanyGroupLineLayout), clientId);
+    TzvRecordImage r(kCompanyGroupLineLayout);
+    for (int i = 0; i < 2; ++i) {
+      r.Clear();
+      r.SetInt("HeadId", 1);
+      r.SetInt("SequenceNumber", i + 1);
+      r.SetText("ItemId", companies[static_cast<size_t>(i)].CompanyId);
+      w.Insert(r);
+    }
+  }
+  TzvRecordFileWriter w(RecordFilePath(data + "SYSTEM/", kCompanyGroupLinkLayout), clientId);
+  TzvRecordImage r(kCompanyGroupLinkLayout);
+  demo.Stamp(r);
+  r.SetText("CompanyGroupId", "SAMST");
+  r.SetText("ItemId", "admin");
+  w.Insert(r);
+}
+
 }  // namespace
 
 std::vector<TzvInstallationCompany> DemoCompanies() {
@@ -252,6 +314,8 @@ void MakeInstallation(const TzvInstallationOptions& options) {
 
   DemoData demo(options.Seed, client.Id());
   WriteCompanies(data, companies, client.Id(), options.Demo ? &demo : nullptr);
+  WriteUsers(data, client.Id(), options.Demo ? &demo : nullptr);
+  if (options.Demo) WriteCompanyGroup(data, companies, client.Id(), demo);
   if (options.Demo)
     for (const TzvInstallationCompany& c : companies) demo.FillCompany(data + "COMPANY/" + c.CompanyId + "/");
 

@@ -11,6 +11,7 @@
 #include "tables/system/memo_documents.h"
 #include "tables/system/company.h"
 #include "tables/system/control_values.h"
+#include "tables/system/users.h"
 
 namespace zv {
 
@@ -20,7 +21,11 @@ void RegisterDataLayerTableClasses() {
     for (TzvTableClass cls : {&k_TTableCompanyClass, &k_TTableControlValuesClass,
                               &k_TTableGeControlNumbersClass, &k_TTableGeControlStringsClass,
                               &k_TTableGeNumbersClass, &k_TTableGeUsersControlValuesClass,
-                              &k_TTableGeCompClass, &k_TTableGEMemoClass,
+                              &k_TTableGeCompClass, &k_TTableUsersClass,
+                              &k_TTableCompanyGroupHeadClass, &k_TTableCompanyGroupLineClass,
+                              &k_TTableCompanyGroupLinkClass, &k_TTableCompanyGroupCodeClass,
+                              &k_TTableMembershipCompanyClass,
+                              &k_TTableGEMemoClass,
                               &k_TTableGeFileLinkClass, &k_TTableGeFilePathClass,
                               &k_TTableGeFileDataClass, &k_TTableGeImageLinkClass,
                               &k_TTableGeControlDocClass, &k_TTableGeMemoHeadClass,

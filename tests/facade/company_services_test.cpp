@@ -8,6 +8,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/company_lookups.h"
 #include "tables/ge/company_record.h"
+#include "tables/system/users.h"
 #include "tests/facade/facade_fixture.h"
 
 namespace zv {
@@ -56,6 +57,32 @@ TEST_F(FacadeCompany, Lookups) {
   EXPECT_THROW(CompanyExists(*db_, "XX", true), Exception);
   EXPECT_TRUE(GeCompanyExists(*db_, "VH", false));
   EXPECT_FALSE(GeCompanyExists(*db_, "FT", false));  // FT's record is in FT's own folder
+}
+
+TEST_F(FacadeCompany, AdministratorRights) {
+  // The installation has the administrator's row; other users have none here.
+  struct Case {
+    const char* User;
+    bool Rights;
+  };
+  for (const Case& c : {Case{"admin", true}, Case{"ADMIN", true}, Case{"jon", false}}) {
+    db_->SetUserId(c.User);
+    EXPECT_EQ(db_->UserHasAdminRights(), c.Rights) << c.User;
+  }
+  // A user with service rights has administrator rights; the Users object goes back to the
+  // logged-on user after looking at another one.
+  _TTableUsers* users = db_->GetUsersTable();
+  users->Insert();
+  users->Obj().UserId->SetAsString("anna");
+  users->Obj().HasASPServiceRights->SetAsBoolean(true);
+  users->Post();
+  db_->SetUserId("jon");
+  EXPECT_TRUE(db_->UserHasASPServiceRights("anna"));
+  EXPECT_EQ(users->Obj().UserId->AsString(), "");  // jon has no row: an empty record
+  db_->SetUserId("anna");
+  EXPECT_TRUE(db_->UserHasAdminRights());
+  EXPECT_FALSE(db_->UserHasASPServiceRights("admin"));  // its row says no
+  EXPECT_EQ(users->Obj().UserId->AsString(), "anna");
 }
 
 }  // namespace
