@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -346,7 +347,8 @@ protected:
   virtual void DoExternalDatabaseInsertEditDelete(bool isDelete);
   virtual void DoFieldChange(TzvField& field) { (void)field; }
   virtual void CheckRequiredFields() {}
-  virtual void ClearFixedFieldsBeforeInsert(bool value) { (void)value; }
+  // Clears the record header of a new record (zv_table_validate.cpp).
+  virtual void ClearFixedFieldsBeforeInsert(bool clearHeadId);
   virtual bool GetDetailRecord(uint8_t* buffer, int32_t id) { (void)buffer, (void)id; return false; }
   // The file name a record-object class answers; empty for the engine's own table.
   virtual std::string PhysicalTableName() const { return {}; }
@@ -521,6 +523,130 @@ private:
   TzvField* MakeFilterField(TzvField* field, TCompareType compareType, bool orIt,
                             const std::string& name);
   bool RangeSegmentCollated(const TzvField& rangeField) const;
+  // ==== stamps, sequence numbers, locks (zv_table_stamps.cpp, zv_table_locks.cpp), validation
+  // and fixed fields (zv_table_validate.cpp), calculated fields and balances (zv_table_calc.cpp),
+  // value assignment (zv_table_assign.cpp)
+public:
+  // Stamp switches: with one set, its field is stamped only while it is empty.
+  bool NoStampRecordCreated = false;
+  bool NoStampRecordModified = false;
+  bool NoStampRecordCreator = false;
+  bool NoStampRecordModifier = false;
+  void SetStampRecordsOn();
+  void TakeStampRecordsOff();
+  // Gives the buffer's sequence field a number between its neighbours under the same header when
+  // it has none (see zv_table_stamps.cpp). Raises 10018 when an integer sequence has no room.
+  virtual void StampSeqNumber(uint8_t* buffer, bool append);
+  // Hands out the head's next running line number (0 without a record id and a 14-byte filler);
+  // in browse state the head is edited and posted.
+  int32_t NextUniqHeadLineNumber();
+  // Locks the active record for this connection (wait or no-wait, single or multiple) and reads it;
+  // answers its position (0 for lmNONE). Raises EzvDatabaseError with the record manager's status.
+  TzvTableBookmark Lock(TzvLockModes value);
+  // Frees the lock on `bookmark`, or the table's own lock for 0; the table's lock position is
+  // cleared either way. Raises with the status when the record manager refuses.
+  void UnLock(int32_t bookmark);
+  bool IsLocked() const { return fLockBookmark.RecPtr != 0; }
+  TzvTableBookmark LockBookmark() const { return fLockBookmark; }
+
+  // Validation. With the database's OnShowValidateErrorEvent unset the first broken rule raises
+  // 10033; with it set the messages are gathered into `toStoMessageStr`.
+  void ThrowOrAddValidateMessage(const std::string& messageStr, TField* aField,
+                                 std::string& toStoMessageStr);
+  // Ends a validation: nothing for an empty text, else raises 10033, calls the table's event, or
+  // shows the gathered text and aborts silently (EAbort).
+  void ThrowValidateMessageIfNeeded(const std::string& messageStr, TField* aField);
+  virtual void Validate(std::vector<std::string>* warningMessage);
+  void ValidatePost();
+  virtual bool CanDelete(std::string& errorText);
+  virtual bool CanDelete(std::string& errorText, bool& isWarning);
+  bool Validating() const { return fValidating; }
+  using TOnThrowValidateMessage = std::function<void(TzvTable&, const std::string&, TField*)>;
+  TOnThrowValidateMessage OnThrowValidateMessage;
+  // Puts the open table and every field into variant-conversion mode (the framework's inactive
+  // error when closed).
+  void ConvertVariant();
+  bool HasConvertVariant() const { return fHasConvertVariant; }
+  // The first mandatory field without a value, in variant-conversion mode; none otherwise.
+  TzvField* CheckMandatoryFields();
+  void IncMandatoryFields() { ++fMandatoryFieldsCount; }
+  void DecMandatoryFields() { if (fMandatoryFieldsCount > 0) --fMandatoryFieldsCount; }
+  int32_t MandatoryFieldsCount() const { return fMandatoryFieldsCount; }
+  void ChangeMandatoryCount(int delta) override { delta > 0 ? IncMandatoryFields() : DecMandatoryFields(); }
+  // Keeps the record header of the current record across a copy of other values over it.
+  void SaveFixedFields();
+  void ResoreFixedFields();
+
+  // Running balances, computed with the calculated fields while the mode is on.
+  void BeginCalcBalance(TzvField* sumField, TzvField* dateField, int yearStartMonth,
+                        double startingBalance);
+  void EndCalcBalance() { fBalanceCalcOn = false; }
+  bool BalanceCalcOn() const { return fBalanceCalcOn; }
+
+protected:
+  TzvField* fFixedFiller = nullptr;
+  TzvField* fRecordCreator = nullptr;
+  TzvField* fRecordCreated = nullptr;
+  TzvField* fRecordModifier = nullptr;
+  TzvField* fRecordModified = nullptr;
+  TzvField* fLineCounter = nullptr;
+  TzvField* fInUse = nullptr;
+  TzvField* fInUseBy = nullptr;
+  TzvField* fHeadId = nullptr;
+  TzvField* fSequenceNumber = nullptr;
+  TzvField* fLineType = nullptr;
+  TzvField* fSumLineIdFrom = nullptr;
+  TzvField* fSumLineIdTo = nullptr;
+
+private:
+  // The record header kept by SaveFixedFields.
+  struct TFixedFieldsRec {
+    int32_t RecordId = 0;
+    int32_t LineCounter = 0;
+    bool InUse = false;
+    std::string InUseBy;
+    uint8_t HeadFiller[14] = {};
+    uint8_t HeadSmallFiller[10] = {};
+    uint8_t LineFiller[27] = {};
+    std::string RecordCreator;
+    uint8_t RecordCreated[8] = {};
+    std::string RecordModifier;
+    uint8_t RecordModified[8] = {};
+  };
+  struct TBalanceSumObject {
+    double YearSum = 0, MonthSum = 0;
+    std::string Year, Month;
+  };
+  // Binds the record-header fields by name; called when the table sets its property fields.
+  void SetHeaderFields();
+  // Stamps a record being written (called by the write after its unchanged-record test).
+  void StampIt(uint8_t* buffer, bool append);
+  // The record manager's insert of a new record; a unique sequence index that meets a number
+  // taken meanwhile by another writer chooses again (bounded).
+  int16_t InsertNewRecord(uint8_t* buffer, uint16_t& length, bool append);
+  void SetUser(uint8_t* buffer, TzvField& field, bool onlyWhenEmpty);
+  void SetTimeStamp(uint8_t* buffer, TzvField& field, double now, bool onlyWhenEmpty);
+  void CreateSeqKey(int keyNumber, const uint8_t* record, double value, uint8_t* key);
+  bool SameSeqHeader(int keyNumber, const uint8_t* a, const uint8_t* b);
+  double SeqValueOf(const uint8_t* record);
+
+  TzvTableBookmark fLockBookmark{};
+  double fPickedSeqValue = 0;      // the number StampSeqNumber chose for the pending insert, 0 none
+  double fSeqValueBeforePick = 0;  // fCurrSeqValue before that choice
+  bool fValidating = false;
+  bool fHasConvertVariant = false;
+  int32_t fMandatoryFieldsCount = 0;
+  std::unique_ptr<TFixedFieldsRec> fFixedFieldsRec;
+  bool fBalanceCalcOn = false;
+  TzvField* fBalanceSumField = nullptr;
+  TzvField* fBalanceDateField = nullptr;
+  int fBalanceYearStartMonth = 1;
+  double fStartingBalance = 0;
+  double fBalanceYearSum = 0;
+  double fBalanceMonthSum = 0;
+  uint32_t fBalanceLastDate = 0;
+  std::unique_ptr<std::map<int32_t, TBalanceSumObject>> fBalanceMap;
+  // ==== end of the stamps/validation/calculation/assignment block
 };
 
 }  // namespace zv

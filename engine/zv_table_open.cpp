@@ -421,6 +421,7 @@ void TzvTable::SetPropertyFields() {
   fMemoField = fInternalFieldList.FindField("TheMemo");
   fBlobSize = fInternalFieldList.FindField("BlobSize");
   fBlobOffset = fInternalFieldList.FindField("BlobOffset");
+  SetHeaderFields();  // the stamp and fixed-field roles (zv_table_stamps.cpp)
   fBookmarkField = nullptr;
   fTableIdField = nullptr;
   for (const auto& f : fCalcFields) {

@@ -141,7 +141,6 @@ std::string TzvTable::MakeDeadLockStr(int16_t status) {
 }
 
 void TzvTable::InternalAddRecord(TRecordBuffer buffer, bool append) {
-  (void)append;
   fInDoFieldChange = true;
   try {
     int dataLength = fRecRecordSize;
@@ -151,6 +150,7 @@ void TzvTable::InternalAddRecord(TRecordBuffer buffer, bool append) {
       fInDoFieldChange = false;
       return;
     }
+    StampIt(buffer, append);
     if (fVarRec) {
       int memo = fMemoField ? fMemoField->MemoSize() : 0;
       if (fBlobSize) fBlobSize->SetAsInteger(memo);
@@ -176,7 +176,7 @@ void TzvTable::InternalAddRecord(TRecordBuffer buffer, bool append) {
                 {status, DirTableName()}, status);
     } else {
       uint16_t length = static_cast<uint16_t>(dataLength);
-      status = CallPervasive(rmop::Insert, fHandle, buffer, length, fKeyBuffer, fIndexNumber);
+      status = InsertNewRecord(buffer, length, append);
       if (status != 0)
         DbError(std::string("Insert error %d in table \"%s\"") + MakeDupStr() + " " + MakeDeadLockStr(status),
                 {status, DirTableName()}, status);

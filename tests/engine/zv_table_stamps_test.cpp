@@ -1,0 +1,351 @@
+// Record stamps, line sequence numbers, running head line numbers and record locks of TzvTable,
+// on real record files made from declared layouts.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/database.h"
+#include "engine/db_error.h"
+#include "engine/table_layout.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "foundation/date_time.h"
+#include "foundation/packed_dates.h"
+
+namespace zv::testing {
+namespace {
+
+// Lines of a document under a head: a unique (head, sequence) index, a short creator field.
+constexpr TzvFieldDecl kIntLineFields[] = {
+    {"RecordId", 1004, 4},       {"HeadId", 1004, 4},         {"SequenceNumber", 1004, 4},
+    {"RecordCreator", 1018, 9},  {"RecordCreated", 1026, 8},  {"RecordModifier", 1018, 21},
+    {"RecordModified", 1040, 8}, {"Name", 1018, 21},
+};
+constexpr TzvFieldDecl kFloatLineFields[] = {
+    {"RecordId", 1004, 4},       {"HeadId", 1004, 4},         {"SequenceNumber", 1011, 8},
+    {"RecordCreator", 1018, 9},  {"RecordCreated", 1026, 8},  {"RecordModifier", 1018, 21},
+    {"RecordModified", 1040, 8}, {"Name", 1018, 21},
+};
+constexpr TzvKeySegmentDecl kLineKeys[] = {
+    {0, "RecordId", kdAutoInc},
+    {1, "HeadId", kdModifiable},
+    {1, "SequenceNumber", kdModifiable},
+};
+const TzvTableLayout kIntLines{"ZVSEQI", 0, "Línur", 0, kIntLineFields, 0, kLineKeys};
+const TzvTableLayout kFloatLines{"ZVSEQF", 0, "Línur", 0, kFloatLineFields, 0, kLineKeys};
+
+constexpr TzvFieldDecl kHeadFields[] = {
+    {"RecordId", 1004, 4}, {"FixedFiller", 1006, 14}, {"Name", 1018, 21},
+};
+constexpr TzvKeySegmentDecl kHeadKeys[] = {{0, "RecordId", kdAutoInc}};
+const TzvTableLayout kHeads{"ZVHEADS", 0, "Hausar", 0, kHeadFields, 0, kHeadKeys};
+
+class StampsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("zv_stamps_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    Connect(db_, "JON");
+    for (const TzvTableLayout* l : {&kIntLines, &kFloatLines, &kHeads}) {
+      WriteLayoutDefFiles(*l, dir_.string() + "/");
+      CreateLayoutRecordFile(*l, (dir_ / (std::string(l->PhysicalName) + ".DAT")).string(), db_, true);
+    }
+  }
+  void TearDown() override {
+    tables_.clear();
+    db_.Close();
+    db2_.Close();
+    std::filesystem::remove_all(dir_);
+  }
+  void Connect(TzvDatabase& db, const char* user) {
+    db.SetDirectory(dir_.string());
+    db.SetTableDefPath(dir_.string());
+    db.SetUserId(user);
+    db.Open();
+  }
+
+  template <typename T = TzvTable>
+  T& Open(const TzvTableLayout& layout, TzvDatabase& db) {
+    auto t = std::make_unique<T>(&db);
+    t->SetTableName(std::string(layout.PhysicalName) + ".DAT");
+    t->SetDirectory(dir_.string());
+    t->Open();
+    T& ref = *t;
+    tables_.push_back(std::move(t));
+    return ref;
+  }
+  TzvTable& Lines(const TzvTableLayout& layout) {
+    TzvTable& t = Open(layout, db_);
+    t.SetSeqNumberIndexNumer(1);
+    t.SetIndexNumber(1);
+    return t;
+  }
+
+  static TzvField& F(TzvTable& t, const char* name) { return *t.FieldByNameZv(name); }
+  static void AppendLine(TzvTable& t, int head, const std::string& name, double seq = 0) {
+    t.Append();
+    F(t, "HeadId").SetAsInteger(head);
+    F(t, "Name").SetAsString(name);
+    if (seq != 0) F(t, "SequenceNumber").SetAsFloat(seq);
+    t.Post();
+  }
+  // The sequence numbers under a head, in index order.
+  static std::vector<double> Seqs(TzvTable& t, int head) {
+    std::vector<double> out;
+    for (t.First(); !t.Eof(); t.Next())
+      if (F(t, "HeadId").GetAsInteger() == head) out.push_back(F(t, "SequenceNumber").GetAsFloat());
+    return out;
+  }
+  // Puts the cursor on the line with that sequence number under a head limited by a range.
+  static void CursorOn(TzvTable& t, int head, double seq) {
+    t.SetRange({Variant(head)}, {Variant(head)});
+    t.EnableControls();
+    for (t.First(); !t.Eof(); t.Next())
+      if (F(t, "SequenceNumber").GetAsFloat() == seq) return;
+    FAIL() << "no line " << seq;
+  }
+
+  std::filesystem::path dir_;
+  TzvDatabase db_;
+  TzvDatabase db2_;
+  std::vector<std::unique_ptr<TzvTable>> tables_;
+};
+
+// ---- stamps
+
+TEST_F(StampsTest, InsertStampsCreatorAndModifierEditOnlyTheModifier) {
+  TzvTable& t = Lines(kIntLines);
+  AppendLine(t, 1, "a");
+  t.First();
+  EXPECT_EQ(F(t, "RecordCreator").GetAsString(), "JON");
+  EXPECT_EQ(F(t, "RecordModifier").GetAsString(), "JON");
+  const double today = std::floor(LocalNow());
+  EXPECT_EQ(std::floor(F(t, "RecordCreated").GetAsDateTime()), today);
+  EXPECT_EQ(std::floor(F(t, "RecordModified").GetAsDateTime()), today);
+
+  db_.SetUserId("ANNA");
+  t.Edit();
+  F(t, "Name").SetAsString("b");
+  t.Post();
+  t.First();
+  EXPECT_EQ(F(t, "RecordCreator").GetAsString(), "JON");
+  EXPECT_EQ(F(t, "RecordModifier").GetAsString(), "ANNA");
+}
+
+TEST_F(StampsTest, LongUserIdIsCutToTheFieldAndNeverRunsIntoTheNext) {
+  db_.SetUserId("ÞÓRÐURSIGURÐSSON");  // 16 characters into a field of 8 and its zero
+  TzvTable& t = Lines(kIntLines);
+  AppendLine(t, 1, "a");
+  t.First();
+  EXPECT_EQ(F(t, "RecordCreator").GetAsString(), "ÞÓRÐURSI");
+  EXPECT_EQ(std::floor(F(t, "RecordCreated").GetAsDateTime()), std::floor(LocalNow()));
+  EXPECT_EQ(F(t, "RecordModifier").GetAsString(), "ÞÓRÐURSIGURÐSSON");
+}
+
+TEST_F(StampsTest, NoStampSwitchesKeepACallersValueButFillAnEmptyField) {
+  TzvTable& t = Lines(kIntLines);
+  t.TakeStampRecordsOff();
+  t.Append();
+  F(t, "HeadId").SetAsInteger(1);
+  F(t, "RecordCreator").SetAsString("IMPORT");
+  F(t, "RecordCreated").SetAsDateTime(EncodeDate(2020, 1, 2));
+  t.Post();
+  AppendLine(t, 1, "b");
+  t.First();
+  EXPECT_EQ(F(t, "RecordCreator").GetAsString(), "IMPORT");
+  EXPECT_EQ(F(t, "RecordCreated").GetAsDateTime(), EncodeDate(2020, 1, 2));
+  EXPECT_EQ(F(t, "RecordModifier").GetAsString(), "JON");
+  t.Next();
+  EXPECT_EQ(F(t, "RecordCreator").GetAsString(), "JON");
+  t.SetStampRecordsOn();
+  EXPECT_FALSE(t.NoStampRecordCreator || t.NoStampRecordCreated || t.NoStampRecordModifier ||
+               t.NoStampRecordModified);
+}
+
+// ---- sequence numbers
+
+TEST_F(StampsTest, AppendedLinesGetHalfAStepAfterTheLastUnderTheirHead) {
+  struct Case {
+    const TzvTableLayout* layout;
+    std::vector<double> expected;
+  };
+  for (const Case& c : {Case{&kIntLines, {20000, 40000, 60000}}, Case{&kFloatLines, {100, 200, 300}}}) {
+    TzvTable& t = Lines(*c.layout);
+    AppendLine(t, 7, "other head");
+    for (int i = 0; i < 3; ++i) AppendLine(t, 5, "x");
+    EXPECT_EQ(Seqs(t, 5), c.expected) << c.layout->PhysicalName;
+    EXPECT_EQ(Seqs(t, 7), std::vector<double>{c.expected[0]});
+  }
+}
+
+TEST_F(StampsTest, InsertWithoutRangeOrWithControlsDisabledTakesATenthOfTheStep) {
+  struct Case {
+    const TzvTableLayout* layout;
+    double first, second;
+  };
+  for (const Case& c : {Case{&kIntLines, 20000, 22000}, Case{&kFloatLines, 100, 110}}) {
+    TzvTable& t = Lines(*c.layout);
+    AppendLine(t, 5, "first");
+    t.First();
+    t.Insert();
+    F(t, "HeadId").SetAsInteger(5);
+    t.Post();
+    EXPECT_EQ(Seqs(t, 5), (std::vector<double>{c.first, c.second})) << c.layout->PhysicalName;
+  }
+}
+
+TEST_F(StampsTest, InsertBeforeTheCursorTakesTheMiddleOrFailsWithoutRoom) {
+  TzvTable& t = Lines(kIntLines);
+  for (double s : {1000.0, 2000.0, 7000.0, 8000.0}) AppendLine(t, 3, "x", s);
+  CursorOn(t, 3, 2000);
+  t.Insert();
+  F(t, "HeadId").SetAsInteger(3);
+  t.Post();
+  EXPECT_EQ(Seqs(t, 3), (std::vector<double>{1000, 1500, 2000, 7000, 8000}));
+
+  for (double s : {7.0, 8.0}) AppendLine(t, 4, "y", s);
+  CursorOn(t, 4, 8);
+  t.Insert();
+  F(t, "HeadId").SetAsInteger(4);
+  try {
+    t.Post();
+    FAIL() << "expected 10018";
+  } catch (EzvDatabaseError& e) {
+    EXPECT_EQ(e.ErrorNumber, dberr::InsertLine);
+    EXPECT_NE(std::string(e.what()).find("No room for newline in table \"ZVSEQI.DAT\". Try to insert it elsewhere."),
+              std::string::npos)
+        << e.what();
+  }
+  t.CancelRange();
+  EXPECT_EQ(Seqs(t, 4), (std::vector<double>{7, 8}));
+}
+
+TEST_F(StampsTest, ALineWithASequenceNumberKeepsIt) {
+  TzvTable& t = Lines(kFloatLines);
+  AppendLine(t, 1, "x", 12.5);
+  AppendLine(t, 1, "y");
+  EXPECT_EQ(Seqs(t, 1), (std::vector<double>{12.5, 112.5}));
+}
+
+// A table whose write meets a line another client stored under the number it just chose.
+class RacingLines : public TzvTable {
+public:
+  using TzvTable::TzvTable;
+  std::function<void(TzvTable&)> BeforeStore;
+
+protected:
+  void CheckRequiredFields() override {
+    if (BeforeStore) std::exchange(BeforeStore, nullptr)(*this);
+  }
+};
+
+TEST_F(StampsTest, UniqueSequenceIndexChoosesAgainWhenAnotherClientTookTheNumber) {
+  Connect(db2_, "ANNA");
+  RacingLines& mine = Open<RacingLines>(kIntLines, db_);
+  mine.SetSeqNumberIndexNumer(1);
+  mine.SetIndexNumber(1);
+  TzvTable& theirs = Open(kIntLines, db2_);
+  AppendLine(mine, 9, "first");  // 20000, and the next append chooses 40000
+  double raced = 0;
+  mine.BeforeStore = [&](TzvTable& t) {
+    raced = F(t, "SequenceNumber").GetAsFloat();
+    AppendLine(theirs, 9, "theirs", raced);
+  };
+  AppendLine(mine, 9, "mine");
+  EXPECT_EQ(raced, 40000);
+  EXPECT_EQ(Seqs(mine, 9), (std::vector<double>{20000, 40000, 60000}));
+
+  // A number the caller gave is not chosen again: the duplicate is reported.
+  mine.Append();
+  F(mine, "HeadId").SetAsInteger(9);
+  F(mine, "SequenceNumber").SetAsInteger(40000);
+  try {
+    mine.Post();
+    FAIL() << "expected status 5";
+  } catch (EzvDatabaseError& e) {
+    EXPECT_EQ(e.ErrorNumber, 5);
+  }
+}
+
+// ---- running line number of a head
+
+TEST_F(StampsTest, NextUniqHeadLineNumberCountsFromOneAndStoresTheNext) {
+  TzvTable& h = Open(kHeads, db_);
+  h.Append();
+  F(h, "Name").SetAsString("head");
+  h.Post();
+  h.First();
+  EXPECT_EQ(h.NextUniqHeadLineNumber(), 1);
+  EXPECT_EQ(h.NextUniqHeadLineNumber(), 2);
+  h.Refresh();
+  h.First();
+  EXPECT_EQ(F(h, "FixedFiller").AsHeadFixedFiller().LineNextSeqNumber, 3u);
+  h.Edit();
+  EXPECT_EQ(h.NextUniqHeadLineNumber(), 3);  // in edit only the buffer changes
+  h.Cancel();
+  EXPECT_EQ(F(h, "FixedFiller").AsHeadFixedFiller().LineNextSeqNumber, 3u);
+
+  TzvTable& lines = Lines(kIntLines);  // no fixed filler: no running number
+  AppendLine(lines, 1, "x");
+  lines.First();
+  EXPECT_EQ(lines.NextUniqHeadLineNumber(), 0);
+}
+
+// ---- locks
+
+TEST_F(StampsTest, LockHoldsAgainstAnotherClientUntilUnlocked) {
+  Connect(db2_, "ANNA");
+  TzvTable& a = Open(kHeads, db_);
+  TzvTable& b = Open(kHeads, db2_);
+  for (const char* n : {"one", "two"}) {
+    a.Append();
+    F(a, "Name").SetAsString(n);
+    a.Post();
+  }
+  EXPECT_EQ(a.Lock(lmNONE).RecPtr, 0);
+  EXPECT_FALSE(a.IsLocked());
+  a.First();
+  TzvTableBookmark held = a.Lock(lmS_NOWAIT_LOCK);
+  EXPECT_NE(held.RecPtr, 0);
+  EXPECT_TRUE(a.IsLocked());
+  EXPECT_EQ(F(a, "Name").GetAsString(), "one");
+
+  b.First();
+  for (TzvLockModes mode : {lmS_NOWAIT_LOCK, lmM_NOWAIT_LOCK}) {
+    try {
+      b.Lock(mode);
+      FAIL() << "expected status 84";
+    } catch (EzvDatabaseError& e) {
+      EXPECT_EQ(e.ErrorNumber, 84);
+      EXPECT_NE(std::string(e.what()).find("Record locked [error 84] in table \"Hausar\"."), std::string::npos)
+          << e.what();
+    }
+    EXPECT_FALSE(b.IsLocked());
+  }
+  b.Next();
+  EXPECT_NE(b.Lock(lmS_NOWAIT_LOCK).RecPtr, 0);  // another record is free
+  b.UnLock(0);
+
+  a.UnLock(0);
+  EXPECT_FALSE(a.IsLocked());
+  b.First();
+  EXPECT_EQ(b.Lock(lmS_NOWAIT_LOCK).RecPtr, held.RecPtr);
+
+  // Freeing another position still clears the table's own lock position.
+  a.Next();
+  a.Lock(lmM_NOWAIT_LOCK);
+  a.UnLock(held.RecPtr);
+  EXPECT_FALSE(a.IsLocked());
+}
+
+}  // namespace
+}  // namespace zv::testing
