@@ -2,6 +2,10 @@
 
 #include "engine/dictionary_tables.h"
 #include "tables/ge/control_layouts.h"
+#include "tables/in/item_layouts.h"
+#include "tables/in/serial_layouts.h"
+#include "tables/in/variation_layouts.h"
+#include "tables/system/company_group_layouts.h"
 #include "tables/system/company_layouts.h"
 #include "tables/system/control_values_layouts.h"
 
@@ -15,12 +19,20 @@ const TzvDeclaredTable kDeclaredTables[] = {
     {&kFieldDefLayout, TzvDataFolder::System},
     {&kFieldSetLayout, TzvDataFolder::System},
     {&kCompanyLayout, TzvDataFolder::System},
+    {&kCompanyGroupHeadLayout, TzvDataFolder::System},
+    {&kCompanyGroupLineLayout, TzvDataFolder::System},
+    {&kCompanyGroupLinkLayout, TzvDataFolder::System},
     {&kControlValuesLayout, TzvDataFolder::System},
     // General company tables.
     {&kGeControlNumbersLayout, TzvDataFolder::Company},
     {&kGeControlStringsLayout, TzvDataFolder::Company},
     {&kGeNumbersLayout, TzvDataFolder::Company},
     {&kGeUsersControlValuesLayout, TzvDataFolder::Company},
+    // Items and stock: the tables the document bases write.
+    {&kInItemsLayout, TzvDataFolder::Company},
+    {&kInSerialNumberLayout, TzvDataFolder::Company},
+    {&kInSerialTransactionLayout, TzvDataFolder::Company},
+    {&kINVariationTransLayout, TzvDataFolder::Company},
 };
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include "engine/table_registry.h"
 #include "tables/ge/control_tables.h"
+#include "tables/in/serial_tables.h"
 #include "tables/system/company.h"
+#include "tables/system/company_groups.h"
 #include "tables/system/control_values.h"
 
 namespace zv {
@@ -14,7 +16,10 @@ void RegisterDataLayerTableClasses() {
   std::call_once(once, [] {
     for (TzvTableClass cls : {&k_TTableCompanyClass, &k_TTableControlValuesClass,
                               &k_TTableGeControlNumbersClass, &k_TTableGeControlStringsClass,
-                              &k_TTableGeNumbersClass, &k_TTableGeUsersControlValuesClass})
+                              &k_TTableGeNumbersClass, &k_TTableGeUsersControlValuesClass,
+                              &k_TTableCompanyGroupHeadClass, &k_TTableCompanyGroupLineClass,
+                              &k_TTableCompanyGroupLinkClass, &k_TTableInSerialNumberClass,
+                              &k_TTableInSerialTransActionClass})
       RegisterzvTableClass(cls);
   });
 }
