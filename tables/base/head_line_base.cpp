@@ -75,11 +75,13 @@ void _BaseHeadTable::SetLineNextSeqNumber(uint32_t value) {
     f.LineNextSeqNumber = value;
     std::memcpy(bytes.data(), &f, sizeof f);
   } else {
-    // Any other size is the small form, which the field's own accessor checks.
-    TzvHeadFixedFillerSmallRec f = fFixedFiller->AsHeadFixedSmallFiller();
+    // Any other size is the small form; a filler too short for it is a broken layout.
+    if (bytes.size() < sizeof(TzvHeadFixedFillerSmallRec))
+      throw Exception("Can't access field \"FixedFiller\" of " + TableName() + " as HeadFixedSmallFiller");
+    TzvHeadFixedFillerSmallRec f;
+    std::memcpy(&f, bytes.data(), sizeof f);
     f.LineNextSeqNumber = value;
-    fFixedFiller->SetAsHeadFixedSmallFiller(f);
-    return;
+    std::memcpy(bytes.data(), &f, sizeof f);
   }
   fFixedFiller->WriteBytes(bytes.data());
 }
@@ -301,7 +303,10 @@ _BaseHeadTable* _BaseLineTable::GetMaster(TzvTableClass headClass) {
 uint32_t _BaseLineTable::LineFixedSeqNumber() const {
   if (!fFixedFiller || fFixedFiller->DataSize() != static_cast<int>(sizeof(TzvHeadLineFixedFillerRec)))
     return 0;
-  return fFixedFiller->AsHeadLineFixedFiller().LineFixedSeqNumber;
+  std::vector<uint8_t> bytes = fFixedFiller->ReadBytes();
+  TzvHeadLineFixedFillerRec filler;
+  std::memcpy(&filler, bytes.data(), sizeof filler);
+  return filler.LineFixedSeqNumber;
 }
 
 void _BaseLineTable::RefreshLineFields(_BaseHeadTable& head) { UpdateFiller(head); }
@@ -321,9 +326,12 @@ void _BaseLineTable::UpdateFiller(_BaseHeadTable& head) {
     SetInFieldChange(saved);
   }
   if (fFixedFiller && fFixedFiller->DataSize() == static_cast<int>(sizeof(TzvHeadLineFixedFillerRec))) {
-    TzvHeadLineFixedFillerRec filler = fFixedFiller->AsHeadLineFixedFiller();
+    std::vector<uint8_t> bytes = fFixedFiller->ReadBytes();
+    TzvHeadLineFixedFillerRec filler;
+    std::memcpy(&filler, bytes.data(), sizeof filler);
     filler.LineFixedSeqNumber = head.LineNextSeqNumber();
-    fFixedFiller->SetAsHeadLineFixedFiller(filler);
+    std::memcpy(bytes.data(), &filler, sizeof filler);
+    fFixedFiller->WriteBytes(bytes.data());
   }
 }
 
