@@ -367,24 +367,45 @@ bool _BaseLineTable::Findkey(const std::vector<Variant>& keyValues) {
   return found;
 }
 
+void _BaseLineTable::ReloadMasterAfterRollback() noexcept {
+  // The head was written inside the transaction that was just rolled back: its buffer still shows
+  // the counters of the undone write, and posting it later would store them. Only a head at rest,
+  // after the outermost rollback, is read again; an outer transaction's owner decides for itself.
+  if (!fMasterTable || !Database() || Database()->TransactionActive() || fMasterTable->State() != dsBrowse) return;
+  try {
+    fMasterTable->ReLoadRecord();
+  } catch (...) {
+  }
+}
+
+void _BaseLineTable::RefreshHead(bool deleting, bool& headWritten) {
+  if (fMasterTable->UpdatingDetail()) {
+    fMasterTable->RefresHeadFields(*this, deleting);
+    return;
+  }
+  // The head is written before the line, inside the same transaction.
+  fMasterTable->EditFromLine();
+  fMasterTable->RefresHeadFields(*this, deleting);
+  headWritten = true;
+  fMasterTable->PostFromLine();
+}
+
 void _BaseLineTable::InternalPost() {
-  RunInTransaction(Database(), [&] {
-    if (!SkipRefreshHead) {
-      if (fMasterTable) {
-        if (fMasterTable->UpdatingDetail()) {
-          fMasterTable->RefresHeadFields(*this, false);
-        } else {
-          // The head is written before the line, inside the same transaction.
-          fMasterTable->EditFromLine();
-          fMasterTable->RefresHeadFields(*this, false);
-          fMasterTable->PostFromLine();
-        }
-      } else if (State() == dsInsert) {
-        throw Exception("Can not insert. Mastertable not set " + TableName());
+  bool headWritten = false;
+  try {
+    RunInTransaction(Database(), [&] {
+      if (!SkipRefreshHead) {
+        if (fMasterTable)
+          RefreshHead(false, headWritten);
+        else if (State() == dsInsert)
+          throw Exception("Can not insert. Mastertable not set " + TableName());
       }
-    }
-    _TBaseVariationTable::InternalPost();
-  });
+      _TBaseVariationTable::InternalPost();
+    });
+  } catch (...) {
+    if (headWritten) ReloadMasterAfterRollback();
+    throw;
+  }
 }
 
 void _BaseLineTable::InternalDelete() {
@@ -395,18 +416,17 @@ void _BaseLineTable::InternalDelete() {
     if (!headRange)
       throw Exception("Can not delete line form " + TableName() + " when no range is active!");
   }
-  RunInTransaction(Database(), [&] {
-    if (!SkipRefreshHead && fMasterTable && !fMasterTable->InDeleteProcess()) {
-      if (fMasterTable->UpdatingDetail()) {
-        fMasterTable->RefresHeadFields(*this, true);
-      } else {
-        fMasterTable->EditFromLine();
-        fMasterTable->RefresHeadFields(*this, true);
-        fMasterTable->PostFromLine();
-      }
-    }
-    _TBaseVariationTable::InternalDelete();
-  });
+  bool headWritten = false;
+  try {
+    RunInTransaction(Database(), [&] {
+      // While the head is being deleted, nothing is done to it.
+      if (!SkipRefreshHead && fMasterTable && !fMasterTable->InDeleteProcess()) RefreshHead(true, headWritten);
+      _TBaseVariationTable::InternalDelete();
+    });
+  } catch (...) {
+    if (headWritten) ReloadMasterAfterRollback();
+    throw;
+  }
 }
 
 }  // namespace zv

@@ -123,6 +123,9 @@ private:
   friend class _BaseHeadTable;
   // The head is going away: forget it (and its ownership).
   void MasterDestroyed(_BaseHeadTable* master) noexcept;
+  // The head's part of a line's post or delete; `headWritten` is set before the head is posted.
+  void RefreshHead(bool deleting, bool& headWritten);
+  void ReloadMasterAfterRollback() noexcept;
 
   bool fMasterUpdating = false;
   bool fInActive = false;

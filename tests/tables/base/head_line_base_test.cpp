@@ -159,6 +159,9 @@ TEST_F(DocumentTest, AFailedLinePostLeavesHeadAndLineUnchanged) {
   l.F("SequenceNumber").SetAsFloat(taken);
   EXPECT_THROW(l.Post(), Exception);
   EXPECT_FALSE(db_->TransactionActive());
+  // The head object is read again: a later post of it must not store the undone counters.
+  EXPECT_EQ(h.F("LineCounter").AsInteger(), 1);
+  EXPECT_EQ(h.LineNextSeqNumber(), 2u);
   TestHead fresh(db_.get());
   fresh.Open();
   fresh.First();
