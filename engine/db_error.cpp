@@ -45,7 +45,9 @@ std::string Header(int32_t errorNumber, std::string_view displayLabel) {
 EzvDatabaseError::~EzvDatabaseError() = default;
 EzvInvalidBookmarkError::~EzvInvalidBookmarkError() = default;
 
-void SetFieldTableNameOf(FieldTableNameOf tableNameOf) { gTableNameOf.store(tableNameOf); }
+FieldTableNameOf SetFieldTableNameOf(FieldTableNameOf tableNameOf) {
+  return gTableNameOf.exchange(tableNameOf);
+}
 
 std::string DbErrorMessage(std::string_view body, int32_t errorNumber,
                            std::string_view displayLabel,

@@ -126,7 +126,8 @@ std::string DbErrorMessage(std::string_view body, int32_t errorNumber,
 // engine's tables: the table unit installs it at start-up. Without it, or when it answers
 // nullopt, no table line is put in front. The display label comes from the field itself.
 using FieldTableNameOf = std::optional<std::string> (*)(const TDataSet* dataSet);
-void SetFieldTableNameOf(FieldTableNameOf tableNameOf);
+// Answers the hook it replaces, so that a caller can put it back.
+FieldTableNameOf SetFieldTableNameOf(FieldTableNameOf tableNameOf);
 
 // The framework field type of an internal data type (1000 to 1049); another value raises 10030
 // "Field type error [%d]".

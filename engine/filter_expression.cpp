@@ -57,14 +57,19 @@ void TExpressionDataset::SetDataset(TDataSet* dataset, bool controlsDisabled) {
   (void)controlsDisabled;
   auto* source = dynamic_cast<TzvExpressionFieldSource*>(dataset);
   if (source == nullptr) throw Exception("Need TzvTable for TExpressionDataset.");
+  ClearBinding();
   dataset_ = dataset;
-  calcFieldInExpression_ = false;
-  boundFieldCount_ = 0;
   for (TField* field : source->ExpressionFields())
     if (field != nullptr && LinkFieldWithToken(field)) {
       ++boundFieldCount_;
       if (field->Calculated()) calcFieldInExpression_ = true;
     }
+}
+
+void TExpressionDataset::ClearBinding() {
+  for (int i = 0; i < TokenCount(); ++i) TokenAt(i)->V1Field = TokenAt(i)->V2Field = nullptr;
+  boundFieldCount_ = 0;
+  calcFieldInExpression_ = false;
 }
 
 void TExpressionDataset::SetLinkedFieldValues() {

@@ -49,6 +49,8 @@ public:
   int BoundFieldCount() const { return boundFieldCount_; }
 
   void SetLinkedFieldValues() override;
+  // Lets go of every bound field (their dataset frees them); SetDataset binds again.
+  void ClearBinding();
 
 protected:
   std::unique_ptr<TToken> MakeToken(TToken* parent) override;

@@ -1,5 +1,6 @@
 // TzvTable: the filter state. User and system conditions travel to the record manager in the
 // extended get; the filter text and the record events are applied to each batch here.
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -165,6 +166,25 @@ void TzvTable::SetOnFilterRecord(TFilterRecordEvent event) {
   OnFilterRecord = std::move(event);
 }
 
+void TzvTable::LinkFilterFields(bool link) {
+  // User conditions are named "ft_" and the field's name, system conditions the field's name.
+  auto relink = [&](TzvFieldList& list, size_t prefix) {
+    for (int i = 0; i < list.Count(); ++i) {
+      TzvField* c = list.Fields(i);
+      c->CompareField = link ? FieldByNameZv(c->FieldName().substr(std::min(prefix, c->FieldName().size())))
+                             : nullptr;
+    }
+  };
+  relink(fFilterList, 3);
+  relink(fSystemFilterList, 0);
+  if (fFilterExpression) {
+    if (link)
+      fFilterExpression->SetDataset(this);
+    else
+      fFilterExpression->ClearBinding();
+  }
+}
+
 std::vector<TField*> TzvTable::ExpressionFields() {
   std::vector<TField*> fields;
   for (int i = 0; i < fInternalFieldList.Count(); ++i) fields.push_back(fInternalFieldList.Fields(i));
@@ -188,9 +208,6 @@ bool TzvTable::ActiveBufferValid(bool withFilterEvent) {
     calculated = true;
   };
   if (fFilterExpression && fFiltered) {
-    // A text set before the table was open named fields that did not exist yet.
-    if (fFilterExpression->Dataset() == nullptr || fFilterExpression->BoundFieldCount() == 0)
-      fFilterExpression->SetDataset(this);
     if (fFilterExpression->CalcFieldInExpression()) calculate();
     result = fFilterExpression->IsTrue();
   }

@@ -219,7 +219,6 @@ public:
   TBeforePostErrorEvent OnBeforePostError;
   TRecordChangeEvent OnRecordChange;
   TzvTableEvent InternalBeforePost, InternalAfterPost, InternalAfterScroll, AfterPostDelete;
-  std::function<void(TzvTable&, bool isDelete)> OnExternalInsertEditDelete;
 
   // ---- the extended get (zv_table_extended_get.cpp)
   bool UsingExtOperation() const;
@@ -295,7 +294,8 @@ public:
   void RefreshForDatabase() override { Refresh(); }
   void CancelForDatabase() override { Cancel(); }
   int32_t ActiveRecordPosition() const override;
-  std::string FullFileName() const override { return GetDirectory() + fTableName; }
+  // The file as the record manager names it (separators of the file system).
+  std::string FullFileName() const override;
   int RecordSize() const override { return fRecRecordSize; }
   void DatabaseDestroyed() override { fDatabase = nullptr; }
 
@@ -344,7 +344,8 @@ protected:
   virtual void DoCreateFields() {}
   virtual void DoCreateCalcFields() {}
   virtual void AfterCreateTableDefFile(TTableTabFiler& reader) { (void)reader; }
-  virtual void DoExternalDatabaseInsertEditDelete(bool isDelete);
+  // A table class that mirrors its writes to an outside system overrides this; nothing here.
+  virtual void DoExternalDatabaseInsertEditDelete(bool isDelete) { (void)isDelete; }
   virtual void DoFieldChange(TzvField& field) { (void)field; }
   virtual void CheckRequiredFields() {}
   // Clears the record header of a new record (zv_table_validate.cpp).
@@ -378,6 +379,8 @@ protected:
   // The record buffer field access works on: by state (calculated fields, or the active record).
   uint8_t* GetActiveRecBuf() const;
   void SetPropertyFields();
+  // The data field of the last segment of key `keyNumber` in the file description, or null.
+  TzvField* LastSegmentField(int keyNumber) const;
 
   TzvField* fRecordId = nullptr;
   TzvField* fBookmarkField = nullptr;
@@ -523,6 +526,9 @@ private:
   TzvField* MakeFilterField(TzvField* field, TCompareType compareType, bool orIt,
                             const std::string& name);
   bool RangeSegmentCollated(const TzvField& rangeField) const;
+  // Points the filter conditions and the filter text at the table's fields (at open), or lets go
+  // of them (when the fields are freed at close).
+  void LinkFilterFields(bool link);
   // ==== stamps, sequence numbers, locks (zv_table_stamps.cpp, zv_table_locks.cpp), validation
   // and fixed fields (zv_table_validate.cpp), calculated fields and balances (zv_table_calc.cpp),
   // value assignment (zv_table_assign.cpp)
@@ -583,7 +589,33 @@ public:
   void EndCalcBalance() { fBalanceCalcOn = false; }
   bool BalanceCalcOn() const { return fBalanceCalcOn; }
 
+  // Calculated fields (zv_table_calc.cpp). Set before the table opens: the balance fields, the
+  // year-month fields of the date field.
+  bool UseBalanceFields = false;
+  bool YearMonthFields = false;
+  bool DoNotCalcFields = false;
+  // Adds a lookup field definition (the table must be closed; the framework's active-dataset error
+  // otherwise); a definition of exactly that name answers its index and nothing is added.
+  int AddLookupField(const std::string& name, const std::string& displayLabel, TFieldType dataType,
+                     int size, TzvField* linkField, bool viewHidden, int comboKey, int decimals);
+  int LookupFieldDefCount() const { return static_cast<int>(fLookupFieldDefs.size()); }
+  // The lookup fields of the open table, the most recently created first.
+  const std::vector<TzvField*>& LookupList() const { return fLookupList; }
+  // The date field that feeds YearYear, YearMonth, YearWeek and ADate (none clears it). Raises
+  // 10033 when the table has those fields but YearMonthFields is off.
+  void SetADateField(TzvField* field);
+  TzvField* ADateField() const { return fADateField; }
+  void DoCalculateFields();
+  // The field-change notification of a field's Change.
+  void FieldChanged(TzvField& field) override;
+  using TzvTableFieldEvent = std::function<void(TzvTable&, TzvField&)>;
+  TzvTableFieldEvent OnCalcField, OnFieldChange;
+  TzvTableEvent OnCalcAllFields, OnLookupFields;
+
 protected:
+  // Fills the table class's lookup fields; the base has none to fill.
+  virtual void DoOnLookupfields() {}
+
   TzvField* fFixedFiller = nullptr;
   TzvField* fRecordCreator = nullptr;
   TzvField* fRecordCreated = nullptr;
@@ -617,6 +649,24 @@ private:
     double YearSum = 0, MonthSum = 0;
     std::string Year, Month;
   };
+  struct TLookupFieldDef {
+    std::string Name, DisplayLabel;
+    TFieldType DataType;
+    int Size;
+    TzvField* LinkField;
+    bool ViewHidden;
+    int ComboKey, Decimals;
+  };
+  // Adds the engine's balance, year-month and lookup fields after the base calculated fields
+  // (called by the open while it lays out the calculated area).
+  void CreateEngineCalcFields();
+  TzvField* AddEngineCalcField(const std::string& name, TFieldType type, int dataSize);
+  void CalculateBalance(uint8_t* buffer);
+  // Before a field's bytes are written: answers true for a calculated field (after checking the
+  // state, 10004) and raises 10022 / 10023 for a data field written while calculating or a
+  // read-only field given another value while editing.
+  bool CheckFieldDataWrite(TField& field, const void* buffer);
+  void CalculateLookups(uint8_t* buffer);
   // Binds the record-header fields by name; called when the table sets its property fields.
   void SetHeaderFields();
   // Stamps a record being written (called by the write after its unchanged-record test).
@@ -646,6 +696,20 @@ private:
   double fBalanceMonthSum = 0;
   uint32_t fBalanceLastDate = 0;
   std::unique_ptr<std::map<int32_t, TBalanceSumObject>> fBalanceMap;
+  std::vector<TLookupFieldDef> fLookupFieldDefs;
+  std::vector<TzvField*> fLookupList;
+  TzvField* fADateField = nullptr;
+  TzvField* fYearYear = nullptr;
+  TzvField* fYearMonth = nullptr;
+  TzvField* fYearWeek = nullptr;
+  TzvField* fADate = nullptr;
+  TzvField* fBalanceYear = nullptr;
+  TzvField* fBalanceMonth = nullptr;
+  TzvField* fBalYear = nullptr;
+  TzvField* fBalMonth = nullptr;
+  TzvField* fLineNextSeqNumberField = nullptr;
+  TzvField* fLineFixedSeqNumberField = nullptr;
+  TzvField* fCalcEventField = nullptr;  // the field of the field change being handled, if any
   // ==== end of the stamps/validation/calculation/assignment block
 };
 

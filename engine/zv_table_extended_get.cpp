@@ -146,7 +146,7 @@ void TzvTable::MakeExtenedBuffer(bool useCurrent, bool firstCall) {
     records = (fReadRecordBufferSize - 2) / (fExtRetRecordSize + 6);
     if (fMaxReadRecordCount > 0 && fMaxReadRecordCount < records)
       records = fMaxReadRecordCount;
-    else if (fMaxReadRecordCount <= 0 && !ControlsDisabled() && records > 50)
+    else if (!ControlsDisabled() && records > 50)
       records = 50;
   }
   if (records < 1) records = 1;

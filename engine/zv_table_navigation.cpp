@@ -448,11 +448,8 @@ bool TzvTable::RefreshPosIfRecordLost(bool justCheckLost) {
 
 void TzvTable::DoAfterScroll() {
   fInDoOnNewRecord = false;
-  if (fSeqNumberIndexNumer >= 0 && State() == dsBrowse &&
-      fSeqNumberIndexNumer < fIndexList.Count()) {
-    TzvFieldList& idx = fIndexList.Index(fSeqNumberIndexNumer);
-    if (idx.Count() > 0 && !IsEmpty()) fCurrSeqValue = idx.Fields(idx.Count() - 1)->GetAsFloat();
-  }
+  if (fSeqNumberIndexNumer >= 0 && State() == dsBrowse && !IsEmpty())
+    if (TzvField* f = LastSegmentField(fSeqNumberIndexNumer)) fCurrSeqValue = f->GetAsFloat();
   if (fDisableDoAfterScroll) return;
   TDataSet::DoAfterScroll();
   if (State() == dsBrowse) SetModified(false);

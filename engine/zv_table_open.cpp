@@ -16,6 +16,7 @@
 #include "foundation/format.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "foundation/win1252.h"
 #include "platform/file_system.h"
 
 namespace zv {
@@ -211,6 +212,8 @@ int16_t TzvTable::CallPervasive(uint16_t operation, void* positionBlock, void* d
                         GetClientID());
 }
 
+std::string TzvTable::FullFileName() const { return ToNativePath(GetDirectory() + fTableName); }
+
 const TTableClientID& TzvTable::GetClientID() const {
   static const TTableClientID none{};
   return fDatabase ? fDatabase->ClientID() : none;
@@ -258,7 +261,7 @@ void TzvTable::_myInternalOpen() {
   std::memset(&fStatData, 0, sizeof fStatData);
   fFileName = GetDirectory() + fTableName;
   // Folders are written with backslashes throughout the system; the file system wants its own.
-  std::string native = ToNativePath(fFileName);
+  std::string native = Utf8ToWin1252(ToNativePath(fFileName));
   KeyBufferType name{};
   std::memcpy(name, native.data(), std::min(native.size(), sizeof name - 1));
   std::string owner = PervasiveOwner();
@@ -386,6 +389,7 @@ void TzvTable::InternalOpen() {
       addCalc("TableIdField");
       if (fUseBookmarkField) addCalc("Bookmark");
     }
+    CreateEngineCalcFields();  // balance, year-month and lookup fields (zv_table_calc.cpp)
     int calcSize = 0;
     for (const auto& f : fCalcFields) {
       fCalcOffsets[f.get()] = calcSize;
@@ -397,6 +401,7 @@ void TzvTable::InternalOpen() {
     SetPropertyFields();
     InitBufferPointers();
     CreateIndexFields(true);
+    LinkFilterFields(true);
     fGetRecordCount = -1;
     fOpeningStatus = static_cast<uint8_t>(fOpeningStatus - 2);
   } catch (std::exception& e) {
@@ -453,6 +458,7 @@ void TzvTable::DoAfterOpen() {
 }
 
 void TzvTable::DestroyFields() {
+  LinkFilterFields(false);
   ClearFieldList();
   fSetKeyList.Clear();
   fIndexList.Clear();
@@ -551,7 +557,7 @@ bool TzvTable::GetFieldData(TField& field, void* buffer) {
   auto calc = fCalcOffsets.find(&field);
   if (calc != fCalcOffsets.end()) {
     const uint8_t* p = rec + fCalcFieldsOfs + calc->second;
-    if (p[0] == 0) return false;
+    if (p[0] == 1) return false;  // 1 marks no value: a zero-filled area reads as zeros
     std::memcpy(buffer, p + 1, static_cast<size_t>(f.DataSize()));
     return true;
   }
@@ -562,8 +568,11 @@ bool TzvTable::GetFieldData(TField& field, void* buffer) {
 
 void TzvTable::SetFieldData(TField& field, const void* buffer) {
   TDataSetState s = State();
-  if (s != dsEdit && s != dsInsert && s != dsSetKey && s != dsCalcFields && s != dsFilter &&
-      s != dsNewValue)
+  // Calculated values may be set while browsing; data fields are checked for the calculating
+  // state and read-only values (zv_table_calc.cpp).
+  if (CheckFieldDataWrite(field, buffer)) {
+  } else if (s != dsEdit && s != dsInsert && s != dsSetKey && s != dsCalcFields && s != dsFilter &&
+             s != dsNewValue)
     throw EDatabaseError("Dataset not in edit or insert mode");
   uint8_t* rec = GetActiveRecBuf();
   if (rec == nullptr) throw EDatabaseError("Dataset not in edit or insert mode");
@@ -572,7 +581,7 @@ void TzvTable::SetFieldData(TField& field, const void* buffer) {
   auto calc = fCalcOffsets.find(&field);
   if (calc != fCalcOffsets.end()) {
     uint8_t* p = rec + fCalcFieldsOfs + calc->second;
-    p[0] = buffer ? 1 : 0;
+    p[0] = buffer ? 0 : 1;
     if (buffer)
       std::memcpy(p + 1, buffer, n);
     else
@@ -603,20 +612,7 @@ void TzvTable::SetRecordMemoSize(int size) {
   std::memcpy(rec + fRecInfoOfs + 1, &v, 2);
 }
 
-void TzvTable::ClearCalcFields(TRecordBuffer buffer) {
-  if (CalcFieldsSize() > 0) std::memset(buffer + fCalcFieldsOfs, 0, static_cast<size_t>(CalcFieldsSize()));
-}
-
-void TzvTable::CalculateFields(TRecordBuffer buffer) {
-  ClearCalcFields(buffer);
-  if (fTableIdField) fTableIdField->SetAsInteger(fTableID);
-  if (fBookmarkField) {
-    int32_t pos;
-    std::memcpy(&pos, buffer + fBookmarkOfs, 4);
-    fBookmarkField->SetAsInteger(pos);
-  }
-  TDataSet::CalculateFields(buffer);
-}
+// ClearCalcFields and CalculateFields: zv_table_calc.cpp.
 
 int32_t TzvTable::ActiveRecordPosition() const {
   TRecordBuffer b = TDataSet::ActiveBuffer();

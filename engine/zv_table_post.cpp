@@ -119,10 +119,6 @@ void TzvTable::InternalPost() {
   StateChanged();
 }
 
-void TzvTable::DoExternalDatabaseInsertEditDelete(bool isDelete) {
-  if (OnExternalInsertEditDelete) OnExternalInsertEditDelete(*this, isDelete);
-}
-
 std::string TzvTable::MakeDupStr() {
   TzvDuplicateconflictInformation info = DuplicateconflictInformation();
   if (info.DuplicateRecordAddress.RecPtr == 0) return {};
@@ -329,6 +325,10 @@ void TzvTable::InternalRefresh() {
   fIsRefreshing = true;
   if (fRangeStartActive || fRangeEndActive) fGetRecordCount = -1;
   TDataSet::InternalRefresh();
+  // The read-ahead buffer holds what was read before; the current record is read again from the
+  // file so that the refreshed row shows what is stored now (a deleted one is skipped).
+  ClearReadBuffers();
+  if (!IsEmpty()) InternalSetToRecord(TDataSet::ActiveBuffer());
 }
 
 void TzvTable::DoAfterRefresh() {
@@ -382,7 +382,16 @@ void TzvTable::DataEvent(TDataEvent event, intptr_t info) {
     fInDoFieldChange = false;
   }
   if (event == deUpdateState && fWasOpening) fWasOpening = false;
-  TDataSet::DataEvent(event, info);
+  // The calculated fields learn which field change they are computed for (lookup values).
+  TzvField* noted = fCalcEventField;
+  if (event == deFieldChange) fCalcEventField = reinterpret_cast<TzvField*>(info);
+  try {
+    TDataSet::DataEvent(event, info);
+  } catch (...) {
+    fCalcEventField = noted;
+    throw;
+  }
+  fCalcEventField = noted;
 }
 
 }  // namespace zv

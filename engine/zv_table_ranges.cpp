@@ -316,13 +316,11 @@ void TzvTable::GetRightPosForSeqnumberIndex() {
   uint16_t length = static_cast<uint16_t>(fReadRecordBufferSize);
   int16_t status = CallPervasive(rmop::GetLessOrEqual, fHandle, fReadRecordBuffer.data(), length,
                                  fKeyBuffer, fIndexNumber);
-  if (status != 0 || fSeqNumberIndexNumer >= fIndexList.Count()) {
+  TzvField* f = LastSegmentField(fSeqNumberIndexNumer);
+  if (status != 0 || f == nullptr) {
     fCurrSeqValue = 0;
     return;
   }
-  TzvFieldList& idx = fIndexList.Index(fSeqNumberIndexNumer);
-  if (idx.Count() == 0) return;
-  TzvField* f = idx.Fields(idx.Count() - 1);
   const uint8_t* p = fReadRecordBuffer.data() + f->RecOffset();
   if (f->InternalDataType() == 1011 || f->InternalDataType() == 1040) {
     double d;
@@ -333,6 +331,21 @@ void TzvTable::GetRightPosForSeqnumberIndex() {
     std::memcpy(&v, p, 4);
     fCurrSeqValue = v;
   }
+}
+
+TzvField* TzvTable::LastSegmentField(int keyNumber) const {
+  const int numKeys = fStatData.TableDescription.NumberOfIndexes;
+  int k = 0;
+  const KeySpecification* last = nullptr;
+  for (int s = 0; s < kMaxKeySegments && k < numKeys && k <= keyNumber; ++s) {
+    const KeySpecification& seg = fStatData.KeyDescription[s];
+    if (k == keyNumber) last = &seg;
+    if (!(seg.KeyFlags & 0x10)) ++k;
+  }
+  if (last == nullptr) return nullptr;
+  for (int i = 0; i < fInternalFieldList.Count(); ++i)
+    if (fInternalFieldList.Fields(i)->RecOffset() + 1 == last->KeyPosition) return fInternalFieldList.Fields(i);
+  return nullptr;
 }
 
 // ---- master-detail

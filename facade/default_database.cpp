@@ -29,11 +29,16 @@ int gFactoryCount = 0;
 TzvDefaultDatabase::TzvDefaultDatabase() {
   RegisterDataLayerTableClasses();
   if (gDefaultDatabase == nullptr) gDefaultDatabase = this;
+  ThezvLocaleManager().SetPlatformFormattingOptionsAsZvOptions();
 }
 
 TzvDefaultDatabase::~TzvDefaultDatabase() {
   if (gDefaultDatabase == this) gDefaultDatabase = nullptr;
   if (gMadeByUnit == this) gMadeByUnit = nullptr;
+}
+
+TzvSupportedCountries TzvDefaultDatabase::SystemCountry() const {
+  return ThezvLocaleManager().SystemCountry();
 }
 
 bool TzvDefaultDatabase::UserIsAdmin(std::string_view user) {
@@ -60,6 +65,8 @@ std::unique_ptr<TzvTable> TzvDefaultDatabase::Factory(TzvTableClass tableClass) 
 std::unique_ptr<TzvDefaultDatabase> TzvDefaultDatabase::Factory(std::string_view company,
                                                                 bool connect) {
   auto db = std::make_unique<TzvDefaultDatabase>();
+  // A further database never becomes the default one, even when there is none.
+  if (gDefaultDatabase == db.get()) gDefaultDatabase = nullptr;
   db->SetDatabaseName(Format("ZVDataBaseFactory_%d", {gFactoryCount}));
   ++gFactoryCount;
   db->SetTableDefPath(TableDefPath());

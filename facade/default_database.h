@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,19 +15,35 @@
 
 #include "engine/database.h"
 #include "engine/table_class.h"
+#include "foundation/locale_manager.h"
 
 namespace zv {
 
 class TzvTable;
 class Variant;
 class _TTableCompany;
+class _TTableCompanyGroupHead;
+class _TTableCompanyGroupLine;
+class _TTableCompanyGroupLink;
+class _TTableMembershipCompany;
 class _TTableControlValues;
+class _TTableGeComp;
 class _TTableGeControlNumbers;
+class GeCompanyObject;
+struct GeCompanyRec;
 class _TTableGeControlStrings;
 class _TTableGeNumbers;
 class _TTableGeUsersControlValues;
 class _BaseHeadTable;
 struct TTableHasTransactionsRec;
+class _TTableUsers;
+
+// The lock display of the company-wide transaction lock: while another connection holds the lock,
+// called with the waiting database and a text naming the holder; once the lock is taken (or the
+// wait fails), called with none and an empty text. Process-wide; nothing in the system sets it,
+// an interactive host may. Without it a logged-on database waits for the lock.
+using TTransactionLockShower = std::function<void(class TzvDefaultDatabase* sender, const std::string& text)>;
+extern TTransactionLockShower TransactionLockShower;
 
 // One facade. Owned by its creator; used on the thread that created it. The shared table objects
 // it hands out belong to it and live until it is freed. Not copyable.
@@ -45,10 +62,33 @@ public:
   // raises "Kerfið er í viðhaldsham. Reyndu aftur síðar." once the connection is made.
   void SetConnected(bool value) override;
 
+  // Logs on: unless already connected with these folders, user, company and country code
+  // (compared without regard to case), disconnects, takes them, connects (the maintenance check
+  // of SetConnected), reopens the registered tables and empties the settings caches; then, for a
+  // company whose setting 24949 is 0, installs the company-wide transaction lock, else removes
+  // it. Always sets the user language and the validation handler and forgets the local currency.
+  void LogOn(const std::string& tableDefPath, const std::string& directory, const std::string& user,
+             const std::string& company, const std::string& countryDependentCode,
+             const std::string& userLanguage,
+             std::function<void(TDataSet*, const std::vector<std::string>&)> showValidateErrorEvent);
+  // Whether this database's transactions take the company-wide lock (set by LogOn).
+  bool UsesTransactionLock() const { return static_cast<bool>(OnStartTransaction); }
+
   // True when the user (the logged-on user when empty) is the built-in administrator "admin",
   // compared without regard to case. Reads no table.
   bool UserIsAdmin(std::string_view user) override;
   bool UserIsAdmin() { return UserIsAdmin(std::string_view()); }
+
+  // --- Users (users.cpp)
+
+  // Puts the shared Users object on the user's row (the logged-on user when empty); no seek when
+  // it already stands there and the file is unchanged. A missing user leaves an empty record.
+  void GetUser(std::string_view userId);
+  // The user's (the logged-on user's when empty) service-rights flag; a user without a row has
+  // them only when it is the administrator. The Users object is left on the logged-on user.
+  bool UserHasASPServiceRights(std::string_view user);
+  // The logged-on user is "admin", has the administrator flag, or has service rights.
+  bool UserHasAdminRights() override;
 
   // A new facade for another company with this one's folders, user, country code, user language
   // and validation handler; named "ZVDataBaseFactory_" and a process-wide running number from 0.
@@ -64,11 +104,17 @@ public:
   // or opening are raised; an object made but not opened stays and is opened on the next call.
 
   _TTableCompany* GetCompanyTable();
+  _TTableCompanyGroupHead* GetCompanyGroupHeadTable();
+  _TTableCompanyGroupLine* GetCompanyGroupLineTable();
+  _TTableCompanyGroupLink* GetCompanyGroupLinkTable();
+  _TTableMembershipCompany* GetMembershipCompanyTable();
   _TTableControlValues* GetControlValuesTable();
+  _TTableGeComp* GetGeCompTable();
   _TTableGeControlNumbers* GetGeControlNumbersTable();
   _TTableGeControlStrings* GetGeControlStringsTable();
   _TTableGeNumbers* GetGeNumbersTable();
   _TTableGeUsersControlValues* GetGeUsersControlValuesTable();
+  _TTableUsers* GetUsersTable();
 
   // The shared, open object of a class that has no accessor of its own (one per class, apart from
   // the accessors' objects). Raises zv::Exception for a class that cannot be made.
@@ -170,6 +216,23 @@ public:
                               const std::string& computerName, const std::string& companyId,
                               double value, const std::string& comment);
 
+  // --- The company's records (company_services.cpp)
+
+  // The name in the open company's own record.
+  std::string GetCompanyName() const override;
+  // The record object of the open company's own record, the shared object standing on it (no
+  // seek while its file is unchanged and it already stands there). Raises the not-exists text
+  // for "Fyrirtæki" when the company has no record. Callers keep nothing of it.
+  GeCompanyObject& CurrentGeCompanyObject();
+  // Any company's own record: zeroed, then filled with the record's fixed part when the register
+  // holds the company and its folder has the record (answers whether it did). Uses a further
+  // database for that company, freed again however this ends.
+  bool CompanyRecord(const std::string& number, GeCompanyRec& record);
+
+  // The locale manager's system country, and whether it is Iceland.
+  TzvSupportedCountries SystemCountry() const;
+  bool SystemCountryIsIceLand() const { return SystemCountry() == _scIceland; }
+
   // --- Settings caches (settings.cpp)
 
   // Puts an entry in the number or string cache, overwriting one that is there.
@@ -188,6 +251,15 @@ public:
   bool fUseCompanyRestriction = false;
 
 protected:
+  // The company-wide transaction lock (transactions.cpp): a multiple-record lock on the company's
+  // control-number row "GE-TRANS" from the outermost start to its commit or rollback.
+  void myOnStartTransaction();
+  void myOnStartError();
+  void myOnRollbackTransaction();
+  void myOnCommitTransaction();
+  void ReleaseTransactionLock(const char* wrongCall);
+  int32_t fStransactionBookmark = 0;
+
   // Makes (on this database) and opens the object of a slot.
   template <class T>
   T* PrepareTableClass(std::unique_ptr<TzvTable>& slot);
@@ -199,11 +271,17 @@ protected:
   auto OnControlValues(F&& operation) -> decltype(operation());
 
   std::unique_ptr<TzvTable> fCompanyTable;
+  std::unique_ptr<TzvTable> fCompanyGroupHeadTable;
+  std::unique_ptr<TzvTable> fCompanyGroupLineTable;
+  std::unique_ptr<TzvTable> fCompanyGroupLinkTable;
+  std::unique_ptr<TzvTable> fMembershipCompanyTable;
   std::unique_ptr<TzvTable> fControlValuesTable;
+  std::unique_ptr<TzvTable> fGeCompTable;
   std::unique_ptr<TzvTable> fGeControlNumbersTable;
   std::unique_ptr<TzvTable> fGeControlStringsTable;
   std::unique_ptr<TzvTable> fGeNumbersTable;
   std::unique_ptr<TzvTable> fGeUsersControlValuesTable;
+  std::unique_ptr<TzvTable> fUsersTable;
   std::map<TzvTableClass, std::unique_ptr<TzvTable>> fTablesClassMap;
   std::vector<std::unique_ptr<TzvTable>> fInstances;
 

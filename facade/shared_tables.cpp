@@ -3,9 +3,11 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
+#include "tables/ge/company_record.h"
 #include "tables/ge/control_tables.h"
 #include "tables/system/company.h"
 #include "tables/system/control_values.h"
+#include "tables/system/users.h"
 
 namespace zv {
 
@@ -36,8 +38,23 @@ T* TzvDefaultDatabase::PrepareTableClass(std::unique_ptr<TzvTable>& slot) {
 _TTableCompany* TzvDefaultDatabase::GetCompanyTable() {
   return PrepareTableClass<_TTableCompany>(fCompanyTable);
 }
+_TTableCompanyGroupHead* TzvDefaultDatabase::GetCompanyGroupHeadTable() {
+  return PrepareTableClass<_TTableCompanyGroupHead>(fCompanyGroupHeadTable);
+}
+_TTableCompanyGroupLine* TzvDefaultDatabase::GetCompanyGroupLineTable() {
+  return PrepareTableClass<_TTableCompanyGroupLine>(fCompanyGroupLineTable);
+}
+_TTableCompanyGroupLink* TzvDefaultDatabase::GetCompanyGroupLinkTable() {
+  return PrepareTableClass<_TTableCompanyGroupLink>(fCompanyGroupLinkTable);
+}
+_TTableMembershipCompany* TzvDefaultDatabase::GetMembershipCompanyTable() {
+  return PrepareTableClass<_TTableMembershipCompany>(fMembershipCompanyTable);
+}
 _TTableControlValues* TzvDefaultDatabase::GetControlValuesTable() {
   return PrepareTableClass<_TTableControlValues>(fControlValuesTable);
+}
+_TTableGeComp* TzvDefaultDatabase::GetGeCompTable() {
+  return PrepareTableClass<_TTableGeComp>(fGeCompTable);
 }
 _TTableGeControlNumbers* TzvDefaultDatabase::GetGeControlNumbersTable() {
   return PrepareTableClass<_TTableGeControlNumbers>(fGeControlNumbersTable);
@@ -50,6 +67,10 @@ _TTableGeNumbers* TzvDefaultDatabase::GetGeNumbersTable() {
 }
 _TTableGeUsersControlValues* TzvDefaultDatabase::GetGeUsersControlValuesTable() {
   return PrepareTableClass<_TTableGeUsersControlValues>(fGeUsersControlValuesTable);
+}
+
+_TTableUsers* TzvDefaultDatabase::GetUsersTable() {
+  return PrepareTableClass<_TTableUsers>(fUsersTable);
 }
 
 TzvTable* TzvDefaultDatabase::ReturnTable(TzvTableClass tableClass) {

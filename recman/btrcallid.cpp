@@ -633,6 +633,7 @@ int16_t DoOpen(Manager& m, const Call& c) {
     }
   }
   Session& s = SessionOf(m, c.client);
+  s.thread = std::this_thread::get_id();
   auto h = std::make_unique<Handle>();
   h->id = m.nextHandle++;
   if (m.nextHandle == 0) m.nextHandle = 1;
@@ -1115,7 +1116,8 @@ int16_t DoExtendedGet(Handle& h, const Call& c) {
   }
   const uint8_t* acsMap = AcsMap(h.file->Spec());
   // The reply overwrites the request, so it is built aside and copied at the end.
-  std::vector<uint8_t> reply(2 + size_t(request.records) * (6 + request.recordBytes));
+  // It grows with what is found, so a caller claiming a huge buffer costs nothing up front.
+  std::vector<uint8_t> reply(2);
   size_t used = 2;
   uint16_t returned = 0;
   uint32_t rejected = 0;
@@ -1133,6 +1135,7 @@ int16_t DoExtendedGet(Handle& h, const Call& c) {
       }
       return true;
     }
+    reply.resize(used + 6 + request.recordBytes);
     uint8_t* out = reply.data() + used;
     uint32_t produced = 0;
     for (size_t i = 0; i < request.fields.size(); ++i) {
@@ -1212,8 +1215,6 @@ int16_t DoExtendedGet(Handle& h, const Call& c) {
 // ---------------------------------------------------------------------------------------------
 
 int16_t Dispatch(Manager& m, const Call& c) {
-  auto known = m.sessions.find(c.client);
-  if (known != m.sessions.end()) known->second->thread = std::this_thread::get_id();
   uint16_t operation = c.operation;
   uint16_t bias = 0;
   if (operation >= 100 && operation < 500) {
@@ -1221,6 +1222,12 @@ int16_t Dispatch(Manager& m, const Call& c) {
     if (operation % 100 != kOpGetDirect) return kStatusInvalidFunction;
     bias = static_cast<uint16_t>(operation - kOpGetDirect);
     operation = kOpGetDirect;
+  }
+  // Calls without a handle find their session by client id; the others through the handle.
+  auto known = m.sessions.end();
+  if (operation == kOpEndTransaction || operation == kOpAbortTransaction) {
+    known = m.sessions.find(c.client);
+    if (known != m.sessions.end()) known->second->thread = std::this_thread::get_id();
   }
   switch (operation) {
     case kOpBeginTransaction:
@@ -1246,6 +1253,7 @@ int16_t Dispatch(Manager& m, const Call& c) {
   }
   Handle* h = HandleOf(m, c);
   if (h == nullptr) return kStatusFileNotOpen;
+  h->session->thread = std::this_thread::get_id();
   if (int16_t st = h->file->Refresh()) return st;
   if (h->key >= 0 && static_cast<size_t>(h->key) >= h->file->Spec().keys.size()) {
     h->key = -1;  // the key went away in another process

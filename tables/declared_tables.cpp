@@ -1,13 +1,14 @@
 #include "tables/declared_tables.h"
 
 #include "engine/dictionary_tables.h"
+#include "tables/ge/company_record.h"
 #include "tables/ge/control_layouts.h"
 #include "tables/in/item_layouts.h"
 #include "tables/in/serial_layouts.h"
 #include "tables/in/variation_layouts.h"
-#include "tables/system/company_group_layouts.h"
 #include "tables/system/company_layouts.h"
 #include "tables/system/control_values_layouts.h"
+#include "tables/system/users.h"
 
 namespace zv {
 
@@ -22,8 +23,12 @@ const TzvDeclaredTable kDeclaredTables[] = {
     {&kCompanyGroupHeadLayout, TzvDataFolder::System},
     {&kCompanyGroupLineLayout, TzvDataFolder::System},
     {&kCompanyGroupLinkLayout, TzvDataFolder::System},
+    {&kCompanyGroupCodeLayout, TzvDataFolder::System},
+    {&kMembershipCompanyLayout, TzvDataFolder::System},
     {&kControlValuesLayout, TzvDataFolder::System},
+    {&kUsersLayout, TzvDataFolder::System},
     // General company tables.
+    {&kGeCompanyLayout, TzvDataFolder::Company},
     {&kGeControlNumbersLayout, TzvDataFolder::Company},
     {&kGeControlStringsLayout, TzvDataFolder::Company},
     {&kGeNumbersLayout, TzvDataFolder::Company},

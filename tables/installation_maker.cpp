@@ -3,7 +3,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <random>
+#include <span>
 
 #include "engine/client_id.h"
 #include "engine/db_error.h"
@@ -11,9 +13,11 @@
 #include "foundation/exception.h"
 #include "platform/file_system.h"
 #include "tables/declared_tables.h"
+#include "tables/ge/company_record.h"
 #include "tables/ge/control_layouts.h"
 #include "tables/record_file_writer.h"
 #include "tables/system/company_layouts.h"
+#include "tables/system/users.h"
 #include "vocabulary/number_series.h"
 #include "vocabulary/setting_keys.h"
 
@@ -159,18 +163,112 @@ private:
   const TTableClientID& fClientId;
 };
 
-void WriteCompanyRegister(const std::string& systemFolder,
-                          const std::vector<TzvInstallationCompany>& companies,
-                          const TTableClientID& clientId, DemoData* demo) {
-  TzvRecordFileWriter w(RecordFilePath(systemFolder, kCompanyLayout), clientId);
+// Demo addresses: a street and a town with its post code.
+struct DemoPlace {
+  const char* Street;
+  const char* ZipCode;
+  const char* City;
+};
+constexpr DemoPlace kDemoPlaces[] = {
+    {"Hafnargata", "220", "Hafnarfjörður"}, {"Fjarðarvegur", "680", "Þórshöfn"},
+    {"Aðalstræti", "400", "Ísafjörður"},    {"Strandgata", "600", "Akureyri"},
+    {"Brekkugata", "800", "Selfoss"},       {"Skólavegur", "230", "Reykjanesbær"},
+};
+
+// The register's row and the company's own record of each company; with demo data, with an
+// address, an identity number and a phone.
+void WriteCompanies(const std::string& data, const std::vector<TzvInstallationCompany>& companies,
+                    const TTableClientID& clientId, DemoData* demo) {
+  TzvRecordFileWriter w(RecordFilePath(data + "SYSTEM/", kCompanyLayout), clientId);
   TzvRecordImage r(kCompanyLayout);
+  TzvRecordImage own(kGeCompanyLayout);
   for (const TzvInstallationCompany& c : companies) {
     r.Clear();
+    own.Clear();
+    for (TzvRecordImage* image : {&r, &own}) {
+      image->SetText("CompanyId", c.CompanyId);
+      image->SetText("Name", c.Name);
+    }
+    if (demo != nullptr) {
+      const DemoPlace& place = kDemoPlaces[demo->Draw(std::size(kDemoPlaces))];
+      std::string street = std::string(place.Street) + " " + std::to_string(1 + demo->Draw(60));
+      std::string ssn = std::to_string(410000 + demo->Draw(290000)) + std::to_string(1000 + demo->Draw(9000));
+      std::string phone = std::to_string(4000000 + demo->Draw(999999));
+      for (TzvRecordImage* image : {&r, &own}) {
+        demo->Stamp(*image);
+        image->SetText("Address1", street);
+        image->SetText("ZipCode", place.ZipCode);
+        image->SetText("SSNumber", ssn);
+        image->SetText("Phone", phone);
+      }
+      own.SetText("City", place.City);
+      own.SetText("CountryCode", "IS");
+    }
+    w.Insert(r);
+    TzvRecordFileWriter ownFile(RecordFilePath(data + "COMPANY/" + c.CompanyId + "/", kGeCompanyLayout),
+                                clientId);
+    ownFile.Insert(own);
+  }
+}
+
+// The built-in administrator of every installation; demo installations add two users, one of
+// them with service rights.
+void WriteUsers(const std::string& data, const TTableClientID& clientId, DemoData* demo) {
+  struct User {
+    const char* Id;
+    const char* Name;
+    bool Admin, Service;
+  };
+  static constexpr User kAdmin[] = {{"admin", "Kerfisstjóri", true, false}};
+  static constexpr User kDemo[] = {{"admin", "Kerfisstjóri", true, false},
+                                   {"jon", "Jón Jónsson", false, false},
+                                   {"anna", "Anna Sigurðardóttir", false, true}};
+  TzvRecordFileWriter w(RecordFilePath(data + "SYSTEM/", kUsersLayout), clientId);
+  TzvRecordImage r(kUsersLayout);
+  for (const User& u : demo ? std::span<const User>(kDemo) : std::span<const User>(kAdmin)) {
+    r.Clear();
     if (demo != nullptr) demo->Stamp(r);
-    r.SetText("CompanyId", c.CompanyId);
-    r.SetText("Name", c.Name);
+    r.SetText("UserId", u.Id);
+    r.SetText("Name", u.Name);
+    r.SetText("LanguageCode", "IS");
+    r.SetInt("HasAdminRights", u.Admin);
+    r.SetInt("HasASPServiceRights", u.Service);
     w.Insert(r);
   }
+}
+
+// A demo company group of the first two companies, its main company the first, the
+// administrator as its user.
+void WriteCompanyGroup(const std::string& data, const std::vector<TzvInstallationCompany>& companies,
+                       const TTableClientID& clientId, DemoData& demo) {
+  if (companies.size() < 2) return;
+  {
+    TzvRecordFileWriter w(RecordFilePath(data + "SYSTEM/", kCompanyGroupHeadLayout), clientId);
+    TzvRecordImage r(kCompanyGroupHeadLayout);
+    demo.Stamp(r);
+    r.SetInt("RecordId", 1);
+    r.SetText("CompanyGroupId", "SAMST");
+    r.SetText("Description", "Samstæða");
+    r.SetText("MainCompanyId", companies[0].CompanyId);
+    w.Insert(r);
+  }
+  {
+    TzvRecordFileWriter w(RecordFilePath(data + "SYSTEM/", kCompanyGroupLineLayout), clientId);
+    TzvRecordImage r(kCompanyGroupLineLayout);
+    for (int i = 0; i < 2; ++i) {
+      r.Clear();
+      r.SetInt("HeadId", 1);
+      r.SetInt("SequenceNumber", i + 1);
+      r.SetText("ItemId", companies[static_cast<size_t>(i)].CompanyId);
+      w.Insert(r);
+    }
+  }
+  TzvRecordFileWriter w(RecordFilePath(data + "SYSTEM/", kCompanyGroupLinkLayout), clientId);
+  TzvRecordImage r(kCompanyGroupLinkLayout);
+  demo.Stamp(r);
+  r.SetText("CompanyGroupId", "SAMST");
+  r.SetText("ItemId", "admin");
+  w.Insert(r);
 }
 
 }  // namespace
@@ -215,7 +313,9 @@ void MakeInstallation(const TzvInstallationOptions& options) {
   }
 
   DemoData demo(options.Seed, client.Id());
-  WriteCompanyRegister(data + "SYSTEM/", companies, client.Id(), options.Demo ? &demo : nullptr);
+  WriteCompanies(data, companies, client.Id(), options.Demo ? &demo : nullptr);
+  WriteUsers(data, client.Id(), options.Demo ? &demo : nullptr);
+  if (options.Demo) WriteCompanyGroup(data, companies, client.Id(), demo);
   if (options.Demo)
     for (const TzvInstallationCompany& c : companies) demo.FillCompany(data + "COMPANY/" + c.CompanyId + "/");
 

@@ -3,11 +3,12 @@
 #include <mutex>
 
 #include "engine/table_registry.h"
+#include "tables/ge/company_record.h"
 #include "tables/ge/control_tables.h"
 #include "tables/in/serial_tables.h"
 #include "tables/system/company.h"
-#include "tables/system/company_groups.h"
 #include "tables/system/control_values.h"
+#include "tables/system/users.h"
 
 namespace zv {
 
@@ -17,8 +18,10 @@ void RegisterDataLayerTableClasses() {
     for (TzvTableClass cls : {&k_TTableCompanyClass, &k_TTableControlValuesClass,
                               &k_TTableGeControlNumbersClass, &k_TTableGeControlStringsClass,
                               &k_TTableGeNumbersClass, &k_TTableGeUsersControlValuesClass,
+                              &k_TTableGeCompClass, &k_TTableUsersClass,
                               &k_TTableCompanyGroupHeadClass, &k_TTableCompanyGroupLineClass,
-                              &k_TTableCompanyGroupLinkClass, &k_TTableInSerialNumberClass,
+                              &k_TTableCompanyGroupLinkClass, &k_TTableCompanyGroupCodeClass,
+                              &k_TTableMembershipCompanyClass, &k_TTableInSerialNumberClass,
                               &k_TTableInSerialTransActionClass})
       RegisterzvTableClass(cls);
   });

@@ -1,5 +1,6 @@
 // The installation's company register (SYSTEM folder): the companies the installation holds,
-// which the maintenance tool walks and the facade's company services read.
+// which the maintenance tool walks and the facade's company services read; company groups with
+// their member companies, their users and codes; the member companies of an association.
 #pragma once
 
 #include "tables/record_table.h"
@@ -9,6 +10,11 @@ namespace zv {
 
 extern const TzvTableClassInfo k_TBaseTableCompanyClass;
 extern const TzvTableClassInfo k_TTableCompanyClass;
+extern const TzvTableClassInfo k_TTableCompanyGroupHeadClass;
+extern const TzvTableClassInfo k_TTableCompanyGroupLineClass;
+extern const TzvTableClassInfo k_TTableCompanyGroupLinkClass;
+extern const TzvTableClassInfo k_TTableCompanyGroupCodeClass;
+extern const TzvTableClassInfo k_TTableMembershipCompanyClass;
 
 // "COMPANY.DAT" in the SYSTEM folder, table id 12036, record CompanyObject. Index 1 is CompanyId.
 class _TBaseTableCompany : public TzvRecordTable<CompanyObject> {
@@ -21,6 +27,50 @@ class _TTableCompany : public _TBaseTableCompany {
 public:
   using _TBaseTableCompany::_TBaseTableCompany;
   TzvTableClass TableClass() const override { return &k_TTableCompanyClass; }
+};
+
+// "COGRHEAD": a company group. Index 1 is CompanyGroupId. Its delete removes, in one transaction
+// with the head, the group's lines (index 1, its RecordId) and user links (index 1, its
+// CompanyGroupId), each after the row's own CanDelete; a refusal or failure rolls all three back
+// and is raised again (company_group_delete.cpp).
+class _TTableCompanyGroupHead : public TzvRecordTable<CompanyGroupHeadObject> {
+public:
+  explicit _TTableCompanyGroupHead(TzvDatabase* database = nullptr);
+  TzvTableClass TableClass() const override { return &k_TTableCompanyGroupHeadClass; }
+
+protected:
+  void InternalDelete() override;
+};
+
+// "COGRLINE": a company of a group (HeadId = the group's RecordId). Index 0 numbers the lines of
+// a group; index 1 is (HeadId, ItemType, ItemId).
+class _TTableCompanyGroupLine : public TzvRecordTable<CompanyGroupLineObject> {
+public:
+  explicit _TTableCompanyGroupLine(TzvDatabase* database = nullptr);
+  TzvTableClass TableClass() const override { return &k_TTableCompanyGroupLineClass; }
+};
+
+// "COGRLINK": a user of a group (by the group's CompanyGroupId). Index 1 is (CompanyGroupId,
+// ItemId), index 2 ItemId.
+class _TTableCompanyGroupLink : public TzvRecordTable<CompanyGroupLinkObject> {
+public:
+  explicit _TTableCompanyGroupLink(TzvDatabase* database = nullptr);
+  TzvTableClass TableClass() const override { return &k_TTableCompanyGroupLinkClass; }
+};
+
+// "COGRCODE": group codes of customers.
+class _TTableCompanyGroupCode : public TzvRecordTable<CompanyGroupCodeObject> {
+public:
+  explicit _TTableCompanyGroupCode(TzvDatabase* database = nullptr);
+  TzvTableClass TableClass() const override { return &k_TTableCompanyGroupCodeClass; }
+};
+
+// "MEMBCOMP": member companies of an association installation. Index 1 is Number, index 4
+// LaborUnionNumber.
+class _TTableMembershipCompany : public TzvRecordTable<MembershipCompanyObject> {
+public:
+  explicit _TTableMembershipCompany(TzvDatabase* database = nullptr);
+  TzvTableClass TableClass() const override { return &k_TTableMembershipCompanyClass; }
 };
 
 }  // namespace zv

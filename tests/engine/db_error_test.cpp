@@ -82,7 +82,7 @@ TEST(DbError, FieldAddsLabelAndTableLine) {
   field.SetDataSet(&table);
   static const TDataSet* tableSeen;
   tableSeen = &table;
-  SetFieldTableNameOf([](const TDataSet* ds) -> std::optional<std::string> {
+  FieldTableNameOf previous = SetFieldTableNameOf([](const TDataSet* ds) -> std::optional<std::string> {
     if (ds == tableSeen) return std::string("ARCUST");
     return std::nullopt;
   });
@@ -100,21 +100,22 @@ TEST(DbError, FieldAddsLabelAndTableLine) {
             "Error in function SetAsInteger for field Name. [abc]");
   EXPECT_EQ(Raised([&] { DbError("x", {}, 84, &field); }).Message,
             "Database error number: 84 - \"RECORD INUSE\" Nafn\n\n\nx");
-  SetFieldTableNameOf(nullptr);
+  SetFieldTableNameOf(previous);
 }
 
 TEST(DbError, BookmarkErrorAlwaysHasHeaderAndNoTable) {
   PlainDataSet table;
   TField field;
   field.SetDataSet(&table);
-  SetFieldTableNameOf([](const TDataSet*) -> std::optional<std::string> { return "GLJOURN"; });
+  FieldTableNameOf previous =
+      SetFieldTableNameOf([](const TDataSet*) -> std::optional<std::string> { return "GLJOURN"; });
   try {
     InvalidBookmarkDbError("Bookmark %d", {7}, -1, &field);
     ADD_FAILURE() << "nothing raised";
   } catch (const EzvInvalidBookmarkError& e) {
     EXPECT_EQ(e.Message, "Database error number: -1 - \"\" \n\n\nBookmark 7");
   }
-  SetFieldTableNameOf(nullptr);
+  SetFieldTableNameOf(previous);
 }
 
 TEST(DbError, FieldErrors) {

@@ -3,7 +3,11 @@
 // of unsigned and collated fields.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/db_error.h"
+#include "engine/record_manager_call.h"
+#include "recman/btrcallid.h"
 #include "tests/engine/zv_table_fixture.h"
 
 namespace zv::testing {
@@ -142,6 +146,15 @@ TEST_F(TableFilterTest, FilterTextSetBeforeOpen) {
   t.SetFiltered(true);
   t.Open();
   EXPECT_EQ(Forwards(t), (std::vector<int>{3, 8}));
+  // Conditions and text outlive the fields a close frees.
+  t.Filter(&F(t, "Amount"), 500.0, _Gr, false);
+  t.Refresh();
+  EXPECT_EQ(Forwards(t), (std::vector<int>{8}));
+  t.Close();
+  t.Open();
+  EXPECT_EQ(Forwards(t), (std::vector<int>{8}));
+  EXPECT_EQ(t.RecordCount(), 1);
+  EXPECT_EQ(t.FilterList().Fields(0)->CompareField, &F(t, "Amount"));
 }
 
 TEST_F(TableFilterTest, BadConditions) {
@@ -177,6 +190,61 @@ TEST_F(TableFilterTest, AssignRangeAndFilterGivesTheCloneTheSameRead) {
   clone.Refresh();
   EXPECT_EQ(Forwards(clone), Forwards(t));
   EXPECT_EQ(Forwards(t), (std::vector<int>{8, 9}));
+}
+
+// The first extended-get request that reaches the record manager, which still answers it.
+std::vector<uint8_t>& TappedRequest() {
+  static std::vector<uint8_t> request;
+  return request;
+}
+int16_t TapEntry(uint16_t operation, void* block, void* data, uint32_t* length, void* key,
+                 uint8_t keyLength, int8_t keyNumber, const void* clientId) {
+  if (operation == 36 && TappedRequest().empty()) {
+    const auto* b = static_cast<const uint8_t*>(data);
+    uint16_t total;
+    std::memcpy(&total, b, 2);
+    TappedRequest().assign(b, b + total);
+  }
+  return recman::BTRCALLID(operation, block, data, length, key, keyLength, keyNumber, clientId);
+}
+
+struct Term {
+  int type, length, offset, comparison, connector;
+};
+std::vector<Term> TermsOf(const std::vector<uint8_t>& r) {
+  std::vector<Term> terms;
+  if (r.size() < 8) return terms;
+  const int count = r[6] | (r[7] << 8);
+  size_t at = 8;
+  for (int i = 0; i < count && at + 7 <= r.size(); ++i) {
+    Term t{r[at], r[at + 1] | (r[at + 2] << 8), r[at + 3] | (r[at + 4] << 8), r[at + 5], r[at + 6]};
+    terms.push_back(t);
+    at += 7 + static_cast<size_t>(t.length);
+  }
+  return terms;
+}
+
+TEST_F(TableFilterTest, RequestCarriesRangeTermsThenTheFilter) {
+  TzvTable& t = Filled();
+  t.SetIndexNumber(1);  // HeadId, Name (collated)
+  t.SetRange(V{1, "a"}, V{1, "c"});
+  t.Filter(&F(t, "Amount"), 100.0, _Gr, false);
+  t.SetFiltered(true);
+  TappedRequest().clear();
+  SetRecordManagerEntry(&TapEntry);
+  t.First();
+  SetRecordManagerEntry(nullptr);
+  EXPECT_EQ(IdsToEnd(t), (std::vector<int>{2, 3}));
+  const std::vector<Term> terms = TermsOf(TappedRequest());
+  ASSERT_EQ(terms.size(), 5u);
+  // Range end (less or equal), range start (greater or equal), the collated name segment with the
+  // collating-sequence flag; the filter last, the only one that ends the chain.
+  const int expected[5][3] = {{6, 1, 1}, {6 + 32, 11, 1}, {5, 1, 1}, {5 + 32, 11, 1}, {2, 2, 0}};
+  for (size_t i = 0; i < terms.size(); ++i) {
+    EXPECT_EQ(terms[i].comparison, expected[i][0]) << i;
+    EXPECT_EQ(terms[i].type, expected[i][1]) << i;
+    EXPECT_EQ(terms[i].connector, expected[i][2]) << i;
+  }
 }
 
 // ---- term encoding ------------------------------------------------------------------------------

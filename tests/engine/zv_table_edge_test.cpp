@@ -155,6 +155,9 @@ TEST_F(TableEdgeTest, ALockedRecordCannotBeWrittenOrDeleted) {
       EXPECT_NE(e.Message.find("Delete error 84 in table \""), std::string::npos) << e.Message;
     }
     EXPECT_FALSE(t.InDeleteProcess());
+    // The connection's lock test finds the table's file and current record.
+    TzvLockInformation info{};
+    EXPECT_TRUE(db_.RecordLocked(t, info, true));
     length = 0;
     other.CallPervasive(rmop::Close, pos, nullptr, length, key, 0);
   }

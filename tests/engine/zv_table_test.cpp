@@ -22,8 +22,9 @@ TEST_F(TableTest, OpensFromTheDefinitionAndReadsNoRecord) {
   EXPECT_EQ(t.IndexFieldNames(), "RecordId");
   EXPECT_TRUE(t.HasACS());
   EXPECT_EQ(F(t, "RecordId").DataType(), ftAutoInc);
-  // Record image + calculated area (TableIdField, Bookmark: flag and value each) + 7.
-  EXPECT_EQ(t.DatasetRecordBufferSize(), 40 + 10 + 7);
+  // Record image + calculated area (TableIdField, Bookmark and, as the first field is RecordId,
+  // the lookup field LineNextSeqNumber_: flag and value each) + 7.
+  EXPECT_EQ(t.DatasetRecordBufferSize(), 40 + 15 + 7);
   EXPECT_EQ(t.RecordCount(), 0);
   t.Close();
   EXPECT_FALSE(t.Active());
@@ -197,6 +198,14 @@ TEST_F(TableTest, FindkeyFindNearestAndLocate) {
   EXPECT_EQ(F(t, "RecordId").AsInteger(), 5);
   EXPECT_EQ(t.IndexNumber(), 0);
   EXPECT_FALSE(t.Locate("Amount", V{2.0}));
+  // A partial key: the missing segments take their lowest values.
+  t.SetIndexNumber(1);
+  EXPECT_FALSE(t.Findkey(V{20}));
+  t.FindNearest(V{20}, true);
+  EXPECT_EQ(F(t, "Name").AsString(), "Ásta");
+  t.FindNearest(V{20}, false);
+  EXPECT_EQ(F(t, "Name").AsString(), "Bára");
+  t.SetIndexNumber(0);
   EXPECT_EQ(t.IndexForFields("HeadId", false), 1);
   EXPECT_EQ(t.IndexForFields("HeadId", true), -1);
 }
@@ -380,6 +389,44 @@ TEST_F(TableTest, OpensByTableIdWithFieldsDeclaredInCode) {
   EXPECT_EQ(F(t, "TableName").AsString(), "SEVEN");
   EXPECT_EQ(t.FieldByNameZv("TableIdField")->AsInteger(), 12128);
   EXPECT_EQ(t.FieldByNameZv("Bookmark")->AsInteger(), TBookmarkTozvBookmark(t.GetBookmark()));
+}
+
+TEST_F(TableTest, SequenceValueWhereNoRecordIsFound) {
+  TzvTable& t = OpenTable();
+  AddLine(t, 7, 10, "x", 0);
+  AddLine(t, 9, 10, "x", 0);
+  int k = t.CreateIndex({"HeadId", "RecordId"}, true, -1, true, false, false, true);
+  t.SetSeqNumberIndexNumer(k);
+  EXPECT_FALSE(t.Findkey(V{10, 8}));
+  EXPECT_EQ(t.CurrSeqValue(), 7);
+  EXPECT_FALSE(t.Findkey(V{5, 1}));
+  EXPECT_EQ(t.CurrSeqValue(), 0);
+}
+
+TEST_F(TableTest, RefreshLeavesARecordThatLeftTheRange) {
+  TzvTable& t = OpenTable();
+  AddLine(t, 1, 10, "x", 0);
+  AddLine(t, 2, 20, "x", 0);
+  AddLine(t, 3, 20, "x", 0);
+  t.SetIndexNumber(1);
+  t.SetRange(V{20}, V{20});
+  t.First();
+  ASSERT_EQ(F(t, "RecordId").AsInteger(), 2);
+  TzvTable& other = OpenTable();
+  ASSERT_TRUE(other.Findkey(V{2}));
+  other.Edit();
+  F(other, "HeadId").SetAsInteger(30);
+  other.Post();
+  t.Refresh();
+  EXPECT_EQ(F(t, "RecordId").AsInteger(), 3);
+  // Without a range: a record deleted by another table gives way to the next one.
+  t.CancelRange();
+  t.SetIndexNumber(0);
+  t.First();
+  ASSERT_TRUE(other.Findkey(V{1}));
+  other.Delete();
+  t.Refresh();
+  EXPECT_EQ(F(t, "RecordId").AsInteger(), 2);
 }
 
 TEST_F(TableTest, RecordNumbersAndEstimates) {

@@ -1,14 +1,10 @@
 // Settings and shared tables on an installation made by the installation maker.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "engine/zv_field.h"
-#include "facade/default_database.h"
 #include "foundation/exception.h"
 #include "tables/ge/control_tables.h"
-#include "tables/installation_maker.h"
+#include "tests/facade/facade_fixture.h"
 #include "tables/system/company.h"
 #include "tables/system/control_values.h"
 #include "vocabulary/setting_keys.h"
@@ -17,40 +13,7 @@ namespace zv {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A connected facade on company VH of a fresh installation without demo rows.
-class FacadeSettings : public ::testing::Test {
-protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("zv_facade_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    MakeInstallation({dir_.string(), {{"VH", "Vélsmiðja Hafnar hf."}, {"FT", "Fiskverkun"}}, false, 1});
-    db_ = std::make_unique<TzvDefaultDatabase>();
-    db_->SetDirectory(dir_.string() + "/DATA/");
-    db_->SetTableDefPath(dir_.string() + "/ViewIni/Default");
-    db_->SetUserId("jon");
-    db_->SetCompany("VH");
-    db_->Open();
-  }
-  void TearDown() override {
-    db_.reset();
-    fs::remove_all(dir_);
-  }
-
-  // The first setting constant (from 1) that satisfies the test.
-  template <class P>
-  static int32_t FindIndex(P test) {
-    for (int32_t i = 1; i < 40000; ++i)
-      if (test(i)) return i;
-    ADD_FAILURE() << "no such setting";
-    return 0;
-  }
-
-  fs::path dir_;
-  std::unique_ptr<TzvDefaultDatabase> db_;
-};
+using FacadeSettings = FacadeFixture;
 
 TEST_F(FacadeSettings, CompanyNumbersReadDefaultsAndCacheThem) {
   const int32_t index = FindIndex([](int32_t i) {

@@ -21,7 +21,7 @@ const char* const kFiles[] = {"ONE.DAT", "TWO.DAT", "THREE.DAT"};
 
 // Runs transactions until killed: transaction t writes records t*10+1 .. t*10+n into every file
 // (n differs per file), and from the second on also updates one record of the first.
-[[noreturn]] void Committer(const std::string& dir, int firstTransaction) {
+[[noreturn]] void Committer(const std::string& dir, int firstTransaction, int readyPipe) {
   const Client c = MakeClient('C', 'R');
   Block blocks[3] = {};
   std::array<uint8_t, 256> key{};
@@ -32,6 +32,7 @@ const char* const kFiles[] = {"ONE.DAT", "TWO.DAT", "THREE.DAT"};
     uint32_t len = 0;
     if (BTRCALLID(kOpOpen, blocks[f].data(), nullptr, &len, key.data(), 255, 0, c.data()) != 0) _exit(3);
   }
+  (void)!write(readyPipe, "R", 1);  // the kill is timed from here, so it lands among commits
   for (int t = firstTransaction;; ++t) {
     uint8_t d[4] = {};
     uint32_t len = 4;
@@ -108,10 +109,16 @@ TEST_F(RecmanTest, RecmanCommitsOverThreeFilesSurviveKillsAtRandomPoints) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   int rounds = 0, highest = 0;
   for (; rounds < 250 && std::chrono::steady_clock::now() < until; ++rounds) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     pid_t committer = fork();
     ASSERT_GE(committer, 0);
-    if (committer == 0) Committer(dir_.string(), highest + 1 + rounds * 1000);
-    std::this_thread::sleep_for(std::chrono::microseconds(2000 + rng() % 30000));
+    if (committer == 0) Committer(dir_.string(), highest + 1 + rounds * 1000, ready[1]);
+    close(ready[1]);  // a committer that dies before it is ready ends the read
+    char r = 0;
+    (void)!read(ready[0], &r, 1);
+    close(ready[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(rng() % 40000));
     kill(committer, SIGKILL);
     int status = 0;
     waitpid(committer, &status, 0);

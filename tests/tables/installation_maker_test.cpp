@@ -15,6 +15,8 @@
 #include "engine/table_layout.h"
 #include "tables/ge/control_tables.h"
 #include "tables/system/company.h"
+#include "tables/system/users.h"
+#include "tables/ge/company_record.h"
 
 namespace zv {
 namespace {
@@ -44,7 +46,9 @@ std::string DemoContents(const std::string& dir) {
   db.SetTableDefPath(dir + "/ViewIni/Default/");
   db.SetCompany("FT");
   db.Open();
-  return Dump(*db.GetCompanyTable()) + Dump(*db.GetGeControlNumbersTable()) +
+  return Dump(*db.GetCompanyTable()) + Dump(*db.GetCompanyGroupHeadTable()) +
+         Dump(*db.GetCompanyGroupLineTable()) + Dump(*db.GetCompanyGroupLinkTable()) +
+         Dump(*db.GetUsersTable()) + Dump(*db.GetGeCompTable()) + Dump(*db.GetGeControlNumbersTable()) +
          Dump(*db.GetGeControlStringsTable()) + Dump(*db.GetGeNumbersTable());
 }
 
@@ -89,8 +93,11 @@ TEST(TablesInstallation, DemoDataDependsOnTheSeedAlone) {
   EXPECT_EQ(contents, DemoContents(b));
   EXPECT_NE(contents, DemoContents(c));
   EXPECT_NE(contents.find("GE-TRANS"), std::string::npos);
+  EXPECT_NE(contents.find("Samstæða"), std::string::npos);
+  EXPECT_NE(contents.find("Anna Sigurðardóttir"), std::string::npos);
 
-  // A second making over the same folder replaces what was there.
+
+  // A second making over the same folder replaces what was there .
   MakeInstallation({a, {}, true, 8});
   EXPECT_EQ(DemoContents(a), DemoContents(c));
 }

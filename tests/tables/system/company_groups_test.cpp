@@ -1,6 +1,6 @@
 // Company groups on an installation made by the installation maker: the facade's key look-ups,
 // stamps and cascades on them, and a group deleted with its companies and user links.
-#include "tables/system/company_groups.h"
+#include "tables/system/company.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

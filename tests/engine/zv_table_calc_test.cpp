@@ -1,0 +1,201 @@
+// Calculated and lookup fields of TzvTable computed per record: year-month texts of a date field,
+// running balances, lookup definitions and events, and the checks of field writes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/database.h"
+#include "engine/db_error.h"
+#include "engine/table_layout.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "foundation/date_time.h"
+#include "foundation/packed_dates.h"
+
+namespace zv::testing {
+namespace {
+
+// Bytes 34-37 hold NextSeq: where a document head keeps its next line number.
+constexpr TzvFieldDecl kEntryFields[] = {
+    {"RecordId", 1004, 4}, {"Name", 1018, 30}, {"NextSeq", 1004, 4},
+    {"Date", 1022, 4},     {"Amount", 1011, 8},
+};
+constexpr TzvKeySegmentDecl kEntryKeys[] = {{0, "RecordId", kdAutoInc}};
+const TzvTableLayout kEntries{"ZVENTRY", 0, "Færslur", 0, kEntryFields, 0, kEntryKeys};
+
+class CalcTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("zv_calc_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    db_.SetDirectory(dir_.string());
+    db_.SetTableDefPath(dir_.string());
+    db_.Open();
+    WriteLayoutDefFiles(kEntries, dir_.string() + "/");
+    CreateLayoutRecordFile(kEntries, (dir_ / "ZVENTRY.DAT").string(), db_, true);
+    t_ = std::make_unique<TzvTable>(&db_);
+    t_->SetTableName("ZVENTRY.DAT");
+    t_->SetDirectory(dir_.string());
+  }
+  void TearDown() override {
+    t_.reset();
+    db_.Close();
+    std::filesystem::remove_all(dir_);
+  }
+  TzvField& F(const char* name) { return *t_->FieldByNameZv(name); }
+  void Add(const char* name, uint32_t date, double amount, int nextSeq = 0) {
+    t_->Append();
+    F("Name").SetAsString(name);
+    F("Date").SetAsDate(date);
+    F("Amount").SetAsFloat(amount);
+    F("NextSeq").SetAsInteger(nextSeq);
+    t_->Post();
+  }
+
+  std::filesystem::path dir_;
+  TzvDatabase db_;
+  std::unique_ptr<TzvTable> t_;
+};
+
+TEST_F(CalcTest, YearMonthTextsAndRunningBalancesPerRecord) {
+  t_->YearMonthFields = true;
+  t_->UseBalanceFields = true;
+  t_->Open();
+  t_->EnableControls();
+  Add("a", PackDate(2024, 1, 10), 100);
+  Add("b", PackDate(2024, 1, 20), 50);
+  Add("c", PackDate(2024, 2, 3), 25);
+  Add("d", PackDate(2024, 3, 5), 0);
+  Add("e", 0, 0);
+  t_->SetADateField(&F("Date"));
+  EXPECT_TRUE(F("YearMonth").Visible());
+
+  struct Row {
+    const char* year;
+    const char* month;
+    const char* week;
+  };
+  const Row rows[] = {{"2024", "2024  1", "2024  2"}, {"2024", "2024  1", "2024  3"},
+                      {"2024", "2024  2", "2024  5"}, {"2024", "2024  3", "2024 10"},
+                      {"", "", ""}};
+  t_->First();
+  for (const Row& r : rows) {
+    EXPECT_EQ(F("YearYear").GetAsString(), r.year) << F("Name").GetAsString();
+    EXPECT_EQ(F("YearMonth").GetAsString(), r.month);
+    EXPECT_EQ(F("YearWeek").GetAsString(), r.week);
+    t_->Next();
+  }
+  t_->First();
+  EXPECT_EQ(F("ADate").GetAsDateTime(), EncodeDate(2024, 1, 10));
+
+  t_->BeginCalcBalance(&F("Amount"), &F("Date"), 1, 1000);
+  const double years[] = {1100, 1150, 1175}, months[] = {100, 150, 25};
+  t_->First();
+  for (int i = 0; i < 3; ++i, t_->Next()) {
+    EXPECT_EQ(F("Balanceyear").GetAsFloat(), years[i]) << i;
+    EXPECT_EQ(F("Balancemonth").GetAsFloat(), months[i]) << i;
+  }
+  // Reading a record again reuses its sums; after the calculation its texts are shown too.
+  t_->EndCalcBalance();
+  t_->First();
+  t_->Next();
+  EXPECT_EQ(F("Balanceyear").GetAsFloat(), 1150);
+  EXPECT_EQ(F("Bal_year").GetAsString(), "2024");
+  EXPECT_EQ(F("Bal_month").GetAsString(), "01");
+}
+
+TEST_F(CalcTest, LookupDefinitionsAndTheHeadSequenceLookup) {
+  EXPECT_EQ(t_->AddLookupField("Upper", "Hástafir", ftString, 31, nullptr, false, 0, 0), 0);
+  EXPECT_EQ(t_->AddLookupField("Upper", "x", ftString, 31, nullptr, false, 0, 0), 0);
+  EXPECT_EQ(t_->AddLookupField("upper", "x", ftString, 31, nullptr, false, 0, 0), 1);
+  EXPECT_EQ(t_->AddLookupField("Counter", "Teljari", ftAutoInc, 4, nullptr, true, 0, 0), 2);
+  int lookups = 0;
+  t_->OnLookupFields = [&](TzvTable& t) {
+    ++lookups;
+    t.FieldByNameZv("Upper")->SetAsString(t.FieldByNameZv("Name")->GetAsString() + "!");
+  };
+  t_->Open();
+  EXPECT_EQ(F("Counter").DataType(), ftInteger);
+  EXPECT_TRUE(F("Counter").ViewHidden());
+  EXPECT_EQ(F("Upper").DisplayLabel(), "Hástafir");
+  EXPECT_EQ(t_->LookupList().size(), 4u);  // with LineNextSeqNumber_, as the first field is RecordId
+  EXPECT_THROW(t_->AddLookupField("Late", "", ftInteger, 4, nullptr, false, 0, 0), EDatabaseError);
+
+  Add("a", 0, 0, 17);
+  t_->First();
+  EXPECT_EQ(F("LineNextSeqNumber_").GetAsInteger(), 17);
+  EXPECT_EQ(F("Upper").GetAsString(), "a!");
+
+  // An ordinary field change keeps the lookup values; a lookup-change field recomputes them.
+  t_->Edit();
+  int before = lookups;
+  F("Amount").SetAsFloat(3);
+  F("Name").SetAsString("b");
+  EXPECT_EQ(F("Upper").GetAsString(), "a!");
+  EXPECT_EQ(lookups, before);
+  F("Name").LookupChangeField = true;
+  F("Name").SetAsString("c");
+  EXPECT_EQ(F("Upper").GetAsString(), "c!");
+  EXPECT_GT(lookups, before);
+  t_->Cancel();
+}
+
+TEST_F(CalcTest, CalculatedValuesFlagsAndFieldWriteChecks) {
+  t_->Open();
+  Add("Jón", 0, 0);
+  t_->First();
+  // A cleared calculated value reads as zero, not as no value.
+  t_->DoCalculateFields();
+  EXPECT_FALSE(F("LineNextSeqNumber_").GetIsNull());
+  EXPECT_EQ(F("Bookmark").GetAsInteger(), t_->ActiveRecordPosition());
+
+  // A data field written while calculating.
+  t_->OnCalcAllFields = [&](TzvTable&) { F("Name").SetAsString("x"); };
+  try {
+    t_->DoCalculateFields();
+    FAIL() << "expected 10022";
+  } catch (EzvDatabaseError& e) {
+    // The field's accessor wraps the table's error (10030) and keeps its text.
+    EXPECT_NE(std::string(e.what()).find("10022"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("Field not editing \"Name\""), std::string::npos);
+  }
+  t_->OnCalcAllFields = nullptr;
+
+  // A read-only field accepts its own value (in any letter case) while editing, nothing else.
+  t_->Edit();
+  F("Name").SetSystemState(sfsReadOnly);
+  F("Name").SetAsString("jón");
+  try {
+    F("Name").SetAsString("Anna");
+    FAIL() << "expected 10023";
+  } catch (EzvDatabaseError& e) {
+    EXPECT_NE(std::string(e.what()).find("10023"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("Field read only \"Name\"\nNew value \"Anna\"\nOld value \"jón\""),
+              std::string::npos)
+        << e.what();
+  }
+  t_->Cancel();
+
+  // Field-change notification, not repeated while one is being handled.
+  int changes = 0;
+  t_->OnFieldChange = [&](TzvTable&, TzvField& f) {
+    ++changes;
+    if (f.FieldName() == "Amount") F("NextSeq").SetAsInteger(5);
+  };
+  F("Name").SetSystemState(0);
+  t_->Edit();
+  F("Amount").SetAsFloat(2);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(F("NextSeq").GetAsInteger(), 5);
+  t_->Cancel();
+}
+
+}  // namespace
+}  // namespace zv::testing

@@ -1,0 +1,89 @@
+// The open company's own record, any company's record and the company lookups.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/zv_field.h"
+#include "foundation/exception.h"
+#include "foundation/user_texts.h"
+#include "lookups/company_lookups.h"
+#include "tables/ge/company_record.h"
+#include "tables/system/users.h"
+#include "tests/facade/facade_fixture.h"
+
+namespace zv {
+namespace {
+
+using FacadeCompany = FacadeFixture;
+
+TEST_F(FacadeCompany, OwnRecordAndName) {
+  EXPECT_EQ(db_->CompanyName(), "Vélsmiðja Hafnar hf.");
+  GeCompanyObject& first = db_->CurrentGeCompanyObject();
+  EXPECT_EQ(first.CompanyId->AsString(), "VH");
+  EXPECT_EQ(db_->CurrentGeCompanyObject().Name->AsString(), "Vélsmiðja Hafnar hf.");
+
+  // A company without its own record raises the not-exists text.
+  auto ft = db_->Factory("FT", true);
+  _TTableGeComp* t = ft->GetGeCompTable();
+  t->First();
+  t->Delete();
+  try {
+    ft->CurrentGeCompanyObject();
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message, notexistsText("Fyrirtæki", "FT"));
+  }
+}
+
+TEST_F(FacadeCompany, AnyCompanysRecord) {
+  GeCompanyRec rec;
+  std::memset(rec.Bytes, 0xAB, sizeof rec.Bytes);
+  ASSERT_TRUE(db_->CompanyRecord("FT", rec));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(rec.Bytes + 102)), "FT");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(rec.Bytes + 111)), "Fiskverkun");
+  EXPECT_EQ(rec.Bytes[780], 0);
+
+  std::memset(rec.Bytes, 0xAB, sizeof rec.Bytes);
+  EXPECT_FALSE(db_->CompanyRecord("XX", rec));
+  for (uint8_t b : rec.Bytes) ASSERT_EQ(b, 0);
+  // Further databases never become the default.
+  EXPECT_EQ(DefaultDatabaseOrNull(), db_.get());
+}
+
+TEST_F(FacadeCompany, Lookups) {
+  EXPECT_TRUE(CompanyExists(*db_, "FT", true));
+  EXPECT_FALSE(CompanyExists(*db_, "", true));
+  EXPECT_FALSE(CompanyExists(*db_, "XX", false));
+  EXPECT_THROW(CompanyExists(*db_, "XX", true), Exception);
+  EXPECT_TRUE(GeCompanyExists(*db_, "VH", false));
+  EXPECT_FALSE(GeCompanyExists(*db_, "FT", false));  // FT's record is in FT's own folder
+}
+
+TEST_F(FacadeCompany, AdministratorRights) {
+  // The installation has the administrator's row; other users have none here.
+  struct Case {
+    const char* User;
+    bool Rights;
+  };
+  for (const Case& c : {Case{"admin", true}, Case{"ADMIN", true}, Case{"jon", false}}) {
+    db_->SetUserId(c.User);
+    EXPECT_EQ(db_->UserHasAdminRights(), c.Rights) << c.User;
+  }
+  // A user with service rights has administrator rights; the Users object goes back to the
+  // logged-on user after looking at another one.
+  _TTableUsers* users = db_->GetUsersTable();
+  users->Insert();
+  users->Obj().UserId->SetAsString("anna");
+  users->Obj().HasASPServiceRights->SetAsBoolean(true);
+  users->Post();
+  db_->SetUserId("jon");
+  EXPECT_TRUE(db_->UserHasASPServiceRights("anna"));
+  EXPECT_EQ(users->Obj().UserId->AsString(), "");  // jon has no row: an empty record
+  db_->SetUserId("anna");
+  EXPECT_TRUE(db_->UserHasAdminRights());
+  EXPECT_FALSE(db_->UserHasASPServiceRights("admin"));  // its row says no
+  EXPECT_EQ(users->Obj().UserId->AsString(), "anna");
+}
+
+}  // namespace
+}  // namespace zv
