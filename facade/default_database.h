@@ -307,15 +307,6 @@ public:
   // ==== end of number series, semaphores and the transaction lock
 
 protected:
-  // The company-wide transaction lock (transactions.cpp): a multiple-record lock on the company's
-  // control-number row "GE-TRANS" from the outermost start to its commit or rollback.
-  void myOnStartTransaction();
-  void myOnStartError();
-  void myOnRollbackTransaction();
-  void myOnCommitTransaction();
-  void ReleaseTransactionLock(const char* wrongCall);
-  int32_t fStransactionBookmark = 0;
-
   // Makes (on this database) and opens the object of a slot.
   template <class T>
   T* PrepareTableClass(std::unique_ptr<TzvTable>& slot);
