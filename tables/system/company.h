@@ -52,6 +52,10 @@ public:
   TzvTableClass TableClass() const override { return &k_TTableCompanyGroupLineClass; }
   // A line names an existing company not yet stored in the group.
   void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  // The calculated Name: the company's name.
+  void DoOnLookupfields() override;
 };
 
 // "COGRLINK": a user of a group (by the group's CompanyGroupId). Index 1 is (CompanyGroupId,
@@ -62,6 +66,10 @@ public:
   TzvTableClass TableClass() const override { return &k_TTableCompanyGroupLinkClass; }
   // A link names an existing user not yet stored for the group.
   void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  // The calculated Description (the group's) and Name (the user's, or "Notandi finnst ekki!").
+  void DoOnLookupfields() override;
 };
 
 // "COGRCODE": group codes of customers.
@@ -80,6 +88,10 @@ public:
   // A member company needs a new number, an existing main company and a labour union number of
   // its own.
   void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  // The calculated CompanyName: the main company's name.
+  void DoOnLookupfields() override;
 };
 
 }  // namespace zv
