@@ -221,7 +221,6 @@ public:
   TBeforePostErrorEvent OnBeforePostError;
   TRecordChangeEvent OnRecordChange;
   TzvTableEvent InternalBeforePost, InternalAfterPost, InternalAfterScroll, AfterPostDelete;
-  std::function<void(TzvTable&, bool isDelete)> OnExternalInsertEditDelete;
 
   // ---- the extended get (zv_table_extended_get.cpp)
   bool UsingExtOperation() const;
@@ -347,7 +346,8 @@ protected:
   virtual void DoCreateFields() {}
   virtual void DoCreateCalcFields() {}
   virtual void AfterCreateTableDefFile(TTableTabFiler& reader) { (void)reader; }
-  virtual void DoExternalDatabaseInsertEditDelete(bool isDelete);
+  // A table class that mirrors its writes to an outside system overrides this; nothing here.
+  virtual void DoExternalDatabaseInsertEditDelete(bool isDelete) { (void)isDelete; }
   virtual void DoFieldChange(TzvField& field) { (void)field; }
   virtual void CheckRequiredFields() {}
   // Clears the record header of a new record (zv_table_validate.cpp).

@@ -119,10 +119,6 @@ void TzvTable::InternalPost() {
   StateChanged();
 }
 
-void TzvTable::DoExternalDatabaseInsertEditDelete(bool isDelete) {
-  if (OnExternalInsertEditDelete) OnExternalInsertEditDelete(*this, isDelete);
-}
-
 std::string TzvTable::MakeDupStr() {
   TzvDuplicateconflictInformation info = DuplicateconflictInformation();
   if (info.DuplicateRecordAddress.RecPtr == 0) return {};
