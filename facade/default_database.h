@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,6 +36,13 @@ class _TTableGeNumbers;
 class _TTableGeUsersControlValues;
 class _TTableUsers;
 
+// The lock display of the company-wide transaction lock: while another connection holds the lock,
+// called with the waiting database and a text naming the holder; once the lock is taken (or the
+// wait fails), called with none and an empty text. Process-wide; nothing in the system sets it,
+// an interactive host may. Without it a logged-on database waits for the lock.
+using TTransactionLockShower = std::function<void(class TzvDefaultDatabase* sender, const std::string& text)>;
+extern TTransactionLockShower TransactionLockShower;
+
 // One facade. Owned by its creator; used on the thread that created it. The shared table objects
 // it hands out belong to it and live until it is freed. Not copyable.
 class TzvDefaultDatabase : public TzvDatabase {
@@ -51,6 +59,18 @@ public:
   // administrator while the installation is in maintenance mode (installation value 24955 is 1),
   // raises "Kerfið er í viðhaldsham. Reyndu aftur síðar." once the connection is made.
   void SetConnected(bool value) override;
+
+  // Logs on: unless already connected with these folders, user, company and country code
+  // (compared without regard to case), disconnects, takes them, connects (the maintenance check
+  // of SetConnected), reopens the registered tables and empties the settings caches; then, for a
+  // company whose setting 24949 is 0, installs the company-wide transaction lock, else removes
+  // it. Always sets the user language and the validation handler and forgets the local currency.
+  void LogOn(const std::string& tableDefPath, const std::string& directory, const std::string& user,
+             const std::string& company, const std::string& countryDependentCode,
+             const std::string& userLanguage,
+             std::function<void(TDataSet*, const std::vector<std::string>&)> showValidateErrorEvent);
+  // Whether this database's transactions take the company-wide lock (set by LogOn).
+  bool UsesTransactionLock() const { return static_cast<bool>(OnStartTransaction); }
 
   // True when the user (the logged-on user when empty) is the built-in administrator "admin",
   // compared without regard to case. Reads no table.
@@ -203,7 +223,99 @@ public:
   bool fUseZvUserIDRestriction = false;
   bool fUseCompanyRestriction = false;
 
+  // ==== Number series, semaphores and the company-wide transaction lock (number_series.cpp,
+  // semaphores.cpp, transaction_lock.cpp). Series indexes are the vocabulary's number-series
+  // constants; semaphore and lock rows are company control-number rows.
+
+  // The next number of the series with this key text: its row is locked (waiting), re-read,
+  // increased and written; a missing row is made with the number 1. A lock conflict (status 84)
+  // is tried again up to five times; then, and on any other failure, the engine's error is raised
+  // with the pending change cancelled and the lock released.
+  int32_t GetNextGeNumbersByKey(const std::string& key, const std::string& comment);
+  int32_t GetNextGeNumbers(int32_t index);
+  int32_t NextARBSSNumber();
+  int32_t NextARGiroNumber();
+  // The series' current number, 0 without a row; locks and writes nothing.
+  int32_t GetGeNumbers(int32_t index);
+  // Sets the series to value (an existing row under a waiting lock; a missing row is inserted).
+  void SetGeNumbers(int32_t index, int32_t value);
+  // Locks the series' row (made when missing) for a multi-step job; lockBookmark gets the lock's
+  // position (0 until it is taken). Without wait a row another user holds raises the
+  // locked-record message. Raises "Finn ekki %s til færslulæsingar." when no row can be made.
+  void LockGeNumbersRecord(bool wait, int32_t geNumber, int32_t& lockBookmark);
+  // Releases a lock of LockGeNumbersRecord; 0 does nothing.
+  void UnLockGeNumbersRecord(int32_t lockBookmark);
+  // Application numbers, by fund when company setting 24768 is on.
+  int32_t GetNextApplicationNumber(const std::string& fundCode);
+  int32_t GetCurrentApplicationNumber(const std::string& fundCode);
+  void PutCurrentApplicationNumber(const std::string& fundCode, int32_t number);
+  // Text numbers kept in control strings: the stored text with its number tail counted up (10
+  // characters at most), written back under a waiting lock with doUpdate; "" without a row.
+  std::string NextSpecialVoucherNumber(int32_t ctrlString, bool doUpdate);
+  // Counts the stored text back by one when it still equals voucher (without regard to case).
+  void RestoreSpecialVoucherNumber(int32_t ctrlString, const std::string& voucher);
+  std::string GetNextGLWebServiceVoucher();
+  // The next customer number (12 characters at most), written back under a waiting lock.
+  std::string GetNextArCustomerNumber();
+
+  // Whether another user holds a lock on the table's current record (with excludeSelf the locks
+  // of this connection do not count). Locked and raiseException: raises the locked-record
+  // message with the holder's description.
+  bool isRecordLocked(TzvTable& table, bool raiseException, bool excludeSelf);
+  // The row of number series geNumber is locked by anyone but a fresh client; false without row.
+  bool isRecordLocked(int32_t geNumber, bool raiseException);
+  // The record of the class with this RecordId; a missing record raises with raiseException and
+  // counts as locked otherwise.
+  bool isRecordLocked(TzvTableClass tableClass, int32_t recordId, bool raiseException);
+
+  // Cross-process semaphores: no-wait multiple-record locks on dedicated control-number rows,
+  // held by this connection until released or closed. "On" answers true when this database
+  // now holds the lock; "InProcess" whether another user holds it.
+  bool SOAutoAllocationSemaphoreOn(int32_t actionIfFail);
+  bool SOAutoAllocationSemaphoreInProcess(int32_t actionIfFail);
+  void SOAutoAllocationSemaphoreOnOff();
+  std::string SOAutoAllocationSemaphoreFailMessage(int32_t actionIfFailMessageId,
+                                                   const std::string& detailFailText);
+  bool UnimazeRetreiveSemaphoreOn();
+  bool UnimazeRetreiveSemaphoreInProcess();
+  void UnimazeRetreiveSemaphoreOff();
+  bool InsertFromUBLSemaphoreOn();
+  bool InsertFromUBLSemaphoreInProcess();
+  void InsertFromUBLSemaphoreOff();
+  bool DbSemaphoreOn(int32_t theSemaphoreConstantKey, int32_t& theSemaphoreBookmark);
+  bool DbSemaphoreInProcess(int32_t theSemaphoreConstantKey);
+  void DbSemaphoreOff(int32_t& theSemaphoreBookmark);
+
+  // The transaction hooks of the company-wide lock: the outermost start locks the company's
+  // "GE-TRANS" control-number row (waiting, or retried while the lock display is set); the
+  // others release it. Each raises "Wrong call to ..." when called out of order.
+  void myOnStartTransaction(TzvDatabase& sender);
+  void myOnStartError(TzvDatabase& sender);
+  void myOnRollbackTransaction(TzvDatabase& sender);
+  void myOnCommitTransaction(TzvDatabase& sender);
+  // Installs the four hooks when the database has a company whose setting 24949 is 0, and
+  // removes them otherwise (the step of logging on that decides the company-wide lock).
+  void SetTransactionLockHooks();
+
+  int32_t fStransactionBookmark = 0;
+  int32_t fSOAutoAllocationBookmark = 0;
+  int32_t fUnimazeRetreiveSemaphoreBookmark = 0;
+  int32_t fInsertFromUBLSemaphoreBookmark = 0;
+  // Series rows this database holds through LockGeNumbersRecord: a draw on one of them inside
+  // the caller's multi-step job must leave that lock in place.
+  std::vector<int32_t> fHeldGeNumbersLocks;
+  // ==== end of number series, semaphores and the transaction lock
+
 protected:
+  // The company-wide transaction lock (transactions.cpp): a multiple-record lock on the company's
+  // control-number row "GE-TRANS" from the outermost start to its commit or rollback.
+  void myOnStartTransaction();
+  void myOnStartError();
+  void myOnRollbackTransaction();
+  void myOnCommitTransaction();
+  void ReleaseTransactionLock(const char* wrongCall);
+  int32_t fStransactionBookmark = 0;
+
   // Makes (on this database) and opens the object of a slot.
   template <class T>
   T* PrepareTableClass(std::unique_ptr<TzvTable>& slot);
