@@ -63,6 +63,9 @@ int AfterRecordModified(TzvTable& table) {
   return -1;
 }
 
+constexpr double kUnixEpochDateTime = 25569.0;  // 1 January 1970
+constexpr double kMsPerDay = 86400000.0;
+
 bool IsAutoIncField(TzvField& f) { return f.IsAutoInc || f.DataType() == ftAutoInc; }
 
 std::string JsonText(const nlohmann::json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
@@ -186,7 +189,9 @@ void TzvTable::AssignFields(const nlohmann::json& jsonObj) {
       case AssignGroup::PackedTime:
       case AssignGroup::DateTime: {
         int64_t ms = v.is_number() ? v.get<int64_t>() : StrToInt64(JsonText(v));
-        f->SetAsDateTime(JsMillisecsToDateTime(static_cast<uint64_t>(ms < 0 ? 0 : ms)));
+        // Moments before 1970 count back from it rather than being lost.
+        f->SetAsDateTime(ms >= 0 ? JsMillisecsToDateTime(static_cast<uint64_t>(ms))
+                                 : kUnixEpochDateTime + static_cast<double>(ms) / kMsPerDay);
         break;
       }
       case AssignGroup::Boolean: f->SetAsBoolean(v.is_boolean() && v.get<bool>()); break;

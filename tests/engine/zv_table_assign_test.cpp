@@ -98,8 +98,9 @@ TEST_F(AssignTest, JsonObjectsReadIntoARecordQuietly) {
   EXPECT_EQ(F(t, "Day").AsDate(), PackDate(2024, 3, 5));
   EXPECT_TRUE(F(t, "Active").GetAsBoolean());
   EXPECT_EQ(F(t, "Address").GetAsString(), "7");
-  t.AssignFields(nlohmann::json::parse(R"({"Active": "true"})"));  // only JSON true is true
-  EXPECT_FALSE(F(t, "Active").GetAsBoolean());
+  t.AssignFields(nlohmann::json::parse(R"({"Active": "true", "Day": -86400000})"));
+  EXPECT_FALSE(F(t, "Active").GetAsBoolean());  // only JSON true is true
+  EXPECT_EQ(F(t, "Day").AsDate(), PackDate(1969, 12, 31));
   t.Post();
 
   t.Edit();
