@@ -632,6 +632,17 @@ public:
   int32_t InsertFieldsValues(TzvFieldList& toObject, bool postIt);
   int32_t EditFieldsValues(TzvFieldList& toObject, bool postIt);
 
+  // Prepares value lines: the columns named in `fieldList`, separated by the locale's list
+  // separator ("-NEW" marks a column written to new records only, INDEXNUMBER=n chooses the index
+  // to find lines by, a last DO_DELETE_RECORD makes lines delete their record). Raises
+  // zv::Exception for INDEXNUMBER= without a number or DO_DELETE_RECORD before the end, and with
+  // fieldExistsError the missing-field error (10030) for an unknown name.
+  void ActivateFields(const std::string& fieldList, int indexNumber, bool fieldExistsError);
+  // Writes one line of values (in the columns' order): found by the current index's key, the
+  // record is edited (only with doEdit; false otherwise) or deleted; not found, it is inserted
+  // (false for a delete line). Any failure cancels and goes on to the caller.
+  bool InsertEditFieldsValues(const std::string& valueList, bool doEdit);
+
   using TzvTableFieldEvent = std::function<void(TzvTable&, TzvField&)>;
   TzvTableFieldEvent OnCalcField, OnFieldChange;
   TzvTableEvent OnCalcAllFields, OnLookupFields;
@@ -735,6 +746,10 @@ private:
   TzvField* fLineFixedSeqNumberField = nullptr;
   TzvField* fCalcEventField = nullptr;
   int32_t flockDCECount = 0;
+  std::vector<TzvField*> fSemiCommaFieldList;
+  std::unique_ptr<std::vector<TzvField*>> fSemiCommaNewFieldList;
+  bool fSemiCommaFieldListDelete = false;
+  void AssignValueLine(const std::string& valueList, const std::vector<TzvField*>& columns);
   bool fSafeFieldChangeStatus = false;  // the field of the field change being handled, if any
   // ==== end of the stamps/validation/calculation/assignment block
 };

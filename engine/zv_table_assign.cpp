@@ -14,7 +14,9 @@
 #include "foundation/convert.h"
 #include "foundation/exception.h"
 #include "foundation/packed_dates.h"
+#include "foundation/locale_manager.h"
 #include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
 
 namespace zv {
 
@@ -105,13 +107,13 @@ void AssignFieldsValues(TzvFieldList& from, TzvFieldList& to) {
 void AssignFieldsValues(TzvTable& from, TzvTable& to, int32_t fromFieldNumber,
                         const std::string& exclusions) {
   if (fromFieldNumber == -1) fromFieldNumber = std::max(0, AfterRecordModified(from));
-  const std::string excluded = UppercaseString(exclusions) + ";";
+  const std::string excluded = ISLUppercaseString(exclusions) + ";";
   QuietFieldChanges quiet(to);
   TzvFieldList& src = from.zvFieldList();
   TzvFieldList& dst = to.zvFieldList();
   for (int i = fromFieldNumber; i < dst.Count() && i < src.Count(); ++i) {
     TzvField* target = dst.Fields(i);
-    if (!exclusions.empty() && excluded.find(UppercaseString(target->FieldName()) + ";") != std::string::npos)
+    if (!exclusions.empty() && excluded.find(ISLUppercaseString(target->FieldName()) + ";") != std::string::npos)
       continue;
     target->SetRawValue(src.Fields(i)->GetRawValue());
   }
@@ -302,6 +304,110 @@ int32_t TzvTable::EditFieldsValues(TzvFieldList& toObject, bool postIt) {
   if (!postIt) return 0;
   Post();
   return PostedId(*this);
+}
+
+}  // namespace zv
+
+// ---- value lines
+
+namespace zv {
+
+namespace {
+
+std::vector<std::string> SplitAtSeparator(const std::string& text, char separator) {
+  std::vector<std::string> items;
+  std::string rest = text + separator;
+  size_t start = 0;
+  while (start < rest.size()) {
+    size_t end = rest.find(separator, start);
+    items.push_back(rest.substr(start, end - start));
+    start = end + 1;
+  }
+  return items;
+}
+
+std::string TrimBlanks(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return {};
+  size_t e = s.find_last_not_of(" \t\r\n");
+  return s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+void TzvTable::ActivateFields(const std::string& fieldList, int indexNumber, bool fieldExistsError) {
+  SetIndexNumber(indexNumber);
+  fSemiCommaNewFieldList.reset();
+  fSemiCommaFieldList.clear();
+  fSemiCommaFieldListDelete = false;
+  const char separator = ThezvLocaleManager().zvListSeparator();
+  std::vector<std::string> items = SplitAtSeparator(fieldList, separator);
+  for (size_t i = 0; i < items.size(); ++i) {
+    std::string item = items[i];
+    const size_t newMark = ISLUppercaseString(item).find("-NEW");
+    const bool markedNew = newMark != std::string::npos && newMark > 0;
+    if (markedNew) item = item.substr(0, newMark);
+    if (!item.empty() && item.front() == '"') item.erase(0, 1);
+    if (!item.empty() && item.back() == '"') item.pop_back();
+    if (ISLUppercaseString(item).rfind("INDEXNUMBER=", 0) == 0) {
+      int32_t n;
+      if (!TryStrToInt(item.substr(12), n)) throw Exception("Á eftir INDEXNUMBER= verður að koma tala");
+      SetIndexNumber(n);
+      continue;
+    }
+    if (StringMin(item, "DO_DELETE_RECORD") == 0) {
+      fSemiCommaFieldListDelete = true;
+      for (size_t j = i + 1; j < items.size(); ++j)
+        if (!items[j].empty())
+          throw Exception(zvFormatString("DO_DELETE_RECORD verður að koma fyrir aftast.", {}, 3027011));
+      break;
+    }
+    if ((markedNew || fSemiCommaNewFieldList) && !fSemiCommaNewFieldList)
+      fSemiCommaNewFieldList = std::make_unique<std::vector<TzvField*>>(fSemiCommaFieldList.size(), nullptr);
+    // An empty item keeps its place in the line as a column without a field.
+    TzvField* f = nullptr;
+    if (!item.empty())
+      f = fieldExistsError ? fInternalFieldList.FieldByName(item, true) : fInternalFieldList.FindField(item);
+    fSemiCommaFieldList.push_back(f);
+    if (fSemiCommaNewFieldList) fSemiCommaNewFieldList->push_back(markedNew ? f : nullptr);
+  }
+}
+
+void TzvTable::AssignValueLine(const std::string& valueList, const std::vector<TzvField*>& columns) {
+  QuietFieldChanges quiet(*this);
+  std::vector<std::string> values = SplitAtSeparator(valueList, ThezvLocaleManager().zvListSeparator());
+  for (size_t i = 0; i < values.size() && i < columns.size(); ++i)
+    if (columns[i]) columns[i]->SetAsString(TrimBlanks(values[i]));
+}
+
+bool TzvTable::InsertEditFieldsValues(const std::string& valueList, bool doEdit) {
+  try {
+    Insert();
+    AssignValueLine(valueList, fSemiCommaFieldList);
+    std::vector<Variant> keyValues;
+    TzvFieldList& key = GetIndexFieldsList(fIndexNumber);
+    for (int i = 0; i < key.Count(); ++i) keyValues.emplace_back(key.Fields(i)->GetAsString());
+    Cancel();
+    if (DoFindKey(keyValues, false)) {
+      if (fSemiCommaFieldListDelete) {
+        Delete();
+        return true;
+      }
+      if (!doEdit) return false;
+      Edit();
+    } else {
+      if (fSemiCommaFieldListDelete) return false;
+      Insert();
+    }
+    AssignValueLine(valueList, fSemiCommaFieldList);
+    if (fSemiCommaNewFieldList) AssignValueLine(valueList, *fSemiCommaNewFieldList);
+    if (State() == dsInsert) ClearFixedFieldsBeforeInsert(false);
+    Post();
+  } catch (...) {
+    Cancel();
+    throw;
+  }
+  return true;
 }
 
 }  // namespace zv

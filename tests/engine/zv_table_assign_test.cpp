@@ -18,6 +18,7 @@
 #include "engine/zv_table.h"
 #include "engine/zv_table_assign.h"
 #include "foundation/date_time.h"
+#include "foundation/locale_manager.h"
 #include "foundation/packed_dates.h"
 
 namespace zv::testing {
@@ -230,6 +231,41 @@ TEST_F(AssignTest, NestedDataChangeLocks) {
   EXPECT_EQ(F(t, "Amount").GetAsFloat(), 5);
   EXPECT_EQ(changes, 0);
   t.Cancel();
+}
+
+TEST_F(AssignTest, ValueLinesInsertEditOrDeleteByTheIndexKey) {
+  const std::string sep(1, ThezvLocaleManager().zvListSeparator());
+  auto line = [&](std::initializer_list<const char*> items) {
+    std::string s;
+    for (const char* i : items) s += (s.empty() && i == *items.begin() ? "" : sep) + std::string(i);
+    return s;
+  };
+  TzvTable& t = Open(kPlain);
+  t.ActivateFields(line({"Name", "\"Amount\"-NEW", "INDEXNUMBER=0"}), 0, true);
+  EXPECT_TRUE(t.InsertEditFieldsValues(line({" Anna ", "5"}), true));
+  EXPECT_FALSE(t.InsertEditFieldsValues(line({"Anna", "7"}), false));
+  t.First();
+  EXPECT_EQ(F(t, "Name").GetAsString(), "Anna");
+  EXPECT_EQ(F(t, "Amount").GetAsFloat(), 5);
+  EXPECT_TRUE(t.InsertEditFieldsValues(line({"Anna", "7"}), true));
+  EXPECT_TRUE(t.InsertEditFieldsValues(line({"Bjarni", "1"}), false));
+  EXPECT_EQ(t.RecordCount(), 2);
+  t.First();
+  EXPECT_EQ(F(t, "Amount").GetAsFloat(), 7);
+  EXPECT_THROW(t.InsertEditFieldsValues(line({"Anna", "ekki tala"}), true), std::exception);
+  EXPECT_EQ(t.State(), dsBrowse);
+
+  t.ActivateFields(line({"Name", "DO_DELETE_RECORD"}), 0, true);
+  EXPECT_TRUE(t.InsertEditFieldsValues("Anna", true));
+  EXPECT_FALSE(t.InsertEditFieldsValues("Gunna", true));
+  EXPECT_EQ(t.RecordCount(), 1);
+
+  EXPECT_THROW(t.ActivateFields(line({"DO_DELETE_RECORD", "Name"}), 0, true), Exception);
+  EXPECT_THROW(t.ActivateFields(line({"INDEXNUMBER=x"}), 0, true), Exception);
+  EXPECT_THROW(t.ActivateFields(line({"NoSuchField"}), 0, true), EzvDatabaseError);
+  t.ActivateFields(line({"NoSuchField", "Name", "Amount"}), 0, false);  // an empty column
+  EXPECT_TRUE(t.InsertEditFieldsValues(line({"x", "Dóra", "3"}), true));
+  EXPECT_EQ(t.RecordCount(), 2);
 }
 
 }  // namespace
