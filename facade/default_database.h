@@ -34,6 +34,17 @@ struct GeCompanyRec;
 class _TTableGeControlStrings;
 class _TTableGeNumbers;
 class _TTableGeUsersControlValues;
+// ==== memos, file links, stored files and pictures
+class _TTableGEMemo;
+class _TTableGeFileLink;
+class _TTableGeFilePath;
+class _TTableGeFileData;
+class _TTableGeImageLink;
+class _TTableGeActivityLink;
+class TGeFileLinkItem;
+class TGeFileLinkList;
+class TGeImLinkList;
+// ==== end of memos, file links, stored files and pictures
 class _TTableUsers;
 
 // The lock display of the company-wide transaction lock: while another connection holds the lock,
@@ -202,6 +213,116 @@ public:
   // database for that company, freed again however this ends.
   bool CompanyRecord(const std::string& number, GeCompanyRec& record);
 
+  // ==== memos, file links, stored files and pictures (memo_services.cpp, file_links.cpp,
+  // blob_services.cpp, picture_services.cpp). A database argument that is null or this database
+  // means this database's shared table objects; any other database gets private table objects
+  // for the call, freed again however the call ends.
+
+  _TTableGEMemo* GetGeMemoTable();
+  _TTableGeFileLink* GetGeFileLinkTable();
+  _TTableGeFilePath* GetGeFilePathTable();
+  _TTableGeFileData* GetGeFileDataTable();
+  _TTableGeImageLink* GetGeImageLinkTable();
+  _TTableGeActivityLink* GetGeActivityLinkTable();
+
+  // Memo pages of any record, keyed by the owner's table id and RecordId, a sub-key and a page.
+  // Writes one page: a text that is empty after its leading blanks and control characters
+  // deletes the page; otherwise the page gets the text with a carriage return and line feed
+  // appended unless it ends in a line feed (the line end is left off when it would not fit the
+  // page). No transaction of its own. Raises zv::Exception when the text does not fit one page
+  // (2000 bytes as stored), and the table's errors.
+  void InsertUpdateGeMemo(int32_t tableId, int32_t tableRecordId, int32_t miscId, int32_t pageId,
+                          const std::string& memoText, const std::string& memoName,
+                          int32_t action, TzvDatabase* yourDatabase = nullptr);
+  void InsertUpdateGeMemo(int32_t tableId, int32_t tableRecordId, int32_t miscId, int32_t pageId,
+                          const std::string& memoText, int32_t action,
+                          TzvDatabase* yourDatabase = nullptr);
+  // The page's text; empty when there is no such page.
+  std::string GetGeMemo(int32_t tableId, int32_t tableRecordId, int32_t miscId, int32_t pageId);
+  // The same with the page's name (both empty when there is no such page).
+  std::string GetGeMemo(int32_t tableId, int32_t tableRecordId, int32_t miscId, int32_t pageId,
+                        std::string& memoName);
+  // With pageId 0 or more the page's text when its Action is `action`; with pageId below 0 the
+  // texts of every page of the sub-key with that Action, in page order, joined by two line feeds.
+  std::string GetGeMemo(int32_t tableId, int32_t tableRecordId, int32_t miscId,
+                        int32_t pageId, int32_t action);
+  bool HasGeMemo(int32_t tableId, int32_t tableRecordId, int32_t miscId, int32_t pageId);
+  std::string GeMemoPageName(int32_t tableId, int32_t tableRecordId, int32_t miscId,
+                             int32_t pageId);
+  int32_t GeMemoCount(int32_t tableId, int32_t tableRecordId, int32_t miscId);
+  // The texts of pages 0 to GeMemoCount - 1 joined without separator.
+  std::string LoadGeMemo(int32_t tableId, int32_t recordId, int32_t miscId);
+  // The highest PageId of the sub-key, 0 without pages.
+  int32_t GetLastPageID(int32_t tableId, int32_t tableRecordId, int32_t miscId);
+  // Deletes pages in a transaction on the database: miscId -1 every page of the owner, pageId -1
+  // every page of the sub-key, else the one page. An error rolls back and is raised again.
+  void DeleteGeMemo(int32_t tableId, int32_t tableRecordId, TzvDatabase* yourDatabase = nullptr,
+                    int32_t miscId = -1, int32_t pageId = -1);
+  // Copies pages from one owner to another (null databases mean zv_db). pageIdFrom -1 copies
+  // every page of the source (of its sub-key unless miscIdFrom is -1; miscIdTo -1 keeps each
+  // page's sub-key), combining with a target page's old text when combineTexts; otherwise the
+  // one page replaces the target page. No transaction of its own.
+  void CopyGeMemo(int32_t tableIdFrom, int32_t tableRecordIdFrom, int32_t miscIdFrom,
+                  int32_t pageIdFrom, int32_t tableIdTo, int32_t tableRecordIdTo, int32_t miscIdTo,
+                  TzvDatabase* yourDatabaseFrom, TzvDatabase* yourDatabaseTo,
+                  const std::string& memoNameTo, bool combineTexts);
+  // The next memo unique number of the company (control number 25088), advanced under a waiting
+  // record lock; a company without the row starts from its memo table's highest number plus 1.
+  int32_t GetNextMemoUniqueID();
+
+  // File links. The link's RecordId, or -1 when filePath is empty or not an existing folder;
+  // linking the same file again answers the first link. One transaction; errors roll back.
+  int32_t CreateGeFileLink(const std::string& fileName, const std::string& filePath,
+                           int32_t tabelID, int32_t tableRecordID);
+  // Links a web address kept in stored-text pieces of 2000 characters; -1 for an empty address.
+  int32_t CreateGeFileLinkUrl(const std::string& urlName, const std::string& theUrl,
+                              int32_t tabelID, int32_t tableRecordID, int32_t miscID);
+  // Deletes links with their stored text: miscId -1 every link of the record, fileId -1 every
+  // link of the sub-key, else one link. One transaction; errors roll back.
+  void DeleteGeFileLink(int32_t tableId, int32_t tableRecordId, TzvDatabase* yourDatabase = nullptr,
+                        int32_t miscId = -1, int32_t fileId = -1);
+  // Fills the list (emptied first) with the links of the sub-key; nothing for a null list.
+  void LoadFileLink(int32_t tableId, int32_t tableRecordId, int32_t miscId,
+                    TGeFileLinkList* fileList);
+  // The stored text of a link, its pieces joined in sequence order.
+  std::string LoadFileLinkData(int32_t fileLinkID);
+  // Writes the items of the list (new ones get the next free FileId); nothing for a null list.
+  void SaveFileLink(TGeFileLinkList* fileList);
+  void DeleteFileLink(const TGeFileLinkItem& fileLinkItem);
+  // The stored names of every link of the record joined by ";" (names with blanks, control
+  // characters, quote marks or ";" in double quotes); includePaths has no effect.
+  std::string GetAllAttachmentNames(int32_t tableID, int32_t tableRecordID, bool includePaths);
+  // Deletes CRM activity links of a linked record (of one activity unless activityID is -1).
+  void DeleteGeActivityLink(int32_t activityLinkType, const std::string& linkNumber,
+                            TzvDatabase* yourDatabase = nullptr, int32_t activityID = -1);
+
+  // Stored files of a record in the company memo documents under (file name, record id, table
+  // id). AddBlobToRecord frees the caller's stream and clears it, also on error.
+  void AddBlobToRecord(int32_t tableID, int32_t tableRecordID,
+                       std::unique_ptr<std::string>& fileStream, const std::string& fileName);
+  // Raises "Blob not found" when there is no such file.
+  void GetBlobFromRecord(int32_t tableID, int32_t tableRecordID, const std::string& fileName,
+                         std::string& fileStream, std::string& fileType);
+
+  // Pictures of a record (image links resolved against the picture folders).
+  std::unique_ptr<TGeImLinkList> GetAllLinkedImages(int32_t tableID, int32_t tableRecordID);
+  std::string GetPicturePath(int32_t tableID, int32_t tableRecordID);
+  void SavePictureToTable(int32_t tableID, int32_t tableRecordID, const std::string& path,
+                          const std::string& pictureName);
+  void AddPictureToRecord(int32_t tableID, int32_t tableRecordID, const std::string& path,
+                          const std::string& pictureName);
+  void DeleteImage(int32_t theTableId, int32_t theRecordId, bool deleteAllImages, int32_t theType,
+                   int32_t seqNumber);
+  void AddINItemImageSubFolderToImagePath(const std::string& theKey,
+                                          std::string& theFullImagePath,
+                                          std::string& theSubFolder);
+  std::string InItemBasicBrowseImagePathOk(const std::string& theSelectedFileNameWithPath,
+                                           const std::string& theOriginalINDefaultBrowseImagePath,
+                                           const std::string& theSubFolder);
+  // Gives the current company an empty record file of the table from the installation's
+  // empty-database folder; a failure shows the error box and aborts silently (EAbort).
+  void AddFile(int32_t tableId);
+  // ==== end of memos, file links, stored files and pictures
   // The locale manager's system country, and whether it is Iceland.
   TzvSupportedCountries SystemCountry() const;
   bool SystemCountryIsIceLand() const { return SystemCountry() == _scIceland; }
@@ -307,15 +428,6 @@ public:
   // ==== end of number series, semaphores and the transaction lock
 
 protected:
-  // The company-wide transaction lock (transactions.cpp): a multiple-record lock on the company's
-  // control-number row "GE-TRANS" from the outermost start to its commit or rollback.
-  void myOnStartTransaction();
-  void myOnStartError();
-  void myOnRollbackTransaction();
-  void myOnCommitTransaction();
-  void ReleaseTransactionLock(const char* wrongCall);
-  int32_t fStransactionBookmark = 0;
-
   // Makes (on this database) and opens the object of a slot.
   template <class T>
   T* PrepareTableClass(std::unique_ptr<TzvTable>& slot);
@@ -337,6 +449,16 @@ protected:
   std::unique_ptr<TzvTable> fGeControlStringsTable;
   std::unique_ptr<TzvTable> fGeNumbersTable;
   std::unique_ptr<TzvTable> fGeUsersControlValuesTable;
+  // ==== memos, file links, stored files and pictures
+  std::unique_ptr<TzvTable> fGeMemoTable;
+  std::unique_ptr<TzvTable> fGeFileLinkTable;
+  std::unique_ptr<TzvTable> fGeFilePathTable;
+  std::unique_ptr<TzvTable> fGeFileDataTable;
+  std::unique_ptr<TzvTable> fGeImageLinkTable;
+  std::unique_ptr<TzvTable> fGeActivityLinkTable;
+  // The picture folder of a record's table, with the item's own sub-folder for items.
+  std::string PictureFolder(int32_t tableID, int32_t tableRecordID);
+  // ==== end of memos, file links, stored files and pictures
   std::unique_ptr<TzvTable> fUsersTable;
   std::map<TzvTableClass, std::unique_ptr<TzvTable>> fTablesClassMap;
   std::vector<std::unique_ptr<TzvTable>> fInstances;

@@ -2,8 +2,6 @@
 // transaction of a logged-on database holds a record lock on the company's "GE-TRANS"
 // control-number row from its start to its end, so that only one process at a time runs a
 // transaction in the company.
-#include "facade/transaction_lock.h"
-
 #include <cstring>
 #include <utility>
 
@@ -18,7 +16,7 @@
 
 namespace zv {
 
-std::function<void(TzvDatabase* sender, const std::string& text)> TransactionLockShower;
+TTransactionLockShower TransactionLockShower;
 
 namespace {
 

@@ -2,6 +2,10 @@
 
 #include "engine/table_ids.h"
 #include "engine/table_registry.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/user_texts.h"
+#include "lookups/company_lookups.h"
 
 namespace zv {
 
@@ -23,6 +27,8 @@ void SetUpSystemTable(TzvTable& t, int32_t tableId) {
   t.SetDatapath("SYSTEM");
   t.SetTableID(tableId);
 }
+
+bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 }  // namespace
 
@@ -58,6 +64,90 @@ _TTableCompanyGroupCode::_TTableCompanyGroupCode(TzvDatabase* database) : TzvRec
 _TTableMembershipCompany::_TTableMembershipCompany(TzvDatabase* database)
     : TzvRecordTable(database) {
   SetUpSystemTable(*this, IDTABLEMEMBERSHIPCOMPANY);
+}
+
+// The rules below look other rows up through the facade's shared objects, so a stored row posted
+// again is found as well. The field reported is that of the last broken rule.
+
+void _TTableCompanyGroupHead::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  CompanyGroupHeadObject& o = Obj();
+  std::string messages;
+  TField* field = nullptr;
+  if (o.CompanyGroupId->AsString().empty()) {
+    field = o.CompanyGroupId;
+    ThrowOrAddValidateMessage(zvFormatString("Auðkenni má ekki vanta.", {}, 3017645), field, messages);
+  }
+  const std::string main = o.MainCompanyId->AsString();
+  if (!main.empty() && !CompanyExists(db, main, false)) {
+    field = o.MainCompanyId;
+    ThrowOrAddValidateMessage(zvFormatString("Fyrirtækið %s er ekki til.", {main}, 3043248), field,
+                              messages);
+  }
+  ThrowValidateMessageIfNeeded(messages, field);
+}
+
+void _TTableCompanyGroupLine::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  CompanyGroupLineObject& o = Obj();
+  std::string messages;
+  const std::string item = o.ItemId->AsString();
+  if (IsBlank(item))
+    ThrowOrAddValidateMessage(zvFormatString("Slá verður inn Fyrirtæki.", {}, 3043272), o.ItemId,
+                              messages);
+  if (!item.empty() && !CompanyExists(db, item, false))
+    ThrowOrAddValidateMessage(zvFormatString("Fyrirtækið %s er ekki til.", {item}, 3043273), o.ItemId,
+                              messages);
+  if (!item.empty() &&
+      CompanyGroupLineExists(db, o.HeadId->AsInteger(), o.ItemType->AsInteger(), item))
+    ThrowOrAddValidateMessage(zvFormatString("Fyrirtækið %s er nú þegar til.", {item}, 3043274),
+                              o.ItemId, messages);
+  ThrowValidateMessageIfNeeded(messages, o.ItemId);
+}
+
+void _TTableCompanyGroupLink::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  CompanyGroupLinkObject& o = Obj();
+  std::string messages;
+  const std::string item = o.ItemId->AsString();
+  if (IsBlank(item))
+    ThrowOrAddValidateMessage(zvFormatString("Slá verður inn notanda.", {}, 3006664), o.ItemId,
+                              messages);
+  if (!item.empty() && !UserExists(db, item, false))
+    ThrowOrAddValidateMessage(zvFormatString("Notandi %s er ekki til.", {item}, 3043251), o.ItemId,
+                              messages);
+  if (!item.empty() && CompanyGroupLinkExists(db, o.CompanyGroupId->AsString(), item))
+    ThrowOrAddValidateMessage(zvFormatString("Notandi %s er nú þegar til.", {item}, 3043252), o.ItemId,
+                              messages);
+  ThrowValidateMessageIfNeeded(messages, o.ItemId);
+}
+
+void _TTableMembershipCompany::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  MembershipCompanyObject& o = Obj();
+  std::string messages;
+  TField* field = nullptr;
+  // Each message names the field by its label and its value, then the rule.
+  auto fail = [&](TzvField* f, const char* format, int textNumber) {
+    field = f;
+    ThrowOrAddValidateMessage(zvFormatString(format, {f->DisplayLabel(), f->GetDisplayText()}, textNumber),
+                              f, messages);
+  };
+  const std::string number = o.Number->AsString();
+  if (number.empty()) fail(o.Number, "\"%s\" \"%s\" þarf að fylla út.", 3022123);
+  if (!number.empty() && State() == dsInsert && MembershipCompanyExists(db, number, false))
+    fail(o.Number, "\"%s\" \"%s\" er þegar til.", 3022124);
+  const std::string main = o.MainCompanyId->AsString();
+  if (!main.empty() && !CompanyExists(db, main, false))
+    fail(o.MainCompanyId, "\"%s\" \"%s\" er ekki til.", 3022125);
+  int32_t holder = MembershipLaborUnionNumberExists(db, o.LaborUnionNumber->AsString());
+  if (holder != 0 && holder != o.RecordId->AsInteger())
+    fail(o.LaborUnionNumber, "\"%s\" \"%s\" er þegar til á öðru aðildarfélagi.", 3022126);
+  ThrowValidateMessageIfNeeded(messages, field);
 }
 
 _TBaseTableCompany::_TBaseTableCompany(TzvDatabase* database) : TzvRecordTable(database) {

@@ -34,6 +34,8 @@ class _TTableCompanyGroupHead : public TzvRecordTable<CompanyGroupHeadObject> {
 public:
   explicit _TTableCompanyGroupHead(TzvDatabase* database = nullptr);
   TzvTableClass TableClass() const override { return &k_TTableCompanyGroupHeadClass; }
+  // A group needs its id; a main company must exist.
+  void Validate(std::vector<std::string>* warningMessage) override;
 };
 
 // "COGRLINE": a company of a group (HeadId = the group's RecordId). Index 0 numbers the lines of
@@ -42,6 +44,8 @@ class _TTableCompanyGroupLine : public TzvRecordTable<CompanyGroupLineObject> {
 public:
   explicit _TTableCompanyGroupLine(TzvDatabase* database = nullptr);
   TzvTableClass TableClass() const override { return &k_TTableCompanyGroupLineClass; }
+  // A line names an existing company not yet stored in the group.
+  void Validate(std::vector<std::string>* warningMessage) override;
 };
 
 // "COGRLINK": a user of a group (by the group's CompanyGroupId). Index 1 is (CompanyGroupId,
@@ -50,6 +54,8 @@ class _TTableCompanyGroupLink : public TzvRecordTable<CompanyGroupLinkObject> {
 public:
   explicit _TTableCompanyGroupLink(TzvDatabase* database = nullptr);
   TzvTableClass TableClass() const override { return &k_TTableCompanyGroupLinkClass; }
+  // A link names an existing user not yet stored for the group.
+  void Validate(std::vector<std::string>* warningMessage) override;
 };
 
 // "COGRCODE": group codes of customers.
@@ -65,6 +71,9 @@ class _TTableMembershipCompany : public TzvRecordTable<MembershipCompanyObject> 
 public:
   explicit _TTableMembershipCompany(TzvDatabase* database = nullptr);
   TzvTableClass TableClass() const override { return &k_TTableMembershipCompanyClass; }
+  // A member company needs a new number, an existing main company and a labour union number of
+  // its own.
+  void Validate(std::vector<std::string>* warningMessage) override;
 };
 
 }  // namespace zv

@@ -5,7 +5,6 @@
 
 #include "company_processes.h"
 #include "engine/db_error.h"
-#include "facade/transaction_lock.h"
 #include "foundation/exception.h"
 #include "tables/ge/control_tables.h"
 #include "vocabulary/setting_keys.h"
@@ -17,7 +16,7 @@ using namespace testing_company;
 
 // One call of the lock display.
 struct Shown {
-  TzvDatabase* Sender;
+  TzvDefaultDatabase* Sender;
   std::string Text;
 };
 
@@ -145,7 +144,7 @@ TEST_F(TransactionLock, DisplayShowsTheBlockingUserUntilTheLockIsFree) {
   auto bjorn = LoggedOn("bjorn");
   anna->StartTransaction();
   std::vector<Shown> shown;
-  TransactionLockShower = [&](TzvDatabase* sender, const std::string& text) {
+  TransactionLockShower = [&](TzvDefaultDatabase* sender, const std::string& text) {
     shown.push_back({sender, text});
     if (shown.size() == 2) anna->Commit();  // the holder finishes while the other waits
     if (shown.size() > 50) throw Exception("the lock never came free");
@@ -202,7 +201,7 @@ TEST_F(TransactionLock, ASecondProcessWithADisplayRetriesAndNamesTheHolder) {
 
   auto anna = LoggedOn("anna");
   std::vector<Shown> shown;
-  TransactionLockShower = [&](TzvDatabase* sender, const std::string& text) {
+  TransactionLockShower = [&](TzvDefaultDatabase* sender, const std::string& text) {
     shown.push_back({sender, text});
     if (shown.size() == 3) Touch(File("go"));
     if (shown.size() > 200) throw Exception("the lock never came free");
