@@ -87,6 +87,15 @@ public:
   bool IsUsedAsLookupTable = false;
   bool SkipObjCheck = false;
   bool UseDefaultRec = false;
+  // What the change log writes for this table (set by table classes): the fields giving the
+  // entry's key and name (empty: the writer's default search), and edits or deletes left out.
+  std::string ChangeLogEntryIDField;
+  std::string ChangeLogEntryNameField;
+  bool ChangeLogSkipUpdate = false;
+  bool ChangeLogSkipDelete = false;
+  // The values of the data fields, in field order, as the record was last read (the old values of
+  // a record being edited; none for a new record). zv_table_old_values.cpp.
+  std::vector<Variant> OldFieldValues();
   std::function<void(TzvTable&, TzvDatabase*)> OnSetDatabase;
   // Makes `clone` (closed first, then opened) a working copy of this table: its file, index,
   // range and filters. Raises what the clone's open raises.

@@ -28,6 +28,8 @@ class _TTableCompanyGroupLink;
 class _TTableMembershipCompany;
 class _TTableControlValues;
 class _TTableGeComp;
+class _TTableGeChangeHead;
+class _TTableGeChangeLine;
 class _TTableGeControlNumbers;
 class GeCompanyObject;
 struct GeCompanyRec;
@@ -125,6 +127,14 @@ public:
   _TTableGeControlStrings* GetGeControlStringsTable();
   _TTableGeNumbers* GetGeNumbersTable();
   _TTableGeUsersControlValues* GetGeUsersControlValuesTable();
+  _TTableGeChangeHead* GetGeChangeHeadTable();
+  _TTableGeChangeLine* GetGeChangeLineTable();
+
+  // --- The change log (change_log.cpp). Writes the entry of an edit (the old values of the
+  // fields that changed) or a delete (the values the record held) of a table that keeps a change
+  // log. Never raises: an entry that cannot be written is left out and the record's own post or
+  // delete goes ahead. Runs in the caller's transaction, if any.
+  void OnLogTableChanges(TzvTable* table, TComboBox_DatabaseAction action) override;
   _TTableUsers* GetUsersTable();
 
   // The shared, open object of a class that has no accessor of its own (one per class, apart from
@@ -476,6 +486,10 @@ protected:
   std::unique_ptr<TzvTable> fGeControlStringsTable;
   std::unique_ptr<TzvTable> fGeNumbersTable;
   std::unique_ptr<TzvTable> fGeUsersControlValuesTable;
+  std::unique_ptr<TzvTable> fGeChangeHeadTable;
+  std::unique_ptr<TzvTable> fGeChangeLineTable;
+  // Writes one change-log entry; raises what fails (OnLogTableChanges catches it).
+  void WriteChangeLogEntry(TzvTable& table, TComboBox_DatabaseAction action);
   // ==== memos, file links, stored files and pictures
   std::unique_ptr<TzvTable> fGeMemoTable;
   std::unique_ptr<TzvTable> fGeFileLinkTable;

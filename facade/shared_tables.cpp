@@ -3,6 +3,7 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
+#include "tables/ge/change_log.h"
 #include "tables/ge/company_record.h"
 #include "tables/ge/control_tables.h"
 #include "tables/system/company.h"
@@ -67,6 +68,13 @@ _TTableGeNumbers* TzvDefaultDatabase::GetGeNumbersTable() {
 }
 _TTableGeUsersControlValues* TzvDefaultDatabase::GetGeUsersControlValuesTable() {
   return PrepareTableClass<_TTableGeUsersControlValues>(fGeUsersControlValuesTable);
+}
+
+_TTableGeChangeHead* TzvDefaultDatabase::GetGeChangeHeadTable() {
+  return PrepareTableClass<_TTableGeChangeHead>(fGeChangeHeadTable);
+}
+_TTableGeChangeLine* TzvDefaultDatabase::GetGeChangeLineTable() {
+  return PrepareTableClass<_TTableGeChangeLine>(fGeChangeLineTable);
 }
 
 _TTableUsers* TzvDefaultDatabase::GetUsersTable() {

@@ -5,6 +5,7 @@
 #include "tables/ge/activity_link.h"
 #include "tables/ge/company_record.h"
 #include "tables/ge/control_layouts.h"
+#include "tables/ge/change_log.h"
 #include "tables/gl/gl_trans.h"
 #include "tables/in/item_layouts.h"
 #include "tables/in/serial_layouts.h"
@@ -56,6 +57,9 @@ const TzvDeclaredTable kDeclaredTables[] = {
     {&kGeActivityLinkLayout, TzvDataFolder::Company},
     // General ledger.
     {&kGLTransLayout, TzvDataFolder::Company},
+    // The change log.
+    {&kGeChangeHeadLayout, TzvDataFolder::Company},
+    {&kGeChangeLineLayout, TzvDataFolder::Company},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "tables/ge/company_record.h"
 #include "tables/ge/activity_link.h"
 #include "tables/ge/control_tables.h"
+#include "tables/ge/change_log.h"
 #include "tables/gl/gl_trans.h"
 #include "tables/in/serial_tables.h"
 #include "tables/ge/memo_documents.h"
@@ -34,7 +35,8 @@ void RegisterDataLayerTableClasses() {
                               &k_TTableGeMemoLineClass, &k_TTableMemoHeadClass,
                               &k_TTableMemoLineClass, &k_TTableGeActivityLinkClass,
                               &k_TTableInSerialNumberClass, &k_TTableInSerialTransActionClass,
-                              &k_TTableGlTGransClass})
+                              &k_TTableGlTGransClass, &k_TTableGeChangeHeadClass,
+                              &k_TTableGeChangeLineClass})
       RegisterzvTableClass(cls);
   });
 }

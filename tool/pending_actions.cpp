@@ -15,14 +15,6 @@ namespace {
 
 }  // namespace
 
-void CleanUpChangeLogs(const TParamManager& params, TzvDefaultDatabase&, const TToolWriter&) {
-  if (params.ContainsKey("Changes")) NotYet("-Changes", "");
-}
-
-void ReplaceTexts(const TParamManager& params, TzvDefaultDatabase&, const TToolWriter&) {
-  if (params.ContainsKey("ReplaceText")) NotYet("-ReplaceText", "");
-}
-
 void DeleteVendorInvoices(const TParamManager& params, TzvDefaultDatabase&, const TToolWriter&) {
   if (params.ContainsKey("VendorInvoiceDelete"))
     NotYet("-VendorInvoiceDelete", "it needs the purchase-invoice tables");

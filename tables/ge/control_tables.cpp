@@ -38,11 +38,13 @@ const TzvTableClassInfo k_TTableGeUsersControlValuesClass{
 _TBaseTableGeControlNumbers::_TBaseTableGeControlNumbers(TzvDatabase* database)
     : TzvRecordTable(database) {
   SetUp(*this, "GECTRLN.DAT", IDTABLEGECONTROLNUMBERS);
+  ChangeLogEntryIDField = "KEY";
 }
 
 _TBaseTableGeControlStrings::_TBaseTableGeControlStrings(TzvDatabase* database)
     : TzvRecordTable(database) {
   SetUp(*this, "GECTRLS.DAT", IDTABLEGECONTROLSTRINGS);
+  ChangeLogEntryIDField = "KEY";
 }
 
 _TBaseTableGeNumbers::_TBaseTableGeNumbers(TzvDatabase* database) : TzvRecordTable(database) {

@@ -1,0 +1,22 @@
+// The old values of the current record, read in the dataset's old-value state.
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+
+namespace zv {
+
+std::vector<Variant> TzvTable::OldFieldValues() {
+  std::vector<Variant> values;
+  values.reserve(static_cast<size_t>(fInternalFieldList.Count()));
+  TDataSetState saved = SetTempState(dsOldValue);
+  try {
+    for (int i = 0; i < fInternalFieldList.Count(); ++i)
+      values.push_back(fInternalFieldList.Fields(i)->AsVariant());
+  } catch (...) {
+    RestoreState(saved);
+    throw;
+  }
+  RestoreState(saved);
+  return values;
+}
+
+}  // namespace zv

@@ -1,0 +1,183 @@
+// The change log: for the tables that keep one, every edit writes the old values of the fields
+// that changed and every delete the values the record held, as one XML text in line pieces under
+// a head record. Writing an entry never stops the business record's own post or delete.
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <pugixml.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/zip_memo_list.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "facade/default_database.h"
+#include "foundation/date_format.h"
+#include "foundation/date_time.h"
+#include "foundation/exception.h"
+#include "foundation/format.h"
+#include "foundation/text_helpers.h"
+#include "tables/ge/change_log.h"
+#include "vocabulary/combo_types_0990_9999.h"
+
+namespace zv {
+
+namespace {
+
+using G = TzvDataGroup;
+
+bool IsTextGroup(G g) { return g == G::ZS || g == G::PS || g == G::CH || g == G::MEMO; }
+bool IsIntegerGroup(G g) {
+  return g == G::I1 || g == G::I8 || g == G::I16 || g == G::I32 || g == G::I64 || g == G::U8 ||
+         g == G::U16 || g == G::U32;
+}
+
+// The text of a field's value when the table has the field (names without regard to case).
+std::string FieldText(TzvTable& table, const std::string& name, bool* found = nullptr) {
+  TzvField* f = table.FieldByNameZv(name);
+  if (found) *found = f != nullptr;
+  return f ? f->AsString() : std::string();
+}
+
+std::string EntryKey(TzvTable& table) {
+  TzvField* head = table.FieldByNameZv("HeadId");
+  TzvField* sequence = table.FieldByNameZv("SequenceNumber");
+  if (head && sequence)
+    return std::to_string(head->AsInteger()) + ":" + std::to_string(sequence->AsInteger());
+  if (!table.ChangeLogEntryIDField.empty()) return FieldText(table, table.ChangeLogEntryIDField);
+  for (const char* name : {"ItemCode", "Number", "IdNumber", "FundCode", "RecordId"}) {
+    bool found = false;
+    std::string key = FieldText(table, name, &found);
+    if (!found) continue;
+    if (key.empty()) break;
+    return key;
+  }
+  throw Exception("Finn ekki auðkenni fyrir færslu.");
+}
+
+std::string EntryName(TzvTable& table) {
+  if (!table.ChangeLogEntryNameField.empty()) return FieldText(table, table.ChangeLogEntryNameField);
+  bool found = false;
+  std::string name = FieldText(table, "Name", &found);
+  return found ? name : FieldText(table, "Description");
+}
+
+// A date-time as XML Schema writes it, with the local offset from UTC.
+std::string XmlDateTime(double value) {
+  std::string text = FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss.zzz", value);
+  const int offset = static_cast<int>(std::lround((LocalNow() - UtcNow()) * 1440.0));
+  if (offset == 0) return text + "Z";
+  const int minutes = std::abs(offset);
+  return text + (offset < 0 ? "-" : "+") + ZeroFilled(minutes / 60, 2) + ":" + ZeroFilled(minutes % 60, 2);
+}
+
+// A value as the XML text takes it: floats with a full stop and no grouping, Booleans in small
+// letters, dates in the Icelandic day.month.year form, everything else as the variant's text.
+std::string ValueText(const Variant& value) {
+  switch (value.VarType()) {
+    case varBoolean: return value.ToBool() ? "true" : "false";
+    case varDate: {
+      double d = value.ToDouble();
+      return FormatDateTime(d == std::floor(d) ? "dd.mm.yyyy" : "dd.mm.yyyy hh:nn:ss", d);
+    }
+    default: return value.ToString();
+  }
+}
+
+bool HoldsNothing(TzvField& field) {
+  const G g = field.Group();
+  if (IsTextGroup(g)) return field.AsString().empty();
+  if (g == G::F32 || g == G::F64) return std::fabs(field.AsFloat()) <= 1e-12;
+  if (IsIntegerGroup(g)) return field.AsLargeInt() == 0;
+  if (g == G::B1 || g == G::B4) return !field.AsBoolean();
+  if (g == G::PD || g == G::DT || g == G::TS || g == G::PT) return field.AsFloat() == 0;
+  return false;
+}
+
+bool SameValue(TzvField& field, const Variant& oldValue, const Variant& newValue) {
+  if (field.StringRJust && IsTextGroup(field.Group()))
+    return _BOff(oldValue.ToString()) == _BOff(newValue.ToString());
+  return oldValue == newValue;
+}
+
+}  // namespace
+
+void TzvDefaultDatabase::OnLogTableChanges(TzvTable* table, TComboBox_DatabaseAction action) {
+  TzvDatabase::OnLogTableChanges(table, action);
+  if (table == nullptr) return;
+  try {
+    WriteChangeLogEntry(*table, action);
+  } catch (...) {
+    // The record's own post or delete goes ahead without its entry.
+  }
+}
+
+void TzvDefaultDatabase::WriteChangeLogEntry(TzvTable& table, TComboBox_DatabaseAction action) {
+  const bool isDelete = action == _cbDBADelete;
+  if (isDelete ? table.ChangeLogSkipDelete : table.ChangeLogSkipUpdate) return;
+  const std::string key = EntryKey(table);
+  const std::string name = EntryName(table);
+  TzvField* recordId = table.FieldByNameZv("RecordID");
+  const int32_t entryRecordId = recordId ? recordId->AsInteger() : 0;
+
+  pugi::xml_document document;
+  pugi::xml_node root = document.append_child(table.TableName().c_str());
+  bool hasContent = isDelete;
+  TzvFieldList& fields = table.zvFieldList();
+  if (isDelete) {
+    for (int i = 0; i < fields.Count(); ++i) {
+      TzvField& f = *fields.Fields(i);
+      if (HoldsNothing(f)) continue;
+      const int t = f.InternalDataType();
+      std::string text = (t == 1026 || t == 1040) ? XmlDateTime(f.AsDateTime()) : ValueText(f.AsVariant());
+      root.append_child(f.FieldName().c_str()).text().set(text.c_str());
+    }
+  } else {
+    const std::vector<Variant> oldValues = table.OldFieldValues();
+    for (int i = 0; i < fields.Count(); ++i) {
+      TzvField& f = *fields.Fields(i);
+      Variant current = f.AsVariant();
+      const Variant& old = oldValues[static_cast<size_t>(i)];
+      if (current.IsNull() || SameValue(f, old, current)) continue;
+      root.append_child(f.FieldName().c_str()).text().set(ValueText(old).c_str());
+      hasContent = true;
+    }
+  }
+  if (!hasContent) return;
+
+  std::ostringstream xml;
+  document.save(xml, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  TZipMemoList pieces;
+  pieces.Add(xml.str() + "\r\n");
+
+  _TTableGeChangeHead* head = GetGeChangeHeadTable();
+  head->Insert();
+  try {
+    GEChangeHeadObject& h = head->Obj();
+    h.TableId->SetAsInteger(table.TableID());
+    h.EntryID->SetAsString(key);
+    h.EntryName->SetAsString(name);
+    h.Method->SetAsInteger(isDelete ? 1 : 0);
+    h.EntryRecordID->SetAsInteger(entryRecordId);
+    head->Post();
+  } catch (...) {
+    if (head->State() == dsInsert) head->Cancel();
+    throw;
+  }
+  const int32_t headId = head->Obj().RecordId->AsInteger();
+  _TTableGeChangeLine* lines = GetGeChangeLineTable();
+  for (int i = 0; i < pieces.Count(); ++i) {
+    lines->Insert();
+    try {
+      lines->Obj().HeadId->SetAsInteger(headId);
+      lines->Obj().TheMemo->SetAsString(pieces.Items(i));
+      lines->Post();
+    } catch (...) {
+      if (lines->State() == dsInsert) lines->Cancel();
+      throw;
+    }
+  }
+}
+
+}  // namespace zv

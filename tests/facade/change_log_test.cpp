@@ -1,0 +1,108 @@
+// The change log the facade writes for logged tables: nothing for inserts and unchanged edits,
+// the old values of changed fields for an edit, every value held for a delete.
+#include <gtest/gtest.h>
+
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/date_time.h"
+#include "platform/dataset/variant.h"
+#include "tables/ge/change_log.h"
+#include "tables/ge/control_tables.h"
+#include "tests/facade/facade_fixture.h"
+
+namespace zv {
+namespace {
+
+class ChangeLog : public FacadeFixture {
+protected:
+  struct Entry {
+    int32_t TableId, Method, EntryRecordID;
+    std::string EntryID, EntryName, Xml;
+  };
+  std::vector<Entry> Entries() {
+    std::vector<Entry> entries;
+    _TTableGeChangeHead head(db_.get());
+    _TTableGeChangeLine line(db_.get());
+    head.Open();
+    line.Open();
+    for (head.First(); !head.Eof(); head.Next()) {
+      GEChangeHeadObject& h = head.Obj();
+      Entry e{h.TableId->AsInteger(), h.Method->AsInteger(), h.EntryRecordID->AsInteger(),
+              h.EntryID->AsString(), h.EntryName->AsString(), ""};
+      Variant id(h.RecordId->AsInteger());
+      line.SetRange({id}, {id});
+      for (line.First(); !line.Eof(); line.Next()) e.Xml += line.Obj().TheMemo->AsString();
+      entries.push_back(e);
+    }
+    return entries;
+  }
+  void TearDown() override {
+    UnpinClock();
+    FacadeFixture::TearDown();
+  }
+};
+
+TEST_F(ChangeLog, EditsLogOldValuesOfChangedFieldsAndDeletesEveryValueHeld) {
+  PinClock(EncodeDateTime(2026, 3, 4, 5, 6, 7, 89));
+  _TTableGeControlNumbers t(db_.get());
+  t.Open();
+  t.Insert();
+  t.Obj().Key->SetAsString("VAKT & <B>");
+  t.Obj().Number->SetAsInteger(7);
+  t.Obj().FloatNumber->SetAsFloat(2.5);
+  t.Post();
+  EXPECT_TRUE(Entries().empty()) << "an insert is not logged";
+
+  t.Edit();
+  t.Post();
+  EXPECT_TRUE(Entries().empty()) << "an unchanged edit is not logged";
+
+  t.Edit();
+  t.Obj().Number->SetAsInteger(8);
+  t.Obj().FloatNumber->SetAsFloat(-0.125);
+  t.Post();
+  std::vector<Entry> e = Entries();
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].TableId, IDTABLEGECONTROLNUMBERS);
+  EXPECT_EQ(e[0].Method, 0);
+  EXPECT_EQ(e[0].EntryID, "VAKT & <B>");
+  EXPECT_EQ(e[0].EntryName, "");
+  EXPECT_EQ(e[0].EntryRecordID, 1);
+  EXPECT_EQ(e[0].Xml, "<GECTRLN.DAT><Number>7</Number><FloatNumber>2.5</FloatNumber></GECTRLN.DAT>\r\n");
+
+  t.Delete();
+  e = Entries();
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(e[1].Method, 1);
+  EXPECT_EQ(e[1].EntryID, "VAKT & <B>");
+  EXPECT_EQ(e[1].Xml,
+            "<GECTRLN.DAT><RecordId>1</RecordId><RecordCreator>jon</RecordCreator>"
+            "<RecordCreated>2026-03-04T05:06:07.089Z</RecordCreated><RecordModifier>jon</RecordModifier>"
+            "<RecordModified>2026-03-04T05:06:07.089Z</RecordModified><Key>VAKT &amp; &lt;B&gt;</Key>"
+            "<Number>8</Number><FloatNumber>-0.125</FloatNumber></GECTRLN.DAT>\r\n");
+}
+
+TEST_F(ChangeLog, WithoutTheKeyFieldTheDefaultSearchKeysByRecordId) {
+  _TTableGeControlStrings t(db_.get());
+  t.ChangeLogEntryIDField.clear();
+  t.ChangeLogEntryNameField = "Comment";
+  t.Open();
+  t.Insert();
+  t.Obj().Key->SetAsString("A");
+  t.Obj().Comment->SetAsString("Athugasemd");
+  t.Post();
+  t.Edit();
+  t.Obj().Text->SetAsString("nýtt");
+  t.Post();
+  t.ChangeLogSkipDelete = true;
+  t.Delete();
+  std::vector<Entry> e = Entries();
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].EntryID, "1");
+  EXPECT_EQ(e[0].EntryName, "Athugasemd");
+  EXPECT_EQ(e[0].Xml, "<GECTRLS.DAT><Text></Text></GECTRLS.DAT>\r\n");
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,188 @@
+// The change-log clean-up (-Changes, -ALL): the cut-off months back to the millisecond, the lines
+// it prints, whole entries deleted, and a run killed at any point leaving whole entries only.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "engine/zv_field.h"
+#include "foundation/date_time.h"
+#include "tables/ge/change_log.h"
+#include "tests/tool/action_fixture.h"
+#include "tool/actions.h"
+#include "tool/param_manager.h"
+#include "tool/table_record_cleanup.h"
+
+namespace zv::test {
+namespace {
+
+class ChangeLogCleanUp : public ActionFixture {
+protected:
+  // Writes one entry per time: a head written at that time and `lines` lines.
+  void AddEntries(TzvDefaultDatabase& db, const std::vector<TDateTime>& times, int lines = 3) {
+    _TTableGeChangeHead head(&db);
+    _TTableGeChangeLine line(&db);
+    head.Open();
+    line.Open();
+    head.TakeStampRecordsOff();
+    for (TDateTime t : times) {
+      db.StartTransaction();
+      head.Insert();
+      head.Obj().TableId->SetAsInteger(10245);
+      head.Obj().EntryID->SetAsString("K");
+      head.Obj().RecordCreated->SetAsDateTime(t);
+      head.Post();
+      int32_t id = head.Obj().RecordId->AsInteger();
+      for (int i = 0; i < lines; ++i) {
+        line.Insert();
+        line.Obj().HeadId->SetAsInteger(id);
+        line.Obj().TheMemo->SetAsString("<GECTRLN.DAT><Number>" + std::to_string(i) + "</Number>");
+        line.Post();
+      }
+      db.Commit();
+    }
+  }
+  // Head id to its number of lines, and lines whose head is missing (id -> count).
+  struct LogState {
+    std::map<int32_t, int> Heads;
+    std::map<int32_t, int> Orphans;
+  };
+  LogState State(TzvDefaultDatabase& db) {
+    LogState s;
+    _TTableGeChangeHead head(&db);
+    _TTableGeChangeLine line(&db);
+    head.Open();
+    line.Open();
+    for (head.First(); !head.Eof(); head.Next()) s.Heads[head.Obj().RecordId->AsInteger()] = 0;
+    for (line.First(); !line.Eof(); line.Next()) {
+      int32_t id = line.Obj().HeadId->AsInteger();
+      auto it = s.Heads.find(id);
+      if (it != s.Heads.end()) ++it->second;
+      else ++s.Orphans[id];
+    }
+    return s;
+  }
+  std::vector<std::string> RunInProcess(TzvDefaultDatabase& db, const std::vector<std::string>& args) {
+    std::vector<std::string> lines;
+    TToolWriter out = [&](const std::string& l) { lines.push_back(l); };
+    TParamManager params(args);
+    CleanUpChangeLogs(params, db, out);
+    return lines;
+  }
+  void TearDown() override { UnpinClock(); }
+};
+
+TEST_F(ChangeLogCleanUp, CutOffMonthsBackIsInclusiveToTheMillisecond) {
+  Install("cutoff", {{"VH", "Vélsmiðja Hafnar hf."}});
+  auto db = Open("VH");
+  // 31 August less six months is the last day of February.
+  const TDateTime now = EncodeDateTime(2026, 8, 31, 10, 0, 0, 0);
+  const TDateTime cutOff = EncodeDateTime(2026, 2, 28, 10, 0, 0, 0);
+  EXPECT_EQ(IncMonthDateTime(now, -6), cutOff);
+  EXPECT_EQ(IncMonthDateTime(EncodeDate(2024, 3, 31), -1), EncodeDate(2024, 2, 29));
+  EXPECT_EQ(IncMonthDateTime(EncodeDate(2024, 1, 15), -13), EncodeDate(2022, 12, 15));
+  PinClock(now);
+  AddEntries(*db, {cutOff, cutOff + 1 / 86400000.0, EncodeDate(2019, 5, 1), now});
+  std::vector<std::string> lines = RunInProcess(*db, {"-Changes"});
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].rfind("Cleaning up around : ", 0), 0u) << lines[0];
+  // Oldest first, along the key of the writing time.
+  EXPECT_EQ(lines[1], "Deleting Record Id : 3");
+  EXPECT_EQ(lines[2], "Deleting Record Id : 1");
+  EXPECT_EQ(lines[3], "Changes cleaned up : 2");
+  LogState s = State(*db);
+  EXPECT_EQ(s.Heads, (std::map<int32_t, int>{{2, 3}, {4, 3}}));
+  EXPECT_TRUE(s.Orphans.empty());
+
+  // Twelve months keeps both; 0 months removes all up to now; -ALL alone means six months.
+  EXPECT_EQ(RunInProcess(*db, {"-Changes", "12"}).back(), "Changes cleaned up : 0");
+  EXPECT_EQ(RunInProcess(*db, {"-ALL"}).back(), "Changes cleaned up : 0");
+  lines = RunInProcess(*db, {"-Changes", "0"});
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].rfind("Cleaning up around : ", 0), 0u) << lines[0];
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()),
+            (std::vector<std::string>{"Deleting Record Id : 2", "Deleting Record Id : 4",
+                                      "Changes cleaned up : 2"}));
+  EXPECT_TRUE(State(*db).Heads.empty());
+  EXPECT_TRUE(RunInProcess(*db, {"-Changes5"}).empty());
+}
+
+TEST_F(ChangeLogCleanUp, TheProgramCleansEachCompanyAndReportsABadNumber) {
+  Install("program");
+  {
+    auto db = Open("VH");
+    AddEntries(*db, {EncodeDate(2001, 1, 1), LocalNow()}, 2);
+  }
+  std::vector<std::string> lines;
+  EXPECT_EQ(Run({"-Changes", "x"}),
+            (std::vector<std::string>{"Error cleaning up company VH : 'x' is not a valid integer value",
+                                      "Error cleaning up company FT : 'x' is not a valid integer value"}));
+  // The first line is the record manager's estimate, which need not be exact.
+  lines = Run({"-Changes"});
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0].rfind("Cleaning up around : ", 0), 0u) << lines[0];
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()),
+            (std::vector<std::string>{"Deleting Record Id : 1", "Changes cleaned up : 1",
+                                      "Cleaning up around : 0 records", "Changes cleaned up : 0"}));
+  auto db = Open("VH");
+  LogState s = State(*db);
+  EXPECT_EQ(s.Heads, (std::map<int32_t, int>{{2, 2}}));
+  EXPECT_TRUE(s.Orphans.empty());
+}
+
+TEST_F(ChangeLogCleanUp, AKilledRunLeavesWholeEntriesAndTheNextFinishes) {
+  Install("kill", {{"VH", "Vélsmiðja Hafnar hf."}});
+  const int kEntries = 300;
+  {
+    auto db = Open("VH");
+    std::vector<TDateTime> times;
+    for (int i = 0; i < kEntries; ++i) times.push_back(EncodeDate(2010, 1, 1) + i);
+    AddEntries(*db, times);
+  }
+  std::mt19937 random(20261212);
+  size_t left = kEntries;
+  for (int round = 0; round < 4 && left > 0; ++round) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (::chdir(dir_.c_str()) != 0) ::_exit(2);
+      int devnull = ::open("/dev/null", O_WRONLY);
+      ::dup2(devnull, 1);
+      ::execl("./vuDuzarAr", "vuDuzarAr", "-Changes", static_cast<char*>(nullptr));
+      ::_exit(3);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(150, 900)(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    auto db = Open("VH");
+    LogState s = State(*db);
+    EXPECT_TRUE(s.Orphans.empty()) << "round " << round;
+    for (const auto& [id, count] : s.Heads) EXPECT_EQ(count, 3) << "head " << id << ", round " << round;
+    EXPECT_LE(s.Heads.size(), left);
+    left = s.Heads.size();
+  }
+  std::vector<std::string> lines = Run({"-Changes"});
+  ASSERT_FALSE(lines.empty());
+  // A commit the kill interrupted after its log was written is finished when the next run starts,
+  // so the last run may find one entry fewer than this process read.
+  const std::string prefix = "Changes cleaned up : ";
+  ASSERT_EQ(lines.back().rfind(prefix, 0), 0u) << lines.back();
+  const int cleaned = std::stoi(lines.back().substr(prefix.size()));
+  EXPECT_GE(cleaned, static_cast<int>(left) - 1);
+  EXPECT_LE(cleaned, static_cast<int>(left));
+  auto db = Open("VH");
+  LogState s = State(*db);
+  EXPECT_TRUE(s.Heads.empty());
+  EXPECT_TRUE(s.Orphans.empty());
+}
+
+}  // namespace
+}  // namespace zv::test

@@ -1,0 +1,83 @@
+// Text replacement (-ReplaceText) in a company's memo texts and stored file folders.
+#include <gtest/gtest.h>
+
+#include "engine/zv_field.h"
+#include "tables/ge/memo_tables.h"
+#include "tests/tool/action_fixture.h"
+#include "tool/path_helper.h"
+
+namespace zv::test {
+namespace {
+
+TEST(ReplaceTextNoCase, EveryOccurrenceInAnyCaseTheRestKept) {
+  struct Case {
+    const char* Text;
+    const char* From;
+    const char* To;
+    bool Changed;
+    const char* Result;
+  };
+  const Case cases[] = {
+      {"\\\\Gamli\\Skjöl og \\\\GAMLI\\afrit", "\\\\gamli", "\\\\Nyr", true, "\\\\Nyr\\Skjöl og \\\\Nyr\\afrit"},
+      {"Þórður á ÞÓRSHÖFN", "þórshöfn", "Vík", true, "Þórður á Vík"},
+      {"ekkert hér", "gamli", "x", false, ""},
+      {"texti", "", "x", false, ""},
+      {"aaa", "a", "aa", true, "aaaaaa"},
+  };
+  for (const Case& c : cases) {
+    std::string result;
+    EXPECT_EQ(ReplaceTextNoCase(c.Text, c.From, c.To, result), c.Changed) << c.Text;
+    if (c.Changed) {
+      EXPECT_EQ(result, c.Result) << c.Text;
+    }
+  }
+}
+
+class ReplaceText : public ActionFixture {};
+
+TEST_F(ReplaceText, ReplacesMemoTextsAndFoldersAndNeverCutsAText) {
+  Install("replace", {{"VH", "Vélsmiðja Hafnar hf."}});
+  // 254 characters: the field full.
+  const std::string longPath = "\\\\gamli\\" + std::string(246, 'x');
+  {
+    auto db = Open("VH");
+    _TTableGEMemo memo(db.get());
+    memo.Open();
+    for (const char* text : {"Sjá \\\\GAMLI\\skjöl og \\\\gamli\\afrit", "ekkert"}) {
+      memo.Insert();
+      memo.Obj().TableId->SetAsInteger(8448);
+      memo.Obj().TableRecordId->SetAsInteger(1);
+      memo.Obj().TheMemo->SetAsString(text);
+      memo.Post();
+    }
+    _TTableGeFilePath path(db.get());
+    path.Open();
+    for (const std::string& p : {std::string("\\\\Gamli\\Myndir"), longPath}) {
+      path.Insert();
+      path.Obj().Path->SetAsString(p);
+      path.Post();
+    }
+  }
+  EXPECT_EQ(Run({"-ReplaceText", "-From", "\\\\gamli"}),
+            std::vector<std::string>{"Error cleaning up company VH : To missing!"});
+  EXPECT_EQ(Run({"-ReplaceText", "-To", "x"}),
+            std::vector<std::string>{"Error cleaning up company VH : From missing!"});
+  // An empty From matches nothing.
+  EXPECT_EQ(Run({"-ReplaceText", "-From", "-To", "x"}),
+            (std::vector<std::string>{"VH - Memo Replace Text......", "VH - GeFilePath Replace Text......"}));
+  EXPECT_EQ(Run({"-ReplaceText", "-From", "\\\\gamli", "-To", "\\\\nyrthjonn"}),
+            (std::vector<std::string>{
+                "VH - Memo Replace Text......",
+                "From:Sjá \\\\GAMLI\\skjöl og \\\\gamli\\afrit - To:Sjá \\\\nyrthjonn\\skjöl og \\\\nyrthjonn\\afrit",
+                "VH - GeFilePath Replace Text......",
+                "From:\\\\Gamli\\Myndir - To:\\\\nyrthjonn\\Myndir",
+                "Not replaced, the new text does not fit the field:" + longPath}));
+  auto db = Open("VH");
+  _TTableGeFilePath path(db.get());
+  path.Open();
+  path.Last();
+  EXPECT_EQ(path.Obj().Path->AsString(), longPath);
+}
+
+}  // namespace
+}  // namespace zv::test

@@ -1,0 +1,93 @@
+// Text replacement after an installation moved: one text replaced by another, in any letter case,
+// in every memo text and every stored file folder of a company. Records are posted through their
+// table classes, so stamps, the change log and validation apply to each. A text that would no
+// longer fit its field after the replacement is left as it was and reported; nothing is cut.
+#include <memory>
+#include <string>
+
+#include "engine/table_open.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "foundation/format.h"
+#include "foundation/text_helpers.h"
+#include "foundation/win1252.h"
+#include "tables/ge/memo_tables.h"
+#include "tool/actions.h"
+#include "tool/param_manager.h"
+#include "tool/path_helper.h"
+
+namespace zv {
+
+bool ReplaceTextNoCase(const std::string& text, const std::string& from, const std::string& to,
+                       std::string& result) {
+  if (from.empty()) return false;
+  // Icelandic capitals have the same UTF-8 length as their small letters, so positions found in
+  // the capitalised copies are positions in the texts themselves.
+  const std::string upperText = ISLUppercaseString(text);
+  const std::string upperFrom = ISLUppercaseString(from);
+  size_t at = upperText.find(upperFrom);
+  if (at == std::string::npos) return false;
+  result.clear();
+  size_t start = 0;
+  while (at != std::string::npos) {
+    result.append(text, start, at - start);
+    result += to;
+    start = at + upperFrom.size();
+    at = upperText.find(upperFrom, start);
+  }
+  result.append(text, start, std::string::npos);
+  return true;
+}
+
+namespace {
+
+void ReplaceInTable(TzvDefaultDatabase& database, TzvTableClass tableClass, const char* fieldName,
+                    const char* title, const std::string& from, const std::string& to,
+                    const TToolWriter& out) {
+  out(database.Company() + title);
+  std::unique_ptr<TzvTable> table;
+  CreateOpenTable(&database, tableClass, table, false);
+  TzvField* field = table->FieldByNameZv(fieldName);
+  if (field == nullptr) throw Exception(std::string("Field ") + fieldName + " not found");
+  std::string replaced;
+  for (table->First(); !table->Eof(); table->Next()) {
+    const std::string old = field->AsString();
+    if (!ReplaceTextNoCase(old, from, to, replaced)) continue;
+    // The stored form is one byte a character; a longer text would be cut on writing.
+    if (static_cast<int>(Utf8ToWin1252(replaced).size()) > field->GetSize()) {
+      out(Format("Not replaced, the new text does not fit the field:%s", {old}));
+      continue;
+    }
+    table->Edit();
+    field->SetAsString(replaced);
+    table->Post();
+    out(Format("From:%s - To:%s", {old, field->AsString()}));
+  }
+}
+
+}  // namespace
+
+void ReplaceMemo(TzvDefaultDatabase& database, const std::string& from, const std::string& to,
+                 const TToolWriter& out) {
+  ReplaceInTable(database, &k_TTableGEMemoClass, "TheMemo", " - Memo Replace Text......", from, to, out);
+}
+
+void ReplaceGeFilePath(TzvDefaultDatabase& database, const std::string& from, const std::string& to,
+                       const TToolWriter& out) {
+  ReplaceInTable(database, &k_TTableGeFilePathClass, "Path", " - GeFilePath Replace Text......", from,
+                 to, out);
+}
+
+void ReplaceTexts(const TParamManager& params, TzvDefaultDatabase& database, const TToolWriter& out) {
+  if (!params.ContainsKey("ReplaceText")) return;
+  if (!params.ContainsKey("From")) throw Exception("From missing!");
+  if (!params.ContainsKey("To")) throw Exception("To missing!");
+  const std::string from = params.GetValue("From");
+  const std::string to = params.GetValue("To");
+  ReplaceMemo(database, from, to, out);
+  ReplaceGeFilePath(database, from, to, out);
+}
+
+}  // namespace zv

@@ -1,0 +1,71 @@
+// Change-log clean-up: deletes every change-log entry of the company written before a cut-off a
+// number of months back, each entry's lines and head in one transaction of their own, so that a
+// run stopped at any point leaves whole entries only and the next run finishes the work.
+#include <memory>
+#include <string>
+
+#include "engine/table_open.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "facade/default_database.h"
+#include "foundation/convert.h"
+#include "foundation/date_time.h"
+#include "foundation/format.h"
+#include "platform/dataset/variant.h"
+#include "tables/ge/change_log.h"
+#include "tool/actions.h"
+#include "tool/param_manager.h"
+#include "tool/table_record_cleanup.h"
+
+namespace zv {
+
+TDateTime IncMonthDateTime(TDateTime value, int months) {
+  DateTimeParts p = DecodeDateTime(value);
+  int month = p.Year * 12 + (p.Month - 1) + months;
+  int year = month / 12;
+  month = month % 12 + 1;
+  int day = std::min(p.Day, DaysInMonth(year, month));
+  return EncodeDateTime(year, month, day, p.Hour, p.Min, p.Sec, p.MSec);
+}
+
+void ClearRecordChangedRecords(TzvDefaultDatabase& database, TDateTime fromDate, TDateTime toDate,
+                               const TToolWriter& out) {
+  std::unique_ptr<TzvTable> headTable, lineTable;
+  CreateOpenTable(&database, &k_TTableGeChangeHeadClass, headTable, false);
+  CreateOpenTable(&database, &k_TTableGeChangeLineClass, lineTable, false);
+  auto& head = static_cast<_TTableGeChangeHead&>(*headTable);
+  auto& lines = static_cast<_TTableGeChangeLine&>(*lineTable);
+  head.SetIndexNumber(3);
+  head.SetRange({Variant::OfDate(fromDate)}, {Variant::OfDate(toDate)});
+  head.First();
+  out(Format("Cleaning up around : %s records", {std::to_string(head.EstimatedRecordCount())}));
+  int count = 0;
+  while (!head.Eof()) {
+    database.StartTransaction();
+    try {
+      const int32_t headId = head.Obj().RecordId->AsInteger();
+      lines.SetIndexNumber(0);
+      lines.CancelRange();
+      lines.SetRange({Variant(headId)}, {Variant(headId)});
+      lines.First();
+      while (!lines.Eof()) lines.Delete();
+      out(Format("Deleting Record Id : %s", {std::to_string(headId)}));
+      head.Delete();
+      ++count;
+      database.Commit();
+    } catch (...) {
+      database.Rollback();
+      throw;
+    }
+  }
+  out(Format("Changes cleaned up : %s", {std::to_string(count)}));
+}
+
+void CleanUpChangeLogs(const TParamManager& params, TzvDefaultDatabase& database, const TToolWriter& out) {
+  if (!params.ContainsKey("Changes") && !params.ContainsKey("ALL")) return;
+  const std::string value = params.ContainsKey("Changes") ? params.GetValue("Changes") : std::string();
+  const int months = value.empty() ? 6 : StrToInt(value);
+  ClearRecordChangedRecords(database, EncodeDate(100, 1, 1), IncMonthDateTime(LocalNow(), -months), out);
+}
+
+}  // namespace zv
