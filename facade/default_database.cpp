@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "engine/zv_table.h"
+#include "facade/memo_hooks.h"
 #include "foundation/user_texts.h"
 #include "tables/table_classes.h"
 
@@ -29,6 +30,7 @@ int gFactoryCount = 0;
 TzvDefaultDatabase::TzvDefaultDatabase() {
   RegisterDataLayerTableClasses();
   if (gDefaultDatabase == nullptr) gDefaultDatabase = this;
+  InstallMemoServices(*this);
   ThezvLocaleManager().SetPlatformFormattingOptionsAsZvOptions();
 }
 

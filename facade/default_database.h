@@ -34,6 +34,19 @@ struct GeCompanyRec;
 class _TTableGeControlStrings;
 class _TTableGeNumbers;
 class _TTableGeUsersControlValues;
+class _BaseHeadTable;
+struct TTableHasTransactionsRec;
+// ==== memos, file links, stored files and pictures
+class _TTableGEMemo;
+class _TTableGeFileLink;
+class _TTableGeFilePath;
+class _TTableGeFileData;
+class _TTableGeImageLink;
+class _TTableGeActivityLink;
+class TGeFileLinkItem;
+class TGeFileLinkList;
+class TGeImLinkList;
+// ==== end of memos, file links, stored files and pictures
 class _TTableUsers;
 
 // The lock display of the company-wide transaction lock: while another connection holds the lock,
@@ -125,6 +138,31 @@ public:
   int RecordCount(TzvTableClass tableClass, int indexNumber, const std::vector<Variant>& rangeFrom,
                   const std::vector<Variant>& rangeTo);
 
+  // --- Record stamps, key look-ups and cascaded deletes (record_cascades.cpp). Each works on a
+  // private table object of the class on this database, freed on every path. Key values match
+  // the leading fields of the index in order; fewer values than fields make a partial key. None
+  // starts a transaction: they take part in the caller's, whose rollback undoes them.
+
+  // Posts the first record whose key begins with the values again unchanged, so that its
+  // modifier and modification time move. Nothing when none matches.
+  void StampTableRecord(TzvTableClass tableClass, int indexNumber, const std::vector<Variant>& values);
+  // Whether a record with the key exists; with `retRec`, fills its description (left untouched
+  // when none is found).
+  bool TableHasTransactions(TzvTableClass tableClass, int indexNumber,
+                            const std::vector<Variant>& values, TTableHasTransactionsRec* retRec = nullptr);
+  // Deletes every record of the class whose key equals the values, each after its own CanDelete
+  // agrees; a refusal raises zv::Exception with the refusal text (records deleted before it stay
+  // deleted until the caller rolls back). With a master head, the table must be a line table
+  // ("TableDeleteTransactions: Table NOT TBaseLineTable") and is the head's detail meanwhile; the
+  // head gets its former detail back on every path.
+  void TableDeleteTransactions(TzvTableClass tableClass, int indexNumber,
+                               const std::vector<Variant>& values, _BaseHeadTable* masterTable = nullptr);
+  // Deletes the heads whose key equals the values together with their lines (no CanDelete asked).
+  void TableDeleteHeadLineTransactions(TzvTableClass headTableClass, TzvTableClass lineTableClass,
+                                       int indexNumber, const std::vector<Variant>& values);
+  // Deletes the serial transactions of one document record (index 5).
+  void DeleteInSerialTrans(int32_t linkToTable, int32_t linkToRecordId, int32_t linkToLineId);
+
   // --- Settings (settings.cpp, settings_user.cpp, settings_system.cpp). Indexes are the setting
   // constants of the vocabulary, which gives each its key text and default.
 
@@ -202,6 +240,116 @@ public:
   // database for that company, freed again however this ends.
   bool CompanyRecord(const std::string& number, GeCompanyRec& record);
 
+  // ==== memos, file links, stored files and pictures (memo_services.cpp, file_links.cpp,
+  // blob_services.cpp, picture_services.cpp). A database argument that is null or this database
+  // means this database's shared table objects; any other database gets private table objects
+  // for the call, freed again however the call ends.
+
+  _TTableGEMemo* GetGeMemoTable();
+  _TTableGeFileLink* GetGeFileLinkTable();
+  _TTableGeFilePath* GetGeFilePathTable();
+  _TTableGeFileData* GetGeFileDataTable();
+  _TTableGeImageLink* GetGeImageLinkTable();
+  _TTableGeActivityLink* GetGeActivityLinkTable();
+
+  // Memo pages of any record, keyed by the owner's table id and RecordId, a sub-key and a page.
+  // Writes one page: a text that is empty after its leading blanks and control characters
+  // deletes the page; otherwise the page gets the text with a carriage return and line feed
+  // appended unless it ends in a line feed (the line end is left off when it would not fit the
+  // page). No transaction of its own. Raises zv::Exception when the text does not fit one page
+  // (2000 bytes as stored), and the table's errors.
+  void InsertUpdateGeMemo(int32_t tableId, int32_t tableRecordId, int32_t miscId, int32_t pageId,
+                          const std::string& memoText, const std::string& memoName,
+                          int32_t action, TzvDatabase* yourDatabase = nullptr);
+  void InsertUpdateGeMemo(int32_t tableId, int32_t tableRecordId, int32_t miscId, int32_t pageId,
+                          const std::string& memoText, int32_t action,
+                          TzvDatabase* yourDatabase = nullptr);
+  // The page's text; empty when there is no such page.
+  std::string GetGeMemo(int32_t tableId, int32_t tableRecordId, int32_t miscId, int32_t pageId);
+  // The same with the page's name (both empty when there is no such page).
+  std::string GetGeMemo(int32_t tableId, int32_t tableRecordId, int32_t miscId, int32_t pageId,
+                        std::string& memoName);
+  // With pageId 0 or more the page's text when its Action is `action`; with pageId below 0 the
+  // texts of every page of the sub-key with that Action, in page order, joined by two line feeds.
+  std::string GetGeMemo(int32_t tableId, int32_t tableRecordId, int32_t miscId,
+                        int32_t pageId, int32_t action);
+  bool HasGeMemo(int32_t tableId, int32_t tableRecordId, int32_t miscId, int32_t pageId);
+  std::string GeMemoPageName(int32_t tableId, int32_t tableRecordId, int32_t miscId,
+                             int32_t pageId);
+  int32_t GeMemoCount(int32_t tableId, int32_t tableRecordId, int32_t miscId);
+  // The texts of pages 0 to GeMemoCount - 1 joined without separator.
+  std::string LoadGeMemo(int32_t tableId, int32_t recordId, int32_t miscId);
+  // The highest PageId of the sub-key, 0 without pages.
+  int32_t GetLastPageID(int32_t tableId, int32_t tableRecordId, int32_t miscId);
+  // Deletes pages in a transaction on the database: miscId -1 every page of the owner, pageId -1
+  // every page of the sub-key, else the one page. An error rolls back and is raised again.
+  void DeleteGeMemo(int32_t tableId, int32_t tableRecordId, TzvDatabase* yourDatabase = nullptr,
+                    int32_t miscId = -1, int32_t pageId = -1);
+  // Copies pages from one owner to another (null databases mean zv_db). pageIdFrom -1 copies
+  // every page of the source (of its sub-key unless miscIdFrom is -1; miscIdTo -1 keeps each
+  // page's sub-key), combining with a target page's old text when combineTexts; otherwise the
+  // one page replaces the target page. No transaction of its own.
+  void CopyGeMemo(int32_t tableIdFrom, int32_t tableRecordIdFrom, int32_t miscIdFrom,
+                  int32_t pageIdFrom, int32_t tableIdTo, int32_t tableRecordIdTo, int32_t miscIdTo,
+                  TzvDatabase* yourDatabaseFrom, TzvDatabase* yourDatabaseTo,
+                  const std::string& memoNameTo, bool combineTexts);
+  // The next memo unique number of the company (control number 25088), advanced under a waiting
+  // record lock; a company without the row starts from its memo table's highest number plus 1.
+  int32_t GetNextMemoUniqueID();
+
+  // File links. The link's RecordId, or -1 when filePath is empty or not an existing folder;
+  // linking the same file again answers the first link. One transaction; errors roll back.
+  int32_t CreateGeFileLink(const std::string& fileName, const std::string& filePath,
+                           int32_t tabelID, int32_t tableRecordID);
+  // Links a web address kept in stored-text pieces of 2000 characters; -1 for an empty address.
+  int32_t CreateGeFileLinkUrl(const std::string& urlName, const std::string& theUrl,
+                              int32_t tabelID, int32_t tableRecordID, int32_t miscID);
+  // Deletes links with their stored text: miscId -1 every link of the record, fileId -1 every
+  // link of the sub-key, else one link. One transaction; errors roll back.
+  void DeleteGeFileLink(int32_t tableId, int32_t tableRecordId, TzvDatabase* yourDatabase = nullptr,
+                        int32_t miscId = -1, int32_t fileId = -1);
+  // Fills the list (emptied first) with the links of the sub-key; nothing for a null list.
+  void LoadFileLink(int32_t tableId, int32_t tableRecordId, int32_t miscId,
+                    TGeFileLinkList* fileList);
+  // The stored text of a link, its pieces joined in sequence order.
+  std::string LoadFileLinkData(int32_t fileLinkID);
+  // Writes the items of the list (new ones get the next free FileId); nothing for a null list.
+  void SaveFileLink(TGeFileLinkList* fileList);
+  void DeleteFileLink(const TGeFileLinkItem& fileLinkItem);
+  // The stored names of every link of the record joined by ";" (names with blanks, control
+  // characters, quote marks or ";" in double quotes); includePaths has no effect.
+  std::string GetAllAttachmentNames(int32_t tableID, int32_t tableRecordID, bool includePaths);
+  // Deletes CRM activity links of a linked record (of one activity unless activityID is -1).
+  void DeleteGeActivityLink(int32_t activityLinkType, const std::string& linkNumber,
+                            TzvDatabase* yourDatabase = nullptr, int32_t activityID = -1);
+
+  // Stored files of a record in the company memo documents under (file name, record id, table
+  // id). AddBlobToRecord frees the caller's stream and clears it, also on error.
+  void AddBlobToRecord(int32_t tableID, int32_t tableRecordID,
+                       std::unique_ptr<std::string>& fileStream, const std::string& fileName);
+  // Raises "Blob not found" when there is no such file.
+  void GetBlobFromRecord(int32_t tableID, int32_t tableRecordID, const std::string& fileName,
+                         std::string& fileStream, std::string& fileType);
+
+  // Pictures of a record (image links resolved against the picture folders).
+  std::unique_ptr<TGeImLinkList> GetAllLinkedImages(int32_t tableID, int32_t tableRecordID);
+  std::string GetPicturePath(int32_t tableID, int32_t tableRecordID);
+  void SavePictureToTable(int32_t tableID, int32_t tableRecordID, const std::string& path,
+                          const std::string& pictureName);
+  void AddPictureToRecord(int32_t tableID, int32_t tableRecordID, const std::string& path,
+                          const std::string& pictureName);
+  void DeleteImage(int32_t theTableId, int32_t theRecordId, bool deleteAllImages, int32_t theType,
+                   int32_t seqNumber);
+  void AddINItemImageSubFolderToImagePath(const std::string& theKey,
+                                          std::string& theFullImagePath,
+                                          std::string& theSubFolder);
+  std::string InItemBasicBrowseImagePathOk(const std::string& theSelectedFileNameWithPath,
+                                           const std::string& theOriginalINDefaultBrowseImagePath,
+                                           const std::string& theSubFolder);
+  // Gives the current company an empty record file of the table from the installation's
+  // empty-database folder; a failure shows the error box and aborts silently (EAbort).
+  void AddFile(int32_t tableId);
+  // ==== end of memos, file links, stored files and pictures
   // The locale manager's system country, and whether it is Iceland.
   TzvSupportedCountries SystemCountry() const;
   bool SystemCountryIsIceLand() const { return SystemCountry() == _scIceland; }
@@ -223,16 +371,90 @@ public:
   bool fUseZvUserIDRestriction = false;
   bool fUseCompanyRestriction = false;
 
-protected:
-  // The company-wide transaction lock (transactions.cpp): a multiple-record lock on the company's
-  // control-number row "GE-TRANS" from the outermost start to its commit or rollback.
-  void myOnStartTransaction();
-  void myOnStartError();
-  void myOnRollbackTransaction();
-  void myOnCommitTransaction();
-  void ReleaseTransactionLock(const char* wrongCall);
-  int32_t fStransactionBookmark = 0;
+  // ==== Number series, semaphores and the company-wide transaction lock (number_series.cpp,
+  // semaphores.cpp, transaction_lock.cpp). Series indexes are the vocabulary's number-series
+  // constants; semaphore and lock rows are company control-number rows.
 
+  // The next number of the series with this key text: its row is locked (waiting), re-read,
+  // increased and written; a missing row is made with the number 1. A lock conflict (status 84)
+  // is tried again up to five times; then, and on any other failure, the engine's error is raised
+  // with the pending change cancelled and the lock released.
+  int32_t GetNextGeNumbersByKey(const std::string& key, const std::string& comment);
+  int32_t GetNextGeNumbers(int32_t index);
+  int32_t NextARBSSNumber();
+  int32_t NextARGiroNumber();
+  // The series' current number, 0 without a row; locks and writes nothing.
+  int32_t GetGeNumbers(int32_t index);
+  // Sets the series to value (an existing row under a waiting lock; a missing row is inserted).
+  void SetGeNumbers(int32_t index, int32_t value);
+  // Locks the series' row (made when missing) for a multi-step job; lockBookmark gets the lock's
+  // position (0 until it is taken). Without wait a row another user holds raises the
+  // locked-record message. Raises "Finn ekki %s til færslulæsingar." when no row can be made.
+  void LockGeNumbersRecord(bool wait, int32_t geNumber, int32_t& lockBookmark);
+  // Releases a lock of LockGeNumbersRecord; 0 does nothing.
+  void UnLockGeNumbersRecord(int32_t lockBookmark);
+  // Application numbers, by fund when company setting 24768 is on.
+  int32_t GetNextApplicationNumber(const std::string& fundCode);
+  int32_t GetCurrentApplicationNumber(const std::string& fundCode);
+  void PutCurrentApplicationNumber(const std::string& fundCode, int32_t number);
+  // Text numbers kept in control strings: the stored text with its number tail counted up (10
+  // characters at most), written back under a waiting lock with doUpdate; "" without a row.
+  std::string NextSpecialVoucherNumber(int32_t ctrlString, bool doUpdate);
+  // Counts the stored text back by one when it still equals voucher (without regard to case).
+  void RestoreSpecialVoucherNumber(int32_t ctrlString, const std::string& voucher);
+  std::string GetNextGLWebServiceVoucher();
+  // The next customer number (12 characters at most), written back under a waiting lock.
+  std::string GetNextArCustomerNumber();
+
+  // Whether another user holds a lock on the table's current record (with excludeSelf the locks
+  // of this connection do not count). Locked and raiseException: raises the locked-record
+  // message with the holder's description.
+  bool isRecordLocked(TzvTable& table, bool raiseException, bool excludeSelf);
+  // The row of number series geNumber is locked by anyone but a fresh client; false without row.
+  bool isRecordLocked(int32_t geNumber, bool raiseException);
+  // The record of the class with this RecordId; a missing record raises with raiseException and
+  // counts as locked otherwise.
+  bool isRecordLocked(TzvTableClass tableClass, int32_t recordId, bool raiseException);
+
+  // Cross-process semaphores: no-wait multiple-record locks on dedicated control-number rows,
+  // held by this connection until released or closed. "On" answers true when this database
+  // now holds the lock; "InProcess" whether another user holds it.
+  bool SOAutoAllocationSemaphoreOn(int32_t actionIfFail);
+  bool SOAutoAllocationSemaphoreInProcess(int32_t actionIfFail);
+  void SOAutoAllocationSemaphoreOnOff();
+  std::string SOAutoAllocationSemaphoreFailMessage(int32_t actionIfFailMessageId,
+                                                   const std::string& detailFailText);
+  bool UnimazeRetreiveSemaphoreOn();
+  bool UnimazeRetreiveSemaphoreInProcess();
+  void UnimazeRetreiveSemaphoreOff();
+  bool InsertFromUBLSemaphoreOn();
+  bool InsertFromUBLSemaphoreInProcess();
+  void InsertFromUBLSemaphoreOff();
+  bool DbSemaphoreOn(int32_t theSemaphoreConstantKey, int32_t& theSemaphoreBookmark);
+  bool DbSemaphoreInProcess(int32_t theSemaphoreConstantKey);
+  void DbSemaphoreOff(int32_t& theSemaphoreBookmark);
+
+  // The transaction hooks of the company-wide lock: the outermost start locks the company's
+  // "GE-TRANS" control-number row (waiting, or retried while the lock display is set); the
+  // others release it. Each raises "Wrong call to ..." when called out of order.
+  void myOnStartTransaction(TzvDatabase& sender);
+  void myOnStartError(TzvDatabase& sender);
+  void myOnRollbackTransaction(TzvDatabase& sender);
+  void myOnCommitTransaction(TzvDatabase& sender);
+  // Installs the four hooks when the database has a company whose setting 24949 is 0, and
+  // removes them otherwise (the step of logging on that decides the company-wide lock).
+  void SetTransactionLockHooks();
+
+  int32_t fStransactionBookmark = 0;
+  int32_t fSOAutoAllocationBookmark = 0;
+  int32_t fUnimazeRetreiveSemaphoreBookmark = 0;
+  int32_t fInsertFromUBLSemaphoreBookmark = 0;
+  // Series rows this database holds through LockGeNumbersRecord: a draw on one of them inside
+  // the caller's multi-step job must leave that lock in place.
+  std::vector<int32_t> fHeldGeNumbersLocks;
+  // ==== end of number series, semaphores and the transaction lock
+
+protected:
   // Makes (on this database) and opens the object of a slot.
   template <class T>
   T* PrepareTableClass(std::unique_ptr<TzvTable>& slot);
@@ -254,6 +476,16 @@ protected:
   std::unique_ptr<TzvTable> fGeControlStringsTable;
   std::unique_ptr<TzvTable> fGeNumbersTable;
   std::unique_ptr<TzvTable> fGeUsersControlValuesTable;
+  // ==== memos, file links, stored files and pictures
+  std::unique_ptr<TzvTable> fGeMemoTable;
+  std::unique_ptr<TzvTable> fGeFileLinkTable;
+  std::unique_ptr<TzvTable> fGeFilePathTable;
+  std::unique_ptr<TzvTable> fGeFileDataTable;
+  std::unique_ptr<TzvTable> fGeImageLinkTable;
+  std::unique_ptr<TzvTable> fGeActivityLinkTable;
+  // The picture folder of a record's table, with the item's own sub-folder for items.
+  std::string PictureFolder(int32_t tableID, int32_t tableRecordID);
+  // ==== end of memos, file links, stored files and pictures
   std::unique_ptr<TzvTable> fUsersTable;
   std::map<TzvTableClass, std::unique_ptr<TzvTable>> fTablesClassMap;
   std::vector<std::unique_ptr<TzvTable>> fInstances;

@@ -1,8 +1,14 @@
 #include "tables/declared_tables.h"
 
 #include "engine/dictionary_tables.h"
+#include "tables/base/memo_document.h"
+#include "tables/ge/activity_link.h"
 #include "tables/ge/company_record.h"
 #include "tables/ge/control_layouts.h"
+#include "tables/in/item_layouts.h"
+#include "tables/in/serial_layouts.h"
+#include "tables/in/variation_layouts.h"
+#include "tables/ge/memo_layouts.h"
 #include "tables/system/company_layouts.h"
 #include "tables/system/control_values_layouts.h"
 #include "tables/system/users.h"
@@ -30,6 +36,23 @@ const TzvDeclaredTable kDeclaredTables[] = {
     {&kGeControlStringsLayout, TzvDataFolder::Company},
     {&kGeNumbersLayout, TzvDataFolder::Company},
     {&kGeUsersControlValuesLayout, TzvDataFolder::Company},
+    // Items and stock: the tables the document bases write.
+    {&kInItemsLayout, TzvDataFolder::Company},
+    {&kInSerialNumberLayout, TzvDataFolder::Company},
+    {&kInSerialTransactionLayout, TzvDataFolder::Company},
+    {&kINVariationTransLayout, TzvDataFolder::Company},
+    // Texts, files and pictures attached to records.
+    {&kGeMemoLayout, TzvDataFolder::Company},
+    {&kGeFileLinkLayout, TzvDataFolder::Company},
+    {&kGeFilePathLayout, TzvDataFolder::Company},
+    {&kGeFileDataLayout, TzvDataFolder::Company},
+    {&kGeImageLinkLayout, TzvDataFolder::Company},
+    {&kGeControlDocLayout, TzvDataFolder::Company},
+    {&kGeMemoHeadLayout, TzvDataFolder::Company},
+    {&kGeMemoLineLayout, TzvDataFolder::Company},
+    {&kMemoHeadLayout, TzvDataFolder::Common, true},
+    {&kMemoLineLayout, TzvDataFolder::Common, true},
+    {&kGeActivityLinkLayout, TzvDataFolder::Company},
 };
 
 }  // namespace

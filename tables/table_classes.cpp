@@ -4,7 +4,12 @@
 
 #include "engine/table_registry.h"
 #include "tables/ge/company_record.h"
+#include "tables/ge/activity_link.h"
 #include "tables/ge/control_tables.h"
+#include "tables/in/serial_tables.h"
+#include "tables/ge/memo_documents.h"
+#include "tables/ge/memo_tables.h"
+#include "tables/system/memo_documents.h"
 #include "tables/system/company.h"
 #include "tables/system/control_values.h"
 #include "tables/system/users.h"
@@ -20,7 +25,14 @@ void RegisterDataLayerTableClasses() {
                               &k_TTableGeCompClass, &k_TTableUsersClass,
                               &k_TTableCompanyGroupHeadClass, &k_TTableCompanyGroupLineClass,
                               &k_TTableCompanyGroupLinkClass, &k_TTableCompanyGroupCodeClass,
-                              &k_TTableMembershipCompanyClass})
+                              &k_TTableMembershipCompanyClass,
+                              &k_TTableGEMemoClass,
+                              &k_TTableGeFileLinkClass, &k_TTableGeFilePathClass,
+                              &k_TTableGeFileDataClass, &k_TTableGeImageLinkClass,
+                              &k_TTableGeControlDocClass, &k_TTableGeMemoHeadClass,
+                              &k_TTableGeMemoLineClass, &k_TTableMemoHeadClass,
+                              &k_TTableMemoLineClass, &k_TTableGeActivityLinkClass,
+                              &k_TTableInSerialNumberClass, &k_TTableInSerialTransActionClass})
       RegisterzvTableClass(cls);
   });
 }

@@ -62,6 +62,7 @@ TEST(TablesInstallation, FoldersFilesAndSettingsFile) {
     std::string data = t.Folder == TzvDataFolder::Company  ? "/DATA/COMPANY/VH/"
                        : t.Folder == TzvDataFolder::System ? "/DATA/SYSTEM/"
                                                            : "/DATA/COMMON/";
+    if (t.CountryDependent) data += "IS/";
     EXPECT_TRUE(fs::exists(dir + data + stem + ".DAT")) << stem;
   }
   std::ifstream ini(dir + "/vuDuzarar.ini");

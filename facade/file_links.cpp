@@ -1,0 +1,378 @@
+// File links of records: links to files in stored folders and to web addresses kept as stored
+// text, their lists, and the CRM activity links of a linked record.
+#include <memory>
+
+#include "engine/table_ids.h"
+#include "engine/zip_memo_list.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "facade/file_link_items.h"
+#include "foundation/paths.h"
+#include "foundation/text_helpers.h"
+#include "platform/file_system.h"
+#include "tables/base/line_deletes.h"
+#include "tables/ge/activity_link.h"
+#include "tables/ge/memo_tables.h"
+
+namespace zv {
+
+namespace {
+
+// Runs `body` in a transaction on the database: commits, or rolls back and raises again.
+template <class F>
+auto InTransaction(TzvDatabase& db, F&& body) -> decltype(body()) {
+  db.StartTransaction();
+  try {
+    if constexpr (std::is_void_v<decltype(body())>) {
+      body();
+      db.Commit();
+    } else {
+      auto result = body();
+      db.Commit();
+      return result;
+    }
+  } catch (...) {
+    db.Rollback();
+    throw;
+  }
+}
+
+// Runs `body` over every row of the table's current range, then cancels the range (also when
+// the body raises).
+template <class F>
+void ForEachInRange(TzvTable& table, F&& body) {
+  try {
+    for (table.First(); !table.Eof(); table.Next()) body();
+  } catch (...) {
+    table.CancelRange();
+    throw;
+  }
+  table.CancelRange();
+}
+
+// Deletes every row of the table's current range, then cancels the range (also on error).
+template <class F>
+void DeleteRange(TzvTable& table, F&& beforeEach) {
+  try {
+    for (table.First(); !table.Eof(); table.First()) {
+      beforeEach();
+      table.Delete();
+    }
+  } catch (...) {
+    table.CancelRange();
+    throw;
+  }
+  table.CancelRange();
+}
+
+// The table object of a service: the shared one for this database, else a private one on the
+// other database held by `own`.
+template <class T, class Shared>
+T* TableFor(TzvDefaultDatabase& self, TzvDatabase* database, std::unique_ptr<T>& own,
+            Shared shared) {
+  if (database == nullptr || database == &self) return (self.*shared)();
+  own = std::make_unique<T>(database);
+  own->Open();
+  return own.get();
+}
+
+// A name as one entry of a ";"-separated list: quoted when it holds a blank, a control
+// character, a quote mark or the separator.
+std::string ListEntry(const std::string& name, bool onlyEntry) {
+  if (name.empty()) return onlyEntry ? "\"\"" : std::string();
+  bool quote = false;
+  for (unsigned char c : name)
+    if (c <= ' ' || c == '"' || c == ';') quote = true;
+  if (!quote) return name;
+  std::string out = "\"";
+  for (char c : name) {
+    out += c;
+    if (c == '"') out += '"';
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+// ---- the list classes
+
+TGeFileLinkItem& TGeFileLinkList::Add(std::unique_ptr<TGeFileLinkItem> item) {
+  fItems.push_back(std::move(item));
+  return *fItems.back();
+}
+
+int TGeFileLinkList::HasFileName(const std::string& name) const {
+  for (size_t i = 0; i < fItems.size(); ++i)
+    if (StringMin(fItems[i]->FileName, name) == 0) return static_cast<int>(i);
+  return -1;
+}
+
+std::unique_ptr<TGeFileLinkItem> TGeFileLinkList::RemoveFileName(const std::string& name) {
+  int i = HasFileName(name);
+  if (i < 0) return nullptr;
+  std::unique_ptr<TGeFileLinkItem> item = std::move(fItems[static_cast<size_t>(i)]);
+  fItems.erase(fItems.begin() + i);
+  return item;
+}
+
+TGeImLinkItem& TGeImLinkList::Add(std::unique_ptr<TGeImLinkItem> item) {
+  fItems.push_back(std::move(item));
+  return *fItems.back();
+}
+
+// ---- creating links
+
+int32_t TzvDefaultDatabase::CreateGeFileLink(const std::string& fileName,
+                                             const std::string& filePath, int32_t tabelID,
+                                             int32_t tableRecordID) {
+  if (filePath.empty() || !DirectoryExistsNoCase(filePath)) return -1;
+  return InTransaction(*this, [&]() -> int32_t {
+    _TTableGeFilePath* paths = GetGeFilePathTable();
+    paths->SetIndexNumber(1);
+    if (!paths->Findkey({Variant(filePath)})) {
+      paths->Insert();
+      paths->Obj().Path->SetAsString(filePath);
+      paths->Post();
+    }
+    const int32_t pathRecord = paths->Obj().RecordId->AsInteger();
+
+    _TTableGeFileLink* links = GetGeFileLinkTable();
+    links->SetIndexNumber(1);
+    links->SetRange({Variant(tabelID), Variant(tableRecordID)},
+                    {Variant(tabelID), Variant(tableRecordID)});
+    int32_t lastFileId = 0;
+    int32_t existing = -1;
+    ForEachInRange(*links, [&] {
+      GeFileLinkObject& o = links->Obj();
+      lastFileId = o.FileId->AsInteger();
+      if (existing < 0 && o.Filename->AsString() == fileName &&
+          o.PathIndex->AsInteger() == pathRecord)
+        existing = o.RecordId->AsInteger();
+    });
+    if (existing >= 0) return existing;
+    links->Insert();
+    GeFileLinkObject& o = links->Obj();
+    o.TableId->SetAsInteger(tabelID);
+    o.TableRecordId->SetAsInteger(tableRecordID);
+    o.FileId->SetAsInteger(lastFileId + 1);
+    o.PathIndex->SetAsInteger(pathRecord);
+    o.Filename->SetAsString(fileName);
+    o.FileLinkType->SetAsInteger(0);
+    links->Post();
+    return o.RecordId->AsInteger();
+  });
+}
+
+int32_t TzvDefaultDatabase::CreateGeFileLinkUrl(const std::string& urlName,
+                                                const std::string& theUrl, int32_t tabelID,
+                                                int32_t tableRecordID, int32_t miscID) {
+  if (theUrl.empty()) return -1;
+  return InTransaction(*this, [&]() -> int32_t {
+    _TTableGeFileLink* links = GetGeFileLinkTable();
+    links->SetIndexNumber(1);
+    links->SetRange({Variant(tabelID), Variant(tableRecordID)},
+                    {Variant(tabelID), Variant(tableRecordID)});
+    int32_t lastFileId = 0;
+    try {
+      links->Last();
+      if (!links->IsEmpty()) lastFileId = links->Obj().FileId->AsInteger();
+    } catch (...) {
+      links->CancelRange();
+      throw;
+    }
+    links->CancelRange();
+    links->Insert();
+    GeFileLinkObject& o = links->Obj();
+    o.TableId->SetAsInteger(tabelID);
+    o.TableRecordId->SetAsInteger(tableRecordID);
+    o.MiscId->SetAsInteger(miscID);
+    o.FileId->SetAsInteger(lastFileId + 1);
+    o.PathIndex->SetAsInteger(0);
+    o.Filename->SetAsString(urlName);
+    o.FileLinkType->SetAsInteger(3);
+    links->Post();
+    const int32_t linkId = o.RecordId->AsInteger();
+
+    TZipMemoList pieces;
+    pieces.Add(theUrl);
+    _TTableGeFileData* data = GetGeFileDataTable();
+    for (int i = 0; i < pieces.Count(); ++i) {
+      data->Insert();
+      data->Obj().HeadId->SetAsInteger(linkId);
+      data->Obj().SequenceNumber->SetAsInteger(i + 1);
+      data->Obj().TheMemo->SetAsString(pieces.Items(i));
+      data->Post();
+    }
+    return linkId;
+  });
+}
+
+// ---- deleting links
+
+void TzvDefaultDatabase::DeleteGeFileLink(int32_t tableId, int32_t tableRecordId,
+                                          TzvDatabase* yourDatabase, int32_t miscId,
+                                          int32_t fileId) {
+  TzvDatabase* db = yourDatabase ? yourDatabase : this;
+  std::unique_ptr<_TTableGeFileLink> ownLinks;
+  std::unique_ptr<_TTableGeFileData> ownData;
+  _TTableGeFileLink* links =
+      TableFor(*this, db, ownLinks, &TzvDefaultDatabase::GetGeFileLinkTable);
+  _TTableGeFileData* data = TableFor(*this, db, ownData, &TzvDefaultDatabase::GetGeFileDataTable);
+  InTransaction(*db, [&] {
+    links->SetIndexNumber(1);
+    std::vector<Variant> range{Variant(tableId), Variant(tableRecordId)};
+    if (miscId != -1) {
+      range.emplace_back(miscId);
+      if (fileId != -1) range.emplace_back(fileId);
+    }
+    links->SetRange(range, range);
+    DeleteRange(*links,
+                [&] { DeleteRowsOfHead(*data, 0, links->Obj().RecordId->AsInteger()); });
+  });
+}
+
+void TzvDefaultDatabase::DeleteFileLink(const TGeFileLinkItem& fileLinkItem) {
+  TzvDefaultDatabase& db = zv_db();
+  db.DeleteGeFileLink(fileLinkItem.TableId, fileLinkItem.TableRecordId, &db, fileLinkItem.MiscId,
+                      fileLinkItem.FileId);
+}
+
+void TzvDefaultDatabase::DeleteGeActivityLink(int32_t activityLinkType,
+                                              const std::string& linkNumber,
+                                              TzvDatabase* yourDatabase, int32_t activityID) {
+  TzvDatabase* db = yourDatabase ? yourDatabase : this;
+  std::unique_ptr<_TTableGeActivityLink> own;
+  _TTableGeActivityLink* t =
+      TableFor(*this, db, own, &TzvDefaultDatabase::GetGeActivityLinkTable);
+  InTransaction(*db, [&] {
+    std::vector<Variant> range;
+    if (activityID == -1) {
+      t->SetIndexNumber(2);
+      range = {Variant(activityLinkType), Variant(linkNumber)};
+    } else {
+      t->SetIndexNumber(4);
+      range = {Variant(activityID), Variant(activityLinkType), Variant(linkNumber)};
+    }
+    t->SetRange(range, range);
+    DeleteRange(*t, [] {});
+  });
+}
+
+// ---- reading and writing lists
+
+void TzvDefaultDatabase::LoadFileLink(int32_t tableId, int32_t tableRecordId, int32_t miscId,
+                                      TGeFileLinkList* fileList) {
+  if (fileList == nullptr) return;
+  InTransaction(*this, [&] {
+    fileList->Clear();
+    _TTableGeFileLink* links = GetGeFileLinkTable();
+    _TTableGeFilePath* paths = GetGeFilePathTable();
+    links->SetIndexNumber(1);
+    const std::vector<Variant> owner{Variant(tableId), Variant(tableRecordId), Variant(miscId)};
+    links->SetRange(owner, owner);
+    ForEachInRange(*links, [&] {
+      GeFileLinkObject& o = links->Obj();
+      auto item = std::make_unique<TGeFileLinkItem>();
+      item->TableId = o.TableId->AsInteger();
+      item->TableRecordId = o.TableRecordId->AsInteger();
+      item->MiscId = o.MiscId->AsInteger();
+      item->FileId = o.FileId->AsInteger();
+      const std::string name = o.Filename->AsString();
+      const int32_t pathIndex = o.PathIndex->AsInteger();
+      paths->SetIndexNumber(0);
+      if (pathIndex != 0 && paths->Findkey({Variant(pathIndex)})) {
+        item->FilePath = paths->Obj().Path->AsString();
+        item->FileName = PathWithSlash(item->FilePath) + name;
+      } else {
+        item->FileName = name;
+      }
+      item->FileNameShort = name;
+      item->PathIndex = pathIndex;
+      item->FileLinkType = static_cast<uint8_t>(o.FileLinkType->AsInteger());
+      if (item->FileLinkType == 3) item->FileData = LoadFileLinkData(o.RecordId->AsInteger());
+      fileList->Add(std::move(item));
+    });
+  });
+}
+
+std::string TzvDefaultDatabase::LoadFileLinkData(int32_t fileLinkID) {
+  _TTableGeFileData* data = GetGeFileDataTable();
+  data->SetIndexNumber(0);
+  data->SetRange({Variant(fileLinkID)}, {Variant(fileLinkID)});
+  std::string text;
+  ForEachInRange(*data, [&] { text += data->Obj().TheMemo->AsString(); });
+  return text;
+}
+
+void TzvDefaultDatabase::SaveFileLink(TGeFileLinkList* fileList) {
+  if (fileList == nullptr) return;
+  InTransaction(*this, [&] {
+    _TTableGeFileLink* links = GetGeFileLinkTable();
+    _TTableGeFilePath* paths = GetGeFilePathTable();
+    int32_t nextFileId = 1;
+    if (fileList->Count() > 0) {
+      const TGeFileLinkItem& first = fileList->Items(0);
+      const std::vector<Variant> owner{Variant(first.TableId), Variant(first.TableRecordId),
+                                       Variant(first.MiscId)};
+      links->SetIndexNumber(1);
+      links->SetRange(owner, owner);
+      try {
+        links->Last();
+        if (!links->IsEmpty()) nextFileId = links->Obj().FileId->AsInteger() + 1;
+      } catch (...) {
+        links->CancelRange();
+        throw;
+      }
+      links->CancelRange();
+    }
+    for (int i = 0; i < fileList->Count(); ++i) {
+      TGeFileLinkItem& item = fileList->Items(i);
+      const std::string folder = PathFromNameWithPath(item.FileName);
+      const std::string name = FileNameWithoutPath(item.FileName);
+      paths->SetIndexNumber(1);
+      if (!paths->Findkey({Variant(folder)})) {
+        paths->Insert();
+        paths->Obj().Path->SetAsString(PathWithSlash(folder));
+        paths->Post();
+      }
+      const int32_t pathRecord = paths->Obj().RecordId->AsInteger();
+      links->SetIndexNumber(1);
+      if (links->Findkey({Variant(item.TableId), Variant(item.TableRecordId),
+                          Variant(item.MiscId), Variant(item.FileId)})) {
+        links->Edit();
+      } else {
+        item.FileId = nextFileId++;
+        links->Insert();
+        GeFileLinkObject& o = links->Obj();
+        o.TableId->SetAsInteger(item.TableId);
+        o.TableRecordId->SetAsInteger(item.TableRecordId);
+        o.MiscId->SetAsInteger(item.MiscId);
+        o.FileId->SetAsInteger(item.FileId);
+      }
+      GeFileLinkObject& o = links->Obj();
+      o.PathIndex->SetAsInteger(pathRecord);
+      o.Filename->SetAsString(name);
+      o.FileLinkType->SetAsInteger(item.FileLinkType);
+      links->Post();
+    }
+  });
+}
+
+std::string TzvDefaultDatabase::GetAllAttachmentNames(int32_t tableID, int32_t tableRecordID,
+                                                      bool includePaths) {
+  (void)includePaths;
+  _TTableGeFileLink* links = GetGeFileLinkTable();
+  links->SetIndexNumber(1);
+  links->SetRange({Variant(tableID), Variant(tableRecordID)},
+                  {Variant(tableID), Variant(tableRecordID)});
+  std::vector<std::string> names;
+  ForEachInRange(*links, [&] { names.push_back(links->Obj().Filename->AsString()); });
+  std::string result;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) result += ';';
+    result += ListEntry(names[i], names.size() == 1);
+  }
+  return result;
+}
+
+}  // namespace zv

@@ -1,0 +1,87 @@
+// The memo document head and line: a stored text or file as a head row and its content in
+// lines. The same layouts serve the installation's shared memo documents (COMMON folder) and
+// each company's own (company folder); the working classes only fix file, folder and id.
+#pragma once
+
+#include <string>
+
+#include "engine/record_object.h"
+#include "engine/table_layout.h"
+#include "tables/base/memo_line_header.h"
+#include "tables/record_table.h"
+
+namespace zv {
+
+#define ZV_GEMEMOHEAD_FIELDS(F)        \
+  F(RecordId, 1004, 4)                 \
+  F(LineCounter, 1004, 4)              \
+  F(InUse, 1023, 1)                    \
+  F(InUseBy, 1018, 21)                 \
+  F(FixedFiller, 1021, 14, 0, true)    \
+  F(RecordCreator, 1018, 21)           \
+  F(RecordCreated, 1026, 8)            \
+  F(RecordModifier, 1018, 21)          \
+  F(RecordModified, 1026, 8)           \
+  F(Text, 1018, 256)                   \
+  F(IDString, 1018, 201)               \
+  F(MemoType, 1029, 1, 291)            \
+  F(FileExtension, 1018, 21)           \
+  F(TableRecordId, 1004, 4)            \
+  F(MiscId, 1004, 4)                   \
+  F(NameId, 1004, 4)
+
+// The content of a line is the record's variable part (TheMemo), at most 2000 bytes.
+#define ZV_GEMEMOLINE_FIELDS(F) \
+  ZV_MEMO_LINE_HEADER(F)        \
+  F(Kennitala, 1025, 11)        \
+  F(MemoLineType, 1029, 1)      \
+  F(BlobSize, 1004, 4)          \
+  F(BlobOffset, 1004, 4)        \
+  F(MemoSeqNumber, 1004, 4)
+
+extern const TzvTableLayout kGeMemoHeadLayout;  // GEMEMOHE, table id 10307 (company)
+extern const TzvTableLayout kGeMemoLineLayout;  // GEMEMOLI, table id 10308 (company)
+extern const TzvTableLayout kMemoHeadLayout;    // MEMOHE, table id 12139 (COMMON, by country)
+extern const TzvTableLayout kMemoLineLayout;    // MEMOLI, table id 12140 (COMMON, by country)
+
+// The most bytes one memo line holds.
+constexpr int kMemoLineBytes = 2000;
+
+class GeMemoHeadObject : public TFieldsBaseObject {
+public:
+  GeMemoHeadObject() : TFieldsBaseObject(kGeMemoHeadLayout) {}
+  ZV_RECORD_SLOTS(ZV_GEMEMOHEAD_FIELDS)
+};
+
+class GeMemoLineObject : public TFieldsBaseObject {
+public:
+  GeMemoLineObject();
+  ZV_RECORD_SLOTS(ZV_GEMEMOLINE_FIELDS)
+  TzvField*& TheMemo = SlotRef("TheMemo");
+};
+
+extern const TzvTableClassInfo k_TTableBaseMemoHeadClass;
+extern const TzvTableClassInfo k_TTableBaseMemoLineClass;
+
+// A memo head. Index 1 is (IDString, TableRecordId, MiscId), index 2 (NameId, MiscId). Deleting a
+// head deletes its lines (each line's CanDelete first) in one transaction with the head; a
+// refusal or error rolls back and is raised again, leaving head and lines as they were.
+class _TTableBaseMemoHead : public TzvRecordTable<GeMemoHeadObject> {
+public:
+  using TzvRecordTable::TzvRecordTable;
+  TzvTableClass TableClass() const override { return &k_TTableBaseMemoHeadClass; }
+
+protected:
+  // The line class of the same store (company or common).
+  virtual TzvTableClass LineClass() const = 0;
+  void InternalDelete() override;
+};
+
+// A memo line: index 0 is (HeadId, SequenceNumber).
+class _TTableBaseMemoLine : public TzvRecordTable<GeMemoLineObject> {
+public:
+  using TzvRecordTable::TzvRecordTable;
+  TzvTableClass TableClass() const override { return &k_TTableBaseMemoLineClass; }
+};
+
+}  // namespace zv

@@ -1,0 +1,162 @@
+#include "tables/ge/memo_tables.h"
+
+#include "engine/database.h"
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "tables/base/line_deletes.h"
+#include "tables/ge/memo_pages.h"
+
+namespace zv {
+
+namespace {
+
+template <class T>
+std::unique_ptr<TzvTable> Make() {
+  return std::make_unique<T>();
+}
+
+void SetUp(TzvTable& t, const char* fileName, int32_t tableId) {
+  t.SetTableName(fileName);
+  t.SetDatapath("COMPANY");
+  t.UseCompany = true;
+  t.SetTableID(tableId);
+}
+
+}  // namespace
+
+const TzvTableClassInfo k_TBaseTableGEMemoClass{"_TBaseTableGEMemo", &kTzvTableClass,
+                                                Make<_TBaseTableGEMemo>};
+const TzvTableClassInfo k_TTableGEMemoClass{"_TTableGEMemo", &k_TBaseTableGEMemoClass,
+                                            Make<_TTableGEMemo>};
+const TzvTableClassInfo k_TBaseTableGeFileLinkClass{"_TBaseTableGeFileLink", &kTzvTableClass,
+                                                    nullptr};
+const TzvTableClassInfo k_TTableGeFileLinkClass{"_TTableGeFileLink", &k_TBaseTableGeFileLinkClass,
+                                                Make<_TTableGeFileLink>};
+const TzvTableClassInfo k_TBaseTableGeFilePathClass{"_TBaseTableGeFilePath", &kTzvTableClass,
+                                                    nullptr};
+const TzvTableClassInfo k_TTableGeFilePathClass{"_TTableGeFilePath", &k_TBaseTableGeFilePathClass,
+                                                Make<_TTableGeFilePath>};
+const TzvTableClassInfo k_TBaseTableGeFileDataClass{"_TBaseTableGeFileData", &kTzvTableClass,
+                                                    nullptr};
+const TzvTableClassInfo k_TTableGeFileDataClass{"_TTableGeFileData", &k_TBaseTableGeFileDataClass,
+                                                Make<_TTableGeFileData>};
+const TzvTableClassInfo k_TBaseTableGeImageLinkClass{"_TBaseTableGeImageLink", &kTzvTableClass,
+                                                     nullptr};
+const TzvTableClassInfo k_TTableGeImageLinkClass{"_TTableGeImageLink",
+                                                 &k_TBaseTableGeImageLinkClass,
+                                                 Make<_TTableGeImageLink>};
+const TzvTableClassInfo k_TBaseTableGeControlDocClass{"_TBaseTableGeControlDoc", &kTzvTableClass,
+                                                      nullptr};
+const TzvTableClassInfo k_TTableGeControlDocClass{"_TTableGeControlDoc",
+                                                  &k_TBaseTableGeControlDocClass,
+                                                  Make<_TTableGeControlDoc>};
+
+// ---- memo pages
+
+_TBaseTableGEMemo::_TBaseTableGEMemo(TzvDatabase* database) : TzvRecordTable(database) {
+  SetUp(*this, "GEMEMO.DAT", IDTABLEGEMEMO);
+}
+
+_TBaseTableGEMemo::~_TBaseTableGEMemo() = default;
+
+int32_t _TBaseTableGEMemo::GetNextDefaultMemoUniqueID() {
+  try {
+    if (!fLookupTable) fLookupTable = std::make_unique<_TBaseTableGEMemo>();
+    if (fLookupTable->Database() != Database()) {
+      fLookupTable->Close();
+      fLookupTable->SetDatabase(Database());
+    }
+    if (!fLookupTable->Active()) fLookupTable->Open();
+    _TBaseTableGEMemo& t = *fLookupTable;
+    t.CancelRange();
+    t.SetIndexNumber(3);
+    t.Last();
+    if (t.IsEmpty()) return 1;
+    return t.Obj().MemoUniqueID->AsInteger() + 1;
+  } catch (...) {
+    return 0;
+  }
+}
+
+void _TBaseTableGEMemo::StampCurrentMemoWithUniqueID() {
+  int32_t id = GetDefaultDatabase(*this).GetNextMemoUniqueID();
+  if (State() != dsEdit && State() != dsInsert) Edit();
+  Obj().MemoUniqueID->SetAsInteger(id);
+  Post();
+}
+
+void _TBaseTableGEMemo::Post() {
+  if (!IncPageID) {
+    TzvRecordTable::Post();
+    return;
+  }
+  // The owner's last page is read through the private copy, so that this table's own pending
+  // row and position stay as they are.
+  if (!fLookupTable) fLookupTable = std::make_unique<_TBaseTableGEMemo>();
+  if (fLookupTable->Database() != Database()) {
+    fLookupTable->Close();
+    fLookupTable->SetDatabase(Database());
+  }
+  if (!fLookupTable->Active()) fLookupTable->Open();
+  GEMemoObject& o = Obj();
+  const int32_t last = LastMemoPageId(*fLookupTable, o.TableId->AsInteger(),
+                                      o.TableRecordId->AsInteger(), o.MiscId->AsInteger());
+  TzvDatabase* db = Database();
+  db->StartTransaction();
+  try {
+    o.PageId->SetAsInteger(last + 1);
+    TzvRecordTable::Post();
+    db->Commit();
+  } catch (...) {
+    db->Rollback();
+    throw;
+  }
+}
+
+// ---- file links
+
+_TBaseTableGeFileLink::_TBaseTableGeFileLink(TzvDatabase* database) : TzvRecordTable(database) {
+  SetUp(*this, "GEFILELI.DAT", IDTABLEGEFILELINKS);
+}
+
+std::string _TBaseTableGeFileLink::Url() {
+  if (Obj().FileLinkType->AsInteger() != 3) return {};
+  return GetDefaultDatabase(*this).LoadFileLinkData(Obj().RecordId->AsInteger());
+}
+
+void _TBaseTableGeFileLink::InternalDelete() {
+  TzvDatabase* db = Database();
+  const int32_t linkId = Obj().RecordId->AsInteger();
+  db->StartTransaction();
+  try {
+    _TTableGeFileData data(db);
+    data.Open();
+    DeleteRowsOfHead(data, 0, linkId);
+    TzvRecordTable::InternalDelete();
+    db->Commit();
+  } catch (...) {
+    db->Rollback();
+    throw;
+  }
+}
+
+// ---- folders, stored texts, image links, control documents
+
+_TBaseTableGeFilePath::_TBaseTableGeFilePath(TzvDatabase* database) : TzvRecordTable(database) {
+  SetUp(*this, "GEFILEPA.DAT", IDTABLEGEFILEPATHS);
+}
+
+_TBaseTableGeFileData::_TBaseTableGeFileData(TzvDatabase* database) : TzvRecordTable(database) {
+  SetUp(*this, "GEFILEDA.DAT", IDTABLEGEFILEDATA);
+}
+
+_TBaseTableGeImageLink::_TBaseTableGeImageLink(TzvDatabase* database) : TzvRecordTable(database) {
+  SetUp(*this, "GEIMLINK.DAT", IDTABLEGEIMAGELINKS);
+}
+
+_TBaseTableGeControlDoc::_TBaseTableGeControlDoc(TzvDatabase* database) : TzvTable(database) {
+  SetUp(*this, "GECTLDOC.DAT", IDTABLEGECONTROLDOC);
+}
+
+}  // namespace zv

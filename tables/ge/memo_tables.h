@@ -1,0 +1,130 @@
+// The company tables that hold what records of any table carry outside their own record: memo
+// pages, file links with their folders and stored web-address texts, image links and control
+// documents. The facade's memo, file-link and picture services read and write them.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "tables/ge/memo_layouts.h"
+#include "tables/record_table.h"
+
+namespace zv {
+
+extern const TzvTableClassInfo k_TBaseTableGEMemoClass;
+extern const TzvTableClassInfo k_TTableGEMemoClass;
+extern const TzvTableClassInfo k_TBaseTableGeFileLinkClass;
+extern const TzvTableClassInfo k_TTableGeFileLinkClass;
+extern const TzvTableClassInfo k_TBaseTableGeFilePathClass;
+extern const TzvTableClassInfo k_TTableGeFilePathClass;
+extern const TzvTableClassInfo k_TBaseTableGeFileDataClass;
+extern const TzvTableClassInfo k_TTableGeFileDataClass;
+extern const TzvTableClassInfo k_TBaseTableGeImageLinkClass;
+extern const TzvTableClassInfo k_TTableGeImageLinkClass;
+extern const TzvTableClassInfo k_TBaseTableGeControlDocClass;
+extern const TzvTableClassInfo k_TTableGeControlDocClass;
+
+// "GEMEMO.DAT", table id 10249: memo pages keyed by (TableId, TableRecordId, MiscId, PageId) on
+// index 1; index 3 is MemoUniqueID. The page text is the record's variable part (TheMemo).
+class _TBaseTableGEMemo : public TzvRecordTable<GEMemoObject> {
+public:
+  explicit _TBaseTableGEMemo(TzvDatabase* database = nullptr);
+  ~_TBaseTableGEMemo() override;
+  TzvTableClass TableClass() const override { return &k_TBaseTableGEMemoClass; }
+
+  // The highest MemoUniqueID stored plus 1, 1 for an empty table, 0 when reading fails (never
+  // raises). Reads through a private second table object on this table's database.
+  int32_t GetNextDefaultMemoUniqueID();
+  // Gives the current row the facade's next memo unique number and posts it. Raises what the
+  // counter or the post raises.
+  void StampCurrentMemoWithUniqueID();
+  // With IncPageID every post numbers the row as its owner's next page, in a transaction of its
+  // own; a failure rolls back and is raised again.
+  bool IncPageID = false;
+  void Post() override;
+
+private:
+  std::unique_ptr<_TBaseTableGEMemo> fLookupTable;
+};
+
+class _TTableGEMemo : public _TBaseTableGEMemo {
+public:
+  using _TBaseTableGEMemo::_TBaseTableGEMemo;
+  TzvTableClass TableClass() const override { return &k_TTableGEMemoClass; }
+};
+
+// "GEFILELI.DAT", table id 10294: links of a record to a file in a stored folder (type 0) or to a
+// web address kept in stored-text rows (type 3). Index 1 is (TableId, TableRecordId, MiscId,
+// FileId). Deleting a link deletes its stored text in the same transaction.
+class _TBaseTableGeFileLink : public TzvRecordTable<GeFileLinkObject> {
+public:
+  explicit _TBaseTableGeFileLink(TzvDatabase* database = nullptr);
+  TzvTableClass TableClass() const override { return &k_TBaseTableGeFileLinkClass; }
+  // The web address of the current link: its stored texts joined, for type 3; empty otherwise.
+  std::string Url();
+
+protected:
+  void InternalDelete() override;
+};
+
+class _TTableGeFileLink : public _TBaseTableGeFileLink {
+public:
+  using _TBaseTableGeFileLink::_TBaseTableGeFileLink;
+  TzvTableClass TableClass() const override { return &k_TTableGeFileLinkClass; }
+};
+
+// "GEFILEPA.DAT", table id 10295: the folders of file links. Index 1 is Path.
+class _TBaseTableGeFilePath : public TzvRecordTable<GeFilePathObject> {
+public:
+  explicit _TBaseTableGeFilePath(TzvDatabase* database = nullptr);
+  TzvTableClass TableClass() const override { return &k_TBaseTableGeFilePathClass; }
+};
+
+class _TTableGeFilePath : public _TBaseTableGeFilePath {
+public:
+  using _TBaseTableGeFilePath::_TBaseTableGeFilePath;
+  TzvTableClass TableClass() const override { return &k_TTableGeFilePathClass; }
+};
+
+// "GEFILEDA.DAT", table id 10301: the pieces of a linked web address, index 0 (HeadId,
+// SequenceNumber); HeadId is the link's RecordId.
+class _TBaseTableGeFileData : public TzvRecordTable<GeFileDataObject> {
+public:
+  explicit _TBaseTableGeFileData(TzvDatabase* database = nullptr);
+  TzvTableClass TableClass() const override { return &k_TBaseTableGeFileDataClass; }
+};
+
+class _TTableGeFileData : public _TBaseTableGeFileData {
+public:
+  using _TBaseTableGeFileData::_TBaseTableGeFileData;
+  TzvTableClass TableClass() const override { return &k_TTableGeFileDataClass; }
+};
+
+// "GEIMLINK.DAT", table id 10268: pictures of a record. Index 1 is (ImageType, TableId,
+// TableRecordId, SequenceNumber), index 2 (TableId, TableRecordId, ...).
+class _TBaseTableGeImageLink : public TzvRecordTable<GEImageLinkObject> {
+public:
+  explicit _TBaseTableGeImageLink(TzvDatabase* database = nullptr);
+  TzvTableClass TableClass() const override { return &k_TBaseTableGeImageLinkClass; }
+};
+
+class _TTableGeImageLink : public _TBaseTableGeImageLink {
+public:
+  using _TBaseTableGeImageLink::_TBaseTableGeImageLink;
+  TzvTableClass TableClass() const override { return &k_TTableGeImageLinkClass; }
+};
+
+// "GECTLDOC.DAT", table id 10276: opened only; nothing reads or writes its rows.
+class _TBaseTableGeControlDoc : public TzvTable {
+public:
+  explicit _TBaseTableGeControlDoc(TzvDatabase* database = nullptr);
+  TzvTableClass TableClass() const override { return &k_TBaseTableGeControlDocClass; }
+};
+
+class _TTableGeControlDoc : public _TBaseTableGeControlDoc {
+public:
+  using _TBaseTableGeControlDoc::_TBaseTableGeControlDoc;
+  TzvTableClass TableClass() const override { return &k_TTableGeControlDocClass; }
+};
+
+}  // namespace zv

@@ -1,0 +1,175 @@
+// File links through the facade: links to files in stored folders, web addresses kept as stored
+// text pieces, the lists, the attachment names and the CRM activity links of a record.
+#include <gtest/gtest.h>
+
+#include "engine/zv_field.h"
+#include "facade/file_link_items.h"
+#include "tables/ge/activity_link.h"
+#include "tables/ge/memo_tables.h"
+#include "tests/facade/facade_fixture.h"
+
+namespace zv {
+namespace {
+
+using FileLinks = FacadeFixture;
+
+constexpr int32_t kTable = 8192;
+
+int RowCount(TzvTable& t) {
+  t.CancelRange();
+  return t.GetRealRecordCount();
+}
+
+TEST_F(FileLinks, FileLinksNeedAnExistingFolderAndAreNotDoubled) {
+  const std::string folder = (dir_ / "skjöl").string();
+  std::filesystem::create_directories(folder);
+  EXPECT_EQ(db_->CreateGeFileLink("a.pdf", (dir_ / "vantar").string(), kTable, 1), -1);
+  EXPECT_EQ(db_->CreateGeFileLink("a.pdf", "", kTable, 1), -1);
+  EXPECT_EQ(RowCount(*db_->GetGeFileLinkTable()), 0);
+  EXPECT_EQ(RowCount(*db_->GetGeFilePathTable()), 0);
+
+  const int32_t first = db_->CreateGeFileLink("a.pdf", folder, kTable, 1);
+  EXPECT_GT(first, 0);
+  EXPECT_EQ(db_->CreateGeFileLink("a.pdf", folder, kTable, 1), first);
+  const int32_t second = db_->CreateGeFileLink("Þóra b.pdf", folder, kTable, 1);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(RowCount(*db_->GetGeFilePathTable()), 1);
+
+  TGeFileLinkList list;
+  db_->LoadFileLink(kTable, 1, 0, &list);
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.Items(0).FileId, 1);
+  EXPECT_EQ(list.Items(1).FileId, 2);
+  EXPECT_EQ(list.Items(0).FileName, folder + "\\a.pdf");
+  EXPECT_EQ(list.Items(0).FileNameShort, "a.pdf");
+  EXPECT_EQ(list.Items(0).FilePath, folder);
+  EXPECT_EQ(list.HasFileName(folder + "\\ÞÓRA B.PDF"), 1);
+  std::unique_ptr<TGeFileLinkItem> taken = list.RemoveFileName(folder + "\\a.pdf");
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.HasFileName("nothing"), -1);
+  db_->LoadFileLink(kTable, 1, 0, nullptr);  // nothing to fill
+
+  EXPECT_EQ(db_->GetAllAttachmentNames(kTable, 1, true), "a.pdf;\"Þóra b.pdf\"");
+  EXPECT_EQ(db_->GetAllAttachmentNames(kTable, 2, false), "");
+}
+
+TEST_F(FileLinks, WebAddressesArePiecesOfWholeCharacters) {
+  // 4500 characters: Icelandic letters lie across both piece boundaries.
+  std::string url4500 = "https://d.is/";
+  for (size_t chars = 13; chars < 4499; chars += 2) url4500 += "þæ";
+  url4500 += "ö";
+  EXPECT_EQ(db_->CreateGeFileLinkUrl("vefur", "", kTable, 3, 0), -1);
+  const int32_t link = db_->CreateGeFileLinkUrl("vefur", url4500, kTable, 3, 5);
+  ASSERT_GT(link, 0);
+  _TTableGeFileData* data = db_->GetGeFileDataTable();
+  data->SetIndexNumber(0);
+  data->SetRange({Variant(link)}, {Variant(link)});
+  std::vector<size_t> lengths;
+  for (data->First(); !data->Eof(); data->Next()) {
+    std::string piece = data->Obj().TheMemo->AsString();
+    size_t n = 0;
+    for (unsigned char c : piece) n += (c & 0xC0) != 0x80;
+    lengths.push_back(n);
+  }
+  data->CancelRange();
+  EXPECT_EQ(lengths, (std::vector<size_t>{2000, 2000, 500}));
+  EXPECT_EQ(db_->LoadFileLinkData(link), url4500);
+
+  TGeFileLinkList list;
+  db_->LoadFileLink(kTable, 3, 5, &list);
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.Items(0).FileLinkType, 3);
+  EXPECT_EQ(list.Items(0).FileData, url4500);
+  EXPECT_EQ(list.Items(0).FileName, "vefur");
+
+  _TTableGeFileLink* links = db_->GetGeFileLinkTable();
+  links->SetIndexNumber(0);
+  ASSERT_TRUE(links->Findkey({Variant(link)}));
+  EXPECT_EQ(links->Url(), url4500);
+
+  // Deleting the link takes its stored text along.
+  links->Delete();
+  EXPECT_EQ(RowCount(*data), 0);
+}
+
+TEST_F(FileLinks, DeleteByRecordSubKeyOrLink) {
+  const std::string folder = dir_.string();
+  struct Case {
+    int32_t misc, file;
+    int remainingLinks, remainingText;
+  };
+  for (const Case& c : {Case{-1, -1, 1, 1}, Case{4, -1, 2, 1}, Case{4, 2, 3, 2}}) {
+    db_->CreateGeFileLink("a.txt", folder, kTable, 1);        // misc 0, file 1
+    db_->CreateGeFileLinkUrl("u1", "http://a", kTable, 1, 4);  // misc 4, file 2
+    db_->CreateGeFileLinkUrl("u2", "http://b", kTable, 1, 4);  // misc 4, file 3
+    db_->CreateGeFileLinkUrl("u3", "http://c", kTable, 2, 4);  // another record
+    db_->DeleteGeFileLink(kTable, 1, nullptr, c.misc, c.file);
+    EXPECT_EQ(RowCount(*db_->GetGeFileLinkTable()), c.remainingLinks) << c.misc << " " << c.file;
+    EXPECT_EQ(RowCount(*db_->GetGeFileDataTable()), c.remainingText) << c.misc << " " << c.file;
+    db_->DeleteGeFileLink(kTable, 1, nullptr);
+    db_->DeleteGeFileLink(kTable, 2, nullptr);
+    EXPECT_EQ(RowCount(*db_->GetGeFileLinkTable()), 0);
+  }
+}
+
+TEST_F(FileLinks, SaveFileLinkWritesNewAndChangedItems) {
+  TGeFileLinkList list;
+  for (const char* name : {"C:\\Skjöl\\a.doc", "C:\\Skjöl\\b.doc"}) {
+    auto item = std::make_unique<TGeFileLinkItem>();
+    item->TableId = kTable;
+    item->TableRecordId = 8;
+    item->FileName = name;
+    list.Add(std::move(item));
+  }
+  db_->SaveFileLink(&list);
+  EXPECT_EQ(list.Items(0).FileId, 1);
+  EXPECT_EQ(list.Items(1).FileId, 2);
+  EXPECT_EQ(RowCount(*db_->GetGeFilePathTable()), 1);
+
+  list.Items(1).FileName = "D:\\Annað\\c.doc";
+  db_->SaveFileLink(&list);
+  TGeFileLinkList loaded;
+  db_->LoadFileLink(kTable, 8, 0, &loaded);
+  ASSERT_EQ(loaded.Count(), 2);
+  EXPECT_EQ(loaded.Items(0).FileName, "C:\\Skjöl\\a.doc");
+  EXPECT_EQ(loaded.Items(1).FileName, "D:\\Annað\\c.doc");
+  EXPECT_EQ(loaded.Items(1).FileId, 2);
+
+  db_->DeleteFileLink(loaded.Items(0));
+  db_->LoadFileLink(kTable, 8, 0, &loaded);
+  ASSERT_EQ(loaded.Count(), 1);
+  EXPECT_EQ(loaded.Items(0).FileNameShort, "c.doc");
+  db_->SaveFileLink(nullptr);
+}
+
+TEST_F(FileLinks, AttachmentNamesQuoteWhatNeedsIt) {
+  const std::string folder = dir_.string();
+  db_->CreateGeFileLink("", folder, kTable, 20);
+  EXPECT_EQ(db_->GetAllAttachmentNames(kTable, 20, false), "\"\"");
+  db_->CreateGeFileLink("x;y.txt", folder, kTable, 21);
+  db_->CreateGeFileLink("segir \"já\".txt", folder, kTable, 21);
+  EXPECT_EQ(db_->GetAllAttachmentNames(kTable, 21, false), "\"x;y.txt\";\"segir \"\"já\"\".txt\"");
+}
+
+TEST_F(FileLinks, ActivityLinksOfALinkedRecord) {
+  _TTableGeActivityLink* t = db_->GetGeActivityLinkTable();
+  auto add = [&](int32_t activity, int32_t type, const char* number) {
+    t->Insert();
+    t->Obj().ActivityID->SetAsInteger(activity);
+    t->Obj().ActivityLinkType->SetAsInteger(type);
+    t->Obj().LinkNumber->SetAsString(number);
+    t->Post();
+  };
+  add(1, 1, "         123");
+  add(2, 1, "         123");
+  add(2, 2, "         123");
+  add(3, 1, "         124");
+  db_->DeleteGeActivityLink(1, "         123", nullptr, 2);
+  EXPECT_EQ(RowCount(*t), 3);
+  db_->DeleteGeActivityLink(1, "         123");
+  EXPECT_EQ(RowCount(*t), 2);
+}
+
+}  // namespace
+}  // namespace zv
