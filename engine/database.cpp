@@ -224,16 +224,22 @@ void TzvDatabase::Rollback() {
   Finally pop([&] { PopTransactionInfoStack(company, fClientID, top); });
   if (!top.Began) return;
   int16_t status;
-  {
-    Finally hook([this] {
-      if (OnRollbackTransaction) OnRollbackTransaction(*this);
-    });
+  // The hook runs on every way out, but not from a destructor: a hook may raise (a lock it
+  // cannot free), and that error must reach the caller instead of ending the process.
+  try {
     status = TransactionCall(rmop::AbortTransaction, fClientID);
     if (status == 0) {
       for (TzvDatabaseTable* table : std::vector<TzvDatabaseTable*>(fDataSets))
         if (table->CancelOnPostExceptions()) table->CancelForDatabase();
     }
+  } catch (...) {
+    try {
+      if (OnRollbackTransaction) OnRollbackTransaction(*this);
+    } catch (...) {
+    }
+    throw;
   }
+  if (OnRollbackTransaction) OnRollbackTransaction(*this);
   if (status != 0) DbError("Error in rollback (%d).", {status}, status);
 }
 
@@ -252,9 +258,9 @@ bool TzvDatabase::RecordLocked(TzvDatabaseTable& table, TzvLockInformation& lock
     if (!excludeSelf) FreeClientID(clientId);
   });
 
-  // The file name travels as a zero-terminated one-byte string; one that does not fit the key
-  // buffer cannot name the file, so nothing is opened for it.
-  std::string name = Utf8ToWin1252(table.FullFileName());
+  // The file is named the way the table itself opened it (folders in the file system's own
+  // form); a name that does not fit the key buffer cannot name the file, so nothing is opened.
+  std::string name = ToNativePath(table.FullFileName());
   if (name.size() >= kKeyBufferSize) return false;
   KeyBufferType key{};
   std::memcpy(key, name.data(), name.size());

@@ -34,6 +34,8 @@ struct GeCompanyRec;
 class _TTableGeControlStrings;
 class _TTableGeNumbers;
 class _TTableGeUsersControlValues;
+class _BaseHeadTable;
+struct TTableHasTransactionsRec;
 // ==== memos, file links, stored files and pictures
 class _TTableGEMemo;
 class _TTableGeFileLink;
@@ -135,6 +137,31 @@ public:
   int RecordCount(TzvTableClass tableClass);
   int RecordCount(TzvTableClass tableClass, int indexNumber, const std::vector<Variant>& rangeFrom,
                   const std::vector<Variant>& rangeTo);
+
+  // --- Record stamps, key look-ups and cascaded deletes (record_cascades.cpp). Each works on a
+  // private table object of the class on this database, freed on every path. Key values match
+  // the leading fields of the index in order; fewer values than fields make a partial key. None
+  // starts a transaction: they take part in the caller's, whose rollback undoes them.
+
+  // Posts the first record whose key begins with the values again unchanged, so that its
+  // modifier and modification time move. Nothing when none matches.
+  void StampTableRecord(TzvTableClass tableClass, int indexNumber, const std::vector<Variant>& values);
+  // Whether a record with the key exists; with `retRec`, fills its description (left untouched
+  // when none is found).
+  bool TableHasTransactions(TzvTableClass tableClass, int indexNumber,
+                            const std::vector<Variant>& values, TTableHasTransactionsRec* retRec = nullptr);
+  // Deletes every record of the class whose key equals the values, each after its own CanDelete
+  // agrees; a refusal raises zv::Exception with the refusal text (records deleted before it stay
+  // deleted until the caller rolls back). With a master head, the table must be a line table
+  // ("TableDeleteTransactions: Table NOT TBaseLineTable") and is the head's detail meanwhile; the
+  // head gets its former detail back on every path.
+  void TableDeleteTransactions(TzvTableClass tableClass, int indexNumber,
+                               const std::vector<Variant>& values, _BaseHeadTable* masterTable = nullptr);
+  // Deletes the heads whose key equals the values together with their lines (no CanDelete asked).
+  void TableDeleteHeadLineTransactions(TzvTableClass headTableClass, TzvTableClass lineTableClass,
+                                       int indexNumber, const std::vector<Variant>& values);
+  // Deletes the serial transactions of one document record (index 5).
+  void DeleteInSerialTrans(int32_t linkToTable, int32_t linkToRecordId, int32_t linkToLineId);
 
   // --- Settings (settings.cpp, settings_user.cpp, settings_system.cpp). Indexes are the setting
   // constants of the vocabulary, which gives each its key text and default.
@@ -344,16 +371,90 @@ public:
   bool fUseZvUserIDRestriction = false;
   bool fUseCompanyRestriction = false;
 
-protected:
-  // The company-wide transaction lock (transactions.cpp): a multiple-record lock on the company's
-  // control-number row "GE-TRANS" from the outermost start to its commit or rollback.
-  void myOnStartTransaction();
-  void myOnStartError();
-  void myOnRollbackTransaction();
-  void myOnCommitTransaction();
-  void ReleaseTransactionLock(const char* wrongCall);
-  int32_t fStransactionBookmark = 0;
+  // ==== Number series, semaphores and the company-wide transaction lock (number_series.cpp,
+  // semaphores.cpp, transaction_lock.cpp). Series indexes are the vocabulary's number-series
+  // constants; semaphore and lock rows are company control-number rows.
 
+  // The next number of the series with this key text: its row is locked (waiting), re-read,
+  // increased and written; a missing row is made with the number 1. A lock conflict (status 84)
+  // is tried again up to five times; then, and on any other failure, the engine's error is raised
+  // with the pending change cancelled and the lock released.
+  int32_t GetNextGeNumbersByKey(const std::string& key, const std::string& comment);
+  int32_t GetNextGeNumbers(int32_t index);
+  int32_t NextARBSSNumber();
+  int32_t NextARGiroNumber();
+  // The series' current number, 0 without a row; locks and writes nothing.
+  int32_t GetGeNumbers(int32_t index);
+  // Sets the series to value (an existing row under a waiting lock; a missing row is inserted).
+  void SetGeNumbers(int32_t index, int32_t value);
+  // Locks the series' row (made when missing) for a multi-step job; lockBookmark gets the lock's
+  // position (0 until it is taken). Without wait a row another user holds raises the
+  // locked-record message. Raises "Finn ekki %s til færslulæsingar." when no row can be made.
+  void LockGeNumbersRecord(bool wait, int32_t geNumber, int32_t& lockBookmark);
+  // Releases a lock of LockGeNumbersRecord; 0 does nothing.
+  void UnLockGeNumbersRecord(int32_t lockBookmark);
+  // Application numbers, by fund when company setting 24768 is on.
+  int32_t GetNextApplicationNumber(const std::string& fundCode);
+  int32_t GetCurrentApplicationNumber(const std::string& fundCode);
+  void PutCurrentApplicationNumber(const std::string& fundCode, int32_t number);
+  // Text numbers kept in control strings: the stored text with its number tail counted up (10
+  // characters at most), written back under a waiting lock with doUpdate; "" without a row.
+  std::string NextSpecialVoucherNumber(int32_t ctrlString, bool doUpdate);
+  // Counts the stored text back by one when it still equals voucher (without regard to case).
+  void RestoreSpecialVoucherNumber(int32_t ctrlString, const std::string& voucher);
+  std::string GetNextGLWebServiceVoucher();
+  // The next customer number (12 characters at most), written back under a waiting lock.
+  std::string GetNextArCustomerNumber();
+
+  // Whether another user holds a lock on the table's current record (with excludeSelf the locks
+  // of this connection do not count). Locked and raiseException: raises the locked-record
+  // message with the holder's description.
+  bool isRecordLocked(TzvTable& table, bool raiseException, bool excludeSelf);
+  // The row of number series geNumber is locked by anyone but a fresh client; false without row.
+  bool isRecordLocked(int32_t geNumber, bool raiseException);
+  // The record of the class with this RecordId; a missing record raises with raiseException and
+  // counts as locked otherwise.
+  bool isRecordLocked(TzvTableClass tableClass, int32_t recordId, bool raiseException);
+
+  // Cross-process semaphores: no-wait multiple-record locks on dedicated control-number rows,
+  // held by this connection until released or closed. "On" answers true when this database
+  // now holds the lock; "InProcess" whether another user holds it.
+  bool SOAutoAllocationSemaphoreOn(int32_t actionIfFail);
+  bool SOAutoAllocationSemaphoreInProcess(int32_t actionIfFail);
+  void SOAutoAllocationSemaphoreOnOff();
+  std::string SOAutoAllocationSemaphoreFailMessage(int32_t actionIfFailMessageId,
+                                                   const std::string& detailFailText);
+  bool UnimazeRetreiveSemaphoreOn();
+  bool UnimazeRetreiveSemaphoreInProcess();
+  void UnimazeRetreiveSemaphoreOff();
+  bool InsertFromUBLSemaphoreOn();
+  bool InsertFromUBLSemaphoreInProcess();
+  void InsertFromUBLSemaphoreOff();
+  bool DbSemaphoreOn(int32_t theSemaphoreConstantKey, int32_t& theSemaphoreBookmark);
+  bool DbSemaphoreInProcess(int32_t theSemaphoreConstantKey);
+  void DbSemaphoreOff(int32_t& theSemaphoreBookmark);
+
+  // The transaction hooks of the company-wide lock: the outermost start locks the company's
+  // "GE-TRANS" control-number row (waiting, or retried while the lock display is set); the
+  // others release it. Each raises "Wrong call to ..." when called out of order.
+  void myOnStartTransaction(TzvDatabase& sender);
+  void myOnStartError(TzvDatabase& sender);
+  void myOnRollbackTransaction(TzvDatabase& sender);
+  void myOnCommitTransaction(TzvDatabase& sender);
+  // Installs the four hooks when the database has a company whose setting 24949 is 0, and
+  // removes them otherwise (the step of logging on that decides the company-wide lock).
+  void SetTransactionLockHooks();
+
+  int32_t fStransactionBookmark = 0;
+  int32_t fSOAutoAllocationBookmark = 0;
+  int32_t fUnimazeRetreiveSemaphoreBookmark = 0;
+  int32_t fInsertFromUBLSemaphoreBookmark = 0;
+  // Series rows this database holds through LockGeNumbersRecord: a draw on one of them inside
+  // the caller's multi-step job must leave that lock in place.
+  std::vector<int32_t> fHeldGeNumbersLocks;
+  // ==== end of number series, semaphores and the transaction lock
+
+protected:
   // Makes (on this database) and opens the object of a slot.
   template <class T>
   T* PrepareTableClass(std::unique_ptr<TzvTable>& slot);

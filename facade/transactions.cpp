@@ -1,4 +1,4 @@
-// The company-wide transaction lock of logged-on databases and the logon that installs it.
+// The logon: connection, caches, and whether transactions take the company-wide lock.
 #include <cstring>
 
 #include "engine/db_error.h"
@@ -11,13 +11,7 @@
 
 namespace zv {
 
-TTransactionLockShower TransactionLockShower;
-
 namespace {
-
-constexpr int32_t kStatusRecordInUse = 84;
-// Setting 24949: when not 0 the company runs without the company-wide lock.
-constexpr int32_t kDoNotUseSemaphore = 24949;
 
 // Folders compare without their trailing separator: the connection stores them with one.
 std::string WithoutTrailingSeparator(std::string_view path) {
@@ -50,74 +44,11 @@ void TzvDefaultDatabase::LogOn(
     SetConnected(true);
     OpenDataSets();
     ClearStoreValue();
-    if (!GetCompany().empty() && GetGeCtrlNumber(kDoNotUseSemaphore) == 0) {
-      OnStartTransaction = [this](TzvDatabase&) { myOnStartTransaction(); };
-      OnOnStartError = [this](TzvDatabase&) { myOnStartError(); };
-      OnRollbackTransaction = [this](TzvDatabase&) { myOnRollbackTransaction(); };
-      OnCommitTransaction = [this](TzvDatabase&) { myOnCommitTransaction(); };
-    } else {
-      OnStartTransaction = nullptr;
-      OnOnStartError = nullptr;
-      OnRollbackTransaction = nullptr;
-      OnCommitTransaction = nullptr;
-    }
+    SetTransactionLockHooks();
   }
   SetUserLanguage(userLanguage);
   fLocalCurrency.clear();
   OnShowValidateErrorEvent = std::move(showValidateErrorEvent);
-}
-
-void TzvDefaultDatabase::myOnStartTransaction() {
-  if (fStransactionBookmark != 0) throw Exception("Wrong call to myOnStartTransaction Start");
-  _TTableGeControlNumbers* t = GetGeControlNumbersTable();
-  const std::string key = GetControlNumberKey(1);
-  t->SetIndexNumber(1);
-  if (!t->Findkey({key})) {
-    t->Insert();
-    t->Obj().Key->SetAsString(key);
-    t->Post();
-  }
-  if (!TransactionLockShower) {
-    fStransactionBookmark = t->Lock(lmM_WAIT_LOCK).RecPtr;
-    return;
-  }
-  for (;;) {
-    try {
-      fStransactionBookmark = t->Lock(lmM_NOWAIT_LOCK).RecPtr;
-      TransactionLockShower(nullptr, std::string());
-      return;
-    } catch (const EzvDatabaseError& e) {
-      if (e.ErrorNumber != kStatusRecordInUse) {
-        TransactionLockShower(nullptr, std::string());
-        throw;
-      }
-      TzvLockInformation info = t->LockInformation();
-      std::string name(info.DisplayName, strnlen(info.DisplayName, sizeof info.DisplayName));
-      int number = info.ClientID.ClientIdentifier;
-      TransactionLockShower(this, Format("Blocking user is %s/%d locking records for %d seconds",
-                                         {name, number, static_cast<int>(info.TimeInTransaction / 1000)}));
-    } catch (...) {
-      TransactionLockShower(nullptr, std::string());
-      throw;
-    }
-  }
-}
-
-void TzvDefaultDatabase::ReleaseTransactionLock(const char* wrongCall) {
-  if (fStransactionBookmark == 0) throw Exception(wrongCall);
-  int32_t bookmark = fStransactionBookmark;
-  fStransactionBookmark = 0;
-  GetGeControlNumbersTable()->UnLock(bookmark);
-}
-
-void TzvDefaultDatabase::myOnStartError() { ReleaseTransactionLock("Wrong call to myOnStartError"); }
-
-void TzvDefaultDatabase::myOnRollbackTransaction() {
-  ReleaseTransactionLock("Wrong call to myOnRollbackTransaction Rollback");
-}
-
-void TzvDefaultDatabase::myOnCommitTransaction() {
-  ReleaseTransactionLock("Wrong call to myOnCommitTransaction Commit");
 }
 
 }  // namespace zv

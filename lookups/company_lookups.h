@@ -2,6 +2,7 @@
 // record. Each seeks through the facade's shared table object and leaves it on the row found.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace zv {
@@ -15,5 +16,28 @@ bool CompanyExists(TzvDefaultDatabase& db, const std::string& companyId, bool ra
 // Whether the company's own record (in the folder of the database's company) is there, by its
 // company id; otherwise as CompanyExists.
 bool GeCompanyExists(TzvDefaultDatabase& db, const std::string& companyId, bool raiseIfMissing);
+
+// Whether the user register holds the user (index 1); as CompanyExists.
+bool UserExists(TzvDefaultDatabase& db, const std::string& userId, bool raiseIfMissing);
+
+// Whether the member company of that number exists (index 1); as CompanyExists.
+bool MembershipCompanyExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfMissing);
+
+// The record id of a member company with that labour union number (index 4); 0 when none or
+// when the number is blank.
+int32_t MembershipLaborUnionNumberExists(TzvDefaultDatabase& db, const std::string& laborUnionNumber);
+
+// Whether a stored line of the group holds that item (index 1 of the group lines).
+bool CompanyGroupLineExists(TzvDefaultDatabase& db, int32_t headId, int32_t itemType,
+                            const std::string& itemId);
+
+// Whether a stored link of the group holds that user (index 1 of the group links).
+bool CompanyGroupLinkExists(TzvDefaultDatabase& db, const std::string& companyGroupId,
+                            const std::string& itemId);
+
+// Name lookups: the text of the row found, empty when there is none.
+std::string CompanyName(TzvDefaultDatabase& db, const std::string& companyId);
+std::string CompanyGroupHeadDescription(TzvDefaultDatabase& db, const std::string& companyGroupId);
+std::string UserName(TzvDefaultDatabase& db, const std::string& userId);
 
 }  // namespace zv

@@ -289,7 +289,7 @@ struct Found {
 // Seeks key `key` from `from` in the client's merged view: stored rows the transaction rewrote
 // are skipped, the transaction's own entries take their place. Answers 0 or 9.
 int16_t MergedSeek(Handle& h, FileWrites& w, int key, Seek seek, std::string_view from, Found& out) {
-  const bool forward = seek == Seek::kGreaterOrEqual || seek == Seek::kGreater;
+  const bool forward = seek == Seek::kGreaterOrEqual || seek == Seek::kGreater || seek == Seek::kEqual;
   KeyRow row;
   int16_t st = h.cursor->Start(key, seek, from, row);
   while (st == 0 && w.records.count(row.position)) st = h.cursor->Step(row);
@@ -305,6 +305,7 @@ int16_t MergedSeek(Handle& h, FileWrites& w, int key, Seek seek, std::string_vie
   const std::string f(from);
   std::map<std::string, uint32_t>::iterator it = m.end();
   switch (seek) {
+    case Seek::kEqual:
     case Seek::kGreaterOrEqual:
       it = m.lower_bound(f);
       break;
@@ -881,6 +882,8 @@ int16_t DoKeyedGet(Handle& h, const Call& c) {
   Seek seek = Seek::kGreaterOrEqual;
   switch (c.operation) {
     case kOpGetEqual:
+      seek = k.Duplicates() ? Seek::kGreaterOrEqual : Seek::kEqual;
+      break;
     case kOpGetGreaterOrEqual:
       seek = Seek::kGreaterOrEqual;
       break;
@@ -900,14 +903,14 @@ int16_t DoKeyedGet(Handle& h, const Call& c) {
   Found found;
   int16_t st;
   if (FileWrites* w = WritesOf(h)) {
-    st = MergedSeek(h, *w, key, seek, target, found);
+    st = MergedSeek(h, *w, key, seek == Seek::kEqual ? Seek::kGreaterOrEqual : seek, target, found);
     row.position = found.position;
     row.data = found.data;
     row.size = found.size;
   } else {
     st = h.cursor->Start(key, seek, target, row);
   }
-  if (c.operation == kOpGetEqual && st == 0) {
+  if (c.operation == kOpGetEqual && st == 0 && (seek != Seek::kEqual || WritesOf(h))) {
     std::string found;
     EncodeRecordKey(k, row.data, AcsMap(h.file->Spec()), found);
     if (found.compare(0, keyBytes, target, 0, keyBytes) != 0) st = kStatusEndOfFile;

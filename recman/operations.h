@@ -21,7 +21,8 @@ enum Operation : uint16_t {
   kOpGetGreaterOrEqual = 9,
   kOpGetLess = 10,
   kOpGetLessOrEqual = 11,
-  kOpCreate = 14,
+  kOpCreate = 14,  // data: file spec, key segments, collating sequence; key number -1 keeps an
+                   // existing file (59), any other value replaces it
   kOpStat = 15,
   kOpBeginTransaction = 19,
   kOpEndTransaction = 20,
@@ -31,7 +32,8 @@ enum Operation : uint16_t {
   kOpStop = 25,
   kOpUnlock = 27,
   kOpReset = 28,
-  kOpSetOwner = 29,
+  kOpSetOwner = 29,  // data and key buffer: the owner name; key number: 0-3 (1 and 3 let
+                     // clients without the name read)
   kOpCreateSupplementalIndex = 31,
   kOpDropSupplementalIndex = 32,
   kOpGetNextExtended = 36,

@@ -59,7 +59,7 @@ CREATE TABLE key_entries(
 
 // The walk statements force key_entries as the outer loop (CROSS JOIN) so that SQLite steps the
 // key's b-tree in order and fetches each record by its rowid.
-const char* const kWalkSql[4] = {
+const char* const kWalkSql[5] = {
     "SELECT r.position, r.data FROM key_entries e CROSS JOIN records r "
     "ON r.position = e.position WHERE e.key_number = ?1 AND e.entry >= ?2 ORDER BY e.entry",
     "SELECT r.position, r.data FROM key_entries e CROSS JOIN records r "
@@ -68,6 +68,9 @@ const char* const kWalkSql[4] = {
     "ON r.position = e.position WHERE e.key_number = ?1 AND e.entry <= ?2 ORDER BY e.entry DESC",
     "SELECT r.position, r.data FROM key_entries e CROSS JOIN records r "
     "ON r.position = e.position WHERE e.key_number = ?1 AND e.entry < ?2 ORDER BY e.entry DESC",
+    // An exact match of a unique key: a point lookup, not the start of a walk.
+    "SELECT r.position, r.data FROM key_entries e CROSS JOIN records r "
+    "ON r.position = e.position WHERE e.key_number = ?1 AND e.entry = ?2",
 };
 
 int16_t StorageStatus(int rc) {
@@ -151,7 +154,7 @@ void KeyCursor::Stop() {
 }
 
 bool KeyCursor::LiveFor(int key, bool forward) const {
-  if (live_ < 0 || key_ != key || generation_ != file_.Generation()) return false;
+  if (live_ < 0 || live_ > 3 || key_ != key || generation_ != file_.Generation()) return false;
   return forward == (live_ <= 1);
 }
 

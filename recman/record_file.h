@@ -35,7 +35,7 @@ class Statement {
 };
 
 // Directions of a walk through one key.
-enum class Seek { kGreaterOrEqual, kGreater, kLessOrEqual, kLess };
+enum class Seek { kGreaterOrEqual, kGreater, kLessOrEqual, kLess, kEqual };
 
 // One row of a key walk: the record a key entry leads to. Pointers stay valid until the statement
 // moves. (The entry itself is not fetched: it follows from the record when it is needed.)
@@ -70,7 +70,7 @@ class KeyCursor {
   friend class RecordFile;
   int16_t Read(KeyRow& row);
   RecordFile& file_;
-  std::unique_ptr<Statement> statements_[4];
+  std::unique_ptr<Statement> statements_[5];
   int live_ = -1;
   int key_ = -1;
   uint64_t generation_ = 0;

@@ -303,6 +303,30 @@ TEST_F(RecmanTransactions, RecmanLocksHoldAcrossProcessesAndDieWithTheirHolder) 
   for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
 }
 
+TEST_F(RecmanTransactions, RecmanExplicitLocksSurviveEndAndResetFreesEverything) {
+  const uint32_t p10 = positions_[10];
+  ASSERT_EQ(Lock(a_, p10, kMultipleNoWaitLock), 0);  // taken before Begin, as the company lock is
+  ASSERT_EQ(Tx(kOpBeginTransaction + kConcurrentTransactionBias, client_), 0);
+  ASSERT_EQ(UpdateName(a_, 20, "in tx"), 0);
+  ASSERT_EQ(Tx(kOpEndTransaction, client_), 0);
+  EXPECT_EQ(Lock(b_, p10, kMultipleNoWaitLock, &other_), kStatusRecordInUse);
+  EXPECT_EQ(Lock(b_, positions_[20], kMultipleNoWaitLock, &other_), 0);  // the implicit one went
+  ASSERT_EQ(Unlock(b_, positions_[20], &other_), 0);
+
+  // Reset aborts the open transaction and frees its locks and the explicit ones.
+  ASSERT_EQ(Tx(kOpBeginTransaction + kConcurrentTransactionBias, client_), 0);
+  ASSERT_EQ(UpdateName(a_, 30, "dropped"), 0);
+  uint32_t len = 0;
+  Block scratch{};
+  ASSERT_EQ(Call(kOpReset, scratch, nullptr, len, nullptr, 0), 0);
+  EXPECT_EQ(Lock(b_, p10, kMultipleNoWaitLock, &other_), 0);
+  EXPECT_EQ(UpdateName(b_, 30, "theirs", &other_), 0);
+  std::string seen;
+  ASSERT_EQ(GetId(b_, 30, seen, &other_), 0);
+  EXPECT_EQ(NameOf(seen), "theirs");
+  EXPECT_EQ(Tx(kOpEndTransaction, client_), kStatusEndTransactionError);
+}
+
 TEST_F(RecmanTransactions, RecmanExclusiveOpenShutsOutOtherProcesses) {
   int toParent[2];
   ASSERT_EQ(pipe(toParent), 0);

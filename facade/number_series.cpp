@@ -1,0 +1,270 @@
+// Number series and text numbers: running numbers handed out under a record lock on their row, so
+// that no two processes give the same number, and the text numbers kept in control strings.
+#include <algorithm>
+#include <utility>
+
+#include "engine/db_error.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "facade/settings_rows.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "tables/ge/control_tables.h"
+#include "vocabulary/number_series.h"
+#include "vocabulary/setting_keys.h"
+
+namespace zv {
+
+using settings_rows::FindRow;
+
+namespace {
+
+// Series and settings this unit names.
+constexpr int32_t kSeriesBSSNumber = 2;
+constexpr int32_t kSeriesGiroNumber = 13;
+constexpr int32_t kSeriesApplicationNumber = 40;
+constexpr int32_t kSettingUseFundApplicationNumber = 24768;
+constexpr int32_t kStringAutoCustomerNumber = 52;
+constexpr int32_t kStringWebServiceVoucher = 85;
+
+// How often a counter meets a locked row (or a row another process made first) before the
+// engine's error goes to the caller.
+constexpr int kCounterRetries = 5;
+constexpr int16_t kStatusDuplicateKey = 5;
+
+// Ends a write that failed: the pending edit or insert is dropped and a lock taken for it freed.
+// The release may fail too; the first error is the one the caller hears of.
+void AbandonWrite(TzvTable& table, int32_t& bookmark) {
+  if (table.State() == dsEdit || table.State() == dsInsert) table.Cancel();
+  if (bookmark != 0) {
+    try {
+      table.UnLock(bookmark);
+    } catch (...) {
+    }
+    bookmark = 0;
+  }
+}
+
+// Runs a write that locks its row; on any error the write is abandoned and the error raised.
+template <class F>
+auto GuardedWrite(TzvTable& table, int32_t& bookmark, F&& write) -> decltype(write()) {
+  try {
+    return write();
+  } catch (...) {
+    AbandonWrite(table, bookmark);
+    throw;
+  }
+}
+
+// Whether the row at `position` is held by the caller's LockGeNumbersRecord (then a draw on it
+// must not free it).
+bool HeldByCaller(const std::vector<int32_t>& held, int32_t position) {
+  return std::find(held.begin(), held.end(), position) != held.end();
+}
+
+std::string FundApplicationKey(const std::string& fundCode) {
+  return GetNumberKey(kSeriesApplicationNumber) + "-" + ISLUppercaseString(fundCode);
+}
+
+}  // namespace
+
+int32_t TzvDefaultDatabase::GetNextGeNumbersByKey(const std::string& key,
+                                                  const std::string& comment) {
+  _TTableGeNumbers* t = GetGeNumbersTable();
+  for (int retries = 0;; ++retries) {
+    int32_t bookmark = 0;
+    try {
+      if (FindRow(*t, {key})) {
+        // The lock comes before the read that counts: the row is read afresh by the edit, and
+        // nobody else can change it while it is held.
+        bookmark = t->Lock(lmM_WAIT_LOCK).RecPtr;
+        if (HeldByCaller(fHeldGeNumbersLocks, bookmark)) bookmark = 0;
+        t->Edit();
+        const int32_t number = t->Obj().Number->AsInteger() + 1;
+        t->Obj().Number->SetAsInteger(number);
+        t->Post();
+        if (bookmark != 0) t->UnLock(std::exchange(bookmark, 0));
+        return number;
+      }
+      t->Insert();
+      t->Obj().Key->SetAsString(key);
+      t->Obj().Comment->SetAsString(comment);
+      t->Obj().Number->SetAsInteger(1);
+      t->Post();
+      return 1;
+    } catch (const EzvDatabaseError& e) {
+      AbandonWrite(*t, bookmark);
+      // A row another process inserted first exists now: counting on it is the same as a retry
+      // after a lock conflict.
+      const bool again = e.ErrorNumber == rmstatus::RecordInUse || e.ErrorNumber == kStatusDuplicateKey;
+      if (!again || retries >= kCounterRetries) throw;
+    } catch (...) {
+      AbandonWrite(*t, bookmark);
+      throw;
+    }
+  }
+}
+
+int32_t TzvDefaultDatabase::GetNextGeNumbers(int32_t index) {
+  return GetNextGeNumbersByKey(GetNumberKey(index), GetNumberComment(index));
+}
+
+int32_t TzvDefaultDatabase::NextARBSSNumber() { return GetNextGeNumbers(kSeriesBSSNumber); }
+
+int32_t TzvDefaultDatabase::NextARGiroNumber() { return GetNextGeNumbers(kSeriesGiroNumber); }
+
+int32_t TzvDefaultDatabase::GetGeNumbers(int32_t index) {
+  _TTableGeNumbers* t = GetGeNumbersTable();
+  return FindRow(*t, {GetNumberKey(index)}) ? t->Obj().Number->AsInteger() : 0;
+}
+
+void TzvDefaultDatabase::SetGeNumbers(int32_t index, int32_t value) {
+  _TTableGeNumbers* t = GetGeNumbersTable();
+  const std::string key = GetNumberKey(index);
+  int32_t bookmark = 0;
+  GuardedWrite(*t, bookmark, [&] {
+    if (FindRow(*t, {key})) {
+      bookmark = t->Lock(lmM_WAIT_LOCK).RecPtr;
+      if (HeldByCaller(fHeldGeNumbersLocks, bookmark)) bookmark = 0;
+      t->Edit();
+      t->Obj().Number->SetAsInteger(value);
+      t->Post();
+      if (bookmark != 0) t->UnLock(std::exchange(bookmark, 0));
+      return;
+    }
+    t->Insert();
+    t->Obj().Key->SetAsString(key);
+    t->Obj().Comment->SetAsString(GetNumberComment(index));
+    t->Obj().Number->SetAsInteger(value);
+    t->Post();
+  });
+}
+
+void TzvDefaultDatabase::LockGeNumbersRecord(bool wait, int32_t geNumber, int32_t& lockBookmark) {
+  lockBookmark = 0;
+  _TTableGeNumbers* t = GetGeNumbersTable();
+  const std::string key = GetNumberKey(geNumber);
+  if (!FindRow(*t, {key})) {
+    int32_t none = 0;
+    GuardedWrite(*t, none, [&] {
+      t->Insert();
+      t->Obj().Key->SetAsString(key);
+      t->Obj().Comment->SetAsString(GetNumberComment(geNumber));
+      t->Post();
+    });
+    if (!FindRow(*t, {key}))
+      throw Exception(zvFormatString("Finn ekki %s til færslulæsingar.", {key}, 3028823));
+  }
+  if (!wait) {
+    isRecordLocked(geNumber, true);  // raises when another user holds the row
+    FindRow(*t, {key});
+    lockBookmark = t->Lock(lmM_NOWAIT_LOCK).RecPtr;
+  } else {
+    lockBookmark = t->Lock(lmM_WAIT_LOCK).RecPtr;
+  }
+  fHeldGeNumbersLocks.push_back(lockBookmark);
+}
+
+void TzvDefaultDatabase::UnLockGeNumbersRecord(int32_t lockBookmark) {
+  if (lockBookmark == 0) return;
+  auto it = std::find(fHeldGeNumbersLocks.begin(), fHeldGeNumbersLocks.end(), lockBookmark);
+  if (it != fHeldGeNumbersLocks.end()) fHeldGeNumbersLocks.erase(it);
+  // The same row locked twice stays locked until its last holder lets go.
+  if (HeldByCaller(fHeldGeNumbersLocks, lockBookmark)) return;
+  GetGeNumbersTable()->UnLock(lockBookmark);
+}
+
+// ---- Application numbers
+
+int32_t TzvDefaultDatabase::GetNextApplicationNumber(const std::string& fundCode) {
+  if (GetGeCtrlNumber(kSettingUseFundApplicationNumber) == 0)
+    return GetNextGeNumbers(kSeriesApplicationNumber);
+  if (fundCode.empty()) return 0;
+  return GetNextGeNumbersByKey(FundApplicationKey(fundCode),
+                               GetNumberComment(kSeriesApplicationNumber));
+}
+
+int32_t TzvDefaultDatabase::GetCurrentApplicationNumber(const std::string& fundCode) {
+  _TTableGeNumbers* t = GetGeNumbersTable();
+  return FindRow(*t, {FundApplicationKey(fundCode)}) ? t->Obj().Number->AsInteger() : 0;
+}
+
+void TzvDefaultDatabase::PutCurrentApplicationNumber(const std::string& fundCode, int32_t number) {
+  if (fundCode.empty()) return;
+  _TTableGeNumbers* t = GetGeNumbersTable();
+  const std::string key = FundApplicationKey(fundCode);
+  settings_rows::WriteRow(
+      *t, {key},
+      [&] {
+        t->Obj().Key->SetAsString(key);
+        t->Obj().Comment->SetAsString(GetNumberComment(kSeriesApplicationNumber));
+      },
+      [&] { t->Obj().Number->SetAsInteger(number); });
+}
+
+// ---- Text numbers in control strings
+
+namespace {
+
+// Counts the text of a control-string row on under a waiting lock on the row; "" without a row.
+// With update false the new text is only computed.
+std::string NextTextNumber(_TTableGeControlStrings& t, const std::string& key, int width,
+                           bool update) {
+  if (!FindRow(t, {key})) return {};
+  if (!update) return IncNumberStringTail(t.Obj().Text->AsString(), width);
+  int32_t bookmark = 0;
+  return GuardedWrite(t, bookmark, [&] {
+    // Counted from the row as the lock re-reads it, so two processes never get the same text.
+    bookmark = t.Lock(lmM_WAIT_LOCK).RecPtr;
+    t.Edit();
+    std::string next = IncNumberStringTail(t.Obj().Text->AsString(), width);
+    t.Obj().Text->SetAsString(next);
+    t.Post();
+    t.UnLock(std::exchange(bookmark, 0));
+    return next;
+  });
+}
+
+}  // namespace
+
+std::string TzvDefaultDatabase::NextSpecialVoucherNumber(int32_t ctrlString, bool doUpdate) {
+  std::string next =
+      NextTextNumber(*GetGeControlStringsTable(), GetControlStringKey(ctrlString), 10, doUpdate);
+  // The cached text, if any, is no longer the stored one.
+  if (doUpdate) fStringStoreValueMap.erase(ctrlString);
+  return next;
+}
+
+void TzvDefaultDatabase::RestoreSpecialVoucherNumber(int32_t ctrlString,
+                                                     const std::string& voucher) {
+  _TTableGeControlStrings* t = GetGeControlStringsTable();
+  if (!FindRow(*t, {GetControlStringKey(ctrlString)})) return;
+  if (StringMin(t->Obj().Text->AsString(), voucher) != 0) return;
+  int32_t bookmark = 0;
+  GuardedWrite(*t, bookmark, [&] {
+    bookmark = t->Lock(lmM_WAIT_LOCK).RecPtr;
+    t->Edit();
+    // Only the number still current is stepped back: one handed out meanwhile stays given.
+    if (StringMin(t->Obj().Text->AsString(), voucher) == 0) {
+      t->Obj().Text->SetAsString(DecNumberStringTail(t->Obj().Text->AsString(), 10));
+      t->Post();
+    } else {
+      t->Cancel();
+    }
+    t->UnLock(std::exchange(bookmark, 0));
+  });
+  fStringStoreValueMap.erase(ctrlString);
+}
+
+std::string TzvDefaultDatabase::GetNextGLWebServiceVoucher() {
+  return NextSpecialVoucherNumber(kStringWebServiceVoucher, true);
+}
+
+std::string TzvDefaultDatabase::GetNextArCustomerNumber() {
+  std::string next = NextTextNumber(*GetGeControlStringsTable(),
+                                    GetControlStringKey(kStringAutoCustomerNumber), 12, true);
+  fStringStoreValueMap.erase(kStringAutoCustomerNumber);
+  return next;
+}
+
+}  // namespace zv

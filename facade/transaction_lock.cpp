@@ -1,0 +1,107 @@
+// The company-wide transaction lock: in a company whose setting allows it, the outermost
+// transaction of a logged-on database holds a record lock on the company's "GE-TRANS"
+// control-number row from its start to its end, so that only one process at a time runs a
+// transaction in the company.
+#include <cstring>
+#include <utility>
+
+#include "engine/db_error.h"
+#include "engine/zv_table.h"
+#include "facade/control_rows.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "foundation/win1252.h"
+#include "tables/ge/control_tables.h"
+#include "vocabulary/setting_keys.h"
+
+namespace zv {
+
+TTransactionLockShower TransactionLockShower;
+
+namespace {
+
+constexpr int32_t kTransactionLockNumber = 1;
+constexpr int32_t kSettingDoNotUseSemaphore = 24949;
+
+// "Blocking user is NAME/NUMBER locking records for SECONDS seconds" for the holder the table's
+// last lock attempt met.
+std::string BlockingUserText(TzvTable& table) {
+  TzvLockInformation info = table.LockInformation();
+  const size_t nameLength = strnlen(info.DisplayName, sizeof info.DisplayName);
+  return "Blocking user is " + Win1252ToUtf8(std::string_view(info.DisplayName, nameLength)) +
+         "/" + std::to_string(info.ClientID.ClientIdentifier) + " locking records for " +
+         std::to_string(info.TimeInTransaction / 1000) + " seconds";
+}
+
+void CloseDisplay() { TransactionLockShower(nullptr, std::string()); }
+
+}  // namespace
+
+void TzvDefaultDatabase::myOnStartTransaction(TzvDatabase&) {
+  if (fStransactionBookmark != 0) throw Exception("Wrong call to myOnStartTransaction Start");
+  _TTableGeControlNumbers& t = *GetGeControlNumbersTable();
+  control_rows::FindOrMakeRow(t, GetControlNumberKey(kTransactionLockNumber), 0);
+  if (!TransactionLockShower) {
+    fStransactionBookmark = t.Lock(lmM_WAIT_LOCK).RecPtr;
+    return;
+  }
+  for (;;) {
+    try {
+      fStransactionBookmark = t.Lock(lmM_NOWAIT_LOCK).RecPtr;
+    } catch (const EzvDatabaseError& e) {
+      if (e.ErrorNumber != rmstatus::RecordInUse) {
+        CloseDisplay();
+        throw;
+      }
+      TransactionLockShower(this, BlockingUserText(t));
+      continue;
+    } catch (...) {
+      CloseDisplay();
+      throw;
+    }
+    CloseDisplay();
+    return;
+  }
+}
+
+namespace {
+
+// Frees the company-wide lock the database holds; the bookmark is 0 afterwards even when the
+// release fails.
+void ReleaseTransactionLock(TzvDefaultDatabase& db, int32_t& bookmark, const char* wrongCall) {
+  if (bookmark == 0) throw Exception(wrongCall);
+  const int32_t held = std::exchange(bookmark, 0);
+  db.GetGeControlNumbersTable()->UnLock(held);
+}
+
+}  // namespace
+
+void TzvDefaultDatabase::myOnStartError(TzvDatabase&) {
+  ReleaseTransactionLock(*this, fStransactionBookmark, "Wrong call to myOnStartError");
+}
+
+void TzvDefaultDatabase::myOnRollbackTransaction(TzvDatabase&) {
+  ReleaseTransactionLock(*this, fStransactionBookmark,
+                         "Wrong call to myOnRollbackTransaction Rollback");
+}
+
+void TzvDefaultDatabase::myOnCommitTransaction(TzvDatabase&) {
+  ReleaseTransactionLock(*this, fStransactionBookmark,
+                         "Wrong call to myOnCommitTransaction Commit");
+}
+
+void TzvDefaultDatabase::SetTransactionLockHooks() {
+  if (!Company().empty() && GetGeCtrlNumber(kSettingDoNotUseSemaphore) == 0) {
+    OnStartTransaction = [this](TzvDatabase& sender) { myOnStartTransaction(sender); };
+    OnOnStartError = [this](TzvDatabase& sender) { myOnStartError(sender); };
+    OnRollbackTransaction = [this](TzvDatabase& sender) { myOnRollbackTransaction(sender); };
+    OnCommitTransaction = [this](TzvDatabase& sender) { myOnCommitTransaction(sender); };
+    return;
+  }
+  OnStartTransaction = nullptr;
+  OnOnStartError = nullptr;
+  OnRollbackTransaction = nullptr;
+  OnCommitTransaction = nullptr;
+}
+
+}  // namespace zv

@@ -1,0 +1,214 @@
+// Number series and text numbers: counting, locked rows, application numbers by fund, and two
+// processes drawing from one series.
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <vector>
+
+#include "company_processes.h"
+#include "engine/db_error.h"
+#include "engine/zv_field.h"
+#include "foundation/exception.h"
+#include "tables/ge/control_tables.h"
+#include "vocabulary/number_series.h"
+#include "vocabulary/setting_keys.h"
+
+namespace zv {
+namespace {
+
+using namespace testing_company;
+using NumberSeries = CompanyProcesses;
+
+// The stored row of a series key, or nothing.
+bool SeriesRow(TzvDefaultDatabase& db, const std::string& key, int32_t& number, std::string& comment) {
+  _TTableGeNumbers* t = db.GetGeNumbersTable();
+  t->SetIndexNumber(1);
+  if (!t->Findkey({key})) return false;
+  number = t->Obj().Number->AsInteger();
+  comment = t->Obj().Comment->AsString();
+  return true;
+}
+
+TEST_F(NumberSeries, FirstDrawMakesTheRowThenCountsOn) {
+  auto db = Connect("anna");
+  ASSERT_EQ(GetNumberKey(2), "AR-BSSNUMBER");
+  EXPECT_EQ(db->GetGeNumbers(2), 0);
+  EXPECT_EQ(db->NextARBSSNumber(), 1);
+  int32_t number = 0;
+  std::string comment;
+  ASSERT_TRUE(SeriesRow(*db, "AR-BSSNUMBER", number, comment));
+  EXPECT_EQ(number, 1);
+  EXPECT_EQ(comment, "Current Bank Service System Number");
+  EXPECT_EQ(db->GetNextGeNumbers(2), 2);
+  EXPECT_EQ(db->GetGeNumbers(2), 2);
+
+  // Set moves the series both ways; a missing series is made by it.
+  db->SetGeNumbers(2, 100);
+  EXPECT_EQ(db->NextARBSSNumber(), 101);
+  db->SetGeNumbers(13, 7);
+  EXPECT_EQ(db->NextARGiroNumber(), 8);
+  EXPECT_EQ(db->GetGeNumbers(2), 101);
+  EXPECT_EQ(db->GetNextGeNumbersByKey("EIGIN-ROD", "Eigin röð"), 1);
+  ASSERT_TRUE(SeriesRow(*db, "EIGIN-ROD", number, comment));
+  EXPECT_EQ(comment, "Eigin röð");
+}
+
+TEST_F(NumberSeries, LockedRowIsRetriedThenTheEngineErrorComesThrough) {
+  auto holder = Connect("anna");
+  auto other = Connect("bjorn");
+  EXPECT_EQ(holder->GetNextGeNumbers(2), 1);
+  int32_t bookmark = 0;
+  holder->LockGeNumbersRecord(true, 2, bookmark);
+  ASSERT_NE(bookmark, 0);
+  EXPECT_TRUE(other->isRecordLocked(2, false));
+
+  // A waiting lock that is given up at once stands for one that waited its bound out.
+  recman::RecordManagerSettings quick = saved_;
+  quick.lockWaitMilliseconds = 0;
+  recman::ConfigureRecordManager(quick);
+  try {
+    other->GetNextGeNumbers(2);
+    ADD_FAILURE() << "a locked series gave a number";
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_EQ(e.ErrorNumber, 84);
+  }
+  // The failed draw left nothing pending and holds no lock of its own.
+  EXPECT_EQ(other->GetGeNumbersTable()->State(), dsBrowse);
+  EXPECT_EQ(holder->GetGeNumbers(2), 1);
+
+  // Without waiting, a row another user holds is refused with the holder named.
+  int32_t second = 0;
+  try {
+    other->LockGeNumbersRecord(false, 2, second);
+    ADD_FAILURE() << "a locked series was locked again";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()).rfind(
+                  "Ekki er hægt að vinna í þessari færslu þar sem hún er læst.\n User/Task Number: ", 0),
+              0u)
+        << e.what();
+  }
+  EXPECT_EQ(second, 0);
+
+  holder->UnLockGeNumbersRecord(bookmark);
+  holder->UnLockGeNumbersRecord(0);  // nothing held: nothing done
+  EXPECT_FALSE(other->isRecordLocked(2, false));
+  EXPECT_EQ(other->GetNextGeNumbers(2), 2);
+}
+
+TEST_F(NumberSeries, LockMakesAMissingRowWithoutANumber) {
+  auto db = Connect("anna");
+  int32_t bookmark = -1;
+  db->LockGeNumbersRecord(false, 13, bookmark);
+  EXPECT_NE(bookmark, 0);
+  int32_t number = -1;
+  std::string comment;
+  ASSERT_TRUE(SeriesRow(*db, GetNumberKey(13), number, comment));
+  EXPECT_EQ(number, 0);
+  EXPECT_EQ(comment, GetNumberComment(13));
+  // The holder itself draws from the row it holds, and holds it still.
+  EXPECT_EQ(db->NextARGiroNumber(), 1);
+  db->SetGeNumbers(13, 5);
+  auto other = Connect("bjorn");
+  EXPECT_TRUE(other->isRecordLocked(13, false));
+  db->UnLockGeNumbersRecord(bookmark);
+  EXPECT_FALSE(other->isRecordLocked(13, false));
+  EXPECT_EQ(other->NextARGiroNumber(), 6);
+}
+
+TEST_F(NumberSeries, ApplicationNumbersByFund) {
+  auto db = Connect("anna");
+  const std::string fundKey = GetNumberKey(40) + "-AB";
+  ASSERT_EQ(fundKey, "OR-APPLICATIONNUMBER-AB");
+
+  // One series for all funds while the setting is off.
+  EXPECT_EQ(db->GetNextApplicationNumber("ab"), 1);
+  EXPECT_EQ(db->GetGeNumbers(40), 1);
+
+  db->SetGeCtrlNumber(24768, 1);
+  EXPECT_EQ(db->GetNextApplicationNumber(""), 0);
+  EXPECT_EQ(db->GetGeNumbers(40), 1);
+  EXPECT_EQ(db->GetCurrentApplicationNumber("ab"), 0);
+  EXPECT_EQ(db->GetNextApplicationNumber("ab"), 1);
+  EXPECT_EQ(db->GetNextApplicationNumber("ab"), 2);
+  int32_t number = 0;
+  std::string comment;
+  ASSERT_TRUE(SeriesRow(*db, fundKey, number, comment));
+  EXPECT_EQ(number, 2);
+  EXPECT_EQ(comment, GetNumberComment(40));
+  EXPECT_EQ(db->GetCurrentApplicationNumber("AB"), 2);
+
+  db->PutCurrentApplicationNumber("ab", 10);
+  db->PutCurrentApplicationNumber("", 99);
+  db->PutCurrentApplicationNumber("cd", 4);
+  EXPECT_EQ(db->GetNextApplicationNumber("ab"), 11);
+  EXPECT_EQ(db->GetNextApplicationNumber("cd"), 5);
+  EXPECT_EQ(db->GetGeNumbers(40), 1);
+}
+
+TEST_F(NumberSeries, TextNumbersInControlStrings) {
+  auto db = Connect("anna");
+  // Without a row nothing is counted and nothing is written.
+  EXPECT_EQ(db->GetNextArCustomerNumber(), "");
+  EXPECT_EQ(db->NextSpecialVoucherNumber(85, true), "");
+  EXPECT_FALSE(db->GetGeCtrlStringExists(52));
+  EXPECT_FALSE(db->GetGeCtrlStringExists(85));
+
+  db->SetGeCtrlString(52, "K0099");
+  EXPECT_EQ(db->GetNextArCustomerNumber(), "K0100");
+  EXPECT_EQ(db->GetGeCtrlString_noMap(52), "K0100");
+  EXPECT_EQ(db->GetGeCtrlString(52), "K0100");
+
+  db->SetGeCtrlString(85, "VEF0009");
+  EXPECT_EQ(db->NextSpecialVoucherNumber(85, false), "VEF0010");
+  EXPECT_EQ(db->GetGeCtrlString_noMap(85), "VEF0009");
+  EXPECT_EQ(db->GetNextGLWebServiceVoucher(), "VEF0010");
+  EXPECT_EQ(db->GetGeCtrlString_noMap(85), "VEF0010");
+
+  // Only the current number is given back, whatever its letter case.
+  db->RestoreSpecialVoucherNumber(85, "VEF0009");
+  EXPECT_EQ(db->GetGeCtrlString_noMap(85), "VEF0010");
+  db->RestoreSpecialVoucherNumber(85, "vef0010");
+  EXPECT_EQ(db->GetGeCtrlString_noMap(85), "VEF0009");
+
+  // A number that would outgrow ten characters stays as it is.
+  db->SetGeCtrlString(85, "VEF9999999");
+  EXPECT_EQ(db->GetNextGLWebServiceVoucher(), "VEF9999999");
+}
+
+TEST_F(NumberSeries, TwoProcessesNeverGiveANumberTwiceNorSkipOne) {
+  constexpr int kDraws = 120;
+  // Both start on a series without a row, so both may try to make it.
+  auto draw = [&](const std::string& user, const fs::path& out) {
+    return RunChild([&, user, out] {
+      auto db = Connect(user);
+      std::ofstream file(out);
+      for (int i = 0; i < kDraws; ++i) file << db->NextARGiroNumber() << '\n';
+      return file.good() ? 0 : 3;
+    });
+  };
+  pid_t first = draw("anna", File("anna.txt"));
+  pid_t second = draw("bjorn", File("bjorn.txt"));
+  ASSERT_GT(first, 0);
+  ASSERT_GT(second, 0);
+  EXPECT_EQ(WaitChild(first, 120s), 0);
+  EXPECT_EQ(WaitChild(second, 120s), 0);
+
+  std::vector<int32_t> all;
+  for (const char* name : {"anna.txt", "bjorn.txt"}) {
+    std::ifstream in(File(name));
+    std::vector<int32_t> mine;
+    for (int32_t n; in >> n;) mine.push_back(n);
+    EXPECT_EQ(mine.size(), static_cast<size_t>(kDraws)) << name;
+    // Each process sees its own numbers rise.
+    EXPECT_TRUE(std::is_sorted(mine.begin(), mine.end())) << name;
+    all.insert(all.end(), mine.begin(), mine.end());
+  }
+  std::sort(all.begin(), all.end());
+  std::vector<int32_t> expected(2 * kDraws);
+  for (int i = 0; i < 2 * kDraws; ++i) expected[static_cast<size_t>(i)] = i + 1;
+  EXPECT_EQ(all, expected);
+  EXPECT_EQ(Connect("anna")->GetGeNumbers(13), 2 * kDraws);
+}
+
+}  // namespace
+}  // namespace zv
