@@ -329,6 +329,26 @@ TEST_F(AssignTest, ValueObjectsTakeARecordAndInsertItAgain) {
   EXPECT_EQ(F(t, "Amount").GetAsFloat(), 2.5);
   EXPECT_EQ(F(t, "Day").AsDate(), PackDate(2024, 3, 5));
 
+  // A field of a type no property can take.
+  {
+    static constexpr TzvFieldDecl kOddFields[] = {{"Name", 1018, 21}, {"Spare", 1019, 4}};
+    static constexpr TzvKeySegmentDecl kOddKeys[] = {{0, "Name", kdDuplicates}};
+    static const TzvTableLayout kOdd{"ZVODD", 0, "Annað", 0, kOddFields, 0, kOddKeys};
+    WriteLayoutDefFiles(kOdd, dir_.string() + "/");
+    CreateLayoutRecordFile(kOdd, (dir_ / "ZVODD.DAT").string(), db_, true);
+    TzvTable& odd = Open(kOdd);
+    CustomerValue x;
+    try {
+      odd.AssignFields(x);
+      FAIL() << "expected 10007";
+    } catch (EzvDatabaseError& e) {
+      EXPECT_EQ(e.ErrorNumber, dberr::VersionMismatch);
+      EXPECT_NE(std::string(e.what()).find("Unknown type in field \"Spare\" when returning TCollection \"CustomerValue\""),
+                std::string::npos)
+          << e.what();
+    }
+  }
+
   // Between a free-standing list and an object.
   TzvFieldList list;
   t.AssignFields(list);
