@@ -58,6 +58,21 @@ bool CompanyGroupLinkExists(TzvDefaultDatabase& db, const std::string& companyGr
   return t->Findkey({companyGroupId, itemId});
 }
 
+std::string CompanyName(TzvDefaultDatabase& db, const std::string& companyId) {
+  return CompanyExists(db, companyId, false) ? db.GetCompanyTable()->Obj().Name->AsString()
+                                             : std::string();
+}
+
+std::string CompanyGroupHeadDescription(TzvDefaultDatabase& db, const std::string& companyGroupId) {
+  return Seek(*db.GetCompanyGroupHeadTable(), companyGroupId, false)
+             ? db.GetCompanyGroupHeadTable()->Obj().Description->AsString()
+             : std::string();
+}
+
+std::string UserName(TzvDefaultDatabase& db, const std::string& userId) {
+  return UserExists(db, userId, false) ? db.GetUsersTable()->Obj().Name->AsString() : std::string();
+}
+
 bool GeCompanyExists(TzvDefaultDatabase& db, const std::string& companyId, bool raiseIfMissing) {
   return Seek(*db.GetGeCompTable(), companyId, raiseIfMissing);
 }

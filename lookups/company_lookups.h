@@ -35,4 +35,9 @@ bool CompanyGroupLineExists(TzvDefaultDatabase& db, int32_t headId, int32_t item
 bool CompanyGroupLinkExists(TzvDefaultDatabase& db, const std::string& companyGroupId,
                             const std::string& itemId);
 
+// Name lookups: the text of the row found, empty when there is none.
+std::string CompanyName(TzvDefaultDatabase& db, const std::string& companyId);
+std::string CompanyGroupHeadDescription(TzvDefaultDatabase& db, const std::string& companyGroupId);
+std::string UserName(TzvDefaultDatabase& db, const std::string& userId);
+
 }  // namespace zv

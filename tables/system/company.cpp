@@ -49,12 +49,17 @@ _TTableCompanyGroupHead::_TTableCompanyGroupHead(TzvDatabase* database) : TzvRec
 
 _TTableCompanyGroupLine::_TTableCompanyGroupLine(TzvDatabase* database) : TzvRecordTable(database) {
   SetUpSystemTable(*this, IDTABLECOMPANYGROUPLINES);
+  AddLookupField("Name", zvFormatString("Nafn fyrirtækis", {}, 3043271), ftString, 200, nullptr,
+                 false, 0, 0);
   // A new line gets the next sequence number within its group.
   SetSeqNumberIndexNumer(0);
 }
 
 _TTableCompanyGroupLink::_TTableCompanyGroupLink(TzvDatabase* database) : TzvRecordTable(database) {
   SetUpSystemTable(*this, IDTABLECOMPANYGROUPLINKS);
+  AddLookupField("Description", zvFormatString("Lýsing", {}, 3038240), ftString, 50, nullptr, false,
+                 0, 0);
+  AddLookupField("Name", zvFormatString("Nafn", {}, 3043249), ftString, 50, nullptr, false, 0, 0);
 }
 
 _TTableCompanyGroupCode::_TTableCompanyGroupCode(TzvDatabase* database) : TzvRecordTable(database) {
@@ -64,6 +69,8 @@ _TTableCompanyGroupCode::_TTableCompanyGroupCode(TzvDatabase* database) : TzvRec
 _TTableMembershipCompany::_TTableMembershipCompany(TzvDatabase* database)
     : TzvRecordTable(database) {
   SetUpSystemTable(*this, IDTABLEMEMBERSHIPCOMPANY);
+  AddLookupField("CompanyName", zvFormatString("Nafn fyrirtækis", {}, 3022122), ftString, 31, nullptr,
+                 false, 0, 0);
 }
 
 // The rules below look other rows up through the facade's shared objects, so a stored row posted
@@ -148,6 +155,34 @@ void _TTableMembershipCompany::Validate(std::vector<std::string>* warningMessage
   if (holder != 0 && holder != o.RecordId->AsInteger())
     fail(o.LaborUnionNumber, "\"%s\" \"%s\" er þegar til á öðru aðildarfélagi.", 3022126);
   ThrowValidateMessageIfNeeded(messages, field);
+}
+
+// Calculated fields are filled only while they are in use.
+void _TTableCompanyGroupLine::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  TzvField* name = FieldByNameZv("Name");
+  if (name != nullptr && name->Active())
+    name->SetAsString(CompanyName(GetDefaultDatabase(*this), Obj().ItemId->AsString()));
+}
+
+void _TTableCompanyGroupLink::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  TzvField* description = FieldByNameZv("Description");
+  if (description != nullptr && description->Active())
+    description->SetAsString(CompanyGroupHeadDescription(db, Obj().CompanyGroupId->AsString()));
+  TzvField* name = FieldByNameZv("Name");
+  if (name != nullptr && name->Active()) {
+    std::string user = UserName(db, Obj().ItemId->AsString());
+    name->SetAsString(user.empty() ? zvFormatString("Notandi finnst ekki!", {}, 3043275) : user);
+  }
+}
+
+void _TTableMembershipCompany::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  TzvField* name = FieldByNameZv("CompanyName");
+  if (name != nullptr && name->Active())
+    name->SetAsString(CompanyName(GetDefaultDatabase(*this), Obj().MainCompanyId->AsString()));
 }
 
 _TBaseTableCompany::_TBaseTableCompany(TzvDatabase* database) : TzvRecordTable(database) {

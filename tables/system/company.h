@@ -29,13 +29,19 @@ public:
   TzvTableClass TableClass() const override { return &k_TTableCompanyClass; }
 };
 
-// "COGRHEAD": a company group. Index 1 is CompanyGroupId.
+// "COGRHEAD": a company group. Index 1 is CompanyGroupId. Its delete removes, in one transaction
+// with the head, the group's lines (index 1, its RecordId) and user links (index 1, its
+// CompanyGroupId), each after the row's own CanDelete; a refusal or failure rolls all three back
+// and is raised again (company_group_delete.cpp).
 class _TTableCompanyGroupHead : public TzvRecordTable<CompanyGroupHeadObject> {
 public:
   explicit _TTableCompanyGroupHead(TzvDatabase* database = nullptr);
   TzvTableClass TableClass() const override { return &k_TTableCompanyGroupHeadClass; }
   // A group needs its id; a main company must exist.
   void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void InternalDelete() override;
 };
 
 // "COGRLINE": a company of a group (HeadId = the group's RecordId). Index 0 numbers the lines of
@@ -46,6 +52,10 @@ public:
   TzvTableClass TableClass() const override { return &k_TTableCompanyGroupLineClass; }
   // A line names an existing company not yet stored in the group.
   void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  // The calculated Name: the company's name.
+  void DoOnLookupfields() override;
 };
 
 // "COGRLINK": a user of a group (by the group's CompanyGroupId). Index 1 is (CompanyGroupId,
@@ -56,6 +66,10 @@ public:
   TzvTableClass TableClass() const override { return &k_TTableCompanyGroupLinkClass; }
   // A link names an existing user not yet stored for the group.
   void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  // The calculated Description (the group's) and Name (the user's, or "Notandi finnst ekki!").
+  void DoOnLookupfields() override;
 };
 
 // "COGRCODE": group codes of customers.
@@ -74,6 +88,10 @@ public:
   // A member company needs a new number, an existing main company and a labour union number of
   // its own.
   void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  // The calculated CompanyName: the main company's name.
+  void DoOnLookupfields() override;
 };
 
 }  // namespace zv

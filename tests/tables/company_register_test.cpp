@@ -99,5 +99,41 @@ TEST_F(TablesCompanyRegister, MemberCompaniesOwnTheirLabourUnionNumber) {
   t.Post();
 }
 
+TEST_F(TablesCompanyRegister, CalculatedNames) {
+  ASSERT_EQ(PostRow<_TTableCompanyGroupHead>(*db_, [](CompanyGroupHeadObject& o) {
+              o.CompanyGroupId->SetAsString("HOPUR");
+              o.Description->SetAsString("Samstæða");
+            }),
+            "");
+  ASSERT_EQ(PostRow<_TTableCompanyGroupLine>(*db_, [](CompanyGroupLineObject& o) {
+              o.HeadId->SetAsInteger(1);
+              o.ItemId->SetAsString("VH");
+            }),
+            "");
+  for (const char* user : {"admin", "gone"}) {
+    // A link to a user that is not (or no longer) there shows so.
+    _TTableCompanyGroupLink t(db_.get());
+    t.Open();
+    t.Insert();
+    t.Obj().CompanyGroupId->SetAsString("HOPUR");
+    t.Obj().ItemId->SetAsString(user);
+    t.Post();
+  }
+  _TTableCompanyGroupLink links(db_.get());
+  links.Open();
+  links.SetIndexNumber(1);
+  ASSERT_TRUE(links.Findkey({"HOPUR", "admin"}));
+  EXPECT_EQ(links.FieldByNameZv("Description")->AsString(), "Samstæða");
+  EXPECT_EQ(links.FieldByNameZv("Name")->AsString(), "Kerfisstjóri");
+  EXPECT_EQ(links.FieldByNameZv("Name")->DisplayLabel(), "Nafn");
+  ASSERT_TRUE(links.Findkey({"HOPUR", "gone"}));
+  EXPECT_EQ(links.FieldByNameZv("Name")->AsString(), "Notandi finnst ekki!");
+
+  _TTableCompanyGroupLine lines(db_.get());
+  lines.Open();
+  lines.First();
+  EXPECT_EQ(lines.FieldByNameZv("Name")->AsString(), "Vélsmiðja Hafnar hf.");
+}
+
 }  // namespace
 }  // namespace zv
