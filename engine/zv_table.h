@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/database_table.h"
 #include "engine/field_host.h"
 #include "engine/field_list.h"
@@ -608,6 +610,39 @@ public:
   void DoCalculateFields();
   // The field-change notification of a field's Change.
   void FieldChanged(TzvField& field) override;
+  // Value assignment (zv_table_assign.cpp). Every copy runs with field-change handling kept quiet
+  // and restores the previous state also when it fails; conversion errors go to the caller.
+  // Fills the list from the current record: by position or name when it is linked to this table,
+  // else rebuilt with value-buffer clones of the fields it names (an object link is left alone).
+  void AssignFields(TzvFieldList& toObject);
+  // Sets the fields named in a JSON object; a name that is no field raises 10030.
+  void AssignFields(const nlohmann::json& jsonObj);
+  // Raw values by position from `fromFieldNumber` (-1: after the record header) to the last field;
+  // auto-increment fields are skipped. From a table without RecordModified, -1 raises 10033.
+  void AssignValues(TzvTable& tableFrom, int32_t fromFieldNumber);
+  void AssignValues(TzvFieldList& fromObj, int32_t fromFieldNumber);
+  // Copies the calculated values flagged RecordModifiedOnChange that differ from tableFrom's.
+  void AssignCalcValues(TzvTable& tableFrom);
+  void AssignValueNoChangeEvent(TzvField* field, const Variant& value);
+  void LockDatachangeEvent();
+  // Raises zv::Exception "UnLockDatachangeEvent flockDCECount < 0" without a matching lock.
+  void UnLockDatachangeEvent();
+  // Insert (or Edit), the list's values by field name, and with postIt Post; answers the new
+  // RecordID, SequenceNumber or RecID (0 without postIt or without such a field).
+  int32_t InsertFieldsValues(TzvFieldList& toObject, bool postIt);
+  int32_t EditFieldsValues(TzvFieldList& toObject, bool postIt);
+
+  // Prepares value lines: the columns named in `fieldList`, separated by the locale's list
+  // separator ("-NEW" marks a column written to new records only, INDEXNUMBER=n chooses the index
+  // to find lines by, a last DO_DELETE_RECORD makes lines delete their record). Raises
+  // zv::Exception for INDEXNUMBER= without a number or DO_DELETE_RECORD before the end, and with
+  // fieldExistsError the missing-field error (10030) for an unknown name.
+  void ActivateFields(const std::string& fieldList, int indexNumber, bool fieldExistsError);
+  // Writes one line of values (in the columns' order): found by the current index's key, the
+  // record is edited (only with doEdit; false otherwise) or deleted; not found, it is inserted
+  // (false for a delete line). Any failure cancels and goes on to the caller.
+  bool InsertEditFieldsValues(const std::string& valueList, bool doEdit);
+
   using TzvTableFieldEvent = std::function<void(TzvTable&, TzvField&)>;
   TzvTableFieldEvent OnCalcField, OnFieldChange;
   TzvTableEvent OnCalcAllFields, OnLookupFields;
@@ -709,7 +744,13 @@ private:
   TzvField* fBalMonth = nullptr;
   TzvField* fLineNextSeqNumberField = nullptr;
   TzvField* fLineFixedSeqNumberField = nullptr;
-  TzvField* fCalcEventField = nullptr;  // the field of the field change being handled, if any
+  TzvField* fCalcEventField = nullptr;
+  int32_t flockDCECount = 0;
+  std::vector<TzvField*> fSemiCommaFieldList;
+  std::unique_ptr<std::vector<TzvField*>> fSemiCommaNewFieldList;
+  bool fSemiCommaFieldListDelete = false;
+  void AssignValueLine(const std::string& valueList, const std::vector<TzvField*>& columns);
+  bool fSafeFieldChangeStatus = false;  // the field of the field change being handled, if any
   // ==== end of the stamps/validation/calculation/assignment block
 };
 

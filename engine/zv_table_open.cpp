@@ -562,6 +562,13 @@ bool TzvTable::GetFieldData(TField& field, void* buffer) {
     return true;
   }
   if (f.RecOffset() + f.DataSize() > fRecRecordSize) return false;
+  if (State() == dsOldValue) {
+    // The old value of an edited record is the record as last read; a new record has none.
+    std::vector<uint8_t> old(static_cast<size_t>(fRecRecordSize), 0);
+    if (fOldValueState == dsEdit) MakeRecBuffer(old.data());
+    std::memcpy(buffer, old.data() + f.RecOffset(), static_cast<size_t>(f.DataSize()));
+    return true;
+  }
   std::memcpy(buffer, rec + f.RecOffset(), static_cast<size_t>(f.DataSize()));
   return true;
 }

@@ -51,6 +51,9 @@ void TzvTable::SetHeaderFields() {
   // The fields are new at each open: nothing is mandatory or converting yet.
   fMandatoryFieldsCount = 0;
   fHasConvertVariant = false;
+  fSemiCommaFieldList.clear();
+  fSemiCommaNewFieldList.reset();
+  fSemiCommaFieldListDelete = false;
 }
 
 void TzvTable::SetStampRecordsOn() {

@@ -34,6 +34,8 @@ struct GeCompanyRec;
 class _TTableGeControlStrings;
 class _TTableGeNumbers;
 class _TTableGeUsersControlValues;
+class _BaseHeadTable;
+struct TTableHasTransactionsRec;
 // ==== memos, file links, stored files and pictures
 class _TTableGEMemo;
 class _TTableGeFileLink;
@@ -144,6 +146,31 @@ public:
   int RecordCount(TzvTableClass tableClass);
   int RecordCount(TzvTableClass tableClass, int indexNumber, const std::vector<Variant>& rangeFrom,
                   const std::vector<Variant>& rangeTo);
+
+  // --- Record stamps, key look-ups and cascaded deletes (record_cascades.cpp). Each works on a
+  // private table object of the class on this database, freed on every path. Key values match
+  // the leading fields of the index in order; fewer values than fields make a partial key. None
+  // starts a transaction: they take part in the caller's, whose rollback undoes them.
+
+  // Posts the first record whose key begins with the values again unchanged, so that its
+  // modifier and modification time move. Nothing when none matches.
+  void StampTableRecord(TzvTableClass tableClass, int indexNumber, const std::vector<Variant>& values);
+  // Whether a record with the key exists; with `retRec`, fills its description (left untouched
+  // when none is found).
+  bool TableHasTransactions(TzvTableClass tableClass, int indexNumber,
+                            const std::vector<Variant>& values, TTableHasTransactionsRec* retRec = nullptr);
+  // Deletes every record of the class whose key equals the values, each after its own CanDelete
+  // agrees; a refusal raises zv::Exception with the refusal text (records deleted before it stay
+  // deleted until the caller rolls back). With a master head, the table must be a line table
+  // ("TableDeleteTransactions: Table NOT TBaseLineTable") and is the head's detail meanwhile; the
+  // head gets its former detail back on every path.
+  void TableDeleteTransactions(TzvTableClass tableClass, int indexNumber,
+                               const std::vector<Variant>& values, _BaseHeadTable* masterTable = nullptr);
+  // Deletes the heads whose key equals the values together with their lines (no CanDelete asked).
+  void TableDeleteHeadLineTransactions(TzvTableClass headTableClass, TzvTableClass lineTableClass,
+                                       int indexNumber, const std::vector<Variant>& values);
+  // Deletes the serial transactions of one document record (index 5).
+  void DeleteInSerialTrans(int32_t linkToTable, int32_t linkToRecordId, int32_t linkToLineId);
 
   // --- Settings (settings.cpp, settings_user.cpp, settings_system.cpp). Indexes are the setting
   // constants of the vocabulary, which gives each its key text and default.

@@ -5,6 +5,10 @@
 #include "tables/ge/activity_link.h"
 #include "tables/ge/company_record.h"
 #include "tables/ge/control_layouts.h"
+#include "tables/gl/gl_trans.h"
+#include "tables/in/item_layouts.h"
+#include "tables/in/serial_layouts.h"
+#include "tables/in/variation_layouts.h"
 #include "tables/ge/memo_layouts.h"
 #include "tables/system/company_layouts.h"
 #include "tables/system/control_values_layouts.h"
@@ -34,6 +38,11 @@ const TzvDeclaredTable kDeclaredTables[] = {
     {&kGeControlStringsLayout, TzvDataFolder::Company},
     {&kGeNumbersLayout, TzvDataFolder::Company},
     {&kGeUsersControlValuesLayout, TzvDataFolder::Company},
+    // Items and stock: the tables the document bases write.
+    {&kInItemsLayout, TzvDataFolder::Company},
+    {&kInSerialNumberLayout, TzvDataFolder::Company},
+    {&kInSerialTransactionLayout, TzvDataFolder::Company},
+    {&kINVariationTransLayout, TzvDataFolder::Company},
     // Texts, files and pictures attached to records.
     {&kGeMemoLayout, TzvDataFolder::Company},
     {&kGeFileLinkLayout, TzvDataFolder::Company},
@@ -46,6 +55,8 @@ const TzvDeclaredTable kDeclaredTables[] = {
     {&kMemoHeadLayout, TzvDataFolder::Common, true},
     {&kMemoLineLayout, TzvDataFolder::Common, true},
     {&kGeActivityLinkLayout, TzvDataFolder::Company},
+    // General ledger.
+    {&kGLTransLayout, TzvDataFolder::Company},
 };
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "tables/ge/company_record.h"
 #include "tables/ge/activity_link.h"
 #include "tables/ge/control_tables.h"
+#include "tables/gl/gl_trans.h"
+#include "tables/in/serial_tables.h"
 #include "tables/ge/memo_documents.h"
 #include "tables/ge/memo_tables.h"
 #include "tables/system/memo_documents.h"
@@ -30,7 +32,9 @@ void RegisterDataLayerTableClasses() {
                               &k_TTableGeFileDataClass, &k_TTableGeImageLinkClass,
                               &k_TTableGeControlDocClass, &k_TTableGeMemoHeadClass,
                               &k_TTableGeMemoLineClass, &k_TTableMemoHeadClass,
-                              &k_TTableMemoLineClass, &k_TTableGeActivityLinkClass})
+                              &k_TTableMemoLineClass, &k_TTableGeActivityLinkClass,
+                              &k_TTableInSerialNumberClass, &k_TTableInSerialTransActionClass,
+                              &k_TTableGlTGransClass})
       RegisterzvTableClass(cls);
   });
 }

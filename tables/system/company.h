@@ -29,13 +29,19 @@ public:
   TzvTableClass TableClass() const override { return &k_TTableCompanyClass; }
 };
 
-// "COGRHEAD": a company group. Index 1 is CompanyGroupId.
+// "COGRHEAD": a company group. Index 1 is CompanyGroupId. Its delete removes, in one transaction
+// with the head, the group's lines (index 1, its RecordId) and user links (index 1, its
+// CompanyGroupId), each after the row's own CanDelete; a refusal or failure rolls all three back
+// and is raised again (company_group_delete.cpp).
 class _TTableCompanyGroupHead : public TzvRecordTable<CompanyGroupHeadObject> {
 public:
   explicit _TTableCompanyGroupHead(TzvDatabase* database = nullptr);
   TzvTableClass TableClass() const override { return &k_TTableCompanyGroupHeadClass; }
   // A group needs its id; a main company must exist.
   void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void InternalDelete() override;
 };
 
 // "COGRLINE": a company of a group (HeadId = the group's RecordId). Index 0 numbers the lines of

@@ -197,5 +197,34 @@ TEST_F(CalcTest, CalculatedValuesFlagsAndFieldWriteChecks) {
   t_->Cancel();
 }
 
+// Reads a field as it was before the pending edit, the way change logs do.
+class OldValueTable : public TzvTable {
+public:
+  using TzvTable::TzvTable;
+  std::string OldText(TzvField& f) {
+    TDataSetState saved = SetTempState(dsOldValue);
+    std::string s = f.GetAsString();
+    RestoreState(saved);
+    return s;
+  }
+};
+
+TEST_F(CalcTest, OldValuesComeFromTheRecordAsLastRead) {
+  OldValueTable t(&db_);
+  t.SetTableName("ZVENTRY.DAT");
+  t.SetDirectory(dir_.string());
+  t.Open();
+  t.Append();
+  t.FieldByNameZv("Name")->SetAsString("fyrst");
+  EXPECT_EQ(t.OldText(*t.FieldByNameZv("Name")), "");  // a new record has no old value
+  t.Post();
+  t.First();
+  t.Edit();
+  t.FieldByNameZv("Name")->SetAsString("svo");
+  EXPECT_EQ(t.OldText(*t.FieldByNameZv("Name")), "fyrst");
+  EXPECT_EQ(t.FieldByNameZv("Name")->GetAsString(), "svo");
+  t.Cancel();
+}
+
 }  // namespace
 }  // namespace zv::testing

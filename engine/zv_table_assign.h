@@ -1,0 +1,31 @@
+// Copies of whole records between tables, free-standing field lists and record buffers. Values are
+// converted by the data-type group of the receiving field, or copied raw where the layouts agree.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zv {
+
+class TzvTable;
+class TzvFieldList;
+class TzvField;
+
+// Each list field into the table's field of the same name, converted by the table field's data
+// type; list fields the table lacks are skipped. Raises the conversion errors of the fields.
+void AssignFieldsValues(TzvTable& table, TzvFieldList& fromList);
+// Field i of `from` into field i of `to` (up to the smaller count), by the receiving field's type.
+void AssignFieldsValues(TzvFieldList& from, TzvFieldList& to);
+// Raw values by position from `from` into `to`, from `fromFieldNumber` (-1: after from's
+// RecordModified, or 0 without one) to to's last field, skipping fields whose upper-case name
+// followed by ";" occurs in `exclusions` (names separated by ";", any letter case).
+void AssignFieldsValues(TzvTable& from, TzvTable& to, int32_t fromFieldNumber,
+                        const std::string& exclusions);
+// The bytes of each list field (its own buffer, the field's data, or zeros) into `buffer` at the
+// field's record offset; the buffer must hold every field's offset plus size.
+void AssignFieldsValues(TzvFieldList& fromList, uint8_t* buffer);
+
+// Copies one value from `from` into `to` converted by to's data-type group.
+void AssignFieldValue(TzvField& from, TzvField& to);
+
+}  // namespace zv

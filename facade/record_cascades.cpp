@@ -1,0 +1,159 @@
+// TzvDefaultDatabase: record stamps, key look-ups and cascaded deletes on any table class, by
+// index number and leading key values.
+#include <memory>
+
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "facade/default_database.h"
+#include "facade/table_transactions.h"
+#include "foundation/amounts.h"
+#include "foundation/exception.h"
+#include "foundation/locale_manager.h"
+#include "foundation/text_helpers.h"
+#include "platform/dataset/variant.h"
+#include "tables/base/head_line_base.h"
+#include "tables/in/serial_tables.h"
+
+namespace zv {
+
+namespace {
+
+// A fresh table object of the class on the database, not yet open; the caller owns it.
+std::unique_ptr<TzvTable> MakeTable(TzvDefaultDatabase& db, TzvTableClass tableClass) {
+  if (tableClass == nullptr || tableClass->Create == nullptr)
+    throw Exception("Can not create a table of class " +
+                    std::string(tableClass ? tableClass->ClassName : std::string_view("(none)")));
+  std::unique_ptr<TzvTable> table = tableClass->Create();
+  table->SetDatabase(&db);
+  return table;
+}
+
+// A given key value against the index field: texts in Icelandic order without regard to case,
+// floats within the amount tolerance, the rest by value.
+bool SameAsField(const Variant& value, TzvField& field) {
+  if (value.IsText()) return StringMin(value.ToString(), field.AsString()) == 0;
+  if (value.IsFloatKind()) return IsEqual(value.ToDouble(), field.AsFloat());
+  if (value.IsBoolean()) return value.ToBool() == field.AsBoolean();
+  return value.ToInt64() == field.AsLargeInt();
+}
+
+// Opens the table on the index and positions it on the first record whose key begins with the
+// values; answers whether there is one.
+bool OpenOnKey(TzvTable& table, int indexNumber, const std::vector<Variant>& values) {
+  table.SetIndexNumber(indexNumber);
+  table.SetMaxReadRecordCount(1);
+  table.Open();
+  table.SetIndexNumber(indexNumber);
+  if (static_cast<int>(values.size()) >= table.IndexFieldCount()) return table.Findkey(values);
+  table.FindNearest(values, true);
+  if (table.Eof()) return false;
+  for (size_t i = 0; i < values.size(); ++i)
+    if (!SameAsField(values[i], *table.GetIndexFields(static_cast<int>(i)))) return false;
+  return true;
+}
+
+}  // namespace
+
+void TzvDefaultDatabase::StampTableRecord(TzvTableClass tableClass, int indexNumber,
+                                          const std::vector<Variant>& values) {
+  std::unique_ptr<TzvTable> table = MakeTable(*this, tableClass);
+  if (!OpenOnKey(*table, indexNumber, values)) return;
+  // An unchanged record is not written again by the engine; touching a stamp makes it one.
+  table->Edit();
+  if (TzvField* modified = table->FieldByNameZv("RecordModified")) modified->Clear();
+  table->Post();
+}
+
+bool TzvDefaultDatabase::TableHasTransactions(TzvTableClass tableClass, int indexNumber,
+                                              const std::vector<Variant>& values,
+                                              TTableHasTransactionsRec* retRec) {
+  std::unique_ptr<TzvTable> table = MakeTable(*this, tableClass);
+  if (!OpenOnKey(*table, indexNumber, values)) return false;
+  if (retRec) {
+    *retRec = TTableHasTransactionsRec{};
+    retRec->TableName = table->TableName();
+    retRec->TableDisplayName = table->DisplayName();
+    if (TzvField* id = table->FieldByNameZv("RecordId")) retRec->RecordId = id->AsInteger();
+    const std::string separator(1, ThezvLocaleManager().zvListSeparator());
+    for (int i = 0; i < table->IndexFieldCount(); ++i) {
+      TzvField* f = table->GetIndexFields(i);
+      std::string text = f->GetDisplayText();
+      if (i > 0) retRec->IndexValuesCSVFormat += separator;
+      retRec->IndexValuesCSVFormat += text;
+      retRec->FieldAndValuesNewline += f->DisplayLabel() + ":" + text + "\n";
+      retRec->IndexValues.push_back(std::move(text));
+    }
+  }
+  return true;
+}
+
+void TzvDefaultDatabase::TableDeleteTransactions(TzvTableClass tableClass, int indexNumber,
+                                                 const std::vector<Variant>& values,
+                                                 _BaseHeadTable* masterTable) {
+  std::unique_ptr<TzvTable> table = MakeTable(*this, tableClass);
+  _BaseLineTable* line = nullptr;
+  if (masterTable) {
+    line = dynamic_cast<_BaseLineTable*>(table.get());
+    if (!line) throw Exception("TableDeleteTransactions: Table NOT TBaseLineTable");
+  }
+  table->SetIndexNumber(indexNumber);
+  table->Open();
+  _BaseLineTable* formerDetail = masterTable ? masterTable->DetailTable() : nullptr;
+  // The line deletes are made as the head's own lines: its counters follow them.
+  auto giveBack = [&] {
+    if (!masterTable) return;
+    if (formerDetail) {
+      masterTable->ActiveDetail(formerDetail);
+    } else {
+      line->ActiveMaster(nullptr);
+      masterTable->ActiveDetail(nullptr);
+    }
+  };
+  try {
+    // A line table linked to an outside head keeps index 0, which is where its head key is.
+    if (masterTable)
+      masterTable->ActiveDetail(line);
+    else
+      table->SetIndexNumber(indexNumber);
+    table->SetRange(values, values);
+    table->First();
+    while (!table->IsEmpty() && !table->Eof()) {
+      std::string refusal;
+      if (!table->CanDelete(refusal)) throw Exception(refusal);
+      table->Delete();
+    }
+  } catch (...) {
+    giveBack();
+    throw;
+  }
+  giveBack();
+}
+
+void TzvDefaultDatabase::TableDeleteHeadLineTransactions(TzvTableClass headTableClass,
+                                                         TzvTableClass lineTableClass, int indexNumber,
+                                                         const std::vector<Variant>& values) {
+  std::unique_ptr<TzvTable> headTable = MakeTable(*this, headTableClass);
+  std::unique_ptr<TzvTable> lineTable = MakeTable(*this, lineTableClass);
+  auto* head = dynamic_cast<_BaseHeadTable*>(headTable.get());
+  if (!head) throw Exception("TableDeleteHeadLineTransactions: HeadTable NOT TBaseHeadTable");
+  auto* line = dynamic_cast<_BaseLineTable*>(lineTable.get());
+  if (!line) throw Exception("TableDeleteHeadLineTransactions: LineTable NOT TBaseLineTable");
+  head->SetIndexNumber(indexNumber);
+  head->Open();
+  line->Open();
+  head->ActiveDetail(line);
+  head->SetIndexNumber(indexNumber);
+  head->SetRange(values, values);
+  head->First();
+  while (!head->IsEmpty() && !head->Eof()) head->Delete();
+  // The line table goes first: it unlinks itself from the head.
+  lineTable.reset();
+}
+
+void TzvDefaultDatabase::DeleteInSerialTrans(int32_t linkToTable, int32_t linkToRecordId,
+                                             int32_t linkToLineId) {
+  TableDeleteTransactions(&k_TTableInSerialTransActionClass, 5,
+                          {Variant(linkToTable), Variant(linkToRecordId), Variant(linkToLineId)});
+}
+
+}  // namespace zv

@@ -1,0 +1,25 @@
+// The transaction frame of the document bases: every post and delete of a base runs inside one
+// transaction on the table's database, nested in the caller's when one is open.
+#pragma once
+
+#include "engine/database.h"
+#include "foundation/exception.h"
+
+namespace zv {
+
+// Runs `work` between a start and a commit on `database`; any failure rolls back and is raised
+// again unchanged. No database raises zv::Exception.
+template <class F>
+void RunInTransaction(TzvDatabase* database, F&& work) {
+  if (database == nullptr) throw Exception("No database for the transaction");
+  database->StartTransaction();
+  try {
+    work();
+  } catch (...) {
+    database->Rollback();
+    throw;
+  }
+  database->Commit();
+}
+
+}  // namespace zv

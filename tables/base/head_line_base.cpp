@@ -1,0 +1,432 @@
+// The document head and line bases: linking, ranging, line numbers, and the head's and lines'
+// posts and deletes in one transaction.
+#include "tables/base/head_line_base.h"
+
+#include <cstring>
+
+#include "engine/table_open.h"
+#include "engine/zv_field.h"
+#include "foundation/exception.h"
+#include "platform/dataset/variant.h"
+#include "tables/base/base_transaction.h"
+
+namespace zv {
+
+const TzvTableClassInfo k_BaseHeadTableClass{"_BaseHeadTable", &kTzvTableClass, nullptr};
+const TzvTableClassInfo k_BaseLineTableClass{"_BaseLineTable", &k_TBaseVariationTableClass, nullptr};
+
+namespace {
+
+// Sets a flag for the life of the guard and clears it however the scope ends.
+class FlagGuard {
+public:
+  explicit FlagGuard(bool& flag) : fFlag(flag) { fFlag = true; }
+  ~FlagGuard() { fFlag = false; }
+  FlagGuard(const FlagGuard&) = delete;
+  FlagGuard& operator=(const FlagGuard&) = delete;
+
+private:
+  bool& fFlag;
+};
+
+bool InEditState(TDataSetState s) { return s == dsEdit || s == dsInsert || s == dsSetKey; }
+
+}  // namespace
+
+// ==== head
+
+_BaseHeadTable::_BaseHeadTable(TzvDatabase* database) : TzvTable(database) {}
+
+_BaseHeadTable::~_BaseHeadTable() {
+  if (fDetailTable) fDetailTable->MasterDestroyed(this);
+  fDetailTable = nullptr;
+}
+
+void _BaseHeadTable::ActiveDetail(_BaseLineTable* detail) {
+  if (fInActive) return;
+  FlagGuard guard(fInActive);
+  if (!fRecordId) throw Exception("Need recordId for _BaseHeadTable");
+  fDetailTable = detail;
+  if (detail) {
+    CheckActive();
+    detail->ActiveMaster(this);
+  }
+}
+
+uint32_t _BaseHeadTable::LineNextSeqNumber() const {
+  if (!fFixedFiller) return 1;
+  std::vector<uint8_t> bytes = fFixedFiller->ReadBytes();
+  if (bytes.size() == sizeof(TzvHeadFixedFillerRec)) {
+    TzvHeadFixedFillerRec f;
+    std::memcpy(&f, bytes.data(), sizeof f);
+    return f.LineNextSeqNumber;
+  }
+  TzvHeadFixedFillerSmallRec f{};
+  std::memcpy(&f, bytes.data(), std::min(bytes.size(), sizeof f));
+  return f.LineNextSeqNumber;
+}
+
+void _BaseHeadTable::SetLineNextSeqNumber(uint32_t value) {
+  if (!fFixedFiller) return;
+  std::vector<uint8_t> bytes = fFixedFiller->ReadBytes();
+  if (bytes.size() == sizeof(TzvHeadFixedFillerRec)) {
+    TzvHeadFixedFillerRec f;
+    std::memcpy(&f, bytes.data(), sizeof f);
+    f.LineNextSeqNumber = value;
+    std::memcpy(bytes.data(), &f, sizeof f);
+  } else {
+    // Any other size is the small form; a filler too short for it is a broken layout.
+    if (bytes.size() < sizeof(TzvHeadFixedFillerSmallRec))
+      throw Exception("Can't access field \"FixedFiller\" of " + TableName() + " as HeadFixedSmallFiller");
+    TzvHeadFixedFillerSmallRec f;
+    std::memcpy(&f, bytes.data(), sizeof f);
+    f.LineNextSeqNumber = value;
+    std::memcpy(bytes.data(), &f, sizeof f);
+  }
+  fFixedFiller->WriteBytes(bytes.data());
+}
+
+void _BaseHeadTable::SetDetailRange(bool force) {
+  _BaseLineTable* line = fDetailTable;
+  if (!line) return;
+  const int32_t id = fRecordId ? fRecordId->AsInteger() : 0;
+  if (!force) {
+    if (line->InPostProcess() || line->InDeleteProcess()) return;
+    if (line->IndexNumber() == 0 && line->GetRangeActiveCount() == 1 && line->RangeStartActive() &&
+        line->RangeStartList().Count() > 0 && line->RangeStartList().Fields(0)->AsInteger() == id)
+      return;
+    if (line->fMasterIsSelfCreated && line->IndexNumber() != 0) return;
+  }
+  if (InEditState(line->State())) line->Cancel();
+  line->SetIndexNumber(0);
+  line->SetRange({Variant(id)}, {Variant(id)});
+  line->First();
+}
+
+void _BaseHeadTable::DoAfterScroll() {
+  TzvTable::DoAfterScroll();
+  if (!DisableDoAfterScroll()) SetDetailRange(false);
+}
+
+void _BaseHeadTable::DoOnNewRecord() {
+  TzvTable::DoOnNewRecord();
+  if (fFixedFiller) SetLineNextSeqNumber(1);
+}
+
+void _BaseHeadTable::RefresHeadFields(_BaseLineTable& line, bool deleting) {
+  if (deleting) {
+    if (fLineCounter) fLineCounter->SetAsInteger(fLineCounter->AsInteger() - 1);
+    return;
+  }
+  // A line in edit state keeps its number; only a new line takes one. Numbers are never handed
+  // out twice: a delete lowers the counter but not the next number.
+  if (line.State() == dsInsert && fFixedFiller) {
+    SetLineNextSeqNumber(LineNextSeqNumber() + 1);
+    if (fLineCounter) fLineCounter->SetAsInteger(fLineCounter->AsInteger() + 1);
+  }
+}
+
+void _BaseHeadTable::EditFromLine() {
+  if (InPostProcess() || InDeleteProcess()) return;
+  if (State() == dsEdit)
+    fMasterInEditMode = true;
+  else
+    Edit();
+}
+
+void _BaseHeadTable::PostFromLine() {
+  if (InPostProcess() || InDeleteProcess()) return;
+  try {
+    fUpdatingDetail = true;
+    Post();
+  } catch (...) {
+    fUpdatingDetail = false;
+    fMasterInEditMode = false;
+    throw;
+  }
+  fUpdatingDetail = false;
+  if (fMasterInEditMode) {
+    fMasterInEditMode = false;
+    Edit();
+  }
+}
+
+void _BaseHeadTable::InternalPost() {
+  if (State() == dsEdit && !fUpdatingDetail && fDetailTable) {
+    // The lines are refreshed before the head record is written, in the same transaction.
+    RunInTransaction(Database(), [&] {
+      if (DetailNeedRefresh()) RefreshDetail();
+      TzvTable::InternalPost();
+    });
+    return;
+  }
+  TzvTable::InternalPost();
+}
+
+void _BaseHeadTable::RefreshDetail() {
+  if (fUpdatingDetail || !fDetailTable) return;
+  _BaseLineTable& line = *fDetailTable;
+  fUpdatingDetail = true;
+  TBookmark bookmark;
+  try {
+    bookmark = line.GetBookmark();
+  } catch (...) {
+    bookmark.clear();
+  }
+  line.fMasterUpdating = true;
+  line.DisableControls();
+  // Walking the lines must neither cascade field changes nor move views.
+  const bool savedInFieldChange = line.InFieldChange();
+  const bool savedDisableScroll = line.DisableDoAfterScroll();
+  line.SetInFieldChange(true);
+  line.SetDisableDoAfterScroll(true);
+  auto restore = [&] {
+    line.SetInFieldChange(savedInFieldChange);
+    line.SetDisableDoAfterScroll(savedDisableScroll);
+    line.EnableControls();
+    line.DataEvent(deLayoutChange, 0);
+    fUpdatingDetail = false;
+    line.fMasterUpdating = false;
+    if (!bookmark.empty()) {
+      try {
+        line.GotoBookmark(bookmark);
+      } catch (...) {
+      }
+    }
+  };
+  try {
+    SetDetailRange(true);
+    for (line.First(); !line.Eof(); line.Next()) {
+      line.Edit();
+      line.RefreshLineFields(*this);
+      line.Post();
+    }
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+}
+
+void _BaseHeadTable::InternalDelete() {
+  if (fUpdatingDetail)
+    throw Exception("Can not delete head form " + TableName() + " when updating detail in process!");
+  if (!fDetailTable) {
+    TzvTable::InternalDelete();
+    return;
+  }
+  _BaseLineTable& line = *fDetailTable;
+  RunInTransaction(Database(), [&] {
+    fUpdatingDetail = true;
+    line.fMasterUpdating = true;
+    try {
+      SetDetailRange(true);
+      line.DisableControls();
+      try {
+        for (line.First(); !line.Eof();) line.Delete();
+      } catch (...) {
+        line.EnableControls();
+        throw;
+      }
+      line.EnableControls();
+    } catch (...) {
+      fUpdatingDetail = false;
+      line.fMasterUpdating = false;
+      throw;
+    }
+    fUpdatingDetail = false;
+    line.fMasterUpdating = false;
+    TzvTable::InternalDelete();
+  });
+}
+
+// ==== line
+
+_BaseLineTable::_BaseLineTable(TzvDatabase* database) : _TBaseVariationTable(database) {}
+
+_BaseLineTable::~_BaseLineTable() {
+  if (fMasterTable) fMasterTable->DetailDestroyed(this);
+  fMasterTable = nullptr;
+  fMasterIsSelfCreated = false;
+  fOwnedMaster.reset();
+}
+
+void _BaseLineTable::MasterDestroyed(_BaseHeadTable* master) noexcept {
+  if (fMasterTable != master) return;
+  fMasterTable = nullptr;
+  fMasterIsSelfCreated = false;
+  // A head this table made is being freed by its owner pointer right now (which no longer holds
+  // it); an outside head was never ours.
+  if (fOwnedMaster.get() == master) (void)fOwnedMaster.release();
+}
+
+void _BaseLineTable::ActiveMaster(_BaseHeadTable* master) {
+  if (fInActive) return;
+  FlagGuard guard(fInActive);
+  if (fMasterIsSelfCreated && fMasterTable != master) {
+    fMasterIsSelfCreated = false;
+    fMasterTable = nullptr;
+    fOwnedMaster.reset();
+  }
+  if (fMasterTable) fMasterTable->ActiveDetail(nullptr);
+  fMasterTable = master;
+  if (master) {
+    CheckActive();
+    master->ActiveDetail(this);
+  }
+}
+
+_BaseHeadTable* _BaseLineTable::GetMaster(TzvTableClass headClass) {
+  if (IsStandalone) throw Exception("Table is standalone " + TableName());
+  if (!fMasterTable) {
+    if (headClass == nullptr || headClass->Create == nullptr)
+      throw Exception("Can not create a head table for " + TableName());
+    std::unique_ptr<TzvTable> made = headClass->Create();
+    auto* head = dynamic_cast<_BaseHeadTable*>(made.get());
+    if (!head) throw Exception("Can not create a head table for " + TableName());
+    head->SetDatabase(Database());
+    head->Open();
+    fOwnedMaster = std::move(made);
+    fMasterIsSelfCreated = true;
+    fMasterTable = head;
+    FlagGuard guard(fInActive);
+    head->ActiveDetail(this);
+  }
+  _BaseHeadTable* head = fMasterTable;
+  if (fMasterIsSelfCreated && head->RecordIdField() && fHeadId) {
+    const int32_t headId = fHeadId->AsInteger();
+    if (headId != 0 && headId != head->RecordIdField()->AsInteger()) CheckMasterId(headId, *head);
+  }
+  return head;
+}
+
+uint32_t _BaseLineTable::LineFixedSeqNumber() const {
+  if (!fFixedFiller || fFixedFiller->DataSize() != static_cast<int>(sizeof(TzvHeadLineFixedFillerRec)))
+    return 0;
+  std::vector<uint8_t> bytes = fFixedFiller->ReadBytes();
+  TzvHeadLineFixedFillerRec filler;
+  std::memcpy(&filler, bytes.data(), sizeof filler);
+  return filler.LineFixedSeqNumber;
+}
+
+void _BaseLineTable::RefreshLineFields(_BaseHeadTable& head) { UpdateFiller(head); }
+
+void _BaseLineTable::UpdateFiller(_BaseHeadTable& head) {
+  if (State() != dsInsert) return;
+  if (fHeadId && head.RecordIdField()) {
+    // The head id is the line's key, not a user's change: no field-change handling.
+    const bool saved = InFieldChange();
+    SetInFieldChange(true);
+    try {
+      fHeadId->SetAsInteger(head.RecordIdField()->AsInteger());
+    } catch (...) {
+      SetInFieldChange(saved);
+      throw;
+    }
+    SetInFieldChange(saved);
+  }
+  if (fFixedFiller && fFixedFiller->DataSize() == static_cast<int>(sizeof(TzvHeadLineFixedFillerRec))) {
+    std::vector<uint8_t> bytes = fFixedFiller->ReadBytes();
+    TzvHeadLineFixedFillerRec filler;
+    std::memcpy(&filler, bytes.data(), sizeof filler);
+    filler.LineFixedSeqNumber = head.LineNextSeqNumber();
+    std::memcpy(bytes.data(), &filler, sizeof filler);
+    fFixedFiller->WriteBytes(bytes.data());
+  }
+}
+
+void _BaseLineTable::DoOnNewRecord() {
+  _TBaseVariationTable::DoOnNewRecord();
+  if (fMasterTable) RefreshLineFields(*fMasterTable);
+}
+
+void _BaseLineTable::DoBeforePost() {
+  _TBaseVariationTable::DoBeforePost();
+  if (fMasterTable && State() == dsInsert) UpdateFiller(*fMasterTable);
+}
+
+void _BaseLineTable::SetIndexNumber(int value) {
+  if (fMasterTable && !fMasterIsSelfCreated && value != 0)
+    throw Exception("Can not change index in _BaseLineTable if master active");
+  _TBaseVariationTable::SetIndexNumber(value);
+}
+
+bool _BaseLineTable::Findkey(const std::vector<Variant>& keyValues) {
+  const bool restoreRange = !fMasterIsSelfCreated && (IndexNumber() == 0 || RangeStartActive() || RangeEndActive());
+  const bool found = _TBaseVariationTable::Findkey(keyValues);
+  if (restoreRange && fMasterTable && fMasterTable->RecordIdField()) {
+    const int32_t headId = fMasterTable->RecordIdField()->AsInteger();
+    TBookmark bookmark;
+    if (found) {
+      if (fHeadId && fHeadId->AsInteger() != headId) throw Exception("Error Detail Findkey out of range!");
+      bookmark = GetBookmark();
+    }
+    SetRange({Variant(headId)}, {Variant(headId)});
+    if (found) GotoBookmark(bookmark);
+  }
+  return found;
+}
+
+void _BaseLineTable::ReloadMasterAfterRollback() noexcept {
+  // The head was written inside the transaction that was just rolled back: its buffer still shows
+  // the counters of the undone write, and posting it later would store them. Only a head at rest,
+  // after the outermost rollback, is read again; an outer transaction's owner decides for itself.
+  if (!fMasterTable || !Database() || Database()->TransactionActive() || fMasterTable->State() != dsBrowse) return;
+  try {
+    fMasterTable->ReLoadRecord();
+  } catch (...) {
+  }
+}
+
+void _BaseLineTable::RefreshHead(bool deleting, bool& headWritten) {
+  if (fMasterTable->UpdatingDetail()) {
+    fMasterTable->RefresHeadFields(*this, deleting);
+    return;
+  }
+  // The head is written before the line, inside the same transaction.
+  fMasterTable->EditFromLine();
+  fMasterTable->RefresHeadFields(*this, deleting);
+  headWritten = true;
+  fMasterTable->PostFromLine();
+}
+
+void _BaseLineTable::InternalPost() {
+  bool headWritten = false;
+  try {
+    RunInTransaction(Database(), [&] {
+      if (!SkipRefreshHead) {
+        if (fMasterTable)
+          RefreshHead(false, headWritten);
+        else if (State() == dsInsert)
+          throw Exception("Can not insert. Mastertable not set " + TableName());
+      }
+      _TBaseVariationTable::InternalPost();
+    });
+  } catch (...) {
+    if (headWritten) ReloadMasterAfterRollback();
+    throw;
+  }
+}
+
+void _BaseLineTable::InternalDelete() {
+  if (!CanDeleteLineSeperatly) {
+    bool headRange = IndexNumber() == 0 && RangeStartActive() && RangeEndActive() &&
+                     RangeStartList().Count() > 0 && RangeEndList().Count() > 0 &&
+                     RangeStartList().Fields(0)->AsInteger() == RangeEndList().Fields(0)->AsInteger();
+    if (!headRange)
+      throw Exception("Can not delete line form " + TableName() + " when no range is active!");
+  }
+  bool headWritten = false;
+  try {
+    RunInTransaction(Database(), [&] {
+      // While the head is being deleted, nothing is done to it.
+      if (!SkipRefreshHead && fMasterTable && !fMasterTable->InDeleteProcess()) RefreshHead(true, headWritten);
+      _TBaseVariationTable::InternalDelete();
+    });
+  } catch (...) {
+    if (headWritten) ReloadMasterAfterRollback();
+    throw;
+  }
+}
+
+}  // namespace zv

@@ -1,0 +1,137 @@
+// The document head and line bases: one head table object linked with one line table object (the
+// detail). The line table is kept ranged on the current head's RecordId; a new line gets its head
+// id and a fixed line number handed out by the head; the head keeps its number of lines and its
+// next line number; an edited head refreshes its lines when posted; a head is deleted with its
+// lines; every head or line post and delete runs in one transaction.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "tables/base/variation_base.h"
+
+namespace zv {
+
+class _BaseLineTable;
+
+extern const TzvTableClassInfo k_BaseHeadTableClass;
+extern const TzvTableClassInfo k_BaseLineTableClass;
+
+// A document head. It points at its line table without owning it. Failures raise zv::Exception
+// with the texts below, or the engine's errors; every transaction it opens is rolled back on any
+// error. Used on the thread of its database.
+class _BaseHeadTable : public TzvTable {
+public:
+  explicit _BaseHeadTable(TzvDatabase* database = nullptr);
+  ~_BaseHeadTable() override;
+  TzvTableClass TableClass() const override { return &k_BaseHeadTableClass; }
+
+  // Links the line table (or, with nullptr, unlinks it). Raises "Need recordId for
+  // _BaseHeadTable" for a layout without RecordId and the dataset's inactive error when closed.
+  void ActiveDetail(_BaseLineTable* detail);
+  // Walks the head's lines and brings each line's copies of head values up to date.
+  void RefreshDetail();
+  // Whether posting an edited head must first refresh its lines.
+  virtual bool DetailNeedRefresh() { return true; }
+  // Called for every line posted (deleting false) or deleted (true) through the linked line table
+  // while the head is in edit or insert state: keeps the line counter and the next line number.
+  // Head classes add their totals after calling this.
+  virtual void RefresHeadFields(_BaseLineTable& line, bool deleting);
+  // Ranges the line table on this head (see the .cpp for when it leaves it alone).
+  void SetDetailRange(bool force);
+  // The head takes part in a line's post: edit state, then posted with the line.
+  void EditFromLine();
+  void PostFromLine();
+
+  bool DetailActive() const { return fDetailTable != nullptr; }
+  bool GetDetailActive() const { return DetailActive(); }
+  bool UpdatingDetail() const { return fUpdatingDetail; }
+  _BaseLineTable* DetailTable() const { return fDetailTable; }
+  TzvField* RecordIdField() const { return fRecordId; }
+  // The next fixed line number of the current head (1 for a head without a filler).
+  uint32_t LineNextSeqNumber() const;
+
+protected:
+  void DoAfterScroll() override;
+  void DoOnNewRecord() override;
+  void InternalDelete() override;
+  void InternalPost() override;
+
+private:
+  friend class _BaseLineTable;
+  void SetLineNextSeqNumber(uint32_t value);
+  // The line table is going away: forget it.
+  void DetailDestroyed(_BaseLineTable* detail) noexcept {
+    if (fDetailTable == detail) fDetailTable = nullptr;
+  }
+
+  _BaseLineTable* fDetailTable = nullptr;
+  bool fInActive = false;
+  bool fMasterInEditMode = false;
+  bool fUpdatingDetail = false;
+};
+
+// A document line. It reaches its head through ActiveMaster or GetMaster; a head it made itself
+// in GetMaster belongs to it. Index 0 of every line table begins with HeadId. Failures raise
+// zv::Exception with the texts below, or the engine's errors. Used on the thread of its database.
+class _BaseLineTable : public _TBaseVariationTable {
+public:
+  explicit _BaseLineTable(TzvDatabase* database = nullptr);
+  ~_BaseLineTable() override;
+  TzvTableClass TableClass() const override { return &k_BaseLineTableClass; }
+
+  // Links the head table (or, with nullptr, unlinks it); a head made by this table is freed first.
+  void ActiveMaster(_BaseHeadTable* master);
+  // The linked head; when none, makes one of the class on this table's database, opens it and
+  // links it (owned by this table). Raises "Table is standalone " and the table name when
+  // standalone, zv::Exception for a class that is no head table.
+  _BaseHeadTable* GetMaster(TzvTableClass headClass);
+  bool GetMasterActive() const { return fMasterTable != nullptr; }
+  bool MasterActive() const { return GetMasterActive(); }
+  bool MasterUpdating() const { return fMasterUpdating; }
+  _BaseHeadTable* MasterTable() const { return fMasterTable; }
+
+  // Brings a line's copies of head values up to date; line classes copy their head fields after
+  // calling this.
+  virtual void RefreshLineFields(_BaseHeadTable& head);
+  // For a line in insert state: HeadId and LineFixedSeqNumber from the head.
+  void UpdateFiller(_BaseHeadTable& head);
+  // The line's fixed number within its head (0 without a line filler).
+  uint32_t LineFixedSeqNumber() const;
+
+  // With a head linked that this table did not make, only index 0 is allowed ("Can not change
+  // index in _BaseLineTable if master active").
+  void SetIndexNumber(int value) override;
+  // The engine's key search, keeping the table ranged on the head; a line of another head raises
+  // "Error Detail Findkey out of range!".
+  bool Findkey(const std::vector<Variant>& keyValues) override;
+  bool TableIsBasedOnVariations() override { return false; }
+
+  bool IsStandalone = false;
+  // Posts and deletes leave the head alone.
+  bool SkipRefreshHead = false;
+  // A line may be deleted without the head range.
+  bool CanDeleteLineSeperatly = false;
+
+protected:
+  void DoBeforePost() override;
+  void DoOnNewRecord() override;
+  void InternalDelete() override;
+  void InternalPost() override;
+
+private:
+  friend class _BaseHeadTable;
+  // The head is going away: forget it (and its ownership).
+  void MasterDestroyed(_BaseHeadTable* master) noexcept;
+  // The head's part of a line's post or delete; `headWritten` is set before the head is posted.
+  void RefreshHead(bool deleting, bool& headWritten);
+  void ReloadMasterAfterRollback() noexcept;
+
+  bool fMasterUpdating = false;
+  bool fInActive = false;
+  bool fMasterIsSelfCreated = false;
+  _BaseHeadTable* fMasterTable = nullptr;
+  std::unique_ptr<TzvTable> fOwnedMaster;
+};
+
+}  // namespace zv

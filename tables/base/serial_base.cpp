@@ -1,0 +1,254 @@
+// The serial-number base: reading, writing and registering the serial numbers of a record.
+#include "tables/base/serial_base.h"
+
+#include <cstdlib>
+
+#include "engine/table_ids.h"
+#include "engine/table_open.h"
+#include "engine/zv_field.h"
+#include "foundation/exception.h"
+#include "foundation/text_helpers.h"
+#include "platform/dataset/variant.h"
+#include "tables/base/base_transaction.h"
+#include "tables/in/item_layouts.h"
+#include "tables/in/serial_layouts.h"
+
+namespace zv {
+
+const TzvTableClassInfo k_TTableBaseSerialClass{"_TTableBaseSerial", &kTzvTableClass, nullptr};
+
+namespace {
+
+// The open sales line whose serial transactions count as "on an open invoice".
+constexpr int32_t kOpenSalesLineTable = IDTABLESOLINE;
+constexpr const char* kPlaceholderSerial = "X";
+
+// Whether a row of the serial transactions (ranged here on index 1 by item and serial number)
+// links the serial number to an open sales line of another head or line. The table is left on
+// index 1, ranged.
+bool OnOpenInvoice(TzvTable& serialTrans, InSerialTransactionObject& obj, int32_t headId,
+                   int32_t lineId, const std::string& itemCode, const std::string& serialNumber) {
+  serialTrans.SetIndexNumber(1);
+  serialTrans.SetRange({Variant(itemCode), Variant(serialNumber)});
+  for (serialTrans.First(); !serialTrans.Eof(); serialTrans.Next()) {
+    if (obj.LinkToTable->AsInteger() != kOpenSalesLineTable) continue;
+    if (obj.LinkToRecordId->AsInteger() != headId || obj.LinkToLineId->AsInteger() != lineId) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+_TTableBaseSerial::_TTableBaseSerial(TzvDatabase* database) : TzvTable(database) {}
+
+_TTableBaseSerial::~_TTableBaseSerial() = default;
+
+void _TTableBaseSerial::SetSerialNumbers(const TSerialNumberCollection& collection) {
+  fSerialNumbers.AssignSerialNumberCollection(&collection);
+}
+
+void _TTableBaseSerial::AddSerialNumbersCollection(const TSerialNumberCollection& collection) {
+  fSerialNumbers.AddSerialNumberCollection(&collection);
+}
+
+void _TTableBaseSerial::DoCreateFields() {
+  TzvTable::DoCreateFields();
+  fSerialActive = true;
+}
+
+void _TTableBaseSerial::CreateTableInSerialTables() {
+  fSerialLinkToTable = TableID();
+  fSerialLinkToRecordId = 0;
+  fSerialLinkToLineId = 0;
+  if (fRecordId) {
+    fSerialLinkToRecordId = fRecordId->AsInteger();
+  } else if (fHeadId) {
+    fSerialLinkToRecordId = fHeadId->AsInteger();
+    if (fSequenceNumber) fSerialLinkToLineId = static_cast<int32_t>(fSequenceNumber->AsFloat());
+  } else {
+    throw Exception("Need id for AssignSerialLinks");
+  }
+  if (!fSerialTransTable || !fSerialTransTable->Active()) {
+    CreateOpenTable(Database(), fSerialTransTable, IDTABLEINSERIALTRANSACTION, fSerialTransObj,
+                    [] { return std::make_unique<InSerialTransactionObject>(); });
+    CreateOpenTable(Database(), fInitemsTable, IDTABLEINITEMS, fInitemsObj,
+                    [] { return std::make_unique<InItemObject>(); });
+    CreateOpenTable(Database(), fTableInSerialNumber, IDTABLEINSERIALNUMBERS, fInSerialNumberObj,
+                    [] { return std::make_unique<InSerialNumberObject>(); });
+  }
+  if ((fSerialLinkToTable & 0xFF) + fSerialLinkToRecordId + fSerialLinkToLineId == 0)
+    throw Exception("Vantar að setja í BaseSerialtable!!");
+}
+
+void _TTableBaseSerial::InternalGetSerial() {
+  if (!fSerialActive || Destroying()) return;
+  fSerialNumbers.Clear();
+  CreateTableInSerialTables();
+  if (!ItemSerialLinked()) return;
+  auto& obj = static_cast<InSerialTransactionObject&>(*fSerialTransObj);
+  fSerialTransTable->SetIndexNumber(5);
+  fSerialTransTable->SetRange({Variant(fSerialLinkToTable), Variant(fSerialLinkToRecordId),
+                               Variant(fSerialLinkToLineId)});
+  for (fSerialTransTable->First(); !fSerialTransTable->Eof(); fSerialTransTable->Next())
+    fSerialNumbers.AddSerialNumberItem(obj.ItemCode->AsString(), obj.SerialNumber->AsString(),
+                                       obj.Description->AsString(), obj.WarrantyEnd->AsDate());
+}
+
+bool _TTableBaseSerial::FindSerialNumber(const std::string& itemCode, const std::string& serialNumber) {
+  fTableInSerialNumber->SetIndexNumber(1);
+  fTableInSerialNumber->CancelRange();
+  return fTableInSerialNumber->Findkey({Variant(itemCode), Variant(serialNumber)});
+}
+
+void _TTableBaseSerial::CheckInvoiced(InSerialNumberObject& serial) {
+  if (!HasInvoiceAndDate()) return;
+  const int32_t invoice = fInvoiceNumberField->AsInteger();
+  if (invoice <= 0) return;
+  if (fIntransStatus == _cbINJLineOut) {
+    if (invoice >= serial.InvoiceNumber->AsInteger()) {
+      serial.InvoiceNumber->SetAsInteger(invoice);
+      serial.DateOfSale->SetAsDate(fDateField->AsDate());
+    }
+  } else if (fIntransStatus == _cbINJLineIn) {
+    serial.InvoiceNumber->SetAsInteger(0);
+    serial.DateOfSale->SetAsDate(0);
+  }
+}
+
+void _TTableBaseSerial::InternalUpdateSerial(bool deleting) {
+  if (!fSerialActive) return;
+  CreateTableInSerialTables();
+  auto& trans = static_cast<InSerialTransactionObject&>(*fSerialTransObj);
+  auto& serial = static_cast<InSerialNumberObject&>(*fInSerialNumberObj);
+  fSerialTransTable->SetIndexNumber(5);
+  fSerialTransTable->SetRange({Variant(fSerialLinkToTable), Variant(fSerialLinkToRecordId),
+                               Variant(fSerialLinkToLineId)});
+  fSerialTransTable->First();
+  while (!fSerialTransTable->Eof()) {
+    // A sale taken back gives the register its unsold state, but only where the register still
+    // holds this record's invoice.
+    if (HasInvoiceAndDate() && FindSerialNumber(trans.ItemCode->AsString(), trans.SerialNumber->AsString()) &&
+        serial.InvoiceNumber->AsInteger() == fInvoiceNumberField->AsInteger()) {
+      fTableInSerialNumber->Edit();
+      serial.InvoiceNumber->SetAsInteger(0);
+      serial.DateOfSale->SetAsDate(0);
+      fTableInSerialNumber->Post();
+    }
+    fSerialTransTable->Delete();
+  }
+  if (deleting || fSerialNumbers.Count() == 0 || !fItemCodeField) return;
+  const std::string itemCode = fItemCodeField->AsString();
+  for (int i = 0; i < fSerialNumbers.Count(); ++i) {
+    TSerialNumberItem* item = fSerialNumbers.GetSerialNumberItem(i);
+    if (!item->ItemCode().empty() && StringMin(item->ItemCode(), itemCode) != 0)
+      throw Exception("Hey something wrong in _TTableBaseSerial.InternalUpdateSerial!");
+    if (!FindSerialNumber(itemCode, item->SerialNumber())) {
+      fTableInSerialNumber->Insert();
+      serial.ItemCode->SetAsString(itemCode);
+      serial.SerialNumber->SetAsString(item->SerialNumber());
+      serial.Description->SetAsString(item->Description());
+      serial.WarrantyEnd->SetAsDate(item->WarrantyEnd());
+      CheckInvoiced(serial);
+      fTableInSerialNumber->Post();
+    } else if (HasInvoiceAndDate()) {
+      fTableInSerialNumber->Edit();
+      CheckInvoiced(serial);
+      fTableInSerialNumber->Post();
+    }
+    fSerialTransTable->Insert();
+    trans.ItemCode->SetAsString(itemCode);
+    trans.SerialNumber->SetAsString(item->SerialNumber());
+    trans.Description->SetAsString(item->Description());
+    trans.WarrantyEnd->SetAsDate(item->WarrantyEnd());
+    trans.LinkToTable->SetAsInteger(fSerialLinkToTable);
+    trans.LinkToRecordId->SetAsInteger(fSerialLinkToRecordId);
+    trans.LinkToLineId->SetAsInteger(fSerialLinkToLineId);
+    trans.IntransStatus->SetAsInteger(fIntransStatus);
+    if (fDateField) trans.Date->SetAsDate(fDateField->AsDate());
+    fSerialTransTable->Post();
+  }
+}
+
+void _TTableBaseSerial::UpdateSerials() {
+  if (!fSerialActive) return;
+  RunInTransaction(Database(), [&] { InternalUpdateSerial(false); });
+}
+
+void _TTableBaseSerial::InternalCancel() {
+  TzvTable::InternalCancel();
+  InternalGetSerial();
+}
+
+void _TTableBaseSerial::InternalEdit() {
+  TzvTable::InternalEdit();
+  InternalGetSerial();
+}
+
+void _TTableBaseSerial::InternalInsert() {
+  TzvTable::InternalInsert();
+  fSerialNumbers.Clear();
+}
+
+void _TTableBaseSerial::InternalPost() {
+  if (!fSerialActive) {
+    TzvTable::InternalPost();
+    return;
+  }
+  // The record goes first, so that a new record's id is known to its serial transactions.
+  RunInTransaction(Database(), [&] {
+    TzvTable::InternalPost();
+    InternalUpdateSerial(false);
+  });
+}
+
+void _TTableBaseSerial::InternalDelete() {
+  if (!fSerialActive) {
+    TzvTable::InternalDelete();
+    return;
+  }
+  RunInTransaction(Database(), [&] {
+    InternalUpdateSerial(true);
+    TzvTable::InternalDelete();
+  });
+}
+
+void _TTableBaseSerial::DoFieldChange(TzvField& field) {
+  TzvTable::DoFieldChange(field);
+  if (fSerialActive && &field == fItemCodeField && State() == dsInsert) fSerialNumbers.Clear();
+}
+
+void _TTableBaseSerial::CreateXSerials(int32_t count) {
+  if (!fSerialActive || !fItemCodeField) return;
+  const int32_t wanted = std::abs(count);
+  if (wanted <= fSerialNumbers.Count()) return;
+  CreateTableInSerialTables();
+  auto& item = static_cast<InItemObject&>(*fInitemsObj);
+  const std::string itemCode = fItemCodeField->AsString();
+  fInitemsTable->SetIndexNumber(1);
+  fInitemsTable->CancelRange();
+  if (!fInitemsTable->Findkey({Variant(itemCode)}) || !item.UseSerialNumbers->AsBoolean()) return;
+  for (int32_t i = fSerialNumbers.Count(); i < wanted; ++i)
+    fSerialNumbers.AddSerialNumberItem(itemCode, kPlaceholderSerial, "", 0);
+}
+
+InSerialNumberObject* _TTableBaseSerial::SerialNumberObj(int index) {
+  if (!fSerialActive || index < 0 || index >= fSerialNumbers.Count() || !fItemCodeField) return nullptr;
+  CreateTableInSerialTables();
+  if (!FindSerialNumber(fItemCodeField->AsString(), fSerialNumbers.GetSerialNumberItem(index)->SerialNumber()))
+    return nullptr;
+  return static_cast<InSerialNumberObject*>(fInSerialNumberObj.get());
+}
+
+bool _TTableBaseSerial::SerialNumberInvoiced(int index) {
+  InSerialNumberObject* obj = SerialNumberObj(index);
+  return obj != nullptr && obj->InvoiceNumber->AsInteger() > 0;
+}
+
+bool _TTableBaseSerial::SerialNumberOnOpenInvoice(int index) {
+  if (SerialNumberObj(index) == nullptr) return false;
+  return OnOpenInvoice(*fSerialTransTable, static_cast<InSerialTransactionObject&>(*fSerialTransObj),
+                       fSerialLinkToRecordId, fSerialLinkToLineId, fItemCodeField->AsString(),
+                       fSerialNumbers.GetSerialNumberItem(index)->SerialNumber());
+}
+
+}  // namespace zv

@@ -1,0 +1,28 @@
+#include "tables/in/serial_tables.h"
+
+#include "engine/table_ids.h"
+
+namespace zv {
+
+const TzvTableClassInfo k_TTableInSerialNumberClass{
+    "_TTableInSerialNumber", &kTzvTableClass,
+    []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableInSerialNumber>(); }};
+const TzvTableClassInfo k_TTableInSerialTransActionClass{
+    "_TTableInSerialTransAction", &kTzvTableClass,
+    []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableInSerialTransAction>(); }};
+
+_TTableInSerialNumber::_TTableInSerialNumber(TzvDatabase* database) : TzvRecordTable(database) {
+  SetTableName("INSERIAL.DAT");
+  SetDatapath("COMPANY");
+  UseCompany = true;
+  SetTableID(IDTABLEINSERIALNUMBERS);
+}
+
+_TTableInSerialTransAction::_TTableInSerialTransAction(TzvDatabase* database) : TzvRecordTable(database) {
+  SetTableName("INSERLTR.DAT");
+  SetDatapath("COMPANY");
+  UseCompany = true;
+  SetTableID(IDTABLEINSERIALTRANSACTION);
+}
+
+}  // namespace zv

@@ -1,0 +1,22 @@
+// A company group is deleted with the companies in it and the users linked to it.
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "platform/dataset/variant.h"
+#include "tables/base/base_transaction.h"
+#include "tables/system/company.h"
+
+namespace zv {
+
+void _TTableCompanyGroupHead::InternalDelete() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  // Lines belong to the head by its record id, links by its group id (a text key).
+  const int32_t recordId = Obj().RecordId->AsInteger();
+  const std::string groupId = Obj().CompanyGroupId->AsString();
+  RunInTransaction(Database(), [&] {
+    db.TableDeleteTransactions(&k_TTableCompanyGroupLineClass, 1, {Variant(recordId)});
+    db.TableDeleteTransactions(&k_TTableCompanyGroupLinkClass, 1, {Variant(groupId)});
+    TzvRecordTable::InternalDelete();
+  });
+}
+
+}  // namespace zv

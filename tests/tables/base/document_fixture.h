@@ -1,0 +1,182 @@
+// A connected facade on company VH of a fresh installation made by the installation maker, with a
+// small document of our own (head ZVTHEAD, lines ZVTLINE) whose record files are made from layouts
+// declared here, and a few item cards.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/record_object.h"
+#include "engine/table_layout.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "tables/base/document_headers.h"
+#include "tables/base/head_line_base.h"
+#include "tables/installation_maker.h"
+
+namespace zv::testing {
+
+#define ZV_TEST_HEAD_FIELDS(F) ZV_HEAD_RECORD_HEADER(F) F(Number, 1018, 11) F(Total, 1011, 8)
+#define ZV_TEST_LINE_FIELDS(F)  \
+  ZV_LINE_RECORD_HEADER(F)      \
+  F(HeadNumber, 1018, 11)       \
+  F(ItemCode, 1018, 21)         \
+  F(Quantity, 1011, 8)          \
+  F(InvoiceNumber, 1004, 4)     \
+  F(Date, 1022, 4)              \
+  F(Warehouse, 1018, 5)
+
+inline constexpr TzvFieldDecl kTestHeadFields[] = {ZV_TEST_HEAD_FIELDS(ZV_FIELD_DECL)};
+inline constexpr TzvKeySegmentDecl kTestHeadKeys[] = {
+    {0, "RecordId", kdAutoInc},
+    {1, "Number", kdDuplicates | kdModifiable | kdAltCollate},
+};
+inline constexpr TzvFieldDecl kTestLineFields[] = {ZV_TEST_LINE_FIELDS(ZV_FIELD_DECL)};
+inline constexpr TzvKeySegmentDecl kTestLineKeys[] = {
+    {0, "HeadId", kdModifiable},
+    {0, "SequenceNumber", kdModifiable},
+    {1, "ItemCode", kdDuplicates | kdModifiable | kdAltCollate},
+};
+inline constexpr int32_t kTestHeadId = 8960;
+inline constexpr int32_t kTestLineId = 8970;
+inline const TzvTableLayout kTestHeadLayout{"ZVTHEAD", kTestHeadId, "Prufuhausar", 0, kTestHeadFields, 0,
+                                            kTestHeadKeys};
+inline const TzvTableLayout kTestLineLayout{"ZVTLINE", kTestLineId, "Prufulínur", 0, kTestLineFields, 0,
+                                            kTestLineKeys};
+
+// The document head: adds the line quantities to its total.
+class TestHead : public _BaseHeadTable {
+public:
+  explicit TestHead(TzvDatabase* database = nullptr) : _BaseHeadTable(database) {
+    SetTableName("ZVTHEAD.DAT");
+    SetDatapath("COMPANY");
+    UseCompany = true;
+    SetTableID(kTestHeadId);
+  }
+  TzvTableClass TableClass() const override;
+  void RefresHeadFields(_BaseLineTable& line, bool deleting) override {
+    _BaseHeadTable::RefresHeadFields(line, deleting);
+    if (deleting) F("Total").SetAsFloat(F("Total").AsFloat() - line.FieldByNameZv("Quantity")->AsFloat());
+    else if (line.State() == dsInsert)
+      F("Total").SetAsFloat(F("Total").AsFloat() + line.FieldByNameZv("Quantity")->AsFloat());
+  }
+  TzvField& F(const char* name) { return *FieldByNameZv(name); }
+};
+
+// The document line: copies the head's number, carries serial numbers and, when asked, variations.
+// A line whose quantity equals FailDeleteQuantity refuses to be deleted (a failure in the middle of
+// a cascade).
+class TestLine : public _BaseLineTable {
+public:
+  explicit TestLine(TzvDatabase* database = nullptr) : _BaseLineTable(database) {
+    SetTableName("ZVTLINE.DAT");
+    SetDatapath("COMPANY");
+    UseCompany = true;
+    SetTableID(kTestLineId);
+    SetSeqNumberIndexNumer(0);
+    SetMasterVariationTableId(kTestHeadId);
+  }
+  TzvTableClass TableClass() const override;
+  bool TableIsBasedOnVariations() override { return UseVariations; }
+  void RefreshLineFields(_BaseHeadTable& head) override {
+    _BaseLineTable::RefreshLineFields(head);
+    F("HeadNumber").SetAsString(head.FieldByNameZv("Number")->AsString());
+  }
+  TzvField& F(const char* name) { return *FieldByNameZv(name); }
+
+  bool UseVariations = false;
+  double FailDeleteQuantity = -1;
+
+protected:
+  void DoCreateFields() override {
+    _BaseLineTable::DoCreateFields();
+    SetItemCodeField(FieldByNameZv("ItemCode"));
+    SetDateField(FieldByNameZv("Date"));
+    SetInvoiceNumberField(FieldByNameZv("InvoiceNumber"));
+    SetQuantityField(FieldByNameZv("Quantity"));
+    SetWareHouseField(FieldByNameZv("Warehouse"));
+  }
+  void InternalDelete() override {
+    if (F("Quantity").AsFloat() == FailDeleteQuantity) throw Exception("refused line");
+    _BaseLineTable::InternalDelete();
+  }
+};
+
+inline const TzvTableClassInfo kTestHeadClass{
+    "TestHead", &k_BaseHeadTableClass, []() -> std::unique_ptr<TzvTable> { return std::make_unique<TestHead>(); }};
+inline const TzvTableClassInfo kTestLineClass{
+    "TestLine", &k_BaseLineTableClass, []() -> std::unique_ptr<TzvTable> { return std::make_unique<TestLine>(); }};
+inline TzvTableClass TestHead::TableClass() const { return &kTestHeadClass; }
+inline TzvTableClass TestLine::TableClass() const { return &kTestLineClass; }
+
+class DocumentTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("zv_doc_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    MakeInstallation({dir_.string(), {{"VH", "Vélsmiðja Hafnar hf."}}, false, 1});
+    db_ = std::make_unique<TzvDefaultDatabase>();
+    db_->SetDirectory(dir_.string() + "/DATA/");
+    db_->SetTableDefPath(dir_.string() + "/ViewIni/Default");
+    db_->SetUserId("jon");
+    db_->SetCompany("VH");
+    db_->Open();
+    const std::string defs = dir_.string() + "/ViewIni/Default/";
+    const std::string data = dir_.string() + "/DATA/COMPANY/VH/";
+    for (const TzvTableLayout* l : {&kTestHeadLayout, &kTestLineLayout}) {
+      WriteLayoutDefFiles(*l, defs);
+      CreateLayoutRecordFile(*l, data + l->PhysicalName + ".DAT", *db_, true);
+    }
+  }
+  void TearDown() override {
+    tables_.clear();
+    db_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  template <class T>
+  T& Open() {
+    auto t = std::make_unique<T>(db_.get());
+    t->Open();
+    T& r = *t;
+    tables_.push_back(std::move(t));
+    return r;
+  }
+
+  // A new head with the number, posted.
+  TestHead& NewHead(const std::string& number) {
+    TestHead& h = Open<TestHead>();
+    h.Insert();
+    h.F("Number").SetAsString(number);
+    h.Post();
+    return h;
+  }
+  static void AddLine(TestLine& l, const std::string& item, double quantity) {
+    l.Insert();
+    l.F("ItemCode").SetAsString(item);
+    l.F("Quantity").SetAsFloat(quantity);
+    l.Post();
+  }
+  // Committed rows of a table as a fresh object reads them.
+  template <class T>
+  int Count() {
+    T t(db_.get());
+    t.Open();
+    int n = 0;
+    for (t.First(); !t.Eof(); t.Next()) ++n;
+    return n;
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<TzvDefaultDatabase> db_;
+  std::vector<std::unique_ptr<TzvTable>> tables_;
+};
+
+}  // namespace zv::testing

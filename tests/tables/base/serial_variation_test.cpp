@@ -1,0 +1,217 @@
+// Serial numbers and variations of document lines on real record files: the rows follow their
+// line, the register keeps the latest sale, and everything goes with the line's delete.
+#include <gtest/gtest.h>
+
+#include "document_fixture.h"
+#include "engine/table_ids.h"
+#include "engine/table_open.h"
+#include "tables/in/item_layouts.h"
+#include "tables/in/serial_tables.h"
+#include "tables/in/variation_layouts.h"
+
+namespace zv::testing {
+namespace {
+
+class SerialTest : public DocumentTest {
+protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    std::unique_ptr<TzvTable> items;
+    std::unique_ptr<TFieldsBaseObject> obj;
+    CreateOpenTable(db_.get(), items, IDTABLEINITEMS, obj, [] { return std::make_unique<InItemObject>(); });
+    auto& item = static_cast<InItemObject&>(*obj);
+    for (auto [code, serials] : {std::pair{"S1", true}, std::pair{"P1", false}}) {
+      items->Insert();
+      item.ItemCode->SetAsString(code);
+      item.Description->SetAsString(std::string("Vara ") + code);
+      item.UseSerialNumbers->SetAsBoolean(serials);
+      items->Post();
+    }
+    head_ = &NewHead("A1");
+    line_ = &Open<TestLine>();
+    head_->ActiveDetail(line_);
+    head_->SetDetailRange(false);
+  }
+
+  // Posts a new line of item S1 with the serial numbers, invoice and direction given.
+  void PostLine(std::vector<std::string> serials, int32_t invoice, TINJLineTransferStatus direction,
+                uint32_t date = 20240105) {
+    line_->Insert();
+    line_->F("ItemCode").SetAsString("S1");
+    line_->F("Quantity").SetAsFloat(static_cast<double>(serials.size()));
+    line_->F("InvoiceNumber").SetAsInteger(invoice);
+    line_->F("Date").SetAsDate(date);
+    line_->SetIntransStatus(direction);
+    TSerialNumberCollection c;
+    for (const auto& s : serials) c.AddSerialNumberItem("", s, "lýsing", 0);
+    line_->SetSerialNumbers(c);
+    line_->Post();
+  }
+
+  // The register: serial number -> invoice number.
+  std::map<std::string, int32_t> Register() {
+    _TTableInSerialNumber t(db_.get());
+    t.Open();
+    std::map<std::string, int32_t> out;
+    for (t.First(); !t.Eof(); t.Next()) out[t.Obj().SerialNumber->AsString()] = t.Obj().InvoiceNumber->AsInteger();
+    return out;
+  }
+  // Serial transactions: (serial number, link record id, link line id).
+  std::vector<std::tuple<std::string, int32_t, int32_t>> Transactions() {
+    _TTableInSerialTransAction t(db_.get());
+    t.Open();
+    std::vector<std::tuple<std::string, int32_t, int32_t>> out;
+    for (t.First(); !t.Eof(); t.Next())
+      out.emplace_back(t.Obj().SerialNumber->AsString(), t.Obj().LinkToRecordId->AsInteger(),
+                       t.Obj().LinkToLineId->AsInteger());
+    return out;
+  }
+
+  TestHead* head_ = nullptr;
+  TestLine* line_ = nullptr;
+};
+
+TEST_F(SerialTest, ALinesSerialNumbersAreWrittenRegisteredAndReadBack) {
+  PostLine({"A1", "A2"}, 120, _cbINJLineOut);
+  const int32_t headId = head_->F("RecordId").AsInteger();
+  const int32_t seq = static_cast<int32_t>(line_->F("SequenceNumber").AsFloat());
+  using T = std::tuple<std::string, int32_t, int32_t>;
+  EXPECT_EQ(Transactions(), (std::vector<T>{{"A1", headId, seq}, {"A2", headId, seq}}));
+  EXPECT_EQ(Register(), (std::map<std::string, int32_t>{{"A1", 120}, {"A2", 120}}));
+
+  // Posting again replaces the transactions and never duplicates the register.
+  line_->Edit();
+  EXPECT_EQ(line_->SerialNumbers().Count(), 2);
+  line_->F("Quantity").SetAsFloat(3);
+  line_->Post();
+  EXPECT_EQ(Transactions().size(), 2u);
+  EXPECT_EQ(Register().size(), 2u);
+}
+
+TEST_F(SerialTest, TheRegisterKeepsTheLatestSaleAndAReturnClearsIt) {
+  PostLine({"A1"}, 120, _cbINJLineOut);
+  PostLine({"A1"}, 100, _cbINJLineOut);
+  EXPECT_EQ(Register()["A1"], 120);
+  PostLine({"A1"}, 130, _cbINJLineIn);
+  EXPECT_EQ(Register()["A1"], 0);
+}
+
+TEST_F(SerialTest, DeletingASaleTakesItsSerialNumbersBack) {
+  PostLine({"A1", "A2"}, 120, _cbINJLineOut);
+  PostLine({"B1"}, 90, _cbINJLineOut);
+  line_->First();
+  line_->Delete();
+  EXPECT_EQ(Transactions().size(), 1u);
+  EXPECT_EQ(Register(), (std::map<std::string, int32_t>{{"A1", 0}, {"A2", 0}, {"B1", 90}}));
+}
+
+TEST_F(SerialTest, PlaceholdersAndForeignSerialNumbers) {
+  line_->Insert();
+  line_->F("ItemCode").SetAsString("S1");
+  TSerialNumberCollection one;
+  one.AddSerialNumberItem("", "Z9", "", 0);
+  line_->SetSerialNumbers(one);
+  line_->CreateXSerials(-3);
+  ASSERT_EQ(line_->SerialNumbers().Count(), 3);
+  EXPECT_EQ(line_->SerialNumbers().GetSerialNumberItem(2)->SerialNumber(), "X");
+  line_->CreateXSerials(1);
+  EXPECT_EQ(line_->SerialNumbers().Count(), 3);
+  line_->F("ItemCode").SetAsString("P1");  // a new line's item change drops its serial numbers
+  EXPECT_EQ(line_->SerialNumbers().Count(), 0);
+  line_->CreateXSerials(2);  // an item without serial numbers gets no placeholders
+  EXPECT_EQ(line_->SerialNumbers().Count(), 0);
+
+  TSerialNumberCollection foreign;
+  foreign.AddSerialNumberItem("S1", "Q1", "", 0);
+  line_->SetSerialNumbers(foreign);
+  try {
+    line_->Post();
+    ADD_FAILURE() << "a serial number of another item was written";
+  } catch (Exception& e) {
+    EXPECT_NE(e.Message.find("Hey something wrong in _TTableBaseSerial.InternalUpdateSerial!"), std::string::npos);
+  }
+  EXPECT_FALSE(db_->TransactionActive());
+  EXPECT_EQ(Count<TestLine>(), 0);
+  EXPECT_EQ(head_->F("LineCounter").AsInteger(), 0);
+}
+
+class VariationTest : public SerialTest {
+protected:
+  // Rows of the variation transactions: (record id, line id, sub-group 1, sub-group 2, quantity).
+  std::vector<std::tuple<int32_t, int32_t, std::string, std::string, double>> Rows() {
+    std::unique_ptr<TzvTable> t;
+    std::unique_ptr<TFieldsBaseObject> obj;
+    CreateOpenTable(db_.get(), t, IDTABLEINVARIATIONITEMTRANS, obj,
+                    [] { return std::make_unique<INVariationTransObject>(); });
+    auto& row = static_cast<INVariationTransObject&>(*obj);
+    std::vector<std::tuple<int32_t, int32_t, std::string, std::string, double>> out;
+    for (t->First(); !t->Eof(); t->Next()) {
+      EXPECT_EQ(row.MasterTableId->AsInteger(), kTestHeadId);
+      out.emplace_back(row.MasterTableRecId->AsInteger(), row.MasterTableLineId->AsInteger(),
+                       row.SubGroup1->AsString(), row.SubGroup2->AsString(), row.Quantity->AsFloat());
+    }
+    return out;
+  }
+};
+
+TEST_F(VariationTest, VariationsFollowTheirLineByItsFixedNumber) {
+  line_->UseVariations = true;
+  const int32_t headId = head_->F("RecordId").AsInteger();
+  for (double q : {2.0, 5.0}) {
+    line_->Insert();
+    line_->F("ItemCode").SetAsString("P1");
+    line_->F("Quantity").SetAsFloat(q);
+    line_->AddVariation("M", "Rautt", q, 0);
+    line_->AddVariation("L", "Blátt", 0, 0);  // all zero: no row
+    line_->Post();
+  }
+  using R = std::tuple<int32_t, int32_t, std::string, std::string, double>;
+  EXPECT_EQ(Rows(), (std::vector<R>{{headId, 1, "M", "Rautt", 2}, {headId, 2, "M", "Rautt", 5}}));
+
+  // Editing reloads the line's own variations; a re-post replaces its rows.
+  line_->First();
+  line_->Edit();
+  ASSERT_EQ(line_->Variations().Count(), 1);
+  EXPECT_EQ(line_->VariationQuantity(), 2);
+  line_->ClearVariation();
+  line_->AddVariation("S", "", 2, 0);
+  line_->Post();
+  EXPECT_EQ(Rows(), (std::vector<R>{{headId, 2, "M", "Rautt", 5}, {headId, 1, "S", "", 2}}));
+
+  // Deleting the line removes its rows in the same transaction.
+  line_->First();
+  line_->Delete();
+  EXPECT_EQ(Rows(), (std::vector<R>{{headId, 2, "M", "Rautt", 5}}));
+
+  // Deleting the head removes the rest with its lines.
+  head_->Delete();
+  EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(VariationTest, ALineWithoutVariationsWritesNone) {
+  line_->Insert();
+  line_->F("ItemCode").SetAsString("P1");
+  EXPECT_EQ(line_->AddVariation("M", "", 1, 0), nullptr);
+  line_->Post();
+  EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(VariationTest, Deliveries) {
+  line_->UseVariations = true;
+  line_->Insert();
+  line_->AddVariation("M", "", 4, 0);
+  TVariationCollection added;
+  added.AddVariationItem("M", "", 9, 3, 0, false);
+  added.AddVariationItem("L", "", 9, 1, 0, false);
+  line_->DeliverVariation(&added);
+  ASSERT_EQ(line_->Variations().Count(), 2);
+  EXPECT_EQ(line_->Variations().GetVariationItem("M", "")->Quantity(), 7);
+  EXPECT_EQ(line_->Variations().GetVariationItem("L", "")->Quantity(), 1);
+  EXPECT_EQ(line_->Variations().GetVariationItem("L", "")->QuantityDelivered(), 0);
+  line_->AfterDeliverVariation();
+  EXPECT_EQ(line_->Variations().GetVariationItem("M", "")->QuantityDelivered(), 7);
+  line_->Cancel();
+}
+
+}  // namespace
+}  // namespace zv::testing
