@@ -5,6 +5,7 @@
 #include "tables/ge/activity_link.h"
 #include "tables/ge/company_record.h"
 #include "tables/ge/control_layouts.h"
+#include "tables/gl/gl_trans.h"
 #include "tables/in/item_layouts.h"
 #include "tables/in/serial_layouts.h"
 #include "tables/in/variation_layouts.h"
@@ -53,6 +54,8 @@ const TzvDeclaredTable kDeclaredTables[] = {
     {&kMemoHeadLayout, TzvDataFolder::Common, true},
     {&kMemoLineLayout, TzvDataFolder::Common, true},
     {&kGeActivityLinkLayout, TzvDataFolder::Company},
+    // General ledger.
+    {&kGLTransLayout, TzvDataFolder::Company},
 };
 
 }  // namespace
