@@ -31,6 +31,7 @@ const TzvDeclaredTable kDeclaredTables[] = {
     {&kMembershipCompanyLayout, TzvDataFolder::System},
     {&kControlValuesLayout, TzvDataFolder::System},
     {&kUsersLayout, TzvDataFolder::System},
+    {&kLoggedInLayout, TzvDataFolder::System},
     // General company tables.
     {&kGeCompanyLayout, TzvDataFolder::Company},
     {&kGeControlNumbersLayout, TzvDataFolder::Company},

@@ -23,7 +23,7 @@ void RegisterDataLayerTableClasses() {
     for (TzvTableClass cls : {&k_TTableCompanyClass, &k_TTableControlValuesClass,
                               &k_TTableGeControlNumbersClass, &k_TTableGeControlStringsClass,
                               &k_TTableGeNumbersClass, &k_TTableGeUsersControlValuesClass,
-                              &k_TTableGeCompClass, &k_TTableUsersClass,
+                              &k_TTableGeCompClass, &k_TTableUsersClass, &k_TTableLoggedInClass,
                               &k_TTableCompanyGroupHeadClass, &k_TTableCompanyGroupLineClass,
                               &k_TTableCompanyGroupLinkClass, &k_TTableCompanyGroupCodeClass,
                               &k_TTableMembershipCompanyClass,
