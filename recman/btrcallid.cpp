@@ -1161,12 +1161,14 @@ int16_t DoExtendedGet(Handle& h, const Call& c) {
   KeyRow row;
   int16_t st = 0;
   bool more = true;
-  if (request.useCurrent && h.position != 0) {
-    // The current record is examined first; the walk then goes on past it.
+  std::string currentImage;
+  if (request.useCurrent && h.position != 0 &&
+      CurrentImage(h, WritesOf(h), h.position, currentImage) == 0) {
+    // The current record, as stored now, is examined first; the walk then goes on past it.
     KeyRow current;
     current.position = h.position;
-    current.data = reinterpret_cast<const uint8_t*>(h.image.data());
-    current.size = h.image.size();
+    current.data = reinterpret_cast<const uint8_t*>(currentImage.data());
+    current.size = currentImage.size();
     more = consider(current);
     h.cursor->Stop();
   }

@@ -6,6 +6,7 @@
 #include "tables/ge/activity_link.h"
 #include "tables/ge/company_record.h"
 #include "tables/ge/control_layouts.h"
+#include "tables/gl/gl_trans.h"
 #include "tables/in/item_layouts.h"
 #include "tables/in/serial_layouts.h"
 #include "tables/in/variation_layouts.h"
@@ -57,6 +58,8 @@ const TzvDeclaredTable kDeclaredTables[] = {
     {&kGeActivityLinkLayout, TzvDataFolder::Company},
     {&kTTPhoneLogLayout, TzvDataFolder::Company},
     {&kCustomCodeCategoriesLayout, TzvDataFolder::Common, true},
+    // General ledger.
+    {&kGLTransLayout, TzvDataFolder::Company},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "tables/base/small_bases.h"
 #include "tables/ge/activity_link.h"
 #include "tables/ge/control_tables.h"
+#include "tables/gl/gl_trans.h"
 #include "tables/in/serial_tables.h"
 #include "tables/ge/memo_documents.h"
 #include "tables/ge/memo_tables.h"
@@ -34,7 +35,8 @@ void RegisterDataLayerTableClasses() {
                               &k_TTableGeControlDocClass, &k_TTableGeMemoHeadClass,
                               &k_TTableGeMemoLineClass, &k_TTableMemoHeadClass,
                               &k_TTableMemoLineClass, &k_TTableGeActivityLinkClass,
-                              &k_TTableInSerialNumberClass, &k_TTableInSerialTransActionClass})
+                              &k_TTableInSerialNumberClass, &k_TTableInSerialTransActionClass,
+                              &k_TTableGlTGransClass})
       RegisterzvTableClass(cls);
   });
 }

@@ -17,8 +17,10 @@ void CleanUpChangeLogs(const TParamManager& params, TzvDefaultDatabase& database
 void ReplaceTexts(const TParamManager& params, TzvDefaultDatabase& database, const TToolWriter& out);
 void RunBenchmark(const TParamManager& params, TzvDefaultDatabase& database, const TToolWriter& out);
 void DeleteVendorInvoices(const TParamManager& params, TzvDefaultDatabase& database, const TToolWriter& out);
-// Exports the table of -Table to the file of -To; the program body decides when it runs.
-void ExportTable(const TParamManager& params, TzvDefaultDatabase& database, const TToolWriter& out);
+// Exports the table of -Table to the file of -To; the program body decides when it runs. In a run
+// over several companies the company id goes into the file name, so each keeps its own file.
+void ExportTable(const TParamManager& params, TzvDefaultDatabase& database, const TToolWriter& out,
+                 bool severalCompanies = false);
 // The bank-account test: false (doing nothing) without -TestBank, else true after the test.
 bool TestBankAccount(const TParamManager& params, TzvDefaultDatabase& database, const TToolWriter& out);
 

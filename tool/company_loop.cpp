@@ -28,7 +28,7 @@ std::vector<std::string> CompaniesToClean(_TTableCompany& companyTable, const TP
   return companies;
 }
 
-void CleanCompany(const TToolRun& run, const std::string& companyId) {
+void CleanCompany(const TToolRun& run, const std::string& companyId, bool severalCompanies) {
   std::unique_ptr<TzvDefaultDatabase> companyDatabase;
   try {
     companyDatabase = std::make_unique<TzvDefaultDatabase>();
@@ -48,7 +48,7 @@ void CleanCompany(const TToolRun& run, const std::string& companyId) {
     // Exported only when asked for: -Export, or -Table (every command line that named a table
     // exported before); a plain repair run ends without an export error.
     if (run.Params.ContainsKey("Export") || run.Params.ContainsKey("Table"))
-      ExportTable(run.Params, db, run.Out);
+      ExportTable(run.Params, db, run.Out, severalCompanies);
   } catch (const std::exception& e) {
     std::string company = companyDatabase ? companyDatabase->Company() : companyId;
     run.Out(Format("Error cleaning up company %s : %s", {company, std::string(e.what())}));
@@ -70,8 +70,8 @@ void RunOnInstallation(const TToolRun& run) {
     ExportTable(run.Params, base, run.Out);
     return;
   }
-  for (const std::string& companyId : CompaniesToClean(*companyTable, run.Params))
-    CleanCompany(run, companyId);
+  const std::vector<std::string> companies = CompaniesToClean(*companyTable, run.Params);
+  for (const std::string& companyId : companies) CleanCompany(run, companyId, companies.size() > 1);
 }
 
 }  // namespace zv

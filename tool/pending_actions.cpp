@@ -15,12 +15,6 @@ namespace {
 
 }  // namespace
 
-void PerformCorrections(const TParamManager& params, TzvDefaultDatabase&, const TToolWriter&) {
-  if (params.ContainsKey("DueDate")) NotYet("-DueDate", "");
-  if (params.ContainsKey("Modified")) NotYet("-Modified", "");
-  if (params.ContainsKey("ALL")) NotYet("-ALL", "");
-}
-
 void CleanUpChangeLogs(const TParamManager& params, TzvDefaultDatabase&, const TToolWriter&) {
   if (params.ContainsKey("Changes")) NotYet("-Changes", "");
 }
@@ -29,17 +23,9 @@ void ReplaceTexts(const TParamManager& params, TzvDefaultDatabase&, const TToolW
   if (params.ContainsKey("ReplaceText")) NotYet("-ReplaceText", "");
 }
 
-void RunBenchmark(const TParamManager& params, TzvDefaultDatabase&, const TToolWriter&) {
-  if (params.ContainsKey("Benchmark")) NotYet("-Benchmark", "");
-}
-
 void DeleteVendorInvoices(const TParamManager& params, TzvDefaultDatabase&, const TToolWriter&) {
   if (params.ContainsKey("VendorInvoiceDelete"))
     NotYet("-VendorInvoiceDelete", "it needs the purchase-invoice tables");
-}
-
-void ExportTable(const TParamManager&, TzvDefaultDatabase&, const TToolWriter&) {
-  NotYet("-Export", "");
 }
 
 bool TestBankAccount(const TParamManager& params, TzvDefaultDatabase&, const TToolWriter&) {

@@ -68,12 +68,17 @@ TEST_F(ToolCompanies, PlainRunsDoNotExportAndTableOrExportDo) {
     EXPECT_EQ(r.ExitCode, 0);
     EXPECT_EQ(r.Lines, Head(dir));
   }
-  const std::string notYet = " : The action -Export is not available in this version yet.";
-  for (auto args : {std::vector<std::string>{"-Export"}, {"-Table", "ARCUST", "-To", "x.json"}}) {
-    ToolResult r = RunTool(dir, args);
+  struct Case {
+    std::vector<std::string> Args;
+    std::string Error;
+  };
+  const Case cases[] = {{{"-Export"}, " : No Table defined to export!"},
+                        {{"-Table", "ARCUST", "-To", "x.json"}, " : Table Class not found!"}};
+  for (const Case& c : cases) {
+    ToolResult r = RunTool(dir, c.Args);
     EXPECT_EQ(r.ExitCode, 0);
-    EXPECT_EQ(r.Lines, With(Head(dir), {"Error cleaning up company VH" + notYet,
-                                        "Error cleaning up company FT" + notYet}));
+    EXPECT_EQ(r.Lines, With(Head(dir), {"Error cleaning up company VH" + c.Error,
+                                        "Error cleaning up company FT" + c.Error}));
   }
 }
 
@@ -87,7 +92,7 @@ TEST_F(ToolCompanies, BankTestAndSystemExportEndTheRun) {
   r = RunTool(dir, {"-System", "-Company", "VH"});
   EXPECT_EQ(r.ExitCode, 1);
   EXPECT_EQ(r.Lines, With(Head(dir), {"Program terminated due to an exception",
-                                      "The action -Export is not available in this version yet."}));
+                                      "No Table defined to export!"}));
 }
 
 TEST_F(ToolCompanies, AnEmptyRegisterCleansNothing) {

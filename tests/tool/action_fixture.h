@@ -1,0 +1,36 @@
+// Installations for the tool's action tests: made by the installation maker, the program beside
+// them, a facade on one company to fill and read records, and raw edits of record files for
+// records no program writes any more (stamps left empty by older versions).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "facade/default_database.h"
+#include "tables/installation_maker.h"
+#include "tests/tool/tool_run.h"
+
+namespace zv::test {
+
+class ActionFixture : public ::testing::Test {
+protected:
+  // An installation with companies VH and FT (or those given), the program placed beside it.
+  void Install(const std::string& name,
+               std::vector<TzvInstallationCompany> companies = {{"VH", "Vélsmiðja Hafnar hf."},
+                                                                {"FT", "Fiskverkun"}});
+  // A facade connected to a company of the installation; the caller frees it before the program
+  // runs on the same files.
+  std::unique_ptr<TzvDefaultDatabase> Open(const std::string& company);
+  // The program's lines of a run, with the three opening lines checked and removed.
+  std::vector<std::string> Run(const std::vector<std::string>& args);
+  // Zeroes `size` bytes at `offset` of the record at `position` of a closed record file, as a
+  // record written before the field was kept would read. The file must have no key on them.
+  void ZeroRecordBytes(const std::string& file, int32_t position, int offset, int size);
+
+  std::string dir_;
+};
+
+}  // namespace zv::test

@@ -1,0 +1,231 @@
+// The built program's record repairs (-DueDate, -Modified), benchmark (-Benchmark) and table
+// export on installations made by the installation maker: output lines and the records after.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/table_layout.h"
+#include "engine/zv_field.h"
+#include "foundation/date_time.h"
+#include "tables/gl/gl_trans.h"
+#include "tests/tool/action_fixture.h"
+
+namespace zv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RepairActions : public ActionFixture {
+protected:
+  // Appends GLTRANS records to the company, one per entry, through the table class.
+  void AddTransactions(const std::string& company,
+                       const std::function<void(GLTransObject&, int)>& fill, int count) {
+    auto db = Open(company);
+    _TTableGlTGrans t(db.get());
+    t.Open();
+    for (int i = 0; i < count; ++i) {
+      t.Insert();
+      t.Obj().Account->SetAsString("1000");
+      fill(t.Obj(), i);
+      t.Post();
+    }
+  }
+  std::string TransFile(const std::string& company) {
+    return dir_ + "DATA/COMPANY/" + company + "/GLTRANS.DAT";
+  }
+  int Offset(const char* field) {
+    return LayoutFieldOffset(kGLTransLayout, LayoutFieldIndex(kGLTransLayout, field));
+  }
+};
+
+TEST_F(RepairActions, DueDateClearsDaysWithoutMonthOrYearOnly) {
+  Install("duedate");
+  const int32_t dues[] = {0, 1, 5, 253, 254, 513};
+  AddTransactions("VH", [&](GLTransObject& r, int i) { r.DueDate->SetAsInteger(dues[i]); }, 6);
+  std::vector<double> stamps;
+  {
+    auto db = Open("VH");
+    _TTableGlTGrans t(db.get());
+    t.Open();
+    for (t.First(); !t.Eof(); t.Next()) stamps.push_back(t.Obj().RecordModified->AsDateTime());
+  }
+  EXPECT_EQ(Run({"-DueDate", "-Company", "VH"}),
+            (std::vector<std::string>{"VH - GLTrans DueDate Check......",
+                                      "VH - Fixed GLTrans DueDate : RID:2",
+                                      "VH - Fixed GLTrans DueDate : RID:3",
+                                      "VH - Fixed GLTrans DueDate : RID:4"}));
+  auto db = Open("VH");
+  _TTableGlTGrans t(db.get());
+  t.Open();
+  const int32_t expected[] = {0, 0, 0, 0, 254, 513};
+  int i = 0;
+  for (t.First(); !t.Eof(); t.Next(), ++i) {
+    EXPECT_EQ(t.Obj().DueDate->AsInteger(), expected[i]) << i;
+    // The repair is no user's change: the stamps stay as they were.
+    EXPECT_EQ(t.Obj().RecordModified->AsDateTime(), stamps[static_cast<size_t>(i)]) << i;
+  }
+  EXPECT_EQ(i, 6);
+  // The whole installation: each company checked, FT has no transactions.
+  EXPECT_EQ(Run({"-DueDate"}), (std::vector<std::string>{"VH - GLTrans DueDate Check......",
+                                                         "FT - GLTrans DueDate Check......"}));
+}
+
+TEST_F(RepairActions, ModifiedStampsFromCreationOrBaseTimeInIndexOrder) {
+  Install("modified");
+  AddTransactions("VH", [](GLTransObject& r, int i) { r.Text->SetAsString("t" + std::to_string(i)); }, 5);
+  // Record 1 keeps its stamps; 3 lost its modification stamp only; 2, 4 and 5 lost both.
+  for (int32_t position : {2, 3, 4, 5}) {
+    ZeroRecordBytes(TransFile("VH"), position, Offset("RecordModified"), 8);
+    ZeroRecordBytes(TransFile("VH"), position, Offset("RecordModifier"), 21);
+    if (position != 3) {
+      ZeroRecordBytes(TransFile("VH"), position, Offset("RecordCreated"), 8);
+      ZeroRecordBytes(TransFile("VH"), position, Offset("RecordCreator"), 21);
+    }
+  }
+  double created3 = 0, modified1 = 0;
+  {
+    auto db = Open("VH");
+    _TTableGlTGrans t(db.get());
+    t.Open();
+    ASSERT_TRUE(t.Findkey({Variant(3)}));
+    created3 = t.Obj().RecordCreated->AsDateTime();
+    ASSERT_TRUE(t.Findkey({Variant(1)}));
+    modified1 = t.Obj().RecordModified->AsDateTime();
+    EXPECT_LT(t.IndexForFields("RecordModified", false), 0);
+  }
+  // Names in any case, with or without extension, blanks around the commas; the second pass finds
+  // every stamp set and prints nothing. -Table also asks for the export, which has no -To.
+  EXPECT_EQ(Run({"-Modified", "-Company", "VH", "-Table", "gltrans.btr , GLTRANS"}),
+            (std::vector<std::string>{"Table GLTRANS.DAT: 4 changed records",
+                                      "Error cleaning up company VH : To File not supplied!"}));
+  auto db = Open("VH");
+  _TTableGlTGrans t(db.get());
+  t.Open();
+  struct Case {
+    int32_t Id;
+    double Modified;
+    const char* Modifier;
+  };
+  const TDateTime base = EncodeDate(1998, 11, 26);
+  const Case cases[] = {{1, modified1, "jon"},
+                        {2, base + 1 / 86400.0, "Admin"},
+                        {3, created3, "jon"},
+                        {4, base + 2 / 86400.0, "Admin"},
+                        {5, base + 3 / 86400.0, "Admin"}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(t.Findkey({Variant(c.Id)}));
+    EXPECT_NEAR(t.Obj().RecordModified->AsDateTime(), c.Modified, 0.5 / 86400000.0) << c.Id;
+    EXPECT_EQ(t.Obj().RecordModifier->AsString(), c.Modifier) << c.Id;
+  }
+  // The key the repair added stays in the record file.
+  EXPECT_GE(t.IndexForFields("RecordModified", false), 0);
+}
+
+TEST_F(RepairActions, ModifiedReportsAMissingTableAsTheCompanysError) {
+  Install("modmissing", {{"VH", "Vélsmiðja Hafnar hf."}});
+  // The first name of the default list has no record file here: the engine's open error (several
+  // lines) ends the repair for the company.
+  std::vector<std::string> lines = Run({"-Modified"});
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0].rfind("Error cleaning up company VH : Database error number: 12", 0), 0u) << lines[0];
+  std::string all;
+  for (const std::string& l : lines) all += l + "\n";
+  EXPECT_NE(all.find("Open error in table: ARCUST.DAT."), std::string::npos) << all;
+  EXPECT_EQ(all.find("Table "), std::string::npos) << all;
+}
+
+TEST_F(RepairActions, BenchmarkTimesEachTableOrRefuses) {
+  Install("bench", {{"VH", "Vélsmiðja Hafnar hf."}});
+  AddTransactions("VH", [](GLTransObject&, int) {}, 3);
+  std::vector<std::string> lines = Run({"-Benchmark", "-Table", "GLTRANS, gectrln", "-allfields"});
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "[Company VH]");
+  EXPECT_EQ(lines[1], "Table GLTRANS.DAT: Start 3 reading records");
+  EXPECT_EQ(lines[3], "Table GECTRLN.DAT: Start 0 reading records");
+  for (int i : {2, 4}) {
+    const std::string& l = lines[static_cast<size_t>(i)];
+    std::string prefix = i == 2 ? "Table GLTRANS.DAT: Done reading in  " : "Table GECTRLN.DAT: Done reading in  ";
+    ASSERT_EQ(l.rfind(prefix, 0), 0u) << l;
+    std::string time = l.substr(prefix.size());
+    // hh:nn:ss.zzz and one blank.
+    EXPECT_EQ(time.size(), 13u) << l;
+    EXPECT_EQ(time.substr(2, 1) + time.substr(5, 1) + time.substr(8, 1) + time.substr(12), "::. ") << l;
+  }
+  EXPECT_EQ(lines[5], "Error cleaning up company VH : To File not supplied!");
+
+  EXPECT_EQ(Run({"-Benchmark", "-basetable", "-allfields"}),
+            (std::vector<std::string>{"[Company VH]",
+                                      "Error cleaning up company VH : BaseTable and AllFields do not work togather!"}));
+  // The default list begins with a table this installation has no class for.
+  EXPECT_EQ(Run({"-Benchmark"}),
+            (std::vector<std::string>{"[Company VH]",
+                                      "Error cleaning up company VH : No table class for \"SOPLINE\" to time."}));
+}
+
+nlohmann::json ReadJson(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return nlohmann::json::parse(s.str());
+}
+
+TEST_F(RepairActions, ExportWritesValidJsonPerCompanyAndKeepsOldFilesOnFailure) {
+  Install("export");
+  const std::string texts[] = {"Sagði \"já\"", "C:\\gögn\\skrá", "lína 1\r\nlína 2\t\x01"};
+  AddTransactions("VH", [&](GLTransObject& r, int i) {
+    r.Text->SetAsString(texts[i]);
+    r.Amount->SetAsFloat(i == 0 ? 0.0 : -12.5 * i);
+    r.DueDate->SetAsInteger(i);
+  }, 3);
+  AddTransactions("FT", [](GLTransObject& r, int) { r.Text->SetAsString("FT"); }, 1);
+  fs::create_directories(dir_ + "out");
+
+  EXPECT_TRUE(Run({"-Table", "gltrans", "-To", "out\\data.json"}).empty());
+  nlohmann::json vh = ReadJson(dir_ + "out/GLTRANS.DAT_VH_data.json");
+  nlohmann::json ft = ReadJson(dir_ + "out/GLTRANS.DAT_FT_data.json");
+  ASSERT_EQ(vh.size(), 3u);
+  ASSERT_EQ(ft.size(), 1u);
+  EXPECT_EQ(ft[0]["Text"], "FT");
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(vh[i]["Text"], texts[i]) << i;
+    EXPECT_EQ(vh[i]["RecordId"], i + 1) << i;
+    EXPECT_EQ(vh[i]["Account"], "1000");
+    // Empty texts and zero numbers of the types left out have no pair.
+    EXPECT_FALSE(vh[i].contains("Voucher"));
+    EXPECT_EQ(vh[i].contains("Amount"), i != 0);
+    EXPECT_EQ(vh[i].contains("DueDate"), i != 0);
+    // Booleans of type 1023 are never left out.
+    EXPECT_EQ(vh[i]["ExchAdjusted"], false);
+    EXPECT_TRUE(vh[i]["RecordCreated"].get<std::string>().ends_with("Z"));
+  }
+  EXPECT_EQ(vh[2]["Amount"], -25.0);
+
+  // One company: the name without the company id. A failure leaves the old file as it was.
+  EXPECT_TRUE(Run({"-Table", "GLTRANS.DAT", "-To", "out\\data.json", "-Company", "VH"}).empty());
+  const std::string single = dir_ + "out/GLTRANS.DAT_data.json";
+  EXPECT_EQ(ReadJson(single).size(), 3u);
+  fs::create_directories(dir_ + "blocked/GLTRANS.DAT_data.json");
+  std::vector<std::string> failed = Run({"-Table", "GLTRANS", "-To", "blocked\\data.json", "-Company", "VH"});
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_EQ(failed[0].rfind("Error cleaning up company VH : Cannot create file ", 0), 0u) << failed[0];
+  EXPECT_TRUE(fs::is_directory(dir_ + "blocked/GLTRANS.DAT_data.json"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ + "blocked"), fs::directory_iterator()), 1);
+
+  struct Case {
+    std::vector<std::string> Args;
+    std::string Error;
+  };
+  const Case errors[] = {
+      {{"-Export", "-Company", "VH"}, "No Table defined to export!"},
+      {{"-Table", "GLTRANS", "-Company", "VH"}, "To File not supplied!"},
+      {{"-Table", "GLTRANS,ARCUST", "-To", "x.json", "-Company", "VH"}, "Table Class not found!"},
+  };
+  for (const Case& c : errors)
+    EXPECT_EQ(Run(c.Args), std::vector<std::string>{"Error cleaning up company VH : " + c.Error}) << c.Error;
+}
+
+}  // namespace
+}  // namespace zv::test

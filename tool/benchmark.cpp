@@ -1,0 +1,57 @@
+// Times a full read of company tables, to compare installations and record-manager set-ups.
+#include <memory>
+#include <string>
+
+#include "engine/table_registry.h"
+#include "engine/zv_table.h"
+#include "facade/default_database.h"
+#include "foundation/date_format.h"
+#include "foundation/date_time.h"
+#include "foundation/exception.h"
+#include "foundation/format.h"
+#include "tool/actions.h"
+#include "tool/param_manager.h"
+#include "tool/table_list.h"
+
+namespace zv {
+
+void RunTableBenchmark(TzvDefaultDatabase& database, const std::string& name, bool baseTable,
+                       bool allFields, const TToolWriter& out) {
+  const TDateTime start = LocalNow();
+  std::string tableName = name;
+  {
+    std::unique_ptr<TzvTable> table;
+    if (baseTable) {
+      table = std::make_unique<TzvTable>(&database);
+      SetUpTableByFileName(*table, name);
+    } else {
+      TzvTableClass cls = ReturnzvTableClass(name);
+      if (cls == nullptr || cls->Create == nullptr)
+        throw Exception("No table class for \"" + name + "\" to time.");
+      table = cls->Create();
+      table->SetDatabase(&database);
+    }
+    table->Open();
+    tableName = table->TableName();
+    if (allFields) table->SetAllFields(true);
+    table->First();
+    out(Format("Table %s: Start %s reading records",
+               {table->TableName(), std::to_string(table->RecordCount())}));
+    while (!table->Eof()) table->Next();
+  }
+  out(Format("Table %s: Done reading in  %s ",
+             {tableName, FormatDateTime("hh:nn:ss.zzz", LocalNow() - start)}));
+}
+
+void RunBenchmark(const TParamManager& params, TzvDefaultDatabase& database, const TToolWriter& out) {
+  if (!params.ContainsKey("Benchmark")) return;
+  const std::string list = params.ContainsKey("Table") ? params.GetValue("Table") : "SOPLINE,INTRANS";
+  out(Format("[Company %s]", {database.Company()}));
+  const bool baseTable = params.ContainsKey("basetable");
+  const bool allFields = params.ContainsKey("allfields");
+  if (baseTable && allFields) throw Exception("BaseTable and AllFields do not work togather!");
+  for (const std::string& entry : SplitTableList(list))
+    RunTableBenchmark(database, entry, baseTable, allFields, out);
+}
+
+}  // namespace zv

@@ -1,0 +1,173 @@
+// Writes every record of one table to a JSON file: one array of one object per record, the
+// fields that hold nothing left out by type. The text is streamed record by record into a
+// temporary file beside the target, which replaces the target only when complete, so a failed
+// export leaves the old file as it was and memory stays flat however large the table.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/table_registry.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "facade/default_database.h"
+#include "foundation/amounts.h"
+#include "foundation/exception.h"
+#include "platform/file_system.h"
+#include "tool/actions.h"
+#include "tool/export_service.h"
+#include "tool/param_manager.h"
+
+namespace zv {
+
+namespace {
+
+// Whether a record's object leaves the field out: by internal data type, when it holds nothing.
+bool LeftOut(TzvField& field) {
+  switch (field.InternalDataType()) {
+    case 1000: case 1004: case 1006: case 1007: case 1022: case 1026: case 1029: case 1040:
+      return field.AsInteger() == 0;
+    case 1011:
+      return IsZero(field.AsFloat());
+    case 1018: case 1020: case 1024: case 1025: case 1030: case 1031: case 1032: case 1033:
+    case 1037: case 1038: case 1039: case 1041: case 1043: case 1044: case 1045: case 1047:
+    case 1048: case 1049:
+      return field.AsString().empty();
+    case 1028: case 1034: case 1035:
+      return !field.AsBoolean();
+    default:
+      return false;
+  }
+}
+
+// A JSON string as RFC 8259 requires: quotes, backslashes and control characters escaped, so the
+// file parses with any reader and gives back the stored text. Invalid UTF-8 becomes U+FFFD.
+std::string JsonString(const std::string& text) {
+  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The engine's JSON value of the field. The engine answers nothing for a zero number or an empty
+// text; a field of a type that is never left out still has its pair.
+std::string JsonValue(TzvField& field) {
+  // Fillers and memo texts have no JSON form of their own in the engine; every record carries a
+  // filler in its header, so they are written as their text.
+  if (field.Group() == TzvDataGroup::MEMO) return JsonString(field.AsString());
+  std::string value = field.AsJsonValue();
+  if (!value.empty()) return value;
+  switch (field.Group()) {
+    case TzvDataGroup::I1: case TzvDataGroup::I8: case TzvDataGroup::I16: case TzvDataGroup::I32:
+    case TzvDataGroup::I64: case TzvDataGroup::U8: case TzvDataGroup::U16: case TzvDataGroup::U32:
+    case TzvDataGroup::F32: case TzvDataGroup::F64:
+      return "0";
+    default:
+      return field.InternalDataType() == 1046 ? "0" : "\"\"";
+  }
+}
+
+// An output file written under a temporary name and renamed over the target at Finish.
+class TExportFile {
+public:
+  explicit TExportFile(std::string target) : fTarget(std::move(target)) {
+    fTemp = fTarget + ".tmp" + std::to_string(::getpid());
+    fFd = ::open(fTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fFd < 0) Fail(fTarget);
+  }
+  ~TExportFile() {
+    if (fFd >= 0) ::close(fFd);
+    if (!fDone) ::unlink(fTemp.c_str());
+  }
+  TExportFile(const TExportFile&) = delete;
+  TExportFile& operator=(const TExportFile&) = delete;
+
+  void Write(std::string_view text) {
+    fBuffer.append(text);
+    if (fBuffer.size() >= 1 << 16) Flush();
+  }
+  void Finish() {
+    Flush();
+    if (::fsync(fFd) != 0) Fail(fTarget);
+    int fd = fFd;
+    fFd = -1;
+    if (::close(fd) != 0) Fail(fTarget);
+    if (::rename(fTemp.c_str(), fTarget.c_str()) != 0) Fail(fTarget);
+    fDone = true;
+  }
+
+private:
+  void Flush() {
+    size_t at = 0;
+    while (at < fBuffer.size()) {
+      ssize_t n = ::write(fFd, fBuffer.data() + at, fBuffer.size() - at);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        Fail(fTarget);
+      }
+      at += static_cast<size_t>(n);
+    }
+    fBuffer.clear();
+  }
+  [[noreturn]] static void Fail(const std::string& name) {
+    throw Exception("Cannot create file \"" + name + "\". " + std::strerror(errno));
+  }
+
+  std::string fTarget, fTemp, fBuffer;
+  int fFd = -1;
+  bool fDone = false;
+};
+
+}  // namespace
+
+std::string ExportFileName(const std::string& toValue, const std::string& tableFileName,
+                           const std::string& companyId) {
+  size_t slash = toValue.rfind('\\');
+  std::string folder = slash == std::string::npos ? std::string() : toValue.substr(0, slash + 1);
+  std::string rest = slash == std::string::npos ? toValue : toValue.substr(slash + 1);
+  std::string name = folder + tableFileName + "_";
+  if (!companyId.empty()) name += companyId + "_";
+  return name + rest;
+}
+
+void ExportTableToFile(TzvTable& table, const std::string& fileName) {
+  TExportFile file(ResolvePathNoCase(ToNativePath(fileName)).string());
+  file.Write("[");
+  bool firstRecord = true;
+  std::string object;
+  for (table.First(); !table.Eof(); table.Next()) {
+    object.assign(firstRecord ? "{" : ",{");
+    firstRecord = false;
+    bool firstPair = true;
+    for (int i = 0; i < table.zvFieldCount(); ++i) {
+      TzvField& field = *table.zvFieldList().Fields(i);
+      if (LeftOut(field)) continue;
+      if (!firstPair) object += ',';
+      firstPair = false;
+      object += JsonString(field.FieldName());
+      object += ':';
+      object += JsonValue(field);
+    }
+    object += '}';
+    file.Write(object);
+  }
+  file.Write("]");
+  file.Finish();
+}
+
+void ExportTable(const TParamManager& params, TzvDefaultDatabase& database, const TToolWriter& out,
+                 bool severalCompanies) {
+  (void)out;
+  if (!params.ContainsKey("Table")) throw Exception("No Table defined to export!");
+  if (!params.ContainsKey("To")) throw Exception("To File not supplied!");
+  TzvTableClass cls = ReturnzvTableClass(params.GetValue("Table"));
+  if (cls == nullptr || cls->Create == nullptr) throw Exception("Table Class not found!");
+  std::unique_ptr<TzvTable> table = cls->Create();
+  table->SetDatabase(&database);
+  table->Open();
+  ExportTableToFile(*table, ExportFileName(params.GetValue("To"), table->TableName(),
+                                           severalCompanies ? database.Company() : std::string()));
+}
+
+}  // namespace zv

@@ -1,0 +1,108 @@
+// Record repairs of values older versions left behind: ledger transactions whose due date holds a
+// day but no month or year (-DueDate), and records whose modification stamp was never set
+// (-Modified). The first action run on each company.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/table_registry.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "facade/default_database.h"
+#include "foundation/amounts.h"
+#include "foundation/date_time.h"
+#include "foundation/format.h"
+#include "foundation/text_helpers.h"
+#include "tables/gl/gl_trans.h"
+#include "tool/actions.h"
+#include "tool/param_manager.h"
+#include "tool/table_list.h"
+
+namespace zv {
+
+namespace {
+
+const char* const kDefaultModifiedTables =
+    "ARCUST,ARTRANS,APTRANS,APVEND,GLTRANS,INITEMS,PJJOB,PJJHEAD,PJPJHEAD,PJJLINE,PJPJLINE,SOHEAD,"
+    "SOPHEAD,SOLINE,SOPLINE";
+
+}  // namespace
+
+void PerformDueDateCorrection(TzvDefaultDatabase& database, const TToolWriter& out) {
+  const std::string company = database.Company();
+  out(company + " - GLTrans DueDate Check......");
+  auto table = std::make_unique<_TTableGlTGrans>(&database);
+  table->Open();
+  // The repair must not look like a user's change of the transactions.
+  table->TakeStampRecordsOff();
+  GLTransObject& rec = table->Obj();
+  for (table->First(); !table->Eof(); table->Next()) {
+    // A packed date below 254 has neither month nor year: only a day was ever stored.
+    int32_t due = rec.DueDate->AsInteger();
+    if (due < 1 || due > 253) continue;
+    out(company + " - Fixed GLTrans DueDate : RID:" + std::to_string(rec.RecordId->AsInteger()));
+    table->Edit();
+    rec.DueDate->SetAsInteger(0);
+    table->Post();
+  }
+}
+
+void fixModified(TzvTable& table, const TToolWriter& out) {
+  int index = table.IndexForFields("RecordModified", false);
+  if (index < 0) index = table.CreateIndex({"RecordModified"}, false, -1, true, true, false, false);
+  table.SetIndexNumber(index);
+  table.TakeStampRecordsOff();
+  TzvField* created = table.FieldByNameZv("RecordCreated");
+  TzvField* creator = table.FieldByNameZv("RecordCreator");
+  TzvField* modified = table.FieldByNameZv("RecordModified");
+  TzvField* modifier = table.FieldByNameZv("RecordModifier");
+  const TDateTime baseTime = EncodeDate(1998, 11, 26);
+  int seconds = 1;
+  int changed = 0;
+  bool haveLast = false;
+  int32_t lastFixed = 0;
+  table.First();
+  while (!table.Eof()) {
+    double createdAt = created->AsDateTime();
+    std::string createdBy = creator->AsString();
+    if (!IsZero(modified->AsDateTime())) break;
+    // A record whose new stamp left it at the front would be found again for ever.
+    int32_t position = table.ActiveRecordPosition();
+    if (haveLast && position == lastFixed) break;
+    ++changed;
+    if (IsZero(createdAt)) {
+      createdAt = baseTime + seconds / 86400.0;
+      createdBy = "Admin";
+      ++seconds;
+    }
+    table.Edit();
+    modified->SetAsDateTime(createdAt);
+    modifier->SetAsString(createdBy);
+    table.Post();
+    haveLast = true;
+    lastFixed = position;
+    table.First();
+  }
+  if (changed > 0)
+    out(Format("Table %s: %s changed records", {table.TableName(), std::to_string(changed)}));
+}
+
+void PerformModifiedCorrection(TzvDefaultDatabase& database, const std::string& name,
+                               const TToolWriter& out) {
+  auto table = std::make_unique<TzvTable>(&database);
+  SetUpTableByFileName(*table, name);
+  table->Open();
+  table->SetAllFields(true);
+  fixModified(*table, out);
+}
+
+void PerformCorrections(const TParamManager& params, TzvDefaultDatabase& database,
+                        const TToolWriter& out) {
+  const std::string list =
+      params.ContainsKey("Table") ? params.GetValue("Table") : std::string(kDefaultModifiedTables);
+  if (params.ContainsKey("DueDate") || params.ContainsKey("ALL")) PerformDueDateCorrection(database, out);
+  if (params.ContainsKey("Modified") || params.ContainsKey("ALL"))
+    for (const std::string& entry : SplitTableList(list)) PerformModifiedCorrection(database, entry, out);
+}
+
+}  // namespace zv
