@@ -20,11 +20,12 @@ protected:
     std::unique_ptr<TFieldsBaseObject> obj;
     CreateOpenTable(db_.get(), items, IDTABLEINITEMS, obj, [] { return std::make_unique<InItemObject>(); });
     auto& item = static_cast<InItemObject&>(*obj);
-    for (auto [code, serials] : {std::pair{"S1", true}, std::pair{"P1", false}}) {
+    for (auto [code, serials] : {std::pair{"S1", true}, std::pair{"P1", false}, std::pair{"V1", false}}) {
       items->Insert();
       item.ItemCode->SetAsString(code);
       item.Description->SetAsString(std::string("Vara ") + code);
       item.UseSerialNumbers->SetAsBoolean(serials);
+      if (std::string(code) == "V1") item.Variation->SetAsString("STÆRÐ");
       items->Post();
     }
     head_ = &NewHead("A1");
@@ -210,6 +211,58 @@ TEST_F(VariationTest, Deliveries) {
   EXPECT_EQ(line_->Variations().GetVariationItem("L", "")->QuantityDelivered(), 0);
   line_->AfterDeliverVariation();
   EXPECT_EQ(line_->Variations().GetVariationItem("M", "")->QuantityDelivered(), 7);
+  line_->Cancel();
+}
+
+TEST_F(VariationTest, ValidationTextOfSerialNumbersAndVariations) {
+  struct Case {
+    const char* name;
+    const char* item;
+    double quantity;
+    std::vector<std::string> serials;
+    std::vector<std::pair<std::string, double>> variations;
+    bool strict, debitCredit, allowX;
+    std::string text;     // expected text (exact)
+    size_t warnings;      // expected number of warnings
+  };
+  const std::string dup = "Ekki er leyfilegt að skrá sama seríalnúmer \"A\" oftar en einu sinni";
+  const std::vector<Case> cases = {
+      {"all agree", "S1", 2, {"A", "B"}, {}, true, false, false, "", 0},
+      {"duplicate as warning", "S1", 2, {"A", "a"}, {}, false, false, false, "", 1},
+      {"duplicate as error", "S1", 2, {"A", "a"}, {}, true, false, false, dup, 0},
+      {"count and placeholder", "S1", -3, {"x"}, {}, true, false, false,
+       "Misræmi á fjölda [3] og fjölda seríalnúmera [1]!\n"
+       "Ekki er leyfilegt að skrá á seríalnúmer \"X\" vörunúmer \"S1\"",
+       0},
+      {"placeholders allowed", "S1", 2, {"X", "X"}, {}, true, false, true, "", 0},
+      {"variations agree", "V1", 5, {}, {{"M", 3}, {"L", 2}}, true, false, false, "", 0},
+      {"debit and credit cancel", "V1", -5, {}, {{"M", 5}}, true, true, false, "", 0},
+  };
+  line_->UseVariations = true;
+  for (const Case& c : cases) {
+    db_->SetGeCtrlNumber(24757, c.strict ? 1 : 0);
+    line_->Insert();
+    line_->F("ItemCode").SetAsString(c.item);
+    line_->F("Quantity").SetAsFloat(c.quantity);
+    TSerialNumberCollection serials;
+    for (const auto& n : c.serials) serials.AddSerialNumberItem("", n, "", 0);
+    line_->SetSerialNumbers(serials);
+    for (const auto& [group, q] : c.variations) line_->AddVariation(group, "", q, 0);
+    if (c.serials.empty() && std::string(c.item) == "V1") line_->SetSerialActive(false);
+    std::vector<std::string> warnings;
+    EXPECT_EQ(line_->VariationValidateMessage(&warnings, false, c.debitCredit, c.allowX), c.text) << c.name;
+    EXPECT_EQ(warnings.size(), c.warnings) << c.name;
+    line_->SetSerialActive(true);
+    line_->Cancel();
+  }
+  // A variation sum that differs from the quantity.
+  line_->Insert();
+  line_->F("ItemCode").SetAsString("V1");
+  line_->F("Quantity").SetAsFloat(5);
+  line_->SetSerialActive(false);
+  line_->AddVariation("M", "", 3, 0);
+  EXPECT_EQ(line_->VariationValidateMessage(nullptr, false, false, false).rfind("Mismunur á skráðum afbrigðum [3", 0), 0u);
+  line_->SetSerialActive(true);
   line_->Cancel();
 }
 
