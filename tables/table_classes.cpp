@@ -4,6 +4,7 @@
 
 #include "engine/table_registry.h"
 #include "tables/ge/company_record.h"
+#include "tables/base/small_bases.h"
 #include "tables/ge/activity_link.h"
 #include "tables/ge/control_tables.h"
 #include "tables/ge/change_log.h"
@@ -11,6 +12,7 @@
 #include "tables/in/serial_tables.h"
 #include "tables/ge/memo_documents.h"
 #include "tables/ge/memo_tables.h"
+#include "tables/system/custom_code_categories.h"
 #include "tables/system/memo_documents.h"
 #include "tables/system/company.h"
 #include "tables/system/control_values.h"
