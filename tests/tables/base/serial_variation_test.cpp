@@ -136,6 +136,31 @@ TEST_F(SerialTest, PlaceholdersAndForeignSerialNumbers) {
   EXPECT_EQ(head_->F("LineCounter").AsInteger(), 0);
 }
 
+TEST_F(SerialTest, RegisterAnswersForTheCurrentSerialNumbers) {
+  // Lines of an open sales invoice: their serial transactions mark the serial number as taken.
+  line_->SetTableID(IDTABLESOLINE);
+  PostLine({"A1"}, 0, _cbINJLineOut);
+  PostLine({"A2"}, 55, _cbINJLineOut);
+  line_->First();
+  line_->Edit();
+  EXPECT_FALSE(line_->SerialNumberOnOpenInvoice(0));  // only this line holds A1
+  EXPECT_FALSE(line_->SerialNumberInvoiced(0));
+  line_->Cancel();
+  line_->Insert();
+  line_->F("ItemCode").SetAsString("S1");
+  TSerialNumberCollection c;
+  c.AddSerialNumberItem("", "A1", "", 0);
+  c.AddSerialNumberItem("", "A2", "", 0);
+  c.AddSerialNumberItem("", "A3", "", 0);
+  line_->SetSerialNumbers(c);
+  EXPECT_TRUE(line_->SerialNumberOnOpenInvoice(0));
+  EXPECT_TRUE(line_->SerialNumberInvoiced(1));
+  ASSERT_NE(line_->SerialNumberObj(1), nullptr);
+  EXPECT_EQ(line_->SerialNumberObj(2), nullptr);  // not in the register
+  EXPECT_EQ(line_->SerialNumberObj(3), nullptr);  // outside the list
+  line_->Cancel();
+}
+
 class VariationTest : public SerialTest {
 protected:
   // Rows of the variation transactions: (record id, line id, sub-group 1, sub-group 2, quantity).
