@@ -29,6 +29,7 @@ namespace zv {
 class TzvDatabase;
 class TzvField;
 class TTableTabFiler;
+class TCollectionItem;
 class TFieldsBaseObject;
 enum TCompareType : int;
 
@@ -615,6 +616,11 @@ public:
   // Fills the list from the current record: by position or name when it is linked to this table,
   // else rebuilt with value-buffer clones of the fields it names (an object link is left alone).
   void AssignFields(TzvFieldList& toObject);
+  // Gives every field but FILLER to the value object's property of its name (a property it lacks
+  // is skipped), then sets its "_ReadFromDB". Raises 10007 for a field type no property takes.
+  void AssignFields(TCollectionItem& toObject);
+  int32_t InsertFieldsValues(TCollectionItem& toObject, bool postIt);
+  int32_t EditFieldsValues(TCollectionItem& toObject, bool postIt);
   // Sets the fields named in a JSON object; a name that is no field raises 10030.
   void AssignFields(const nlohmann::json& jsonObj);
   // Raw values by position from `fromFieldNumber` (-1: after the record header) to the last field;

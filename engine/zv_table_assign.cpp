@@ -9,6 +9,7 @@
 
 #include "engine/db_error.h"
 #include "engine/record_object.h"
+#include "engine/value_object.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "foundation/convert.h"
@@ -408,6 +409,150 @@ bool TzvTable::InsertEditFieldsValues(const std::string& valueList, bool doEdit)
     throw;
   }
   return true;
+}
+
+}  // namespace zv
+
+// ---- value objects
+
+namespace zv {
+
+namespace {
+
+bool IsValueObjectFlag(const std::string& name) { return name == "_ReadFromDB" || name == "_Deleted"; }
+
+// One field into the property of its name; a property the object lacks or cannot take is skipped.
+void FieldToProperty(TzvField& f, TCollectionItem& item) {
+  const int type = f.InternalDataType();
+  const AssignGroup g = AssignGroupOf(type);
+  if ((g == AssignGroup::NoValue && type != 1021) || g == AssignGroup::Outside)
+    DbError("Unknown type in field \"%s\" when returning TCollection \"%s\"", {f.FieldName(), item.ClassName()},
+            dberr::VersionMismatch, &f);
+  try {
+    switch (g) {
+      case AssignGroup::Integer:
+      case AssignGroup::PackedDate:
+      case AssignGroup::PackedTime:
+        item.SetPropValue(f.FieldName(), Variant(static_cast<int64_t>(f.GetAsLargeInt())));
+        break;
+      case AssignGroup::LargeInt: item.SetPropValue(f.FieldName(), Variant(f.GetAsLargeInt())); break;
+      case AssignGroup::Float: item.SetPropValue(f.FieldName(), Variant(f.GetAsFloat())); break;
+      case AssignGroup::Boolean: item.SetPropValue(f.FieldName(), Variant(f.GetAsBoolean())); break;
+      case AssignGroup::DateTime: item.SetPropValue(f.FieldName(), Variant::OfDate(f.GetAsDateTime())); break;
+      case AssignGroup::TimeStamp: AssignTimeStampCollectionItem(item, f.FieldName(), f.AsTimeStamp()); break;
+      default: item.SetPropValue(f.FieldName(), Variant(f.GetAsString())); break;
+    }
+  } catch (EPropertyError&) {
+  }
+}
+
+// Each published property into the field of its name that `find` gives; errors are skipped.
+template <typename Find>
+void PropertiesToFields(TCollectionItem& item, Find find) {
+  for (const auto& p : item.PublishedProperties()) {
+    if (IsValueObjectFlag(p.Name) || StringMin(p.Name, "RecordId") == 0) continue;
+    TzvField* f = find(p.Name);
+    if (!f) continue;
+    try {
+      switch (AssignGroupOf(f->InternalDataType())) {
+        case AssignGroup::TimeStamp: {
+          TzvTimeStamp stamp;
+          ReturnTimeStampCollectionItem(item, p.Name, stamp);
+          f->SetAsTimeStamp(stamp);
+          break;
+        }
+        case AssignGroup::Integer: f->SetAsInteger(item.GetPropValue(p.Name).ToInt32()); break;
+        case AssignGroup::PackedDate: f->SetAsDate(static_cast<uint32_t>(item.GetPropValue(p.Name).ToInt64())); break;
+        case AssignGroup::PackedTime: f->SetAsTime(static_cast<uint32_t>(item.GetPropValue(p.Name).ToInt64())); break;
+        case AssignGroup::LargeInt: f->SetAsLargeInt(item.GetPropValue(p.Name).ToInt64()); break;
+        case AssignGroup::Float: f->SetAsFloat(item.GetPropValue(p.Name).ToDouble()); break;
+        case AssignGroup::DateTime: f->SetAsDateTime(item.GetPropValue(p.Name).ToDouble()); break;
+        case AssignGroup::Boolean: f->SetAsBoolean(item.GetPropValue(p.Name).ToBool()); break;
+        default: {
+          Variant v = item.GetPropValue(p.Name);
+          f->SetAsString(v.IsEmptyOrNull() ? std::string() : v.ToString());
+          break;
+        }
+      }
+    } catch (std::exception&) {
+      // One property that cannot be given to its field does not stop the copy.
+    }
+  }
+}
+
+void SetObjectTable(TCollectionItem& item, TzvTable* table) {
+  if (auto* v = dynamic_cast<TBaseValueObject*>(&item)) v->SetTable(table);
+}
+
+}  // namespace
+
+void TzvTable::AssignFields(TCollectionItem& toObject) {
+  SetObjectTable(toObject, this);
+  for (int i = 0; i < fInternalFieldList.Count(); ++i) {
+    TzvField* f = fInternalFieldList.Fields(i);
+    if (f->FieldName() == "FILLER") continue;
+    FieldToProperty(*f, toObject);
+  }
+  try {
+    toObject.SetPropValue("_ReadFromDB", Variant(true));
+  } catch (EPropertyError&) {
+  }
+}
+
+void AssignFieldsValues(TzvTable& table, TCollectionItem& fromObject) {
+  SetObjectTable(fromObject, &table);
+  QuietFieldChanges quiet(table);
+  PropertiesToFields(fromObject, [&](const std::string& n) { return table.zvFieldList().FindField(n); });
+}
+
+void AssignFieldsValues(TCollectionItem& fromObject, TzvFieldList& to) {
+  PropertiesToFields(fromObject, [&](const std::string& n) { return to.FindField(n); });
+}
+
+void AssignFieldsValues(TzvFieldList& from, TCollectionItem& toObject) {
+  for (int i = 0; i < from.Count(); ++i) FieldToProperty(*from.Fields(i), toObject);
+}
+
+namespace {
+
+// After a post the object learns who stored the record.
+void CopyStampsBack(TzvTable& table, TCollectionItem& item) {
+  for (const char* name : {"RecordCreator", "RecordModifier"}) {
+    try {
+      if (TzvField* f = table.zvFieldList().FindField(name)) item.SetPropValue(name, Variant(f->GetAsString()));
+    } catch (std::exception&) {
+    }
+  }
+}
+
+}  // namespace
+
+int32_t TzvTable::InsertFieldsValues(TCollectionItem& toObject, bool postIt) {
+  Insert();
+  AssignFieldsValues(*this, toObject);
+  if (!postIt) return 0;
+  Post();
+  CopyStampsBack(*this, toObject);
+  int32_t id = PostedId(*this);
+  for (const char* name : {"RecordID", "SequenceNumber", "RecID"}) {
+    if (fInternalFieldList.FindField(name)) {
+      try {
+        toObject.SetPropValue(name, Variant(static_cast<int>(id)));
+      } catch (EPropertyError&) {
+      }
+      break;
+    }
+  }
+  return id;
+}
+
+int32_t TzvTable::EditFieldsValues(TCollectionItem& toObject, bool postIt) {
+  Edit();
+  AssignFieldsValues(*this, toObject);
+  if (!postIt) return 0;
+  Post();
+  CopyStampsBack(*this, toObject);
+  return PostedId(*this);
 }
 
 }  // namespace zv

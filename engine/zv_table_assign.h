@@ -10,6 +10,7 @@ namespace zv {
 class TzvTable;
 class TzvFieldList;
 class TzvField;
+class TCollectionItem;
 
 // Each list field into the table's field of the same name, converted by the table field's data
 // type; list fields the table lacks are skipped. Raises the conversion errors of the fields.
@@ -24,6 +25,16 @@ void AssignFieldsValues(TzvTable& from, TzvTable& to, int32_t fromFieldNumber,
 // The bytes of each list field (its own buffer, the field's data, or zeros) into `buffer` at the
 // field's record offset; the buffer must hold every field's offset plus size.
 void AssignFieldsValues(TzvFieldList& fromList, uint8_t* buffer);
+
+// The value object's table is set (a TBaseValueObject), then each published property whose name
+// is a field name of the table (RecordId excepted) goes into that field; errors on single
+// properties are skipped.
+void AssignFieldsValues(TzvTable& table, TCollectionItem& fromObject);
+// Each published property into the list's field of the same name, as above.
+void AssignFieldsValues(TCollectionItem& fromObject, TzvFieldList& to);
+// Each list field into the object's published property of the same name (see
+// TzvTable::AssignFields with a collection item).
+void AssignFieldsValues(TzvFieldList& from, TCollectionItem& toObject);
 
 // Copies one value from `from` into `to` converted by to's data-type group.
 void AssignFieldValue(TzvField& from, TzvField& to);

@@ -141,7 +141,9 @@ void TzvTable::InternalAddRecord(TRecordBuffer buffer, bool append) {
   try {
     int dataLength = fRecRecordSize;
     if (fVarRec) dataLength = fRecFixedSize + (fMemoField ? fMemoField->MemoSize() : 0);
-    if (State() == dsEdit &&
+    // A variable part cut to a prefix of itself compares equal over the new length: the
+    // record is unchanged only when the lengths agree too.
+    if (State() == dsEdit && (!fVarRec || dataLength == fRecFixedSize + fMemoSize) &&
         std::memcmp(fReadRecordBuffer.data(), buffer, static_cast<size_t>(dataLength)) == 0) {
       fInDoFieldChange = false;
       return;

@@ -48,6 +48,7 @@ class TGeFileLinkList;
 class TGeImLinkList;
 // ==== end of memos, file links, stored files and pictures
 class _TTableUsers;
+class _TTableLoggedIn;
 
 // The lock display of the company-wide transaction lock: while another connection holds the lock,
 // called with the waiting database and a text naming the holder; once the lock is taken (or the
@@ -100,6 +101,13 @@ public:
   bool UserHasASPServiceRights(std::string_view user);
   // The logged-on user is "admin", has the administrator flag, or has service rights.
   bool UserHasAdminRights() override;
+  // Whether a login row exists for the three values (index 2); the logins object stands on it.
+  bool UserLoggedInExists(int32_t recordType, const std::string& userId, const std::string& system);
+  // Writes this connection's login row (edits the one of the same record type, user and system,
+  // else inserts one) with the company, machine and time, posts it and keeps it locked while the
+  // connection holds it. Raises the table's errors unchanged; answers true.
+  bool SetUserLoggedIn(int32_t recordType, const std::string& userId, const std::string& system);
+  int32_t UserLoggedInBookmark() const { return fUserLoggedInBookmark; }
 
   // A new facade for another company with this one's folders, user, country code, user language
   // and validation handler; named "ZVDataBaseFactory_" and a process-wide running number from 0.
@@ -126,6 +134,7 @@ public:
   _TTableGeNumbers* GetGeNumbersTable();
   _TTableGeUsersControlValues* GetGeUsersControlValuesTable();
   _TTableUsers* GetUsersTable();
+  _TTableLoggedIn* getLoggedInTable();
 
   // The shared, open object of a class that has no accessor of its own (one per class, apart from
   // the accessors' objects). Raises zv::Exception for a class that cannot be made.
@@ -487,6 +496,9 @@ protected:
   std::string PictureFolder(int32_t tableID, int32_t tableRecordID);
   // ==== end of memos, file links, stored files and pictures
   std::unique_ptr<TzvTable> fUsersTable;
+  std::unique_ptr<TzvTable> fLoggedInTable;
+  // The lock on this connection's login row (0 when none).
+  int32_t fUserLoggedInBookmark = 0;
   std::map<TzvTableClass, std::unique_ptr<TzvTable>> fTablesClassMap;
   std::vector<std::unique_ptr<TzvTable>> fInstances;
 

@@ -73,6 +73,10 @@ _TTableUsers* TzvDefaultDatabase::GetUsersTable() {
   return PrepareTableClass<_TTableUsers>(fUsersTable);
 }
 
+_TTableLoggedIn* TzvDefaultDatabase::getLoggedInTable() {
+  return PrepareTableClass<_TTableLoggedIn>(fLoggedInTable);
+}
+
 TzvTable* TzvDefaultDatabase::ReturnTable(TzvTableClass tableClass) {
   std::unique_ptr<TzvTable>& slot = fTablesClassMap[tableClass];
   if (!slot) {

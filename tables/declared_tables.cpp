@@ -2,6 +2,7 @@
 
 #include "engine/dictionary_tables.h"
 #include "tables/base/memo_document.h"
+#include "tables/base/small_bases.h"
 #include "tables/ge/activity_link.h"
 #include "tables/ge/company_record.h"
 #include "tables/ge/control_layouts.h"
@@ -12,6 +13,7 @@
 #include "tables/ge/memo_layouts.h"
 #include "tables/system/company_layouts.h"
 #include "tables/system/control_values_layouts.h"
+#include "tables/system/custom_code_categories.h"
 #include "tables/system/users.h"
 
 namespace zv {
@@ -31,6 +33,7 @@ const TzvDeclaredTable kDeclaredTables[] = {
     {&kMembershipCompanyLayout, TzvDataFolder::System},
     {&kControlValuesLayout, TzvDataFolder::System},
     {&kUsersLayout, TzvDataFolder::System},
+    {&kLoggedInLayout, TzvDataFolder::System},
     // General company tables.
     {&kGeCompanyLayout, TzvDataFolder::Company},
     {&kGeControlNumbersLayout, TzvDataFolder::Company},
@@ -54,6 +57,8 @@ const TzvDeclaredTable kDeclaredTables[] = {
     {&kMemoHeadLayout, TzvDataFolder::Common, true},
     {&kMemoLineLayout, TzvDataFolder::Common, true},
     {&kGeActivityLinkLayout, TzvDataFolder::Company},
+    {&kTTPhoneLogLayout, TzvDataFolder::Company},
+    {&kCustomCodeCategoriesLayout, TzvDataFolder::Common, true},
     // General ledger.
     {&kGLTransLayout, TzvDataFolder::Company},
 };

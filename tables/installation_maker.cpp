@@ -14,6 +14,7 @@
 #include "platform/file_system.h"
 #include "tables/declared_tables.h"
 #include "tables/ge/company_record.h"
+#include "tables/gl/gl_trans.h"
 #include "tables/ge/control_layouts.h"
 #include "tables/record_file_writer.h"
 #include "tables/system/company_layouts.h"
@@ -117,6 +118,7 @@ private:
   }
 
   void FillCompanyRows(const std::string& folder) {
+    FillLedger(folder);
     {
       TzvRecordFileWriter w(RecordFilePath(folder, kGeControlNumbersLayout), fClientId);
       TzvRecordImage r(kGeControlNumbersLayout);
@@ -156,6 +158,59 @@ private:
         r.SetText("Comment", GetNumberComment(index));
         w.Insert(r);
       }
+    }
+  }
+
+  // Ledger transactions of 2024, in journals of four lines. A few rows carry what older versions
+  // left behind, so that the repairs have work: a due date holding only a day, a modification
+  // stamp never set.
+  void FillLedger(const std::string& folder) {
+    struct Account {
+      const char* Number;
+      const char* Text;
+    };
+    static constexpr Account kAccounts[] = {
+        {"1000", "Sala vöru"},        {"1100", "Sala þjónustu"}, {"2000", "Vörukaup"},
+        {"3000", "Laun"},             {"3100", "Launatengd gjöld"}, {"4000", "Húsaleiga"},
+        {"4100", "Rafmagn og hiti"},  {"5000", "Vextir"},        {"7000", "Bankareikningur"},
+        {"7200", "Viðskiptamenn"},    {"8000", "Lánardrottnar"}, {"8500", "Virðisaukaskattur"},
+    };
+    constexpr int kRows = 2000;
+    TzvRecordFileWriter w(RecordFilePath(folder, kGLTransLayout), fClientId);
+    TzvRecordImage r(kGLTransLayout);
+    for (int i = 0; i < kRows; ++i) {
+      r.Clear();
+      if (Draw(50) == 0) {
+        r.SetText("RecordCreator", "admin");
+        r.SetStamp("RecordCreated", 2024, 1 + static_cast<int>(Draw(12)), 1 + static_cast<int>(Draw(28)),
+                   Draw(86400000));
+      } else {
+        Stamp(r);
+      }
+      const Account& a = kAccounts[Draw(std::size(kAccounts))];
+      const int month = 1 + i * 12 / kRows;
+      const int day = 1 + static_cast<int>(Draw(28));
+      const uint32_t journalDate = (2024u << 16) | (static_cast<uint32_t>(month) << 8) | day;
+      const uint32_t dueMonth = month == 12 ? 1 : month + 1;
+      const uint32_t dueDate = ((month == 12 ? 2025u : 2024u) << 16) | (dueMonth << 8) | day;
+      const double amount = (i % 4 < 2 ? 1 : -1) * (100 + Draw(900000)) / 1.0;
+      r.SetInt("Origin", 1);
+      r.SetInt("HeadId", i / 4 + 1);
+      r.SetFloat("SequenceNumber", i % 4 + 1);
+      r.SetText("Account", a.Number);
+      r.SetInt("JournalDate", journalDate);
+      r.SetText("Voucher", std::to_string(10000 + i / 4));
+      r.SetText("Text", a.Text);
+      r.SetInt("DueDate", Draw(100) == 0 ? 1 + Draw(253) : dueDate);
+      r.SetFloat("Amount", amount);
+      r.SetFloat("InputAmount", amount);
+      r.SetFloat("ABSAmount", amount < 0 ? -amount : amount);
+      r.SetInt("DebCred", amount < 0 ? 1 : 0);
+      r.SetText("CurrencyCode", "ISK");
+      r.SetFloat("Exchange", 1.0);
+      r.SetFloat("CurAmount", amount);
+      r.SetInt("PeriodId", 2024);
+      w.Insert(r);
     }
   }
 

@@ -4,12 +4,14 @@
 
 #include "engine/table_registry.h"
 #include "tables/ge/company_record.h"
+#include "tables/base/small_bases.h"
 #include "tables/ge/activity_link.h"
 #include "tables/ge/control_tables.h"
 #include "tables/gl/gl_trans.h"
 #include "tables/in/serial_tables.h"
 #include "tables/ge/memo_documents.h"
 #include "tables/ge/memo_tables.h"
+#include "tables/system/custom_code_categories.h"
 #include "tables/system/memo_documents.h"
 #include "tables/system/company.h"
 #include "tables/system/control_values.h"
@@ -23,7 +25,7 @@ void RegisterDataLayerTableClasses() {
     for (TzvTableClass cls : {&k_TTableCompanyClass, &k_TTableControlValuesClass,
                               &k_TTableGeControlNumbersClass, &k_TTableGeControlStringsClass,
                               &k_TTableGeNumbersClass, &k_TTableGeUsersControlValuesClass,
-                              &k_TTableGeCompClass, &k_TTableUsersClass,
+                              &k_TTableGeCompClass, &k_TTableUsersClass, &k_TTableLoggedInClass,
                               &k_TTableCompanyGroupHeadClass, &k_TTableCompanyGroupLineClass,
                               &k_TTableCompanyGroupLinkClass, &k_TTableCompanyGroupCodeClass,
                               &k_TTableMembershipCompanyClass,

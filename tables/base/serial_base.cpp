@@ -231,6 +231,21 @@ void _TTableBaseSerial::CreateXSerials(int32_t count) {
     fSerialNumbers.AddSerialNumberItem(itemCode, kPlaceholderSerial, "", 0);
 }
 
+void _TTableBaseSerial::OpenItemCards() {
+  if (!fInitemsTable || !fInitemsTable->Active())
+    CreateOpenTable(Database(), fInitemsTable, IDTABLEINITEMS, fInitemsObj,
+                    [] { return std::make_unique<InItemObject>(); });
+}
+
+InItemObject* _TTableBaseSerial::FindItemCard(const std::string& itemCode) {
+  if (itemCode.empty()) return nullptr;
+  OpenItemCards();
+  fInitemsTable->SetIndexNumber(1);
+  fInitemsTable->CancelRange();
+  if (!fInitemsTable->Findkey({Variant(itemCode)})) return nullptr;
+  return static_cast<InItemObject*>(fInitemsObj.get());
+}
+
 InSerialNumberObject* _TTableBaseSerial::SerialNumberObj(int index) {
   if (!fSerialActive || index < 0 || index >= fSerialNumbers.Count() || !fItemCodeField) return nullptr;
   CreateTableInSerialTables();

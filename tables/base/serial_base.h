@@ -89,11 +89,14 @@ protected:
   void InternalGetSerial();
   // Removes the record's serial transactions and, unless deleting, writes the current ones.
   void InternalUpdateSerial(bool deleting);
+  // The item card of the code (the item table positioned on it), or nullptr when there is none.
+  InItemObject* FindItemCard(const std::string& itemCode);
   // The engine's own post and delete, for bases that wrap them in their own order.
   void EnginePost() { TzvTable::InternalPost(); }
   void EngineDelete() { TzvTable::InternalDelete(); }
 
 private:
+  void OpenItemCards();
   void CheckInvoiced(InSerialNumberObject& serial);
   bool FindSerialNumber(const std::string& itemCode, const std::string& serialNumber);
   bool HasInvoiceAndDate() const { return fInvoiceNumberField && fDateField; }

@@ -1,6 +1,8 @@
 // The item-variation base: reading and writing the variation rows of a record, and deliveries.
 #include "tables/base/variation_base.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/table_ids.h"
@@ -9,8 +11,11 @@
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
 #include "foundation/exception.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
 #include "platform/dataset/variant.h"
 #include "tables/base/base_transaction.h"
+#include "tables/in/item_layouts.h"
 #include "tables/in/variation_layouts.h"
 
 namespace zv {
@@ -23,6 +28,14 @@ namespace {
 // Settings the purchase-order delivery reads.
 constexpr int32_t kPoTransfer = 17433;                        // "PO-TRANSFER"
 constexpr int32_t kPoDeliveredQuantityZeroOnPoOrder = 17436;  // "PO-DELIVEREDQUANTITYZEROONPOORDER"
+constexpr int32_t kInStrictSerialChecking = 24757;            // "IN-STRICTSERIALCHECKING"
+
+void AddLine(std::string& text, const std::string& message) {
+  if (!text.empty()) text += '\n';
+  text += message;
+}
+
+std::string Two(double x) { return FormatNumber(x, 2, false); }
 
 }  // namespace
 
@@ -232,6 +245,67 @@ void _TBaseVariationTable::PostedDeliverVariation(const TVariationCollection& va
     TVariationItem* item = fVariations.GetVariationItems(i);
     item->SetQuantity(item->QuantityDelivered());
   }
+}
+
+std::string _TBaseVariationTable::VariationValidateMessage(std::vector<std::string>* warnings,
+                                                           bool checkDelivered, bool debitCredit,
+                                                           bool allowXSerials) {
+  std::string text;
+  const TSerialNumberCollection& serials = SerialNumbers();
+  if (SerialActive() && fQuantityField && CheckQuantityOnSerials()) {
+    const int32_t quantity = std::abs(static_cast<int32_t>(fQuantityField->AsFloat()));
+    if (quantity != serials.Count())
+      text = zvFormatString("Misræmi á fjölda [%s] og fjölda seríalnúmera [%s]!",
+                            {std::to_string(quantity), std::to_string(serials.Count())}, 3039823);
+    const std::string itemCode = ItemCodeField() ? ItemCodeField()->AsString() : std::string();
+    for (int i = 0; i < serials.Count(); ++i) {
+      const std::string& serial = serials.GetSerialNumberItem(i)->SerialNumber();
+      if (StringMin(serial, "X") == 0) {
+        if (!allowXSerials)
+          AddLine(text, zvFormatString("Ekki er leyfilegt að skrá á seríalnúmer \"X\" vörunúmer \"%s\"",
+                                       {itemCode}, 3040332));
+        continue;
+      }
+      for (int j = i + 1; j < serials.Count(); ++j)
+        if (StringMin(serial, serials.GetSerialNumberItem(j)->SerialNumber()) == 0)
+          AddLine(text, zvFormatString("Ekki er leyfilegt að skrá sama seríalnúmer \"%s\" oftar en einu sinni",
+                                       {serial}, 3040216));
+    }
+    if (!text.empty() && GetDefaultDatabase(*this).GetGeCtrlNumber(kInStrictSerialChecking) == 0) {
+      if (warnings) warnings->push_back(text);
+      text.clear();
+    }
+  }
+  if (!VariationsActive() || !fQuantityField || !ItemCodeField()) return text;
+  InItemObject* item = FindItemCard(ItemCodeField()->AsString());
+  if (!item || item->Variation->AsString().empty()) return text;
+  const double quantity = fQuantityField->AsFloat();
+  const double sum = fVariations.QuantitySum();
+  if (!IsZero(debitCredit ? sum + quantity : sum - quantity))
+    AddLine(text, zvFormatString("Mismunur á skráðum afbrigðum [%s] og magni [%s]", {Two(sum), Two(quantity)},
+                                 3020753));
+  if (checkDelivered && fQuantityDeliveredField) {
+    const double deliveredSum = fVariations.QuantityDeliverdedSum();
+    const double delivered = fQuantityDeliveredField->AsFloat();
+    if (NotZero(deliveredSum - delivered))
+      AddLine(text, zvFormatString("Mismunur á afhentum afbrigðum [%s] og afhentu magni [%s]",
+                                   {Two(deliveredSum), Two(delivered)}, 3031619));
+    for (int i = 0; i < fVariations.Count(); ++i) {
+      TVariationItem* v = fVariations.GetVariationItems(i);
+      const std::string prefix = "[" + v->SubGroup1() + "] ";
+      if (v->Quantity() * v->QuantityDelivered() < 0) {
+        AddLine(text, prefix + zvFormatString("Afhent afbrigði [%s] þarf að hafa sama tölugildi og afhen magn [%s]",
+                                              {Two(v->QuantityDelivered()), Two(v->Quantity())}, 3031620));
+        break;
+      }
+      if (std::fabs(v->QuantityDelivered()) > std::fabs(v->Quantity())) {
+        AddLine(text, prefix + zvFormatString("Ekki má afhenda fleiri afbriðgi [%s] en afhent magn [%s]",
+                                              {Two(v->QuantityDelivered()), Two(v->Quantity())}, 3031621));
+        break;
+      }
+    }
+  }
+  return text;
 }
 
 }  // namespace zv

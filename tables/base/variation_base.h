@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "foundation/variations.h"
 #include "tables/base/serial_base.h"
@@ -57,6 +59,15 @@ public:
   void DeliverVariation(const TVariationCollection* added);
   void AfterDeliverVariation();
   void PostedDeliverVariation(const TVariationCollection& variations);
+
+  // The validation text of the record's serial numbers and variations against its quantity (empty
+  // when all agree): the messages joined by line feeds. Serial-number mismatches go to `warnings`
+  // (when given) instead while "IN-STRICTSERIALCHECKING" is 0. With `checkDelivered` the delivered
+  // quantities are checked too; with `debitCredit` the variation sum must cancel the quantity;
+  // with `allowXSerials` placeholders "X" are accepted. The working class's Validate raises or
+  // adds the text.
+  std::string VariationValidateMessage(std::vector<std::string>* warnings, bool checkDelivered,
+                                       bool debitCredit, bool allowXSerials);
 
   int32_t MasterVariationTableId() const { return fMasterVariationTableId; }
   void SetMasterVariationTableId(int32_t id) { fMasterVariationTableId = id; }

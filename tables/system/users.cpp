@@ -1,6 +1,7 @@
 #include "tables/system/users.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_registry.h"
 
 namespace zv {
 
@@ -15,7 +16,28 @@ constexpr TzvKeySegmentDecl kUsersKeys[] = {
     {3, "Employee", kDupMod},
 };
 
+constexpr TzvFieldDecl kLoggedInFields[] = {ZV_LOGGEDIN_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeySegmentDecl kLoggedInKeys[] = {
+    {0, "RecordId", kdAutoInc},
+    {1, "UserId", kDupMod | kdAltCollate},
+    {2, "RecordType", kDupMod},
+    {2, "UserId", kDupMod | kdAltCollate},
+    {2, "System", kDupMod | kdAltCollate},
+};
+
 }  // namespace
+
+const TzvTableLayout kLoggedInLayout{"LOGGEDIN", IDTABLELOGGEDIN, "Innskráningar", 0, kLoggedInFields,
+                                     40, kLoggedInKeys};
+const TzvTableClassInfo k_TTableLoggedInClass{
+    "_TTableLoggedIn", &kTzvTableClass,
+    []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableLoggedIn>(); }};
+
+_TTableLoggedIn::_TTableLoggedIn(TzvDatabase* database) : TzvRecordTable(database) {
+  SetTableName(IdTableConsToFileName(IDTABLELOGGEDIN, ".DAT"));
+  SetDatapath("SYSTEM");
+  SetTableID(IDTABLELOGGEDIN);
+}
 
 const TzvTableLayout kUsersLayout{"USERS", IDTABLEUSERS, "Notendur", 0, kUsersFields, 40, kUsersKeys};
 

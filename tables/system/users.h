@@ -83,7 +83,30 @@ namespace zv {
   F(EncryptedSMTPPassword, 1018, 129)      \
   F(SMTPSSLVersion, 1004, 4)
 
-extern const TzvTableLayout kUsersLayout;  // USERS, table id 12035
+#define ZV_LOGGEDIN_FIELDS(F)   \
+  ZV_SIMPLE_RECORD_HEADER(F)    \
+  F(RecordType, 1004, 4)        \
+  F(System, 1018, 21)           \
+  F(UserId, 1018, 21)           \
+  F(CompanyId, 1018, 9)         \
+  F(MACAddress, 1018, 18)       \
+  F(LoggedInTime, 1040, 8)      \
+  F(ComputerName, 1018, 41)     \
+  F(WindowHandle, 1004, 4)      \
+  F(TaskId, 1004, 4)            \
+  F(ProcessId, 1004, 4)         \
+  F(RDCClient, 1023, 1)         \
+  F(SessionName, 1018, 41)      \
+  F(TerminalName, 1018, 41)
+
+extern const TzvTableLayout kUsersLayout;     // USERS, table id 12035
+extern const TzvTableLayout kLoggedInLayout;  // LOGGEDIN, table id 12037
+
+class LoggedInObject : public TFieldsBaseObject {
+public:
+  LoggedInObject() : TFieldsBaseObject(kLoggedInLayout) {}
+  ZV_RECORD_SLOTS(ZV_LOGGEDIN_FIELDS)
+};
 
 class UserObject : public TFieldsBaseObject {
 public:
@@ -93,6 +116,7 @@ public:
 
 extern const TzvTableClassInfo k_TBaseTableUsersClass;
 extern const TzvTableClassInfo k_TTableUsersClass;
+extern const TzvTableClassInfo k_TTableLoggedInClass;
 
 // "USERS.DAT" in the SYSTEM folder. Index 1 is UserId, index 3 leads with Employee.
 class _TBaseTableUsers : public TzvRecordTable<UserObject> {
@@ -105,6 +129,14 @@ class _TTableUsers : public _TBaseTableUsers {
 public:
   using _TBaseTableUsers::_TBaseTableUsers;
   TzvTableClass TableClass() const override { return &k_TTableUsersClass; }
+};
+
+// "LOGGEDIN" in the SYSTEM folder: one row per open login, locked while the login lasts. Index 1
+// is UserId, index 2 (RecordType, UserId, System).
+class _TTableLoggedIn : public TzvRecordTable<LoggedInObject> {
+public:
+  explicit _TTableLoggedIn(TzvDatabase* database = nullptr);
+  TzvTableClass TableClass() const override { return &k_TTableLoggedInClass; }
 };
 
 }  // namespace zv

@@ -14,6 +14,7 @@
 #include "engine/db_error.h"
 #include "engine/field_list.h"
 #include "engine/table_layout.h"
+#include "engine/value_object.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "engine/zv_table_assign.h"
@@ -266,6 +267,97 @@ TEST_F(AssignTest, ValueLinesInsertEditOrDeleteByTheIndexKey) {
   t.ActivateFields(line({"NoSuchField", "Name", "Amount"}), 0, false);  // an empty column
   EXPECT_TRUE(t.InsertEditFieldsValues(line({"x", "Dóra", "3"}), true));
   EXPECT_EQ(t.RecordCount(), 2);
+}
+
+// The value object of a customer record (a part of its fields).
+class CustomerValue : public TBaseValueObject {
+public:
+  CustomerValue() {
+    Publish("RecordId", RecordId);
+    Publish("RecordCreator", RecordCreator);
+    Publish("RecordCreated", RecordCreated);
+    Publish("Name", Name);
+    Publish("Amount", Amount);
+    Publish("Big", Big);
+    Publish("Day", Day);
+    Publish("Active", Active);
+  }
+  std::string ClassName() const override { return "CustomerValue"; }
+  int32_t RecordId = 0;
+  std::string RecordCreator;
+  TzvTimeStamp RecordCreated{};
+  std::string Name;
+  double Amount = 0;
+  int64_t Big = 0;
+  int32_t Day = 0;
+  bool Active = false;
+};
+
+TEST_F(AssignTest, ValueObjectsTakeARecordAndInsertItAgain) {
+  TzvTable& t = Open(kCustomers);
+  t.Append();
+  F(t, "Name").SetAsString("Anna");
+  F(t, "Amount").SetAsFloat(2.5);
+  F(t, "Big").SetAsLargeInt(1LL << 40);
+  F(t, "Day").SetAsDate(PackDate(2024, 3, 5));
+  F(t, "Active").SetAsBoolean(true);
+  t.Post();
+  t.First();
+
+  CustomerValue v;
+  t.AssignFields(v);
+  EXPECT_TRUE(v.ReadFromDB());
+  EXPECT_EQ(v.Table(), &t);
+  EXPECT_EQ(v.RecordId, F(t, "RecordId").GetAsInteger());
+  EXPECT_EQ(v.Name, "Anna");
+  EXPECT_EQ(v.Amount, 2.5);
+  EXPECT_EQ(v.Big, 1LL << 40);
+  EXPECT_EQ(static_cast<uint32_t>(v.Day), PackDate(2024, 3, 5));
+  EXPECT_TRUE(v.Active);
+  EXPECT_EQ(v.RecordCreated.Date, F(t, "RecordCreated").AsTimeStamp().Date);
+  EXPECT_NE(v.RecordCreated.Date, 0);
+
+  v.Name = "Anna afrit";
+  v.RecordCreator = "someone";
+  db_.SetUserId("GUDA");
+  const int32_t oldId = v.RecordId;
+  int32_t id = t.InsertFieldsValues(v, true);
+  EXPECT_NE(id, oldId);
+  EXPECT_EQ(v.RecordId, id);
+  EXPECT_EQ(v.RecordCreator, "GUDA");  // the stored stamp comes back
+  EXPECT_EQ(F(t, "Name").GetAsString(), "Anna afrit");
+  EXPECT_EQ(F(t, "Amount").GetAsFloat(), 2.5);
+  EXPECT_EQ(F(t, "Day").AsDate(), PackDate(2024, 3, 5));
+
+  // A field of a type no property can take.
+  {
+    static constexpr TzvFieldDecl kOddFields[] = {{"Name", 1018, 21}, {"Spare", 1019, 4}};
+    static constexpr TzvKeySegmentDecl kOddKeys[] = {{0, "Name", kdDuplicates}};
+    static const TzvTableLayout kOdd{"ZVODD", 0, "Annað", 0, kOddFields, 0, kOddKeys};
+    WriteLayoutDefFiles(kOdd, dir_.string() + "/");
+    CreateLayoutRecordFile(kOdd, (dir_ / "ZVODD.DAT").string(), db_, true);
+    TzvTable& odd = Open(kOdd);
+    CustomerValue x;
+    try {
+      odd.AssignFields(x);
+      FAIL() << "expected 10007";
+    } catch (EzvDatabaseError& e) {
+      EXPECT_EQ(e.ErrorNumber, dberr::VersionMismatch);
+      EXPECT_NE(std::string(e.what()).find("Unknown type in field \"Spare\" when returning TCollection \"CustomerValue\""),
+                std::string::npos)
+          << e.what();
+    }
+  }
+
+  // Between a free-standing list and an object.
+  TzvFieldList list;
+  t.AssignFields(list);
+  CustomerValue w;
+  AssignFieldsValues(list, w);
+  EXPECT_EQ(w.Name, "Anna afrit");
+  w.Amount = 7;
+  AssignFieldsValues(w, list);
+  EXPECT_EQ(list.FieldByName("Amount")->GetAsFloat(), 7);
 }
 
 }  // namespace

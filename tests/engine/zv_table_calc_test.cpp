@@ -145,6 +145,21 @@ TEST_F(CalcTest, LookupDefinitionsAndTheHeadSequenceLookup) {
   EXPECT_EQ(F("Upper").GetAsString(), "c!");
   EXPECT_GT(lookups, before);
   t_->Cancel();
+
+  // Calculated values flagged for it are copied from another table of the same class.
+  TzvTable other(&db_);
+  other.SetTableName("ZVENTRY.DAT");
+  other.SetDirectory(dir_.string());
+  other.AddLookupField("Upper", "", ftString, 31, nullptr, false, 0, 0);
+  other.AddLookupField("upper", "", ftString, 31, nullptr, false, 0, 0);
+  other.AddLookupField("Counter", "", ftInteger, 4, nullptr, false, 0, 0);
+  other.Open();
+  other.First();
+  EXPECT_EQ(other.FieldByNameZv("Upper")->GetAsString(), "");
+  other.FieldByNameZv("Upper")->RecordModifiedOnChange = true;
+  other.AssignCalcValues(*t_);
+  EXPECT_EQ(other.FieldByNameZv("Upper")->GetAsString(), "a!");
+  EXPECT_EQ(other.FieldByNameZv("Counter")->GetAsInteger(), 0);
 }
 
 TEST_F(CalcTest, CalculatedValuesFlagsAndFieldWriteChecks) {

@@ -204,13 +204,20 @@ TEST_F(StampsTest, InsertWithoutRangeOrWithControlsDisabledTakesATenthOfTheStep)
 }
 
 TEST_F(StampsTest, InsertBeforeTheCursorTakesTheMiddleOrFailsWithoutRoom) {
-  TzvTable& t = Lines(kIntLines);
-  for (double s : {1000.0, 2000.0, 7000.0, 8000.0}) AppendLine(t, 3, "x", s);
-  CursorOn(t, 3, 2000);
-  t.Insert();
-  F(t, "HeadId").SetAsInteger(3);
-  t.Post();
-  EXPECT_EQ(Seqs(t, 3), (std::vector<double>{1000, 1500, 2000, 7000, 8000}));
+  // After a post the cursor is on the new line: a second insert goes before it.
+  for (const TzvTableLayout* layout : {&kFloatLines, &kIntLines}) {
+    TzvTable& t = Lines(*layout);
+    for (double s : {1000.0, 2000.0, 7000.0, 8000.0}) AppendLine(t, 3, "x", s);
+    CursorOn(t, 3, 2000);
+    for (int i = 0; i < 2; ++i) {
+      t.Insert();
+      F(t, "HeadId").SetAsInteger(3);
+      t.Post();
+    }
+    t.CancelRange();
+    EXPECT_EQ(Seqs(t, 3), (std::vector<double>{1000, 1250, 1500, 2000, 7000, 8000})) << layout->PhysicalName;
+  }
+  TzvTable& t = *tables_.back();
 
   for (double s : {7.0, 8.0}) AppendLine(t, 4, "y", s);
   CursorOn(t, 4, 8);

@@ -85,5 +85,26 @@ TEST_F(FacadeCompany, AdministratorRights) {
   EXPECT_EQ(users->Obj().UserId->AsString(), "anna");
 }
 
+TEST_F(FacadeCompany, TheLoginRowIsWrittenAndHeld) {
+  EXPECT_FALSE(db_->UserLoggedInExists(1, "jon", "ZV"));
+  EXPECT_TRUE(db_->SetUserLoggedIn(1, "jon", "ZV"));
+  EXPECT_NE(db_->UserLoggedInBookmark(), 0);
+  ASSERT_TRUE(db_->UserLoggedInExists(1, "jon", "ZV"));
+  LoggedInObject& row = db_->getLoggedInTable()->Obj();
+  EXPECT_EQ(row.CompanyId->AsString(), "VH");
+  EXPECT_EQ(row.RecordType->AsInteger(), 1);
+  EXPECT_GT(row.LoggedInTime->AsFloat(), 45000.0);
+
+  // Another connection sees the row locked; a second login of the same kind edits the row.
+  auto other = db_->Factory("VH", true);
+  _TTableLoggedIn* theirs = other->getLoggedInTable();
+  theirs->First();
+  EXPECT_TRUE(other->RecordLocked(*theirs, true));
+  EXPECT_EQ(theirs->RecordCount(), 1);
+  db_->getLoggedInTable()->UnLock(0);
+  EXPECT_TRUE(db_->SetUserLoggedIn(1, "jon", "ZV"));
+  EXPECT_EQ(db_->getLoggedInTable()->RecordCount(), 1);
+}
+
 }  // namespace
 }  // namespace zv

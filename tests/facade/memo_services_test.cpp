@@ -59,6 +59,10 @@ TEST_F(MemoServices, PagesKeepTheirTextWithALineEnd) {
   EXPECT_FALSE(db_->HasGeMemo(kTable, 7, 100, 0));
   EXPECT_EQ(db_->GetGeMemo(kTable, 7, 100, 0), "");
   EXPECT_EQ(db_->GeMemoCount(kTable, 7, 100), page - 1);
+  // A new text that is a prefix of the old one replaces it whole.
+  db_->InsertUpdateGeMemo(kTable, 7, 100, 1, "Þórður\nÆgisíða\nmeira\n", 0);
+  db_->InsertUpdateGeMemo(kTable, 7, 100, 1, "Þórður\n", 0);
+  EXPECT_EQ(db_->GetGeMemo(kTable, 7, 100, 1), "Þórður\n");
   // Blank text for a page that does not exist creates nothing.
   db_->InsertUpdateGeMemo(kTable, 8, 100, 0, "   ", 0);
   EXPECT_EQ(db_->GeMemoCount(kTable, 8, 100), 0);

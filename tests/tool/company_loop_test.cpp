@@ -2,6 +2,7 @@
 // the per-company error path, the export only on request, and the actions not carried yet.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "tables/installation_maker.h"
@@ -101,6 +102,31 @@ TEST_F(ToolCompanies, AnEmptyRegisterCleansNothing) {
   EXPECT_EQ(r.ExitCode, 0);
   EXPECT_EQ(r.Lines, Head(dir));
 
+}
+
+// The demo installation as scripts/demo makes it: the installation maker's own program, then the
+// due-date repair over its company, twice.
+TEST_F(ToolCompanies, DemoInstallationsRepeatWithTheirSeed) {
+  const std::string maker =
+      (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "mkinstall").string();
+  std::vector<std::vector<std::string>> firstRuns;
+  for (const char* name : {"demo_a", "demo_b"}) {
+    std::string dir = FreshFolder(name);
+    ASSERT_EQ(std::system((maker + " --demo --seed 5 --company VH=Vélsmiðja " + dir + " >/dev/null").c_str()), 0);
+    PlaceTool(dir);
+    ToolResult r = RunTool(dir, {"-DueDate", "-Company", "VH"});
+    EXPECT_EQ(r.ExitCode, 0);
+    ASSERT_GE(r.Lines.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(r.Lines.begin(), r.Lines.begin() + 3), Head(dir));
+    EXPECT_EQ(r.Lines[3], "VH - GLTrans DueDate Check......");
+    for (size_t i = 4; i < r.Lines.size(); ++i)
+      EXPECT_EQ(r.Lines[i].rfind("VH - Fixed GLTrans DueDate : RID:", 0), 0u) << r.Lines[i];
+    firstRuns.emplace_back(r.Lines.begin() + 3, r.Lines.end());
+    // Repaired once, nothing is left to repair.
+    r = RunTool(dir, {"-DueDate", "-Company", "VH"});
+    EXPECT_EQ(r.Lines, With(Head(dir), {"VH - GLTrans DueDate Check......"}));
+  }
+  EXPECT_EQ(firstRuns[0], firstRuns[1]);
 }
 
 TEST_F(ToolCompanies, AMissingRegisterEndsTheProgram) {

@@ -20,11 +20,12 @@ protected:
     std::unique_ptr<TFieldsBaseObject> obj;
     CreateOpenTable(db_.get(), items, IDTABLEINITEMS, obj, [] { return std::make_unique<InItemObject>(); });
     auto& item = static_cast<InItemObject&>(*obj);
-    for (auto [code, serials] : {std::pair{"S1", true}, std::pair{"P1", false}}) {
+    for (auto [code, serials] : {std::pair{"S1", true}, std::pair{"P1", false}, std::pair{"V1", false}}) {
       items->Insert();
       item.ItemCode->SetAsString(code);
       item.Description->SetAsString(std::string("Vara ") + code);
       item.UseSerialNumbers->SetAsBoolean(serials);
+      if (std::string(code) == "V1") item.Variation->SetAsString("STÆRÐ");
       items->Post();
     }
     head_ = &NewHead("A1");
@@ -135,6 +136,31 @@ TEST_F(SerialTest, PlaceholdersAndForeignSerialNumbers) {
   EXPECT_EQ(head_->F("LineCounter").AsInteger(), 0);
 }
 
+TEST_F(SerialTest, RegisterAnswersForTheCurrentSerialNumbers) {
+  // Lines of an open sales invoice: their serial transactions mark the serial number as taken.
+  line_->SetTableID(IDTABLESOLINE);
+  PostLine({"A1"}, 0, _cbINJLineOut);
+  PostLine({"A2"}, 55, _cbINJLineOut);
+  line_->First();
+  line_->Edit();
+  EXPECT_FALSE(line_->SerialNumberOnOpenInvoice(0));  // only this line holds A1
+  EXPECT_FALSE(line_->SerialNumberInvoiced(0));
+  line_->Cancel();
+  line_->Insert();
+  line_->F("ItemCode").SetAsString("S1");
+  TSerialNumberCollection c;
+  c.AddSerialNumberItem("", "A1", "", 0);
+  c.AddSerialNumberItem("", "A2", "", 0);
+  c.AddSerialNumberItem("", "A3", "", 0);
+  line_->SetSerialNumbers(c);
+  EXPECT_TRUE(line_->SerialNumberOnOpenInvoice(0));
+  EXPECT_TRUE(line_->SerialNumberInvoiced(1));
+  ASSERT_NE(line_->SerialNumberObj(1), nullptr);
+  EXPECT_EQ(line_->SerialNumberObj(2), nullptr);  // not in the register
+  EXPECT_EQ(line_->SerialNumberObj(3), nullptr);  // outside the list
+  line_->Cancel();
+}
+
 class VariationTest : public SerialTest {
 protected:
   // Rows of the variation transactions: (record id, line id, sub-group 1, sub-group 2, quantity).
@@ -210,6 +236,58 @@ TEST_F(VariationTest, Deliveries) {
   EXPECT_EQ(line_->Variations().GetVariationItem("L", "")->QuantityDelivered(), 0);
   line_->AfterDeliverVariation();
   EXPECT_EQ(line_->Variations().GetVariationItem("M", "")->QuantityDelivered(), 7);
+  line_->Cancel();
+}
+
+TEST_F(VariationTest, ValidationTextOfSerialNumbersAndVariations) {
+  struct Case {
+    const char* name;
+    const char* item;
+    double quantity;
+    std::vector<std::string> serials;
+    std::vector<std::pair<std::string, double>> variations;
+    bool strict, debitCredit, allowX;
+    std::string text;     // expected text (exact)
+    size_t warnings;      // expected number of warnings
+  };
+  const std::string dup = "Ekki er leyfilegt að skrá sama seríalnúmer \"A\" oftar en einu sinni";
+  const std::vector<Case> cases = {
+      {"all agree", "S1", 2, {"A", "B"}, {}, true, false, false, "", 0},
+      {"duplicate as warning", "S1", 2, {"A", "a"}, {}, false, false, false, "", 1},
+      {"duplicate as error", "S1", 2, {"A", "a"}, {}, true, false, false, dup, 0},
+      {"count and placeholder", "S1", -3, {"x"}, {}, true, false, false,
+       "Misræmi á fjölda [3] og fjölda seríalnúmera [1]!\n"
+       "Ekki er leyfilegt að skrá á seríalnúmer \"X\" vörunúmer \"S1\"",
+       0},
+      {"placeholders allowed", "S1", 2, {"X", "X"}, {}, true, false, true, "", 0},
+      {"variations agree", "V1", 5, {}, {{"M", 3}, {"L", 2}}, true, false, false, "", 0},
+      {"debit and credit cancel", "V1", -5, {}, {{"M", 5}}, true, true, false, "", 0},
+  };
+  line_->UseVariations = true;
+  for (const Case& c : cases) {
+    db_->SetGeCtrlNumber(24757, c.strict ? 1 : 0);
+    line_->Insert();
+    line_->F("ItemCode").SetAsString(c.item);
+    line_->F("Quantity").SetAsFloat(c.quantity);
+    TSerialNumberCollection serials;
+    for (const auto& n : c.serials) serials.AddSerialNumberItem("", n, "", 0);
+    line_->SetSerialNumbers(serials);
+    for (const auto& [group, q] : c.variations) line_->AddVariation(group, "", q, 0);
+    if (c.serials.empty() && std::string(c.item) == "V1") line_->SetSerialActive(false);
+    std::vector<std::string> warnings;
+    EXPECT_EQ(line_->VariationValidateMessage(&warnings, false, c.debitCredit, c.allowX), c.text) << c.name;
+    EXPECT_EQ(warnings.size(), c.warnings) << c.name;
+    line_->SetSerialActive(true);
+    line_->Cancel();
+  }
+  // A variation sum that differs from the quantity.
+  line_->Insert();
+  line_->F("ItemCode").SetAsString("V1");
+  line_->F("Quantity").SetAsFloat(5);
+  line_->SetSerialActive(false);
+  line_->AddVariation("M", "", 3, 0);
+  EXPECT_EQ(line_->VariationValidateMessage(nullptr, false, false, false).rfind("Mismunur á skráðum afbrigðum [3", 0), 0u);
+  line_->SetSerialActive(true);
   line_->Cancel();
 }
 

@@ -1,0 +1,234 @@
+// Pictures of records: image links resolved against the installation's picture folders, the
+// item's own picture sub-folder, and an empty record file for the current company.
+#include <memory>
+
+#include "engine/table_ids.h"
+#include "engine/table_open.h"
+#include "engine/table_registry.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "facade/default_database.h"
+#include "facade/file_link_items.h"
+#include "foundation/exception.h"
+#include "foundation/message_boxes.h"
+#include "foundation/paths.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "foundation/utf8.h"
+#include "platform/dataset/dataset.h"
+#include "platform/file_system.h"
+#include "tables/ge/memo_tables.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int32_t kDefaultPicturePath = 27;          // GE-DEFAULTPICTUREPATH
+constexpr int32_t kItemDefaultBrowseImagePath = 24664;  // INDEFAULTBROWSEIMAGEPATH
+
+bool Blank(const std::string& text) { return _BOff_(text).empty(); }
+
+// The item's own picture sub-folder: the item found by `keyValue` on `indexNumber` of the item
+// table; empty when there is no such item.
+std::string ItemImageSubFolder(TzvDefaultDatabase& db, int indexNumber, const Variant& keyValue) {
+  std::unique_ptr<TzvTable> items;
+  CreateOpenTable(&db, items, IDTABLEINITEMS);
+  items->SetIndexNumber(indexNumber);
+  if (!items->Findkey({keyValue})) return {};
+  TzvField* field = items->FieldByNameZv("ImageSubFolder");
+  return field ? field->AsString() : std::string();
+}
+
+std::string Message(const std::exception& e) {
+  if (auto* zv = dynamic_cast<const Exception*>(&e)) return zv->Message;
+  return e.what();
+}
+
+}  // namespace
+
+std::string TzvDefaultDatabase::PictureFolder(int32_t tableID, int32_t tableRecordID) {
+  if (tableID != IDTABLEINITEMS) return PathWithSlash(GetGeCtrlString(kDefaultPicturePath));
+  std::string base = GetGeCtrlString(kItemDefaultBrowseImagePath);
+  if (Blank(base)) base = GetGeCtrlString(kDefaultPicturePath);
+  std::string folder = PathWithSlash(base);
+  const std::string sub = ItemImageSubFolder(*this, 0, Variant(tableRecordID));
+  if (!Blank(sub)) folder = PathWithSlash(folder + sub);
+  return folder;
+}
+
+std::unique_ptr<TGeImLinkList> TzvDefaultDatabase::GetAllLinkedImages(int32_t tableID,
+                                                                     int32_t tableRecordID) {
+  const std::string folder = PictureFolder(tableID, tableRecordID);
+  _TTableGeImageLink* images = GetGeImageLinkTable();
+  images->SetIndexNumber(2);
+  images->SetRange({Variant(tableID), Variant(tableRecordID)},
+                   {Variant(tableID), Variant(tableRecordID)});
+  auto list = std::make_unique<TGeImLinkList>();
+  try {
+    for (images->First(); !images->Eof(); images->Next()) {
+      GEImageLinkObject& o = images->Obj();
+      if (!FileExistsNoCase(folder + o.ImageName->AsString())) continue;
+      auto item = std::make_unique<TGeImLinkItem>();
+      item->TableId = o.TableId->AsInteger();
+      item->TableRecordId = o.TableRecordId->AsInteger();
+      item->SeqNum = o.SequenceNumber->AsInteger();
+      item->Filename = o.ImageName->AsString();
+      item->Path = o.ImagePath->AsString();
+      item->imgType = o.ImageType->AsInteger();
+      list->Add(std::move(item));
+    }
+  } catch (...) {
+    images->CancelRange();
+    throw;
+  }
+  images->CancelRange();
+  if (list->Count() == 0) return nullptr;
+  return list;
+}
+
+std::string TzvDefaultDatabase::GetPicturePath(int32_t tableID, int32_t tableRecordID) {
+  const std::string folder = PictureFolder(tableID, tableRecordID);
+  _TTableGeImageLink* images = GetGeImageLinkTable();
+  images->SetIndexNumber(2);
+  images->SetRange({Variant(tableID), Variant(tableRecordID)},
+                   {Variant(tableID), Variant(tableRecordID)});
+  std::string path;
+  try {
+    images->First();
+    if (!images->Eof()) path = folder + images->Obj().ImageName->AsString();
+  } catch (...) {
+    images->CancelRange();
+    throw;
+  }
+  images->CancelRange();
+  return !path.empty() && FileExistsNoCase(path) ? path : std::string();
+}
+
+void TzvDefaultDatabase::SavePictureToTable(int32_t tableID, int32_t tableRecordID,
+                                            const std::string& path,
+                                            const std::string& pictureName) {
+  _TTableGeImageLink* images = GetGeImageLinkTable();
+  try {
+    images->SetIndexNumber(1);
+    if (images->Findkey({Variant(0), Variant(tableID), Variant(tableRecordID), Variant(0)})) {
+      images->Edit();
+    } else {
+      images->Insert();
+      images->Obj().TableId->SetAsInteger(tableID);
+      images->Obj().TableRecordId->SetAsInteger(tableRecordID);
+    }
+    images->Obj().ImageName->SetAsString(pictureName);
+    images->Obj().ImagePath->SetAsString(path);
+    images->Post();
+  } catch (const std::exception& e) {
+    if (images->State() == dsEdit || images->State() == dsInsert) images->Cancel();
+    throw Exception(
+        zvFormatString("Villa við að vista niður mynd %s: %s", {Message(e), pictureName}, 3047889));
+  }
+}
+
+void TzvDefaultDatabase::AddPictureToRecord(int32_t tableID, int32_t tableRecordID,
+                                            const std::string& path,
+                                            const std::string& pictureName) {
+  _TTableGeImageLink* images = GetGeImageLinkTable();
+  try {
+    images->SetIndexNumber(2);
+    images->SetRange({Variant(tableID), Variant(tableRecordID)},
+                     {Variant(tableID), Variant(tableRecordID)});
+    bool linked = false;
+    try {
+      for (images->First(); !images->Eof() && !linked; images->Next())
+        linked = images->Obj().ImageName->AsString() == pictureName &&
+                 images->Obj().ImagePath->AsString() == path;
+    } catch (...) {
+      images->CancelRange();
+      throw;
+    }
+    images->CancelRange();
+    if (linked)
+      throw Exception(zvFormatString("Þessi mynd er núþegar tengd þessari færslu", {}, 3049055));
+    images->Insert();
+    images->Obj().TableId->SetAsInteger(tableID);
+    images->Obj().TableRecordId->SetAsInteger(tableRecordID);
+    images->Obj().ImageName->SetAsString(pictureName);
+    images->Obj().ImagePath->SetAsString(path);
+    images->Post();
+  } catch (const std::exception& e) {
+    if (images->State() == dsEdit || images->State() == dsInsert) images->Cancel();
+    throw Exception(
+        zvFormatString("Villa við að vista niður mynd: %s %s", {Message(e), pictureName}, 3047889));
+  }
+}
+
+void TzvDefaultDatabase::DeleteImage(int32_t theTableId, int32_t theRecordId,
+                                     bool deleteAllImages, int32_t theType, int32_t seqNumber) {
+  _TTableGeImageLink* images = GetGeImageLinkTable();
+  try {
+    images->SetIndexNumber(1);
+    if (deleteAllImages) {
+      const std::vector<Variant> key{Variant(0), Variant(theTableId), Variant(theRecordId),
+                                     Variant(0)};
+      images->SetRange(key, key);
+      try {
+        for (images->First(); !images->Eof(); images->First()) images->Delete();
+      } catch (...) {
+        images->CancelRange();
+        throw;
+      }
+      images->CancelRange();
+    } else if (images->Findkey({Variant(theType), Variant(theTableId), Variant(theRecordId),
+                                Variant(seqNumber)})) {
+      images->Delete();
+    }
+  } catch (const std::exception& e) {
+    throw Exception(zvFormatString("%s: Villa við að vista niður mynd", {Message(e)}, 3047890));
+  }
+}
+
+void TzvDefaultDatabase::AddINItemImageSubFolderToImagePath(const std::string& theKey,
+                                                            std::string& theFullImagePath,
+                                                            std::string& theSubFolder) {
+  theSubFolder.clear();
+  if (Blank(theFullImagePath)) return;
+  const std::string sub = ItemImageSubFolder(*this, 1, Variant(theKey));
+  if (Blank(sub)) return;
+  const std::string folder = PathWithSlash(theFullImagePath) + sub;
+  if (!DirectoryExistsNoCase(folder)) return;
+  theSubFolder = sub;
+  theFullImagePath = folder;
+}
+
+std::string TzvDefaultDatabase::InItemBasicBrowseImagePathOk(
+    const std::string& theSelectedFileNameWithPath,
+    const std::string& theOriginalINDefaultBrowseImagePath, const std::string& theSubFolder) {
+  const std::string chosen = PathWithSlash(PathFromNameWithPath(theSelectedFileNameWithPath));
+  const std::string browse = PathWithSlash(theOriginalINDefaultBrowseImagePath);
+  if (StringMin(Utf8Cut(chosen, Utf8Length(browse)), browse) != 0)
+    return zvFormatString("Slóðirnar %s og %s verða að vera þær sömu.", {chosen, browse}, 3021279);
+  if (!Blank(theSubFolder)) {
+    if (Utf8Length(theSubFolder) > 10)
+      return zvFormatString("Mappan %s má ekki vera lengri en %s stafir.", {theSubFolder, "10"},
+                            3021280);
+    if (theSubFolder.find('\\') != std::string::npos)
+      return zvFormatString("Mappan %s inniheldur ólögleg tákn", {theSubFolder}, 3021281);
+  }
+  return {};
+}
+
+void TzvDefaultDatabase::AddFile(int32_t tableId) {
+  try {
+    const std::string file = IdTableConsToFileName(tableId, ".DAT");
+    const std::string from =
+        PathWithSlash(ThePathsManager().DataEmptyDBPath()) + "Company\\Default\\" + file;
+    const std::string to = PathWithSlash(Directory()) + "COMPANY\\" + GetCompany() + "\\" + file;
+    CopyTheFile(from, to);
+  } catch (const std::exception& e) {
+    ErrorBox(Message(e) + "\n" +
+             zvFormatString("Ekki er hægt að framkvæma þessa aðgerð þar sem einhver er að vinna í "
+                            "fyrirtækinu þínu.",
+                            {}, 3031638));
+    Abort();
+  }
+}
+
+}  // namespace zv

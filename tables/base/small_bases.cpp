@@ -1,0 +1,205 @@
+#include "tables/base/small_bases.h"
+
+#include "engine/database.h"
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "foundation/utf8.h"
+#include "tables/system/custom_code_categories.h"
+
+namespace zv {
+
+namespace {
+
+// Runs the post in a transaction on the table's database: commits, or rolls back and raises
+// again.
+template <class F>
+void InTransaction(TzvDatabase* db, F&& body) {
+  db->StartTransaction();
+  try {
+    body();
+    db->Commit();
+  } catch (...) {
+    db->Rollback();
+    throw;
+  }
+}
+
+bool Blank(TzvField* field) { return BOff(field->AsString()).empty(); }
+
+constexpr TzvFieldDecl kPhoneLogFields[] = {ZV_TTPHONELOG_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeySegmentDecl kPhoneLogKeys[] = {{0, "RecordId", kdAutoInc}};
+
+}  // namespace
+
+const TzvTableLayout kTTPhoneLogLayout{"IDTTPL", IDITABLETTPHONELOG, "Símtalaskrá", 0,
+                                       kPhoneLogFields, 0, kPhoneLogKeys};
+
+const TzvTableClassInfo k_TTableBaseDefRecClass{"_TTableBaseDefRec", &kTzvTableClass, nullptr};
+const TzvTableClassInfo k_TTableBaseDefRecHeadClass{"_TTableBaseDefRecHead", &kTzvTableClass,
+                                                    nullptr};
+const TzvTableClassInfo k_TTableBaseCustMiscClass{"_TTableBaseCustMisc", &kTzvTableClass, nullptr};
+const TzvTableClassInfo k_TTableBaseCustCodeClass{"_TTableBaseCustCode", &kTzvTableClass, nullptr};
+const TzvTableClassInfo k_TTableBaseCompanyCustCodeClass{"_TTableBaseCompanyCustCode",
+                                                         &kTzvTableClass, nullptr};
+const TzvTableClassInfo k_TTableBaseLeyfiClass{"_TTableBaseLeyfi", &kTzvTableClass, nullptr};
+const TzvTableClassInfo k_TTableBaseReportsClass{"_TTableBaseReports", &kTzvTableClass, nullptr};
+const TzvTableClassInfo k_TTableBaseReportsBlobClass{"_TTableBaseReportsBlob", &kTzvTableClass,
+                                                     nullptr};
+const TzvTableClassInfo k_TTableTTPhoneLogClass{
+    "_TTableTTPhoneLog", &kTzvTableClass,
+    []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableTTPhoneLog>(); }};
+
+// ---- customs codes
+
+_TTableBaseCustCode::_TTableBaseCustCode(TzvDatabase* database) : TzvRecordTable(database) {}
+
+_TTableBaseCustCode::~_TTableBaseCustCode() = default;
+
+void _TTableBaseCustCode::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  CustCodeObject& o = *fObj;
+  // The public tariff's own values: the company keeps only its exemption, category and term.
+  for (TzvField* f : {o.CustNumber, o.Description, o.MiscInfoText, o.TollKrit,
+                      o.GefaUppfastanumerOkutaekja, o.GefaUppEiningartolu, o.GefaUppLitra,
+                      o.GefaUppNettovikt, o.ErProsentuBindingSamkvaemtGATT, o.ProsentuBinding,
+                      o.ErMagnBindingSamkvaemtGATT, o.MagnBinding, o.AlagningargrunnurMagn,
+                      o.PPpercent, o.PLpercent})
+    if (f) f->SetSystemState(f->SystemState() | sfsReadOnly);
+}
+
+void _TTableBaseCustCode::CreateAssociatedTables() {
+  if (!fTableCustomCodeCategories) fTableCustomCodeCategories = std::make_unique<_TTableCustomCodeCategories>();
+  if (!fTableCustomCodeCategories->Active()) {
+    fTableCustomCodeCategories->SetDatabase(Database());
+    fTableCustomCodeCategories->Open();
+  }
+}
+
+std::string _TTableBaseCustCode::CategoryDesc() {
+  CreateAssociatedTables();
+  auto& categories = static_cast<_TTableCustomCodeCategories&>(*fTableCustomCodeCategories);
+  categories.SetIndexNumber(1);
+  if (!categories.Findkey({Variant(Obj().Category->AsString())})) return {};
+  return categories.Obj().Description->AsString();
+}
+
+void _TTableBaseCustCode::InternalPost() {
+  CreateAssociatedTables();
+  InTransaction(Database(), [&] {
+    if (State() == dsInsert) {
+      auto& categories = static_cast<_TTableCustomCodeCategories&>(*fTableCustomCodeCategories);
+      categories.SetIndexNumber(1);
+      if (categories.Findkey({Variant(Utf8Cut(Obj().CustNumber->AsString(), 4))}))
+        Obj().Category->SetAsString(categories.Obj().Key->AsString());
+    }
+    TzvRecordTable::InternalPost();
+  });
+}
+
+// ---- permits
+
+_TTableBaseLeyfi::_TTableBaseLeyfi(TzvDatabase* database) : TzvRecordTable(database) {
+  SetDatapath("COMMON");
+  SetCountryDependent(true);
+}
+
+std::string _TTableBaseLeyfi::MemoText() {
+  if (fMemoTextChanged) return fMemoText;
+  if (State() == dsInsert) return {};
+  return GetDefaultDatabase(*this).GetGeMemo(TableID(), Obj().RecordId->AsInteger(), fMiscId,
+                                             fPageId);
+}
+
+void _TTableBaseLeyfi::SetMemoText(const std::string& text) {
+  if (State() != dsEdit && State() != dsInsert) Edit();
+  fMemoText = text;
+  fMemoTextChanged = true;
+  SetModified(true);
+}
+
+void _TTableBaseLeyfi::Post() {
+  const bool changed = fMemoTextChanged;
+  InTransaction(Database(), [&] {
+    TzvRecordTable::Post();
+    if (changed)
+      GetDefaultDatabase(*this).InsertUpdateGeMemo(TableID(), Obj().RecordId->AsInteger(),
+                                                   fMiscId, fPageId, fMemoText, 1, Database());
+  });
+  fMemoTextChanged = false;
+  fMemoText.clear();
+}
+
+void _TTableBaseLeyfi::DoAfterScroll() {
+  TzvRecordTable::DoAfterScroll();
+  fMemoTextChanged = false;
+  fMemoText.clear();
+}
+
+void _TTableBaseLeyfi::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  std::string messages;
+  TField* first = nullptr;
+  if (Blank(Obj().Code)) {
+    first = Obj().Code;
+    ThrowOrAddValidateMessage(zvFormatString("Slá verður inn auðkenni leyfis.", {}, 3039960),
+                              first, messages);
+  }
+  if (Blank(Obj().Description)) {
+    if (!first) first = Obj().Description;
+    ThrowOrAddValidateMessage(zvFormatString("Slá verður inn lýsingu", {}, 3039961), first,
+                              messages);
+  }
+  ThrowValidateMessageIfNeeded(messages, first);
+}
+
+// ---- report definitions
+
+_TTableBaseReports::_TTableBaseReports(TzvDatabase* database) : TzvRecordTable(database) {}
+
+void _TTableBaseReports::ActivateViewFilter(int32_t formType) {
+  fViewFilterFormType = formType;
+  SetOnFilterRecord([this](TDataSet&, bool& accept) {
+    if (fViewFilterFormType != -1) accept = Obj().FormType->AsInteger() == fViewFilterFormType;
+  });
+}
+
+void _TTableBaseReports::DoFieldChange(TzvField& field) {
+  TzvRecordTable::DoFieldChange(field);
+  if (&field != Obj().Name) return;
+  const std::string name = field.AsString();
+  const size_t cut = name.find_last_of("\\:");
+  if (cut != std::string::npos) field.SetAsString(name.substr(cut + 1));
+}
+
+void _TTableBaseReports::DoOnNewRecord() {
+  TzvRecordTable::DoOnNewRecord();
+  Obj().NumberOfCopies->SetAsInteger(1);
+}
+
+void _TTableBaseReports::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  std::string messages;
+  if (Obj().Number->AsInteger() == 0)
+    ThrowOrAddValidateMessage(zvFormatString("Gefa þarf skýrslunni númer.", {}, 3027577),
+                              Obj().Number, messages);
+  ThrowValidateMessageIfNeeded(messages, Obj().Number);
+}
+
+// ---- the phone log
+
+_TTableTTPhoneLog::_TTableTTPhoneLog(TzvDatabase* database) : TzvTable(database) {
+  SetTableName("IDTTPL.DAT");
+  SetDatapath("COMPANY");
+  UseCompany = true;
+}
+
+void _TTableTTPhoneLog::DoCreateFields() {
+  TzvTable::DoCreateFields();
+  for (int i = 0; i < 9; ++i)
+    fFields[i] = 2 * i < zvFieldCount() ? zvFieldList().Fields(2 * i) : nullptr;
+}
+
+}  // namespace zv

@@ -1,0 +1,286 @@
+// Bases of record layouts that exist twice (installation-wide and per company, or for sales and
+// for purchasing): default records and their heads, customs codes and their rates, company
+// customs codes, permits, report definitions and stored report files. Each base binds its record
+// object and carries the behaviour both copies share; the working classes fix file, folder and id
+// and declare their layout from the field lists here. Also the phone-call log.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/record_header.h"
+#include "engine/record_object.h"
+#include "engine/table_layout.h"
+#include "tables/record_table.h"
+
+namespace zv {
+
+#define ZV_GEDEFAULT_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F)   \
+  F(RecordType, 1029, 1)       \
+  F(ItemId, 1004, 4)           \
+  F(SequenceNumber, 1004, 4)   \
+  F(RecordSize, 1004, 4)       \
+  F(UserId, 1018, 21)          \
+  F(BlobSize, 1004, 4)         \
+  F(BlobOffset, 1004, 4)       \
+  F(UpdateCounter, 1004, 4)    \
+  F(DefHeadID, 1004, 4)
+
+#define ZV_GEDEFAULTHEAD_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F)       \
+  F(RecordType, 1029, 1)           \
+  F(Description, 1018, 61)         \
+  F(ItemId, 1004, 4)               \
+  F(UserId, 1018, 21)
+
+#define ZV_CUSTMISC_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F)  \
+  F(MiscType, 1029, 1)        \
+  F(CustNumber, 1018, 21)     \
+  F(CustCode, 1018, 11)       \
+  F(RatePercent, 1011, 8)     \
+  F(RateAmount, 1011, 8)
+
+#define ZV_CUSTCODE_FIELDS(F)                 \
+  ZV_SIMPLE_RECORD_HEADER(F)                  \
+  F(CustNumber, 1018, 21)                     \
+  F(Description, 1018, 256)                   \
+  F(MiscInfoText, 1018, 256)                  \
+  F(TollKrit, 1018, 11)                       \
+  F(GefaUppfastanumerOkutaekja, 1023, 1)      \
+  F(GefaUppEiningartolu, 1023, 1)             \
+  F(GefaUppLitra, 1023, 1)                    \
+  F(GefaUppNettovikt, 1023, 1)                \
+  F(ErProsentuBindingSamkvaemtGATT, 1023, 1)  \
+  F(ProsentuBinding, 1011, 8)                 \
+  F(ErMagnBindingSamkvaemtGATT, 1023, 1)      \
+  F(MagnBinding, 1011, 8)                     \
+  F(AlagningargrunnurMagn, 1011, 8)           \
+  F(PPpercent, 1011, 8)                       \
+  F(PLpercent, 1011, 8)                       \
+  F(UndanthagaFraTollum, 1023, 1)             \
+  F(Category, 1018, 11)                       \
+  F(ScienceTerm, 1018, 101)
+
+#define ZV_POCUSTCODE_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F)    \
+  F(CustNumber, 1018, 21)       \
+  F(Description, 1018, 256)     \
+  F(MiscInfoText, 1018, 256)
+
+#define ZV_LEYFI_FIELDS(F)    \
+  ZV_SIMPLE_RECORD_HEADER(F)  \
+  F(Code, 1018, 21)           \
+  F(Description, 1018, 81)
+
+#define ZV_GEREPORTS_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F)   \
+  F(Number, 1004, 4)           \
+  F(Name, 1018, 101)           \
+  F(Description, 1018, 81)     \
+  F(FormType, 1004, 4)         \
+  F(NumberOfCopies, 1004, 4)   \
+  F(IsFastReport, 1023, 1)
+
+// The stored report file is the record's variable part (TheMemo).
+#define ZV_GEREPORTSBLOB_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F)       \
+  F(ReportNumber, 1004, 4)         \
+  F(RecCounter, 1004, 4)           \
+  F(BlobSize, 1004, 4)             \
+  F(BlobOffset, 1004, 4)
+
+#define ZV_TTPHONELOG_FIELDS(F) \
+  F(RecordId, 1004, 4)          \
+  F(Filler1, 1006, 1)           \
+  F(Date, 1022, 4)              \
+  F(Filler2, 1006, 1)           \
+  F(Time, 1018, 9)              \
+  F(Filler3, 1006, 1)           \
+  F(Extension, 1018, 11)        \
+  F(Filler4, 1006, 1)           \
+  F(Duration, 1004, 4)          \
+  F(Filler5, 1006, 1)           \
+  F(Number, 1018, 31)           \
+  F(Filler6, 1006, 1)           \
+  F(TypeChar, 1018, 2)          \
+  F(Filler7, 1006, 1)           \
+  F(u5, 1018, 11)               \
+  F(Filler8, 1006, 1)           \
+  F(CallerAlias, 1018, 41)
+
+#define ZV_SLOT_NAME(name, ...) #name,
+
+// Record objects of the bases: slots named as the field lists, the variable part TheMemo where
+// the record has one, then DoNotUseEndField.
+class GEDefaultObject : public TFieldsBaseObject {
+public:
+  GEDefaultObject()
+      : TFieldsBaseObject({ZV_GEDEFAULT_FIELDS(ZV_SLOT_NAME) "TheMemo", "DoNotUseEndField"},
+                          "GEDEFREC", 0) {}
+  ZV_RECORD_SLOTS(ZV_GEDEFAULT_FIELDS)
+  TzvField*& TheMemo = SlotRef("TheMemo");
+};
+
+#define ZV_DECLARE_BASE_OBJECT(Class, FIELDS, Physical)                                       \
+  class Class : public TFieldsBaseObject {                                                    \
+  public:                                                                                     \
+    Class() : TFieldsBaseObject({FIELDS(ZV_SLOT_NAME) "DoNotUseEndField"}, Physical, 0) {} \
+    ZV_RECORD_SLOTS(FIELDS)                                                                   \
+  };
+
+ZV_DECLARE_BASE_OBJECT(GeDefaultHeadObject, ZV_GEDEFAULTHEAD_FIELDS, "GEDEFHEA")
+ZV_DECLARE_BASE_OBJECT(CustMiscObject, ZV_CUSTMISC_FIELDS, "CUSTMISC")
+ZV_DECLARE_BASE_OBJECT(CustCodeObject, ZV_CUSTCODE_FIELDS, "CUSTCODE")
+ZV_DECLARE_BASE_OBJECT(POCustCodeObject, ZV_POCUSTCODE_FIELDS, "POCUSTC")
+ZV_DECLARE_BASE_OBJECT(LeyfiObject, ZV_LEYFI_FIELDS, "LEYFI")
+ZV_DECLARE_BASE_OBJECT(GeReportsObject, ZV_GEREPORTS_FIELDS, "GEREPORT")
+
+class GeReportsBlobObject : public TFieldsBaseObject {
+public:
+  GeReportsBlobObject()
+      : TFieldsBaseObject({ZV_GEREPORTSBLOB_FIELDS(ZV_SLOT_NAME) "TheMemo", "DoNotUseEndField"},
+                          "GEREBLOB", 0) {}
+  ZV_RECORD_SLOTS(ZV_GEREPORTSBLOB_FIELDS)
+  TzvField*& TheMemo = SlotRef("TheMemo");
+};
+
+extern const TzvTableClassInfo k_TTableBaseDefRecClass;
+extern const TzvTableClassInfo k_TTableBaseDefRecHeadClass;
+extern const TzvTableClassInfo k_TTableBaseCustMiscClass;
+extern const TzvTableClassInfo k_TTableBaseCustCodeClass;
+extern const TzvTableClassInfo k_TTableBaseCompanyCustCodeClass;
+extern const TzvTableClassInfo k_TTableBaseLeyfiClass;
+extern const TzvTableClassInfo k_TTableBaseReportsClass;
+extern const TzvTableClassInfo k_TTableBaseReportsBlobClass;
+extern const TzvTableClassInfo k_TTableTTPhoneLogClass;
+
+// Default records (record defaults, grid layouts, settings) and their heads: binding only.
+class _TTableBaseDefRec : public TzvRecordTable<GEDefaultObject> {
+public:
+  using TzvRecordTable::TzvRecordTable;
+  TzvTableClass TableClass() const override { return &k_TTableBaseDefRecClass; }
+};
+class _TTableBaseDefRecHead : public TzvRecordTable<GeDefaultHeadObject> {
+public:
+  using TzvRecordTable::TzvRecordTable;
+  TzvTableClass TableClass() const override { return &k_TTableBaseDefRecHeadClass; }
+};
+
+// Miscellaneous customs rates and company customs codes: binding only.
+class _TTableBaseCustMisc : public TzvRecordTable<CustMiscObject> {
+public:
+  using TzvRecordTable::TzvRecordTable;
+  TzvTableClass TableClass() const override { return &k_TTableBaseCustMiscClass; }
+};
+class _TTableBaseCompanyCustCode : public TzvRecordTable<POCustCodeObject> {
+public:
+  using TzvRecordTable::TzvRecordTable;
+  TzvTableClass TableClass() const override { return &k_TTableBaseCompanyCustCodeClass; }
+};
+
+// Customs codes. A new code whose first four characters are the key of a customs-code category
+// takes that key as its Category (index 1 of the category table), in the post's own
+// transaction; the public tariff fields are read-only.
+class _TTableBaseCustCode : public TzvRecordTable<CustCodeObject> {
+public:
+  explicit _TTableBaseCustCode(TzvDatabase* database = nullptr);
+  ~_TTableBaseCustCode() override;
+  TzvTableClass TableClass() const override { return &k_TTableBaseCustCodeClass; }
+  // The miscellaneous rates of the current code; the base has none.
+  virtual bool GetFirstMiscRec(int32_t miscType) { (void)miscType; return false; }
+  virtual bool GetNextMiscRec() { return false; }
+  // Makes and opens the category table on this table's database when it has none or it is closed.
+  void CreateAssociatedTables();
+  // The description of the current code's category; empty when there is none.
+  std::string CategoryDesc();
+
+protected:
+  void DoCreateFields() override;
+  void InternalPost() override;
+
+private:
+  std::unique_ptr<TzvTable> fTableCustomCodeCategories;
+};
+
+// Permits (COMMON folder, country dependent). Their long text is memo page 1 of misc id 100 of
+// the record, written in the post's transaction when it was changed.
+class _TTableBaseLeyfi : public TzvRecordTable<LeyfiObject> {
+public:
+  explicit _TTableBaseLeyfi(TzvDatabase* database = nullptr);
+  TzvTableClass TableClass() const override { return &k_TTableBaseLeyfiClass; }
+  int32_t MiscId() const { return fMiscId; }
+  int32_t PageId() const { return fPageId; }
+  // The long text: as changed since the last post, else the stored memo page.
+  std::string MemoText();
+  // Changes the long text; the record counts as modified.
+  void SetMemoText(const std::string& text);
+  void Post() override;
+  // "Slá verður inn auðkenni leyfis." for a Code of blanks, "Slá verður inn lýsingu" for a
+  // Description of blanks (on the Code field when the Code failed first).
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoAfterScroll() override;
+
+private:
+  int32_t fMiscId = 100;
+  int32_t fPageId = 1;
+  std::string fMemoText;
+  bool fMemoTextChanged = false;
+};
+
+// Report definitions. The view filter keeps the records of one form type (-1: no filter); a
+// name given with a folder keeps its file-name part; new reports print one copy.
+class _TTableBaseReports : public TzvRecordTable<GeReportsObject> {
+public:
+  explicit _TTableBaseReports(TzvDatabase* database = nullptr);
+  TzvTableClass TableClass() const override { return &k_TTableBaseReportsClass; }
+  void ActivateViewFilter(int32_t formType);
+  int32_t ViewFilterFormType() const { return fViewFilterFormType; }
+  // "Gefa þarf skýrslunni númer." for Number 0.
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoFieldChange(TzvField& field) override;
+  void DoOnNewRecord() override;
+
+private:
+  int32_t fViewFilterFormType = -1;
+};
+
+// Stored report files: binding only.
+class _TTableBaseReportsBlob : public TzvRecordTable<GeReportsBlobObject> {
+public:
+  using TzvRecordTable::TzvRecordTable;
+  TzvTableClass TableClass() const override { return &k_TTableBaseReportsBlobClass; }
+};
+
+// The phone-call log "IDTTPL.DAT" in the company folder (registered under id 11810). The fields
+// at the even positions of the layout are bound in order; the odd ones are not.
+class _TTableTTPhoneLog : public TzvTable {
+public:
+  explicit _TTableTTPhoneLog(TzvDatabase* database = nullptr);
+  TzvTableClass TableClass() const override { return &k_TTableTTPhoneLogClass; }
+  TzvField* RecordId() const { return fFields[0]; }
+  TzvField* Date() const { return fFields[1]; }
+  TzvField* Time() const { return fFields[2]; }
+  TzvField* Extension() const { return fFields[3]; }
+  TzvField* Duration() const { return fFields[4]; }
+  TzvField* Number() const { return fFields[5]; }
+  TzvField* TypeChar() const { return fFields[6]; }
+  TzvField* u5() const { return fFields[7]; }
+  TzvField* CallerAlias() const { return fFields[8]; }
+
+protected:
+  void DoCreateFields() override;
+
+private:
+  TzvField* fFields[9] = {};
+};
+
+extern const TzvTableLayout kTTPhoneLogLayout;  // IDTTPL, table id 11810
+
+}  // namespace zv

@@ -1,0 +1,134 @@
+// Pictures of records through the facade: image links resolved against the picture folder, the
+// one-picture and many-picture writers, deletes, the browse-folder checks, and an empty record
+// file for the company.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "facade/file_link_items.h"
+#include "foundation/exception.h"
+#include "platform/dataset/dataset.h"
+#include "platform/message_dialog.h"
+#include "tables/ge/memo_tables.h"
+#include "tests/facade/facade_fixture.h"
+#include "tests/facade/folder_settings.h"
+
+namespace zv {
+namespace {
+
+class Pictures : public FacadeFixture {
+protected:
+  void SetUp() override {
+    FacadeFixture::SetUp();
+    pictures_ = dir_ / "myndir";
+    std::filesystem::create_directories(pictures_);
+    db_->SetGeCtrlString(27, pictures_.string());  // the picture folder of every table
+  }
+  void Touch(const std::string& name) { std::ofstream(pictures_ / name) << "png"; }
+  int Rows() {
+    _TTableGeImageLink* t = db_->GetGeImageLinkTable();
+    t->CancelRange();
+    return t->GetRealRecordCount();
+  }
+  std::filesystem::path pictures_;
+};
+
+constexpr int32_t kTable = 8192;
+
+TEST_F(Pictures, PicturePathNeedsTheFile) {
+  db_->SavePictureToTable(kTable, 1, "C:\\myndir", "a.png");
+  EXPECT_EQ(db_->GetPicturePath(kTable, 1), "");
+  Touch("a.png");
+  EXPECT_EQ(db_->GetPicturePath(kTable, 1), pictures_.string() + "\\a.png");
+  EXPECT_EQ(db_->GetPicturePath(kTable, 2), "");
+
+  // One picture per record: saving again replaces the name.
+  db_->SavePictureToTable(kTable, 1, "C:\\myndir", "b.png");
+  EXPECT_EQ(Rows(), 1);
+  EXPECT_EQ(db_->GetPicturePath(kTable, 1), "");
+  Touch("b.png");
+  EXPECT_EQ(db_->GetPicturePath(kTable, 1), pictures_.string() + "\\b.png");
+}
+
+TEST_F(Pictures, LinkedImagesAreThoseWhoseFilesExist) {
+  EXPECT_FALSE(db_->GetAllLinkedImages(kTable, 3));
+  db_->AddPictureToRecord(kTable, 3, "p", "til.png");
+  db_->AddPictureToRecord(kTable, 3, "p", "vantar.png");
+  db_->AddPictureToRecord(kTable, 4, "p", "til.png");
+  EXPECT_FALSE(db_->GetAllLinkedImages(kTable, 3));
+  Touch("til.png");
+  std::unique_ptr<TGeImLinkList> list = db_->GetAllLinkedImages(kTable, 3);
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->Count(), 1);
+  EXPECT_EQ(list->Items(0).Filename, "til.png");
+  EXPECT_EQ(list->Items(0).Path, "p");
+  EXPECT_EQ(list->Items(0).TableRecordId, 3);
+
+  // The same picture twice is refused with the wrapped text; another path is a new picture.
+  try {
+    db_->AddPictureToRecord(kTable, 3, "p", "til.png");
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message, "Villa við að vista niður mynd: Þessi mynd er núþegar tengd þessari "
+                         "færslu til.png");
+  }
+  db_->AddPictureToRecord(kTable, 3, "q", "til.png");
+  EXPECT_EQ(Rows(), 4);
+  EXPECT_EQ(db_->GetGeImageLinkTable()->State(), dsBrowse);
+}
+
+TEST_F(Pictures, DeleteOneOrAllPicturesOfARecord) {
+  db_->SavePictureToTable(kTable, 5, "p", "a.png");
+  db_->AddPictureToRecord(kTable, 5, "p", "b.png");
+  db_->SavePictureToTable(kTable, 6, "p", "c.png");
+  db_->DeleteImage(kTable, 5, false, 0, 1);  // no such link
+  EXPECT_EQ(Rows(), 3);
+  db_->DeleteImage(kTable, 5, true, 0, 0);
+  EXPECT_EQ(Rows(), 1);
+  db_->DeleteImage(kTable, 6, false, 0, 0);
+  EXPECT_EQ(Rows(), 0);
+}
+
+TEST_F(Pictures, BrowseFolderChecks) {
+  struct Case {
+    const char *file, *browse, *sub, *answer;
+  };
+  const Case cases[] = {
+      {"C:\\Myndir\\vörur\\a.png", "c:\\myndir", "", ""},
+      {"C:\\Myndir\\a.png", "C:\\Myndir\\", "skór", ""},
+      {"C:\\Annað\\a.png", "C:\\Myndir",
+       "", "Slóðirnar C:\\Annað\\ og C:\\Myndir\\ verða að vera þær sömu."},
+      {"C:\\Myndir\\a.png", "C:\\Myndir", "ellefustafi",
+       "Mappan ellefustafi má ekki vera lengri en 10 stafir."},
+      {"C:\\Myndir\\a.png", "C:\\Myndir", "a\\b", "Mappan a\\b inniheldur ólögleg tákn"},
+      {"C:\\Myndir\\a.png", "C:\\Myndir", "   ", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(db_->InItemBasicBrowseImagePathOk(c.file, c.browse, c.sub), c.answer) << c.file;
+}
+
+TEST_F(Pictures, AddFileCopiesTheEmptyRecordFile) {
+  LoadFolderSettings(dir_);
+  const auto source = dir_ / "DATA" / "SYSTEM" / "emptyDB" / "Company" / "Default";
+  std::filesystem::create_directories(source);
+  std::ofstream(source / "GEACT.DAT") << "empty record file";
+  db_->AddFile(IDTABLEGEACTIVITY);
+  std::ifstream in(dir_ / "DATA" / "COMPANY" / "VH" / "GEACT.DAT");
+  std::string copied((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(copied, "empty record file");
+
+  // A missing template shows the error box and aborts silently.
+  std::string shown;
+  SetDialogPrompter([&](const TMessageDialog& d) {
+    shown = d.Text;
+    return mrOk;
+  });
+  EXPECT_THROW(db_->AddFile(IDTABLEGEACTIVITYTYPE), EAbort);
+  SetDialogPrompter({});
+  EXPECT_NE(shown.find("Ekki er hægt að framkvæma þessa aðgerð"), std::string::npos) << shown;
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,221 @@
+// The small shared table bases on an installation made by the installation maker: permits with
+// their long text as a memo page, report definitions, customs codes taking their category, and
+// the phone log.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/db_error.h"
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "platform/dataset/dataset.h"
+#include "tables/base/small_bases.h"
+#include "tables/installation_maker.h"
+#include "tables/system/custom_code_categories.h"
+
+namespace zv {
+namespace {
+
+constexpr TzvFieldDecl kLeyfiFields[] = {ZV_LEYFI_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvFieldDecl kReportFields[] = {ZV_GEREPORTS_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvFieldDecl kCustCodeFields[] = {ZV_CUSTCODE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeySegmentDecl kRecordIdKey[] = {{0, "RecordId", kdAutoInc}};
+const TzvTableLayout kLeyfi{"TLEYFI", IDTABLELEYFI, "Leyfi", 0, kLeyfiFields, 0, kRecordIdKey};
+const TzvTableLayout kReports{"TREPORT", IDTABLEGEREPORTS, "Skýrslur", 0, kReportFields, 0,
+                              kRecordIdKey};
+const TzvTableLayout kCustCode{"TCUSTCOD", IDTABLECUSTCODES, "Tollskrá", 0, kCustCodeFields, 0,
+                               kRecordIdKey};
+
+// Working classes of the test: file and id only, as the real ones.
+class TestLeyfi : public _TTableBaseLeyfi {
+public:
+  explicit TestLeyfi(TzvDatabase* db) : _TTableBaseLeyfi(db) {
+    SetTableName("TLEYFI.DAT");
+    SetTableID(IDTABLELEYFI);
+  }
+};
+class TestReports : public _TTableBaseReports {
+public:
+  explicit TestReports(TzvDatabase* db) : _TTableBaseReports(db) {
+    SetTableName("TREPORT.DAT");
+    SetDatapath("COMPANY");
+    UseCompany = true;
+    SetTableID(IDTABLEGEREPORTS);
+  }
+};
+class TestCustCode : public _TTableBaseCustCode {
+public:
+  explicit TestCustCode(TzvDatabase* db) : _TTableBaseCustCode(db) {
+    SetTableName("TCUSTCOD.DAT");
+    SetDatapath("COMMON");
+    SetCountryDependent(true);
+    SetTableID(IDTABLECUSTCODES);
+  }
+};
+
+class SmallBases : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("zv_bases_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    MakeInstallation({dir_.string(), {{"VH", "Vélsmiðja Hafnar hf."}}, false, 1});
+    db_ = std::make_unique<TzvDefaultDatabase>();
+    db_->SetDirectory(dir_.string() + "/DATA/");
+    db_->SetTableDefPath(dir_.string() + "/ViewIni/Default/");
+    db_->SetCountryDependentCode("IS");
+    db_->SetUserId("jon");
+    db_->SetCompany("VH");
+    db_->Open();
+    const std::string data = dir_.string() + "/DATA/";
+    for (auto [layout, folder] : {std::pair{&kLeyfi, "COMMON/IS/"}, {&kReports, "COMPANY/VH/"},
+                                  {&kCustCode, "COMMON/IS/"}}) {
+      WriteLayoutDefFiles(*layout, dir_.string() + "/ViewIni/Default/");
+      CreateLayoutRecordFile(*layout, data + folder + layout->PhysicalName + ".DAT", *db_, true);
+    }
+  }
+  void TearDown() override {
+    db_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+  std::filesystem::path dir_;
+  std::unique_ptr<TzvDefaultDatabase> db_;
+};
+
+std::string ValidationText(TzvTable& t) {
+  try {
+    t.ValidatePost();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return {};
+}
+
+TEST_F(SmallBases, PermitsCheckTheirTextsAndKeepTheLongTextAsAMemoPage) {
+  TestLeyfi t(db_.get());
+  t.Open();
+  EXPECT_EQ(t.MiscId(), 100);
+  EXPECT_EQ(t.PageId(), 1);
+  t.Insert();
+  t.Obj().Code->SetAsString("   ");
+  t.Obj().Description->SetAsString("Innflutningsleyfi");
+  EXPECT_NE(ValidationText(t).find("Slá verður inn auðkenni leyfis."), std::string::npos);
+  t.Obj().Code->SetAsString("L1");
+  t.Obj().Description->SetAsString(" ");
+  EXPECT_NE(ValidationText(t).find("Slá verður inn lýsingu"), std::string::npos);
+  t.Obj().Description->SetAsString("Innflutningsleyfi");
+  EXPECT_EQ(ValidationText(t), "");
+
+  t.SetMemoText("Gildir fyrir þurrkaðan þorsk.");
+  EXPECT_EQ(t.MemoText(), "Gildir fyrir þurrkaðan þorsk.");
+  t.Post();
+  const int32_t id = t.Obj().RecordId->AsInteger();
+  EXPECT_EQ(db_->GetGeMemo(IDTABLELEYFI, id, 100, 1, 1), "Gildir fyrir þurrkaðan þorsk.\r\n");
+  EXPECT_EQ(t.MemoText(), "Gildir fyrir þurrkaðan þorsk.\r\n");
+
+  // A post without a change of the text leaves the page alone; a failed memo write rolls the
+  // permit back with it.
+  t.Edit();
+  t.Obj().Description->SetAsString("Breytt");
+  t.Post();
+  EXPECT_EQ(db_->GeMemoCount(IDTABLELEYFI, id, 100), 1);
+  t.Edit();
+  t.Obj().Description->SetAsString("Aftur breytt");
+  t.SetMemoText(std::string(2100, 'x'));
+  EXPECT_THROW(t.Post(), Exception);
+  t.Cancel();
+  t.SetIndexNumber(0);
+  ASSERT_TRUE(t.Findkey({Variant(id)}));
+  EXPECT_EQ(t.Obj().Description->AsString(), "Breytt");
+}
+
+TEST_F(SmallBases, ReportsKeepFileNamesCountCopiesAndFilterByFormType) {
+  TestReports t(db_.get());
+  t.Open();
+  for (auto [number, name, form] : {std::tuple{1, "C:\\Skýrslur\\reikn.fr3", 3},
+                                    std::tuple{2, "D:pant.fr3", 4}, std::tuple{0, "x.fr3", 3}}) {
+    t.Insert();
+    EXPECT_EQ(t.Obj().NumberOfCopies->AsInteger(), 1);
+    t.Obj().Number->SetAsInteger(number);
+    t.Obj().Name->SetAsString(name);
+    t.Obj().FormType->SetAsInteger(form);
+    if (number == 0) {
+      EXPECT_NE(ValidationText(t).find("Gefa þarf skýrslunni númer."), std::string::npos);
+      t.Obj().Number->SetAsInteger(3);
+    }
+    t.Post();
+  }
+  t.SetIndexNumber(0);
+  t.First();
+  EXPECT_EQ(t.Obj().Name->AsString(), "reikn.fr3");
+  t.Next();
+  EXPECT_EQ(t.Obj().Name->AsString(), "pant.fr3");
+
+  auto count = [&] {
+    int n = 0;
+    for (t.First(); !t.Eof(); t.Next()) ++n;
+    return n;
+  };
+  t.ActivateViewFilter(3);
+  t.SetFiltered(true);
+  EXPECT_EQ(count(), 2);
+  t.ActivateViewFilter(-1);
+  t.Refresh();
+  EXPECT_EQ(count(), 3);
+}
+
+TEST_F(SmallBases, NewCustomsCodesTakeTheirCategory) {
+  _TTableCustomCodeCategories categories(db_.get());
+  categories.Open();
+  categories.Insert();
+  categories.Obj().Key->SetAsString("0302");
+  categories.Obj().Description->SetAsString("Fiskur, nýr eða kældur");
+  categories.Post();
+
+  TestCustCode t(db_.get());
+  t.Open();
+  EXPECT_TRUE(t.Obj().CustNumber->ReadOnlySystemState());
+  EXPECT_FALSE(t.Obj().Category->ReadOnlySystemState());
+  auto add = [&](const char* number, const char* category) {
+    t.Insert();
+    t.Obj().CustNumber->SetAsString(number);
+    t.Obj().Category->SetAsString(category);
+    t.Post();
+    return t.Obj().Category->AsString();
+  };
+  EXPECT_EQ(add("03021100", ""), "0302");
+  EXPECT_EQ(t.CategoryDesc(), "Fiskur, nýr eða kældur");
+  EXPECT_EQ(add("99999999", "eigin"), "eigin");
+  EXPECT_EQ(t.CategoryDesc(), "");
+  // Editing never changes the category.
+  t.Edit();
+  EXPECT_THROW(t.Obj().CustNumber->SetAsString("03029900"), EzvDatabaseError);
+  t.Obj().ScienceTerm->SetAsString("Gadus morhua");
+  t.Post();
+  EXPECT_EQ(t.Obj().Category->AsString(), "eigin");
+}
+
+TEST_F(SmallBases, PhoneLogBindsEveryOtherField) {
+  _TTableTTPhoneLog t(db_.get());
+  t.Open();
+  ASSERT_TRUE(t.CallerAlias());
+  EXPECT_EQ(t.Number()->FieldName(), "Number");
+  EXPECT_EQ(t.u5()->FieldName(), "u5");
+  t.Insert();
+  t.Extension()->SetAsString("210");
+  t.Number()->SetAsString("5551234");
+  t.Duration()->SetAsInteger(95);
+  t.CallerAlias()->SetAsString("Þjónustuver");
+  t.Post();
+  t.First();
+  EXPECT_GT(t.RecordId()->AsInteger(), 0);
+  EXPECT_EQ(t.CallerAlias()->AsString(), "Þjónustuver");
+  EXPECT_EQ(t.Duration()->AsInteger(), 95);
+}
+
+}  // namespace
+}  // namespace zv
