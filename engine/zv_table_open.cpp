@@ -260,8 +260,10 @@ void TzvTable::_myInternalOpen() {
   std::memset(fKeyBuffer, 0, sizeof fKeyBuffer);
   std::memset(&fStatData, 0, sizeof fStatData);
   fFileName = GetDirectory() + fTableName;
-  // Folders are written with backslashes throughout the system; the file system wants its own.
-  std::string native = Utf8ToWin1252(ToNativePath(fFileName));
+  // Folders are written with backslashes throughout the system, and installations made on other
+  // systems name folders and files in any letter case; the file system wants its own separators
+  // and the names as they are on disk.
+  std::string native = Utf8ToWin1252(ResolvePathNoCase(fFileName).string());
   KeyBufferType name{};
   std::memcpy(name, native.data(), std::min(native.size(), sizeof name - 1));
   std::string owner = PervasiveOwner();

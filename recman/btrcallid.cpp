@@ -1121,6 +1121,7 @@ int16_t DoExtendedGet(Handle& h, const Call& c) {
   // The reply overwrites the request, so it is built aside and copied at the end.
   // It grows with what is found, so a caller claiming a huge buffer costs nothing up front.
   std::vector<uint8_t> reply(2);
+  reply.reserve(std::min<size_t>(2 + size_t(request.records) * (6 + request.recordBytes), 65536));
   size_t used = 2;
   uint16_t returned = 0;
   uint32_t rejected = 0;

@@ -22,6 +22,7 @@ constexpr int kApplicationId = 0x5A565246;
 constexpr int kSchemaVersion = 1;
 constexpr uint32_t kMaxPosition = 0x7FFFFFFF;
 constexpr int kBusyMilliseconds = 30000;
+const char* const kReadPragmas = "PRAGMA mmap_size=268435456; PRAGMA cache_size=-8192";
 
 const char* const kSchema = R"sql(
 CREATE TABLE file_spec(
@@ -169,8 +170,11 @@ int16_t KeyCursor::Start(int key, Seek seek, std::string_view entry, KeyRow& row
     }
   }
   sqlite3_stmt* s = statements_[i]->get();
+  // The bound entry lives in the cursor for as long as the walk does: SQLite then uses it in
+  // place instead of copying it on every seek.
+  bound_.assign(entry);
   sqlite3_bind_int(s, 1, key);
-  sqlite3_bind_blob(s, 2, entry.data(), static_cast<int>(entry.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_blob(s, 2, bound_.data(), static_cast<int>(bound_.size()), SQLITE_STATIC);
   live_ = i;
   ++file_.liveCursors_;
   key_ = key;
@@ -339,6 +343,9 @@ int16_t RecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& o
     rc = Exec(f->db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
     if (rc != SQLITE_OK) return StorageStatus(rc) == kStatusFileInUse ? kStatusFileInUse : kStatusNotARecordFile;
   }
+  // Reads go through a memory map of the file (no read call and no copy per page) and keep a
+  // larger page cache than SQLite's default. Both are limits, not allocations.
+  Exec(f->db_, kReadPragmas);
   if (int16_t st2 = f->LoadSpec()) return st2;
   f->PrepareStatements();
   if (!f->readRecord_ || !*f->readRecord_ || !*f->insertEntry_) return kStatusNotARecordFile;

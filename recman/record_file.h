@@ -71,6 +71,7 @@ class KeyCursor {
   int16_t Read(KeyRow& row);
   RecordFile& file_;
   std::unique_ptr<Statement> statements_[5];
+  std::string bound_;  // the entry bound to the live statement
   int live_ = -1;
   int key_ = -1;
   uint64_t generation_ = 0;

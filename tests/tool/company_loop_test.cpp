@@ -129,6 +129,19 @@ TEST_F(ToolCompanies, DemoInstallationsRepeatWithTheirSeed) {
   EXPECT_EQ(firstRuns[0], firstRuns[1]);
 }
 
+// Installations copied from other systems name their folders and files in any letter case.
+TEST_F(ToolCompanies, FoldersAndFilesInAnyLetterCase) {
+  std::string dir = Install("lettercase", {{"VH", "Vélsmiðja"}});
+  std::filesystem::rename(dir + "DATA/SYSTEM/COMPANY.DAT", dir + "DATA/SYSTEM/company.dat");
+  std::filesystem::rename(dir + "DATA/SYSTEM", dir + "DATA/System");
+  std::filesystem::rename(dir + "DATA", dir + "data");
+  ToolResult r = RunTool(dir, {"-VendorInvoiceDelete", "-Path", dir + "Data\\"});
+  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_EQ(r.Lines, (std::vector<std::string>{"vuDuzarar Running.", "Directory : " + dir + "data\\",
+                                               "ViewIni : " + dir + "ViewIni/Default\\",
+                                               NotYetInvoices("VH")}));
+}
+
 TEST_F(ToolCompanies, AMissingRegisterEndsTheProgram) {
   std::string dir = Install("noregister", {{"VH", "Vélsmiðja"}});
   std::filesystem::remove(dir + "DATA/SYSTEM/COMPANY.DAT");
