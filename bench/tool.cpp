@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -169,16 +170,32 @@ double DirectDeleteOldEntries(const std::string& folder, zv::TDateTime cutOff, l
   // Lines by head id: the first four bytes of a line are its head id.
   sqlite3_stmt* findLines = nullptr;
   sqlite3_prepare_v2(lines,
-                     "SELECT position FROM key_entries WHERE key_number = 0 AND entry >= ?1 AND entry < ?2",
+                     "SELECT position, entry FROM key_entries WHERE key_number = 0 AND entry >= ?1 AND entry < ?2",
                      -1, &findLines, nullptr);
   sqlite3_stmt* delLineRec = nullptr;
   sqlite3_stmt* delLineKeys = nullptr;
   sqlite3_stmt* delHeadRec = nullptr;
   sqlite3_stmt* delHeadKeys = nullptr;
   sqlite3_prepare_v2(lines, "DELETE FROM records WHERE position = ?1", -1, &delLineRec, nullptr);
-  sqlite3_prepare_v2(lines, "DELETE FROM key_entries WHERE key_number = 0 AND position = ?1", -1, &delLineKeys, nullptr);
+  sqlite3_prepare_v2(lines, "DELETE FROM key_entries WHERE key_number = 0 AND entry = ?1", -1, &delLineKeys, nullptr);
   sqlite3_prepare_v2(heads, "DELETE FROM records WHERE position = ?1", -1, &delHeadRec, nullptr);
-  sqlite3_prepare_v2(heads, "DELETE FROM key_entries WHERE key_number = ?2 AND position = ?1", -1, &delHeadKeys, nullptr);
+  sqlite3_prepare_v2(heads, "DELETE FROM key_entries WHERE key_number = ?1 AND entry = ?2", -1, &delHeadKeys, nullptr);
+  // The heads' key entries by position, read in one pass (the keys are ordered by entry only).
+  std::map<int64_t, std::vector<std::pair<int, std::string>>> headKeys;
+  {
+    std::set<int64_t> wanted;
+    for (const auto& o : old) wanted.insert(o.first);
+    sqlite3_stmt* keys = nullptr;
+    sqlite3_prepare_v2(heads, "SELECT key_number, entry, position FROM key_entries", -1, &keys, nullptr);
+    while (sqlite3_step(keys) == SQLITE_ROW) {
+      int64_t p = sqlite3_column_int64(keys, 2);
+      if (!wanted.count(p)) continue;
+      headKeys[p].emplace_back(sqlite3_column_int(keys, 0),
+                               std::string(static_cast<const char*>(sqlite3_column_blob(keys, 1)),
+                                           static_cast<size_t>(sqlite3_column_bytes(keys, 1))));
+    }
+    sqlite3_finalize(keys);
+  }
   auto exec = [](sqlite3_stmt* s) {
     sqlite3_step(s);
     sqlite3_reset(s);
@@ -196,21 +213,24 @@ double DirectDeleteOldEntries(const std::string& folder, zv::TDateTime cutOff, l
     }
     sqlite3_bind_blob(findLines, 1, from, 4, SQLITE_STATIC);
     sqlite3_bind_blob(findLines, 2, to, 4, SQLITE_STATIC);
-    std::vector<int64_t> linePositions;
-    while (sqlite3_step(findLines) == SQLITE_ROW) linePositions.push_back(sqlite3_column_int64(findLines, 0));
+    std::vector<std::pair<int64_t, std::string>> lineEntries;
+    while (sqlite3_step(findLines) == SQLITE_ROW)
+      lineEntries.emplace_back(sqlite3_column_int64(findLines, 0),
+                               std::string(static_cast<const char*>(sqlite3_column_blob(findLines, 1)),
+                                           static_cast<size_t>(sqlite3_column_bytes(findLines, 1))));
     sqlite3_reset(findLines);
-    linesDeleted += static_cast<long>(linePositions.size());
-    for (int64_t p : linePositions) {
+    linesDeleted += static_cast<long>(lineEntries.size());
+    for (const auto& [p, entry] : lineEntries) {
       sqlite3_bind_int64(delLineRec, 1, p);
       exec(delLineRec);
-      sqlite3_bind_int64(delLineKeys, 1, p);
+      sqlite3_bind_blob(delLineKeys, 1, entry.data(), static_cast<int>(entry.size()), SQLITE_TRANSIENT);
       exec(delLineKeys);
     }
     sqlite3_bind_int64(delHeadRec, 1, position);
     exec(delHeadRec);
-    for (int key = 0; key < 4; ++key) {
-      sqlite3_bind_int64(delHeadKeys, 1, position);
-      sqlite3_bind_int(delHeadKeys, 2, key);
+    for (const auto& [key, entry] : headKeys[position]) {
+      sqlite3_bind_int(delHeadKeys, 1, key);
+      sqlite3_bind_blob(delHeadKeys, 2, entry.data(), static_cast<int>(entry.size()), SQLITE_TRANSIENT);
       exec(delHeadKeys);
     }
     sqlite3_exec(heads, "COMMIT", nullptr, nullptr, nullptr);
