@@ -128,7 +128,7 @@ struct Direct {
     sqlite3_exec(db,
                  "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
                  // The same read settings as the record manager gives its files.
-                 "PRAGMA mmap_size=268435456; PRAGMA cache_size=-8192;"
+                 "PRAGMA cache_size=-8192;"
                  "CREATE TABLE t(id INTEGER NOT NULL, name BLOB NOT NULL, amount INTEGER NOT NULL, data BLOB NOT NULL);"
                  "CREATE UNIQUE INDEX t_id ON t(id); CREATE INDEX t_name ON t(name);",
                  nullptr, nullptr, nullptr);

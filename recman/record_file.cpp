@@ -22,7 +22,8 @@ constexpr int kApplicationId = 0x5A565246;
 constexpr int kSchemaVersion = 1;
 constexpr uint32_t kMaxPosition = 0x7FFFFFFF;
 constexpr int kBusyMilliseconds = 30000;
-const char* const kReadPragmas = "PRAGMA mmap_size=268435456; PRAGMA cache_size=-8192";
+// No memory mapping: mapped pages count as the process's memory and would grow with the file.
+const char* const kReadPragmas = "PRAGMA cache_size=-8192";
 
 const char* const kSchema = R"sql(
 CREATE TABLE file_spec(
