@@ -823,6 +823,9 @@ void RecordFile::RollbackWrite() { Rollback(); }
 int16_t RecordFile::MarkApplied(const std::string& id) {
   int rc = Exec(db_,
                 "CREATE TABLE IF NOT EXISTS applied_transactions(id TEXT PRIMARY KEY, applied_at INTEGER NOT NULL);"
+                // Without this index the pruning below reads the whole table on every logged
+                // commit, and the table holds a week of them: a long run of commits went quadratic.
+                "CREATE INDEX IF NOT EXISTS applied_transactions_at ON applied_transactions(applied_at);"
                 "DELETE FROM applied_transactions WHERE applied_at < strftime('%s','now') - 604800;");
   if (rc != SQLITE_OK) return StorageStatus(rc);
   Statement s(db_, "INSERT OR IGNORE INTO applied_transactions(id, applied_at) VALUES (?1, strftime('%s','now'))");
