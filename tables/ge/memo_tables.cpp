@@ -4,6 +4,7 @@
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/user_texts.h"
 #include "platform/dataset/variant.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/memo_pages.h"
@@ -119,11 +120,15 @@ void _TBaseTableGEMemo::Post() {
 
 _TBaseTableGeFileLink::_TBaseTableGeFileLink(TzvDatabase* database) : TzvRecordTable(database) {
   SetUp(*this, "GEFILELI.DAT", IDTABLEGEFILELINKS);
+  AddLookupField("Url", zvFormatString("Vefslóð", {}, 3049132), ftString, 10000, nullptr, false, 0,
+                 0);
 }
 
-std::string _TBaseTableGeFileLink::Url() {
-  if (Obj().FileLinkType->AsInteger() != 3) return {};
-  return GetDefaultDatabase(*this).LoadFileLinkData(Obj().RecordId->AsInteger());
+void _TBaseTableGeFileLink::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  TzvField* url = FieldByNameZv("Url");
+  if (url == nullptr || !url->Active() || Obj().FileLinkType->AsInteger() != 3) return;
+  url->SetAsString(GetDefaultDatabase(*this).LoadFileLinkData(Obj().RecordId->AsInteger()));
 }
 
 void _TBaseTableGeFileLink::InternalDelete() {
