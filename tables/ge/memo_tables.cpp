@@ -4,7 +4,8 @@
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
-#include "tables/base/line_deletes.h"
+#include "platform/dataset/variant.h"
+#include "tables/base/base_transaction.h"
 #include "tables/ge/memo_pages.h"
 
 namespace zv {
@@ -126,19 +127,12 @@ std::string _TBaseTableGeFileLink::Url() {
 }
 
 void _TBaseTableGeFileLink::InternalDelete() {
-  TzvDatabase* db = Database();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t linkId = Obj().RecordId->AsInteger();
-  db->StartTransaction();
-  try {
-    _TTableGeFileData data(db);
-    data.Open();
-    DeleteRowsOfHead(data, 0, linkId);
+  RunInTransaction(Database(), [&] {
+    db.TableDeleteTransactions(&k_TTableGeFileDataClass, 0, {Variant(linkId)});
     TzvRecordTable::InternalDelete();
-    db->Commit();
-  } catch (...) {
-    db->Rollback();
-    throw;
-  }
+  });
 }
 
 // ---- folders, stored texts, image links, control documents
