@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <filesystem>
 
 namespace zv::test {
 
@@ -10,6 +11,13 @@ void ActionFixture::Install(const std::string& name, std::vector<TzvInstallation
   dir_ = FreshFolder(name);
   MakeInstallation({dir_, std::move(companies), false, 1});
   PlaceTool(dir_);
+}
+
+void ActionFixture::TearDown() {
+  if (!dir_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
 }
 
 std::unique_ptr<TzvDefaultDatabase> ActionFixture::Open(const std::string& company) {

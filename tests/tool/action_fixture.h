@@ -30,6 +30,10 @@ protected:
   // record written before the field was kept would read. The file must have no key on them.
   void ZeroRecordBytes(const std::string& file, int32_t position, int offset, int size);
 
+  // The installation (with its copy of the program) goes when the test ends: each one holds a
+  // full program and the machine's temporary folder is shared.
+  void TearDown() override;
+
   std::string dir_;
 };
 

@@ -76,7 +76,10 @@ protected:
     CleanUpChangeLogs(params, db, out);
     return lines;
   }
-  void TearDown() override { UnpinClock(); }
+  void TearDown() override {
+    UnpinClock();
+    ActionFixture::TearDown();
+  }
 };
 
 TEST_F(ChangeLogCleanUp, CutOffMonthsBackIsInclusiveToTheMillisecond) {
