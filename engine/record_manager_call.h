@@ -81,7 +81,7 @@ union TzvTableBookmark {
 };
 static_assert(sizeof(TzvTableBookmark) == 4);
 
-// A file's specification at the head of the Stat record. FileFlags bit 0: variable-length records.
+// The file description at the head of the Stat record. FileFlags bit 0: variable-length records.
 struct TableSpecification {
   uint16_t RecordLength;
   uint16_t PageSize;

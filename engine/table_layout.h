@@ -90,7 +90,7 @@ std::vector<TTableTabFieldDef> LayoutFieldDefs(const TzvTableLayout& layout);
 // or is empty). Raises zv::Exception when a file cannot be written.
 void WriteLayoutDefFiles(const TzvTableLayout& layout, const std::string& tableDefPath);
 
-// The record manager's Create buffer of the layout: the file specification, one 16-byte key spec
+// The record manager's Create buffer of the layout: the file's description, one 16-byte key spec
 // per segment and, when a segment asks for it, the Icelandic alternate collating sequence. Key
 // segments take the type of their field's stored form (unsigned where the value is stored
 // unsigned, so that key order agrees with the values). Raises zv::Exception for a segment naming

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/dictionary_table_classes.h"
 #include "engine/table_registry_rows.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
@@ -157,6 +158,8 @@ void InstallTableRegistryHooks() {
     // Enumeration 9999 names tables by id; the vocabulary cannot reach the registry itself.
     SetComboTableFileNameHook([](int32_t tableId) { return IdTableConsToFileName(tableId, ""); });
   });
+  // The dictionary tables are the engine's own classes; no module registers them.
+  RegisterDictionaryTableClasses();
 }
 
 std::string IdTableConsToFileName(int32_t tableId, std::string_view extension) {

@@ -33,7 +33,8 @@ TzvTableRegistryEntry TableRegistryRowAt(int position);
 // name replaces the earlier. Meant for start-up; safe against concurrent lookups.
 int RegisterzvTableClass(TzvTableClass cls);
 
-// Gives the foundation the registry's file names (it cannot include the engine). Idempotent;
+// Gives the foundation the registry's file names (it cannot include the engine) and registers the
+// engine's own table classes (the dictionary tables). Idempotent;
 // every connection calls it when it is made, a program may call it earlier.
 void InstallTableRegistryHooks();
 

@@ -10,7 +10,6 @@
 #include "foundation/paths.h"
 #include "foundation/text_helpers.h"
 #include "platform/file_system.h"
-#include "tables/base/line_deletes.h"
 #include "tables/ge/activity_link.h"
 #include "tables/ge/memo_tables.h"
 
@@ -214,10 +213,8 @@ void TzvDefaultDatabase::DeleteGeFileLink(int32_t tableId, int32_t tableRecordId
                                           int32_t fileId) {
   TzvDatabase* db = yourDatabase ? yourDatabase : this;
   std::unique_ptr<_TTableGeFileLink> ownLinks;
-  std::unique_ptr<_TTableGeFileData> ownData;
   _TTableGeFileLink* links =
       TableFor(*this, db, ownLinks, &TzvDefaultDatabase::GetGeFileLinkTable);
-  _TTableGeFileData* data = TableFor(*this, db, ownData, &TzvDefaultDatabase::GetGeFileDataTable);
   InTransaction(*db, [&] {
     links->SetIndexNumber(1);
     std::vector<Variant> range{Variant(tableId), Variant(tableRecordId)};
@@ -226,8 +223,8 @@ void TzvDefaultDatabase::DeleteGeFileLink(int32_t tableId, int32_t tableRecordId
       if (fileId != -1) range.emplace_back(fileId);
     }
     links->SetRange(range, range);
-    DeleteRange(*links,
-                [&] { DeleteRowsOfHead(*data, 0, links->Obj().RecordId->AsInteger()); });
+    // Each link's own delete takes its stored data along.
+    DeleteRange(*links, [] {});
   });
 }
 

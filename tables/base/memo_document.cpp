@@ -4,7 +4,9 @@
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
-#include "tables/base/line_deletes.h"
+#include "facade/default_database.h"
+#include "platform/dataset/variant.h"
+#include "tables/base/base_transaction.h"
 
 namespace zv {
 
@@ -51,23 +53,15 @@ const TzvTableClassInfo k_TTableBaseMemoHeadClass{"_TTableBaseMemoHead", &kTzvTa
 const TzvTableClassInfo k_TTableBaseMemoLineClass{"_TTableBaseMemoLine", &kTzvTableClass, nullptr};
 
 void _TTableBaseMemoHead::InternalDelete() {
-  TzvDatabase* db = Database();
-  const int32_t headId = Obj().RecordId->AsInteger();
   TzvTableClass lineClass = LineClass();
   if (lineClass == nullptr || lineClass->Create == nullptr)
     throw Exception("Memo head " + TableName() + " has no line table");
-  db->StartTransaction();
-  try {
-    std::unique_ptr<TzvTable> lines = lineClass->Create();
-    lines->SetDatabase(db);
-    lines->Open();
-    DeleteRowsOfHead(*lines, 0, headId);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const int32_t headId = Obj().RecordId->AsInteger();
+  RunInTransaction(Database(), [&] {
+    db.TableDeleteTransactions(lineClass, 0, {Variant(headId)});
     TzvRecordTable::InternalDelete();
-    db->Commit();
-  } catch (...) {
-    db->Rollback();
-    throw;
-  }
+  });
 }
 
 }  // namespace zv

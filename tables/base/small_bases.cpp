@@ -54,7 +54,10 @@ const TzvTableClassInfo k_TTableTTPhoneLogClass{
 
 // ---- customs codes
 
-_TTableBaseCustCode::_TTableBaseCustCode(TzvDatabase* database) : TzvRecordTable(database) {}
+_TTableBaseCustCode::_TTableBaseCustCode(TzvDatabase* database) : TzvRecordTable(database) {
+  AddLookupField("CategoryDesc", zvFormatString("Yfirflokkur - lýsing", {}, 3044910), ftString, 620,
+                 nullptr, false, 0, 0);
+}
 
 _TTableBaseCustCode::~_TTableBaseCustCode() = default;
 
@@ -68,6 +71,7 @@ void _TTableBaseCustCode::DoCreateFields() {
                       o.ErMagnBindingSamkvaemtGATT, o.MagnBinding, o.AlagningargrunnurMagn,
                       o.PPpercent, o.PLpercent})
     if (f) f->SetSystemState(f->SystemState() | sfsReadOnly);
+  if (TzvField* desc = FieldByNameZv("CategoryDesc")) desc->SetActive(true);
 }
 
 void _TTableBaseCustCode::CreateAssociatedTables() {
@@ -78,12 +82,15 @@ void _TTableBaseCustCode::CreateAssociatedTables() {
   }
 }
 
-std::string _TTableBaseCustCode::CategoryDesc() {
+void _TTableBaseCustCode::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  TzvField* desc = FieldByNameZv("CategoryDesc");
+  if (desc == nullptr || !desc->Active()) return;
   CreateAssociatedTables();
   auto& categories = static_cast<_TTableCustomCodeCategories&>(*fTableCustomCodeCategories);
   categories.SetIndexNumber(1);
-  if (!categories.Findkey({Variant(Obj().Category->AsString())})) return {};
-  return categories.Obj().Description->AsString();
+  if (categories.Findkey({Variant(Obj().Category->AsString())}))
+    desc->SetAsString(categories.Obj().Description->AsString());
 }
 
 void _TTableBaseCustCode::InternalPost() {

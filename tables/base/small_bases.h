@@ -194,11 +194,12 @@ public:
   virtual bool GetNextMiscRec() { return false; }
   // Makes and opens the category table on this table's database when it has none or it is closed.
   void CreateAssociatedTables();
-  // The description of the current code's category; empty when there is none.
-  std::string CategoryDesc();
 
 protected:
   void DoCreateFields() override;
+  // The calculated CategoryDesc, when active: the description of the current code's category;
+  // empty when there is none.
+  void DoOnLookupfields() override;
   void InternalPost() override;
 
 private:

@@ -4,7 +4,9 @@
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
-#include "tables/base/line_deletes.h"
+#include "foundation/user_texts.h"
+#include "platform/dataset/variant.h"
+#include "tables/base/base_transaction.h"
 #include "tables/ge/memo_pages.h"
 
 namespace zv {
@@ -118,27 +120,24 @@ void _TBaseTableGEMemo::Post() {
 
 _TBaseTableGeFileLink::_TBaseTableGeFileLink(TzvDatabase* database) : TzvRecordTable(database) {
   SetUp(*this, "GEFILELI.DAT", IDTABLEGEFILELINKS);
+  AddLookupField("Url", zvFormatString("Vefslóð", {}, 3049132), ftString, 10000, nullptr, false, 0,
+                 0);
 }
 
-std::string _TBaseTableGeFileLink::Url() {
-  if (Obj().FileLinkType->AsInteger() != 3) return {};
-  return GetDefaultDatabase(*this).LoadFileLinkData(Obj().RecordId->AsInteger());
+void _TBaseTableGeFileLink::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  TzvField* url = FieldByNameZv("Url");
+  if (url == nullptr || !url->Active() || Obj().FileLinkType->AsInteger() != 3) return;
+  url->SetAsString(GetDefaultDatabase(*this).LoadFileLinkData(Obj().RecordId->AsInteger()));
 }
 
 void _TBaseTableGeFileLink::InternalDelete() {
-  TzvDatabase* db = Database();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t linkId = Obj().RecordId->AsInteger();
-  db->StartTransaction();
-  try {
-    _TTableGeFileData data(db);
-    data.Open();
-    DeleteRowsOfHead(data, 0, linkId);
+  RunInTransaction(Database(), [&] {
+    db.TableDeleteTransactions(&k_TTableGeFileDataClass, 0, {Variant(linkId)});
     TzvRecordTable::InternalDelete();
-    db->Commit();
-  } catch (...) {
-    db->Rollback();
-    throw;
-  }
+  });
 }
 
 // ---- folders, stored texts, image links, control documents

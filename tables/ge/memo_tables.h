@@ -60,10 +60,11 @@ class _TBaseTableGeFileLink : public TzvRecordTable<GeFileLinkObject> {
 public:
   explicit _TBaseTableGeFileLink(TzvDatabase* database = nullptr);
   TzvTableClass TableClass() const override { return &k_TBaseTableGeFileLinkClass; }
-  // The web address of the current link: its stored texts joined, for type 3; empty otherwise.
-  std::string Url();
 
 protected:
+  // The calculated Url, when active: the web address of a type 3 link (its stored texts joined);
+  // empty for the other types.
+  void DoOnLookupfields() override;
   void InternalDelete() override;
 };
 

@@ -48,6 +48,11 @@ TEST_F(FileLinks, FileLinksNeedAnExistingFolderAndAreNotDoubled) {
   ASSERT_TRUE(taken);
   EXPECT_EQ(list.Count(), 1);
   EXPECT_EQ(list.HasFileName("nothing"), -1);
+  // A file link has no web address.
+  _TTableGeFileLink* links = db_->GetGeFileLinkTable();
+  links->SetIndexNumber(0);
+  ASSERT_TRUE(links->Findkey({Variant(first)}));
+  EXPECT_EQ(links->FieldByNameZv("Url")->AsString(), "");
   db_->LoadFileLink(kTable, 1, 0, nullptr);  // nothing to fill
 
   EXPECT_EQ(db_->GetAllAttachmentNames(kTable, 1, true), "a.pdf;\"Þóra b.pdf\"");
@@ -86,7 +91,8 @@ TEST_F(FileLinks, WebAddressesArePiecesOfWholeCharacters) {
   _TTableGeFileLink* links = db_->GetGeFileLinkTable();
   links->SetIndexNumber(0);
   ASSERT_TRUE(links->Findkey({Variant(link)}));
-  EXPECT_EQ(links->Url(), url4500);
+  EXPECT_EQ(links->FieldByNameZv("Url")->AsString(), url4500);
+  EXPECT_EQ(links->FieldByNameZv("Url")->DisplayLabel(), "Vefslóð");
 
   // Deleting the link takes its stored text along.
   links->Delete();

@@ -188,9 +188,10 @@ TEST_F(SmallBases, NewCustomsCodesTakeTheirCategory) {
     return t.Obj().Category->AsString();
   };
   EXPECT_EQ(add("03021100", ""), "0302");
-  EXPECT_EQ(t.CategoryDesc(), "Fiskur, nýr eða kældur");
+  EXPECT_EQ(t.FieldByNameZv("CategoryDesc")->AsString(), "Fiskur, nýr eða kældur");
+  EXPECT_EQ(t.FieldByNameZv("CategoryDesc")->DisplayLabel(), "Yfirflokkur - lýsing");
   EXPECT_EQ(add("99999999", "eigin"), "eigin");
-  EXPECT_EQ(t.CategoryDesc(), "");
+  EXPECT_EQ(t.FieldByNameZv("CategoryDesc")->AsString(), "");
   // Editing never changes the category.
   t.Edit();
   EXPECT_THROW(t.Obj().CustNumber->SetAsString("03029900"), EzvDatabaseError);
