@@ -1,4 +1,4 @@
-// The specification of a record file: record length, flags, keys and their segments, and the
+// The description of a record file: record length, flags, keys and their segments, and the
 // alternate collating sequence. Parsed from the caller's Create and Create Supplemental Index
 // buffers (which use the same 16-byte layouts as Stat's file description) and written back by Stat.
 #pragma once
@@ -65,7 +65,7 @@ struct KeyDef {
   int AutoIncrementSegment() const;     // index of the auto-increment segment, or -1
 };
 
-// The specification of a file as kept in it.
+// The description of a file as kept in it.
 struct FileSpec {
   uint16_t recordLength = 0;
   uint16_t pageSize = 4096;
@@ -78,7 +78,7 @@ struct FileSpec {
   size_t SegmentCount() const;
 };
 
-// Parses the Create buffer: file specification, key segments, then the alternate collating
+// Parses the Create buffer: file description, key segments, then the alternate collating
 // sequence when a segment asks for it. Answers 0 and fills spec, or the status that names the
 // first fault (22 short buffer, 26 too many keys or segments, 27 segment outside the record,
 // 28 bad record length, 29 bad key length, 45 inconsistent flags, 48 bad collating sequence,

@@ -373,7 +373,7 @@ void RecordFile::PrepareStatements() {
   writeAutoInc_ = p("UPDATE key_segments SET autoinc_high = max(autoinc_high, ?3) WHERE key_number = ?1 AND segment = ?2");
 }
 
-// Reads the specification and checks it as strictly as a Create buffer: the file may have been
+// Reads the description and checks it as strictly as a Create buffer: the file may have been
 // damaged or written by something else.
 int16_t RecordFile::LoadSpec() {
   sqlite3_stmt* s = nullptr;

@@ -1,5 +1,5 @@
 // One record file ("STEM.DAT") as this process sees it: an SQLite database of a fixed, plain
-// schema (the file's specification, the records by physical position, and the key entries of
+// schema (the file's description, the records by physical position, and the key entries of
 // every key as ordered byte strings). One RecordFile object serves every handle of the process on
 // that file; the record manager's lock serialises all calls into it.
 #pragma once
@@ -91,11 +91,11 @@ class RecordFile {
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  // Creates a file with the given specification. Answers 0, 59 when it exists and overwrite is
+  // Creates a file with the given description. Answers 0, 59 when it exists and overwrite is
   // false, or 25 when it cannot be written.
   static int16_t Create(const std::string& path, const FileSpec& spec, bool overwrite);
   // Opens an existing file. Answers 0 and the file, 12 when it does not exist, 30 when it is not
-  // a record file or its specification is damaged, 46 when it cannot be read.
+  // a record file or its description is damaged, 46 when it cannot be read.
   static int16_t Open(const std::string& path, std::unique_ptr<RecordFile>& out);
 
   const std::string& Path() const { return path_; }
@@ -106,7 +106,7 @@ class RecordFile {
   const std::string& OwnerName() const { return ownerName_; }
   int OwnerMode() const { return ownerMode_; }
 
-  // Notices commits of other processes: reloads the specification when it changed (a key created
+  // Notices commits of other processes: reloads the description when it changed (a key created
   // or dropped elsewhere). Answers 0 or a storage status.
   int16_t Refresh();
 
