@@ -16,6 +16,8 @@
 #include "tables/system/control_values_layouts.h"
 #include "tables/system/custom_code_categories.h"
 #include "tables/system/users.h"
+// Items and stock.
+#include "tables/in/in_trans.h"
 
 namespace zv {
 
@@ -65,6 +67,8 @@ const TzvDeclaredTable kDeclaredTables[] = {
     // The change log.
     {&kGeChangeHeadLayout, TzvDataFolder::Company},
     {&kGeChangeLineLayout, TzvDataFolder::Company},
+    // Items and stock: the stock transactions.
+    {&kInTransLayout, TzvDataFolder::Company},
 };
 
 }  // namespace

@@ -17,6 +17,9 @@
 #include "tables/system/company.h"
 #include "tables/system/control_values.h"
 #include "tables/system/users.h"
+// Items and stock.
+#include "tables/in/in_items.h"
+#include "tables/in/in_trans.h"
 
 namespace zv {
 
@@ -40,6 +43,8 @@ void RegisterDataLayerTableClasses() {
                               &k_TTableGlTGransClass, &k_TTableGeChangeHeadClass,
                               &k_TTableGeChangeLineClass})
       RegisterzvTableClass(cls);
+    // Items and stock.
+    for (TzvTableClass cls : {&k_TTableINItemsClass, &k_TTableINTransClass}) RegisterzvTableClass(cls);
   });
 }
 
