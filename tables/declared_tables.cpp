@@ -17,6 +17,8 @@
 #include "tables/system/control_values_layouts.h"
 #include "tables/system/custom_code_categories.h"
 #include "tables/system/users.h"
+// Items and stock.
+#include "tables/in/in_trans.h"
 
 namespace zv {
 
@@ -69,6 +71,8 @@ const TzvDeclaredTable kDeclaredTables[] = {
     // Remembered field values and dated history notes.
     {&kGeTableFieldHistoryLayout, TzvDataFolder::Company},
     {&kGeHistoryLayout, TzvDataFolder::Company},
+    // Items and stock: the stock transactions.
+    {&kInTransLayout, TzvDataFolder::Company},
 };
 
 }  // namespace

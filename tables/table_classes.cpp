@@ -18,6 +18,9 @@
 #include "tables/system/company.h"
 #include "tables/system/control_values.h"
 #include "tables/system/users.h"
+// Items and stock.
+#include "tables/in/in_items.h"
+#include "tables/in/in_trans.h"
 
 namespace zv {
 
@@ -42,6 +45,8 @@ void RegisterDataLayerTableClasses() {
                               &k_TTableGeChangeLineClass,
                               &k_TTableGeTableFieldHistoryClass, &k_TTableGeHistoryClass})
       RegisterzvTableClass(cls);
+    // Items and stock.
+    for (TzvTableClass cls : {&k_TTableINItemsClass, &k_TTableINTransClass}) RegisterzvTableClass(cls);
   });
 }
 
