@@ -12,6 +12,10 @@
 #include "tables/in/serial_tables.h"
 #include "tables/ge/memo_documents.h"
 #include "tables/ge/memo_tables.h"
+// Projects.
+#include "tables/pj/pj_job.h"
+#include "tables/pj/pj_journal_head.h"
+#include "tables/pj/pj_journal_line.h"
 #include "tables/system/custom_code_categories.h"
 #include "tables/system/memo_documents.h"
 #include "tables/system/company.h"
@@ -39,6 +43,11 @@ void RegisterDataLayerTableClasses() {
                               &k_TTableInSerialNumberClass, &k_TTableInSerialTransActionClass,
                               &k_TTableGlTGransClass, &k_TTableGeChangeHeadClass,
                               &k_TTableGeChangeLineClass})
+      RegisterzvTableClass(cls);
+    // Projects.
+    for (TzvTableClass cls : {&k_TTablePJJobClass, &k_TTablePjJournalHeadClass,
+                              &k_TTablePjPostedJournalHeadClass, &k_TTablePjJournalLineClass,
+                              &k_TTablePjPostedJournalLineClass})
       RegisterzvTableClass(cls);
   });
 }
