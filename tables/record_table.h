@@ -13,8 +13,7 @@ namespace zv {
 
 // A table whose current record is read and written through the record object TObject. The object
 // belongs to the table and is made anew at each open; callers keep no reference to it across a
-// close. TBase is the table class it rests on: the plain table, or a base with behaviour of its
-// own (a document head or line), whose fields are made before the object is bound to them.
+// close. TBase is the table's parent class (a document head or line base, say).
 template <class TObject, class TBase = TzvTable>
 class TzvRecordTable : public TBase {
 public:
