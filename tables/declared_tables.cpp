@@ -11,11 +11,15 @@
 #include "tables/in/item_layouts.h"
 #include "tables/in/serial_layouts.h"
 #include "tables/in/variation_layouts.h"
+// Stock on hand per warehouse and variation.
+#include "tables/in/warehouse_stock_layouts.h"
 #include "tables/ge/memo_layouts.h"
 #include "tables/system/company_layouts.h"
 #include "tables/system/control_values_layouts.h"
 #include "tables/system/custom_code_categories.h"
 #include "tables/system/users.h"
+// Person links.
+#include "tables/ge/person_link.h"
 
 namespace zv {
 
@@ -46,6 +50,9 @@ const TzvDeclaredTable kDeclaredTables[] = {
     {&kInSerialNumberLayout, TzvDataFolder::Company},
     {&kInSerialTransactionLayout, TzvDataFolder::Company},
     {&kINVariationTransLayout, TzvDataFolder::Company},
+    // Stock on hand per warehouse and variation.
+    {&kInItemWarehouseLayout, TzvDataFolder::Company},
+    {&kINVariationItemWareHouseLayout, TzvDataFolder::Company},
     // Texts, files and pictures attached to records.
     {&kGeMemoLayout, TzvDataFolder::Company},
     {&kGeFileLinkLayout, TzvDataFolder::Company},
@@ -65,6 +72,8 @@ const TzvDeclaredTable kDeclaredTables[] = {
     // The change log.
     {&kGeChangeHeadLayout, TzvDataFolder::Company},
     {&kGeChangeLineLayout, TzvDataFolder::Company},
+    // Person links.
+    {&kGePersonLinkLayout, TzvDataFolder::Company},
 };
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "tables/system/company.h"
 #include "tables/system/control_values.h"
 #include "tables/system/users.h"
+// Person links.
+#include "tables/ge/person_link.h"
 
 namespace zv {
 
@@ -38,7 +40,9 @@ void RegisterDataLayerTableClasses() {
                               &k_TTableMemoLineClass, &k_TTableGeActivityLinkClass,
                               &k_TTableInSerialNumberClass, &k_TTableInSerialTransActionClass,
                               &k_TTableGlTGransClass, &k_TTableGeChangeHeadClass,
-                              &k_TTableGeChangeLineClass})
+                              &k_TTableGeChangeLineClass,
+                              // Person links.
+                              &k_TTableGePersonLinkClass})
       RegisterzvTableClass(cls);
   });
 }
