@@ -7,6 +7,7 @@
 #include "tables/ge/company_record.h"
 #include "tables/ge/control_layouts.h"
 #include "tables/ge/change_log.h"
+#include "tables/ge/history_tables.h"
 #include "tables/gl/gl_trans.h"
 #include "tables/in/item_layouts.h"
 #include "tables/in/serial_layouts.h"
@@ -72,6 +73,9 @@ const TzvDeclaredTable kDeclaredTables[] = {
     // The change log.
     {&kGeChangeHeadLayout, TzvDataFolder::Company},
     {&kGeChangeLineLayout, TzvDataFolder::Company},
+    // Remembered field values and dated history notes.
+    {&kGeTableFieldHistoryLayout, TzvDataFolder::Company},
+    {&kGeHistoryLayout, TzvDataFolder::Company},
     // Person links.
     {&kGePersonLinkLayout, TzvDataFolder::Company},
 };

@@ -8,6 +8,7 @@
 #include "tables/ge/activity_link.h"
 #include "tables/ge/control_tables.h"
 #include "tables/ge/change_log.h"
+#include "tables/ge/history_tables.h"
 #include "tables/gl/gl_trans.h"
 #include "tables/in/serial_tables.h"
 #include "tables/ge/memo_documents.h"
@@ -41,6 +42,7 @@ void RegisterDataLayerTableClasses() {
                               &k_TTableInSerialNumberClass, &k_TTableInSerialTransActionClass,
                               &k_TTableGlTGransClass, &k_TTableGeChangeHeadClass,
                               &k_TTableGeChangeLineClass,
+                              &k_TTableGeTableFieldHistoryClass, &k_TTableGeHistoryClass,
                               // Person links.
                               &k_TTableGePersonLinkClass})
       RegisterzvTableClass(cls);
