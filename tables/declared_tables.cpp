@@ -15,10 +15,16 @@
 // Stock on hand per warehouse and variation.
 #include "tables/in/warehouse_stock_layouts.h"
 #include "tables/ge/memo_layouts.h"
+// Projects.
+#include "tables/pj/pj_job.h"
+#include "tables/pj/pj_journal_head.h"
+#include "tables/pj/pj_journal_line.h"
 #include "tables/system/company_layouts.h"
 #include "tables/system/control_values_layouts.h"
 #include "tables/system/custom_code_categories.h"
 #include "tables/system/users.h"
+// Items and stock.
+#include "tables/in/in_trans.h"
 // Person links.
 #include "tables/ge/person_link.h"
 
@@ -70,12 +76,20 @@ const TzvDeclaredTable kDeclaredTables[] = {
     {&kCustomCodeCategoriesLayout, TzvDataFolder::Common, true},
     // General ledger.
     {&kGLTransLayout, TzvDataFolder::Company},
+    // Projects: jobs and journals; the posted journals have the open ones' layouts.
+    {&kPJJobLayout, TzvDataFolder::Company},
+    {&kPjJournalHeadLayout, TzvDataFolder::Company},
+    {&kPjPostedJournalHeadLayout, TzvDataFolder::Company},
+    {&kPjJournalLineLayout, TzvDataFolder::Company},
+    {&kPjPostedJournalLineLayout, TzvDataFolder::Company},
     // The change log.
     {&kGeChangeHeadLayout, TzvDataFolder::Company},
     {&kGeChangeLineLayout, TzvDataFolder::Company},
     // Remembered field values and dated history notes.
     {&kGeTableFieldHistoryLayout, TzvDataFolder::Company},
     {&kGeHistoryLayout, TzvDataFolder::Company},
+    // Items and stock: the stock transactions.
+    {&kInTransLayout, TzvDataFolder::Company},
     // Person links.
     {&kGePersonLinkLayout, TzvDataFolder::Company},
 };

@@ -13,11 +13,18 @@
 #include "tables/in/serial_tables.h"
 #include "tables/ge/memo_documents.h"
 #include "tables/ge/memo_tables.h"
+// Projects.
+#include "tables/pj/pj_job.h"
+#include "tables/pj/pj_journal_head.h"
+#include "tables/pj/pj_journal_line.h"
 #include "tables/system/custom_code_categories.h"
 #include "tables/system/memo_documents.h"
 #include "tables/system/company.h"
 #include "tables/system/control_values.h"
 #include "tables/system/users.h"
+// Items and stock.
+#include "tables/in/in_items.h"
+#include "tables/in/in_trans.h"
 // Person links.
 #include "tables/ge/person_link.h"
 
@@ -46,6 +53,13 @@ void RegisterDataLayerTableClasses() {
                               // Person links.
                               &k_TTableGePersonLinkClass})
       RegisterzvTableClass(cls);
+    // Projects.
+    for (TzvTableClass cls : {&k_TTablePJJobClass, &k_TTablePjJournalHeadClass,
+                              &k_TTablePjPostedJournalHeadClass, &k_TTablePjJournalLineClass,
+                              &k_TTablePjPostedJournalLineClass})
+      RegisterzvTableClass(cls);
+    // Items and stock.
+    for (TzvTableClass cls : {&k_TTableINItemsClass, &k_TTableINTransClass}) RegisterzvTableClass(cls);
   });
 }
 
