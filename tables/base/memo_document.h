@@ -80,12 +80,21 @@ protected:
   void InternalDelete() override;
 };
 
-// A memo line, a document line without variations: index 0 is (HeadId, SequenceNumber). Linked to
-// its head, a new line takes the head's next line number and the head counts it.
+// A memo line, a document line without variations or serial numbers: index 0 is (HeadId,
+// SequenceNumber). Linked to its head, a new line takes the head's next line number and the head
+// counts it.
 class _TTableBaseMemoLine : public TzvRecordTable<GeMemoLineObject, _BaseLineTable> {
 public:
   using TzvRecordTable::TzvRecordTable;
   TzvTableClass TableClass() const override { return &k_TTableBaseMemoLineClass; }
+
+protected:
+  // A line of content names no item, so it has no serial numbers to keep; the installation's
+  // shared documents must not reach for a company's serial tables either.
+  void DoCreateFields() override {
+    TzvRecordTable::DoCreateFields();
+    SetSerialActive(false);
+  }
 };
 
 }  // namespace zv

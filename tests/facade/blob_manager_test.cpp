@@ -144,6 +144,19 @@ TEST_F(BlobManager, ListsAndItemsOfARecord) {
   EXPECT_EQ(heads.Obj().Text->AsString(), "mynd");
 }
 
+TEST_F(BlobManager, CommonStoreNeedsNoCompany) {
+  db_->Close();
+  db_->SetCompany("");
+  db_->Open();
+  TBlobManager common(true, db_.get());
+  const int32_t head = common.SaveBlob(Bytes(3000), "sameiginlegt", 0, "dat", 0, "", 1);
+  std::string back;
+  EXPECT_EQ(common.LoadBlob(back, head), "dat");
+  EXPECT_EQ(back, Bytes(3000));
+  EXPECT_TRUE(common.RemoveBlob(head));
+  EXPECT_TRUE(LineSizes<_TTableMemoLine>(head).empty());
+}
+
 TEST_F(BlobManager, CommonStoreIsSeparateAndFilesAreReadFromDisk) {
   const std::filesystem::path file = dir_ / "skjal.dat";
   {
