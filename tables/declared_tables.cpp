@@ -1,6 +1,10 @@
 #include "tables/declared_tables.h"
 
 #include "engine/dictionary_tables.h"
+#include "tables/ap/ap_trans.h"
+#include "tables/ap/ap_vendor.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/ar/ar_trans.h"
 #include "tables/base/memo_document.h"
 #include "tables/base/small_bases.h"
 #include "tables/ge/activity_link.h"
@@ -62,6 +66,11 @@ const TzvDeclaredTable kDeclaredTables[] = {
     {&kCustomCodeCategoriesLayout, TzvDataFolder::Common, true},
     // General ledger.
     {&kGLTransLayout, TzvDataFolder::Company},
+    // Receivables and payables: customers, vendors and their ledgers.
+    {&kARCustomerLayout, TzvDataFolder::Company},
+    {&kARTransLayout, TzvDataFolder::Company},
+    {&kAPVendorLayout, TzvDataFolder::Company},
+    {&kAPTransLayout, TzvDataFolder::Company},
     // The change log.
     {&kGeChangeHeadLayout, TzvDataFolder::Company},
     {&kGeChangeLineLayout, TzvDataFolder::Company},

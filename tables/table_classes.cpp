@@ -3,6 +3,10 @@
 #include <mutex>
 
 #include "engine/table_registry.h"
+#include "tables/ap/ap_trans.h"
+#include "tables/ap/ap_vendor.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/ar/ar_trans.h"
 #include "tables/ge/company_record.h"
 #include "tables/base/small_bases.h"
 #include "tables/ge/activity_link.h"
@@ -38,7 +42,10 @@ void RegisterDataLayerTableClasses() {
                               &k_TTableMemoLineClass, &k_TTableGeActivityLinkClass,
                               &k_TTableInSerialNumberClass, &k_TTableInSerialTransActionClass,
                               &k_TTableGlTGransClass, &k_TTableGeChangeHeadClass,
-                              &k_TTableGeChangeLineClass})
+                              &k_TTableGeChangeLineClass,
+                              // Receivables and payables.
+                              &k_TTableARCustomerClass, &k_TTableARTransClass,
+                              &k_TTableAPVendorClass, &k_TTableAPTransClass})
       RegisterzvTableClass(cls);
   });
 }
