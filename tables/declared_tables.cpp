@@ -1,16 +1,13 @@
 #include "tables/declared_tables.h"
 
 #include "engine/dictionary_tables.h"
-#include "tables/ap/ap_trans.h"
-#include "tables/ap/ap_vendor.h"
-#include "tables/ar/ar_customer.h"
-#include "tables/ar/ar_trans.h"
 #include "tables/base/memo_document.h"
 #include "tables/base/small_bases.h"
 #include "tables/ge/activity_link.h"
 #include "tables/ge/company_record.h"
 #include "tables/ge/control_layouts.h"
 #include "tables/ge/change_log.h"
+#include "tables/ge/history_tables.h"
 #include "tables/gl/gl_trans.h"
 #include "tables/in/item_layouts.h"
 #include "tables/in/serial_layouts.h"
@@ -20,6 +17,13 @@
 #include "tables/system/control_values_layouts.h"
 #include "tables/system/custom_code_categories.h"
 #include "tables/system/users.h"
+// Items and stock.
+#include "tables/in/in_trans.h"
+// Receivables and payables.
+#include "tables/ap/ap_trans.h"
+#include "tables/ap/ap_vendor.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/ar/ar_trans.h"
 
 namespace zv {
 
@@ -74,6 +78,11 @@ const TzvDeclaredTable kDeclaredTables[] = {
     // The change log.
     {&kGeChangeHeadLayout, TzvDataFolder::Company},
     {&kGeChangeLineLayout, TzvDataFolder::Company},
+    // Remembered field values and dated history notes.
+    {&kGeTableFieldHistoryLayout, TzvDataFolder::Company},
+    {&kGeHistoryLayout, TzvDataFolder::Company},
+    // Items and stock: the stock transactions.
+    {&kInTransLayout, TzvDataFolder::Company},
 };
 
 }  // namespace

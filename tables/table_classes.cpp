@@ -3,15 +3,12 @@
 #include <mutex>
 
 #include "engine/table_registry.h"
-#include "tables/ap/ap_trans.h"
-#include "tables/ap/ap_vendor.h"
-#include "tables/ar/ar_customer.h"
-#include "tables/ar/ar_trans.h"
 #include "tables/ge/company_record.h"
 #include "tables/base/small_bases.h"
 #include "tables/ge/activity_link.h"
 #include "tables/ge/control_tables.h"
 #include "tables/ge/change_log.h"
+#include "tables/ge/history_tables.h"
 #include "tables/gl/gl_trans.h"
 #include "tables/in/serial_tables.h"
 #include "tables/ge/memo_documents.h"
@@ -21,6 +18,14 @@
 #include "tables/system/company.h"
 #include "tables/system/control_values.h"
 #include "tables/system/users.h"
+// Items and stock.
+#include "tables/in/in_items.h"
+#include "tables/in/in_trans.h"
+// Receivables and payables.
+#include "tables/ap/ap_trans.h"
+#include "tables/ap/ap_vendor.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/ar/ar_trans.h"
 
 namespace zv {
 
@@ -43,8 +48,12 @@ void RegisterDataLayerTableClasses() {
                               &k_TTableInSerialNumberClass, &k_TTableInSerialTransActionClass,
                               &k_TTableGlTGransClass, &k_TTableGeChangeHeadClass,
                               &k_TTableGeChangeLineClass,
-                              // Receivables and payables.
-                              &k_TTableARCustomerClass, &k_TTableARTransClass,
+                              &k_TTableGeTableFieldHistoryClass, &k_TTableGeHistoryClass})
+      RegisterzvTableClass(cls);
+    // Items and stock.
+    for (TzvTableClass cls : {&k_TTableINItemsClass, &k_TTableINTransClass}) RegisterzvTableClass(cls);
+    // Receivables and payables.
+    for (TzvTableClass cls : {&k_TTableARCustomerClass, &k_TTableARTransClass,
                               &k_TTableAPVendorClass, &k_TTableAPTransClass})
       RegisterzvTableClass(cls);
   });
