@@ -5,6 +5,7 @@
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "foundation/user_texts.h"
+#include "tables/company_table.h"
 
 namespace zv {
 
@@ -34,13 +35,6 @@ std::vector<std::string> LineSlotNames() {
   return names;
 }
 
-void SetUp(TzvTable& t, const char* fileName, int32_t tableId) {
-  t.SetTableName(fileName);
-  t.SetDatapath("COMPANY");
-  t.UseCompany = true;
-  t.SetTableID(tableId);
-}
-
 }  // namespace
 
 const TzvTableLayout kGeChangeHeadLayout{"GECHAHEA", IDTABLEGECHANGEHEAD, "Breytingaskrá", 0,
@@ -58,7 +52,7 @@ const TzvTableClassInfo k_TTableGeChangeLineClass{
     []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableGeChangeLine>(); }};
 
 _TTableGeChangeHead::_TTableGeChangeHead(TzvDatabase* database) : TzvRecordTable(nullptr) {
-  SetUp(*this, "GECHAHEA.DAT", IDTABLEGECHANGEHEAD);
+  SetUpCompanyTable(*this, "GECHAHEA.DAT", IDTABLEGECHANGEHEAD);
   OnSetDatabase = [this](TzvTable&, TzvDatabase* db) { SetTheDatabase(db); };
   AddLookupField("TableFileName", zvFormatString("Töfluheiti", {}, 3047553), ftString, 31, nullptr,
                  false, 0, 0);
@@ -101,7 +95,7 @@ void _TTableGeChangeHead::DoBeforeDelete() {
 }
 
 _TTableGeChangeLine::_TTableGeChangeLine(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUp(*this, "GECHALIN.DAT", IDTABLEGECHANGELINE);
+  SetUpCompanyTable(*this, "GECHALIN.DAT", IDTABLEGECHANGELINE);
   SetSeqNumberIndexNumer(0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
+#include "tables/company_table.h"
 #include "tables/ge/memo_layouts.h"
 
 namespace zv {
@@ -30,13 +31,6 @@ constexpr TzvKeySegmentDecl kHistoryKeys[] = {
 // The groups table and the group type of history notes.
 constexpr int32_t kHistoryGroupSubView = 23;
 
-void SetUp(TzvTable& t, const char* fileName, int32_t tableId) {
-  t.SetTableName(fileName);
-  t.SetDatapath("COMPANY");
-  t.UseCompany = true;
-  t.SetTableID(tableId);
-}
-
 }  // namespace
 
 const TzvTableLayout kGeTableFieldHistoryLayout{"GEFIEHIS", IDTABLEGETABLEFIELDHISTORY, "Innsláttarsaga", 0,
@@ -54,11 +48,11 @@ const TzvTableClassInfo k_TTableGeHistoryClass{
     []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableGeHistory>(); }};
 
 _TTableGeTableFieldHistory::_TTableGeTableFieldHistory(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUp(*this, "GEFIEHIS.DAT", IDTABLEGETABLEFIELDHISTORY);
+  SetUpCompanyTable(*this, "GEFIEHIS.DAT", IDTABLEGETABLEFIELDHISTORY);
 }
 
 _TTableGeHistory::_TTableGeHistory(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUp(*this, PhysicalTableName().c_str(), IDTABLEGEHISTORY);
+  SetUpCompanyTable(*this, PhysicalTableName().c_str(), IDTABLEGEHISTORY);
 }
 
 void _TTableGeHistory::DoCreateFields() {
