@@ -12,6 +12,8 @@
 #include "tables/in/item_layouts.h"
 #include "tables/in/serial_layouts.h"
 #include "tables/in/variation_layouts.h"
+// Stock on hand per warehouse and variation.
+#include "tables/in/warehouse_stock_layouts.h"
 #include "tables/ge/memo_layouts.h"
 // Projects.
 #include "tables/pj/pj_job.h"
@@ -28,6 +30,8 @@
 #include "tables/ap/ap_vendor.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_trans.h"
+// Person links.
+#include "tables/ge/person_link.h"
 
 namespace zv {
 
@@ -58,6 +62,9 @@ const TzvDeclaredTable kDeclaredTables[] = {
     {&kInSerialNumberLayout, TzvDataFolder::Company},
     {&kInSerialTransactionLayout, TzvDataFolder::Company},
     {&kINVariationTransLayout, TzvDataFolder::Company},
+    // Stock on hand per warehouse and variation.
+    {&kInItemWarehouseLayout, TzvDataFolder::Company},
+    {&kINVariationItemWareHouseLayout, TzvDataFolder::Company},
     // Texts, files and pictures attached to records.
     {&kGeMemoLayout, TzvDataFolder::Company},
     {&kGeFileLinkLayout, TzvDataFolder::Company},
@@ -93,6 +100,8 @@ const TzvDeclaredTable kDeclaredTables[] = {
     {&kGeHistoryLayout, TzvDataFolder::Company},
     // Items and stock: the stock transactions.
     {&kInTransLayout, TzvDataFolder::Company},
+    // Person links.
+    {&kGePersonLinkLayout, TzvDataFolder::Company},
 };
 
 }  // namespace

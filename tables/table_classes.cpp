@@ -30,6 +30,8 @@
 #include "tables/ap/ap_vendor.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_trans.h"
+// Person links.
+#include "tables/ge/person_link.h"
 
 namespace zv {
 
@@ -52,7 +54,9 @@ void RegisterDataLayerTableClasses() {
                               &k_TTableInSerialNumberClass, &k_TTableInSerialTransActionClass,
                               &k_TTableGlTGransClass, &k_TTableGeChangeHeadClass,
                               &k_TTableGeChangeLineClass,
-                              &k_TTableGeTableFieldHistoryClass, &k_TTableGeHistoryClass})
+                              &k_TTableGeTableFieldHistoryClass, &k_TTableGeHistoryClass,
+                              // Person links.
+                              &k_TTableGePersonLinkClass})
       RegisterzvTableClass(cls);
     // Projects.
     for (TzvTableClass cls : {&k_TTablePJJobClass, &k_TTablePjJournalHeadClass,
