@@ -502,6 +502,17 @@ public:
   std::vector<int32_t> fHeldGeNumbersLocks;
   // ==== end of number series, semaphores and the transaction lock
 
+  // ==== Project switches (pj_settings.cpp): the company's project options, each read from a
+  // company control number (an unset number reads 0). Raise what reading the setting raises.
+  bool PjPhasesVisible();
+  bool PjTasksVisible();
+  bool PjForeignDescriptionVisible();
+  bool PjJobExtraInfoVisible();
+  bool PjServiceInfoVisible();
+  bool PjJobRequestInCompanyVisible();
+  bool PjGJournalInCompanyVisible();
+  // ==== end of project switches
+
 protected:
   // Makes (on this database) and opens the object of a slot.
   template <class T>
