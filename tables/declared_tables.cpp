@@ -16,6 +16,9 @@
 #include "tables/system/control_values_layouts.h"
 #include "tables/system/custom_code_categories.h"
 #include "tables/system/users.h"
+// Sales.
+#include "tables/so/so_head.h"
+#include "tables/so/so_line.h"
 
 namespace zv {
 
@@ -65,6 +68,11 @@ const TzvDeclaredTable kDeclaredTables[] = {
     // The change log.
     {&kGeChangeHeadLayout, TzvDataFolder::Company},
     {&kGeChangeLineLayout, TzvDataFolder::Company},
+    // Sales documents: open and posted heads and lines.
+    {&kSOHeadLayout, TzvDataFolder::Company},
+    {&kSOLineLayout, TzvDataFolder::Company},
+    {&kSOPostedHeadLayout, TzvDataFolder::Company},
+    {&kSOPostedLineLayout, TzvDataFolder::Company},
 };
 
 }  // namespace

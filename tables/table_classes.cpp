@@ -17,6 +17,9 @@
 #include "tables/system/company.h"
 #include "tables/system/control_values.h"
 #include "tables/system/users.h"
+// Sales.
+#include "tables/so/so_head.h"
+#include "tables/so/so_line.h"
 
 namespace zv {
 
@@ -39,6 +42,10 @@ void RegisterDataLayerTableClasses() {
                               &k_TTableInSerialNumberClass, &k_TTableInSerialTransActionClass,
                               &k_TTableGlTGransClass, &k_TTableGeChangeHeadClass,
                               &k_TTableGeChangeLineClass})
+      RegisterzvTableClass(cls);
+    // Sales.
+    for (TzvTableClass cls : {&k_TTableSoHeadClass, &k_TTableSoLineClass, &k_TTableSoPostedHeadClass,
+                              &k_TTableSoPostedLineClass})
       RegisterzvTableClass(cls);
   });
 }
