@@ -68,11 +68,15 @@ const TzvDeclaredTable kDeclaredTables[] = {
     // The change log.
     {&kGeChangeHeadLayout, TzvDataFolder::Company},
     {&kGeChangeLineLayout, TzvDataFolder::Company},
-    // Sales documents: open and posted heads and lines.
+    // Sales documents: open heads and lines and their copies.
     {&kSOHeadLayout, TzvDataFolder::Company},
     {&kSOLineLayout, TzvDataFolder::Company},
     {&kSOPostedHeadLayout, TzvDataFolder::Company},
     {&kSOPostedLineLayout, TzvDataFolder::Company},
+    {&kSOPostedHeadBQLayout, TzvDataFolder::Company},
+    {&kSOPostedLineBQLayout, TzvDataFolder::Company},
+    {&kSOHeadDBLayout, TzvDataFolder::Company},
+    {&kSOLineDBLayout, TzvDataFolder::Company},
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "tables/system/control_values.h"
 #include "tables/system/users.h"
 // Sales.
+#include "tables/so/so_copies.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
 
@@ -45,7 +46,8 @@ void RegisterDataLayerTableClasses() {
       RegisterzvTableClass(cls);
     // Sales.
     for (TzvTableClass cls : {&k_TTableSoHeadClass, &k_TTableSoLineClass, &k_TTableSoPostedHeadClass,
-                              &k_TTableSoPostedLineClass})
+                              &k_TTableSoPostedLineClass, &k_TTableSoPostedHeadBQClass,
+                              &k_TTableSOPostedLineBQClass, &k_TTableSoHeadDBClass, &k_TTableSOLineDBClass})
       RegisterzvTableClass(cls);
   });
 }

@@ -70,7 +70,6 @@ constexpr ViewIdRow kSOHeadViewIds[] = {
 };
 
 std::unique_ptr<TzvTable> MakeSoHead() { return std::make_unique<_TTableSoHead>(); }
-std::unique_ptr<TzvTable> MakeSoPostedHead() { return std::make_unique<_TTableSoPostedHead>(); }
 
 }  // namespace
 
@@ -78,10 +77,12 @@ const TzvTableLayout kSOHeadLayout{"SOHEAD", IDTABLESOHEAD, "Sölureikningar, ha
                                    kSOHeadFields, 0, kSOHeadKeys};
 const TzvTableLayout kSOPostedHeadLayout{"SOPHEAD", IDTABLESOPOSTEDHEAD, "Bókaðir sölureikningar, hausar", 0,
                                          kSOHeadFields, 0, kSOHeadKeys};
+const TzvTableLayout kSOPostedHeadBQLayout{"SOPHBQ", IDTABLESOPOSTEDHEADBQ, "Bókaðar sölupantanir, hausar", 0,
+                                           kSOHeadFields, 0, kSOHeadKeys};
+const TzvTableLayout kSOHeadDBLayout{"SOHEADDB", IDTABLESOHEADDB, "Dreifingar, hausar", 0, kSOHeadFields, 0,
+                                     kSOHeadKeys};
 
 const TzvTableClassInfo k_TTableSoHeadClass{"_TTableSoHead", &k_BaseHeadTableClass, MakeSoHead};
-const TzvTableClassInfo k_TTableSoPostedHeadClass{"_TTableSoPostedHead", &k_TTableSoHeadClass,
-                                                  MakeSoPostedHead};
 
 // ==== open heads
 
@@ -145,16 +146,5 @@ void _TTableSoHead::DoCreateFields() {
   o.Reference->SetDisplayLabel(zvFormatString("Tjónsnúmer", {}, 3040398));
   o.ProjectNumber->SetDisplayLabel(zvFormatString("Bílnúmer", {}, 3040399));
 }
-
-// ==== posted invoices
-
-_TTableSoPostedHead::_TTableSoPostedHead(TzvDatabase* database) : _TTableSoHead(database) {
-  SetTableName("SOPHEAD.DAT");
-  SetTableID(IDTABLESOPOSTEDHEAD);
-  SetTableDefFileName("SOHEAD");
-  IsPostedTable = true;
-}
-
-TzvTableClass _TTableSoPostedHead::DetailTableClass() const { return &k_TTableSoPostedLineClass; }
 
 }  // namespace zv

@@ -1,6 +1,7 @@
 // The sales document head: one record per invoice, order, quote, subscription order, project or
 // point-of-sale invoice, distribution, confirmed order or prescription of a company, in the
-// company's "SOHEAD.DAT", and its posted copy "SOPHEAD.DAT" with the same layout. The head carries
+// company's "SOHEAD.DAT"; its posted, back-order and distribution copies (tables/so/so_copies.h)
+// keep the same record in files of their own. The head carries
 // the customer, receiver, delivery, payment, currency and dimension data of the document and the
 // totals its lines keep. Declared here with its keys and field set-up; defaults, totals,
 // validation and posting come with the sales module's own code.
@@ -147,8 +148,11 @@ namespace zv {
   F(OriginRecordId, 1004, 4) \
   F(DoNotUseEndField, 1006, 1)
 
-extern const TzvTableLayout kSOHeadLayout;        // SOHEAD, table id 8960
-extern const TzvTableLayout kSOPostedHeadLayout;  // SOPHEAD, table id 8962, the same record
+extern const TzvTableLayout kSOHeadLayout;          // SOHEAD, table id 8960
+// The copies, the same record in their own files.
+extern const TzvTableLayout kSOPostedHeadLayout;    // SOPHEAD, table id 8962
+extern const TzvTableLayout kSOPostedHeadBQLayout;  // SOPHBQ, table id 8983
+extern const TzvTableLayout kSOHeadDBLayout;        // SOHEADDB, table id 8995
 
 class SOHeadObject : public TFieldsBaseObject {
 public:
@@ -157,7 +161,6 @@ public:
 };
 
 extern const TzvTableClassInfo k_TTableSoHeadClass;
-extern const TzvTableClassInfo k_TTableSoPostedHeadClass;
 
 // "SOHEAD.DAT" in the company folder, table id 8960: the head of the open sales documents. Index
 // 0 is RecordId; indexes 1 to 29 begin with SalesType (27 is RecordModified alone). Customer and
@@ -174,7 +177,7 @@ public:
 
   // The record object of the open table. Raises zv::Exception on a table never opened.
   SOHeadObject& Obj();
-  // The class of the head's lines: the posted head's lines are posted lines.
+  // The class of the head's lines; each copy of the head has its own copy of the lines.
   virtual TzvTableClass DetailTableClass() const;
 
   uint8_t WorkingSalesType() const { return fWorkingSalesType; }
@@ -186,15 +189,6 @@ protected:
 
   std::unique_ptr<SOHeadObject> fObj;
   uint8_t fWorkingSalesType = kNoWorkingSalesType;
-};
-
-// "SOPHEAD.DAT", table id 8962: the posted sales invoices. It reads the definition of the open
-// heads ("SOHEAD") and is marked as a posted table.
-class _TTableSoPostedHead : public _TTableSoHead {
-public:
-  explicit _TTableSoPostedHead(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableSoPostedHeadClass; }
-  TzvTableClass DetailTableClass() const override;
 };
 
 }  // namespace zv

@@ -63,7 +63,6 @@ constexpr const char* kSOLineAlwaysHidden[] = {
 };
 
 std::unique_ptr<TzvTable> MakeSoLine() { return std::make_unique<_TTableSoLine>(); }
-std::unique_ptr<TzvTable> MakeSoPostedLine() { return std::make_unique<_TTableSoPostedLine>(); }
 
 }  // namespace
 
@@ -71,10 +70,12 @@ const TzvTableLayout kSOLineLayout{"SOLINE", IDTABLESOLINE, "Sölureikningar, l�
                                    kSOLineFields, 0, kSOLineKeys};
 const TzvTableLayout kSOPostedLineLayout{"SOPLINE", IDTABLESOPOSTEDLINE, "Bókaðir sölureikningar, línur", 0,
                                          kSOLineFields, 0, kSOLineKeys};
+const TzvTableLayout kSOPostedLineBQLayout{"SOPLBQ", IDTABLESOPOSTEDLINEBQ, "Bókaðar sölupantanir, línur", 0,
+                                           kSOLineFields, 0, kSOLineKeys};
+const TzvTableLayout kSOLineDBLayout{"SOLINEDB", IDTABLESOLINEDB, "Dreifingar, línur", 0, kSOLineFields, 0,
+                                     kSOLineKeys};
 
 const TzvTableClassInfo k_TTableSoLineClass{"_TTableSoLine", &k_BaseLineTableClass, MakeSoLine};
-const TzvTableClassInfo k_TTableSoPostedLineClass{"_TTableSoPostedLine", &k_TTableSoLineClass,
-                                                  MakeSoPostedLine};
 
 // ==== open lines
 
@@ -186,21 +187,5 @@ void _TTableSoLine::DoCreateFields() {
   SetNumberOfPackagesField(o.NumberOfPackages);
   SetNetWeightField(o.NetWeight);
 }
-
-// ==== lines of posted invoices
-
-_TTableSoPostedLine::_TTableSoPostedLine(TzvDatabase* database) : _TTableSoLine(database) {
-  SetTableName("SOPLINE.DAT");
-  SetTableID(IDTABLESOPOSTEDLINE);
-  SetTableDefFileName("SOLINE");
-  IsPostedTable = true;
-  SetMasterVariationTableId(IDTABLESOPOSTEDHEAD);
-  fCreateExtraLine = false;
-  fFindNewPrices = false;
-  fInTransOrigin = 3;
-  fAllowNegativeInventory = true;
-}
-
-TzvTableClass _TTableSoPostedLine::HeadTableClass() const { return &k_TTableSoPostedHeadClass; }
 
 }  // namespace zv

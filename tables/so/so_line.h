@@ -1,5 +1,6 @@
 // The sales document line: one record per line of a sales document in the company's "SOLINE.DAT",
-// and its posted copy "SOPLINE.DAT" with the same layout. A line hangs on its head
+// its posted, back-order and distribution copies (tables/so/so_copies.h) keep the same record in
+// files of their own. A line hangs on its head
 // (tables/so/so_head.h) by HeadId and is numbered within it by SequenceNumber. Declared here with
 // its keys and field set-up; prices, stock and totals come with the sales module's own code.
 #pragma once
@@ -121,8 +122,11 @@ namespace zv {
   F(IsINItemUNCCalc, 1023, 1) \
   F(DoNotUseEndField, 1006, 1)
 
-extern const TzvTableLayout kSOLineLayout;        // SOLINE, table id 8961
-extern const TzvTableLayout kSOPostedLineLayout;  // SOPLINE, table id 8963, the same record
+extern const TzvTableLayout kSOLineLayout;          // SOLINE, table id 8961
+// The copies, the same record in their own files.
+extern const TzvTableLayout kSOPostedLineLayout;    // SOPLINE, table id 8963
+extern const TzvTableLayout kSOPostedLineBQLayout;  // SOPLBQ, table id 8984
+extern const TzvTableLayout kSOLineDBLayout;        // SOLINEDB, table id 8996
 
 class SOLineObject : public TFieldsBaseObject {
 public:
@@ -131,7 +135,6 @@ public:
 };
 
 extern const TzvTableClassInfo k_TTableSoLineClass;
-extern const TzvTableClassInfo k_TTableSoPostedLineClass;
 
 // "SOLINE.DAT" in the company folder, table id 8961: the lines of the open sales documents. Index
 // 0 is (HeadId, SequenceNumber), where new lines take their sequence numbers; a new line's
@@ -146,7 +149,7 @@ public:
 
   // The record object of the open table. Raises zv::Exception on a table never opened.
   SOLineObject& Obj();
-  // The class of the line's head: a posted line belongs to a posted head.
+  // The class of the line's head; each copy of the lines belongs to its own copy of the heads.
   virtual TzvTableClass HeadTableClass() const;
   // The linked head, or a head of HeadTableClass made, opened and positioned on the line's HeadId
   // (owned by this table). Raises what GetMaster raises.
@@ -164,15 +167,6 @@ protected:
   void DoCreateFields() override;
 
   std::unique_ptr<SOLineObject> fObj;
-};
-
-// "SOPLINE.DAT", table id 8963: the lines of the posted sales invoices. It reads the definition of
-// the open lines ("SOLINE") and is marked as a posted table.
-class _TTableSoPostedLine : public _TTableSoLine {
-public:
-  explicit _TTableSoPostedLine(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableSoPostedLineClass; }
-  TzvTableClass HeadTableClass() const override;
 };
 
 }  // namespace zv

@@ -11,8 +11,7 @@
 #include "engine/zv_field.h"
 #include "recman/file_spec.h"
 #include "recman/key_encoding.h"
-#include "tables/so/so_head.h"
-#include "tables/so/so_line.h"
+#include "tables/so/so_copies.h"
 #include "tests/tool/action_fixture.h"
 
 namespace zv::test {

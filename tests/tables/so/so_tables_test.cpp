@@ -14,8 +14,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "tables/installation_maker.h"
-#include "tables/so/so_head.h"
-#include "tables/so/so_line.h"
+#include "tables/so/so_copies.h"
 #include "tables/table_classes.h"
 
 namespace zv {
@@ -80,6 +79,10 @@ TEST(SoLayouts, FieldOffsetsSizesAndRecordLengths) {
       {&kSOPostedHeadLayout, "SOPHEAD", 8962, 138, 1247, 30},
       {&kSOLineLayout, "SOLINE", 8961, 115, 843, 12},
       {&kSOPostedLineLayout, "SOPLINE", 8963, 115, 843, 12},
+      {&kSOPostedHeadBQLayout, "SOPHBQ", 8983, 138, 1247, 30},
+      {&kSOPostedLineBQLayout, "SOPLBQ", 8984, 115, 843, 12},
+      {&kSOHeadDBLayout, "SOHEADDB", 8995, 138, 1247, 30},
+      {&kSOLineDBLayout, "SOLINEDB", 8996, 115, 843, 12},
   };
   for (const Table& t : tables) {
     EXPECT_STREQ(t.Layout->PhysicalName, t.Stem);
@@ -95,33 +98,52 @@ TEST(SoLayouts, ClassesFoundByFileNameAndPairedWithTheirHeadsAndLines) {
   struct Case {
     const char* File;
     TzvTableClass Class;
+    TzvTableClass Pair;  // the head's line class or the line's head class
     bool Posted;
+    const char* Definition;
   };
   const Case cases[] = {
-      {"SOHEAD", &k_TTableSoHeadClass, false},
-      {"SOLINE.DAT", &k_TTableSoLineClass, false},
-      {"sophead", &k_TTableSoPostedHeadClass, true},
-      {"SOPLINE", &k_TTableSoPostedLineClass, true},
+      {"SOHEAD", &k_TTableSoHeadClass, &k_TTableSoLineClass, false, ""},
+      {"SOLINE.DAT", &k_TTableSoLineClass, &k_TTableSoHeadClass, false, ""},
+      {"sophead", &k_TTableSoPostedHeadClass, &k_TTableSoPostedLineClass, true, "SOHEAD"},
+      {"SOPLINE", &k_TTableSoPostedLineClass, &k_TTableSoPostedHeadClass, true, "SOLINE"},
+      {"SOPHBQ", &k_TTableSoPostedHeadBQClass, &k_TTableSOPostedLineBQClass, true, "SOHEAD"},
+      {"SOPLBQ", &k_TTableSOPostedLineBQClass, &k_TTableSoPostedHeadBQClass, true, "SOLINE"},
+      {"SOHEADDB", &k_TTableSoHeadDBClass, &k_TTableSOLineDBClass, false, "SOHEAD"},
+      {"SOLINEDB", &k_TTableSOLineDBClass, &k_TTableSoHeadDBClass, false, "SOLINE"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ReturnzvTableClass(c.File), c.Class) << c.File;
     std::unique_ptr<TzvTable> t = c.Class->Create();
     EXPECT_EQ(t->TableClass(), c.Class) << c.File;
     EXPECT_EQ(t->IsPostedTable, c.Posted) << c.File;
-    // The posted copies read the definitions of the open tables.
-    EXPECT_EQ(t->TableDefFileName(), c.Posted ? (c.Class == &k_TTableSoPostedHeadClass ? "SOHEAD" : "SOLINE")
-                                              : std::string())
-        << c.File;
+    EXPECT_EQ(t->TableDefFileName(), c.Definition) << c.File;
+    if (auto* head = dynamic_cast<_TTableSoHead*>(t.get())) EXPECT_EQ(head->DetailTableClass(), c.Pair) << c.File;
+    if (auto* line = dynamic_cast<_TTableSoLine*>(t.get())) {
+      EXPECT_EQ(line->HeadTableClass(), c.Pair) << c.File;
+      // Variations are filed under the table id of the line's own head.
+      EXPECT_EQ(line->MasterVariationTableId(), t->TableID() - 1) << c.File;
+    }
   }
-  EXPECT_EQ(_TTableSoHead().DetailTableClass(), &k_TTableSoLineClass);
-  EXPECT_EQ(_TTableSoPostedHead().DetailTableClass(), &k_TTableSoPostedLineClass);
-  EXPECT_EQ(_TTableSoLine().HeadTableClass(), &k_TTableSoHeadClass);
-  EXPECT_EQ(_TTableSoPostedLine().HeadTableClass(), &k_TTableSoPostedHeadClass);
-  _TTableSoPostedLine posted;
-  EXPECT_FALSE(posted.fCreateExtraLine);
-  EXPECT_FALSE(posted.fFindNewPrices);
-  EXPECT_EQ(posted.fInTransOrigin, 3);
-  EXPECT_TRUE(posted.fAllowNegativeInventory);
+  // Posted lines keep their prices and may take stock below zero.
+  struct Switches {
+    std::unique_ptr<_TTableSoLine> Line;
+    bool CreateExtraLine, FindNewPrices;
+    int32_t InTransOrigin;
+    bool AllowNegativeInventory;
+  };
+  const Switches switches[] = {
+      {std::make_unique<_TTableSoLine>(), true, true, 7, false},
+      {std::make_unique<_TTableSoPostedLine>(), false, false, 3, true},
+      {std::make_unique<_TTableSOPostedLineBQ>(), false, false, 7, false},
+      {std::make_unique<_TTableSOLineDB>(), true, true, 7, false},
+  };
+  for (const Switches& s : switches) {
+    EXPECT_EQ(s.Line->fCreateExtraLine, s.CreateExtraLine) << s.Line->TableName();
+    EXPECT_EQ(s.Line->fFindNewPrices, s.FindNewPrices) << s.Line->TableName();
+    EXPECT_EQ(s.Line->fInTransOrigin, s.InTransOrigin) << s.Line->TableName();
+    EXPECT_EQ(s.Line->fAllowNegativeInventory, s.AllowNegativeInventory) << s.Line->TableName();
+  }
 }
 
 // A facade on company VH of a fresh installation.
@@ -172,9 +194,6 @@ protected:
 };
 
 TEST_F(SoTables, DocumentsWrittenThroughTheClassesReadBack) {
-  const int32_t open = AddDocument<_TTableSoHead, _TTableSoLine>("100", "Jón", 2);
-  const int32_t posted = AddDocument<_TTableSoPostedHead, _TTableSoPostedLine>("200", "Gunna", 3);
-
   struct Case {
     std::unique_ptr<_TTableSoHead> Head;
     std::unique_ptr<_TTableSoLine> Line;
@@ -183,9 +202,14 @@ TEST_F(SoTables, DocumentsWrittenThroughTheClassesReadBack) {
     int Lines;
   };
   Case cases[] = {
-      {std::make_unique<_TTableSoHead>(db_.get()), std::make_unique<_TTableSoLine>(db_.get()), open, "100", 2},
-      {std::make_unique<_TTableSoPostedHead>(db_.get()), std::make_unique<_TTableSoPostedLine>(db_.get()), posted,
-       "200", 3},
+      {std::make_unique<_TTableSoHead>(db_.get()), std::make_unique<_TTableSoLine>(db_.get()),
+       AddDocument<_TTableSoHead, _TTableSoLine>("100", "Jón", 2), "100", 2},
+      {std::make_unique<_TTableSoPostedHead>(db_.get()), std::make_unique<_TTableSoPostedLine>(db_.get()),
+       AddDocument<_TTableSoPostedHead, _TTableSoPostedLine>("200", "Gunna", 3), "200", 3},
+      {std::make_unique<_TTableSoPostedHeadBQ>(db_.get()), std::make_unique<_TTableSOPostedLineBQ>(db_.get()),
+       AddDocument<_TTableSoPostedHeadBQ, _TTableSOPostedLineBQ>("300", "Sigga", 1), "300", 1},
+      {std::make_unique<_TTableSoHeadDB>(db_.get()), std::make_unique<_TTableSOLineDB>(db_.get()),
+       AddDocument<_TTableSoHeadDB, _TTableSOLineDB>("400", "Dísa", 4), "400", 4},
   };
   for (Case& c : cases) {
     _TTableSoHead& h = *c.Head;
