@@ -3,7 +3,8 @@
 // in two companies), then, in one run, the built vuDuzarAr against the same work written directly
 // against SQLite: "-Changes 6" against deleting the same rows and key entries with statements,
 // the export of the large table (records a second, peak memory at N and 2N) and "-Benchmark"
-// against a scan along the same key. Usage: bench_tool [N] [folder]   (N defaults to 1,000,000)
+// against a scan along the same key. Usage: bench_tool [N] [folder] [entries]   (N defaults to
+// 1,000,000; the change log holds `entries` entries, N unless given)
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -267,6 +269,7 @@ double DirectScan(const std::string& file, long& rows) {
 
 int main(int argc, char** argv) {
   const int n = argc > 1 ? std::atoi(argv[1]) : 1000000;
+  const int entries = argc > 3 ? std::atoi(argv[3]) : n;
   const std::string dir =
       (argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / ("zv_bench_tool_" + std::to_string(::getpid())))
           .string() + "/";
@@ -275,13 +278,13 @@ int main(int argc, char** argv) {
   fs::copy_file(fs::read_symlink("/proc/self/exe").parent_path() / "vuDuzarAr", dir + "vuDuzarAr");
   fs::create_directories(dir + "out");
   Line(Format("N = %d: %d change-log entries of 3 lines, GLTRANS of %d (VH) and %d (FT) rows",
-              {n, n, n, 2 * n}));
+              {n, entries, n, 2 * n}));
 
   auto start = Clock::now();
   const zv::TDateTime now = zv::LocalNow();
   {
     auto vh = OpenCompany(dir, "VH");
-    FillChangeLog(*vh, n, now);
+    FillChangeLog(*vh, entries, now);
     FillLedger(*vh, n);
     auto ft = OpenCompany(dir, "FT");
     FillLedger(*ft, 2 * n);
@@ -298,7 +301,7 @@ int main(int argc, char** argv) {
   long linesDeleted = 0;
   const double direct = DirectDeleteOldEntries(copy, now - 182.0, linesDeleted);
   Line(Format("-Changes 6 (%d entries, %d lines)  ours %s s  direct %s s  ratio %s  (goal <= 3)",
-              {n / 2 + n % 2, static_cast<int>(linesDeleted), Fixed(changes.Seconds, 2), Fixed(direct, 2), Fixed(changes.Seconds / direct, 2)}));
+              {entries / 2 + entries % 2, static_cast<int>(linesDeleted), Fixed(changes.Seconds, 2), Fixed(direct, 2), Fixed(changes.Seconds / direct, 2)}));
 
   for (const char* company : {"VH", "FT"}) {
     const int rows = std::string(company) == "VH" ? n : 2 * n;
@@ -312,6 +315,7 @@ int main(int argc, char** argv) {
   const double scan = DirectScan(vhFolder + "GLTRANS.DAT", scanned);
   Line(Format("-Benchmark GLTRANS %d rows  ours %s s  direct %s s  ratio %s  (goal <= 1.5)",
               {static_cast<int>(scanned), Fixed(bench.Seconds, 2), Fixed(scan, 2), Fixed(bench.Seconds / scan, 2)}));
-  fs::remove_all(dir);
+  // ZV_BENCH_KEEP keeps the installation for profiling the tool on it.
+  if (std::getenv("ZV_BENCH_KEEP") == nullptr) fs::remove_all(dir);
   return 0;
 }

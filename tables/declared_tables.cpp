@@ -7,6 +7,7 @@
 #include "tables/ge/company_record.h"
 #include "tables/ge/control_layouts.h"
 #include "tables/ge/change_log.h"
+#include "tables/ge/history_tables.h"
 #include "tables/gl/gl_trans.h"
 #include "tables/in/item_layouts.h"
 #include "tables/in/serial_layouts.h"
@@ -16,6 +17,8 @@
 #include "tables/system/control_values_layouts.h"
 #include "tables/system/custom_code_categories.h"
 #include "tables/system/users.h"
+// Items and stock.
+#include "tables/in/in_trans.h"
 // Sales.
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
@@ -68,6 +71,11 @@ const TzvDeclaredTable kDeclaredTables[] = {
     // The change log.
     {&kGeChangeHeadLayout, TzvDataFolder::Company},
     {&kGeChangeLineLayout, TzvDataFolder::Company},
+    // Remembered field values and dated history notes.
+    {&kGeTableFieldHistoryLayout, TzvDataFolder::Company},
+    {&kGeHistoryLayout, TzvDataFolder::Company},
+    // Items and stock: the stock transactions.
+    {&kInTransLayout, TzvDataFolder::Company},
     // Sales documents: open heads and lines and their copies.
     {&kSOHeadLayout, TzvDataFolder::Company},
     {&kSOLineLayout, TzvDataFolder::Company},

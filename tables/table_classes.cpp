@@ -8,6 +8,7 @@
 #include "tables/ge/activity_link.h"
 #include "tables/ge/control_tables.h"
 #include "tables/ge/change_log.h"
+#include "tables/ge/history_tables.h"
 #include "tables/gl/gl_trans.h"
 #include "tables/in/serial_tables.h"
 #include "tables/ge/memo_documents.h"
@@ -17,6 +18,9 @@
 #include "tables/system/company.h"
 #include "tables/system/control_values.h"
 #include "tables/system/users.h"
+// Items and stock.
+#include "tables/in/in_items.h"
+#include "tables/in/in_trans.h"
 // Sales.
 #include "tables/so/so_copies.h"
 #include "tables/so/so_head.h"
@@ -42,8 +46,11 @@ void RegisterDataLayerTableClasses() {
                               &k_TTableMemoLineClass, &k_TTableGeActivityLinkClass,
                               &k_TTableInSerialNumberClass, &k_TTableInSerialTransActionClass,
                               &k_TTableGlTGransClass, &k_TTableGeChangeHeadClass,
-                              &k_TTableGeChangeLineClass})
+                              &k_TTableGeChangeLineClass,
+                              &k_TTableGeTableFieldHistoryClass, &k_TTableGeHistoryClass})
       RegisterzvTableClass(cls);
+    // Items and stock.
+    for (TzvTableClass cls : {&k_TTableINItemsClass, &k_TTableINTransClass}) RegisterzvTableClass(cls);
     // Sales.
     for (TzvTableClass cls : {&k_TTableSoHeadClass, &k_TTableSoLineClass, &k_TTableSoPostedHeadClass,
                               &k_TTableSoPostedLineClass, &k_TTableSoPostedHeadBQClass,

@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "engine/record_manager_call.h"
 #include "engine/record_object.h"
 #include "facade/default_database.h"
 #include "foundation/format.h"
@@ -36,6 +37,10 @@ void SetFolders(TzvDefaultDatabase& db, const TParamManager& params, const IniFi
   // configuration already names it (installations write it in any letter case).
   if (!EndsInDefault(db.TableDefPath()))
     db.SetTableDefPath(ResolveFolderNoCase(db.TableDefPath() + "Default"));
+  // Record files guarded by an owner name of the installation's own open with it; it is never
+  // printed.
+  const std::string owner = ini.ReadString("DATABASE", "OWNERNAME", "");
+  if (!owner.empty()) SetPervasiveOwner(owner);
 }
 
 }  // namespace

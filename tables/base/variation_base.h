@@ -19,7 +19,11 @@ class INVariationTransObject;
 extern const TzvTableClassInfo k_TBaseVariationTableClass;
 
 // Kind of document line written into every variation row (TComboBox_InVariatinTransType).
-enum TInVariatinTransType : int32_t { _invTransTypeNV = 0, _invTransTypeSoBackorder = 2 };
+enum TInVariatinTransType : int32_t {
+  _invTransTypeNV = 0,
+  _invTransTypeSoBackorder = 2,
+  _invTransTypeInTransaction = 13,
+};
 
 // A table whose records carry variations. Rows are keyed on (MasterVariationTableId, the record's
 // RecordId, 0) or, for a document line, (MasterVariationTableId, HeadId, LineFixedSeqNumber), so

@@ -1,7 +1,11 @@
 #include "tables/ge/change_log.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_registry.h"
+#include "engine/table_utils.h"
 #include "engine/zv_field.h"
+#include "foundation/user_texts.h"
+#include "tables/company_table.h"
 
 namespace zv {
 
@@ -31,13 +35,6 @@ std::vector<std::string> LineSlotNames() {
   return names;
 }
 
-void SetUp(TzvTable& t, const char* fileName, int32_t tableId) {
-  t.SetTableName(fileName);
-  t.SetDatapath("COMPANY");
-  t.UseCompany = true;
-  t.SetTableID(tableId);
-}
-
 }  // namespace
 
 const TzvTableLayout kGeChangeHeadLayout{"GECHAHEA", IDTABLEGECHANGEHEAD, "Breytingaskrá", 0,
@@ -55,18 +52,34 @@ const TzvTableClassInfo k_TTableGeChangeLineClass{
     []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableGeChangeLine>(); }};
 
 _TTableGeChangeHead::_TTableGeChangeHead(TzvDatabase* database) : TzvRecordTable(nullptr) {
-  SetUp(*this, "GECHAHEA.DAT", IDTABLEGECHANGEHEAD);
+  SetUpCompanyTable(*this, "GECHAHEA.DAT", IDTABLEGECHANGEHEAD);
   OnSetDatabase = [this](TzvTable&, TzvDatabase* db) { SetTheDatabase(db); };
+  AddLookupField("TableFileName", zvFormatString("Töfluheiti", {}, 3047553), ftString, 31, nullptr,
+                 false, 0, 0);
+  AddLookupField("TableDisplayName", zvFormatString("Töflulýsing", {}, 3047554), ftString, 41,
+                 nullptr, false, 0, 0);
   if (database) SetDatabase(database);
 }
 
 _TTableGeChangeHead::~_TTableGeChangeHead() = default;
 
 void _TTableGeChangeHead::SetTheDatabase(TzvDatabase* database) {
-  // The line table stays on the database the head had first: the cascade deletes the lines of
-  // that database's company, which is the only one a head is used with.
-  if (fLineTable || database == nullptr) return;
+  // The cascade must delete the lines of the head's own company: a head moved to another database
+  // gets a line table there.
+  if (database == nullptr || (fLineTable && fLineTable->Database() == database)) return;
   fLineTable = std::make_unique<_TTableGeChangeLine>(database);
+}
+
+void _TTableGeChangeHead::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  const int32_t tableId = Obj().TableId->AsInteger();
+  auto show = [&](const char* name, auto value) {
+    TzvField* field = FieldByNameZv(name);  // found without regard to case
+    if (field != nullptr && field->Active())
+      field->SetAsString(tableId == 0 ? std::string() : value());
+  };
+  show("TableFileName", [&] { return IdTableConsToFileName(tableId, ".DAT"); });
+  show("TableDisplayName", [&] { return TableDisplayName(tableId); });
 }
 
 void _TTableGeChangeHead::DoBeforeDelete() {
@@ -82,7 +95,7 @@ void _TTableGeChangeHead::DoBeforeDelete() {
 }
 
 _TTableGeChangeLine::_TTableGeChangeLine(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUp(*this, "GECHALIN.DAT", IDTABLEGECHANGELINE);
+  SetUpCompanyTable(*this, "GECHALIN.DAT", IDTABLEGECHANGELINE);
   SetSeqNumberIndexNumer(0);
 }
 

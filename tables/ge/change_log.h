@@ -62,6 +62,9 @@ public:
 
 protected:
   void DoBeforeDelete() override;
+  // TableFileName: the file of TableId ("GLTRANS.DAT"), the registry's not-found text for an id
+  // it lacks; TableDisplayName: the table's display name from the dictionary. Empty for id 0.
+  void DoOnLookupfields() override;
   std::string PhysicalTableName() const override { return "GECHAHEA.DAT"; }
 
 private:

@@ -1,6 +1,7 @@
 #include "tables/ge/control_tables.h"
 
 #include "engine/table_ids.h"
+#include "tables/company_table.h"
 
 namespace zv {
 
@@ -12,13 +13,6 @@ std::unique_ptr<TzvTable> Make() {
 }
 
 // The company tables of this file live in the company's own folder.
-void SetUp(TzvTable& t, const char* fileName, int32_t tableId) {
-  t.SetTableName(fileName);
-  t.SetDatapath("COMPANY");
-  t.UseCompany = true;
-  t.SetTableID(tableId);
-}
-
 }  // namespace
 
 const TzvTableClassInfo k_TBaseTableGeControlNumbersClass{"_TBaseTableGeControlNumbers",
@@ -37,23 +31,23 @@ const TzvTableClassInfo k_TTableGeUsersControlValuesClass{
 
 _TBaseTableGeControlNumbers::_TBaseTableGeControlNumbers(TzvDatabase* database)
     : TzvRecordTable(database) {
-  SetUp(*this, "GECTRLN.DAT", IDTABLEGECONTROLNUMBERS);
+  SetUpCompanyTable(*this, "GECTRLN.DAT", IDTABLEGECONTROLNUMBERS);
   ChangeLogEntryIDField = "KEY";
 }
 
 _TBaseTableGeControlStrings::_TBaseTableGeControlStrings(TzvDatabase* database)
     : TzvRecordTable(database) {
-  SetUp(*this, "GECTRLS.DAT", IDTABLEGECONTROLSTRINGS);
+  SetUpCompanyTable(*this, "GECTRLS.DAT", IDTABLEGECONTROLSTRINGS);
   ChangeLogEntryIDField = "KEY";
 }
 
 _TBaseTableGeNumbers::_TBaseTableGeNumbers(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUp(*this, "GENUMBER.DAT", IDTABLEGENUMBERS);
+  SetUpCompanyTable(*this, "GENUMBER.DAT", IDTABLEGENUMBERS);
 }
 
 _TTableGeUsersControlValues::_TTableGeUsersControlValues(TzvDatabase* database)
     : TzvRecordTable(database) {
-  SetUp(*this, "GECTRLU.DAT", IDTABLEGEUSERSCONTROLVALUES);
+  SetUpCompanyTable(*this, "GECTRLU.DAT", IDTABLEGEUSERSCONTROLVALUES);
 }
 
 }  // namespace zv

@@ -7,6 +7,7 @@
 #include "foundation/user_texts.h"
 #include "platform/dataset/variant.h"
 #include "tables/base/base_transaction.h"
+#include "tables/company_table.h"
 #include "tables/ge/memo_pages.h"
 
 namespace zv {
@@ -16,13 +17,6 @@ namespace {
 template <class T>
 std::unique_ptr<TzvTable> Make() {
   return std::make_unique<T>();
-}
-
-void SetUp(TzvTable& t, const char* fileName, int32_t tableId) {
-  t.SetTableName(fileName);
-  t.SetDatapath("COMPANY");
-  t.UseCompany = true;
-  t.SetTableID(tableId);
 }
 
 }  // namespace
@@ -57,7 +51,7 @@ const TzvTableClassInfo k_TTableGeControlDocClass{"_TTableGeControlDoc",
 // ---- memo pages
 
 _TBaseTableGEMemo::_TBaseTableGEMemo(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUp(*this, "GEMEMO.DAT", IDTABLEGEMEMO);
+  SetUpCompanyTable(*this, "GEMEMO.DAT", IDTABLEGEMEMO);
 }
 
 _TBaseTableGEMemo::~_TBaseTableGEMemo() = default;
@@ -119,7 +113,7 @@ void _TBaseTableGEMemo::Post() {
 // ---- file links
 
 _TBaseTableGeFileLink::_TBaseTableGeFileLink(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUp(*this, "GEFILELI.DAT", IDTABLEGEFILELINKS);
+  SetUpCompanyTable(*this, "GEFILELI.DAT", IDTABLEGEFILELINKS);
   AddLookupField("Url", zvFormatString("Vefslóð", {}, 3049132), ftString, 10000, nullptr, false, 0,
                  0);
 }
@@ -143,19 +137,19 @@ void _TBaseTableGeFileLink::InternalDelete() {
 // ---- folders, stored texts, image links, control documents
 
 _TBaseTableGeFilePath::_TBaseTableGeFilePath(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUp(*this, "GEFILEPA.DAT", IDTABLEGEFILEPATHS);
+  SetUpCompanyTable(*this, "GEFILEPA.DAT", IDTABLEGEFILEPATHS);
 }
 
 _TBaseTableGeFileData::_TBaseTableGeFileData(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUp(*this, "GEFILEDA.DAT", IDTABLEGEFILEDATA);
+  SetUpCompanyTable(*this, "GEFILEDA.DAT", IDTABLEGEFILEDATA);
 }
 
 _TBaseTableGeImageLink::_TBaseTableGeImageLink(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUp(*this, "GEIMLINK.DAT", IDTABLEGEIMAGELINKS);
+  SetUpCompanyTable(*this, "GEIMLINK.DAT", IDTABLEGEIMAGELINKS);
 }
 
 _TBaseTableGeControlDoc::_TBaseTableGeControlDoc(TzvDatabase* database) : TzvTable(database) {
-  SetUp(*this, "GECTLDOC.DAT", IDTABLEGECONTROLDOC);
+  SetUpCompanyTable(*this, "GECTLDOC.DAT", IDTABLEGECONTROLDOC);
 }
 
 }  // namespace zv

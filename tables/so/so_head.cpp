@@ -6,6 +6,7 @@
 #include "facade/default_database.h"
 #include "foundation/exception.h"
 #include "foundation/user_texts.h"
+#include "tables/company_table.h"
 #include "tables/so/so_line.h"
 
 namespace zv {
@@ -87,10 +88,7 @@ const TzvTableClassInfo k_TTableSoHeadClass{"_TTableSoHead", &k_BaseHeadTableCla
 // ==== open heads
 
 _TTableSoHead::_TTableSoHead(TzvDatabase* database) : _BaseHeadTable(database) {
-  SetTableName("SOHEAD.DAT");
-  SetDatapath("COMPANY");
-  UseCompany = true;
-  SetTableID(IDTABLESOHEAD);
+  SetUpCompanyTable(*this, "SOHEAD.DAT", IDTABLESOHEAD);
   ChangeLogEntryIDField = "RecordId";
   ChangeLogEntryNameField = "Customer";
   ChangeLogSkipUpdate = true;

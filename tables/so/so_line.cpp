@@ -7,6 +7,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
+#include "tables/company_table.h"
 #include "tables/so/so_head.h"
 
 namespace zv {
@@ -80,10 +81,7 @@ const TzvTableClassInfo k_TTableSoLineClass{"_TTableSoLine", &k_BaseLineTableCla
 // ==== open lines
 
 _TTableSoLine::_TTableSoLine(TzvDatabase* database) : _BaseLineTable(database) {
-  SetTableName("SOLINE.DAT");
-  SetDatapath("COMPANY");
-  UseCompany = true;
-  SetTableID(IDTABLESOLINE);
+  SetUpCompanyTable(*this, "SOLINE.DAT", IDTABLESOLINE);
   SetSeqNumberIndexNumer(0);
   ChangeLogEntryNameField = "ItemDescription";
   ChangeLogSkipUpdate = true;

@@ -2,6 +2,8 @@
 // the old values of changed fields for an edit, every value held for a delete.
 #include <gtest/gtest.h>
 
+#include "engine/dictionary_table_classes.h"
+#include "engine/table_field_manager.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -102,6 +104,43 @@ TEST_F(ChangeLog, WithoutTheKeyFieldTheDefaultSearchKeysByRecordId) {
   EXPECT_EQ(e[0].EntryID, "1");
   EXPECT_EQ(e[0].EntryName, "Athugasemd");
   EXPECT_EQ(e[0].Xml, "<GECTRLS.DAT><Text></Text></GECTRLS.DAT>\r\n");
+}
+
+TEST_F(ChangeLog, HeadShowsTheFileAndDisplayNameOfItsTable) {
+  // Display names come from the installation's dictionary through the process's manager.
+  {
+    _TTableTableDef tableDef(db_.get());
+    tableDef.Open();
+    tableDef.Insert();
+    tableDef.FieldByNameZv("TableId")->SetAsInteger(IDTABLEGLTRANSACTIONS);
+    tableDef.FieldByNameZv("TableName")->SetAsString("GLTRANS");
+    tableDef.FieldByNameZv("DisplayName")->SetAsString("Fjárhagsfærslur");
+    tableDef.Post();
+  }
+  TTableFieldManager dictionary(dir_.string() + "/DATA/", false);
+  InstallProcessTableFieldManager(&dictionary);
+  struct Uninstall {
+    ~Uninstall() { InstallProcessTableFieldManager(nullptr); }
+  } uninstall;
+  _TTableGeChangeHead head(db_.get());
+  head.Open();
+  struct Case {
+    int32_t TableId;
+    std::string FileName, DisplayName;
+  } cases[] = {
+      {0, "", ""},
+      {IDTABLEGLTRANSACTIONS, "GLTRANS.DAT", "Fjárhagsfærslur"},
+      // The registry's not-found text, as far as the 31-byte field holds it.
+      {99999, "IdTableConsToFileName - IdTabl", ""},
+  };
+  for (const Case& c : cases) {
+    head.Insert();
+    head.Obj().TableId->SetAsInteger(c.TableId);
+    head.Post();
+    head.Refresh();
+    EXPECT_EQ(head.FieldByNameZv("tablefilename")->AsString(), c.FileName) << c.TableId;
+    EXPECT_EQ(head.FieldByNameZv("TableDisplayName")->AsString(), c.DisplayName) << c.TableId;
+  }
 }
 
 }  // namespace

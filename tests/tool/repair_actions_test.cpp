@@ -10,6 +10,7 @@
 #include "engine/table_layout.h"
 #include "engine/zv_field.h"
 #include "foundation/date_time.h"
+#include "recman/btrcallid.h"
 #include "tables/gl/gl_trans.h"
 #include "tests/tool/action_fixture.h"
 
@@ -165,6 +166,41 @@ TEST_F(RepairActions, BenchmarkTimesEachTableOrRefuses) {
   EXPECT_EQ(lines[0], "[Company VH]");
   EXPECT_EQ(lines[1], "Table SOPLINE.DAT: Start 0 reading records");
   EXPECT_EQ(lines[2].rfind("Table SOPLINE.DAT: Done reading in  ", 0), 0u) << lines[2];
+}
+
+// Guards a closed record file with an owner name, as an installation may.
+void SetOwnerName(const std::string& file, const std::string& owner) {
+  uint8_t block[recman::kPositionBlockSize] = {};
+  const uint8_t client[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'O', 'W', 1, 0};
+  std::string key = file;
+  key.resize(255, '\0');
+  char none = 0;
+  uint32_t length = 0;
+  ASSERT_EQ(recman::BTRCALLID(0, block, &none, &length, key.data(), 255, 0, client), 0);
+  std::string name = owner;
+  name.resize(255, '\0');
+  length = static_cast<uint32_t>(owner.size());
+  ASSERT_EQ(recman::BTRCALLID(29, block, name.data(), &length, name.data(), 255, 0, client), 0);
+  length = 0;
+  ASSERT_EQ(recman::BTRCALLID(1, block, &none, &length, key.data(), 255, 0, client), 0);
+}
+
+TEST_F(RepairActions, OwnerNameOfGuardedFilesComesFromTheSettings) {
+  Install("owner", {{"VH", "Vélsmiðja Hafnar hf."}});
+  AddTransactions("VH", [](GLTransObject&, int) {}, 2);
+  SetOwnerName(TransFile("VH"), "Leyndo12");
+  const std::vector<std::string> args{"-Benchmark", "-Table", "GLTRANS", "-To", "out.json"};
+
+  // Without the setting the built-in name is refused by the guarded file.
+  std::vector<std::string> lines = Run(args);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[1].rfind("Error cleaning up company VH : Database error number: 51", 0), 0u) << lines[1];
+
+  std::ofstream(dir_ + "vuDuzarar.ini", std::ios::app) << "[DATABASE]\nOWNERNAME=Leyndo12\n";
+  lines = Run(args);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "Table GLTRANS.DAT: Start 2 reading records");
+  for (const std::string& l : lines) EXPECT_EQ(l.find("Leyndo12"), std::string::npos) << l;
 }
 
 nlohmann::json ReadJson(const std::string& path) {

@@ -1,0 +1,162 @@
+#include "tables/in/in_items.h"
+
+#include <array>
+#include <string>
+
+#include "engine/table_ids.h"
+#include "engine/table_utils.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/user_texts.h"
+
+namespace zv {
+
+const TzvTableClassInfo k_TTableINItemsClass{
+    "_TTableINItems", &kTzvTableClass, []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableINItems>(); }};
+
+namespace {
+
+// Company settings the card's field set follows.
+constexpr int32_t kInventoryPriceSelection = 9;  // "IN-INVENTORYPRICESELECTION": 0 one price, 1 two, 2 three
+constexpr int32_t kWarehouses = 10;              // "IN-WAREHOUSES"
+constexpr int32_t kPjUseGlBooking = 149;         // "PJ-USEGLBOOKING"
+constexpr int32_t kInUseIsbnAs = 158;            // "IN-USEISBN-AS": 1 the vendor is the publisher
+constexpr int32_t kInUseBatchInCompany = 24805;  // "IN-USEBATCHINCOMPANY"
+constexpr int32_t kUseRoundingRule23 = 24852;    // "USEROUNDINGRULE23"
+constexpr int32_t kInItemUnitCodes = 25738;      // "INITEMUNITCODES"
+
+// View ids of the tables the card's codes point at.
+constexpr int32_t kViewItems = 9216;
+constexpr int32_t kViewUnits = 9219;
+constexpr int32_t kViewItemUnitCodes = 9263;
+constexpr int32_t kViewVendors = 8704;
+constexpr int32_t kViewGeneralGroups = 10336;
+
+constexpr std::array<uint8_t, 3> kPriceIndexes{1, 2, 3};
+
+struct ViewOf {
+  const char* Field;
+  int32_t Viewid;
+};
+
+constexpr ViewOf kLookupTargets[] = {
+    {"Group", 9220},           {"SalesTaxCode", 10241},         {"PurchaseTaxCode", 10241},
+    {"SalesLedgerCode", 9217}, {"PurchaseLedgerCode", 9218},    {"Dim1", 10242},
+    {"Dim2", 10243},           {"Dim3", 10244},                 {"SubstituteItemCode", kViewItems},
+    {"AttachmentItemCode", kViewItems}, {"ExtraFeeItemCode", kViewItems}, {"UnitCode", kViewUnits},
+    {"PackageCode", kViewUnits}, {"ImportCode", 12069},         {"OriginCountry", 12033},
+    {"CurrencyCode", 12046},   {"DiscountGroupId", 9239},       {"PrimarySupplier", kViewVendors},
+    {"Variation", 9255},       {"PriceRoundingRule1", 10306},   {"PriceRoundingRule2", 10306},
+    {"PriceRoundingRule3", 10306}, {"JobLedgerCode", 9283},
+};
+
+// The unit fields that, with unit-code links in use, offer only the item's own units.
+constexpr const char* kItemUnitFields[] = {"EdiBackorderUnitCode", "PurchaseUnitCode", "SaleUnitCode",
+                                           "InputPriceUnitCode", "zvPosUnitCode"};
+
+// Group kinds of the general groups the web condition and the UN group come from.
+constexpr int32_t kGroupKindWebCondition = 44;
+constexpr int32_t kGroupKindUnGroup = 49;
+
+}  // namespace
+
+_TTableINItems::_TTableINItems(TzvDatabase* database) : TzvRecordTable(database) {
+  SetTableName("INITEMS.DAT");
+  SetDatapath("COMPANY");
+  UseCompany = true;
+  SetTableID(IDTABLEINITEMS);
+  UseDefaultRec = true;
+}
+
+TzvField& _TTableINItems::GetUnitPrice(int32_t index) {
+  CheckRange(index, *Obj().UnitPrice1, kPriceIndexes);
+  TzvField* prices[] = {Obj().UnitPrice1, Obj().UnitPrice2, Obj().UnitPrice3};
+  return *prices[index - 1];
+}
+
+TzvField& _TTableINItems::GetUnitPriceWithTax(int32_t index) {
+  CheckRange(index, *Obj().UnitPrice1WithTax, kPriceIndexes);
+  TzvField* prices[] = {Obj().UnitPrice1WithTax, Obj().UnitPrice2WithTax, Obj().UnitPrice3WithTax};
+  return *prices[index - 1];
+}
+
+void _TTableINItems::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  const bool unitCodeLinks = GetDefaultDatabase(*this).GetGeCtrlNumber(kInItemUnitCodes) != 0;
+  SetLookupTargets(unitCodeLinks);
+  HideFieldsBySettings(unitCodeLinks);
+  Obj().InputPriceUnitCode->SetDisplayLabel("Price unit");
+  // Callers that narrow the active fields still need to know which item they stand on and whether
+  // it may be used.
+  for (TzvField* f : {Obj().ItemCode, Obj().Inactive, Obj().ItemClass})
+    f->OnActivate = [](TzvField& field) {
+      if (!field.Active()) field.SetActive(true);
+    };
+}
+
+void _TTableINItems::SetLookupTargets(bool unitCodeLinks) {
+  for (const ViewOf& v : kLookupTargets) FieldByNameZv(v.Field)->Viewid = v.Viewid;
+  for (const char* name : kItemUnitFields) {
+    TzvField* f = FieldByNameZv(name);
+    if (unitCodeLinks) {
+      f->Viewid = kViewItemUnitCodes;
+      f->LinkToField = Obj().ItemCode;
+      f->LinkToFieldRangeIndex = 1;
+    } else {
+      f->Viewid = kViewUnits;
+    }
+  }
+  // The net-weight unit is always one of the item's own units.
+  Obj().NetWeightUnitCode->Viewid = kViewItemUnitCodes;
+  Obj().NetWeightUnitCode->LinkToField = Obj().ItemCode;
+  Obj().NetWeightUnitCode->LinkToFieldRangeIndex = 1;
+  Obj().WebCondition->Viewid = kViewGeneralGroups;
+  Obj().WebCondition->SubViewid = kGroupKindWebCondition;
+  Obj().WebCondition->FieldOptions = foFieldWithColorLink;
+  Obj().UnGroup->Viewid = kViewGeneralGroups;
+  Obj().UnGroup->SubViewid = kGroupKindUnGroup;
+}
+
+void _TTableINItems::HideFieldsBySettings(bool unitCodeLinks) {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  InItemObject& o = Obj();
+  auto hide = [](std::initializer_list<TzvField*> fields) {
+    for (TzvField* f : fields) HideField(f);
+  };
+  hide({o.String1Field, o.String2Field, o.String3Field, o.String4Field, o.Double1Field,
+        o.UseSpecialPriceCalulation});
+  if (db.GetGeCtrlNumber(kPjUseGlBooking) != 1) hide({o.JobLedgerCode});
+  if (db.GetGeCtrlNumber(kWarehouses) != 0) hide({o.ItemLocationInWarehouse});
+  const int32_t prices = db.GetGeCtrlNumber(kInventoryPriceSelection);
+  const bool roundingRules23 = db.GetGeCtrlNumber(kUseRoundingRule23) != 0;
+  if (prices != 1 && prices != 2)
+    hide({o.UnitPrice2, o.MarginRatio2, o.Margin2, o.ProfitRatio2, o.UnitPrice2WithTax, o.PriceRoundingRule2});
+  else if (!roundingRules23)
+    hide({o.PriceRoundingRule2});
+  if (prices != 2)
+    hide({o.UnitPrice3, o.MarginRatio3, o.Margin3, o.ProfitRatio3, o.UnitPrice3WithTax, o.PriceRoundingRule3});
+  else if (!roundingRules23)
+    hide({o.PriceRoundingRule3});
+  if (db.GetGeCtrlNumber(kInUseBatchInCompany) == 0) hide({o.UseBatchStock});
+  const TzvSupportedCountries country = db.SystemCountry();
+  if (country != _scIceland)
+    hide({o.CustomPPCode, o.CustomPPWeight, o.CustomPLCode, o.CustomPLWeight, o.PrimarySupplier});
+  if (country == _scUSA)
+    hide({o.SalesTaxCode, o.PurchaseTaxCode, o.UnitPrice1WithTax, o.UnitPrice2WithTax, o.UnitPrice3WithTax,
+          o.CostPriceWTax});
+  if (unitCodeLinks)
+    hide({o.UnitQuantity, o.PurchaseUnitQuantity});
+  else
+    hide({o.zvPosUnitCode, o.NetWeightUnitCode, o.EdiBackorderUnitCode});
+  if (db.GetGeCtrlNumber(kInUseIsbnAs) == 1) {
+    hide({o.ISBN, o.PrimarySupplier});
+    // The publisher fields hold the item's vendor: its number, name and last purchase.
+    o.Publisher->SetDisplayLabel(zvFormatString("Birgi", {}, 3040828));
+    o.Publisher->Viewid = kViewVendors;
+    o.Publisher->MaxInputLength = 12;
+    o.Author->SetDisplayLabel(zvFormatString("Nafn birgis", {}, 3040829));
+    o.PublishDate->SetDisplayLabel(zvFormatString("Síðustu innkaup", {}, 3040830));
+  }
+}
+
+}  // namespace zv

@@ -1,0 +1,36 @@
+// The item card table: one record per item of the company ("INITEMS.DAT"). Every price, unit,
+// barcode, vendor, stock and sales record points to an item by its ItemCode.
+#pragma once
+
+#include "tables/in/item_layouts.h"
+#include "tables/record_table.h"
+
+namespace zv {
+
+extern const TzvTableClassInfo k_TTableINItemsClass;
+
+// "INITEMS.DAT" in the company folder, table id 9216, default records in use. Index 1 is ItemCode,
+// 3 (Group, ItemCode), 8 AliasItemCode, 12 Variation. When its fields are made it points the code
+// fields at the tables they look up, hides the fields the company's settings leave out, and keeps
+// ItemCode, Inactive and ItemClass active whatever a caller switches off. Opening reads company
+// settings through the table's database, which must be the facade. Used on the thread of its
+// database.
+class _TTableINItems : public TzvRecordTable<InItemObject> {
+public:
+  explicit _TTableINItems(TzvDatabase* database = nullptr);
+  TzvTableClass TableClass() const override { return &k_TTableINItemsClass; }
+
+  // The field of sales price 1, 2 or 3 without VAT (GetUnitPrice) or with it
+  // (GetUnitPriceWithTax) of the open table. Any other index raises EzvDatabaseError 10013.
+  TzvField& GetUnitPrice(int32_t index);
+  TzvField& GetUnitPriceWithTax(int32_t index);
+
+protected:
+  void DoCreateFields() override;
+
+private:
+  void SetLookupTargets(bool unitCodeLinks);
+  void HideFieldsBySettings(bool unitCodeLinks);
+};
+
+}  // namespace zv

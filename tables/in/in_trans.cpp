@@ -1,0 +1,125 @@
+#include "tables/in/in_trans.h"
+
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "foundation/exception.h"
+#include "foundation/text_helpers.h"
+#include "platform/dataset/variant.h"
+#include "tables/in/in_items.h"
+
+namespace zv {
+
+namespace {
+
+constexpr TzvFieldDecl kInTransFields[] = {ZV_INTRANS_FIELDS(ZV_FIELD_DECL)};
+
+// Writers find their row by its origin key (1); the stock queries walk an item's movements by date
+// (2), or per warehouse (4). Index 3 keeps the numbering and orders every movement by date.
+constexpr uint16_t kDupKey = kdDuplicates | kdModifiable;
+constexpr TzvKeySegmentDecl kInTransKeys[] = {
+    {0, "RecordId", kdAutoInc},
+    {1, "Origin", kDupKey},
+    {1, "HeadId", kDupKey},
+    {1, "SequenceNumber", kDupKey},
+    {2, "ItemCode", kDupKey | kdAltCollate},
+    {2, "JournalDate", kDupKey},
+    {3, "JournalDate", kDupKey},
+    {4, "ItemCode", kDupKey | kdAltCollate},
+    {4, "Warehouse", kDupKey | kdAltCollate},
+    {4, "JournalDate", kDupKey},
+};
+
+// An open sales invoice (origin 7) has not yet moved its serial numbers either way.
+constexpr int32_t kOriginOpenSalesInvoice = 7;
+
+struct ViewOf {
+  const char* Field;
+  int32_t Viewid;
+};
+
+constexpr ViewOf kLookupTargets[] = {
+    {"ItemCode", 9216}, {"Warehouse", 9221},  {"Vendor", 8704},  {"Customer", 8448},
+    {"CurrencyCode", 12046}, {"Reference", 10257}, {"Dim1", 10242}, {"Dim2", 10243},
+    {"Dim3", 11012},    {"JobNumber", 9728},  {"BatchNumber", 9240}, {"UnitCode", 9219},
+};
+
+}  // namespace
+
+const TzvTableLayout kInTransLayout{"INTRANS", IDTABLEINTRANSACTIONS, "Birgðahreyfingar", 0,
+                                    kInTransFields, 0, kInTransKeys};
+
+const TzvTableClassInfo k_TTableINTransClass{
+    "_TTableINTrans", &k_TBaseVariationTableClass,
+    []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableINTrans>(); }};
+
+_TTableINTrans::_TTableINTrans(TzvDatabase* database) : _TBaseVariationTable(database) {
+  SetTableName("INTRANS.DAT");
+  SetDatapath("COMPANY");
+  UseCompany = true;
+  SetTableID(IDTABLEINTRANSACTIONS);
+  SetMasterVariationTableId(IDTABLEINTRANSACTIONS);
+  SetVariationTransType(_invTransTypeInTransaction);
+}
+
+_TTableINTrans::~_TTableINTrans() = default;
+
+InTransObject& _TTableINTrans::Obj() {
+  if (!fObj) throw Exception("Record object not bound in table \"" + TableName() + "\"");
+  return *fObj;
+}
+
+void _TTableINTrans::DoCreateFields() {
+  _TBaseVariationTable::DoCreateFields();
+  fObj = std::make_unique<InTransObject>();
+  BindRecordObject(*fObj, zvFieldList(), this, TableName(), SkipObjCheck);
+  InTransObject& o = *fObj;
+  SetItemCodeField(o.ItemCode);
+  SetDateField(o.JournalDate);
+  SetQuantityField(o.Quantity);
+  SetWareHouseField(o.Warehouse);
+  SetNumberOfPackagesField(o.NumberOfPackages);
+  SetNetWeightField(o.NetWeight);
+  for (const ViewOf& v : kLookupTargets) FieldByNameZv(v.Field)->Viewid = v.Viewid;
+  // Vendor and customer numbers are numbers kept as text: right-justified they sort as numbers.
+  o.Vendor->StringRJust = true;
+  o.Customer->StringRJust = true;
+  // Rates and prices are averaged, not summed, in totals over many rows.
+  for (TzvField* f : {o.Exchange, o.CostPrice, o.VendorPrice, o.VendorDiscount}) f->FieldOptions = foSumKindAVG;
+}
+
+void _TTableINTrans::InternalOpen() {
+  _TBaseVariationTable::InternalOpen();
+  if (!fItems) fItems = std::make_unique<_TTableINItems>(Database());
+  if (!fItems->Active()) fItems->Open();
+}
+
+InItemObject& _TTableINTrans::GetInitemsobj() {
+  if (!fItems || !fItems->Active()) throw Exception("Error _TTableINTrans.GetInitemsobj");
+  InItemObject& item = fItems->Obj();
+  const std::string code = Obj().ItemCode->AsString();
+  if (StringMin(item.ItemCode->AsString(), code) != 0) {
+    fItems->SetIndexNumber(1);
+    fItems->Findkey({Variant(code)});
+  }
+  return item;
+}
+
+void _TTableINTrans::InternalPost() {
+  if (Obj().Origin->AsInteger() == kOriginOpenSalesInvoice)
+    SetIntransStatus(_cbINJLineNone);
+  else
+    SetIntransStatus(Obj().Quantity->AsFloat() < 0 ? _cbINJLineOut : _cbINJLineIn);
+  _TBaseVariationTable::InternalPost();
+}
+
+void _TTableINTrans::DoFieldChange(TzvField& field) {
+  _TBaseVariationTable::DoFieldChange(field);
+  InTransObject& o = Obj();
+  const bool quantityOrPackages = &field == o.Quantity || &field == o.NumberOfPackages;
+  if (quantityOrPackages || &field == o.PurchasePrice)
+    o.PurchaseAmount->SetAsFloat(o.Quantity->AsFloat() * o.PurchasePrice->AsFloat());
+  if (quantityOrPackages || &field == o.CostPrice)
+    o.CostAmount->SetAsFloat(o.Quantity->AsFloat() * o.CostPrice->AsFloat());
+}
+
+}  // namespace zv
