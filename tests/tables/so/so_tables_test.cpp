@@ -118,7 +118,9 @@ TEST(SoLayouts, ClassesFoundByFileNameAndPairedWithTheirHeadsAndLines) {
     EXPECT_EQ(t->TableClass(), c.Class) << c.File;
     EXPECT_EQ(t->IsPostedTable, c.Posted) << c.File;
     EXPECT_EQ(t->TableDefFileName(), c.Definition) << c.File;
-    if (auto* head = dynamic_cast<_TTableSoHead*>(t.get())) EXPECT_EQ(head->DetailTableClass(), c.Pair) << c.File;
+    if (auto* head = dynamic_cast<_TTableSoHead*>(t.get())) {
+      EXPECT_EQ(head->DetailTableClass(), c.Pair) << c.File;
+    }
     if (auto* line = dynamic_cast<_TTableSoLine*>(t.get())) {
       EXPECT_EQ(line->HeadTableClass(), c.Pair) << c.File;
       // Variations are filed under the table id of the line's own head.
