@@ -172,29 +172,28 @@ double DirectDeleteOldEntries(const std::string& folder, zv::TDateTime cutOff, l
   // Lines by head id: the first four bytes of a line are its head id.
   sqlite3_stmt* findLines = nullptr;
   sqlite3_prepare_v2(lines,
-                     "SELECT position, entry FROM key_entries WHERE key_number = 0 AND entry >= ?1 AND entry < ?2",
+                     "SELECT position, entry FROM key_entries WHERE entry >= ?1 AND entry < ?2",
                      -1, &findLines, nullptr);
   sqlite3_stmt* delLineRec = nullptr;
   sqlite3_stmt* delLineKeys = nullptr;
   sqlite3_stmt* delHeadRec = nullptr;
   sqlite3_stmt* delHeadKeys = nullptr;
   sqlite3_prepare_v2(lines, "DELETE FROM records WHERE position = ?1", -1, &delLineRec, nullptr);
-  sqlite3_prepare_v2(lines, "DELETE FROM key_entries WHERE key_number = 0 AND entry = ?1", -1, &delLineKeys, nullptr);
+  sqlite3_prepare_v2(lines, "DELETE FROM key_entries WHERE entry = ?1", -1, &delLineKeys, nullptr);
   sqlite3_prepare_v2(heads, "DELETE FROM records WHERE position = ?1", -1, &delHeadRec, nullptr);
-  sqlite3_prepare_v2(heads, "DELETE FROM key_entries WHERE key_number = ?1 AND entry = ?2", -1, &delHeadKeys, nullptr);
+  sqlite3_prepare_v2(heads, "DELETE FROM key_entries WHERE entry = ?1", -1, &delHeadKeys, nullptr);
   // The heads' key entries by position, read in one pass (the keys are ordered by entry only).
-  std::map<int64_t, std::vector<std::pair<int, std::string>>> headKeys;
+  std::map<int64_t, std::vector<std::string>> headKeys;
   {
     std::set<int64_t> wanted;
     for (const auto& o : old) wanted.insert(o.first);
     sqlite3_stmt* keys = nullptr;
-    sqlite3_prepare_v2(heads, "SELECT key_number, entry, position FROM key_entries", -1, &keys, nullptr);
+    sqlite3_prepare_v2(heads, "SELECT entry, position FROM key_entries", -1, &keys, nullptr);
     while (sqlite3_step(keys) == SQLITE_ROW) {
-      int64_t p = sqlite3_column_int64(keys, 2);
+      int64_t p = sqlite3_column_int64(keys, 1);
       if (!wanted.count(p)) continue;
-      headKeys[p].emplace_back(sqlite3_column_int(keys, 0),
-                               std::string(static_cast<const char*>(sqlite3_column_blob(keys, 1)),
-                                           static_cast<size_t>(sqlite3_column_bytes(keys, 1))));
+      headKeys[p].emplace_back(static_cast<const char*>(sqlite3_column_blob(keys, 0)),
+                               static_cast<size_t>(sqlite3_column_bytes(keys, 0)));
     }
     sqlite3_finalize(keys);
   }
@@ -205,16 +204,17 @@ double DirectDeleteOldEntries(const std::string& folder, zv::TDateTime cutOff, l
   for (const auto& [position, id] : old) {
     sqlite3_exec(lines, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_exec(heads, "BEGIN", nullptr, nullptr, nullptr);
-    // The line key begins with the head id as a 4-byte big-endian-ordered integer segment; the
-    // range of one head is every entry from its id to the next.
-    uint8_t from[4], to[4];
+    // A stored entry begins with its key number byte (0 here); the line key then begins with the
+    // head id as a 4-byte big-endian-ordered integer segment; the range of one head is every
+    // entry from its id to the next.
+    uint8_t from[5] = {}, to[5] = {};
     uint32_t a = static_cast<uint32_t>(id) ^ 0x80000000u, b = a + 1;
     for (int k = 0; k < 4; ++k) {
-      from[k] = static_cast<uint8_t>(a >> (24 - 8 * k));
-      to[k] = static_cast<uint8_t>(b >> (24 - 8 * k));
+      from[k + 1] = static_cast<uint8_t>(a >> (24 - 8 * k));
+      to[k + 1] = static_cast<uint8_t>(b >> (24 - 8 * k));
     }
-    sqlite3_bind_blob(findLines, 1, from, 4, SQLITE_STATIC);
-    sqlite3_bind_blob(findLines, 2, to, 4, SQLITE_STATIC);
+    sqlite3_bind_blob(findLines, 1, from, 5, SQLITE_STATIC);
+    sqlite3_bind_blob(findLines, 2, to, 5, SQLITE_STATIC);
     std::vector<std::pair<int64_t, std::string>> lineEntries;
     while (sqlite3_step(findLines) == SQLITE_ROW)
       lineEntries.emplace_back(sqlite3_column_int64(findLines, 0),
@@ -230,9 +230,8 @@ double DirectDeleteOldEntries(const std::string& folder, zv::TDateTime cutOff, l
     }
     sqlite3_bind_int64(delHeadRec, 1, position);
     exec(delHeadRec);
-    for (const auto& [key, entry] : headKeys[position]) {
-      sqlite3_bind_int(delHeadKeys, 1, key);
-      sqlite3_bind_blob(delHeadKeys, 2, entry.data(), static_cast<int>(entry.size()), SQLITE_TRANSIENT);
+    for (const auto& entry : headKeys[position]) {
+      sqlite3_bind_blob(delHeadKeys, 1, entry.data(), static_cast<int>(entry.size()), SQLITE_TRANSIENT);
       exec(delHeadKeys);
     }
     sqlite3_exec(heads, "COMMIT", nullptr, nullptr, nullptr);
@@ -251,7 +250,7 @@ double DirectScan(const std::string& file, long& rows) {
   sqlite3_stmt* s = nullptr;
   sqlite3_prepare_v2(db,
                      "SELECT r.data FROM key_entries e CROSS JOIN records r ON r.position = e.position "
-                     "WHERE e.key_number = 0 ORDER BY e.entry",
+                     "WHERE e.entry >= x'00' AND e.entry < x'01' ORDER BY e.entry",
                      -1, &s, nullptr);
   rows = 0;
   size_t bytes = 0;

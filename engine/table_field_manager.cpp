@@ -342,25 +342,43 @@ int32_t TTableFieldManager::FieldSetupProperties(int32_t tableId, int32_t rangeV
   return flags;
 }
 
+namespace {
+
+// Writes one field row of the dictionary's field file.
+void InsertFieldDef(DictionaryFile& fd, int32_t tableId, const std::string& fieldName,
+                    const std::string& displayName, int32_t typeOfField, int32_t offset, int32_t size,
+                    int32_t comboTypeKey, int32_t translateId) {
+  fd.ClearRecord();
+  fd.F("TableId").SetAsInteger(tableId);
+  fd.F("FieldName").SetAsString(fieldName);
+  fd.F("DisplayName").SetAsString(displayName);
+  fd.F("TypeOfField").SetAsInteger(typeOfField);
+  fd.F("OffsetOfField").SetAsInteger(offset);
+  fd.F("SizeOfField").SetAsInteger(size);
+  fd.F("ComboTypeKey").SetAsInteger(comboTypeKey);
+  fd.F("TranslateId").SetAsInteger(translateId);
+  fd.Insert();
+}
+
+}  // namespace
+
 void TTableFieldManager::CreateFieldSetupProperties(int32_t tableId, int32_t rangeValue, const std::string& company,
                                                     const std::string& user, const std::string& fieldName,
                                                     int32_t inputSpecialFlag, bool inputRepeat, bool inputJumpOver) {
   if (!database_) return;
   DictionaryFile& fs = *fieldSet_;
   OpenFor open(fs, *database_, false);
-  fs.ClearRecord();
-  fs.F("TableId").SetAsInteger(tableId);
-  fs.F("FieldName").SetAsString(fieldName);
-  fs.F("Company").SetAsString(company);
-  fs.F("User").SetAsString(user);
-  fs.F("RangeValue").SetAsInteger(rangeValue);
+  auto setKey = [&] {
+    fs.ClearRecord();
+    fs.F("TableId").SetAsInteger(tableId);
+    fs.F("FieldName").SetAsString(fieldName);
+    fs.F("Company").SetAsString(company);
+    fs.F("User").SetAsString(user);
+    fs.F("RangeValue").SetAsInteger(rangeValue);
+  };
+  setKey();
   if (fs.Get(kGetEqual, 1)) return;
-  fs.ClearRecord();
-  fs.F("TableId").SetAsInteger(tableId);
-  fs.F("FieldName").SetAsString(fieldName);
-  fs.F("Company").SetAsString(company);
-  fs.F("User").SetAsString(user);
-  fs.F("RangeValue").SetAsInteger(rangeValue);
+  setKey();
   fs.F("InputSpecialFlag").SetAsInteger(inputSpecialFlag);
   fs.F("InputRepeat").SetAsBoolean(inputRepeat);
   fs.F("InputJumpOver").SetAsBoolean(inputJumpOver);
@@ -389,16 +407,8 @@ void TTableFieldManager::AppendFieldToTable(int32_t tableId, const std::string& 
     nextOffset = fd.F("OffsetOfField").AsInteger() + fd.F("SizeOfField").AsInteger();
   }
   if (!any) return;
-  fd.ClearRecord();
-  fd.F("TableId").SetAsInteger(tableId);
-  fd.F("FieldName").SetAsString(fieldName);
-  fd.F("DisplayName").SetAsString(displayName);
-  fd.F("TypeOfField").SetAsInteger(typeOfField);
-  fd.F("OffsetOfField").SetAsInteger(nextOffset);
-  fd.F("SizeOfField").SetAsInteger(sizeOfField);
-  fd.F("ComboTypeKey").SetAsInteger(comboTypeKey);
-  fd.F("TranslateId").SetAsInteger(translateId);
-  fd.Insert();
+  InsertFieldDef(fd, tableId, fieldName, displayName, typeOfField, nextOffset, sizeOfField, comboTypeKey,
+                 translateId);
   ClearMap();
 }
 
@@ -422,15 +432,8 @@ void TTableFieldManager::CreateCalcFields(int32_t tableId, std::span<TzvField* c
     for (char& ch : upper)
       if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
     if (kOwnFields.find("*" + upper + "*") != std::string::npos) continue;
-    fd.ClearRecord();
-    fd.F("TableId").SetAsInteger(tableId);
-    fd.F("FieldName").SetAsString(f.FieldName());
-    fd.F("DisplayName").SetAsString(f.DisplayLabel());
-    fd.F("TypeOfField").SetAsInteger(MapFrameworkFieldToPerField(f.DataType()));
-    fd.F("OffsetOfField").SetAsInteger(100001 + static_cast<int32_t>(i));
-    fd.F("SizeOfField").SetAsInteger(f.DataSize());
-    fd.F("ComboTypeKey").SetAsInteger(f.ComboKey());
-    fd.Insert();
+    InsertFieldDef(fd, tableId, f.FieldName(), f.DisplayLabel(), MapFrameworkFieldToPerField(f.DataType()),
+                   100001 + static_cast<int32_t>(i), f.DataSize(), f.ComboKey(), 0);
   }
 }
 

@@ -88,8 +88,8 @@ public:
   bool IsUsedAsLookupTable = false;
   bool SkipObjCheck = false;
   bool UseDefaultRec = false;
-  // The table works on the posted copy of its file (set by the table classes of posted copies;
-  // the engine itself never reads it).
+  // The table works on the posted (history) copy of a document file. The engine never reads it;
+  // table classes set it and their own rules consult it.
   bool IsPostedTable = false;
   // What the change log writes for this table (set by table classes): the fields giving the
   // entry's key and name (empty: the writer's default search), and edits or deletes left out.

@@ -49,36 +49,29 @@ void TzvTable::Post() {
     fInternalPostExecuted = false;
     fInPostProcess = true;
     int retries = 0;
+    // A failed post leaves post mode and, when the table asks for it, its edits; a failing cancel
+    // must not hide the post's own error.
+    auto endFailedPost = [this] {
+      fInPostProcess = false;
+      if (fCancelOnPostExceptions) {
+        try {
+          Cancel();
+        } catch (...) {
+        }
+      }
+    };
     for (;;) {
       try {
         StorePost();
         break;
-      } catch (EzvDatabaseError& e) {
-        if (e.ErrorNumber == rmstatus::DeadLock && fOnBeforePostErrorCounter == 1 && retries < 3) {
+      } catch (EDatabaseError& e) {
+        auto* recordManagerError = dynamic_cast<EzvDatabaseError*>(&e);
+        if (recordManagerError && recordManagerError->ErrorNumber == rmstatus::DeadLock &&
+            fOnBeforePostErrorCounter == 1 && retries < 3) {
           ++retries;
           continue;
         }
-        fInPostProcess = false;
-        if (fCancelOnPostExceptions) {
-          try {
-            Cancel();
-          } catch (...) {
-          }
-        }
-        if (fInternalPostExecuted) throw;
-        TDataAction action = daFail;
-        OnBeforePostError(*this, e, action);
-        if (action == daFail) throw;
-        if (action == daAbort) Abort();
-        return;
-      } catch (EDatabaseError& e) {
-        fInPostProcess = false;
-        if (fCancelOnPostExceptions) {
-          try {
-            Cancel();
-          } catch (...) {
-          }
-        }
+        endFailedPost();
         if (fInternalPostExecuted) throw;
         TDataAction action = daFail;
         OnBeforePostError(*this, e, action);
@@ -86,13 +79,7 @@ void TzvTable::Post() {
         if (action == daAbort) Abort();
         return;
       } catch (...) {
-        fInPostProcess = false;
-        if (fCancelOnPostExceptions) {
-          try {
-            Cancel();
-          } catch (...) {
-          }
-        }
+        endFailedPost();
         throw;
       }
     }

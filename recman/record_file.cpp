@@ -1,5 +1,7 @@
 // SQLite storage of one record file. The schema is deliberately plain so that a record file can
 // be inspected with the sqlite3 shell: file_spec (one row), key_segments, records, key_entries.
+// A key entry is stored with its key number as a leading byte, so that the entries of one key are
+// one contiguous range of a single blob column and each b-tree comparison is one memcmp.
 #include "recman/record_file.h"
 
 #include <fcntl.h>
@@ -7,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstring>
 #include <ctime>
 #include <cstdint>
@@ -19,7 +22,9 @@ namespace {
 
 // Marks a SQLite database as a record file (application_id of the database header).
 constexpr int kApplicationId = 0x5A565246;
-constexpr int kSchemaVersion = 1;
+// 2: key entries keyed by one blob (key number byte + entry). Files of format 1 are refused:
+// installations are made fresh, and reading both layouts would cost every lookup a branch.
+constexpr int kSchemaVersion = 2;
 constexpr uint32_t kMaxPosition = 0x7FFFFFFF;
 constexpr int kBusyMilliseconds = 30000;
 // No memory mapping: mapped pages count as the process's memory and would grow with the file.
@@ -53,27 +58,46 @@ CREATE TABLE records(
   position INTEGER PRIMARY KEY,
   data BLOB NOT NULL);
 CREATE TABLE key_entries(
-  key_number INTEGER NOT NULL,
-  entry BLOB NOT NULL,
-  position INTEGER NOT NULL,
-  PRIMARY KEY (key_number, entry)) WITHOUT ROWID;
+  entry BLOB NOT NULL PRIMARY KEY,
+  position INTEGER NOT NULL) WITHOUT ROWID;
 )sql";
 
 // The walk statements force key_entries as the outer loop (CROSS JOIN) so that SQLite steps the
-// key's b-tree in order and fetches each record by its rowid.
+// key's b-tree in order and fetches each record by its rowid. ?1 is the stored entry to start
+// from, ?2 the single key-number byte that bounds the key's range on the far side.
 const char* const kWalkSql[5] = {
     "SELECT r.position, r.data FROM key_entries e CROSS JOIN records r "
-    "ON r.position = e.position WHERE e.key_number = ?1 AND e.entry >= ?2 ORDER BY e.entry",
+    "ON r.position = e.position WHERE e.entry >= ?1 AND e.entry < ?2 ORDER BY e.entry",
     "SELECT r.position, r.data FROM key_entries e CROSS JOIN records r "
-    "ON r.position = e.position WHERE e.key_number = ?1 AND e.entry > ?2 ORDER BY e.entry",
+    "ON r.position = e.position WHERE e.entry > ?1 AND e.entry < ?2 ORDER BY e.entry",
     "SELECT r.position, r.data FROM key_entries e CROSS JOIN records r "
-    "ON r.position = e.position WHERE e.key_number = ?1 AND e.entry <= ?2 ORDER BY e.entry DESC",
+    "ON r.position = e.position WHERE e.entry <= ?1 AND e.entry > ?2 ORDER BY e.entry DESC",
     "SELECT r.position, r.data FROM key_entries e CROSS JOIN records r "
-    "ON r.position = e.position WHERE e.key_number = ?1 AND e.entry < ?2 ORDER BY e.entry DESC",
+    "ON r.position = e.position WHERE e.entry < ?1 AND e.entry > ?2 ORDER BY e.entry DESC",
     // An exact match of a unique key: a point lookup, not the start of a walk.
     "SELECT r.position, r.data FROM key_entries e CROSS JOIN records r "
-    "ON r.position = e.position WHERE e.key_number = ?1 AND e.entry = ?2",
+    "ON r.position = e.position WHERE e.entry = ?1",
 };
+
+// The stored form of a key entry: the key number byte, then the entry.
+void StoredEntry(int key, std::string_view entry, std::string& out) {
+  out.clear();
+  out.push_back(static_cast<char>(key));
+  out.append(entry);
+}
+
+// Every byte value, for binding a key number byte without a copy.
+constexpr std::array<uint8_t, 256> kKeyBytes = [] {
+  std::array<uint8_t, 256> a{};
+  for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<uint8_t>(i);
+  return a;
+}();
+
+// Binds the one-byte bound of a key's range (its own number, or the next one; key numbers stay
+// below 255) to parameter `index`.
+void BindKeyByte(sqlite3_stmt* s, int index, int keyByte) {
+  sqlite3_bind_blob(s, index, kKeyBytes.data() + (keyByte & 0xFF), 1, SQLITE_STATIC);
+}
 
 int16_t StorageStatus(int rc) {
   switch (rc & 0xFF) {
@@ -173,9 +197,9 @@ int16_t KeyCursor::Start(int key, Seek seek, std::string_view entry, KeyRow& row
   sqlite3_stmt* s = statements_[i]->get();
   // The bound entry lives in the cursor for as long as the walk does: SQLite then uses it in
   // place instead of copying it on every seek.
-  bound_.assign(entry);
-  sqlite3_bind_int(s, 1, key);
-  sqlite3_bind_blob(s, 2, bound_.data(), static_cast<int>(bound_.size()), SQLITE_STATIC);
+  StoredEntry(key, entry, bound_);
+  sqlite3_bind_blob(s, 1, bound_.data(), static_cast<int>(bound_.size()), SQLITE_STATIC);
+  if (seek != Seek::kEqual) BindKeyByte(s, 2, i <= 1 ? key + 1 : key);
   live_ = i;
   ++file_.liveCursors_;
   key_ = key;
@@ -340,6 +364,11 @@ int16_t RecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& o
   if (rc == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) appId = sqlite3_column_int(s, 0);
   sqlite3_finalize(s);
   if (appId != kApplicationId) return kStatusNotARecordFile;
+  int version = 0;
+  rc = sqlite3_prepare_v2(f->db_, "PRAGMA user_version", -1, &s, nullptr);
+  if (rc == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) version = sqlite3_column_int(s, 0);
+  sqlite3_finalize(s);
+  if (version != kSchemaVersion) return kStatusNotARecordFile;  // a record file of another format
   if (f->writable_) {
     rc = Exec(f->db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
     if (rc != SQLITE_OK) return StorageStatus(rc) == kStatusFileInUse ? kStatusFileInUse : kStatusNotARecordFile;
@@ -363,12 +392,12 @@ void RecordFile::PrepareStatements() {
   updateMeta_ = p("UPDATE file_spec SET record_count = record_count + ?1, position_high = max(position_high, ?2), "
                   "change_counter = change_counter + 1 WHERE id = 1");
   insertRecord_ = p("INSERT INTO records(position, data) VALUES (?1, ?2)");
-  insertEntry_ = p("INSERT INTO key_entries(key_number, entry, position) VALUES (?1, ?2, ?3)");
-  deleteEntry_ = p("DELETE FROM key_entries WHERE key_number = ?1 AND entry = ?2");
+  insertEntry_ = p("INSERT INTO key_entries(entry, position) VALUES (?1, ?2)");
+  deleteEntry_ = p("DELETE FROM key_entries WHERE entry = ?1");
   updateRecord_ = p("UPDATE records SET data = ?2 WHERE position = ?1");
   deleteRecord_ = p("DELETE FROM records WHERE position = ?1");
   readRecord_ = p("SELECT data FROM records WHERE position = ?1");
-  entryHolder_ = p("SELECT position FROM key_entries WHERE key_number = ?1 AND entry = ?2");
+  entryHolder_ = p("SELECT position FROM key_entries WHERE entry = ?1");
   readAutoInc_ = p("SELECT autoinc_high FROM key_segments WHERE key_number = ?1 AND segment = ?2");
   writeAutoInc_ = p("UPDATE key_segments SET autoinc_high = max(autoinc_high, ?3) WHERE key_number = ?1 AND segment = ?2");
 }
@@ -505,6 +534,14 @@ std::string RecordFile::EntryOf(int key, const uint8_t* record, uint32_t positio
   return e;
 }
 
+void RecordFile::StoredEntryOf(int key, const uint8_t* record, uint32_t position, std::string& out) const {
+  const KeyDef& k = spec_.keys[static_cast<size_t>(key)];
+  out.clear();
+  out.push_back(static_cast<char>(key));
+  EncodeRecordKey(k, record, AcsMap(spec_), out);
+  if (k.Duplicates()) AppendPosition(out, position);
+}
+
 int16_t RecordFile::CheckLength(size_t length) const {
   if (length < spec_.recordLength) return kStatusDataLengthError;
   if (length > spec_.recordLength + (spec_.VariableLength() ? kMaxVariablePart : 0)) return kStatusDataLengthError;
@@ -537,10 +574,12 @@ int16_t RecordFile::RecordCount(uint32_t& count) {
 }
 
 int16_t RecordFile::CountBefore(int key, std::string_view entry, uint32_t& count) {
-  Statement s(db_, "SELECT count(*) FROM key_entries WHERE key_number = ?1 AND entry < ?2");
+  Statement s(db_, "SELECT count(*) FROM key_entries WHERE entry > ?1 AND entry < ?2");
   if (!s) return kStatusIoError;
-  sqlite3_bind_int(s.get(), 1, key);
-  sqlite3_bind_blob(s.get(), 2, entry.data(), static_cast<int>(entry.size()), SQLITE_STATIC);
+  std::string stored;
+  StoredEntry(key, entry, stored);
+  BindKeyByte(s.get(), 1, key);
+  sqlite3_bind_blob(s.get(), 2, stored.data(), static_cast<int>(stored.size()), SQLITE_STATIC);
   int rc = sqlite3_step(s.get());
   if (rc != SQLITE_ROW) return StorageStatus(rc) ? StorageStatus(rc) : int16_t(kStatusIoError);
   count = static_cast<uint32_t>(sqlite3_column_int64(s.get(), 0));
@@ -550,14 +589,18 @@ int16_t RecordFile::CountBefore(int key, std::string_view entry, uint32_t& count
 int16_t RecordFile::RowAt(int key, uint32_t offset, std::string& entry, uint32_t& position, std::string& record) {
   Statement s(db_,
               "SELECT e.entry, e.position, r.data FROM key_entries e CROSS JOIN records r "
-              "ON r.position = e.position WHERE e.key_number = ?1 ORDER BY e.entry LIMIT 1 OFFSET ?2");
+              "ON r.position = e.position WHERE e.entry > ?1 AND e.entry < ?2 ORDER BY e.entry LIMIT 1 OFFSET ?3");
   if (!s) return kStatusIoError;
-  sqlite3_bind_int(s.get(), 1, key);
-  sqlite3_bind_int64(s.get(), 2, offset);
+  BindKeyByte(s.get(), 1, key);
+  BindKeyByte(s.get(), 2, key + 1);
+  sqlite3_bind_int64(s.get(), 3, offset);
   int rc = sqlite3_step(s.get());
   if (rc == SQLITE_DONE) return kStatusEndOfFile;
   if (rc != SQLITE_ROW) return StorageStatus(rc);
-  entry.assign(static_cast<const char*>(sqlite3_column_blob(s.get(), 0)), static_cast<size_t>(sqlite3_column_bytes(s.get(), 0)));
+  const size_t entryBytes = static_cast<size_t>(sqlite3_column_bytes(s.get(), 0));
+  const auto* e = static_cast<const char*>(sqlite3_column_blob(s.get(), 0));
+  if (e == nullptr || entryBytes < 1) return kStatusIoError;
+  entry.assign(e + 1, entryBytes - 1);  // without the key number byte
   position = static_cast<uint32_t>(sqlite3_column_int64(s.get(), 1));
   const auto* p = static_cast<const char*>(sqlite3_column_blob(s.get(), 2));
   const size_t n = static_cast<size_t>(sqlite3_column_bytes(s.get(), 2));
@@ -626,20 +669,19 @@ int16_t RecordFile::FillAutoIncrement(std::string& record) {
 
 int16_t RecordFile::InsertEntries(const uint8_t* record, uint32_t position, DuplicateInfo& dup) {
   sqlite3_stmt* s = insertEntry_->get();
+  std::string& e = scratch_;
   for (size_t k = 0; k < spec_.keys.size(); ++k) {
-    std::string e = EntryOf(static_cast<int>(k), record, position);
+    StoredEntryOf(static_cast<int>(k), record, position, e);
     ResetGuard g{s};
-    sqlite3_bind_int(s, 1, static_cast<int>(k));
-    sqlite3_bind_blob(s, 2, e.data(), static_cast<int>(e.size()), SQLITE_STATIC);
-    sqlite3_bind_int64(s, 3, position);
+    sqlite3_bind_blob(s, 1, e.data(), static_cast<int>(e.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(s, 2, position);
     int rc = sqlite3_step(s);
     if (rc != SQLITE_DONE) {
       if ((rc & 0xFF) == SQLITE_CONSTRAINT) {
         sqlite3_reset(s);
         sqlite3_stmt* h = entryHolder_->get();
         ResetGuard hg{h};
-        sqlite3_bind_int(h, 1, static_cast<int>(k));
-        sqlite3_bind_blob(h, 2, e.data(), static_cast<int>(e.size()), SQLITE_STATIC);
+        sqlite3_bind_blob(h, 1, e.data(), static_cast<int>(e.size()), SQLITE_STATIC);
         dup.key = static_cast<int32_t>(k);
         dup.position = sqlite3_step(h) == SQLITE_ROW ? static_cast<uint32_t>(sqlite3_column_int64(h, 0)) : 0;
         return kStatusDuplicateKey;
@@ -713,16 +755,16 @@ int16_t RecordFile::ReplaceAt(uint32_t position, const std::string& record, Dupl
     std::string before = EntryOf(static_cast<int>(k), oldRec, position);
     std::string after = EntryOf(static_cast<int>(k), newRec, position);
     if (before == after) continue;
+    StoredEntry(static_cast<int>(k), before, scratch_);
     sqlite3_stmt* s = deleteEntry_->get();
     ResetGuard g{s};
-    sqlite3_bind_int(s, 1, static_cast<int>(k));
-    sqlite3_bind_blob(s, 2, before.data(), static_cast<int>(before.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(s, 1, scratch_.data(), static_cast<int>(scratch_.size()), SQLITE_STATIC);
     if (int rc = Run(s)) return StorageStatus(rc);
+    StoredEntry(static_cast<int>(k), after, scratch_);
     sqlite3_stmt* in = insertEntry_->get();
     ResetGuard ig{in};
-    sqlite3_bind_int(in, 1, static_cast<int>(k));
-    sqlite3_bind_blob(in, 2, after.data(), static_cast<int>(after.size()), SQLITE_STATIC);
-    sqlite3_bind_int64(in, 3, position);
+    sqlite3_bind_blob(in, 1, scratch_.data(), static_cast<int>(scratch_.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(in, 2, position);
     int rc = sqlite3_step(in);
     if (rc != SQLITE_DONE) {
       if ((rc & 0xFF) == SQLITE_CONSTRAINT) {
@@ -751,11 +793,10 @@ int16_t RecordFile::RemoveAt(uint32_t position) {
   std::string stored;
   if (int16_t st = Read(position, stored)) return st;
   for (size_t k = 0; k < spec_.keys.size(); ++k) {
-    std::string e = EntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(stored.data()), position);
+    StoredEntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(stored.data()), position, scratch_);
     sqlite3_stmt* s = deleteEntry_->get();
     ResetGuard g{s};
-    sqlite3_bind_int(s, 1, static_cast<int>(k));
-    sqlite3_bind_blob(s, 2, e.data(), static_cast<int>(e.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(s, 1, scratch_.data(), static_cast<int>(scratch_.size()), SQLITE_STATIC);
     if (int rc = Run(s)) return StorageStatus(rc);
   }
   {
@@ -768,10 +809,11 @@ int16_t RecordFile::RemoveAt(uint32_t position) {
 }
 
 int16_t RecordFile::EntryHolder(int key, std::string_view entry, uint32_t& position) {
+  std::string stored;
+  StoredEntry(key, entry, stored);
   sqlite3_stmt* h = entryHolder_->get();
   ResetGuard hg{h};
-  sqlite3_bind_int(h, 1, key);
-  sqlite3_bind_blob(h, 2, entry.data(), static_cast<int>(entry.size()), SQLITE_STATIC);
+  sqlite3_bind_blob(h, 1, stored.data(), static_cast<int>(stored.size()), SQLITE_STATIC);
   int rc = sqlite3_step(h);
   if (rc == SQLITE_ROW) {
     position = static_cast<uint32_t>(sqlite3_column_int64(h, 0));
@@ -948,11 +990,10 @@ int16_t RecordFile::AddKey(const KeyDef& key, const std::optional<std::array<uin
       const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(all.get(), 1));
       if (p == nullptr || CheckLength(static_cast<size_t>(sqlite3_column_bytes(all.get(), 1))) != 0)
         return fail(kStatusIoError);
-      std::string e = EntryOf(k, p, pos);
+      StoredEntryOf(k, p, pos, scratch_);
       ResetGuard g{in};
-      sqlite3_bind_int(in, 1, k);
-      sqlite3_bind_blob(in, 2, e.data(), static_cast<int>(e.size()), SQLITE_STATIC);
-      sqlite3_bind_int64(in, 3, pos);
+      sqlite3_bind_blob(in, 1, scratch_.data(), static_cast<int>(scratch_.size()), SQLITE_STATIC);
+      sqlite3_bind_int64(in, 2, pos);
       int r2 = sqlite3_step(in);
       if (r2 != SQLITE_DONE) return fail(StorageStatus(r2));
     }
@@ -975,12 +1016,30 @@ int16_t RecordFile::DropKey(int key) {
     Rollback();
     return st;
   };
+  {
+    Statement s(db_, "DELETE FROM key_entries WHERE entry >= ?1 AND entry < ?2");
+    if (!s) return fail(kStatusIoError);
+    BindKeyByte(s.get(), 1, key);
+    BindKeyByte(s.get(), 2, key + 1);
+    if (int rc = Run(s.get())) return fail(StorageStatus(rc));
+  }
+  {
+    // Each later key moves down one number, in ascending order, into the range just emptied.
+    // (|| joins the bytes as text; the cast gives them back as the blob they were.)
+    Statement s(db_,
+                "UPDATE key_entries SET entry = CAST(?3 || substr(entry, 2) AS BLOB) "
+                "WHERE entry >= ?1 AND entry < ?2");
+    if (!s) return fail(kStatusIoError);
+    for (int j = key + 1; j < static_cast<int>(spec_.keys.size()); ++j) {
+      BindKeyByte(s.get(), 1, j);
+      BindKeyByte(s.get(), 2, j + 1);
+      BindKeyByte(s.get(), 3, j - 1);
+      if (int rc = Run(s.get())) return fail(StorageStatus(rc));
+    }
+  }
   const char* steps[] = {
-      "DELETE FROM key_entries WHERE key_number = ?1",
       "DELETE FROM key_segments WHERE key_number = ?1",
       // Renumber through negative numbers so that no row meets a not yet moved one.
-      "UPDATE key_entries SET key_number = -key_number WHERE key_number > ?1",
-      "UPDATE key_entries SET key_number = -key_number - 1 WHERE key_number < 0",
       "UPDATE key_segments SET key_number = -key_number WHERE key_number > ?1",
       "UPDATE key_segments SET key_number = -key_number - 1 WHERE key_number < 0",
       "UPDATE file_spec SET spec_version = spec_version + 1 WHERE id = 1",

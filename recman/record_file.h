@@ -113,6 +113,8 @@ class RecordFile {
   // The key entry of a record on key `key` (the encoded key, plus the position when the key
   // allows duplicates).
   std::string EntryOf(int key, const uint8_t* record, uint32_t position) const;
+  // The same entry in its stored form (the key number byte first), written into out.
+  void StoredEntryOf(int key, const uint8_t* record, uint32_t position, std::string& out) const;
 
   // Reads a record by position: 0, 43 when there is none, 2 when it is damaged.
   int16_t Read(uint32_t position, std::string& record);
@@ -202,6 +204,7 @@ class RecordFile {
   uint32_t openedAt_ = 0;
   uint32_t fileId_ = 0;
   std::vector<KeyCursor*> cursors_;
+  std::string scratch_;  // a stored entry being written (calls into a file are serialised)
   int liveCursors_ = 0;
   int useFd_ = -1;  // open description of the lock file holding this process's use mark
   bool metaDirty_ = false;

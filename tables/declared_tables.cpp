@@ -13,6 +13,10 @@
 #include "tables/in/serial_layouts.h"
 #include "tables/in/variation_layouts.h"
 #include "tables/ge/memo_layouts.h"
+// Projects.
+#include "tables/pj/pj_job.h"
+#include "tables/pj/pj_journal_head.h"
+#include "tables/pj/pj_journal_line.h"
 #include "tables/system/company_layouts.h"
 #include "tables/system/control_values_layouts.h"
 #include "tables/system/custom_code_categories.h"
@@ -68,6 +72,12 @@ const TzvDeclaredTable kDeclaredTables[] = {
     {&kCustomCodeCategoriesLayout, TzvDataFolder::Common, true},
     // General ledger.
     {&kGLTransLayout, TzvDataFolder::Company},
+    // Projects: jobs and journals; the posted journals have the open ones' layouts.
+    {&kPJJobLayout, TzvDataFolder::Company},
+    {&kPjJournalHeadLayout, TzvDataFolder::Company},
+    {&kPjPostedJournalHeadLayout, TzvDataFolder::Company},
+    {&kPjJournalLineLayout, TzvDataFolder::Company},
+    {&kPjPostedJournalLineLayout, TzvDataFolder::Company},
     // The change log.
     {&kGeChangeHeadLayout, TzvDataFolder::Company},
     {&kGeChangeLineLayout, TzvDataFolder::Company},

@@ -13,23 +13,23 @@ namespace zv {
 
 // A table whose current record is read and written through the record object TObject. The object
 // belongs to the table and is made anew at each open; callers keep no reference to it across a
-// close.
-template <class TObject>
-class TzvRecordTable : public TzvTable {
+// close. TBase is the table's parent class (a document head or line base, say).
+template <class TObject, class TBase = TzvTable>
+class TzvRecordTable : public TBase {
 public:
-  using TzvTable::TzvTable;
+  using TBase::TBase;
 
   // The record object of the open table. Raises zv::Exception on a table never opened.
   TObject& Obj() {
-    if (!fObj) throw Exception("Record object not bound in table \"" + TableName() + "\"");
+    if (!fObj) throw Exception("Record object not bound in table \"" + this->TableName() + "\"");
     return *fObj;
   }
 
 protected:
   void DoCreateFields() override {
-    TzvTable::DoCreateFields();
+    TBase::DoCreateFields();
     fObj = std::make_unique<TObject>();
-    BindRecordObject(*fObj, zvFieldList(), this, TableName(), SkipObjCheck);
+    BindRecordObject(*fObj, this->zvFieldList(), this, this->TableName(), this->SkipObjCheck);
   }
 
   std::unique_ptr<TObject> fObj;

@@ -13,6 +13,10 @@
 #include "tables/in/serial_tables.h"
 #include "tables/ge/memo_documents.h"
 #include "tables/ge/memo_tables.h"
+// Projects.
+#include "tables/pj/pj_job.h"
+#include "tables/pj/pj_journal_head.h"
+#include "tables/pj/pj_journal_line.h"
 #include "tables/system/custom_code_categories.h"
 #include "tables/system/memo_documents.h"
 #include "tables/system/company.h"
@@ -48,6 +52,11 @@ void RegisterDataLayerTableClasses() {
                               &k_TTableGlTGransClass, &k_TTableGeChangeHeadClass,
                               &k_TTableGeChangeLineClass,
                               &k_TTableGeTableFieldHistoryClass, &k_TTableGeHistoryClass})
+      RegisterzvTableClass(cls);
+    // Projects.
+    for (TzvTableClass cls : {&k_TTablePJJobClass, &k_TTablePjJournalHeadClass,
+                              &k_TTablePjPostedJournalHeadClass, &k_TTablePjJournalLineClass,
+                              &k_TTablePjPostedJournalLineClass})
       RegisterzvTableClass(cls);
     // Items and stock.
     for (TzvTableClass cls : {&k_TTableINItemsClass, &k_TTableINTransClass}) RegisterzvTableClass(cls);

@@ -40,14 +40,29 @@ struct ViewOf {
 };
 
 constexpr ViewOf kLookupTargets[] = {
-    {"Group", 9220},           {"SalesTaxCode", 10241},         {"PurchaseTaxCode", 10241},
-    {"SalesLedgerCode", 9217}, {"PurchaseLedgerCode", 9218},    {"Dim1", 10242},
-    {"Dim2", 10243},           {"Dim3", 10244},                 {"SubstituteItemCode", kViewItems},
-    {"AttachmentItemCode", kViewItems}, {"ExtraFeeItemCode", kViewItems}, {"UnitCode", kViewUnits},
-    {"PackageCode", kViewUnits}, {"ImportCode", 12069},         {"OriginCountry", 12033},
-    {"CurrencyCode", 12046},   {"DiscountGroupId", 9239},       {"PrimarySupplier", kViewVendors},
-    {"Variation", 9255},       {"PriceRoundingRule1", 10306},   {"PriceRoundingRule2", 10306},
-    {"PriceRoundingRule3", 10306}, {"JobLedgerCode", 9283},
+    {"Group", 9220},
+    {"SalesTaxCode", 10241},
+    {"PurchaseTaxCode", 10241},
+    {"SalesLedgerCode", 9217},
+    {"PurchaseLedgerCode", 9218},
+    {"Dim1", 10242},
+    {"Dim2", 10243},
+    {"Dim3", 10244},
+    {"SubstituteItemCode", kViewItems},
+    {"AttachmentItemCode", kViewItems},
+    {"ExtraFeeItemCode", kViewItems},
+    {"UnitCode", kViewUnits},
+    {"PackageCode", kViewUnits},
+    {"ImportCode", 12069},
+    {"OriginCountry", 12033},
+    {"CurrencyCode", 12046},
+    {"DiscountGroupId", 9239},
+    {"PrimarySupplier", kViewVendors},
+    {"Variation", 9255},
+    {"PriceRoundingRule1", 10306},
+    {"PriceRoundingRule2", 10306},
+    {"PriceRoundingRule3", 10306},
+    {"JobLedgerCode", 9283},
 };
 
 // The unit fields that, with unit-code links in use, offer only the item's own units.

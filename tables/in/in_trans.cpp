@@ -38,9 +38,9 @@ struct ViewOf {
 };
 
 constexpr ViewOf kLookupTargets[] = {
-    {"ItemCode", 9216}, {"Warehouse", 9221},  {"Vendor", 8704},  {"Customer", 8448},
-    {"CurrencyCode", 12046}, {"Reference", 10257}, {"Dim1", 10242}, {"Dim2", 10243},
-    {"Dim3", 11012},    {"JobNumber", 9728},  {"BatchNumber", 9240}, {"UnitCode", 9219},
+    {"ItemCode", 9216},     {"Warehouse", 9221},  {"Vendor", 8704},     {"Customer", 8448},
+    {"CurrencyCode", 12046}, {"Reference", 10257}, {"Dim1", 10242},     {"Dim2", 10243},
+    {"Dim3", 11012},        {"JobNumber", 9728},  {"BatchNumber", 9240}, {"UnitCode", 9219},
 };
 
 }  // namespace

@@ -60,6 +60,14 @@ TEST_F(RecmanTest, RecmanOpenAnswersStatusesForMissingBadAndForeignFiles) {
   sqlite3_close(db);
   EXPECT_EQ(Open(b, "OTHER.DAT"), kStatusNotARecordFile);
 
+  // A record file of another format version (the key entries laid out differently) is refused
+  // rather than misread.
+  ASSERT_EQ(Create("OLD.DAT", PeopleSpec()), 0);
+  ASSERT_EQ(sqlite3_open(PathOf("OLD.DAT").c_str(), &db), SQLITE_OK);
+  sqlite3_exec(db, "PRAGMA user_version=1", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  EXPECT_EQ(Open(b, "OLD.DAT"), kStatusNotARecordFile);
+
   // A path that does not end inside the key buffer.
   std::array<uint8_t, 256> path;
   path.fill('a');

@@ -150,6 +150,15 @@ TEST_F(InItems, SettingsDecideWhichPricesAndUnitFieldsShow) {
     EXPECT_EQ(t.Obj().SaleUnitCode->Viewid, c.UnitCodeLinks ? 9263 : 9219) << at;
     EXPECT_EQ(t.Obj().SaleUnitCode->LinkToField, c.UnitCodeLinks ? t.Obj().ItemCode : nullptr) << at;
   }
+  // With the vendor as publisher the publisher fields hold the item's vendor.
+  db_->SetGeCtrlNumber(158, 1);
+  _TTableINItems t(db_.get());
+  t.Open();
+  EXPECT_EQ(t.Obj().Publisher->DisplayLabel(), "Birgi");
+  EXPECT_EQ(t.Obj().Publisher->Viewid, 8704);
+  EXPECT_EQ(t.Obj().Author->DisplayLabel(), "Nafn birgis");
+  EXPECT_FALSE(t.Obj().ISBN->VisibleSystemState());
+  EXPECT_FALSE(t.Obj().PrimarySupplier->VisibleSystemState());
 }
 
 TEST_F(InItems, PriceGettersAcceptOnlyPricesOneToThree) {

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/table_ids.h"
 #include "engine/table_layout.h"
+#include "engine/table_open.h"
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
 #include "platform/dataset/variant.h"
@@ -15,8 +17,6 @@
 #include "tables/in/in_trans.h"
 #include "tables/in/serial_tables.h"
 #include "tables/in/variation_layouts.h"
-#include "engine/table_ids.h"
-#include "engine/table_open.h"
 
 namespace zv::testing {
 namespace {

@@ -1,0 +1,93 @@
+#include "tables/pj/pj_journal_line.h"
+
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "tables/pj/pj_journal_head.h"
+
+namespace zv {
+
+namespace {
+
+constexpr TzvFieldDecl kPjJournalLineFields[] = {ZV_PJJLINE_FIELDS(ZV_FIELD_DECL)};
+
+constexpr TzvKeySegmentDecl kPjJournalLineKeys[] = {
+    {0, "HeadId", kdModifiable},
+    {0, "SequenceNumber", kdModifiable},
+};
+
+std::unique_ptr<TzvTable> MakePjJournalLine() { return std::make_unique<_TTablePjJournalLine>(); }
+std::unique_ptr<TzvTable> MakePjPostedJournalLine() {
+  return std::make_unique<_TTablePjPostedJournalLine>();
+}
+
+}  // namespace
+
+const TzvTableLayout kPjJournalLineLayout{"PJJLINE",         IDTABLEPJJOURNALLINE, "Verkdagbókarlínur", 0,
+                                          kPjJournalLineFields, 0,                 kPjJournalLineKeys};
+const TzvTableLayout kPjPostedJournalLineLayout{
+    "PJPJLINE", IDTABLEPJPOSTEDJOURNALLINE, "Bókaðar verkdagbókarlínur", 0, kPjJournalLineFields, 0,
+    kPjJournalLineKeys};
+
+const TzvTableClassInfo k_TTablePjJournalLineClass{"_TTablePjJournalLine", &k_BaseLineTableClass,
+                                                   MakePjJournalLine};
+const TzvTableClassInfo k_TTablePjPostedJournalLineClass{
+    "_TTablePjPostedJournalLine", &k_TTablePjJournalLineClass, MakePjPostedJournalLine};
+
+_TTablePjJournalLine::_TTablePjJournalLine(TzvDatabase* database) : TzvRecordTable(database) {
+  SetTableName("PJJLINE.DAT");
+  SetDatapath("COMPANY");
+  UseCompany = true;
+  SetTableID(IDTABLEPJJOURNALLINE);
+  SetSeqNumberIndexNumer(0);
+  ChangeLogEntryNameField = "Text";
+}
+
+_TTablePjJournalHead* _TTablePjJournalLine::GetMasterTable() {
+  TzvTableClass headClass =
+      IsPostedTable ? &k_TTablePjPostedJournalHeadClass : &k_TTablePjJournalHeadClass;
+  return dynamic_cast<_TTablePjJournalHead*>(GetMaster(headClass));
+}
+
+void _TTablePjJournalLine::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  PjJournalLineObject& o = *fObj;
+  // Employee numbers are numbers kept as text: right-justified they sort as numbers.
+  o.EmployeeNumber->StringRJust = true;
+  struct ViewLink {
+    TzvField* Field;
+    int32_t Viewid;
+  };
+  const ViewLink views[] = {
+      {o.EmployeeNumber, IDTABLEGEEMPLOYEES},
+      {o.JobNumber, IDTABLEPJJOB},
+      {o.ItemNumber, IDTABLEINITEMS},
+      {o.UnitCode, IDTABLEINUNITS},
+      {o.PhaseId, IDTABLEPJPHASES},
+      {o.TaskId, IDTABLEPJTASKS},
+      {o.Warehouse, IDTABLEINWAREHOUSE},
+      {o.Reference, IDTABLEGEREFERENCE},
+      {o.CurrencyCode, IDTABLECURRENCYHEADS},
+      {o.ToolsFeeType, IDTABLEGEGROUPS},
+      {o.JobRequestId, IDTABLEGEREQUEST},
+      {o.ItemSalesPerson, IDTABLEGESALESPERSONS},
+  };
+  for (const ViewLink& v : views) v.Field->Viewid = v.Viewid;
+  // Tools fees are kinds of group (group type 30); work requests are found by their first form.
+  o.ToolsFeeType->SubViewid = 30;
+  o.ToolsFeeType->FieldOptions = foLookup;
+  o.JobRequestId->SubViewid = 1;
+  // The margin percent of several lines is their margin over their amount, not a plain average.
+  o.MarginRatioPercent->FieldOptions = foSumKindWeightedAVG;
+  o.MarginRatioPercent->NumeratorField = o.MarginRatio;
+  o.MarginRatioPercent->DenominatorField = o.Amount;
+}
+
+_TTablePjPostedJournalLine::_TTablePjPostedJournalLine(TzvDatabase* database)
+    : _TTablePjJournalLine(database) {
+  SetTableName("PJPJLINE.DAT");
+  SetTableID(IDTABLEPJPOSTEDJOURNALLINE);
+  SetTableDefFileName("PJJLINE");
+  IsPostedTable = true;
+}
+
+}  // namespace zv

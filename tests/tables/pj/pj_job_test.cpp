@@ -1,0 +1,111 @@
+// The project job table: its record layout, a job written and read back through the table class,
+// and the job-number key (unique, Icelandic order).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/db_error.h"
+#include "engine/table_layout.h"
+#include "engine/zv_field.h"
+#include "platform/dataset/variant.h"
+#include "tables/pj/pj_job.h"
+#include "tests/tables/pj/pj_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+TEST(PjJobLayout, FieldsFollowTheSimpleRecordHeader) {
+  EXPECT_EQ(kPJJobLayout.Fields.size(), 110u);
+  struct Case {
+    const char* Field;
+    int Index;
+    int Offset;
+  };
+  const Case cases[] = {
+      {"RecordModified", 5, 94},  {"Number", 6, 102},          {"Name", 7, 115},
+      {"JobType", 28, 356},       {"ExtraInfo1", 60, 583},     {"JanServices", 72, 747},
+      {"ZipCode", 108, 1404},     {"DoNotUseEndField", 109, 1415},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LayoutFieldIndex(kPJJobLayout, c.Field), c.Index) << c.Field;
+    EXPECT_EQ(LayoutFieldOffset(kPJJobLayout, c.Index), c.Offset) << c.Field;
+  }
+  EXPECT_EQ(LayoutRecordLength(kPJJobLayout), 1416);
+}
+
+class PjJob : public PjTablesTest {
+protected:
+  void AddJob(_TTablePJJob& t, const std::string& number) {
+    t.Insert();
+    t.Obj().Number->SetAsString(number);
+    t.Post();
+  }
+};
+
+TEST_F(PjJob, WrittenJobReadsBackWithItsFieldSettings) {
+  {
+    _TTablePJJob t(db_.get());
+    t.Open();
+    t.Insert();
+    PJJobObject& o = t.Obj();
+    o.Number->SetAsString("V-100");
+    o.Name->SetAsString("Viðgerð á bryggju");
+    o.CustomerToBill->SetAsString("42");
+    o.JobType->SetAsInteger(3);
+    o.JobDiscountPercent->SetAsFloat(12.5);
+    o.SortOnInvoiceAfterDate->SetAsBoolean(true);
+    o.DesServices->SetAsString("Þjónusta í desember");
+    o.Address->SetAsString("Hafnargata 1");
+    t.Post();
+  }
+  _TTablePJJob t(db_.get());
+  t.Open();
+  ASSERT_TRUE(t.Findkey({Variant(1)}));
+  PJJobObject& o = t.Obj();
+  EXPECT_EQ(o.Number->AsString(), "V-100");
+  EXPECT_EQ(o.Name->AsString(), "Viðgerð á bryggju");
+  // Right-justified: the number stands at the end of its 12 characters.
+  EXPECT_EQ(o.CustomerToBill->AsString(), "          42");
+  EXPECT_EQ(o.JobType->AsInteger(), 3);
+  EXPECT_DOUBLE_EQ(o.JobDiscountPercent->AsFloat(), 12.5);
+  EXPECT_TRUE(o.SortOnInvoiceAfterDate->AsBoolean());
+  EXPECT_EQ(o.DesServices->AsString(), "Þjónusta í desember");
+  EXPECT_EQ(o.Address->AsString(), "Hafnargata 1");
+  EXPECT_FALSE(o.RecordCreator->AsString().empty());
+
+  EXPECT_TRUE(t.UseDefaultRec);
+  EXPECT_TRUE(o.CustomerToBill->StringRJust);
+  EXPECT_TRUE(o.Supervisor->StringRJust);
+  EXPECT_FALSE(o.Number->StringRJust);
+  EXPECT_EQ(o.Supervisor->Viewid, 10250);
+  EXPECT_EQ(o.JobType->ComboKey(), 63);
+  EXPECT_FALSE(o.FarmNumber->VisibleSystemState());
+  EXPECT_TRUE(o.TimonJobCode->VisibleSystemState());
+}
+
+TEST_F(PjJob, JobNumbersAreUniqueAndInIcelandicOrder) {
+  _TTablePJJob t(db_.get());
+  t.Open();
+  for (const char* n : {"B1", "Á1", "A2", "a1", "Ö1", "Z1"}) AddJob(t, n);
+  // A second job with a number in use is refused with the duplicate-key status.
+  t.Insert();
+  t.Obj().Number->SetAsString("A2");
+  try {
+    t.Post();
+    ADD_FAILURE() << "duplicate job number accepted";
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_EQ(e.ErrorNumber, 5);
+  }
+  t.Cancel();
+
+  t.SetIndexNumber(1);
+  std::vector<std::string> order;
+  for (t.First(); !t.Eof(); t.Next()) order.push_back(t.Obj().Number->AsString());
+  EXPECT_EQ(order, (std::vector<std::string>{"a1", "A2", "Á1", "B1", "Z1", "Ö1"}));
+  ASSERT_TRUE(t.Findkey({Variant(std::string("Á1"))}));
+  EXPECT_EQ(t.Obj().RecordId->AsInteger(), 2);
+}
+
+}  // namespace
+}  // namespace zv::testing
