@@ -1,16 +1,14 @@
 // The built program's modification-stamp repair and table timing on the sales document tables.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
-#include <cstring>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/table_layout.h"
 #include "engine/zv_field.h"
-#include "recman/file_spec.h"
-#include "recman/key_encoding.h"
+#include "recman/btrcallid.h"
+#include "recman/operations.h"
 #include "tables/so/so_copies.h"
 #include "tests/tool/action_fixture.h"
 
@@ -38,49 +36,38 @@ protected:
     }
   }
   std::string File(const char* stem) { return dir_ + "DATA/COMPANY/VH/" + stem + ".DAT"; }
-  // Empties the modification stamps of the records at the given places in file order (0 first),
-  // as older versions left them, and moves their entries of the file's key on RecordModified (key
-  // `key`) with them, as the record manager would have filed them.
-  void ClearModified(const TzvTableLayout& layout, int key, std::initializer_list<int> places) {
+  // Empties the modification stamps of the records at the given places in the order of key 0
+  // (0 first), as older versions left them. The record manager rewrites the records, so the key on
+  // RecordModified follows.
+  void ClearModified(const TzvTableLayout& layout, std::initializer_list<int> places) {
     const int modifier = LayoutFieldOffset(layout, LayoutFieldIndex(layout, "RecordModifier"));
     const int modified = LayoutFieldOffset(layout, LayoutFieldIndex(layout, "RecordModified"));
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(File(layout.PhysicalName).c_str(), &db), SQLITE_OK);
+    const uint8_t client[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'S', 'M', 1, 0};
+    uint8_t block[recman::kPositionBlockSize] = {};
+    std::string key = File(layout.PhysicalName);
+    key.resize(255, '\0');
+    char none = 0;
+    uint32_t length = 0;
+    ASSERT_EQ(recman::BTRCALLID(recman::kOpOpen, block, &none, &length, key.data(), 255, 0, client), 0);
+    std::vector<uint8_t> record(static_cast<size_t>(LayoutRecordLength(layout)));
     for (int place : places) {
-      sqlite3_stmt* st = nullptr;
-      ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT position, data FROM records ORDER BY position LIMIT 1 OFFSET ?1",
-                                   -1, &st, nullptr),
-                SQLITE_OK);
-      sqlite3_bind_int(st, 1, place);
-      ASSERT_EQ(sqlite3_step(st), SQLITE_ROW) << layout.PhysicalName << " " << place;
-      const int32_t position = sqlite3_column_int(st, 0);
-      std::string data(static_cast<const char*>(sqlite3_column_blob(st, 1)),
-                       static_cast<size_t>(sqlite3_column_bytes(st, 1)));
-      sqlite3_finalize(st);
-      std::memset(data.data() + modifier, 0, 21);
-      std::memset(data.data() + modified, 0, 8);
-      std::string entry;
-      const uint8_t zero[8] = {};
-      recman::EncodeValue(recman::kTypeTimeStamp, 8, zero, nullptr, entry);
-      recman::AppendPosition(entry, static_cast<uint32_t>(position));
-      ASSERT_EQ(sqlite3_prepare_v2(db,
-                                   "UPDATE records SET data = ?1 WHERE position = ?2; ", -1, &st, nullptr),
-                SQLITE_OK);
-      sqlite3_bind_blob(st, 1, data.data(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
-      sqlite3_bind_int(st, 2, position);
-      EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
-      sqlite3_finalize(st);
-      ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE key_entries SET entry = ?1 WHERE key_number = ?2 AND position = ?3",
-                                   -1, &st, nullptr),
-                SQLITE_OK);
-      sqlite3_bind_blob(st, 1, entry.data(), static_cast<int>(entry.size()), SQLITE_TRANSIENT);
-      sqlite3_bind_int(st, 2, key);
-      sqlite3_bind_int(st, 3, position);
-      EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
-      EXPECT_EQ(sqlite3_changes(db), 1);
-      sqlite3_finalize(st);
+      std::fill(key.begin(), key.end(), '\0');
+      length = static_cast<uint32_t>(record.size());
+      ASSERT_EQ(recman::BTRCALLID(recman::kOpGetGreaterOrEqual, block, record.data(), &length, key.data(), 255, 0,
+                                  client),
+                0);
+      for (int i = 0; i < place; ++i) {
+        length = static_cast<uint32_t>(record.size());
+        ASSERT_EQ(recman::BTRCALLID(recman::kOpGetNext, block, record.data(), &length, key.data(), 255, 0, client),
+                  0);
+      }
+      std::fill_n(record.begin() + modifier, 21, 0);
+      std::fill_n(record.begin() + modified, 8, 0);
+      length = static_cast<uint32_t>(record.size());
+      ASSERT_EQ(recman::BTRCALLID(recman::kOpUpdate, block, record.data(), &length, key.data(), 255, 0, client), 0);
     }
-    sqlite3_close(db);
+    length = 0;
+    ASSERT_EQ(recman::BTRCALLID(recman::kOpClose, block, &none, &length, key.data(), 255, 0, client), 0);
   }
 };
 
@@ -89,9 +76,9 @@ TEST_F(SalesActions, ModifiedStampsTheSalesDocumentsFromTheirCreation) {
   AddDocument<_TTableSoHead, _TTableSoLine>(3);
   AddDocument<_TTableSoHead, _TTableSoLine>(0);
   AddDocument<_TTableSoPostedHead, _TTableSoPostedLine>(2);
-  ClearModified(kSOHeadLayout, 27, {0, 1});
-  ClearModified(kSOLineLayout, 11, {1});
-  ClearModified(kSOPostedLineLayout, 11, {0, 1});
+  ClearModified(kSOHeadLayout, {0, 1});
+  ClearModified(kSOLineLayout, {1});
+  ClearModified(kSOPostedLineLayout, {0, 1});
 
   EXPECT_EQ(Run({"-Modified", "-Company", "VH", "-Table", "SOHEAD,SOPHEAD,SOLINE,SOPLINE"}),
             (std::vector<std::string>{"Table SOHEAD.DAT: 2 changed records",
