@@ -38,6 +38,9 @@ class _TTableGeNumbers;
 class _TTableGeUsersControlValues;
 class _BaseHeadTable;
 struct TTableHasTransactionsRec;
+class TVariationCollection;
+class _TTableGePersonLink;
+class GePersonLinkObject;
 // ==== memos, file links, stored files and pictures
 class _TTableGEMemo;
 class _TTableGeFileLink;
@@ -181,6 +184,32 @@ public:
                                        int indexNumber, const std::vector<Variant>& values);
   // Deletes the serial transactions of one document record (index 5).
   void DeleteInSerialTrans(int32_t linkToTable, int32_t linkToRecordId, int32_t linkToLineId);
+
+  // --- Person links (person_links.cpp), on the shared person-link table, each in a transaction
+  // of its own (nested in the caller's), rolled back and raised again on any error.
+
+  // Deletes every person link from or to the person.
+  void TableDeleteGePersonLink(int32_t personType, const std::string& number);
+  // Deletes one link and its mirror row. Raises "Ósamræmi á milli vísana á recordid á venslum!"
+  // when the mirror found by RelationRecordId does not point back.
+  void TableDeleteGePersonLink(const GePersonLinkObject& obj);
+  // Writes the link in both directions (replacing existing ones); `values` fill the fields after
+  // ToNumber in record order.
+  void TableInsertGePersonLink(int32_t fromPersonType, const std::string& fromNumber, int32_t toPersonType,
+                               const std::string& toNumber, const std::vector<Variant>& values);
+  // The shared person-link table (made and opened on first call, reopened when closed).
+  _TTableGePersonLink* GetGePersonLinkTable();
+
+  // --- Stock on hand per variation (variation_stock.cpp).
+
+  // The stock on hand of each variation of the item in the warehouse (all warehouses when empty),
+  // a new collection for the caller: Quantity and InventOnHand the quantity on hand,
+  // QuantityDelivered the back orders. With a date, the variation quantities of stock
+  // transactions dated after it are taken back, except those of transactions of head `skipHeadId`.
+  // Raises the collection's error for a variation without sub-group 1.
+  std::unique_ptr<TVariationCollection> InVentOnHandVariation(const std::string& itemCode,
+                                                              const std::string& warehouse, uint32_t dateTo,
+                                                              int32_t skipHeadId);
 
   // --- Settings (settings.cpp, settings_user.cpp, settings_system.cpp). Indexes are the setting
   // constants of the vocabulary, which gives each its key text and default.
@@ -473,6 +502,17 @@ public:
   std::vector<int32_t> fHeldGeNumbersLocks;
   // ==== end of number series, semaphores and the transaction lock
 
+  // ==== Project switches (pj_settings.cpp): the company's project options, each read from a
+  // company control number (an unset number reads 0). Raise what reading the setting raises.
+  bool PjPhasesVisible();
+  bool PjTasksVisible();
+  bool PjForeignDescriptionVisible();
+  bool PjJobExtraInfoVisible();
+  bool PjServiceInfoVisible();
+  bool PjJobRequestInCompanyVisible();
+  bool PjGJournalInCompanyVisible();
+  // ==== end of project switches
+
 protected:
   // Makes (on this database) and opens the object of a slot.
   template <class T>
@@ -509,6 +549,7 @@ protected:
   // The picture folder of a record's table, with the item's own sub-folder for items.
   std::string PictureFolder(int32_t tableID, int32_t tableRecordID);
   // ==== end of memos, file links, stored files and pictures
+  std::unique_ptr<TzvTable> fGePersonLinkTable;
   std::unique_ptr<TzvTable> fUsersTable;
   std::unique_ptr<TzvTable> fLoggedInTable;
   // The lock on this connection's login row (0 when none).

@@ -12,6 +12,8 @@
 #include "tables/in/item_layouts.h"
 #include "tables/in/serial_layouts.h"
 #include "tables/in/variation_layouts.h"
+// Stock on hand per warehouse and variation.
+#include "tables/in/warehouse_stock_layouts.h"
 #include "tables/ge/memo_layouts.h"
 // Projects.
 #include "tables/pj/pj_job.h"
@@ -23,6 +25,8 @@
 #include "tables/system/users.h"
 // Items and stock.
 #include "tables/in/in_trans.h"
+// Person links.
+#include "tables/ge/person_link.h"
 // Sales.
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
@@ -56,6 +60,9 @@ const TzvDeclaredTable kDeclaredTables[] = {
     {&kInSerialNumberLayout, TzvDataFolder::Company},
     {&kInSerialTransactionLayout, TzvDataFolder::Company},
     {&kINVariationTransLayout, TzvDataFolder::Company},
+    // Stock on hand per warehouse and variation.
+    {&kInItemWarehouseLayout, TzvDataFolder::Company},
+    {&kINVariationItemWareHouseLayout, TzvDataFolder::Company},
     // Texts, files and pictures attached to records.
     {&kGeMemoLayout, TzvDataFolder::Company},
     {&kGeFileLinkLayout, TzvDataFolder::Company},
@@ -86,6 +93,8 @@ const TzvDeclaredTable kDeclaredTables[] = {
     {&kGeHistoryLayout, TzvDataFolder::Company},
     // Items and stock: the stock transactions.
     {&kInTransLayout, TzvDataFolder::Company},
+    // Person links.
+    {&kGePersonLinkLayout, TzvDataFolder::Company},
     // Sales documents: open heads and lines and their copies.
     {&kSOHeadLayout, TzvDataFolder::Company},
     {&kSOLineLayout, TzvDataFolder::Company},

@@ -25,6 +25,8 @@
 // Items and stock.
 #include "tables/in/in_items.h"
 #include "tables/in/in_trans.h"
+// Person links.
+#include "tables/ge/person_link.h"
 // Sales.
 #include "tables/so/so_copies.h"
 #include "tables/so/so_head.h"
@@ -51,7 +53,9 @@ void RegisterDataLayerTableClasses() {
                               &k_TTableInSerialNumberClass, &k_TTableInSerialTransActionClass,
                               &k_TTableGlTGransClass, &k_TTableGeChangeHeadClass,
                               &k_TTableGeChangeLineClass,
-                              &k_TTableGeTableFieldHistoryClass, &k_TTableGeHistoryClass})
+                              &k_TTableGeTableFieldHistoryClass, &k_TTableGeHistoryClass,
+                              // Person links.
+                              &k_TTableGePersonLinkClass})
       RegisterzvTableClass(cls);
     // Projects.
     for (TzvTableClass cls : {&k_TTablePJJobClass, &k_TTablePjJournalHeadClass,

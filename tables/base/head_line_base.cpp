@@ -46,7 +46,12 @@ void _BaseHeadTable::ActiveDetail(_BaseLineTable* detail) {
   if (fInActive) return;
   FlagGuard guard(fInActive);
   if (!fRecordId) throw Exception("Need recordId for _BaseHeadTable");
+  _BaseLineTable* previous = fDetailTable;
   fDetailTable = detail;
+  // A line table given up for another would otherwise keep pointing at this head after it is
+  // freed. A line that made this head itself keeps it: it owns and frees it.
+  if (previous && previous != detail && previous->fMasterTable == this && previous->fOwnedMaster.get() != this)
+    previous->fMasterTable = nullptr;
   if (detail) {
     CheckActive();
     detail->ActiveMaster(this);

@@ -5,9 +5,11 @@
 
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
+#include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
 #include "platform/dataset/variant.h"
 #include "tables/base/base_transaction.h"
 #include "tables/in/item_layouts.h"
@@ -53,10 +55,25 @@ void _TTableBaseSerial::AddSerialNumbersCollection(const TSerialNumberCollection
 
 void _TTableBaseSerial::DoCreateFields() {
   TzvTable::DoCreateFields();
+  f_ItemDescription = FieldByNameZv("_ItemDescription");
+  f_SerialNumbersString = FieldByNameZv("_SerialNumbersString");
   fSerialActive = true;
+  if (zvFieldList().FindField("ItemDescription")) HideField(f_ItemDescription);
+  // Reading serial transactions for every record of every line table would cost a look-up per
+  // record; only a table object that shows the fields switches them on.
+  for (TzvField* f : {f_ItemDescription, f_SerialNumbersString})
+    if (f) f->SetActive(false);
 }
 
-void _TTableBaseSerial::CreateTableInSerialTables() {
+void _TTableBaseSerial::DoCreateCalcFields() {
+  TzvTable::DoCreateCalcFields();
+  AddLookupField("_ItemDescription", zvFormatString("Vöruheiti", {}, 3039824), ftString, 31, nullptr,
+                 false, 0, 0);
+  AddLookupField("_SerialNumbersString", zvFormatString("Seríalnúmer", {}, 3040162), ftString, 201,
+                 nullptr, false, 0, 0);
+}
+
+bool _TTableBaseSerial::AssignSerialLinks() {
   fSerialLinkToTable = TableID();
   fSerialLinkToRecordId = 0;
   fSerialLinkToLineId = 0;
@@ -66,8 +83,13 @@ void _TTableBaseSerial::CreateTableInSerialTables() {
     fSerialLinkToRecordId = fHeadId->AsInteger();
     if (fSequenceNumber) fSerialLinkToLineId = static_cast<int32_t>(fSequenceNumber->AsFloat());
   } else {
-    throw Exception("Need id for AssignSerialLinks");
+    return false;
   }
+  return true;
+}
+
+void _TTableBaseSerial::CreateTableInSerialTables() {
+  if (!AssignSerialLinks()) throw Exception("Need id for AssignSerialLinks");
   if (!fSerialTransTable || !fSerialTransTable->Active()) {
     CreateOpenTable(Database(), fSerialTransTable, IDTABLEINSERIALTRANSACTION, fSerialTransObj,
                     [] { return std::make_unique<InSerialTransactionObject>(); });
@@ -172,6 +194,35 @@ void _TTableBaseSerial::InternalUpdateSerial(bool deleting) {
 void _TTableBaseSerial::UpdateSerials() {
   if (!fSerialActive) return;
   RunInTransaction(Database(), [&] { InternalUpdateSerial(false); });
+}
+
+void _TTableBaseSerial::DoOnLookupfields() {
+  TzvTable::DoOnLookupfields();
+  if (!fSerialActive) return;
+  const bool showSerials = f_SerialNumbersString && f_SerialNumbersString->Active();
+  const bool showItem = f_ItemDescription && f_ItemDescription->Active() && fItemCodeField;
+  if (!showSerials && !showItem) return;
+  // While a record is edited or inserted the collection is the user's pending change: it is shown
+  // as it stands, never replaced by the stored rows. A record with no id to link to, or whose link
+  // values are all empty, has no stored serial numbers.
+  if (State() == dsBrowse) {
+    fSerialNumbers.Clear();
+    if (AssignSerialLinks() &&
+        (fSerialLinkToTable & 0xFF) + fSerialLinkToRecordId + fSerialLinkToLineId != 0)
+      InternalGetSerial();
+  }
+  if (showItem) {
+    if (InItemObject* item = FindItemCard(fItemCodeField->AsString()))
+      f_ItemDescription->SetAsString(item->Description->AsString());
+  }
+  if (showSerials) {
+    std::string text;
+    for (int i = 0; i < fSerialNumbers.Count(); ++i) {
+      if (i > 0) text += ';';
+      text += fSerialNumbers.GetSerialNumberItem(i)->SerialNumber();
+    }
+    f_SerialNumbersString->SetAsString(text);
+  }
 }
 
 void _TTableBaseSerial::InternalCancel() {

@@ -68,6 +68,12 @@ public:
   // record.
   bool SerialNumberOnOpenInvoice(int index);
 
+  // The calculated fields: the item's name and the serial numbers as text. They start inactive,
+  // so that a table object that does not show them never reads serial transactions for them;
+  // activating one fills it from the next record read on.
+  TzvField* _ItemDescription() const { return f_ItemDescription; }
+  TzvField* _SerialNumbersString() const { return f_SerialNumbersString; }
+
   // The link values of the current record: table id, record id (or head id), line id.
   int32_t SerialLinkToTable() const { return fSerialLinkToTable; }
   int32_t SerialLinkToRecordId() const { return fSerialLinkToRecordId; }
@@ -75,6 +81,10 @@ public:
 
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  // Fills the active calculated fields; a record without an id to link serial numbers to shows
+  // none instead of failing.
+  void DoOnLookupfields() override;
   void InternalCancel() override;
   void InternalEdit() override;
   void InternalInsert() override;
@@ -97,6 +107,8 @@ protected:
 
 private:
   void OpenItemCards();
+  // Computes the link values of the current record; false when it has no RecordId and no HeadId.
+  bool AssignSerialLinks();
   void CheckInvoiced(InSerialNumberObject& serial);
   bool FindSerialNumber(const std::string& itemCode, const std::string& serialNumber);
   bool HasInvoiceAndDate() const { return fInvoiceNumberField && fDateField; }
@@ -106,6 +118,8 @@ private:
   TzvField* fItemCodeField = nullptr;
   TzvField* fDateField = nullptr;
   TzvField* fInvoiceNumberField = nullptr;
+  TzvField* f_ItemDescription = nullptr;
+  TzvField* f_SerialNumbersString = nullptr;
   int32_t fSerialLinkToTable = 0;
   int32_t fSerialLinkToRecordId = 0;
   int32_t fSerialLinkToLineId = 0;

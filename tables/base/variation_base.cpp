@@ -11,6 +11,7 @@
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
 #include "foundation/exception.h"
+#include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "platform/dataset/variant.h"
@@ -29,6 +30,7 @@ namespace {
 constexpr int32_t kPoTransfer = 17433;                        // "PO-TRANSFER"
 constexpr int32_t kPoDeliveredQuantityZeroOnPoOrder = 17436;  // "PO-DELIVEREDQUANTITYZEROONPOORDER"
 constexpr int32_t kInStrictSerialChecking = 24757;            // "IN-STRICTSERIALCHECKING"
+constexpr int32_t kInQuantityDecimals = 24912;                // "INQUANTITYDECIMALS"
 
 void AddLine(std::string& text, const std::string& message) {
   if (!text.empty()) text += '\n';
@@ -43,15 +45,44 @@ _TBaseVariationTable::_TBaseVariationTable(TzvDatabase* database) : _TTableBaseS
 
 _TBaseVariationTable::~_TBaseVariationTable() = default;
 
+void _TBaseVariationTable::DoCreateCalcFields() {
+  _TTableBaseSerial::DoCreateCalcFields();
+  if (!TableIsBasedOnVariations()) return;
+  AddLookupField("VariationString", zvFormatString("Afbrigði", {}, 3022118), ftString, 101, nullptr,
+                 false, 0, 0);
+  AddLookupField("VariationTotalQuantity", zvFormatString("Magn afbrigða", {}, 3026724), ftFloat, 8,
+                 nullptr, false, 0, 0);
+  AddLookupField("VariationQuantityMismatch", zvFormatString("Magn afb. mismunur", {}, 3038346),
+                 ftBoolean, 1, nullptr, false, 0, 0);
+}
+
 void _TBaseVariationTable::DoCreateFields() {
   _TTableBaseSerial::DoCreateFields();
   fVariationsActive = true;
+  fVariationString = fVariationTotalQuantity = fVariationQuantityMismatch = nullptr;
   if (!TableIsBasedOnVariations()) return;
+  fVariationString = FieldByNameZv("VariationString");
+  fVariationTotalQuantity = FieldByNameZv("VariationTotalQuantity");
+  fVariationQuantityMismatch = FieldByNameZv("VariationQuantityMismatch");
+  // Reading the variation rows of every record costs a look-up per record; only a table object
+  // that shows the fields switches them on.
+  for (TzvField* f : {fVariationString, fVariationTotalQuantity, fVariationQuantityMismatch})
+    if (f) f->SetActive(false);
+  if (fVariationTotalQuantity)
+    if (auto* db = dynamic_cast<TzvDefaultDatabase*>(Database()))
+      fVariationTotalQuantity->Decimals = db->GetGeCtrlNumber(kInQuantityDecimals);
+  TzvField* key = nullptr;
   if (FieldByNameZv("HeadId")) {
-    if (!FieldByNameZv("FixedFiller")) throw Exception("Need FixedFiller-field for _TBaseVariationTable");
-  } else if (!FieldByNameZv("RecordId")) {
-    throw Exception("Need RecordId-Field for _TBaseVariationTable");
+    key = FieldByNameZv("FixedFiller");
+    if (!key) throw Exception("Need FixedFiller-field for _TBaseVariationTable");
+  } else {
+    key = FieldByNameZv("RecordId");
+    if (!key) throw Exception("Need RecordId-Field for _TBaseVariationTable");
   }
+  // The row key must stay readable whatever a caller switches off.
+  key->OnActivate = [](TzvField& f) {
+    if (!f.Active()) f.SetActive(true);
+  };
 }
 
 void _TBaseVariationTable::SetAllFields(bool value) {
@@ -92,6 +123,10 @@ void _TBaseVariationTable::InternalGetVariation() {
   fVariations.Clear();
   CreateTableInvariation();
   if (!ItemVariationLinked()) return;
+  const bool counting = CountingMode();
+  const bool stockTransactions = TableID() == IDTABLEINTRANSACTIONS;
+  // A count shows every variation in stock, also those not counted yet.
+  if (counting && !stockTransactions) LoadVariationInventOnHand(true);
   auto& row = static_cast<INVariationTransObject&>(*fVariationObj);
   int32_t recordId, lineId;
   RowKey(recordId, lineId);
@@ -105,10 +140,43 @@ void _TBaseVariationTable::InternalGetVariation() {
     if (row.MasterTableId->AsInteger() != fMasterVariationTableId ||
         row.MasterTableRecId->AsInteger() != recordId || row.MasterTableLineId->AsInteger() != lineId)
       break;
-    fVariations.AddVariationItem(row.SubGroup1->AsString(), row.SubGroup2->AsString(),
-                                 row.Quantity->AsFloat(), row.QuantityDelivered->AsFloat(),
-                                 row.InventOnHand->AsFloat(), false);
-    fVariations.SetIsCountingVariation(false);
+    if (counting) {
+      double onHand = row.InventOnHand->AsFloat();
+      if (!stockTransactions) {
+        TVariationItem* loaded = fVariations.GetVariationItem(row.SubGroup1->AsString(), row.SubGroup2->AsString());
+        onHand = loaded ? loaded->InventOnHand() : 0;
+      }
+      fVariations.AddVariationItem(row.SubGroup1->AsString(), row.SubGroup2->AsString(),
+                                   row.CountedQuantity->AsFloat(), 0, onHand, false);
+    } else {
+      fVariations.AddVariationItem(row.SubGroup1->AsString(), row.SubGroup2->AsString(),
+                                   row.Quantity->AsFloat(), row.QuantityDelivered->AsFloat(),
+                                   row.InventOnHand->AsFloat(), false);
+    }
+    fVariations.SetIsCountingVariation(counting);
+  }
+}
+
+void _TBaseVariationTable::LoadVariationInventOnHand(bool justAssign) {
+  if (!VariationsActive()) return;
+  const bool counting = CountingMode();
+  const std::string itemCode = ItemCodeField() ? ItemCodeField()->AsString() : std::string();
+  const std::string warehouse = fWareHouseField ? fWareHouseField->AsString() : std::string();
+  uint32_t date = 0;
+  int32_t headId = 0;
+  if (counting) {
+    date = fCountedDateField ? fCountedDateField->AsDate() : 0;
+  } else {
+    date = MachineDate();
+    if (fRecordId) headId = fRecordId->AsInteger();
+    else if (fHeadId) headId = fHeadId->AsInteger();
+  }
+  std::unique_ptr<TVariationCollection> stock =
+      GetDefaultDatabase(*this).InVentOnHandVariation(itemCode, warehouse, date, headId);
+  for (int i = 0; i < stock->Count(); ++i) {
+    const TVariationItem* v = stock->GetVariationItems(i);
+    const double quantity = counting && !justAssign ? v->InventOnHand() : 0;
+    fVariations.AddVariationItem(v->SubGroup1(), v->SubGroup2(), quantity, 0, v->InventOnHand(), false);
   }
 }
 
@@ -124,6 +192,7 @@ void _TBaseVariationTable::InternalUpdateVariations(bool deleting) {
   for (t.First(); !t.Eof();) t.Delete();
   t.CancelRange();
   if (deleting) return;
+  const bool counting = CountingMode();
   for (int i = 0; i < fVariations.Count(); ++i) {
     TVariationItem* item = fVariations.GetVariationItems(i);
     if (IsZero(item->Quantity()) && IsZero(item->InventOnHand()) && IsZero(item->QuantityDelivered()))
@@ -134,8 +203,14 @@ void _TBaseVariationTable::InternalUpdateVariations(bool deleting) {
     if (!fRecordId) row.MasterTableLineId->SetAsInteger(lineId);
     row.SubGroup1->SetAsString(item->SubGroup1());
     row.SubGroup2->SetAsString(item->SubGroup2());
-    row.Quantity->SetAsFloat(item->Quantity());
-    row.QuantityDelivered->SetAsFloat(item->QuantityDelivered());
+    if (counting) {
+      row.InventOnHand->SetAsFloat(item->InventOnHand());
+      row.CountedQuantity->SetAsFloat(item->Quantity());
+      row.Quantity->SetAsFloat(item->Quantity() - item->InventOnHand());
+    } else {
+      row.Quantity->SetAsFloat(item->Quantity());
+      row.QuantityDelivered->SetAsFloat(item->QuantityDelivered());
+    }
     row.TransType->SetAsInteger(fVariationTransType);
     if (ItemCodeField()) row.ItemCode->SetAsString(ItemCodeField()->AsString());
     if (fWareHouseField) row.Warehouse->SetAsString(fWareHouseField->AsString());
@@ -143,6 +218,40 @@ void _TBaseVariationTable::InternalUpdateVariations(bool deleting) {
     if (fNetWeightField) row.NetWeight->SetAsFloat(fNetWeightField->AsFloat());
     t.Post();
   }
+}
+
+void _TBaseVariationTable::DoFieldChange(TzvField& field) {
+  _TTableBaseSerial::DoFieldChange(field);
+  if (!VariationsActive() || !CountingMode() || State() != dsInsert) return;
+  // A new count starts again from the stock of the item, warehouse and date now chosen.
+  if (&field == fWareHouseField || &field == ItemCodeField() || &field == fCountedDateField) {
+    fVariations.Clear();
+    LoadVariationInventOnHand(false);
+  }
+}
+
+void _TBaseVariationTable::DoOnLookupfields() {
+  _TTableBaseSerial::DoOnLookupfields();
+  if (!VariationsActive()) return;
+  const bool show = (fVariationString && fVariationString->Active()) ||
+                    (fVariationTotalQuantity && fVariationTotalQuantity->Active()) ||
+                    (fVariationQuantityMismatch && fVariationQuantityMismatch->Active());
+  if (!show) return;
+  // While a record is edited or inserted its variations are the pending change and are shown as
+  // they stand.
+  if (State() == dsBrowse) InternalGetVariation();
+  if (fVariationString) {
+    std::string text = fVariations.GetAsString();
+    if (fVariationTransType == _invTransTypeSoBackorder) {
+      const std::string delivered = fVariations.GetDeliveredAsString();
+      if (!delivered.empty()) text += "\n" + delivered;
+    }
+    fVariationString->SetAsString(text);
+  }
+  const double sum = fVariations.QuantitySum();
+  if (fVariationTotalQuantity) fVariationTotalQuantity->SetAsFloat(sum);
+  if (fVariationQuantityMismatch && fQuantityField)
+    fVariationQuantityMismatch->SetAsBoolean(NotZero(sum - fQuantityField->AsFloat()));
 }
 
 void _TBaseVariationTable::InternalCancel() {
@@ -199,6 +308,7 @@ TVariationItem* _TBaseVariationTable::AddVariation(const std::string& subGroup1,
                                                    const std::string& subGroup2, double quantity,
                                                    double delivered) {
   if (!VariationsActive()) return nullptr;
+  if (CountingMode()) return fVariations.AddVariationItem(subGroup1, subGroup2, quantity, 0, delivered, false);
   return fVariations.AddVariationItem(subGroup1, subGroup2, quantity, delivered, 0, false);
 }
 
@@ -280,10 +390,10 @@ std::string _TBaseVariationTable::VariationValidateMessage(std::vector<std::stri
   InItemObject* item = FindItemCard(ItemCodeField()->AsString());
   if (!item || item->Variation->AsString().empty()) return text;
   const double quantity = fQuantityField->AsFloat();
-  const double sum = fVariations.QuantitySum();
+  const double sum = CountingMode() ? fVariations.QuantityFromCountingSum() : fVariations.CountingSum();
   if (!IsZero(debitCredit ? sum + quantity : sum - quantity))
-    AddLine(text, zvFormatString("Mismunur á skráðum afbrigðum [%s] og magni [%s]", {Two(sum), Two(quantity)},
-                                 3020753));
+    AddLine(text, zvFormatString("Mismunur á skráðum afbrigðum [%s] og magni [%s]",
+                                 {Two(fVariations.QuantitySum()), Two(quantity)}, 3020753));
   if (checkDelivered && fQuantityDeliveredField) {
     const double deliveredSum = fVariations.QuantityDeliverdedSum();
     const double delivered = fQuantityDeliveredField->AsFloat();

@@ -38,6 +38,9 @@ public:
 
   // Whether the class keeps variations at all; every class below this base answers.
   virtual bool TableIsBasedOnVariations() = 0;
+  // A counting table (with a counted-quantity field) keeps counted quantities against the stock
+  // on hand: an item's Quantity is the count and InventOnHand the stock.
+  virtual bool IsCountingTable() { return false; }
   virtual bool CheckQuantityOnSerials() { return true; }
   // False skips reading the rows (the collection then holds only what was loaded or added).
   virtual bool ItemVariationLinked() { return true; }
@@ -52,9 +55,17 @@ public:
   std::unique_ptr<TVariationCollection> GetVariation() const;
   // With variations active: the current variations become a copy of the given ones.
   void SetVariation(const TVariationCollection& collection);
-  // With variations active: adds quantity and delivered quantity to the pair; nullptr when off.
+  // With variations active: adds to the pair; nullptr when off. The second quantity is the
+  // delivered quantity, or in counting mode the stock on hand.
   TVariationItem* AddVariation(const std::string& subGroup1, const std::string& subGroup2,
                                double quantity, double delivered);
+  // Whether the table counts: a counted-quantity field and IsCountingTable.
+  bool CountingMode() { return fCountedQuantityField != nullptr && IsCountingTable(); }
+  // Adds the stock on hand of every variation of the record's item in its warehouse: in counting
+  // mode as of the counting date (a new count starts from the stock, so its difference is 0,
+  // unless `justAssign`, which adds the stock as on-hand quantity only); otherwise as of today,
+  // leaving out this record's own stock transactions. Raises what the stock query raises.
+  void LoadVariationInventOnHand(bool justAssign);
   void ClearVariation() { fVariations.Clear(); }
   double VariationQuantity() const { return fVariations.QuantitySum(); }
 
@@ -87,12 +98,26 @@ public:
   void SetNumberOfPackagesField(TzvField* field) { fNumberOfPackagesField = field; }
   TzvField* NetWeightField() const { return fNetWeightField; }
   void SetNetWeightField(TzvField* field) { fNetWeightField = field; }
+  TzvField* CountedQuantityField() const { return fCountedQuantityField; }
+  void SetCountedQuantityField(TzvField* field) { fCountedQuantityField = field; }
+  TzvField* CountedDateField() const { return fCountedDateField; }
+  void SetCountedDateField(TzvField* field) { fCountedDateField = field; }
+
+  // The calculated fields of a table based on variations (else nullptr): the variations as text,
+  // their quantity sum and whether it differs from the record's quantity. Like the serial fields
+  // they start inactive and are filled once a table object switches them on.
+  TzvField* VariationString() const { return fVariationString; }
+  TzvField* VariationTotalQuantity() const { return fVariationTotalQuantity; }
+  TzvField* VariationQuantityMismatch() const { return fVariationQuantityMismatch; }
 
   // Reading only some fields keeps the row key readable.
   void SetAllFields(bool value) override;
 
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void DoFieldChange(TzvField& field) override;
   void InternalCancel() override;
   void InternalEdit() override;
   void InternalInsert() override;
@@ -122,6 +147,11 @@ private:
   TInVariatinTransType fVariationTransType = _invTransTypeNV;
   TzvField* fQuantityField = nullptr;
   TzvField* fQuantityDeliveredField = nullptr;
+  TzvField* fCountedQuantityField = nullptr;
+  TzvField* fCountedDateField = nullptr;
+  TzvField* fVariationString = nullptr;
+  TzvField* fVariationTotalQuantity = nullptr;
+  TzvField* fVariationQuantityMismatch = nullptr;
   bool fVariationsActive = false;
 };
 

@@ -3,10 +3,16 @@
 #include "engine/table_ids.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
+#include "facade/default_database.h"
 
 namespace zv {
 
 namespace {
+
+// Extra field N (1..6) is used when control number 17504+N is set ("PJ-PJUSEEXTRAINFO1" ..) and
+// labelled by control string 18000+N ("PJEXTRAINFO1" ..).
+constexpr int32_t kPjUseExtraInfoBase = 17504;
+constexpr int32_t kPjExtraInfoLabelBase = 18000;
 
 constexpr TzvFieldDecl kPJJobFields[] = {ZV_PJJOB_FIELDS(ZV_FIELD_DECL)};
 
@@ -67,6 +73,30 @@ void _TTablePJJob::DoCreateFields() {
   // Kept for older data and outside services; never shown.
   for (TzvField* f : {o.ShipNumber, o.ForeignPriceForWork, o.FarmNumber, o.Smavorugjald, o.Velagjald})
     HideField(f);
+
+  // Options the company does not use are not shown.
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (!db.PjPhasesVisible()) {
+    HideField(o.PhaseId);
+    HideField(o.PhaseRequired);
+  }
+  if (!db.PjTasksVisible()) {
+    HideField(o.TaskId);
+    HideField(o.TaskRequired);
+  }
+  if (!db.PjJobRequestInCompanyVisible()) HideField(o.JobRequestRequired);
+  if (!db.PjForeignDescriptionVisible()) HideField(o.ForeignName);
+  // The company names the extra fields it uses; the others stay hidden.
+  TzvField* const extras[] = {o.ExtraInfo1, o.ExtraInfo2, o.ExtraInfo3,
+                              o.ExtraInfo4, o.ExtraInfo5, o.ExtraInfo6};
+  const bool extrasUsed = db.PjJobExtraInfoVisible();
+  for (int n = 1; n <= 6; ++n) {
+    TzvField* f = extras[n - 1];
+    if (extrasUsed && db.GetGeCtrlNumber(kPjUseExtraInfoBase + n) != 0)
+      f->SetDisplayLabel(db.GetGeCtrlString(kPjExtraInfoLabelBase + n));
+    else
+      HideField(f);
+  }
 }
 
 }  // namespace zv

@@ -1,12 +1,17 @@
 #include "tables/pj/pj_journal_line.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_utils.h"
 #include "engine/zv_field.h"
+#include "facade/default_database.h"
 #include "tables/pj/pj_journal_head.h"
 
 namespace zv {
 
 namespace {
+
+constexpr int32_t kPjJournalEntryTimeType = 34;  // "PJ-JOURNALENTRYTIMETYPE"
+constexpr int32_t kPjInputToolsFee = 138;        // "PJ-INPUTTOOLSFEE"
 
 constexpr TzvFieldDecl kPjJournalLineFields[] = {ZV_PJJLINE_FIELDS(ZV_FIELD_DECL)};
 
@@ -80,6 +85,25 @@ void _TTablePjJournalLine::DoCreateFields() {
   o.MarginRatioPercent->FieldOptions = foSumKindWeightedAVG;
   o.MarginRatioPercent->NumeratorField = o.MarginRatio;
   o.MarginRatioPercent->DenominatorField = o.Amount;
+
+  // Options the company does not use are not shown.
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (!db.PjPhasesVisible()) HideField(o.PhaseId);
+  if (!db.PjTasksVisible()) HideField(o.TaskId);
+  if (!db.PjJobRequestInCompanyVisible()) HideField(o.JobRequestId);
+  // Work is entered either as clock times (the day time computed from them) or as hours of day
+  // time and overtime.
+  if (db.GetGeCtrlNumber(kPjJournalEntryTimeType) == 0) {
+    HideField(o.FromTime);
+    HideField(o.ToTime);
+    HideField(o.SubtractTime);
+  } else {
+    HideField(o.QuantityOverTime);
+  }
+  if (db.GetGeCtrlNumber(kPjInputToolsFee) == 0) {
+    HideField(o.ToolsFeeType);
+    HideField(o.ToolsFeeQuantity);
+  }
 }
 
 _TTablePjPostedJournalLine::_TTablePjPostedJournalLine(TzvDatabase* database)

@@ -83,6 +83,7 @@ public:
   }
   TzvTableClass TableClass() const override;
   bool TableIsBasedOnVariations() override { return UseVariations; }
+  bool IsCountingTable() override { return Counting; }
   void RefreshLineFields(_BaseHeadTable& head) override {
     _BaseLineTable::RefreshLineFields(head);
     F("HeadNumber").SetAsString(head.FieldByNameZv("Number")->AsString());
@@ -90,6 +91,7 @@ public:
   TzvField& F(const char* name) { return *FieldByNameZv(name); }
 
   bool UseVariations = false;
+  bool Counting = false;
   double FailDeleteQuantity = -1;
 
 protected:

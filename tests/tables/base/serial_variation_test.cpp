@@ -8,6 +8,7 @@
 #include "tables/in/item_layouts.h"
 #include "tables/in/serial_tables.h"
 #include "tables/in/variation_layouts.h"
+#include "tables/in/warehouse_stock_layouts.h"
 
 namespace zv::testing {
 namespace {
@@ -161,6 +162,77 @@ TEST_F(SerialTest, RegisterAnswersForTheCurrentSerialNumbers) {
   line_->Cancel();
 }
 
+TEST_F(SerialTest, CalculatedFieldsAreFilledOnceSwitchedOn) {
+  PostLine({"A1", "A2"}, 120, _cbINJLineOut);
+  TzvField* serials = line_->_SerialNumbersString();
+  TzvField* item = line_->_ItemDescription();
+  ASSERT_NE(serials, nullptr);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(serials->DisplayLabel(), "Seríalnúmer");
+  EXPECT_EQ(item->DisplayLabel(), "Vöruheiti");
+  // Off by default: a table object that does not show them reads nothing for them.
+  line_->First();
+  EXPECT_EQ(serials->AsString(), "");
+  serials->SetActive(true);
+  item->SetActive(true);
+  line_->First();
+  EXPECT_EQ(serials->AsString(), "A1;A2");
+  EXPECT_EQ(item->AsString(), "Vara S1");
+
+  // While the line is edited the pending serial numbers are shown, not the stored ones; a cancel
+  // brings the stored ones back.
+  line_->Edit();
+  TSerialNumberCollection pending;
+  pending.AddSerialNumberItem("", "B9", "", 0);
+  line_->SetSerialNumbers(pending);
+  line_->DoCalculateFields();
+  EXPECT_EQ(serials->AsString(), "B9");
+  EXPECT_EQ(line_->SerialNumbers().Count(), 1);
+  line_->Cancel();
+  EXPECT_EQ(serials->AsString(), "A1;A2");
+}
+
+// A serial-number table whose records have neither RecordId nor HeadId.
+#define ZV_TEST_NOID_FIELDS(F) F(ItemCode, 1018, 21) F(Quantity, 1011, 8)
+inline constexpr TzvFieldDecl kNoIdFields[] = {ZV_TEST_NOID_FIELDS(ZV_FIELD_DECL)};
+inline constexpr TzvKeySegmentDecl kNoIdKeys[] = {{0, "ItemCode", kdDuplicates | kdModifiable}};
+inline const TzvTableLayout kNoIdLayout{"ZVTNOID", 8971, "Án auðkennis", 0, kNoIdFields, 0, kNoIdKeys};
+
+class NoIdTable : public _TTableBaseSerial {
+public:
+  explicit NoIdTable(TzvDatabase* database) : _TTableBaseSerial(database) {
+    SetTableName("ZVTNOID.DAT");
+    SetDatapath("COMPANY");
+    UseCompany = true;
+    SetTableID(8971);
+  }
+
+protected:
+  void DoCreateFields() override {
+    _TTableBaseSerial::DoCreateFields();
+    SetItemCodeField(FieldByNameZv("ItemCode"));
+  }
+};
+
+TEST_F(SerialTest, ATableWithoutIdsShowsNoSerialNumbersInsteadOfFailing) {
+  WriteLayoutDefFiles(kNoIdLayout, dir_.string() + "/ViewIni/Default/");
+  CreateLayoutRecordFile(kNoIdLayout, dir_.string() + "/DATA/COMPANY/VH/ZVTNOID.DAT", *db_, true);
+  NoIdTable writer(db_.get());
+  writer.Open();
+  writer.SetSerialActive(false);
+  writer.Insert();
+  writer.FieldByNameZv("ItemCode")->SetAsString("S1");
+  writer.Post();
+
+  NoIdTable reader(db_.get());
+  reader.Open();
+  reader._SerialNumbersString()->SetActive(true);
+  reader._ItemDescription()->SetActive(true);
+  ASSERT_NO_THROW(reader.First());
+  EXPECT_EQ(reader._SerialNumbersString()->AsString(), "");
+  EXPECT_EQ(reader._ItemDescription()->AsString(), "Vara S1");
+}
+
 class VariationTest : public SerialTest {
 protected:
   // Rows of the variation transactions: (record id, line id, sub-group 1, sub-group 2, quantity).
@@ -214,6 +286,188 @@ TEST_F(VariationTest, VariationsFollowTheirLineByItsFixedNumber) {
   EXPECT_TRUE(Rows().empty());
 }
 
+TEST_F(VariationTest, CalculatedFieldsOfVariations) {
+  auto owned = std::make_unique<TestLine>(db_.get());
+  TestLine& line = *owned;
+  tables_.push_back(std::move(owned));
+  line.UseVariations = true;
+  line.Open();
+  head_->ActiveDetail(&line);
+  ASSERT_NE(line.VariationString(), nullptr);
+  EXPECT_EQ(line.VariationString()->DisplayLabel(), "Afbrigði");
+  EXPECT_EQ(line.VariationTotalQuantity()->DisplayLabel(), "Magn afbrigða");
+  EXPECT_EQ(line.VariationQuantityMismatch()->DisplayLabel(), "Magn afb. mismunur");
+  EXPECT_EQ(line.VariationTotalQuantity()->Decimals, 2);  // the company's quantity decimals
+  line.Insert();
+  line.F("ItemCode").SetAsString("V1");
+  line.F("Quantity").SetAsFloat(3);
+  line.AddVariation("M", "Rautt", 2, 0);
+  line.Post();
+  for (TzvField* f : {line.VariationString(), line.VariationTotalQuantity(), line.VariationQuantityMismatch()})
+    f->SetActive(true);
+  line.First();
+  EXPECT_EQ(line.VariationString()->AsString(), "M:Rautt=2,0");
+  EXPECT_EQ(line.VariationTotalQuantity()->AsFloat(), 2);
+  EXPECT_TRUE(line.VariationQuantityMismatch()->AsBoolean());
+  // A line without variations shows none.
+  EXPECT_EQ(line_->VariationString(), nullptr);
+}
+
+// Counting lines against the stock on hand of item V1 in warehouse 01: variation M has 5 on hand
+// and L 3, and a stock transaction of another document after the counting date took 2 of M.
+class CountingTest : public VariationTest {
+protected:
+  static constexpr uint32_t kCountDate = 20240105;
+  void SetUp() override {
+    VariationTest::SetUp();
+    const std::string data = dir_.string() + "/DATA/COMPANY/VH/";
+    if (!std::filesystem::exists(data + "INTRANS.DAT")) {
+      WriteLayoutDefFiles(kStockTransLayout, dir_.string() + "/ViewIni/Default/");
+      CreateLayoutRecordFile(kStockTransLayout, data + "INTRANS.DAT", *db_, true);
+    }
+    std::unique_ptr<TzvTable> wh, stock, trans, rows;
+    std::unique_ptr<TFieldsBaseObject> whObj, stockObj, rowObj;
+    CreateOpenTable(db_.get(), wh, IDTABLEINITEMWAREHOUSE, whObj, [] { return std::make_unique<InItemWarehouseObject>(); });
+    CreateOpenTable(db_.get(), stock, IDTABLEINVARIATIONITEMWAREHOUSE, stockObj,
+                    [] { return std::make_unique<INVariationItemWareHouseObject>(); });
+    CreateOpenTable(db_.get(), trans, IDTABLEINTRANSACTIONS);
+    CreateOpenTable(db_.get(), rows, IDTABLEINVARIATIONITEMTRANS, rowObj,
+                    [] { return std::make_unique<INVariationTransObject>(); });
+    auto& w = static_cast<InItemWarehouseObject&>(*whObj);
+    auto& v = static_cast<INVariationItemWareHouseObject&>(*stockObj);
+    auto& r = static_cast<INVariationTransObject&>(*rowObj);
+    wh->Insert();
+    w.ItemCode->SetAsString("V1");
+    w.Warehouse->SetAsString("01");
+    w.Quantity->SetAsFloat(8);
+    wh->Post();
+    for (auto [group, q] : {std::pair{"M", 5.0}, std::pair{"L", 3.0}}) {
+      stock->Insert();
+      v.ItemWareHouseRecordId->SetAsInteger(w.RecordId->AsInteger());
+      v.SubGroup1->SetAsString(group);
+      v.Quantity->SetAsFloat(q);
+      stock->Post();
+    }
+    // Stock transactions of V1 in 01: one before the count, one after it.
+    for (uint32_t date : {20240101u, 20240110u}) {
+      trans->Insert();
+      trans->FieldByNameZv("HeadId")->SetAsInteger(77);
+      trans->FieldByNameZv("ItemCode")->SetAsString("V1");
+      trans->FieldByNameZv("Warehouse")->SetAsString("01");
+      trans->FieldByNameZv("JournalDate")->SetAsDate(date);
+      trans->Post();
+      rows->Insert();
+      r.MasterTableId->SetAsInteger(IDTABLEINTRANSACTIONS);
+      r.MasterTableRecId->SetAsInteger(trans->FieldByNameZv("RecordId")->AsInteger());
+      r.SubGroup1->SetAsString("M");
+      r.Quantity->SetAsFloat(date == 20240110u ? 2 : 4);
+      rows->Post();
+    }
+    auto owned = std::make_unique<TestLine>(db_.get());
+    count_ = owned.get();
+    tables_.push_back(std::move(owned));
+    count_->UseVariations = true;
+    count_->Counting = true;
+    count_->Open();
+    count_->SetCountedQuantityField(&count_->F("Quantity"));
+    count_->SetCountedDateField(&count_->F("Date"));
+    head_->ActiveDetail(count_);
+  }
+
+  // A stock-transaction layout with what the stock query reads, for installations without one.
+#define ZV_TEST_INTRANS_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F) F(HeadId, 1004, 4) F(ItemCode, 1018, 21) F(Warehouse, 1018, 5) F(JournalDate, 1022, 4)
+  static constexpr TzvFieldDecl kStockTransFields[] = {ZV_TEST_INTRANS_FIELDS(ZV_FIELD_DECL)};
+  static constexpr uint16_t kDup = kdDuplicates | kdModifiable;
+  static constexpr TzvKeySegmentDecl kStockTransKeys[] = {
+      {0, "RecordId", kdAutoInc}, {1, "HeadId", kDup},    {2, "ItemCode", kDup},  {2, "JournalDate", kDup},
+      {3, "Warehouse", kDup},     {4, "ItemCode", kDup},  {4, "Warehouse", kDup}, {4, "JournalDate", kDup},
+  };
+  static inline const TzvTableLayout kStockTransLayout{"INTRANS", IDTABLEINTRANSACTIONS, "Birgðahreyfingar", 0,
+                                                       kStockTransFields, 0, kStockTransKeys};
+
+  // The variations of the count as (sub-group 1, quantity, on hand).
+  std::vector<std::tuple<std::string, double, double>> Counted() {
+    std::vector<std::tuple<std::string, double, double>> out;
+    for (int i = 0; i < count_->Variations().Count(); ++i) {
+      const TVariationItem* v = count_->Variations().GetVariationItems(i);
+      out.emplace_back(v->SubGroup1(), v->Quantity(), v->InventOnHand());
+    }
+    return out;
+  }
+
+  TestLine* count_ = nullptr;
+};
+
+TEST_F(CountingTest, StockOnHandPerVariationAtADate) {
+  using V = std::tuple<std::string, double, double>;
+  auto asList = [](const TVariationCollection& c) {
+    std::vector<V> out;
+    for (int i = 0; i < c.Count(); ++i)
+      out.emplace_back(c.GetVariationItems(i)->SubGroup1(), c.GetVariationItems(i)->Quantity(),
+                       c.GetVariationItems(i)->InventOnHand());
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::string warehouse;
+    uint32_t date;
+    int32_t skipHead;
+    std::vector<V> expected;
+  };
+  const Case cases[] = {
+      {"now", "01", 0, 0, {{"L", 3, 3}, {"M", 5, 5}}},
+      {"all warehouses", "", 0, 0, {{"L", 3, 3}, {"M", 5, 5}}},
+      {"before a later transaction", "01", kCountDate, 0, {{"L", 3, 3}, {"M", 3, 3}}},
+      {"before both", "01", 20231231, 0, {{"L", 3, 3}, {"M", -1, -1}}},
+      {"own document left out", "01", kCountDate, 77, {{"L", 3, 3}, {"M", 5, 5}}},
+      {"other warehouse", "02", kCountDate, 0, {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(asList(*db_->InVentOnHandVariation("V1", c.warehouse, c.date, c.skipHead)), c.expected) << c.name;
+}
+
+TEST_F(CountingTest, ACountStartsFromTheStockAndKeepsTheDifference) {
+  count_->Insert();
+  count_->F("ItemCode").SetAsString("V1");
+  count_->F("Warehouse").SetAsString("01");
+  count_->F("Date").SetAsDate(kCountDate);
+  using V = std::tuple<std::string, double, double>;
+  EXPECT_EQ(Counted(), (std::vector<V>{{"L", 3, 3}, {"M", 3, 3}}));
+  // The counted difference starts at 0, so a count quantity of 0 agrees with the variations.
+  count_->F("Quantity").SetAsFloat(0);
+  count_->SetSerialActive(false);
+  EXPECT_EQ(count_->VariationValidateMessage(nullptr, false, false, false), "");
+  // One more M counted: the second quantity is the stock on hand in counting mode.
+  count_->AddVariation("M", "", 1, 3);
+  count_->F("Quantity").SetAsFloat(1);
+  EXPECT_EQ(count_->VariationValidateMessage(nullptr, false, false, false), "");
+  count_->Post();
+
+  // Rows keep the count, the stock and their difference.
+  std::vector<std::tuple<std::string, double, double, double>> rows;
+  {
+    std::unique_ptr<TzvTable> t;
+    std::unique_ptr<TFieldsBaseObject> obj;
+    CreateOpenTable(db_.get(), t, IDTABLEINVARIATIONITEMTRANS, obj,
+                    [] { return std::make_unique<INVariationTransObject>(); });
+    auto& r = static_cast<INVariationTransObject&>(*obj);
+    t->SetIndexNumber(1);
+    t->SetRange({Variant(kTestHeadId)});
+    for (t->First(); !t->Eof(); t->Next())
+      rows.emplace_back(r.SubGroup1->AsString(), r.CountedQuantity->AsFloat(), r.InventOnHand->AsFloat(),
+                        r.Quantity->AsFloat());
+  }
+  using R = std::tuple<std::string, double, double, double>;
+  EXPECT_EQ(rows, (std::vector<R>{{"L", 3, 3, 0}, {"M", 4, 3, 1}}));
+
+  // Editing reads the count back against the stock on hand at the counting date.
+  count_->Edit();
+  EXPECT_EQ(Counted(), (std::vector<V>{{"L", 3, 3}, {"M", 4, 3}}));
+  EXPECT_EQ(count_->VariationQuantity(), 1);
+  count_->Cancel();
+}
+
 TEST_F(VariationTest, ALineWithoutVariationsWritesNone) {
   line_->Insert();
   line_->F("ItemCode").SetAsString("P1");
@@ -260,7 +514,7 @@ TEST_F(VariationTest, ValidationTextOfSerialNumbersAndVariations) {
        "Ekki er leyfilegt að skrá á seríalnúmer \"X\" vörunúmer \"S1\"",
        0},
       {"placeholders allowed", "S1", 2, {"X", "X"}, {}, true, false, true, "", 0},
-      {"variations agree", "V1", 5, {}, {{"M", 3}, {"L", 2}}, true, false, false, "", 0},
+      {"variations agree", "V1", 5, {}, {{"L", 2}, {"M", 3}}, true, false, false, "", 0},
       {"debit and credit cancel", "V1", -5, {}, {{"M", 5}}, true, true, false, "", 0},
   };
   line_->UseVariations = true;

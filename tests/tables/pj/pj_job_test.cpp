@@ -107,5 +107,41 @@ TEST_F(PjJob, JobNumbersAreUniqueAndInIcelandicOrder) {
   EXPECT_EQ(t.Obj().RecordId->AsInteger(), 2);
 }
 
+TEST_F(PjJob, CompanyOptionsShowOrHideFields) {
+  struct Case {
+    const char* What;
+    std::vector<std::pair<int32_t, int32_t>> Numbers;  // control numbers set, all others 0
+    std::vector<const char*> Shown;
+    std::vector<const char*> Hidden;
+  };
+  const Case cases[] = {
+      {"nothing used", {},
+       {"Name", "TimonJobCode", "JanServices", "IncidentNumber"},
+       {"PhaseId", "PhaseRequired", "TaskId", "TaskRequired", "JobRequestRequired", "ForeignName",
+        "ExtraInfo1", "ShipNumber"}},
+      {"phases, tasks, requests, foreign names", {{19, 1}, {20, 2}, {148, 1}, {35, 1}},
+       {"PhaseId", "PhaseRequired", "TaskId", "TaskRequired", "JobRequestRequired", "ForeignName"},
+       {"ExtraInfo1", "FarmNumber"}},
+      // Job requests count only with the value 1.
+      {"requests 2", {{148, 2}}, {}, {"JobRequestRequired"}},
+      {"extra fields 1 and 3", {{17504, 1}, {17505, 1}, {17507, 1}},
+       {"ExtraInfo1", "ExtraInfo3"}, {"ExtraInfo2", "ExtraInfo4", "ExtraInfo5", "ExtraInfo6"}},
+      {"extra field without the switch", {{17505, 1}}, {}, {"ExtraInfo1"}},
+  };
+  const int32_t used[] = {19, 20, 35, 148, 17504, 17505, 17506, 17507, 17508, 17509, 17510};
+  db_->SetGeCtrlString(18001, "Verkbeiðandi");
+  for (const Case& c : cases) {
+    for (int32_t n : used) db_->SetGeCtrlNumber(n, 0);
+    for (auto [n, v] : c.Numbers) db_->SetGeCtrlNumber(n, v);
+    _TTablePJJob t(db_.get());
+    t.Open();
+    for (const char* f : c.Shown) EXPECT_TRUE(t.FieldByNameZv(f)->VisibleSystemState()) << c.What << " " << f;
+    for (const char* f : c.Hidden) EXPECT_FALSE(t.FieldByNameZv(f)->VisibleSystemState()) << c.What << " " << f;
+    if (std::string(c.What) == "extra fields 1 and 3") {
+      EXPECT_EQ(t.Obj().ExtraInfo1->DisplayLabel(), "Verkbeiðandi");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zv::testing

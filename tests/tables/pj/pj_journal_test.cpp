@@ -149,5 +149,36 @@ TEST_F(PjJournal, LineFindsItsHeadOfTheMatchingKind) {
   }
 }
 
+TEST_F(PjJournal, LineFieldsFollowTheWayWorkIsEntered) {
+  struct Case {
+    int32_t EntryTimeType;  // control number 34: clock times when not 0
+    int32_t ToolsFee;       // control number 138
+    int32_t Phases;         // control number 19
+    std::vector<const char*> Shown;
+    std::vector<const char*> Hidden;
+  };
+  const Case cases[] = {
+      {0, 0, 0, {"QuantityDayTime", "QuantityOverTime"},
+       {"FromTime", "ToTime", "SubtractTime", "ToolsFeeType", "ToolsFeeQuantity", "PhaseId", "JobRequestId"}},
+      {1, 1, 1, {"FromTime", "ToTime", "SubtractTime", "ToolsFeeType", "ToolsFeeQuantity", "PhaseId"},
+       {"QuantityOverTime", "TaskId"}},
+  };
+  for (const Case& c : cases) {
+    db_->SetGeCtrlNumber(34, c.EntryTimeType);
+    db_->SetGeCtrlNumber(138, c.ToolsFee);
+    db_->SetGeCtrlNumber(19, c.Phases);
+    for (bool posted : {false, true}) {
+      std::unique_ptr<_TTablePjJournalLine> line =
+          posted ? std::make_unique<_TTablePjPostedJournalLine>(db_.get())
+                 : std::make_unique<_TTablePjJournalLine>(db_.get());
+      line->Open();
+      for (const char* f : c.Shown)
+        EXPECT_TRUE(line->FieldByNameZv(f)->VisibleSystemState()) << c.EntryTimeType << posted << " " << f;
+      for (const char* f : c.Hidden)
+        EXPECT_FALSE(line->FieldByNameZv(f)->VisibleSystemState()) << c.EntryTimeType << posted << " " << f;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zv::testing

@@ -1,0 +1,128 @@
+// Person links: deleting the links of a person, deleting one link with its mirror row, and writing
+// a link in both directions, on the shared person-link table.
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "platform/dataset/variant.h"
+#include "tables/base/base_transaction.h"
+#include "tables/ge/person_link.h"
+
+namespace zv {
+
+namespace {
+
+// Deletes every row of the current range; the range stays set.
+void DeleteRange(TzvTable& table) {
+  for (table.First(); !table.Eof();) table.Delete();
+}
+
+// Finds the row of the id on index 0 and deletes it; false when there is none.
+bool DeleteById(_TTableGePersonLink& links, int32_t recordId) {
+  links.SetIndexNumber(0);
+  if (!links.Findkey({Variant(recordId)})) return false;
+  links.Delete();
+  return true;
+}
+
+// Finds the row of (from, to) on index 5 and deletes it.
+void DeleteLink(_TTableGePersonLink& links, int32_t fromType, const std::string& fromNumber, int32_t toType,
+                const std::string& toNumber) {
+  links.SetIndexNumber(5);
+  if (links.Findkey({Variant(fromType), Variant(fromNumber), Variant(toType), Variant(toNumber)})) links.Delete();
+}
+
+// Writes the link (from, to) anew: a row already there is replaced; the values fill the fields
+// after ToNumber in record order.
+void CreateLink(_TTableGePersonLink& links, int32_t fromType, const std::string& fromNumber, int32_t toType,
+                const std::string& toNumber, const std::vector<Variant>& values) {
+  DeleteLink(links, fromType, fromNumber, toType, toNumber);
+  links.Insert();
+  GePersonLinkObject& o = links.Obj();
+  o.FromPersonType->SetAsInteger(fromType);
+  o.FromNumber->SetAsString(fromNumber);
+  o.ToPersonType->SetAsInteger(toType);
+  o.ToNumber->SetAsString(toNumber);
+  TzvFieldList& fields = links.zvFieldList();
+  int next = 0;
+  while (next < fields.Count() && fields.Fields(next)->FieldName() != "ToNumber") ++next;
+  ++next;
+  for (const Variant& value : values) {
+    // The closing field of the layout is never written: more values than link fields is a
+    // caller's mistake, refused rather than dropped.
+    if (next >= fields.Count() - 1) throw Exception("TableInsertGePersonLink: more values than link fields");
+    fields.Fields(next++)->SetAsVariant(value);
+  }
+  links.Post();
+}
+
+}  // namespace
+
+_TTableGePersonLink* TzvDefaultDatabase::GetGePersonLinkTable() {
+  if (!fGePersonLinkTable) fGePersonLinkTable = std::make_unique<_TTableGePersonLink>(this);
+  if (!fGePersonLinkTable->Active()) fGePersonLinkTable->Open();
+  return static_cast<_TTableGePersonLink*>(fGePersonLinkTable.get());
+}
+
+void TzvDefaultDatabase::TableDeleteGePersonLink(int32_t personType, const std::string& number) {
+  _TTableGePersonLink& links = *GetGePersonLinkTable();
+  try {
+    RunInTransaction(this, [&] {
+      for (int index : {5, 6}) {
+        links.SetIndexNumber(index);
+        links.SetRange({Variant(personType), Variant(number)});
+        DeleteRange(links);
+      }
+      links.CancelRange();
+    });
+  } catch (...) {
+    links.CancelRange();
+    throw;
+  }
+}
+
+void TzvDefaultDatabase::TableDeleteGePersonLink(const GePersonLinkObject& obj) {
+  // The object may be the shared table's own record, which moves below: its values are taken first.
+  const int32_t recordId = obj.RecordId->AsInteger();
+  const int32_t relationId = obj.RelationRecordId->AsInteger();
+  const int32_t fromType = obj.FromPersonType->AsInteger();
+  const std::string fromNumber = obj.FromNumber->AsString();
+  const int32_t toType = obj.ToPersonType->AsInteger();
+  const std::string toNumber = obj.ToNumber->AsString();
+  _TTableGePersonLink& links = *GetGePersonLinkTable();
+  links.CancelRange();
+  RunInTransaction(this, [&] {
+    if (relationId != 0) {
+      links.SetIndexNumber(0);
+      if (!links.Findkey({Variant(relationId)})) {
+        // The mirror is gone already: the link itself still goes, or it could never be deleted.
+        DeleteById(links, recordId);
+        return;
+      }
+      const int32_t mirrorOf = links.Obj().RelationRecordId->AsInteger();
+      links.Delete();
+      if (mirrorOf != recordId) throw Exception("Ósamræmi á milli vísana á recordid á venslum!");
+      DeleteById(links, mirrorOf);
+      return;
+    }
+    DeleteLink(links, fromType, fromNumber, toType, toNumber);
+    DeleteLink(links, toType, toNumber, fromType, fromNumber);
+  });
+}
+
+void TzvDefaultDatabase::TableInsertGePersonLink(int32_t fromPersonType, const std::string& fromNumber,
+                                                 int32_t toPersonType, const std::string& toNumber,
+                                                 const std::vector<Variant>& values) {
+  _TTableGePersonLink& links = *GetGePersonLinkTable();
+  links.CancelRange();
+  try {
+    RunInTransaction(this, [&] {
+      CreateLink(links, fromPersonType, fromNumber, toPersonType, toNumber, values);
+      CreateLink(links, toPersonType, toNumber, fromPersonType, fromNumber, values);
+    });
+  } catch (...) {
+    if (links.State() == dsInsert || links.State() == dsEdit) links.Cancel();
+    throw;
+  }
+}
+
+}  // namespace zv

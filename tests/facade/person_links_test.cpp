@@ -1,0 +1,129 @@
+// Person links written and deleted through the facade, on record files made by the installation
+// maker: both directions together, replaced rather than duplicated, and every delete in one
+// transaction.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <tuple>
+
+#include "facade_fixture.h"
+#include "engine/zv_field.h"
+#include "foundation/exception.h"
+#include "platform/dataset/variant.h"
+#include "tables/ge/person_link.h"
+
+namespace zv {
+namespace {
+
+class PersonLinksTest : public FacadeFixture {
+protected:
+  using Link = std::tuple<int, std::string, int, std::string>;
+  // The committed links, as a fresh table object reads them.
+  std::set<Link> Links() {
+    _TTableGePersonLink t(db_.get());
+    t.Open();
+    std::set<Link> out;
+    // The numbers are stored right-justified.
+    auto number = [](TzvField* f) { return f->AsString().substr(f->AsString().find_first_not_of(' ')); };
+    for (t.First(); !t.Eof(); t.Next())
+      out.emplace(t.Obj().FromPersonType->AsInteger(), number(t.Obj().FromNumber),
+                  t.Obj().ToPersonType->AsInteger(), number(t.Obj().ToNumber));
+    return out;
+  }
+  // Gives the two rows of a relation their mirror ids (the second may be given a wrong one).
+  void Pair(int32_t firstMirror, int32_t secondMirror, int32_t& first, int32_t& second) {
+    _TTableGePersonLink& t = *db_->GetGePersonLinkTable();
+    t.CancelRange();
+    t.SetIndexNumber(0);
+    t.First();
+    first = t.Obj().RecordId->AsInteger();
+    t.Next();
+    second = t.Obj().RecordId->AsInteger();
+    for (auto [id, mirror] : {std::pair{first, firstMirror ? firstMirror : second},
+                              std::pair{second, secondMirror ? secondMirror : first}}) {
+      ASSERT_TRUE(t.Findkey({Variant(id)}));
+      t.Edit();
+      t.Obj().RelationRecordId->SetAsInteger(mirror);
+      t.Post();
+    }
+  }
+};
+
+TEST_F(PersonLinksTest, ALinkIsWrittenBothWaysAndReplacedOnRewrite) {
+  db_->TableInsertGePersonLink(1, "100", 10, "55", {Variant("ASK1"), Variant(3.0)});
+  EXPECT_EQ(Links(), (std::set<Link>{{1, "100", 10, "55"}, {10, "55", 1, "100"}}));
+  {
+    _TTableGePersonLink t(db_.get());
+    t.Open();
+    for (t.First(); !t.Eof(); t.Next()) {
+      EXPECT_EQ(t.Obj().ExtraLinkNumber->AsString(), "ASK1");
+      EXPECT_EQ(t.Obj().Quantity->AsFloat(), 3);
+    }
+  }
+  // Writing it again replaces both rows; a number padded differently is the same key.
+  db_->TableInsertGePersonLink(10, "  55", 1, "100", {Variant("ASK2")});
+  EXPECT_EQ(Links().size(), 2u);
+  // More values than the link has fields is refused and writes nothing.
+  std::vector<Variant> tooMany(40, Variant(0));
+  EXPECT_THROW(db_->TableInsertGePersonLink(1, "200", 10, "56", tooMany), Exception);
+  EXPECT_EQ(Links().size(), 2u);
+}
+
+TEST_F(PersonLinksTest, DeletingAPersonRemovesItsLinksFromBothSides) {
+  db_->TableInsertGePersonLink(1, "100", 10, "55", {});
+  db_->TableInsertGePersonLink(1, "100", 10, "56", {});
+  db_->TableInsertGePersonLink(1, "200", 10, "57", {});
+  db_->TableDeleteGePersonLink(1, "100");
+  EXPECT_EQ(Links(), (std::set<Link>{{1, "200", 10, "57"}, {10, "57", 1, "200"}}));
+  db_->TableDeleteGePersonLink(10, "57");
+  EXPECT_TRUE(Links().empty());
+  db_->TableDeleteGePersonLink(3, "999");  // nothing to delete
+}
+
+TEST_F(PersonLinksTest, DeletingOneLinkTakesItsMirror) {
+  struct Case {
+    const char* name;
+    bool paired;        // the rows carry each other's ids
+    bool wrongMirror;   // the mirror points elsewhere
+    bool mirrorGone;    // the mirror row no longer exists
+    size_t rowsLeft;
+    bool raises;
+  };
+  const Case cases[] = {
+      {"by key", false, false, false, 0, false},
+      {"by relation id", true, false, false, 0, false},
+      {"inconsistent relation", true, true, false, 2, true},
+      {"mirror gone", true, false, true, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db_->TableDeleteGePersonLink(1, "100");
+    db_->TableInsertGePersonLink(1, "100", 8, "300", {});
+    int32_t first = 0, second = 0;
+    if (c.paired) Pair(0, c.wrongMirror ? 999 : 0, first, second);
+    _TTableGePersonLink t(db_.get());
+    t.Open();
+    t.SetIndexNumber(5);
+    ASSERT_TRUE(t.Findkey({Variant(1), Variant("100"), Variant(8), Variant("300")}));
+    if (c.mirrorGone) {
+      _TTableGePersonLink& shared = *db_->GetGePersonLinkTable();
+      shared.SetIndexNumber(0);
+      ASSERT_TRUE(shared.Findkey({Variant(t.Obj().RelationRecordId->AsInteger())}));
+      shared.Delete();
+    }
+    if (c.raises) {
+      try {
+        db_->TableDeleteGePersonLink(t.Obj());
+        ADD_FAILURE() << "no error";
+      } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, "Ósamræmi á milli vísana á recordid á venslum!");
+      }
+    } else {
+      db_->TableDeleteGePersonLink(t.Obj());
+    }
+    EXPECT_EQ(Links().size(), c.rowsLeft);
+  }
+}
+
+}  // namespace
+}  // namespace zv
