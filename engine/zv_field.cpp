@@ -287,6 +287,8 @@ void TzvField::GetBlobData(void* destination, int& size) {
 void TzvField::Change() {
   if (TzvFieldHost* h = Host()) {
     if (!Calculated()) {
+      // A lookup value flagged so (a table's long text kept elsewhere) is a change of the record.
+      if (Lookup() && RecordModifiedOnChange) h->SetTableModified();
       h->FieldChanged(*this);
     } else if (RecordModifiedOnChange || DataChangeEvent) {
       if (RecordModifiedOnChange) h->SetTableModified();

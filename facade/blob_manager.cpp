@@ -52,6 +52,9 @@ TBlobManager::TBlobManager(bool useCommonTables, TzvDatabase* database)
     CreateOpenTable(fDatabase, &k_TTableGeMemoHeadClass, fTableGeMemoHeadLookup);
     CreateOpenTable(fDatabase, &k_TTableGeMemoLineClass, fTableGeMemoLine);
   }
+  // The lines follow the first head: they are ranged on it, numbered by it and counted in it.
+  static_cast<_TTableBaseMemoHead&>(*fTableGeMemoHead)
+      .ActiveDetail(&static_cast<_TTableBaseMemoLine&>(*fTableGeMemoLine));
 }
 
 TBlobManager::~TBlobManager() = default;

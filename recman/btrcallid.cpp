@@ -34,6 +34,10 @@ struct Manager {
   std::mutex mutex;
   std::map<ClientKey, std::unique_ptr<Session>> sessions;
   std::unordered_map<uint32_t, Handle*> handles;
+  // The handles again by the slot their position block names, so that a call finds its handle
+  // by one index instead of a search; freed slots are used again.
+  std::vector<Handle*> slots;
+  std::vector<uint32_t> freeSlots;
   std::map<std::string, std::weak_ptr<RecordFile>> files;
   uint32_t nextHandle = 1;
   RecordManagerSettings settings;
@@ -96,12 +100,15 @@ Session& SessionOf(Manager& m, const ClientKey& client) {
   return *s;
 }
 
-// The handle named by the position block, when it belongs to this client.
+// The handle named by the position block (mark, handle number, slot), when it belongs to this
+// client. A stale or forged block names an empty slot or another number and finds nothing.
 Handle* HandleOf(Manager& m, const Call& c) {
   if (c.block == nullptr || std::memcmp(c.block, kBlockMark, 4) != 0) return nullptr;
-  auto it = m.handles.find(GetU32(c.block + 4));
-  if (it == m.handles.end() || it->second->session->client != c.client) return nullptr;
-  return it->second;
+  const uint32_t slot = GetU32(c.block + 8);
+  if (slot >= m.slots.size()) return nullptr;
+  Handle* h = m.slots[slot];
+  if (h == nullptr || h->id != GetU32(c.block + 4) || h->session->client != c.client) return nullptr;
+  return h;
 }
 
 void ReleaseHandleLocks(Manager& m, Handle& h);
@@ -111,6 +118,8 @@ void CloseHandle(Manager& m, Handle* h) {
   std::shared_ptr<RecordFile> file = h->file;
   Session* s = h->session;
   m.handles.erase(h->id);
+  m.slots[h->slot] = nullptr;
+  m.freeSlots.push_back(h->slot);
   const bool wasExclusive = h->exclusive;
   s->handles.erase(h->id);  // destroys the handle and its cursor
   if (file.use_count() == 1) {
@@ -260,6 +269,12 @@ int16_t CheckKey(const Handle& h, const Call& c) {
   return 0;
 }
 
+// Copies bytes into a string that usually holds as many already (the previous record of a walk).
+void CopyInto(std::string& to, const uint8_t* data, size_t size) {
+  if (to.size() != size) to.resize(size);
+  if (size) std::memcpy(to.data(), data, size);
+}
+
 // Sets the currency on a record and hands it to the caller: data, length and key buffer. The
 // caller has checked that the data buffer holds it.
 void TakeRecord(Handle& h, const Call& c, int key, std::string_view entry, uint32_t position,
@@ -269,8 +284,11 @@ void TakeRecord(Handle& h, const Call& c, int key, std::string_view entry, uint3
   if (key >= 0) ExtractKeyBuffer(h.file->Spec().keys[static_cast<size_t>(key)], data, c.key);
   h.key = key;
   h.position = position;
-  h.image.assign(reinterpret_cast<const char*>(data), size);
-  h.entry.assign(entry);
+  CopyInto(h.image, data, size);
+  if (entry.empty())
+    h.entry.clear();
+  else
+    h.entry.assign(entry);
   h.entryPending = entry.empty() && key >= 0;
 }
 
@@ -380,14 +398,19 @@ int16_t LockForWrite(Manager& m, Handle& h, uint32_t position) {
   return st;
 }
 
-// Stores a record image in the write set, replacing its entries.
+// Stores a record image in the write set, replacing its entries. `entries`, when given, are the
+// new image's entries per key, computed by the caller already.
 void PutImage(Handle& h, FileWrites& w, uint32_t position, const std::string* oldImage,
-              const std::optional<std::string>& image) {
+              const std::optional<std::string>& image, std::vector<std::string>* entries = nullptr) {
   const size_t keys = h.file->Spec().keys.size();
   for (size_t k = 0; k < keys; ++k) {
     auto& own = w.EntriesOf(static_cast<int>(k));
     if (oldImage) own.erase(h.file->EntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(oldImage->data()), position));
-    if (image) own[h.file->EntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(image->data()), position)] = position;
+    if (!image) continue;
+    if (entries)
+      own[std::move((*entries)[k])] = position;
+    else
+      own[h.file->EntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(image->data()), position)] = position;
   }
   w.records[position] = image;
 }
@@ -418,14 +441,15 @@ int16_t TransactionInsert(Handle& h, std::string& record, uint32_t& position) {
     w.endReserved = w.nextReserved + 256;
   }
   const uint32_t candidate = w.nextReserved;
+  std::vector<std::string> entries(spec.keys.size());
   for (size_t k = 0; k < spec.keys.size(); ++k) {
-    std::string e = h.file->EntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(record.data()), candidate);
-    if (int16_t st = CheckUniqueInTransaction(h, w, static_cast<int>(k), e, candidate, h.duplicate)) return st;
+    entries[k] = h.file->EntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(record.data()), candidate);
+    if (int16_t st = CheckUniqueInTransaction(h, w, static_cast<int>(k), entries[k], candidate, h.duplicate)) return st;
   }
   // A new record needs no lock: no other client can see or write it before End.
   ++w.nextReserved;
   w.created.insert(candidate);
-  PutImage(h, w, candidate, nullptr, record);
+  PutImage(h, w, candidate, nullptr, record, &entries);
   ++w.countDelta;
   position = candidate;
   return 0;
@@ -644,8 +668,17 @@ int16_t DoOpen(Manager& m, const Call& c) {
   h->readOnly = readOnly || !file->Writable();
   h->exclusive = exclusive;
   std::memset(c.block, 0, kPositionBlockSize);
+  if (m.freeSlots.empty()) {
+    h->slot = static_cast<uint32_t>(m.slots.size());
+    m.slots.push_back(nullptr);
+  } else {
+    h->slot = m.freeSlots.back();
+    m.freeSlots.pop_back();
+  }
   std::memcpy(c.block, kBlockMark, 4);
   PutU32(c.block + 4, h->id);
+  PutU32(c.block + 8, h->slot);
+  m.slots[h->slot] = h.get();
   m.handles[h->id] = h.get();
   s.handles[h->id] = std::move(h);
   return 0;
@@ -872,7 +905,8 @@ int16_t DoKeyedGet(Handle& h, const Call& c) {
   if (int16_t st = CheckKey(h, c)) return st;
   const int key = c.keyNumber;
   const KeyDef& k = h.file->Spec().keys[static_cast<size_t>(key)];
-  std::string target;
+  std::string& target = h.target;
+  target.clear();
   EncodeKeyBuffer(k, c.key, AcsMap(h.file->Spec()), target);
   const size_t keyBytes = target.size();
   // Duplicates carry their position after the key: a bound past every position of a value.
@@ -1010,9 +1044,8 @@ int16_t TakeExplicitLock(Manager& m, Handle*& hp, const Call& c, uint32_t positi
     std::this_thread::sleep_for(std::chrono::milliseconds(pause));
     tCallLock->lock();
     pause = std::min(pause * 2, 50);
-    auto again = m.handles.find(handleId);
-    if (again == m.handles.end() || again->second->session->client != c.client) return kStatusFileNotOpen;
-    hp = again->second;
+    hp = HandleOf(m, c);
+    if (hp == nullptr || hp->id != handleId) return kStatusFileNotOpen;
   }
 }
 
@@ -1118,10 +1151,9 @@ int16_t DoExtendedGet(Handle& h, const Call& c) {
     h.entryPending = true;
   }
   const uint8_t* acsMap = AcsMap(h.file->Spec());
-  // The reply overwrites the request, so it is built aside and copied at the end.
-  // It grows with what is found, so a caller claiming a huge buffer costs nothing up front.
-  std::vector<uint8_t> reply(2);
-  reply.reserve(std::min<size_t>(2 + size_t(request.records) * (6 + request.recordBytes), 65536));
+  // The request is parsed whole, and the parse made sure the reply fits the buffer, so the reply
+  // is written over the request in place.
+  uint8_t* const reply = c.data;
   size_t used = 2;
   uint16_t returned = 0;
   uint32_t rejected = 0;
@@ -1131,7 +1163,7 @@ int16_t DoExtendedGet(Handle& h, const Call& c) {
 
   auto consider = [&](const KeyRow& row) -> bool {  // false: stop
     lastPosition = row.position;
-    lastImage.assign(reinterpret_cast<const char*>(row.data), row.size);
+    CopyInto(lastImage, row.data, row.size);  // the walk moves on: the record is kept aside
     if (!MatchesTerms(request, row.data, row.size, acsMap)) {
       if (++rejected >= request.maxReject) {
         status = kStatusRejectCountReached;
@@ -1139,8 +1171,7 @@ int16_t DoExtendedGet(Handle& h, const Call& c) {
       }
       return true;
     }
-    reply.resize(used + 6 + request.recordBytes);
-    uint8_t* out = reply.data() + used;
+    uint8_t* out = reply + used;
     uint32_t produced = 0;
     for (size_t i = 0; i < request.fields.size(); ++i) {
       const ExtractField& f = request.fields[i];
@@ -1205,15 +1236,14 @@ int16_t DoExtendedGet(Handle& h, const Call& c) {
   if (lastPosition != 0) {
     h.key = key;
     h.position = lastPosition;
-    h.image = lastImage;
+    h.image.swap(lastImage);
     h.entryPending = true;
     if (c.key && c.keyLength >= h.file->Spec().keys[static_cast<size_t>(key)].Length())
       ExtractKeyBuffer(h.file->Spec().keys[static_cast<size_t>(key)],
-                       reinterpret_cast<const uint8_t*>(lastImage.data()), c.key);
+                       reinterpret_cast<const uint8_t*>(h.image.data()), c.key);
   }
   reply[0] = static_cast<uint8_t>(returned);
   reply[1] = static_cast<uint8_t>(returned >> 8);
-  std::memcpy(c.data, reply.data(), used);
   c.SetLength(static_cast<uint32_t>(used));
   return status;
 }
@@ -1269,7 +1299,7 @@ int16_t Dispatch(Manager& m, const Call& c) {
   switch (operation) {
     case kOpClose:
       CloseHandle(m, h);
-      std::memset(c.block, 0, 8);
+      std::memset(c.block, 0, 12);
       return 0;
     case kOpInsert:
       return DoInsert(*h, c);

@@ -23,6 +23,7 @@ struct Session;
 // number, so a copy of the block reaches the same handle.
 struct Handle {
   uint32_t id = 0;
+  uint32_t slot = 0;  // index in the manager's slot table, also kept in the position block
   Session* session = nullptr;
   std::shared_ptr<RecordFile> file;
   std::unique_ptr<KeyCursor> cursor;  // declared after file: destroyed first
@@ -37,6 +38,7 @@ struct Handle {
   bool entryPending = false;  // entry not yet computed from image and position
   uint32_t position = 0;
   std::string image;
+  std::string target;  // the encoded key of the latest keyed get (kept to reuse its buffer)
   DuplicateInfo duplicate;
 
   // Explicit locks taken through this handle: one single-record lock, or several multiple ones.

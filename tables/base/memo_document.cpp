@@ -49,8 +49,10 @@ const TzvTableLayout kMemoLineLayout{"MEMOLI", IDTABLEMEMOLINE, "Sameiginlegar s
 
 GeMemoLineObject::GeMemoLineObject() : TFieldsBaseObject(LineSlotNames(), "GEMEMOLI", 0) {}
 
-const TzvTableClassInfo k_TTableBaseMemoHeadClass{"_TTableBaseMemoHead", &kTzvTableClass, nullptr};
-const TzvTableClassInfo k_TTableBaseMemoLineClass{"_TTableBaseMemoLine", &kTzvTableClass, nullptr};
+const TzvTableClassInfo k_TTableBaseMemoHeadClass{"_TTableBaseMemoHead", &k_BaseHeadTableClass,
+                                                    nullptr};
+const TzvTableClassInfo k_TTableBaseMemoLineClass{"_TTableBaseMemoLine", &k_BaseLineTableClass,
+                                                    nullptr};
 
 void _TTableBaseMemoHead::InternalDelete() {
   TzvTableClass lineClass = LineClass();
@@ -60,6 +62,7 @@ void _TTableBaseMemoHead::InternalDelete() {
   const int32_t headId = Obj().RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
     db.TableDeleteTransactions(lineClass, 0, {Variant(headId)});
+    // Lines already gone through the facade leave the head base nothing to walk.
     TzvRecordTable::InternalDelete();
   });
 }

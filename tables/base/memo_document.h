@@ -7,6 +7,7 @@
 
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
+#include "tables/base/head_line_base.h"
 #include "tables/base/memo_line_header.h"
 #include "tables/record_table.h"
 
@@ -63,13 +64,15 @@ public:
 extern const TzvTableClassInfo k_TTableBaseMemoHeadClass;
 extern const TzvTableClassInfo k_TTableBaseMemoLineClass;
 
-// A memo head. Index 1 is (IDString, TableRecordId, MiscId), index 2 (NameId, MiscId). Deleting a
-// head deletes its lines (each line's CanDelete first) in one transaction with the head; a
+// A memo head, a document head whose lines copy nothing from it: posting an edited head never
+// walks its lines. Index 1 is (IDString, TableRecordId, MiscId), index 2 (NameId, MiscId). Deleting
+// a head deletes its lines (each line's CanDelete first) in one transaction with the head; a
 // refusal or error rolls back and is raised again, leaving head and lines as they were.
-class _TTableBaseMemoHead : public TzvRecordTable<GeMemoHeadObject> {
+class _TTableBaseMemoHead : public TzvRecordTable<GeMemoHeadObject, _BaseHeadTable> {
 public:
   using TzvRecordTable::TzvRecordTable;
   TzvTableClass TableClass() const override { return &k_TTableBaseMemoHeadClass; }
+  bool DetailNeedRefresh() override { return false; }
 
 protected:
   // The line class of the same store (company or common).
@@ -77,8 +80,9 @@ protected:
   void InternalDelete() override;
 };
 
-// A memo line: index 0 is (HeadId, SequenceNumber).
-class _TTableBaseMemoLine : public TzvRecordTable<GeMemoLineObject> {
+// A memo line, a document line without variations: index 0 is (HeadId, SequenceNumber). Linked to
+// its head, a new line takes the head's next line number and the head counts it.
+class _TTableBaseMemoLine : public TzvRecordTable<GeMemoLineObject, _BaseLineTable> {
 public:
   using TzvRecordTable::TzvRecordTable;
   TzvTableClass TableClass() const override { return &k_TTableBaseMemoLineClass; }

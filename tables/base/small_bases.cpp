@@ -71,7 +71,10 @@ void _TTableBaseCustCode::DoCreateFields() {
                       o.ErMagnBindingSamkvaemtGATT, o.MagnBinding, o.AlagningargrunnurMagn,
                       o.PPpercent, o.PLpercent})
     if (f) f->SetSystemState(f->SystemState() | sfsReadOnly);
-  if (TzvField* desc = FieldByNameZv("CategoryDesc")) desc->SetActive(true);
+  fCategoryDesc = FieldByNameZv("CategoryDesc");
+  if (fCategoryDesc) fCategoryDesc->SetActive(true);
+  // Lookups resolve a category through the category table.
+  if (o.Category) o.Category->Viewid = IDTABLECUSTOMCODECATEGORIES;
 }
 
 void _TTableBaseCustCode::CreateAssociatedTables() {
@@ -84,9 +87,9 @@ void _TTableBaseCustCode::CreateAssociatedTables() {
 
 void _TTableBaseCustCode::DoOnLookupfields() {
   TzvRecordTable::DoOnLookupfields();
-  TzvField* desc = FieldByNameZv("CategoryDesc");
-  if (desc == nullptr || !desc->Active()) return;
   CreateAssociatedTables();
+  TzvField* desc = fCategoryDesc;
+  if (desc == nullptr || !desc->Active()) return;
   auto& categories = static_cast<_TTableCustomCodeCategories&>(*fTableCustomCodeCategories);
   categories.SetIndexNumber(1);
   if (categories.Findkey({Variant(Obj().Category->AsString())}))
@@ -111,38 +114,43 @@ void _TTableBaseCustCode::InternalPost() {
 _TTableBaseLeyfi::_TTableBaseLeyfi(TzvDatabase* database) : TzvRecordTable(database) {
   SetDatapath("COMMON");
   SetCountryDependent(true);
+  AddLookupField("MemoText", zvFormatString("Ítartexti", {}, 3045342), ftString, 2001, nullptr,
+                 false, 0, 0);
 }
 
-std::string _TTableBaseLeyfi::MemoText() {
-  if (fMemoTextChanged) return fMemoText;
-  if (State() == dsInsert) return {};
-  return GetDefaultDatabase(*this).GetGeMemo(TableID(), Obj().RecordId->AsInteger(), fMiscId,
-                                             fPageId);
+void _TTableBaseLeyfi::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  fMemoText = FieldByNameZv("MemoText");
+  if (fMemoText) fMemoText->RecordModifiedOnChange = true;
 }
 
-void _TTableBaseLeyfi::SetMemoText(const std::string& text) {
-  if (State() != dsEdit && State() != dsInsert) Edit();
-  fMemoText = text;
-  fMemoTextChanged = true;
-  SetModified(true);
+// A change of the text belongs to one edit: a text set and cancelled, or set on another record,
+// must never reach the next post.
+void _TTableBaseLeyfi::InternalEdit() {
+  TzvRecordTable::InternalEdit();
+  if (fMemoText) fMemoText->SetModified(false);
 }
 
-void _TTableBaseLeyfi::Post() {
-  const bool changed = fMemoTextChanged;
+void _TTableBaseLeyfi::InternalInsert() {
+  TzvRecordTable::InternalInsert();
+  if (fMemoText) fMemoText->SetModified(false);
+}
+
+void _TTableBaseLeyfi::InternalCancel() {
+  TzvRecordTable::InternalCancel();
+  if (fMemoText) fMemoText->SetModified(false);
+}
+
+void _TTableBaseLeyfi::InternalPost() {
+  const bool changed = fMemoText && fMemoText->Modified();
+  const std::string text = changed ? fMemoText->AsString() : std::string();
   InTransaction(Database(), [&] {
-    TzvRecordTable::Post();
+    TzvRecordTable::InternalPost();
     if (changed)
       GetDefaultDatabase(*this).InsertUpdateGeMemo(TableID(), Obj().RecordId->AsInteger(),
-                                                   fMiscId, fPageId, fMemoText, 1, Database());
+                                                   fMiscId, fPageId, text, 1, Database());
   });
-  fMemoTextChanged = false;
-  fMemoText.clear();
-}
-
-void _TTableBaseLeyfi::DoAfterScroll() {
-  TzvRecordTable::DoAfterScroll();
-  fMemoTextChanged = false;
-  fMemoText.clear();
+  if (fMemoText) fMemoText->SetModified(false);
 }
 
 void _TTableBaseLeyfi::Validate(std::vector<std::string>* warningMessage) {

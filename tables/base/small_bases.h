@@ -183,7 +183,8 @@ public:
 
 // Customs codes. A new code whose first four characters are the key of a customs-code category
 // takes that key as its Category (index 1 of the category table), in the post's own
-// transaction; the public tariff fields are read-only.
+// transaction; the public tariff fields are read-only. Category carries the category table's view
+// id (12133), and the calculated CategoryDesc ("Yfirflokkur - lýsing") shows its description.
 class _TTableBaseCustCode : public TzvRecordTable<CustCodeObject> {
 public:
   explicit _TTableBaseCustCode(TzvDatabase* database = nullptr);
@@ -194,6 +195,8 @@ public:
   virtual bool GetNextMiscRec() { return false; }
   // Makes and opens the category table on this table's database when it has none or it is closed.
   void CreateAssociatedTables();
+  // The calculated category description of the open table (null while it is closed).
+  TzvField* CategoryDesc() const { return fCategoryDesc; }
 
 protected:
   void DoCreateFields() override;
@@ -203,34 +206,37 @@ protected:
   void InternalPost() override;
 
 private:
+  TzvField* fCategoryDesc = nullptr;
   std::unique_ptr<TzvTable> fTableCustomCodeCategories;
 };
 
-// Permits (COMMON folder, country dependent). Their long text is memo page 1 of misc id 100 of
-// the record, written in the post's transaction when it was changed.
+// Permits (COMMON folder, country dependent). Their long text, the calculated MemoText, is memo
+// page 1 of misc id 100 of the record, written in the post's transaction when it was changed.
 class _TTableBaseLeyfi : public TzvRecordTable<LeyfiObject> {
 public:
   explicit _TTableBaseLeyfi(TzvDatabase* database = nullptr);
   TzvTableClass TableClass() const override { return &k_TTableBaseLeyfiClass; }
   int32_t MiscId() const { return fMiscId; }
   int32_t PageId() const { return fPageId; }
-  // The long text: as changed since the last post, else the stored memo page.
-  std::string MemoText();
-  // Changes the long text; the record counts as modified.
-  void SetMemoText(const std::string& text);
-  void Post() override;
+  // The calculated long text ("Ítartexti", 2000 characters) of the open table; changing it marks
+  // the record modified. Null while the table is closed.
+  TzvField* MemoText() const { return fMemoText; }
   // "Slá verður inn auðkenni leyfis." for a Code of blanks, "Slá verður inn lýsingu" for a
   // Description of blanks (on the Code field when the Code failed first).
   void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
-  void DoAfterScroll() override;
+  void DoCreateFields() override;
+  void InternalEdit() override;
+  void InternalInsert() override;
+  void InternalCancel() override;
+  // The record, then a changed MemoText as its memo page, in one transaction.
+  void InternalPost() override;
 
 private:
   int32_t fMiscId = 100;
   int32_t fPageId = 1;
-  std::string fMemoText;
-  bool fMemoTextChanged = false;
+  TzvField* fMemoText = nullptr;
 };
 
 // Report definitions. The view filter keeps the records of one form type (-1: no filter); a

@@ -4,6 +4,7 @@
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "tables/company_table.h"
 
 namespace zv {
 
@@ -30,10 +31,7 @@ const TzvTableLayout kPJJobLayout{"PJJOB", IDTABLEPJJOB, "Verk", 0, kPJJobFields
 const TzvTableClassInfo k_TTablePJJobClass{"_TTablePJJob", &kTzvTableClass, MakePJJob};
 
 _TTablePJJob::_TTablePJJob(TzvDatabase* database) : TzvRecordTable(database) {
-  SetTableName("PJJOB.DAT");
-  SetDatapath("COMPANY");
-  UseCompany = true;
-  SetTableID(IDTABLEPJJOB);
+  SetUpCompanyTable(*this, "PJJOB.DAT", IDTABLEPJJOB);
   UseDefaultRec = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
+#include "tables/company_table.h"
 
 namespace zv {
 
@@ -32,10 +33,7 @@ const TzvTableClassInfo k_TTablePjPostedJournalHeadClass{
     "_TTablePjPostedJournalHead", &k_TTablePjJournalHeadClass, MakePjPostedJournalHead};
 
 _TTablePjJournalHead::_TTablePjJournalHead(TzvDatabase* database) : TzvRecordTable(database) {
-  SetTableName("PJJHEAD.DAT");
-  SetDatapath("COMPANY");
-  UseCompany = true;
-  SetTableID(IDTABLEPJJOURNALHEAD);
+  SetUpCompanyTable(*this, "PJJHEAD.DAT", IDTABLEPJJOURNALHEAD);
   ChangeLogEntryIDField = "RecordId";
 }
 

@@ -4,6 +4,7 @@
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "tables/company_table.h"
 #include "tables/pj/pj_journal_head.h"
 
 namespace zv {
@@ -39,10 +40,7 @@ const TzvTableClassInfo k_TTablePjPostedJournalLineClass{
     "_TTablePjPostedJournalLine", &k_TTablePjJournalLineClass, MakePjPostedJournalLine};
 
 _TTablePjJournalLine::_TTablePjJournalLine(TzvDatabase* database) : TzvRecordTable(database) {
-  SetTableName("PJJLINE.DAT");
-  SetDatapath("COMPANY");
-  UseCompany = true;
-  SetTableID(IDTABLEPJJOURNALLINE);
+  SetUpCompanyTable(*this, "PJJLINE.DAT", IDTABLEPJJOURNALLINE);
   SetSeqNumberIndexNumer(0);
   ChangeLogEntryNameField = "Text";
 }

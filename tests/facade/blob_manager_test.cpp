@@ -76,6 +76,12 @@ TEST_F(BlobManager, FilesRoundTripByteForByte) {
   const int32_t head = manager.SaveBlob(Bytes(4001), "a", 1, "x", 0, "", 1);
   EXPECT_EQ(manager.SaveBlob(Bytes(100), "a", 1, "y", 0, "", 1), head);
   EXPECT_EQ(LineSizes<_TTableGeMemoLine>(head), std::vector<int>{100});
+  // The head counts its lines; the numbers of the lines that went are not handed out again.
+  _TTableGeMemoHead heads(db_.get());
+  heads.Open();
+  ASSERT_TRUE(heads.Findkey({Variant(head)}));
+  EXPECT_EQ(heads.Obj().LineCounter->AsInteger(), 1);
+  EXPECT_EQ(heads.LineNextSeqNumber(), 4u);
   std::string back;
   EXPECT_EQ(manager.LoadBlob(back, head), "y");
   EXPECT_EQ(back, Bytes(100));

@@ -13,6 +13,7 @@
 #include "foundation/exception.h"
 #include "platform/dataset/dataset.h"
 #include "tables/base/small_bases.h"
+#include "tables/ge/memo_tables.h"
 #include "tables/installation_maker.h"
 #include "tables/system/custom_code_categories.h"
 
@@ -108,29 +109,63 @@ TEST_F(SmallBases, PermitsCheckTheirTextsAndKeepTheLongTextAsAMemoPage) {
   t.Obj().Description->SetAsString(" ");
   EXPECT_NE(ValidationText(t).find("Slá verður inn lýsingu"), std::string::npos);
   t.Obj().Description->SetAsString("Innflutningsleyfi");
-  EXPECT_EQ(ValidationText(t), "");
+  EXPECT_EQ(ValidationText(t), "");  // and posted
 
-  t.SetMemoText("Gildir fyrir þurrkaðan þorsk.");
-  EXPECT_EQ(t.MemoText(), "Gildir fyrir þurrkaðan þorsk.");
+  // A new permit's text is stored under the id the post gave it.
+  ASSERT_TRUE(t.MemoText());
+  EXPECT_EQ(t.MemoText()->DisplayLabel(), "Ítartexti");
+  EXPECT_EQ(t.MemoText()->DataSize(), 2001);
+  t.Insert();
+  t.Obj().Code->SetAsString("L2");
+  t.Obj().Description->SetAsString("Útflutningsleyfi");
+  t.MemoText()->SetAsString("Gildir fyrir þurrkaðan þorsk.");
   t.Post();
   const int32_t id = t.Obj().RecordId->AsInteger();
-  EXPECT_EQ(db_->GetGeMemo(IDTABLELEYFI, id, 100, 1, 1), "Gildir fyrir þurrkaðan þorsk.\r\n");
-  EXPECT_EQ(t.MemoText(), "Gildir fyrir þurrkaðan þorsk.\r\n");
+  auto page = [&] { return db_->GetGeMemo(IDTABLELEYFI, id, 100, 1, 1); };
+  EXPECT_EQ(page(), "Gildir fyrir þurrkaðan þorsk.\r\n");
 
-  // A post without a change of the text leaves the page alone; a failed memo write rolls the
-  // permit back with it.
+  // The text alone is a change of the record.
+  t.Edit();
+  EXPECT_FALSE(t.Modified());
+  t.MemoText()->SetAsString("Gildir til áramóta.");
+  EXPECT_TRUE(t.Modified());
+  t.Post();
+  EXPECT_EQ(page(), "Gildir til áramóta.\r\n");
+
+  // Posts without a change of the text leave the page alone, also after a change was cancelled.
+  db_->InsertUpdateGeMemo(IDTABLELEYFI, id, 100, 1, "Annars staðar frá", 1, db_.get());
   t.Edit();
   t.Obj().Description->SetAsString("Breytt");
   t.Post();
-  EXPECT_EQ(db_->GeMemoCount(IDTABLELEYFI, id, 100), 1);
   t.Edit();
-  t.Obj().Description->SetAsString("Aftur breytt");
-  t.SetMemoText(std::string(2100, 'x'));
-  EXPECT_THROW(t.Post(), Exception);
+  t.MemoText()->SetAsString("hætt við");
   t.Cancel();
+  t.Edit();
+  t.Obj().Description->SetAsString("Breytt aftur");
+  t.Post();
+  EXPECT_EQ(page(), "Annars staðar frá\r\n");
+
+  // A failed memo write (the page held by another user) rolls the permit back with it.
+  TzvDefaultDatabase other;
+  other.SetDirectory(dir_.string() + "/DATA/");
+  other.SetTableDefPath(dir_.string() + "/ViewIni/Default/");
+  other.SetUserId("anna");
+  other.SetCompany("VH");
+  other.Open();
+  _TTableGEMemo* memos = other.GetGeMemoTable();
+  memos->SetIndexNumber(1);
+  ASSERT_TRUE(memos->Findkey({Variant(IDTABLELEYFI), Variant(id), Variant(100), Variant(1)}));
+  const int32_t held = memos->Lock(lmM_NOWAIT_LOCK).RecPtr;
+  t.Edit();
+  t.Obj().Description->SetAsString("Ekki vistað");
+  t.MemoText()->SetAsString("Ekki vistað heldur");
+  EXPECT_ANY_THROW(t.Post());
+  t.Cancel();
+  memos->UnLock(held);
   t.SetIndexNumber(0);
   ASSERT_TRUE(t.Findkey({Variant(id)}));
-  EXPECT_EQ(t.Obj().Description->AsString(), "Breytt");
+  EXPECT_EQ(t.Obj().Description->AsString(), "Breytt aftur");
+  EXPECT_EQ(page(), "Annars staðar frá\r\n");
 }
 
 TEST_F(SmallBases, ReportsKeepFileNamesCountCopiesAndFilterByFormType) {
@@ -180,6 +215,7 @@ TEST_F(SmallBases, NewCustomsCodesTakeTheirCategory) {
   t.Open();
   EXPECT_TRUE(t.Obj().CustNumber->ReadOnlySystemState());
   EXPECT_FALSE(t.Obj().Category->ReadOnlySystemState());
+  EXPECT_EQ(t.Obj().Category->Viewid, IDTABLECUSTOMCODECATEGORIES);
   auto add = [&](const char* number, const char* category) {
     t.Insert();
     t.Obj().CustNumber->SetAsString(number);
@@ -188,10 +224,10 @@ TEST_F(SmallBases, NewCustomsCodesTakeTheirCategory) {
     return t.Obj().Category->AsString();
   };
   EXPECT_EQ(add("03021100", ""), "0302");
-  EXPECT_EQ(t.FieldByNameZv("CategoryDesc")->AsString(), "Fiskur, nýr eða kældur");
-  EXPECT_EQ(t.FieldByNameZv("CategoryDesc")->DisplayLabel(), "Yfirflokkur - lýsing");
+  EXPECT_EQ(t.CategoryDesc()->AsString(), "Fiskur, nýr eða kældur");
+  EXPECT_EQ(t.CategoryDesc()->DisplayLabel(), "Yfirflokkur - lýsing");
   EXPECT_EQ(add("99999999", "eigin"), "eigin");
-  EXPECT_EQ(t.FieldByNameZv("CategoryDesc")->AsString(), "");
+  EXPECT_EQ(t.CategoryDesc()->AsString(), "");
   // Editing never changes the category.
   t.Edit();
   EXPECT_THROW(t.Obj().CustNumber->SetAsString("03029900"), EzvDatabaseError);
