@@ -25,6 +25,11 @@
 #include "tables/system/users.h"
 // Items and stock.
 #include "tables/in/in_trans.h"
+// Receivables and payables.
+#include "tables/ap/ap_trans.h"
+#include "tables/ap/ap_vendor.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/ar/ar_trans.h"
 // Person links.
 #include "tables/ge/person_link.h"
 // Sales.
@@ -79,6 +84,11 @@ const TzvDeclaredTable kDeclaredTables[] = {
     {&kCustomCodeCategoriesLayout, TzvDataFolder::Common, true},
     // General ledger.
     {&kGLTransLayout, TzvDataFolder::Company},
+    // Receivables and payables: customers, vendors and their ledgers.
+    {&kARCustomerLayout, TzvDataFolder::Company},
+    {&kARTransLayout, TzvDataFolder::Company},
+    {&kAPVendorLayout, TzvDataFolder::Company},
+    {&kAPTransLayout, TzvDataFolder::Company},
     // Projects: jobs and journals; the posted journals have the open ones' layouts.
     {&kPJJobLayout, TzvDataFolder::Company},
     {&kPjJournalHeadLayout, TzvDataFolder::Company},

@@ -25,6 +25,11 @@
 // Items and stock.
 #include "tables/in/in_items.h"
 #include "tables/in/in_trans.h"
+// Receivables and payables.
+#include "tables/ap/ap_trans.h"
+#include "tables/ap/ap_vendor.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/ar/ar_trans.h"
 // Person links.
 #include "tables/ge/person_link.h"
 // Sales.
@@ -64,6 +69,10 @@ void RegisterDataLayerTableClasses() {
       RegisterzvTableClass(cls);
     // Items and stock.
     for (TzvTableClass cls : {&k_TTableINItemsClass, &k_TTableINTransClass}) RegisterzvTableClass(cls);
+    // Receivables and payables.
+    for (TzvTableClass cls : {&k_TTableARCustomerClass, &k_TTableARTransClass,
+                              &k_TTableAPVendorClass, &k_TTableAPTransClass})
+      RegisterzvTableClass(cls);
     // Sales.
     for (TzvTableClass cls : {&k_TTableSoHeadClass, &k_TTableSoLineClass, &k_TTableSoPostedHeadClass,
                               &k_TTableSoPostedLineClass, &k_TTableSoPostedHeadBQClass,

@@ -74,7 +74,8 @@ TEST_F(ToolCompanies, PlainRunsDoNotExportAndTableOrExportDo) {
     std::string Error;
   };
   const Case cases[] = {{{"-Export"}, " : No Table defined to export!"},
-                        {{"-Table", "ARCUST", "-To", "x.json"}, " : Table Class not found!"}};
+                        // A registered file that no table class serves.
+                        {{"-Table", "GLCSTHEA", "-To", "x.json"}, " : Table Class not found!"}};
   for (const Case& c : cases) {
     ToolResult r = RunTool(dir, c.Args);
     EXPECT_EQ(r.ExitCode, 0);

@@ -127,8 +127,9 @@ TEST_F(RepairActions, ModifiedStampsFromCreationOrBaseTimeInIndexOrder) {
 
 TEST_F(RepairActions, ModifiedReportsAMissingTableAsTheCompanysError) {
   Install("modmissing", {{"VH", "Vélsmiðja Hafnar hf."}});
-  // The first name of the default list has no record file here: the engine's open error (several
+  // The first name of the default list has lost its record file: the engine's open error (several
   // lines) ends the repair for the company.
+  fs::remove(dir_ + "DATA/COMPANY/VH/ARCUST.DAT");
   std::vector<std::string> lines = Run({"-Modified"});
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0].rfind("Error cleaning up company VH : Database error number: 12", 0), 0u) << lines[0];

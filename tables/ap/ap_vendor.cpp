@@ -1,0 +1,97 @@
+#include "tables/ap/ap_vendor.h"
+
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+
+namespace zv {
+
+namespace {
+
+constexpr TzvFieldDecl kAPVendorFields[] = {ZV_APVENDOR_FIELDS(ZV_FIELD_DECL)};
+
+constexpr TzvKeySegmentDecl kAPVendorKeys[] = {
+    {0, "RecordId", kdAutoInc},
+    {1, "Number", kdDuplicates | kdModifiable | kdAltCollate},
+    {2, "Name", kdDuplicates | kdModifiable | kdAltCollate},
+    {3, "Group", kdDuplicates | kdModifiable | kdAltCollate},
+    {3, "Name", kdDuplicates | kdModifiable | kdAltCollate},
+    {4, "SSNumber", kdDuplicates | kdModifiable | kdAltCollate},
+    {5, "Address1", kdDuplicates | kdModifiable | kdAltCollate},
+    {6, "Phone", kdDuplicates | kdModifiable | kdAltCollate},
+    {7, "URL", kdDuplicates | kdModifiable | kdAltCollate},
+    {8, "Email", kdDuplicates | kdModifiable | kdAltCollate},
+    {9, "ZipCode", kdDuplicates | kdModifiable | kdAltCollate},
+    {9, "Address1", kdDuplicates | kdModifiable | kdAltCollate},
+    {10, "EANNumber", kdDuplicates | kdModifiable | kdAltCollate},
+    {11, "Address2", kdDuplicates | kdModifiable | kdAltCollate},
+    {12, "Address3", kdDuplicates | kdModifiable | kdAltCollate},
+    {13, "Address4", kdDuplicates | kdModifiable | kdAltCollate},
+    {14, "CountryCode", kdDuplicates | kdModifiable | kdAltCollate},
+    {14, "Number", kdDuplicates | kdModifiable | kdAltCollate},
+    {15, "PhoneLocal", kdDuplicates | kdModifiable | kdAltCollate},
+    {16, "PhoneMobile", kdDuplicates | kdModifiable | kdAltCollate},
+    {17, "Fax", kdDuplicates | kdModifiable | kdAltCollate},
+    {18, "Tag", kdDuplicates | kdModifiable | kdAltCollate},
+    {19, "LedgerCode", kdDuplicates | kdModifiable | kdAltCollate},
+    {19, "Number", kdDuplicates | kdModifiable | kdAltCollate},
+    {20, "CurrencyCode", kdDuplicates | kdModifiable | kdAltCollate},
+    {20, "Number", kdDuplicates | kdModifiable | kdAltCollate},
+    {21, "Blocked", kdDuplicates | kdModifiable},
+    {21, "Number", kdDuplicates | kdModifiable | kdAltCollate},
+    {22, "VATNumber", kdDuplicates | kdModifiable | kdAltCollate},
+    {23, "CountyCode", kdDuplicates | kdModifiable | kdAltCollate},
+    {23, "Number", kdDuplicates | kdModifiable | kdAltCollate},
+    {24, "PaymentTerm", kdDuplicates | kdModifiable | kdAltCollate},
+    {24, "Number", kdDuplicates | kdModifiable | kdAltCollate},
+    {25, "RecordModified", kdDuplicates | kdModifiable},
+    {26, "RecordCreated", kdDuplicates | kdModifiable},
+    {27, "BOffNumber", kdDuplicates | kdModifiable | kdAltCollate},
+    {28, "Blocked", kdDuplicates | kdModifiable},
+    {28, "BOffNumber", kdDuplicates | kdModifiable | kdAltCollate},
+};
+struct FieldViewId {
+  const char* Field;
+  int32_t ViewId;
+};
+
+// The registers a field's value is chosen from.
+constexpr FieldViewId kViewIds[] = {
+    {"Number", IDTABLEAPVENDORS}, {"ZipCode", 12032}, {"CountryCode", 12033}, {"Email", 1031},
+    {"URL", 1030}, {"Group", 8705}, {"LedgerCode", 8706}, {"Customer", IDTABLEARCUSTOMERS},
+    {"LanguageCode", 12034}, {"CurrencyCode", 12046}, {"Warehouse", 9221}, {"Deliverer", 8451},
+    {"TermOfDelivery", 8452}, {"DeliveryMode", 8453}, {"PaymentTerm", 8454},
+    {"PaymentMode", 8455}, {"Approverer", 10250}, {"BankCode", 12042}, {"CountyCode", 12043},
+    {"PurchasePerson", 10270}, {"LinkPostVendor", IDTABLEAPVENDORS}, {"HandleBankCode", 12042},
+    {"ExpenceAccount", 8192}, {"InterestTerm", 8725}, {"Approverer2", 10250},
+    {"Approverer3", 10250}, {"ExpenceDim1", 10242}, {"ExpenceDim2", 10243},
+};
+
+std::unique_ptr<TzvTable> MakeAPVendor() { return std::make_unique<_TTableAPVendor>(); }
+
+}  // namespace
+
+const TzvTableLayout kAPVendorLayout{"APVEND", IDTABLEAPVENDORS, "Lánardrottnar", 3021359,
+                                     kAPVendorFields, 18, kAPVendorKeys};
+
+const TzvTableClassInfo k_TTableAPVendorClass{"_TTableAPVendor", &kTzvTableClass, MakeAPVendor};
+
+_TTableAPVendor::_TTableAPVendor(TzvDatabase* database) : TzvRecordTable(database) {
+  SetTableName("APVEND.DAT");
+  SetDatapath("COMPANY");
+  UseCompany = true;
+  SetTableID(IDTABLEAPVENDORS);
+  UseDefaultRec = true;
+}
+
+void _TTableAPVendor::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  APVendorObject& o = *fObj;
+  // A vendor number is a number kept as text; right-justified it sorts as one.
+  o.Number->StringRJust = true;
+  for (const FieldViewId& v : kViewIds) FieldByNameZv(v.Field)->Viewid = v.ViewId;
+  o.Gender->FieldOptions = foGender;
+  // The post code's name is shown instead of the stored city.
+  o.City->SetSystemState(o.City->SystemState() | sfsNOTVisible);
+}
+
+}  // namespace zv

@@ -1,0 +1,173 @@
+#include "tables/ar/ar_customer.h"
+
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+
+namespace zv {
+
+namespace {
+
+constexpr TzvFieldDecl kARCustomerFields[] = {ZV_ARCUSTOMER_FIELDS(ZV_FIELD_DECL)};
+
+constexpr TzvKeySegmentDecl kARCustomerKeys[] = {
+    {0, "RecordId", kdAutoInc},
+    {1, "Number", kdDuplicates | kdModifiable | kdAltCollate},
+    {2, "Name", kdDuplicates | kdModifiable | kdAltCollate},
+    {3, "Group", kdDuplicates | kdModifiable | kdAltCollate},
+    {3, "Name", kdDuplicates | kdModifiable | kdAltCollate},
+    {4, "SSNumber", kdDuplicates | kdModifiable | kdAltCollate},
+    {5, "Address1", kdDuplicates | kdModifiable | kdAltCollate},
+    {6, "Phone", kdDuplicates | kdModifiable | kdAltCollate},
+    {7, "RecType", kdDuplicates | kdModifiable},
+    {7, "Number", kdDuplicates | kdModifiable | kdAltCollate},
+    {8, "Email", kdDuplicates | kdModifiable | kdAltCollate},
+    {9, "ZipCode", kdDuplicates | kdModifiable | kdAltCollate},
+    {9, "Address1", kdDuplicates | kdModifiable | kdAltCollate},
+    {10, "EANNumber", kdDuplicates | kdModifiable | kdAltCollate},
+    {11, "RecType", kdDuplicates | kdModifiable},
+    {11, "Name", kdDuplicates | kdModifiable | kdAltCollate},
+    {12, "Address2", kdDuplicates | kdModifiable | kdAltCollate},
+    {13, "Address3", kdDuplicates | kdModifiable | kdAltCollate},
+    {14, "Address4", kdDuplicates | kdModifiable | kdAltCollate},
+    {15, "CountryCode", kdDuplicates | kdModifiable | kdAltCollate},
+    {15, "Name", kdDuplicates | kdModifiable | kdAltCollate},
+    {16, "PhoneLocal", kdDuplicates | kdModifiable | kdAltCollate},
+    {17, "PhoneMobile", kdDuplicates | kdModifiable | kdAltCollate},
+    {18, "RecType", kdDuplicates | kdModifiable},
+    {18, "Group", kdDuplicates | kdModifiable | kdAltCollate},
+    {18, "Name", kdDuplicates | kdModifiable | kdAltCollate},
+    {19, "Tag", kdDuplicates | kdModifiable | kdAltCollate},
+    {19, "Name", kdDuplicates | kdModifiable | kdAltCollate},
+    {20, "RecType", kdDuplicates | kdModifiable},
+    {20, "Address1", kdDuplicates | kdModifiable | kdAltCollate},
+    {21, "RecType", kdDuplicates | kdModifiable},
+    {21, "Address2", kdDuplicates | kdModifiable | kdAltCollate},
+    {22, "Blocked", kdDuplicates | kdModifiable},
+    {22, "Name", kdDuplicates | kdModifiable | kdAltCollate},
+    {23, "RecType", kdDuplicates | kdModifiable},
+    {23, "Address3", kdDuplicates | kdModifiable | kdAltCollate},
+    {24, "CountyCode", kdDuplicates | kdModifiable | kdAltCollate},
+    {24, "Name", kdDuplicates | kdModifiable | kdAltCollate},
+    {25, "RecType", kdDuplicates | kdModifiable},
+    {25, "Address4", kdDuplicates | kdModifiable | kdAltCollate},
+    {26, "RecordModified", kdDuplicates | kdModifiable},
+    {27, "RecordCreated", kdDuplicates | kdModifiable},
+    {28, "RecType", kdDuplicates | kdModifiable},
+    {28, "ZipCode", kdDuplicates | kdModifiable | kdAltCollate},
+    {28, "Address1", kdDuplicates | kdModifiable | kdAltCollate},
+    {29, "RecType", kdDuplicates | kdModifiable},
+    {29, "Phone", kdDuplicates | kdModifiable | kdAltCollate},
+    {30, "RecType", kdDuplicates | kdModifiable},
+    {30, "PhoneLocal", kdDuplicates | kdModifiable | kdAltCollate},
+    {31, "RecType", kdDuplicates | kdModifiable},
+    {31, "Email", kdDuplicates | kdModifiable | kdAltCollate},
+    {32, "RecType", kdDuplicates | kdModifiable},
+    {32, "CountryCode", kdDuplicates | kdModifiable | kdAltCollate},
+    {32, "Name", kdDuplicates | kdModifiable | kdAltCollate},
+    {33, "RecType", kdDuplicates | kdModifiable},
+    {33, "CountyCode", kdDuplicates | kdModifiable | kdAltCollate},
+    {33, "Name", kdDuplicates | kdModifiable | kdAltCollate},
+    {34, "RecType", kdDuplicates | kdModifiable},
+    {34, "PhoneMobile", kdDuplicates | kdModifiable | kdAltCollate},
+    {35, "RecType", kdDuplicates | kdModifiable},
+    {35, "Tag", kdDuplicates | kdModifiable | kdAltCollate},
+    {35, "Name", kdDuplicates | kdModifiable | kdAltCollate},
+    {36, "RecType", kdDuplicates | kdModifiable},
+    {36, "Blocked", kdDuplicates | kdModifiable},
+    {36, "Name", kdDuplicates | kdModifiable | kdAltCollate},
+    {37, "BOffNumber", kdDuplicates | kdModifiable | kdAltCollate},
+    {38, "RecType", kdDuplicates | kdModifiable},
+    {38, "BOffNumber", kdDuplicates | kdModifiable | kdAltCollate},
+    {39, "AliasName", kdDuplicates | kdModifiable | kdAltCollate},
+    {40, "RecType", kdDuplicates | kdModifiable},
+    {40, "AliasName", kdDuplicates | kdModifiable | kdAltCollate},
+};
+struct FieldViewId {
+  const char* Field;
+  int32_t ViewId;
+};
+
+// The registers a field's value is chosen from.
+constexpr FieldViewId kViewIds[] = {
+    {"Number", IDTABLEARCUSTOMERS}, {"ZipCode", 12032}, {"CountryCode", 12033},
+    {"OriginCountryCode", 12033}, {"LanguageCode", 12034}, {"Group", 8449}, {"LedgerCode", 8450},
+    {"Dim1", 10242}, {"Dim2", 10243}, {"Dim3", 10244}, {"Deliverer", 8451},
+    {"TermOfDelivery", 8452}, {"DeliveryMode", 8453}, {"InterestTerm", 8456},
+    {"PaymentTerm", 8454}, {"PaymentMode", 8455}, {"Vendor", IDTABLEAPVENDORS}, {"BSSID", 8484},
+    {"TermOfCollection", 8457}, {"Warehouse", 9221}, {"CurrencyCode", 12046},
+    {"SalesPerson", 10251}, {"BankCode", 12042}, {"ISATNumber", 12112}, {"CountyCode", 12043},
+    {"PayerNumber", IDTABLEARCUSTOMERS}, {"PayerGroup", 8485}, {"TheriakDoctor", 8502},
+    {"URL", 1030}, {"Email", 1031}, {"SecondaryZipCode", 12032},
+    {"SecondaryCountryCode", 12033}, {"LandNumber", 12063}, {"FarmNumber", 12127},
+};
+
+void Hide(TzvField* field) { field->SetSystemState(field->SystemState() | sfsNOTVisible); }
+
+std::unique_ptr<TzvTable> MakeARCustomer() { return std::make_unique<_TTableARCustomer>(); }
+
+}  // namespace
+
+const TzvTableLayout kARCustomerLayout{"ARCUST", IDTABLEARCUSTOMERS, "Skuldunautar", 3021357,
+                                       kARCustomerFields, 13, kARCustomerKeys};
+
+const TzvTableClassInfo k_TTableARCustomerClass{"_TTableARCustomer", &kTzvTableClass,
+                                                MakeARCustomer};
+
+_TTableARCustomer::_TTableARCustomer(TzvDatabase* database) : TzvRecordTable(database) {
+  SetTableName("ARCUST.DAT");
+  SetDatapath("COMPANY");
+  UseCompany = true;
+  SetTableID(IDTABLEARCUSTOMERS);
+  UseDefaultRec = true;
+}
+
+void _TTableARCustomer::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  ARCustomerObject& o = *fObj;
+  // A customer number is a number kept as text; right-justified it sorts as one.
+  o.Number->StringRJust = true;
+  o.PayerNumber->StringRJust = true;
+  for (const FieldViewId& v : kViewIds) FieldByNameZv(v.Field)->Viewid = v.ViewId;
+  o.Gender->FieldOptions = foGender;
+  // Status and rating are codes of the general groups, each in its own sub-register.
+  o.AStatus->Viewid = o.ARating->Viewid = 10336;
+  o.AStatus->SubViewid = 33;
+  o.ARating->SubViewid = 34;
+  o.AStatus->FieldOptions = o.ARating->FieldOptions = foFieldWithColorLink;
+  o.HandiCap->Decimals = 1;
+  o.Points->Decimals = 0;
+  o.PointsFromOtherSystem->Decimals = 0;
+  // The post code's name is shown instead of the stored city; the other two are kept for
+  // registers that no screen of this table edits.
+  Hide(o.City);
+  Hide(o.MoreThanOneWorkplace);
+  Hide(o.FarmNumber);
+}
+
+void _TTableARCustomer::InternalOpen() {
+  TzvRecordTable::InternalOpen();
+  // Added once and left off: FilterEmployer switches it, and a reopen keeps the condition.
+  if (!fSystemFilterSet) {
+    SystemFilter(fObj->RecType, Variant(static_cast<int32_t>(_cbCRTCustomAndMember)), _LeEq, false);
+    fSystemFilterSet = true;
+  }
+  Hide(fObj->IndoorsBusiness);
+  Hide(fObj->LandNumber);
+  Hide(fObj->SOInvSlipOutput);
+}
+
+void _TTableARCustomer::DoOnNewRecord() {
+  TzvRecordTable::DoOnNewRecord();
+  fObj->Number->SetAsString("");
+  fObj->RecType->SetAsInteger(fWorkingWithType);
+}
+
+void _TTableARCustomer::DoAfterInsert() {
+  // The company's default record may have filled the fields: a new party never takes its number
+  // or its kind from there.
+  TzvRecordTable::DoAfterInsert();
+  fObj->Number->SetAsString("");
+  fObj->RecType->SetAsInteger(fWorkingWithType);
+}
+
+}  // namespace zv

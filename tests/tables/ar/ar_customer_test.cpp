@@ -1,0 +1,163 @@
+// The customer file: its record layout, a record through the table class on an installation,
+// the order of its number and name keys, the kind new records take and the employer filter.
+#include "tables/ar/ar_customer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/table_ids.h"
+#include "engine/table_registry.h"
+#include "engine/zv_field.h"
+#include "foundation/date_time.h"
+#include "tests/tables/ar/company_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+TEST(ARCustomerLayout, FieldsSitAtTheirRecordOffsets) {
+  ExpectFieldsAt(kARCustomerLayout, {{"RecordId", 0, 4},
+                                     {"RecordModified", 94, 8},
+                                     {"Number", 102, 13},
+                                     {"DisableTax", 635, 1},
+                                     {"LanguageCode", 701, 4},
+                                     {"BalMode", 745, 4},
+                                     {"MiscFiller", 814, 220},
+                                     {"AccountingCost", 1034, 21},
+                                     {"RIAgeFlagWarning", 1458, 1},
+                                     {"PayerNumber", 1508, 13},
+                                     {"RecType", 1603, 4},
+                                     {"HandiCap", 1738, 8},
+                                     {"UBLReceiveFiller", 1920, 10},
+                                     {"BOffNumber", 1937, 13},
+                                     {"CommissionPercent", 2012, 4},
+                                     {"FarmNumber", 2017, 8},
+                                     {"InvoicePerMonthFromRetail", 2041, 1}});
+  EXPECT_EQ(LayoutRecordLength(kARCustomerLayout), 2055);
+  EXPECT_EQ(kARCustomerLayout.Fields.size(), 174u);
+  EXPECT_EQ(kARCustomerLayout.Segments.back().Key, 40);
+}
+
+TEST(ARCustomerLayout, EveryKindOfPartyOpensWithTheCustomerClass) {
+  RegisterDataLayerTableClasses();
+  for (int32_t id : {IDTABLEARCUSTOMERS, IDTABLEORMEMBER, IDTABLEARCUSTOMERANDORMEMBER,
+                     IDTABLEGRBENEFICIARY})
+    EXPECT_EQ(ReturnzvTableClass(id), &k_TTableARCustomerClass) << id;
+  EXPECT_EQ(ReturnzvTableClass("arcust.dat"), &k_TTableARCustomerClass);
+}
+
+// A register of members on the customer file, as the membership module derives one.
+class MemberTable : public _TTableARCustomer {
+public:
+  explicit MemberTable(TzvDatabase* database) : _TTableARCustomer(database) {
+    fWorkingWithType = _cbCRTMember;
+  }
+};
+
+class ARCustomerTable : public CompanyTest {
+protected:
+  void Add(const std::string& number, const std::string& name, int kind = _cbCRTCustomer) {
+    _TTableARCustomer t(db_.get());
+    t.Open();
+    t.Insert();
+    t.Obj().Number->SetAsString(number);
+    t.Obj().Name->SetAsString(name);
+    t.Obj().RecType->SetAsInteger(kind);
+    t.Post();
+  }
+};
+
+TEST_F(ARCustomerTable, RecordReadsBackThroughTheTableClass) {
+  const TDateTime birthday = EncodeDate(1971, 3, 14);
+  {
+    _TTableARCustomer t(db_.get());
+    t.Open();
+    EXPECT_EQ(t.RecFixedSize(), 2055);
+    t.Insert();
+    ARCustomerObject& o = t.Obj();
+    o.Number->SetAsString("17");
+    o.Name->SetAsString("Þórður Ásgeirsson");
+    o.CreditLimit->SetAsFloat(150000.5);
+    o.Blocked->SetAsBoolean(true);
+    o.BirthDay->SetAsDateTime(birthday);
+    o.CommissionPercent->SetAsFloat(2.5);
+    o.AliasName->SetAsString("Doddi");
+    o.InvoicePerMonthFromRetail->SetAsInteger(1);
+    t.Post();
+  }
+  _TTableARCustomer t(db_.get());
+  t.Open();
+  t.SetIndexNumber(1);
+  ASSERT_TRUE(t.Findkey({Variant("17")}));
+  ARCustomerObject& o = t.Obj();
+  EXPECT_EQ(o.Number->AsString(), RightJustified("17", 12));
+  EXPECT_EQ(o.Name->AsString(), "Þórður Ásgeirsson");
+  EXPECT_EQ(o.CreditLimit->AsFloat(), 150000.5);
+  EXPECT_TRUE(o.Blocked->AsBoolean());
+  EXPECT_EQ(o.BirthDay->AsDateTime(), birthday);
+  EXPECT_EQ(o.CommissionPercent->AsFloat(), 2.5);
+  EXPECT_EQ(o.AliasName->AsString(), "Doddi");
+  EXPECT_EQ(o.InvoicePerMonthFromRetail->AsInteger(), 1);
+  EXPECT_EQ(o.RecType->AsInteger(), _cbCRTCustomer);
+  EXPECT_EQ(o.RecordCreator->AsString(), "jon");
+  EXPECT_GT(o.RecordModified->AsDateTime(), 0);
+}
+
+TEST_F(ARCustomerTable, NumbersSortAsNumbersAndNamesInIcelandicOrder) {
+  Add("100", "Örn");
+  Add("9", "Bjarni");
+  Add("20", "Ásta");
+  Add("10", "Anna");
+  EXPECT_EQ(InKeyOrder<_TTableARCustomer>(1, "Number"),
+            AllRightJustified({"9", "10", "20", "100"}, 12));
+  EXPECT_EQ(InKeyOrder<_TTableARCustomer>(2, "Name"),
+            (std::vector<std::string>{"Anna", "Ásta", "Bjarni", "Örn"}));
+}
+
+TEST_F(ARCustomerTable, NewRecordsTakeTheKindTheTableWorksWith) {
+  struct Case {
+    std::unique_ptr<_TTableARCustomer> Table;
+    int Kind;
+  };
+  Case cases[] = {{std::make_unique<_TTableARCustomer>(db_.get()), _cbCRTCustomer},
+                  {std::make_unique<MemberTable>(db_.get()), _cbCRTMember}};
+  for (Case& c : cases) {
+    c.Table->Open();
+    EXPECT_EQ(c.Table->WorkingWithType(), c.Kind);
+    c.Table->Insert();
+    EXPECT_EQ(c.Table->Obj().RecType->AsInteger(), c.Kind);
+    EXPECT_EQ(c.Table->Obj().Number->AsString(), "");
+    c.Table->Cancel();
+  }
+}
+
+TEST_F(ARCustomerTable, EmployerFilterKeepsCustomersAndCustomersWhoAreMembers) {
+  Add("1", "Viðskiptavinur", _cbCRTCustomer);
+  Add("2", "Félagi og viðskiptavinur", _cbCRTCustomAndMember);
+  Add("3", "Félagi", _cbCRTMember);
+  Add("4", "Styrkþegi", _cbCRTBeneficiary);
+  _TTableARCustomer t(db_.get());
+  t.Open();
+  t.SetIndexNumber(1);
+  struct Case {
+    bool Filter;
+    std::vector<std::string> Numbers;
+  };
+  const Case cases[] = {{true, AllRightJustified({"1", "2"}, 12)},
+                        {false, AllRightJustified({"1", "2", "3", "4"}, 12)}};
+  for (const Case& c : cases) {
+    t.SetFilterEmployer(c.Filter);
+    EXPECT_EQ(t.FilterEmployer(), c.Filter);
+    std::vector<std::string> numbers;
+    for (t.First(); !t.Eof(); t.Next()) numbers.push_back(t.Obj().Number->AsString());
+    EXPECT_EQ(numbers, c.Numbers) << c.Filter;
+  }
+  // The condition survives a reopen: it is added once per table object.
+  t.Close();
+  t.Open();
+  t.SetFilterEmployer(true);
+  int n = 0;
+  for (t.First(); !t.Eof(); t.Next()) ++n;
+  EXPECT_EQ(n, 2);
+}
+
+}  // namespace
+}  // namespace zv::testing

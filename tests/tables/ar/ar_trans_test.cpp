@@ -1,0 +1,85 @@
+// The customer ledger: its record layout, an entry through the table class on an installation
+// and the order of its customer and voucher keys.
+#include "tables/ar/ar_trans.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/table_ids.h"
+#include "engine/table_registry.h"
+#include "engine/zv_field.h"
+#include "foundation/date_time.h"
+#include "vocabulary/combo_types_0001_0099.h"
+#include "tests/tables/ar/company_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+TEST(ARTransLayout, FieldsSitAtTheirRecordOffsets) {
+  ExpectFieldsAt(kARTransLayout, {{"Origin", 102, 4},
+                                  {"Customer", 114, 13},
+                                  {"Voucher", 131, 11},
+                                  {"Text", 150, 41},
+                                  {"DebCred", 230, 4},
+                                  {"Amount", 234, 8},
+                                  {"ExchAdjusted", 318, 1},
+                                  {"SettledType", 343, 4},
+                                  {"ARRecordType", 396, 4},
+                                  {"Request", 408, 21},
+                                  {"IsPrescription", 463, 1},
+                                  {"CustLedgerCode", 464, 5}});
+  EXPECT_EQ(LayoutRecordLength(kARTransLayout), 546);
+  EXPECT_EQ(kARTransLayout.Fields.size(), 54u);
+  EXPECT_EQ(kARTransLayout.Segments.back().Key, 17);
+  RegisterDataLayerTableClasses();
+  EXPECT_EQ(ReturnzvTableClass(IDTABLEARTRANSACTIONS), &k_TTableARTransClass);
+}
+
+class ARTransTable : public CompanyTest {
+protected:
+  void Add(const std::string& customer, const std::string& voucher, TDateTime date, double amount,
+           int32_t headId) {
+    _TTableARTrans t(db_.get());
+    t.Open();
+    t.Insert();
+    ARTransObject& o = t.Obj();
+    o.Origin->SetAsInteger(_cbARJournal);
+    o.HeadId->SetAsInteger(headId);
+    o.Customer->SetAsString(customer);
+    o.Voucher->SetAsString(voucher);
+    o.JournalDate->SetAsDateTime(date);
+    o.Amount->SetAsFloat(amount);
+    o.DebCred->SetAsInteger(amount < 0 ? _cbCredit : _cbDebet);
+    t.Post();
+  }
+};
+
+TEST_F(ARTransTable, EntryReadsBackThroughTheTableClass) {
+  const TDateTime date = EncodeDate(2026, 5, 31);
+  Add("17", "R-1", date, -1250.75, 41);
+  _TTableARTrans t(db_.get());
+  t.Open();
+  EXPECT_EQ(t.RecFixedSize(), 546);
+  t.SetIndexNumber(1);
+  ASSERT_TRUE(t.Findkey({Variant(_cbARJournal), Variant(41), Variant(0)}));
+  ARTransObject& o = t.Obj();
+  EXPECT_EQ(o.Customer->AsString(), RightJustified("17", 12));
+  EXPECT_EQ(o.Voucher->AsString(), RightJustified("R-1", 10));
+  EXPECT_EQ(o.Amount->AsFloat(), -1250.75);
+  EXPECT_EQ(o.DebCred->AsInteger(), _cbCredit);
+  EXPECT_EQ(o.JournalDate->AsDateTime(), date);
+  EXPECT_EQ(o.RecordCreator->AsString(), "jon");
+}
+
+TEST_F(ARTransTable, CustomersAndVouchersSortAsNumbers) {
+  const TDateTime date = EncodeDate(2026, 1, 2);
+  Add("100", "7", date, 1, 1);
+  Add("9", "1000", date, 2, 2);
+  Add("20", "80", date, 3, 3);
+  EXPECT_EQ(InKeyOrder<_TTableARTrans>(2, "Customer"),
+            AllRightJustified({"9", "20", "100"}, 12));
+  EXPECT_EQ(InKeyOrder<_TTableARTrans>(5, "Voucher"),
+            AllRightJustified({"7", "80", "1000"}, 10));
+}
+
+}  // namespace
+}  // namespace zv::testing
