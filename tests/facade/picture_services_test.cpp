@@ -12,6 +12,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/message_dialog.h"
 #include "tables/ge/memo_tables.h"
+#include "tables/in/in_items.h"
 #include "tests/facade/facade_fixture.h"
 #include "tests/facade/folder_settings.h"
 
@@ -89,6 +90,88 @@ TEST_F(Pictures, DeleteOneOrAllPicturesOfARecord) {
   EXPECT_EQ(Rows(), 1);
   db_->DeleteImage(kTable, 6, false, 0, 0);
   EXPECT_EQ(Rows(), 0);
+}
+
+// Items keep their pictures in the item browse folder, else the general one, and in the item's
+// own sub-folder when it names one.
+class ItemPictures : public Pictures {
+protected:
+  void SetUp() override {
+    Pictures::SetUp();
+    browse_ = dir_ / "vorur";
+    std::filesystem::create_directories(browse_ / "hillur");
+    std::filesystem::create_directories(pictures_ / "hillur");
+    withSub_ = AddItem("SKRÚFA", "hillur");
+    without_ = AddItem("RÆR", "");
+  }
+  // An item card; answers its RecordId.
+  int32_t AddItem(const std::string& code, const std::string& subFolder) {
+    _TTableINItems items(db_.get());
+    items.Open();
+    items.Insert();
+    items.Obj().ItemCode->SetAsString(code);
+    items.Obj().ImageSubFolder->SetAsString(subFolder);
+    items.Post();
+    return items.Obj().RecordId->AsInteger();
+  }
+  std::filesystem::path browse_;
+  int32_t withSub_ = 0, without_ = 0;
+};
+
+TEST_F(ItemPictures, PicturesAreFoundInTheItemsFolder) {
+  enum Item { kWithout, kWithSub, kMissing };
+  struct Case {
+    bool browseSet;
+    Item item;
+    const char* subFolder;  // where the picture must lie, under the chosen folder
+  };
+  const Case cases[] = {
+      {false, kWithout, ""}, {true, kWithout, ""}, {true, kWithSub, "hillur"},
+      {false, kWithSub, "hillur"}, {true, kMissing, ""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = "m" + std::to_string(++n) + ".png";
+    const int32_t item = c.item == kWithout ? without_ : c.item == kWithSub ? withSub_ : 9999;
+    db_->SetGeCtrlString(24664, c.browseSet ? browse_.string() : std::string(" "));
+    const std::filesystem::path base = c.browseSet ? browse_ : pictures_;
+    std::string expected = base.string() + "\\";
+    if (*c.subFolder) expected += std::string(c.subFolder) + "\\";
+    expected += name;
+    SCOPED_TRACE(expected);
+
+    db_->SavePictureToTable(IDTABLEINITEMS, item, "", name);
+    EXPECT_EQ(db_->GetPicturePath(IDTABLEINITEMS, item), "");  // the file is missing
+    EXPECT_FALSE(db_->GetAllLinkedImages(IDTABLEINITEMS, item));
+    std::ofstream(base / c.subFolder / name) << "png";
+    EXPECT_EQ(db_->GetPicturePath(IDTABLEINITEMS, item), expected);
+    std::unique_ptr<TGeImLinkList> list = db_->GetAllLinkedImages(IDTABLEINITEMS, item);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->Items(0).Filename, name);
+  }
+}
+
+TEST_F(ItemPictures, SubFolderIsAddedOnlyWhenItExists) {
+  struct Case {
+    const char* key;
+    std::string path, expectedPath, expectedSub;
+  };
+  const std::string browse = browse_.string();
+  const std::string elsewhere = (dir_ / "annad").string();
+  const Case cases[] = {
+      {"SKRÚFA", browse, browse + "\\hillur", "hillur"},
+      {"SKRÚFA", elsewhere, elsewhere, ""},  // no such sub-folder there
+      {"SKRÚFA", "  ", "  ", ""},
+      {"RÆR", browse, browse, ""},
+      {"ENGIN", browse, browse, ""},
+  };
+  for (const Case& c : cases) {
+    std::string path = c.path;
+    std::string sub = "gamalt";
+    db_->AddINItemImageSubFolderToImagePath(c.key, path, sub);
+    EXPECT_EQ(path, c.expectedPath) << c.key << " " << c.path;
+    EXPECT_EQ(sub, c.expectedSub) << c.key << " " << c.path;
+  }
 }
 
 TEST_F(Pictures, BrowseFolderChecks) {

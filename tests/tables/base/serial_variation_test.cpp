@@ -314,17 +314,13 @@ TEST_F(VariationTest, CalculatedFieldsOfVariations) {
 }
 
 // Counting lines against the stock on hand of item V1 in warehouse 01: variation M has 5 on hand
-// and L 3, and a stock transaction of another document after the counting date took 2 of M.
+// and L 3; stock transactions of document 77 brought in 4 of M before the counting date and 2
+// after it.
 class CountingTest : public VariationTest {
 protected:
   static constexpr uint32_t kCountDate = 20240105;
   void SetUp() override {
     VariationTest::SetUp();
-    const std::string data = dir_.string() + "/DATA/COMPANY/VH/";
-    if (!std::filesystem::exists(data + "INTRANS.DAT")) {
-      WriteLayoutDefFiles(kStockTransLayout, dir_.string() + "/ViewIni/Default/");
-      CreateLayoutRecordFile(kStockTransLayout, data + "INTRANS.DAT", *db_, true);
-    }
     std::unique_ptr<TzvTable> wh, stock, trans, rows;
     std::unique_ptr<TFieldsBaseObject> whObj, stockObj, rowObj;
     CreateOpenTable(db_.get(), wh, IDTABLEINITEMWAREHOUSE, whObj, [] { return std::make_unique<InItemWarehouseObject>(); });
@@ -373,18 +369,6 @@ protected:
     count_->SetCountedDateField(&count_->F("Date"));
     head_->ActiveDetail(count_);
   }
-
-  // A stock-transaction layout with what the stock query reads, for installations without one.
-#define ZV_TEST_INTRANS_FIELDS(F) \
-  ZV_SIMPLE_RECORD_HEADER(F) F(HeadId, 1004, 4) F(ItemCode, 1018, 21) F(Warehouse, 1018, 5) F(JournalDate, 1022, 4)
-  static constexpr TzvFieldDecl kStockTransFields[] = {ZV_TEST_INTRANS_FIELDS(ZV_FIELD_DECL)};
-  static constexpr uint16_t kDup = kdDuplicates | kdModifiable;
-  static constexpr TzvKeySegmentDecl kStockTransKeys[] = {
-      {0, "RecordId", kdAutoInc}, {1, "HeadId", kDup},    {2, "ItemCode", kDup},  {2, "JournalDate", kDup},
-      {3, "Warehouse", kDup},     {4, "ItemCode", kDup},  {4, "Warehouse", kDup}, {4, "JournalDate", kDup},
-  };
-  static inline const TzvTableLayout kStockTransLayout{"INTRANS", IDTABLEINTRANSACTIONS, "Birgðahreyfingar", 0,
-                                                       kStockTransFields, 0, kStockTransKeys};
 
   // The variations of the count as (sub-group 1, quantity, on hand).
   std::vector<std::tuple<std::string, double, double>> Counted() {
