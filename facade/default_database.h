@@ -513,6 +513,23 @@ public:
   bool PjGJournalInCompanyVisible();
   // ==== end of project switches
 
+  // ==== Company feature switches (feature_switches.cpp): whether the company uses dimensions,
+  // foreign currencies, warehouses, item extra fees, the second and third price columns, UBL
+  // invoice sending and the municipal ledger mode, each read from a company control number (an
+  // unset number reads its default). Raise what reading the setting raises.
+  bool Dim1Visible();
+  bool Dim2Visible();
+  bool CurrencyVisible();
+  bool InWarehouseVisible();
+  bool InItemExtraFeeVisible();
+  // Price column 1 always; 2 when the price selection is 1 or 2; 3 when it is 2; no other.
+  bool GetPriceVisible(int32_t index);
+  bool UBLSendInvoiceVisible();
+  bool GLSveitVisible();
+  // The municipal mode with several customer posting groups per claim.
+  bool GLSveitMultiCustLedgerCodes();
+  // ==== end of company feature switches
+
 protected:
   // Makes (on this database) and opens the object of a slot.
   template <class T>

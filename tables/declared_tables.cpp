@@ -32,6 +32,9 @@
 #include "tables/ar/ar_trans.h"
 // Person links.
 #include "tables/ge/person_link.h"
+// Sales.
+#include "tables/so/so_head.h"
+#include "tables/so/so_line.h"
 
 namespace zv {
 
@@ -102,6 +105,15 @@ const TzvDeclaredTable kDeclaredTables[] = {
     {&kInTransLayout, TzvDataFolder::Company},
     // Person links.
     {&kGePersonLinkLayout, TzvDataFolder::Company},
+    // Sales documents: open heads and lines and their copies.
+    {&kSOHeadLayout, TzvDataFolder::Company},
+    {&kSOLineLayout, TzvDataFolder::Company},
+    {&kSOPostedHeadLayout, TzvDataFolder::Company},
+    {&kSOPostedLineLayout, TzvDataFolder::Company},
+    {&kSOPostedHeadBQLayout, TzvDataFolder::Company},
+    {&kSOPostedLineBQLayout, TzvDataFolder::Company},
+    {&kSOHeadDBLayout, TzvDataFolder::Company},
+    {&kSOLineDBLayout, TzvDataFolder::Company},
 };
 
 }  // namespace

@@ -32,6 +32,10 @@
 #include "tables/ar/ar_trans.h"
 // Person links.
 #include "tables/ge/person_link.h"
+// Sales.
+#include "tables/so/so_copies.h"
+#include "tables/so/so_head.h"
+#include "tables/so/so_line.h"
 
 namespace zv {
 
@@ -68,6 +72,11 @@ void RegisterDataLayerTableClasses() {
     // Receivables and payables.
     for (TzvTableClass cls : {&k_TTableARCustomerClass, &k_TTableARTransClass,
                               &k_TTableAPVendorClass, &k_TTableAPTransClass})
+      RegisterzvTableClass(cls);
+    // Sales.
+    for (TzvTableClass cls : {&k_TTableSoHeadClass, &k_TTableSoLineClass, &k_TTableSoPostedHeadClass,
+                              &k_TTableSoPostedLineClass, &k_TTableSoPostedHeadBQClass,
+                              &k_TTableSOPostedLineBQClass, &k_TTableSoHeadDBClass, &k_TTableSOLineDBClass})
       RegisterzvTableClass(cls);
   });
 }

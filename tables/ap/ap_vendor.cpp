@@ -1,7 +1,9 @@
 #include "tables/ap/ap_vendor.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_utils.h"
 #include "engine/zv_field.h"
+#include "facade/default_database.h"
 
 namespace zv {
 
@@ -66,6 +68,8 @@ constexpr FieldViewId kViewIds[] = {
     {"Approverer3", 10250}, {"ExpenceDim1", 10242}, {"ExpenceDim2", 10243},
 };
 
+constexpr int32_t kApprovedByCount = 74;  // "AP-APPROVEDBYCOUNT"
+
 std::unique_ptr<TzvTable> MakeAPVendor() { return std::make_unique<_TTableAPVendor>(); }
 
 }  // namespace
@@ -91,7 +95,32 @@ void _TTableAPVendor::DoCreateFields() {
   for (const FieldViewId& v : kViewIds) FieldByNameZv(v.Field)->Viewid = v.ViewId;
   o.Gender->FieldOptions = foGender;
   // The post code's name is shown instead of the stored city.
-  o.City->SetSystemState(o.City->SystemState() | sfsNOTVisible);
+  HideField(o.City);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  // Icelandic bank accounts need neither an account name nor a BACS reference; elsewhere the
+  // bank is no code of the Icelandic bank register.
+  if (db.SystemCountryIsIceLand()) {
+    HideField(o.BankAccountName);
+    HideField(o.BankBACSReference);
+  } else {
+    o.BankCode->Viewid = 0;
+  }
+  // The company decides how many approvers an invoice needs.
+  const int32_t approvers = db.GetGeCtrlNumber(kApprovedByCount);
+  if (approvers == 0) HideField(o.Approverer2);
+  if (approvers == 0 || approvers == 1) HideField(o.Approverer3);
+  if (!db.Dim1Visible()) HideField(o.ExpenceDim1);
+  if (!db.Dim2Visible()) HideField(o.ExpenceDim2);
+}
+
+void _TTableAPVendor::InternalOpen() {
+  TzvRecordTable::InternalOpen();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  APVendorObject& o = *fObj;
+  if (!db.CurrencyVisible())
+    for (TzvField* f : {o.UseCurrency, o.CurrencyFixed, o.CurrencyCode, o.DoNotCalcExchangeRateDifferenc})
+      HideField(f);
+  if (!db.InWarehouseVisible()) HideField(o.Warehouse);
 }
 
 }  // namespace zv

@@ -124,6 +124,7 @@ public:
 
 protected:
   void DoCreateFields() override;
+  void InternalOpen() override;
   std::string PhysicalTableName() const override { return "APVEND.DAT"; }
 };
 

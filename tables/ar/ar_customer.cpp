@@ -1,7 +1,10 @@
 #include "tables/ar/ar_customer.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_utils.h"
 #include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/locale_manager.h"
 
 namespace zv {
 
@@ -101,8 +104,6 @@ constexpr FieldViewId kViewIds[] = {
     {"SecondaryCountryCode", 12033}, {"LandNumber", 12063}, {"FarmNumber", 12127},
 };
 
-void Hide(TzvField* field) { field->SetSystemState(field->SystemState() | sfsNOTVisible); }
-
 std::unique_ptr<TzvTable> MakeARCustomer() { return std::make_unique<_TTableARCustomer>(); }
 
 }  // namespace
@@ -139,9 +140,37 @@ void _TTableARCustomer::DoCreateFields() {
   o.PointsFromOtherSystem->Decimals = 0;
   // The post code's name is shown instead of the stored city; the other two are kept for
   // registers that no screen of this table edits.
-  Hide(o.City);
-  Hide(o.MoreThanOneWorkplace);
-  Hide(o.FarmNumber);
+  for (TzvField* f : {o.City, o.MoreThanOneWorkplace, o.FarmNumber}) HideField(f);
+}
+
+void _TTableARCustomer::HideFieldsBySettings() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  ARCustomerObject& o = *fObj;
+  auto hide = [](std::initializer_list<TzvField*> fields) {
+    for (TzvField* f : fields) HideField(f);
+  };
+  if (!db.CurrencyVisible())
+    hide({o.UseCurrency, o.CurrencyFixed, o.CurrencyCode, o.DoNotCalcExchangeRateDifferenc,
+          o.SelStatementsInCurrency});
+  if (!db.InWarehouseVisible()) hide({o.Warehouse});
+  if (!db.InItemExtraFeeVisible()) hide({o.ExtraFeeLicence, o.ExtraFeeValidTo});
+  if (!db.GetPriceVisible(2)) hide({o.PriceGroup});
+  if (!db.UBLSendInvoiceVisible())
+    hide({o.AccountingCost, o.AccountingCostType, o.UBLInvoices, o.UBLInvoiceCustId,
+          o.UBLReceiveInvoice, o.UBLReceiveCreditNote, o.UBLSSNumber,
+          o.SendDetailSheetWithPjInvoices});
+  // Icelandic customers are known by their identity number and post code; elsewhere the bank
+  // slips, national register and industry codes of Iceland mean nothing.
+  const TzvSupportedCountries country = db.SystemCountry();
+  if (country == _scIceland) {
+    hide({o.VATNumber, o.City});
+  } else {
+    hide({o.ISATNumber, o.CreditCardIdNumber, o.Giro, o.Vixil, o.Sedilgjald,
+          o.DisableWebNationUpdate});
+    if (country != _scSweden) hide({o.SSNumber});
+  }
+  if (country != _scSweden) hide({o.NotSendToPayEx});
+  hide({o.IndoorsBusiness, o.LandNumber, o.SOInvSlipOutput});
 }
 
 void _TTableARCustomer::InternalOpen() {
@@ -151,9 +180,7 @@ void _TTableARCustomer::InternalOpen() {
     SystemFilter(fObj->RecType, Variant(static_cast<int32_t>(_cbCRTCustomAndMember)), _LeEq, false);
     fSystemFilterSet = true;
   }
-  Hide(fObj->IndoorsBusiness);
-  Hide(fObj->LandNumber);
-  Hide(fObj->SOInvSlipOutput);
+  HideFieldsBySettings();
 }
 
 void _TTableARCustomer::DoOnNewRecord() {

@@ -200,8 +200,9 @@ extern const TzvTableClassInfo k_TTableARCustomerClass;
 // object works with one kind of party (WorkingWithType, customers here; a derived register fixes
 // another kind in its constructor): new records take that kind. Number and PayerNumber are
 // right-justified, so customer numbers sort as numbers on keys 1 and 7; BOffNumber (keys 37, 38)
-// holds the number without its leading blanks. Raises what the engine raises. Used on the thread
-// of its database.
+// holds the number without its leading blanks. Each open hides the fields of features the
+// company does not use or the system country has no use for. Raises what the engine raises. Used
+// on the thread of its database.
 class _TTableARCustomer : public TzvRecordTable<ARCustomerObject> {
 public:
   explicit _TTableARCustomer(TzvDatabase* database = nullptr);
@@ -223,6 +224,9 @@ protected:
   TComboBox_CustomerRecType fWorkingWithType = _cbCRTCustomer;
 
 private:
+  // Hides what the company's settings and the system country leave out (at each open).
+  void HideFieldsBySettings();
+
   bool fSystemFilterSet = false;
 };
 

@@ -1,7 +1,9 @@
 #include "tables/ar/ar_trans.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_utils.h"
 #include "engine/zv_field.h"
+#include "facade/default_database.h"
 
 namespace zv {
 
@@ -68,8 +70,6 @@ constexpr TzvKeySegmentDecl kARTransKeys[] = {
     {17, "Reference", kdDuplicates | kdModifiable | kdAltCollate},
     {17, "Customer", kdDuplicates | kdModifiable | kdAltCollate},
 };
-void Hide(TzvField* field) { field->SetSystemState(field->SystemState() | sfsNOTVisible); }
-
 std::unique_ptr<TzvTable> MakeARTrans() { return std::make_unique<_TTableARTrans>(); }
 
 }  // namespace
@@ -94,16 +94,17 @@ void _TTableARTrans::DoCreateFields() {
   o.Voucher->StringRJust = true;
   o.Customer->Viewid = IDTABLEARCUSTOMERS;
   o.Dim3->Viewid = 11012;
-  o.CustLedgerCode->Viewid = 8450;
+  // An entry carries its own posting group only where a claim may have several.
+  if (GetDefaultDatabase(*this).GLSveitMultiCustLedgerCodes())
+    o.CustLedgerCode->Viewid = 8450;
+  else
+    HideField(o.CustLedgerCode);
   // A rate or a settled part added up over entries means nothing.
   o.Exchange->FieldOptions = foSumKindNone;
   o.SettleAmount->FieldOptions = foSumKindNone;
   o.SettleCurAmount->FieldOptions = foSumKindNone;
   // The exchange-difference bookkeeping belongs to the revaluation run, not to a person.
-  Hide(o.FixedFiller);
-  Hide(o.ExchAdjusted);
-  Hide(o.LastExchAdj);
-  Hide(o.ExchStatus);
+  for (TzvField* f : {o.FixedFiller, o.ExchAdjusted, o.LastExchAdj, o.ExchStatus}) HideField(f);
 }
 
 }  // namespace zv

@@ -55,6 +55,7 @@ void _TTableBaseSerial::AddSerialNumbersCollection(const TSerialNumberCollection
 
 void _TTableBaseSerial::DoCreateFields() {
   TzvTable::DoCreateFields();
+  fRecordPending = false;
   f_ItemDescription = FieldByNameZv("_ItemDescription");
   f_SerialNumbersString = FieldByNameZv("_SerialNumbersString");
   fSerialActive = true;
@@ -205,7 +206,7 @@ void _TTableBaseSerial::DoOnLookupfields() {
   // While a record is edited or inserted the collection is the user's pending change: it is shown
   // as it stands, never replaced by the stored rows. A record with no id to link to, or whose link
   // values are all empty, has no stored serial numbers.
-  if (State() == dsBrowse) {
+  if (!fRecordPending) {
     fSerialNumbers.Clear();
     if (AssignSerialLinks() &&
         (fSerialLinkToTable & 0xFF) + fSerialLinkToRecordId + fSerialLinkToLineId != 0)
@@ -226,6 +227,7 @@ void _TTableBaseSerial::DoOnLookupfields() {
 }
 
 void _TTableBaseSerial::InternalCancel() {
+  fRecordPending = false;
   TzvTable::InternalCancel();
   InternalGetSerial();
 }
@@ -233,11 +235,18 @@ void _TTableBaseSerial::InternalCancel() {
 void _TTableBaseSerial::InternalEdit() {
   TzvTable::InternalEdit();
   InternalGetSerial();
+  fRecordPending = true;
 }
 
 void _TTableBaseSerial::InternalInsert() {
   TzvTable::InternalInsert();
   fSerialNumbers.Clear();
+  fRecordPending = true;
+}
+
+void _TTableBaseSerial::DoAfterPost() {
+  fRecordPending = false;
+  TzvTable::DoAfterPost();
 }
 
 void _TTableBaseSerial::InternalPost() {

@@ -90,7 +90,14 @@ protected:
   void InternalInsert() override;
   void InternalPost() override;
   void InternalDelete() override;
+  void DoAfterPost() override;
   void DoFieldChange(TzvField& field) override;
+
+  // Whether the current record is being edited or inserted and not yet posted or cancelled: its
+  // serial numbers and variations are then the user's pending change, which the calculated fields
+  // show as they stand instead of reading the stored rows. (While calculated fields are computed
+  // the dataset shows its calculating state, so its own state cannot tell.)
+  bool RecordPending() const { return fRecordPending; }
 
   // Computes the link values and opens the serial tables. Raises "Need id for AssignSerialLinks"
   // and "Vantar að setja í BaseSerialtable!!".
@@ -130,6 +137,7 @@ private:
   std::unique_ptr<TFieldsBaseObject> fInitemsObj;
   std::unique_ptr<TFieldsBaseObject> fInSerialNumberObj;
   TINJLineTransferStatus fIntransStatus = _cbINJLineNone;
+  bool fRecordPending = false;
 };
 
 }  // namespace zv

@@ -239,7 +239,7 @@ void _TBaseVariationTable::DoOnLookupfields() {
   if (!show) return;
   // While a record is edited or inserted its variations are the pending change and are shown as
   // they stand.
-  if (State() == dsBrowse) InternalGetVariation();
+  if (!RecordPending()) InternalGetVariation();
   if (fVariationString) {
     std::string text = fVariations.GetAsString();
     if (fVariationTransType == _invTransTypeSoBackorder) {

@@ -161,10 +161,12 @@ TEST_F(RepairActions, BenchmarkTimesEachTableOrRefuses) {
   EXPECT_EQ(Run({"-Benchmark", "-basetable", "-allfields"}),
             (std::vector<std::string>{"[Company VH]",
                                       "Error cleaning up company VH : BaseTable and AllFields do not work togather!"}));
-  // The default list begins with a table this installation has no class for.
-  EXPECT_EQ(Run({"-Benchmark"}),
-            (std::vector<std::string>{"[Company VH]",
-                                      "Error cleaning up company VH : No table class for \"SOPLINE\" to time."}));
+  // The default list begins with the posted invoice lines.
+  lines = Run({"-Benchmark"});
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "[Company VH]");
+  EXPECT_EQ(lines[1], "Table SOPLINE.DAT: Start 0 reading records");
+  EXPECT_EQ(lines[2].rfind("Table SOPLINE.DAT: Done reading in  ", 0), 0u) << lines[2];
 }
 
 // Guards a closed record file with an owner name, as an installation may.

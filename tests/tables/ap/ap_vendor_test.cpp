@@ -7,6 +7,7 @@
 #include "engine/table_ids.h"
 #include "engine/table_registry.h"
 #include "engine/zv_field.h"
+#include "foundation/locale_manager.h"
 #include "tests/tables/ar/company_fixture.h"
 
 namespace zv::testing {
@@ -77,6 +78,40 @@ TEST_F(APVendorTable, NumbersSortAsNumbersAndNamesInIcelandicOrder) {
   EXPECT_EQ(InKeyOrder<_TTableAPVendor>(1, "Number"), AllRightJustified({"5", "40", "300"}, 12));
   EXPECT_EQ(InKeyOrder<_TTableAPVendor>(2, "Name"),
             (std::vector<std::string>{"Ásbyrgi", "Zink", "Þakverk"}));
+}
+
+TEST_F(APVendorTable, FieldsOfUnusedFeaturesAndForeignCountriesAreHidden) {
+  struct Case {
+    const char* What;
+    const char* Country;
+    std::vector<std::pair<int32_t, int32_t>> Numbers;  // company control numbers
+    std::vector<const char*> Shown, Hidden;
+    int32_t BankCodeView;
+  };
+  const std::vector<int32_t> used = {2, 3, 5, 10, 74};
+  const Case cases[] = {
+      {"nothing in use, Iceland", "IS", {}, {"Approverer", "BankCode"},
+       {"Approverer2", "Approverer3", "ExpenceDim1", "ExpenceDim2", "CurrencyCode", "UseCurrency",
+        "Warehouse", "City", "BankAccountName", "BankBACSReference"},
+       12042},
+      {"one approver more", "IS", {{74, 1}}, {"Approverer", "Approverer2"}, {"Approverer3"}, 12042},
+      {"everything in use", "IS", {{2, 1}, {3, 1}, {5, 1}, {10, 1}, {74, 2}},
+       {"Approverer2", "Approverer3", "ExpenceDim1", "ExpenceDim2", "CurrencyCode", "Warehouse"},
+       {"City"}, 12042},
+      {"England", "GB", {}, {"BankAccountName", "BankBACSReference", "BankCode"}, {"City"}, 0},
+  };
+  const std::string country = _SystemCountry;
+  for (const Case& c : cases) {
+    _SystemCountry = c.Country;
+    for (int32_t n : used) db_->SetGeCtrlNumber(n, 0);
+    for (auto [n, v] : c.Numbers) db_->SetGeCtrlNumber(n, v);
+    _TTableAPVendor t(db_.get());
+    t.Open();
+    for (const char* f : c.Shown) EXPECT_TRUE(t.FieldByNameZv(f)->VisibleSystemState()) << c.What << " " << f;
+    for (const char* f : c.Hidden) EXPECT_FALSE(t.FieldByNameZv(f)->VisibleSystemState()) << c.What << " " << f;
+    EXPECT_EQ(t.Obj().BankCode->Viewid, c.BankCodeView) << c.What;
+  }
+  _SystemCountry = country;
 }
 
 }  // namespace

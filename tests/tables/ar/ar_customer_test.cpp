@@ -8,6 +8,7 @@
 #include "engine/table_registry.h"
 #include "engine/zv_field.h"
 #include "foundation/date_time.h"
+#include "foundation/locale_manager.h"
 #include "tests/tables/ar/company_fixture.h"
 
 namespace zv::testing {
@@ -157,6 +158,43 @@ TEST_F(ARCustomerTable, EmployerFilterKeepsCustomersAndCustomersWhoAreMembers) {
   int n = 0;
   for (t.First(); !t.Eof(); t.Next()) ++n;
   EXPECT_EQ(n, 2);
+}
+
+TEST_F(ARCustomerTable, FieldsOfUnusedFeaturesAndForeignCountriesAreHidden) {
+  struct Case {
+    const char* What;
+    const char* Country;
+    std::vector<std::pair<int32_t, int32_t>> Numbers;  // company control numbers
+    std::vector<const char*> Shown, Hidden;
+  };
+  const std::vector<int32_t> used = {5, 9, 10, 25732, 25736};
+  const Case cases[] = {
+      {"nothing in use, Iceland", "IS", {},
+       {"SSNumber", "ISATNumber", "Giro", "Name"},
+       {"CurrencyCode", "SelStatementsInCurrency", "Warehouse", "ExtraFeeLicence", "PriceGroup",
+        "UBLInvoices", "AccountingCost", "VATNumber", "City", "NotSendToPayEx", "IndoorsBusiness",
+        "LandNumber", "SOInvSlipOutput", "MoreThanOneWorkplace", "FarmNumber"}},
+      {"everything in use", "IS", {{5, 1}, {9, 2}, {10, 1}, {25732, 1}, {25736, 1}},
+       {"CurrencyCode", "SelStatementsInCurrency", "Warehouse", "ExtraFeeLicence", "PriceGroup",
+        "UBLInvoices", "AccountingCost", "UBLSSNumber"},
+       {"VATNumber", "City"}},
+      {"price column 2 off at 3", "IS", {{9, 3}}, {}, {"PriceGroup"}},
+      {"Sweden", "SE", {}, {"SSNumber", "NotSendToPayEx", "VATNumber"},
+       {"ISATNumber", "Giro", "Sedilgjald", "CreditCardIdNumber"}},
+      {"England", "GB", {}, {"VATNumber"},
+       {"SSNumber", "NotSendToPayEx", "ISATNumber", "Vixil", "DisableWebNationUpdate"}},
+  };
+  const std::string country = _SystemCountry;
+  for (const Case& c : cases) {
+    _SystemCountry = c.Country;
+    for (int32_t n : used) db_->SetGeCtrlNumber(n, 0);
+    for (auto [n, v] : c.Numbers) db_->SetGeCtrlNumber(n, v);
+    _TTableARCustomer t(db_.get());
+    t.Open();
+    for (const char* f : c.Shown) EXPECT_TRUE(t.FieldByNameZv(f)->VisibleSystemState()) << c.What << " " << f;
+    for (const char* f : c.Hidden) EXPECT_FALSE(t.FieldByNameZv(f)->VisibleSystemState()) << c.What << " " << f;
+  }
+  _SystemCountry = country;
 }
 
 }  // namespace

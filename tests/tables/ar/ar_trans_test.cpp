@@ -81,5 +81,22 @@ TEST_F(ARTransTable, CustomersAndVouchersSortAsNumbers) {
             AllRightJustified({"7", "80", "1000"}, 10));
 }
 
+TEST_F(ARTransTable, EntriesShowTheirPostingGroupOnlyWhereAClaimMayHaveSeveral) {
+  struct Case {
+    int32_t Municipal, SeveralGroups;
+    bool Shown;
+  };
+  const Case cases[] = {{0, 0, false}, {0, 1, false}, {1, 0, false}, {1, 1, true}};
+  for (const Case& c : cases) {
+    db_->SetGeCtrlNumber(16400, c.Municipal);
+    db_->SetGeCtrlNumber(16408, c.SeveralGroups);
+    _TTableARTrans t(db_.get());
+    t.Open();
+    EXPECT_EQ(t.Obj().CustLedgerCode->VisibleSystemState(), c.Shown) << c.Municipal << c.SeveralGroups;
+    EXPECT_EQ(t.Obj().CustLedgerCode->Viewid, c.Shown ? 8450 : 0);
+    EXPECT_FALSE(t.Obj().ExchStatus->VisibleSystemState());
+  }
+}
+
 }  // namespace
 }  // namespace zv::testing

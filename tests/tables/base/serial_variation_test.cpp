@@ -164,6 +164,7 @@ TEST_F(SerialTest, RegisterAnswersForTheCurrentSerialNumbers) {
 
 TEST_F(SerialTest, CalculatedFieldsAreFilledOnceSwitchedOn) {
   PostLine({"A1", "A2"}, 120, _cbINJLineOut);
+  PostLine({"B1"}, 121, _cbINJLineOut);
   TzvField* serials = line_->_SerialNumbersString();
   TzvField* item = line_->_ItemDescription();
   ASSERT_NE(serials, nullptr);
@@ -175,9 +176,14 @@ TEST_F(SerialTest, CalculatedFieldsAreFilledOnceSwitchedOn) {
   EXPECT_EQ(serials->AsString(), "");
   serials->SetActive(true);
   item->SetActive(true);
+  // Each record shows its own stored serial numbers.
   line_->First();
   EXPECT_EQ(serials->AsString(), "A1;A2");
   EXPECT_EQ(item->AsString(), "Vara S1");
+  line_->Next();
+  EXPECT_EQ(serials->AsString(), "B1");
+  line_->First();
+  EXPECT_EQ(serials->AsString(), "A1;A2");
 
   // While the line is edited the pending serial numbers are shown, not the stored ones; a cancel
   // brings the stored ones back.
@@ -292,23 +298,35 @@ TEST_F(VariationTest, CalculatedFieldsOfVariations) {
   tables_.push_back(std::move(owned));
   line.UseVariations = true;
   line.Open();
+  // The head gives up line_ for this table; line_ must then forget the head (freed before it).
   head_->ActiveDetail(&line);
+  EXPECT_FALSE(line_->MasterActive());
   ASSERT_NE(line.VariationString(), nullptr);
   EXPECT_EQ(line.VariationString()->DisplayLabel(), "Afbrigði");
   EXPECT_EQ(line.VariationTotalQuantity()->DisplayLabel(), "Magn afbrigða");
   EXPECT_EQ(line.VariationQuantityMismatch()->DisplayLabel(), "Magn afb. mismunur");
   EXPECT_EQ(line.VariationTotalQuantity()->Decimals, 2);  // the company's quantity decimals
-  line.Insert();
-  line.F("ItemCode").SetAsString("V1");
-  line.F("Quantity").SetAsFloat(3);
-  line.AddVariation("M", "Rautt", 2, 0);
-  line.Post();
+  for (auto [group, quantity] : {std::pair{"M", 3.0}, std::pair{"L", 2.0}}) {
+    line.Insert();
+    line.F("ItemCode").SetAsString("V1");
+    line.F("Quantity").SetAsFloat(quantity);
+    line.AddVariation(group, "Rautt", 2, 0);
+    line.Post();
+  }
   for (TzvField* f : {line.VariationString(), line.VariationTotalQuantity(), line.VariationQuantityMismatch()})
     f->SetActive(true);
-  line.First();
-  EXPECT_EQ(line.VariationString()->AsString(), "M:Rautt=2,0");
-  EXPECT_EQ(line.VariationTotalQuantity()->AsFloat(), 2);
-  EXPECT_TRUE(line.VariationQuantityMismatch()->AsBoolean());
+  struct Shown {
+    std::string text;
+    double total;
+    bool mismatch;
+  };
+  for (const Shown& s : {Shown{"M:Rautt=2,0", 2, true}, Shown{"L:Rautt=2,0", 2, false}}) {
+    if (s.text[0] == 'M') line.First();
+    else line.Next();
+    EXPECT_EQ(line.VariationString()->AsString(), s.text);
+    EXPECT_EQ(line.VariationTotalQuantity()->AsFloat(), s.total);
+    EXPECT_EQ(line.VariationQuantityMismatch()->AsBoolean(), s.mismatch);
+  }
   // A line without variations shows none.
   EXPECT_EQ(line_->VariationString(), nullptr);
 }

@@ -1,0 +1,47 @@
+// The company's optional features. Table classes read them whenever they build their fields, so
+// they go through the cached control-number read.
+#include "facade/default_database.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int32_t kDim1 = 2;                           // "GE-DIM1"
+constexpr int32_t kDim2 = 3;                           // "GE-DIM2"
+constexpr int32_t kCurrency = 5;                       // "GE-CURRENCY"
+constexpr int32_t kInventoryPriceSelection = 9;        // "IN-INVENTORYPRICESELECTION"
+constexpr int32_t kWarehouses = 10;                    // "IN-WAREHOUSES"
+constexpr int32_t kSveitBehaviour = 16400;             // "GL-SVEITBEHAVIOURACTIVEINCOMPANY"
+constexpr int32_t kSveitMultiCustLedgerCodes = 16408;  // "GL-SVEITMULTICUSTLEDGERCODES"
+constexpr int32_t kUseUblTransfer = 25732;             // "USEUBLTRANSFER"
+constexpr int32_t kItemExtraFee = 25736;               // "INITEMEXTRAFEE"
+
+}  // namespace
+
+// Without a company there is no setting to read: dimension 1 is then off.
+bool TzvDefaultDatabase::Dim1Visible() { return !Company().empty() && GetGeCtrlNumber(kDim1) != 0; }
+
+bool TzvDefaultDatabase::Dim2Visible() { return GetGeCtrlNumber(kDim2) != 0; }
+
+bool TzvDefaultDatabase::CurrencyVisible() { return GetGeCtrlNumber(kCurrency) != 0; }
+
+bool TzvDefaultDatabase::InWarehouseVisible() { return GetGeCtrlNumber(kWarehouses) != 0; }
+
+bool TzvDefaultDatabase::InItemExtraFeeVisible() { return GetGeCtrlNumber(kItemExtraFee) != 0; }
+
+bool TzvDefaultDatabase::GetPriceVisible(int32_t index) {
+  if (index == 1) return true;
+  if (index != 2 && index != 3) return false;
+  const int32_t selection = GetGeCtrlNumber(kInventoryPriceSelection);
+  return index == 2 ? selection == 1 || selection == 2 : selection == 2;
+}
+
+bool TzvDefaultDatabase::UBLSendInvoiceVisible() { return GetGeCtrlNumber(kUseUblTransfer) == 1; }
+
+bool TzvDefaultDatabase::GLSveitVisible() { return GetGeCtrlNumber(kSveitBehaviour) == 1; }
+
+bool TzvDefaultDatabase::GLSveitMultiCustLedgerCodes() {
+  return GLSveitVisible() && GetGeCtrlNumber(kSveitMultiCustLedgerCodes) == 1;
+}
+
+}  // namespace zv
