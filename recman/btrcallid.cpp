@@ -5,6 +5,7 @@
 
 #include <pthread.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <unistd.h>
 
@@ -41,7 +42,15 @@ struct Manager {
   std::map<std::string, std::weak_ptr<RecordFile>> files;
   uint32_t nextHandle = 1;
   RecordManagerSettings settings;
-  std::set<std::string> scannedFolders;      // folders whose transaction logs were replayed
+  // Folders whose transaction logs were looked at: the folder's change time then, and whether a
+  // log was left there (a live writer's, or one that could not be applied yet). A folder is read
+  // again when it changed or held a log, so that a writer that died after this process started
+  // has its commit finished before this process reads the files.
+  struct ScannedFolder {
+    struct timespec changed {};
+    bool pending = false;
+  };
+  std::map<std::string, ScannedFolder> scannedFolders;
 };
 
 // The calling thread's hold on the manager's mutex, released while a lock is waited for.
@@ -257,8 +266,17 @@ int16_t ApplyLogged(Manager& m, const std::string& id, const LoggedFile& logged)
 }
 
 void ReplayPending(Manager& m, const std::string& folder) {
-  if (!m.scannedFolders.insert(folder).second) return;
-  ReplayLogs(folder, [&m](const std::string& id, const LoggedFile& f) { return ApplyLogged(m, id, f); });
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) return;
+  auto known = m.scannedFolders.find(folder);
+  if (known != m.scannedFolders.end() && !known->second.pending &&
+      known->second.changed.tv_sec == st.st_mtim.tv_sec && known->second.changed.tv_nsec == st.st_mtim.tv_nsec)
+    return;
+  const bool pending =
+      ReplayLogs(folder, [&m](const std::string& id, const LoggedFile& f) { return ApplyLogged(m, id, f); });
+  // Taken after the replay, whose deletions change the folder.
+  if (::stat(folder.c_str(), &st) != 0) return;
+  m.scannedFolders[folder] = {st.st_mtim, pending};
 }
 
 int16_t CheckKey(const Handle& h, const Call& c) {

@@ -154,10 +154,11 @@ void TransactionLog::Abandon() {
   fd_ = -1;
 }
 
-void ReplayLogs(const std::string& folder,
+bool ReplayLogs(const std::string& folder,
                 const std::function<int16_t(const std::string& id, const LoggedFile& file)>& apply) {
   DIR* d = ::opendir(folder.c_str());
-  if (d == nullptr) return;
+  if (d == nullptr) return false;
+  bool left = false;
   std::vector<std::string> names;
   while (dirent* e = ::readdir(d)) {
     const std::string n = e->d_name;
@@ -170,6 +171,7 @@ void ReplayLogs(const std::string& folder,
     if (fd < 0) continue;
     if (!TryLockWhole(fd)) {  // its writer is alive
       ::close(fd);
+      left = true;
       continue;
     }
     const bool temp = n.size() > 4 && n.compare(n.size() - 4, 4, ".tmp") == 0;
@@ -190,9 +192,13 @@ void ReplayLogs(const std::string& folder,
       const std::string id = n.substr(0, n.size() - std::strlen(kSuffix));
       for (const LoggedFile& f : files) done = apply(id, f) == 0 && done;
     }
-    if (done) ::unlink(path.c_str());
+    if (done)
+      ::unlink(path.c_str());
+    else
+      left = true;
     ::close(fd);
   }
+  return left;
 }
 
 }  // namespace recman

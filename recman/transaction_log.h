@@ -45,8 +45,9 @@ class TransactionLog {
 
 // Replays every complete log in `folder` whose writer is gone: apply is called for each file of
 // the log with the transaction's id and answers 0 when the file has it (applied now or before);
-// a log all of whose files answered 0 is deleted. Logs of live writers are left alone.
-void ReplayLogs(const std::string& folder,
+// a log all of whose files answered 0 is deleted. Logs of live writers are left alone. Answers
+// whether a log is left in the folder (a live writer's or one not yet applied in full).
+bool ReplayLogs(const std::string& folder,
                 const std::function<int16_t(const std::string& id, const LoggedFile& file)>& apply);
 
 }  // namespace recman
