@@ -453,6 +453,8 @@ public:
   std::string GetNextGLWebServiceVoucher();
   // The next customer number (12 characters at most), written back under a waiting lock.
   std::string GetNextArCustomerNumber();
+  // The same for vendors, counted on company control string 53 ("AP-CURRENTAUTOVENDORNUMBER").
+  std::string GetNextAPVendorNumber();
 
   // Whether another user holds a lock on the table's current record (with excludeSelf the locks
   // of this connection do not count). Locked and raiseException: raises the locked-record

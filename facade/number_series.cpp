@@ -25,6 +25,7 @@ constexpr int32_t kSeriesGiroNumber = 13;
 constexpr int32_t kSeriesApplicationNumber = 40;
 constexpr int32_t kSettingUseFundApplicationNumber = 24768;
 constexpr int32_t kStringAutoCustomerNumber = 52;
+constexpr int32_t kStringAutoVendorNumber = 53;
 constexpr int32_t kStringWebServiceVoucher = 85;
 
 // How often a counter meets a locked row (or a row another process made first) before the
@@ -264,6 +265,13 @@ std::string TzvDefaultDatabase::GetNextArCustomerNumber() {
   std::string next = NextTextNumber(*GetGeControlStringsTable(),
                                     GetControlStringKey(kStringAutoCustomerNumber), 12, true);
   fStringStoreValueMap.erase(kStringAutoCustomerNumber);
+  return next;
+}
+
+std::string TzvDefaultDatabase::GetNextAPVendorNumber() {
+  std::string next = NextTextNumber(*GetGeControlStringsTable(),
+                                    GetControlStringKey(kStringAutoVendorNumber), 12, true);
+  fStringStoreValueMap.erase(kStringAutoVendorNumber);
   return next;
 }
 

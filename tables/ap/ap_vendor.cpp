@@ -4,6 +4,11 @@
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/identity_numbers.h"
+#include "foundation/locale_manager.h"
+#include "foundation/text_helpers.h"
+#include "foundation/utf8.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -68,7 +73,10 @@ constexpr FieldViewId kViewIds[] = {
     {"Approverer3", 10250}, {"ExpenceDim1", 10242}, {"ExpenceDim2", 10243},
 };
 
-constexpr int32_t kApprovedByCount = 74;  // "AP-APPROVEDBYCOUNT"
+constexpr int32_t kApprovedByCount = 74;        // "AP-APPROVEDBYCOUNT"
+constexpr int32_t kAutoVendorNumbering = 102;   // "AP-AUTOVENDORNUMBERING"
+constexpr int32_t kDefaultPaymentTerm = 25932;  // "AP-VENDORDEFAULTPAYMENTTERM", a string
+constexpr int32_t kDefaultPaymentMode = 25933;  // "AP-VENDORDEFAULTPAYMENTMODE", a string
 
 std::unique_ptr<TzvTable> MakeAPVendor() { return std::make_unique<_TTableAPVendor>(); }
 
@@ -111,6 +119,44 @@ void _TTableAPVendor::DoCreateFields() {
   if (approvers == 0 || approvers == 1) HideField(o.Approverer3);
   if (!db.Dim1Visible()) HideField(o.ExpenceDim1);
   if (!db.Dim2Visible()) HideField(o.ExpenceDim2);
+}
+
+void _TTableAPVendor::DoOnNewRecord() {
+  TzvRecordTable::DoOnNewRecord();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  APVendorObject& o = *fObj;
+  o.Number->SetAsString(db.GetGeCtrlNumber(kAutoVendorNumbering) == 1 ? db.GetNextAPVendorNumber()
+                                                                       : std::string());
+  o.LedgerCode->SetAsString("0001");
+  o.RSK201->SetAsBoolean(true);
+  o.CurrencyFixed->SetAsBoolean(false);
+  o.CountryCode->SetAsString(ThezvLocaleManager().SystemCountryStringId());
+  o.PaymentTerm->SetAsString(db.GetGeCtrlString(kDefaultPaymentTerm));
+  o.PaymentMode->SetAsString(db.GetGeCtrlString(kDefaultPaymentMode));
+}
+
+void _TTableAPVendor::DoFieldChange(TzvField& field) {
+  TzvRecordTable::DoFieldChange(field);
+  APVendorObject& o = *fObj;
+  bool identityChanged = &field == o.SSNumber;
+  if (&field == o.Number) {
+    const std::string number = Utf8Cut(_BOff_(o.Number->AsString()), 10);
+    // A vendor numbered by its identity number: it is its identity number too.
+    if (!number.empty() && LegalPersonalIdNumber(number)) {
+      o.SSNumber->SetAsString(number);
+      identityChanged = true;
+    }
+  } else if (&field == o.ZipCode) {
+    // English and Swedish post codes have a blank inside them; Icelandic ones never do.
+    const TzvSupportedCountries country = GetDefaultDatabase(*this).SystemCountry();
+    const std::string zip = o.ZipCode->AsString();
+    o.ZipCode->SetAsString(
+        ISLUppercaseString(country == _scEngland || country == _scSweden ? _BOff_(zip) : BOff(zip)));
+  } else if (&field == o.CountryCode) {
+    o.CountryCode->SetAsString(ISLUppercaseString(o.CountryCode->AsString()));
+  }
+  // A company's number starts with its founding day plus 40.
+  if (identityChanged && o.SSNumber->AsString().substr(0, 2) > "31") o.Gender->SetAsInteger(_cbGenderCompany);
 }
 
 void _TTableAPVendor::InternalOpen() {

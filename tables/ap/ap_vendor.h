@@ -113,10 +113,14 @@ public:
 
 extern const TzvTableClassInfo k_TTableAPVendorClass;
 
-// "APVEND.DAT" in the company folder, table id 8704, with the company's default record. Number
-// is right-justified, so vendor numbers sort as numbers on key 1; BOffNumber (keys 27, 28) holds
-// the number without its leading blanks. Raises what the engine raises. Used on the thread of
-// its database.
+// "APVEND.DAT" in the company folder, table id 8704, with the company's default record. A new
+// vendor takes the company's defaults and the number automatic numbering gives; typing an
+// identity number as the Number fills SSNumber (and Gender for a company); post codes and
+// country codes are stored upper-cased, post codes without blanks (but the inner one of English
+// and Swedish codes). Number is right-justified, so vendor numbers sort as numbers on key 1;
+// BOffNumber (keys 27, 28) holds the number without its leading blanks. Fields of features the
+// company does not use are hidden. Raises what the engine raises. Used on the thread of its
+// database.
 class _TTableAPVendor : public TzvRecordTable<APVendorObject> {
 public:
   explicit _TTableAPVendor(TzvDatabase* database = nullptr);
@@ -125,6 +129,8 @@ public:
 protected:
   void DoCreateFields() override;
   void InternalOpen() override;
+  void DoOnNewRecord() override;
+  void DoFieldChange(TzvField& field) override;
   std::string PhysicalTableName() const override { return "APVEND.DAT"; }
 };
 

@@ -4,7 +4,11 @@
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/identity_numbers.h"
 #include "foundation/locale_manager.h"
+#include "foundation/text_helpers.h"
+#include "foundation/utf8.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -104,6 +108,9 @@ constexpr FieldViewId kViewIds[] = {
     {"SecondaryCountryCode", 12033}, {"LandNumber", 12063}, {"FarmNumber", 12127},
 };
 
+constexpr int32_t kAutoCustomerNumbering = 101;  // "AR-AUTOCUSTOMERNUMBERING"
+constexpr int32_t kPublishClaims = 24865;         // "PUBLISHCLAIMS"
+
 std::unique_ptr<TzvTable> MakeARCustomer() { return std::make_unique<_TTableARCustomer>(); }
 
 }  // namespace
@@ -185,8 +192,23 @@ void _TTableARCustomer::InternalOpen() {
 
 void _TTableARCustomer::DoOnNewRecord() {
   TzvRecordTable::DoOnNewRecord();
-  fObj->Number->SetAsString("");
-  fObj->RecType->SetAsInteger(fWorkingWithType);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  ARCustomerObject& o = *fObj;
+  o.Number->SetAsString("");
+  o.RecType->SetAsInteger(fWorkingWithType);
+  o.LedgerCode->SetAsString("0001");
+  o.AccountReport->SetAsBoolean(true);
+  o.CurrencyFixed->SetAsBoolean(false);
+  o.PaymentMode->SetAsString("IB");
+  for (TzvField* f : {o.SendInvoicesToPrinter, o.SendInvoicesToEmail, o.SendClaimsToPrinter})
+    f->SetAsBoolean(true);
+  if (db.GetGeCtrlNumber(kPublishClaims) == 1) o.SendInvoicesToPublishingSystem->SetAsBoolean(true);
+  o.Gender->SetAsInteger(_cbMale);
+  o.CountryCode->SetAsString(ThezvLocaleManager().SystemCountryStringId());
+  for (TzvField* f : {o.AllowEmail, o.AllowBulkEmail, o.AllowPhoneCall, o.AllowMail, o.AllowVisit})
+    f->SetAsBoolean(true);
+  // A municipality posts each claim by its own group: a customer has none of its own.
+  if (db.GLSveitMultiCustLedgerCodes()) o.LedgerCode->SetAsString("");
 }
 
 void _TTableARCustomer::DoAfterInsert() {
@@ -194,7 +216,32 @@ void _TTableARCustomer::DoAfterInsert() {
   // or its kind from there.
   TzvRecordTable::DoAfterInsert();
   fObj->Number->SetAsString("");
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (db.GetGeCtrlNumber(kAutoCustomerNumbering) != 0)
+    fObj->Number->SetAsString(db.GetNextArCustomerNumber());
   fObj->RecType->SetAsInteger(fWorkingWithType);
+}
+
+void _TTableARCustomer::DoFieldChange(TzvField& field) {
+  TzvRecordTable::DoFieldChange(field);
+  ARCustomerObject& o = *fObj;
+  bool identityChanged = &field == o.SSNumber;
+  if (&field == o.Number) {
+    const std::string number = Utf8Cut(_BOff_(o.Number->AsString()), 10);
+    // A person or company numbered by the identity number: it is their identity number too.
+    if (!number.empty() && LegalPersonalIdNumber(number)) {
+      o.SSNumber->SetAsString(number);
+      identityChanged = true;
+    }
+  }
+  if (identityChanged) {
+    const std::string ssNumber = o.SSNumber->AsString();
+    if (uint32_t birthday = SSNumber2Birthday(ssNumber); birthday != 0) o.BirthDay->SetAsDate(birthday);
+    // A company's number starts with its founding day plus 40.
+    if (ssNumber.substr(0, 2) > "31") o.Gender->SetAsInteger(_cbGenderCompany);
+  } else if (&field == o.CreditCardNumber) {
+    o.CreditCardType->SetAsInteger(GetCreditcardtype(o.CreditCardNumber->AsString()));
+  }
 }
 
 }  // namespace zv

@@ -198,9 +198,11 @@ extern const TzvTableClassInfo k_TTableARCustomerClass;
 
 // "ARCUST.DAT" in the company folder, table id 8448, with the company's default record. A table
 // object works with one kind of party (WorkingWithType, customers here; a derived register fixes
-// another kind in its constructor): new records take that kind. Number and PayerNumber are
-// right-justified, so customer numbers sort as numbers on keys 1 and 7; BOffNumber (keys 37, 38)
-// holds the number without its leading blanks. Each open hides the fields of features the
+// another kind in its constructor): new records take that kind, the company's defaults and the
+// number automatic numbering gives. Typing an identity number as the Number fills SSNumber,
+// BirthDay and, for a company, Gender; a card number gives the card type. Number and PayerNumber
+// are right-justified, so customer numbers sort as numbers on keys 1 and 7; BOffNumber (keys 37,
+// 38) holds the number without its leading blanks. Each open hides the fields of features the
 // company does not use or the system country has no use for. Raises what the engine raises. Used
 // on the thread of its database.
 class _TTableARCustomer : public TzvRecordTable<ARCustomerObject> {
@@ -219,6 +221,7 @@ protected:
   void InternalOpen() override;
   void DoOnNewRecord() override;
   void DoAfterInsert() override;
+  void DoFieldChange(TzvField& field) override;
   std::string PhysicalTableName() const override { return "ARCUST.DAT"; }
 
   TComboBox_CustomerRecType fWorkingWithType = _cbCRTCustomer;

@@ -114,5 +114,70 @@ TEST_F(APVendorTable, FieldsOfUnusedFeaturesAndForeignCountriesAreHidden) {
   _SystemCountry = country;
 }
 
+TEST_F(APVendorTable, NewVendorsTakeTheCompanysDefaultsAndTheNextNumber) {
+  db_->SetGeCtrlString(53, "500");
+  db_->SetGeCtrlString(25932, "S30");
+  db_->SetGeCtrlString(25933, "MI");
+  struct Case {
+    int32_t Numbering;
+    std::string Number;
+  };
+  const Case cases[] = {{0, ""}, {1, RightJustified("501", 12)}, {2, ""}};
+  for (const Case& c : cases) {
+    db_->SetGeCtrlNumber(102, c.Numbering);
+    _TTableAPVendor t(db_.get());
+    t.Open();
+    t.Insert();
+    APVendorObject& o = t.Obj();
+    EXPECT_EQ(o.Number->AsString(), c.Number) << c.Numbering;
+    EXPECT_EQ(o.LedgerCode->AsString(), "0001");
+    EXPECT_TRUE(o.RSK201->AsBoolean());
+    EXPECT_FALSE(o.CurrencyFixed->AsBoolean());
+    EXPECT_EQ(o.CountryCode->AsString(), "IS");
+    EXPECT_EQ(o.PaymentTerm->AsString(), "S30");
+    EXPECT_EQ(o.PaymentMode->AsString(), "MI");
+    t.Cancel();
+  }
+}
+
+TEST_F(APVendorTable, TypedNumbersAndCodesAreNormalised) {
+  struct Case {
+    const char* What;
+    const char* Country;
+    const char* Field;
+    const char* Value;
+    const char* Expected;  // the field's stored value afterwards
+    std::string SSNumber;
+    int Gender;
+  };
+  const Case cases[] = {
+      {"a person's number", "IS", "Number", "0103852379", "", "0103852379", 1},
+      {"a company's number", "IS", "Number", "4103852369", "", "4103852369", 2},
+      {"an illegal number", "IS", "Number", "0103852389", "", "", 1},
+      {"a company's identity number", "IS", "SSNumber", "4103852369", "4103852369", "4103852369", 2},
+      {"an Icelandic post code", "IS", "ZipCode", " 1 05 ", "105", "", 1},
+      {"an English post code", "GB", "ZipCode", " sw1a 1aa ", "SW1A 1AA", "", 1},
+      {"a Swedish post code", "SE", "ZipCode", " 113 51", "113 51", "", 1},
+      {"a country code", "IS", "CountryCode", "dk", "DK", "", 1},
+  };
+  const std::string country = _SystemCountry;
+  _TTableAPVendor t(db_.get());
+  t.Open();
+  for (const Case& c : cases) {
+    _SystemCountry = c.Country;
+    t.Insert();
+    APVendorObject& o = t.Obj();
+    o.Gender->SetAsInteger(1);
+    t.FieldByNameZv(c.Field)->SetAsString(c.Value);
+    if (*c.Expected) {
+      EXPECT_EQ(t.FieldByNameZv(c.Field)->AsString(), c.Expected) << c.What;
+    }
+    EXPECT_EQ(o.SSNumber->AsString(), c.SSNumber) << c.What;
+    EXPECT_EQ(o.Gender->AsInteger(), c.Gender) << c.What;
+    t.Cancel();
+  }
+  _SystemCountry = country;
+}
+
 }  // namespace
 }  // namespace zv::testing

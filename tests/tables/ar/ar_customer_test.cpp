@@ -9,6 +9,7 @@
 #include "engine/zv_field.h"
 #include "foundation/date_time.h"
 #include "foundation/locale_manager.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "tests/tables/ar/company_fixture.h"
 
 namespace zv::testing {
@@ -195,6 +196,75 @@ TEST_F(ARCustomerTable, FieldsOfUnusedFeaturesAndForeignCountriesAreHidden) {
     for (const char* f : c.Hidden) EXPECT_FALSE(t.FieldByNameZv(f)->VisibleSystemState()) << c.What << " " << f;
   }
   _SystemCountry = country;
+}
+
+TEST_F(ARCustomerTable, NewCustomersTakeTheCompanysDefaultsAndTheNextNumber) {
+  struct Case {
+    const char* What;
+    std::vector<std::pair<int32_t, int32_t>> Numbers;  // company control numbers
+    std::string Number, LedgerCode;
+    bool Published;
+  };
+  const std::vector<int32_t> used = {101, 24865, 16400, 16408};
+  const Case cases[] = {
+      {"plain", {}, "", "0001", false},
+      {"numbered", {{101, 1}}, RightJustified("1001", 12), "0001", false},
+      {"claims published", {{24865, 1}}, "", "0001", true},
+      {"municipal claims with their own groups", {{16400, 1}, {16408, 1}}, "", "", false},
+  };
+  for (const Case& c : cases) {
+    db_->SetGeCtrlString(52, "1000");
+    for (int32_t n : used) db_->SetGeCtrlNumber(n, 0);
+    for (auto [n, v] : c.Numbers) db_->SetGeCtrlNumber(n, v);
+    _TTableARCustomer t(db_.get());
+    t.Open();
+    t.Insert();
+    ARCustomerObject& o = t.Obj();
+    EXPECT_EQ(o.Number->AsString(), c.Number) << c.What;
+    EXPECT_EQ(o.LedgerCode->AsString(), c.LedgerCode) << c.What;
+    EXPECT_EQ(o.SendInvoicesToPublishingSystem->AsBoolean(), c.Published) << c.What;
+    EXPECT_EQ(o.PaymentMode->AsString(), "IB") << c.What;
+    EXPECT_EQ(o.CountryCode->AsString(), "IS") << c.What;
+    for (TzvField* f : {o.AccountReport, o.SendInvoicesToPrinter, o.SendInvoicesToEmail,
+                        o.SendClaimsToPrinter, o.AllowEmail, o.AllowBulkEmail, o.AllowPhoneCall,
+                        o.AllowMail, o.AllowVisit})
+      EXPECT_TRUE(f->AsBoolean()) << c.What << " " << f->FieldName();
+    t.Cancel();
+  }
+}
+
+TEST_F(ARCustomerTable, IdentityAndCardNumbersFillTheFieldsTheyDetermine) {
+  struct Case {
+    const char* What;
+    const char* Field;
+    const char* Value;
+    std::string SSNumber;
+    TDateTime BirthDay;
+    int Gender;
+    int CardType;
+  };
+  const TDateTime born = EncodeDate(1985, 3, 1);
+  const Case cases[] = {
+      {"a person's number as the number", "Number", "0103852379", "0103852379", born, _cbFemale, 0},
+      {"a company's number as the number", "Number", "4103852369", "4103852369", 0, _cbGenderCompany, 0},
+      {"an illegal number", "Number", "0103852389", "", 0, _cbFemale, 0},
+      {"a short number", "Number", "17", "", 0, _cbFemale, 0},
+      {"an identity number typed", "SSNumber", "0103852379", "0103852379", born, _cbFemale, 0},
+      {"a card number", "CreditCardNumber", "5105105105105100", "", 0, _cbFemale, 2},
+  };
+  _TTableARCustomer t(db_.get());
+  t.Open();
+  for (const Case& c : cases) {
+    t.Insert();
+    ARCustomerObject& o = t.Obj();
+    o.Gender->SetAsInteger(_cbFemale);
+    t.FieldByNameZv(c.Field)->SetAsString(c.Value);
+    EXPECT_EQ(o.SSNumber->AsString(), c.SSNumber) << c.What;
+    EXPECT_EQ(o.BirthDay->AsDateTime(), c.BirthDay) << c.What;
+    EXPECT_EQ(o.Gender->AsInteger(), c.Gender) << c.What;
+    EXPECT_EQ(o.CreditCardType->AsInteger(), c.CardType) << c.What;
+    t.Cancel();
+  }
 }
 
 }  // namespace
