@@ -621,6 +621,9 @@ public:
   void SetADateField(TzvField* field);
   TzvField* ADateField() const { return fADateField; }
   void DoCalculateFields();
+  // Writes a 4-byte integer calculated field of the record being calculated (buffer: the record
+  // buffer the calculation runs on); any other field or state goes through SetAsInteger.
+  void PutCalcInteger(uint8_t* buffer, TzvField& field, int32_t value);
   // The field-change notification of a field's Change.
   void FieldChanged(TzvField& field) override;
   // Value assignment (zv_table_assign.cpp). Every copy runs with field-change handling kept quiet

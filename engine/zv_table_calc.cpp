@@ -132,11 +132,11 @@ void TzvTable::CalculateFields(TRecordBuffer buffer) {
   if (fInDoFieldChange || (fOpeningStatus & 2)) return;
   ClearCalcFields(buffer);
   if (DoNotCalcFields || fCheckingBufferOnFilterValid) return;
-  if (fTableIdField) fTableIdField->SetAsInteger(fTableID);
+  if (fTableIdField) PutCalcInteger(buffer, *fTableIdField, fTableID);
   if (fBookmarkField) {
     int32_t pos;
     std::memcpy(&pos, buffer + fBookmarkOfs, 4);
-    fBookmarkField->SetAsInteger(pos);
+    PutCalcInteger(buffer, *fBookmarkField, pos);
   }
   if (fADateField && fYearYear) {
     uint32_t date = fADateField->AsDate();
@@ -170,6 +170,22 @@ void TzvTable::CalculateFields(TRecordBuffer buffer) {
     throw;
   }
   CalculateLookups(buffer);
+}
+
+void TzvTable::PutCalcInteger(uint8_t* buffer, TzvField& field, int32_t value) {
+  // The table's own integer calculated fields are written straight into the calculated part of
+  // the record, as the field's own setter would write them: this runs for every record read.
+  auto it = fCalcOffsets.find(&field);
+  // Both integer groups keep a 4-byte value as a plain 32-bit integer.
+  const TzvDataGroup group = field.Group();
+  if (it == fCalcOffsets.end() || (group != TzvDataGroup::I32 && group != TzvDataGroup::I1) ||
+      field.DataSize() != 4 || State() != dsCalcFields) {
+    field.SetAsInteger(value);
+    return;
+  }
+  uint8_t* p = buffer + fCalcFieldsOfs + it->second;
+  p[0] = 0;  // not null
+  std::memcpy(p + 1, &value, 4);
 }
 
 void TzvTable::CalculateBalance(uint8_t* buffer) {
@@ -219,9 +235,9 @@ void TzvTable::CalculateLookups(uint8_t* buffer) {
     return v;
   };
   if (fLineNextSeqNumberField)
-    fLineNextSeqNumberField->SetAsInteger(int32At(kHeadNextSeqOffset));
+    PutCalcInteger(buffer, *fLineNextSeqNumberField, int32At(kHeadNextSeqOffset));
   else if (fLineFixedSeqNumberField)
-    fLineFixedSeqNumberField->SetAsInteger(int32At(kLineFixedSeqOffset));
+    PutCalcInteger(buffer, *fLineFixedSeqNumberField, int32At(kLineFixedSeqOffset));
   DoOnLookupfields();
   if (OnLookupFields) OnLookupFields(*this);
 }
