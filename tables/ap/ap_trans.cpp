@@ -2,6 +2,8 @@
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
+#include "foundation/text_helpers.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -91,6 +93,19 @@ void _TTableAPTrans::DoCreateFields() {
   o.Exchange->FieldOptions = foSumKindNone;
   o.SettleAmount->FieldOptions = foSumKindNone;
   o.SettleCurAmount->FieldOptions = foSumKindNone;
+}
+
+void _TTableAPTrans::ActivateViewFilter(const std::string& currencyCode) {
+  fViewFilterCurrencyCode = currencyCode;
+  SetOnFilterRecord([this](TDataSet&, bool& accept) {
+    accept = fObj->SettledType->AsInteger() != _cbFullySettled &&
+             (fViewFilterCurrencyCode.empty() ||
+              StringMin(fObj->CurrencyCode->AsString(), fViewFilterCurrencyCode) == 0);
+  });
+  if (Active()) {
+    fObj->CurrencyCode->SetActive(true);
+    fObj->SettledType->SetActive(true);
+  }
 }
 
 }  // namespace zv

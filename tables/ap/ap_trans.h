@@ -80,11 +80,19 @@ extern const TzvTableClassInfo k_TTableAPTransClass;
 class _TTableAPTrans : public TzvRecordTable<APTransObject> {
 public:
   explicit _TTableAPTrans(TzvDatabase* database = nullptr);
+  // Shows only the entries not fully settled and, when a currency is given, only those in it;
+  // on an open table the two fields the condition reads are switched on. The condition stays
+  // until the table is freed.
+  void ActivateViewFilter(const std::string& currencyCode);
+
   TzvTableClass TableClass() const override { return &k_TTableAPTransClass; }
 
 protected:
   void DoCreateFields() override;
   std::string PhysicalTableName() const override { return "APTRANS.DAT"; }
+
+private:
+  std::string fViewFilterCurrencyCode;
 };
 
 }  // namespace zv

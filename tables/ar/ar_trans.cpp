@@ -3,6 +3,8 @@
 #include "engine/table_ids.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
+#include "foundation/text_helpers.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "facade/default_database.h"
 
 namespace zv {
@@ -105,6 +107,19 @@ void _TTableARTrans::DoCreateFields() {
   o.SettleCurAmount->FieldOptions = foSumKindNone;
   // The exchange-difference bookkeeping belongs to the revaluation run, not to a person.
   for (TzvField* f : {o.FixedFiller, o.ExchAdjusted, o.LastExchAdj, o.ExchStatus}) HideField(f);
+}
+
+void _TTableARTrans::ActivateViewFilter(const std::string& currencyCode) {
+  fViewFilterCurrencyCode = currencyCode;
+  SetOnFilterRecord([this](TDataSet&, bool& accept) {
+    accept = fObj->SettledType->AsInteger() != _cbFullySettled &&
+             (fViewFilterCurrencyCode.empty() ||
+              StringMin(fObj->CurrencyCode->AsString(), fViewFilterCurrencyCode) == 0);
+  });
+  if (Active()) {
+    fObj->CurrencyCode->SetActive(true);
+    fObj->SettledType->SetActive(true);
+  }
 }
 
 }  // namespace zv

@@ -81,11 +81,19 @@ extern const TzvTableClassInfo k_TTableARTransClass;
 class _TTableARTrans : public TzvRecordTable<ARTransObject> {
 public:
   explicit _TTableARTrans(TzvDatabase* database = nullptr);
+  // Shows only the entries not fully settled and, when a currency is given, only those in it;
+  // on an open table the two fields the condition reads are switched on. The condition stays
+  // until the table is freed.
+  void ActivateViewFilter(const std::string& currencyCode);
+
   TzvTableClass TableClass() const override { return &k_TTableARTransClass; }
 
 protected:
   void DoCreateFields() override;
   std::string PhysicalTableName() const override { return "ARTRANS.DAT"; }
+
+private:
+  std::string fViewFilterCurrencyCode;
 };
 
 }  // namespace zv

@@ -76,5 +76,41 @@ TEST_F(APTransTable, VendorsAndVouchersSortAsNumbers) {
             AllRightJustified({"7", "80", "1000"}, 10));
 }
 
+TEST_F(APTransTable, ViewFilterShowsOpenEntriesOfOneCurrency) {
+  struct Entry {
+    const char* Voucher;
+    int Settled;
+    const char* Currency;
+  };
+  const Entry entries[] = {{"1", _cbNotSettled, "ISK"}, {"2", _cbPartlySettled, "EUR"},
+                           {"3", _cbFullySettled, "EUR"}, {"4", _cbNotSettled, "eur"}};
+  {
+    _TTableAPTrans t(db_.get());
+    t.Open();
+    for (const Entry& e : entries) {
+      t.Insert();
+      t.Obj().Vendor->SetAsString("17");
+      t.Obj().Voucher->SetAsString(e.Voucher);
+      t.Obj().SettledType->SetAsInteger(e.Settled);
+      t.Obj().CurrencyCode->SetAsString(e.Currency);
+      t.Post();
+    }
+  }
+  struct Case {
+    const char* Currency;
+    std::vector<std::string> Vouchers;
+  };
+  const Case cases[] = {{"", {"1", "2", "4"}}, {"EUR", {"2", "4"}}, {"USD", {}}};
+  _TTableAPTrans t(db_.get());
+  t.Open();
+  t.SetIndexNumber(5);
+  for (const Case& c : cases) {
+    t.ActivateViewFilter(c.Currency);
+    std::vector<std::string> vouchers;
+    for (t.First(); !t.Eof(); t.Next()) vouchers.push_back(t.Obj().Voucher->AsString());
+    EXPECT_EQ(vouchers, AllRightJustified(c.Vouchers, 10)) << c.Currency;
+  }
+}
+
 }  // namespace
 }  // namespace zv::testing
