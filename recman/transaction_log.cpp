@@ -1,7 +1,11 @@
-// Log file layout: "ZVTXLOG1", file count, per file (path, writes: erase flag, position, record),
-// a 64-bit FNV-1a checksum of everything before it, "ZVTXEND1". A log is written under a ".tmp"
-// name, synced, locked and renamed, so a published log is always complete; its writer holds an
-// open-file-description lock on it, which the kernel drops when the writer dies.
+// Log file layout: "ZVTXLOG2", the whole log's length (32 bits), the transaction id (length and
+// bytes), file count, per file (path, writes: erase flag, position, record), a 64-bit FNV-1a
+// checksum of everything before it, "ZVTXEND1"; bytes after the end are left-overs of an earlier,
+// longer log. A log's writer holds an open-file-description lock on it, which the kernel drops
+// when the writer dies. Each process keeps one log file per folder and writes every commit into
+// it in place (published the first time under a ".tmp" name, synced and renamed): a commit then
+// pays one data sync and no directory change. Between commits the file's magic is cleared, so a
+// replayer finds nothing to do in it.
 #include "recman/transaction_log.h"
 
 #include <dirent.h>
@@ -11,6 +15,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <cstring>
 
 #include "recman/operations.h"
@@ -18,7 +24,7 @@
 namespace recman {
 namespace {
 
-constexpr char kMagic[] = "ZVTXLOG1";
+constexpr char kMagic[] = "ZVTXLOG2";
 constexpr char kEnd[] = "ZVTXEND1";
 constexpr char kSuffix[] = ".txlog";
 
@@ -58,21 +64,58 @@ bool WriteAll(int fd, const std::string& s) {
   return true;
 }
 
-// Parses a whole log; false when it is incomplete or damaged.
-bool Parse(const std::string& s, std::vector<LoggedFile>& files) {
+// This process's log file of each folder, kept open and locked between commits.
+struct PooledLog {
+  int fd = -1;
+  std::string path;
+  pid_t pid = 0;
+  bool inUse = false;
+};
+
+std::mutex& PoolMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::map<std::string, PooledLog>& Pool() {
+  static std::map<std::string, PooledLog> pool;
+  return pool;
+}
+
+bool WriteAllAt(int fd, const std::string& s) {
+  size_t done = 0;
+  while (done < s.size()) {
+    ssize_t n = ::pwrite(fd, s.data() + done, s.size() - done, static_cast<off_t>(done));
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Parses a whole log (the id and the files); false when it is incomplete, damaged or cleared.
+bool Parse(const std::string& s, std::string& id, std::vector<LoggedFile>& files) {
   const size_t tail = 8 + 8;
-  if (s.size() < 8 + 4 + tail || s.compare(0, 8, kMagic) != 0 || s.compare(s.size() - 8, 8, kEnd) != 0) return false;
+  if (s.size() < 8 + 4 || s.compare(0, 8, kMagic) != 0) return false;
+  uint32_t total;
+  std::memcpy(&total, s.data() + 8, 4);
+  if (total > s.size() || total < 8 + 4 + 4 + 4 + tail) return false;
+  const size_t n = total;  // bytes after it are left over from an earlier, longer log
+  if (s.compare(n - 8, 8, kEnd) != 0) return false;
   uint64_t sum;
-  std::memcpy(&sum, s.data() + s.size() - tail, 8);
-  if (sum != Fnv(s, s.size() - tail)) return false;
-  size_t at = 8;
-  const size_t end = s.size() - tail;
+  std::memcpy(&sum, s.data() + n - tail, 8);
+  if (sum != Fnv(s, n - tail)) return false;
+  size_t at = 12;
+  const size_t end = n - tail;
   auto get32 = [&](uint32_t& v) {
     if (at + 4 > end) return false;
     std::memcpy(&v, s.data() + at, 4);
     at += 4;
     return true;
   };
+  uint32_t idLength;
+  if (!get32(idLength) || at + idLength > end || idLength == 0) return false;
+  id.assign(s, at, idLength);
+  at += idLength;
   uint32_t count;
   if (!get32(count)) return false;
   for (uint32_t f = 0; f < count; ++f) {
@@ -110,6 +153,9 @@ std::string TransactionLog::NewId() {
 
 int16_t TransactionLog::Write(const std::string& folder, const std::string& id, const std::vector<LoggedFile>& files) {
   std::string s(kMagic, 8);
+  Put32(s, 0);  // the length, filled in below
+  Put32(s, static_cast<uint32_t>(id.size()));
+  s += id;
   Put32(s, static_cast<uint32_t>(files.size()));
   for (const LoggedFile& f : files) {
     Put32(s, static_cast<uint32_t>(f.path.size()));
@@ -122,9 +168,34 @@ int16_t TransactionLog::Write(const std::string& folder, const std::string& id, 
       s += w.record;
     }
   }
+  const uint32_t total = static_cast<uint32_t>(s.size() + 16);
+  std::memcpy(s.data() + 8, &total, 4);
   const uint64_t sum = Fnv(s, s.size());
   s.append(reinterpret_cast<const char*>(&sum), 8);
   s.append(kEnd, 8);
+
+  std::lock_guard<std::mutex> lock(PoolMutex());
+  auto pooled = Pool().find(folder);
+  // A log file inherited across a fork belongs to the parent: leave it to the parent.
+  if (pooled != Pool().end() && pooled->second.pid != ::getpid()) {
+    Pool().erase(pooled);
+    pooled = Pool().end();
+  }
+  if (pooled != Pool().end() && !pooled->second.inUse) {
+    PooledLog& p = pooled->second;
+    if (WriteAllAt(p.fd, s) && ::fdatasync(p.fd) == 0) {
+      p.inUse = true;
+      fd_ = p.fd;
+      path_ = p.path;
+      folder_ = folder;
+      return 0;
+    }
+    // The file failed us: it goes, and the commit is refused.
+    ::unlink(p.path.c_str());
+    ::close(p.fd);
+    Pool().erase(pooled);
+    return kStatusIoError;
+  }
 
   const std::string final = folder + "/" + id + kSuffix;
   const std::string temp = final + ".tmp";
@@ -138,11 +209,27 @@ int16_t TransactionLog::Write(const std::string& folder, const std::string& id, 
   }
   fd_ = fd;
   path_ = final;
+  if (pooled == Pool().end()) {
+    Pool()[folder] = PooledLog{fd, final, ::getpid(), true};
+    folder_ = folder;
+  }
   return 0;
 }
 
 void TransactionLog::Remove() {
   if (fd_ < 0) return;
+  std::lock_guard<std::mutex> lock(PoolMutex());
+  auto pooled = folder_.empty() ? Pool().end() : Pool().find(folder_);
+  if (pooled != Pool().end() && pooled->second.fd == fd_) {
+    // Cleared in place for the next commit; still locked, so no replayer reads it meanwhile.
+    static const char kCleared[8] = {};
+    if (::pwrite(fd_, kCleared, 8, 0) == 8) {
+      pooled->second.inUse = false;
+      fd_ = -1;
+      return;
+    }
+    Pool().erase(pooled);
+  }
   ::unlink(path_.c_str());  // unlinked while still locked: no replayer can take it up
   ::close(fd_);
   fd_ = -1;
@@ -150,6 +237,12 @@ void TransactionLog::Remove() {
 
 void TransactionLog::Abandon() {
   if (fd_ < 0) return;
+  {
+    // The log is needed as it stands: it leaves the pool and its lock goes with the close.
+    std::lock_guard<std::mutex> lock(PoolMutex());
+    auto pooled = folder_.empty() ? Pool().end() : Pool().find(folder_);
+    if (pooled != Pool().end() && pooled->second.fd == fd_) Pool().erase(pooled);
+  }
   ::close(fd_);
   fd_ = -1;
 }
@@ -165,8 +258,15 @@ bool ReplayLogs(const std::string& folder,
     if (n.rfind("recman-", 0) == 0 && n.find(kSuffix) != std::string::npos) names.push_back(n);
   }
   ::closedir(d);
+  std::string ownLog;
+  {
+    std::lock_guard<std::mutex> lock(PoolMutex());
+    auto pooled = Pool().find(folder);
+    if (pooled != Pool().end() && pooled->second.pid == ::getpid()) ownLog = pooled->second.path;
+  }
   for (const std::string& n : names) {
     const std::string path = folder + "/" + n;
+    if (path == ownLog) continue;  // this process's own log, cleared or being committed
     int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) continue;
     if (!TryLockWhole(fd)) {  // its writer is alive
@@ -187,11 +287,10 @@ bool ReplayLogs(const std::string& folder,
       if (::pread(fd, s.data(), s.size(), 0) != static_cast<ssize_t>(s.size())) s.clear();
     }
     std::vector<LoggedFile> files;
+    std::string id;
     bool done = true;
-    if (Parse(s, files)) {
-      const std::string id = n.substr(0, n.size() - std::strlen(kSuffix));
+    if (Parse(s, id, files))
       for (const LoggedFile& f : files) done = apply(id, f) == 0 && done;
-    }
     if (done)
       ::unlink(path.c_str());
     else

@@ -33,7 +33,8 @@ class TransactionLog {
   static std::string NewId();
   // Writes, syncs and publishes the log of transaction `id` in `folder`. Answers 0 or 2.
   int16_t Write(const std::string& folder, const std::string& id, const std::vector<LoggedFile>& files);
-  // Deletes the published log (all files committed).
+  // Deletes the published log (all files committed); this process's reusable log file is cleared
+  // instead and kept for the next commit.
   void Remove();
   // Gives the log up without deleting it: the next start replays it.
   void Abandon();
@@ -41,6 +42,7 @@ class TransactionLog {
  private:
   int fd_ = -1;
   std::string path_;
+  std::string folder_;  // set when the log is this process's reusable file of that folder
 };
 
 // Replays every complete log in `folder` whose writer is gone: apply is called for each file of
