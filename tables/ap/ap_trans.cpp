@@ -3,6 +3,7 @@
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "foundation/text_helpers.h"
+#include "tables/company_table.h"
 #include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
@@ -76,10 +77,7 @@ const TzvTableLayout kAPTransLayout{"APTRANS", IDTABLEAPTRANSACTIONS, "Lánardro
 const TzvTableClassInfo k_TTableAPTransClass{"_TTableAPTrans", &kTzvTableClass, MakeAPTrans};
 
 _TTableAPTrans::_TTableAPTrans(TzvDatabase* database) : TzvRecordTable(database) {
-  SetTableName("APTRANS.DAT");
-  SetDatapath("COMPANY");
-  UseCompany = true;
-  SetTableID(IDTABLEAPTRANSACTIONS);
+  SetUpCompanyTable(*this, "APTRANS.DAT", IDTABLEAPTRANSACTIONS);
 }
 
 void _TTableAPTrans::DoCreateFields() {

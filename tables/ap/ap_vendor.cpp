@@ -8,6 +8,7 @@
 #include "foundation/locale_manager.h"
 #include "foundation/text_helpers.h"
 #include "foundation/utf8.h"
+#include "tables/company_table.h"
 #include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
@@ -88,10 +89,7 @@ const TzvTableLayout kAPVendorLayout{"APVEND", IDTABLEAPVENDORS, "Lánardrottnar
 const TzvTableClassInfo k_TTableAPVendorClass{"_TTableAPVendor", &kTzvTableClass, MakeAPVendor};
 
 _TTableAPVendor::_TTableAPVendor(TzvDatabase* database) : TzvRecordTable(database) {
-  SetTableName("APVEND.DAT");
-  SetDatapath("COMPANY");
-  UseCompany = true;
-  SetTableID(IDTABLEAPVENDORS);
+  SetUpCompanyTable(*this, "APVEND.DAT", IDTABLEAPVENDORS);
   UseDefaultRec = true;
 }
 

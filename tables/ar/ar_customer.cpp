@@ -8,6 +8,7 @@
 #include "foundation/locale_manager.h"
 #include "foundation/text_helpers.h"
 #include "foundation/utf8.h"
+#include "tables/company_table.h"
 #include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
@@ -122,10 +123,7 @@ const TzvTableClassInfo k_TTableARCustomerClass{"_TTableARCustomer", &kTzvTableC
                                                 MakeARCustomer};
 
 _TTableARCustomer::_TTableARCustomer(TzvDatabase* database) : TzvRecordTable(database) {
-  SetTableName("ARCUST.DAT");
-  SetDatapath("COMPANY");
-  UseCompany = true;
-  SetTableID(IDTABLEARCUSTOMERS);
+  SetUpCompanyTable(*this, "ARCUST.DAT", IDTABLEARCUSTOMERS);
   UseDefaultRec = true;
 }
 

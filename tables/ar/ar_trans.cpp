@@ -3,9 +3,10 @@
 #include "engine/table_ids.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
-#include "foundation/text_helpers.h"
-#include "vocabulary/combo_types_0001_0099.h"
 #include "facade/default_database.h"
+#include "foundation/text_helpers.h"
+#include "tables/company_table.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -82,10 +83,7 @@ const TzvTableLayout kARTransLayout{"ARTRANS", IDTABLEARTRANSACTIONS, "Skuldunau
 const TzvTableClassInfo k_TTableARTransClass{"_TTableARTrans", &kTzvTableClass, MakeARTrans};
 
 _TTableARTrans::_TTableARTrans(TzvDatabase* database) : TzvRecordTable(database) {
-  SetTableName("ARTRANS.DAT");
-  SetDatapath("COMPANY");
-  UseCompany = true;
-  SetTableID(IDTABLEARTRANSACTIONS);
+  SetUpCompanyTable(*this, "ARTRANS.DAT", IDTABLEARTRANSACTIONS);
 }
 
 void _TTableARTrans::DoCreateFields() {

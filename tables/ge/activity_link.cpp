@@ -1,6 +1,7 @@
 #include "tables/ge/activity_link.h"
 
 #include "engine/table_ids.h"
+#include "tables/company_table.h"
 
 namespace zv {
 
@@ -34,10 +35,7 @@ const TzvTableClassInfo k_TTableGeActivityLinkClass{
     []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableGeActivityLink>(); }};
 
 _TTableGeActivityLink::_TTableGeActivityLink(TzvDatabase* database) : TzvRecordTable(database) {
-  SetTableName("GEACTLNK.DAT");
-  SetDatapath("COMPANY");
-  UseCompany = true;
-  SetTableID(IDTABLEGEACTIVITYLINK);
+  SetUpCompanyTable(*this, "GEACTLNK.DAT", IDTABLEGEACTIVITYLINK);
 }
 
 }  // namespace zv

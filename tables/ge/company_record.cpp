@@ -1,6 +1,7 @@
 #include "tables/ge/company_record.h"
 
 #include "engine/table_ids.h"
+#include "tables/company_table.h"
 
 namespace zv {
 
@@ -23,10 +24,7 @@ const TzvTableClassInfo k_TTableGeCompClass{
     []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableGeComp>(); }};
 
 _TBaseTableGeComp::_TBaseTableGeComp(TzvDatabase* database) : TzvRecordTable(database) {
-  SetTableName("GECOMP.DAT");
-  SetDatapath("COMPANY");
-  UseCompany = true;
-  SetTableID(IDTABLEGECOMPANY);
+  SetUpCompanyTable(*this, "GECOMP.DAT", IDTABLEGECOMPANY);
 }
 
 }  // namespace zv

@@ -3,6 +3,7 @@
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "foundation/packed_dates.h"
+#include "tables/company_table.h"
 
 namespace zv {
 
@@ -36,10 +37,7 @@ const TzvTableClassInfo k_TTableGePersonLinkClass{
     []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableGePersonLink>(); }};
 
 _TTableGePersonLink::_TTableGePersonLink(TzvDatabase* database) : TzvRecordTable(database) {
-  SetTableName("GEPERLNK.DAT");
-  SetDatapath("COMPANY");
-  UseCompany = true;
-  SetTableID(IDTABLEGEPERSONLINK);
+  SetUpCompanyTable(*this, "GEPERLNK.DAT", IDTABLEGEPERSONLINK);
 }
 
 void _TTableGePersonLink::DoCreateFields() {

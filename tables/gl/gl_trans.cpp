@@ -2,6 +2,7 @@
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
+#include "tables/company_table.h"
 
 namespace zv {
 
@@ -35,10 +36,7 @@ const TzvTableLayout kGLTransLayout{"GLTRANS", IDTABLEGLTRANSACTIONS, "Fjárhags
 const TzvTableClassInfo k_TTableGlTGransClass{"_TTableGlTGrans", &kTzvTableClass, MakeGlTGrans};
 
 _TTableGlTGrans::_TTableGlTGrans(TzvDatabase* database) : TzvRecordTable(database) {
-  SetTableName("GLTRANS.DAT");
-  SetDatapath("COMPANY");
-  UseCompany = true;
-  SetTableID(IDTABLEGLTRANSACTIONS);
+  SetUpCompanyTable(*this, "GLTRANS.DAT", IDTABLEGLTRANSACTIONS);
 }
 
 void _TTableGlTGrans::DoCreateFields() {

@@ -1,5 +1,6 @@
 #include "tables/in/in_items.h"
 
+#include "tables/company_table.h"
 #include <array>
 #include <string>
 
@@ -76,10 +77,7 @@ constexpr int32_t kGroupKindUnGroup = 49;
 }  // namespace
 
 _TTableINItems::_TTableINItems(TzvDatabase* database) : TzvRecordTable(database) {
-  SetTableName("INITEMS.DAT");
-  SetDatapath("COMPANY");
-  UseCompany = true;
-  SetTableID(IDTABLEINITEMS);
+  SetUpCompanyTable(*this, "INITEMS.DAT", IDTABLEINITEMS);
   UseDefaultRec = true;
 }
 

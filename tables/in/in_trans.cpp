@@ -5,6 +5,7 @@
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "platform/dataset/variant.h"
+#include "tables/company_table.h"
 #include "tables/in/in_items.h"
 
 namespace zv {
@@ -53,10 +54,7 @@ const TzvTableClassInfo k_TTableINTransClass{
     []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableINTrans>(); }};
 
 _TTableINTrans::_TTableINTrans(TzvDatabase* database) : _TBaseVariationTable(database) {
-  SetTableName("INTRANS.DAT");
-  SetDatapath("COMPANY");
-  UseCompany = true;
-  SetTableID(IDTABLEINTRANSACTIONS);
+  SetUpCompanyTable(*this, "INTRANS.DAT", IDTABLEINTRANSACTIONS);
   SetMasterVariationTableId(IDTABLEINTRANSACTIONS);
   SetVariationTransType(_invTransTypeInTransaction);
 }

@@ -1,6 +1,7 @@
 #include "tables/in/serial_tables.h"
 
 #include "engine/table_ids.h"
+#include "tables/company_table.h"
 
 namespace zv {
 
@@ -12,17 +13,11 @@ const TzvTableClassInfo k_TTableInSerialTransActionClass{
     []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableInSerialTransAction>(); }};
 
 _TTableInSerialNumber::_TTableInSerialNumber(TzvDatabase* database) : TzvRecordTable(database) {
-  SetTableName("INSERIAL.DAT");
-  SetDatapath("COMPANY");
-  UseCompany = true;
-  SetTableID(IDTABLEINSERIALNUMBERS);
+  SetUpCompanyTable(*this, "INSERIAL.DAT", IDTABLEINSERIALNUMBERS);
 }
 
 _TTableInSerialTransAction::_TTableInSerialTransAction(TzvDatabase* database) : TzvRecordTable(database) {
-  SetTableName("INSERLTR.DAT");
-  SetDatapath("COMPANY");
-  UseCompany = true;
-  SetTableID(IDTABLEINSERIALTRANSACTION);
+  SetUpCompanyTable(*this, "INSERLTR.DAT", IDTABLEINSERIALTRANSACTION);
 }
 
 }  // namespace zv
