@@ -9,6 +9,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/utf8.h"
 #include "tables/company_table.h"
+#include "tables/party_fields.h"
 #include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
@@ -138,12 +139,7 @@ void _TTableAPVendor::DoFieldChange(TzvField& field) {
   APVendorObject& o = *fObj;
   bool identityChanged = &field == o.SSNumber;
   if (&field == o.Number) {
-    const std::string number = Utf8Cut(_BOff_(o.Number->AsString()), 10);
-    // A vendor numbered by its identity number: it is its identity number too.
-    if (!number.empty() && LegalPersonalIdNumber(number)) {
-      o.SSNumber->SetAsString(number);
-      identityChanged = true;
-    }
+    identityChanged = TakeIdentityFromNumber(*o.Number, *o.SSNumber);
   } else if (&field == o.ZipCode) {
     // English and Swedish post codes have a blank inside them; Icelandic ones never do.
     const TzvSupportedCountries country = GetDefaultDatabase(*this).SystemCountry();
@@ -153,8 +149,7 @@ void _TTableAPVendor::DoFieldChange(TzvField& field) {
   } else if (&field == o.CountryCode) {
     o.CountryCode->SetAsString(ISLUppercaseString(o.CountryCode->AsString()));
   }
-  // A company's number starts with its founding day plus 40.
-  if (identityChanged && o.SSNumber->AsString().substr(0, 2) > "31") o.Gender->SetAsInteger(_cbGenderCompany);
+  if (identityChanged && IsCompanyIdentityNumber(o.SSNumber->AsString())) o.Gender->SetAsInteger(_cbGenderCompany);
 }
 
 void _TTableAPVendor::InternalOpen() {

@@ -9,6 +9,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/utf8.h"
 #include "tables/company_table.h"
+#include "tables/party_fields.h"
 #include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
@@ -224,19 +225,11 @@ void _TTableARCustomer::DoFieldChange(TzvField& field) {
   TzvRecordTable::DoFieldChange(field);
   ARCustomerObject& o = *fObj;
   bool identityChanged = &field == o.SSNumber;
-  if (&field == o.Number) {
-    const std::string number = Utf8Cut(_BOff_(o.Number->AsString()), 10);
-    // A person or company numbered by the identity number: it is their identity number too.
-    if (!number.empty() && LegalPersonalIdNumber(number)) {
-      o.SSNumber->SetAsString(number);
-      identityChanged = true;
-    }
-  }
+  if (&field == o.Number) identityChanged = TakeIdentityFromNumber(*o.Number, *o.SSNumber);
   if (identityChanged) {
     const std::string ssNumber = o.SSNumber->AsString();
     if (uint32_t birthday = SSNumber2Birthday(ssNumber); birthday != 0) o.BirthDay->SetAsDate(birthday);
-    // A company's number starts with its founding day plus 40.
-    if (ssNumber.substr(0, 2) > "31") o.Gender->SetAsInteger(_cbGenderCompany);
+    if (IsCompanyIdentityNumber(ssNumber)) o.Gender->SetAsInteger(_cbGenderCompany);
   } else if (&field == o.CreditCardNumber) {
     o.CreditCardType->SetAsInteger(GetCreditcardtype(o.CreditCardNumber->AsString()));
   }
