@@ -35,9 +35,7 @@ const TzvTableClassInfo k_TTableFieldSetClass{"_TTableFieldSet", &kTzvTableClass
 
 _TDictionaryTable::_TDictionaryTable(TzvDatabase* database, const TzvTableLayout& layout)
     : TzvTable(database), fLayout(layout) {
-  SetTableName(IdTableConsToFileName(layout.TableId, ".DAT"));
-  SetDatapath("SYSTEM");
-  SetTableID(layout.TableId);
+  UseLayout(layout);
   SetTableDefFileName("#");
 }
 

@@ -35,7 +35,6 @@ private:
 class _TTableTableDef : public _TDictionaryTable {
 public:
   explicit _TTableTableDef(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableTableDefClass; }
 };
 
 // "FIELDDEF.DAT", table id 12129: the fields of each table. Index 1 (TableId, FieldName), index 2
@@ -43,7 +42,6 @@ public:
 class _TTableFieldDef : public _TDictionaryTable {
 public:
   explicit _TTableFieldDef(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableFieldDefClass; }
 
 protected:
   void DoCreateFields() override;
@@ -55,7 +53,6 @@ protected:
 class _TTableFieldSet : public _TDictionaryTable {
 public:
   explicit _TTableFieldSet(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableFieldSetClass; }
   void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:

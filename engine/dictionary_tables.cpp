@@ -1,5 +1,7 @@
 #include "engine/dictionary_tables.h"
 
+#include "engine/dictionary_table_classes.h"
+
 namespace zv {
 
 namespace {
@@ -9,35 +11,37 @@ constexpr TzvFieldDecl kFieldDefFields[] = {ZV_FIELDDEF_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvFieldDecl kFieldSetFields[] = {ZV_FIELDSET_FIELDS(ZV_FIELD_DECL)};
 
 // Key 0 is the record id of every simple record; the dictionary's own keys follow.
-constexpr uint16_t kDupMod = kdDuplicates | kdModifiable;
-constexpr TzvKeySegmentDecl kTableDefKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "TableId", kDupMod},
-    {2, "TableName", kDupMod | kdAltCollate},
+constexpr TzvKeyDecl kTableDefKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"TableId"}},
+    {kdDuplicates | kdModifiable, {AltCollate("TableName")}},
 };
-constexpr TzvKeySegmentDecl kFieldDefKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "TableId", kDupMod},
-    {1, "FieldName", kDupMod | kdAltCollate},
-    {2, "TableId", kDupMod},
-    {2, "OffsetOfField", kDupMod},
+constexpr TzvKeyDecl kFieldDefKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"TableId", AltCollate("FieldName")}},
+    {kdDuplicates | kdModifiable, {"TableId", "OffsetOfField"}},
 };
-constexpr TzvKeySegmentDecl kFieldSetKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "TableId", kDupMod},
-    {1, "FieldName", kDupMod | kdAltCollate},
-    {1, "Company", kDupMod | kdAltCollate},
-    {1, "User", kDupMod | kdAltCollate},
-    {1, "RangeValue", kDupMod},
+constexpr TzvKeyDecl kFieldSetKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable,
+     {"TableId", AltCollate("FieldName"), AltCollate("Company"), AltCollate("User"), "RangeValue"}},
 };
 
 }  // namespace
 
-const TzvTableLayout kTableDefLayout{"TABLEDEF", 12128, "T\xC3\xB6" "flur zv", 0, kTableDefFields, 49,
-                                     kTableDefKeys};
-const TzvTableLayout kFieldDefLayout{"FIELDDEF", 12129, "Sv\xC3\xA6\xC3\xB0i \xC3\xAD t\xC3\xB6" "flu", 0,
-                                     kFieldDefFields, 130, kFieldDefKeys};
-const TzvTableLayout kFieldSetLayout{"FIELDSET", 12130, "Stillingar \xC3\xA1 sv\xC3\xA6\xC3\xB0um", 0,
-                                     kFieldSetFields, 108, kFieldSetKeys};
+constinit const TzvTableLayout kTableDefLayout{
+    .PhysicalName = "TABLEDEF", .TableId = 12128, .DisplayName = "T\xC3\xB6" "flur zv",
+    .Fields = kTableDefFields, .RecordLength = 323, .Keys = kTableDefKeys, .Folder = TzvDataFolder::System,
+    .Class = &k_TTableTableDefClass};
+constinit const TzvTableLayout kFieldDefLayout{
+    .PhysicalName = "FIELDDEF", .TableId = 12129,
+    .DisplayName = "Sv\xC3\xA6\xC3\xB0i \xC3\xAD t\xC3\xB6" "flu", .Fields = kFieldDefFields,
+    .RecordLength = 331, .Keys = kFieldDefKeys, .Folder = TzvDataFolder::System,
+    .Class = &k_TTableFieldDefClass};
+constinit const TzvTableLayout kFieldSetLayout{
+    .PhysicalName = "FIELDSET", .TableId = 12130,
+    .DisplayName = "Stillingar \xC3\xA1 sv\xC3\xA6\xC3\xB0um", .Fields = kFieldSetFields,
+    .RecordLength = 332, .Keys = kFieldSetKeys, .Folder = TzvDataFolder::System,
+    .Class = &k_TTableFieldSetClass};
 
 }  // namespace zv

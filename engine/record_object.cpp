@@ -38,7 +38,7 @@ std::vector<std::string> SlotNamesOf(const TzvTableLayout& layout) {
 }  // namespace
 
 TFieldsBaseObject::TFieldsBaseObject(const TzvTableLayout& layout)
-    : TFieldsBaseObject(SlotNamesOf(layout), layout.PhysicalName, layout.FillerSize) {}
+    : TFieldsBaseObject(SlotNamesOf(layout), layout.PhysicalName, LayoutFillerSize(layout)) {}
 
 TFieldsBaseObject::TFieldsBaseObject(std::vector<std::string> slotNames, std::string physicalTableName,
                                      int fillerSize)

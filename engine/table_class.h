@@ -30,4 +30,16 @@ inline bool InheritsFrom(TzvTableClass cls, TzvTableClass base) {
   return false;
 }
 
+// The factory of a table class: a new table of class T, owned by the caller.
+template <class T>
+std::unique_ptr<TzvTable> MakeTableOf() {
+  return std::make_unique<T>();
+}
+
 }  // namespace zv
+
+// Defines the class entry k<cls>Class of the table class cls: named "cls" (the name the table
+// registry's rows carry), derived from the entry `parent`, made by cls's default constructor.
+// Written once beside the table's layout, which names the entry as its Class.
+#define ZV_TABLE_CLASS(cls, parent) \
+  const ::zv::TzvTableClassInfo k##cls##Class { #cls, &(parent), ::zv::MakeTableOf<cls> }

@@ -94,8 +94,7 @@ public:
   // The key `keyNumber` of the current record buffer: its segments' bytes in order.
   std::vector<uint8_t> KeyOfRecord(int keyNumber) const {
     std::vector<uint8_t> key;
-    for (const TzvKeySegmentDecl& s : layout_.Segments) {
-      if (s.Key != keyNumber) continue;
+    for (const TzvKeySegmentDecl& s : layout_.Keys[static_cast<size_t>(keyNumber)].Segments()) {
       int i = LayoutFieldIndex(layout_, s.Field);
       size_t off = static_cast<size_t>(LayoutFieldOffset(layout_, i));
       key.insert(key.end(), record_.begin() + static_cast<long>(off),

@@ -5,9 +5,6 @@
 #include "engine/database.h"
 #include "engine/db_error.h"
 #include "engine/record_manager_call.h"
-#include "engine/database.h"
-#include "engine/db_error.h"
-#include "engine/record_manager_call.h"
 #include "engine/table_def.h"
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
@@ -31,8 +28,28 @@ void Put16(std::vector<uint8_t>& b, size_t at, uint32_t v) {
 
 }  // namespace
 
+std::string LayoutFileName(const TzvTableLayout& layout) {
+  return std::string(layout.PhysicalName) + ".DAT";
+}
+
+int32_t LayoutFillerSize(const TzvTableLayout& layout) {
+  if (layout.RecordLength == 0) return 0;
+  int32_t n = layout.RecordLength;
+  for (const TzvFieldDecl& f : layout.Fields) n -= f.Size;
+  return n;
+}
+
+const char* LayoutDatapath(const TzvTableLayout& layout) {
+  switch (layout.Folder) {
+    case TzvDataFolder::System: return "SYSTEM";
+    case TzvDataFolder::Common: return "COMMON";
+    case TzvDataFolder::Company: break;
+  }
+  return "COMPANY";
+}
+
 int32_t LayoutRecordLength(const TzvTableLayout& layout) {
-  int32_t n = layout.FillerSize;
+  int32_t n = LayoutFillerSize(layout);
   for (const TzvFieldDecl& f : layout.Fields) n += f.Size;
   return n;
 }
@@ -94,42 +111,39 @@ uint8_t KeyTypeOfField(int t, int size) {
 
 std::vector<uint8_t> LayoutCreateBuffer(const TzvTableLayout& layout) {
   const int32_t recordLength = LayoutRecordLength(layout);
-  int keys = 0;
+  size_t segments = 0;
   bool acs = false;
-  for (const TzvKeySegmentDecl& s : layout.Segments) {
-    keys = std::max(keys, s.Key + 1);
-    acs = acs || (s.Flags & kdAltCollate);
-  }
-  std::vector<uint8_t> b(kSpecSize + kSpecSize * layout.Segments.size() + (acs ? kAcsSize : 0), 0);
+  for (const TzvKeyDecl& k : layout.Keys)
+    for (const TzvKeySegmentDecl& s : k.Segments()) {
+      ++segments;
+      acs = acs || (s.Flags & kdAltCollate);
+    }
+  std::vector<uint8_t> b(kSpecSize + kSpecSize * segments + (acs ? kAcsSize : 0), 0);
   Put16(b, 0, static_cast<uint32_t>(recordLength));
   Put16(b, 2, 4096);
-  b[4] = static_cast<uint8_t>(keys);
+  b[4] = static_cast<uint8_t>(layout.Keys.size());
   Put16(b, 10, layout.VariableLength ? 1 : 0);
-  for (size_t i = 0; i < layout.Segments.size(); ++i) {
-    const TzvKeySegmentDecl& s = layout.Segments[i];
-    int fi = LayoutFieldIndex(layout, s.Field);
-    if (fi < 0)
-      throw Exception(std::string("Key segment of unknown field ") + s.Field + " in table " +
-                      layout.PhysicalName);
-    const TzvFieldDecl& f = layout.Fields[static_cast<size_t>(fi)];
-    // The duplicates and modifiable flags belong to the key; its first segment carries them.
-    uint16_t keyFlags = 0;
-    for (const TzvKeySegmentDecl& o : layout.Segments)
-      if (o.Key == s.Key) {
-        keyFlags = o.Flags & (kdDuplicates | kdModifiable);
-        break;
-      }
-    bool last = i + 1 == layout.Segments.size() || layout.Segments[i + 1].Key != s.Key;
-    uint16_t flags = keyFlags | kFlagExtendedType | (s.Flags & kdAltCollate) | (last ? 0 : kFlagSegmented);
-    uint8_t type = (s.Flags & kdAutoInc) ? kKeyAutoInc : KeyTypeOfField(f.Type, f.Size);
-    size_t at = kSpecSize * (i + 1);
-    Put16(b, at, static_cast<uint32_t>(LayoutFieldOffset(layout, fi) + 1));
-    Put16(b, at + 2, static_cast<uint32_t>(f.Size));
-    Put16(b, at + 4, flags);
-    b[at + 10] = type;
+  size_t at = kSpecSize;
+  for (const TzvKeyDecl& k : layout.Keys) {
+    std::span<const TzvKeySegmentDecl> segs = k.Segments();
+    for (size_t i = 0; i < segs.size(); ++i, at += kSpecSize) {
+      const TzvKeySegmentDecl& s = segs[i];
+      int fi = LayoutFieldIndex(layout, s.Field);
+      if (fi < 0)
+        throw Exception(std::string("Key segment of unknown field ") + s.Field + " in table " +
+                        layout.PhysicalName);
+      const TzvFieldDecl& f = layout.Fields[static_cast<size_t>(fi)];
+      // Every segment of a key repeats the key's duplicates and modifiable flags.
+      bool last = i + 1 == segs.size();
+      uint16_t flags = k.Flags | kFlagExtendedType | (s.Flags & kdAltCollate) | (last ? 0 : kFlagSegmented);
+      uint8_t type = (s.Flags & kdAutoInc) ? kKeyAutoInc : KeyTypeOfField(f.Type, f.Size);
+      Put16(b, at, static_cast<uint32_t>(LayoutFieldOffset(layout, fi) + 1));
+      Put16(b, at + 2, static_cast<uint32_t>(f.Size));
+      Put16(b, at + 4, flags);
+      b[at + 10] = type;
+    }
   }
   if (acs) {
-    size_t at = kSpecSize * (layout.Segments.size() + 1);
     b[at] = 0xAC;
     std::memcpy(&b[at + 1], "ISLALTCO", 8);
     // Each byte value sorts by the Icelandic weight of its character, as text comparison does.

@@ -4,7 +4,9 @@
 // the record manager's Create buffer and creates the empty record file; record objects take their
 // field names from the same declaration.
 //
-// A table declares its layout once, as a field list macro, beside its table class:
+// A table declares its layout once, as a field list macro, beside its table class; the layout is
+// the one place for the file's stem, table id, data folder, record length, keys and table class
+// (whose name the registry matches and whose factory makes the table):
 //
 //   #define ZV_GLACCOUNT_FIELDS(F) ZV_SIMPLE_RECORD_HEADER(F) F(Account, 1018, 21) F(Kind, 1029, 1, 123)
 //   (one entry per field in record order, continued over lines as macros are; 123: enumeration key)
@@ -14,19 +16,37 @@
 //     GLAccountObject() : TFieldsBaseObject(kGLAccountLayout) {}
 //     ZV_RECORD_SLOTS(ZV_GLACCOUNT_FIELDS)
 //   };
+//   class _TTableGLAccount : public TzvRecordTable<GLAccountObject> {
+//   public:
+//     explicit _TTableGLAccount(TzvDatabase* database = nullptr)
+//         : TzvRecordTable(database, kGLAccountLayout) {}
+//   };
 //   // in the .cpp:
 //   constexpr TzvFieldDecl kFields[] = {ZV_GLACCOUNT_FIELDS(ZV_FIELD_DECL)};
-//   constexpr TzvKeySegmentDecl kKeys[] = {{0, "RecordId", kdAutoInc},
-//                                          {1, "Account", kdModifiable | kdAltCollate}};
-//   const TzvTableLayout kGLAccountLayout{"GLACCNTS", 8192, "Bókhaldslyklar", 0, kFields, 275, kKeys};
+//   constexpr TzvKeyDecl kKeys[] = {{0, {AutoInc("RecordId")}},
+//                                   {kdModifiable, {AltCollate("Account")}}};
+//   ZV_TABLE_CLASS(_TTableGLAccount, kTzvTableClass);    // k_TTableGLAccountClass
+//   constinit const TzvTableLayout kGLAccountLayout{
+//       .PhysicalName = "GLACCNTS", .TableId = 8192, .DisplayName = "Bókhaldslyklar",
+//       .Fields = kFields, .RecordLength = 275, .Keys = kKeys,
+//       .Folder = TzvDataFolder::Company, .Class = &k_TTableGLAccountClass};
 //
+// `constinit` makes the compiler check the declaration (CheckLayoutDecl): a key segment naming no
+// field, a flag in the wrong place or a record length shorter than the fields fail the build.
+// The table's module lists the layout in its registration unit (tables/<mod>/<mod>_module.cpp).
 // (dictionary_tables.h declares the three dictionary tables this way.)
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/table_class.h"
 
 namespace zv {
 
@@ -55,25 +75,88 @@ enum TzvKeyDeclFlags : uint16_t {
   kdAutoInc = 0x4000,      // the segment is the record's auto-increment number
 };
 
-// One segment of a key: the key number (0 first), the field, the flags. A key's segments are
-// consecutive in the segment array, in segment order; keys are numbered without gaps.
+// One segment of a key: the field and the segment's own flags (kdAltCollate, kdAutoInc).
 struct TzvKeySegmentDecl {
-  uint8_t Key;
-  const char* Field;
+  const char* Field = nullptr;
   uint16_t Flags = 0;
+
+  constexpr TzvKeySegmentDecl() = default;
+  constexpr TzvKeySegmentDecl(const char* field, uint16_t flags = 0) : Field(field), Flags(flags) {}
 };
 
-// A table's declared layout.
+// A segment sorted by the Icelandic collating sequence; the record's auto-increment number.
+constexpr TzvKeySegmentDecl AltCollate(const char* field) { return {field, kdAltCollate}; }
+constexpr TzvKeySegmentDecl AutoInc(const char* field) { return {field, kdAutoInc}; }
+
+// One key: its key-wide flags (kdDuplicates, kdModifiable) and its segments in order. Keys are
+// numbered by their place in the layout's key array, 0 first. A key holds at most kMaxSegments
+// segments; more raise std::invalid_argument (at compile time in a constant declaration).
+struct TzvKeyDecl {
+  static constexpr size_t kMaxSegments = 8;
+
+  uint16_t Flags = 0;
+  std::array<TzvKeySegmentDecl, kMaxSegments> SegmentSlots{};
+  uint8_t SegmentCount = 0;
+
+  constexpr TzvKeyDecl(uint16_t flags, std::initializer_list<TzvKeySegmentDecl> segments) : Flags(flags) {
+    if (segments.size() == 0 || segments.size() > kMaxSegments)
+      throw std::invalid_argument("A key has one to eight segments");
+    for (const TzvKeySegmentDecl& s : segments) SegmentSlots[SegmentCount++] = s;
+  }
+  constexpr std::span<const TzvKeySegmentDecl> Segments() const { return {SegmentSlots.data(), SegmentCount}; }
+};
+
+// The data folder of a record file: the installation's SYSTEM folder, its COMMON folder (in the
+// country subfolder when the table is country dependent) or each company's own folder.
+enum class TzvDataFolder : uint8_t { System, Common, Company };
+
+// Checks a layout's declaration: every key segment names a field of the layout, key-wide flags
+// stand on keys and segment flags on segments, and a declared record length holds the fields.
+// Raises std::invalid_argument otherwise; in a constant declaration that fails the build.
+constexpr bool CheckLayoutDecl(std::span<const TzvFieldDecl> fields, int32_t recordLength,
+                               std::span<const TzvKeyDecl> keys) {
+  int32_t sum = 0;
+  for (const TzvFieldDecl& f : fields) sum += f.Size;
+  if (recordLength != 0 && recordLength < sum)
+    throw std::invalid_argument("The declared record length is shorter than the fields");
+  for (const TzvKeyDecl& k : keys) {
+    if (k.Flags & ~(kdDuplicates | kdModifiable))
+      throw std::invalid_argument("A key carries a segment flag");
+    for (const TzvKeySegmentDecl& s : k.Segments()) {
+      if (s.Flags & ~(kdAltCollate | kdAutoInc))
+        throw std::invalid_argument("A key segment carries a key-wide flag");
+      bool found = false;
+      for (const TzvFieldDecl& f : fields) found = found || std::string_view(f.Name) == s.Field;
+      if (!found) throw std::invalid_argument("A key segment names no field of the layout");
+    }
+  }
+  return true;
+}
+
+// A table's declared layout: the one declaration of its record file. The table class that works
+// on the file takes its file name, folder and id from here (TzvTable::UseLayout), the
+// installation maker creates the file from it and the module registers Class with the registry.
 struct TzvTableLayout {
   const char* PhysicalName;   // the record file's stem, e.g. "TABLEDEF"
   int32_t TableId;
   const char* DisplayName;
-  int32_t DisplayLangId;      // text number of the display name, 0 for none
+  int32_t DisplayLangId = 0;  // text number of the display name, 0 for none
   std::span<const TzvFieldDecl> Fields;
-  int32_t FillerSize;         // bytes after the last field
-  std::span<const TzvKeySegmentDecl> Segments;
+  int32_t RecordLength = 0;   // the declared fixed length; 0: the fields' own (no filler)
+  std::span<const TzvKeyDecl> Keys;
   bool VariableLength = false;
+  TzvDataFolder Folder = TzvDataFolder::Company;
+  bool CountryDependent = false;  // a COMMON file kept per country
+  TzvTableClass Class = nullptr;  // the class working on the file; none for a file without one
+  bool Checked = CheckLayoutDecl(Fields, RecordLength, Keys);
 };
+
+// The record file's name: the stem and ".DAT".
+std::string LayoutFileName(const TzvTableLayout& layout);
+// The bytes after the last field (the declared length less the fields'), 0 when none is declared.
+int32_t LayoutFillerSize(const TzvTableLayout& layout);
+// The data path name a table of the layout uses ("SYSTEM", "COMMON", "COMPANY").
+const char* LayoutDatapath(const TzvTableLayout& layout);
 
 // The fixed record length: the fields and the filler.
 int32_t LayoutRecordLength(const TzvTableLayout& layout);

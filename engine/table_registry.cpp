@@ -107,6 +107,8 @@ std::array<std::atomic<TzvTableClass>, kRowCount>& ClassSlots() {
   return slots;
 }
 
+std::atomic<void (*)()> gClassRegistrationHook{nullptr};
+
 int FindRow(int32_t tableId) {
   const auto& ix = IdIndex();
   auto it = std::lower_bound(ix.begin(), ix.end(), std::pair<int32_t, int>(tableId, -1));
@@ -158,8 +160,13 @@ void InstallTableRegistryHooks() {
     // Enumeration 9999 names tables by id; the vocabulary cannot reach the registry itself.
     SetComboTableFileNameHook([](int32_t tableId) { return IdTableConsToFileName(tableId, ""); });
   });
-  // The dictionary tables are the engine's own classes; no module registers them.
+  // The dictionary tables are the engine's own classes; the modules register theirs by the hook.
   RegisterDictionaryTableClasses();
+  if (void (*hook)() = gClassRegistrationHook.load(std::memory_order_acquire)) hook();
+}
+
+void SetTableClassRegistrationHook(void (*hook)()) {
+  gClassRegistrationHook.store(hook, std::memory_order_release);
 }
 
 std::string IdTableConsToFileName(int32_t tableId, std::string_view extension) {

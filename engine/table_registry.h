@@ -33,10 +33,16 @@ TzvTableRegistryEntry TableRegistryRowAt(int position);
 // name replaces the earlier. Meant for start-up; safe against concurrent lookups.
 int RegisterzvTableClass(TzvTableClass cls);
 
-// Gives the foundation the registry's file names (it cannot include the engine) and registers the
-// engine's own table classes (the dictionary tables). Idempotent;
-// every connection calls it when it is made, a program may call it earlier.
+// Gives the foundation the registry's file names (it cannot include the engine), registers the
+// engine's own table classes (the dictionary tables) and runs the class registration hook when
+// one is installed. Idempotent; every connection calls it when it is made, a program may call it
+// earlier.
 void InstallTableRegistryHooks();
+
+// Installs the registration of the table classes of the layers above the engine (the data layer
+// installs its own at start-up; the engine never includes their headers). Replaces an earlier
+// hook; none clears it. The hook must be idempotent and thread-safe. Safe from any thread.
+void SetTableClassRegistrationHook(void (*hook)());
 
 // Builds the id index when it does not exist yet (lookups build it themselves). Thread-safe.
 void PrepareIdTableConsToIdTableStringMap();

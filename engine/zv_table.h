@@ -31,6 +31,7 @@ class TzvField;
 class TTableTabFiler;
 class TCollectionItem;
 class TFieldsBaseObject;
+struct TzvTableLayout;
 enum TCompareType : int;
 
 // The class entry of the engine's own table class.
@@ -78,6 +79,15 @@ public:
   void SetDirectory(const std::string& directory);
   int32_t TableID() const { return fTableID; }
   void SetTableID(int32_t id) { fTableID = id; }
+  // Sets the table up for its declared layout: file name, data path (with company use and
+  // country dependence) and table id, and remembers the layout for TableClass and
+  // PhysicalTableName. A class calls it in its constructor; raises while the table is open.
+  void UseLayout(const TzvTableLayout& layout);
+  // The class of the declared layout when it names one, else `own` (what a base class that
+  // answers its own class in TableClass falls back to).
+  TzvTableClass LayoutClassOr(TzvTableClass own) const;
+  // The declared layout the table works on (UseLayout); none for a table set up by hand.
+  const TzvTableLayout* Layout() const { return fLayout; }
   const std::string& DisplayName() const { return fDisplayName; }
   const std::string& TableDefFileName() const { return fTableDefFileName; }
   void SetTableDefFileName(const std::string& name) { fTableDefFileName = name; }
@@ -302,7 +312,8 @@ public:
 
   // ---- the connection's view (TzvDatabaseTable)
   TzvTable* AsTable() override { return this; }
-  TzvTableClass TableClass() const override { return &kTzvTableClass; }
+  // The layout's class when the table uses a declared layout that names one, else the engine's.
+  TzvTableClass TableClass() const override;
   std::string TableNameForDatabase() const override { return fTableName; }
   void OpenForDatabase() override { Open(); }
   void CloseForDatabase() override { Close(); }
@@ -366,8 +377,8 @@ protected:
   // Clears the record header of a new record (zv_table_validate.cpp).
   virtual void ClearFixedFieldsBeforeInsert(bool clearHeadId);
   virtual bool GetDetailRecord(uint8_t* buffer, int32_t id) { (void)buffer, (void)id; return false; }
-  // The file name a record-object class answers; empty for the engine's own table.
-  virtual std::string PhysicalTableName() const { return {}; }
+  // The file name of the declared layout ("STEM.DAT"); empty for a table without one.
+  virtual std::string PhysicalTableName() const;
 
   // Binds a record object to the table's data fields (from DoCreateFields); the object's record
   // size is then checked against the file's at open.
@@ -442,6 +453,7 @@ private:
   std::string fDisplayName;
   std::string fTableDefFileName;
   int32_t fTableID = 0;
+  const TzvTableLayout* fLayout = nullptr;
   bool fCountryDependent = false;
   TzvOpenModes fOpenMode = omNORMAL;
   bool fCursorOpen = false;

@@ -10,6 +10,7 @@
 #include "engine/record_object.h"
 #include "engine/table_utils.h"
 #include "engine/table_def.h"
+#include "engine/table_layout.h"
 #include "engine/table_registry.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
@@ -161,6 +162,23 @@ void TzvTable::SetTableName(const std::string& name) {
   fTableName = name;
   SetName("TzvTable_" + std::to_string(++gTableCounter));
 }
+
+void TzvTable::UseLayout(const TzvTableLayout& layout) {
+  SetTableName(LayoutFileName(layout));
+  SetDatapath(LayoutDatapath(layout));
+  UseCompany = layout.Folder == TzvDataFolder::Company;
+  SetCountryDependent(layout.CountryDependent);
+  SetTableID(layout.TableId);
+  fLayout = &layout;
+}
+
+TzvTableClass TzvTable::LayoutClassOr(TzvTableClass own) const {
+  return fLayout && fLayout->Class ? fLayout->Class : own;
+}
+
+TzvTableClass TzvTable::TableClass() const { return LayoutClassOr(&kTzvTableClass); }
+
+std::string TzvTable::PhysicalTableName() const { return fLayout ? LayoutFileName(*fLayout) : std::string(); }
 
 void TzvTable::SetDatapath(const std::string& path) {
   CheckInactive();

@@ -9,7 +9,6 @@
 #include "engine/zv_table.h"
 #include "facade/memo_hooks.h"
 #include "foundation/user_texts.h"
-#include "tables/table_classes.h"
 
 #include "foundation/format.h"
 #include "platform/name_compare.h"
@@ -27,8 +26,9 @@ int gFactoryCount = 0;
 
 }  // namespace
 
+// The data layer's table classes are registered by the hook it installs (tables/startup/), which
+// the connection runs before this body.
 TzvDefaultDatabase::TzvDefaultDatabase() {
-  RegisterDataLayerTableClasses();
   if (gDefaultDatabase == nullptr) gDefaultDatabase = this;
   InstallMemoServices(*this);
   ThezvLocaleManager().SetPlatformFormattingOptionsAsZvOptions();

@@ -12,7 +12,7 @@
 #include "engine/table_layout.h"
 #include "foundation/exception.h"
 #include "platform/file_system.h"
-#include "tables/declared_tables.h"
+#include "tables/modules.h"
 #include "tables/ge/company_record.h"
 #include "tables/gl/gl_trans.h"
 #include "tables/ge/control_layouts.h"
@@ -59,7 +59,7 @@ private:
   TTableClientID fId;
 };
 
-std::string TableFolder(const std::string& data, const TzvDeclaredTable& t,
+std::string TableFolder(const std::string& data, const TzvTableLayout& t,
                         const std::string& companyId) {
   switch (t.Folder) {
     case TzvDataFolder::System:
@@ -355,15 +355,13 @@ void MakeInstallation(const TzvInstallationOptions& options) {
   for (const TzvInstallationCompany& c : companies) MakeFolder(data + "COMPANY/" + c.CompanyId);
 
   ClientIdHolder client;
-  for (const TzvDeclaredTable& t : DeclaredTables()) {
-    WriteLayoutDefFiles(*t.Layout, views);
-    if (t.Folder == TzvDataFolder::Company) {
+  for (const TzvTableLayout* t : DeclaredLayouts()) {
+    WriteLayoutDefFiles(*t, views);
+    if (t->Folder == TzvDataFolder::Company) {
       for (const TzvInstallationCompany& c : companies)
-        CreateLayoutRecordFile(*t.Layout, RecordFilePath(TableFolder(data, t, c.CompanyId), *t.Layout),
-                               client.Id(), true);
+        CreateLayoutRecordFile(*t, RecordFilePath(TableFolder(data, *t, c.CompanyId), *t), client.Id(), true);
     } else {
-      CreateLayoutRecordFile(*t.Layout, RecordFilePath(TableFolder(data, t, {}), *t.Layout),
-                             client.Id(), true);
+      CreateLayoutRecordFile(*t, RecordFilePath(TableFolder(data, *t, {}), *t), client.Id(), true);
     }
   }
 

@@ -3,7 +3,6 @@
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "foundation/text_helpers.h"
-#include "tables/company_table.h"
 #include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
@@ -12,72 +11,44 @@ namespace {
 
 constexpr TzvFieldDecl kAPTransFields[] = {ZV_APTRANS_FIELDS(ZV_FIELD_DECL)};
 
-constexpr TzvKeySegmentDecl kAPTransKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "Origin", kdDuplicates | kdModifiable},
-    {1, "HeadId", kdDuplicates | kdModifiable},
-    {1, "SequenceNumber", kdDuplicates | kdModifiable},
-    {2, "Vendor", kdDuplicates | kdModifiable | kdAltCollate},
-    {2, "JournalDate", kdDuplicates | kdModifiable},
-    {2, "Origin", kdDuplicates | kdModifiable},
-    {2, "HeadId", kdDuplicates | kdModifiable},
-    {2, "SequenceNumber", kdDuplicates | kdModifiable},
-    {3, "Dim1", kdDuplicates | kdModifiable | kdAltCollate},
-    {3, "Vendor", kdDuplicates | kdModifiable | kdAltCollate},
-    {3, "JournalDate", kdDuplicates | kdModifiable},
-    {3, "Origin", kdDuplicates | kdModifiable},
-    {3, "HeadId", kdDuplicates | kdModifiable},
-    {3, "SequenceNumber", kdDuplicates | kdModifiable},
-    {4, "JournalDate", kdDuplicates | kdModifiable},
-    {4, "Vendor", kdDuplicates | kdModifiable | kdAltCollate},
-    {4, "Origin", kdDuplicates | kdModifiable},
-    {4, "HeadId", kdDuplicates | kdModifiable},
-    {4, "SequenceNumber", kdDuplicates | kdModifiable},
-    {5, "Voucher", kdDuplicates | kdModifiable | kdAltCollate},
-    {5, "JournalDate", kdDuplicates | kdModifiable},
-    {6, "JournalDate", kdDuplicates | kdModifiable},
-    {6, "Voucher", kdDuplicates | kdModifiable | kdAltCollate},
-    {7, "ABSAmount", kdDuplicates | kdModifiable},
-    {7, "JournalDate", kdDuplicates | kdModifiable},
-    {8, "Vendor", kdDuplicates | kdModifiable | kdAltCollate},
-    {8, "Voucher", kdDuplicates | kdModifiable | kdAltCollate},
-    {8, "JournalDate", kdDuplicates | kdModifiable},
-    {8, "Origin", kdDuplicates | kdModifiable},
-    {8, "HeadId", kdDuplicates | kdModifiable},
-    {8, "SequenceNumber", kdDuplicates | kdModifiable},
-    {9, "Dim1", kdDuplicates | kdModifiable | kdAltCollate},
-    {9, "Vendor", kdDuplicates | kdModifiable | kdAltCollate},
-    {9, "Voucher", kdDuplicates | kdModifiable | kdAltCollate},
-    {9, "JournalDate", kdDuplicates | kdModifiable},
-    {9, "Origin", kdDuplicates | kdModifiable},
-    {9, "HeadId", kdDuplicates | kdModifiable},
-    {9, "SequenceNumber", kdDuplicates | kdModifiable},
-    {10, "Dim1", kdDuplicates | kdModifiable | kdAltCollate},
-    {10, "JournalDate", kdDuplicates | kdModifiable},
-    {11, "Dim2", kdDuplicates | kdModifiable | kdAltCollate},
-    {11, "JournalDate", kdDuplicates | kdModifiable},
-    {12, "Dim3", kdDuplicates | kdModifiable | kdAltCollate},
-    {12, "JournalDate", kdDuplicates | kdModifiable},
-    {13, "Vendor", kdDuplicates | kdModifiable | kdAltCollate},
-    {13, "InvoiceNumber", kdDuplicates | kdModifiable | kdAltCollate},
-    {13, "JournalDate", kdDuplicates | kdModifiable},
-    {14, "Vendor", kdDuplicates | kdModifiable | kdAltCollate},
-    {14, "SettledType", kdDuplicates | kdModifiable},
-    {14, "JournalDate", kdDuplicates | kdModifiable},
-    {15, "Reference", kdDuplicates | kdModifiable | kdAltCollate},
-    {16, "RecordModified", kdDuplicates | kdModifiable},
+constexpr TzvKeyDecl kAPTransKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"Origin", "HeadId", "SequenceNumber"}},
+    {kdDuplicates | kdModifiable,
+     {AltCollate("Vendor"), "JournalDate", "Origin", "HeadId", "SequenceNumber"}},
+    {kdDuplicates | kdModifiable,
+     {AltCollate("Dim1"), AltCollate("Vendor"), "JournalDate", "Origin", "HeadId", "SequenceNumber"}},
+    {kdDuplicates | kdModifiable,
+     {"JournalDate", AltCollate("Vendor"), "Origin", "HeadId", "SequenceNumber"}},
+    {kdDuplicates | kdModifiable, {AltCollate("Voucher"), "JournalDate"}},
+    {kdDuplicates | kdModifiable, {"JournalDate", AltCollate("Voucher")}},
+    {kdDuplicates | kdModifiable, {"ABSAmount", "JournalDate"}},
+    {kdDuplicates | kdModifiable,
+     {AltCollate("Vendor"), AltCollate("Voucher"), "JournalDate", "Origin", "HeadId", "SequenceNumber"}},
+    {kdDuplicates | kdModifiable,
+     {AltCollate("Dim1"), AltCollate("Vendor"), AltCollate("Voucher"), "JournalDate", "Origin", "HeadId",
+      "SequenceNumber"}},
+    {kdDuplicates | kdModifiable, {AltCollate("Dim1"), "JournalDate"}},
+    {kdDuplicates | kdModifiable, {AltCollate("Dim2"), "JournalDate"}},
+    {kdDuplicates | kdModifiable, {AltCollate("Dim3"), "JournalDate"}},
+    {kdDuplicates | kdModifiable, {AltCollate("Vendor"), AltCollate("InvoiceNumber"), "JournalDate"}},
+    {kdDuplicates | kdModifiable, {AltCollate("Vendor"), "SettledType", "JournalDate"}},
+    {kdDuplicates | kdModifiable, {AltCollate("Reference")}},
+    {kdDuplicates | kdModifiable, {"RecordModified"}},
 };
 std::unique_ptr<TzvTable> MakeAPTrans() { return std::make_unique<_TTableAPTrans>(); }
 
 }  // namespace
 
-const TzvTableLayout kAPTransLayout{"APTRANS", IDTABLEAPTRANSACTIONS, "Lánardrottnahreyfingar", 0,
-                                    kAPTransFields, 106, kAPTransKeys};
+constinit const TzvTableLayout kAPTransLayout{
+    .PhysicalName = "APTRANS", .TableId = IDTABLEAPTRANSACTIONS, .DisplayName = "Lánardrottnahreyfingar",
+    .Fields = kAPTransFields, .RecordLength = 579, .Keys = kAPTransKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableAPTransClass};
 
 const TzvTableClassInfo k_TTableAPTransClass{"_TTableAPTrans", &kTzvTableClass, MakeAPTrans};
 
 _TTableAPTrans::_TTableAPTrans(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUpCompanyTable(*this, "APTRANS.DAT", IDTABLEAPTRANSACTIONS);
+  UseLayout(kAPTransLayout);
 }
 
 void _TTableAPTrans::DoCreateFields() {

@@ -85,11 +85,9 @@ public:
   // until the table is freed.
   void ActivateViewFilter(const std::string& currencyCode);
 
-  TzvTableClass TableClass() const override { return &k_TTableAPTransClass; }
 
 protected:
   void DoCreateFields() override;
-  std::string PhysicalTableName() const override { return "APTRANS.DAT"; }
 
 private:
   std::string fViewFilterCurrencyCode;

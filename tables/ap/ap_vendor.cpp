@@ -8,7 +8,6 @@
 #include "foundation/locale_manager.h"
 #include "foundation/text_helpers.h"
 #include "foundation/utf8.h"
-#include "tables/company_table.h"
 #include "tables/party_fields.h"
 #include "vocabulary/combo_types_0001_0099.h"
 
@@ -18,45 +17,36 @@ namespace {
 
 constexpr TzvFieldDecl kAPVendorFields[] = {ZV_APVENDOR_FIELDS(ZV_FIELD_DECL)};
 
-constexpr TzvKeySegmentDecl kAPVendorKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "Number", kdDuplicates | kdModifiable | kdAltCollate},
-    {2, "Name", kdDuplicates | kdModifiable | kdAltCollate},
-    {3, "Group", kdDuplicates | kdModifiable | kdAltCollate},
-    {3, "Name", kdDuplicates | kdModifiable | kdAltCollate},
-    {4, "SSNumber", kdDuplicates | kdModifiable | kdAltCollate},
-    {5, "Address1", kdDuplicates | kdModifiable | kdAltCollate},
-    {6, "Phone", kdDuplicates | kdModifiable | kdAltCollate},
-    {7, "URL", kdDuplicates | kdModifiable | kdAltCollate},
-    {8, "Email", kdDuplicates | kdModifiable | kdAltCollate},
-    {9, "ZipCode", kdDuplicates | kdModifiable | kdAltCollate},
-    {9, "Address1", kdDuplicates | kdModifiable | kdAltCollate},
-    {10, "EANNumber", kdDuplicates | kdModifiable | kdAltCollate},
-    {11, "Address2", kdDuplicates | kdModifiable | kdAltCollate},
-    {12, "Address3", kdDuplicates | kdModifiable | kdAltCollate},
-    {13, "Address4", kdDuplicates | kdModifiable | kdAltCollate},
-    {14, "CountryCode", kdDuplicates | kdModifiable | kdAltCollate},
-    {14, "Number", kdDuplicates | kdModifiable | kdAltCollate},
-    {15, "PhoneLocal", kdDuplicates | kdModifiable | kdAltCollate},
-    {16, "PhoneMobile", kdDuplicates | kdModifiable | kdAltCollate},
-    {17, "Fax", kdDuplicates | kdModifiable | kdAltCollate},
-    {18, "Tag", kdDuplicates | kdModifiable | kdAltCollate},
-    {19, "LedgerCode", kdDuplicates | kdModifiable | kdAltCollate},
-    {19, "Number", kdDuplicates | kdModifiable | kdAltCollate},
-    {20, "CurrencyCode", kdDuplicates | kdModifiable | kdAltCollate},
-    {20, "Number", kdDuplicates | kdModifiable | kdAltCollate},
-    {21, "Blocked", kdDuplicates | kdModifiable},
-    {21, "Number", kdDuplicates | kdModifiable | kdAltCollate},
-    {22, "VATNumber", kdDuplicates | kdModifiable | kdAltCollate},
-    {23, "CountyCode", kdDuplicates | kdModifiable | kdAltCollate},
-    {23, "Number", kdDuplicates | kdModifiable | kdAltCollate},
-    {24, "PaymentTerm", kdDuplicates | kdModifiable | kdAltCollate},
-    {24, "Number", kdDuplicates | kdModifiable | kdAltCollate},
-    {25, "RecordModified", kdDuplicates | kdModifiable},
-    {26, "RecordCreated", kdDuplicates | kdModifiable},
-    {27, "BOffNumber", kdDuplicates | kdModifiable | kdAltCollate},
-    {28, "Blocked", kdDuplicates | kdModifiable},
-    {28, "BOffNumber", kdDuplicates | kdModifiable | kdAltCollate},
+constexpr TzvKeyDecl kAPVendorKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Number")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Name")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Group"), AltCollate("Name")}},
+    {kdDuplicates | kdModifiable, {AltCollate("SSNumber")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Address1")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Phone")}},
+    {kdDuplicates | kdModifiable, {AltCollate("URL")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Email")}},
+    {kdDuplicates | kdModifiable, {AltCollate("ZipCode"), AltCollate("Address1")}},
+    {kdDuplicates | kdModifiable, {AltCollate("EANNumber")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Address2")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Address3")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Address4")}},
+    {kdDuplicates | kdModifiable, {AltCollate("CountryCode"), AltCollate("Number")}},
+    {kdDuplicates | kdModifiable, {AltCollate("PhoneLocal")}},
+    {kdDuplicates | kdModifiable, {AltCollate("PhoneMobile")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Fax")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Tag")}},
+    {kdDuplicates | kdModifiable, {AltCollate("LedgerCode"), AltCollate("Number")}},
+    {kdDuplicates | kdModifiable, {AltCollate("CurrencyCode"), AltCollate("Number")}},
+    {kdDuplicates | kdModifiable, {"Blocked", AltCollate("Number")}},
+    {kdDuplicates | kdModifiable, {AltCollate("VATNumber")}},
+    {kdDuplicates | kdModifiable, {AltCollate("CountyCode"), AltCollate("Number")}},
+    {kdDuplicates | kdModifiable, {AltCollate("PaymentTerm"), AltCollate("Number")}},
+    {kdDuplicates | kdModifiable, {"RecordModified"}},
+    {kdDuplicates | kdModifiable, {"RecordCreated"}},
+    {kdDuplicates | kdModifiable, {AltCollate("BOffNumber")}},
+    {kdDuplicates | kdModifiable, {"Blocked", AltCollate("BOffNumber")}},
 };
 struct FieldViewId {
   const char* Field;
@@ -84,13 +74,15 @@ std::unique_ptr<TzvTable> MakeAPVendor() { return std::make_unique<_TTableAPVend
 
 }  // namespace
 
-const TzvTableLayout kAPVendorLayout{"APVEND", IDTABLEAPVENDORS, "Lánardrottnar", 3021359,
-                                     kAPVendorFields, 18, kAPVendorKeys};
+constinit const TzvTableLayout kAPVendorLayout{
+    .PhysicalName = "APVEND", .TableId = IDTABLEAPVENDORS, .DisplayName = "Lánardrottnar",
+    .DisplayLangId = 3021359, .Fields = kAPVendorFields, .RecordLength = 1381, .Keys = kAPVendorKeys,
+    .Folder = TzvDataFolder::Company, .Class = &k_TTableAPVendorClass};
 
 const TzvTableClassInfo k_TTableAPVendorClass{"_TTableAPVendor", &kTzvTableClass, MakeAPVendor};
 
 _TTableAPVendor::_TTableAPVendor(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUpCompanyTable(*this, "APVEND.DAT", IDTABLEAPVENDORS);
+  UseLayout(kAPVendorLayout);
   UseDefaultRec = true;
 }
 

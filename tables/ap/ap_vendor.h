@@ -124,14 +124,12 @@ extern const TzvTableClassInfo k_TTableAPVendorClass;
 class _TTableAPVendor : public TzvRecordTable<APVendorObject> {
 public:
   explicit _TTableAPVendor(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableAPVendorClass; }
 
 protected:
   void DoCreateFields() override;
   void InternalOpen() override;
   void DoOnNewRecord() override;
   void DoFieldChange(TzvField& field) override;
-  std::string PhysicalTableName() const override { return "APVEND.DAT"; }
 };
 
 }  // namespace zv

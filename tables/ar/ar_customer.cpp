@@ -8,7 +8,6 @@
 #include "foundation/locale_manager.h"
 #include "foundation/text_helpers.h"
 #include "foundation/utf8.h"
-#include "tables/company_table.h"
 #include "tables/party_fields.h"
 #include "vocabulary/combo_types_0001_0099.h"
 
@@ -18,78 +17,48 @@ namespace {
 
 constexpr TzvFieldDecl kARCustomerFields[] = {ZV_ARCUSTOMER_FIELDS(ZV_FIELD_DECL)};
 
-constexpr TzvKeySegmentDecl kARCustomerKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "Number", kdDuplicates | kdModifiable | kdAltCollate},
-    {2, "Name", kdDuplicates | kdModifiable | kdAltCollate},
-    {3, "Group", kdDuplicates | kdModifiable | kdAltCollate},
-    {3, "Name", kdDuplicates | kdModifiable | kdAltCollate},
-    {4, "SSNumber", kdDuplicates | kdModifiable | kdAltCollate},
-    {5, "Address1", kdDuplicates | kdModifiable | kdAltCollate},
-    {6, "Phone", kdDuplicates | kdModifiable | kdAltCollate},
-    {7, "RecType", kdDuplicates | kdModifiable},
-    {7, "Number", kdDuplicates | kdModifiable | kdAltCollate},
-    {8, "Email", kdDuplicates | kdModifiable | kdAltCollate},
-    {9, "ZipCode", kdDuplicates | kdModifiable | kdAltCollate},
-    {9, "Address1", kdDuplicates | kdModifiable | kdAltCollate},
-    {10, "EANNumber", kdDuplicates | kdModifiable | kdAltCollate},
-    {11, "RecType", kdDuplicates | kdModifiable},
-    {11, "Name", kdDuplicates | kdModifiable | kdAltCollate},
-    {12, "Address2", kdDuplicates | kdModifiable | kdAltCollate},
-    {13, "Address3", kdDuplicates | kdModifiable | kdAltCollate},
-    {14, "Address4", kdDuplicates | kdModifiable | kdAltCollate},
-    {15, "CountryCode", kdDuplicates | kdModifiable | kdAltCollate},
-    {15, "Name", kdDuplicates | kdModifiable | kdAltCollate},
-    {16, "PhoneLocal", kdDuplicates | kdModifiable | kdAltCollate},
-    {17, "PhoneMobile", kdDuplicates | kdModifiable | kdAltCollate},
-    {18, "RecType", kdDuplicates | kdModifiable},
-    {18, "Group", kdDuplicates | kdModifiable | kdAltCollate},
-    {18, "Name", kdDuplicates | kdModifiable | kdAltCollate},
-    {19, "Tag", kdDuplicates | kdModifiable | kdAltCollate},
-    {19, "Name", kdDuplicates | kdModifiable | kdAltCollate},
-    {20, "RecType", kdDuplicates | kdModifiable},
-    {20, "Address1", kdDuplicates | kdModifiable | kdAltCollate},
-    {21, "RecType", kdDuplicates | kdModifiable},
-    {21, "Address2", kdDuplicates | kdModifiable | kdAltCollate},
-    {22, "Blocked", kdDuplicates | kdModifiable},
-    {22, "Name", kdDuplicates | kdModifiable | kdAltCollate},
-    {23, "RecType", kdDuplicates | kdModifiable},
-    {23, "Address3", kdDuplicates | kdModifiable | kdAltCollate},
-    {24, "CountyCode", kdDuplicates | kdModifiable | kdAltCollate},
-    {24, "Name", kdDuplicates | kdModifiable | kdAltCollate},
-    {25, "RecType", kdDuplicates | kdModifiable},
-    {25, "Address4", kdDuplicates | kdModifiable | kdAltCollate},
-    {26, "RecordModified", kdDuplicates | kdModifiable},
-    {27, "RecordCreated", kdDuplicates | kdModifiable},
-    {28, "RecType", kdDuplicates | kdModifiable},
-    {28, "ZipCode", kdDuplicates | kdModifiable | kdAltCollate},
-    {28, "Address1", kdDuplicates | kdModifiable | kdAltCollate},
-    {29, "RecType", kdDuplicates | kdModifiable},
-    {29, "Phone", kdDuplicates | kdModifiable | kdAltCollate},
-    {30, "RecType", kdDuplicates | kdModifiable},
-    {30, "PhoneLocal", kdDuplicates | kdModifiable | kdAltCollate},
-    {31, "RecType", kdDuplicates | kdModifiable},
-    {31, "Email", kdDuplicates | kdModifiable | kdAltCollate},
-    {32, "RecType", kdDuplicates | kdModifiable},
-    {32, "CountryCode", kdDuplicates | kdModifiable | kdAltCollate},
-    {32, "Name", kdDuplicates | kdModifiable | kdAltCollate},
-    {33, "RecType", kdDuplicates | kdModifiable},
-    {33, "CountyCode", kdDuplicates | kdModifiable | kdAltCollate},
-    {33, "Name", kdDuplicates | kdModifiable | kdAltCollate},
-    {34, "RecType", kdDuplicates | kdModifiable},
-    {34, "PhoneMobile", kdDuplicates | kdModifiable | kdAltCollate},
-    {35, "RecType", kdDuplicates | kdModifiable},
-    {35, "Tag", kdDuplicates | kdModifiable | kdAltCollate},
-    {35, "Name", kdDuplicates | kdModifiable | kdAltCollate},
-    {36, "RecType", kdDuplicates | kdModifiable},
-    {36, "Blocked", kdDuplicates | kdModifiable},
-    {36, "Name", kdDuplicates | kdModifiable | kdAltCollate},
-    {37, "BOffNumber", kdDuplicates | kdModifiable | kdAltCollate},
-    {38, "RecType", kdDuplicates | kdModifiable},
-    {38, "BOffNumber", kdDuplicates | kdModifiable | kdAltCollate},
-    {39, "AliasName", kdDuplicates | kdModifiable | kdAltCollate},
-    {40, "RecType", kdDuplicates | kdModifiable},
-    {40, "AliasName", kdDuplicates | kdModifiable | kdAltCollate},
+constexpr TzvKeyDecl kARCustomerKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Number")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Name")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Group"), AltCollate("Name")}},
+    {kdDuplicates | kdModifiable, {AltCollate("SSNumber")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Address1")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Phone")}},
+    {kdDuplicates | kdModifiable, {"RecType", AltCollate("Number")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Email")}},
+    {kdDuplicates | kdModifiable, {AltCollate("ZipCode"), AltCollate("Address1")}},
+    {kdDuplicates | kdModifiable, {AltCollate("EANNumber")}},
+    {kdDuplicates | kdModifiable, {"RecType", AltCollate("Name")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Address2")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Address3")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Address4")}},
+    {kdDuplicates | kdModifiable, {AltCollate("CountryCode"), AltCollate("Name")}},
+    {kdDuplicates | kdModifiable, {AltCollate("PhoneLocal")}},
+    {kdDuplicates | kdModifiable, {AltCollate("PhoneMobile")}},
+    {kdDuplicates | kdModifiable, {"RecType", AltCollate("Group"), AltCollate("Name")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Tag"), AltCollate("Name")}},
+    {kdDuplicates | kdModifiable, {"RecType", AltCollate("Address1")}},
+    {kdDuplicates | kdModifiable, {"RecType", AltCollate("Address2")}},
+    {kdDuplicates | kdModifiable, {"Blocked", AltCollate("Name")}},
+    {kdDuplicates | kdModifiable, {"RecType", AltCollate("Address3")}},
+    {kdDuplicates | kdModifiable, {AltCollate("CountyCode"), AltCollate("Name")}},
+    {kdDuplicates | kdModifiable, {"RecType", AltCollate("Address4")}},
+    {kdDuplicates | kdModifiable, {"RecordModified"}},
+    {kdDuplicates | kdModifiable, {"RecordCreated"}},
+    {kdDuplicates | kdModifiable, {"RecType", AltCollate("ZipCode"), AltCollate("Address1")}},
+    {kdDuplicates | kdModifiable, {"RecType", AltCollate("Phone")}},
+    {kdDuplicates | kdModifiable, {"RecType", AltCollate("PhoneLocal")}},
+    {kdDuplicates | kdModifiable, {"RecType", AltCollate("Email")}},
+    {kdDuplicates | kdModifiable, {"RecType", AltCollate("CountryCode"), AltCollate("Name")}},
+    {kdDuplicates | kdModifiable, {"RecType", AltCollate("CountyCode"), AltCollate("Name")}},
+    {kdDuplicates | kdModifiable, {"RecType", AltCollate("PhoneMobile")}},
+    {kdDuplicates | kdModifiable, {"RecType", AltCollate("Tag"), AltCollate("Name")}},
+    {kdDuplicates | kdModifiable, {"RecType", "Blocked", AltCollate("Name")}},
+    {kdDuplicates | kdModifiable, {AltCollate("BOffNumber")}},
+    {kdDuplicates | kdModifiable, {"RecType", AltCollate("BOffNumber")}},
+    {kdDuplicates | kdModifiable, {AltCollate("AliasName")}},
+    {kdDuplicates | kdModifiable, {"RecType", AltCollate("AliasName")}},
 };
 struct FieldViewId {
   const char* Field;
@@ -117,14 +86,16 @@ std::unique_ptr<TzvTable> MakeARCustomer() { return std::make_unique<_TTableARCu
 
 }  // namespace
 
-const TzvTableLayout kARCustomerLayout{"ARCUST", IDTABLEARCUSTOMERS, "Skuldunautar", 3021357,
-                                       kARCustomerFields, 13, kARCustomerKeys};
+constinit const TzvTableLayout kARCustomerLayout{
+    .PhysicalName = "ARCUST", .TableId = IDTABLEARCUSTOMERS, .DisplayName = "Skuldunautar",
+    .DisplayLangId = 3021357, .Fields = kARCustomerFields, .RecordLength = 2055, .Keys = kARCustomerKeys,
+    .Folder = TzvDataFolder::Company, .Class = &k_TTableARCustomerClass};
 
 const TzvTableClassInfo k_TTableARCustomerClass{"_TTableARCustomer", &kTzvTableClass,
                                                 MakeARCustomer};
 
 _TTableARCustomer::_TTableARCustomer(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUpCompanyTable(*this, "ARCUST.DAT", IDTABLEARCUSTOMERS);
+  UseLayout(kARCustomerLayout);
   UseDefaultRec = true;
 }
 

@@ -208,7 +208,6 @@ extern const TzvTableClassInfo k_TTableARCustomerClass;
 class _TTableARCustomer : public TzvRecordTable<ARCustomerObject> {
 public:
   explicit _TTableARCustomer(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableARCustomerClass; }
 
   TComboBox_CustomerRecType WorkingWithType() const { return fWorkingWithType; }
   // Whether the table shows only customers and customers-and-members (RecType at most 1). The
@@ -222,7 +221,6 @@ protected:
   void DoOnNewRecord() override;
   void DoAfterInsert() override;
   void DoFieldChange(TzvField& field) override;
-  std::string PhysicalTableName() const override { return "ARCUST.DAT"; }
 
   TComboBox_CustomerRecType fWorkingWithType = _cbCRTCustomer;
 

@@ -5,7 +5,6 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/text_helpers.h"
-#include "tables/company_table.h"
 #include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
@@ -14,76 +13,45 @@ namespace {
 
 constexpr TzvFieldDecl kARTransFields[] = {ZV_ARTRANS_FIELDS(ZV_FIELD_DECL)};
 
-constexpr TzvKeySegmentDecl kARTransKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "Origin", kdDuplicates | kdModifiable},
-    {1, "HeadId", kdDuplicates | kdModifiable},
-    {1, "SequenceNumber", kdDuplicates | kdModifiable},
-    {2, "Customer", kdDuplicates | kdModifiable | kdAltCollate},
-    {2, "JournalDate", kdDuplicates | kdModifiable},
-    {2, "Origin", kdDuplicates | kdModifiable},
-    {2, "HeadId", kdDuplicates | kdModifiable},
-    {2, "SequenceNumber", kdDuplicates | kdModifiable},
-    {3, "Dim1", kdDuplicates | kdModifiable | kdAltCollate},
-    {3, "Customer", kdDuplicates | kdModifiable | kdAltCollate},
-    {3, "JournalDate", kdDuplicates | kdModifiable},
-    {3, "Origin", kdDuplicates | kdModifiable},
-    {3, "HeadId", kdDuplicates | kdModifiable},
-    {3, "SequenceNumber", kdDuplicates | kdModifiable},
-    {4, "JournalDate", kdDuplicates | kdModifiable},
-    {4, "Customer", kdDuplicates | kdModifiable | kdAltCollate},
-    {4, "Origin", kdDuplicates | kdModifiable},
-    {4, "HeadId", kdDuplicates | kdModifiable},
-    {4, "SequenceNumber", kdDuplicates | kdModifiable},
-    {5, "Voucher", kdDuplicates | kdModifiable | kdAltCollate},
-    {5, "JournalDate", kdDuplicates | kdModifiable},
-    {6, "JournalDate", kdDuplicates | kdModifiable},
-    {6, "Voucher", kdDuplicates | kdModifiable | kdAltCollate},
-    {7, "ABSAmount", kdDuplicates | kdModifiable},
-    {7, "JournalDate", kdDuplicates | kdModifiable},
-    {8, "Customer", kdDuplicates | kdModifiable | kdAltCollate},
-    {8, "Voucher", kdDuplicates | kdModifiable | kdAltCollate},
-    {8, "JournalDate", kdDuplicates | kdModifiable},
-    {8, "Origin", kdDuplicates | kdModifiable},
-    {8, "HeadId", kdDuplicates | kdModifiable},
-    {8, "SequenceNumber", kdDuplicates | kdModifiable},
-    {9, "Dim1", kdDuplicates | kdModifiable | kdAltCollate},
-    {9, "Customer", kdDuplicates | kdModifiable | kdAltCollate},
-    {9, "Voucher", kdDuplicates | kdModifiable | kdAltCollate},
-    {9, "JournalDate", kdDuplicates | kdModifiable},
-    {9, "Origin", kdDuplicates | kdModifiable},
-    {9, "HeadId", kdDuplicates | kdModifiable},
-    {9, "SequenceNumber", kdDuplicates | kdModifiable},
-    {10, "Dim1", kdDuplicates | kdModifiable | kdAltCollate},
-    {10, "JournalDate", kdDuplicates | kdModifiable},
-    {11, "Dim2", kdDuplicates | kdModifiable | kdAltCollate},
-    {11, "JournalDate", kdDuplicates | kdModifiable},
-    {12, "Dim3", kdDuplicates | kdModifiable | kdAltCollate},
-    {12, "JournalDate", kdDuplicates | kdModifiable},
-    {13, "Customer", kdDuplicates | kdModifiable | kdAltCollate},
-    {13, "InvoiceNumber", kdDuplicates | kdModifiable | kdAltCollate},
-    {13, "JournalDate", kdDuplicates | kdModifiable},
-    {14, "Customer", kdDuplicates | kdModifiable | kdAltCollate},
-    {14, "SettledType", kdDuplicates | kdModifiable},
-    {14, "JournalDate", kdDuplicates | kdModifiable},
-    {15, "Customer", kdDuplicates | kdModifiable | kdAltCollate},
-    {15, "StatementNumber", kdDuplicates | kdModifiable},
-    {15, "JournalDate", kdDuplicates | kdModifiable},
-    {16, "RecordModified", kdDuplicates | kdModifiable},
-    {17, "Reference", kdDuplicates | kdModifiable | kdAltCollate},
-    {17, "Customer", kdDuplicates | kdModifiable | kdAltCollate},
+constexpr TzvKeyDecl kARTransKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"Origin", "HeadId", "SequenceNumber"}},
+    {kdDuplicates | kdModifiable,
+     {AltCollate("Customer"), "JournalDate", "Origin", "HeadId", "SequenceNumber"}},
+    {kdDuplicates | kdModifiable,
+     {AltCollate("Dim1"), AltCollate("Customer"), "JournalDate", "Origin", "HeadId", "SequenceNumber"}},
+    {kdDuplicates | kdModifiable,
+     {"JournalDate", AltCollate("Customer"), "Origin", "HeadId", "SequenceNumber"}},
+    {kdDuplicates | kdModifiable, {AltCollate("Voucher"), "JournalDate"}},
+    {kdDuplicates | kdModifiable, {"JournalDate", AltCollate("Voucher")}},
+    {kdDuplicates | kdModifiable, {"ABSAmount", "JournalDate"}},
+    {kdDuplicates | kdModifiable,
+     {AltCollate("Customer"), AltCollate("Voucher"), "JournalDate", "Origin", "HeadId", "SequenceNumber"}},
+    {kdDuplicates | kdModifiable,
+     {AltCollate("Dim1"), AltCollate("Customer"), AltCollate("Voucher"), "JournalDate", "Origin", "HeadId",
+      "SequenceNumber"}},
+    {kdDuplicates | kdModifiable, {AltCollate("Dim1"), "JournalDate"}},
+    {kdDuplicates | kdModifiable, {AltCollate("Dim2"), "JournalDate"}},
+    {kdDuplicates | kdModifiable, {AltCollate("Dim3"), "JournalDate"}},
+    {kdDuplicates | kdModifiable, {AltCollate("Customer"), AltCollate("InvoiceNumber"), "JournalDate"}},
+    {kdDuplicates | kdModifiable, {AltCollate("Customer"), "SettledType", "JournalDate"}},
+    {kdDuplicates | kdModifiable, {AltCollate("Customer"), "StatementNumber", "JournalDate"}},
+    {kdDuplicates | kdModifiable, {"RecordModified"}},
+    {kdDuplicates | kdModifiable, {AltCollate("Reference"), AltCollate("Customer")}},
 };
 std::unique_ptr<TzvTable> MakeARTrans() { return std::make_unique<_TTableARTrans>(); }
 
 }  // namespace
 
-const TzvTableLayout kARTransLayout{"ARTRANS", IDTABLEARTRANSACTIONS, "Skuldunautahreyfingar", 0,
-                                    kARTransFields, 77, kARTransKeys};
+constinit const TzvTableLayout kARTransLayout{
+    .PhysicalName = "ARTRANS", .TableId = IDTABLEARTRANSACTIONS, .DisplayName = "Skuldunautahreyfingar",
+    .Fields = kARTransFields, .RecordLength = 546, .Keys = kARTransKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableARTransClass};
 
 const TzvTableClassInfo k_TTableARTransClass{"_TTableARTrans", &kTzvTableClass, MakeARTrans};
 
 _TTableARTrans::_TTableARTrans(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUpCompanyTable(*this, "ARTRANS.DAT", IDTABLEARTRANSACTIONS);
+  UseLayout(kARTransLayout);
 }
 
 void _TTableARTrans::DoCreateFields() {

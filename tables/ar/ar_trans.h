@@ -86,11 +86,9 @@ public:
   // until the table is freed.
   void ActivateViewFilter(const std::string& currencyCode);
 
-  TzvTableClass TableClass() const override { return &k_TTableARTransClass; }
 
 protected:
   void DoCreateFields() override;
-  std::string PhysicalTableName() const override { return "ARTRANS.DAT"; }
 
 private:
   std::string fViewFilterCurrencyCode;

@@ -24,7 +24,7 @@ class _BaseHeadTable : public TzvTable {
 public:
   explicit _BaseHeadTable(TzvDatabase* database = nullptr);
   ~_BaseHeadTable() override;
-  TzvTableClass TableClass() const override { return &k_BaseHeadTableClass; }
+  TzvTableClass TableClass() const override { return LayoutClassOr(&k_BaseHeadTableClass); }
 
   // Links the line table (or, with nullptr, unlinks it). Raises "Need recordId for
   // _BaseHeadTable" for a layout without RecordId and the dataset's inactive error when closed.
@@ -78,7 +78,7 @@ class _BaseLineTable : public _TBaseVariationTable {
 public:
   explicit _BaseLineTable(TzvDatabase* database = nullptr);
   ~_BaseLineTable() override;
-  TzvTableClass TableClass() const override { return &k_BaseLineTableClass; }
+  TzvTableClass TableClass() const override { return LayoutClassOr(&k_BaseLineTableClass); }
 
   // Links the head table (or, with nullptr, unlinks it); a head made by this table is freed first.
   void ActiveMaster(_BaseHeadTable* master);

@@ -12,42 +12,18 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kHeadFields[] = {ZV_GEMEMOHEAD_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeySegmentDecl kHeadKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "IDString", kdDuplicates | kdModifiable},
-    {1, "TableRecordId", kdDuplicates | kdModifiable},
-    {1, "MiscId", kdDuplicates | kdModifiable},
-    {2, "NameId", kdDuplicates | kdModifiable},
-    {2, "MiscId", kdDuplicates | kdModifiable},
-};
-
-constexpr TzvFieldDecl kLineFields[] = {ZV_GEMEMOLINE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeySegmentDecl kLineKeys[] = {
-    {0, "HeadId", kdModifiable},
-    {0, "SequenceNumber", kdModifiable},
-};
-
-std::vector<std::string> LineSlotNames() {
+std::vector<std::string> SlotNames(std::span<const TzvFieldDecl> fields, bool memo) {
   std::vector<std::string> names;
-  for (const TzvFieldDecl& f : kLineFields) names.emplace_back(f.Name);
-  names.emplace_back("TheMemo");
+  for (const TzvFieldDecl& f : fields) names.emplace_back(f.Name);
+  if (memo) names.emplace_back("TheMemo");
   names.emplace_back("DoNotUseEndField");
   return names;
 }
 
 }  // namespace
 
-const TzvTableLayout kGeMemoHeadLayout{"GEMEMOHE", IDTABLEGEMEMOHEAD, "Skjöl", 0, kHeadFields, 0,
-                                       kHeadKeys};
-const TzvTableLayout kGeMemoLineLayout{"GEMEMOLI", IDTABLEGEMEMOLINE, "Skjalalínur", 0,
-                                       kLineFields, 0, kLineKeys, true};
-const TzvTableLayout kMemoHeadLayout{"MEMOHE", IDTABLEMEMOHEAD, "Sameiginleg skjöl", 0,
-                                     kHeadFields, 0, kHeadKeys};
-const TzvTableLayout kMemoLineLayout{"MEMOLI", IDTABLEMEMOLINE, "Sameiginlegar skjalalínur", 0,
-                                     kLineFields, 0, kLineKeys, true};
-
-GeMemoLineObject::GeMemoLineObject() : TFieldsBaseObject(LineSlotNames(), "GEMEMOLI", 0) {}
+GeMemoHeadObject::GeMemoHeadObject() : TFieldsBaseObject(SlotNames(kMemoHeadFields, false), "GEMEMOHE", 0) {}
+GeMemoLineObject::GeMemoLineObject() : TFieldsBaseObject(SlotNames(kMemoLineFields, true), "GEMEMOLI", 0) {}
 
 const TzvTableClassInfo k_TTableBaseMemoHeadClass{"_TTableBaseMemoHead", &k_BaseHeadTableClass,
                                                     nullptr};

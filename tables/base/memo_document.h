@@ -40,17 +40,25 @@ namespace zv {
   F(BlobOffset, 1004, 4)        \
   F(MemoSeqNumber, 1004, 4)
 
-extern const TzvTableLayout kGeMemoHeadLayout;  // GEMEMOHE, table id 10307 (company)
-extern const TzvTableLayout kGeMemoLineLayout;  // GEMEMOLI, table id 10308 (company)
-extern const TzvTableLayout kMemoHeadLayout;    // MEMOHE, table id 12139 (COMMON, by country)
-extern const TzvTableLayout kMemoLineLayout;    // MEMOLI, table id 12140 (COMMON, by country)
+// The fields and keys every memo document file has: the company's (ge) and the COMMON ones
+// (system) declare their layouts with them.
+inline constexpr TzvFieldDecl kMemoHeadFields[] = {ZV_GEMEMOHEAD_FIELDS(ZV_FIELD_DECL)};
+inline constexpr TzvKeyDecl kMemoHeadKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"IDString", "TableRecordId", "MiscId"}},
+    {kdDuplicates | kdModifiable, {"NameId", "MiscId"}},
+};
+inline constexpr TzvFieldDecl kMemoLineFields[] = {ZV_GEMEMOLINE_FIELDS(ZV_FIELD_DECL)};
+inline constexpr TzvKeyDecl kMemoLineKeys[] = {
+    {kdModifiable, {"HeadId", "SequenceNumber"}},
+};
 
 // The most bytes one memo line holds.
 constexpr int kMemoLineBytes = 2000;
 
 class GeMemoHeadObject : public TFieldsBaseObject {
 public:
-  GeMemoHeadObject() : TFieldsBaseObject(kGeMemoHeadLayout) {}
+  GeMemoHeadObject();
   ZV_RECORD_SLOTS(ZV_GEMEMOHEAD_FIELDS)
 };
 
@@ -71,7 +79,7 @@ extern const TzvTableClassInfo k_TTableBaseMemoLineClass;
 class _TTableBaseMemoHead : public TzvRecordTable<GeMemoHeadObject, _BaseHeadTable> {
 public:
   using TzvRecordTable::TzvRecordTable;
-  TzvTableClass TableClass() const override { return &k_TTableBaseMemoHeadClass; }
+  TzvTableClass TableClass() const override { return LayoutClassOr(&k_TTableBaseMemoHeadClass); }
   bool DetailNeedRefresh() override { return false; }
 
 protected:
@@ -86,7 +94,7 @@ protected:
 class _TTableBaseMemoLine : public TzvRecordTable<GeMemoLineObject, _BaseLineTable> {
 public:
   using TzvRecordTable::TzvRecordTable;
-  TzvTableClass TableClass() const override { return &k_TTableBaseMemoLineClass; }
+  TzvTableClass TableClass() const override { return LayoutClassOr(&k_TTableBaseMemoLineClass); }
 
 protected:
   // A line of content names no item, so it has no serial numbers to keep; the installation's

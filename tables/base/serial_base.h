@@ -30,7 +30,7 @@ class _TTableBaseSerial : public TzvTable {
 public:
   explicit _TTableBaseSerial(TzvDatabase* database = nullptr);
   ~_TTableBaseSerial() override;
-  TzvTableClass TableClass() const override { return &k_TTableBaseSerialClass; }
+  TzvTableClass TableClass() const override { return LayoutClassOr(&k_TTableBaseSerialClass); }
 
   TzvField* ItemCodeField() const { return fItemCodeField; }
   void SetItemCodeField(TzvField* field) { fItemCodeField = field; }

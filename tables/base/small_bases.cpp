@@ -30,12 +30,16 @@ void InTransaction(TzvDatabase* db, F&& body) {
 bool Blank(TzvField* field) { return BOff(field->AsString()).empty(); }
 
 constexpr TzvFieldDecl kPhoneLogFields[] = {ZV_TTPHONELOG_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeySegmentDecl kPhoneLogKeys[] = {{0, "RecordId", kdAutoInc}};
+constexpr TzvKeyDecl kPhoneLogKeys[] = {
+    {0, {AutoInc("RecordId")}},
+};
 
 }  // namespace
 
-const TzvTableLayout kTTPhoneLogLayout{"IDTTPL", IDITABLETTPHONELOG, "Símtalaskrá", 0,
-                                       kPhoneLogFields, 0, kPhoneLogKeys};
+constinit const TzvTableLayout kTTPhoneLogLayout{
+    .PhysicalName = "IDTTPL", .TableId = IDITABLETTPHONELOG, .DisplayName = "Símtalaskrá",
+    .Fields = kPhoneLogFields, .Keys = kPhoneLogKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableTTPhoneLogClass};
 
 const TzvTableClassInfo k_TTableBaseDefRecClass{"_TTableBaseDefRec", &kTzvTableClass, nullptr};
 const TzvTableClassInfo k_TTableBaseDefRecHeadClass{"_TTableBaseDefRecHead", &kTzvTableClass,
@@ -206,9 +210,7 @@ void _TTableBaseReports::Validate(std::vector<std::string>* warningMessage) {
 // ---- the phone log
 
 _TTableTTPhoneLog::_TTableTTPhoneLog(TzvDatabase* database) : TzvTable(database) {
-  SetTableName("IDTTPL.DAT");
-  SetDatapath("COMPANY");
-  UseCompany = true;
+  UseLayout(kTTPhoneLogLayout);
 }
 
 void _TTableTTPhoneLog::DoCreateFields() {

@@ -161,24 +161,24 @@ extern const TzvTableClassInfo k_TTableTTPhoneLogClass;
 class _TTableBaseDefRec : public TzvRecordTable<GEDefaultObject> {
 public:
   using TzvRecordTable::TzvRecordTable;
-  TzvTableClass TableClass() const override { return &k_TTableBaseDefRecClass; }
+  TzvTableClass TableClass() const override { return LayoutClassOr(&k_TTableBaseDefRecClass); }
 };
 class _TTableBaseDefRecHead : public TzvRecordTable<GeDefaultHeadObject> {
 public:
   using TzvRecordTable::TzvRecordTable;
-  TzvTableClass TableClass() const override { return &k_TTableBaseDefRecHeadClass; }
+  TzvTableClass TableClass() const override { return LayoutClassOr(&k_TTableBaseDefRecHeadClass); }
 };
 
 // Miscellaneous customs rates and company customs codes: binding only.
 class _TTableBaseCustMisc : public TzvRecordTable<CustMiscObject> {
 public:
   using TzvRecordTable::TzvRecordTable;
-  TzvTableClass TableClass() const override { return &k_TTableBaseCustMiscClass; }
+  TzvTableClass TableClass() const override { return LayoutClassOr(&k_TTableBaseCustMiscClass); }
 };
 class _TTableBaseCompanyCustCode : public TzvRecordTable<POCustCodeObject> {
 public:
   using TzvRecordTable::TzvRecordTable;
-  TzvTableClass TableClass() const override { return &k_TTableBaseCompanyCustCodeClass; }
+  TzvTableClass TableClass() const override { return LayoutClassOr(&k_TTableBaseCompanyCustCodeClass); }
 };
 
 // Customs codes. A new code whose first four characters are the key of a customs-code category
@@ -189,7 +189,7 @@ class _TTableBaseCustCode : public TzvRecordTable<CustCodeObject> {
 public:
   explicit _TTableBaseCustCode(TzvDatabase* database = nullptr);
   ~_TTableBaseCustCode() override;
-  TzvTableClass TableClass() const override { return &k_TTableBaseCustCodeClass; }
+  TzvTableClass TableClass() const override { return LayoutClassOr(&k_TTableBaseCustCodeClass); }
   // The miscellaneous rates of the current code; the base has none.
   virtual bool GetFirstMiscRec(int32_t miscType) { (void)miscType; return false; }
   virtual bool GetNextMiscRec() { return false; }
@@ -215,7 +215,7 @@ private:
 class _TTableBaseLeyfi : public TzvRecordTable<LeyfiObject> {
 public:
   explicit _TTableBaseLeyfi(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableBaseLeyfiClass; }
+  TzvTableClass TableClass() const override { return LayoutClassOr(&k_TTableBaseLeyfiClass); }
   int32_t MiscId() const { return fMiscId; }
   int32_t PageId() const { return fPageId; }
   // The calculated long text ("Ítartexti", 2000 characters) of the open table; changing it marks
@@ -244,7 +244,7 @@ private:
 class _TTableBaseReports : public TzvRecordTable<GeReportsObject> {
 public:
   explicit _TTableBaseReports(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableBaseReportsClass; }
+  TzvTableClass TableClass() const override { return LayoutClassOr(&k_TTableBaseReportsClass); }
   void ActivateViewFilter(int32_t formType);
   int32_t ViewFilterFormType() const { return fViewFilterFormType; }
   // "Gefa þarf skýrslunni númer." for Number 0.
@@ -262,7 +262,7 @@ private:
 class _TTableBaseReportsBlob : public TzvRecordTable<GeReportsBlobObject> {
 public:
   using TzvRecordTable::TzvRecordTable;
-  TzvTableClass TableClass() const override { return &k_TTableBaseReportsBlobClass; }
+  TzvTableClass TableClass() const override { return LayoutClassOr(&k_TTableBaseReportsBlobClass); }
 };
 
 // The phone-call log "IDTTPL.DAT" in the company folder (registered under id 11810). The fields
@@ -270,7 +270,6 @@ public:
 class _TTableTTPhoneLog : public TzvTable {
 public:
   explicit _TTableTTPhoneLog(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableTTPhoneLogClass; }
   TzvField* RecordId() const { return fFields[0]; }
   TzvField* Date() const { return fFields[1]; }
   TzvField* Time() const { return fFields[2]; }

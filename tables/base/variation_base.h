@@ -34,7 +34,7 @@ class _TBaseVariationTable : public _TTableBaseSerial {
 public:
   explicit _TBaseVariationTable(TzvDatabase* database = nullptr);
   ~_TBaseVariationTable() override;
-  TzvTableClass TableClass() const override { return &k_TBaseVariationTableClass; }
+  TzvTableClass TableClass() const override { return LayoutClassOr(&k_TBaseVariationTableClass); }
 
   // Whether the class keeps variations at all; every class below this base answers.
   virtual bool TableIsBasedOnVariations() = 0;

@@ -31,7 +31,6 @@ extern const TzvTableClassInfo k_TTableGeActivityLinkClass;
 class _TTableGeActivityLink : public TzvRecordTable<GeActivityLinkObject> {
 public:
   explicit _TTableGeActivityLink(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableGeActivityLinkClass; }
 };
 
 }  // namespace zv

@@ -5,27 +5,22 @@
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "foundation/user_texts.h"
-#include "tables/company_table.h"
 
 namespace zv {
 
 namespace {
 
 constexpr TzvFieldDecl kHeadFields[] = {ZV_GECHANGEHEAD_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeySegmentDecl kHeadKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "TableId", kdDuplicates | kdModifiable},
-    {1, "EntryRecordID", kdDuplicates | kdModifiable},
-    {2, "TableId", kdDuplicates | kdModifiable},
-    {2, "Method", kdDuplicates | kdModifiable},
-    {2, "EntryID", kdDuplicates | kdModifiable | kdAltCollate},
-    {3, "RecordCreated", kdDuplicates | kdModifiable},
+constexpr TzvKeyDecl kHeadKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"TableId", "EntryRecordID"}},
+    {kdDuplicates | kdModifiable, {"TableId", "Method", AltCollate("EntryID")}},
+    {kdDuplicates | kdModifiable, {"RecordCreated"}},
 };
 
 constexpr TzvFieldDecl kLineFields[] = {ZV_GECHANGELINE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeySegmentDecl kLineKeys[] = {
-    {0, "HeadId", kdModifiable},
-    {0, "SequenceNumber", kdModifiable},
+constexpr TzvKeyDecl kLineKeys[] = {
+    {kdModifiable, {"HeadId", "SequenceNumber"}},
 };
 
 std::vector<std::string> LineSlotNames() {
@@ -37,10 +32,14 @@ std::vector<std::string> LineSlotNames() {
 
 }  // namespace
 
-const TzvTableLayout kGeChangeHeadLayout{"GECHAHEA", IDTABLEGECHANGEHEAD, "Breytingaskrá", 0,
-                                         kHeadFields, 0, kHeadKeys};
-const TzvTableLayout kGeChangeLineLayout{"GECHALIN", IDTABLEGECHANGELINE, "Breytingaskrá, línur", 0,
-                                         kLineFields, 0, kLineKeys, true};
+constinit const TzvTableLayout kGeChangeHeadLayout{
+    .PhysicalName = "GECHAHEA", .TableId = IDTABLEGECHANGEHEAD, .DisplayName = "Breytingaskrá",
+    .Fields = kHeadFields, .Keys = kHeadKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableGeChangeHeadClass};
+constinit const TzvTableLayout kGeChangeLineLayout{
+    .PhysicalName = "GECHALIN", .TableId = IDTABLEGECHANGELINE, .DisplayName = "Breytingaskrá, línur",
+    .Fields = kLineFields, .Keys = kLineKeys, .VariableLength = true, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableGeChangeLineClass};
 
 GEChangeLineObject::GEChangeLineObject() : TFieldsBaseObject(LineSlotNames(), "GECHALIN", 0) {}
 
@@ -52,7 +51,7 @@ const TzvTableClassInfo k_TTableGeChangeLineClass{
     []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableGeChangeLine>(); }};
 
 _TTableGeChangeHead::_TTableGeChangeHead(TzvDatabase* database) : TzvRecordTable(nullptr) {
-  SetUpCompanyTable(*this, "GECHAHEA.DAT", IDTABLEGECHANGEHEAD);
+  UseLayout(kGeChangeHeadLayout);
   OnSetDatabase = [this](TzvTable&, TzvDatabase* db) { SetTheDatabase(db); };
   AddLookupField("TableFileName", zvFormatString("Töfluheiti", {}, 3047553), ftString, 31, nullptr,
                  false, 0, 0);
@@ -95,7 +94,7 @@ void _TTableGeChangeHead::DoBeforeDelete() {
 }
 
 _TTableGeChangeLine::_TTableGeChangeLine(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUpCompanyTable(*this, "GECHALIN.DAT", IDTABLEGECHANGELINE);
+  UseLayout(kGeChangeLineLayout);
   SetSeqNumberIndexNumer(0);
 }
 

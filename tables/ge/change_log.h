@@ -58,14 +58,12 @@ class _TTableGeChangeHead : public TzvRecordTable<GEChangeHeadObject> {
 public:
   explicit _TTableGeChangeHead(TzvDatabase* database = nullptr);
   ~_TTableGeChangeHead() override;
-  TzvTableClass TableClass() const override { return &k_TTableGeChangeHeadClass; }
 
 protected:
   void DoBeforeDelete() override;
   // TableFileName: the file of TableId ("GLTRANS.DAT"), the registry's not-found text for an id
   // it lacks; TableDisplayName: the table's display name from the dictionary. Empty for id 0.
   void DoOnLookupfields() override;
-  std::string PhysicalTableName() const override { return "GECHAHEA.DAT"; }
 
 private:
   void SetTheDatabase(TzvDatabase* database);
@@ -77,10 +75,8 @@ private:
 class _TTableGeChangeLine : public TzvRecordTable<GEChangeLineObject> {
 public:
   explicit _TTableGeChangeLine(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableGeChangeLineClass; }
 
 protected:
-  std::string PhysicalTableName() const override { return "GECHALIN.DAT"; }
 };
 
 }  // namespace zv

@@ -1,22 +1,23 @@
 #include "tables/ge/company_record.h"
 
 #include "engine/table_ids.h"
-#include "tables/company_table.h"
 
 namespace zv {
 
 namespace {
 
 constexpr TzvFieldDecl kGeCompanyFields[] = {ZV_GECOMPANY_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeySegmentDecl kGeCompanyKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "CompanyId", kdModifiable | kdAltCollate},
+constexpr TzvKeyDecl kGeCompanyKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable, {AltCollate("CompanyId")}},
 };
 
 }  // namespace
 
-const TzvTableLayout kGeCompanyLayout{"GECOMP", IDTABLEGECOMPANY, "Fyrirtæki", 0, kGeCompanyFields,
-                                      13, kGeCompanyKeys};
+constinit const TzvTableLayout kGeCompanyLayout{
+    .PhysicalName = "GECOMP", .TableId = IDTABLEGECOMPANY, .DisplayName = "Fyrirtæki",
+    .Fields = kGeCompanyFields, .RecordLength = 781, .Keys = kGeCompanyKeys,
+    .Folder = TzvDataFolder::Company, .Class = &k_TTableGeCompClass};
 
 const TzvTableClassInfo k_TBaseTableGeCompClass{"_TBaseTableGeComp", &kTzvTableClass, nullptr};
 const TzvTableClassInfo k_TTableGeCompClass{
@@ -24,7 +25,7 @@ const TzvTableClassInfo k_TTableGeCompClass{
     []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableGeComp>(); }};
 
 _TBaseTableGeComp::_TBaseTableGeComp(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUpCompanyTable(*this, "GECOMP.DAT", IDTABLEGECOMPANY);
+  UseLayout(kGeCompanyLayout);
 }
 
 }  // namespace zv

@@ -78,13 +78,12 @@ extern const TzvTableClassInfo k_TTableGeCompClass;
 class _TBaseTableGeComp : public TzvRecordTable<GeCompanyObject> {
 public:
   explicit _TBaseTableGeComp(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TBaseTableGeCompClass; }
+  TzvTableClass TableClass() const override { return LayoutClassOr(&k_TBaseTableGeCompClass); }
 };
 
 class _TTableGeComp : public _TBaseTableGeComp {
 public:
   using _TBaseTableGeComp::_TBaseTableGeComp;
-  TzvTableClass TableClass() const override { return &k_TTableGeCompClass; }
 };
 
 }  // namespace zv

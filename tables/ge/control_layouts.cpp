@@ -1,6 +1,7 @@
 #include "tables/ge/control_layouts.h"
 
 #include "engine/table_ids.h"
+#include "tables/ge/control_tables.h"
 
 namespace zv {
 
@@ -13,26 +14,32 @@ constexpr TzvFieldDecl kGeUsersControlValuesFields[] = {
     ZV_GEUSERSCONTROLVALUES_FIELDS(ZV_FIELD_DECL)};
 
 // Rows are found by their key text alone (index 1), never by number.
-constexpr TzvKeySegmentDecl kKeyedRowKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "Key", kdModifiable | kdAltCollate},
+constexpr TzvKeyDecl kKeyedRowKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable, {AltCollate("Key")}},
 };
-constexpr TzvKeySegmentDecl kUserKeyedRowKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "Key", kdModifiable | kdAltCollate},
-    {1, "UserId", kdModifiable | kdAltCollate},
+constexpr TzvKeyDecl kUserKeyedRowKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable, {AltCollate("Key"), AltCollate("UserId")}},
 };
 
 }  // namespace
 
-const TzvTableLayout kGeControlNumbersLayout{"GECTRLN", IDTABLEGECONTROLNUMBERS, "Stýritölur", 0,
-                                             kGeControlNumbersFields, 0, kKeyedRowKeys};
-const TzvTableLayout kGeControlStringsLayout{"GECTRLS", IDTABLEGECONTROLSTRINGS, "Stýristrengir", 0,
-                                             kGeControlStringsFields, 0, kKeyedRowKeys};
-const TzvTableLayout kGeNumbersLayout{"GENUMBER", IDTABLEGENUMBERS, "Númeraraðir", 0,
-                                      kGeNumbersFields, 0, kKeyedRowKeys};
-const TzvTableLayout kGeUsersControlValuesLayout{"GECTRLU", IDTABLEGEUSERSCONTROLVALUES,
-                                                 "Stýrigildi notenda", 0,
-                                                 kGeUsersControlValuesFields, 0, kUserKeyedRowKeys};
+constinit const TzvTableLayout kGeControlNumbersLayout{
+    .PhysicalName = "GECTRLN", .TableId = IDTABLEGECONTROLNUMBERS, .DisplayName = "Stýritölur",
+    .Fields = kGeControlNumbersFields, .Keys = kKeyedRowKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableGeControlNumbersClass};
+constinit const TzvTableLayout kGeControlStringsLayout{
+    .PhysicalName = "GECTRLS", .TableId = IDTABLEGECONTROLSTRINGS, .DisplayName = "Stýristrengir",
+    .Fields = kGeControlStringsFields, .Keys = kKeyedRowKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableGeControlStringsClass};
+constinit const TzvTableLayout kGeNumbersLayout{
+    .PhysicalName = "GENUMBER", .TableId = IDTABLEGENUMBERS, .DisplayName = "Númeraraðir",
+    .Fields = kGeNumbersFields, .Keys = kKeyedRowKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableGeNumbersClass};
+constinit const TzvTableLayout kGeUsersControlValuesLayout{
+    .PhysicalName = "GECTRLU", .TableId = IDTABLEGEUSERSCONTROLVALUES, .DisplayName = "Stýrigildi notenda",
+    .Fields = kGeUsersControlValuesFields, .Keys = kUserKeyedRowKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableGeUsersControlValuesClass};
 
 }  // namespace zv

@@ -1,7 +1,6 @@
 #include "tables/ge/control_tables.h"
 
 #include "engine/table_ids.h"
-#include "tables/company_table.h"
 
 namespace zv {
 
@@ -31,23 +30,23 @@ const TzvTableClassInfo k_TTableGeUsersControlValuesClass{
 
 _TBaseTableGeControlNumbers::_TBaseTableGeControlNumbers(TzvDatabase* database)
     : TzvRecordTable(database) {
-  SetUpCompanyTable(*this, "GECTRLN.DAT", IDTABLEGECONTROLNUMBERS);
+  UseLayout(kGeControlNumbersLayout);
   ChangeLogEntryIDField = "KEY";
 }
 
 _TBaseTableGeControlStrings::_TBaseTableGeControlStrings(TzvDatabase* database)
     : TzvRecordTable(database) {
-  SetUpCompanyTable(*this, "GECTRLS.DAT", IDTABLEGECONTROLSTRINGS);
+  UseLayout(kGeControlStringsLayout);
   ChangeLogEntryIDField = "KEY";
 }
 
 _TBaseTableGeNumbers::_TBaseTableGeNumbers(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUpCompanyTable(*this, "GENUMBER.DAT", IDTABLEGENUMBERS);
+  UseLayout(kGeNumbersLayout);
 }
 
 _TTableGeUsersControlValues::_TTableGeUsersControlValues(TzvDatabase* database)
     : TzvRecordTable(database) {
-  SetUpCompanyTable(*this, "GECTRLU.DAT", IDTABLEGEUSERSCONTROLVALUES);
+  UseLayout(kGeUsersControlValuesLayout);
 }
 
 }  // namespace zv

@@ -20,43 +20,39 @@ extern const TzvTableClassInfo k_TTableGeUsersControlValuesClass;
 class _TBaseTableGeControlNumbers : public TzvRecordTable<GeControlNumbersObject> {
 public:
   explicit _TBaseTableGeControlNumbers(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TBaseTableGeControlNumbersClass; }
+  TzvTableClass TableClass() const override { return LayoutClassOr(&k_TBaseTableGeControlNumbersClass); }
 };
 class _TTableGeControlNumbers : public _TBaseTableGeControlNumbers {
 public:
   using _TBaseTableGeControlNumbers::_TBaseTableGeControlNumbers;
-  TzvTableClass TableClass() const override { return &k_TTableGeControlNumbersClass; }
 };
 
 // "GECTRLS.DAT", table id 10246. Index 1 is Key.
 class _TBaseTableGeControlStrings : public TzvRecordTable<GeControlStringsObject> {
 public:
   explicit _TBaseTableGeControlStrings(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TBaseTableGeControlStringsClass; }
+  TzvTableClass TableClass() const override { return LayoutClassOr(&k_TBaseTableGeControlStringsClass); }
 };
 class _TTableGeControlStrings : public _TBaseTableGeControlStrings {
 public:
   using _TBaseTableGeControlStrings::_TBaseTableGeControlStrings;
-  TzvTableClass TableClass() const override { return &k_TTableGeControlStringsClass; }
 };
 
 // "GENUMBER.DAT", table id 10247. Index 1 is Key; Number is the last number handed out.
 class _TBaseTableGeNumbers : public TzvRecordTable<GeNumbersObject> {
 public:
   explicit _TBaseTableGeNumbers(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TBaseTableGeNumbersClass; }
+  TzvTableClass TableClass() const override { return LayoutClassOr(&k_TBaseTableGeNumbersClass); }
 };
 class _TTableGeNumbers : public _TBaseTableGeNumbers {
 public:
   using _TBaseTableGeNumbers::_TBaseTableGeNumbers;
-  TzvTableClass TableClass() const override { return &k_TTableGeNumbersClass; }
 };
 
 // "GECTRLU.DAT", table id 10423. Index 1 is (Key, UserId).
 class _TTableGeUsersControlValues : public TzvRecordTable<GeUsersControlValuesObject> {
 public:
   explicit _TTableGeUsersControlValues(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableGeUsersControlValuesClass; }
 };
 
 }  // namespace zv

@@ -2,30 +2,24 @@
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
-#include "tables/company_table.h"
 #include "tables/ge/memo_layouts.h"
 
 namespace zv {
 
 namespace {
 
-constexpr uint16_t kDup = kdDuplicates | kdModifiable;
 
 constexpr TzvFieldDecl kFieldHistoryFields[] = {ZV_GETABLEFIELDHISTORY_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeySegmentDecl kFieldHistoryKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "TableId", kDup},
-    {1, "TableRecordFieldName", kDup | kdAltCollate},
-    {1, "UserID", kDup | kdAltCollate},
-    {1, "Weight", kDup},
+constexpr TzvKeyDecl kFieldHistoryKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable,
+     {"TableId", AltCollate("TableRecordFieldName"), AltCollate("UserID"), "Weight"}},
 };
 
 constexpr TzvFieldDecl kHistoryFields[] = {ZV_GEHISTORY_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeySegmentDecl kHistoryKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "ParentType", kDup},
-    {1, "ParentRecordID", kDup},
-    {1, "DateFrom", kDup},
+constexpr TzvKeyDecl kHistoryKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"ParentType", "ParentRecordID", "DateFrom"}},
 };
 
 // The groups table and the group type of history notes.
@@ -33,10 +27,14 @@ constexpr int32_t kHistoryGroupSubView = 23;
 
 }  // namespace
 
-const TzvTableLayout kGeTableFieldHistoryLayout{"GEFIEHIS", IDTABLEGETABLEFIELDHISTORY, "Innsláttarsaga", 0,
-                                                kFieldHistoryFields, 0, kFieldHistoryKeys};
-const TzvTableLayout kGeHistoryLayout{"GEHIST", IDTABLEGEHISTORY, "Saga", 0,
-                                      kHistoryFields, 0, kHistoryKeys, true};
+constinit const TzvTableLayout kGeTableFieldHistoryLayout{
+    .PhysicalName = "GEFIEHIS", .TableId = IDTABLEGETABLEFIELDHISTORY, .DisplayName = "Innsláttarsaga",
+    .Fields = kFieldHistoryFields, .Keys = kFieldHistoryKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableGeTableFieldHistoryClass};
+constinit const TzvTableLayout kGeHistoryLayout{
+    .PhysicalName = "GEHIST", .TableId = IDTABLEGEHISTORY, .DisplayName = "Saga", .Fields = kHistoryFields,
+    .Keys = kHistoryKeys, .VariableLength = true, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableGeHistoryClass};
 
 GeHistoryObject::GeHistoryObject() : TFieldsBaseObject(SlotNamesWithMemo(kGeHistoryLayout), "GEHIST", 0) {}
 
@@ -48,11 +46,11 @@ const TzvTableClassInfo k_TTableGeHistoryClass{
     []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableGeHistory>(); }};
 
 _TTableGeTableFieldHistory::_TTableGeTableFieldHistory(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUpCompanyTable(*this, "GEFIEHIS.DAT", IDTABLEGETABLEFIELDHISTORY);
+  UseLayout(kGeTableFieldHistoryLayout);
 }
 
 _TTableGeHistory::_TTableGeHistory(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUpCompanyTable(*this, PhysicalTableName().c_str(), IDTABLEGEHISTORY);
+  UseLayout(kGeHistoryLayout);
 }
 
 void _TTableGeHistory::DoCreateFields() {

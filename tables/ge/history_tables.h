@@ -53,10 +53,8 @@ extern const TzvTableClassInfo k_TTableGeHistoryClass;
 class _TTableGeTableFieldHistory : public TzvRecordTable<GeTableFieldHistoryObject> {
 public:
   explicit _TTableGeTableFieldHistory(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableGeTableFieldHistoryClass; }
 
 protected:
-  std::string PhysicalTableName() const override { return "GEFIEHIS.DAT"; }
 };
 
 // "GEHIST.DAT", table id 10357. Index 1 is (ParentType, ParentRecordID, DateFrom). HistoryGroup
@@ -64,13 +62,11 @@ protected:
 class _TTableGeHistory : public TzvRecordTable<GeHistoryObject> {
 public:
   explicit _TTableGeHistory(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableGeHistoryClass; }
 
   // Which owner kind the table's notes belong to (a TComboBox_GeHistoryParentType value, 0 until set).
   int ParentType = 0;
 
 protected:
-  std::string PhysicalTableName() const override { return "GEHIST.DAT"; }
   void DoCreateFields() override;
   void DoOnNewRecord() override;
 };

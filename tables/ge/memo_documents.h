@@ -6,6 +6,9 @@
 
 namespace zv {
 
+extern const TzvTableLayout kGeMemoHeadLayout;  // GEMEMOHE, table id 10307 (company)
+extern const TzvTableLayout kGeMemoLineLayout;  // GEMEMOLI, table id 10308 (company)
+
 extern const TzvTableClassInfo k_TTableGeMemoHeadClass;
 extern const TzvTableClassInfo k_TTableGeMemoLineClass;
 
@@ -13,8 +16,6 @@ extern const TzvTableClassInfo k_TTableGeMemoLineClass;
 class _TTableGeMemoHead : public _TTableBaseMemoHead {
 public:
   explicit _TTableGeMemoHead(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableGeMemoHeadClass; }
-  std::string PhysicalTableName() const override { return "GEMEMOHE.DAT"; }
 
 protected:
   TzvTableClass LineClass() const override;
@@ -24,8 +25,6 @@ protected:
 class _TTableGeMemoLine : public _TTableBaseMemoLine {
 public:
   explicit _TTableGeMemoLine(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableGeMemoLineClass; }
-  std::string PhysicalTableName() const override { return "GEMEMOLI.DAT"; }
 };
 
 }  // namespace zv

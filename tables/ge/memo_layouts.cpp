@@ -1,77 +1,78 @@
 #include "tables/ge/memo_layouts.h"
 
 #include "engine/table_ids.h"
+#include "tables/ge/memo_tables.h"
 
 namespace zv {
 
 namespace {
 
-constexpr uint16_t kDup = kdDuplicates | kdModifiable;
 
 constexpr TzvFieldDecl kGeMemoFields[] = {ZV_GEMEMO_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeySegmentDecl kGeMemoKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "TableId", kDup},
-    {1, "TableRecordId", kDup},
-    {1, "MiscId", kDup},
-    {1, "PageId", kDup},
-    {2, "MemoName", kDup | kdAltCollate},
-    {3, "MemoUniqueID", kDup},
+constexpr TzvKeyDecl kGeMemoKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"TableId", "TableRecordId", "MiscId", "PageId"}},
+    {kdDuplicates | kdModifiable, {AltCollate("MemoName")}},
+    {kdDuplicates | kdModifiable, {"MemoUniqueID"}},
 };
 
 constexpr TzvFieldDecl kGeFileLinkFields[] = {ZV_GEFILELINK_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeySegmentDecl kGeFileLinkKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "TableId", kDup},
-    {1, "TableRecordId", kDup},
-    {1, "MiscId", kDup},
-    {1, "FileId", kDup},
-    {2, "PathIndex", kDup},
+constexpr TzvKeyDecl kGeFileLinkKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"TableId", "TableRecordId", "MiscId", "FileId"}},
+    {kdDuplicates | kdModifiable, {"PathIndex"}},
 };
 
 constexpr TzvFieldDecl kGeFilePathFields[] = {ZV_GEFILEPATH_FIELDS(ZV_FIELD_DECL)};
 // Folder texts are compared as stored: two folders that differ only in case are two rows.
-constexpr TzvKeySegmentDecl kGeFilePathKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "Path", kDup},
+constexpr TzvKeyDecl kGeFilePathKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"Path"}},
 };
 
 constexpr TzvFieldDecl kGeFileDataFields[] = {ZV_GEFILEDATA_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeySegmentDecl kGeFileDataKeys[] = {
-    {0, "HeadId", kDup},
-    {0, "SequenceNumber", kDup},
+constexpr TzvKeyDecl kGeFileDataKeys[] = {
+    {kdDuplicates | kdModifiable, {"HeadId", "SequenceNumber"}},
 };
 
 constexpr TzvFieldDecl kGeImageLinkFields[] = {ZV_GEIMAGELINK_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeySegmentDecl kGeImageLinkKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "ImageType", kDup},
-    {1, "TableId", kDup},
-    {1, "TableRecordId", kDup},
-    {1, "SequenceNumber", kDup},
-    {2, "TableId", kDup},
-    {2, "TableRecordId", kDup},
-    {2, "ImageType", kDup},
-    {2, "SequenceNumber", kDup},
+constexpr TzvKeyDecl kGeImageLinkKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"ImageType", "TableId", "TableRecordId", "SequenceNumber"}},
+    {kdDuplicates | kdModifiable, {"TableId", "TableRecordId", "ImageType", "SequenceNumber"}},
 };
 
 constexpr TzvFieldDecl kGeControlDocFields[] = {ZV_GECONTROLDOC_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeySegmentDecl kRecordIdKey[] = {{0, "RecordId", kdAutoInc}};
+constexpr TzvKeyDecl kRecordIdKey[] = {
+    {0, {AutoInc("RecordId")}},
+};
 
 }  // namespace
 
-const TzvTableLayout kGeMemoLayout{"GEMEMO", IDTABLEGEMEMO, "Minnisblöð", 0, kGeMemoFields, 0,
-                                   kGeMemoKeys, true};
-const TzvTableLayout kGeFileLinkLayout{"GEFILELI", IDTABLEGEFILELINKS, "Skráatengingar", 0,
-                                       kGeFileLinkFields, 0, kGeFileLinkKeys};
-const TzvTableLayout kGeFilePathLayout{"GEFILEPA", IDTABLEGEFILEPATHS, "Skráarslóðir", 0,
-                                       kGeFilePathFields, 0, kGeFilePathKeys};
-const TzvTableLayout kGeFileDataLayout{"GEFILEDA", IDTABLEGEFILEDATA, "Vistaðar slóðir", 0,
-                                       kGeFileDataFields, 0, kGeFileDataKeys, true};
-const TzvTableLayout kGeImageLinkLayout{"GEIMLINK", IDTABLEGEIMAGELINKS, "Myndatengingar", 0,
-                                        kGeImageLinkFields, 0, kGeImageLinkKeys};
-const TzvTableLayout kGeControlDocLayout{"GECTLDOC", IDTABLEGECONTROLDOC, "Stýriskjöl", 0,
-                                         kGeControlDocFields, 0, kRecordIdKey};
+constinit const TzvTableLayout kGeMemoLayout{
+    .PhysicalName = "GEMEMO", .TableId = IDTABLEGEMEMO, .DisplayName = "Minnisblöð",
+    .Fields = kGeMemoFields, .Keys = kGeMemoKeys, .VariableLength = true, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableGEMemoClass};
+constinit const TzvTableLayout kGeFileLinkLayout{
+    .PhysicalName = "GEFILELI", .TableId = IDTABLEGEFILELINKS, .DisplayName = "Skráatengingar",
+    .Fields = kGeFileLinkFields, .Keys = kGeFileLinkKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableGeFileLinkClass};
+constinit const TzvTableLayout kGeFilePathLayout{
+    .PhysicalName = "GEFILEPA", .TableId = IDTABLEGEFILEPATHS, .DisplayName = "Skráarslóðir",
+    .Fields = kGeFilePathFields, .Keys = kGeFilePathKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableGeFilePathClass};
+constinit const TzvTableLayout kGeFileDataLayout{
+    .PhysicalName = "GEFILEDA", .TableId = IDTABLEGEFILEDATA, .DisplayName = "Vistaðar slóðir",
+    .Fields = kGeFileDataFields, .Keys = kGeFileDataKeys, .VariableLength = true,
+    .Folder = TzvDataFolder::Company, .Class = &k_TTableGeFileDataClass};
+constinit const TzvTableLayout kGeImageLinkLayout{
+    .PhysicalName = "GEIMLINK", .TableId = IDTABLEGEIMAGELINKS, .DisplayName = "Myndatengingar",
+    .Fields = kGeImageLinkFields, .Keys = kGeImageLinkKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableGeImageLinkClass};
+constinit const TzvTableLayout kGeControlDocLayout{
+    .PhysicalName = "GECTLDOC", .TableId = IDTABLEGECONTROLDOC, .DisplayName = "Stýriskjöl",
+    .Fields = kGeControlDocFields, .Keys = kRecordIdKey, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableGeControlDocClass};
 
 std::vector<std::string> SlotNamesWithMemo(const TzvTableLayout& layout) {
   std::vector<std::string> names;

@@ -7,7 +7,6 @@
 #include "foundation/user_texts.h"
 #include "platform/dataset/variant.h"
 #include "tables/base/base_transaction.h"
-#include "tables/company_table.h"
 #include "tables/ge/memo_pages.h"
 
 namespace zv {
@@ -51,7 +50,7 @@ const TzvTableClassInfo k_TTableGeControlDocClass{"_TTableGeControlDoc",
 // ---- memo pages
 
 _TBaseTableGEMemo::_TBaseTableGEMemo(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUpCompanyTable(*this, "GEMEMO.DAT", IDTABLEGEMEMO);
+  UseLayout(kGeMemoLayout);
 }
 
 _TBaseTableGEMemo::~_TBaseTableGEMemo() = default;
@@ -113,7 +112,7 @@ void _TBaseTableGEMemo::Post() {
 // ---- file links
 
 _TBaseTableGeFileLink::_TBaseTableGeFileLink(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUpCompanyTable(*this, "GEFILELI.DAT", IDTABLEGEFILELINKS);
+  UseLayout(kGeFileLinkLayout);
   AddLookupField("Url", zvFormatString("Vefslóð", {}, 3049132), ftString, 10000, nullptr, false, 0,
                  0);
 }
@@ -137,19 +136,19 @@ void _TBaseTableGeFileLink::InternalDelete() {
 // ---- folders, stored texts, image links, control documents
 
 _TBaseTableGeFilePath::_TBaseTableGeFilePath(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUpCompanyTable(*this, "GEFILEPA.DAT", IDTABLEGEFILEPATHS);
+  UseLayout(kGeFilePathLayout);
 }
 
 _TBaseTableGeFileData::_TBaseTableGeFileData(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUpCompanyTable(*this, "GEFILEDA.DAT", IDTABLEGEFILEDATA);
+  UseLayout(kGeFileDataLayout);
 }
 
 _TBaseTableGeImageLink::_TBaseTableGeImageLink(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUpCompanyTable(*this, "GEIMLINK.DAT", IDTABLEGEIMAGELINKS);
+  UseLayout(kGeImageLinkLayout);
 }
 
 _TBaseTableGeControlDoc::_TBaseTableGeControlDoc(TzvDatabase* database) : TzvTable(database) {
-  SetUpCompanyTable(*this, "GECTLDOC.DAT", IDTABLEGECONTROLDOC);
+  UseLayout(kGeControlDocLayout);
 }
 
 }  // namespace zv

@@ -30,7 +30,7 @@ class _TBaseTableGEMemo : public TzvRecordTable<GEMemoObject> {
 public:
   explicit _TBaseTableGEMemo(TzvDatabase* database = nullptr);
   ~_TBaseTableGEMemo() override;
-  TzvTableClass TableClass() const override { return &k_TBaseTableGEMemoClass; }
+  TzvTableClass TableClass() const override { return LayoutClassOr(&k_TBaseTableGEMemoClass); }
 
   // The highest MemoUniqueID stored plus 1, 1 for an empty table, 0 when reading fails (never
   // raises). Reads through a private second table object on this table's database.
@@ -50,7 +50,6 @@ private:
 class _TTableGEMemo : public _TBaseTableGEMemo {
 public:
   using _TBaseTableGEMemo::_TBaseTableGEMemo;
-  TzvTableClass TableClass() const override { return &k_TTableGEMemoClass; }
 };
 
 // "GEFILELI.DAT", table id 10294: links of a record to a file in a stored folder (type 0) or to a
@@ -59,7 +58,7 @@ public:
 class _TBaseTableGeFileLink : public TzvRecordTable<GeFileLinkObject> {
 public:
   explicit _TBaseTableGeFileLink(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TBaseTableGeFileLinkClass; }
+  TzvTableClass TableClass() const override { return LayoutClassOr(&k_TBaseTableGeFileLinkClass); }
 
 protected:
   // The calculated Url, when active: the web address of a type 3 link (its stored texts joined);
@@ -71,20 +70,18 @@ protected:
 class _TTableGeFileLink : public _TBaseTableGeFileLink {
 public:
   using _TBaseTableGeFileLink::_TBaseTableGeFileLink;
-  TzvTableClass TableClass() const override { return &k_TTableGeFileLinkClass; }
 };
 
 // "GEFILEPA.DAT", table id 10295: the folders of file links. Index 1 is Path.
 class _TBaseTableGeFilePath : public TzvRecordTable<GeFilePathObject> {
 public:
   explicit _TBaseTableGeFilePath(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TBaseTableGeFilePathClass; }
+  TzvTableClass TableClass() const override { return LayoutClassOr(&k_TBaseTableGeFilePathClass); }
 };
 
 class _TTableGeFilePath : public _TBaseTableGeFilePath {
 public:
   using _TBaseTableGeFilePath::_TBaseTableGeFilePath;
-  TzvTableClass TableClass() const override { return &k_TTableGeFilePathClass; }
 };
 
 // "GEFILEDA.DAT", table id 10301: the pieces of a linked web address, index 0 (HeadId,
@@ -92,13 +89,12 @@ public:
 class _TBaseTableGeFileData : public TzvRecordTable<GeFileDataObject> {
 public:
   explicit _TBaseTableGeFileData(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TBaseTableGeFileDataClass; }
+  TzvTableClass TableClass() const override { return LayoutClassOr(&k_TBaseTableGeFileDataClass); }
 };
 
 class _TTableGeFileData : public _TBaseTableGeFileData {
 public:
   using _TBaseTableGeFileData::_TBaseTableGeFileData;
-  TzvTableClass TableClass() const override { return &k_TTableGeFileDataClass; }
 };
 
 // "GEIMLINK.DAT", table id 10268: pictures of a record. Index 1 is (ImageType, TableId,
@@ -106,26 +102,24 @@ public:
 class _TBaseTableGeImageLink : public TzvRecordTable<GEImageLinkObject> {
 public:
   explicit _TBaseTableGeImageLink(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TBaseTableGeImageLinkClass; }
+  TzvTableClass TableClass() const override { return LayoutClassOr(&k_TBaseTableGeImageLinkClass); }
 };
 
 class _TTableGeImageLink : public _TBaseTableGeImageLink {
 public:
   using _TBaseTableGeImageLink::_TBaseTableGeImageLink;
-  TzvTableClass TableClass() const override { return &k_TTableGeImageLinkClass; }
 };
 
 // "GECTLDOC.DAT", table id 10276: opened only; nothing reads or writes its rows.
 class _TBaseTableGeControlDoc : public TzvTable {
 public:
   explicit _TBaseTableGeControlDoc(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TBaseTableGeControlDocClass; }
+  TzvTableClass TableClass() const override { return LayoutClassOr(&k_TBaseTableGeControlDocClass); }
 };
 
 class _TTableGeControlDoc : public _TBaseTableGeControlDoc {
 public:
   using _TBaseTableGeControlDoc::_TBaseTableGeControlDoc;
-  TzvTableClass TableClass() const override { return &k_TTableGeControlDocClass; }
 };
 
 }  // namespace zv

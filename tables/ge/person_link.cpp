@@ -3,41 +3,37 @@
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "foundation/packed_dates.h"
-#include "tables/company_table.h"
 
 namespace zv {
 
 namespace {
 
-constexpr uint16_t kDup = kdDuplicates | kdModifiable;
 constexpr TzvFieldDecl kFields[] = {ZV_GEPERSONLINK_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeySegmentDecl kKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "FromNumber", kDup | kdAltCollate},
-    {2, "ToNumber", kDup | kdAltCollate},
-    {3, "ExtraLinkNumber", kDup | kdAltCollate},
-    {4, "RelationRecordId", kDup},
-    {5, "FromPersonType", kDup},
-    {5, "FromNumber", kDup | kdAltCollate},
-    {5, "ToPersonType", kDup},
-    {5, "ToNumber", kDup | kdAltCollate},
-    {6, "ToPersonType", kDup},
-    {6, "ToNumber", kDup | kdAltCollate},
-    {6, "FromPersonType", kDup},
-    {6, "FromNumber", kDup | kdAltCollate},
+constexpr TzvKeyDecl kKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {AltCollate("FromNumber")}},
+    {kdDuplicates | kdModifiable, {AltCollate("ToNumber")}},
+    {kdDuplicates | kdModifiable, {AltCollate("ExtraLinkNumber")}},
+    {kdDuplicates | kdModifiable, {"RelationRecordId"}},
+    {kdDuplicates | kdModifiable,
+     {"FromPersonType", AltCollate("FromNumber"), "ToPersonType", AltCollate("ToNumber")}},
+    {kdDuplicates | kdModifiable,
+     {"ToPersonType", AltCollate("ToNumber"), "FromPersonType", AltCollate("FromNumber")}},
 };
 
 }  // namespace
 
-const TzvTableLayout kGePersonLinkLayout{"GEPERLNK", IDTABLEGEPERSONLINK, "Tengsl persóna", 0, kFields, 0,
-                                         kKeys};
+constinit const TzvTableLayout kGePersonLinkLayout{
+    .PhysicalName = "GEPERLNK", .TableId = IDTABLEGEPERSONLINK, .DisplayName = "Tengsl persóna",
+    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableGePersonLinkClass};
 
 const TzvTableClassInfo k_TTableGePersonLinkClass{
     "_TTableGePersonLink", &kTzvTableClass,
     []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableGePersonLink>(); }};
 
 _TTableGePersonLink::_TTableGePersonLink(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUpCompanyTable(*this, "GEPERLNK.DAT", IDTABLEGEPERSONLINK);
+  UseLayout(kGePersonLinkLayout);
 }
 
 void _TTableGePersonLink::DoCreateFields() {

@@ -60,7 +60,6 @@ extern const TzvTableClassInfo k_TTableGePersonLinkClass;
 class _TTableGePersonLink : public TzvRecordTable<GePersonLinkObject> {
 public:
   explicit _TTableGePersonLink(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableGePersonLinkClass; }
 
 protected:
   void DoCreateFields() override;

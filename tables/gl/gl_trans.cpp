@@ -2,7 +2,6 @@
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
-#include "tables/company_table.h"
 
 namespace zv {
 
@@ -10,33 +9,28 @@ namespace {
 
 constexpr TzvFieldDecl kGLTransFields[] = {ZV_GLTRANS_FIELDS(ZV_FIELD_DECL)};
 
-constexpr TzvKeySegmentDecl kGLTransKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "Origin", kdDuplicates | kdModifiable},
-    {1, "HeadId", kdDuplicates | kdModifiable},
-    {1, "SequenceNumber", kdDuplicates | kdModifiable},
-    {2, "PeriodId", kdDuplicates | kdModifiable},
-    {2, "Account", kdDuplicates | kdModifiable | kdAltCollate},
-    {3, "Account", kdDuplicates | kdModifiable | kdAltCollate},
-    {3, "JournalDate", kdDuplicates | kdModifiable},
-    {4, "JournalDate", kdDuplicates | kdModifiable},
-    {4, "Account", kdDuplicates | kdModifiable | kdAltCollate},
-    {4, "Code", kdDuplicates | kdModifiable},
-    {5, "PeriodId", kdDuplicates | kdModifiable},
-    {5, "Voucher", kdDuplicates | kdModifiable | kdAltCollate},
+constexpr TzvKeyDecl kGLTransKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"Origin", "HeadId", "SequenceNumber"}},
+    {kdDuplicates | kdModifiable, {"PeriodId", AltCollate("Account")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Account"), "JournalDate"}},
+    {kdDuplicates | kdModifiable, {"JournalDate", AltCollate("Account"), "Code"}},
+    {kdDuplicates | kdModifiable, {"PeriodId", AltCollate("Voucher")}},
 };
 
 std::unique_ptr<TzvTable> MakeGlTGrans() { return std::make_unique<_TTableGlTGrans>(); }
 
 }  // namespace
 
-const TzvTableLayout kGLTransLayout{"GLTRANS", IDTABLEGLTRANSACTIONS, "Fjárhagsfærslur", 0,
-                                    kGLTransFields, 0, kGLTransKeys};
+constinit const TzvTableLayout kGLTransLayout{
+    .PhysicalName = "GLTRANS", .TableId = IDTABLEGLTRANSACTIONS, .DisplayName = "Fjárhagsfærslur",
+    .Fields = kGLTransFields, .Keys = kGLTransKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableGlTGransClass};
 
 const TzvTableClassInfo k_TTableGlTGransClass{"_TTableGlTGrans", &kTzvTableClass, MakeGlTGrans};
 
 _TTableGlTGrans::_TTableGlTGrans(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUpCompanyTable(*this, "GLTRANS.DAT", IDTABLEGLTRANSACTIONS);
+  UseLayout(kGLTransLayout);
 }
 
 void _TTableGlTGrans::DoCreateFields() {

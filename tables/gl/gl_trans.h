@@ -80,7 +80,6 @@ extern const TzvTableClassInfo k_TTableGlTGransClass;
 class _TTableGlTGrans : public TzvRecordTable<GLTransObject> {
 public:
   explicit _TTableGlTGrans(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableGlTGransClass; }
 
 protected:
   void DoCreateFields() override;

@@ -1,6 +1,5 @@
 #include "tables/in/in_items.h"
 
-#include "tables/company_table.h"
 #include <array>
 #include <string>
 
@@ -77,7 +76,7 @@ constexpr int32_t kGroupKindUnGroup = 49;
 }  // namespace
 
 _TTableINItems::_TTableINItems(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUpCompanyTable(*this, "INITEMS.DAT", IDTABLEINITEMS);
+  UseLayout(kInItemsLayout);
   UseDefaultRec = true;
 }
 

@@ -18,7 +18,6 @@ extern const TzvTableClassInfo k_TTableINItemsClass;
 class _TTableINItems : public TzvRecordTable<InItemObject> {
 public:
   explicit _TTableINItems(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableINItemsClass; }
 
   // The field of sales price 1, 2 or 3 without VAT (GetUnitPrice) or with it
   // (GetUnitPriceWithTax) of the open table. Any other index raises EzvDatabaseError 10013.

@@ -5,7 +5,6 @@
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "platform/dataset/variant.h"
-#include "tables/company_table.h"
 #include "tables/in/in_items.h"
 
 namespace zv {
@@ -16,18 +15,12 @@ constexpr TzvFieldDecl kInTransFields[] = {ZV_INTRANS_FIELDS(ZV_FIELD_DECL)};
 
 // Writers find their row by its origin key (1); the stock queries walk an item's movements by date
 // (2), or per warehouse (4). Index 3 keeps the numbering and orders every movement by date.
-constexpr uint16_t kDupKey = kdDuplicates | kdModifiable;
-constexpr TzvKeySegmentDecl kInTransKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "Origin", kDupKey},
-    {1, "HeadId", kDupKey},
-    {1, "SequenceNumber", kDupKey},
-    {2, "ItemCode", kDupKey | kdAltCollate},
-    {2, "JournalDate", kDupKey},
-    {3, "JournalDate", kDupKey},
-    {4, "ItemCode", kDupKey | kdAltCollate},
-    {4, "Warehouse", kDupKey | kdAltCollate},
-    {4, "JournalDate", kDupKey},
+constexpr TzvKeyDecl kInTransKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"Origin", "HeadId", "SequenceNumber"}},
+    {kdDuplicates | kdModifiable, {AltCollate("ItemCode"), "JournalDate"}},
+    {kdDuplicates | kdModifiable, {"JournalDate"}},
+    {kdDuplicates | kdModifiable, {AltCollate("ItemCode"), AltCollate("Warehouse"), "JournalDate"}},
 };
 
 // An open sales invoice (origin 7) has not yet moved its serial numbers either way.
@@ -46,15 +39,17 @@ constexpr ViewOf kLookupTargets[] = {
 
 }  // namespace
 
-const TzvTableLayout kInTransLayout{"INTRANS", IDTABLEINTRANSACTIONS, "Birgðahreyfingar", 0,
-                                    kInTransFields, 0, kInTransKeys};
+constinit const TzvTableLayout kInTransLayout{
+    .PhysicalName = "INTRANS", .TableId = IDTABLEINTRANSACTIONS, .DisplayName = "Birgðahreyfingar",
+    .Fields = kInTransFields, .Keys = kInTransKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableINTransClass};
 
 const TzvTableClassInfo k_TTableINTransClass{
     "_TTableINTrans", &k_TBaseVariationTableClass,
     []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableINTrans>(); }};
 
 _TTableINTrans::_TTableINTrans(TzvDatabase* database) : _TBaseVariationTable(database) {
-  SetUpCompanyTable(*this, "INTRANS.DAT", IDTABLEINTRANSACTIONS);
+  UseLayout(kInTransLayout);
   SetMasterVariationTableId(IDTABLEINTRANSACTIONS);
   SetVariationTransType(_invTransTypeInTransaction);
 }

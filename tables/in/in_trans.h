@@ -85,7 +85,6 @@ class _TTableINTrans : public _TBaseVariationTable {
 public:
   explicit _TTableINTrans(TzvDatabase* database = nullptr);
   ~_TTableINTrans() override;
-  TzvTableClass TableClass() const override { return &k_TTableINTransClass; }
 
   bool TableIsBasedOnVariations() override { return true; }
   bool CheckQuantityOnSerials() override { return false; }

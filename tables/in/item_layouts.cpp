@@ -1,6 +1,7 @@
 #include "tables/in/item_layouts.h"
 
 #include "engine/table_ids.h"
+#include "tables/in/in_items.h"
 
 namespace zv {
 
@@ -11,26 +12,26 @@ constexpr TzvFieldDecl kItemFields[] = {ZV_INITEMS_FIELDS(ZV_FIELD_DECL)};
 // Look-ups select the items by number (1), group (3), search number (8) and variation set (12).
 // The record manager numbers keys without gaps, so the indexes between them order the items by
 // other codes a card is looked up by.
-constexpr uint16_t kDupKey = kdDuplicates | kdModifiable;
-constexpr TzvKeySegmentDecl kItemKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "ItemCode", kdModifiable | kdAltCollate},
-    {2, "Description", kDupKey | kdAltCollate},
-    {3, "Group", kDupKey | kdAltCollate},
-    {3, "ItemCode", kDupKey | kdAltCollate},
-    {4, "PrimarySupplier", kDupKey},
-    {5, "Description2", kDupKey | kdAltCollate},
-    {6, "ImportCode", kDupKey},
-    {7, "SalesLedgerCode", kDupKey | kdAltCollate},
-    {8, "AliasItemCode", kDupKey | kdAltCollate},
-    {9, "PurchaseLedgerCode", kDupKey | kdAltCollate},
-    {10, "SubstituteItemCode", kDupKey | kdAltCollate},
-    {11, "ExtraFeeItemCode", kDupKey | kdAltCollate},
-    {12, "Variation", kDupKey | kdAltCollate},
+constexpr TzvKeyDecl kItemKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable, {AltCollate("ItemCode")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Description")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Group"), AltCollate("ItemCode")}},
+    {kdDuplicates | kdModifiable, {"PrimarySupplier"}},
+    {kdDuplicates | kdModifiable, {AltCollate("Description2")}},
+    {kdDuplicates | kdModifiable, {"ImportCode"}},
+    {kdDuplicates | kdModifiable, {AltCollate("SalesLedgerCode")}},
+    {kdDuplicates | kdModifiable, {AltCollate("AliasItemCode")}},
+    {kdDuplicates | kdModifiable, {AltCollate("PurchaseLedgerCode")}},
+    {kdDuplicates | kdModifiable, {AltCollate("SubstituteItemCode")}},
+    {kdDuplicates | kdModifiable, {AltCollate("ExtraFeeItemCode")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Variation")}},
 };
 
 }  // namespace
 
-const TzvTableLayout kInItemsLayout{"INITEMS", IDTABLEINITEMS, "Vörur", 0, kItemFields, 0, kItemKeys};
+constinit const TzvTableLayout kInItemsLayout{
+    .PhysicalName = "INITEMS", .TableId = IDTABLEINITEMS, .DisplayName = "Vörur", .Fields = kItemFields,
+    .Keys = kItemKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableINItemsClass};
 
 }  // namespace zv

@@ -1,7 +1,6 @@
 #include "tables/in/serial_tables.h"
 
 #include "engine/table_ids.h"
-#include "tables/company_table.h"
 
 namespace zv {
 
@@ -13,11 +12,11 @@ const TzvTableClassInfo k_TTableInSerialTransActionClass{
     []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableInSerialTransAction>(); }};
 
 _TTableInSerialNumber::_TTableInSerialNumber(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUpCompanyTable(*this, "INSERIAL.DAT", IDTABLEINSERIALNUMBERS);
+  UseLayout(kInSerialNumberLayout);
 }
 
 _TTableInSerialTransAction::_TTableInSerialTransAction(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUpCompanyTable(*this, "INSERLTR.DAT", IDTABLEINSERIALTRANSACTION);
+  UseLayout(kInSerialTransactionLayout);
 }
 
 }  // namespace zv

@@ -14,14 +14,12 @@ extern const TzvTableClassInfo k_TTableInSerialTransActionClass;
 class _TTableInSerialNumber : public TzvRecordTable<InSerialNumberObject> {
 public:
   explicit _TTableInSerialNumber(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableInSerialNumberClass; }
 };
 
 // "INSERLTR.DAT", table id 9281, record InSerialTransactionObject.
 class _TTableInSerialTransAction : public TzvRecordTable<InSerialTransactionObject> {
 public:
   explicit _TTableInSerialTransAction(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableInSerialTransActionClass; }
 };
 
 }  // namespace zv

@@ -7,32 +7,29 @@ namespace zv {
 namespace {
 
 constexpr TzvFieldDecl kItemWarehouseFields[] = {ZV_INITEMWAREHOUSE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeySegmentDecl kItemWarehouseKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "ItemCode", kdModifiable | kdAltCollate},
-    {1, "Warehouse", kdModifiable | kdAltCollate},
-    {1, "SubGroup1", kdModifiable | kdAltCollate},
-    {1, "SubGroup2", kdModifiable | kdAltCollate},
-    {1, "SubGroup3", kdModifiable | kdAltCollate},
-    {1, "SubGroup4", kdModifiable | kdAltCollate},
+constexpr TzvKeyDecl kItemWarehouseKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable,
+     {AltCollate("ItemCode"), AltCollate("Warehouse"), AltCollate("SubGroup1"), AltCollate("SubGroup2"),
+      AltCollate("SubGroup3"), AltCollate("SubGroup4")}},
 };
 
 constexpr TzvFieldDecl kVariationStockFields[] = {ZV_INVARIATIONITEMWAREHOUSE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeySegmentDecl kVariationStockKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "ItemWareHouseRecordId", kdModifiable},
-    {1, "SubGroup1", kdModifiable | kdAltCollate},
-    {1, "SubGroup2", kdModifiable | kdAltCollate},
-    {1, "SubGroup3", kdModifiable | kdAltCollate},
-    {1, "SubGroup4", kdModifiable | kdAltCollate},
+constexpr TzvKeyDecl kVariationStockKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable,
+     {"ItemWareHouseRecordId", AltCollate("SubGroup1"), AltCollate("SubGroup2"), AltCollate("SubGroup3"),
+      AltCollate("SubGroup4")}},
 };
 
 }  // namespace
 
-const TzvTableLayout kInItemWarehouseLayout{"INITMWH", IDTABLEINITEMWAREHOUSE, "Vörur í birgðageymslum", 0,
-                                            kItemWarehouseFields, 0, kItemWarehouseKeys};
-const TzvTableLayout kINVariationItemWareHouseLayout{"INVAITWH", IDTABLEINVARIATIONITEMWAREHOUSE,
-                                                     "Afbrigði í birgðageymslum", 0, kVariationStockFields, 0,
-                                                     kVariationStockKeys};
+constinit const TzvTableLayout kInItemWarehouseLayout{
+    .PhysicalName = "INITMWH", .TableId = IDTABLEINITEMWAREHOUSE, .DisplayName = "Vörur í birgðageymslum",
+    .Fields = kItemWarehouseFields, .Keys = kItemWarehouseKeys, .Folder = TzvDataFolder::Company};
+constinit const TzvTableLayout kINVariationItemWareHouseLayout{
+    .PhysicalName = "INVAITWH", .TableId = IDTABLEINVARIATIONITEMWAREHOUSE,
+    .DisplayName = "Afbrigði í birgðageymslum", .Fields = kVariationStockFields,
+    .Keys = kVariationStockKeys, .Folder = TzvDataFolder::Company};
 
 }  // namespace zv

@@ -4,7 +4,6 @@
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
-#include "tables/company_table.h"
 
 namespace zv {
 
@@ -17,21 +16,23 @@ constexpr int32_t kPjExtraInfoLabelBase = 18000;
 
 constexpr TzvFieldDecl kPJJobFields[] = {ZV_PJJOB_FIELDS(ZV_FIELD_DECL)};
 
-constexpr TzvKeySegmentDecl kPJJobKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "Number", kdModifiable | kdAltCollate},
+constexpr TzvKeyDecl kPJJobKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable, {AltCollate("Number")}},
 };
 
 std::unique_ptr<TzvTable> MakePJJob() { return std::make_unique<_TTablePJJob>(); }
 
 }  // namespace
 
-const TzvTableLayout kPJJobLayout{"PJJOB", IDTABLEPJJOB, "Verk", 0, kPJJobFields, 0, kPJJobKeys};
+constinit const TzvTableLayout kPJJobLayout{
+    .PhysicalName = "PJJOB", .TableId = IDTABLEPJJOB, .DisplayName = "Verk", .Fields = kPJJobFields,
+    .Keys = kPJJobKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePJJobClass};
 
 const TzvTableClassInfo k_TTablePJJobClass{"_TTablePJJob", &kTzvTableClass, MakePJJob};
 
 _TTablePJJob::_TTablePJJob(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUpCompanyTable(*this, "PJJOB.DAT", IDTABLEPJJOB);
+  UseLayout(kPJJobLayout);
   UseDefaultRec = true;
 }
 

@@ -132,7 +132,6 @@ extern const TzvTableClassInfo k_TTablePJJobClass;
 class _TTablePJJob : public TzvRecordTable<PJJobObject> {
 public:
   explicit _TTablePJJob(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTablePJJobClass; }
 
 protected:
   void DoCreateFields() override;

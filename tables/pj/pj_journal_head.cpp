@@ -2,7 +2,6 @@
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
-#include "tables/company_table.h"
 
 namespace zv {
 
@@ -10,8 +9,8 @@ namespace {
 
 constexpr TzvFieldDecl kPjJournalHeadFields[] = {ZV_PJJHEAD_FIELDS(ZV_FIELD_DECL)};
 
-constexpr TzvKeySegmentDecl kPjJournalHeadKeys[] = {
-    {0, "RecordId", kdAutoInc},
+constexpr TzvKeyDecl kPjJournalHeadKeys[] = {
+    {0, {AutoInc("RecordId")}},
 };
 
 std::unique_ptr<TzvTable> MakePjJournalHead() { return std::make_unique<_TTablePjJournalHead>(); }
@@ -21,11 +20,14 @@ std::unique_ptr<TzvTable> MakePjPostedJournalHead() {
 
 }  // namespace
 
-const TzvTableLayout kPjJournalHeadLayout{"PJJHEAD",         IDTABLEPJJOURNALHEAD, "Verkdagbækur", 0,
-                                          kPjJournalHeadFields, 0,                 kPjJournalHeadKeys};
-const TzvTableLayout kPjPostedJournalHeadLayout{
-    "PJPJHEAD", IDTABLEPJPOSTEDJOURNALHEAD, "Bókaðar verkdagbækur", 0, kPjJournalHeadFields, 0,
-    kPjJournalHeadKeys};
+constinit const TzvTableLayout kPjJournalHeadLayout{
+    .PhysicalName = "PJJHEAD", .TableId = IDTABLEPJJOURNALHEAD, .DisplayName = "Verkdagbækur",
+    .Fields = kPjJournalHeadFields, .Keys = kPjJournalHeadKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTablePjJournalHeadClass};
+constinit const TzvTableLayout kPjPostedJournalHeadLayout{
+    .PhysicalName = "PJPJHEAD", .TableId = IDTABLEPJPOSTEDJOURNALHEAD,
+    .DisplayName = "Bókaðar verkdagbækur", .Fields = kPjJournalHeadFields, .Keys = kPjJournalHeadKeys,
+    .Folder = TzvDataFolder::Company, .Class = &k_TTablePjPostedJournalHeadClass};
 
 const TzvTableClassInfo k_TTablePjJournalHeadClass{"_TTablePjJournalHead", &k_BaseHeadTableClass,
                                                    MakePjJournalHead};
@@ -33,7 +35,7 @@ const TzvTableClassInfo k_TTablePjPostedJournalHeadClass{
     "_TTablePjPostedJournalHead", &k_TTablePjJournalHeadClass, MakePjPostedJournalHead};
 
 _TTablePjJournalHead::_TTablePjJournalHead(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUpCompanyTable(*this, "PJJHEAD.DAT", IDTABLEPJJOURNALHEAD);
+  UseLayout(kPjJournalHeadLayout);
   ChangeLogEntryIDField = "RecordId";
 }
 
@@ -49,7 +51,9 @@ bool _TTablePjJournalHead::isCostJournal() { return Obj().JournalCode->AsInteger
 
 _TTablePjPostedJournalHead::_TTablePjPostedJournalHead(TzvDatabase* database)
     : _TTablePjJournalHead(database) {
-  SetTableName("PJPJHEAD.DAT");
+  UseLayout(kPjPostedJournalHeadLayout);
+  // The posted heads keep the open heads' table id: their lines and links name the open table.
+  SetTableID(IDTABLEPJJOURNALHEAD);
   SetTableDefFileName("PJJHEAD");
   IsPostedTable = true;
 }

@@ -73,7 +73,6 @@ extern const TzvTableClassInfo k_TTablePjPostedJournalHeadClass;
 class _TTablePjJournalHead : public TzvRecordTable<PjJournalHeadObject, _BaseHeadTable> {
 public:
   explicit _TTablePjJournalHead(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTablePjJournalHeadClass; }
 
   // The kind of journal: JournalCode 0 is a time journal, 1 a cost journal.
   bool isTimeJournal();
@@ -88,7 +87,6 @@ protected:
 class _TTablePjPostedJournalHead : public _TTablePjJournalHead {
 public:
   explicit _TTablePjPostedJournalHead(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTablePjPostedJournalHeadClass; }
 };
 
 }  // namespace zv

@@ -4,7 +4,6 @@
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
-#include "tables/company_table.h"
 #include "tables/pj/pj_journal_head.h"
 
 namespace zv {
@@ -16,9 +15,8 @@ constexpr int32_t kPjInputToolsFee = 138;        // "PJ-INPUTTOOLSFEE"
 
 constexpr TzvFieldDecl kPjJournalLineFields[] = {ZV_PJJLINE_FIELDS(ZV_FIELD_DECL)};
 
-constexpr TzvKeySegmentDecl kPjJournalLineKeys[] = {
-    {0, "HeadId", kdModifiable},
-    {0, "SequenceNumber", kdModifiable},
+constexpr TzvKeyDecl kPjJournalLineKeys[] = {
+    {kdModifiable, {"HeadId", "SequenceNumber"}},
 };
 
 std::unique_ptr<TzvTable> MakePjJournalLine() { return std::make_unique<_TTablePjJournalLine>(); }
@@ -28,11 +26,14 @@ std::unique_ptr<TzvTable> MakePjPostedJournalLine() {
 
 }  // namespace
 
-const TzvTableLayout kPjJournalLineLayout{"PJJLINE",         IDTABLEPJJOURNALLINE, "Verkdagbókarlínur", 0,
-                                          kPjJournalLineFields, 0,                 kPjJournalLineKeys};
-const TzvTableLayout kPjPostedJournalLineLayout{
-    "PJPJLINE", IDTABLEPJPOSTEDJOURNALLINE, "Bókaðar verkdagbókarlínur", 0, kPjJournalLineFields, 0,
-    kPjJournalLineKeys};
+constinit const TzvTableLayout kPjJournalLineLayout{
+    .PhysicalName = "PJJLINE", .TableId = IDTABLEPJJOURNALLINE, .DisplayName = "Verkdagbókarlínur",
+    .Fields = kPjJournalLineFields, .Keys = kPjJournalLineKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTablePjJournalLineClass};
+constinit const TzvTableLayout kPjPostedJournalLineLayout{
+    .PhysicalName = "PJPJLINE", .TableId = IDTABLEPJPOSTEDJOURNALLINE,
+    .DisplayName = "Bókaðar verkdagbókarlínur", .Fields = kPjJournalLineFields, .Keys = kPjJournalLineKeys,
+    .Folder = TzvDataFolder::Company, .Class = &k_TTablePjPostedJournalLineClass};
 
 const TzvTableClassInfo k_TTablePjJournalLineClass{"_TTablePjJournalLine", &k_BaseLineTableClass,
                                                    MakePjJournalLine};
@@ -40,7 +41,7 @@ const TzvTableClassInfo k_TTablePjPostedJournalLineClass{
     "_TTablePjPostedJournalLine", &k_TTablePjJournalLineClass, MakePjPostedJournalLine};
 
 _TTablePjJournalLine::_TTablePjJournalLine(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUpCompanyTable(*this, "PJJLINE.DAT", IDTABLEPJJOURNALLINE);
+  UseLayout(kPjJournalLineLayout);
   SetSeqNumberIndexNumer(0);
   ChangeLogEntryNameField = "Text";
 }
@@ -106,8 +107,7 @@ void _TTablePjJournalLine::DoCreateFields() {
 
 _TTablePjPostedJournalLine::_TTablePjPostedJournalLine(TzvDatabase* database)
     : _TTablePjJournalLine(database) {
-  SetTableName("PJPJLINE.DAT");
-  SetTableID(IDTABLEPJPOSTEDJOURNALLINE);
+  UseLayout(kPjPostedJournalLineLayout);
   SetTableDefFileName("PJJLINE");
   IsPostedTable = true;
 }

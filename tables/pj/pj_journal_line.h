@@ -85,7 +85,6 @@ extern const TzvTableClassInfo k_TTablePjPostedJournalLineClass;
 class _TTablePjJournalLine : public TzvRecordTable<PjJournalLineObject, _BaseLineTable> {
 public:
   explicit _TTablePjJournalLine(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTablePjJournalLineClass; }
 
   // The line's head: the linked one, else one made, opened and owned by this table (a posted head
   // for a posted line). Raises what the line base's GetMaster raises.
@@ -100,7 +99,6 @@ protected:
 class _TTablePjPostedJournalLine : public _TTablePjJournalLine {
 public:
   explicit _TTablePjPostedJournalLine(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTablePjPostedJournalLineClass; }
 };
 
 }  // namespace zv

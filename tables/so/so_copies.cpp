@@ -14,10 +14,9 @@ std::unique_ptr<TzvTable> Make() {
   return std::make_unique<T>();
 }
 
-// What every copy changes of the open table: its file and id, and the definition it reads.
-void NameCopy(TzvTable& table, const char* stem, int32_t tableId, const char* definition, bool posted) {
-  table.SetTableName(std::string(stem) + ".DAT");
-  table.SetTableID(tableId);
+// What every copy changes of the open table: its layout (file and id), and the definition it reads.
+void NameCopy(TzvTable& table, const TzvTableLayout& layout, const char* definition, bool posted) {
+  table.UseLayout(layout);
   table.SetTableDefFileName(definition);
   table.IsPostedTable = posted;
 }
@@ -36,11 +35,11 @@ const TzvTableClassInfo k_TTableSoHeadDBClass{"_TTableSoHeadDB", &k_TTableSoHead
 const TzvTableClassInfo k_TTableSOLineDBClass{"_TTableSOLineDB", &k_TTableSoLineClass, Make<_TTableSOLineDB>};
 
 _TTableSoPostedHead::_TTableSoPostedHead(TzvDatabase* database) : _TTableSoHead(database) {
-  NameCopy(*this, "SOPHEAD", IDTABLESOPOSTEDHEAD, "SOHEAD", true);
+  NameCopy(*this, kSOPostedHeadLayout, "SOHEAD", true);
 }
 
 _TTableSoPostedLine::_TTableSoPostedLine(TzvDatabase* database) : _TTableSoLine(database) {
-  NameCopy(*this, "SOPLINE", IDTABLESOPOSTEDLINE, "SOLINE", true);
+  NameCopy(*this, kSOPostedLineLayout, "SOLINE", true);
   // Variations of a line are filed under its head's table id.
   SetMasterVariationTableId(IDTABLESOPOSTEDHEAD);
   fCreateExtraLine = false;
@@ -50,22 +49,22 @@ _TTableSoPostedLine::_TTableSoPostedLine(TzvDatabase* database) : _TTableSoLine(
 }
 
 _TTableSoPostedHeadBQ::_TTableSoPostedHeadBQ(TzvDatabase* database) : _TTableSoHead(database) {
-  NameCopy(*this, "SOPHBQ", IDTABLESOPOSTEDHEADBQ, "SOHEAD", true);
+  NameCopy(*this, kSOPostedHeadBQLayout, "SOHEAD", true);
 }
 
 _TTableSOPostedLineBQ::_TTableSOPostedLineBQ(TzvDatabase* database) : _TTableSoLine(database) {
-  NameCopy(*this, "SOPLBQ", IDTABLESOPOSTEDLINEBQ, "SOLINE", true);
+  NameCopy(*this, kSOPostedLineBQLayout, "SOLINE", true);
   SetMasterVariationTableId(IDTABLESOPOSTEDHEADBQ);
   fFindNewPrices = false;
   fCreateExtraLine = false;
 }
 
 _TTableSoHeadDB::_TTableSoHeadDB(TzvDatabase* database) : _TTableSoHead(database) {
-  NameCopy(*this, "SOHEADDB", IDTABLESOHEADDB, "SOHEAD", false);
+  NameCopy(*this, kSOHeadDBLayout, "SOHEAD", false);
 }
 
 _TTableSOLineDB::_TTableSOLineDB(TzvDatabase* database) : _TTableSoLine(database) {
-  NameCopy(*this, "SOLINEDB", IDTABLESOLINEDB, "SOLINE", false);
+  NameCopy(*this, kSOLineDBLayout, "SOLINE", false);
   SetMasterVariationTableId(IDTABLESOHEADDB);
 }
 

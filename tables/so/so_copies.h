@@ -21,7 +21,6 @@ extern const TzvTableClassInfo k_TTableSOLineDBClass;
 class _TTableSoPostedHead : public _TTableSoHead {
 public:
   explicit _TTableSoPostedHead(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableSoPostedHeadClass; }
   TzvTableClass DetailTableClass() const override { return &k_TTableSoPostedLineClass; }
 };
 
@@ -30,7 +29,6 @@ public:
 class _TTableSoPostedLine : public _TTableSoLine {
 public:
   explicit _TTableSoPostedLine(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableSoPostedLineClass; }
   TzvTableClass HeadTableClass() const override { return &k_TTableSoPostedHeadClass; }
 };
 
@@ -39,7 +37,6 @@ public:
 class _TTableSoPostedHeadBQ : public _TTableSoHead {
 public:
   explicit _TTableSoPostedHeadBQ(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableSoPostedHeadBQClass; }
   TzvTableClass DetailTableClass() const override { return &k_TTableSOPostedLineBQClass; }
 };
 
@@ -47,7 +44,6 @@ public:
 class _TTableSOPostedLineBQ : public _TTableSoLine {
 public:
   explicit _TTableSOPostedLineBQ(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableSOPostedLineBQClass; }
   TzvTableClass HeadTableClass() const override { return &k_TTableSoPostedHeadBQClass; }
 };
 
@@ -55,7 +51,6 @@ public:
 class _TTableSoHeadDB : public _TTableSoHead {
 public:
   explicit _TTableSoHeadDB(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableSoHeadDBClass; }
   TzvTableClass DetailTableClass() const override { return &k_TTableSOLineDBClass; }
 };
 
@@ -64,7 +59,6 @@ public:
 class _TTableSOLineDB : public _TTableSoLine {
 public:
   explicit _TTableSOLineDB(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableSOLineDBClass; }
   TzvTableClass HeadTableClass() const override { return &k_TTableSoHeadDBClass; }
 };
 

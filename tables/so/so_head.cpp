@@ -6,7 +6,7 @@
 #include "facade/default_database.h"
 #include "foundation/exception.h"
 #include "foundation/user_texts.h"
-#include "tables/company_table.h"
+#include "tables/so/so_copies.h"
 #include "tables/so/so_line.h"
 
 namespace zv {
@@ -19,40 +19,38 @@ constexpr int32_t kGlSveitMultiCustLedgerCodes = 16408;      // "GL-SVEITMULTICU
 
 constexpr TzvFieldDecl kSOHeadFields[] = {ZV_SOHEAD_FIELDS(ZV_FIELD_DECL)};
 
-constexpr uint16_t kDup = kdDuplicates | kdModifiable;
-constexpr uint16_t kText = kDup | kdAltCollate;
 
-constexpr TzvKeySegmentDecl kSOHeadKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "SalesType", kDup}, {1, "Customer", kText}, {1, "InvoiceNumber", kDup},
-    {2, "SalesType", kDup}, {2, "InvoiceNumber", kDup}, {2, "Customer", kText},
-    {3, "SalesType", kDup}, {3, "InvoiceDate", kDup}, {3, "Customer", kText}, {3, "InvoiceNumber", kDup},
-    {4, "SalesType", kDup}, {4, "SalesPerson", kText}, {4, "InvoiceNumber", kDup},
-    {5, "SalesType", kDup}, {5, "CName", kText}, {5, "InvoiceNumber", kDup},
-    {6, "SalesType", kDup}, {6, "UserName", kText}, {6, "CreatedDate", kDup},
-    {7, "SalesType", kDup}, {7, "Posted", kDup}, {7, "UserName", kText}, {7, "CreatedDate", kDup},
-    {8, "SalesType", kDup}, {8, "PostedToGeneralLedger", kDup},
-    {9, "SalesType", kDup}, {9, "Reference", kText}, {9, "InvoiceDate", kDup},
-    {10, "SalesType", kDup}, {10, "ProjectNumber", kText}, {10, "InvoiceDate", kDup},
-    {11, "SalesType", kDup}, {11, "Dim1", kText}, {11, "InvoiceDate", kDup},
-    {12, "SalesType", kDup}, {12, "Dim2", kText}, {12, "InvoiceDate", kDup},
-    {13, "SalesType", kDup}, {13, "IRName", kText}, {13, "InvoiceDate", kDup},
-    {14, "SalesType", kDup}, {14, "CContactName", kText}, {14, "InvoiceDate", kDup},
-    {15, "SalesType", kDup}, {15, "CustomerOrderDate", kDup},
-    {16, "SalesType", kDup}, {16, "CustomerOrderNo", kText}, {16, "InvoiceDate", kDup},
-    {17, "SalesType", kDup}, {17, "TotalAmount", kDup},
-    {18, "SalesType", kDup}, {18, "TotalCurAmount", kDup},
-    {19, "SalesType", kDup}, {19, "HStatus", kDup},
-    {20, "SalesType", kDup}, {20, "RequestedDeliveryDate", kDup},
-    {21, "SalesType", kDup}, {21, "ConfirmedDeliveryDate", kDup},
-    {22, "SalesType", kDup}, {22, "FinalDeliveryDate", kDup},
-    {23, "SalesType", kDup}, {23, "Goodsmarking", kText}, {23, "InvoiceDate", kDup},
-    {24, "SalesType", kDup}, {24, "LinkId", kDup},
-    {25, "SalesType", kDup}, {25, "OrderNumber", kDup},
-    {26, "SalesType", kDup}, {26, "PurchaseOrderNumber", kDup},
-    {27, "RecordModified", kDup},
-    {28, "SalesType", kDup}, {28, "VATReport", kDup},
-    {29, "SalesType", kDup}, {29, "PosInvoiceNumber", kDup},
+constexpr TzvKeyDecl kSOHeadKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"SalesType", AltCollate("Customer"), "InvoiceNumber"}},
+    {kdDuplicates | kdModifiable, {"SalesType", "InvoiceNumber", AltCollate("Customer")}},
+    {kdDuplicates | kdModifiable, {"SalesType", "InvoiceDate", AltCollate("Customer"), "InvoiceNumber"}},
+    {kdDuplicates | kdModifiable, {"SalesType", AltCollate("SalesPerson"), "InvoiceNumber"}},
+    {kdDuplicates | kdModifiable, {"SalesType", AltCollate("CName"), "InvoiceNumber"}},
+    {kdDuplicates | kdModifiable, {"SalesType", AltCollate("UserName"), "CreatedDate"}},
+    {kdDuplicates | kdModifiable, {"SalesType", "Posted", AltCollate("UserName"), "CreatedDate"}},
+    {kdDuplicates | kdModifiable, {"SalesType", "PostedToGeneralLedger"}},
+    {kdDuplicates | kdModifiable, {"SalesType", AltCollate("Reference"), "InvoiceDate"}},
+    {kdDuplicates | kdModifiable, {"SalesType", AltCollate("ProjectNumber"), "InvoiceDate"}},
+    {kdDuplicates | kdModifiable, {"SalesType", AltCollate("Dim1"), "InvoiceDate"}},
+    {kdDuplicates | kdModifiable, {"SalesType", AltCollate("Dim2"), "InvoiceDate"}},
+    {kdDuplicates | kdModifiable, {"SalesType", AltCollate("IRName"), "InvoiceDate"}},
+    {kdDuplicates | kdModifiable, {"SalesType", AltCollate("CContactName"), "InvoiceDate"}},
+    {kdDuplicates | kdModifiable, {"SalesType", "CustomerOrderDate"}},
+    {kdDuplicates | kdModifiable, {"SalesType", AltCollate("CustomerOrderNo"), "InvoiceDate"}},
+    {kdDuplicates | kdModifiable, {"SalesType", "TotalAmount"}},
+    {kdDuplicates | kdModifiable, {"SalesType", "TotalCurAmount"}},
+    {kdDuplicates | kdModifiable, {"SalesType", "HStatus"}},
+    {kdDuplicates | kdModifiable, {"SalesType", "RequestedDeliveryDate"}},
+    {kdDuplicates | kdModifiable, {"SalesType", "ConfirmedDeliveryDate"}},
+    {kdDuplicates | kdModifiable, {"SalesType", "FinalDeliveryDate"}},
+    {kdDuplicates | kdModifiable, {"SalesType", AltCollate("Goodsmarking"), "InvoiceDate"}},
+    {kdDuplicates | kdModifiable, {"SalesType", "LinkId"}},
+    {kdDuplicates | kdModifiable, {"SalesType", "OrderNumber"}},
+    {kdDuplicates | kdModifiable, {"SalesType", "PurchaseOrderNumber"}},
+    {kdDuplicates | kdModifiable, {"RecordModified"}},
+    {kdDuplicates | kdModifiable, {"SalesType", "VATReport"}},
+    {kdDuplicates | kdModifiable, {"SalesType", "PosInvoiceNumber"}},
 };
 
 // View ids of the fields whose values point into another table (plain ones; the sub-viewed and
@@ -74,21 +72,29 @@ std::unique_ptr<TzvTable> MakeSoHead() { return std::make_unique<_TTableSoHead>(
 
 }  // namespace
 
-const TzvTableLayout kSOHeadLayout{"SOHEAD", IDTABLESOHEAD, "Sölureikningar, hausar", 0,
-                                   kSOHeadFields, 0, kSOHeadKeys};
-const TzvTableLayout kSOPostedHeadLayout{"SOPHEAD", IDTABLESOPOSTEDHEAD, "Bókaðir sölureikningar, hausar", 0,
-                                         kSOHeadFields, 0, kSOHeadKeys};
-const TzvTableLayout kSOPostedHeadBQLayout{"SOPHBQ", IDTABLESOPOSTEDHEADBQ, "Bókaðar sölupantanir, hausar", 0,
-                                           kSOHeadFields, 0, kSOHeadKeys};
-const TzvTableLayout kSOHeadDBLayout{"SOHEADDB", IDTABLESOHEADDB, "Dreifingar, hausar", 0, kSOHeadFields, 0,
-                                     kSOHeadKeys};
+constinit const TzvTableLayout kSOHeadLayout{
+    .PhysicalName = "SOHEAD", .TableId = IDTABLESOHEAD, .DisplayName = "Sölureikningar, hausar",
+    .Fields = kSOHeadFields, .Keys = kSOHeadKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableSoHeadClass};
+constinit const TzvTableLayout kSOPostedHeadLayout{
+    .PhysicalName = "SOPHEAD", .TableId = IDTABLESOPOSTEDHEAD,
+    .DisplayName = "Bókaðir sölureikningar, hausar", .Fields = kSOHeadFields, .Keys = kSOHeadKeys,
+    .Folder = TzvDataFolder::Company, .Class = &k_TTableSoPostedHeadClass};
+constinit const TzvTableLayout kSOPostedHeadBQLayout{
+    .PhysicalName = "SOPHBQ", .TableId = IDTABLESOPOSTEDHEADBQ,
+    .DisplayName = "Bókaðar sölupantanir, hausar", .Fields = kSOHeadFields, .Keys = kSOHeadKeys,
+    .Folder = TzvDataFolder::Company, .Class = &k_TTableSoPostedHeadBQClass};
+constinit const TzvTableLayout kSOHeadDBLayout{
+    .PhysicalName = "SOHEADDB", .TableId = IDTABLESOHEADDB, .DisplayName = "Dreifingar, hausar",
+    .Fields = kSOHeadFields, .Keys = kSOHeadKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableSoHeadDBClass};
 
 const TzvTableClassInfo k_TTableSoHeadClass{"_TTableSoHead", &k_BaseHeadTableClass, MakeSoHead};
 
 // ==== open heads
 
 _TTableSoHead::_TTableSoHead(TzvDatabase* database) : _BaseHeadTable(database) {
-  SetUpCompanyTable(*this, "SOHEAD.DAT", IDTABLESOHEAD);
+  UseLayout(kSOHeadLayout);
   ChangeLogEntryIDField = "RecordId";
   ChangeLogEntryNameField = "Customer";
   ChangeLogSkipUpdate = true;

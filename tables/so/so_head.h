@@ -173,7 +173,6 @@ public:
 
   explicit _TTableSoHead(TzvDatabase* database = nullptr);
   ~_TTableSoHead() override;
-  TzvTableClass TableClass() const override { return &k_TTableSoHeadClass; }
 
   // The record object of the open table. Raises zv::Exception on a table never opened.
   SOHeadObject& Obj();

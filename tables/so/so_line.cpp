@@ -7,7 +7,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
-#include "tables/company_table.h"
+#include "tables/so/so_copies.h"
 #include "tables/so/so_head.h"
 
 namespace zv {
@@ -27,22 +27,19 @@ constexpr int32_t kInItemUnitCodes = 25738;                 // "INITEMUNITCODES"
 
 constexpr TzvFieldDecl kSOLineFields[] = {ZV_SOLINE_FIELDS(ZV_FIELD_DECL)};
 
-constexpr uint16_t kDup = kdDuplicates | kdModifiable;
-constexpr uint16_t kText = kDup | kdAltCollate;
-
-constexpr TzvKeySegmentDecl kSOLineKeys[] = {
-    {0, "HeadId", kdModifiable}, {0, "SequenceNumber", kdModifiable},
-    {1, "SalesType", kDup}, {1, "InvoiceNumber", kDup}, {1, "SequenceNumber", kDup},
-    {2, "InvoiceDate", kDup}, {2, "ItemCode", kText},
-    {3, "InvoiceDate", kDup}, {3, "Customer", kText},
-    {4, "ItemCode", kText}, {4, "InvoiceDate", kDup},
-    {5, "Customer", kText}, {5, "InvoiceDate", kDup}, {5, "ItemCode", kText},
-    {6, "Customer", kText}, {6, "ItemCode", kText}, {6, "InvoiceDate", kDup},
-    {7, "SalesPerson", kText}, {7, "InvoiceDate", kDup},
-    {8, "ItemGroup", kText}, {8, "InvoiceDate", kDup},
-    {9, "ItemReceiver", kText}, {9, "InvoiceDate", kDup}, {9, "ItemCode", kText},
-    {10, "SalesType", kDup}, {10, "ItemCode", kText},
-    {11, "RecordModified", kDup},
+constexpr TzvKeyDecl kSOLineKeys[] = {
+    {kdModifiable, {"HeadId", "SequenceNumber"}},
+    {kdDuplicates | kdModifiable, {"SalesType", "InvoiceNumber", "SequenceNumber"}},
+    {kdDuplicates | kdModifiable, {"InvoiceDate", AltCollate("ItemCode")}},
+    {kdDuplicates | kdModifiable, {"InvoiceDate", AltCollate("Customer")}},
+    {kdDuplicates | kdModifiable, {AltCollate("ItemCode"), "InvoiceDate"}},
+    {kdDuplicates | kdModifiable, {AltCollate("Customer"), "InvoiceDate", AltCollate("ItemCode")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Customer"), AltCollate("ItemCode"), "InvoiceDate"}},
+    {kdDuplicates | kdModifiable, {AltCollate("SalesPerson"), "InvoiceDate"}},
+    {kdDuplicates | kdModifiable, {AltCollate("ItemGroup"), "InvoiceDate"}},
+    {kdDuplicates | kdModifiable, {AltCollate("ItemReceiver"), "InvoiceDate", AltCollate("ItemCode")}},
+    {kdDuplicates | kdModifiable, {"SalesType", AltCollate("ItemCode")}},
+    {kdDuplicates | kdModifiable, {"RecordModified"}},
 };
 
 struct ViewIdRow {
@@ -67,21 +64,29 @@ std::unique_ptr<TzvTable> MakeSoLine() { return std::make_unique<_TTableSoLine>(
 
 }  // namespace
 
-const TzvTableLayout kSOLineLayout{"SOLINE", IDTABLESOLINE, "Sölureikningar, línur", 0,
-                                   kSOLineFields, 0, kSOLineKeys};
-const TzvTableLayout kSOPostedLineLayout{"SOPLINE", IDTABLESOPOSTEDLINE, "Bókaðir sölureikningar, línur", 0,
-                                         kSOLineFields, 0, kSOLineKeys};
-const TzvTableLayout kSOPostedLineBQLayout{"SOPLBQ", IDTABLESOPOSTEDLINEBQ, "Bókaðar sölupantanir, línur", 0,
-                                           kSOLineFields, 0, kSOLineKeys};
-const TzvTableLayout kSOLineDBLayout{"SOLINEDB", IDTABLESOLINEDB, "Dreifingar, línur", 0, kSOLineFields, 0,
-                                     kSOLineKeys};
+constinit const TzvTableLayout kSOLineLayout{
+    .PhysicalName = "SOLINE", .TableId = IDTABLESOLINE, .DisplayName = "Sölureikningar, línur",
+    .Fields = kSOLineFields, .Keys = kSOLineKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableSoLineClass};
+constinit const TzvTableLayout kSOPostedLineLayout{
+    .PhysicalName = "SOPLINE", .TableId = IDTABLESOPOSTEDLINE,
+    .DisplayName = "Bókaðir sölureikningar, línur", .Fields = kSOLineFields, .Keys = kSOLineKeys,
+    .Folder = TzvDataFolder::Company, .Class = &k_TTableSoPostedLineClass};
+constinit const TzvTableLayout kSOPostedLineBQLayout{
+    .PhysicalName = "SOPLBQ", .TableId = IDTABLESOPOSTEDLINEBQ,
+    .DisplayName = "Bókaðar sölupantanir, línur", .Fields = kSOLineFields, .Keys = kSOLineKeys,
+    .Folder = TzvDataFolder::Company, .Class = &k_TTableSOPostedLineBQClass};
+constinit const TzvTableLayout kSOLineDBLayout{
+    .PhysicalName = "SOLINEDB", .TableId = IDTABLESOLINEDB, .DisplayName = "Dreifingar, línur",
+    .Fields = kSOLineFields, .Keys = kSOLineKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableSOLineDBClass};
 
 const TzvTableClassInfo k_TTableSoLineClass{"_TTableSoLine", &k_BaseLineTableClass, MakeSoLine};
 
 // ==== open lines
 
 _TTableSoLine::_TTableSoLine(TzvDatabase* database) : _BaseLineTable(database) {
-  SetUpCompanyTable(*this, "SOLINE.DAT", IDTABLESOLINE);
+  UseLayout(kSOLineLayout);
   SetSeqNumberIndexNumer(0);
   ChangeLogEntryNameField = "ItemDescription";
   ChangeLogSkipUpdate = true;

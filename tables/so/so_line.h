@@ -145,7 +145,6 @@ class _TTableSoLine : public _BaseLineTable {
 public:
   explicit _TTableSoLine(TzvDatabase* database = nullptr);
   ~_TTableSoLine() override;
-  TzvTableClass TableClass() const override { return &k_TTableSoLineClass; }
 
   // The record object of the open table. Raises zv::Exception on a table never opened.
   SOLineObject& Obj();

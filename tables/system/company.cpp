@@ -21,13 +21,6 @@ std::unique_ptr<TzvTable> Make() {
   return std::make_unique<T>();
 }
 
-// These tables take their file names from the registry.
-void SetUpSystemTable(TzvTable& t, int32_t tableId) {
-  t.SetTableName(IdTableConsToFileName(tableId, ".DAT"));
-  t.SetDatapath("SYSTEM");
-  t.SetTableID(tableId);
-}
-
 bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 }  // namespace
@@ -44,11 +37,11 @@ const TzvTableClassInfo k_TTableMembershipCompanyClass{"_TTableMembershipCompany
                                                        Make<_TTableMembershipCompany>};
 
 _TTableCompanyGroupHead::_TTableCompanyGroupHead(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUpSystemTable(*this, IDTABLECOMPANYGROUPHEADS);
+  UseLayout(kCompanyGroupHeadLayout);
 }
 
 _TTableCompanyGroupLine::_TTableCompanyGroupLine(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUpSystemTable(*this, IDTABLECOMPANYGROUPLINES);
+  UseLayout(kCompanyGroupLineLayout);
   AddLookupField("Name", zvFormatString("Nafn fyrirtækis", {}, 3043271), ftString, 200, nullptr,
                  false, 0, 0);
   // A new line gets the next sequence number within its group.
@@ -56,19 +49,19 @@ _TTableCompanyGroupLine::_TTableCompanyGroupLine(TzvDatabase* database) : TzvRec
 }
 
 _TTableCompanyGroupLink::_TTableCompanyGroupLink(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUpSystemTable(*this, IDTABLECOMPANYGROUPLINKS);
+  UseLayout(kCompanyGroupLinkLayout);
   AddLookupField("Description", zvFormatString("Lýsing", {}, 3038240), ftString, 50, nullptr, false,
                  0, 0);
   AddLookupField("Name", zvFormatString("Nafn", {}, 3043249), ftString, 50, nullptr, false, 0, 0);
 }
 
 _TTableCompanyGroupCode::_TTableCompanyGroupCode(TzvDatabase* database) : TzvRecordTable(database) {
-  SetUpSystemTable(*this, IDTABLECOMPANYGROUPCODES);
+  UseLayout(kCompanyGroupCodeLayout);
 }
 
 _TTableMembershipCompany::_TTableMembershipCompany(TzvDatabase* database)
     : TzvRecordTable(database) {
-  SetUpSystemTable(*this, IDTABLEMEMBERSHIPCOMPANY);
+  UseLayout(kMembershipCompanyLayout);
   AddLookupField("CompanyName", zvFormatString("Nafn fyrirtækis", {}, 3022122), ftString, 31, nullptr,
                  false, 0, 0);
 }
@@ -186,9 +179,7 @@ void _TTableMembershipCompany::DoOnLookupfields() {
 }
 
 _TBaseTableCompany::_TBaseTableCompany(TzvDatabase* database) : TzvRecordTable(database) {
-  SetTableName("COMPANY.DAT");
-  SetDatapath("SYSTEM");
-  SetTableID(IDTABLECOMPANY);
+  UseLayout(kCompanyLayout);
 }
 
 }  // namespace zv

@@ -20,13 +20,12 @@ extern const TzvTableClassInfo k_TTableMembershipCompanyClass;
 class _TBaseTableCompany : public TzvRecordTable<CompanyObject> {
 public:
   explicit _TBaseTableCompany(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TBaseTableCompanyClass; }
+  TzvTableClass TableClass() const override { return LayoutClassOr(&k_TBaseTableCompanyClass); }
 };
 
 class _TTableCompany : public _TBaseTableCompany {
 public:
   using _TBaseTableCompany::_TBaseTableCompany;
-  TzvTableClass TableClass() const override { return &k_TTableCompanyClass; }
 };
 
 // "COGRHEAD": a company group. Index 1 is CompanyGroupId. Its delete removes, in one transaction
@@ -36,7 +35,6 @@ public:
 class _TTableCompanyGroupHead : public TzvRecordTable<CompanyGroupHeadObject> {
 public:
   explicit _TTableCompanyGroupHead(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableCompanyGroupHeadClass; }
   // A group needs its id; a main company must exist.
   void Validate(std::vector<std::string>* warningMessage) override;
 
@@ -49,7 +47,6 @@ protected:
 class _TTableCompanyGroupLine : public TzvRecordTable<CompanyGroupLineObject> {
 public:
   explicit _TTableCompanyGroupLine(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableCompanyGroupLineClass; }
   // A line names an existing company not yet stored in the group.
   void Validate(std::vector<std::string>* warningMessage) override;
 
@@ -63,7 +60,6 @@ protected:
 class _TTableCompanyGroupLink : public TzvRecordTable<CompanyGroupLinkObject> {
 public:
   explicit _TTableCompanyGroupLink(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableCompanyGroupLinkClass; }
   // A link names an existing user not yet stored for the group.
   void Validate(std::vector<std::string>* warningMessage) override;
 
@@ -76,7 +72,6 @@ protected:
 class _TTableCompanyGroupCode : public TzvRecordTable<CompanyGroupCodeObject> {
 public:
   explicit _TTableCompanyGroupCode(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableCompanyGroupCodeClass; }
 };
 
 // "MEMBCOMP": member companies of an association installation. Index 1 is Number, index 4
@@ -84,7 +79,6 @@ public:
 class _TTableMembershipCompany : public TzvRecordTable<MembershipCompanyObject> {
 public:
   explicit _TTableMembershipCompany(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableMembershipCompanyClass; }
   // A member company needs a new number, an existing main company and a labour union number of
   // its own.
   void Validate(std::vector<std::string>* warningMessage) override;

@@ -1,6 +1,7 @@
 #include "tables/system/company_layouts.h"
 
 #include "engine/table_ids.h"
+#include "tables/system/company.h"
 
 namespace zv {
 
@@ -12,61 +13,65 @@ constexpr TzvFieldDecl kCompanyGroupLineFields[] = {ZV_COMPANYGROUPLINE_FIELDS(Z
 constexpr TzvFieldDecl kCompanyGroupLinkFields[] = {ZV_COMPANYGROUPLINK_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvFieldDecl kCompanyGroupCodeFields[] = {ZV_COMPANYGROUPCODE_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvFieldDecl kMembershipCompanyFields[] = {ZV_MEMBERSHIPCOMPANY_FIELDS(ZV_FIELD_DECL)};
-constexpr uint16_t kDupMod = kdDuplicates | kdModifiable;
 // Index 1 is the company id: the tool walks the companies in its order.
-constexpr TzvKeySegmentDecl kCompanyKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "CompanyId", kdModifiable | kdAltCollate},
-    {2, "Name", kdDuplicates | kdModifiable | kdAltCollate},
+constexpr TzvKeyDecl kCompanyKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable, {AltCollate("CompanyId")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Name")}},
 };
 
-constexpr TzvKeySegmentDecl kCompanyGroupHeadKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "CompanyGroupId", kdModifiable | kdAltCollate},
+constexpr TzvKeyDecl kCompanyGroupHeadKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable, {AltCollate("CompanyGroupId")}},
 };
 // Index 0 orders a group's lines by their sequence numbers.
-constexpr TzvKeySegmentDecl kCompanyGroupLineKeys[] = {
-    {0, "HeadId", kdModifiable},
-    {0, "SequenceNumber", kdModifiable},
-    {1, "HeadId", kDupMod},
-    {1, "ItemType", kDupMod},
-    {1, "ItemId", kDupMod | kdAltCollate},
+constexpr TzvKeyDecl kCompanyGroupLineKeys[] = {
+    {kdModifiable, {"HeadId", "SequenceNumber"}},
+    {kdDuplicates | kdModifiable, {"HeadId", "ItemType", AltCollate("ItemId")}},
 };
-constexpr TzvKeySegmentDecl kCompanyGroupLinkKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "CompanyGroupId", kDupMod | kdAltCollate},
-    {1, "ItemId", kDupMod | kdAltCollate},
-    {2, "ItemId", kDupMod | kdAltCollate},
+constexpr TzvKeyDecl kCompanyGroupLinkKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {AltCollate("CompanyGroupId"), AltCollate("ItemId")}},
+    {kdDuplicates | kdModifiable, {AltCollate("ItemId")}},
 };
-constexpr TzvKeySegmentDecl kCompanyGroupCodeKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "CompGroupRecordId", kDupMod},
-    {1, "Customer", kDupMod | kdAltCollate},
+constexpr TzvKeyDecl kCompanyGroupCodeKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"CompGroupRecordId", AltCollate("Customer")}},
 };
-constexpr TzvKeySegmentDecl kMembershipCompanyKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "Number", kdModifiable | kdAltCollate},
-    {2, "Description", kDupMod | kdAltCollate},
-    {3, "MainCompanyId", kDupMod | kdAltCollate},
-    {4, "LaborUnionNumber", kDupMod | kdAltCollate},
+constexpr TzvKeyDecl kMembershipCompanyKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable, {AltCollate("Number")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Description")}},
+    {kdDuplicates | kdModifiable, {AltCollate("MainCompanyId")}},
+    {kdDuplicates | kdModifiable, {AltCollate("LaborUnionNumber")}},
 };
 
 }  // namespace
 
-const TzvTableLayout kCompanyLayout{"COMPANY", IDTABLECOMPANY, "Fyrirtæki", 0, kCompanyFields, 0,
-                                    kCompanyKeys};
-const TzvTableLayout kCompanyGroupHeadLayout{"COGRHEAD", IDTABLECOMPANYGROUPHEADS, "Fyrirtækjahópar", 0,
-                                             kCompanyGroupHeadFields, 0, kCompanyGroupHeadKeys};
-const TzvTableLayout kCompanyGroupLineLayout{"COGRLINE", IDTABLECOMPANYGROUPLINES,
-                                             "Fyrirtæki í hópum", 0, kCompanyGroupLineFields, 0,
-                                             kCompanyGroupLineKeys};
-const TzvTableLayout kCompanyGroupLinkLayout{"COGRLINK", IDTABLECOMPANYGROUPLINKS,
-                                             "Notendur fyrirtækjahópa", 0, kCompanyGroupLinkFields, 0,
-                                             kCompanyGroupLinkKeys};
-const TzvTableLayout kCompanyGroupCodeLayout{"COGRCODE", IDTABLECOMPANYGROUPCODES,
-                                             "Kóðar fyrirtækjahópa", 0, kCompanyGroupCodeFields, 0,
-                                             kCompanyGroupCodeKeys};
-const TzvTableLayout kMembershipCompanyLayout{"MEMBCOMP", IDTABLEMEMBERSHIPCOMPANY, "Aðildarfélög", 0,
-                                              kMembershipCompanyFields, 0, kMembershipCompanyKeys};
+constinit const TzvTableLayout kCompanyLayout{
+    .PhysicalName = "COMPANY", .TableId = IDTABLECOMPANY, .DisplayName = "Fyrirtæki",
+    .Fields = kCompanyFields, .Keys = kCompanyKeys, .Folder = TzvDataFolder::System,
+    .Class = &k_TTableCompanyClass};
+constinit const TzvTableLayout kCompanyGroupHeadLayout{
+    .PhysicalName = "COGRHEAD", .TableId = IDTABLECOMPANYGROUPHEADS, .DisplayName = "Fyrirtækjahópar",
+    .Fields = kCompanyGroupHeadFields, .Keys = kCompanyGroupHeadKeys, .Folder = TzvDataFolder::System,
+    .Class = &k_TTableCompanyGroupHeadClass};
+constinit const TzvTableLayout kCompanyGroupLineLayout{
+    .PhysicalName = "COGRLINE", .TableId = IDTABLECOMPANYGROUPLINES, .DisplayName = "Fyrirtæki í hópum",
+    .Fields = kCompanyGroupLineFields, .Keys = kCompanyGroupLineKeys, .Folder = TzvDataFolder::System,
+    .Class = &k_TTableCompanyGroupLineClass};
+constinit const TzvTableLayout kCompanyGroupLinkLayout{
+    .PhysicalName = "COGRLINK", .TableId = IDTABLECOMPANYGROUPLINKS,
+    .DisplayName = "Notendur fyrirtækjahópa", .Fields = kCompanyGroupLinkFields,
+    .Keys = kCompanyGroupLinkKeys, .Folder = TzvDataFolder::System,
+    .Class = &k_TTableCompanyGroupLinkClass};
+constinit const TzvTableLayout kCompanyGroupCodeLayout{
+    .PhysicalName = "COGRCODE", .TableId = IDTABLECOMPANYGROUPCODES, .DisplayName = "Kóðar fyrirtækjahópa",
+    .Fields = kCompanyGroupCodeFields, .Keys = kCompanyGroupCodeKeys, .Folder = TzvDataFolder::System,
+    .Class = &k_TTableCompanyGroupCodeClass};
+constinit const TzvTableLayout kMembershipCompanyLayout{
+    .PhysicalName = "MEMBCOMP", .TableId = IDTABLEMEMBERSHIPCOMPANY, .DisplayName = "Aðildarfélög",
+    .Fields = kMembershipCompanyFields, .Keys = kMembershipCompanyKeys, .Folder = TzvDataFolder::System,
+    .Class = &k_TTableMembershipCompanyClass};
 
 }  // namespace zv

@@ -12,9 +12,7 @@ const TzvTableClassInfo k_TTableControlValuesClass{
 
 _TBaseTableControlValues::_TBaseTableControlValues(TzvDatabase* database)
     : TzvRecordTable(database) {
-  SetTableName("CTRLVALU.DAT");
-  SetDatapath("SYSTEM");
-  SetTableID(IDTABLECONTROLVALUES);
+  UseLayout(kControlValuesLayout);
 }
 
 }  // namespace zv

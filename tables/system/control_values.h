@@ -15,13 +15,12 @@ extern const TzvTableClassInfo k_TTableControlValuesClass;
 class _TBaseTableControlValues : public TzvRecordTable<ControlValuesObject> {
 public:
   explicit _TBaseTableControlValues(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TBaseTableControlValuesClass; }
+  TzvTableClass TableClass() const override { return LayoutClassOr(&k_TBaseTableControlValuesClass); }
 };
 
 class _TTableControlValues : public _TBaseTableControlValues {
 public:
   using _TBaseTableControlValues::_TBaseTableControlValues;
-  TzvTableClass TableClass() const override { return &k_TTableControlValuesClass; }
 };
 
 }  // namespace zv

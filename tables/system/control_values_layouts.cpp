@@ -1,6 +1,7 @@
 #include "tables/system/control_values_layouts.h"
 
 #include "engine/table_ids.h"
+#include "tables/system/control_values.h"
 
 namespace zv {
 
@@ -8,17 +9,17 @@ namespace {
 
 constexpr TzvFieldDecl kControlValuesFields[] = {ZV_CONTROLVALUES_FIELDS(ZV_FIELD_DECL)};
 // Index 1: a value is found by its key and its user, machine and company restrictions together.
-constexpr TzvKeySegmentDecl kControlValuesKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "Key", kdModifiable | kdAltCollate},
-    {1, "UserId", kdModifiable | kdAltCollate},
-    {1, "ComputerName", kdModifiable | kdAltCollate},
-    {1, "CompanyId", kdModifiable | kdAltCollate},
+constexpr TzvKeyDecl kControlValuesKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable,
+     {AltCollate("Key"), AltCollate("UserId"), AltCollate("ComputerName"), AltCollate("CompanyId")}},
 };
 
 }  // namespace
 
-const TzvTableLayout kControlValuesLayout{"CTRLVALU", IDTABLECONTROLVALUES, "Stýrigildi kerfis", 0,
-                                          kControlValuesFields, 0, kControlValuesKeys};
+constinit const TzvTableLayout kControlValuesLayout{
+    .PhysicalName = "CTRLVALU", .TableId = IDTABLECONTROLVALUES, .DisplayName = "Stýrigildi kerfis",
+    .Fields = kControlValuesFields, .Keys = kControlValuesKeys, .Folder = TzvDataFolder::System,
+    .Class = &k_TTableControlValuesClass};
 
 }  // namespace zv

@@ -7,15 +7,17 @@ namespace zv {
 namespace {
 
 constexpr TzvFieldDecl kFields[] = {ZV_CUSTOMCODECATEGORIES_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeySegmentDecl kKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "Key", kdModifiable},
+constexpr TzvKeyDecl kKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable, {"Key"}},
 };
 
 }  // namespace
 
-const TzvTableLayout kCustomCodeCategoriesLayout{"CUSTCCAT", IDTABLECUSTOMCODECATEGORIES,
-                                                 "Tollskrárflokkar", 0, kFields, 0, kKeys};
+constinit const TzvTableLayout kCustomCodeCategoriesLayout{
+    .PhysicalName = "CUSTCCAT", .TableId = IDTABLECUSTOMCODECATEGORIES, .DisplayName = "Tollskrárflokkar",
+    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Common, .CountryDependent = true,
+    .Class = &k_TTableCustomCodeCategoriesClass};
 
 const TzvTableClassInfo k_TTableCustomCodeCategoriesClass{
     "_TTableCustomCodeCategories", &kTzvTableClass,
@@ -23,10 +25,7 @@ const TzvTableClassInfo k_TTableCustomCodeCategoriesClass{
 
 _TTableCustomCodeCategories::_TTableCustomCodeCategories(TzvDatabase* database)
     : TzvRecordTable(database) {
-  SetTableName("CUSTCCAT.DAT");
-  SetDatapath("COMMON");
-  SetCountryDependent(true);
-  SetTableID(IDTABLECUSTOMCODECATEGORIES);
+  UseLayout(kCustomCodeCategoriesLayout);
 }
 
 }  // namespace zv

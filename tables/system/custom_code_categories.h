@@ -28,7 +28,6 @@ extern const TzvTableClassInfo k_TTableCustomCodeCategoriesClass;
 class _TTableCustomCodeCategories : public TzvRecordTable<CustomCodeCategoriesObject> {
 public:
   explicit _TTableCustomCodeCategories(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableCustomCodeCategoriesClass; }
 };
 
 }  // namespace zv

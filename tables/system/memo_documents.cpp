@@ -4,6 +4,15 @@
 
 namespace zv {
 
+constinit const TzvTableLayout kMemoHeadLayout{
+    .PhysicalName = "MEMOHE", .TableId = IDTABLEMEMOHEAD, .DisplayName = "Sameiginleg skjöl",
+    .Fields = kMemoHeadFields, .Keys = kMemoHeadKeys, .Folder = TzvDataFolder::Common,
+    .CountryDependent = true, .Class = &k_TTableMemoHeadClass};
+constinit const TzvTableLayout kMemoLineLayout{
+    .PhysicalName = "MEMOLI", .TableId = IDTABLEMEMOLINE, .DisplayName = "Sameiginlegar skjalalínur",
+    .Fields = kMemoLineFields, .Keys = kMemoLineKeys, .VariableLength = true,
+    .Folder = TzvDataFolder::Common, .CountryDependent = true, .Class = &k_TTableMemoLineClass};
+
 const TzvTableClassInfo k_TTableMemoHeadClass{
     "_TTableMemoHead", &k_TTableBaseMemoHeadClass,
     []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableMemoHead>(); }};
@@ -12,19 +21,13 @@ const TzvTableClassInfo k_TTableMemoLineClass{
     []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableMemoLine>(); }};
 
 _TTableMemoHead::_TTableMemoHead(TzvDatabase* database) : _TTableBaseMemoHead(database) {
-  SetTableID(IDTABLEMEMOHEAD);
-  SetTableName(PhysicalTableName());
-  SetDatapath("COMMON");
-  SetCountryDependent(true);
+  UseLayout(kMemoHeadLayout);
 }
 
 TzvTableClass _TTableMemoHead::LineClass() const { return &k_TTableMemoLineClass; }
 
 _TTableMemoLine::_TTableMemoLine(TzvDatabase* database) : _TTableBaseMemoLine(database) {
-  SetTableID(IDTABLEMEMOLINE);
-  SetTableName(PhysicalTableName());
-  SetDatapath("COMMON");
-  SetCountryDependent(true);
+  UseLayout(kMemoLineLayout);
 }
 
 }  // namespace zv

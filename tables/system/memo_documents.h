@@ -6,6 +6,9 @@
 
 namespace zv {
 
+extern const TzvTableLayout kMemoHeadLayout;  // MEMOHE, table id 12139 (COMMON, by country)
+extern const TzvTableLayout kMemoLineLayout;  // MEMOLI, table id 12140 (COMMON, by country)
+
 extern const TzvTableClassInfo k_TTableMemoHeadClass;
 extern const TzvTableClassInfo k_TTableMemoLineClass;
 
@@ -13,8 +16,6 @@ extern const TzvTableClassInfo k_TTableMemoLineClass;
 class _TTableMemoHead : public _TTableBaseMemoHead {
 public:
   explicit _TTableMemoHead(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableMemoHeadClass; }
-  std::string PhysicalTableName() const override { return "MEMOHE.DAT"; }
 
 protected:
   TzvTableClass LineClass() const override;
@@ -24,8 +25,6 @@ protected:
 class _TTableMemoLine : public _TTableBaseMemoLine {
 public:
   explicit _TTableMemoLine(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableMemoLineClass; }
-  std::string PhysicalTableName() const override { return "MEMOLI.DAT"; }
 };
 
 }  // namespace zv

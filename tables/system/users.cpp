@@ -8,38 +8,38 @@ namespace zv {
 namespace {
 
 constexpr TzvFieldDecl kUsersFields[] = {ZV_USERS_FIELDS(ZV_FIELD_DECL)};
-constexpr uint16_t kDupMod = kdDuplicates | kdModifiable;
-constexpr TzvKeySegmentDecl kUsersKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "UserId", kdModifiable | kdAltCollate},
-    {2, "Name", kDupMod | kdAltCollate},
-    {3, "Employee", kDupMod},
+constexpr TzvKeyDecl kUsersKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable, {AltCollate("UserId")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Name")}},
+    {kdDuplicates | kdModifiable, {"Employee"}},
 };
 
 constexpr TzvFieldDecl kLoggedInFields[] = {ZV_LOGGEDIN_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeySegmentDecl kLoggedInKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "UserId", kDupMod | kdAltCollate},
-    {2, "RecordType", kDupMod},
-    {2, "UserId", kDupMod | kdAltCollate},
-    {2, "System", kDupMod | kdAltCollate},
+constexpr TzvKeyDecl kLoggedInKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {AltCollate("UserId")}},
+    {kdDuplicates | kdModifiable, {"RecordType", AltCollate("UserId"), AltCollate("System")}},
 };
 
 }  // namespace
 
-const TzvTableLayout kLoggedInLayout{"LOGGEDIN", IDTABLELOGGEDIN, "Innskráningar", 0, kLoggedInFields,
-                                     40, kLoggedInKeys};
+constinit const TzvTableLayout kLoggedInLayout{
+    .PhysicalName = "LOGGEDIN", .TableId = IDTABLELOGGEDIN, .DisplayName = "Innskráningar",
+    .Fields = kLoggedInFields, .RecordLength = 359, .Keys = kLoggedInKeys, .Folder = TzvDataFolder::System,
+    .Class = &k_TTableLoggedInClass};
 const TzvTableClassInfo k_TTableLoggedInClass{
     "_TTableLoggedIn", &kTzvTableClass,
     []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableLoggedIn>(); }};
 
 _TTableLoggedIn::_TTableLoggedIn(TzvDatabase* database) : TzvRecordTable(database) {
-  SetTableName(IdTableConsToFileName(IDTABLELOGGEDIN, ".DAT"));
-  SetDatapath("SYSTEM");
-  SetTableID(IDTABLELOGGEDIN);
+  UseLayout(kLoggedInLayout);
 }
 
-const TzvTableLayout kUsersLayout{"USERS", IDTABLEUSERS, "Notendur", 0, kUsersFields, 40, kUsersKeys};
+constinit const TzvTableLayout kUsersLayout{
+    .PhysicalName = "USERS", .TableId = IDTABLEUSERS, .DisplayName = "Notendur", .Fields = kUsersFields,
+    .RecordLength = 1783, .Keys = kUsersKeys, .Folder = TzvDataFolder::System,
+    .Class = &k_TTableUsersClass};
 
 const TzvTableClassInfo k_TBaseTableUsersClass{"_TBaseTableUsers", &kTzvTableClass, nullptr};
 const TzvTableClassInfo k_TTableUsersClass{
@@ -47,9 +47,7 @@ const TzvTableClassInfo k_TTableUsersClass{
     []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableUsers>(); }};
 
 _TBaseTableUsers::_TBaseTableUsers(TzvDatabase* database) : TzvRecordTable(database) {
-  SetTableName("USERS.DAT");
-  SetDatapath("SYSTEM");
-  SetTableID(IDTABLEUSERS);
+  UseLayout(kUsersLayout);
 }
 
 }  // namespace zv

@@ -122,13 +122,12 @@ extern const TzvTableClassInfo k_TTableLoggedInClass;
 class _TBaseTableUsers : public TzvRecordTable<UserObject> {
 public:
   explicit _TBaseTableUsers(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TBaseTableUsersClass; }
+  TzvTableClass TableClass() const override { return LayoutClassOr(&k_TBaseTableUsersClass); }
 };
 
 class _TTableUsers : public _TBaseTableUsers {
 public:
   using _TBaseTableUsers::_TBaseTableUsers;
-  TzvTableClass TableClass() const override { return &k_TTableUsersClass; }
 };
 
 // "LOGGEDIN" in the SYSTEM folder: one row per open login, locked while the login lasts. Index 1
@@ -136,7 +135,6 @@ public:
 class _TTableLoggedIn : public TzvRecordTable<LoggedInObject> {
 public:
   explicit _TTableLoggedIn(TzvDatabase* database = nullptr);
-  TzvTableClass TableClass() const override { return &k_TTableLoggedInClass; }
 };
 
 }  // namespace zv

@@ -182,9 +182,7 @@ TEST(Layouts, DeclaredLayoutsCreateTheirEmptyRecordFiles) {
     char keyBuf[255] = {};
     ASSERT_EQ(recman::BTRCALLID(15, block.data(), stat.data(), &len, keyBuf, 255, 0, client), 0);
     EXPECT_EQ(stat[0] | (stat[1] << 8), LayoutRecordLength(*layout));
-    int keys = 0;
-    for (const TzvKeySegmentDecl& s : layout->Segments) keys = std::max(keys, s.Key + 1);
-    EXPECT_EQ(stat[4], keys);
+    EXPECT_EQ(stat[4], layout->Keys.size());
 
     // A record written through the bound record object is found again on key 1.
     LayoutTable t(*layout);

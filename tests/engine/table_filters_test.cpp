@@ -255,12 +255,14 @@ inline constexpr TzvFieldDecl kCodeFields[] = {
     {"Big", 1008, 4},    // up to 2^32 - 1
     {"Code", 1017, 11},  // length-prefixed text
 };
-inline constexpr TzvKeySegmentDecl kCodeKeys[] = {
-    {0, "RecordId"},
-    {1, "Code", kdDuplicates | kdModifiable | kdAltCollate},
-    {2, "Small", kdDuplicates | kdModifiable},
+inline constexpr TzvKeyDecl kCodeKeys[] = {
+    {0, {"RecordId"}},
+    {kdDuplicates | kdModifiable, {AltCollate("Code")}},
+    {kdDuplicates | kdModifiable, {"Small"}},
 };
-inline const TzvTableLayout kCodeLayout{"ZVCODES", 0, "Kóðar", 0, kCodeFields, 4, kCodeKeys};
+inline const TzvTableLayout kCodeLayout{
+    .PhysicalName = "ZVCODES", .TableId = 0, .DisplayName = "Kóðar", .Fields = kCodeFields,
+    .RecordLength = 24, .Keys = kCodeKeys};
 
 class TermEncodingTest : public TableTest {
 protected:

@@ -20,9 +20,13 @@ namespace fs = std::filesystem;
 
 #define ZV_TEST_ACCOUNT_FIELDS(F) F(RecordId, 1004, 4) F(Account, 1018, 21) F(Name, 1018, 41)
 constexpr TzvFieldDecl kAccountFields[] = {ZV_TEST_ACCOUNT_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeySegmentDecl kAccountKeys[] = {{0, "RecordId", kdAutoInc},
-                                              {1, "Account", kdModifiable | kdAltCollate}};
-const TzvTableLayout kAccountLayout{"GLACCNTS", 8192, "Bókhaldslyklar", 0, kAccountFields, 10, kAccountKeys};
+constexpr TzvKeyDecl kAccountKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable, {AltCollate("Account")}},
+};
+const TzvTableLayout kAccountLayout{
+    .PhysicalName = "GLACCNTS", .TableId = 8192, .DisplayName = "Bókhaldslyklar", .Fields = kAccountFields,
+    .RecordLength = 76, .Keys = kAccountKeys};
 
 class AccountObject : public TFieldsBaseObject {
 public:

@@ -31,12 +31,20 @@ constexpr TzvFieldDecl kCustomerFields[] = {
     {"Address", 1018, 31},        {"Amount", 1011, 8},         {"Count", 1004, 4},
     {"Big", 1005, 8},             {"Day", 1022, 4},            {"Active", 1023, 1},
 };
-constexpr TzvKeySegmentDecl kCustomerKeys[] = {{0, "RecordId", kdAutoInc}};
-const TzvTableLayout kCustomers{"ZVCUST", 0, "Viðskiptamenn", 0, kCustomerFields, 0, kCustomerKeys};
+constexpr TzvKeyDecl kCustomerKeys[] = {
+    {0, {AutoInc("RecordId")}},
+};
+const TzvTableLayout kCustomers{
+    .PhysicalName = "ZVCUST", .TableId = 0, .DisplayName = "Viðskiptamenn", .Fields = kCustomerFields,
+    .Keys = kCustomerKeys};
 
 constexpr TzvFieldDecl kPlainFields[] = {{"Name", 1018, 31}, {"Amount", 1011, 8}};
-constexpr TzvKeySegmentDecl kPlainKeys[] = {{0, "Name", kdDuplicates}};
-const TzvTableLayout kPlain{"ZVPLAIN", 0, "Listi", 0, kPlainFields, 0, kPlainKeys};
+constexpr TzvKeyDecl kPlainKeys[] = {
+    {kdDuplicates, {"Name"}},
+};
+const TzvTableLayout kPlain{
+    .PhysicalName = "ZVPLAIN", .TableId = 0, .DisplayName = "Listi", .Fields = kPlainFields,
+    .Keys = kPlainKeys};
 
 class AssignTest : public ::testing::Test {
 protected:
@@ -332,7 +340,9 @@ TEST_F(AssignTest, ValueObjectsTakeARecordAndInsertItAgain) {
   // A field of a type no property can take.
   {
     static constexpr TzvFieldDecl kOddFields[] = {{"Name", 1018, 21}, {"Spare", 1019, 4}};
-    static constexpr TzvKeySegmentDecl kOddKeys[] = {{0, "Name", kdDuplicates}};
+    static constexpr TzvKeyDecl kOddKeys[] = {
+        {kdDuplicates, {"Name"}},
+    };
     static const TzvTableLayout kOdd{"ZVODD", 0, "Annað", 0, kOddFields, 0, kOddKeys};
     WriteLayoutDefFiles(kOdd, dir_.string() + "/");
     CreateLayoutRecordFile(kOdd, (dir_ / "ZVODD.DAT").string(), db_, true);

@@ -24,8 +24,12 @@ constexpr TzvFieldDecl kEntryFields[] = {
     {"RecordId", 1004, 4}, {"Name", 1018, 30}, {"NextSeq", 1004, 4},
     {"Date", 1022, 4},     {"Amount", 1011, 8},
 };
-constexpr TzvKeySegmentDecl kEntryKeys[] = {{0, "RecordId", kdAutoInc}};
-const TzvTableLayout kEntries{"ZVENTRY", 0, "Færslur", 0, kEntryFields, 0, kEntryKeys};
+constexpr TzvKeyDecl kEntryKeys[] = {
+    {0, {AutoInc("RecordId")}},
+};
+const TzvTableLayout kEntries{
+    .PhysicalName = "ZVENTRY", .TableId = 0, .DisplayName = "Færslur", .Fields = kEntryFields,
+    .Keys = kEntryKeys};
 
 class CalcTest : public ::testing::Test {
 protected:

@@ -273,9 +273,15 @@ TEST_F(TableEdgeTest, BookmarkListWalksTheRange) {
 // its stored form and finds the record.
 constexpr TzvFieldDecl kFlagFields[] = {
     {"RecordId", 1000, 4}, {"Active", 1034, 4}, {"Stamp", 1026, 8}, {"Code", 1016, 1}};
-constexpr TzvKeySegmentDecl kFlagKeys[] = {
-    {0, "RecordId"}, {1, "Active", kdDuplicates}, {2, "Stamp", kdDuplicates}, {3, "Code", kdDuplicates}};
-const TzvTableLayout kFlagLayout{"ZVFLAGS", 0, "Flags", 0, kFlagFields, 0, kFlagKeys};
+constexpr TzvKeyDecl kFlagKeys[] = {
+    {0, {"RecordId"}},
+    {kdDuplicates, {"Active"}},
+    {kdDuplicates, {"Stamp"}},
+    {kdDuplicates, {"Code"}},
+};
+const TzvTableLayout kFlagLayout{
+    .PhysicalName = "ZVFLAGS", .TableId = 0, .DisplayName = "Flags", .Fields = kFlagFields,
+    .Keys = kFlagKeys};
 
 TEST_F(TableEdgeTest, LocateByBooleanStampAndCharacterKeys) {
   WriteLayoutDefFiles(kFlagLayout, dir_.string() + "/");
@@ -309,7 +315,9 @@ TEST_F(TableEdgeTest, LocateByBooleanStampAndCharacterKeys) {
 TEST_F(TableEdgeTest, RecordSizesAtOpen) {
   // A variable-length file: 2000 more bytes in the image and the memo field at the end.
   static constexpr TzvFieldDecl memoFields[] = {{"RecordId", 1000, 4}, {"Text", 1018, 20}};
-  static constexpr TzvKeySegmentDecl memoKeys[] = {{0, "RecordId"}};
+  static constexpr TzvKeyDecl memoKeys[] = {
+      {0, {"RecordId"}},
+  };
   static const TzvTableLayout memoLayout{"ZVMEMO", 0, "Memo", 0, memoFields, 0, memoKeys, true};
   WriteLayoutDefFiles(memoLayout, dir_.string() + "/");
   CreateLayoutRecordFile(memoLayout, (dir_ / "ZVMEMO.DAT").string(), db_, true);

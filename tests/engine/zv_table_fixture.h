@@ -24,14 +24,15 @@ inline constexpr TzvFieldDecl kLineFields[] = {
     {"Amount", 1011, 8},
 };
 
-inline constexpr TzvKeySegmentDecl kLineKeys[] = {
-    {0, "RecordId"},
-    {1, "HeadId", kdDuplicates | kdModifiable},
-    {1, "Name", kdDuplicates | kdModifiable | kdAltCollate},
-    {2, "Name", kdDuplicates | kdModifiable | kdAltCollate},
+inline constexpr TzvKeyDecl kLineKeys[] = {
+    {0, {"RecordId"}},
+    {kdDuplicates | kdModifiable, {"HeadId", AltCollate("Name")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Name")}},
 };
 
-inline const TzvTableLayout kLineLayout{"ZVLINES", 0, "Línur", 0, kLineFields, 3, kLineKeys};
+inline const TzvTableLayout kLineLayout{
+    .PhysicalName = "ZVLINES", .TableId = 0, .DisplayName = "Línur", .Fields = kLineFields,
+    .RecordLength = 40, .Keys = kLineKeys};
 
 class TableTest : public ::testing::Test {
 protected:

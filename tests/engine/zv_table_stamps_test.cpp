@@ -32,19 +32,26 @@ constexpr TzvFieldDecl kFloatLineFields[] = {
     {"RecordCreator", 1018, 9},  {"RecordCreated", 1026, 8},  {"RecordModifier", 1018, 21},
     {"RecordModified", 1040, 8}, {"Name", 1018, 21},
 };
-constexpr TzvKeySegmentDecl kLineKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "HeadId", kdModifiable},
-    {1, "SequenceNumber", kdModifiable},
+constexpr TzvKeyDecl kLineKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable, {"HeadId", "SequenceNumber"}},
 };
-const TzvTableLayout kIntLines{"ZVSEQI", 0, "Línur", 0, kIntLineFields, 0, kLineKeys};
-const TzvTableLayout kFloatLines{"ZVSEQF", 0, "Línur", 0, kFloatLineFields, 0, kLineKeys};
+const TzvTableLayout kIntLines{
+    .PhysicalName = "ZVSEQI", .TableId = 0, .DisplayName = "Línur", .Fields = kIntLineFields,
+    .Keys = kLineKeys};
+const TzvTableLayout kFloatLines{
+    .PhysicalName = "ZVSEQF", .TableId = 0, .DisplayName = "Línur", .Fields = kFloatLineFields,
+    .Keys = kLineKeys};
 
 constexpr TzvFieldDecl kHeadFields[] = {
     {"RecordId", 1004, 4}, {"FixedFiller", 1006, 14}, {"Name", 1018, 21},
 };
-constexpr TzvKeySegmentDecl kHeadKeys[] = {{0, "RecordId", kdAutoInc}};
-const TzvTableLayout kHeads{"ZVHEADS", 0, "Hausar", 0, kHeadFields, 0, kHeadKeys};
+constexpr TzvKeyDecl kHeadKeys[] = {
+    {0, {AutoInc("RecordId")}},
+};
+const TzvTableLayout kHeads{
+    .PhysicalName = "ZVHEADS", .TableId = 0, .DisplayName = "Hausar", .Fields = kHeadFields,
+    .Keys = kHeadKeys};
 
 class StampsTest : public ::testing::Test {
 protected:

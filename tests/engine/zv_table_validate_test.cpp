@@ -25,8 +25,12 @@ constexpr TzvFieldDecl kDocFields[] = {
     {"RecordCreated", 1026, 8},  {"RecordModifier", 1018, 21}, {"RecordModified", 1026, 8},
     {"Name", 1018, 21},          {"Kind", 1029, 2, 1},       {"Amount", 1011, 8},
 };
-constexpr TzvKeySegmentDecl kDocKeys[] = {{0, "RecordId", kdAutoInc}};
-const TzvTableLayout kDocs{"ZVDOCS", 0, "Skjöl", 0, kDocFields, 0, kDocKeys};
+constexpr TzvKeyDecl kDocKeys[] = {
+    {0, {AutoInc("RecordId")}},
+};
+const TzvTableLayout kDocs{
+    .PhysicalName = "ZVDOCS", .TableId = 0, .DisplayName = "Skjöl", .Fields = kDocFields,
+    .Keys = kDocKeys};
 
 // Table classes call the header clearing from their copies; the test does the same.
 class DocTable : public TzvTable {

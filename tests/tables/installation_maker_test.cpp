@@ -11,7 +11,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
-#include "tables/declared_tables.h"
+#include "tables/modules.h"
 #include "engine/table_layout.h"
 #include "tables/ge/control_tables.h"
 #include "tables/system/company.h"
@@ -55,14 +55,14 @@ std::string DemoContents(const std::string& dir) {
 TEST(TablesInstallation, FoldersFilesAndSettingsFile) {
   std::string dir = Folder("plain");
   MakeInstallation({dir, {{"VH", "Vélsmiðja Hafnar hf."}}, false, 1});
-  for (const TzvDeclaredTable& t : DeclaredTables()) {
-    std::string stem = t.Layout->PhysicalName;
+  for (const TzvTableLayout* t : DeclaredLayouts()) {
+    std::string stem = t->PhysicalName;
     EXPECT_TRUE(fs::exists(dir + "/ViewIni/Default/" + stem + ".TAB")) << stem;
     EXPECT_TRUE(fs::exists(dir + "/ViewIni/Default/" + stem + ".VIE")) << stem;
-    std::string data = t.Folder == TzvDataFolder::Company  ? "/DATA/COMPANY/VH/"
-                       : t.Folder == TzvDataFolder::System ? "/DATA/SYSTEM/"
-                                                           : "/DATA/COMMON/";
-    if (t.CountryDependent) data += "IS/";
+    std::string data = t->Folder == TzvDataFolder::Company  ? "/DATA/COMPANY/VH/"
+                       : t->Folder == TzvDataFolder::System ? "/DATA/SYSTEM/"
+                                                            : "/DATA/COMMON/";
+    if (t->CountryDependent) data += "IS/";
     EXPECT_TRUE(fs::exists(dir + data + stem + ".DAT")) << stem;
   }
   std::ifstream ini(dir + "/vuDuzarar.ini");

@@ -23,12 +23,18 @@ namespace {
 constexpr TzvFieldDecl kLeyfiFields[] = {ZV_LEYFI_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvFieldDecl kReportFields[] = {ZV_GEREPORTS_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvFieldDecl kCustCodeFields[] = {ZV_CUSTCODE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeySegmentDecl kRecordIdKey[] = {{0, "RecordId", kdAutoInc}};
-const TzvTableLayout kLeyfi{"TLEYFI", IDTABLELEYFI, "Leyfi", 0, kLeyfiFields, 0, kRecordIdKey};
-const TzvTableLayout kReports{"TREPORT", IDTABLEGEREPORTS, "Skýrslur", 0, kReportFields, 0,
-                              kRecordIdKey};
-const TzvTableLayout kCustCode{"TCUSTCOD", IDTABLECUSTCODES, "Tollskrá", 0, kCustCodeFields, 0,
-                               kRecordIdKey};
+constexpr TzvKeyDecl kRecordIdKey[] = {
+    {0, {AutoInc("RecordId")}},
+};
+const TzvTableLayout kLeyfi{
+    .PhysicalName = "TLEYFI", .TableId = IDTABLELEYFI, .DisplayName = "Leyfi", .Fields = kLeyfiFields,
+    .Keys = kRecordIdKey};
+const TzvTableLayout kReports{
+    .PhysicalName = "TREPORT", .TableId = IDTABLEGEREPORTS, .DisplayName = "Skýrslur",
+    .Fields = kReportFields, .Keys = kRecordIdKey};
+const TzvTableLayout kCustCode{
+    .PhysicalName = "TCUSTCOD", .TableId = IDTABLECUSTCODES, .DisplayName = "Tollskrá",
+    .Fields = kCustCodeFields, .Keys = kRecordIdKey};
 
 // Working classes of the test: file and id only, as the real ones.
 class TestLeyfi : public _TTableBaseLeyfi {

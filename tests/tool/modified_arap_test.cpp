@@ -11,7 +11,7 @@
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_trans.h"
 #include "tables/record_file_writer.h"
-#include "tables/table_classes.h"
+#include "tables/modules.h"
 #include "tests/tool/action_fixture.h"
 
 namespace zv::test {

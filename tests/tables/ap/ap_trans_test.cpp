@@ -26,7 +26,7 @@ TEST(APTransLayout, FieldsSitAtTheirRecordOffsets) {
                                   {"OCRReference", 442, 31}});
   EXPECT_EQ(LayoutRecordLength(kAPTransLayout), 579);
   EXPECT_EQ(kAPTransLayout.Fields.size(), 53u);
-  EXPECT_EQ(kAPTransLayout.Segments.back().Key, 16);
+  EXPECT_EQ(kAPTransLayout.Keys.size(), 17u);
   RegisterDataLayerTableClasses();
   EXPECT_EQ(ReturnzvTableClass(IDTABLEAPTRANSACTIONS), &k_TTableAPTransClass);
 }

@@ -26,7 +26,7 @@ TEST(APVendorLayout, FieldsSitAtTheirRecordOffsets) {
                                    {"ExpenceAccountVAT3", 1352, 11}});
   EXPECT_EQ(LayoutRecordLength(kAPVendorLayout), 1381);
   EXPECT_EQ(kAPVendorLayout.Fields.size(), 94u);
-  EXPECT_EQ(kAPVendorLayout.Segments.back().Key, 28);
+  EXPECT_EQ(kAPVendorLayout.Keys.size(), 29u);
   RegisterDataLayerTableClasses();
   EXPECT_EQ(ReturnzvTableClass(IDTABLEAPVENDORS), &k_TTableAPVendorClass);
 }

@@ -35,7 +35,7 @@ TEST(ARCustomerLayout, FieldsSitAtTheirRecordOffsets) {
                                      {"InvoicePerMonthFromRetail", 2041, 1}});
   EXPECT_EQ(LayoutRecordLength(kARCustomerLayout), 2055);
   EXPECT_EQ(kARCustomerLayout.Fields.size(), 174u);
-  EXPECT_EQ(kARCustomerLayout.Segments.back().Key, 40);
+  EXPECT_EQ(kARCustomerLayout.Keys.size(), 41u);
 }
 
 TEST(ARCustomerLayout, EveryKindOfPartyOpensWithTheCustomerClass) {

@@ -29,7 +29,7 @@ TEST(ARTransLayout, FieldsSitAtTheirRecordOffsets) {
                                   {"CustLedgerCode", 464, 5}});
   EXPECT_EQ(LayoutRecordLength(kARTransLayout), 546);
   EXPECT_EQ(kARTransLayout.Fields.size(), 54u);
-  EXPECT_EQ(kARTransLayout.Segments.back().Key, 17);
+  EXPECT_EQ(kARTransLayout.Keys.size(), 18u);
   RegisterDataLayerTableClasses();
   EXPECT_EQ(ReturnzvTableClass(IDTABLEARTRANSACTIONS), &k_TTableARTransClass);
 }

@@ -14,7 +14,7 @@
 #include "engine/table_layout.h"
 #include "facade/default_database.h"
 #include "tables/installation_maker.h"
-#include "tables/table_classes.h"
+#include "tables/modules.h"
 
 namespace zv::testing {
 

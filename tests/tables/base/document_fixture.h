@@ -32,22 +32,23 @@ namespace zv::testing {
   F(Warehouse, 1018, 5)
 
 inline constexpr TzvFieldDecl kTestHeadFields[] = {ZV_TEST_HEAD_FIELDS(ZV_FIELD_DECL)};
-inline constexpr TzvKeySegmentDecl kTestHeadKeys[] = {
-    {0, "RecordId", kdAutoInc},
-    {1, "Number", kdDuplicates | kdModifiable | kdAltCollate},
+inline constexpr TzvKeyDecl kTestHeadKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Number")}},
 };
 inline constexpr TzvFieldDecl kTestLineFields[] = {ZV_TEST_LINE_FIELDS(ZV_FIELD_DECL)};
-inline constexpr TzvKeySegmentDecl kTestLineKeys[] = {
-    {0, "HeadId", kdModifiable},
-    {0, "SequenceNumber", kdModifiable},
-    {1, "ItemCode", kdDuplicates | kdModifiable | kdAltCollate},
+inline constexpr TzvKeyDecl kTestLineKeys[] = {
+    {kdModifiable, {"HeadId", "SequenceNumber"}},
+    {kdDuplicates | kdModifiable, {AltCollate("ItemCode")}},
 };
 inline constexpr int32_t kTestHeadId = 8960;
 inline constexpr int32_t kTestLineId = 8970;
-inline const TzvTableLayout kTestHeadLayout{"ZVTHEAD", kTestHeadId, "Prufuhausar", 0, kTestHeadFields, 0,
-                                            kTestHeadKeys};
-inline const TzvTableLayout kTestLineLayout{"ZVTLINE", kTestLineId, "Prufulínur", 0, kTestLineFields, 0,
-                                            kTestLineKeys};
+inline const TzvTableLayout kTestHeadLayout{
+    .PhysicalName = "ZVTHEAD", .TableId = kTestHeadId, .DisplayName = "Prufuhausar",
+    .Fields = kTestHeadFields, .Keys = kTestHeadKeys};
+inline const TzvTableLayout kTestLineLayout{
+    .PhysicalName = "ZVTLINE", .TableId = kTestLineId, .DisplayName = "Prufulínur",
+    .Fields = kTestLineFields, .Keys = kTestLineKeys};
 
 // The document head: adds the line quantities to its total.
 class TestHead : public _BaseHeadTable {

@@ -201,8 +201,12 @@ TEST_F(SerialTest, CalculatedFieldsAreFilledOnceSwitchedOn) {
 // A serial-number table whose records have neither RecordId nor HeadId.
 #define ZV_TEST_NOID_FIELDS(F) F(ItemCode, 1018, 21) F(Quantity, 1011, 8)
 inline constexpr TzvFieldDecl kNoIdFields[] = {ZV_TEST_NOID_FIELDS(ZV_FIELD_DECL)};
-inline constexpr TzvKeySegmentDecl kNoIdKeys[] = {{0, "ItemCode", kdDuplicates | kdModifiable}};
-inline const TzvTableLayout kNoIdLayout{"ZVTNOID", 8971, "Án auðkennis", 0, kNoIdFields, 0, kNoIdKeys};
+inline constexpr TzvKeyDecl kNoIdKeys[] = {
+    {kdDuplicates | kdModifiable, {"ItemCode"}},
+};
+inline const TzvTableLayout kNoIdLayout{
+    .PhysicalName = "ZVTNOID", .TableId = 8971, .DisplayName = "Án auðkennis", .Fields = kNoIdFields,
+    .Keys = kNoIdKeys};
 
 class NoIdTable : public _TTableBaseSerial {
 public:

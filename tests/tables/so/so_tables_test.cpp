@@ -15,7 +15,7 @@
 #include "facade/default_database.h"
 #include "tables/installation_maker.h"
 #include "tables/so/so_copies.h"
-#include "tables/table_classes.h"
+#include "tables/modules.h"
 
 namespace zv {
 namespace {
@@ -89,7 +89,7 @@ TEST(SoLayouts, FieldOffsetsSizesAndRecordLengths) {
     EXPECT_EQ(t.Layout->TableId, t.TableId) << t.Stem;
     EXPECT_EQ(t.Layout->Fields.size(), t.Fields) << t.Stem;
     EXPECT_EQ(LayoutRecordLength(*t.Layout), t.Length) << t.Stem;
-    EXPECT_EQ(t.Layout->Segments.back().Key + 1, t.Keys) << t.Stem;
+    EXPECT_EQ(static_cast<int>(t.Layout->Keys.size()), t.Keys) << t.Stem;
   }
 }
 

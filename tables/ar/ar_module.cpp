@@ -1,0 +1,22 @@
+// The AR module's registration: receivables: customers and their ledger. Each layout names its table class,
+// which the class registration puts into the table registry; the installation maker creates
+// each layout's file. A new table of the module: its own files and one line here.
+#include "tables/table_module.h"
+
+#include "tables/ar/ar_customer.h"
+#include "tables/ar/ar_trans.h"
+
+namespace zv {
+
+namespace {
+
+const TzvTableLayout* const kLayouts[] = {
+    &kARCustomerLayout,
+    &kARTransLayout,
+};
+
+}  // namespace
+
+extern const TzvTableModule kARModule{"AR", kLayouts};
+
+}  // namespace zv

@@ -1,0 +1,30 @@
+// The IN module's registration: items and stock: items, serial numbers, variations, stock per warehouse and the stock transactions. Each layout names its table class,
+// which the class registration puts into the table registry; the installation maker creates
+// each layout's file. A new table of the module: its own files and one line here.
+#include "tables/table_module.h"
+
+#include "tables/in/in_trans.h"
+#include "tables/in/item_layouts.h"
+#include "tables/in/serial_layouts.h"
+#include "tables/in/variation_layouts.h"
+#include "tables/in/warehouse_stock_layouts.h"
+
+namespace zv {
+
+namespace {
+
+const TzvTableLayout* const kLayouts[] = {
+    &kInItemsLayout,
+    &kInSerialNumberLayout,
+    &kInSerialTransactionLayout,
+    &kINVariationTransLayout,
+    &kInItemWarehouseLayout,
+    &kINVariationItemWareHouseLayout,
+    &kInTransLayout,
+};
+
+}  // namespace
+
+extern const TzvTableModule kINModule{"IN", kLayouts};
+
+}  // namespace zv

@@ -1,0 +1,42 @@
+// The list of modules: the one place a new module is named. A new table goes into its module's
+// registration unit, never here.
+#include "tables/modules.h"
+
+#include <mutex>
+
+#include "engine/table_registry.h"
+#include "tables/table_module.h"
+
+namespace zv {
+
+extern const TzvTableModule kSystemModule, kGeModule, kBaseModule, kGLModule, kARModule, kAPModule,
+    kINModule, kPJModule, kSOModule;
+
+namespace {
+
+const TzvTableModule* const kModules[] = {
+    &kSystemModule, &kGeModule, &kBaseModule, &kGLModule, &kARModule,
+    &kAPModule,     &kINModule, &kPJModule,   &kSOModule,
+};
+
+}  // namespace
+
+std::span<const TzvTableModule* const> DataLayerModules() { return kModules; }
+
+std::vector<const TzvTableLayout*> DeclaredLayouts() {
+  std::vector<const TzvTableLayout*> layouts;
+  for (const TzvTableModule* module : kModules)
+    layouts.insert(layouts.end(), module->Layouts.begin(), module->Layouts.end());
+  return layouts;
+}
+
+void RegisterDataLayerTableClasses() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (const TzvTableModule* module : kModules)
+      for (const TzvTableLayout* layout : module->Layouts)
+        if (layout->Class != nullptr) RegisterzvTableClass(layout->Class);
+  });
+}
+
+}  // namespace zv

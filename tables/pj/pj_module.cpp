@@ -1,0 +1,26 @@
+// The PJ module's registration: projects: jobs and journals; the posted journals have the open ones' layouts. Each layout names its table class,
+// which the class registration puts into the table registry; the installation maker creates
+// each layout's file. A new table of the module: its own files and one line here.
+#include "tables/table_module.h"
+
+#include "tables/pj/pj_job.h"
+#include "tables/pj/pj_journal_head.h"
+#include "tables/pj/pj_journal_line.h"
+
+namespace zv {
+
+namespace {
+
+const TzvTableLayout* const kLayouts[] = {
+    &kPJJobLayout,
+    &kPjJournalHeadLayout,
+    &kPjPostedJournalHeadLayout,
+    &kPjJournalLineLayout,
+    &kPjPostedJournalLineLayout,
+};
+
+}  // namespace
+
+extern const TzvTableModule kPJModule{"PJ", kLayouts};
+
+}  // namespace zv

@@ -1,0 +1,28 @@
+// The SO module's registration: sales documents: open heads and lines and their copies. Each layout names its table class,
+// which the class registration puts into the table registry; the installation maker creates
+// each layout's file. A new table of the module: its own files and one line here.
+#include "tables/table_module.h"
+
+#include "tables/so/so_head.h"
+#include "tables/so/so_line.h"
+
+namespace zv {
+
+namespace {
+
+const TzvTableLayout* const kLayouts[] = {
+    &kSOHeadLayout,
+    &kSOLineLayout,
+    &kSOPostedHeadLayout,
+    &kSOPostedLineLayout,
+    &kSOPostedHeadBQLayout,
+    &kSOPostedLineBQLayout,
+    &kSOHeadDBLayout,
+    &kSOLineDBLayout,
+};
+
+}  // namespace
+
+extern const TzvTableModule kSOModule{"SO", kLayouts};
+
+}  // namespace zv

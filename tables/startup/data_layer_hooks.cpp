@@ -1,0 +1,15 @@
+// Installs the data layer's hooks in the engine when the program starts. This unit is not part of
+// the datalayer library: every program and test program that links the library compiles it in
+// (an interface source of the target), so the static linker cannot drop it and no main has to
+// remember a call.
+#include "engine/table_registry.h"
+#include "tables/modules.h"
+
+namespace zv {
+namespace {
+
+// Every connection runs the registration once it is installed, after the engine's own classes.
+[[maybe_unused]] const bool kInstalled = (SetTableClassRegistrationHook(&RegisterDataLayerTableClasses), true);
+
+}  // namespace
+}  // namespace zv
