@@ -15,23 +15,15 @@ namespace zv {
 
 namespace {
 
-template <class T>
-std::unique_ptr<TzvTable> Make() {
-  return std::make_unique<T>();
-}
-
 void SetOption(TzvTable& t, const char* name, TFieldOptions option) {
   if (TzvField* f = t.FieldByNameZv(name)) f->FieldOptions = option;
 }
 
 }  // namespace
 
-const TzvTableClassInfo k_TTableTableDefClass{"_TTableTableDef", &kTzvTableClass,
-                                              Make<_TTableTableDef>};
-const TzvTableClassInfo k_TTableFieldDefClass{"_TTableFieldDef", &kTzvTableClass,
-                                              Make<_TTableFieldDef>};
-const TzvTableClassInfo k_TTableFieldSetClass{"_TTableFieldSet", &kTzvTableClass,
-                                              Make<_TTableFieldSet>};
+ZV_TABLE_CLASS(_TTableTableDef, kTzvTableClass);
+ZV_TABLE_CLASS(_TTableFieldDef, kTzvTableClass);
+ZV_TABLE_CLASS(_TTableFieldSet, kTzvTableClass);
 
 _TDictionaryTable::_TDictionaryTable(TzvDatabase* database, const TzvTableLayout& layout)
     : TzvTable(database), fLayout(layout) {

@@ -1,6 +1,6 @@
-// The common shape of a table class that works on one declared layout: the class fixes file,
-// folder and table id in its constructor and binds its record object whenever the table builds its
-// fields (each open).
+// The common shape of a table class that works on one declared layout: the layout fixes file,
+// folder, table id and class (TzvTable::UseLayout), and the table binds its record object whenever
+// it builds its fields (each open).
 #pragma once
 
 #include <memory>
@@ -18,6 +18,10 @@ template <class TObject, class TBase = TzvTable>
 class TzvRecordTable : public TBase {
 public:
   using TBase::TBase;
+  // A table of the declared layout (file, folder, id and class from it).
+  TzvRecordTable(TzvDatabase* database, const TzvTableLayout& layout) : TBase(database) {
+    this->UseLayout(layout);
+  }
 
   // The record object of the open table. Raises zv::Exception on a table never opened.
   TObject& Obj() {

@@ -36,7 +36,6 @@ constexpr TzvKeyDecl kAPTransKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("Reference")}},
     {kdDuplicates | kdModifiable, {"RecordModified"}},
 };
-std::unique_ptr<TzvTable> MakeAPTrans() { return std::make_unique<_TTableAPTrans>(); }
 
 }  // namespace
 
@@ -45,11 +44,9 @@ constinit const TzvTableLayout kAPTransLayout{
     .Fields = kAPTransFields, .RecordLength = 579, .Keys = kAPTransKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableAPTransClass};
 
-const TzvTableClassInfo k_TTableAPTransClass{"_TTableAPTrans", &kTzvTableClass, MakeAPTrans};
+ZV_TABLE_CLASS(_TTableAPTrans, kTzvTableClass);
 
-_TTableAPTrans::_TTableAPTrans(TzvDatabase* database) : TzvRecordTable(database) {
-  UseLayout(kAPTransLayout);
-}
+_TTableAPTrans::_TTableAPTrans(TzvDatabase* database) : TzvRecordTable(database, kAPTransLayout) {}
 
 void _TTableAPTrans::DoCreateFields() {
   TzvRecordTable::DoCreateFields();

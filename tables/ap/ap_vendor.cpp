@@ -70,8 +70,6 @@ constexpr int32_t kAutoVendorNumbering = 102;   // "AP-AUTOVENDORNUMBERING"
 constexpr int32_t kDefaultPaymentTerm = 25932;  // "AP-VENDORDEFAULTPAYMENTTERM", a string
 constexpr int32_t kDefaultPaymentMode = 25933;  // "AP-VENDORDEFAULTPAYMENTMODE", a string
 
-std::unique_ptr<TzvTable> MakeAPVendor() { return std::make_unique<_TTableAPVendor>(); }
-
 }  // namespace
 
 constinit const TzvTableLayout kAPVendorLayout{
@@ -79,10 +77,9 @@ constinit const TzvTableLayout kAPVendorLayout{
     .DisplayLangId = 3021359, .Fields = kAPVendorFields, .RecordLength = 1381, .Keys = kAPVendorKeys,
     .Folder = TzvDataFolder::Company, .Class = &k_TTableAPVendorClass};
 
-const TzvTableClassInfo k_TTableAPVendorClass{"_TTableAPVendor", &kTzvTableClass, MakeAPVendor};
+ZV_TABLE_CLASS(_TTableAPVendor, kTzvTableClass);
 
-_TTableAPVendor::_TTableAPVendor(TzvDatabase* database) : TzvRecordTable(database) {
-  UseLayout(kAPVendorLayout);
+_TTableAPVendor::_TTableAPVendor(TzvDatabase* database) : TzvRecordTable(database, kAPVendorLayout) {
   UseDefaultRec = true;
 }
 

@@ -82,8 +82,6 @@ constexpr FieldViewId kViewIds[] = {
 constexpr int32_t kAutoCustomerNumbering = 101;  // "AR-AUTOCUSTOMERNUMBERING"
 constexpr int32_t kPublishClaims = 24865;         // "PUBLISHCLAIMS"
 
-std::unique_ptr<TzvTable> MakeARCustomer() { return std::make_unique<_TTableARCustomer>(); }
-
 }  // namespace
 
 constinit const TzvTableLayout kARCustomerLayout{
@@ -91,11 +89,9 @@ constinit const TzvTableLayout kARCustomerLayout{
     .DisplayLangId = 3021357, .Fields = kARCustomerFields, .RecordLength = 2055, .Keys = kARCustomerKeys,
     .Folder = TzvDataFolder::Company, .Class = &k_TTableARCustomerClass};
 
-const TzvTableClassInfo k_TTableARCustomerClass{"_TTableARCustomer", &kTzvTableClass,
-                                                MakeARCustomer};
+ZV_TABLE_CLASS(_TTableARCustomer, kTzvTableClass);
 
-_TTableARCustomer::_TTableARCustomer(TzvDatabase* database) : TzvRecordTable(database) {
-  UseLayout(kARCustomerLayout);
+_TTableARCustomer::_TTableARCustomer(TzvDatabase* database) : TzvRecordTable(database, kARCustomerLayout) {
   UseDefaultRec = true;
 }
 

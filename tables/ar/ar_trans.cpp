@@ -39,7 +39,6 @@ constexpr TzvKeyDecl kARTransKeys[] = {
     {kdDuplicates | kdModifiable, {"RecordModified"}},
     {kdDuplicates | kdModifiable, {AltCollate("Reference"), AltCollate("Customer")}},
 };
-std::unique_ptr<TzvTable> MakeARTrans() { return std::make_unique<_TTableARTrans>(); }
 
 }  // namespace
 
@@ -48,11 +47,9 @@ constinit const TzvTableLayout kARTransLayout{
     .Fields = kARTransFields, .RecordLength = 546, .Keys = kARTransKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableARTransClass};
 
-const TzvTableClassInfo k_TTableARTransClass{"_TTableARTrans", &kTzvTableClass, MakeARTrans};
+ZV_TABLE_CLASS(_TTableARTrans, kTzvTableClass);
 
-_TTableARTrans::_TTableARTrans(TzvDatabase* database) : TzvRecordTable(database) {
-  UseLayout(kARTransLayout);
-}
+_TTableARTrans::_TTableARTrans(TzvDatabase* database) : TzvRecordTable(database, kARTransLayout) {}
 
 void _TTableARTrans::DoCreateFields() {
   TzvRecordTable::DoCreateFields();

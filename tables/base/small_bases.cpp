@@ -52,9 +52,7 @@ const TzvTableClassInfo k_TTableBaseLeyfiClass{"_TTableBaseLeyfi", &kTzvTableCla
 const TzvTableClassInfo k_TTableBaseReportsClass{"_TTableBaseReports", &kTzvTableClass, nullptr};
 const TzvTableClassInfo k_TTableBaseReportsBlobClass{"_TTableBaseReportsBlob", &kTzvTableClass,
                                                      nullptr};
-const TzvTableClassInfo k_TTableTTPhoneLogClass{
-    "_TTableTTPhoneLog", &kTzvTableClass,
-    []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableTTPhoneLog>(); }};
+ZV_TABLE_CLASS(_TTableTTPhoneLog, kTzvTableClass);
 
 // ---- customs codes
 

@@ -24,12 +24,8 @@ constinit const TzvTableLayout kGeActivityLinkLayout{
     .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGeActivityLinkClass};
 
-const TzvTableClassInfo k_TTableGeActivityLinkClass{
-    "_TTableGeActivityLink", &kTzvTableClass,
-    []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableGeActivityLink>(); }};
+ZV_TABLE_CLASS(_TTableGeActivityLink, kTzvTableClass);
 
-_TTableGeActivityLink::_TTableGeActivityLink(TzvDatabase* database) : TzvRecordTable(database) {
-  UseLayout(kGeActivityLinkLayout);
-}
+_TTableGeActivityLink::_TTableGeActivityLink(TzvDatabase* database) : TzvRecordTable(database, kGeActivityLinkLayout) {}
 
 }  // namespace zv

@@ -43,12 +43,8 @@ constinit const TzvTableLayout kGeChangeLineLayout{
 
 GEChangeLineObject::GEChangeLineObject() : TFieldsBaseObject(LineSlotNames(), "GECHALIN", 0) {}
 
-const TzvTableClassInfo k_TTableGeChangeHeadClass{
-    "_TTableGeChangeHead", &kTzvTableClass,
-    []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableGeChangeHead>(); }};
-const TzvTableClassInfo k_TTableGeChangeLineClass{
-    "_TTableGeChangeLine", &kTzvTableClass,
-    []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableGeChangeLine>(); }};
+ZV_TABLE_CLASS(_TTableGeChangeHead, kTzvTableClass);
+ZV_TABLE_CLASS(_TTableGeChangeLine, kTzvTableClass);
 
 _TTableGeChangeHead::_TTableGeChangeHead(TzvDatabase* database) : TzvRecordTable(nullptr) {
   UseLayout(kGeChangeHeadLayout);
@@ -93,8 +89,7 @@ void _TTableGeChangeHead::DoBeforeDelete() {
   while (!fLineTable->Eof()) fLineTable->Delete();
 }
 
-_TTableGeChangeLine::_TTableGeChangeLine(TzvDatabase* database) : TzvRecordTable(database) {
-  UseLayout(kGeChangeLineLayout);
+_TTableGeChangeLine::_TTableGeChangeLine(TzvDatabase* database) : TzvRecordTable(database, kGeChangeLineLayout) {
   SetSeqNumberIndexNumer(0);
 }
 

@@ -20,12 +20,8 @@ constinit const TzvTableLayout kGeCompanyLayout{
     .Folder = TzvDataFolder::Company, .Class = &k_TTableGeCompClass};
 
 const TzvTableClassInfo k_TBaseTableGeCompClass{"_TBaseTableGeComp", &kTzvTableClass, nullptr};
-const TzvTableClassInfo k_TTableGeCompClass{
-    "_TTableGeComp", &k_TBaseTableGeCompClass,
-    []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableGeComp>(); }};
+ZV_TABLE_CLASS(_TTableGeComp, k_TBaseTableGeCompClass);
 
-_TBaseTableGeComp::_TBaseTableGeComp(TzvDatabase* database) : TzvRecordTable(database) {
-  UseLayout(kGeCompanyLayout);
-}
+_TBaseTableGeComp::_TBaseTableGeComp(TzvDatabase* database) : TzvRecordTable(database, kGeCompanyLayout) {}
 
 }  // namespace zv

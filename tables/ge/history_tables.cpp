@@ -8,7 +8,6 @@ namespace zv {
 
 namespace {
 
-
 constexpr TzvFieldDecl kFieldHistoryFields[] = {ZV_GETABLEFIELDHISTORY_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kFieldHistoryKeys[] = {
     {0, {AutoInc("RecordId")}},
@@ -38,20 +37,12 @@ constinit const TzvTableLayout kGeHistoryLayout{
 
 GeHistoryObject::GeHistoryObject() : TFieldsBaseObject(SlotNamesWithMemo(kGeHistoryLayout), "GEHIST", 0) {}
 
-const TzvTableClassInfo k_TTableGeTableFieldHistoryClass{
-    "_TTableGeTableFieldHistory", &kTzvTableClass,
-    []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableGeTableFieldHistory>(); }};
-const TzvTableClassInfo k_TTableGeHistoryClass{
-    "_TTableGeHistory", &kTzvTableClass,
-    []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableGeHistory>(); }};
+ZV_TABLE_CLASS(_TTableGeTableFieldHistory, kTzvTableClass);
+ZV_TABLE_CLASS(_TTableGeHistory, kTzvTableClass);
 
-_TTableGeTableFieldHistory::_TTableGeTableFieldHistory(TzvDatabase* database) : TzvRecordTable(database) {
-  UseLayout(kGeTableFieldHistoryLayout);
-}
+_TTableGeTableFieldHistory::_TTableGeTableFieldHistory(TzvDatabase* database) : TzvRecordTable(database, kGeTableFieldHistoryLayout) {}
 
-_TTableGeHistory::_TTableGeHistory(TzvDatabase* database) : TzvRecordTable(database) {
-  UseLayout(kGeHistoryLayout);
-}
+_TTableGeHistory::_TTableGeHistory(TzvDatabase* database) : TzvRecordTable(database, kGeHistoryLayout) {}
 
 void _TTableGeHistory::DoCreateFields() {
   TzvRecordTable::DoCreateFields();

@@ -13,12 +13,8 @@ constinit const TzvTableLayout kGeMemoLineLayout{
     .Fields = kMemoLineFields, .Keys = kMemoLineKeys, .VariableLength = true,
     .Folder = TzvDataFolder::Company, .Class = &k_TTableGeMemoLineClass};
 
-const TzvTableClassInfo k_TTableGeMemoHeadClass{
-    "_TTableGeMemoHead", &k_TTableBaseMemoHeadClass,
-    []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableGeMemoHead>(); }};
-const TzvTableClassInfo k_TTableGeMemoLineClass{
-    "_TTableGeMemoLine", &k_TTableBaseMemoLineClass,
-    []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableGeMemoLine>(); }};
+ZV_TABLE_CLASS(_TTableGeMemoHead, k_TTableBaseMemoHeadClass);
+ZV_TABLE_CLASS(_TTableGeMemoLine, k_TTableBaseMemoLineClass);
 
 _TTableGeMemoHead::_TTableGeMemoHead(TzvDatabase* database) : _TTableBaseMemoHead(database) {
   UseLayout(kGeMemoHeadLayout);

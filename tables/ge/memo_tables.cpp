@@ -11,47 +11,27 @@
 
 namespace zv {
 
-namespace {
-
-template <class T>
-std::unique_ptr<TzvTable> Make() {
-  return std::make_unique<T>();
-}
-
-}  // namespace
-
-const TzvTableClassInfo k_TBaseTableGEMemoClass{"_TBaseTableGEMemo", &kTzvTableClass,
-                                                Make<_TBaseTableGEMemo>};
-const TzvTableClassInfo k_TTableGEMemoClass{"_TTableGEMemo", &k_TBaseTableGEMemoClass,
-                                            Make<_TTableGEMemo>};
+ZV_TABLE_CLASS(_TBaseTableGEMemo, kTzvTableClass);
+ZV_TABLE_CLASS(_TTableGEMemo, k_TBaseTableGEMemoClass);
 const TzvTableClassInfo k_TBaseTableGeFileLinkClass{"_TBaseTableGeFileLink", &kTzvTableClass,
                                                     nullptr};
-const TzvTableClassInfo k_TTableGeFileLinkClass{"_TTableGeFileLink", &k_TBaseTableGeFileLinkClass,
-                                                Make<_TTableGeFileLink>};
+ZV_TABLE_CLASS(_TTableGeFileLink, k_TBaseTableGeFileLinkClass);
 const TzvTableClassInfo k_TBaseTableGeFilePathClass{"_TBaseTableGeFilePath", &kTzvTableClass,
                                                     nullptr};
-const TzvTableClassInfo k_TTableGeFilePathClass{"_TTableGeFilePath", &k_TBaseTableGeFilePathClass,
-                                                Make<_TTableGeFilePath>};
+ZV_TABLE_CLASS(_TTableGeFilePath, k_TBaseTableGeFilePathClass);
 const TzvTableClassInfo k_TBaseTableGeFileDataClass{"_TBaseTableGeFileData", &kTzvTableClass,
                                                     nullptr};
-const TzvTableClassInfo k_TTableGeFileDataClass{"_TTableGeFileData", &k_TBaseTableGeFileDataClass,
-                                                Make<_TTableGeFileData>};
+ZV_TABLE_CLASS(_TTableGeFileData, k_TBaseTableGeFileDataClass);
 const TzvTableClassInfo k_TBaseTableGeImageLinkClass{"_TBaseTableGeImageLink", &kTzvTableClass,
                                                      nullptr};
-const TzvTableClassInfo k_TTableGeImageLinkClass{"_TTableGeImageLink",
-                                                 &k_TBaseTableGeImageLinkClass,
-                                                 Make<_TTableGeImageLink>};
+ZV_TABLE_CLASS(_TTableGeImageLink, k_TBaseTableGeImageLinkClass);
 const TzvTableClassInfo k_TBaseTableGeControlDocClass{"_TBaseTableGeControlDoc", &kTzvTableClass,
                                                       nullptr};
-const TzvTableClassInfo k_TTableGeControlDocClass{"_TTableGeControlDoc",
-                                                  &k_TBaseTableGeControlDocClass,
-                                                  Make<_TTableGeControlDoc>};
+ZV_TABLE_CLASS(_TTableGeControlDoc, k_TBaseTableGeControlDocClass);
 
 // ---- memo pages
 
-_TBaseTableGEMemo::_TBaseTableGEMemo(TzvDatabase* database) : TzvRecordTable(database) {
-  UseLayout(kGeMemoLayout);
-}
+_TBaseTableGEMemo::_TBaseTableGEMemo(TzvDatabase* database) : TzvRecordTable(database, kGeMemoLayout) {}
 
 _TBaseTableGEMemo::~_TBaseTableGEMemo() = default;
 
@@ -111,8 +91,7 @@ void _TBaseTableGEMemo::Post() {
 
 // ---- file links
 
-_TBaseTableGeFileLink::_TBaseTableGeFileLink(TzvDatabase* database) : TzvRecordTable(database) {
-  UseLayout(kGeFileLinkLayout);
+_TBaseTableGeFileLink::_TBaseTableGeFileLink(TzvDatabase* database) : TzvRecordTable(database, kGeFileLinkLayout) {
   AddLookupField("Url", zvFormatString("Vefslóð", {}, 3049132), ftString, 10000, nullptr, false, 0,
                  0);
 }
@@ -135,17 +114,11 @@ void _TBaseTableGeFileLink::InternalDelete() {
 
 // ---- folders, stored texts, image links, control documents
 
-_TBaseTableGeFilePath::_TBaseTableGeFilePath(TzvDatabase* database) : TzvRecordTable(database) {
-  UseLayout(kGeFilePathLayout);
-}
+_TBaseTableGeFilePath::_TBaseTableGeFilePath(TzvDatabase* database) : TzvRecordTable(database, kGeFilePathLayout) {}
 
-_TBaseTableGeFileData::_TBaseTableGeFileData(TzvDatabase* database) : TzvRecordTable(database) {
-  UseLayout(kGeFileDataLayout);
-}
+_TBaseTableGeFileData::_TBaseTableGeFileData(TzvDatabase* database) : TzvRecordTable(database, kGeFileDataLayout) {}
 
-_TBaseTableGeImageLink::_TBaseTableGeImageLink(TzvDatabase* database) : TzvRecordTable(database) {
-  UseLayout(kGeImageLinkLayout);
-}
+_TBaseTableGeImageLink::_TBaseTableGeImageLink(TzvDatabase* database) : TzvRecordTable(database, kGeImageLinkLayout) {}
 
 _TBaseTableGeControlDoc::_TBaseTableGeControlDoc(TzvDatabase* database) : TzvTable(database) {
   UseLayout(kGeControlDocLayout);

@@ -28,13 +28,9 @@ constinit const TzvTableLayout kGePersonLinkLayout{
     .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGePersonLinkClass};
 
-const TzvTableClassInfo k_TTableGePersonLinkClass{
-    "_TTableGePersonLink", &kTzvTableClass,
-    []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableGePersonLink>(); }};
+ZV_TABLE_CLASS(_TTableGePersonLink, kTzvTableClass);
 
-_TTableGePersonLink::_TTableGePersonLink(TzvDatabase* database) : TzvRecordTable(database) {
-  UseLayout(kGePersonLinkLayout);
-}
+_TTableGePersonLink::_TTableGePersonLink(TzvDatabase* database) : TzvRecordTable(database, kGePersonLinkLayout) {}
 
 void _TTableGePersonLink::DoCreateFields() {
   TzvRecordTable::DoCreateFields();

@@ -18,8 +18,6 @@ constexpr TzvKeyDecl kGLTransKeys[] = {
     {kdDuplicates | kdModifiable, {"PeriodId", AltCollate("Voucher")}},
 };
 
-std::unique_ptr<TzvTable> MakeGlTGrans() { return std::make_unique<_TTableGlTGrans>(); }
-
 }  // namespace
 
 constinit const TzvTableLayout kGLTransLayout{
@@ -27,11 +25,9 @@ constinit const TzvTableLayout kGLTransLayout{
     .Fields = kGLTransFields, .Keys = kGLTransKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGlTGransClass};
 
-const TzvTableClassInfo k_TTableGlTGransClass{"_TTableGlTGrans", &kTzvTableClass, MakeGlTGrans};
+ZV_TABLE_CLASS(_TTableGlTGrans, kTzvTableClass);
 
-_TTableGlTGrans::_TTableGlTGrans(TzvDatabase* database) : TzvRecordTable(database) {
-  UseLayout(kGLTransLayout);
-}
+_TTableGlTGrans::_TTableGlTGrans(TzvDatabase* database) : TzvRecordTable(database, kGLTransLayout) {}
 
 void _TTableGlTGrans::DoCreateFields() {
   TzvRecordTable::DoCreateFields();

@@ -11,8 +11,7 @@
 
 namespace zv {
 
-const TzvTableClassInfo k_TTableINItemsClass{
-    "_TTableINItems", &kTzvTableClass, []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableINItems>(); }};
+ZV_TABLE_CLASS(_TTableINItems, kTzvTableClass);
 
 namespace {
 
@@ -75,8 +74,7 @@ constexpr int32_t kGroupKindUnGroup = 49;
 
 }  // namespace
 
-_TTableINItems::_TTableINItems(TzvDatabase* database) : TzvRecordTable(database) {
-  UseLayout(kInItemsLayout);
+_TTableINItems::_TTableINItems(TzvDatabase* database) : TzvRecordTable(database, kInItemsLayout) {
   UseDefaultRec = true;
 }
 

@@ -44,9 +44,7 @@ constinit const TzvTableLayout kInTransLayout{
     .Fields = kInTransFields, .Keys = kInTransKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableINTransClass};
 
-const TzvTableClassInfo k_TTableINTransClass{
-    "_TTableINTrans", &k_TBaseVariationTableClass,
-    []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableINTrans>(); }};
+ZV_TABLE_CLASS(_TTableINTrans, k_TBaseVariationTableClass);
 
 _TTableINTrans::_TTableINTrans(TzvDatabase* database) : _TBaseVariationTable(database) {
   UseLayout(kInTransLayout);

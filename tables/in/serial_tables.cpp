@@ -4,19 +4,11 @@
 
 namespace zv {
 
-const TzvTableClassInfo k_TTableInSerialNumberClass{
-    "_TTableInSerialNumber", &kTzvTableClass,
-    []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableInSerialNumber>(); }};
-const TzvTableClassInfo k_TTableInSerialTransActionClass{
-    "_TTableInSerialTransAction", &kTzvTableClass,
-    []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableInSerialTransAction>(); }};
+ZV_TABLE_CLASS(_TTableInSerialNumber, kTzvTableClass);
+ZV_TABLE_CLASS(_TTableInSerialTransAction, kTzvTableClass);
 
-_TTableInSerialNumber::_TTableInSerialNumber(TzvDatabase* database) : TzvRecordTable(database) {
-  UseLayout(kInSerialNumberLayout);
-}
+_TTableInSerialNumber::_TTableInSerialNumber(TzvDatabase* database) : TzvRecordTable(database, kInSerialNumberLayout) {}
 
-_TTableInSerialTransAction::_TTableInSerialTransAction(TzvDatabase* database) : TzvRecordTable(database) {
-  UseLayout(kInSerialTransactionLayout);
-}
+_TTableInSerialTransAction::_TTableInSerialTransAction(TzvDatabase* database) : TzvRecordTable(database, kInSerialTransactionLayout) {}
 
 }  // namespace zv

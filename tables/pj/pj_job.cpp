@@ -21,18 +21,15 @@ constexpr TzvKeyDecl kPJJobKeys[] = {
     {kdModifiable, {AltCollate("Number")}},
 };
 
-std::unique_ptr<TzvTable> MakePJJob() { return std::make_unique<_TTablePJJob>(); }
-
 }  // namespace
 
 constinit const TzvTableLayout kPJJobLayout{
     .PhysicalName = "PJJOB", .TableId = IDTABLEPJJOB, .DisplayName = "Verk", .Fields = kPJJobFields,
     .Keys = kPJJobKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePJJobClass};
 
-const TzvTableClassInfo k_TTablePJJobClass{"_TTablePJJob", &kTzvTableClass, MakePJJob};
+ZV_TABLE_CLASS(_TTablePJJob, kTzvTableClass);
 
-_TTablePJJob::_TTablePJJob(TzvDatabase* database) : TzvRecordTable(database) {
-  UseLayout(kPJJobLayout);
+_TTablePJJob::_TTablePJJob(TzvDatabase* database) : TzvRecordTable(database, kPJJobLayout) {
   UseDefaultRec = true;
 }
 

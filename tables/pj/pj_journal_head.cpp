@@ -13,11 +13,6 @@ constexpr TzvKeyDecl kPjJournalHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
 };
 
-std::unique_ptr<TzvTable> MakePjJournalHead() { return std::make_unique<_TTablePjJournalHead>(); }
-std::unique_ptr<TzvTable> MakePjPostedJournalHead() {
-  return std::make_unique<_TTablePjPostedJournalHead>();
-}
-
 }  // namespace
 
 constinit const TzvTableLayout kPjJournalHeadLayout{
@@ -29,13 +24,10 @@ constinit const TzvTableLayout kPjPostedJournalHeadLayout{
     .DisplayName = "Bókaðar verkdagbækur", .Fields = kPjJournalHeadFields, .Keys = kPjJournalHeadKeys,
     .Folder = TzvDataFolder::Company, .Class = &k_TTablePjPostedJournalHeadClass};
 
-const TzvTableClassInfo k_TTablePjJournalHeadClass{"_TTablePjJournalHead", &k_BaseHeadTableClass,
-                                                   MakePjJournalHead};
-const TzvTableClassInfo k_TTablePjPostedJournalHeadClass{
-    "_TTablePjPostedJournalHead", &k_TTablePjJournalHeadClass, MakePjPostedJournalHead};
+ZV_TABLE_CLASS(_TTablePjJournalHead, k_BaseHeadTableClass);
+ZV_TABLE_CLASS(_TTablePjPostedJournalHead, k_TTablePjJournalHeadClass);
 
-_TTablePjJournalHead::_TTablePjJournalHead(TzvDatabase* database) : TzvRecordTable(database) {
-  UseLayout(kPjJournalHeadLayout);
+_TTablePjJournalHead::_TTablePjJournalHead(TzvDatabase* database) : TzvRecordTable(database, kPjJournalHeadLayout) {
   ChangeLogEntryIDField = "RecordId";
 }
 

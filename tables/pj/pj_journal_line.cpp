@@ -19,11 +19,6 @@ constexpr TzvKeyDecl kPjJournalLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
 };
 
-std::unique_ptr<TzvTable> MakePjJournalLine() { return std::make_unique<_TTablePjJournalLine>(); }
-std::unique_ptr<TzvTable> MakePjPostedJournalLine() {
-  return std::make_unique<_TTablePjPostedJournalLine>();
-}
-
 }  // namespace
 
 constinit const TzvTableLayout kPjJournalLineLayout{
@@ -35,13 +30,10 @@ constinit const TzvTableLayout kPjPostedJournalLineLayout{
     .DisplayName = "Bókaðar verkdagbókarlínur", .Fields = kPjJournalLineFields, .Keys = kPjJournalLineKeys,
     .Folder = TzvDataFolder::Company, .Class = &k_TTablePjPostedJournalLineClass};
 
-const TzvTableClassInfo k_TTablePjJournalLineClass{"_TTablePjJournalLine", &k_BaseLineTableClass,
-                                                   MakePjJournalLine};
-const TzvTableClassInfo k_TTablePjPostedJournalLineClass{
-    "_TTablePjPostedJournalLine", &k_TTablePjJournalLineClass, MakePjPostedJournalLine};
+ZV_TABLE_CLASS(_TTablePjJournalLine, k_BaseLineTableClass);
+ZV_TABLE_CLASS(_TTablePjPostedJournalLine, k_TTablePjJournalLineClass);
 
-_TTablePjJournalLine::_TTablePjJournalLine(TzvDatabase* database) : TzvRecordTable(database) {
-  UseLayout(kPjJournalLineLayout);
+_TTablePjJournalLine::_TTablePjJournalLine(TzvDatabase* database) : TzvRecordTable(database, kPjJournalLineLayout) {
   SetSeqNumberIndexNumer(0);
   ChangeLogEntryNameField = "Text";
 }

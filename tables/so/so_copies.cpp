@@ -9,11 +9,6 @@ namespace zv {
 
 namespace {
 
-template <class T>
-std::unique_ptr<TzvTable> Make() {
-  return std::make_unique<T>();
-}
-
 // What every copy changes of the open table: its layout (file and id), and the definition it reads.
 void NameCopy(TzvTable& table, const TzvTableLayout& layout, const char* definition, bool posted) {
   table.UseLayout(layout);
@@ -23,16 +18,12 @@ void NameCopy(TzvTable& table, const TzvTableLayout& layout, const char* definit
 
 }  // namespace
 
-const TzvTableClassInfo k_TTableSoPostedHeadClass{"_TTableSoPostedHead", &k_TTableSoHeadClass,
-                                                  Make<_TTableSoPostedHead>};
-const TzvTableClassInfo k_TTableSoPostedLineClass{"_TTableSoPostedLine", &k_TTableSoLineClass,
-                                                  Make<_TTableSoPostedLine>};
-const TzvTableClassInfo k_TTableSoPostedHeadBQClass{"_TTableSoPostedHeadBQ", &k_TTableSoHeadClass,
-                                                    Make<_TTableSoPostedHeadBQ>};
-const TzvTableClassInfo k_TTableSOPostedLineBQClass{"_TTableSOPostedLineBQ", &k_TTableSoLineClass,
-                                                    Make<_TTableSOPostedLineBQ>};
-const TzvTableClassInfo k_TTableSoHeadDBClass{"_TTableSoHeadDB", &k_TTableSoHeadClass, Make<_TTableSoHeadDB>};
-const TzvTableClassInfo k_TTableSOLineDBClass{"_TTableSOLineDB", &k_TTableSoLineClass, Make<_TTableSOLineDB>};
+ZV_TABLE_CLASS(_TTableSoPostedHead, k_TTableSoHeadClass);
+ZV_TABLE_CLASS(_TTableSoPostedLine, k_TTableSoLineClass);
+ZV_TABLE_CLASS(_TTableSoPostedHeadBQ, k_TTableSoHeadClass);
+ZV_TABLE_CLASS(_TTableSOPostedLineBQ, k_TTableSoLineClass);
+ZV_TABLE_CLASS(_TTableSoHeadDB, k_TTableSoHeadClass);
+ZV_TABLE_CLASS(_TTableSOLineDB, k_TTableSoLineClass);
 
 _TTableSoPostedHead::_TTableSoPostedHead(TzvDatabase* database) : _TTableSoHead(database) {
   NameCopy(*this, kSOPostedHeadLayout, "SOHEAD", true);

@@ -19,7 +19,6 @@ constexpr int32_t kGlSveitMultiCustLedgerCodes = 16408;      // "GL-SVEITMULTICU
 
 constexpr TzvFieldDecl kSOHeadFields[] = {ZV_SOHEAD_FIELDS(ZV_FIELD_DECL)};
 
-
 constexpr TzvKeyDecl kSOHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"SalesType", AltCollate("Customer"), "InvoiceNumber"}},
@@ -68,8 +67,6 @@ constexpr ViewIdRow kSOHeadViewIds[] = {
     {"ProjectNumber", 9728}, {"SalesTaxGroupCode", 10241},
 };
 
-std::unique_ptr<TzvTable> MakeSoHead() { return std::make_unique<_TTableSoHead>(); }
-
 }  // namespace
 
 constinit const TzvTableLayout kSOHeadLayout{
@@ -89,7 +86,7 @@ constinit const TzvTableLayout kSOHeadDBLayout{
     .Fields = kSOHeadFields, .Keys = kSOHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableSoHeadDBClass};
 
-const TzvTableClassInfo k_TTableSoHeadClass{"_TTableSoHead", &k_BaseHeadTableClass, MakeSoHead};
+ZV_TABLE_CLASS(_TTableSoHead, k_BaseHeadTableClass);
 
 // ==== open heads
 

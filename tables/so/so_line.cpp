@@ -60,8 +60,6 @@ constexpr const char* kSOLineAlwaysHidden[] = {
     "LineDisabled", "IsINItemUNCCalc",
 };
 
-std::unique_ptr<TzvTable> MakeSoLine() { return std::make_unique<_TTableSoLine>(); }
-
 }  // namespace
 
 constinit const TzvTableLayout kSOLineLayout{
@@ -81,7 +79,7 @@ constinit const TzvTableLayout kSOLineDBLayout{
     .Fields = kSOLineFields, .Keys = kSOLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableSOLineDBClass};
 
-const TzvTableClassInfo k_TTableSoLineClass{"_TTableSoLine", &k_BaseLineTableClass, MakeSoLine};
+ZV_TABLE_CLASS(_TTableSoLine, k_BaseLineTableClass);
 
 // ==== open lines
 

@@ -10,58 +10,39 @@
 namespace zv {
 
 const TzvTableClassInfo k_TBaseTableCompanyClass{"_TBaseTableCompany", &kTzvTableClass, nullptr};
-const TzvTableClassInfo k_TTableCompanyClass{
-    "_TTableCompany", &k_TBaseTableCompanyClass,
-    []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableCompany>(); }};
+ZV_TABLE_CLASS(_TTableCompany, k_TBaseTableCompanyClass);
 
 namespace {
-
-template <class T>
-std::unique_ptr<TzvTable> Make() {
-  return std::make_unique<T>();
-}
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 }  // namespace
 
-const TzvTableClassInfo k_TTableCompanyGroupHeadClass{"_TTableCompanyGroupHead", &kTzvTableClass,
-                                                      Make<_TTableCompanyGroupHead>};
-const TzvTableClassInfo k_TTableCompanyGroupLineClass{"_TTableCompanyGroupLine", &kTzvTableClass,
-                                                      Make<_TTableCompanyGroupLine>};
-const TzvTableClassInfo k_TTableCompanyGroupLinkClass{"_TTableCompanyGroupLink", &kTzvTableClass,
-                                                      Make<_TTableCompanyGroupLink>};
-const TzvTableClassInfo k_TTableCompanyGroupCodeClass{"_TTableCompanyGroupCode", &kTzvTableClass,
-                                                      Make<_TTableCompanyGroupCode>};
-const TzvTableClassInfo k_TTableMembershipCompanyClass{"_TTableMembershipCompany", &kTzvTableClass,
-                                                       Make<_TTableMembershipCompany>};
+ZV_TABLE_CLASS(_TTableCompanyGroupHead, kTzvTableClass);
+ZV_TABLE_CLASS(_TTableCompanyGroupLine, kTzvTableClass);
+ZV_TABLE_CLASS(_TTableCompanyGroupLink, kTzvTableClass);
+ZV_TABLE_CLASS(_TTableCompanyGroupCode, kTzvTableClass);
+ZV_TABLE_CLASS(_TTableMembershipCompany, kTzvTableClass);
 
-_TTableCompanyGroupHead::_TTableCompanyGroupHead(TzvDatabase* database) : TzvRecordTable(database) {
-  UseLayout(kCompanyGroupHeadLayout);
-}
+_TTableCompanyGroupHead::_TTableCompanyGroupHead(TzvDatabase* database) : TzvRecordTable(database, kCompanyGroupHeadLayout) {}
 
-_TTableCompanyGroupLine::_TTableCompanyGroupLine(TzvDatabase* database) : TzvRecordTable(database) {
-  UseLayout(kCompanyGroupLineLayout);
+_TTableCompanyGroupLine::_TTableCompanyGroupLine(TzvDatabase* database) : TzvRecordTable(database, kCompanyGroupLineLayout) {
   AddLookupField("Name", zvFormatString("Nafn fyrirtækis", {}, 3043271), ftString, 200, nullptr,
                  false, 0, 0);
   // A new line gets the next sequence number within its group.
   SetSeqNumberIndexNumer(0);
 }
 
-_TTableCompanyGroupLink::_TTableCompanyGroupLink(TzvDatabase* database) : TzvRecordTable(database) {
-  UseLayout(kCompanyGroupLinkLayout);
+_TTableCompanyGroupLink::_TTableCompanyGroupLink(TzvDatabase* database) : TzvRecordTable(database, kCompanyGroupLinkLayout) {
   AddLookupField("Description", zvFormatString("Lýsing", {}, 3038240), ftString, 50, nullptr, false,
                  0, 0);
   AddLookupField("Name", zvFormatString("Nafn", {}, 3043249), ftString, 50, nullptr, false, 0, 0);
 }
 
-_TTableCompanyGroupCode::_TTableCompanyGroupCode(TzvDatabase* database) : TzvRecordTable(database) {
-  UseLayout(kCompanyGroupCodeLayout);
-}
+_TTableCompanyGroupCode::_TTableCompanyGroupCode(TzvDatabase* database) : TzvRecordTable(database, kCompanyGroupCodeLayout) {}
 
 _TTableMembershipCompany::_TTableMembershipCompany(TzvDatabase* database)
-    : TzvRecordTable(database) {
-  UseLayout(kMembershipCompanyLayout);
+    : TzvRecordTable(database, kMembershipCompanyLayout) {
   AddLookupField("CompanyName", zvFormatString("Nafn fyrirtækis", {}, 3022122), ftString, 31, nullptr,
                  false, 0, 0);
 }
@@ -178,8 +159,6 @@ void _TTableMembershipCompany::DoOnLookupfields() {
     name->SetAsString(CompanyName(GetDefaultDatabase(*this), Obj().MainCompanyId->AsString()));
 }
 
-_TBaseTableCompany::_TBaseTableCompany(TzvDatabase* database) : TzvRecordTable(database) {
-  UseLayout(kCompanyLayout);
-}
+_TBaseTableCompany::_TBaseTableCompany(TzvDatabase* database) : TzvRecordTable(database, kCompanyLayout) {}
 
 }  // namespace zv

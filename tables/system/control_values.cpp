@@ -6,13 +6,9 @@ namespace zv {
 
 const TzvTableClassInfo k_TBaseTableControlValuesClass{"_TBaseTableControlValues", &kTzvTableClass,
                                                        nullptr};
-const TzvTableClassInfo k_TTableControlValuesClass{
-    "_TTableControlValues", &k_TBaseTableControlValuesClass,
-    []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableControlValues>(); }};
+ZV_TABLE_CLASS(_TTableControlValues, k_TBaseTableControlValuesClass);
 
 _TBaseTableControlValues::_TBaseTableControlValues(TzvDatabase* database)
-    : TzvRecordTable(database) {
-  UseLayout(kControlValuesLayout);
-}
+    : TzvRecordTable(database, kControlValuesLayout) {}
 
 }  // namespace zv

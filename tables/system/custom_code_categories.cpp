@@ -19,13 +19,9 @@ constinit const TzvTableLayout kCustomCodeCategoriesLayout{
     .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Common, .CountryDependent = true,
     .Class = &k_TTableCustomCodeCategoriesClass};
 
-const TzvTableClassInfo k_TTableCustomCodeCategoriesClass{
-    "_TTableCustomCodeCategories", &kTzvTableClass,
-    []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableCustomCodeCategories>(); }};
+ZV_TABLE_CLASS(_TTableCustomCodeCategories, kTzvTableClass);
 
 _TTableCustomCodeCategories::_TTableCustomCodeCategories(TzvDatabase* database)
-    : TzvRecordTable(database) {
-  UseLayout(kCustomCodeCategoriesLayout);
-}
+    : TzvRecordTable(database, kCustomCodeCategoriesLayout) {}
 
 }  // namespace zv

@@ -13,12 +13,8 @@ constinit const TzvTableLayout kMemoLineLayout{
     .Fields = kMemoLineFields, .Keys = kMemoLineKeys, .VariableLength = true,
     .Folder = TzvDataFolder::Common, .CountryDependent = true, .Class = &k_TTableMemoLineClass};
 
-const TzvTableClassInfo k_TTableMemoHeadClass{
-    "_TTableMemoHead", &k_TTableBaseMemoHeadClass,
-    []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableMemoHead>(); }};
-const TzvTableClassInfo k_TTableMemoLineClass{
-    "_TTableMemoLine", &k_TTableBaseMemoLineClass,
-    []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableMemoLine>(); }};
+ZV_TABLE_CLASS(_TTableMemoHead, k_TTableBaseMemoHeadClass);
+ZV_TABLE_CLASS(_TTableMemoLine, k_TTableBaseMemoLineClass);
 
 _TTableMemoHead::_TTableMemoHead(TzvDatabase* database) : _TTableBaseMemoHead(database) {
   UseLayout(kMemoHeadLayout);

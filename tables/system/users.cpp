@@ -28,13 +28,9 @@ constinit const TzvTableLayout kLoggedInLayout{
     .PhysicalName = "LOGGEDIN", .TableId = IDTABLELOGGEDIN, .DisplayName = "Innskráningar",
     .Fields = kLoggedInFields, .RecordLength = 359, .Keys = kLoggedInKeys, .Folder = TzvDataFolder::System,
     .Class = &k_TTableLoggedInClass};
-const TzvTableClassInfo k_TTableLoggedInClass{
-    "_TTableLoggedIn", &kTzvTableClass,
-    []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableLoggedIn>(); }};
+ZV_TABLE_CLASS(_TTableLoggedIn, kTzvTableClass);
 
-_TTableLoggedIn::_TTableLoggedIn(TzvDatabase* database) : TzvRecordTable(database) {
-  UseLayout(kLoggedInLayout);
-}
+_TTableLoggedIn::_TTableLoggedIn(TzvDatabase* database) : TzvRecordTable(database, kLoggedInLayout) {}
 
 constinit const TzvTableLayout kUsersLayout{
     .PhysicalName = "USERS", .TableId = IDTABLEUSERS, .DisplayName = "Notendur", .Fields = kUsersFields,
@@ -42,12 +38,8 @@ constinit const TzvTableLayout kUsersLayout{
     .Class = &k_TTableUsersClass};
 
 const TzvTableClassInfo k_TBaseTableUsersClass{"_TBaseTableUsers", &kTzvTableClass, nullptr};
-const TzvTableClassInfo k_TTableUsersClass{
-    "_TTableUsers", &k_TBaseTableUsersClass,
-    []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableUsers>(); }};
+ZV_TABLE_CLASS(_TTableUsers, k_TBaseTableUsersClass);
 
-_TBaseTableUsers::_TBaseTableUsers(TzvDatabase* database) : TzvRecordTable(database) {
-  UseLayout(kUsersLayout);
-}
+_TBaseTableUsers::_TBaseTableUsers(TzvDatabase* database) : TzvRecordTable(database, kUsersLayout) {}
 
 }  // namespace zv
