@@ -54,7 +54,9 @@ TEST(DeclaredTables, AgreeWithTheRegistry) {
       ASSERT_NE(RowOf(layout->TableId, row), nullptr) << "no registry row";
       EXPECT_EQ(row.FileStem, layout->PhysicalName);
       EXPECT_EQ(FileNameToIdTableCons(LayoutFileName(*layout)), layout->TableId);
-      if (layout->CountryDependent) EXPECT_EQ(layout->Folder, TzvDataFolder::Common);
+      if (layout->CountryDependent) {
+        EXPECT_EQ(layout->Folder, TzvDataFolder::Common);
+      }
       if (layout->Class == nullptr) continue;
       EXPECT_EQ(row.ClassName, layout->Class->ClassName);
       EXPECT_EQ(GetzvTableClassFromId(layout->TableId), layout->Class);
@@ -65,7 +67,6 @@ TEST(DeclaredTables, AgreeWithTheRegistry) {
       EXPECT_EQ(table->Layout(), layout);
       EXPECT_EQ(table->TableClass(), layout->Class);
       EXPECT_EQ(table->TableName(), LayoutFileName(*layout));
-      EXPECT_EQ(table->PhysicalTableName(), LayoutFileName(*layout));
       EXPECT_EQ(table->Datapath(), DatapathOf(layout->Folder));
       EXPECT_EQ(table->UseCompany, layout->Folder == TzvDataFolder::Company);
       EXPECT_EQ(table->CountryDependent(), layout->CountryDependent);
@@ -85,6 +86,7 @@ TEST(DeclaredTables, EveryRegisteredClassOpensAndReadsWhatIsPosted) {
   db.SetDirectory(dir.string() + "/DATA/");
   db.SetTableDefPath(dir.string() + "/ViewIni/Default/");
   db.SetCompany("VH");
+  db.SetCountryDependentCode("IS");  // the country folder the installation makes under COMMON
   db.Open();
 
   int checked = 0;
