@@ -1,5 +1,5 @@
-// The AP module's registration: payables: vendors and their ledger. Each layout names its table class,
-// which the class registration puts into the table registry; the installation maker creates
+// The AP module's registration: payables: vendors and their ledger. Each layout names its table
+// class, which the class registration puts into the table registry; the installation maker creates
 // each layout's file. A new table of the module: its own files and one line here.
 #include "tables/table_module.h"
 

@@ -1,6 +1,8 @@
-// The Ge module's registration: general company tables: the company record, control values and number series, texts, files and pictures attached to records, activity and person links, the change log and remembered field values. Each layout names its table class,
-// which the class registration puts into the table registry; the installation maker creates
-// each layout's file. A new table of the module: its own files and one line here.
+// The Ge module's registration: general company tables: the company record, control values and
+// number series, texts, files and pictures attached to records, activity and person links, the
+// change log and remembered field values. Each layout names its table class, which the class
+// registration puts into the table registry; the installation maker creates each layout's file. A
+// new table of the module: its own files and one line here.
 #include "tables/table_module.h"
 
 #include "tables/ge/activity_link.h"

@@ -1,6 +1,6 @@
-// The GL module's registration: general ledger. Each layout names its table class,
-// which the class registration puts into the table registry; the installation maker creates
-// each layout's file. A new table of the module: its own files and one line here.
+// The GL module's registration: general ledger. Each layout names its table class, which the class
+// registration puts into the table registry; the installation maker creates each layout's file. A
+// new table of the module: its own files and one line here.
 #include "tables/table_module.h"
 
 #include "tables/gl/gl_trans.h"

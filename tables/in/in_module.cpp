@@ -1,6 +1,7 @@
-// The IN module's registration: items and stock: items, serial numbers, variations, stock per warehouse and the stock transactions. Each layout names its table class,
-// which the class registration puts into the table registry; the installation maker creates
-// each layout's file. A new table of the module: its own files and one line here.
+// The IN module's registration: items and stock: items, serial numbers, variations, stock per
+// warehouse and the stock transactions. Each layout names its table class, which the class
+// registration puts into the table registry; the installation maker creates each layout's file. A
+// new table of the module: its own files and one line here.
 #include "tables/table_module.h"
 
 #include "tables/in/in_trans.h"

@@ -1,6 +1,7 @@
-// The PJ module's registration: projects: jobs and journals; the posted journals have the open ones' layouts. Each layout names its table class,
-// which the class registration puts into the table registry; the installation maker creates
-// each layout's file. A new table of the module: its own files and one line here.
+// The PJ module's registration: projects: jobs and journals; the posted journals have the open
+// ones' layouts. Each layout names its table class, which the class registration puts into the
+// table registry; the installation maker creates each layout's file. A new table of the module: its
+// own files and one line here.
 #include "tables/table_module.h"
 
 #include "tables/pj/pj_job.h"

@@ -1,6 +1,7 @@
-// The SO module's registration: sales documents: open heads and lines and their copies. Each layout names its table class,
-// which the class registration puts into the table registry; the installation maker creates
-// each layout's file. A new table of the module: its own files and one line here.
+// The SO module's registration: sales documents: open heads and lines and their copies. Each layout
+// names its table class, which the class registration puts into the table registry; the
+// installation maker creates each layout's file. A new table of the module: its own files and one
+// line here.
 #include "tables/table_module.h"
 
 #include "tables/so/so_head.h"

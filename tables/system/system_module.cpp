@@ -1,5 +1,6 @@
-// The System module's registration: installation tables of the SYSTEM folder, the dictionary and the shared documents and customs categories of the COMMON folder. Each layout names its table class,
-// which the class registration puts into the table registry; the installation maker creates
+// The System module's registration: installation tables of the SYSTEM folder, the dictionary and
+// the shared documents and customs categories of the COMMON folder. Each layout names its table
+// class, which the class registration puts into the table registry; the installation maker creates
 // each layout's file. A new table of the module: its own files and one line here.
 #include "tables/table_module.h"
 
