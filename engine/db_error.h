@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "foundation/format.h"
-#include "platform/dataset/database_error.h"
-#include "platform/dataset/field_type.h"
+#include "dataset/database_error.h"
+#include "dataset/field_type.h"
 
 namespace zv {
 

@@ -11,7 +11,7 @@
 #include "foundation/regex.h"
 #include "foundation/text_helpers.h"
 #include "foundation/utf8.h"
-#include "platform/dataset/field.h"
+#include "dataset/field.h"
 
 namespace zv {
 

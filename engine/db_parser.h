@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/db_error.h"
-#include "platform/dataset/variant.h"
+#include "dataset/variant.h"
 
 namespace zv {
 

@@ -6,8 +6,8 @@
 #include "engine/selection_list.h"
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
-#include "platform/dataset/dataset.h"
-#include "platform/dataset/field.h"
+#include "dataset/dataset.h"
+#include "dataset/field.h"
 
 namespace zv {
 

@@ -12,7 +12,7 @@
 
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
-#include "platform/dataset/variant.h"
+#include "dataset/variant.h"
 
 namespace zv {
 

@@ -21,8 +21,8 @@
 #include "engine/field_list.h"
 #include "engine/filter_expression.h"
 #include "engine/record_manager_call.h"
-#include "platform/dataset/data_link.h"
-#include "platform/dataset/variant.h"
+#include "dataset/data_link.h"
+#include "dataset/variant.h"
 
 namespace zv {
 

@@ -3,7 +3,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
-#include "platform/dataset/variant.h"
+#include "dataset/variant.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/person_link.h"
 

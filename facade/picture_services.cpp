@@ -15,7 +15,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "foundation/utf8.h"
-#include "platform/dataset/dataset.h"
+#include "dataset/dataset.h"
 #include "platform/file_system.h"
 #include "tables/ge/memo_tables.h"
 

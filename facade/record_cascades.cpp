@@ -10,7 +10,7 @@
 #include "foundation/exception.h"
 #include "foundation/locale_manager.h"
 #include "foundation/text_helpers.h"
-#include "platform/dataset/variant.h"
+#include "dataset/variant.h"
 #include "tables/base/head_line_base.h"
 #include "tables/in/serial_tables.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/zv_table.h"
-#include "platform/dataset/variant.h"
+#include "dataset/variant.h"
 
 namespace zv::settings_rows {
 

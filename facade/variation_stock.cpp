@@ -8,7 +8,7 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/variations.h"
-#include "platform/dataset/variant.h"
+#include "dataset/variant.h"
 #include "tables/in/variation_layouts.h"
 #include "tables/in/warehouse_stock_layouts.h"
 

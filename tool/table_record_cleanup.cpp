@@ -11,7 +11,7 @@
 #include "foundation/convert.h"
 #include "foundation/date_time.h"
 #include "foundation/format.h"
-#include "platform/dataset/variant.h"
+#include "dataset/variant.h"
 #include "tables/ge/change_log.h"
 #include "tool/actions.h"
 #include "tool/param_manager.h"

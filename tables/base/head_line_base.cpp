@@ -7,7 +7,7 @@
 #include "engine/table_open.h"
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
-#include "platform/dataset/variant.h"
+#include "dataset/variant.h"
 #include "tables/base/base_transaction.h"
 
 namespace zv {

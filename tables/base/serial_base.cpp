@@ -10,7 +10,7 @@
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
-#include "platform/dataset/variant.h"
+#include "dataset/variant.h"
 #include "tables/base/base_transaction.h"
 #include "tables/in/item_layouts.h"
 #include "tables/in/serial_layouts.h"

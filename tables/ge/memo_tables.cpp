@@ -5,7 +5,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/user_texts.h"
-#include "platform/dataset/variant.h"
+#include "dataset/variant.h"
 #include "tables/base/base_transaction.h"
 #include "tables/company_table.h"
 #include "tables/ge/memo_pages.h"

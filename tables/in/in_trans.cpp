@@ -4,7 +4,7 @@
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
-#include "platform/dataset/variant.h"
+#include "dataset/variant.h"
 #include "tables/company_table.h"
 #include "tables/in/in_items.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/record_manager_call.h"
-#include "platform/dataset/dataset.h"
-#include "platform/dataset/field.h"
+#include "dataset/dataset.h"
+#include "dataset/field.h"
 
 namespace zv {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/date_time.h"
-#include "platform/dataset/variant.h"
+#include "dataset/variant.h"
 #include "tables/ge/change_log.h"
 #include "tables/ge/control_tables.h"
 #include "tests/facade/facade_fixture.h"

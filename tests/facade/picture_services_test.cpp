@@ -9,7 +9,7 @@
 #include "engine/zv_field.h"
 #include "facade/file_link_items.h"
 #include "foundation/exception.h"
-#include "platform/dataset/dataset.h"
+#include "dataset/dataset.h"
 #include "platform/message_dialog.h"
 #include "tables/ge/memo_tables.h"
 #include "tables/in/in_items.h"

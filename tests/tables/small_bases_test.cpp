@@ -11,10 +11,10 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
-#include "platform/dataset/dataset.h"
+#include "dataset/dataset.h"
 #include "tables/base/small_bases.h"
 #include "tables/ge/memo_tables.h"
-#include "tables/installation_maker.h"
+#include "tools/install/installation_maker.h"
 #include "tables/system/custom_code_categories.h"
 
 namespace zv {

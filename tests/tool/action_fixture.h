@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "facade/default_database.h"
-#include "tables/installation_maker.h"
+#include "tools/install/installation_maker.h"
 #include "tests/tool/tool_run.h"
 
 namespace zv::test {

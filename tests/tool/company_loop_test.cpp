@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "tables/installation_maker.h"
+#include "tools/install/installation_maker.h"
 #include "tests/tool/tool_run.h"
 
 namespace zv::test {

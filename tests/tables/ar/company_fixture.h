@@ -13,7 +13,7 @@
 
 #include "engine/table_layout.h"
 #include "facade/default_database.h"
-#include "tables/installation_maker.h"
+#include "tools/install/installation_maker.h"
 #include "tables/table_classes.h"
 
 namespace zv::testing {

@@ -9,7 +9,7 @@
 #include "engine/db_error.h"
 #include "engine/table_layout.h"
 #include "engine/zv_field.h"
-#include "platform/dataset/variant.h"
+#include "dataset/variant.h"
 #include "stock_fixture.h"
 #include "tables/in/in_items.h"
 

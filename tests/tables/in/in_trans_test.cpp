@@ -11,7 +11,7 @@
 #include "engine/table_open.h"
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
-#include "platform/dataset/variant.h"
+#include "dataset/variant.h"
 #include "stock_fixture.h"
 #include "tables/in/in_items.h"
 #include "tables/in/in_trans.h"

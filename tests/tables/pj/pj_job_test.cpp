@@ -8,7 +8,7 @@
 #include "engine/db_error.h"
 #include "engine/table_layout.h"
 #include "engine/zv_field.h"
-#include "platform/dataset/variant.h"
+#include "dataset/variant.h"
 #include "tables/pj/pj_job.h"
 #include "tests/tables/pj/pj_fixture.h"
 

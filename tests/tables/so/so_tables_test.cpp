@@ -13,7 +13,7 @@
 #include "engine/table_registry.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
-#include "tables/installation_maker.h"
+#include "tools/install/installation_maker.h"
 #include "tables/so/so_copies.h"
 #include "tables/table_classes.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "foundation/exception.h"
-#include "platform/dataset/field_type.h"
+#include "dataset/field_type.h"
 
 namespace zv {
 
