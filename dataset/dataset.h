@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/exception.h"
 #include "dataset/field_type.h"
+#include "foundation/exception.h"
 
 namespace zv {
 

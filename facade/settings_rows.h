@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/zv_table.h"
 #include "dataset/variant.h"
+#include "engine/zv_table.h"
 
 namespace zv::settings_rows {
 

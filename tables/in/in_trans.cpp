@@ -1,10 +1,10 @@
 #include "tables/in/in_trans.h"
 
+#include "dataset/variant.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
-#include "dataset/variant.h"
 #include "tables/company_table.h"
 #include "tables/in/in_items.h"
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/record_manager_call.h"
 #include "dataset/dataset.h"
 #include "dataset/field.h"
+#include "engine/record_manager_call.h"
 
 namespace zv {
 namespace {

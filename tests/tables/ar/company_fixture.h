@@ -13,8 +13,8 @@
 
 #include "engine/table_layout.h"
 #include "facade/default_database.h"
-#include "tools/install/installation_maker.h"
 #include "tables/table_classes.h"
+#include "tools/install/installation_maker.h"
 
 namespace zv::testing {
 

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "dataset/variant.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "facade/table_transactions.h"
 #include "foundation/exception.h"
-#include "dataset/variant.h"
 #include "tools/install/installation_maker.h"
 
 namespace zv {
