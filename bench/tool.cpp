@@ -28,7 +28,7 @@
 #include "foundation/packed_dates.h"
 #include "tables/ge/change_log.h"
 #include "tables/gl/gl_trans.h"
-#include "tables/installation_maker.h"
+#include "tools/install/installation_maker.h"
 
 namespace {
 

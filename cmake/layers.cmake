@@ -86,6 +86,10 @@ function(zv_tests)
     elseif(NOT layer)
       set(layer datalayer)
     endif()
+    if(layer STREQUAL "datalayer")
+      # Tests above the engine build their installations with the installation maker.
+      set(layer installation)
+    endif()
     target_link_libraries(test_${tname} PRIVATE ${layer} zv_test_support GTest::gtest_main GTest::gmock)
     gtest_discover_tests(test_${tname} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES ENVIRONMENT "ZV_TEST_SOURCE=${ZV_ROOT}")
@@ -99,6 +103,15 @@ function(zv_benches)
   foreach(b IN LISTS benches)
     get_filename_component(n "${b}" NAME_WE)
     add_executable(bench_${n} ${b} ${common})
-    target_link_libraries(bench_${n} PRIVATE datalayer benchmark::benchmark SQLite::SQLite3)
+    target_link_libraries(bench_${n} PRIVATE installation benchmark::benchmark SQLite::SQLite3)
   endforeach()
+endfunction()
+
+# The layer check on the tree itself, and its own test on planted trees.
+function(zv_layer_checks)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME check_layers
+           COMMAND Python3::Interpreter "${ZV_ROOT}/scripts/check-layers" --root "${ZV_ROOT}")
+  add_test(NAME check_layers_self_test
+           COMMAND Python3::Interpreter "${ZV_ROOT}/tests/scripts/check_layers_test.py")
 endfunction()

@@ -4,8 +4,8 @@
 
 #include <atomic>
 
-#include "platform/dataset/dataset.h"
-#include "platform/dataset/field.h"
+#include "dataset/dataset.h"
+#include "dataset/field.h"
 
 
 namespace zv {

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "dataset/database_error.h"
+#include "dataset/field_type.h"
 #include "foundation/format.h"
-#include "platform/dataset/database_error.h"
-#include "platform/dataset/field_type.h"
 
 namespace zv {
 

@@ -1,6 +1,7 @@
 // Scanner, expression tree and parser of the filter expression language.
 #include "engine/db_parser.h"
 
+#include "dataset/field.h"
 #include "foundation/convert.h"
 #include "foundation/date_entry.h"
 #include "foundation/date_time.h"
@@ -11,7 +12,6 @@
 #include "foundation/regex.h"
 #include "foundation/text_helpers.h"
 #include "foundation/utf8.h"
-#include "platform/dataset/field.h"
 
 namespace zv {
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dataset/variant.h"
 #include "engine/db_error.h"
-#include "platform/dataset/variant.h"
 
 namespace zv {
 

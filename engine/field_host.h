@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/dataset/dataset.h"
+#include "dataset/dataset.h"
 
 namespace zv {
 

@@ -3,11 +3,11 @@
 
 #include <string>
 
+#include "dataset/dataset.h"
+#include "dataset/field.h"
 #include "engine/selection_list.h"
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
-#include "platform/dataset/dataset.h"
-#include "platform/dataset/field.h"
 
 namespace zv {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dataset/field_type.h"
+#include "dataset/field_type.h"
 
 namespace zv {
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "dataset/variant.h"
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
-#include "platform/dataset/variant.h"
 
 namespace zv {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dataset/field.h"
+#include "dataset/field.h"
 
 namespace zv {
 

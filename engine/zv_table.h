@@ -16,13 +16,13 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "dataset/data_link.h"
+#include "dataset/variant.h"
 #include "engine/database_table.h"
 #include "engine/field_host.h"
 #include "engine/field_list.h"
 #include "engine/filter_expression.h"
 #include "engine/record_manager_call.h"
-#include "platform/dataset/data_link.h"
-#include "platform/dataset/variant.h"
 
 namespace zv {
 

@@ -1,9 +1,9 @@
 // Person links: deleting the links of a person, deleting one link with its mirror row, and writing
 // a link in both directions, on the shared person-link table.
+#include "dataset/variant.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
-#include "platform/dataset/variant.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/person_link.h"
 

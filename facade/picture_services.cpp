@@ -2,6 +2,7 @@
 // item's own picture sub-folder, and an empty record file for the current company.
 #include <memory>
 
+#include "dataset/dataset.h"
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
 #include "engine/table_registry.h"
@@ -15,7 +16,6 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "foundation/utf8.h"
-#include "platform/dataset/dataset.h"
 #include "platform/file_system.h"
 #include "tables/ge/memo_tables.h"
 

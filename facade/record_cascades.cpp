@@ -2,6 +2,7 @@
 // index number and leading key values.
 #include <memory>
 
+#include "dataset/variant.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -10,7 +11,6 @@
 #include "foundation/exception.h"
 #include "foundation/locale_manager.h"
 #include "foundation/text_helpers.h"
-#include "platform/dataset/variant.h"
 #include "tables/base/head_line_base.h"
 #include "tables/in/serial_tables.h"
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "dataset/variant.h"
 #include "engine/zv_table.h"
-#include "platform/dataset/variant.h"
 
 namespace zv::settings_rows {
 

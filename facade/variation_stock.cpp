@@ -2,13 +2,13 @@
 // a date through the variation rows of the later stock transactions.
 #include <memory>
 
+#include "dataset/variant.h"
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/variations.h"
-#include "platform/dataset/variant.h"
 #include "tables/in/variation_layouts.h"
 #include "tables/in/warehouse_stock_layouts.h"
 

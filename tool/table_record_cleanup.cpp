@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "dataset/variant.h"
 #include "engine/table_open.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
@@ -11,7 +12,6 @@
 #include "foundation/convert.h"
 #include "foundation/date_time.h"
 #include "foundation/format.h"
-#include "platform/dataset/variant.h"
 #include "tables/ge/change_log.h"
 #include "tool/actions.h"
 #include "tool/param_manager.h"

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
+#include "dataset/variant.h"
 #include "engine/table_open.h"
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
-#include "platform/dataset/variant.h"
 #include "tables/base/base_transaction.h"
 
 namespace zv {

@@ -5,7 +5,7 @@
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
 #include "facade/default_database.h"
-#include "platform/dataset/variant.h"
+#include "dataset/variant.h"
 #include "tables/base/base_transaction.h"
 
 namespace zv {

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "dataset/variant.h"
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
 #include "engine/table_utils.h"
@@ -10,7 +11,6 @@
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
-#include "platform/dataset/variant.h"
 #include "tables/base/base_transaction.h"
 #include "tables/in/item_layouts.h"
 #include "tables/in/serial_layouts.h"

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dataset/variant.h"
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
 #include "engine/zv_field.h"
@@ -14,7 +15,6 @@
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
-#include "platform/dataset/variant.h"
 #include "tables/base/base_transaction.h"
 #include "tables/in/item_layouts.h"
 #include "tables/in/variation_layouts.h"

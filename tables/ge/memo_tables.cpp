@@ -1,11 +1,11 @@
 #include "tables/ge/memo_tables.h"
 
+#include "dataset/variant.h"
 #include "engine/database.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/user_texts.h"
-#include "platform/dataset/variant.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/memo_pages.h"
 

@@ -1,10 +1,11 @@
 #include "tables/in/in_trans.h"
 
+#include "dataset/variant.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
-#include "platform/dataset/variant.h"
+#include "dataset/variant.h"
 #include "tables/in/in_items.h"
 
 namespace zv {

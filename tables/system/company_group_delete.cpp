@@ -1,7 +1,7 @@
 // A company group is deleted with the companies in it and the users linked to it.
+#include "dataset/variant.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
-#include "platform/dataset/variant.h"
 #include "tables/base/base_transaction.h"
 #include "tables/system/company.h"
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "dataset/dataset.h"
+#include "dataset/field.h"
 #include "engine/record_manager_call.h"
-#include "platform/dataset/dataset.h"
-#include "platform/dataset/field.h"
 
 namespace zv {
 namespace {

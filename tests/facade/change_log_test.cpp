@@ -2,13 +2,13 @@
 // the old values of changed fields for an edit, every value held for a delete.
 #include <gtest/gtest.h>
 
+#include "dataset/variant.h"
 #include "engine/dictionary_table_classes.h"
 #include "engine/table_field_manager.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/date_time.h"
-#include "platform/dataset/variant.h"
 #include "tables/ge/change_log.h"
 #include "tables/ge/control_tables.h"
 #include "tests/facade/facade_fixture.h"

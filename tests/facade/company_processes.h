@@ -17,7 +17,7 @@
 
 #include "facade/default_database.h"
 #include "recman/operations.h"
-#include "tables/installation_maker.h"
+#include "tools/install/installation_maker.h"
 
 namespace zv::testing_company {
 

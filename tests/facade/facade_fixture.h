@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "facade/default_database.h"
-#include "tables/installation_maker.h"
+#include "tools/install/installation_maker.h"
 
 namespace zv {
 

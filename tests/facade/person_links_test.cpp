@@ -9,7 +9,7 @@
 #include "facade_fixture.h"
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
-#include "platform/dataset/variant.h"
+#include "dataset/variant.h"
 #include "tables/ge/person_link.h"
 
 namespace zv {

@@ -5,11 +5,11 @@
 
 #include <fstream>
 
+#include "dataset/dataset.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/file_link_items.h"
 #include "foundation/exception.h"
-#include "platform/dataset/dataset.h"
 #include "platform/message_dialog.h"
 #include "tables/ge/memo_tables.h"
 #include "tables/in/in_items.h"

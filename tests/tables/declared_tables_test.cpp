@@ -13,7 +13,7 @@
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
-#include "tables/installation_maker.h"
+#include "tools/install/installation_maker.h"
 #include "tables/modules.h"
 #include "tables/table_module.h"
 

@@ -6,16 +6,16 @@
 
 #include <filesystem>
 
+#include "dataset/dataset.h"
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
-#include "platform/dataset/dataset.h"
 #include "tables/base/small_bases.h"
 #include "tables/ge/memo_tables.h"
-#include "tables/installation_maker.h"
 #include "tables/system/custom_code_categories.h"
+#include "tools/install/installation_maker.h"
 
 namespace zv {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "facade/default_database.h"
-#include "tables/installation_maker.h"
 #include "tests/tool/tool_run.h"
+#include "tools/install/installation_maker.h"
 
 namespace zv::test {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "tables/installation_maker.h"
 #include "tests/tool/tool_run.h"
+#include "tools/install/installation_maker.h"
 
 namespace zv::test {
 namespace {

@@ -10,9 +10,10 @@
 #include "tables/ap/ap_vendor.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_trans.h"
-#include "tables/record_file_writer.h"
 #include "tables/modules.h"
+#include "tools/install/record_file_writer.h"
 #include "tests/tool/action_fixture.h"
+#include "tools/install/record_file_writer.h"
 
 namespace zv::test {
 namespace {

@@ -2,10 +2,10 @@
 // and stock-transaction tables of an installation made by the installation maker.
 #include <gtest/gtest.h>
 
+#include "dataset/variant.h"
 #include "engine/table_layout.h"
 #include "engine/zv_field.h"
 #include "foundation/date_time.h"
-#include "platform/dataset/variant.h"
 #include "tables/in/in_items.h"
 #include "tables/in/in_trans.h"
 #include "tests/tool/action_fixture.h"

@@ -6,7 +6,7 @@
 #include <exception>
 #include <string>
 
-#include "tables/installation_maker.h"
+#include "tools/install/installation_maker.h"
 
 namespace {
 

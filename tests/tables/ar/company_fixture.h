@@ -13,8 +13,8 @@
 
 #include "engine/table_layout.h"
 #include "facade/default_database.h"
-#include "tables/installation_maker.h"
 #include "tables/modules.h"
+#include "tools/install/installation_maker.h"
 
 namespace zv::testing {
 

@@ -17,7 +17,7 @@
 #include "foundation/exception.h"
 #include "tables/base/document_headers.h"
 #include "tables/base/head_line_base.h"
-#include "tables/installation_maker.h"
+#include "tools/install/installation_maker.h"
 
 namespace zv::testing {
 

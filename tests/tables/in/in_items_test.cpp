@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "dataset/variant.h"
 #include "engine/db_error.h"
 #include "engine/table_layout.h"
 #include "engine/zv_field.h"
-#include "platform/dataset/variant.h"
 #include "stock_fixture.h"
 #include "tables/in/in_items.h"
 

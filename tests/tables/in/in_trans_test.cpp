@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "dataset/variant.h"
 #include "engine/table_ids.h"
 #include "engine/table_layout.h"
 #include "engine/table_open.h"
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
-#include "platform/dataset/variant.h"
 #include "stock_fixture.h"
 #include "tables/in/in_items.h"
 #include "tables/in/in_trans.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "facade/default_database.h"
-#include "tables/installation_maker.h"
+#include "tools/install/installation_maker.h"
 
 namespace zv::testing {
 

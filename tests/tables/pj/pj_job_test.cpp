@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "dataset/variant.h"
 #include "engine/db_error.h"
 #include "engine/table_layout.h"
 #include "engine/zv_field.h"
-#include "platform/dataset/variant.h"
 #include "tables/pj/pj_job.h"
 #include "tests/tables/pj/pj_fixture.h"
 

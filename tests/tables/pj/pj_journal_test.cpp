@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "dataset/variant.h"
 #include "engine/table_layout.h"
 #include "engine/zv_field.h"
-#include "platform/dataset/variant.h"
 #include "tables/pj/pj_journal_head.h"
 #include "tables/pj/pj_journal_line.h"
 #include "tests/tables/pj/pj_fixture.h"

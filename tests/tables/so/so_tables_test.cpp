@@ -13,9 +13,9 @@
 #include "engine/table_registry.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
-#include "tables/installation_maker.h"
 #include "tables/so/so_copies.h"
 #include "tables/modules.h"
+#include "tools/install/installation_maker.h"
 
 namespace zv {
 namespace {

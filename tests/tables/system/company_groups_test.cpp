@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "dataset/variant.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "facade/table_transactions.h"
 #include "foundation/exception.h"
-#include "platform/dataset/variant.h"
-#include "tables/installation_maker.h"
+#include "tools/install/installation_maker.h"
 
 namespace zv {
 namespace {

@@ -1,5 +1,5 @@
 // Direct record writes for installation making.
-#include "tables/record_file_writer.h"
+#include "tools/install/record_file_writer.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // Installations made from the declared layouts: folders, settings file, register and demo data.
-#include "tables/installation_maker.h"
+#include "tools/install/installation_maker.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
-#include "platform/dataset/field.h"
+#include "dataset/field.h"
 
-#include "platform/dataset/database_error.h"
-#include "platform/dataset/dataset.h"
+#include "dataset/database_error.h"
+#include "dataset/dataset.h"
 
 namespace zv {
 

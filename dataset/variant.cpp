@@ -1,4 +1,4 @@
-#include "platform/dataset/variant.h"
+#include "dataset/variant.h"
 
 #include <charconv>
 #include <cmath>

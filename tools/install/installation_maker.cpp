@@ -1,5 +1,5 @@
 // Installation making: folders, definition files, empty record files, the register and demo data.
-#include "tables/installation_maker.h"
+#include "tools/install/installation_maker.h"
 
 #include <cerrno>
 #include <cstring>
@@ -16,7 +16,7 @@
 #include "tables/ge/company_record.h"
 #include "tables/gl/gl_trans.h"
 #include "tables/ge/control_layouts.h"
-#include "tables/record_file_writer.h"
+#include "tools/install/record_file_writer.h"
 #include "tables/system/company_layouts.h"
 #include "tables/system/users.h"
 #include "vocabulary/number_series.h"

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dataset/field_type.h"
 #include "foundation/exception.h"
-#include "platform/dataset/field_type.h"
 
 namespace zv {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dataset/dataset.h"
+#include "dataset/dataset.h"
 
 namespace zv {
 

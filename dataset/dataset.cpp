@@ -1,12 +1,12 @@
 // The dataset base's sequences. The order of the steps and events inside each operation is the
 // framework's: table classes override the virtual steps and rely on being called in this order.
-#include "platform/dataset/dataset.h"
+#include "dataset/dataset.h"
 
 #include <algorithm>
 
-#include "platform/dataset/data_link.h"
-#include "platform/dataset/database_error.h"
-#include "platform/dataset/field.h"
+#include "dataset/data_link.h"
+#include "dataset/database_error.h"
+#include "dataset/field.h"
 
 namespace zv {
 

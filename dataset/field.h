@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/dataset/field_type.h"
-#include "platform/dataset/variant.h"
+#include "dataset/field_type.h"
+#include "dataset/variant.h"
 
 namespace zv {
 

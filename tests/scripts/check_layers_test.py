@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""scripts/check-layers run on small planted trees: each case writes a tree, runs the check and
+expects its exit code and the file:line and rule of every line it must print."""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-layers")
+
+# A tree that keeps every rule: down the layers, a relative include, modules without a cycle,
+# a file pair directly in tables/ that lists the modules, tests including from the top.
+CLEAN = {
+    "platform/files.h": "#pragma once\n",
+    "foundation/text.h": '#pragma once\n#include "platform/files.h"\n',
+    "foundation/text.cpp": '#include "text.h"\n#include <string>\n',
+    "dataset/field.h": '#include "foundation/text.h"\n',
+    "recman/btr.h": '#include "foundation/text.h"\n',
+    "engine/table.h": '#include "dataset/field.h"\n#include "recman/btr.h"\n#include "sqlite3.h"\n',
+    "facade/database.h": '#include "engine/table.h"\n',
+    "lookups/names.h": '#include "facade/database.h"\n',
+    "tables/record_table.h": '#include "engine/table.h"\n',
+    "tables/base/doc.h": '#include "tables/record_table.h"\n',
+    "tables/gl/gl.h": '#include "tables/base/doc.h"\n#include "lookups/names.h"\n',
+    "tables/ar/ar.h": '#include "tables/gl/gl.h"\n',
+    "tables/modules.cpp": '#include "tables/ar/ar.h"\n#include "tables/gl/gl.h"\n',
+    "tools/install/maker.h": '#include "tables/modules.h"\n',
+    "tools/mkinstall/main.cpp": '#include "tools/install/maker.h"\n',
+    "tool/main.cpp": '#include "tables/ar/ar.h"\n',
+    "tests/support/fixture.h": '#include "tools/install/maker.h"\n',
+    "bench/tool.cpp": '#include "tool/main.cpp"\n',
+    "scripts/x.cpp": '#include "tool/main.cpp"\n',
+}
+
+
+def tree(changes):
+    """CLEAN with the given files added or replaced."""
+    return {**CLEAN, **changes}
+
+
+UPWARD = '#pragma once\n#include "platform/files.h"\n#include "engine/table.h"\n'
+CYCLE_GL = '#include "tables/base/doc.h"\n#include "tables/ar/ar.h"\n'
+
+CASES = [
+    # (name, files, exceptions file or None, exit code, substrings of the output)
+    ("clean tree passes", CLEAN, None, 0, []),
+    ("lower layer includes an upper one", tree({"foundation/text.h": UPWARD}), None, 1,
+     ['foundation/text.h:3: include "engine/table.h": foundation may not include engine, a layer above it']),
+    ("facade includes a module table", tree({"facade/database.h": '#include "engine/table.h"\n#include "tables/gl/gl.h"\n'}),
+     None, 1, ['facade/database.h:2: include "tables/gl/gl.h": facade may not include tables']),
+    ("a layer includes one beside it", tree({"recman/btr.h": '#include "dataset/field.h"\n'}), None, 1,
+     ['recman/btr.h:1: include "dataset/field.h": recman may not include dataset, a layer beside it']),
+    ("module cycle names every include of it", tree({"tables/gl/gl.h": CYCLE_GL}), None, 1,
+     ['tables/gl/gl.h:2: include "tables/ar/ar.h": module cycle tables/gl -> tables/ar -> tables/gl',
+      'tables/ar/ar.h:1: include "tables/gl/gl.h": module cycle tables/ar -> tables/gl -> tables/ar']),
+    ("production code includes a test header", tree({"tool/main.cpp": '#include "tests/support/fixture.h"\n'}),
+     None, 1, ['tool/main.cpp:1: include "tests/support/fixture.h": tool/ may not include from tests/']),
+    ("folder in no layer", tree({"reports/print.cpp": '#include "engine/table.h"\n'}), None, 1,
+     ["reports/print.cpp:1: folder reports/ belongs to no layer"]),
+    ("exception with its reason lets an include stand", tree({"foundation/text.h": UPWARD}),
+     "foundation/text.h -> engine/table.h  # planted\n", 0, []),
+    ("exception that breaks a module cycle", tree({"tables/gl/gl.h": CYCLE_GL}),
+     "tables/gl/gl.h -> tables/ar/ar.h  # planted\n", 0, []),
+    ("exception that matches nothing", CLEAN, "# comment\n\nfoundation/text.h -> engine/table.h  # gone\n", 1,
+     ["scripts/layer-exceptions.txt:3: exception foundation/text.h -> engine/table.h matches no include"]),
+    ("exception without a reason", tree({"foundation/text.h": UPWARD}), "foundation/text.h -> engine/table.h\n", 2,
+     ['scripts/layer-exceptions.txt:1: expected "file -> include  # reason"']),
+]
+
+
+def run_case(name, files, exceptions, want_code, want_lines):
+    with tempfile.TemporaryDirectory() as root:
+        for path, text in files.items():
+            os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+            with open(os.path.join(root, path), "w", encoding="utf-8") as f:
+                f.write(text)
+        if exceptions is not None:
+            os.makedirs(os.path.join(root, "scripts"), exist_ok=True)
+            with open(os.path.join(root, "scripts", "layer-exceptions.txt"), "w", encoding="utf-8") as f:
+                f.write(exceptions)
+        run = subprocess.run([sys.executable, CHECK, "--root", root], capture_output=True, text=True)
+    out = run.stdout + run.stderr
+    failures = []
+    if run.returncode != want_code:
+        failures.append(f"exit code {run.returncode}, expected {want_code}")
+    for line in want_lines:
+        if line not in out:
+            failures.append(f"missing: {line}")
+    if want_code == 0 and run.stdout:
+        failures.append("printed lines on a passing tree")
+    if failures:
+        print(f"FAIL {name}:\n  " + "\n  ".join(failures) + "\n  output:\n" + out)
+    return not failures
+
+
+def main():
+    failed = [c[0] for c in CASES if not run_case(*c)]
+    print(f"{len(CASES) - len(failed)} of {len(CASES)} cases passed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
