@@ -1,6 +1,14 @@
-// Published properties of value objects and the time stamps they hold.
+// Published properties of value objects and the time stamps they hold, copies between value
+// objects, and their collections.
 #include "engine/value_object.h"
 
+#include <array>
+#include <stdexcept>
+#include <typeinfo>
+
+#include "engine/database.h"
+#include "engine/field_support.h"
+#include "engine/zv_table.h"
 #include "foundation/text_helpers.h"
 
 namespace zv {
@@ -79,5 +87,107 @@ TBaseValueObject::TBaseValueObject() {
 }
 
 TBaseValueObject::~TBaseValueObject() = default;
+
+namespace {
+
+bool IsValueObjectFlag(std::string_view name) { return name == "_ReadFromDB" || name == "_Deleted"; }
+
+// A date-time or time-stamp property as a date-time value (an empty stamp is 0), and back.
+double DateTimeOf(const TCollectionItem& item, const TCollectionItem::TPublishedProperty& p) {
+  if (p.Stamp) return p.Stamp->Time == 0 && p.Stamp->Date == 0 ? 0 : StampToDateTime(*p.Stamp);
+  return item.GetPropValue(p.Name).ToDouble();
+}
+
+void SetDateTimeOf(TCollectionItem& item, const TCollectionItem::TPublishedProperty& p, double value) {
+  if (p.Stamp) {
+    *p.Stamp = value == 0 ? TzvTimeStamp{0, 0} : DateTimeToStamp(value);
+    return;
+  }
+  item.SetPropValue(p.Name, Variant::OfDate(value));
+}
+
+// One property's value from `from` into `to`: time stamps as they are, a time stamp and a
+// date-time converted, every other value through the receiving property's conversion.
+void CopyProperty(const TCollectionItem& from, const TCollectionItem::TPublishedProperty& source,
+                  TCollectionItem& to, const TCollectionItem::TPublishedProperty& target) {
+  if (source.Stamp && target.Stamp) {
+    *target.Stamp = *source.Stamp;
+  } else if (source.Stamp || target.Stamp) {
+    SetDateTimeOf(to, target, DateTimeOf(from, source));
+  } else {
+    to.SetPropValue(target.Name, from.GetPropValue(source.Name));
+  }
+}
+
+// How many properties of each kind an object publishes; time stamps are no variant kind and are
+// left out of the comparison.
+std::array<int, 7> KindCounts(const TCollectionItem& item) {
+  std::array<int, 7> counts{};
+  for (const auto& p : item.PublishedProperties())
+    if (p.Kind != TPropertyKind::TimeStamp) ++counts[static_cast<size_t>(p.Kind)];
+  return counts;
+}
+
+}  // namespace
+
+void AssignValuesByName(const TCollectionItem& from, TCollectionItem& to) {
+  for (const auto& target : to.PublishedProperties()) {
+    if (IsValueObjectFlag(target.Name)) continue;
+    const TCollectionItem::TPublishedProperty* source = from.FindProperty(target.Name);
+    if (!source) continue;
+    try {
+      CopyProperty(from, *source, to, target);
+    } catch (std::exception&) {
+      // A value of a kind this property cannot hold does not stop the copy.
+    }
+  }
+}
+
+void TBaseValueObject::AssignValues(const TBaseValueObject& source) {
+  if (typeid(*this) != typeid(source)) throw Exception("TBaseValueObject.AssignValues must be same class");
+  if (KindCounts(*this) != KindCounts(source)) throw Exception("TBaseValueObject.AssignValues not same prop count");
+  const auto& mine = PublishedProperties();
+  const auto& theirs = source.PublishedProperties();
+  for (size_t i = 0; i < theirs.size() && i < mine.size(); ++i) CopyProperty(source, theirs[i], *this, mine[i]);
+}
+
+void TBaseValueObject::CopyCommonFields(const TCollectionItem& source) {
+  SetPropValue("RecordId", Variant(source.GetPropValue("RecordId").ToInt32()));
+  for (const char* name : {"RecordCreator", "RecordModifier"}) {
+    Variant v = source.GetPropValue(name);
+    SetPropValue(name, Variant(v.IsEmptyOrNull() ? std::string() : v.ToString()));
+  }
+  for (const char* name : {"RecordCreated", "RecordModified"}) {
+    const TPublishedProperty* from = source.FindProperty(name);
+    const TPublishedProperty* to = FindProperty(name);
+    if (!from || !to) throw EPropertyError("Unknown property: \"" + std::string(name) + "\"");
+    if (from->Kind == TPropertyKind::TimeStamp || to->Kind == TPropertyKind::TimeStamp)
+      CopyProperty(source, *from, *this, *to);
+    else
+      SetDateTimeOf(*this, *to, DateTimeOf(source, *from));
+  }
+}
+
+bool TBaseValueObject::RecordLocked() const {
+  if (!fTable || !fTable->Database()) return false;
+  return fTable->Database()->RecordLocked(*fTable, false);
+}
+
+TBaseValueCollection::TBaseValueCollection(TItemClass itemClass) : itemClass_(itemClass) {}
+
+TBaseValueCollection::~TBaseValueCollection() = default;
+
+TBaseValueObject& TBaseValueCollection::Add() {
+  items_.push_back(itemClass_());
+  items_.back()->fCollection = this;
+  return *items_.back();
+}
+
+void TBaseValueCollection::Delete(int index) {
+  if (index < 0 || index >= Count()) throw std::out_of_range("TBaseValueCollection.Delete: index out of range");
+  items_.erase(items_.begin() + index);
+}
+
+void TBaseValueCollection::Clear() { items_.clear(); }
 
 }  // namespace zv

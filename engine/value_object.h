@@ -1,11 +1,13 @@
 // Value objects: a collection item that publishes the values of one record as named properties,
-// so business code can carry a record around without its table. A subclass publishes its members
-// in its constructor; copies between tables and value objects go through the published
-// properties by name (zv_table_assign.cpp).
+// so business code can carry a record around without its table. A value object class declares its
+// fields once, as a list of names and kinds (ZV_VALUE_OBJECT below), the way a record layout
+// declares its fields; copies between tables, record objects and value objects go through the
+// published properties by name (zv_table_assign.cpp, and AssignValuesByName here).
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,8 +73,16 @@ private:
 void AssignTimeStampCollectionItem(TCollectionItem& item, std::string_view propName, const TzvTimeStamp& stamp);
 void ReturnTimeStampCollectionItem(TCollectionItem& item, std::string_view propName, TzvTimeStamp& stamp);
 
+// Each published property of `to` that `from` publishes under the same name (StringMin) takes
+// from's value: time stamps as they are, a time stamp and a date-time converted, other values
+// through the receiving property's conversion. The flags "_ReadFromDB" and "_Deleted" stay with
+// each object. A value `to` cannot take is skipped, as the copies into fields skip them.
+void AssignValuesByName(const TCollectionItem& from, TCollectionItem& to);
+
+class TBaseValueCollection;
+
 // The base of the value objects of records: publishes the flags "_ReadFromDB" and "_Deleted"
-// and knows the table it was last copied with (not owned).
+// and knows the table it was last copied with (not owned) and the collection it belongs to.
 class TBaseValueObject : public TCollectionItem {
 public:
   TBaseValueObject();
@@ -82,12 +92,91 @@ public:
   void SetTable(TzvTable* table) { fTable = table; }
   bool ReadFromDB() const { return f_ReadFromDB; }
   bool Deleted() const { return f_Deleted; }
+  // The collection that owns this item; none for an item of its own.
+  TBaseValueCollection* Collection() const { return fCollection; }
   std::string StringTag;
 
+  // Copies every published property of `source`, an object of the same class, position by
+  // position. Raises zv::Exception "TBaseValueObject.AssignValues must be same class" for another
+  // class and "TBaseValueObject.AssignValues not same prop count" when the two publish a
+  // different number of properties of some kind (time stamps not counted; they are copied too).
+  void AssignValues(const TBaseValueObject& source);
+  // Copies the record header by name: RecordId as an integer, RecordCreator and RecordModifier
+  // as texts, RecordCreated and RecordModified as date-time values (a time-stamp property on
+  // either side is converted). A header property either object lacks raises EPropertyError.
+  void CopyCommonFields(const TCollectionItem& source);
+  // Whether the current record of the object's table is locked by any connection, its own
+  // included (the database's RecordLocked); false without a table or without a database.
+  bool RecordLocked() const;
+
 private:
+  friend class TBaseValueCollection;
   bool f_ReadFromDB = false;
   bool f_Deleted = false;
   TzvTable* fTable = nullptr;
+  TBaseValueCollection* fCollection = nullptr;
+};
+
+// Makes an empty value object of class T: the item class of a collection.
+template <typename T>
+std::unique_ptr<TBaseValueObject> MakeValueObject() {
+  return std::make_unique<T>();
+}
+
+// Value objects of one class, owned by the collection, in the order they were added. `Tag` is a
+// free slot for the caller (a query keeps its table there); the collection never reads it.
+// Not copyable; one thread.
+class TBaseValueCollection {
+public:
+  using TItemClass = std::unique_ptr<TBaseValueObject> (*)();
+
+  explicit TBaseValueCollection(TItemClass itemClass);
+  TBaseValueCollection(const TBaseValueCollection&) = delete;
+  TBaseValueCollection& operator=(const TBaseValueCollection&) = delete;
+  ~TBaseValueCollection();
+
+  // A new empty item of the collection's class at the end; the collection owns it.
+  TBaseValueObject& Add();
+  int Count() const { return static_cast<int>(items_.size()); }
+  // The item at `index`; std::out_of_range outside the collection.
+  TBaseValueObject& Items(int index) const { return *items_.at(static_cast<size_t>(index)); }
+  // Frees the item at `index` (std::out_of_range outside); later items move up.
+  void Delete(int index);
+  void Clear();
+  intptr_t Tag = 0;
+
+private:
+  TItemClass itemClass_;
+  std::vector<std::unique_ptr<TBaseValueObject>> items_;
 };
 
 }  // namespace zv
+
+// Declares a value object's fields once: FIELDS(V) lists V(Name, Kind) per field, Kind being one
+// of Integer, Int64, Float, DateTime, Boolean, String, TimeStamp. ZV_VALUE_OBJECT(Class, FIELDS)
+// inside the class body gives the members (zero, empty), a constructor that publishes them in list
+// order under their names, and ClassName. Classes that need a constructor of their own use
+// ZV_VALUE_MEMBERS and call ZV_VALUE_PUBLISH_ALL in it.
+#define ZV_VALUE_TYPE_Integer int32_t
+#define ZV_VALUE_TYPE_Int64 int64_t
+#define ZV_VALUE_TYPE_Float double
+#define ZV_VALUE_TYPE_DateTime double
+#define ZV_VALUE_TYPE_Boolean bool
+#define ZV_VALUE_TYPE_String std::string
+#define ZV_VALUE_TYPE_TimeStamp ::zv::TzvTimeStamp
+#define ZV_VALUE_PUBLISH_Integer(name) Publish(#name, name);
+#define ZV_VALUE_PUBLISH_Int64(name) Publish(#name, name);
+#define ZV_VALUE_PUBLISH_Float(name) Publish(#name, name);
+#define ZV_VALUE_PUBLISH_DateTime(name) Publish(#name, name, true);
+#define ZV_VALUE_PUBLISH_Boolean(name) Publish(#name, name);
+#define ZV_VALUE_PUBLISH_String(name) Publish(#name, name);
+#define ZV_VALUE_PUBLISH_TimeStamp(name) Publish(#name, name);
+#define ZV_VALUE_MEMBER(name, kind) ZV_VALUE_TYPE_##kind name{};
+#define ZV_VALUE_PUBLISH(name, kind) ZV_VALUE_PUBLISH_##kind(name)
+#define ZV_VALUE_MEMBERS(FIELDS) FIELDS(ZV_VALUE_MEMBER)
+#define ZV_VALUE_PUBLISH_ALL(FIELDS) FIELDS(ZV_VALUE_PUBLISH)
+#define ZV_VALUE_OBJECT(Class, FIELDS)                                  \
+public:                                                                 \
+  Class() { ZV_VALUE_PUBLISH_ALL(FIELDS) }                              \
+  std::string ClassName() const override { return #Class; }            \
+  ZV_VALUE_MEMBERS(FIELDS)

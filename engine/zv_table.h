@@ -31,6 +31,7 @@ class TzvField;
 class TTableTabFiler;
 class TCollectionItem;
 class TFieldsBaseObject;
+class TzvExternalDatabase;
 struct TzvTableLayout;
 enum TCompareType : int;
 
@@ -142,6 +143,26 @@ public:
   // Reads only the active fields (false) or all (true).
   virtual void SetAllFields(bool value);
   bool AllFields() const { return fAllFields; }
+  // ---- field access (zv_table_field_access.cpp)
+  // The field's number in record order (its internal number), else its position among all the
+  // table's fields, else -1.
+  int FieldNumber(const TzvField& field) const;
+  // The first data field stored at `offset` of the record; none when no field starts there.
+  TzvField* FieldByRecordOffset(int offset) const;
+  // Every field of the table, calculated ones included, becomes active.
+  void ActivateAllFields();
+  // Every calculated field (those after the data fields), or with justModifiable only those
+  // flagged RecordModifiedOnChange, becomes active or inactive.
+  void ActivateAllCalcFields(bool justModifiable, bool activate);
+  // Sets the framework's ReadOnly of every field of the table.
+  void SetFieldsReadOnly(bool value);
+  // The table's own field of no record ("Tagfield_Dummy", 51 bytes, a value buffer of its own),
+  // for table classes to keep a value in. Owned by the table; never none.
+  TzvField* TagField() const { return fTagField.get(); }
+  // ---- the outside database (zv_table_external.cpp)
+  // The table's link to an outside database: CreateExternalDatabase's answer, kept by the table
+  // (none unless a table class hands one out).
+  TzvExternalDatabase* GetExternalDatabase();
 
   // ---- navigation, bookmarks, counts (zv_table_navigation.cpp)
   void GotoBookmark(const TBookmark& bookmark) override;
@@ -370,8 +391,13 @@ protected:
   virtual void DoCreateFields() {}
   virtual void DoCreateCalcFields() {}
   virtual void AfterCreateTableDefFile(TTableTabFiler& reader) { (void)reader; }
-  // A table class that mirrors its writes to an outside system overrides this; nothing here.
-  virtual void DoExternalDatabaseInsertEditDelete(bool isDelete) { (void)isDelete; }
+  // The outside-database link of a table class that mirrors its records: given the link the
+  // table holds (none at first), answers the one to keep. The base keeps what it is given.
+  virtual std::unique_ptr<TzvExternalDatabase> CreateExternalDatabase(
+      std::unique_ptr<TzvExternalDatabase> current);
+  // Called after a post (false) and after a delete (true): passes the write to the table's
+  // outside-database link when it has one.
+  virtual void DoExternalDatabaseInsertEditDelete(bool isDelete);
   virtual void DoFieldChange(TzvField& field) { (void)field; }
   virtual void CheckRequiredFields() {}
   // Clears the record header of a new record (zv_table_validate.cpp).
@@ -437,7 +463,9 @@ private:
   void MakeExtenedBuffer(bool useCurrent, bool firstCall);
   void _myInternalFilterRecord();
   int FilteredRecordCount();
-  std::unique_ptr<TzvTable> MakeReadCopy();
+  // A read-only copy for counting and listing (zv_table_extended_get.cpp): a plain table, or with
+  // ofOwnClass an object of this table's own class.
+  std::unique_ptr<TzvTable> MakeReadCopy(bool ofOwnClass = false);
   void AssignRangeValuesToKey(bool start);
   bool GotoKeyForLocate(int keyNumber, const uint8_t* key);
   bool SameValues(int keyNumber, const std::vector<Variant>& values);
@@ -481,6 +509,8 @@ private:
   bool fUseBookmarkField = true;
   bool fHasACS = false;
   int32_t fObjRecSize = 0;
+  std::unique_ptr<TzvField> fTagField;
+  std::unique_ptr<TzvExternalDatabase> fExternalDatabase;
 
   // Buffers.
   std::vector<uint8_t> fReadRecordBuffer;

@@ -289,9 +289,11 @@ int16_t TzvTable::RetMakeExtPervasiveCall(bool useCurrent, uint16_t operation, b
   DbError("GetExt  error %d in table \"%s\"", {status, DirTableName()}, status);
 }
 
-std::unique_ptr<TzvTable> TzvTable::MakeReadCopy() {
+std::unique_ptr<TzvTable> TzvTable::MakeReadCopy(bool ofOwnClass) {
   // Read on a second handle so that this table's position and buffers stay as they are.
-  auto copy = std::make_unique<TzvTable>();
+  std::unique_ptr<TzvTable> copy;
+  if (ofOwnClass && TableClass() && TableClass()->Create) copy = TableClass()->Create();
+  if (!copy) copy = std::make_unique<TzvTable>();
   copy->SetOpenMode(omREADONLY);
   AssignProperties(*copy);
   copy->SetAllFields(false);
@@ -300,22 +302,37 @@ std::unique_ptr<TzvTable> TzvTable::MakeReadCopy() {
 }
 
 int TzvTable::FilteredRecordCount() {
-  std::unique_ptr<TzvTable> copy = MakeReadCopy();
+  // A record event may read the calculated fields of the table's class, and a definition made in
+  // code exists only in the class: then the count reads through an object of the table's own
+  // class, which reads what this table reads. Otherwise a plain table is enough.
+  const bool recordEvent = static_cast<bool>(OnFilterCalcRecord) || static_cast<bool>(OnFilterRecord);
+  const bool ownClass = recordEvent || fTableDefFileName == "#";
+  std::unique_ptr<TzvTable> copy = MakeReadCopy(ownClass);
   // The events see the copy as their sender.
   copy->OnFilterRecord = OnFilterRecord;
   copy->OnFilterCalcRecord = OnFilterCalcRecord;
-  // Only what the local tests read has to travel: every field for a record event, the fields the
-  // filter text names, else the first field alone.
-  const bool all = static_cast<bool>(OnFilterCalcRecord) || static_cast<bool>(OnFilterRecord);
-  for (int i = 0; i < copy->fInternalFieldList.Count(); ++i) {
-    TzvField* f = copy->fInternalFieldList.Fields(i);
-    bool named = false;
-    if (copy->fFilterExpression)
-      for (int t = 0; t < copy->fFilterExpression->TokenCount() && !named; ++t) {
-        const TToken* n = copy->fFilterExpression->TokenAt(t);
-        named = n->V1Field == f || n->V2Field == f;
-      }
-    f->SetActive(all || named || i == 0);
+  if (ownClass) {
+    copy->OnFilterRecordTag = OnFilterRecordTag;
+    const std::vector<TField*>& mine = FieldList();
+    const size_t upTo = OnFilterCalcRecord ? mine.size() : static_cast<size_t>(fInternalFieldList.Count());
+    for (size_t i = 0; i < upTo && i < mine.size(); ++i) {
+      auto* from = dynamic_cast<TzvField*>(mine[i]);
+      auto* to = from ? dynamic_cast<TzvField*>(copy->FindField(from->FieldName())) : nullptr;
+      if (to) to->SetActive(from->Active());
+    }
+  } else {
+    // Only what the local tests read has to travel: the fields the filter text names, else the
+    // first field alone.
+    for (int i = 0; i < copy->fInternalFieldList.Count(); ++i) {
+      TzvField* f = copy->fInternalFieldList.Fields(i);
+      bool named = false;
+      if (copy->fFilterExpression)
+        for (int t = 0; t < copy->fFilterExpression->TokenCount() && !named; ++t) {
+          const TToken* n = copy->fFilterExpression->TokenAt(t);
+          named = n->V1Field == f || n->V2Field == f;
+        }
+      f->SetActive(named || i == 0);
+    }
   }
   copy->InternalFirst();
   copy->_myInternalFirst(false);

@@ -7,6 +7,7 @@
 
 #include "engine/database.h"
 #include "engine/db_error.h"
+#include "engine/external_database.h"
 #include "engine/record_object.h"
 #include "engine/table_utils.h"
 #include "engine/table_def.h"
@@ -63,6 +64,11 @@ void TzvTable::InitTable() {
   // A new table feeds no controls until someone enables them: reads then fill whole batches.
   DisableControls();
   SetName("TzvTable_" + std::to_string(++gTableCounter));
+  fTagField = std::make_unique<TzvField>();
+  fTagField->SetFieldName("Tagfield_Dummy");
+  fTagField->SetDataSize(51);
+  fTagField->SetInternalFieldKind(ifkBuffer);
+  fTagField->Clear();
 }
 
 TzvTable::~TzvTable() {

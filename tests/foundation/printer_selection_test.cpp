@@ -130,6 +130,7 @@ TEST(PrinterSelection, SystemPrintersRecordBothWays) {
 }
 
 TEST(PrinterSelection, DefaultPrinterAndRemoteNames) {
+  ConfigureInstalledPrinters({}, -1);  // a machine without printers, whatever this one has
   EXPECT_EQ(DefaultWindwosPrinter(), "");
   ConfigureInstalledPrinters({"Laser", "HP (frá LAPTOP7) in Session 3", "Label"}, 2);
   SelectPrinterIndex(0);

@@ -46,6 +46,7 @@ TEST(Machine, AccessChecks) {
 }
 
 TEST(Printers, EmptyUnlessConfiguredAndSelectionByIndex) {
+  ConfigureInstalledPrinters({}, -1);  // a machine without printers, whatever this one has
   EXPECT_TRUE(InstalledPrinters().empty());
   EXPECT_EQ(SelectedPrinterName(), "");
   ConfigureInstalledPrinters({"Laser", "Label", "Receipt"}, 1);
