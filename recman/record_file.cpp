@@ -62,20 +62,20 @@ CREATE TABLE key_entries(
   position INTEGER NOT NULL) WITHOUT ROWID;
 )sql";
 
-// The walk statements force key_entries as the outer loop (CROSS JOIN) so that SQLite steps the
+// The walk statements keep key_entries as the outer loop (a LEFT JOIN) so that SQLite steps the
 // key's b-tree in order and fetches each record by its rowid. ?1 is the stored entry to start
 // from, ?2 the single key-number byte that bounds the key's range on the far side.
 const char* const kWalkSql[5] = {
-    "SELECT r.position, r.data FROM key_entries e CROSS JOIN records r "
+    "SELECT e.position, r.data FROM key_entries e LEFT JOIN records r "
     "ON r.position = e.position WHERE e.entry >= ?1 AND e.entry < ?2 ORDER BY e.entry",
-    "SELECT r.position, r.data FROM key_entries e CROSS JOIN records r "
+    "SELECT e.position, r.data FROM key_entries e LEFT JOIN records r "
     "ON r.position = e.position WHERE e.entry > ?1 AND e.entry < ?2 ORDER BY e.entry",
-    "SELECT r.position, r.data FROM key_entries e CROSS JOIN records r "
+    "SELECT e.position, r.data FROM key_entries e LEFT JOIN records r "
     "ON r.position = e.position WHERE e.entry <= ?1 AND e.entry > ?2 ORDER BY e.entry DESC",
-    "SELECT r.position, r.data FROM key_entries e CROSS JOIN records r "
+    "SELECT e.position, r.data FROM key_entries e LEFT JOIN records r "
     "ON r.position = e.position WHERE e.entry < ?1 AND e.entry > ?2 ORDER BY e.entry DESC",
     // An exact match of a unique key: a point lookup, not the start of a walk.
-    "SELECT r.position, r.data FROM key_entries e CROSS JOIN records r "
+    "SELECT e.position, r.data FROM key_entries e LEFT JOIN records r "
     "ON r.position = e.position WHERE e.entry = ?1",
 };
 
@@ -588,7 +588,7 @@ int16_t RecordFile::CountBefore(int key, std::string_view entry, uint32_t& count
 
 int16_t RecordFile::RowAt(int key, uint32_t offset, std::string& entry, uint32_t& position, std::string& record) {
   Statement s(db_,
-              "SELECT e.entry, e.position, r.data FROM key_entries e CROSS JOIN records r "
+              "SELECT e.entry, e.position, r.data FROM key_entries e LEFT JOIN records r "
               "ON r.position = e.position WHERE e.entry > ?1 AND e.entry < ?2 ORDER BY e.entry LIMIT 1 OFFSET ?3");
   if (!s) return kStatusIoError;
   BindKeyByte(s.get(), 1, key);

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <cstdlib>
 #include <cstring>
 
 #include "recman/operations.h"
@@ -77,9 +78,32 @@ std::mutex& PoolMutex() {
   return m;
 }
 
+// Deletes, at a clean exit, each reusable log of this process that holds no commit (it is cleared
+// and still locked, so no replayer can be reading it): a closed installation keeps no log files.
+void RemoveIdleLogsAtExit();
+
+// This process's reusable logs, one per folder. Never destroyed, so that a record file closed by
+// another object's destructor at exit still finds it.
 std::map<std::string, PooledLog>& Pool() {
-  static std::map<std::string, PooledLog> pool;
-  return pool;
+  static auto* pool = [] {
+    std::atexit(RemoveIdleLogsAtExit);
+    return new std::map<std::string, PooledLog>;
+  }();
+  return *pool;
+}
+
+void RemoveIdleLogsAtExit() {
+  std::lock_guard<std::mutex> lock(PoolMutex());
+  auto& pool = Pool();
+  for (auto it = pool.begin(); it != pool.end();) {
+    if (it->second.pid != ::getpid() || it->second.inUse) {
+      ++it;
+      continue;
+    }
+    ::unlink(it->second.path.c_str());
+    ::close(it->second.fd);
+    it = pool.erase(it);
+  }
 }
 
 bool WriteAllAt(int fd, const std::string& s) {

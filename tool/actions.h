@@ -8,6 +8,7 @@ namespace zv {
 
 class TParamManager;
 class TzvDefaultDatabase;
+class TzvTable;
 
 // Per company, in this order: record repairs (-DueDate, -Modified, -ALL), change-log clean-up
 // (-Changes, -ALL), text replacement (-ReplaceText), benchmark (-Benchmark), purchase-invoice
@@ -21,6 +22,10 @@ void DeleteVendorInvoices(const TParamManager& params, TzvDefaultDatabase& datab
 // over several companies the company id goes into the file name, so each keeps its own file.
 void ExportTable(const TParamManager& params, TzvDefaultDatabase& database, const TToolWriter& out,
                  bool severalCompanies = false);
+// The number of the open table's key on RecordModified, added when the table has none. A key that
+// another process added since the table was opened is taken as it is. Raises the record manager's
+// error when the key can be neither found nor added.
+int RecordModifiedIndex(TzvTable& table);
 // The bank-account test: false (doing nothing) without -TestBank, else true after the test.
 bool TestBankAccount(const TParamManager& params, TzvDefaultDatabase& database, const TToolWriter& out);
 

@@ -45,9 +45,10 @@ void CleanCompany(const TToolRun& run, const std::string& companyId, bool severa
     ReplaceTexts(run.Params, db, run.Out);
     RunBenchmark(run.Params, db, run.Out);
     DeleteVendorInvoices(run.Params, db, run.Out);
-    // Exported only when asked for: -Export, or -Table (every command line that named a table
-    // exported before); a plain repair run ends without an export error.
-    if (run.Params.ContainsKey("Export") || run.Params.ContainsKey("Table"))
+    // Exported only when asked for: -Export, or -Table with -To (every command line that exported
+    // before). -Table alone names the tables of -Modified and -Benchmark, not an export.
+    if (run.Params.ContainsKey("Export") ||
+        (run.Params.ContainsKey("Table") && run.Params.ContainsKey("To")))
       ExportTable(run.Params, db, run.Out, severalCompanies);
   } catch (const std::exception& e) {
     std::string company = companyDatabase ? companyDatabase->Company() : companyId;

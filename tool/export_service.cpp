@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -32,7 +34,8 @@ bool LeftOut(TzvField& field) {
     case 1000: case 1004: case 1006: case 1007: case 1022: case 1026: case 1029: case 1040:
       return field.AsInteger() == 0;
     case 1011:
-      return IsZero(field.AsFloat());
+      // Only a stored zero is nothing: an exchange rate of 0.0075 or an amount of 0.005 is data.
+      return field.AsFloat() == 0.0;
     case 1018: case 1020: case 1024: case 1025: case 1030: case 1031: case 1032: case 1033:
     case 1037: case 1038: case 1039: case 1041: case 1043: case 1044: case 1045: case 1047:
     case 1048: case 1049:
@@ -52,7 +55,19 @@ std::string JsonString(const std::string& text) {
 
 // The engine's JSON value of the field. The engine answers nothing for a zero number or an empty
 // text; a field of a type that is never left out still has its pair.
+// The stored floating value at full precision, in the shortest text that reads back to the same
+// value; JSON has no NaN or infinity, so those are written as null.
+std::string JsonFloat(double value, bool single) {
+  if (!std::isfinite(value)) return "null";
+  char text[64];
+  std::to_chars_result r = single ? std::to_chars(text, text + sizeof text, static_cast<float>(value))
+                                  : std::to_chars(text, text + sizeof text, value);
+  return std::string(text, r.ptr);
+}
+
 std::string JsonValue(TzvField& field) {
+  if (field.Group() == TzvDataGroup::F32) return JsonFloat(field.AsFloat(), true);
+  if (field.Group() == TzvDataGroup::F64) return JsonFloat(field.AsFloat(), false);
   // Fillers and memo texts have no JSON form of their own in the engine; every record carries a
   // filler in its header, so they are written as their text.
   if (field.Group() == TzvDataGroup::MEMO) return JsonString(field.AsString());
@@ -123,7 +138,8 @@ private:
 
 std::string ExportFileName(const std::string& toValue, const std::string& tableFileName,
                            const std::string& companyId) {
-  size_t slash = toValue.rfind('\\');
+  // The folder ends at the last separator of either kind: settings and -Path accept both.
+  size_t slash = toValue.find_last_of("\\/");
   std::string folder = slash == std::string::npos ? std::string() : toValue.substr(0, slash + 1);
   std::string rest = slash == std::string::npos ? toValue : toValue.substr(slash + 1);
   std::string name = folder + tableFileName + "_";

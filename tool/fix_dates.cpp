@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/db_error.h"
 #include "engine/table_registry.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
@@ -47,9 +48,27 @@ void PerformDueDateCorrection(TzvDefaultDatabase& database, const TToolWriter& o
   }
 }
 
-void fixModified(TzvTable& table, const TToolWriter& out) {
+// The key on RecordModified, added when the table has none. Another process repairing the same
+// table may add it between this one's open and its own attempt; that key serves just as well, so
+// a refused add is answered by looking at the file's keys again.
+int RecordModifiedIndex(TzvTable& table) {
   int index = table.IndexForFields("RecordModified", false);
-  if (index < 0) index = table.CreateIndex({"RecordModified"}, false, -1, true, true, false, false);
+  if (index >= 0) return index;
+  try {
+    return table.CreateIndex({"RecordModified"}, false, -1, true, true, false, false);
+  } catch (const EzvDatabaseError&) {
+    const bool allFields = table.AllFields();
+    table.Close();
+    table.Open();
+    table.SetAllFields(allFields);
+    index = table.IndexForFields("RecordModified", false);
+    if (index < 0) throw;
+    return index;
+  }
+}
+
+void fixModified(TzvTable& table, const TToolWriter& out) {
+  const int index = RecordModifiedIndex(table);
   table.SetIndexNumber(index);
   table.TakeStampRecordsOff();
   TzvField* created = table.FieldByNameZv("RecordCreated");

@@ -44,17 +44,16 @@ TEST_F(ModifiedArap, StampsCustomerVendorAndLedgerRecordsLeftWithoutOne) {
       w.Insert(r);
     }
   }
-  // -Table also asks for the export, which has no -To.
+  // -Table without -To names the tables only: no export.
   const std::vector<std::string> args = {"-Modified", "-Company", "VH", "-Table",
                                          "ARCUST,ARTRANS,APTRANS,APVEND"};
   EXPECT_EQ(Run(args), (std::vector<std::string>{"Table ARCUST.DAT: 2 changed records",
                                                  "Table ARTRANS.DAT: 2 changed records",
                                                  "Table APTRANS.DAT: 2 changed records",
-                                                 "Table APVEND.DAT: 2 changed records",
-                                                 "Error cleaning up company VH : To File not supplied!"}));
+                                                 "Table APVEND.DAT: 2 changed records"}));
   // Every stamp is set now: a second run changes nothing.
   EXPECT_EQ(Run(args),
-            (std::vector<std::string>{"Error cleaning up company VH : To File not supplied!"}));
+            std::vector<std::string>{});
 
   RegisterDataLayerTableClasses();
   auto db = Open("VH");

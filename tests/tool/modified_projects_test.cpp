@@ -91,13 +91,12 @@ TEST_F(ModifiedProjects, StampsEmptyModificationsFromTheCreation) {
   for (const Clear& c : clears)
     for (int32_t p : c.Positions) ClearModified(c.Stem, *c.Layout, p);
 
-  // -Table also asks for the export, which has no -To; a table with nothing to fix prints nothing.
+  // A table with nothing to fix prints nothing; -Table without -To asks for no export.
   EXPECT_EQ(Run({"-Modified", "-Company", "VH", "-Table", "PJJOB,PJJHEAD,PJPJHEAD,pjjline,PJPJLINE.DAT"}),
             (std::vector<std::string>{"Table PJJOB.DAT: 2 changed records",
                                       "Table PJJHEAD.DAT: 1 changed records",
                                       "Table PJJLINE.DAT: 2 changed records",
-                                      "Table PJPJLINE.DAT: 1 changed records",
-                                      "Error cleaning up company VH : To File not supplied!"}));
+                                      "Table PJPJLINE.DAT: 1 changed records"}));
 
   // Every record now carries a modification stamp; the repaired ones took their creation's.
   auto db = Open("VH");

@@ -83,8 +83,7 @@ TEST_F(SalesActions, ModifiedStampsTheSalesDocumentsFromTheirCreation) {
   EXPECT_EQ(Run({"-Modified", "-Company", "VH", "-Table", "SOHEAD,SOPHEAD,SOLINE,SOPLINE"}),
             (std::vector<std::string>{"Table SOHEAD.DAT: 2 changed records",
                                       "Table SOLINE.DAT: 1 changed records",
-                                      "Table SOPLINE.DAT: 2 changed records",
-                                      "Error cleaning up company VH : To File not supplied!"}));
+                                      "Table SOPLINE.DAT: 2 changed records"}));
 
   // Every record carries a modification stamp again: a repaired one its creation, the posted head
   // (edited by its lines, never cleared) its own later one.
@@ -120,11 +119,10 @@ TEST_F(SalesActions, BenchmarkTimesThePostedInvoiceLines) {
   Install("benchsales", {{"VH", "Vélsmiðja Hafnar hf."}});
   AddDocument<_TTableSoPostedHead, _TTableSoPostedLine>(4);
   std::vector<std::string> lines = Run({"-Benchmark", "-Table", "SOPLINE"});
-  ASSERT_EQ(lines.size(), 4u);
+  ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "[Company VH]");
   EXPECT_EQ(lines[1], "Table SOPLINE.DAT: Start 4 reading records");
   EXPECT_EQ(lines[2].rfind("Table SOPLINE.DAT: Done reading in  ", 0), 0u) << lines[2];
-  EXPECT_EQ(lines[3], "Error cleaning up company VH : To File not supplied!");
 }
 
 }  // namespace

@@ -74,11 +74,10 @@ TEST_F(StockActions, ModifiedStampsItemsAndStockRows) {
     ASSERT_TRUE(i.Findkey({Variant(2)}));
     itemCreated = i.Obj().RecordCreated->AsDateTime();
   }
-  // -Table also asks for the export, which has no -To.
+  // -Table without -To names the tables only: no export.
   EXPECT_EQ(Run({"-Modified", "-Company", "VH", "-Table", "INITEMS,intrans.dat"}),
             (std::vector<std::string>{"Table INITEMS.DAT: 1 changed records",
-                                      "Table INTRANS.DAT: 2 changed records",
-                                      "Error cleaning up company VH : To File not supplied!"}));
+                                      "Table INTRANS.DAT: 2 changed records"}));
   auto db = Open("VH");
   _TTableINItems i(db.get());
   i.Open();
@@ -109,7 +108,7 @@ TEST_F(StockActions, BenchmarkReadsTheStockRows) {
     std::vector<std::string> args = {"-Benchmark", "-Table", "INTRANS"};
     if (*fields) args.push_back(fields);
     std::vector<std::string> lines = Run(args);
-    ASSERT_EQ(lines.size(), 4u) << fields;
+    ASSERT_EQ(lines.size(), 3u) << fields;
     EXPECT_EQ(lines[0], "[Company VH]");
     EXPECT_EQ(lines[1], "Table INTRANS.DAT: Start 4 reading records") << fields;
     const std::string done = "Table INTRANS.DAT: Done reading in  ";
@@ -118,7 +117,7 @@ TEST_F(StockActions, BenchmarkReadsTheStockRows) {
     const std::string time = lines[2].substr(done.size());
     EXPECT_EQ(time.size(), 13u) << lines[2];
     EXPECT_EQ(time.substr(2, 1) + time.substr(5, 1) + time.substr(8, 1) + time.substr(12), "::. ") << lines[2];
-    EXPECT_EQ(lines[3], "Error cleaning up company VH : To File not supplied!");
+    EXPECT_EQ(lines.size(), 3u);
   }
 }
 

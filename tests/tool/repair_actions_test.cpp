@@ -1,9 +1,11 @@
 // The built program's record repairs (-DueDate, -Modified), benchmark (-Benchmark) and table
 // export on installations made by the installation maker: output lines and the records after.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -11,8 +13,11 @@
 #include "engine/zv_field.h"
 #include "foundation/date_time.h"
 #include "recman/btrcallid.h"
+#include "tables/ar/ar_customer.h"
 #include "tables/gl/gl_trans.h"
+#include "tables/record_file_writer.h"
 #include "tests/tool/action_fixture.h"
+#include "tool/actions.h"
 
 namespace zv::test {
 namespace {
@@ -98,10 +103,9 @@ TEST_F(RepairActions, ModifiedStampsFromCreationOrBaseTimeInIndexOrder) {
     EXPECT_LT(t.IndexForFields("RecordModified", false), 0);
   }
   // Names in any case, with or without extension, blanks around the commas; the second pass finds
-  // every stamp set and prints nothing. -Table also asks for the export, which has no -To.
+  // every stamp set and prints nothing. -Table without -To asks for no export.
   EXPECT_EQ(Run({"-Modified", "-Company", "VH", "-Table", "gltrans.btr , GLTRANS"}),
-            (std::vector<std::string>{"Table GLTRANS.DAT: 4 changed records",
-                                      "Error cleaning up company VH : To File not supplied!"}));
+            (std::vector<std::string>{"Table GLTRANS.DAT: 4 changed records"}));
   auto db = Open("VH");
   _TTableGlTGrans t(db.get());
   t.Open();
@@ -125,6 +129,23 @@ TEST_F(RepairActions, ModifiedStampsFromCreationOrBaseTimeInIndexOrder) {
   EXPECT_GE(t.IndexForFields("RecordModified", false), 0);
 }
 
+// Two repairs of one table at once: the one that loses the race to add the RecordModified key
+// finds the key the other added instead of failing the company.
+TEST_F(RepairActions, ModifiedTakesTheKeyAnotherProcessJustAdded) {
+  Install("race", {{"VH", "Vélsmiðja Hafnar hf."}});
+  auto first = Open("VH");
+  auto second = Open("VH");
+  _TTableGlTGrans late(first.get());
+  late.Open();
+  ASSERT_LT(late.IndexForFields("RecordModified", false), 0);
+  _TTableGlTGrans early(second.get());
+  early.Open();
+  const int added = RecordModifiedIndex(early);
+  EXPECT_EQ(RecordModifiedIndex(late), added);
+  late.SetIndexNumber(added);
+  EXPECT_EQ(late.IndexFieldNames(), "RecordModified");
+}
+
 TEST_F(RepairActions, ModifiedReportsAMissingTableAsTheCompanysError) {
   Install("modmissing", {{"VH", "Vélsmiðja Hafnar hf."}});
   // The first name of the default list has lost its record file: the engine's open error (several
@@ -143,7 +164,7 @@ TEST_F(RepairActions, BenchmarkTimesEachTableOrRefuses) {
   Install("bench", {{"VH", "Vélsmiðja Hafnar hf."}});
   AddTransactions("VH", [](GLTransObject&, int) {}, 3);
   std::vector<std::string> lines = Run({"-Benchmark", "-Table", "GLTRANS, gectrln", "-allfields"});
-  ASSERT_EQ(lines.size(), 6u);
+  ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], "[Company VH]");
   EXPECT_EQ(lines[1], "Table GLTRANS.DAT: Start 3 reading records");
   EXPECT_EQ(lines[3], "Table GECTRLN.DAT: Start 0 reading records");
@@ -156,7 +177,6 @@ TEST_F(RepairActions, BenchmarkTimesEachTableOrRefuses) {
     EXPECT_EQ(time.size(), 13u) << l;
     EXPECT_EQ(time.substr(2, 1) + time.substr(5, 1) + time.substr(8, 1) + time.substr(12), "::. ") << l;
   }
-  EXPECT_EQ(lines[5], "Error cleaning up company VH : To File not supplied!");
 
   EXPECT_EQ(Run({"-Benchmark", "-basetable", "-allfields"}),
             (std::vector<std::string>{"[Company VH]",
@@ -211,6 +231,64 @@ nlohmann::json ReadJson(const std::string& path) {
   return nlohmann::json::parse(s.str());
 }
 
+// Floating fields are written as stored, at full precision; JSON has no NaN or infinity, so they
+// are null. -To takes either separator, as the settings file and -Path do.
+TEST_F(RepairActions, ExportWritesStoredFloatsAndTakesEitherSeparator) {
+  Install("floats", {{"VH", "Vélsmiðja Hafnar hf."}});
+  AddTransactions("VH", [](GLTransObject& r, int) {
+    r.Exchange->SetAsFloat(0.0075);
+    r.Amount->SetAsFloat(0.005);
+    r.TaxPercent->SetAsFloat(0.00025);
+    r.CurAmount->SetAsFloat(-1234567.891);
+    r.MixedBuisnessRatio->SetAsFloat(std::numeric_limits<double>::quiet_NaN());
+    r.ContractBuisnessRatio->SetAsFloat(std::numeric_limits<double>::infinity());
+  }, 1);
+  {
+    auto db = Open("VH");
+    TzvRecordFileWriter w(dir_ + "DATA/COMPANY/VH/ARCUST.DAT", db->ClientID());
+    TzvRecordImage r(kARCustomerLayout);
+    r.SetText("Number", "100");
+    r.SetFloat("CommissionPercent", 2.75);
+    w.Insert(r);
+  }
+  fs::create_directories(dir_ + "out/sub");
+  const std::string absolute = dir_ + "out/abs.json";
+  EXPECT_TRUE(Run({"-Table", "GLTRANS", "-To", absolute}).empty());
+  nlohmann::json gl = ReadJson(dir_ + "out/GLTRANS.DAT_abs.json");
+  ASSERT_EQ(gl.size(), 1u);
+  EXPECT_EQ(gl[0]["Exchange"].get<double>(), 0.0075);
+  EXPECT_EQ(gl[0]["Amount"].get<double>(), 0.005);
+  EXPECT_EQ(gl[0]["TaxPercent"].get<double>(), 0.00025);
+  EXPECT_EQ(gl[0]["CurAmount"].get<double>(), -1234567.891);
+  EXPECT_TRUE(gl[0]["MixedBuisnessRatio"].is_null());
+  EXPECT_TRUE(gl[0]["ContractBuisnessRatio"].is_null());
+
+  EXPECT_TRUE(Run({"-Table", "ARCUST", "-To", "out/sub/rel.json"}).empty());
+  nlohmann::json ar = ReadJson(dir_ + "out/sub/ARCUST.DAT_rel.json");
+  ASSERT_EQ(ar.size(), 1u);
+  EXPECT_EQ(ar[0]["CommissionPercent"].get<double>(), 2.75);
+}
+
+// A key entry whose record is gone (a damaged file) is an error of the company, never a shorter
+// export: no file is written.
+TEST_F(RepairActions, ExportRefusesADamagedFileInsteadOfWritingFewerRows) {
+  Install("damaged", {{"VH", "Vélsmiðja Hafnar hf."}});
+  AddTransactions("VH", [](GLTransObject&, int) {}, 3);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(TransFile("VH").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "DELETE FROM records WHERE position = (SELECT max(position) FROM records)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  std::vector<std::string> lines = Run({"-Table", "GLTRANS", "-To", "out.json"});
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0].rfind("Error cleaning up company VH : ", 0), 0u) << lines[0];
+  std::string all;
+  for (const std::string& l : lines) all += l + "\n";
+  EXPECT_NE(all.find("Get next error 2 in table"), std::string::npos) << all;
+  EXPECT_FALSE(fs::exists(dir_ + "GLTRANS.DAT_out.json"));
+}
+
 TEST_F(RepairActions, ExportWritesValidJsonPerCompanyAndKeepsOldFilesOnFailure) {
   Install("export");
   const std::string texts[] = {"Sagði \"já\"", "C:\\gögn\\skrá", "lína 1\r\nlína 2\t\x01"};
@@ -259,7 +337,8 @@ TEST_F(RepairActions, ExportWritesValidJsonPerCompanyAndKeepsOldFilesOnFailure) 
   };
   const Case errors[] = {
       {{"-Export", "-Company", "VH"}, "No Table defined to export!"},
-      {{"-Table", "GLTRANS", "-Company", "VH"}, "To File not supplied!"},
+      {{"-Export", "-Table", "GLTRANS", "-Company", "VH"}, "To File not supplied!"},
+      {{"-Export", "-To", "x.json", "-Company", "VH"}, "No Table defined to export!"},
       {{"-Table", "GLTRANS,ARCUST", "-To", "x.json", "-Company", "VH"}, "Table Class not found!"},
   };
   for (const Case& c : errors)

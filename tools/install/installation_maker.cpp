@@ -178,6 +178,7 @@ private:
     constexpr int kRows = 2000;
     TzvRecordFileWriter w(RecordFilePath(folder, kGLTransLayout), fClientId);
     TzvRecordImage r(kGLTransLayout);
+    double journal[4] = {};
     for (int i = 0; i < kRows; ++i) {
       r.Clear();
       if (Draw(50) == 0) {
@@ -193,7 +194,17 @@ private:
       const uint32_t journalDate = (2024u << 16) | (static_cast<uint32_t>(month) << 8) | day;
       const uint32_t dueMonth = month == 12 ? 1 : month + 1;
       const uint32_t dueDate = ((month == 12 ? 2025u : 2024u) << 16) | (dueMonth << 8) | day;
-      const double amount = (i % 4 < 2 ? 1 : -1) * (100 + Draw(900000)) / 1.0;
+      // Each journal of four lines balances: two debits, then two credits (negative, flagged)
+      // that split the same total.
+      if (i % 4 == 0) {
+        const double first = 100.0 + Draw(900000), second = 100.0 + Draw(900000);
+        const double split = 1.0 + Draw(static_cast<uint32_t>(first + second) - 1);
+        journal[0] = first;
+        journal[1] = second;
+        journal[2] = -split;
+        journal[3] = -(first + second - split);
+      }
+      const double amount = journal[i % 4];
       r.SetInt("Origin", 1);
       r.SetInt("HeadId", i / 4 + 1);
       r.SetFloat("SequenceNumber", i % 4 + 1);

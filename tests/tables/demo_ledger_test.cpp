@@ -1,0 +1,56 @@
+// The demo installation's ledger: every journal balances, credits are negative and flagged, and
+// no amount is out of the range the demo draws from.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "tables/gl/gl_trans.h"
+#include "tables/installation_maker.h"
+
+namespace zv {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DemoLedger, JournalsBalanceAndCreditsAreNegative) {
+  const fs::path dir = fs::temp_directory_path() / ("zv_demo_ledger_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  MakeInstallation({dir.string(), {}, true, 11});
+  {
+    TzvDefaultDatabase db;
+    db.SetDirectory(dir.string() + "/DATA/");
+    db.SetTableDefPath(dir.string() + "/ViewIni/Default/");
+    db.SetCompany("VH");
+    db.Open();
+    _TTableGlTGrans t(&db);
+    t.Open();
+    std::map<int64_t, long double> journals;
+    int rows = 0, credits = 0;
+    for (t.First(); !t.Eof(); t.Next()) {
+      const GLTransObject& r = t.Obj();
+      const double amount = r.Amount->AsFloat();
+      ++rows;
+      EXPECT_NE(amount, 0.0);
+      EXPECT_LT(std::fabs(amount), 2e6) << "row " << rows;
+      EXPECT_EQ(r.DebCred->AsInteger(), amount < 0 ? 1 : 0) << "row " << rows;
+      EXPECT_EQ(r.ABSAmount->AsFloat(), std::fabs(amount));
+      EXPECT_EQ(r.InputAmount->AsFloat(), amount);
+      EXPECT_EQ(r.CurAmount->AsFloat(), amount);
+      if (amount < 0) ++credits;
+      journals[r.HeadId->AsInteger()] += amount;
+    }
+    EXPECT_EQ(rows, 2000);
+    EXPECT_EQ(credits, 1000);
+    ASSERT_EQ(journals.size(), 500u);
+    for (const auto& [head, sum] : journals) EXPECT_EQ(sum, 0.0L) << "journal " << head;
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace zv
