@@ -15,7 +15,7 @@
 #include "recman/btrcallid.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/gl/gl_trans.h"
-#include "tables/record_file_writer.h"
+#include "tools/install/record_file_writer.h"
 #include "tests/tool/action_fixture.h"
 #include "tool/actions.h"
 

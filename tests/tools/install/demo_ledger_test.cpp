@@ -10,7 +10,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "tables/gl/gl_trans.h"
-#include "tables/installation_maker.h"
+#include "tools/install/installation_maker.h"
 
 namespace zv {
 namespace {
