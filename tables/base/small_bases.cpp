@@ -7,6 +7,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "foundation/utf8.h"
+#include "tables/ge/memo_services.h"
 #include "tables/system/custom_code_categories.h"
 
 namespace zv {
@@ -147,7 +148,7 @@ void _TTableBaseLeyfi::InternalPost() {
   InTransaction(Database(), [&] {
     TzvRecordTable::InternalPost();
     if (changed)
-      GetDefaultDatabase(*this).InsertUpdateGeMemo(TableID(), Obj().RecordId->AsInteger(),
+      InsertUpdateGeMemo(GetDefaultDatabase(*this), TableID(), Obj().RecordId->AsInteger(),
                                                    fMiscId, fPageId, text, 1, Database());
   });
   if (fMemoText) fMemoText->SetModified(false);

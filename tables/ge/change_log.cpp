@@ -6,6 +6,7 @@
 #include "engine/zv_field.h"
 #include "foundation/user_texts.h"
 #include "tables/company_table.h"
+#include "tables/ge/ge_database_services.h"
 
 namespace zv {
 
@@ -50,6 +51,10 @@ const TzvTableClassInfo k_TTableGeChangeHeadClass{
 const TzvTableClassInfo k_TTableGeChangeLineClass{
     "_TTableGeChangeLine", &kTzvTableClass,
     []() -> std::unique_ptr<TzvTable> { return std::make_unique<_TTableGeChangeLine>(); }};
+
+// The module's hooks of the facade core come with its change-log tables: a program that can
+// register these classes makes databases that write memos and change-log entries.
+[[maybe_unused]] const bool kGeDatabaseServicesInstalled = (InstallGeDatabaseServices(), true);
 
 _TTableGeChangeHead::_TTableGeChangeHead(TzvDatabase* database) : TzvRecordTable(nullptr) {
   SetUpCompanyTable(*this, "GECHAHEA.DAT", IDTABLEGECHANGEHEAD);

@@ -14,6 +14,7 @@
 namespace zv {
 
 class TzvDatabase;
+class TzvDefaultDatabase;
 class TzvTable;
 class Variant;
 
@@ -84,5 +85,13 @@ private:
   std::unique_ptr<TzvTable> fTableGeMemoHeadLookup;
   std::unique_ptr<TzvTable> fTableGeMemoLine;
 };
+
+// Stored files of a record in the company memo documents of the database under (file name,
+// record id, table id). AddBlobToRecord frees the caller's stream and clears it, also on error.
+void AddBlobToRecord(TzvDefaultDatabase& db, int32_t tableID, int32_t tableRecordID,
+                     std::unique_ptr<std::string>& fileStream, const std::string& fileName);
+// Raises "Blob not found" when there is no such file.
+void GetBlobFromRecord(TzvDefaultDatabase& db, int32_t tableID, int32_t tableRecordID,
+                       const std::string& fileName, std::string& fileStream, std::string& fileType);
 
 }  // namespace zv

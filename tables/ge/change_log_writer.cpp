@@ -1,6 +1,8 @@
 // The change log: for the tables that keep one, every edit writes the old values of the fields
 // that changed and every delete the values the record held, as one XML text in line pieces under
 // a head record. Writing an entry never stops the business record's own post or delete.
+#include "tables/ge/change_log_writer.h"
+
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "foundation/format.h"
 #include "foundation/text_helpers.h"
 #include "tables/ge/change_log.h"
+#include "tables/ge/ge_shared_tables.h"
 #include "vocabulary/combo_types_0990_9999.h"
 
 namespace zv {
@@ -103,17 +106,7 @@ bool SameValue(TzvField& field, const Variant& oldValue, const Variant& newValue
 
 }  // namespace
 
-void TzvDefaultDatabase::OnLogTableChanges(TzvTable* table, TComboBox_DatabaseAction action) {
-  TzvDatabase::OnLogTableChanges(table, action);
-  if (table == nullptr) return;
-  try {
-    WriteChangeLogEntry(*table, action);
-  } catch (...) {
-    // The record's own post or delete goes ahead without its entry.
-  }
-}
-
-void TzvDefaultDatabase::WriteChangeLogEntry(TzvTable& table, TComboBox_DatabaseAction action) {
+void WriteChangeLogEntry(TzvDefaultDatabase& db, TzvTable& table, TComboBox_DatabaseAction action) {
   const bool isDelete = action == _cbDBADelete;
   if (isDelete ? table.ChangeLogSkipDelete : table.ChangeLogSkipUpdate) return;
   const std::string key = EntryKey(table);
@@ -151,7 +144,7 @@ void TzvDefaultDatabase::WriteChangeLogEntry(TzvTable& table, TComboBox_Database
   TZipMemoList pieces;
   pieces.Add(xml.str() + "\r\n");
 
-  _TTableGeChangeHead* head = GetGeChangeHeadTable();
+  _TTableGeChangeHead* head = GetGeChangeHeadTable(db);
   head->Insert();
   try {
     GEChangeHeadObject& h = head->Obj();
@@ -166,7 +159,7 @@ void TzvDefaultDatabase::WriteChangeLogEntry(TzvTable& table, TComboBox_Database
     throw;
   }
   const int32_t headId = head->Obj().RecordId->AsInteger();
-  _TTableGeChangeLine* lines = GetGeChangeLineTable();
+  _TTableGeChangeLine* lines = GetGeChangeLineTable(db);
   for (int i = 0; i < pieces.Count(); ++i) {
     lines->Insert();
     try {

@@ -1,11 +1,14 @@
 // Person links: deleting the links of a person, deleting one link with its mirror row, and writing
 // a link in both directions, on the shared person-link table.
+#include "tables/ge/person_links.h"
+
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
 #include "platform/dataset/variant.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/person_link.h"
+#include "tables/ge/ge_shared_tables.h"
 
 namespace zv {
 
@@ -57,16 +60,10 @@ void CreateLink(_TTableGePersonLink& links, int32_t fromType, const std::string&
 
 }  // namespace
 
-_TTableGePersonLink* TzvDefaultDatabase::GetGePersonLinkTable() {
-  if (!fGePersonLinkTable) fGePersonLinkTable = std::make_unique<_TTableGePersonLink>(this);
-  if (!fGePersonLinkTable->Active()) fGePersonLinkTable->Open();
-  return static_cast<_TTableGePersonLink*>(fGePersonLinkTable.get());
-}
-
-void TzvDefaultDatabase::TableDeleteGePersonLink(int32_t personType, const std::string& number) {
-  _TTableGePersonLink& links = *GetGePersonLinkTable();
+void TableDeleteGePersonLink(TzvDefaultDatabase& db, int32_t personType, const std::string& number) {
+  _TTableGePersonLink& links = *GetGePersonLinkTable(db);
   try {
-    RunInTransaction(this, [&] {
+    RunInTransaction(&db, [&] {
       for (int index : {5, 6}) {
         links.SetIndexNumber(index);
         links.SetRange({Variant(personType), Variant(number)});
@@ -80,7 +77,7 @@ void TzvDefaultDatabase::TableDeleteGePersonLink(int32_t personType, const std::
   }
 }
 
-void TzvDefaultDatabase::TableDeleteGePersonLink(const GePersonLinkObject& obj) {
+void TableDeleteGePersonLink(TzvDefaultDatabase& db, const GePersonLinkObject& obj) {
   // The object may be the shared table's own record, which moves below: its values are taken first.
   const int32_t recordId = obj.RecordId->AsInteger();
   const int32_t relationId = obj.RelationRecordId->AsInteger();
@@ -88,9 +85,9 @@ void TzvDefaultDatabase::TableDeleteGePersonLink(const GePersonLinkObject& obj) 
   const std::string fromNumber = obj.FromNumber->AsString();
   const int32_t toType = obj.ToPersonType->AsInteger();
   const std::string toNumber = obj.ToNumber->AsString();
-  _TTableGePersonLink& links = *GetGePersonLinkTable();
+  _TTableGePersonLink& links = *GetGePersonLinkTable(db);
   links.CancelRange();
-  RunInTransaction(this, [&] {
+  RunInTransaction(&db, [&] {
     if (relationId != 0) {
       links.SetIndexNumber(0);
       if (!links.Findkey({Variant(relationId)})) {
@@ -109,13 +106,13 @@ void TzvDefaultDatabase::TableDeleteGePersonLink(const GePersonLinkObject& obj) 
   });
 }
 
-void TzvDefaultDatabase::TableInsertGePersonLink(int32_t fromPersonType, const std::string& fromNumber,
+void TableInsertGePersonLink(TzvDefaultDatabase& db, int32_t fromPersonType, const std::string& fromNumber,
                                                  int32_t toPersonType, const std::string& toNumber,
                                                  const std::vector<Variant>& values) {
-  _TTableGePersonLink& links = *GetGePersonLinkTable();
+  _TTableGePersonLink& links = *GetGePersonLinkTable(db);
   links.CancelRange();
   try {
-    RunInTransaction(this, [&] {
+    RunInTransaction(&db, [&] {
       CreateLink(links, fromPersonType, fromNumber, toPersonType, toNumber, values);
       CreateLink(links, toPersonType, toNumber, fromPersonType, fromNumber, values);
     });

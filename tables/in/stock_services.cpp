@@ -1,5 +1,8 @@
-// Stock on hand per variation: the variation stock rows of an item's warehouse rows, taken back to
-// a date through the variation rows of the later stock transactions.
+// Stock on hand per variation (the variation stock rows of an item's warehouse rows, taken back to
+// a date through the variation rows of the later stock transactions), and the cascade of a
+// document's serial transactions.
+#include "tables/in/stock_services.h"
+
 #include <memory>
 
 #include "engine/table_ids.h"
@@ -9,6 +12,8 @@
 #include "facade/default_database.h"
 #include "foundation/variations.h"
 #include "platform/dataset/variant.h"
+#include "tables/base/record_cascades.h"
+#include "tables/in/serial_tables.h"
 #include "tables/in/variation_layouts.h"
 #include "tables/in/warehouse_stock_layouts.h"
 
@@ -27,16 +32,16 @@ TzvField& Field(TzvTable& table, const char* name) { return static_cast<TzvField
 
 }  // namespace
 
-std::unique_ptr<TVariationCollection> TzvDefaultDatabase::InVentOnHandVariation(const std::string& itemCode,
-                                                                                const std::string& warehouse,
-                                                                                uint32_t dateTo,
-                                                                                int32_t skipHeadId) {
+std::unique_ptr<TVariationCollection> InVentOnHandVariation(TzvDefaultDatabase& db,
+                                                            const std::string& itemCode,
+                                                            const std::string& warehouse,
+                                                            uint32_t dateTo, int32_t skipHeadId) {
   auto result = std::make_unique<TVariationCollection>();
   std::unique_ptr<TzvTable> itemWarehouse, variationStock;
   std::unique_ptr<TFieldsBaseObject> itemWarehouseObj, variationStockObj;
-  CreateOpenTable(this, itemWarehouse, IDTABLEINITEMWAREHOUSE, itemWarehouseObj,
+  CreateOpenTable(&db, itemWarehouse, IDTABLEINITEMWAREHOUSE, itemWarehouseObj,
                   [] { return std::make_unique<InItemWarehouseObject>(); });
-  CreateOpenTable(this, variationStock, IDTABLEINVARIATIONITEMWAREHOUSE, variationStockObj,
+  CreateOpenTable(&db, variationStock, IDTABLEINVARIATIONITEMWAREHOUSE, variationStockObj,
                   [] { return std::make_unique<INVariationItemWareHouseObject>(); });
   auto& row = static_cast<InItemWarehouseObject&>(*itemWarehouseObj);
   auto& stock = static_cast<INVariationItemWareHouseObject&>(*variationStockObj);
@@ -56,8 +61,8 @@ std::unique_ptr<TVariationCollection> TzvDefaultDatabase::InVentOnHandVariation(
     }
     if (dateTo == 0) continue;
     if (!stockTrans) {
-      CreateOpenTable(this, stockTrans, IDTABLEINTRANSACTIONS);
-      CreateOpenTable(this, variationTrans, IDTABLEINVARIATIONITEMTRANS, variationTransObj,
+      CreateOpenTable(&db, stockTrans, IDTABLEINTRANSACTIONS);
+      CreateOpenTable(&db, variationTrans, IDTABLEINVARIATIONITEMTRANS, variationTransObj,
                       [] { return std::make_unique<INVariationTransObject>(); });
       stockTrans->SetIndexNumber(4);
       variationTrans->SetIndexNumber(1);
@@ -80,6 +85,12 @@ std::unique_ptr<TVariationCollection> TzvDefaultDatabase::InVentOnHandVariation(
     }
   }
   return result;
+}
+
+void DeleteInSerialTrans(TzvDefaultDatabase& db, int32_t linkToTable, int32_t linkToRecordId,
+                         int32_t linkToLineId) {
+  TableDeleteTransactions(db, &k_TTableInSerialTransActionClass, 5,
+                          {Variant(linkToTable), Variant(linkToRecordId), Variant(linkToLineId)});
 }
 
 }  // namespace zv
