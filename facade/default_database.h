@@ -27,7 +27,8 @@ class Variant;
 // called with the waiting database and a text naming the holder; once the lock is taken (or the
 // wait fails), called with none and an empty text. Process-wide; nothing in the system sets it,
 // an interactive host may. Without it a logged-on database waits for the lock.
-using TTransactionLockShower = std::function<void(class TzvDefaultDatabase* sender, const std::string& text)>;
+using TTransactionLockShower =
+    std::function<void(class TzvDefaultDatabase* sender, const std::string& text)>;
 extern TTransactionLockShower TransactionLockShower;
 
 // One facade. Owned by its creator; used on the thread that created it. The shared table objects
@@ -52,10 +53,11 @@ public:
   // of SetConnected), reopens the registered tables and empties the settings caches; then, for a
   // company whose setting 24949 is 0, installs the company-wide transaction lock, else removes
   // it. Always sets the user language and the validation handler and forgets the local currency.
-  void LogOn(const std::string& tableDefPath, const std::string& directory, const std::string& user,
-             const std::string& company, const std::string& countryDependentCode,
-             const std::string& userLanguage,
-             std::function<void(TDataSet*, const std::vector<std::string>&)> showValidateErrorEvent);
+  void LogOn(
+      const std::string& tableDefPath, const std::string& directory, const std::string& user,
+      const std::string& company, const std::string& countryDependentCode,
+      const std::string& userLanguage,
+      std::function<void(TDataSet*, const std::vector<std::string>&)> showValidateErrorEvent);
   // Whether this database's transactions take the company-wide lock (set by LogOn).
   bool UsesTransactionLock() const { return static_cast<bool>(OnStartTransaction); }
 

@@ -61,8 +61,9 @@ double TzvDefaultDatabase::GetGeCtrlFloatNumber(int32_t index) {
 void TzvDefaultDatabase::SetGeCtrlFloatNumber(int32_t index, double value) {
   TzvTable* t = &SharedTable(IDTABLEGECONTROLNUMBERS);
   const std::string key = GetControlNumberKey(index);
-  WriteRow(*t, {key}, [&] { FieldOf(*t, "Key").SetAsString(key); },
-           [&] { FieldOf(*t, "FloatNumber").SetAsFloat(value); });
+  WriteRow(
+      *t, {key}, [&] { FieldOf(*t, "Key").SetAsString(key); },
+      [&] { FieldOf(*t, "FloatNumber").SetAsFloat(value); });
 }
 
 int32_t TzvDefaultDatabase::GetGeCtrlNumberEx(const std::string& key) {
@@ -72,8 +73,9 @@ int32_t TzvDefaultDatabase::GetGeCtrlNumberEx(const std::string& key) {
 
 void TzvDefaultDatabase::SetGeCtrlNumberEx(const std::string& key, int32_t value) {
   TzvTable* t = &SharedTable(IDTABLEGECONTROLNUMBERS);
-  WriteRow(*t, {key}, [&] { FieldOf(*t, "Key").SetAsString(key); },
-           [&] { FieldOf(*t, "Number").SetAsInteger(value); });
+  WriteRow(
+      *t, {key}, [&] { FieldOf(*t, "Key").SetAsString(key); },
+      [&] { FieldOf(*t, "Number").SetAsInteger(value); });
 }
 
 // --- Control strings
@@ -112,8 +114,9 @@ std::string TzvDefaultDatabase::GetGeCtrlStringEx(const std::string& key) {
 
 void TzvDefaultDatabase::SetGeCtrlStringEx(const std::string& key, const std::string& value) {
   TzvTable* t = &SharedTable(IDTABLEGECONTROLSTRINGS);
-  WriteRow(*t, {key}, [&] { FieldOf(*t, "Key").SetAsString(key); },
-           [&] { FieldOf(*t, "Text").SetAsString(value); });
+  WriteRow(
+      *t, {key}, [&] { FieldOf(*t, "Key").SetAsString(key); },
+      [&] { FieldOf(*t, "Text").SetAsString(value); });
 }
 
 }  // namespace zv

@@ -20,8 +20,8 @@ namespace {
 constexpr int32_t kStatusFileNotOpen = 3;
 
 template <class SetValue>
-void WriteSystemRow(TzvTable& t, const std::vector<Variant>& key,
-                    const std::string& comment, SetValue setValue) {
+void WriteSystemRow(TzvTable& t, const std::vector<Variant>& key, const std::string& comment,
+                    SetValue setValue) {
   WriteRow(
       t, key,
       [&] {
@@ -63,7 +63,8 @@ auto TzvDefaultDatabase::OnControlValues(F&& operation) -> decltype(operation())
 std::string TzvDefaultDatabase::GetSystemCtrlString(int32_t index) {
   return OnControlValues([&] {
     TzvTable* t = &SharedTable(IDTABLECONTROLVALUES);
-    if (FindRow(*t, SystemRowKey(GetControlStringKey(index)))) return FieldOf(*t, "StringValue").AsString();
+    if (FindRow(*t, SystemRowKey(GetControlStringKey(index))))
+      return FieldOf(*t, "StringValue").AsString();
     return GetControlStringText(index);
   });
 }
@@ -78,7 +79,9 @@ void TzvDefaultDatabase::SetSystemCtrlString(int32_t index, const std::string& v
 int32_t TzvDefaultDatabase::GetSystemCtrlIntNumber(int32_t index) {
   return OnControlValues([&] {
     TzvTable* t = &SharedTable(IDTABLECONTROLVALUES);
-    return FindRow(*t, SystemRowKey(GetControlStringKey(index))) ? FieldOf(*t, "IntValue").AsInteger() : 0;
+    return FindRow(*t, SystemRowKey(GetControlStringKey(index)))
+               ? FieldOf(*t, "IntValue").AsInteger()
+               : 0;
   });
 }
 
@@ -92,7 +95,8 @@ void TzvDefaultDatabase::SetSystemCtrlIntNumber(int32_t index, int32_t value) {
 bool TzvDefaultDatabase::GetSystemCtrlBool(int32_t index) {
   return OnControlValues([&] {
     TzvTable* t = &SharedTable(IDTABLECONTROLVALUES);
-    return FindRow(*t, SystemRowKey(GetControlStringKey(index))) && FieldOf(*t, "BoolValue").AsBoolean();
+    return FindRow(*t, SystemRowKey(GetControlStringKey(index))) &&
+           FieldOf(*t, "BoolValue").AsBoolean();
   });
 }
 
@@ -106,7 +110,9 @@ void TzvDefaultDatabase::SetSystemCtrlBool(int32_t index, bool value) {
 double TzvDefaultDatabase::GetSystemCtrlFloatNumber(int32_t index) {
   return OnControlValues([&] {
     TzvTable* t = &SharedTable(IDTABLECONTROLVALUES);
-    return FindRow(*t, SystemRowKey(GetControlStringKey(index))) ? FieldOf(*t, "FloatValue").AsFloat() : 0.0;
+    return FindRow(*t, SystemRowKey(GetControlStringKey(index)))
+               ? FieldOf(*t, "FloatValue").AsFloat()
+               : 0.0;
   });
 }
 
@@ -117,11 +123,13 @@ void TzvDefaultDatabase::SetSystemCtrlFloatNumber(int32_t index, double value) {
   });
 }
 
-bool TzvDefaultDatabase::SystemControlValuesExists(const std::string& key, const std::string& userId,
+bool TzvDefaultDatabase::SystemControlValuesExists(const std::string& key,
+                                                   const std::string& userId,
                                                    const std::string& computerName,
                                                    const std::string& companyId) {
-  return OnControlValues(
-      [&] { return FindRow(SharedTable(IDTABLECONTROLVALUES), {key, userId, computerName, companyId}); });
+  return OnControlValues([&] {
+    return FindRow(SharedTable(IDTABLECONTROLVALUES), {key, userId, computerName, companyId});
+  });
 }
 
 void TzvDefaultDatabase::SystemControlValuesSet(const std::string& key, const std::string& userId,
@@ -129,18 +137,19 @@ void TzvDefaultDatabase::SystemControlValuesSet(const std::string& key, const st
                                                 const std::string& companyId, int32_t value,
                                                 const std::string& comment) {
   OnControlValues([&] {
-    WriteSystemRow(SharedTable(IDTABLECONTROLVALUES), {key, userId, computerName, companyId}, comment,
-                   [&](TzvTable& row) { FieldOf(row, "IntValue").SetAsInteger(value); });
+    WriteSystemRow(SharedTable(IDTABLECONTROLVALUES), {key, userId, computerName, companyId},
+                   comment, [&](TzvTable& row) { FieldOf(row, "IntValue").SetAsInteger(value); });
   });
 }
 
 void TzvDefaultDatabase::SystemControlValuesSet(const std::string& key, const std::string& userId,
                                                 const std::string& computerName,
                                                 const std::string& companyId,
-                                                const std::string& value, const std::string& comment) {
+                                                const std::string& value,
+                                                const std::string& comment) {
   OnControlValues([&] {
-    WriteSystemRow(SharedTable(IDTABLECONTROLVALUES), {key, userId, computerName, companyId}, comment,
-                   [&](TzvTable& row) { FieldOf(row, "StringValue").SetAsString(value); });
+    WriteSystemRow(SharedTable(IDTABLECONTROLVALUES), {key, userId, computerName, companyId},
+                   comment, [&](TzvTable& row) { FieldOf(row, "StringValue").SetAsString(value); });
   });
 }
 
@@ -149,8 +158,8 @@ void TzvDefaultDatabase::SystemControlValuesSet(const std::string& key, const st
                                                 const std::string& companyId, bool value,
                                                 const std::string& comment) {
   OnControlValues([&] {
-    WriteSystemRow(SharedTable(IDTABLECONTROLVALUES), {key, userId, computerName, companyId}, comment,
-                   [&](TzvTable& row) { FieldOf(row, "BoolValue").SetAsBoolean(value); });
+    WriteSystemRow(SharedTable(IDTABLECONTROLVALUES), {key, userId, computerName, companyId},
+                   comment, [&](TzvTable& row) { FieldOf(row, "BoolValue").SetAsBoolean(value); });
   });
 }
 
@@ -159,8 +168,8 @@ void TzvDefaultDatabase::SystemControlValuesSet(const std::string& key, const st
                                                 const std::string& companyId, double value,
                                                 const std::string& comment) {
   OnControlValues([&] {
-    WriteSystemRow(SharedTable(IDTABLECONTROLVALUES), {key, userId, computerName, companyId}, comment,
-                   [&](TzvTable& row) { FieldOf(row, "FloatValue").SetAsFloat(value); });
+    WriteSystemRow(SharedTable(IDTABLECONTROLVALUES), {key, userId, computerName, companyId},
+                   comment, [&](TzvTable& row) { FieldOf(row, "FloatValue").SetAsFloat(value); });
   });
 }
 

@@ -21,7 +21,8 @@ TzvTable* FindUserRow(TzvDefaultDatabase& db, int32_t index, const std::string& 
 }
 
 template <class SetValue>
-void WriteUserRow(TzvDefaultDatabase& db, int32_t index, const std::string& key, SetValue setValue) {
+void WriteUserRow(TzvDefaultDatabase& db, int32_t index, const std::string& key,
+                  SetValue setValue) {
   CheckControlKeyValid(index);
   TzvTable* t = &db.SharedTable(IDTABLEGEUSERSCONTROLVALUES);
   const std::string user = db.UserId();

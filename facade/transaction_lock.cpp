@@ -1,5 +1,5 @@
-// Record locks and the company-wide transaction lock: in a company whose setting allows it, the outermost
-// transaction of a logged-on database holds a record lock on the company's "GE-TRANS"
+// Record locks and the company-wide transaction lock: in a company whose setting allows it, the
+// outermost transaction of a logged-on database holds a record lock on the company's "GE-TRANS"
 // control-number row from its start to its end, so that only one process at a time runs a
 // transaction in the company.
 #include <cstring>
@@ -56,8 +56,8 @@ constexpr int32_t kSettingDoNotUseSemaphore = 24949;
 std::string BlockingUserText(TzvTable& table) {
   TzvLockInformation info = table.LockInformation();
   const size_t nameLength = strnlen(info.DisplayName, sizeof info.DisplayName);
-  return "Blocking user is " + Win1252ToUtf8(std::string_view(info.DisplayName, nameLength)) +
-         "/" + std::to_string(info.ClientID.ClientIdentifier) + " locking records for " +
+  return "Blocking user is " + Win1252ToUtf8(std::string_view(info.DisplayName, nameLength)) + "/" +
+         std::to_string(info.ClientID.ClientIdentifier) + " locking records for " +
          std::to_string(info.TimeInTransaction / 1000) + " seconds";
 }
 
@@ -71,8 +71,9 @@ bool TzvDefaultDatabase::isRecordLocked(TzvTable& table, bool raiseException, bo
   TzvLockInformation info{};
   const bool locked = RecordLocked(table, info, excludeSelf);
   if (locked && raiseException)
-    throw Exception(zvFormatString("Ekki er hægt að vinna í þessari færslu þar sem hún er læst.%s%s",
-                                   {std::string("\n"), LockInfoText(info)}, 3026402));
+    throw Exception(
+        zvFormatString("Ekki er hægt að vinna í þessari færslu þar sem hún er læst.%s%s",
+                       {std::string("\n"), LockInfoText(info)}, 3026402));
   return locked;
 }
 

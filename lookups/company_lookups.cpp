@@ -17,12 +17,13 @@ namespace {
 
 using settings_rows::FieldOf;
 
-bool Seek(TzvTable& table, const std::string& key, bool raiseIfMissing, const char* caption = "Fyrirtæki",
-          int captionNumber = 3019345) {
+bool Seek(TzvTable& table, const std::string& key, bool raiseIfMissing,
+          const char* caption = "Fyrirtæki", int captionNumber = 3019345) {
   if (key.empty()) return false;
   table.SetIndexNumber(1);
   if (table.Findkey({key})) return true;
-  if (raiseIfMissing) throw Exception(notexistsText(zvFormatString(caption, {}, captionNumber), key));
+  if (raiseIfMissing)
+    throw Exception(notexistsText(zvFormatString(caption, {}, captionNumber), key));
   return false;
 }
 
@@ -36,12 +37,14 @@ bool UserExists(TzvDefaultDatabase& db, const std::string& userId, bool raiseIfM
   return Seek(db.SharedTable(IDTABLEUSERS), userId, raiseIfMissing, "Notandi", 3030137);
 }
 
-bool MembershipCompanyExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfMissing) {
+bool MembershipCompanyExists(TzvDefaultDatabase& db, const std::string& number,
+                             bool raiseIfMissing) {
   return Seek(db.SharedTable(IDTABLEMEMBERSHIPCOMPANY), number, raiseIfMissing, "Aðildarfélag",
               3022701);
 }
 
-int32_t MembershipLaborUnionNumberExists(TzvDefaultDatabase& db, const std::string& laborUnionNumber) {
+int32_t MembershipLaborUnionNumberExists(TzvDefaultDatabase& db,
+                                         const std::string& laborUnionNumber) {
   // Member companies without a labour union number do not share one.
   if (laborUnionNumber.find_first_not_of(' ') == std::string::npos) return 0;
   TzvTable& t = db.SharedTable(IDTABLEMEMBERSHIPCOMPANY);

@@ -8,9 +8,9 @@
 #include "foundation/locale_manager.h"
 #include "foundation/text_helpers.h"
 #include "foundation/utf8.h"
+#include "tables/ap/ap_numbers.h"
 #include "tables/company_table.h"
 #include "tables/ge/feature_switches.h"
-#include "tables/ge/number_series.h"
 #include "tables/party_fields.h"
 #include "vocabulary/combo_types_0001_0099.h"
 

@@ -56,7 +56,7 @@ bool OpenOnKey(TzvTable& table, int indexNumber, const std::vector<Variant>& val
 }  // namespace
 
 void StampTableRecord(TzvDefaultDatabase& db, TzvTableClass tableClass, int indexNumber,
-                                          const std::vector<Variant>& values) {
+                      const std::vector<Variant>& values) {
   std::unique_ptr<TzvTable> table = MakeTable(db, tableClass);
   if (!OpenOnKey(*table, indexNumber, values)) return;
   // An unchanged record is not written again by the engine; touching a stamp makes it one.
@@ -66,8 +66,7 @@ void StampTableRecord(TzvDefaultDatabase& db, TzvTableClass tableClass, int inde
 }
 
 bool TableHasTransactions(TzvDefaultDatabase& db, TzvTableClass tableClass, int indexNumber,
-                                              const std::vector<Variant>& values,
-                                              TTableHasTransactionsRec* retRec) {
+                          const std::vector<Variant>& values, TTableHasTransactionsRec* retRec) {
   std::unique_ptr<TzvTable> table = MakeTable(db, tableClass);
   if (!OpenOnKey(*table, indexNumber, values)) return false;
   if (retRec) {
@@ -89,8 +88,7 @@ bool TableHasTransactions(TzvDefaultDatabase& db, TzvTableClass tableClass, int 
 }
 
 void TableDeleteTransactions(TzvDefaultDatabase& db, TzvTableClass tableClass, int indexNumber,
-                                                 const std::vector<Variant>& values,
-                                                 _BaseHeadTable* masterTable) {
+                             const std::vector<Variant>& values, _BaseHeadTable* masterTable) {
   std::unique_ptr<TzvTable> table = MakeTable(db, tableClass);
   _BaseLineTable* line = nullptr;
   if (masterTable) {
@@ -131,8 +129,8 @@ void TableDeleteTransactions(TzvDefaultDatabase& db, TzvTableClass tableClass, i
 }
 
 void TableDeleteHeadLineTransactions(TzvDefaultDatabase& db, TzvTableClass headTableClass,
-                                                         TzvTableClass lineTableClass, int indexNumber,
-                                                         const std::vector<Variant>& values) {
+                                     TzvTableClass lineTableClass, int indexNumber,
+                                     const std::vector<Variant>& values) {
   std::unique_ptr<TzvTable> headTable = MakeTable(db, headTableClass);
   std::unique_ptr<TzvTable> lineTable = MakeTable(db, lineTableClass);
   auto* head = dynamic_cast<_BaseHeadTable*>(headTable.get());

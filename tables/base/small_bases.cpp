@@ -7,7 +7,6 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "foundation/utf8.h"
-#include "tables/ge/memo_services.h"
 #include "tables/system/custom_code_categories.h"
 
 namespace zv {
@@ -148,8 +147,10 @@ void _TTableBaseLeyfi::InternalPost() {
   InTransaction(Database(), [&] {
     TzvRecordTable::InternalPost();
     if (changed)
-      InsertUpdateGeMemo(GetDefaultDatabase(*this), TableID(), Obj().RecordId->AsInteger(),
-                                                   fMiscId, fPageId, text, 1, Database());
+      // Through the database's memo hook: the memo services belong to the ge module, which builds
+      // on this one.
+      GetDefaultDatabase(*this).OnPutGeMemo(TableID(), Obj().RecordId->AsInteger(), fMiscId,
+                                            fPageId, text, std::string(), 1, Database());
   });
   if (fMemoText) fMemoText->SetModified(false);
 }

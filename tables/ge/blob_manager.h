@@ -69,10 +69,9 @@ public:
   void OpenBlob(const std::string& idString, int32_t tableRecordId, int32_t miscId);
 
 private:
-  int32_t SaveHead(const std::vector<Variant>& key, int keyIndex,
-                   const std::string& idString, int32_t tableRecordId, int32_t nameId,
-                   const std::string& extension, int32_t miscId, const std::string& text,
-                   int32_t memoType);
+  int32_t SaveHead(const std::vector<Variant>& key, int keyIndex, const std::string& idString,
+                   int32_t tableRecordId, int32_t nameId, const std::string& extension,
+                   int32_t miscId, const std::string& text, int32_t memoType);
   void SaveLines(const std::string& stream, int32_t headId);
   int32_t Save(const std::string& stream, const std::vector<Variant>& key, int keyIndex,
                const std::string& idString, int32_t tableRecordId, int32_t nameId,

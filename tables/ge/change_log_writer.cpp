@@ -60,7 +60,8 @@ std::string EntryKey(TzvTable& table) {
 }
 
 std::string EntryName(TzvTable& table) {
-  if (!table.ChangeLogEntryNameField.empty()) return FieldText(table, table.ChangeLogEntryNameField);
+  if (!table.ChangeLogEntryNameField.empty())
+    return FieldText(table, table.ChangeLogEntryNameField);
   bool found = false;
   std::string name = FieldText(table, "Name", &found);
   return found ? name : FieldText(table, "Description");
@@ -72,19 +73,22 @@ std::string XmlDateTime(double value) {
   const int offset = static_cast<int>(std::lround((LocalNow() - UtcNow()) * 1440.0));
   if (offset == 0) return text + "Z";
   const int minutes = std::abs(offset);
-  return text + (offset < 0 ? "-" : "+") + ZeroFilled(minutes / 60, 2) + ":" + ZeroFilled(minutes % 60, 2);
+  return text + (offset < 0 ? "-" : "+") + ZeroFilled(minutes / 60, 2) + ":" +
+         ZeroFilled(minutes % 60, 2);
 }
 
 // A value as the XML text takes it: floats with a full stop and no grouping, Booleans in small
 // letters, dates in the Icelandic day.month.year form, everything else as the variant's text.
 std::string ValueText(const Variant& value) {
   switch (value.VarType()) {
-    case varBoolean: return value.ToBool() ? "true" : "false";
+    case varBoolean:
+      return value.ToBool() ? "true" : "false";
     case varDate: {
       double d = value.ToDouble();
       return FormatDateTime(d == std::floor(d) ? "dd.mm.yyyy" : "dd.mm.yyyy hh:nn:ss", d);
     }
-    default: return value.ToString();
+    default:
+      return value.ToString();
   }
 }
 
@@ -123,7 +127,8 @@ void WriteChangeLogEntry(TzvDefaultDatabase& db, TzvTable& table, TComboBox_Data
       TzvField& f = *fields.Fields(i);
       if (HoldsNothing(f)) continue;
       const int t = f.InternalDataType();
-      std::string text = (t == 1026 || t == 1040) ? XmlDateTime(f.AsDateTime()) : ValueText(f.AsVariant());
+      std::string text =
+          (t == 1026 || t == 1040) ? XmlDateTime(f.AsDateTime()) : ValueText(f.AsVariant());
       root.append_child(f.FieldName().c_str()).text().set(text.c_str());
     }
   } else {

@@ -21,7 +21,9 @@ constexpr int32_t kItemExtraFee = 25736;               // "INITEMEXTRAFEE"
 }  // namespace
 
 // Without a company there is no setting to read: dimension 1 is then off.
-bool Dim1Visible(TzvDefaultDatabase& db) { return !db.Company().empty() && db.GetGeCtrlNumber(kDim1) != 0; }
+bool Dim1Visible(TzvDefaultDatabase& db) {
+  return !db.Company().empty() && db.GetGeCtrlNumber(kDim1) != 0;
+}
 
 bool Dim2Visible(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kDim2) != 0; }
 
@@ -29,7 +31,9 @@ bool CurrencyVisible(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kCurren
 
 bool InWarehouseVisible(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kWarehouses) != 0; }
 
-bool InItemExtraFeeVisible(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kItemExtraFee) != 0; }
+bool InItemExtraFeeVisible(TzvDefaultDatabase& db) {
+  return db.GetGeCtrlNumber(kItemExtraFee) != 0;
+}
 
 bool GetPriceVisible(TzvDefaultDatabase& db, int32_t index) {
   if (index == 1) return true;
@@ -38,7 +42,9 @@ bool GetPriceVisible(TzvDefaultDatabase& db, int32_t index) {
   return index == 2 ? selection == 1 || selection == 2 : selection == 2;
 }
 
-bool UBLSendInvoiceVisible(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kUseUblTransfer) == 1; }
+bool UBLSendInvoiceVisible(TzvDefaultDatabase& db) {
+  return db.GetGeCtrlNumber(kUseUblTransfer) == 1;
+}
 
 bool GLSveitVisible(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kSveitBehaviour) == 1; }
 

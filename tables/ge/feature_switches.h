@@ -8,7 +8,7 @@ namespace zv {
 
 class TzvDefaultDatabase;
 
-// ==== Company feature switches (feature_switches.cpp): whether the company uses dimensions,
+// Whether the company uses dimensions,
 // foreign currencies, warehouses, item extra fees, the second and third price columns, UBL
 // invoice sending and the municipal ledger mode, each read from a company control number (an
 // unset number reads its default). Raise what reading the setting raises.
@@ -23,6 +23,5 @@ bool UBLSendInvoiceVisible(TzvDefaultDatabase& db);
 bool GLSveitVisible(TzvDefaultDatabase& db);
 // The municipal mode with several customer posting groups per claim.
 bool GLSveitMultiCustLedgerCodes(TzvDefaultDatabase& db);
-// ==== end of company feature switches
 
 }  // namespace zv

@@ -125,8 +125,7 @@ TGeImLinkItem& TGeImLinkList::Add(std::unique_ptr<TGeImLinkItem> item) {
 // ---- creating links
 
 int32_t CreateGeFileLink(TzvDefaultDatabase& db, const std::string& fileName,
-                                             const std::string& filePath, int32_t tabelID,
-                                             int32_t tableRecordID) {
+                         const std::string& filePath, int32_t tabelID, int32_t tableRecordID) {
   if (filePath.empty() || !DirectoryExistsNoCase(filePath)) return -1;
   return InTransaction(db, [&]() -> int32_t {
     _TTableGeFilePath* paths = GetGeFilePathTable(db);
@@ -166,8 +165,8 @@ int32_t CreateGeFileLink(TzvDefaultDatabase& db, const std::string& fileName,
 }
 
 int32_t CreateGeFileLinkUrl(TzvDefaultDatabase& db, const std::string& urlName,
-                                                const std::string& theUrl, int32_t tabelID,
-                                                int32_t tableRecordID, int32_t miscID) {
+                            const std::string& theUrl, int32_t tabelID, int32_t tableRecordID,
+                            int32_t miscID) {
   if (theUrl.empty()) return -1;
   return InTransaction(db, [&]() -> int32_t {
     _TTableGeFileLink* links = GetGeFileLinkTable(db);
@@ -212,8 +211,7 @@ int32_t CreateGeFileLinkUrl(TzvDefaultDatabase& db, const std::string& urlName,
 // ---- deleting links
 
 void DeleteGeFileLink(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId,
-                                          TzvDatabase* yourDatabase, int32_t miscId,
-                                          int32_t fileId) {
+                      TzvDatabase* yourDatabase, int32_t miscId, int32_t fileId) {
   TzvDatabase* target = yourDatabase ? yourDatabase : &db;
   std::unique_ptr<_TTableGeFileLink> ownLinks;
   _TTableGeFileLink* links = TableFor(db, target, ownLinks, &GetGeFileLinkTable);
@@ -238,8 +236,8 @@ void DeleteFileLink(TzvDefaultDatabase&, const TGeFileLinkItem& fileLinkItem) {
 }
 
 void DeleteGeActivityLink(TzvDefaultDatabase& db, int32_t activityLinkType,
-                                              const std::string& linkNumber,
-                                              TzvDatabase* yourDatabase, int32_t activityID) {
+                          const std::string& linkNumber, TzvDatabase* yourDatabase,
+                          int32_t activityID) {
   TzvDatabase* target = yourDatabase ? yourDatabase : &db;
   std::unique_ptr<_TTableGeActivityLink> own;
   _TTableGeActivityLink* t = TableFor(db, target, own, &GetGeActivityLinkTable);
@@ -260,7 +258,7 @@ void DeleteGeActivityLink(TzvDefaultDatabase& db, int32_t activityLinkType,
 // ---- reading and writing lists
 
 void LoadFileLink(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId, int32_t miscId,
-                                      TGeFileLinkList* fileList) {
+                  TGeFileLinkList* fileList) {
   if (fileList == nullptr) return;
   InTransaction(db, [&] {
     fileList->Clear();
@@ -336,8 +334,8 @@ void SaveFileLink(TzvDefaultDatabase& db, TGeFileLinkList* fileList) {
       }
       const int32_t pathRecord = paths->Obj().RecordId->AsInteger();
       links->SetIndexNumber(1);
-      if (links->Findkey({Variant(item.TableId), Variant(item.TableRecordId),
-                          Variant(item.MiscId), Variant(item.FileId)})) {
+      if (links->Findkey({Variant(item.TableId), Variant(item.TableRecordId), Variant(item.MiscId),
+                          Variant(item.FileId)})) {
         links->Edit();
       } else {
         item.FileId = nextFileId++;
@@ -358,7 +356,7 @@ void SaveFileLink(TzvDefaultDatabase& db, TGeFileLinkList* fileList) {
 }
 
 std::string GetAllAttachmentNames(TzvDefaultDatabase& db, int32_t tableID, int32_t tableRecordID,
-                                                      bool includePaths) {
+                                  bool includePaths) {
   (void)includePaths;
   _TTableGeFileLink* links = GetGeFileLinkTable(db);
   links->SetIndexNumber(1);

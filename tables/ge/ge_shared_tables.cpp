@@ -23,7 +23,8 @@ _TTableGeNumbers* GetGeNumbersTable(TzvDefaultDatabase& db) {
   return static_cast<_TTableGeNumbers*>(&db.SharedTable(&k_TTableGeNumbersClass));
 }
 _TTableGeUsersControlValues* GetGeUsersControlValuesTable(TzvDefaultDatabase& db) {
-  return static_cast<_TTableGeUsersControlValues*>(&db.SharedTable(&k_TTableGeUsersControlValuesClass));
+  return static_cast<_TTableGeUsersControlValues*>(
+      &db.SharedTable(&k_TTableGeUsersControlValuesClass));
 }
 _TTableGeChangeHead* GetGeChangeHeadTable(TzvDefaultDatabase& db) {
   return static_cast<_TTableGeChangeHead*>(&db.SharedTable(&k_TTableGeChangeHeadClass));

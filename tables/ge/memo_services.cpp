@@ -74,10 +74,8 @@ void ForEachInRange(TzvTable& table, F&& body) {
 // ---- writing pages
 
 void InsertUpdateGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId,
-                                            int32_t miscId, int32_t pageId,
-                                            const std::string& memoText,
-                                            const std::string& memoName, int32_t action,
-                                            TzvDatabase* yourDatabase) {
+                        int32_t miscId, int32_t pageId, const std::string& memoText,
+                        const std::string& memoName, int32_t action, TzvDatabase* yourDatabase) {
   std::unique_ptr<_TTableGEMemo> own;
   _TTableGEMemo* t = MemoTableFor(db, yourDatabase, own);
   t->SetIndexNumber(1);
@@ -109,23 +107,22 @@ void InsertUpdateGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRe
 }
 
 void InsertUpdateGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId,
-                                            int32_t miscId, int32_t pageId,
-                                            const std::string& memoText, int32_t action,
-                                            TzvDatabase* yourDatabase) {
+                        int32_t miscId, int32_t pageId, const std::string& memoText, int32_t action,
+                        TzvDatabase* yourDatabase) {
   InsertUpdateGeMemo(db, tableId, tableRecordId, miscId, pageId, memoText, std::string(), action,
                      yourDatabase);
 }
 
 // ---- reading pages
 
-std::string GetGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId, int32_t miscId,
-                                          int32_t pageId) {
+std::string GetGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId,
+                      int32_t miscId, int32_t pageId) {
   std::string name;
   return GetGeMemo(db, tableId, tableRecordId, miscId, pageId, name);
 }
 
-std::string GetGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId, int32_t miscId,
-                                          int32_t pageId, std::string& memoName) {
+std::string GetGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId,
+                      int32_t miscId, int32_t pageId, std::string& memoName) {
   _TTableGEMemo* t = GetGeMemoTable(db);
   t->SetIndexNumber(1);
   if (!t->Findkey(PageKey(tableId, tableRecordId, miscId, pageId))) {
@@ -136,8 +133,8 @@ std::string GetGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableReco
   return t->Obj().TheMemo->AsString();
 }
 
-std::string GetGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId, int32_t miscId,
-                                          int32_t pageId, int32_t action) {
+std::string GetGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId,
+                      int32_t miscId, int32_t pageId, int32_t action) {
   _TTableGEMemo* t = GetGeMemoTable(db);
   t->SetIndexNumber(1);
   if (pageId >= 0) {
@@ -160,20 +157,21 @@ std::string GetGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableReco
 }
 
 bool HasGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId, int32_t miscId,
-                                   int32_t pageId) {
+               int32_t pageId) {
   _TTableGEMemo* t = GetGeMemoTable(db);
   t->SetIndexNumber(1);
   return t->Findkey(PageKey(tableId, tableRecordId, miscId, pageId));
 }
 
 std::string GeMemoPageName(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId,
-                                               int32_t miscId, int32_t pageId) {
+                           int32_t miscId, int32_t pageId) {
   std::string name;
   GetGeMemo(db, tableId, tableRecordId, miscId, pageId, name);
   return name;
 }
 
-int32_t GeMemoCount(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId, int32_t miscId) {
+int32_t GeMemoCount(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId,
+                    int32_t miscId) {
   _TTableGEMemo* t = GetGeMemoTable(db);
   t->SetIndexNumber(1);
   const std::vector<Variant> owner{Variant(tableId), Variant(tableRecordId), Variant(miscId)};
@@ -204,14 +202,15 @@ std::string LoadGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t recordId
   return result;
 }
 
-int32_t GetLastPageID(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId, int32_t miscId) {
+int32_t GetLastPageID(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId,
+                      int32_t miscId) {
   return LastMemoPageId(*GetGeMemoTable(db), tableId, tableRecordId, miscId);
 }
 
 // ---- deleting and copying pages
 
 void DeleteGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId,
-                                      TzvDatabase* yourDatabase, int32_t miscId, int32_t pageId) {
+                  TzvDatabase* yourDatabase, int32_t miscId, int32_t pageId) {
   TzvDatabase* target = yourDatabase ? yourDatabase : &db;
   std::unique_ptr<_TTableGEMemo> own;
   _TTableGEMemo* t = MemoTableFor(db, target, own);
@@ -238,11 +237,10 @@ void DeleteGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId
   }
 }
 
-void CopyGeMemo(TzvDefaultDatabase& db, int32_t tableIdFrom, int32_t tableRecordIdFrom,
-                                    int32_t miscIdFrom, int32_t pageIdFrom, int32_t tableIdTo,
-                                    int32_t tableRecordIdTo, int32_t miscIdTo,
-                                    TzvDatabase* yourDatabaseFrom, TzvDatabase* yourDatabaseTo,
-                                    const std::string& memoNameTo, bool combineTexts) {
+void CopyGeMemo(TzvDefaultDatabase&, int32_t tableIdFrom, int32_t tableRecordIdFrom,
+                int32_t miscIdFrom, int32_t pageIdFrom, int32_t tableIdTo, int32_t tableRecordIdTo,
+                int32_t miscIdTo, TzvDatabase* yourDatabaseFrom, TzvDatabase* yourDatabaseTo,
+                const std::string& memoNameTo, bool combineTexts) {
   TzvDatabase* dbFrom = yourDatabaseFrom ? yourDatabaseFrom : &zv_db();
   TzvDatabase* dbTo = yourDatabaseTo ? yourDatabaseTo : &zv_db();
   _TTableGEMemo target(dbTo);

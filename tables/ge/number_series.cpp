@@ -23,13 +23,8 @@ using settings_rows::FindRow;
 namespace {
 
 // Series and settings this unit names.
-constexpr int32_t kSeriesBSSNumber = 2;
-constexpr int32_t kSeriesGiroNumber = 13;
 constexpr int32_t kSeriesApplicationNumber = 40;
 constexpr int32_t kSettingUseFundApplicationNumber = 24768;
-constexpr int32_t kStringAutoCustomerNumber = 52;
-constexpr int32_t kStringAutoVendorNumber = 53;
-constexpr int32_t kStringWebServiceVoucher = 85;
 
 // How often a counter meets a locked row (or a row another process made first) before the
 // engine's error goes to the caller.
@@ -73,7 +68,7 @@ std::string FundApplicationKey(const std::string& fundCode) {
 }  // namespace
 
 int32_t GetNextGeNumbersByKey(TzvDefaultDatabase& db, const std::string& key,
-                                                  const std::string& comment) {
+                              const std::string& comment) {
   _TTableGeNumbers* t = GetGeNumbersTable(db);
   for (int retries = 0;; ++retries) {
     int32_t bookmark = 0;
@@ -100,7 +95,8 @@ int32_t GetNextGeNumbersByKey(TzvDefaultDatabase& db, const std::string& key,
       AbandonWrite(*t, bookmark);
       // A row another process inserted first exists now: counting on it is the same as a retry
       // after a lock conflict.
-      const bool again = e.ErrorNumber == rmstatus::RecordInUse || e.ErrorNumber == kStatusDuplicateKey;
+      const bool again =
+          e.ErrorNumber == rmstatus::RecordInUse || e.ErrorNumber == kStatusDuplicateKey;
       if (!again || retries >= kCounterRetries) throw;
     } catch (...) {
       AbandonWrite(*t, bookmark);
@@ -112,10 +108,6 @@ int32_t GetNextGeNumbersByKey(TzvDefaultDatabase& db, const std::string& key,
 int32_t GetNextGeNumbers(TzvDefaultDatabase& db, int32_t index) {
   return GetNextGeNumbersByKey(db, GetNumberKey(index), GetNumberComment(index));
 }
-
-int32_t NextARBSSNumber(TzvDefaultDatabase& db) { return GetNextGeNumbers(db, kSeriesBSSNumber); }
-
-int32_t NextARGiroNumber(TzvDefaultDatabase& db) { return GetNextGeNumbers(db, kSeriesGiroNumber); }
 
 int32_t GetGeNumbers(TzvDefaultDatabase& db, int32_t index) {
   _TTableGeNumbers* t = GetGeNumbersTable(db);
@@ -144,7 +136,8 @@ void SetGeNumbers(TzvDefaultDatabase& db, int32_t index, int32_t value) {
   });
 }
 
-void LockGeNumbersRecord(TzvDefaultDatabase& db, bool wait, int32_t geNumber, int32_t& lockBookmark) {
+void LockGeNumbersRecord(TzvDefaultDatabase& db, bool wait, int32_t geNumber,
+                         int32_t& lockBookmark) {
   lockBookmark = 0;
   _TTableGeNumbers* t = GetGeNumbersTable(db);
   const std::string key = GetNumberKey(geNumber);
@@ -193,7 +186,8 @@ int32_t GetCurrentApplicationNumber(TzvDefaultDatabase& db, const std::string& f
   return FindRow(*t, {FundApplicationKey(fundCode)}) ? t->Obj().Number->AsInteger() : 0;
 }
 
-void PutCurrentApplicationNumber(TzvDefaultDatabase& db, const std::string& fundCode, int32_t number) {
+void PutCurrentApplicationNumber(TzvDefaultDatabase& db, const std::string& fundCode,
+                                 int32_t number) {
   if (fundCode.empty()) return;
   _TTableGeNumbers* t = GetGeNumbersTable(db);
   const std::string key = FundApplicationKey(fundCode);
@@ -231,16 +225,21 @@ std::string NextTextNumber(_TTableGeControlStrings& t, const std::string& key, i
 
 }  // namespace
 
-std::string NextSpecialVoucherNumber(TzvDefaultDatabase& db, int32_t ctrlString, bool doUpdate) {
-  std::string next =
-      NextTextNumber(*GetGeControlStringsTable(db), GetControlStringKey(ctrlString), 10, doUpdate);
+std::string NextControlStringNumber(TzvDefaultDatabase& db, int32_t ctrlString, int width,
+                                    bool doUpdate) {
+  std::string next = NextTextNumber(*GetGeControlStringsTable(db), GetControlStringKey(ctrlString),
+                                    width, doUpdate);
   // The cached text, if any, is no longer the stored one.
   if (doUpdate) db.ForgetStringStoreValue(ctrlString);
   return next;
 }
 
+std::string NextSpecialVoucherNumber(TzvDefaultDatabase& db, int32_t ctrlString, bool doUpdate) {
+  return NextControlStringNumber(db, ctrlString, 10, doUpdate);
+}
+
 void RestoreSpecialVoucherNumber(TzvDefaultDatabase& db, int32_t ctrlString,
-                                                     const std::string& voucher) {
+                                 const std::string& voucher) {
   _TTableGeControlStrings* t = GetGeControlStringsTable(db);
   if (!FindRow(*t, {GetControlStringKey(ctrlString)})) return;
   if (StringMin(t->Obj().Text->AsString(), voucher) != 0) return;
@@ -258,24 +257,6 @@ void RestoreSpecialVoucherNumber(TzvDefaultDatabase& db, int32_t ctrlString,
     t->UnLock(std::exchange(bookmark, 0));
   });
   db.ForgetStringStoreValue(ctrlString);
-}
-
-std::string GetNextGLWebServiceVoucher(TzvDefaultDatabase& db) {
-  return NextSpecialVoucherNumber(db, kStringWebServiceVoucher, true);
-}
-
-std::string GetNextArCustomerNumber(TzvDefaultDatabase& db) {
-  std::string next = NextTextNumber(*GetGeControlStringsTable(db),
-                                    GetControlStringKey(kStringAutoCustomerNumber), 12, true);
-  db.ForgetStringStoreValue(kStringAutoCustomerNumber);
-  return next;
-}
-
-std::string GetNextAPVendorNumber(TzvDefaultDatabase& db) {
-  std::string next = NextTextNumber(*GetGeControlStringsTable(db),
-                                    GetControlStringKey(kStringAutoVendorNumber), 12, true);
-  db.ForgetStringStoreValue(kStringAutoVendorNumber);
-  return next;
 }
 
 // ---- Locks on series rows

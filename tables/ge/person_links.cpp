@@ -28,16 +28,17 @@ bool DeleteById(_TTableGePersonLink& links, int32_t recordId) {
 }
 
 // Finds the row of (from, to) on index 5 and deletes it.
-void DeleteLink(_TTableGePersonLink& links, int32_t fromType, const std::string& fromNumber, int32_t toType,
-                const std::string& toNumber) {
+void DeleteLink(_TTableGePersonLink& links, int32_t fromType, const std::string& fromNumber,
+                int32_t toType, const std::string& toNumber) {
   links.SetIndexNumber(5);
-  if (links.Findkey({Variant(fromType), Variant(fromNumber), Variant(toType), Variant(toNumber)})) links.Delete();
+  if (links.Findkey({Variant(fromType), Variant(fromNumber), Variant(toType), Variant(toNumber)}))
+    links.Delete();
 }
 
 // Writes the link (from, to) anew: a row already there is replaced; the values fill the fields
 // after ToNumber in record order.
-void CreateLink(_TTableGePersonLink& links, int32_t fromType, const std::string& fromNumber, int32_t toType,
-                const std::string& toNumber, const std::vector<Variant>& values) {
+void CreateLink(_TTableGePersonLink& links, int32_t fromType, const std::string& fromNumber,
+                int32_t toType, const std::string& toNumber, const std::vector<Variant>& values) {
   DeleteLink(links, fromType, fromNumber, toType, toNumber);
   links.Insert();
   GePersonLinkObject& o = links.Obj();
@@ -52,7 +53,8 @@ void CreateLink(_TTableGePersonLink& links, int32_t fromType, const std::string&
   for (const Variant& value : values) {
     // The closing field of the layout is never written: more values than link fields is a
     // caller's mistake, refused rather than dropped.
-    if (next >= fields.Count() - 1) throw Exception("TableInsertGePersonLink: more values than link fields");
+    if (next >= fields.Count() - 1)
+      throw Exception("TableInsertGePersonLink: more values than link fields");
     fields.Fields(next++)->SetAsVariant(value);
   }
   links.Post();
@@ -60,7 +62,8 @@ void CreateLink(_TTableGePersonLink& links, int32_t fromType, const std::string&
 
 }  // namespace
 
-void TableDeleteGePersonLink(TzvDefaultDatabase& db, int32_t personType, const std::string& number) {
+void TableDeleteGePersonLink(TzvDefaultDatabase& db, int32_t personType,
+                             const std::string& number) {
   _TTableGePersonLink& links = *GetGePersonLinkTable(db);
   try {
     RunInTransaction(&db, [&] {
@@ -106,9 +109,9 @@ void TableDeleteGePersonLink(TzvDefaultDatabase& db, const GePersonLinkObject& o
   });
 }
 
-void TableInsertGePersonLink(TzvDefaultDatabase& db, int32_t fromPersonType, const std::string& fromNumber,
-                                                 int32_t toPersonType, const std::string& toNumber,
-                                                 const std::vector<Variant>& values) {
+void TableInsertGePersonLink(TzvDefaultDatabase& db, int32_t fromPersonType,
+                             const std::string& fromNumber, int32_t toPersonType,
+                             const std::string& toNumber, const std::vector<Variant>& values) {
   _TTableGePersonLink& links = *GetGePersonLinkTable(db);
   links.CancelRange();
   try {

@@ -20,7 +20,8 @@ void TableDeleteGePersonLink(TzvDefaultDatabase& db, int32_t personType, const s
 void TableDeleteGePersonLink(TzvDefaultDatabase& db, const GePersonLinkObject& obj);
 // Writes the link in both directions (replacing existing ones); `values` fill the fields after
 // ToNumber in record order.
-void TableInsertGePersonLink(TzvDefaultDatabase& db, int32_t fromPersonType, const std::string& fromNumber, int32_t toPersonType,
+void TableInsertGePersonLink(TzvDefaultDatabase& db, int32_t fromPersonType,
+                             const std::string& fromNumber, int32_t toPersonType,
                              const std::string& toNumber, const std::vector<Variant>& values);
 
 }  // namespace zv

@@ -26,7 +26,7 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kDefaultPicturePath = 27;          // GE-DEFAULTPICTUREPATH
+constexpr int32_t kDefaultPicturePath = 27;             // GE-DEFAULTPICTUREPATH
 constexpr int32_t kItemDefaultBrowseImagePath = 24664;  // INDEFAULTBROWSEIMAGEPATH
 
 bool Blank(const std::string& text) { return _BOff_(text).empty(); }
@@ -47,8 +47,7 @@ std::string Message(const std::exception& e) {
   return e.what();
 }
 
-}  // namespace
-
+// The picture folder of a record's table, with the item's own sub-folder for items.
 std::string PictureFolder(TzvDefaultDatabase& db, int32_t tableID, int32_t tableRecordID) {
   if (tableID != IDTABLEINITEMS) return PathWithSlash(db.GetGeCtrlString(kDefaultPicturePath));
   std::string base = db.GetGeCtrlString(kItemDefaultBrowseImagePath);
@@ -59,8 +58,10 @@ std::string PictureFolder(TzvDefaultDatabase& db, int32_t tableID, int32_t table
   return folder;
 }
 
+}  // namespace
+
 std::unique_ptr<TGeImLinkList> GetAllLinkedImages(TzvDefaultDatabase& db, int32_t tableID,
-                                                                     int32_t tableRecordID) {
+                                                  int32_t tableRecordID) {
   const std::string folder = PictureFolder(db, tableID, tableRecordID);
   _TTableGeImageLink* images = GetGeImageLinkTable(db);
   images->SetIndexNumber(2);
@@ -108,8 +109,7 @@ std::string GetPicturePath(TzvDefaultDatabase& db, int32_t tableID, int32_t tabl
 }
 
 void SavePictureToTable(TzvDefaultDatabase& db, int32_t tableID, int32_t tableRecordID,
-                                            const std::string& path,
-                                            const std::string& pictureName) {
+                        const std::string& path, const std::string& pictureName) {
   _TTableGeImageLink* images = GetGeImageLinkTable(db);
   try {
     images->SetIndexNumber(1);
@@ -131,8 +131,7 @@ void SavePictureToTable(TzvDefaultDatabase& db, int32_t tableID, int32_t tableRe
 }
 
 void AddPictureToRecord(TzvDefaultDatabase& db, int32_t tableID, int32_t tableRecordID,
-                                            const std::string& path,
-                                            const std::string& pictureName) {
+                        const std::string& path, const std::string& pictureName) {
   _TTableGeImageLink* images = GetGeImageLinkTable(db);
   try {
     images->SetIndexNumber(2);
@@ -164,7 +163,7 @@ void AddPictureToRecord(TzvDefaultDatabase& db, int32_t tableID, int32_t tableRe
 }
 
 void DeleteImage(TzvDefaultDatabase& db, int32_t theTableId, int32_t theRecordId,
-                                     bool deleteAllImages, int32_t theType, int32_t seqNumber) {
+                 bool deleteAllImages, int32_t theType, int32_t seqNumber) {
   _TTableGeImageLink* images = GetGeImageLinkTable(db);
   try {
     images->SetIndexNumber(1);
@@ -189,8 +188,7 @@ void DeleteImage(TzvDefaultDatabase& db, int32_t theTableId, int32_t theRecordId
 }
 
 void AddINItemImageSubFolderToImagePath(TzvDefaultDatabase& db, const std::string& theKey,
-                                                            std::string& theFullImagePath,
-                                                            std::string& theSubFolder) {
+                                        std::string& theFullImagePath, std::string& theSubFolder) {
   theSubFolder.clear();
   if (Blank(theFullImagePath)) return;
   const std::string sub = ItemImageSubFolder(db, 1, Variant(theKey));
@@ -201,9 +199,10 @@ void AddINItemImageSubFolderToImagePath(TzvDefaultDatabase& db, const std::strin
   theFullImagePath = folder;
 }
 
-std::string InItemBasicBrowseImagePathOk(TzvDefaultDatabase& db, 
-    const std::string& theSelectedFileNameWithPath,
-    const std::string& theOriginalINDefaultBrowseImagePath, const std::string& theSubFolder) {
+std::string InItemBasicBrowseImagePathOk(TzvDefaultDatabase&,
+                                         const std::string& theSelectedFileNameWithPath,
+                                         const std::string& theOriginalINDefaultBrowseImagePath,
+                                         const std::string& theSubFolder) {
   const std::string chosen = PathWithSlash(PathFromNameWithPath(theSelectedFileNameWithPath));
   const std::string browse = PathWithSlash(theOriginalINDefaultBrowseImagePath);
   if (StringMin(Utf8Cut(chosen, Utf8Length(browse)), browse) != 0)
@@ -223,7 +222,8 @@ void AddFile(TzvDefaultDatabase& db, int32_t tableId) {
     const std::string file = IdTableConsToFileName(tableId, ".DAT");
     const std::string from =
         PathWithSlash(ThePathsManager().DataEmptyDBPath()) + "Company\\Default\\" + file;
-    const std::string to = PathWithSlash(db.Directory()) + "COMPANY\\" + db.GetCompany() + "\\" + file;
+    const std::string to =
+        PathWithSlash(db.Directory()) + "COMPANY\\" + db.GetCompany() + "\\" + file;
     CopyTheFile(from, to);
   } catch (const std::exception& e) {
     ErrorBox(Message(e) + "\n" +

@@ -23,7 +23,6 @@ namespace zv {
 
 using settings_rows::FindRow;
 
-
 namespace {
 
 constexpr int32_t kSOAutoAllocationSemaphore = 20584;
@@ -99,7 +98,8 @@ auto WithCaughtError(const char* text, int textNumber, F&& operation) -> decltyp
 bool SOAutoAllocationSemaphoreOn(TzvDefaultDatabase& db, int32_t actionIfFail) {
   _TTableGeControlNumbers& t = SemaphoreRow(db, kSOAutoAllocationSemaphore);
   if (db.isRecordLocked(t, false, true)) {
-    std::string text = SOAutoAllocationSemaphoreFailMessage(db, 1, t.Obj().RecordModifier->AsString());
+    std::string text =
+        SOAutoAllocationSemaphoreFailMessage(db, 1, t.Obj().RecordModifier->AsString());
     if (actionIfFail == 1) {
       ErrorBox(text);
       return false;
@@ -112,8 +112,8 @@ bool SOAutoAllocationSemaphoreOn(TzvDefaultDatabase& db, int32_t actionIfFail) {
 
 bool SOAutoAllocationSemaphoreInProcess(TzvDefaultDatabase& db, int32_t actionIfFail) {
   if (!HeldByOther(db, kSOAutoAllocationSemaphore)) return false;
-  std::string text = SOAutoAllocationSemaphoreFailMessage(db, 
-      1, GetGeControlNumbersTable(db)->Obj().RecordModifier->AsString());
+  std::string text = SOAutoAllocationSemaphoreFailMessage(
+      db, 1, GetGeControlNumbersTable(db)->Obj().RecordModifier->AsString());
   if (actionIfFail == 1) ErrorBox(text);
   if (actionIfFail == 2) throw Exception(text);
   return true;
@@ -123,8 +123,9 @@ void SOAutoAllocationSemaphoreOnOff(TzvDefaultDatabase& db) {
   ReleaseSemaphore(db, db.fSOAutoAllocationBookmark);
 }
 
-std::string SOAutoAllocationSemaphoreFailMessage(TzvDefaultDatabase& db, 
-    int32_t actionIfFailMessageId, const std::string& detailFailText) {
+std::string SOAutoAllocationSemaphoreFailMessage(TzvDefaultDatabase&,
+                                                 int32_t actionIfFailMessageId,
+                                                 const std::string& detailFailText) {
   if (actionIfFailMessageId != 1) return {};
   return "Autoallocation in process. Can not proceed. " + detailFailText;
 }
@@ -164,7 +165,7 @@ void InsertFromUBLSemaphoreOff(TzvDefaultDatabase& db) {
 // ---- Any control number
 
 bool DbSemaphoreOn(TzvDefaultDatabase& db, int32_t theSemaphoreConstantKey,
-                                       int32_t& theSemaphoreBookmark) {
+                   int32_t& theSemaphoreBookmark) {
   return WithCaughtError("Error in DbSemaphoreOn: %s", 3043118, [&] {
     return TakeSemaphore(db, theSemaphoreConstantKey, theSemaphoreBookmark);
   });

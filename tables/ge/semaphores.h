@@ -16,7 +16,8 @@ class TzvDefaultDatabase;
 bool SOAutoAllocationSemaphoreOn(TzvDefaultDatabase& db, int32_t actionIfFail);
 bool SOAutoAllocationSemaphoreInProcess(TzvDefaultDatabase& db, int32_t actionIfFail);
 void SOAutoAllocationSemaphoreOnOff(TzvDefaultDatabase& db);
-std::string SOAutoAllocationSemaphoreFailMessage(TzvDefaultDatabase& db, int32_t actionIfFailMessageId,
+std::string SOAutoAllocationSemaphoreFailMessage(TzvDefaultDatabase& db,
+                                                 int32_t actionIfFailMessageId,
                                                  const std::string& detailFailText);
 bool UnimazeRetreiveSemaphoreOn(TzvDefaultDatabase& db);
 bool UnimazeRetreiveSemaphoreInProcess(TzvDefaultDatabase& db);
@@ -24,7 +25,8 @@ void UnimazeRetreiveSemaphoreOff(TzvDefaultDatabase& db);
 bool InsertFromUBLSemaphoreOn(TzvDefaultDatabase& db);
 bool InsertFromUBLSemaphoreInProcess(TzvDefaultDatabase& db);
 void InsertFromUBLSemaphoreOff(TzvDefaultDatabase& db);
-bool DbSemaphoreOn(TzvDefaultDatabase& db, int32_t theSemaphoreConstantKey, int32_t& theSemaphoreBookmark);
+bool DbSemaphoreOn(TzvDefaultDatabase& db, int32_t theSemaphoreConstantKey,
+                   int32_t& theSemaphoreBookmark);
 bool DbSemaphoreInProcess(TzvDefaultDatabase& db, int32_t theSemaphoreConstantKey);
 void DbSemaphoreOff(TzvDefaultDatabase& db, int32_t& theSemaphoreBookmark);
 

@@ -28,7 +28,9 @@ std::vector<Variant> ItemKey(const std::string& itemCode, const std::string& war
 }
 
 // A field of a table opened without a record object; the dataset raises for a missing one.
-TzvField& Field(TzvTable& table, const char* name) { return static_cast<TzvField&>(*table.FieldByName(name)); }
+TzvField& Field(TzvTable& table, const char* name) {
+  return static_cast<TzvField&>(*table.FieldByName(name));
+}
 
 }  // namespace
 
@@ -72,15 +74,16 @@ std::unique_ptr<TVariationCollection> InVentOnHandVariation(TzvDefaultDatabase& 
     TzvField& transHead = Field(*stockTrans, "HeadId");
     const std::string rowWarehouse = row.Warehouse->AsString();
     // Packed dates order as numbers, so one past the date starts the day after it.
-    stockTrans->SetRange({Variant(itemCode), Variant(rowWarehouse), Variant(static_cast<int32_t>(dateTo + 1))},
-                         {Variant(itemCode), Variant(rowWarehouse)});
+    stockTrans->SetRange(
+        {Variant(itemCode), Variant(rowWarehouse), Variant(static_cast<int32_t>(dateTo + 1))},
+        {Variant(itemCode), Variant(rowWarehouse)});
     for (stockTrans->First(); !stockTrans->Eof(); stockTrans->Next()) {
       if (transHead.AsInteger() == skipHeadId) continue;
       variationTrans->SetRange({Variant(IDTABLEINTRANSACTIONS), Variant(transId.AsInteger())});
       for (variationTrans->First(); !variationTrans->Eof(); variationTrans->Next()) {
         const double quantity = trans.Quantity->AsFloat();
-        result->AddVariationItem(trans.SubGroup1->AsString(), trans.SubGroup2->AsString(), -quantity, 0, quantity,
-                                 true);
+        result->AddVariationItem(trans.SubGroup1->AsString(), trans.SubGroup2->AsString(),
+                                 -quantity, 0, quantity, true);
       }
     }
   }

@@ -16,11 +16,13 @@ class TVariationCollection;
 // QuantityDelivered the back orders. With a date, the variation quantities of stock
 // transactions dated after it are taken back, except those of transactions of head `skipHeadId`.
 // Raises the collection's error for a variation without sub-group 1.
-std::unique_ptr<TVariationCollection> InVentOnHandVariation(TzvDefaultDatabase& db, const std::string& itemCode,
-                                                            const std::string& warehouse, uint32_t dateTo,
-                                                            int32_t skipHeadId);
+std::unique_ptr<TVariationCollection> InVentOnHandVariation(TzvDefaultDatabase& db,
+                                                            const std::string& itemCode,
+                                                            const std::string& warehouse,
+                                                            uint32_t dateTo, int32_t skipHeadId);
 
 // Deletes the serial transactions of one document record (index 5).
-void DeleteInSerialTrans(TzvDefaultDatabase& db, int32_t linkToTable, int32_t linkToRecordId, int32_t linkToLineId);
+void DeleteInSerialTrans(TzvDefaultDatabase& db, int32_t linkToTable, int32_t linkToRecordId,
+                         int32_t linkToLineId);
 
 }  // namespace zv

@@ -25,15 +25,19 @@ bool PjForeignDescriptionVisible(TzvDefaultDatabase& db) {
   return db.GetGeCtrlNumber(kPjUseForeignDescription) != 0;
 }
 
-bool PjJobExtraInfoVisible(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kPjUseExtraInfo) != 0; }
+bool PjJobExtraInfoVisible(TzvDefaultDatabase& db) {
+  return db.GetGeCtrlNumber(kPjUseExtraInfo) != 0;
+}
 
 // Service information per month is part of every job.
-bool PjServiceInfoVisible(TzvDefaultDatabase& db) { return true; }
+bool PjServiceInfoVisible(TzvDefaultDatabase&) { return true; }
 
 bool PjJobRequestInCompanyVisible(TzvDefaultDatabase& db) {
   return db.GetGeCtrlNumber(kPjUseJobRequestInCompany) == 1;
 }
 
-bool PjGJournalInCompanyVisible(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kPjUseGlBooking) == 1; }
+bool PjGJournalInCompanyVisible(TzvDefaultDatabase& db) {
+  return db.GetGeCtrlNumber(kPjUseGlBooking) == 1;
+}
 
 }  // namespace zv

@@ -6,7 +6,7 @@ namespace zv {
 
 class TzvDefaultDatabase;
 
-// ==== Project switches (pj_settings.cpp): the company's project options, each read from a
+// The company's project options, each read from a
 // company control number (an unset number reads 0). Raise what reading the setting raises.
 bool PjPhasesVisible(TzvDefaultDatabase& db);
 bool PjTasksVisible(TzvDefaultDatabase& db);
@@ -15,6 +15,5 @@ bool PjJobExtraInfoVisible(TzvDefaultDatabase& db);
 bool PjServiceInfoVisible(TzvDefaultDatabase& db);
 bool PjJobRequestInCompanyVisible(TzvDefaultDatabase& db);
 bool PjGJournalInCompanyVisible(TzvDefaultDatabase& db);
-// ==== end of project switches
 
 }  // namespace zv

@@ -42,7 +42,8 @@ bool SetUserLoggedIn(TzvDefaultDatabase& db, int32_t recordType, const std::stri
   o.UserId->SetAsString(userId);
   o.RecordType->SetAsInteger(recordType);
   o.System->SetAsString(system);
-  o.CompanyId->SetAsString(settings_rows::FieldOf(db.CurrentCompanyTable(), "CompanyId").AsString());
+  o.CompanyId->SetAsString(
+      settings_rows::FieldOf(db.CurrentCompanyTable(), "CompanyId").AsString());
   o.MACAddress->SetAsString(GetMACAddressString());
   o.LoggedInTime->SetAsFloat(LocalNow());
   o.ComputerName->SetAsString(GetComputerName());

@@ -11,7 +11,10 @@
 #include "foundation/exception.h"
 #include "tables/ge/control_tables.h"
 #include "tables/ge/ge_shared_tables.h"
+#include "tables/ap/ap_numbers.h"
+#include "tables/ar/ar_numbers.h"
 #include "tables/ge/number_series.h"
+#include "tables/gl/gl_numbers.h"
 #include "vocabulary/number_series.h"
 #include "vocabulary/setting_keys.h"
 

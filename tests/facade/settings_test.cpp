@@ -1,8 +1,12 @@
 // Settings and shared tables on an installation made by the installation maker.
 #include <gtest/gtest.h>
 
+#include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
+#include "lookups/company_lookups.h"
+#include "tables/ge/change_log.h"
+#include "tables/ge/company_record.h"
 #include "tables/ge/control_tables.h"
 #include "tables/ge/ge_shared_tables.h"
 #include "tables/system/system_shared_tables.h"
@@ -176,6 +180,44 @@ TEST_F(FacadeSettings, SharedTablesAreMadeOnceAndReopened) {
   // A second database of the same company has objects of its own.
   auto other = db_->Factory("VH", true);
   EXPECT_NE(GetGeControlNumbersTable(*other), GetGeControlNumbersTable(*db_));
+}
+
+TEST_F(FacadeSettings, AccessorsLookupsAndTheCoreShareOneObjectPerClass) {
+  // A named accessor, SharedTable by class and SharedTable by table id (what the core's settings
+  // and the lookups use) must answer one object: a lookup's position is what the caller reads.
+  struct Case {
+    TzvTable* named;
+    TzvTableClass tableClass;
+    int32_t tableId;
+  };
+  const Case cases[] = {
+      {GetCompanyTable(*db_), &k_TTableCompanyClass, IDTABLECOMPANY},
+      {GetCompanyGroupHeadTable(*db_), &k_TTableCompanyGroupHeadClass, IDTABLECOMPANYGROUPHEADS},
+      {GetCompanyGroupLineTable(*db_), &k_TTableCompanyGroupLineClass, IDTABLECOMPANYGROUPLINES},
+      {GetCompanyGroupLinkTable(*db_), &k_TTableCompanyGroupLinkClass, IDTABLECOMPANYGROUPLINKS},
+      {GetMembershipCompanyTable(*db_), &k_TTableMembershipCompanyClass, IDTABLEMEMBERSHIPCOMPANY},
+      {GetControlValuesTable(*db_), &k_TTableControlValuesClass, IDTABLECONTROLVALUES},
+      {GetUsersTable(*db_), &k_TTableUsersClass, IDTABLEUSERS},
+      {GetGeCompTable(*db_), &k_TTableGeCompClass, IDTABLEGECOMPANY},
+      {GetGeControlNumbersTable(*db_), &k_TTableGeControlNumbersClass, IDTABLEGECONTROLNUMBERS},
+      {GetGeControlStringsTable(*db_), &k_TTableGeControlStringsClass, IDTABLEGECONTROLSTRINGS},
+      {GetGeUsersControlValuesTable(*db_), &k_TTableGeUsersControlValuesClass,
+       IDTABLEGEUSERSCONTROLVALUES},
+      {GetGeChangeHeadTable(*db_), &k_TTableGeChangeHeadClass, IDTABLEGECHANGEHEAD},
+      {GetGeChangeLineTable(*db_), &k_TTableGeChangeLineClass, IDTABLEGECHANGELINE},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(&db_->SharedTable(c.tableClass), c.named) << c.tableClass->ClassName;
+    EXPECT_EQ(&db_->SharedTable(c.tableId), c.named) << c.tableClass->ClassName;
+  }
+  ASSERT_TRUE(CompanyExists(*db_, "FT", false));
+  EXPECT_EQ(GetCompanyTable(*db_)->Obj().CompanyId->AsString(), "FT");
+  EXPECT_THROW(db_->SharedTable(0), Exception);  // no class registered for it
+
+  // The modules' set-ups give every new database the hooks they serve.
+  auto other = db_->Factory("VH", false);
+  EXPECT_TRUE(other->OnPutGeMemo);
+  EXPECT_TRUE(other->OnWriteChangeLogEntry);
 }
 
 TEST_F(FacadeSettings, AFailedOpenKeepsTheObjectForTheNextCall) {
