@@ -13,6 +13,7 @@
 #include "tests/facade/facade_fixture.h"
 #include "tables/system/company.h"
 #include "tables/system/control_values.h"
+#include "tables/system/users.h"
 #include "vocabulary/setting_keys.h"
 
 namespace zv {
