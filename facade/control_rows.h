@@ -1,5 +1,5 @@
 // The dedicated company control-number rows that semaphores and the company-wide transaction lock
-// are record locks on. Internal to the facade.
+// are record locks on: the core's lock and the ge module's semaphores share them.
 #pragma once
 
 #include <cstdint>
@@ -7,14 +7,14 @@
 
 namespace zv {
 
-class _TTableGeControlNumbers;
+class TzvTable;
 
 namespace control_rows {
 
-// Positions the shared control-number table on the row of `key`, making it first (with `number`)
+// Positions the control-number table (GECTRLN) on the row of `key`, making it first (with `number`)
 // when it is missing. A row another process makes at the same moment is taken as found. Raises
 // the engine's errors of reading and writing, with a pending insert cancelled.
-void FindOrMakeRow(_TTableGeControlNumbers& table, const std::string& key, int32_t number);
+void FindOrMakeRow(TzvTable& table, const std::string& key, int32_t number);
 
 }  // namespace control_rows
 }  // namespace zv

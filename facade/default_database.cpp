@@ -1,13 +1,14 @@
-// Creation, the process-wide default database, connection rules and Factory.
+// Creation, the modules' set-ups, the process-wide default database, connection rules and
+// Factory.
 #include "facade/default_database.h"
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <typeinfo>
 
 #include "engine/zv_table.h"
-#include "facade/memo_hooks.h"
 #include "foundation/user_texts.h"
 
 #include "foundation/format.h"
@@ -24,13 +25,26 @@ TzvDefaultDatabase* gDefaultDatabase = nullptr;
 TzvDefaultDatabase* gMadeByUnit = nullptr;
 int gFactoryCount = 0;
 
+// Filled at start-up, before the first database exists; read by every constructor.
+std::vector<TzvDatabaseSetUp>& DatabaseSetUps() {
+  static std::vector<TzvDatabaseSetUp> setUps;
+  return setUps;
+}
+
 }  // namespace
 
 // The data layer's table classes are registered by the hook it installs (tables/startup/), which
 // the connection runs before this body.
+
+void AddDatabaseSetUp(TzvDatabaseSetUp setUp) {
+  std::vector<TzvDatabaseSetUp>& setUps = DatabaseSetUps();
+  if (setUp != nullptr && std::find(setUps.begin(), setUps.end(), setUp) == setUps.end())
+    setUps.push_back(setUp);
+}
+
 TzvDefaultDatabase::TzvDefaultDatabase() {
   if (gDefaultDatabase == nullptr) gDefaultDatabase = this;
-  InstallMemoServices(*this);
+  for (TzvDatabaseSetUp setUp : DatabaseSetUps()) setUp(*this);
   ThezvLocaleManager().SetPlatformFormattingOptionsAsZvOptions();
 }
 
@@ -53,6 +67,16 @@ void TzvDefaultDatabase::SetConnected(bool value) {
   // installation's own table, so it can only come after the connection is made.
   if (value && !UserId().empty() && !UserIsAdmin() && GetSystemCtrlIntNumber(24955) == 1)
     throw Exception(zvFormatString("Kerfið er í viðhaldsham. Reyndu aftur síðar.", {}, 3042533));
+}
+
+void TzvDefaultDatabase::OnLogTableChanges(TzvTable* table, TComboBox_DatabaseAction action) {
+  TzvDatabase::OnLogTableChanges(table, action);
+  if (table == nullptr || !OnWriteChangeLogEntry) return;
+  try {
+    OnWriteChangeLogEntry(*table, action);
+  } catch (...) {
+    // The record's own post or delete goes ahead without its entry.
+  }
 }
 
 std::unique_ptr<TzvTable> TzvDefaultDatabase::Factory(TzvTableClass tableClass) {

@@ -2,11 +2,12 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "facade/settings_rows.h"
-#include "tables/ge/control_tables.h"
+#include "engine/table_ids.h"
 #include "vocabulary/setting_keys.h"
 
 namespace zv {
 
+using settings_rows::FieldOf;
 using settings_rows::FindRow;
 using settings_rows::WriteRow;
 
@@ -27,8 +28,8 @@ int32_t TzvDefaultDatabase::GetGeCtrlNumber(int32_t index) {
 }
 
 int32_t TzvDefaultDatabase::GetGeCtrlNumber_noMap(int32_t index) {
-  _TTableGeControlNumbers* t = GetGeControlNumbersTable();
-  if (FindRow(*t, {GetControlNumberKey(index)})) return t->Obj().Number->AsInteger();
+  TzvTable* t = &SharedTable(IDTABLEGECONTROLNUMBERS);
+  if (FindRow(*t, {GetControlNumberKey(index)})) return FieldOf(*t, "Number").AsInteger();
   return GetControlNumberKeyDefaultValue(index);
 }
 
@@ -42,7 +43,7 @@ void TzvDefaultDatabase::SetGeCtrlNumber_noMap(int32_t index, int32_t value) {
 }
 
 bool TzvDefaultDatabase::GetGeCtrlNumberExists(int32_t index) {
-  return FindRow(*GetGeControlNumbersTable(), {GetControlNumberKey(index)});
+  return FindRow(SharedTable(IDTABLEGECONTROLNUMBERS), {GetControlNumberKey(index)});
 }
 
 int32_t TzvDefaultDatabase::GetNextGeCtrlNumber(int32_t index) {
@@ -52,27 +53,29 @@ int32_t TzvDefaultDatabase::GetNextGeCtrlNumber(int32_t index) {
 }
 
 double TzvDefaultDatabase::GetGeCtrlFloatNumber(int32_t index) {
-  _TTableGeControlNumbers* t = GetGeControlNumbersTable();
-  if (FindRow(*t, {GetControlNumberKey(index)})) return t->Obj().FloatNumber->AsFloat();
+  TzvTable* t = &SharedTable(IDTABLEGECONTROLNUMBERS);
+  if (FindRow(*t, {GetControlNumberKey(index)})) return FieldOf(*t, "FloatNumber").AsFloat();
   return GetControlNumberKeyDefaultValue(index);
 }
 
 void TzvDefaultDatabase::SetGeCtrlFloatNumber(int32_t index, double value) {
-  _TTableGeControlNumbers* t = GetGeControlNumbersTable();
+  TzvTable* t = &SharedTable(IDTABLEGECONTROLNUMBERS);
   const std::string key = GetControlNumberKey(index);
-  WriteRow(*t, {key}, [&] { t->Obj().Key->SetAsString(key); },
-           [&] { t->Obj().FloatNumber->SetAsFloat(value); });
+  WriteRow(
+      *t, {key}, [&] { FieldOf(*t, "Key").SetAsString(key); },
+      [&] { FieldOf(*t, "FloatNumber").SetAsFloat(value); });
 }
 
 int32_t TzvDefaultDatabase::GetGeCtrlNumberEx(const std::string& key) {
-  _TTableGeControlNumbers* t = GetGeControlNumbersTable();
-  return FindRow(*t, {key}) ? t->Obj().Number->AsInteger() : 0;
+  TzvTable* t = &SharedTable(IDTABLEGECONTROLNUMBERS);
+  return FindRow(*t, {key}) ? FieldOf(*t, "Number").AsInteger() : 0;
 }
 
 void TzvDefaultDatabase::SetGeCtrlNumberEx(const std::string& key, int32_t value) {
-  _TTableGeControlNumbers* t = GetGeControlNumbersTable();
-  WriteRow(*t, {key}, [&] { t->Obj().Key->SetAsString(key); },
-           [&] { t->Obj().Number->SetAsInteger(value); });
+  TzvTable* t = &SharedTable(IDTABLEGECONTROLNUMBERS);
+  WriteRow(
+      *t, {key}, [&] { FieldOf(*t, "Key").SetAsString(key); },
+      [&] { FieldOf(*t, "Number").SetAsInteger(value); });
 }
 
 // --- Control strings
@@ -86,8 +89,8 @@ std::string TzvDefaultDatabase::GetGeCtrlString(int32_t index) {
 }
 
 std::string TzvDefaultDatabase::GetGeCtrlString_noMap(int32_t index) {
-  _TTableGeControlStrings* t = GetGeControlStringsTable();
-  if (FindRow(*t, {GetControlStringKey(index)})) return t->Obj().Text->AsString();
+  TzvTable* t = &SharedTable(IDTABLEGECONTROLSTRINGS);
+  if (FindRow(*t, {GetControlStringKey(index)})) return FieldOf(*t, "Text").AsString();
   return GetControlStringText(index);
 }
 
@@ -101,18 +104,19 @@ void TzvDefaultDatabase::SetGeCtrlString_noMap(int32_t index, const std::string&
 }
 
 bool TzvDefaultDatabase::GetGeCtrlStringExists(int32_t index) {
-  return FindRow(*GetGeControlStringsTable(), {GetControlStringKey(index)});
+  return FindRow(SharedTable(IDTABLEGECONTROLSTRINGS), {GetControlStringKey(index)});
 }
 
 std::string TzvDefaultDatabase::GetGeCtrlStringEx(const std::string& key) {
-  _TTableGeControlStrings* t = GetGeControlStringsTable();
-  return FindRow(*t, {key}) ? t->Obj().Text->AsString() : std::string();
+  TzvTable* t = &SharedTable(IDTABLEGECONTROLSTRINGS);
+  return FindRow(*t, {key}) ? FieldOf(*t, "Text").AsString() : std::string();
 }
 
 void TzvDefaultDatabase::SetGeCtrlStringEx(const std::string& key, const std::string& value) {
-  _TTableGeControlStrings* t = GetGeControlStringsTable();
-  WriteRow(*t, {key}, [&] { t->Obj().Key->SetAsString(key); },
-           [&] { t->Obj().Text->SetAsString(value); });
+  TzvTable* t = &SharedTable(IDTABLEGECONTROLSTRINGS);
+  WriteRow(
+      *t, {key}, [&] { FieldOf(*t, "Key").SetAsString(key); },
+      [&] { FieldOf(*t, "Text").SetAsString(value); });
 }
 
 }  // namespace zv

@@ -1,13 +1,22 @@
-// The row access every setting shares: find a row by its key values on index 1, and write a row
-// (edit it, or insert it with its key fields) with the pending change cancelled on any error.
+// The row access every setting shares: find a row by its key values on index 1, write a row
+// (edit it, or insert it with its key fields) with the pending change cancelled on any error, and
+// reach a field of a settings table by its name (the core knows no module's record objects).
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "dataset/variant.h"
+#include "engine/field_list.h"
+#include "engine/zv_field.h"
 #include "engine/zv_table.h"
 
 namespace zv::settings_rows {
+
+// The field of that name; raises the field list's error when the table has none.
+inline TzvField& FieldOf(TzvTable& table, std::string_view name) {
+  return *table.zvFieldList().FieldByName(name);
+}
 
 // Selects index 1 and seeks the exact key; the table stands on the row when found.
 inline bool FindRow(TzvTable& table, const std::vector<Variant>& key) {

@@ -5,11 +5,13 @@
 #include "facade/default_database.h"
 #include "facade/settings_rows.h"
 #include "foundation/machine_identity.h"
-#include "tables/system/control_values.h"
+#include "engine/table_ids.h"
+#include "engine/table_registry.h"
 #include "vocabulary/setting_keys.h"
 
 namespace zv {
 
+using settings_rows::FieldOf;
 using settings_rows::FindRow;
 using settings_rows::WriteRow;
 
@@ -18,20 +20,19 @@ namespace {
 constexpr int32_t kStatusFileNotOpen = 3;
 
 template <class SetValue>
-void WriteSystemRow(_TTableControlValues& t, const std::vector<Variant>& key,
-                    const std::string& comment, SetValue setValue) {
+void WriteSystemRow(TzvTable& t, const std::vector<Variant>& key, const std::string& comment,
+                    SetValue setValue) {
   WriteRow(
       t, key,
       [&] {
-        ControlValuesObject& o = t.Obj();
-        o.Key->SetAsString(key[0].ToString());
-        o.UserId->SetAsString(key[1].ToString());
-        o.ComputerName->SetAsString(key[2].ToString());
-        o.CompanyId->SetAsString(key[3].ToString());
+        FieldOf(t, "Key").SetAsString(key[0].ToString());
+        FieldOf(t, "UserId").SetAsString(key[1].ToString());
+        FieldOf(t, "ComputerName").SetAsString(key[2].ToString());
+        FieldOf(t, "CompanyId").SetAsString(key[3].ToString());
       },
       [&] {
-        if (!comment.empty()) t.Obj().Comment->SetAsString(comment);
-        setValue(t.Obj());
+        if (!comment.empty()) FieldOf(t, "Comment").SetAsString(comment);
+        setValue(t);
       });
 }
 
@@ -51,73 +52,84 @@ auto TzvDefaultDatabase::OnControlValues(F&& operation) -> decltype(operation())
     return operation();
   } catch (const EzvDatabaseError& e) {
     // A file the record manager no longer has open is opened afresh on the next call.
-    if (e.ErrorNumber == kStatusFileNotOpen && fControlValuesTable) fControlValuesTable->Close();
+    if (e.ErrorNumber == kStatusFileNotOpen) {
+      auto shared = fSharedTables.find(GetzvTableClassFromId(IDTABLECONTROLVALUES));
+      if (shared != fSharedTables.end()) shared->second->Close();
+    }
     throw;
   }
 }
 
 std::string TzvDefaultDatabase::GetSystemCtrlString(int32_t index) {
   return OnControlValues([&] {
-    _TTableControlValues* t = GetControlValuesTable();
-    if (FindRow(*t, SystemRowKey(GetControlStringKey(index)))) return t->Obj().StringValue->AsString();
+    TzvTable* t = &SharedTable(IDTABLECONTROLVALUES);
+    if (FindRow(*t, SystemRowKey(GetControlStringKey(index))))
+      return FieldOf(*t, "StringValue").AsString();
     return GetControlStringText(index);
   });
 }
 
 void TzvDefaultDatabase::SetSystemCtrlString(int32_t index, const std::string& value) {
   OnControlValues([&] {
-    WriteSystemRow(*GetControlValuesTable(), SystemRowKey(GetControlStringKey(index)), {},
-                   [&](ControlValuesObject& o) { o.StringValue->SetAsString(value); });
+    WriteSystemRow(SharedTable(IDTABLECONTROLVALUES), SystemRowKey(GetControlStringKey(index)), {},
+                   [&](TzvTable& row) { FieldOf(row, "StringValue").SetAsString(value); });
   });
 }
 
 int32_t TzvDefaultDatabase::GetSystemCtrlIntNumber(int32_t index) {
   return OnControlValues([&] {
-    _TTableControlValues* t = GetControlValuesTable();
-    return FindRow(*t, SystemRowKey(GetControlStringKey(index))) ? t->Obj().IntValue->AsInteger() : 0;
+    TzvTable* t = &SharedTable(IDTABLECONTROLVALUES);
+    return FindRow(*t, SystemRowKey(GetControlStringKey(index)))
+               ? FieldOf(*t, "IntValue").AsInteger()
+               : 0;
   });
 }
 
 void TzvDefaultDatabase::SetSystemCtrlIntNumber(int32_t index, int32_t value) {
   OnControlValues([&] {
-    WriteSystemRow(*GetControlValuesTable(), SystemRowKey(GetControlStringKey(index)), {},
-                   [&](ControlValuesObject& o) { o.IntValue->SetAsInteger(value); });
+    WriteSystemRow(SharedTable(IDTABLECONTROLVALUES), SystemRowKey(GetControlStringKey(index)), {},
+                   [&](TzvTable& row) { FieldOf(row, "IntValue").SetAsInteger(value); });
   });
 }
 
 bool TzvDefaultDatabase::GetSystemCtrlBool(int32_t index) {
   return OnControlValues([&] {
-    _TTableControlValues* t = GetControlValuesTable();
-    return FindRow(*t, SystemRowKey(GetControlStringKey(index))) && t->Obj().BoolValue->AsBoolean();
+    TzvTable* t = &SharedTable(IDTABLECONTROLVALUES);
+    return FindRow(*t, SystemRowKey(GetControlStringKey(index))) &&
+           FieldOf(*t, "BoolValue").AsBoolean();
   });
 }
 
 void TzvDefaultDatabase::SetSystemCtrlBool(int32_t index, bool value) {
   OnControlValues([&] {
-    WriteSystemRow(*GetControlValuesTable(), SystemRowKey(GetControlStringKey(index)), {},
-                   [&](ControlValuesObject& o) { o.BoolValue->SetAsBoolean(value); });
+    WriteSystemRow(SharedTable(IDTABLECONTROLVALUES), SystemRowKey(GetControlStringKey(index)), {},
+                   [&](TzvTable& row) { FieldOf(row, "BoolValue").SetAsBoolean(value); });
   });
 }
 
 double TzvDefaultDatabase::GetSystemCtrlFloatNumber(int32_t index) {
   return OnControlValues([&] {
-    _TTableControlValues* t = GetControlValuesTable();
-    return FindRow(*t, SystemRowKey(GetControlStringKey(index))) ? t->Obj().FloatValue->AsFloat() : 0.0;
+    TzvTable* t = &SharedTable(IDTABLECONTROLVALUES);
+    return FindRow(*t, SystemRowKey(GetControlStringKey(index)))
+               ? FieldOf(*t, "FloatValue").AsFloat()
+               : 0.0;
   });
 }
 
 void TzvDefaultDatabase::SetSystemCtrlFloatNumber(int32_t index, double value) {
   OnControlValues([&] {
-    WriteSystemRow(*GetControlValuesTable(), SystemRowKey(GetControlStringKey(index)), {},
-                   [&](ControlValuesObject& o) { o.FloatValue->SetAsFloat(value); });
+    WriteSystemRow(SharedTable(IDTABLECONTROLVALUES), SystemRowKey(GetControlStringKey(index)), {},
+                   [&](TzvTable& row) { FieldOf(row, "FloatValue").SetAsFloat(value); });
   });
 }
 
-bool TzvDefaultDatabase::SystemControlValuesExists(const std::string& key, const std::string& userId,
+bool TzvDefaultDatabase::SystemControlValuesExists(const std::string& key,
+                                                   const std::string& userId,
                                                    const std::string& computerName,
                                                    const std::string& companyId) {
-  return OnControlValues(
-      [&] { return FindRow(*GetControlValuesTable(), {key, userId, computerName, companyId}); });
+  return OnControlValues([&] {
+    return FindRow(SharedTable(IDTABLECONTROLVALUES), {key, userId, computerName, companyId});
+  });
 }
 
 void TzvDefaultDatabase::SystemControlValuesSet(const std::string& key, const std::string& userId,
@@ -125,18 +137,19 @@ void TzvDefaultDatabase::SystemControlValuesSet(const std::string& key, const st
                                                 const std::string& companyId, int32_t value,
                                                 const std::string& comment) {
   OnControlValues([&] {
-    WriteSystemRow(*GetControlValuesTable(), {key, userId, computerName, companyId}, comment,
-                   [&](ControlValuesObject& o) { o.IntValue->SetAsInteger(value); });
+    WriteSystemRow(SharedTable(IDTABLECONTROLVALUES), {key, userId, computerName, companyId},
+                   comment, [&](TzvTable& row) { FieldOf(row, "IntValue").SetAsInteger(value); });
   });
 }
 
 void TzvDefaultDatabase::SystemControlValuesSet(const std::string& key, const std::string& userId,
                                                 const std::string& computerName,
                                                 const std::string& companyId,
-                                                const std::string& value, const std::string& comment) {
+                                                const std::string& value,
+                                                const std::string& comment) {
   OnControlValues([&] {
-    WriteSystemRow(*GetControlValuesTable(), {key, userId, computerName, companyId}, comment,
-                   [&](ControlValuesObject& o) { o.StringValue->SetAsString(value); });
+    WriteSystemRow(SharedTable(IDTABLECONTROLVALUES), {key, userId, computerName, companyId},
+                   comment, [&](TzvTable& row) { FieldOf(row, "StringValue").SetAsString(value); });
   });
 }
 
@@ -145,8 +158,8 @@ void TzvDefaultDatabase::SystemControlValuesSet(const std::string& key, const st
                                                 const std::string& companyId, bool value,
                                                 const std::string& comment) {
   OnControlValues([&] {
-    WriteSystemRow(*GetControlValuesTable(), {key, userId, computerName, companyId}, comment,
-                   [&](ControlValuesObject& o) { o.BoolValue->SetAsBoolean(value); });
+    WriteSystemRow(SharedTable(IDTABLECONTROLVALUES), {key, userId, computerName, companyId},
+                   comment, [&](TzvTable& row) { FieldOf(row, "BoolValue").SetAsBoolean(value); });
   });
 }
 
@@ -155,8 +168,8 @@ void TzvDefaultDatabase::SystemControlValuesSet(const std::string& key, const st
                                                 const std::string& companyId, double value,
                                                 const std::string& comment) {
   OnControlValues([&] {
-    WriteSystemRow(*GetControlValuesTable(), {key, userId, computerName, companyId}, comment,
-                   [&](ControlValuesObject& o) { o.FloatValue->SetAsFloat(value); });
+    WriteSystemRow(SharedTable(IDTABLECONTROLVALUES), {key, userId, computerName, companyId},
+                   comment, [&](TzvTable& row) { FieldOf(row, "FloatValue").SetAsFloat(value); });
   });
 }
 

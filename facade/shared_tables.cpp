@@ -1,14 +1,9 @@
-// Shared table objects: the accessors, the per-class map of ReturnTable, fresh instances and
-// record counts.
+// Shared table objects: one per class through SharedTable, the per-class map of ReturnTable,
+// fresh instances and record counts.
+#include "engine/table_registry.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
-#include "tables/ge/change_log.h"
-#include "tables/ge/company_record.h"
-#include "tables/ge/control_tables.h"
-#include "tables/system/company.h"
-#include "tables/system/control_values.h"
-#include "tables/system/users.h"
 
 namespace zv {
 
@@ -27,62 +22,21 @@ std::unique_ptr<TzvTable> MakeTable(TzvTableClass tableClass, TzvDatabase& datab
 
 }  // namespace
 
-template <class T>
-T* TzvDefaultDatabase::PrepareTableClass(std::unique_ptr<TzvTable>& slot) {
-  // The object goes into its slot before it is opened, so that a failed open leaves it there
-  // for the next call to open again.
-  if (!slot) slot = std::make_unique<T>(this);
-  if (!slot->Active()) slot->Open();
-  return static_cast<T*>(slot.get());
+TzvTable& TzvDefaultDatabase::SharedTable(TzvTableClass tableClass) {
+  auto found = fSharedTables.find(tableClass);
+  if (found == fSharedTables.end())
+    found = fSharedTables.emplace(tableClass, MakeTable(tableClass, *this)).first;
+  // The object stays in its slot when the open fails, for the next call to open again.
+  TzvTable& table = *found->second;
+  if (!table.Active()) table.Open();
+  return table;
 }
 
-_TTableCompany* TzvDefaultDatabase::GetCompanyTable() {
-  return PrepareTableClass<_TTableCompany>(fCompanyTable);
-}
-_TTableCompanyGroupHead* TzvDefaultDatabase::GetCompanyGroupHeadTable() {
-  return PrepareTableClass<_TTableCompanyGroupHead>(fCompanyGroupHeadTable);
-}
-_TTableCompanyGroupLine* TzvDefaultDatabase::GetCompanyGroupLineTable() {
-  return PrepareTableClass<_TTableCompanyGroupLine>(fCompanyGroupLineTable);
-}
-_TTableCompanyGroupLink* TzvDefaultDatabase::GetCompanyGroupLinkTable() {
-  return PrepareTableClass<_TTableCompanyGroupLink>(fCompanyGroupLinkTable);
-}
-_TTableMembershipCompany* TzvDefaultDatabase::GetMembershipCompanyTable() {
-  return PrepareTableClass<_TTableMembershipCompany>(fMembershipCompanyTable);
-}
-_TTableControlValues* TzvDefaultDatabase::GetControlValuesTable() {
-  return PrepareTableClass<_TTableControlValues>(fControlValuesTable);
-}
-_TTableGeComp* TzvDefaultDatabase::GetGeCompTable() {
-  return PrepareTableClass<_TTableGeComp>(fGeCompTable);
-}
-_TTableGeControlNumbers* TzvDefaultDatabase::GetGeControlNumbersTable() {
-  return PrepareTableClass<_TTableGeControlNumbers>(fGeControlNumbersTable);
-}
-_TTableGeControlStrings* TzvDefaultDatabase::GetGeControlStringsTable() {
-  return PrepareTableClass<_TTableGeControlStrings>(fGeControlStringsTable);
-}
-_TTableGeNumbers* TzvDefaultDatabase::GetGeNumbersTable() {
-  return PrepareTableClass<_TTableGeNumbers>(fGeNumbersTable);
-}
-_TTableGeUsersControlValues* TzvDefaultDatabase::GetGeUsersControlValuesTable() {
-  return PrepareTableClass<_TTableGeUsersControlValues>(fGeUsersControlValuesTable);
-}
-
-_TTableGeChangeHead* TzvDefaultDatabase::GetGeChangeHeadTable() {
-  return PrepareTableClass<_TTableGeChangeHead>(fGeChangeHeadTable);
-}
-_TTableGeChangeLine* TzvDefaultDatabase::GetGeChangeLineTable() {
-  return PrepareTableClass<_TTableGeChangeLine>(fGeChangeLineTable);
-}
-
-_TTableUsers* TzvDefaultDatabase::GetUsersTable() {
-  return PrepareTableClass<_TTableUsers>(fUsersTable);
-}
-
-_TTableLoggedIn* TzvDefaultDatabase::getLoggedInTable() {
-  return PrepareTableClass<_TTableLoggedIn>(fLoggedInTable);
+TzvTable& TzvDefaultDatabase::SharedTable(int32_t tableId) {
+  TzvTableClass tableClass = GetzvTableClassFromId(tableId);
+  if (tableClass == nullptr)
+    throw Exception("No table class registered for table id " + std::to_string(tableId));
+  return SharedTable(tableClass);
 }
 
 TzvTable* TzvDefaultDatabase::ReturnTable(TzvTableClass tableClass) {

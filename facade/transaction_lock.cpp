@@ -1,22 +1,50 @@
-// The company-wide transaction lock: in a company whose setting allows it, the outermost
-// transaction of a logged-on database holds a record lock on the company's "GE-TRANS"
+// Record locks and the company-wide transaction lock: in a company whose setting allows it, the
+// outermost transaction of a logged-on database holds a record lock on the company's "GE-TRANS"
 // control-number row from its start to its end, so that only one process at a time runs a
 // transaction in the company.
 #include <cstring>
 #include <utility>
 
 #include "engine/db_error.h"
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/control_rows.h"
 #include "facade/default_database.h"
+#include "facade/settings_rows.h"
 #include "foundation/exception.h"
+#include "foundation/user_texts.h"
 #include "foundation/win1252.h"
-#include "tables/ge/control_tables.h"
 #include "vocabulary/setting_keys.h"
 
 namespace zv {
 
 TTransactionLockShower TransactionLockShower;
+
+using settings_rows::FieldOf;
+using settings_rows::FindRow;
+
+namespace control_rows {
+
+void FindOrMakeRow(TzvTable& table, const std::string& key, int32_t number) {
+  if (FindRow(table, {key})) return;
+  try {
+    table.Insert();
+    FieldOf(table, "Key").SetAsString(key);
+    FieldOf(table, "Number").SetAsInteger(number);
+    table.Post();
+  } catch (const EzvDatabaseError& e) {
+    if (table.State() == dsInsert) table.Cancel();
+    if (e.ErrorNumber != 5 || !FindRow(table, {key})) throw;  // 5: another process made it
+    return;
+  } catch (...) {
+    if (table.State() == dsInsert) table.Cancel();
+    throw;
+  }
+  FindRow(table, {key});
+}
+
+}  // namespace control_rows
 
 namespace {
 
@@ -28,8 +56,8 @@ constexpr int32_t kSettingDoNotUseSemaphore = 24949;
 std::string BlockingUserText(TzvTable& table) {
   TzvLockInformation info = table.LockInformation();
   const size_t nameLength = strnlen(info.DisplayName, sizeof info.DisplayName);
-  return "Blocking user is " + Win1252ToUtf8(std::string_view(info.DisplayName, nameLength)) +
-         "/" + std::to_string(info.ClientID.ClientIdentifier) + " locking records for " +
+  return "Blocking user is " + Win1252ToUtf8(std::string_view(info.DisplayName, nameLength)) + "/" +
+         std::to_string(info.ClientID.ClientIdentifier) + " locking records for " +
          std::to_string(info.TimeInTransaction / 1000) + " seconds";
 }
 
@@ -37,9 +65,35 @@ void CloseDisplay() { TransactionLockShower(nullptr, std::string()); }
 
 }  // namespace
 
+// ---- Record locks
+
+bool TzvDefaultDatabase::isRecordLocked(TzvTable& table, bool raiseException, bool excludeSelf) {
+  TzvLockInformation info{};
+  const bool locked = RecordLocked(table, info, excludeSelf);
+  if (locked && raiseException)
+    throw Exception(
+        zvFormatString("Ekki er hægt að vinna í þessari færslu þar sem hún er læst.%s%s",
+                       {std::string("\n"), LockInfoText(info)}, 3026402));
+  return locked;
+}
+
+bool TzvDefaultDatabase::isRecordLocked(TzvTableClass tableClass, int32_t recordId,
+                                        bool raiseException) {
+  std::unique_ptr<TzvTable> table = Factory(tableClass);
+  if (!table->Findkey({Variant(recordId)})) {
+    if (raiseException)
+      throw Exception(zvFormatString("Færsla með auðkenni %s finnst ekki í %s",
+                                     {std::to_string(recordId), table->DisplayName()}, 3026525));
+    return true;
+  }
+  return isRecordLocked(*table, raiseException, false);
+}
+
+// ---- The company-wide transaction lock
+
 void TzvDefaultDatabase::myOnStartTransaction(TzvDatabase&) {
   if (fStransactionBookmark != 0) throw Exception("Wrong call to myOnStartTransaction Start");
-  _TTableGeControlNumbers& t = *GetGeControlNumbersTable();
+  TzvTable& t = SharedTable(IDTABLEGECONTROLNUMBERS);
   control_rows::FindOrMakeRow(t, GetControlNumberKey(kTransactionLockNumber), 0);
   if (!TransactionLockShower) {
     fStransactionBookmark = t.Lock(lmM_WAIT_LOCK).RecPtr;
@@ -71,7 +125,7 @@ namespace {
 void ReleaseTransactionLock(TzvDefaultDatabase& db, int32_t& bookmark, const char* wrongCall) {
   if (bookmark == 0) throw Exception(wrongCall);
   const int32_t held = std::exchange(bookmark, 0);
-  db.GetGeControlNumbersTable()->UnLock(held);
+  db.SharedTable(IDTABLEGECONTROLNUMBERS).UnLock(held);
 }
 
 }  // namespace

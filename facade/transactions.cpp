@@ -6,7 +6,6 @@
 #include "facade/default_database.h"
 #include "foundation/format.h"
 #include "foundation/text_helpers.h"
-#include "tables/ge/control_tables.h"
 #include "vocabulary/setting_keys.h"
 
 namespace zv {

@@ -1,42 +1,37 @@
-// The logged-on user's row and the administrator's rights.
-#include <cstdlib>
-
+// The logged-on user's row, the administrator's rights and the open company's name, read by
+// field names from the shared objects of the users register and the company record.
+#include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
-#include "foundation/date_time.h"
-#include "foundation/machine_identity.h"
+#include "facade/settings_rows.h"
+#include "foundation/exception.h"
 #include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
 #include "platform/name_compare.h"
-#include "tables/ge/company_record.h"
-#include "tables/system/users.h"
 
 namespace zv {
+
+using settings_rows::FieldOf;
 
 namespace {
 
 bool IsAdministratorId(std::string_view id) { return SameNameNoCase(id, "admin"); }
 
-std::string TrimBlanks(std::string_view text) {
-  size_t b = text.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  return std::string(text.substr(b, text.find_last_not_of(' ') - b + 1));
-}
-
 }  // namespace
 
 void TzvDefaultDatabase::GetUser(std::string_view userId) {
   std::string wanted(userId.empty() ? std::string_view(UserId()) : userId);
-  _TTableUsers* t = GetUsersTable();
-  if (!t->NeedRefresh() && StringMin(t->Obj().UserId->AsString(), wanted) == 0) return;
+  TzvTable* t = &SharedTable(IDTABLEUSERS);
+  if (!t->NeedRefresh() && StringMin(FieldOf(*t, "UserId").AsString(), wanted) == 0) return;
   t->SetIndexNumber(1);
   t->Findkey({wanted});
 }
 
 bool TzvDefaultDatabase::UserHasASPServiceRights(std::string_view user) {
   std::string wanted(user.empty() ? std::string_view(UserId()) : user);
-  _TTableUsers* t = GetUsersTable();
+  TzvTable* t = &SharedTable(IDTABLEUSERS);
   t->SetIndexNumber(1);
-  bool rights = t->Findkey({wanted}) ? t->Obj().HasASPServiceRights->AsBoolean()
+  bool rights = t->Findkey({wanted}) ? FieldOf(*t, "HasASPServiceRights").AsBoolean()
                                      : IsAdministratorId(wanted);
   // Users stands on the logged-on user by convention; put it back there.
   if (StringMin(wanted, UserId()) != 0) t->Findkey({UserId()});
@@ -45,45 +40,29 @@ bool TzvDefaultDatabase::UserHasASPServiceRights(std::string_view user) {
 
 bool TzvDefaultDatabase::UserHasAdminRights() {
   GetUser({});
-  UserObject& u = GetUsersTable()->Obj();
-  if (IsAdministratorId(u.UserId->AsString())) return true;
-  if (u.HasAdminRights->AsBoolean()) return true;
+  TzvTable& u = SharedTable(IDTABLEUSERS);
+  if (IsAdministratorId(FieldOf(u, "UserId").AsString())) return true;
+  if (FieldOf(u, "HasAdminRights").AsBoolean()) return true;
   return UserHasASPServiceRights({});
 }
 
-bool TzvDefaultDatabase::UserLoggedInExists(int32_t recordType, const std::string& userId,
-                                            const std::string& system) {
-  _TTableLoggedIn* t = getLoggedInTable();
-  t->SetIndexNumber(2);
-  return t->Findkey({recordType, userId, system});
+TzvTable& TzvDefaultDatabase::CurrentCompanyTable() {
+  TzvTable& t = SharedTable(IDTABLEGECOMPANY);
+  const std::string company = GetCompany();
+  // Read constantly: no seek while the file is unchanged and the object already stands on the
+  // open company's row. Without a company there is no row to look for.
+  if ((t.NeedRefresh() || StringMin(FieldOf(t, "CompanyId").AsString(), company) != 0) &&
+      !company.empty()) {
+    t.SetIndexNumber(1);
+    if (!t.Findkey({company}))
+      throw Exception(notexistsText(zvFormatString("Fyrirtæki", {}, 3019345), company));
+  }
+  return t;
 }
 
-bool TzvDefaultDatabase::SetUserLoggedIn(int32_t recordType, const std::string& userId,
-                                         const std::string& system) {
-  _TTableLoggedIn* t = getLoggedInTable();
-  if (UserLoggedInExists(recordType, userId, system))
-    t->Edit();
-  else
-    t->Insert();
-  LoggedInObject& o = t->Obj();
-  o.UserId->SetAsString(userId);
-  o.RecordType->SetAsInteger(recordType);
-  o.System->SetAsString(system);
-  o.CompanyId->SetAsString(CurrentGeCompanyObject().CompanyId->AsString());
-  o.MACAddress->SetAsString(GetMACAddressString());
-  o.LoggedInTime->SetAsFloat(LocalNow());
-  o.ComputerName->SetAsString(GetComputerName());
-  o.TerminalName->SetAsString(GetTerminalName());
-  const bool remote = RunningInRDC();
-  o.RDCClient->SetAsBoolean(remote);
-  if (remote) {
-    const char* session = std::getenv("SESSIONNAME");
-    o.SessionName->SetAsString(TrimBlanks(session ? session : ""));
-  }
-  t->Post();
-  // The row stays locked while this connection holds it, so others see the login as open.
-  fUserLoggedInBookmark = t->Lock(lmS_WAIT_LOCK).RecPtr;
-  return true;
+std::string TzvDefaultDatabase::GetCompanyName() const {
+  // The record is read through the shared table object, which a const connection still owns.
+  return FieldOf(const_cast<TzvDefaultDatabase*>(this)->CurrentCompanyTable(), "Name").AsString();
 }
 
 }  // namespace zv

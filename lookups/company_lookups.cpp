@@ -1,80 +1,89 @@
+// The company, user and member-company lookups read the installation's registers through the facade
+// core's shared table objects (found by table id) and their fields by name, so that every module
+// may call them without knowing the system module's table classes.
 #include "lookups/company_lookups.h"
 
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
+#include "facade/settings_rows.h"
 #include "foundation/exception.h"
 #include "foundation/user_texts.h"
-#include "tables/ge/company_record.h"
-#include "engine/zv_field.h"
-#include "tables/system/company.h"
-#include "tables/system/users.h"
 
 namespace zv {
 
 namespace {
 
-bool Seek(TzvTable& table, const std::string& key, bool raiseIfMissing, const char* caption = "Fyrirtæki",
-          int captionNumber = 3019345) {
+using settings_rows::FieldOf;
+
+bool Seek(TzvTable& table, const std::string& key, bool raiseIfMissing,
+          const char* caption = "Fyrirtæki", int captionNumber = 3019345) {
   if (key.empty()) return false;
   table.SetIndexNumber(1);
   if (table.Findkey({key})) return true;
-  if (raiseIfMissing) throw Exception(notexistsText(zvFormatString(caption, {}, captionNumber), key));
+  if (raiseIfMissing)
+    throw Exception(notexistsText(zvFormatString(caption, {}, captionNumber), key));
   return false;
 }
 
 }  // namespace
 
 bool CompanyExists(TzvDefaultDatabase& db, const std::string& companyId, bool raiseIfMissing) {
-  return Seek(*db.GetCompanyTable(), companyId, raiseIfMissing);
+  return Seek(db.SharedTable(IDTABLECOMPANY), companyId, raiseIfMissing);
 }
 
 bool UserExists(TzvDefaultDatabase& db, const std::string& userId, bool raiseIfMissing) {
-  return Seek(*db.GetUsersTable(), userId, raiseIfMissing, "Notandi", 3030137);
+  return Seek(db.SharedTable(IDTABLEUSERS), userId, raiseIfMissing, "Notandi", 3030137);
 }
 
-bool MembershipCompanyExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfMissing) {
-  return Seek(*db.GetMembershipCompanyTable(), number, raiseIfMissing, "Aðildarfélag", 3022701);
+bool MembershipCompanyExists(TzvDefaultDatabase& db, const std::string& number,
+                             bool raiseIfMissing) {
+  return Seek(db.SharedTable(IDTABLEMEMBERSHIPCOMPANY), number, raiseIfMissing, "Aðildarfélag",
+              3022701);
 }
 
-int32_t MembershipLaborUnionNumberExists(TzvDefaultDatabase& db, const std::string& laborUnionNumber) {
+int32_t MembershipLaborUnionNumberExists(TzvDefaultDatabase& db,
+                                         const std::string& laborUnionNumber) {
   // Member companies without a labour union number do not share one.
   if (laborUnionNumber.find_first_not_of(' ') == std::string::npos) return 0;
-  _TTableMembershipCompany* t = db.GetMembershipCompanyTable();
-  t->SetIndexNumber(4);
-  return t->Findkey({laborUnionNumber}) ? t->Obj().RecordId->AsInteger() : 0;
+  TzvTable& t = db.SharedTable(IDTABLEMEMBERSHIPCOMPANY);
+  t.SetIndexNumber(4);
+  return t.Findkey({laborUnionNumber}) ? FieldOf(t, "RecordId").AsInteger() : 0;
 }
 
 bool CompanyGroupLineExists(TzvDefaultDatabase& db, int32_t headId, int32_t itemType,
                             const std::string& itemId) {
-  _TTableCompanyGroupLine* t = db.GetCompanyGroupLineTable();
-  t->SetIndexNumber(1);
-  return t->Findkey({headId, itemType, itemId});
+  TzvTable& t = db.SharedTable(IDTABLECOMPANYGROUPLINES);
+  t.SetIndexNumber(1);
+  return t.Findkey({headId, itemType, itemId});
 }
 
 bool CompanyGroupLinkExists(TzvDefaultDatabase& db, const std::string& companyGroupId,
                             const std::string& itemId) {
-  _TTableCompanyGroupLink* t = db.GetCompanyGroupLinkTable();
-  t->SetIndexNumber(1);
-  return t->Findkey({companyGroupId, itemId});
+  TzvTable& t = db.SharedTable(IDTABLECOMPANYGROUPLINKS);
+  t.SetIndexNumber(1);
+  return t.Findkey({companyGroupId, itemId});
 }
 
 std::string CompanyName(TzvDefaultDatabase& db, const std::string& companyId) {
-  return CompanyExists(db, companyId, false) ? db.GetCompanyTable()->Obj().Name->AsString()
-                                             : std::string();
-}
-
-std::string CompanyGroupHeadDescription(TzvDefaultDatabase& db, const std::string& companyGroupId) {
-  return Seek(*db.GetCompanyGroupHeadTable(), companyGroupId, false)
-             ? db.GetCompanyGroupHeadTable()->Obj().Description->AsString()
+  return CompanyExists(db, companyId, false)
+             ? FieldOf(db.SharedTable(IDTABLECOMPANY), "Name").AsString()
              : std::string();
 }
 
+std::string CompanyGroupHeadDescription(TzvDefaultDatabase& db, const std::string& companyGroupId) {
+  TzvTable& t = db.SharedTable(IDTABLECOMPANYGROUPHEADS);
+  return Seek(t, companyGroupId, false) ? FieldOf(t, "Description").AsString() : std::string();
+}
+
 std::string UserName(TzvDefaultDatabase& db, const std::string& userId) {
-  return UserExists(db, userId, false) ? db.GetUsersTable()->Obj().Name->AsString() : std::string();
+  return UserExists(db, userId, false) ? FieldOf(db.SharedTable(IDTABLEUSERS), "Name").AsString()
+                                       : std::string();
 }
 
 bool GeCompanyExists(TzvDefaultDatabase& db, const std::string& companyId, bool raiseIfMissing) {
-  return Seek(*db.GetGeCompTable(), companyId, raiseIfMissing);
+  return Seek(db.SharedTable(IDTABLEGECOMPANY), companyId, raiseIfMissing);
 }
 
 }  // namespace zv

@@ -30,6 +30,14 @@ std::vector<const TzvTableLayout*> DeclaredLayouts() {
   return layouts;
 }
 
+void InstallDataLayerModules() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (const TzvTableModule* module : kModules)
+      if (module->Install != nullptr) module->Install();
+  });
+}
+
 void RegisterDataLayerTableClasses() {
   static std::once_flag once;
   std::call_once(once, [] {

@@ -16,6 +16,9 @@ std::span<const TzvTableModule* const> DataLayerModules();
 // Every declared layout of every module, module by module. Thread-safe.
 std::vector<const TzvTableLayout*> DeclaredLayouts();
 
+// Runs every module's start-up (the hooks of the facade core it serves). Idempotent and
+// thread-safe; the program's start-up unit (tables/startup/) calls it.
+void InstallDataLayerModules();
 // Puts the class of every declared layout into the table registry. Idempotent and thread-safe;
 // every connection runs it through the registry's hook (tables/startup/), a program or test may
 // call it earlier.

@@ -9,11 +9,14 @@
 
 namespace zv {
 
-// One module: its name and its layouts, each naming the table class that works on it (none for
+// One module: its name, its layouts and its start-up, each naming the table class that works on it (none for
 // a file no class opens yet). Constant data with static storage.
 struct TzvTableModule {
   const char* Name;
   std::span<const TzvTableLayout* const> Layouts;
+  // Installs the module's hooks of the facade core (none when null); run once per process at
+  // start-up, before the first database is made.
+  void (*Install)() = nullptr;
 };
 
 }  // namespace zv

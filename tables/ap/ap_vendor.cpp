@@ -8,6 +8,8 @@
 #include "foundation/locale_manager.h"
 #include "foundation/text_helpers.h"
 #include "foundation/utf8.h"
+#include "tables/ap/ap_numbers.h"
+#include "tables/ge/feature_switches.h"
 #include "tables/party_fields.h"
 #include "vocabulary/combo_types_0001_0099.h"
 
@@ -105,15 +107,15 @@ void _TTableAPVendor::DoCreateFields() {
   const int32_t approvers = db.GetGeCtrlNumber(kApprovedByCount);
   if (approvers == 0) HideField(o.Approverer2);
   if (approvers == 0 || approvers == 1) HideField(o.Approverer3);
-  if (!db.Dim1Visible()) HideField(o.ExpenceDim1);
-  if (!db.Dim2Visible()) HideField(o.ExpenceDim2);
+  if (!Dim1Visible(db)) HideField(o.ExpenceDim1);
+  if (!Dim2Visible(db)) HideField(o.ExpenceDim2);
 }
 
 void _TTableAPVendor::DoOnNewRecord() {
   TzvRecordTable::DoOnNewRecord();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   APVendorObject& o = *fObj;
-  o.Number->SetAsString(db.GetGeCtrlNumber(kAutoVendorNumbering) == 1 ? db.GetNextAPVendorNumber()
+  o.Number->SetAsString(db.GetGeCtrlNumber(kAutoVendorNumbering) == 1 ? GetNextAPVendorNumber(db)
                                                                        : std::string());
   o.LedgerCode->SetAsString("0001");
   o.RSK201->SetAsBoolean(true);
@@ -145,10 +147,10 @@ void _TTableAPVendor::InternalOpen() {
   TzvRecordTable::InternalOpen();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   APVendorObject& o = *fObj;
-  if (!db.CurrencyVisible())
+  if (!CurrencyVisible(db))
     for (TzvField* f : {o.UseCurrency, o.CurrencyFixed, o.CurrencyCode, o.DoNotCalcExchangeRateDifferenc})
       HideField(f);
-  if (!db.InWarehouseVisible()) HideField(o.Warehouse);
+  if (!InWarehouseVisible(db)) HideField(o.Warehouse);
 }
 
 }  // namespace zv

@@ -8,6 +8,8 @@
 #include "foundation/locale_manager.h"
 #include "foundation/text_helpers.h"
 #include "foundation/utf8.h"
+#include "tables/ar/ar_numbers.h"
+#include "tables/ge/feature_switches.h"
 #include "tables/party_fields.h"
 #include "vocabulary/combo_types_0001_0099.h"
 
@@ -122,13 +124,13 @@ void _TTableARCustomer::HideFieldsBySettings() {
   auto hide = [](std::initializer_list<TzvField*> fields) {
     for (TzvField* f : fields) HideField(f);
   };
-  if (!db.CurrencyVisible())
+  if (!CurrencyVisible(db))
     hide({o.UseCurrency, o.CurrencyFixed, o.CurrencyCode, o.DoNotCalcExchangeRateDifferenc,
           o.SelStatementsInCurrency});
-  if (!db.InWarehouseVisible()) hide({o.Warehouse});
-  if (!db.InItemExtraFeeVisible()) hide({o.ExtraFeeLicence, o.ExtraFeeValidTo});
-  if (!db.GetPriceVisible(2)) hide({o.PriceGroup});
-  if (!db.UBLSendInvoiceVisible())
+  if (!InWarehouseVisible(db)) hide({o.Warehouse});
+  if (!InItemExtraFeeVisible(db)) hide({o.ExtraFeeLicence, o.ExtraFeeValidTo});
+  if (!GetPriceVisible(db, 2)) hide({o.PriceGroup});
+  if (!UBLSendInvoiceVisible(db))
     hide({o.AccountingCost, o.AccountingCostType, o.UBLInvoices, o.UBLInvoiceCustId,
           o.UBLReceiveInvoice, o.UBLReceiveCreditNote, o.UBLSSNumber,
           o.SendDetailSheetWithPjInvoices});
@@ -174,7 +176,7 @@ void _TTableARCustomer::DoOnNewRecord() {
   for (TzvField* f : {o.AllowEmail, o.AllowBulkEmail, o.AllowPhoneCall, o.AllowMail, o.AllowVisit})
     f->SetAsBoolean(true);
   // A municipality posts each claim by its own group: a customer has none of its own.
-  if (db.GLSveitMultiCustLedgerCodes()) o.LedgerCode->SetAsString("");
+  if (GLSveitMultiCustLedgerCodes(db)) o.LedgerCode->SetAsString("");
 }
 
 void _TTableARCustomer::DoAfterInsert() {
@@ -184,7 +186,7 @@ void _TTableARCustomer::DoAfterInsert() {
   fObj->Number->SetAsString("");
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   if (db.GetGeCtrlNumber(kAutoCustomerNumbering) != 0)
-    fObj->Number->SetAsString(db.GetNextArCustomerNumber());
+    fObj->Number->SetAsString(GetNextArCustomerNumber(db));
   fObj->RecType->SetAsInteger(fWorkingWithType);
 }
 

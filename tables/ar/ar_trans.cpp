@@ -5,6 +5,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/text_helpers.h"
+#include "tables/ge/feature_switches.h"
 #include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
@@ -60,7 +61,7 @@ void _TTableARTrans::DoCreateFields() {
   o.Customer->Viewid = IDTABLEARCUSTOMERS;
   o.Dim3->Viewid = 11012;
   // An entry carries its own posting group only where a claim may have several.
-  if (GetDefaultDatabase(*this).GLSveitMultiCustLedgerCodes())
+  if (GLSveitMultiCustLedgerCodes(GetDefaultDatabase(*this)))
     o.CustLedgerCode->Viewid = 8450;
   else
     HideField(o.CustLedgerCode);

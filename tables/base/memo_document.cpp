@@ -7,6 +7,7 @@
 #include "facade/default_database.h"
 #include "dataset/variant.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/record_cascades.h"
 
 namespace zv {
 
@@ -37,7 +38,7 @@ void _TTableBaseMemoHead::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t headId = Obj().RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
-    db.TableDeleteTransactions(lineClass, 0, {Variant(headId)});
+    TableDeleteTransactions(db, lineClass, 0, {Variant(headId)});
     // Lines already gone through the facade leave the head base nothing to walk.
     TzvRecordTable::InternalDelete();
   });

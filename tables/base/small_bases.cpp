@@ -149,8 +149,10 @@ void _TTableBaseLeyfi::InternalPost() {
   InTransaction(Database(), [&] {
     TzvRecordTable::InternalPost();
     if (changed)
-      GetDefaultDatabase(*this).InsertUpdateGeMemo(TableID(), Obj().RecordId->AsInteger(),
-                                                   fMiscId, fPageId, text, 1, Database());
+      // Through the database's memo hook: the memo services belong to the ge module, which builds
+      // on this one.
+      GetDefaultDatabase(*this).OnPutGeMemo(TableID(), Obj().RecordId->AsInteger(), fMiscId,
+                                            fPageId, text, std::string(), 1, Database());
   });
   if (fMemoText) fMemoText->SetModified(false);
 }

@@ -17,6 +17,7 @@
 #include "foundation/user_texts.h"
 #include "tables/base/base_transaction.h"
 #include "tables/in/item_layouts.h"
+#include "tables/in/stock_services.h"
 #include "tables/in/variation_layouts.h"
 
 namespace zv {
@@ -172,7 +173,7 @@ void _TBaseVariationTable::LoadVariationInventOnHand(bool justAssign) {
     else if (fHeadId) headId = fHeadId->AsInteger();
   }
   std::unique_ptr<TVariationCollection> stock =
-      GetDefaultDatabase(*this).InVentOnHandVariation(itemCode, warehouse, date, headId);
+      InVentOnHandVariation(GetDefaultDatabase(*this), itemCode, warehouse, date, headId);
   for (int i = 0; i < stock->Count(); ++i) {
     const TVariationItem* v = stock->GetVariationItems(i);
     const double quantity = counting && !justAssign ? v->InventOnHand() : 0;

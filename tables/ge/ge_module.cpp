@@ -3,6 +3,7 @@
 // change log and remembered field values. Each layout names its table class, which the class
 // registration puts into the table registry; the installation maker creates each layout's file. A
 // new table of the module: its own files and one line here.
+#include "tables/ge/ge_database_services.h"
 #include "tables/table_module.h"
 
 #include "tables/ge/activity_link.h"
@@ -42,6 +43,6 @@ const TzvTableLayout* const kLayouts[] = {
 
 }  // namespace
 
-extern const TzvTableModule kGeModule{"GE", kLayouts};
+extern const TzvTableModule kGeModule{"GE", kLayouts, InstallGeDatabaseServices};
 
 }  // namespace zv

@@ -7,7 +7,10 @@
 #include "facade/default_database.h"
 #include "foundation/user_texts.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/record_cascades.h"
+#include "tables/ge/file_links.h"
 #include "tables/ge/memo_pages.h"
+#include "tables/ge/memo_services.h"
 
 namespace zv {
 
@@ -55,7 +58,7 @@ int32_t _TBaseTableGEMemo::GetNextDefaultMemoUniqueID() {
 }
 
 void _TBaseTableGEMemo::StampCurrentMemoWithUniqueID() {
-  int32_t id = GetDefaultDatabase(*this).GetNextMemoUniqueID();
+  int32_t id = GetNextMemoUniqueID(GetDefaultDatabase(*this));
   if (State() != dsEdit && State() != dsInsert) Edit();
   Obj().MemoUniqueID->SetAsInteger(id);
   Post();
@@ -100,14 +103,14 @@ void _TBaseTableGeFileLink::DoOnLookupfields() {
   TzvRecordTable::DoOnLookupfields();
   TzvField* url = FieldByNameZv("Url");
   if (url == nullptr || !url->Active() || Obj().FileLinkType->AsInteger() != 3) return;
-  url->SetAsString(GetDefaultDatabase(*this).LoadFileLinkData(Obj().RecordId->AsInteger()));
+  url->SetAsString(LoadFileLinkData(GetDefaultDatabase(*this), Obj().RecordId->AsInteger()));
 }
 
 void _TBaseTableGeFileLink::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t linkId = Obj().RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
-    db.TableDeleteTransactions(&k_TTableGeFileDataClass, 0, {Variant(linkId)});
+    TableDeleteTransactions(db, &k_TTableGeFileDataClass, 0, {Variant(linkId)});
     TzvRecordTable::InternalDelete();
   });
 }

@@ -4,6 +4,7 @@
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "tables/pj/pj_settings.h"
 
 namespace zv {
 
@@ -72,20 +73,20 @@ void _TTablePJJob::DoCreateFields() {
 
   // Options the company does not use are not shown.
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  if (!db.PjPhasesVisible()) {
+  if (!PjPhasesVisible(db)) {
     HideField(o.PhaseId);
     HideField(o.PhaseRequired);
   }
-  if (!db.PjTasksVisible()) {
+  if (!PjTasksVisible(db)) {
     HideField(o.TaskId);
     HideField(o.TaskRequired);
   }
-  if (!db.PjJobRequestInCompanyVisible()) HideField(o.JobRequestRequired);
-  if (!db.PjForeignDescriptionVisible()) HideField(o.ForeignName);
+  if (!PjJobRequestInCompanyVisible(db)) HideField(o.JobRequestRequired);
+  if (!PjForeignDescriptionVisible(db)) HideField(o.ForeignName);
   // The company names the extra fields it uses; the others stay hidden.
   TzvField* const extras[] = {o.ExtraInfo1, o.ExtraInfo2, o.ExtraInfo3,
                               o.ExtraInfo4, o.ExtraInfo5, o.ExtraInfo6};
-  const bool extrasUsed = db.PjJobExtraInfoVisible();
+  const bool extrasUsed = PjJobExtraInfoVisible(db);
   for (int n = 1; n <= 6; ++n) {
     TzvField* f = extras[n - 1];
     if (extrasUsed && db.GetGeCtrlNumber(kPjUseExtraInfoBase + n) != 0)

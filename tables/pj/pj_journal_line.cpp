@@ -5,6 +5,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "tables/pj/pj_journal_head.h"
+#include "tables/pj/pj_settings.h"
 
 namespace zv {
 
@@ -79,9 +80,9 @@ void _TTablePjJournalLine::DoCreateFields() {
 
   // Options the company does not use are not shown.
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  if (!db.PjPhasesVisible()) HideField(o.PhaseId);
-  if (!db.PjTasksVisible()) HideField(o.TaskId);
-  if (!db.PjJobRequestInCompanyVisible()) HideField(o.JobRequestId);
+  if (!PjPhasesVisible(db)) HideField(o.PhaseId);
+  if (!PjTasksVisible(db)) HideField(o.TaskId);
+  if (!PjJobRequestInCompanyVisible(db)) HideField(o.JobRequestId);
   // Work is entered either as clock times (the day time computed from them) or as hours of day
   // time and overtime.
   if (db.GetGeCtrlNumber(kPjJournalEntryTimeType) == 0) {

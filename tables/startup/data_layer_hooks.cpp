@@ -9,7 +9,9 @@ namespace zv {
 namespace {
 
 // Every connection runs the registration once it is installed, after the engine's own classes.
-[[maybe_unused]] const bool kInstalled = (SetTableClassRegistrationHook(&RegisterDataLayerTableClasses), true);
+// The modules' hooks of the facade core are in place before any database is made.
+[[maybe_unused]] const bool kInstalled =
+    (SetTableClassRegistrationHook(&RegisterDataLayerTableClasses), InstallDataLayerModules(), true);
 
 }  // namespace
 }  // namespace zv

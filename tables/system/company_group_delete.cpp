@@ -3,6 +3,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/record_cascades.h"
 #include "tables/system/company.h"
 
 namespace zv {
@@ -13,8 +14,8 @@ void _TTableCompanyGroupHead::InternalDelete() {
   const int32_t recordId = Obj().RecordId->AsInteger();
   const std::string groupId = Obj().CompanyGroupId->AsString();
   RunInTransaction(Database(), [&] {
-    db.TableDeleteTransactions(&k_TTableCompanyGroupLineClass, 1, {Variant(recordId)});
-    db.TableDeleteTransactions(&k_TTableCompanyGroupLinkClass, 1, {Variant(groupId)});
+    TableDeleteTransactions(db, &k_TTableCompanyGroupLineClass, 1, {Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableCompanyGroupLinkClass, 1, {Variant(groupId)});
     TzvRecordTable::InternalDelete();
   });
 }

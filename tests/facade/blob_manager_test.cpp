@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "engine/zv_field.h"
-#include "facade/blob_manager.h"
+#include "tables/ge/blob_manager.h"
 #include "foundation/exception.h"
 #include "foundation/paths.h"
 #include "platform/desktop_open.h"
@@ -174,21 +174,21 @@ TEST_F(BlobManager, CommonStoreIsSeparateAndFilesAreReadFromDisk) {
 
 TEST_F(BlobManager, RecordFilesThroughTheFacade) {
   auto stream = std::make_unique<std::string>(Bytes(4100));
-  db_->AddBlobToRecord(9216, 15, stream, "Reikningur 12.pdf");
+  AddBlobToRecord(*db_, 9216, 15, stream, "Reikningur 12.pdf");
   EXPECT_FALSE(stream);
   std::string back, type;
-  db_->GetBlobFromRecord(9216, 15, "Reikningur 12.pdf", back, type);
+  GetBlobFromRecord(*db_, 9216, 15, "Reikningur 12.pdf", back, type);
   EXPECT_EQ(back, Bytes(4100));
   EXPECT_EQ(type, "pdf");
   try {
-    db_->GetBlobFromRecord(9216, 16, "Reikningur 12.pdf", back, type);
+    GetBlobFromRecord(*db_, 9216, 16, "Reikningur 12.pdf", back, type);
     ADD_FAILURE();
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message, "Blob not found");
   }
   // The stream goes even when storing fails.
   stream = std::make_unique<std::string>("x");
-  EXPECT_THROW(db_->AddBlobToRecord(9216, 15, stream, std::string(300, 'x')), Exception);
+  EXPECT_THROW(AddBlobToRecord(*db_, 9216, 15, stream, std::string(300, 'x')), Exception);
   EXPECT_FALSE(stream);
 }
 

@@ -8,6 +8,10 @@
 #include "foundation/user_texts.h"
 #include "lookups/company_lookups.h"
 #include "tables/ge/company_record.h"
+#include "tables/ge/company_services.h"
+#include "tables/ge/ge_shared_tables.h"
+#include "tables/system/system_shared_tables.h"
+#include "tables/system/user_services.h"
 #include "tables/system/users.h"
 #include "tests/facade/facade_fixture.h"
 
@@ -18,17 +22,17 @@ using FacadeCompany = FacadeFixture;
 
 TEST_F(FacadeCompany, OwnRecordAndName) {
   EXPECT_EQ(db_->CompanyName(), "Vélsmiðja Hafnar hf.");
-  GeCompanyObject& first = db_->CurrentGeCompanyObject();
+  GeCompanyObject& first = CurrentGeCompanyObject(*db_);
   EXPECT_EQ(first.CompanyId->AsString(), "VH");
-  EXPECT_EQ(db_->CurrentGeCompanyObject().Name->AsString(), "Vélsmiðja Hafnar hf.");
+  EXPECT_EQ(CurrentGeCompanyObject(*db_).Name->AsString(), "Vélsmiðja Hafnar hf.");
 
   // A company without its own record raises the not-exists text.
   auto ft = db_->Factory("FT", true);
-  _TTableGeComp* t = ft->GetGeCompTable();
+  _TTableGeComp* t = GetGeCompTable(*ft);
   t->First();
   t->Delete();
   try {
-    ft->CurrentGeCompanyObject();
+    CurrentGeCompanyObject(*ft);
     ADD_FAILURE();
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message, notexistsText("Fyrirtæki", "FT"));
@@ -38,13 +42,13 @@ TEST_F(FacadeCompany, OwnRecordAndName) {
 TEST_F(FacadeCompany, AnyCompanysRecord) {
   GeCompanyRec rec;
   std::memset(rec.Bytes, 0xAB, sizeof rec.Bytes);
-  ASSERT_TRUE(db_->CompanyRecord("FT", rec));
+  ASSERT_TRUE(CompanyRecord(*db_, "FT", rec));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(rec.Bytes + 102)), "FT");
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(rec.Bytes + 111)), "Fiskverkun");
   EXPECT_EQ(rec.Bytes[780], 0);
 
   std::memset(rec.Bytes, 0xAB, sizeof rec.Bytes);
-  EXPECT_FALSE(db_->CompanyRecord("XX", rec));
+  EXPECT_FALSE(CompanyRecord(*db_, "XX", rec));
   for (uint8_t b : rec.Bytes) ASSERT_EQ(b, 0);
   // Further databases never become the default.
   EXPECT_EQ(DefaultDatabaseOrNull(), db_.get());
@@ -71,7 +75,7 @@ TEST_F(FacadeCompany, AdministratorRights) {
   }
   // A user with service rights has administrator rights; the Users object goes back to the
   // logged-on user after looking at another one.
-  _TTableUsers* users = db_->GetUsersTable();
+  _TTableUsers* users = GetUsersTable(*db_);
   users->Insert();
   users->Obj().UserId->SetAsString("anna");
   users->Obj().HasASPServiceRights->SetAsBoolean(true);
@@ -86,24 +90,24 @@ TEST_F(FacadeCompany, AdministratorRights) {
 }
 
 TEST_F(FacadeCompany, TheLoginRowIsWrittenAndHeld) {
-  EXPECT_FALSE(db_->UserLoggedInExists(1, "jon", "ZV"));
-  EXPECT_TRUE(db_->SetUserLoggedIn(1, "jon", "ZV"));
+  EXPECT_FALSE(UserLoggedInExists(*db_, 1, "jon", "ZV"));
+  EXPECT_TRUE(SetUserLoggedIn(*db_, 1, "jon", "ZV"));
   EXPECT_NE(db_->UserLoggedInBookmark(), 0);
-  ASSERT_TRUE(db_->UserLoggedInExists(1, "jon", "ZV"));
-  LoggedInObject& row = db_->getLoggedInTable()->Obj();
+  ASSERT_TRUE(UserLoggedInExists(*db_, 1, "jon", "ZV"));
+  LoggedInObject& row = getLoggedInTable(*db_)->Obj();
   EXPECT_EQ(row.CompanyId->AsString(), "VH");
   EXPECT_EQ(row.RecordType->AsInteger(), 1);
   EXPECT_GT(row.LoggedInTime->AsFloat(), 45000.0);
 
   // Another connection sees the row locked; a second login of the same kind edits the row.
   auto other = db_->Factory("VH", true);
-  _TTableLoggedIn* theirs = other->getLoggedInTable();
+  _TTableLoggedIn* theirs = getLoggedInTable(*other);
   theirs->First();
   EXPECT_TRUE(other->RecordLocked(*theirs, true));
   EXPECT_EQ(theirs->RecordCount(), 1);
-  db_->getLoggedInTable()->UnLock(0);
-  EXPECT_TRUE(db_->SetUserLoggedIn(1, "jon", "ZV"));
-  EXPECT_EQ(db_->getLoggedInTable()->RecordCount(), 1);
+  getLoggedInTable(*db_)->UnLock(0);
+  EXPECT_TRUE(SetUserLoggedIn(*db_, 1, "jon", "ZV"));
+  EXPECT_EQ(getLoggedInTable(*db_)->RecordCount(), 1);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/zv_field.h"
-#include "facade/file_link_items.h"
+#include "tables/ge/file_link_items.h"
 #include "tables/ge/activity_link.h"
+#include "tables/ge/file_links.h"
+#include "tables/ge/ge_shared_tables.h"
 #include "tables/ge/memo_tables.h"
 #include "tests/facade/facade_fixture.h"
 
@@ -23,20 +25,20 @@ int RowCount(TzvTable& t) {
 TEST_F(FileLinks, FileLinksNeedAnExistingFolderAndAreNotDoubled) {
   const std::string folder = (dir_ / "skjöl").string();
   std::filesystem::create_directories(folder);
-  EXPECT_EQ(db_->CreateGeFileLink("a.pdf", (dir_ / "vantar").string(), kTable, 1), -1);
-  EXPECT_EQ(db_->CreateGeFileLink("a.pdf", "", kTable, 1), -1);
-  EXPECT_EQ(RowCount(*db_->GetGeFileLinkTable()), 0);
-  EXPECT_EQ(RowCount(*db_->GetGeFilePathTable()), 0);
+  EXPECT_EQ(CreateGeFileLink(*db_, "a.pdf", (dir_ / "vantar").string(), kTable, 1), -1);
+  EXPECT_EQ(CreateGeFileLink(*db_, "a.pdf", "", kTable, 1), -1);
+  EXPECT_EQ(RowCount(*GetGeFileLinkTable(*db_)), 0);
+  EXPECT_EQ(RowCount(*GetGeFilePathTable(*db_)), 0);
 
-  const int32_t first = db_->CreateGeFileLink("a.pdf", folder, kTable, 1);
+  const int32_t first = CreateGeFileLink(*db_, "a.pdf", folder, kTable, 1);
   EXPECT_GT(first, 0);
-  EXPECT_EQ(db_->CreateGeFileLink("a.pdf", folder, kTable, 1), first);
-  const int32_t second = db_->CreateGeFileLink("Þóra b.pdf", folder, kTable, 1);
+  EXPECT_EQ(CreateGeFileLink(*db_, "a.pdf", folder, kTable, 1), first);
+  const int32_t second = CreateGeFileLink(*db_, "Þóra b.pdf", folder, kTable, 1);
   EXPECT_NE(second, first);
-  EXPECT_EQ(RowCount(*db_->GetGeFilePathTable()), 1);
+  EXPECT_EQ(RowCount(*GetGeFilePathTable(*db_)), 1);
 
   TGeFileLinkList list;
-  db_->LoadFileLink(kTable, 1, 0, &list);
+  LoadFileLink(*db_, kTable, 1, 0, &list);
   ASSERT_EQ(list.Count(), 2);
   EXPECT_EQ(list.Items(0).FileId, 1);
   EXPECT_EQ(list.Items(1).FileId, 2);
@@ -49,14 +51,14 @@ TEST_F(FileLinks, FileLinksNeedAnExistingFolderAndAreNotDoubled) {
   EXPECT_EQ(list.Count(), 1);
   EXPECT_EQ(list.HasFileName("nothing"), -1);
   // A file link has no web address.
-  _TTableGeFileLink* links = db_->GetGeFileLinkTable();
+  _TTableGeFileLink* links = GetGeFileLinkTable(*db_);
   links->SetIndexNumber(0);
   ASSERT_TRUE(links->Findkey({Variant(first)}));
   EXPECT_EQ(links->FieldByNameZv("Url")->AsString(), "");
-  db_->LoadFileLink(kTable, 1, 0, nullptr);  // nothing to fill
+  LoadFileLink(*db_, kTable, 1, 0, nullptr);  // nothing to fill
 
-  EXPECT_EQ(db_->GetAllAttachmentNames(kTable, 1, true), "a.pdf;\"Þóra b.pdf\"");
-  EXPECT_EQ(db_->GetAllAttachmentNames(kTable, 2, false), "");
+  EXPECT_EQ(GetAllAttachmentNames(*db_, kTable, 1, true), "a.pdf;\"Þóra b.pdf\"");
+  EXPECT_EQ(GetAllAttachmentNames(*db_, kTable, 2, false), "");
 }
 
 TEST_F(FileLinks, WebAddressesArePiecesOfWholeCharacters) {
@@ -64,10 +66,10 @@ TEST_F(FileLinks, WebAddressesArePiecesOfWholeCharacters) {
   std::string url4500 = "https://d.is/";
   for (size_t chars = 13; chars < 4499; chars += 2) url4500 += "þæ";
   url4500 += "ö";
-  EXPECT_EQ(db_->CreateGeFileLinkUrl("vefur", "", kTable, 3, 0), -1);
-  const int32_t link = db_->CreateGeFileLinkUrl("vefur", url4500, kTable, 3, 5);
+  EXPECT_EQ(CreateGeFileLinkUrl(*db_, "vefur", "", kTable, 3, 0), -1);
+  const int32_t link = CreateGeFileLinkUrl(*db_, "vefur", url4500, kTable, 3, 5);
   ASSERT_GT(link, 0);
-  _TTableGeFileData* data = db_->GetGeFileDataTable();
+  _TTableGeFileData* data = GetGeFileDataTable(*db_);
   data->SetIndexNumber(0);
   data->SetRange({Variant(link)}, {Variant(link)});
   std::vector<size_t> lengths;
@@ -79,16 +81,16 @@ TEST_F(FileLinks, WebAddressesArePiecesOfWholeCharacters) {
   }
   data->CancelRange();
   EXPECT_EQ(lengths, (std::vector<size_t>{2000, 2000, 500}));
-  EXPECT_EQ(db_->LoadFileLinkData(link), url4500);
+  EXPECT_EQ(LoadFileLinkData(*db_, link), url4500);
 
   TGeFileLinkList list;
-  db_->LoadFileLink(kTable, 3, 5, &list);
+  LoadFileLink(*db_, kTable, 3, 5, &list);
   ASSERT_EQ(list.Count(), 1);
   EXPECT_EQ(list.Items(0).FileLinkType, 3);
   EXPECT_EQ(list.Items(0).FileData, url4500);
   EXPECT_EQ(list.Items(0).FileName, "vefur");
 
-  _TTableGeFileLink* links = db_->GetGeFileLinkTable();
+  _TTableGeFileLink* links = GetGeFileLinkTable(*db_);
   links->SetIndexNumber(0);
   ASSERT_TRUE(links->Findkey({Variant(link)}));
   EXPECT_EQ(links->FieldByNameZv("Url")->AsString(), url4500);
@@ -106,16 +108,16 @@ TEST_F(FileLinks, DeleteByRecordSubKeyOrLink) {
     int remainingLinks, remainingText;
   };
   for (const Case& c : {Case{-1, -1, 1, 1}, Case{4, -1, 2, 1}, Case{4, 2, 3, 2}}) {
-    db_->CreateGeFileLink("a.txt", folder, kTable, 1);        // misc 0, file 1
-    db_->CreateGeFileLinkUrl("u1", "http://a", kTable, 1, 4);  // misc 4, file 2
-    db_->CreateGeFileLinkUrl("u2", "http://b", kTable, 1, 4);  // misc 4, file 3
-    db_->CreateGeFileLinkUrl("u3", "http://c", kTable, 2, 4);  // another record
-    db_->DeleteGeFileLink(kTable, 1, nullptr, c.misc, c.file);
-    EXPECT_EQ(RowCount(*db_->GetGeFileLinkTable()), c.remainingLinks) << c.misc << " " << c.file;
-    EXPECT_EQ(RowCount(*db_->GetGeFileDataTable()), c.remainingText) << c.misc << " " << c.file;
-    db_->DeleteGeFileLink(kTable, 1, nullptr);
-    db_->DeleteGeFileLink(kTable, 2, nullptr);
-    EXPECT_EQ(RowCount(*db_->GetGeFileLinkTable()), 0);
+    CreateGeFileLink(*db_, "a.txt", folder, kTable, 1);        // misc 0, file 1
+    CreateGeFileLinkUrl(*db_, "u1", "http://a", kTable, 1, 4);  // misc 4, file 2
+    CreateGeFileLinkUrl(*db_, "u2", "http://b", kTable, 1, 4);  // misc 4, file 3
+    CreateGeFileLinkUrl(*db_, "u3", "http://c", kTable, 2, 4);  // another record
+    DeleteGeFileLink(*db_, kTable, 1, nullptr, c.misc, c.file);
+    EXPECT_EQ(RowCount(*GetGeFileLinkTable(*db_)), c.remainingLinks) << c.misc << " " << c.file;
+    EXPECT_EQ(RowCount(*GetGeFileDataTable(*db_)), c.remainingText) << c.misc << " " << c.file;
+    DeleteGeFileLink(*db_, kTable, 1, nullptr);
+    DeleteGeFileLink(*db_, kTable, 2, nullptr);
+    EXPECT_EQ(RowCount(*GetGeFileLinkTable(*db_)), 0);
   }
 }
 
@@ -128,38 +130,38 @@ TEST_F(FileLinks, SaveFileLinkWritesNewAndChangedItems) {
     item->FileName = name;
     list.Add(std::move(item));
   }
-  db_->SaveFileLink(&list);
+  SaveFileLink(*db_, &list);
   EXPECT_EQ(list.Items(0).FileId, 1);
   EXPECT_EQ(list.Items(1).FileId, 2);
-  EXPECT_EQ(RowCount(*db_->GetGeFilePathTable()), 1);
+  EXPECT_EQ(RowCount(*GetGeFilePathTable(*db_)), 1);
 
   list.Items(1).FileName = "D:\\Annað\\c.doc";
-  db_->SaveFileLink(&list);
+  SaveFileLink(*db_, &list);
   TGeFileLinkList loaded;
-  db_->LoadFileLink(kTable, 8, 0, &loaded);
+  LoadFileLink(*db_, kTable, 8, 0, &loaded);
   ASSERT_EQ(loaded.Count(), 2);
   EXPECT_EQ(loaded.Items(0).FileName, "C:\\Skjöl\\a.doc");
   EXPECT_EQ(loaded.Items(1).FileName, "D:\\Annað\\c.doc");
   EXPECT_EQ(loaded.Items(1).FileId, 2);
 
-  db_->DeleteFileLink(loaded.Items(0));
-  db_->LoadFileLink(kTable, 8, 0, &loaded);
+  DeleteFileLink(*db_, loaded.Items(0));
+  LoadFileLink(*db_, kTable, 8, 0, &loaded);
   ASSERT_EQ(loaded.Count(), 1);
   EXPECT_EQ(loaded.Items(0).FileNameShort, "c.doc");
-  db_->SaveFileLink(nullptr);
+  SaveFileLink(*db_, nullptr);
 }
 
 TEST_F(FileLinks, AttachmentNamesQuoteWhatNeedsIt) {
   const std::string folder = dir_.string();
-  db_->CreateGeFileLink("", folder, kTable, 20);
-  EXPECT_EQ(db_->GetAllAttachmentNames(kTable, 20, false), "\"\"");
-  db_->CreateGeFileLink("x;y.txt", folder, kTable, 21);
-  db_->CreateGeFileLink("segir \"já\".txt", folder, kTable, 21);
-  EXPECT_EQ(db_->GetAllAttachmentNames(kTable, 21, false), "\"x;y.txt\";\"segir \"\"já\"\".txt\"");
+  CreateGeFileLink(*db_, "", folder, kTable, 20);
+  EXPECT_EQ(GetAllAttachmentNames(*db_, kTable, 20, false), "\"\"");
+  CreateGeFileLink(*db_, "x;y.txt", folder, kTable, 21);
+  CreateGeFileLink(*db_, "segir \"já\".txt", folder, kTable, 21);
+  EXPECT_EQ(GetAllAttachmentNames(*db_, kTable, 21, false), "\"x;y.txt\";\"segir \"\"já\"\".txt\"");
 }
 
 TEST_F(FileLinks, ActivityLinksOfALinkedRecord) {
-  _TTableGeActivityLink* t = db_->GetGeActivityLinkTable();
+  _TTableGeActivityLink* t = GetGeActivityLinkTable(*db_);
   auto add = [&](int32_t activity, int32_t type, const char* number) {
     t->Insert();
     t->Obj().ActivityID->SetAsInteger(activity);
@@ -171,9 +173,9 @@ TEST_F(FileLinks, ActivityLinksOfALinkedRecord) {
   add(2, 1, "         123");
   add(2, 2, "         123");
   add(3, 1, "         124");
-  db_->DeleteGeActivityLink(1, "         123", nullptr, 2);
+  DeleteGeActivityLink(*db_, 1, "         123", nullptr, 2);
   EXPECT_EQ(RowCount(*t), 3);
-  db_->DeleteGeActivityLink(1, "         123");
+  DeleteGeActivityLink(*db_, 1, "         123");
   EXPECT_EQ(RowCount(*t), 2);
 }
 

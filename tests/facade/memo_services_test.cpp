@@ -6,6 +6,8 @@
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
 #include "tables/ge/control_tables.h"
+#include "tables/ge/ge_shared_tables.h"
+#include "tables/ge/memo_services.h"
 #include "tables/ge/memo_tables.h"
 #include "tests/facade/facade_fixture.h"
 #include "vocabulary/setting_keys.h"
@@ -42,64 +44,64 @@ TEST_F(MemoServices, PagesKeepTheirTextWithALineEnd) {
   };
   int32_t page = 0;
   for (const Case& c : cases) {
-    db_->InsertUpdateGeMemo(kTable, 7, 100, page, c.text, "Nafn", 1);
+    InsertUpdateGeMemo(*db_, kTable, 7, 100, page, c.text, "Nafn", 1);
     std::string name;
-    EXPECT_EQ(db_->GetGeMemo(kTable, 7, 100, page, name), c.stored) << c.text.size();
+    EXPECT_EQ(GetGeMemo(*db_, kTable, 7, 100, page, name), c.stored) << c.text.size();
     EXPECT_EQ(name, "Nafn");
     ++page;
   }
-  EXPECT_EQ(db_->GeMemoCount(kTable, 7, 100), page);
-  EXPECT_EQ(db_->GetLastPageID(kTable, 7, 100), page - 1);
+  EXPECT_EQ(GeMemoCount(*db_, kTable, 7, 100), page);
+  EXPECT_EQ(GetLastPageID(*db_, kTable, 7, 100), page - 1);
 
   // Replacing keeps one page; a text of only blanks and control characters deletes it.
-  db_->InsertUpdateGeMemo(kTable, 7, 100, 0, "nýtt", 0);
-  EXPECT_EQ(db_->GetGeMemo(kTable, 7, 100, 0), "nýtt\r\n");
-  EXPECT_EQ(db_->GeMemoPageName(kTable, 7, 100, 0), "");
-  db_->InsertUpdateGeMemo(kTable, 7, 100, 0, " \t\r\n ", 0);
-  EXPECT_FALSE(db_->HasGeMemo(kTable, 7, 100, 0));
-  EXPECT_EQ(db_->GetGeMemo(kTable, 7, 100, 0), "");
-  EXPECT_EQ(db_->GeMemoCount(kTable, 7, 100), page - 1);
+  InsertUpdateGeMemo(*db_, kTable, 7, 100, 0, "nýtt", 0);
+  EXPECT_EQ(GetGeMemo(*db_, kTable, 7, 100, 0), "nýtt\r\n");
+  EXPECT_EQ(GeMemoPageName(*db_, kTable, 7, 100, 0), "");
+  InsertUpdateGeMemo(*db_, kTable, 7, 100, 0, " \t\r\n ", 0);
+  EXPECT_FALSE(HasGeMemo(*db_, kTable, 7, 100, 0));
+  EXPECT_EQ(GetGeMemo(*db_, kTable, 7, 100, 0), "");
+  EXPECT_EQ(GeMemoCount(*db_, kTable, 7, 100), page - 1);
   // A new text that is a prefix of the old one replaces it whole.
-  db_->InsertUpdateGeMemo(kTable, 7, 100, 1, "Þórður\nÆgisíða\nmeira\n", 0);
-  db_->InsertUpdateGeMemo(kTable, 7, 100, 1, "Þórður\n", 0);
-  EXPECT_EQ(db_->GetGeMemo(kTable, 7, 100, 1), "Þórður\n");
+  InsertUpdateGeMemo(*db_, kTable, 7, 100, 1, "Þórður\nÆgisíða\nmeira\n", 0);
+  InsertUpdateGeMemo(*db_, kTable, 7, 100, 1, "Þórður\n", 0);
+  EXPECT_EQ(GetGeMemo(*db_, kTable, 7, 100, 1), "Þórður\n");
   // Blank text for a page that does not exist creates nothing.
-  db_->InsertUpdateGeMemo(kTable, 8, 100, 0, "   ", 0);
-  EXPECT_EQ(db_->GeMemoCount(kTable, 8, 100), 0);
+  InsertUpdateGeMemo(*db_, kTable, 8, 100, 0, "   ", 0);
+  EXPECT_EQ(GeMemoCount(*db_, kTable, 8, 100), 0);
 }
 
 TEST_F(MemoServices, TextLongerThanAPageIsRefusedAndNothingIsCut) {
-  db_->InsertUpdateGeMemo(kTable, 7, 0, 0, "gamalt", 0);
-  EXPECT_THROW(db_->InsertUpdateGeMemo(kTable, 7, 0, 0, IcelandicText(2001), 0), Exception);
-  EXPECT_EQ(db_->GetGeMemo(kTable, 7, 0, 0), "gamalt\r\n");
-  EXPECT_THROW(db_->InsertUpdateGeMemo(kTable, 7, 0, 1, IcelandicText(2500), 0), Exception);
-  EXPECT_FALSE(db_->HasGeMemo(kTable, 7, 0, 1));
+  InsertUpdateGeMemo(*db_, kTable, 7, 0, 0, "gamalt", 0);
+  EXPECT_THROW(InsertUpdateGeMemo(*db_, kTable, 7, 0, 0, IcelandicText(2001), 0), Exception);
+  EXPECT_EQ(GetGeMemo(*db_, kTable, 7, 0, 0), "gamalt\r\n");
+  EXPECT_THROW(InsertUpdateGeMemo(*db_, kTable, 7, 0, 1, IcelandicText(2500), 0), Exception);
+  EXPECT_FALSE(HasGeMemo(*db_, kTable, 7, 0, 1));
   // The shared table is usable afterwards.
-  db_->InsertUpdateGeMemo(kTable, 7, 0, 1, "ok", 0);
-  EXPECT_EQ(db_->GetGeMemo(kTable, 7, 0, 1), "ok\r\n");
+  InsertUpdateGeMemo(*db_, kTable, 7, 0, 1, "ok", 0);
+  EXPECT_EQ(GetGeMemo(*db_, kTable, 7, 0, 1), "ok\r\n");
 }
 
 TEST_F(MemoServices, ReadingByActionAndLoadingAllPages) {
-  db_->InsertUpdateGeMemo(kTable, 1, 200, 0, "fyrsta\n", 1);
-  db_->InsertUpdateGeMemo(kTable, 1, 200, 1, "annað\n", 2);
-  db_->InsertUpdateGeMemo(kTable, 1, 200, 2, "þriðja\n", 1);
-  db_->InsertUpdateGeMemo(kTable, 1, 201, 0, "annar lykill\n", 1);
-  EXPECT_EQ(db_->GetGeMemo(kTable, 1, 200, -1, 1), "fyrsta\n\n\nþriðja\n");
-  EXPECT_EQ(db_->GetGeMemo(kTable, 1, 200, 1, 1), "");
-  EXPECT_EQ(db_->GetGeMemo(kTable, 1, 200, 1, 2), "annað\n");
-  EXPECT_EQ(db_->LoadGeMemo(kTable, 1, 200), "fyrsta\nannað\nþriðja\n");
+  InsertUpdateGeMemo(*db_, kTable, 1, 200, 0, "fyrsta\n", 1);
+  InsertUpdateGeMemo(*db_, kTable, 1, 200, 1, "annað\n", 2);
+  InsertUpdateGeMemo(*db_, kTable, 1, 200, 2, "þriðja\n", 1);
+  InsertUpdateGeMemo(*db_, kTable, 1, 201, 0, "annar lykill\n", 1);
+  EXPECT_EQ(GetGeMemo(*db_, kTable, 1, 200, -1, 1), "fyrsta\n\n\nþriðja\n");
+  EXPECT_EQ(GetGeMemo(*db_, kTable, 1, 200, 1, 1), "");
+  EXPECT_EQ(GetGeMemo(*db_, kTable, 1, 200, 1, 2), "annað\n");
+  EXPECT_EQ(LoadGeMemo(*db_, kTable, 1, 200), "fyrsta\nannað\nþriðja\n");
   // Pages numbered from 1 are all read too.
-  db_->InsertUpdateGeMemo(kTable, 2, 0, 1, "a\n", 0);
-  db_->InsertUpdateGeMemo(kTable, 2, 0, 2, "b\n", 0);
-  EXPECT_EQ(db_->LoadGeMemo(kTable, 2, 0), "a\nb\n");
-  EXPECT_EQ(db_->GetLastPageID(kTable, 3, 0), 0);
+  InsertUpdateGeMemo(*db_, kTable, 2, 0, 1, "a\n", 0);
+  InsertUpdateGeMemo(*db_, kTable, 2, 0, 2, "b\n", 0);
+  EXPECT_EQ(LoadGeMemo(*db_, kTable, 2, 0), "a\nb\n");
+  EXPECT_EQ(GetLastPageID(*db_, kTable, 3, 0), 0);
 }
 
 TEST_F(MemoServices, DeleteByOwnerSubKeyOrPage) {
   auto fill = [&] {
     for (int32_t misc : {0, 100})
-      for (int32_t page : {0, 1}) db_->InsertUpdateGeMemo(kTable, 5, misc, page, "x", 0);
-    db_->InsertUpdateGeMemo(kTable, 6, 0, 0, "other owner", 0);
+      for (int32_t page : {0, 1}) InsertUpdateGeMemo(*db_, kTable, 5, misc, page, "x", 0);
+    InsertUpdateGeMemo(*db_, kTable, 6, 0, 0, "other owner", 0);
   };
   struct Case {
     int32_t misc, page;
@@ -107,61 +109,61 @@ TEST_F(MemoServices, DeleteByOwnerSubKeyOrPage) {
   };
   for (const Case& c : {Case{-1, -1, 0, 0}, Case{100, -1, 2, 0}, Case{0, 1, 1, 2}}) {
     fill();
-    db_->DeleteGeMemo(kTable, 5, nullptr, c.misc, c.page);
-    EXPECT_EQ(db_->GeMemoCount(kTable, 5, 0), c.remaining0);
-    EXPECT_EQ(db_->GeMemoCount(kTable, 5, 100), c.remaining100);
-    EXPECT_EQ(db_->GeMemoCount(kTable, 6, 0), 1);
-    db_->DeleteGeMemo(kTable, 5, nullptr);
+    DeleteGeMemo(*db_, kTable, 5, nullptr, c.misc, c.page);
+    EXPECT_EQ(GeMemoCount(*db_, kTable, 5, 0), c.remaining0);
+    EXPECT_EQ(GeMemoCount(*db_, kTable, 5, 100), c.remaining100);
+    EXPECT_EQ(GeMemoCount(*db_, kTable, 6, 0), 1);
+    DeleteGeMemo(*db_, kTable, 5, nullptr);
   }
 }
 
 TEST_F(MemoServices, DeleteInsideACallersTransactionRollsBackWithIt) {
-  db_->InsertUpdateGeMemo(kTable, 5, 0, 0, "x", 0);
+  InsertUpdateGeMemo(*db_, kTable, 5, 0, 0, "x", 0);
   db_->StartTransaction();
-  db_->DeleteGeMemo(kTable, 5, nullptr);
-  EXPECT_FALSE(db_->HasGeMemo(kTable, 5, 0, 0));
+  DeleteGeMemo(*db_, kTable, 5, nullptr);
+  EXPECT_FALSE(HasGeMemo(*db_, kTable, 5, 0, 0));
   db_->Rollback();
-  EXPECT_TRUE(db_->HasGeMemo(kTable, 5, 0, 0));
+  EXPECT_TRUE(HasGeMemo(*db_, kTable, 5, 0, 0));
 }
 
 TEST_F(MemoServices, CopyManyPagesCombinesOrReplaces) {
-  db_->InsertUpdateGeMemo(kTable, 1, 10, 0, "A", "nafn A", 1);
-  db_->InsertUpdateGeMemo(kTable, 1, 10, 1, "B", 2);
-  db_->InsertUpdateGeMemo(kTable, 1, 20, 0, "C", 0);
-  db_->InsertUpdateGeMemo(kTable, 2, 10, 0, "old", 0);
+  InsertUpdateGeMemo(*db_, kTable, 1, 10, 0, "A", "nafn A", 1);
+  InsertUpdateGeMemo(*db_, kTable, 1, 10, 1, "B", 2);
+  InsertUpdateGeMemo(*db_, kTable, 1, 20, 0, "C", 0);
+  InsertUpdateGeMemo(*db_, kTable, 2, 10, 0, "old", 0);
 
   // All sub-keys, keeping each page's own sub-key, combining with the old text.
-  db_->CopyGeMemo(kTable, 1, -1, -1, kTable, 2, -1, db_.get(), db_.get(), "", true);
-  EXPECT_EQ(db_->GetGeMemo(kTable, 2, 10, 0), "A\r\nold\r\n");
-  EXPECT_EQ(db_->GeMemoPageName(kTable, 2, 10, 0), "nafn A");
-  EXPECT_EQ(db_->GetGeMemo(kTable, 2, 10, 1, 2), "B\r\n");
-  EXPECT_EQ(db_->GetGeMemo(kTable, 2, 20, 0), "C\r\n");
+  CopyGeMemo(*db_, kTable, 1, -1, -1, kTable, 2, -1, db_.get(), db_.get(), "", true);
+  EXPECT_EQ(GetGeMemo(*db_, kTable, 2, 10, 0), "A\r\nold\r\n");
+  EXPECT_EQ(GeMemoPageName(*db_, kTable, 2, 10, 0), "nafn A");
+  EXPECT_EQ(GetGeMemo(*db_, kTable, 2, 10, 1, 2), "B\r\n");
+  EXPECT_EQ(GetGeMemo(*db_, kTable, 2, 20, 0), "C\r\n");
 
   // Without combining the target page is replaced; a given name wins.
-  db_->CopyGeMemo(kTable, 1, 10, -1, kTable, 3, 99, db_.get(), db_.get(), "Nýtt", false);
-  db_->CopyGeMemo(kTable, 1, 10, -1, kTable, 3, 99, db_.get(), db_.get(), "Nýtt", false);
-  EXPECT_EQ(db_->GeMemoCount(kTable, 3, 99), 2);
-  EXPECT_EQ(db_->GetGeMemo(kTable, 3, 99, 0), "A\r\n");
-  EXPECT_EQ(db_->GeMemoPageName(kTable, 3, 99, 1), "Nýtt");
+  CopyGeMemo(*db_, kTable, 1, 10, -1, kTable, 3, 99, db_.get(), db_.get(), "Nýtt", false);
+  CopyGeMemo(*db_, kTable, 1, 10, -1, kTable, 3, 99, db_.get(), db_.get(), "Nýtt", false);
+  EXPECT_EQ(GeMemoCount(*db_, kTable, 3, 99), 2);
+  EXPECT_EQ(GetGeMemo(*db_, kTable, 3, 99, 0), "A\r\n");
+  EXPECT_EQ(GeMemoPageName(*db_, kTable, 3, 99, 1), "Nýtt");
 
   // One page replaces the target page; combining has no effect.
-  db_->CopyGeMemo(kTable, 1, 20, 0, kTable, 2, 10, db_.get(), db_.get(), "", true);
-  EXPECT_EQ(db_->GetGeMemo(kTable, 2, 10, 0), "C\r\n");
+  CopyGeMemo(*db_, kTable, 1, 20, 0, kTable, 2, 10, db_.get(), db_.get(), "", true);
+  EXPECT_EQ(GetGeMemo(*db_, kTable, 2, 10, 0), "C\r\n");
 }
 
 TEST_F(MemoServices, PrivateTableOnAnotherCompanysDatabase) {
   std::unique_ptr<TzvDefaultDatabase> ft = db_->Factory("FT", true);
-  db_->InsertUpdateGeMemo(kTable, 1, 0, 0, "í FT", 0, ft.get());
-  EXPECT_FALSE(db_->HasGeMemo(kTable, 1, 0, 0));
-  EXPECT_EQ(ft->GetGeMemo(kTable, 1, 0, 0), "í FT\r\n");
-  db_->CopyGeMemo(kTable, 1, 0, 0, kTable, 9, 0, ft.get(), db_.get(), "", false);
-  EXPECT_EQ(db_->GetGeMemo(kTable, 9, 0, 0), "í FT\r\n");
-  db_->DeleteGeMemo(kTable, 1, ft.get());
-  EXPECT_FALSE(ft->HasGeMemo(kTable, 1, 0, 0));
+  InsertUpdateGeMemo(*db_, kTable, 1, 0, 0, "í FT", 0, ft.get());
+  EXPECT_FALSE(HasGeMemo(*db_, kTable, 1, 0, 0));
+  EXPECT_EQ(GetGeMemo(*ft, kTable, 1, 0, 0), "í FT\r\n");
+  CopyGeMemo(*db_, kTable, 1, 0, 0, kTable, 9, 0, ft.get(), db_.get(), "", false);
+  EXPECT_EQ(GetGeMemo(*db_, kTable, 9, 0, 0), "í FT\r\n");
+  DeleteGeMemo(*db_, kTable, 1, ft.get());
+  EXPECT_FALSE(HasGeMemo(*ft, kTable, 1, 0, 0));
 }
 
 TEST_F(MemoServices, UniqueNumbersStartAfterTheHighestStored) {
-  _TTableGEMemo* memo = db_->GetGeMemoTable();
+  _TTableGEMemo* memo = GetGeMemoTable(*db_);
   EXPECT_EQ(memo->GetNextDefaultMemoUniqueID(), 1);
   memo->Insert();
   memo->Obj().TableId->SetAsInteger(kTable);
@@ -171,12 +173,12 @@ TEST_F(MemoServices, UniqueNumbersStartAfterTheHighestStored) {
   EXPECT_EQ(memo->GetNextDefaultMemoUniqueID(), 42);
   EXPECT_EQ(GetControlNumberKeyDefaultValue(25088), 42);  // the hook reads the default database
 
-  EXPECT_EQ(db_->GetNextMemoUniqueID(), 42);
+  EXPECT_EQ(GetNextMemoUniqueID(*db_), 42);
   EXPECT_EQ(db_->GetGeCtrlNumber_noMap(25088), 42);
-  EXPECT_EQ(db_->GetNextMemoUniqueID(), 43);
+  EXPECT_EQ(GetNextMemoUniqueID(*db_), 43);
 
   // Stamping a page gives it the next number.
-  db_->InsertUpdateGeMemo(kTable, 4, 0, 0, "stimpill", 0);
+  InsertUpdateGeMemo(*db_, kTable, 4, 0, 0, "stimpill", 0);
   memo->SetIndexNumber(1);
   ASSERT_TRUE(memo->Findkey({Variant(kTable), Variant(4), Variant(0), Variant(0)}));
   memo->StampCurrentMemoWithUniqueID();
@@ -201,7 +203,7 @@ TEST_F(MemoServices, PageNumberedPostCountsPerOwner) {
   EXPECT_EQ(add(2, 50), 1);
   memo.IncPageID = false;
   EXPECT_EQ(add(1, 7), 7);
-  EXPECT_EQ(db_->GetLastPageID(kTable, 1, 0), 7);
+  EXPECT_EQ(GetLastPageID(*db_, kTable, 1, 0), 7);
 }
 
 }  // namespace

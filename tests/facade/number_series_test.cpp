@@ -10,6 +10,11 @@
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
 #include "tables/ge/control_tables.h"
+#include "tables/ge/ge_shared_tables.h"
+#include "tables/ap/ap_numbers.h"
+#include "tables/ar/ar_numbers.h"
+#include "tables/ge/number_series.h"
+#include "tables/gl/gl_numbers.h"
 #include "vocabulary/number_series.h"
 #include "vocabulary/setting_keys.h"
 
@@ -21,7 +26,7 @@ using NumberSeries = CompanyProcesses;
 
 // The stored row of a series key, or nothing.
 bool SeriesRow(TzvDefaultDatabase& db, const std::string& key, int32_t& number, std::string& comment) {
-  _TTableGeNumbers* t = db.GetGeNumbersTable();
+  _TTableGeNumbers* t = GetGeNumbersTable(db);
   t->SetIndexNumber(1);
   if (!t->Findkey({key})) return false;
   number = t->Obj().Number->AsInteger();
@@ -32,23 +37,23 @@ bool SeriesRow(TzvDefaultDatabase& db, const std::string& key, int32_t& number, 
 TEST_F(NumberSeries, FirstDrawMakesTheRowThenCountsOn) {
   auto db = Connect("anna");
   ASSERT_EQ(GetNumberKey(2), "AR-BSSNUMBER");
-  EXPECT_EQ(db->GetGeNumbers(2), 0);
-  EXPECT_EQ(db->NextARBSSNumber(), 1);
+  EXPECT_EQ(GetGeNumbers(*db, 2), 0);
+  EXPECT_EQ(NextARBSSNumber(*db), 1);
   int32_t number = 0;
   std::string comment;
   ASSERT_TRUE(SeriesRow(*db, "AR-BSSNUMBER", number, comment));
   EXPECT_EQ(number, 1);
   EXPECT_EQ(comment, "Current Bank Service System Number");
-  EXPECT_EQ(db->GetNextGeNumbers(2), 2);
-  EXPECT_EQ(db->GetGeNumbers(2), 2);
+  EXPECT_EQ(GetNextGeNumbers(*db, 2), 2);
+  EXPECT_EQ(GetGeNumbers(*db, 2), 2);
 
   // Set moves the series both ways; a missing series is made by it.
-  db->SetGeNumbers(2, 100);
-  EXPECT_EQ(db->NextARBSSNumber(), 101);
-  db->SetGeNumbers(13, 7);
-  EXPECT_EQ(db->NextARGiroNumber(), 8);
-  EXPECT_EQ(db->GetGeNumbers(2), 101);
-  EXPECT_EQ(db->GetNextGeNumbersByKey("EIGIN-ROD", "Eigin röð"), 1);
+  SetGeNumbers(*db, 2, 100);
+  EXPECT_EQ(NextARBSSNumber(*db), 101);
+  SetGeNumbers(*db, 13, 7);
+  EXPECT_EQ(NextARGiroNumber(*db), 8);
+  EXPECT_EQ(GetGeNumbers(*db, 2), 101);
+  EXPECT_EQ(GetNextGeNumbersByKey(*db, "EIGIN-ROD", "Eigin röð"), 1);
   ASSERT_TRUE(SeriesRow(*db, "EIGIN-ROD", number, comment));
   EXPECT_EQ(comment, "Eigin röð");
 }
@@ -56,30 +61,30 @@ TEST_F(NumberSeries, FirstDrawMakesTheRowThenCountsOn) {
 TEST_F(NumberSeries, LockedRowIsRetriedThenTheEngineErrorComesThrough) {
   auto holder = Connect("anna");
   auto other = Connect("bjorn");
-  EXPECT_EQ(holder->GetNextGeNumbers(2), 1);
+  EXPECT_EQ(GetNextGeNumbers(*holder, 2), 1);
   int32_t bookmark = 0;
-  holder->LockGeNumbersRecord(true, 2, bookmark);
+  LockGeNumbersRecord(*holder, true, 2, bookmark);
   ASSERT_NE(bookmark, 0);
-  EXPECT_TRUE(other->isRecordLocked(2, false));
+  EXPECT_TRUE(isRecordLocked(*other, 2, false));
 
   // A waiting lock that is given up at once stands for one that waited its bound out.
   recman::RecordManagerSettings quick = saved_;
   quick.lockWaitMilliseconds = 0;
   recman::ConfigureRecordManager(quick);
   try {
-    other->GetNextGeNumbers(2);
+    GetNextGeNumbers(*other, 2);
     ADD_FAILURE() << "a locked series gave a number";
   } catch (const EzvDatabaseError& e) {
     EXPECT_EQ(e.ErrorNumber, 84);
   }
   // The failed draw left nothing pending and holds no lock of its own.
-  EXPECT_EQ(other->GetGeNumbersTable()->State(), dsBrowse);
-  EXPECT_EQ(holder->GetGeNumbers(2), 1);
+  EXPECT_EQ(GetGeNumbersTable(*other)->State(), dsBrowse);
+  EXPECT_EQ(GetGeNumbers(*holder, 2), 1);
 
   // Without waiting, a row another user holds is refused with the holder named.
   int32_t second = 0;
   try {
-    other->LockGeNumbersRecord(false, 2, second);
+    LockGeNumbersRecord(*other, false, 2, second);
     ADD_FAILURE() << "a locked series was locked again";
   } catch (const Exception& e) {
     EXPECT_EQ(std::string(e.what()).rfind(
@@ -89,16 +94,16 @@ TEST_F(NumberSeries, LockedRowIsRetriedThenTheEngineErrorComesThrough) {
   }
   EXPECT_EQ(second, 0);
 
-  holder->UnLockGeNumbersRecord(bookmark);
-  holder->UnLockGeNumbersRecord(0);  // nothing held: nothing done
-  EXPECT_FALSE(other->isRecordLocked(2, false));
-  EXPECT_EQ(other->GetNextGeNumbers(2), 2);
+  UnLockGeNumbersRecord(*holder, bookmark);
+  UnLockGeNumbersRecord(*holder, 0);  // nothing held: nothing done
+  EXPECT_FALSE(isRecordLocked(*other, 2, false));
+  EXPECT_EQ(GetNextGeNumbers(*other, 2), 2);
 }
 
 TEST_F(NumberSeries, LockMakesAMissingRowWithoutANumber) {
   auto db = Connect("anna");
   int32_t bookmark = -1;
-  db->LockGeNumbersRecord(false, 13, bookmark);
+  LockGeNumbersRecord(*db, false, 13, bookmark);
   EXPECT_NE(bookmark, 0);
   int32_t number = -1;
   std::string comment;
@@ -106,13 +111,13 @@ TEST_F(NumberSeries, LockMakesAMissingRowWithoutANumber) {
   EXPECT_EQ(number, 0);
   EXPECT_EQ(comment, GetNumberComment(13));
   // The holder itself draws from the row it holds, and holds it still.
-  EXPECT_EQ(db->NextARGiroNumber(), 1);
-  db->SetGeNumbers(13, 5);
+  EXPECT_EQ(NextARGiroNumber(*db), 1);
+  SetGeNumbers(*db, 13, 5);
   auto other = Connect("bjorn");
-  EXPECT_TRUE(other->isRecordLocked(13, false));
-  db->UnLockGeNumbersRecord(bookmark);
-  EXPECT_FALSE(other->isRecordLocked(13, false));
-  EXPECT_EQ(other->NextARGiroNumber(), 6);
+  EXPECT_TRUE(isRecordLocked(*other, 13, false));
+  UnLockGeNumbersRecord(*db, bookmark);
+  EXPECT_FALSE(isRecordLocked(*other, 13, false));
+  EXPECT_EQ(NextARGiroNumber(*other), 6);
 }
 
 TEST_F(NumberSeries, ApplicationNumbersByFund) {
@@ -121,58 +126,58 @@ TEST_F(NumberSeries, ApplicationNumbersByFund) {
   ASSERT_EQ(fundKey, "OR-APPLICATIONNUMBER-AB");
 
   // One series for all funds while the setting is off.
-  EXPECT_EQ(db->GetNextApplicationNumber("ab"), 1);
-  EXPECT_EQ(db->GetGeNumbers(40), 1);
+  EXPECT_EQ(GetNextApplicationNumber(*db, "ab"), 1);
+  EXPECT_EQ(GetGeNumbers(*db, 40), 1);
 
   db->SetGeCtrlNumber(24768, 1);
-  EXPECT_EQ(db->GetNextApplicationNumber(""), 0);
-  EXPECT_EQ(db->GetGeNumbers(40), 1);
-  EXPECT_EQ(db->GetCurrentApplicationNumber("ab"), 0);
-  EXPECT_EQ(db->GetNextApplicationNumber("ab"), 1);
-  EXPECT_EQ(db->GetNextApplicationNumber("ab"), 2);
+  EXPECT_EQ(GetNextApplicationNumber(*db, ""), 0);
+  EXPECT_EQ(GetGeNumbers(*db, 40), 1);
+  EXPECT_EQ(GetCurrentApplicationNumber(*db, "ab"), 0);
+  EXPECT_EQ(GetNextApplicationNumber(*db, "ab"), 1);
+  EXPECT_EQ(GetNextApplicationNumber(*db, "ab"), 2);
   int32_t number = 0;
   std::string comment;
   ASSERT_TRUE(SeriesRow(*db, fundKey, number, comment));
   EXPECT_EQ(number, 2);
   EXPECT_EQ(comment, GetNumberComment(40));
-  EXPECT_EQ(db->GetCurrentApplicationNumber("AB"), 2);
+  EXPECT_EQ(GetCurrentApplicationNumber(*db, "AB"), 2);
 
-  db->PutCurrentApplicationNumber("ab", 10);
-  db->PutCurrentApplicationNumber("", 99);
-  db->PutCurrentApplicationNumber("cd", 4);
-  EXPECT_EQ(db->GetNextApplicationNumber("ab"), 11);
-  EXPECT_EQ(db->GetNextApplicationNumber("cd"), 5);
-  EXPECT_EQ(db->GetGeNumbers(40), 1);
+  PutCurrentApplicationNumber(*db, "ab", 10);
+  PutCurrentApplicationNumber(*db, "", 99);
+  PutCurrentApplicationNumber(*db, "cd", 4);
+  EXPECT_EQ(GetNextApplicationNumber(*db, "ab"), 11);
+  EXPECT_EQ(GetNextApplicationNumber(*db, "cd"), 5);
+  EXPECT_EQ(GetGeNumbers(*db, 40), 1);
 }
 
 TEST_F(NumberSeries, TextNumbersInControlStrings) {
   auto db = Connect("anna");
   // Without a row nothing is counted and nothing is written.
-  EXPECT_EQ(db->GetNextArCustomerNumber(), "");
-  EXPECT_EQ(db->NextSpecialVoucherNumber(85, true), "");
+  EXPECT_EQ(GetNextArCustomerNumber(*db), "");
+  EXPECT_EQ(NextSpecialVoucherNumber(*db, 85, true), "");
   EXPECT_FALSE(db->GetGeCtrlStringExists(52));
   EXPECT_FALSE(db->GetGeCtrlStringExists(85));
 
   db->SetGeCtrlString(52, "K0099");
-  EXPECT_EQ(db->GetNextArCustomerNumber(), "K0100");
+  EXPECT_EQ(GetNextArCustomerNumber(*db), "K0100");
   EXPECT_EQ(db->GetGeCtrlString_noMap(52), "K0100");
   EXPECT_EQ(db->GetGeCtrlString(52), "K0100");
 
   db->SetGeCtrlString(85, "VEF0009");
-  EXPECT_EQ(db->NextSpecialVoucherNumber(85, false), "VEF0010");
+  EXPECT_EQ(NextSpecialVoucherNumber(*db, 85, false), "VEF0010");
   EXPECT_EQ(db->GetGeCtrlString_noMap(85), "VEF0009");
-  EXPECT_EQ(db->GetNextGLWebServiceVoucher(), "VEF0010");
+  EXPECT_EQ(GetNextGLWebServiceVoucher(*db), "VEF0010");
   EXPECT_EQ(db->GetGeCtrlString_noMap(85), "VEF0010");
 
   // Only the current number is given back, whatever its letter case.
-  db->RestoreSpecialVoucherNumber(85, "VEF0009");
+  RestoreSpecialVoucherNumber(*db, 85, "VEF0009");
   EXPECT_EQ(db->GetGeCtrlString_noMap(85), "VEF0010");
-  db->RestoreSpecialVoucherNumber(85, "vef0010");
+  RestoreSpecialVoucherNumber(*db, 85, "vef0010");
   EXPECT_EQ(db->GetGeCtrlString_noMap(85), "VEF0009");
 
   // A number that would outgrow ten characters stays as it is.
   db->SetGeCtrlString(85, "VEF9999999");
-  EXPECT_EQ(db->GetNextGLWebServiceVoucher(), "VEF9999999");
+  EXPECT_EQ(GetNextGLWebServiceVoucher(*db), "VEF9999999");
 }
 
 TEST_F(NumberSeries, TwoProcessesNeverGiveANumberTwiceNorSkipOne) {
@@ -182,7 +187,7 @@ TEST_F(NumberSeries, TwoProcessesNeverGiveANumberTwiceNorSkipOne) {
     return RunChild([&, user, out] {
       auto db = Connect(user);
       std::ofstream file(out);
-      for (int i = 0; i < kDraws; ++i) file << db->NextARGiroNumber() << '\n';
+      for (int i = 0; i < kDraws; ++i) file << NextARGiroNumber(*db) << '\n';
       return file.good() ? 0 : 3;
     });
   };
@@ -207,7 +212,7 @@ TEST_F(NumberSeries, TwoProcessesNeverGiveANumberTwiceNorSkipOne) {
   std::vector<int32_t> expected(2 * kDraws);
   for (int i = 0; i < 2 * kDraws; ++i) expected[static_cast<size_t>(i)] = i + 1;
   EXPECT_EQ(all, expected);
-  EXPECT_EQ(Connect("anna")->GetGeNumbers(13), 2 * kDraws);
+  EXPECT_EQ(GetGeNumbers(*Connect("anna"), 13), 2 * kDraws);
 }
 
 }  // namespace

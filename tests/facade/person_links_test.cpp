@@ -10,7 +10,9 @@
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
 #include "dataset/variant.h"
+#include "tables/ge/ge_shared_tables.h"
 #include "tables/ge/person_link.h"
+#include "tables/ge/person_links.h"
 
 namespace zv {
 namespace {
@@ -32,7 +34,7 @@ protected:
   }
   // Gives the two rows of a relation their mirror ids (the second may be given a wrong one).
   void Pair(int32_t firstMirror, int32_t secondMirror, int32_t& first, int32_t& second) {
-    _TTableGePersonLink& t = *db_->GetGePersonLinkTable();
+    _TTableGePersonLink& t = *GetGePersonLinkTable(*db_);
     t.CancelRange();
     t.SetIndexNumber(0);
     t.First();
@@ -50,7 +52,7 @@ protected:
 };
 
 TEST_F(PersonLinksTest, ALinkIsWrittenBothWaysAndReplacedOnRewrite) {
-  db_->TableInsertGePersonLink(1, "100", 10, "55", {Variant("ASK1"), Variant(3.0)});
+  TableInsertGePersonLink(*db_, 1, "100", 10, "55", {Variant("ASK1"), Variant(3.0)});
   EXPECT_EQ(Links(), (std::set<Link>{{1, "100", 10, "55"}, {10, "55", 1, "100"}}));
   {
     _TTableGePersonLink t(db_.get());
@@ -61,23 +63,23 @@ TEST_F(PersonLinksTest, ALinkIsWrittenBothWaysAndReplacedOnRewrite) {
     }
   }
   // Writing it again replaces both rows; a number padded differently is the same key.
-  db_->TableInsertGePersonLink(10, "  55", 1, "100", {Variant("ASK2")});
+  TableInsertGePersonLink(*db_, 10, "  55", 1, "100", {Variant("ASK2")});
   EXPECT_EQ(Links().size(), 2u);
   // More values than the link has fields is refused and writes nothing.
   std::vector<Variant> tooMany(40, Variant(0));
-  EXPECT_THROW(db_->TableInsertGePersonLink(1, "200", 10, "56", tooMany), Exception);
+  EXPECT_THROW(TableInsertGePersonLink(*db_, 1, "200", 10, "56", tooMany), Exception);
   EXPECT_EQ(Links().size(), 2u);
 }
 
 TEST_F(PersonLinksTest, DeletingAPersonRemovesItsLinksFromBothSides) {
-  db_->TableInsertGePersonLink(1, "100", 10, "55", {});
-  db_->TableInsertGePersonLink(1, "100", 10, "56", {});
-  db_->TableInsertGePersonLink(1, "200", 10, "57", {});
-  db_->TableDeleteGePersonLink(1, "100");
+  TableInsertGePersonLink(*db_, 1, "100", 10, "55", {});
+  TableInsertGePersonLink(*db_, 1, "100", 10, "56", {});
+  TableInsertGePersonLink(*db_, 1, "200", 10, "57", {});
+  TableDeleteGePersonLink(*db_, 1, "100");
   EXPECT_EQ(Links(), (std::set<Link>{{1, "200", 10, "57"}, {10, "57", 1, "200"}}));
-  db_->TableDeleteGePersonLink(10, "57");
+  TableDeleteGePersonLink(*db_, 10, "57");
   EXPECT_TRUE(Links().empty());
-  db_->TableDeleteGePersonLink(3, "999");  // nothing to delete
+  TableDeleteGePersonLink(*db_, 3, "999");  // nothing to delete
 }
 
 TEST_F(PersonLinksTest, DeletingOneLinkTakesItsMirror) {
@@ -97,8 +99,8 @@ TEST_F(PersonLinksTest, DeletingOneLinkTakesItsMirror) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    db_->TableDeleteGePersonLink(1, "100");
-    db_->TableInsertGePersonLink(1, "100", 8, "300", {});
+    TableDeleteGePersonLink(*db_, 1, "100");
+    TableInsertGePersonLink(*db_, 1, "100", 8, "300", {});
     int32_t first = 0, second = 0;
     if (c.paired) Pair(0, c.wrongMirror ? 999 : 0, first, second);
     _TTableGePersonLink t(db_.get());
@@ -106,20 +108,20 @@ TEST_F(PersonLinksTest, DeletingOneLinkTakesItsMirror) {
     t.SetIndexNumber(5);
     ASSERT_TRUE(t.Findkey({Variant(1), Variant("100"), Variant(8), Variant("300")}));
     if (c.mirrorGone) {
-      _TTableGePersonLink& shared = *db_->GetGePersonLinkTable();
+      _TTableGePersonLink& shared = *GetGePersonLinkTable(*db_);
       shared.SetIndexNumber(0);
       ASSERT_TRUE(shared.Findkey({Variant(t.Obj().RelationRecordId->AsInteger())}));
       shared.Delete();
     }
     if (c.raises) {
       try {
-        db_->TableDeleteGePersonLink(t.Obj());
+        TableDeleteGePersonLink(*db_, t.Obj());
         ADD_FAILURE() << "no error";
       } catch (const Exception& e) {
         EXPECT_EQ(e.Message, "Ósamræmi á milli vísana á recordid á venslum!");
       }
     } else {
-      db_->TableDeleteGePersonLink(t.Obj());
+      TableDeleteGePersonLink(*db_, t.Obj());
     }
     EXPECT_EQ(Links().size(), c.rowsLeft);
   }

@@ -8,10 +8,12 @@
 #include "dataset/dataset.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
-#include "facade/file_link_items.h"
+#include "tables/ge/file_link_items.h"
 #include "foundation/exception.h"
 #include "platform/message_dialog.h"
+#include "tables/ge/ge_shared_tables.h"
 #include "tables/ge/memo_tables.h"
+#include "tables/ge/picture_services.h"
 #include "tables/in/in_items.h"
 #include "tests/facade/facade_fixture.h"
 #include "tests/facade/folder_settings.h"
@@ -29,7 +31,7 @@ protected:
   }
   void Touch(const std::string& name) { std::ofstream(pictures_ / name) << "png"; }
   int Rows() {
-    _TTableGeImageLink* t = db_->GetGeImageLinkTable();
+    _TTableGeImageLink* t = GetGeImageLinkTable(*db_);
     t->CancelRange();
     return t->GetRealRecordCount();
   }
@@ -39,28 +41,28 @@ protected:
 constexpr int32_t kTable = 8192;
 
 TEST_F(Pictures, PicturePathNeedsTheFile) {
-  db_->SavePictureToTable(kTable, 1, "C:\\myndir", "a.png");
-  EXPECT_EQ(db_->GetPicturePath(kTable, 1), "");
+  SavePictureToTable(*db_, kTable, 1, "C:\\myndir", "a.png");
+  EXPECT_EQ(GetPicturePath(*db_, kTable, 1), "");
   Touch("a.png");
-  EXPECT_EQ(db_->GetPicturePath(kTable, 1), pictures_.string() + "\\a.png");
-  EXPECT_EQ(db_->GetPicturePath(kTable, 2), "");
+  EXPECT_EQ(GetPicturePath(*db_, kTable, 1), pictures_.string() + "\\a.png");
+  EXPECT_EQ(GetPicturePath(*db_, kTable, 2), "");
 
   // One picture per record: saving again replaces the name.
-  db_->SavePictureToTable(kTable, 1, "C:\\myndir", "b.png");
+  SavePictureToTable(*db_, kTable, 1, "C:\\myndir", "b.png");
   EXPECT_EQ(Rows(), 1);
-  EXPECT_EQ(db_->GetPicturePath(kTable, 1), "");
+  EXPECT_EQ(GetPicturePath(*db_, kTable, 1), "");
   Touch("b.png");
-  EXPECT_EQ(db_->GetPicturePath(kTable, 1), pictures_.string() + "\\b.png");
+  EXPECT_EQ(GetPicturePath(*db_, kTable, 1), pictures_.string() + "\\b.png");
 }
 
 TEST_F(Pictures, LinkedImagesAreThoseWhoseFilesExist) {
-  EXPECT_FALSE(db_->GetAllLinkedImages(kTable, 3));
-  db_->AddPictureToRecord(kTable, 3, "p", "til.png");
-  db_->AddPictureToRecord(kTable, 3, "p", "vantar.png");
-  db_->AddPictureToRecord(kTable, 4, "p", "til.png");
-  EXPECT_FALSE(db_->GetAllLinkedImages(kTable, 3));
+  EXPECT_FALSE(GetAllLinkedImages(*db_, kTable, 3));
+  AddPictureToRecord(*db_, kTable, 3, "p", "til.png");
+  AddPictureToRecord(*db_, kTable, 3, "p", "vantar.png");
+  AddPictureToRecord(*db_, kTable, 4, "p", "til.png");
+  EXPECT_FALSE(GetAllLinkedImages(*db_, kTable, 3));
   Touch("til.png");
-  std::unique_ptr<TGeImLinkList> list = db_->GetAllLinkedImages(kTable, 3);
+  std::unique_ptr<TGeImLinkList> list = GetAllLinkedImages(*db_, kTable, 3);
   ASSERT_TRUE(list);
   ASSERT_EQ(list->Count(), 1);
   EXPECT_EQ(list->Items(0).Filename, "til.png");
@@ -69,26 +71,26 @@ TEST_F(Pictures, LinkedImagesAreThoseWhoseFilesExist) {
 
   // The same picture twice is refused with the wrapped text; another path is a new picture.
   try {
-    db_->AddPictureToRecord(kTable, 3, "p", "til.png");
+    AddPictureToRecord(*db_, kTable, 3, "p", "til.png");
     ADD_FAILURE();
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message, "Villa við að vista niður mynd: Þessi mynd er núþegar tengd þessari "
                          "færslu til.png");
   }
-  db_->AddPictureToRecord(kTable, 3, "q", "til.png");
+  AddPictureToRecord(*db_, kTable, 3, "q", "til.png");
   EXPECT_EQ(Rows(), 4);
-  EXPECT_EQ(db_->GetGeImageLinkTable()->State(), dsBrowse);
+  EXPECT_EQ(GetGeImageLinkTable(*db_)->State(), dsBrowse);
 }
 
 TEST_F(Pictures, DeleteOneOrAllPicturesOfARecord) {
-  db_->SavePictureToTable(kTable, 5, "p", "a.png");
-  db_->AddPictureToRecord(kTable, 5, "p", "b.png");
-  db_->SavePictureToTable(kTable, 6, "p", "c.png");
-  db_->DeleteImage(kTable, 5, false, 0, 1);  // no such link
+  SavePictureToTable(*db_, kTable, 5, "p", "a.png");
+  AddPictureToRecord(*db_, kTable, 5, "p", "b.png");
+  SavePictureToTable(*db_, kTable, 6, "p", "c.png");
+  DeleteImage(*db_, kTable, 5, false, 0, 1);  // no such link
   EXPECT_EQ(Rows(), 3);
-  db_->DeleteImage(kTable, 5, true, 0, 0);
+  DeleteImage(*db_, kTable, 5, true, 0, 0);
   EXPECT_EQ(Rows(), 1);
-  db_->DeleteImage(kTable, 6, false, 0, 0);
+  DeleteImage(*db_, kTable, 6, false, 0, 0);
   EXPECT_EQ(Rows(), 0);
 }
 
@@ -140,12 +142,12 @@ TEST_F(ItemPictures, PicturesAreFoundInTheItemsFolder) {
     expected += name;
     SCOPED_TRACE(expected);
 
-    db_->SavePictureToTable(IDTABLEINITEMS, item, "", name);
-    EXPECT_EQ(db_->GetPicturePath(IDTABLEINITEMS, item), "");  // the file is missing
-    EXPECT_FALSE(db_->GetAllLinkedImages(IDTABLEINITEMS, item));
+    SavePictureToTable(*db_, IDTABLEINITEMS, item, "", name);
+    EXPECT_EQ(GetPicturePath(*db_, IDTABLEINITEMS, item), "");  // the file is missing
+    EXPECT_FALSE(GetAllLinkedImages(*db_, IDTABLEINITEMS, item));
     std::ofstream(base / c.subFolder / name) << "png";
-    EXPECT_EQ(db_->GetPicturePath(IDTABLEINITEMS, item), expected);
-    std::unique_ptr<TGeImLinkList> list = db_->GetAllLinkedImages(IDTABLEINITEMS, item);
+    EXPECT_EQ(GetPicturePath(*db_, IDTABLEINITEMS, item), expected);
+    std::unique_ptr<TGeImLinkList> list = GetAllLinkedImages(*db_, IDTABLEINITEMS, item);
     ASSERT_TRUE(list);
     EXPECT_EQ(list->Items(0).Filename, name);
   }
@@ -168,7 +170,7 @@ TEST_F(ItemPictures, SubFolderIsAddedOnlyWhenItExists) {
   for (const Case& c : cases) {
     std::string path = c.path;
     std::string sub = "gamalt";
-    db_->AddINItemImageSubFolderToImagePath(c.key, path, sub);
+    AddINItemImageSubFolderToImagePath(*db_, c.key, path, sub);
     EXPECT_EQ(path, c.expectedPath) << c.key << " " << c.path;
     EXPECT_EQ(sub, c.expectedSub) << c.key << " " << c.path;
   }
@@ -189,7 +191,7 @@ TEST_F(Pictures, BrowseFolderChecks) {
       {"C:\\Myndir\\a.png", "C:\\Myndir", "   ", ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(db_->InItemBasicBrowseImagePathOk(c.file, c.browse, c.sub), c.answer) << c.file;
+    EXPECT_EQ(InItemBasicBrowseImagePathOk(*db_, c.file, c.browse, c.sub), c.answer) << c.file;
 }
 
 TEST_F(Pictures, AddFileCopiesTheEmptyRecordFile) {
@@ -197,7 +199,7 @@ TEST_F(Pictures, AddFileCopiesTheEmptyRecordFile) {
   const auto source = dir_ / "DATA" / "SYSTEM" / "emptyDB" / "Company" / "Default";
   std::filesystem::create_directories(source);
   std::ofstream(source / "GEACT.DAT") << "empty record file";
-  db_->AddFile(IDTABLEGEACTIVITY);
+  AddFile(*db_, IDTABLEGEACTIVITY);
   std::ifstream in(dir_ / "DATA" / "COMPANY" / "VH" / "GEACT.DAT");
   std::string copied((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(copied, "empty record file");
@@ -208,7 +210,7 @@ TEST_F(Pictures, AddFileCopiesTheEmptyRecordFile) {
     shown = d.Text;
     return mrOk;
   });
-  EXPECT_THROW(db_->AddFile(IDTABLEGEACTIVITYTYPE), EAbort);
+  EXPECT_THROW(AddFile(*db_, IDTABLEGEACTIVITYTYPE), EAbort);
   SetDialogPrompter({});
   EXPECT_NE(shown.find("Ekki er hægt að framkvæma þessa aðgerð"), std::string::npos) << shown;
 }

@@ -7,6 +7,8 @@
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
 #include "tables/ge/control_tables.h"
+#include "tables/ge/ge_shared_tables.h"
+#include "tables/ge/semaphores.h"
 #include "vocabulary/setting_keys.h"
 
 namespace zv {
@@ -31,70 +33,70 @@ TEST_F(Semaphores, OneHolderPerCompany) {
   auto anna = Connect("anna");
   auto bjorn = Connect("bjorn");
   ASSERT_FALSE(anna->GetGeCtrlNumberExists(kAnySemaphore));
-  EXPECT_FALSE(bjorn->DbSemaphoreInProcess(kAnySemaphore));
+  EXPECT_FALSE(DbSemaphoreInProcess(*bjorn, kAnySemaphore));
   EXPECT_FALSE(anna->GetGeCtrlNumberExists(kAnySemaphore));  // asking makes no row
 
   int32_t annas = 0;
-  ASSERT_TRUE(anna->DbSemaphoreOn(kAnySemaphore, annas));
+  ASSERT_TRUE(DbSemaphoreOn(*anna, kAnySemaphore, annas));
   EXPECT_NE(annas, 0);
   EXPECT_TRUE(anna->GetGeCtrlNumberExists(kAnySemaphore));
   EXPECT_EQ(anna->GetGeCtrlNumber_noMap(kAnySemaphore),
             GetControlNumberKeyDefaultValue(kAnySemaphore));
-  EXPECT_FALSE(anna->DbSemaphoreInProcess(kAnySemaphore));  // its own lock is nobody else's
+  EXPECT_FALSE(DbSemaphoreInProcess(*anna, kAnySemaphore));  // its own lock is nobody else's
 
   int32_t bjorns = 0;
-  EXPECT_TRUE(bjorn->DbSemaphoreInProcess(kAnySemaphore));
-  EXPECT_FALSE(bjorn->DbSemaphoreOn(kAnySemaphore, bjorns));
+  EXPECT_TRUE(DbSemaphoreInProcess(*bjorn, kAnySemaphore));
+  EXPECT_FALSE(DbSemaphoreOn(*bjorn, kAnySemaphore, bjorns));
   EXPECT_EQ(bjorns, 0);
-  bjorn->DbSemaphoreOff(bjorns);  // a bookmark of 0: nothing
+  DbSemaphoreOff(*bjorn, bjorns);  // a bookmark of 0: nothing
 
   // A holder may hold several semaphores at once.
-  ASSERT_TRUE(anna->UnimazeRetreiveSemaphoreOn());
-  ASSERT_TRUE(anna->InsertFromUBLSemaphoreOn());
-  EXPECT_TRUE(bjorn->UnimazeRetreiveSemaphoreInProcess());
-  EXPECT_TRUE(bjorn->InsertFromUBLSemaphoreInProcess());
-  EXPECT_FALSE(bjorn->UnimazeRetreiveSemaphoreOn());
+  ASSERT_TRUE(UnimazeRetreiveSemaphoreOn(*anna));
+  ASSERT_TRUE(InsertFromUBLSemaphoreOn(*anna));
+  EXPECT_TRUE(UnimazeRetreiveSemaphoreInProcess(*bjorn));
+  EXPECT_TRUE(InsertFromUBLSemaphoreInProcess(*bjorn));
+  EXPECT_FALSE(UnimazeRetreiveSemaphoreOn(*bjorn));
 
-  anna->DbSemaphoreOff(annas);
+  DbSemaphoreOff(*anna, annas);
   EXPECT_EQ(annas, 0);
-  anna->UnimazeRetreiveSemaphoreOff();
-  EXPECT_FALSE(bjorn->DbSemaphoreInProcess(kAnySemaphore));
-  EXPECT_TRUE(bjorn->InsertFromUBLSemaphoreInProcess());  // still held
-  anna->InsertFromUBLSemaphoreOff();
-  EXPECT_TRUE(bjorn->DbSemaphoreOn(kAnySemaphore, bjorns));
-  EXPECT_TRUE(bjorn->UnimazeRetreiveSemaphoreOn());
-  EXPECT_TRUE(anna->UnimazeRetreiveSemaphoreInProcess());
+  UnimazeRetreiveSemaphoreOff(*anna);
+  EXPECT_FALSE(DbSemaphoreInProcess(*bjorn, kAnySemaphore));
+  EXPECT_TRUE(InsertFromUBLSemaphoreInProcess(*bjorn));  // still held
+  InsertFromUBLSemaphoreOff(*anna);
+  EXPECT_TRUE(DbSemaphoreOn(*bjorn, kAnySemaphore, bjorns));
+  EXPECT_TRUE(UnimazeRetreiveSemaphoreOn(*bjorn));
+  EXPECT_TRUE(UnimazeRetreiveSemaphoreInProcess(*anna));
 }
 
 TEST_F(Semaphores, AutoAllocationNamesTheUserOfItsRow) {
   auto anna = Connect("anna");
   auto bjorn = Connect("bjorn");
-  EXPECT_EQ(anna->SOAutoAllocationSemaphoreFailMessage(2, "x"), "");
-  EXPECT_FALSE(bjorn->SOAutoAllocationSemaphoreInProcess(2));
-  ASSERT_TRUE(anna->SOAutoAllocationSemaphoreOn(2));
+  EXPECT_EQ(SOAutoAllocationSemaphoreFailMessage(*anna, 2, "x"), "");
+  EXPECT_FALSE(SOAutoAllocationSemaphoreInProcess(*bjorn, 2));
+  ASSERT_TRUE(SOAutoAllocationSemaphoreOn(*anna, 2));
 
   const std::string busy = "Autoallocation in process. Can not proceed. anna";
-  EXPECT_EQ(MessageOf([&] { bjorn->SOAutoAllocationSemaphoreOn(2); }), busy);
-  EXPECT_EQ(MessageOf([&] { bjorn->SOAutoAllocationSemaphoreInProcess(2); }), busy);
-  EXPECT_TRUE(bjorn->SOAutoAllocationSemaphoreInProcess(0));
+  EXPECT_EQ(MessageOf([&] { SOAutoAllocationSemaphoreOn(*bjorn, 2); }), busy);
+  EXPECT_EQ(MessageOf([&] { SOAutoAllocationSemaphoreInProcess(*bjorn, 2); }), busy);
+  EXPECT_TRUE(SOAutoAllocationSemaphoreInProcess(*bjorn, 0));
   // Any other action goes on to the lock, which the engine refuses.
   try {
-    bjorn->SOAutoAllocationSemaphoreOn(0);
+    SOAutoAllocationSemaphoreOn(*bjorn, 0);
     ADD_FAILURE() << "a held semaphore was taken";
   } catch (const EzvDatabaseError& e) {
     EXPECT_EQ(e.ErrorNumber, 84);
   }
 
-  anna->SOAutoAllocationSemaphoreOnOff();
-  anna->SOAutoAllocationSemaphoreOnOff();  // nothing held: nothing done
-  EXPECT_TRUE(bjorn->SOAutoAllocationSemaphoreOn(2));
+  SOAutoAllocationSemaphoreOnOff(*anna);
+  SOAutoAllocationSemaphoreOnOff(*anna);  // nothing held: nothing done
+  EXPECT_TRUE(SOAutoAllocationSemaphoreOn(*bjorn, 2));
 }
 
 TEST_F(Semaphores, RecordLockQuestionsByClassAndId) {
   auto anna = Connect("anna");
   auto bjorn = Connect("bjorn");
   anna->SetGeCtrlNumber(kAnySemaphore, 3);
-  _TTableGeControlNumbers* t = anna->GetGeControlNumbersTable();
+  _TTableGeControlNumbers* t = GetGeControlNumbersTable(*anna);
   t->SetIndexNumber(1);
   ASSERT_TRUE(t->Findkey({GetControlNumberKey(kAnySemaphore)}));
   const int32_t id = t->Obj().RecordId->AsInteger();
@@ -126,8 +128,8 @@ TEST_F(Semaphores, AKilledHolderFreesItsSemaphores) {
     SetDisplayName("barn");
     auto db = Connect("barn");
     int32_t bookmark = 0;
-    if (!db->DbSemaphoreOn(kAnySemaphore, bookmark)) return 3;
-    if (!db->SOAutoAllocationSemaphoreOn(2)) return 4;
+    if (!DbSemaphoreOn(*db, kAnySemaphore, bookmark)) return 3;
+    if (!SOAutoAllocationSemaphoreOn(*db, 2)) return 4;
     Touch(File("holding"));
     // Held until killed; a test that never kills it lets it go after a while.
     std::this_thread::sleep_for(60s);
@@ -138,18 +140,18 @@ TEST_F(Semaphores, AKilledHolderFreesItsSemaphores) {
 
   auto anna = Connect("anna");
   int32_t bookmark = 0;
-  EXPECT_TRUE(anna->DbSemaphoreInProcess(kAnySemaphore));
-  EXPECT_FALSE(anna->DbSemaphoreOn(kAnySemaphore, bookmark));
-  EXPECT_EQ(MessageOf([&] { anna->SOAutoAllocationSemaphoreOn(2); }),
+  EXPECT_TRUE(DbSemaphoreInProcess(*anna, kAnySemaphore));
+  EXPECT_FALSE(DbSemaphoreOn(*anna, kAnySemaphore, bookmark));
+  EXPECT_EQ(MessageOf([&] { SOAutoAllocationSemaphoreOn(*anna, 2); }),
             "Autoallocation in process. Can not proceed. barn");
 
   ASSERT_EQ(::kill(child, SIGKILL), 0);
   EXPECT_EQ(WaitChild(child, 30s), -1);
 
-  EXPECT_FALSE(anna->DbSemaphoreInProcess(kAnySemaphore));
-  EXPECT_TRUE(anna->DbSemaphoreOn(kAnySemaphore, bookmark));
-  EXPECT_FALSE(anna->SOAutoAllocationSemaphoreInProcess(2));
-  EXPECT_TRUE(anna->SOAutoAllocationSemaphoreOn(2));
+  EXPECT_FALSE(DbSemaphoreInProcess(*anna, kAnySemaphore));
+  EXPECT_TRUE(DbSemaphoreOn(*anna, kAnySemaphore, bookmark));
+  EXPECT_FALSE(SOAutoAllocationSemaphoreInProcess(*anna, 2));
+  EXPECT_TRUE(SOAutoAllocationSemaphoreOn(*anna, 2));
 }
 
 }  // namespace

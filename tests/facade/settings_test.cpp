@@ -1,12 +1,19 @@
 // Settings and shared tables on an installation made by the installation maker.
 #include <gtest/gtest.h>
 
+#include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
+#include "lookups/company_lookups.h"
+#include "tables/ge/change_log.h"
+#include "tables/ge/company_record.h"
 #include "tables/ge/control_tables.h"
+#include "tables/ge/ge_shared_tables.h"
+#include "tables/system/system_shared_tables.h"
 #include "tests/facade/facade_fixture.h"
 #include "tables/system/company.h"
 #include "tables/system/control_values.h"
+#include "tables/system/users.h"
 #include "vocabulary/setting_keys.h"
 
 namespace zv {
@@ -38,7 +45,7 @@ TEST_F(FacadeSettings, CompanyNumbersReadDefaultsAndCacheThem) {
   EXPECT_EQ(db_->GetNextGeCtrlNumber(index), 41);
   EXPECT_EQ(db_->GetGeCtrlNumber_noMap(index), 41);
   // The row is stored under the key text, one row per key.
-  _TTableGeControlNumbers* t = db_->GetGeControlNumbersTable();
+  _TTableGeControlNumbers* t = GetGeControlNumbersTable(*db_);
   t->SetIndexNumber(1);
   ASSERT_TRUE(t->Findkey({GetControlNumberKey(index)}));
   EXPECT_EQ(t->Obj().Number->AsInteger(), 41);
@@ -137,7 +144,7 @@ TEST_F(FacadeSettings, InstallationValuesIgnoreDefaultsAndHonourRestrictions) {
   EXPECT_EQ(db_->GetSystemCtrlIntNumber(index), 3);
 
   db_->SystemControlValuesSet("FREE", "u", "m", "c", std::string("texti"), "athugasemd");
-  _TTableControlValues* t = db_->GetControlValuesTable();
+  _TTableControlValues* t = GetControlValuesTable(*db_);
   t->SetIndexNumber(1);
   ASSERT_TRUE(t->Findkey({"FREE", "u", "m", "c"}));
   EXPECT_EQ(t->Obj().StringValue->AsString(), "texti");
@@ -150,15 +157,15 @@ TEST_F(FacadeSettings, InstallationValuesIgnoreDefaultsAndHonourRestrictions) {
 }
 
 TEST_F(FacadeSettings, SharedTablesAreMadeOnceAndReopened) {
-  _TTableCompany* a = db_->GetCompanyTable();
+  _TTableCompany* a = GetCompanyTable(*db_);
   ASSERT_TRUE(a->Active());
   a->SetIndexNumber(1);
   a->Last();
   const std::string last = a->Obj().CompanyId->AsString();
-  EXPECT_EQ(db_->GetCompanyTable(), a);
+  EXPECT_EQ(GetCompanyTable(*db_), a);
   EXPECT_EQ(a->Obj().CompanyId->AsString(), last);  // not moved by the second call
   a->Close();
-  EXPECT_EQ(db_->GetCompanyTable(), a);
+  EXPECT_EQ(GetCompanyTable(*db_), a);
   EXPECT_TRUE(a->Active());
 
   TzvTable* shared = db_->ReturnTable(&k_TTableCompanyClass);
@@ -173,16 +180,54 @@ TEST_F(FacadeSettings, SharedTablesAreMadeOnceAndReopened) {
 
   // A second database of the same company has objects of its own.
   auto other = db_->Factory("VH", true);
-  EXPECT_NE(other->GetGeControlNumbersTable(), db_->GetGeControlNumbersTable());
+  EXPECT_NE(GetGeControlNumbersTable(*other), GetGeControlNumbersTable(*db_));
+}
+
+TEST_F(FacadeSettings, AccessorsLookupsAndTheCoreShareOneObjectPerClass) {
+  // A named accessor, SharedTable by class and SharedTable by table id (what the core's settings
+  // and the lookups use) must answer one object: a lookup's position is what the caller reads.
+  struct Case {
+    TzvTable* named;
+    TzvTableClass tableClass;
+    int32_t tableId;
+  };
+  const Case cases[] = {
+      {GetCompanyTable(*db_), &k_TTableCompanyClass, IDTABLECOMPANY},
+      {GetCompanyGroupHeadTable(*db_), &k_TTableCompanyGroupHeadClass, IDTABLECOMPANYGROUPHEADS},
+      {GetCompanyGroupLineTable(*db_), &k_TTableCompanyGroupLineClass, IDTABLECOMPANYGROUPLINES},
+      {GetCompanyGroupLinkTable(*db_), &k_TTableCompanyGroupLinkClass, IDTABLECOMPANYGROUPLINKS},
+      {GetMembershipCompanyTable(*db_), &k_TTableMembershipCompanyClass, IDTABLEMEMBERSHIPCOMPANY},
+      {GetControlValuesTable(*db_), &k_TTableControlValuesClass, IDTABLECONTROLVALUES},
+      {GetUsersTable(*db_), &k_TTableUsersClass, IDTABLEUSERS},
+      {GetGeCompTable(*db_), &k_TTableGeCompClass, IDTABLEGECOMPANY},
+      {GetGeControlNumbersTable(*db_), &k_TTableGeControlNumbersClass, IDTABLEGECONTROLNUMBERS},
+      {GetGeControlStringsTable(*db_), &k_TTableGeControlStringsClass, IDTABLEGECONTROLSTRINGS},
+      {GetGeUsersControlValuesTable(*db_), &k_TTableGeUsersControlValuesClass,
+       IDTABLEGEUSERSCONTROLVALUES},
+      {GetGeChangeHeadTable(*db_), &k_TTableGeChangeHeadClass, IDTABLEGECHANGEHEAD},
+      {GetGeChangeLineTable(*db_), &k_TTableGeChangeLineClass, IDTABLEGECHANGELINE},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(&db_->SharedTable(c.tableClass), c.named) << c.tableClass->ClassName;
+    EXPECT_EQ(&db_->SharedTable(c.tableId), c.named) << c.tableClass->ClassName;
+  }
+  ASSERT_TRUE(CompanyExists(*db_, "FT", false));
+  EXPECT_EQ(GetCompanyTable(*db_)->Obj().CompanyId->AsString(), "FT");
+  EXPECT_THROW(db_->SharedTable(0), Exception);  // no class registered for it
+
+  // The modules' set-ups give every new database the hooks they serve.
+  auto other = db_->Factory("VH", false);
+  EXPECT_TRUE(other->OnPutGeMemo);
+  EXPECT_TRUE(other->OnWriteChangeLogEntry);
 }
 
 TEST_F(FacadeSettings, AFailedOpenKeepsTheObjectForTheNextCall) {
   fs::rename(dir_ / "DATA/COMPANY/VH/GECTRLN.DAT", dir_ / "DATA/COMPANY/VH/GECTRLN.OLD");
   const int registered = db_->DataSetCount();
-  EXPECT_THROW(db_->GetGeControlNumbersTable(), Exception);
+  EXPECT_THROW(GetGeControlNumbersTable(*db_), Exception);
   EXPECT_EQ(db_->DataSetCount(), registered + 1);
   fs::rename(dir_ / "DATA/COMPANY/VH/GECTRLN.OLD", dir_ / "DATA/COMPANY/VH/GECTRLN.DAT");
-  _TTableGeControlNumbers* t = db_->GetGeControlNumbersTable();
+  _TTableGeControlNumbers* t = GetGeControlNumbersTable(*db_);
   EXPECT_TRUE(t->Active());
   EXPECT_EQ(db_->DataSetCount(), registered + 1);  // the same object, opened now
 }
@@ -207,7 +252,7 @@ TEST_F(FacadeSettings, MaintenanceModeKeepsOutAllButTheAdministrator) {
 }
 
 TEST_F(FacadeSettings, TablesReachTheirFacade) {
-  _TTableCompany* t = db_->GetCompanyTable();
+  _TTableCompany* t = GetCompanyTable(*db_);
   EXPECT_EQ(&GetDefaultDatabase(*t), db_.get());
   auto made = db_->Factory(&k_TTableCompanyClass);
   EXPECT_TRUE(made->Active());

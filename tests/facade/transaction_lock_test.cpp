@@ -7,6 +7,7 @@
 #include "engine/db_error.h"
 #include "foundation/exception.h"
 #include "tables/ge/control_tables.h"
+#include "tables/ge/ge_shared_tables.h"
 #include "vocabulary/setting_keys.h"
 
 namespace zv {
@@ -36,7 +37,7 @@ protected:
 
   // Whether anyone holds the lock row (asked by a fresh client).
   bool LockRowHeld(TzvDefaultDatabase& asker) {
-    _TTableGeControlNumbers* t = asker.GetGeControlNumbersTable();
+    _TTableGeControlNumbers* t = GetGeControlNumbersTable(asker);
     t->SetIndexNumber(1);
     return t->Findkey({GetControlNumberKey(1)}) && asker.isRecordLocked(*t, false, false);
   }

@@ -13,6 +13,8 @@
 #include "facade/default_database.h"
 #include "foundation/exception.h"
 #include "tables/base/small_bases.h"
+#include "tables/ge/ge_shared_tables.h"
+#include "tables/ge/memo_services.h"
 #include "tables/ge/memo_tables.h"
 #include "tables/system/custom_code_categories.h"
 #include "tools/install/installation_maker.h"
@@ -127,7 +129,7 @@ TEST_F(SmallBases, PermitsCheckTheirTextsAndKeepTheLongTextAsAMemoPage) {
   t.MemoText()->SetAsString("Gildir fyrir þurrkaðan þorsk.");
   t.Post();
   const int32_t id = t.Obj().RecordId->AsInteger();
-  auto page = [&] { return db_->GetGeMemo(IDTABLELEYFI, id, 100, 1, 1); };
+  auto page = [&] { return GetGeMemo(*db_, IDTABLELEYFI, id, 100, 1, 1); };
   EXPECT_EQ(page(), "Gildir fyrir þurrkaðan þorsk.\r\n");
 
   // The text alone is a change of the record.
@@ -139,7 +141,7 @@ TEST_F(SmallBases, PermitsCheckTheirTextsAndKeepTheLongTextAsAMemoPage) {
   EXPECT_EQ(page(), "Gildir til áramóta.\r\n");
 
   // Posts without a change of the text leave the page alone, also after a change was cancelled.
-  db_->InsertUpdateGeMemo(IDTABLELEYFI, id, 100, 1, "Annars staðar frá", 1, db_.get());
+  InsertUpdateGeMemo(*db_, IDTABLELEYFI, id, 100, 1, "Annars staðar frá", 1, db_.get());
   t.Edit();
   t.Obj().Description->SetAsString("Breytt");
   t.Post();
@@ -158,7 +160,7 @@ TEST_F(SmallBases, PermitsCheckTheirTextsAndKeepTheLongTextAsAMemoPage) {
   other.SetUserId("anna");
   other.SetCompany("VH");
   other.Open();
-  _TTableGEMemo* memos = other.GetGeMemoTable();
+  _TTableGEMemo* memos = GetGeMemoTable(other);
   memos->SetIndexNumber(1);
   ASSERT_TRUE(memos->Findkey({Variant(IDTABLELEYFI), Variant(id), Variant(100), Variant(1)}));
   const int32_t held = memos->Lock(lmM_NOWAIT_LOCK).RecPtr;

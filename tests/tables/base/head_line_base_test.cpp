@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "document_fixture.h"
+#include "tables/base/record_cascades.h"
 
 namespace zv::testing {
 namespace {
@@ -290,11 +291,11 @@ TEST_F(DocumentTest, TheFacadeDeletesHeadsWithTheirLines) {
   h.F("Number").SetAsString("B1");
   h.Post();
   AddLine(l, "V4", 4);
-  db_->TableDeleteHeadLineTransactions(&kTestHeadClass, &kTestLineClass, 1, {Variant("A1")});
+  TableDeleteHeadLineTransactions(*db_, &kTestHeadClass, &kTestLineClass, 1, {Variant("A1")});
   EXPECT_EQ(Count<TestHead>(), 1);
   EXPECT_EQ(Count<TestLine>(), 1);
   try {
-    db_->TableDeleteHeadLineTransactions(&kTestLineClass, &kTestLineClass, 1, {Variant("B1")});
+    TableDeleteHeadLineTransactions(*db_, &kTestLineClass, &kTestLineClass, 1, {Variant("B1")});
     ADD_FAILURE();
   } catch (Exception& e) {
     EXPECT_EQ(e.Message, "TableDeleteHeadLineTransactions: HeadTable NOT TBaseHeadTable");
@@ -311,14 +312,14 @@ TEST_F(DocumentTest, CascadeOfLinesAsTheHeadsOwn) {
   const int32_t id = h.F("RecordId").AsInteger();
   h.Cancel();
   // The cascade's own line table is the head's detail while it works; the head's counters follow.
-  db_->TableDeleteTransactions(&kTestLineClass, 0, {Variant(id)}, &h);
+  TableDeleteTransactions(*db_, &kTestLineClass, 0, {Variant(id)}, &h);
   EXPECT_EQ(Count<TestLine>(), 0);
   EXPECT_EQ(h.F("LineCounter").AsInteger(), 0);
   EXPECT_EQ(h.DetailTable(), &l);
 
   // A class that is no line table is refused before anything is deleted.
   try {
-    db_->TableDeleteTransactions(&kTestHeadClass, 0, {Variant(id)}, &h);
+    TableDeleteTransactions(*db_, &kTestHeadClass, 0, {Variant(id)}, &h);
     ADD_FAILURE();
   } catch (Exception& e) {
     EXPECT_EQ(e.Message, "TableDeleteTransactions: Table NOT TBaseLineTable");

@@ -7,6 +7,7 @@
 #include "engine/table_open.h"
 #include "tables/in/item_layouts.h"
 #include "tables/in/serial_tables.h"
+#include "tables/in/stock_services.h"
 #include "tables/in/variation_layouts.h"
 #include "tables/in/warehouse_stock_layouts.h"
 
@@ -430,7 +431,7 @@ TEST_F(CountingTest, StockOnHandPerVariationAtADate) {
       {"other warehouse", "02", kCountDate, 0, {}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(asList(*db_->InVentOnHandVariation("V1", c.warehouse, c.date, c.skipHead)), c.expected) << c.name;
+    EXPECT_EQ(asList(*InVentOnHandVariation(*db_, "V1", c.warehouse, c.date, c.skipHead)), c.expected) << c.name;
 }
 
 TEST_F(CountingTest, ACountStartsFromTheStockAndKeepsTheDifference) {

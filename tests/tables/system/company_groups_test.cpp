@@ -11,7 +11,8 @@
 #include "dataset/variant.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
-#include "facade/table_transactions.h"
+#include "tables/base/record_cascades.h"
+#include "tables/base/table_transactions.h"
 #include "foundation/exception.h"
 #include "tools/install/installation_maker.h"
 
@@ -116,13 +117,13 @@ TEST_F(CompanyGroupTest, KeyLookUpsByPartialAndFullKey) {
       {{Variant(g2_ + 1)}, false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(db_->TableHasTransactions(&k_TTableCompanyGroupLineClass, 1, c.key), c.found);
+    EXPECT_EQ(TableHasTransactions(*db_, &k_TTableCompanyGroupLineClass, 1, c.key), c.found);
 
   TTableHasTransactionsRec rec;
   rec.TableName = "untouched";
-  EXPECT_FALSE(db_->TableHasTransactions(&k_TTableCompanyGroupLinkClass, 1, {Variant("G9")}, &rec));
+  EXPECT_FALSE(TableHasTransactions(*db_, &k_TTableCompanyGroupLinkClass, 1, {Variant("G9")}, &rec));
   EXPECT_EQ(rec.TableName, "untouched");
-  ASSERT_TRUE(db_->TableHasTransactions(&k_TTableCompanyGroupLinkClass, 1, {Variant("G2")}, &rec));
+  ASSERT_TRUE(TableHasTransactions(*db_, &k_TTableCompanyGroupLinkClass, 1, {Variant("G2")}, &rec));
   EXPECT_EQ(rec.TableName, "COGRLINK.DAT");
   EXPECT_NE(rec.RecordId, 0);
   EXPECT_EQ(rec.IndexValues, (std::vector<std::string>{"G2", "anna"}));
@@ -135,24 +136,24 @@ TEST_F(CompanyGroupTest, KeyLookUpsByPartialAndFullKey) {
 
 TEST_F(CompanyGroupTest, CascadedDeletesAskEachRowAndStopAtARefusal) {
   // An empty range deletes nothing and raises nothing.
-  db_->TableDeleteTransactions(&kRefusingLineClass, 1, {Variant(g2_ + 7)});
+  TableDeleteTransactions(*db_, &kRefusingLineClass, 1, {Variant(g2_ + 7)});
   EXPECT_EQ(Count<_TTableCompanyGroupLine>(), 4);
 
   // The caller's transaction: the rows go in index order (FT, NEI, VH); the refusal at NEI leaves
   // FT deleted until the caller rolls back, and VH is never reached.
   db_->StartTransaction();
   try {
-    db_->TableDeleteTransactions(&kRefusingLineClass, 1, {Variant(g1_)});
+    TableDeleteTransactions(*db_, &kRefusingLineClass, 1, {Variant(g1_)});
     ADD_FAILURE() << "the refusal was not raised";
   } catch (Exception& e) {
     EXPECT_EQ(e.Message, "Fyrirtækinu NEI má ekki eyða");
   }
-  EXPECT_FALSE(db_->TableHasTransactions(&k_TTableCompanyGroupLineClass, 1, {Variant(g1_), Variant(0), Variant("FT")}));
-  EXPECT_TRUE(db_->TableHasTransactions(&k_TTableCompanyGroupLineClass, 1, {Variant(g1_), Variant(0), Variant("VH")}));
+  EXPECT_FALSE(TableHasTransactions(*db_, &k_TTableCompanyGroupLineClass, 1, {Variant(g1_), Variant(0), Variant("FT")}));
+  EXPECT_TRUE(TableHasTransactions(*db_, &k_TTableCompanyGroupLineClass, 1, {Variant(g1_), Variant(0), Variant("VH")}));
   db_->Rollback();
   EXPECT_EQ(Count<_TTableCompanyGroupLine>(), 4);
 
-  db_->TableDeleteTransactions(&k_TTableCompanyGroupLineClass, 1, {Variant(g1_)});
+  TableDeleteTransactions(*db_, &k_TTableCompanyGroupLineClass, 1, {Variant(g1_)});
   EXPECT_EQ(Count<_TTableCompanyGroupLine>(), 1);
 }
 
@@ -163,7 +164,7 @@ TEST_F(CompanyGroupTest, DeletingAGroupRemovesItsCompaniesAndUserLinks) {
   EXPECT_EQ(Count<_TTableCompanyGroupHead>(), 1);
   EXPECT_EQ(Count<_TTableCompanyGroupLine>(), 1);
   EXPECT_EQ(Count<_TTableCompanyGroupLink>(), 1);
-  EXPECT_TRUE(db_->TableHasTransactions(&k_TTableCompanyGroupLinkClass, 1, {Variant("G2"), Variant("anna")}));
+  EXPECT_TRUE(TableHasTransactions(*db_, &k_TTableCompanyGroupLinkClass, 1, {Variant("G2"), Variant("anna")}));
   EXPECT_FALSE(db_->TransactionActive());
 }
 
@@ -205,9 +206,9 @@ TEST_F(CompanyGroupTest, StampingTouchesOnlyAMatchingRecord) {
     return t.Obj().RecordModifier->AsString();
   };
   db_->SetUserId("gudrun");
-  db_->StampTableRecord(&k_TTableCompanyGroupLinkClass, 1, {Variant("G9")});
+  StampTableRecord(*db_, &k_TTableCompanyGroupLinkClass, 1, {Variant("G9")});
   EXPECT_EQ(modified("anna"), "jon");
-  db_->StampTableRecord(&k_TTableCompanyGroupLinkClass, 1, {Variant("G2")});
+  StampTableRecord(*db_, &k_TTableCompanyGroupLinkClass, 1, {Variant("G2")});
   EXPECT_EQ(modified("anna"), "gudrun");
 }
 

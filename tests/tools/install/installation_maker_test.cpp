@@ -14,7 +14,9 @@
 #include "tables/modules.h"
 #include "engine/table_layout.h"
 #include "tables/ge/control_tables.h"
+#include "tables/ge/ge_shared_tables.h"
 #include "tables/system/company.h"
+#include "tables/system/system_shared_tables.h"
 #include "tables/system/users.h"
 #include "tables/ge/company_record.h"
 
@@ -46,10 +48,10 @@ std::string DemoContents(const std::string& dir) {
   db.SetTableDefPath(dir + "/ViewIni/Default/");
   db.SetCompany("FT");
   db.Open();
-  return Dump(*db.GetCompanyTable()) + Dump(*db.GetCompanyGroupHeadTable()) +
-         Dump(*db.GetCompanyGroupLineTable()) + Dump(*db.GetCompanyGroupLinkTable()) +
-         Dump(*db.GetUsersTable()) + Dump(*db.GetGeCompTable()) + Dump(*db.GetGeControlNumbersTable()) +
-         Dump(*db.GetGeControlStringsTable()) + Dump(*db.GetGeNumbersTable());
+  return Dump(*GetCompanyTable(db)) + Dump(*GetCompanyGroupHeadTable(db)) +
+         Dump(*GetCompanyGroupLineTable(db)) + Dump(*GetCompanyGroupLinkTable(db)) +
+         Dump(*GetUsersTable(db)) + Dump(*GetGeCompTable(db)) + Dump(*GetGeControlNumbersTable(db)) +
+         Dump(*GetGeControlStringsTable(db)) + Dump(*GetGeNumbersTable(db));
 }
 
 TEST(TablesInstallation, FoldersFilesAndSettingsFile) {
@@ -77,12 +79,12 @@ TEST(TablesInstallation, FoldersFilesAndSettingsFile) {
   db.SetTableDefPath(dir + "/ViewIni/Default/");
   db.SetCompany("VH");
   db.Open();
-  _TTableCompany* companies = db.GetCompanyTable();
+  _TTableCompany* companies = GetCompanyTable(db);
   companies->First();
   EXPECT_EQ(companies->Obj().CompanyId->AsString(), "VH");
   EXPECT_EQ(companies->Obj().Name->AsString(), "Vélsmiðja Hafnar hf.");
   EXPECT_EQ(companies->RecordCount(), 1);
-  EXPECT_EQ(db.GetGeControlNumbersTable()->RecordCount(), 0);
+  EXPECT_EQ(GetGeControlNumbersTable(db)->RecordCount(), 0);
 }
 
 TEST(TablesInstallation, DemoDataDependsOnTheSeedAlone) {

@@ -1,6 +1,8 @@
 // The change log: for the tables that keep one, every edit writes the old values of the fields
 // that changed and every delete the values the record held, as one XML text in line pieces under
 // a head record. Writing an entry never stops the business record's own post or delete.
+#include "tables/ge/change_log_writer.h"
+
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "foundation/format.h"
 #include "foundation/text_helpers.h"
 #include "tables/ge/change_log.h"
+#include "tables/ge/ge_shared_tables.h"
 #include "vocabulary/combo_types_0990_9999.h"
 
 namespace zv {
@@ -57,7 +60,8 @@ std::string EntryKey(TzvTable& table) {
 }
 
 std::string EntryName(TzvTable& table) {
-  if (!table.ChangeLogEntryNameField.empty()) return FieldText(table, table.ChangeLogEntryNameField);
+  if (!table.ChangeLogEntryNameField.empty())
+    return FieldText(table, table.ChangeLogEntryNameField);
   bool found = false;
   std::string name = FieldText(table, "Name", &found);
   return found ? name : FieldText(table, "Description");
@@ -69,19 +73,22 @@ std::string XmlDateTime(double value) {
   const int offset = static_cast<int>(std::lround((LocalNow() - UtcNow()) * 1440.0));
   if (offset == 0) return text + "Z";
   const int minutes = std::abs(offset);
-  return text + (offset < 0 ? "-" : "+") + ZeroFilled(minutes / 60, 2) + ":" + ZeroFilled(minutes % 60, 2);
+  return text + (offset < 0 ? "-" : "+") + ZeroFilled(minutes / 60, 2) + ":" +
+         ZeroFilled(minutes % 60, 2);
 }
 
 // A value as the XML text takes it: floats with a full stop and no grouping, Booleans in small
 // letters, dates in the Icelandic day.month.year form, everything else as the variant's text.
 std::string ValueText(const Variant& value) {
   switch (value.VarType()) {
-    case varBoolean: return value.ToBool() ? "true" : "false";
+    case varBoolean:
+      return value.ToBool() ? "true" : "false";
     case varDate: {
       double d = value.ToDouble();
       return FormatDateTime(d == std::floor(d) ? "dd.mm.yyyy" : "dd.mm.yyyy hh:nn:ss", d);
     }
-    default: return value.ToString();
+    default:
+      return value.ToString();
   }
 }
 
@@ -103,17 +110,7 @@ bool SameValue(TzvField& field, const Variant& oldValue, const Variant& newValue
 
 }  // namespace
 
-void TzvDefaultDatabase::OnLogTableChanges(TzvTable* table, TComboBox_DatabaseAction action) {
-  TzvDatabase::OnLogTableChanges(table, action);
-  if (table == nullptr) return;
-  try {
-    WriteChangeLogEntry(*table, action);
-  } catch (...) {
-    // The record's own post or delete goes ahead without its entry.
-  }
-}
-
-void TzvDefaultDatabase::WriteChangeLogEntry(TzvTable& table, TComboBox_DatabaseAction action) {
+void WriteChangeLogEntry(TzvDefaultDatabase& db, TzvTable& table, TComboBox_DatabaseAction action) {
   const bool isDelete = action == _cbDBADelete;
   if (isDelete ? table.ChangeLogSkipDelete : table.ChangeLogSkipUpdate) return;
   const std::string key = EntryKey(table);
@@ -130,7 +127,8 @@ void TzvDefaultDatabase::WriteChangeLogEntry(TzvTable& table, TComboBox_Database
       TzvField& f = *fields.Fields(i);
       if (HoldsNothing(f)) continue;
       const int t = f.InternalDataType();
-      std::string text = (t == 1026 || t == 1040) ? XmlDateTime(f.AsDateTime()) : ValueText(f.AsVariant());
+      std::string text =
+          (t == 1026 || t == 1040) ? XmlDateTime(f.AsDateTime()) : ValueText(f.AsVariant());
       root.append_child(f.FieldName().c_str()).text().set(text.c_str());
     }
   } else {
@@ -151,7 +149,7 @@ void TzvDefaultDatabase::WriteChangeLogEntry(TzvTable& table, TComboBox_Database
   TZipMemoList pieces;
   pieces.Add(xml.str() + "\r\n");
 
-  _TTableGeChangeHead* head = GetGeChangeHeadTable();
+  _TTableGeChangeHead* head = GetGeChangeHeadTable(db);
   head->Insert();
   try {
     GEChangeHeadObject& h = head->Obj();
@@ -166,7 +164,7 @@ void TzvDefaultDatabase::WriteChangeLogEntry(TzvTable& table, TComboBox_Database
     throw;
   }
   const int32_t headId = head->Obj().RecordId->AsInteger();
-  _TTableGeChangeLine* lines = GetGeChangeLineTable();
+  _TTableGeChangeLine* lines = GetGeChangeLineTable(db);
   for (int i = 0; i < pieces.Count(); ++i) {
     lines->Insert();
     try {

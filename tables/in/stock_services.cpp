@@ -1,5 +1,8 @@
-// Stock on hand per variation: the variation stock rows of an item's warehouse rows, taken back to
-// a date through the variation rows of the later stock transactions.
+// Stock on hand per variation (the variation stock rows of an item's warehouse rows, taken back to
+// a date through the variation rows of the later stock transactions), and the cascade of a
+// document's serial transactions.
+#include "tables/in/stock_services.h"
+
 #include <memory>
 
 #include "dataset/variant.h"
@@ -9,6 +12,9 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/variations.h"
+#include "dataset/variant.h"
+#include "tables/base/record_cascades.h"
+#include "tables/in/serial_tables.h"
 #include "tables/in/variation_layouts.h"
 #include "tables/in/warehouse_stock_layouts.h"
 
@@ -23,20 +29,22 @@ std::vector<Variant> ItemKey(const std::string& itemCode, const std::string& war
 }
 
 // A field of a table opened without a record object; the dataset raises for a missing one.
-TzvField& Field(TzvTable& table, const char* name) { return static_cast<TzvField&>(*table.FieldByName(name)); }
+TzvField& Field(TzvTable& table, const char* name) {
+  return static_cast<TzvField&>(*table.FieldByName(name));
+}
 
 }  // namespace
 
-std::unique_ptr<TVariationCollection> TzvDefaultDatabase::InVentOnHandVariation(const std::string& itemCode,
-                                                                                const std::string& warehouse,
-                                                                                uint32_t dateTo,
-                                                                                int32_t skipHeadId) {
+std::unique_ptr<TVariationCollection> InVentOnHandVariation(TzvDefaultDatabase& db,
+                                                            const std::string& itemCode,
+                                                            const std::string& warehouse,
+                                                            uint32_t dateTo, int32_t skipHeadId) {
   auto result = std::make_unique<TVariationCollection>();
   std::unique_ptr<TzvTable> itemWarehouse, variationStock;
   std::unique_ptr<TFieldsBaseObject> itemWarehouseObj, variationStockObj;
-  CreateOpenTable(this, itemWarehouse, IDTABLEINITEMWAREHOUSE, itemWarehouseObj,
+  CreateOpenTable(&db, itemWarehouse, IDTABLEINITEMWAREHOUSE, itemWarehouseObj,
                   [] { return std::make_unique<InItemWarehouseObject>(); });
-  CreateOpenTable(this, variationStock, IDTABLEINVARIATIONITEMWAREHOUSE, variationStockObj,
+  CreateOpenTable(&db, variationStock, IDTABLEINVARIATIONITEMWAREHOUSE, variationStockObj,
                   [] { return std::make_unique<INVariationItemWareHouseObject>(); });
   auto& row = static_cast<InItemWarehouseObject&>(*itemWarehouseObj);
   auto& stock = static_cast<INVariationItemWareHouseObject&>(*variationStockObj);
@@ -56,8 +64,8 @@ std::unique_ptr<TVariationCollection> TzvDefaultDatabase::InVentOnHandVariation(
     }
     if (dateTo == 0) continue;
     if (!stockTrans) {
-      CreateOpenTable(this, stockTrans, IDTABLEINTRANSACTIONS);
-      CreateOpenTable(this, variationTrans, IDTABLEINVARIATIONITEMTRANS, variationTransObj,
+      CreateOpenTable(&db, stockTrans, IDTABLEINTRANSACTIONS);
+      CreateOpenTable(&db, variationTrans, IDTABLEINVARIATIONITEMTRANS, variationTransObj,
                       [] { return std::make_unique<INVariationTransObject>(); });
       stockTrans->SetIndexNumber(4);
       variationTrans->SetIndexNumber(1);
@@ -67,19 +75,26 @@ std::unique_ptr<TVariationCollection> TzvDefaultDatabase::InVentOnHandVariation(
     TzvField& transHead = Field(*stockTrans, "HeadId");
     const std::string rowWarehouse = row.Warehouse->AsString();
     // Packed dates order as numbers, so one past the date starts the day after it.
-    stockTrans->SetRange({Variant(itemCode), Variant(rowWarehouse), Variant(static_cast<int32_t>(dateTo + 1))},
-                         {Variant(itemCode), Variant(rowWarehouse)});
+    stockTrans->SetRange(
+        {Variant(itemCode), Variant(rowWarehouse), Variant(static_cast<int32_t>(dateTo + 1))},
+        {Variant(itemCode), Variant(rowWarehouse)});
     for (stockTrans->First(); !stockTrans->Eof(); stockTrans->Next()) {
       if (transHead.AsInteger() == skipHeadId) continue;
       variationTrans->SetRange({Variant(IDTABLEINTRANSACTIONS), Variant(transId.AsInteger())});
       for (variationTrans->First(); !variationTrans->Eof(); variationTrans->Next()) {
         const double quantity = trans.Quantity->AsFloat();
-        result->AddVariationItem(trans.SubGroup1->AsString(), trans.SubGroup2->AsString(), -quantity, 0, quantity,
-                                 true);
+        result->AddVariationItem(trans.SubGroup1->AsString(), trans.SubGroup2->AsString(),
+                                 -quantity, 0, quantity, true);
       }
     }
   }
   return result;
+}
+
+void DeleteInSerialTrans(TzvDefaultDatabase& db, int32_t linkToTable, int32_t linkToRecordId,
+                         int32_t linkToLineId) {
+  TableDeleteTransactions(db, &k_TTableInSerialTransActionClass, 5,
+                          {Variant(linkToTable), Variant(linkToRecordId), Variant(linkToLineId)});
 }
 
 }  // namespace zv

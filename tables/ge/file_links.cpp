@@ -1,17 +1,20 @@
 // File links of records: links to files in stored folders and to web addresses kept as stored
 // text, their lists, and the CRM activity links of a linked record.
+#include "tables/ge/file_links.h"
+
 #include <memory>
 
 #include "engine/table_ids.h"
 #include "engine/zip_memo_list.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
-#include "facade/file_link_items.h"
+#include "tables/ge/file_link_items.h"
 #include "foundation/paths.h"
 #include "foundation/text_helpers.h"
 #include "platform/file_system.h"
 #include "tables/ge/activity_link.h"
 #include "tables/ge/memo_tables.h"
+#include "tables/ge/ge_shared_tables.h"
 
 namespace zv {
 
@@ -64,12 +67,12 @@ void DeleteRange(TzvTable& table, F&& beforeEach) {
   table.CancelRange();
 }
 
-// The table object of a service: the shared one for this database, else a private one on the
+// The table object of a service: the shared one for its own database, else a private one on the
 // other database held by `own`.
 template <class T, class Shared>
 T* TableFor(TzvDefaultDatabase& self, TzvDatabase* database, std::unique_ptr<T>& own,
             Shared shared) {
-  if (database == nullptr || database == &self) return (self.*shared)();
+  if (database == nullptr || database == &self) return shared(self);
   own = std::make_unique<T>(database);
   own->Open();
   return own.get();
@@ -121,12 +124,11 @@ TGeImLinkItem& TGeImLinkList::Add(std::unique_ptr<TGeImLinkItem> item) {
 
 // ---- creating links
 
-int32_t TzvDefaultDatabase::CreateGeFileLink(const std::string& fileName,
-                                             const std::string& filePath, int32_t tabelID,
-                                             int32_t tableRecordID) {
+int32_t CreateGeFileLink(TzvDefaultDatabase& db, const std::string& fileName,
+                         const std::string& filePath, int32_t tabelID, int32_t tableRecordID) {
   if (filePath.empty() || !DirectoryExistsNoCase(filePath)) return -1;
-  return InTransaction(*this, [&]() -> int32_t {
-    _TTableGeFilePath* paths = GetGeFilePathTable();
+  return InTransaction(db, [&]() -> int32_t {
+    _TTableGeFilePath* paths = GetGeFilePathTable(db);
     paths->SetIndexNumber(1);
     if (!paths->Findkey({Variant(filePath)})) {
       paths->Insert();
@@ -135,7 +137,7 @@ int32_t TzvDefaultDatabase::CreateGeFileLink(const std::string& fileName,
     }
     const int32_t pathRecord = paths->Obj().RecordId->AsInteger();
 
-    _TTableGeFileLink* links = GetGeFileLinkTable();
+    _TTableGeFileLink* links = GetGeFileLinkTable(db);
     links->SetIndexNumber(1);
     links->SetRange({Variant(tabelID), Variant(tableRecordID)},
                     {Variant(tabelID), Variant(tableRecordID)});
@@ -162,12 +164,12 @@ int32_t TzvDefaultDatabase::CreateGeFileLink(const std::string& fileName,
   });
 }
 
-int32_t TzvDefaultDatabase::CreateGeFileLinkUrl(const std::string& urlName,
-                                                const std::string& theUrl, int32_t tabelID,
-                                                int32_t tableRecordID, int32_t miscID) {
+int32_t CreateGeFileLinkUrl(TzvDefaultDatabase& db, const std::string& urlName,
+                            const std::string& theUrl, int32_t tabelID, int32_t tableRecordID,
+                            int32_t miscID) {
   if (theUrl.empty()) return -1;
-  return InTransaction(*this, [&]() -> int32_t {
-    _TTableGeFileLink* links = GetGeFileLinkTable();
+  return InTransaction(db, [&]() -> int32_t {
+    _TTableGeFileLink* links = GetGeFileLinkTable(db);
     links->SetIndexNumber(1);
     links->SetRange({Variant(tabelID), Variant(tableRecordID)},
                     {Variant(tabelID), Variant(tableRecordID)});
@@ -194,7 +196,7 @@ int32_t TzvDefaultDatabase::CreateGeFileLinkUrl(const std::string& urlName,
 
     TZipMemoList pieces;
     pieces.Add(theUrl);
-    _TTableGeFileData* data = GetGeFileDataTable();
+    _TTableGeFileData* data = GetGeFileDataTable(db);
     for (int i = 0; i < pieces.Count(); ++i) {
       data->Insert();
       data->Obj().HeadId->SetAsInteger(linkId);
@@ -208,14 +210,12 @@ int32_t TzvDefaultDatabase::CreateGeFileLinkUrl(const std::string& urlName,
 
 // ---- deleting links
 
-void TzvDefaultDatabase::DeleteGeFileLink(int32_t tableId, int32_t tableRecordId,
-                                          TzvDatabase* yourDatabase, int32_t miscId,
-                                          int32_t fileId) {
-  TzvDatabase* db = yourDatabase ? yourDatabase : this;
+void DeleteGeFileLink(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId,
+                      TzvDatabase* yourDatabase, int32_t miscId, int32_t fileId) {
+  TzvDatabase* target = yourDatabase ? yourDatabase : &db;
   std::unique_ptr<_TTableGeFileLink> ownLinks;
-  _TTableGeFileLink* links =
-      TableFor(*this, db, ownLinks, &TzvDefaultDatabase::GetGeFileLinkTable);
-  InTransaction(*db, [&] {
+  _TTableGeFileLink* links = TableFor(db, target, ownLinks, &GetGeFileLinkTable);
+  InTransaction(*target, [&] {
     links->SetIndexNumber(1);
     std::vector<Variant> range{Variant(tableId), Variant(tableRecordId)};
     if (miscId != -1) {
@@ -228,20 +228,20 @@ void TzvDefaultDatabase::DeleteGeFileLink(int32_t tableId, int32_t tableRecordId
   });
 }
 
-void TzvDefaultDatabase::DeleteFileLink(const TGeFileLinkItem& fileLinkItem) {
-  TzvDefaultDatabase& db = zv_db();
-  db.DeleteGeFileLink(fileLinkItem.TableId, fileLinkItem.TableRecordId, &db, fileLinkItem.MiscId,
-                      fileLinkItem.FileId);
+void DeleteFileLink(TzvDefaultDatabase&, const TGeFileLinkItem& fileLinkItem) {
+  // The list's items belong to the default database, whichever database is asked.
+  TzvDefaultDatabase& owner = zv_db();
+  DeleteGeFileLink(owner, fileLinkItem.TableId, fileLinkItem.TableRecordId, &owner,
+                   fileLinkItem.MiscId, fileLinkItem.FileId);
 }
 
-void TzvDefaultDatabase::DeleteGeActivityLink(int32_t activityLinkType,
-                                              const std::string& linkNumber,
-                                              TzvDatabase* yourDatabase, int32_t activityID) {
-  TzvDatabase* db = yourDatabase ? yourDatabase : this;
+void DeleteGeActivityLink(TzvDefaultDatabase& db, int32_t activityLinkType,
+                          const std::string& linkNumber, TzvDatabase* yourDatabase,
+                          int32_t activityID) {
+  TzvDatabase* target = yourDatabase ? yourDatabase : &db;
   std::unique_ptr<_TTableGeActivityLink> own;
-  _TTableGeActivityLink* t =
-      TableFor(*this, db, own, &TzvDefaultDatabase::GetGeActivityLinkTable);
-  InTransaction(*db, [&] {
+  _TTableGeActivityLink* t = TableFor(db, target, own, &GetGeActivityLinkTable);
+  InTransaction(*target, [&] {
     std::vector<Variant> range;
     if (activityID == -1) {
       t->SetIndexNumber(2);
@@ -257,13 +257,13 @@ void TzvDefaultDatabase::DeleteGeActivityLink(int32_t activityLinkType,
 
 // ---- reading and writing lists
 
-void TzvDefaultDatabase::LoadFileLink(int32_t tableId, int32_t tableRecordId, int32_t miscId,
-                                      TGeFileLinkList* fileList) {
+void LoadFileLink(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId, int32_t miscId,
+                  TGeFileLinkList* fileList) {
   if (fileList == nullptr) return;
-  InTransaction(*this, [&] {
+  InTransaction(db, [&] {
     fileList->Clear();
-    _TTableGeFileLink* links = GetGeFileLinkTable();
-    _TTableGeFilePath* paths = GetGeFilePathTable();
+    _TTableGeFileLink* links = GetGeFileLinkTable(db);
+    _TTableGeFilePath* paths = GetGeFilePathTable(db);
     links->SetIndexNumber(1);
     const std::vector<Variant> owner{Variant(tableId), Variant(tableRecordId), Variant(miscId)};
     links->SetRange(owner, owner);
@@ -286,14 +286,14 @@ void TzvDefaultDatabase::LoadFileLink(int32_t tableId, int32_t tableRecordId, in
       item->FileNameShort = name;
       item->PathIndex = pathIndex;
       item->FileLinkType = static_cast<uint8_t>(o.FileLinkType->AsInteger());
-      if (item->FileLinkType == 3) item->FileData = LoadFileLinkData(o.RecordId->AsInteger());
+      if (item->FileLinkType == 3) item->FileData = LoadFileLinkData(db, o.RecordId->AsInteger());
       fileList->Add(std::move(item));
     });
   });
 }
 
-std::string TzvDefaultDatabase::LoadFileLinkData(int32_t fileLinkID) {
-  _TTableGeFileData* data = GetGeFileDataTable();
+std::string LoadFileLinkData(TzvDefaultDatabase& db, int32_t fileLinkID) {
+  _TTableGeFileData* data = GetGeFileDataTable(db);
   data->SetIndexNumber(0);
   data->SetRange({Variant(fileLinkID)}, {Variant(fileLinkID)});
   std::string text;
@@ -301,11 +301,11 @@ std::string TzvDefaultDatabase::LoadFileLinkData(int32_t fileLinkID) {
   return text;
 }
 
-void TzvDefaultDatabase::SaveFileLink(TGeFileLinkList* fileList) {
+void SaveFileLink(TzvDefaultDatabase& db, TGeFileLinkList* fileList) {
   if (fileList == nullptr) return;
-  InTransaction(*this, [&] {
-    _TTableGeFileLink* links = GetGeFileLinkTable();
-    _TTableGeFilePath* paths = GetGeFilePathTable();
+  InTransaction(db, [&] {
+    _TTableGeFileLink* links = GetGeFileLinkTable(db);
+    _TTableGeFilePath* paths = GetGeFilePathTable(db);
     int32_t nextFileId = 1;
     if (fileList->Count() > 0) {
       const TGeFileLinkItem& first = fileList->Items(0);
@@ -334,8 +334,8 @@ void TzvDefaultDatabase::SaveFileLink(TGeFileLinkList* fileList) {
       }
       const int32_t pathRecord = paths->Obj().RecordId->AsInteger();
       links->SetIndexNumber(1);
-      if (links->Findkey({Variant(item.TableId), Variant(item.TableRecordId),
-                          Variant(item.MiscId), Variant(item.FileId)})) {
+      if (links->Findkey({Variant(item.TableId), Variant(item.TableRecordId), Variant(item.MiscId),
+                          Variant(item.FileId)})) {
         links->Edit();
       } else {
         item.FileId = nextFileId++;
@@ -355,10 +355,10 @@ void TzvDefaultDatabase::SaveFileLink(TGeFileLinkList* fileList) {
   });
 }
 
-std::string TzvDefaultDatabase::GetAllAttachmentNames(int32_t tableID, int32_t tableRecordID,
-                                                      bool includePaths) {
+std::string GetAllAttachmentNames(TzvDefaultDatabase& db, int32_t tableID, int32_t tableRecordID,
+                                  bool includePaths) {
   (void)includePaths;
-  _TTableGeFileLink* links = GetGeFileLinkTable();
+  _TTableGeFileLink* links = GetGeFileLinkTable(db);
   links->SetIndexNumber(1);
   links->SetRange({Variant(tableID), Variant(tableRecordID)},
                   {Variant(tableID), Variant(tableRecordID)});

@@ -1,17 +1,17 @@
 // Memo pages of any record: writing, reading, counting, copying and deleting the pages of the
 // company memo table, and the company's memo unique number.
+#include "tables/ge/memo_services.h"
+
 #include <memory>
-#include <mutex>
 
 #include "engine/field_support.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
-#include "facade/memo_hooks.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
 #include "tables/base/memo_document.h"
-#include "tables/ge/activity_link.h"
 #include "tables/ge/control_tables.h"
+#include "tables/ge/ge_shared_tables.h"
 #include "tables/ge/memo_pages.h"
 #include "tables/ge/memo_tables.h"
 #include "vocabulary/setting_keys.h"
@@ -27,7 +27,7 @@ constexpr size_t kPageBytes = static_cast<size_t>(kMemoLineBytes);
 // one on the other database, owned by `own` for the call.
 _TTableGEMemo* MemoTableFor(TzvDefaultDatabase& self, TzvDatabase* database,
                             std::unique_ptr<_TTableGEMemo>& own) {
-  if (database == nullptr || database == &self) return self.GetGeMemoTable();
+  if (database == nullptr || database == &self) return GetGeMemoTable(self);
   own = std::make_unique<_TTableGEMemo>(database);
   own->Open();
   return own.get();
@@ -56,13 +56,6 @@ void CheckPageFits(const std::string& text) {
                            {static_cast<int>(bytes), static_cast<int>(kPageBytes)}));
 }
 
-template <class T>
-T* Prepare(TzvDefaultDatabase& self, std::unique_ptr<TzvTable>& slot) {
-  if (!slot) slot = std::make_unique<T>(&self);
-  if (!slot->Active()) slot->Open();
-  return static_cast<T*>(slot.get());
-}
-
 // Runs `body` over every row of the table's current range, then cancels the range (also when
 // the body raises).
 template <class F>
@@ -78,34 +71,13 @@ void ForEachInRange(TzvTable& table, F&& body) {
 
 }  // namespace
 
-// ---- shared tables of this concern
-
-_TTableGEMemo* TzvDefaultDatabase::GetGeMemoTable() { return Prepare<_TTableGEMemo>(*this, fGeMemoTable); }
-_TTableGeFileLink* TzvDefaultDatabase::GetGeFileLinkTable() {
-  return Prepare<_TTableGeFileLink>(*this, fGeFileLinkTable);
-}
-_TTableGeFilePath* TzvDefaultDatabase::GetGeFilePathTable() {
-  return Prepare<_TTableGeFilePath>(*this, fGeFilePathTable);
-}
-_TTableGeFileData* TzvDefaultDatabase::GetGeFileDataTable() {
-  return Prepare<_TTableGeFileData>(*this, fGeFileDataTable);
-}
-_TTableGeImageLink* TzvDefaultDatabase::GetGeImageLinkTable() {
-  return Prepare<_TTableGeImageLink>(*this, fGeImageLinkTable);
-}
-_TTableGeActivityLink* TzvDefaultDatabase::GetGeActivityLinkTable() {
-  return Prepare<_TTableGeActivityLink>(*this, fGeActivityLinkTable);
-}
-
 // ---- writing pages
 
-void TzvDefaultDatabase::InsertUpdateGeMemo(int32_t tableId, int32_t tableRecordId,
-                                            int32_t miscId, int32_t pageId,
-                                            const std::string& memoText,
-                                            const std::string& memoName, int32_t action,
-                                            TzvDatabase* yourDatabase) {
+void InsertUpdateGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId,
+                        int32_t miscId, int32_t pageId, const std::string& memoText,
+                        const std::string& memoName, int32_t action, TzvDatabase* yourDatabase) {
   std::unique_ptr<_TTableGEMemo> own;
-  _TTableGEMemo* t = MemoTableFor(*this, yourDatabase, own);
+  _TTableGEMemo* t = MemoTableFor(db, yourDatabase, own);
   t->SetIndexNumber(1);
   const std::vector<Variant> key = PageKey(tableId, tableRecordId, miscId, pageId);
   if (BlankText(memoText)) {
@@ -134,25 +106,24 @@ void TzvDefaultDatabase::InsertUpdateGeMemo(int32_t tableId, int32_t tableRecord
   t->Post();
 }
 
-void TzvDefaultDatabase::InsertUpdateGeMemo(int32_t tableId, int32_t tableRecordId,
-                                            int32_t miscId, int32_t pageId,
-                                            const std::string& memoText, int32_t action,
-                                            TzvDatabase* yourDatabase) {
-  InsertUpdateGeMemo(tableId, tableRecordId, miscId, pageId, memoText, std::string(), action,
+void InsertUpdateGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId,
+                        int32_t miscId, int32_t pageId, const std::string& memoText, int32_t action,
+                        TzvDatabase* yourDatabase) {
+  InsertUpdateGeMemo(db, tableId, tableRecordId, miscId, pageId, memoText, std::string(), action,
                      yourDatabase);
 }
 
 // ---- reading pages
 
-std::string TzvDefaultDatabase::GetGeMemo(int32_t tableId, int32_t tableRecordId, int32_t miscId,
-                                          int32_t pageId) {
+std::string GetGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId,
+                      int32_t miscId, int32_t pageId) {
   std::string name;
-  return GetGeMemo(tableId, tableRecordId, miscId, pageId, name);
+  return GetGeMemo(db, tableId, tableRecordId, miscId, pageId, name);
 }
 
-std::string TzvDefaultDatabase::GetGeMemo(int32_t tableId, int32_t tableRecordId, int32_t miscId,
-                                          int32_t pageId, std::string& memoName) {
-  _TTableGEMemo* t = GetGeMemoTable();
+std::string GetGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId,
+                      int32_t miscId, int32_t pageId, std::string& memoName) {
+  _TTableGEMemo* t = GetGeMemoTable(db);
   t->SetIndexNumber(1);
   if (!t->Findkey(PageKey(tableId, tableRecordId, miscId, pageId))) {
     memoName.clear();
@@ -162,9 +133,9 @@ std::string TzvDefaultDatabase::GetGeMemo(int32_t tableId, int32_t tableRecordId
   return t->Obj().TheMemo->AsString();
 }
 
-std::string TzvDefaultDatabase::GetGeMemo(int32_t tableId, int32_t tableRecordId, int32_t miscId,
-                                          int32_t pageId, int32_t action) {
-  _TTableGEMemo* t = GetGeMemoTable();
+std::string GetGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId,
+                      int32_t miscId, int32_t pageId, int32_t action) {
+  _TTableGEMemo* t = GetGeMemoTable(db);
   t->SetIndexNumber(1);
   if (pageId >= 0) {
     if (t->Findkey(PageKey(tableId, tableRecordId, miscId, pageId)) &&
@@ -185,22 +156,23 @@ std::string TzvDefaultDatabase::GetGeMemo(int32_t tableId, int32_t tableRecordId
   return result;
 }
 
-bool TzvDefaultDatabase::HasGeMemo(int32_t tableId, int32_t tableRecordId, int32_t miscId,
-                                   int32_t pageId) {
-  _TTableGEMemo* t = GetGeMemoTable();
+bool HasGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId, int32_t miscId,
+               int32_t pageId) {
+  _TTableGEMemo* t = GetGeMemoTable(db);
   t->SetIndexNumber(1);
   return t->Findkey(PageKey(tableId, tableRecordId, miscId, pageId));
 }
 
-std::string TzvDefaultDatabase::GeMemoPageName(int32_t tableId, int32_t tableRecordId,
-                                               int32_t miscId, int32_t pageId) {
+std::string GeMemoPageName(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId,
+                           int32_t miscId, int32_t pageId) {
   std::string name;
-  GetGeMemo(tableId, tableRecordId, miscId, pageId, name);
+  GetGeMemo(db, tableId, tableRecordId, miscId, pageId, name);
   return name;
 }
 
-int32_t TzvDefaultDatabase::GeMemoCount(int32_t tableId, int32_t tableRecordId, int32_t miscId) {
-  _TTableGEMemo* t = GetGeMemoTable();
+int32_t GeMemoCount(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId,
+                    int32_t miscId) {
+  _TTableGEMemo* t = GetGeMemoTable(db);
   t->SetIndexNumber(1);
   const std::vector<Variant> owner{Variant(tableId), Variant(tableRecordId), Variant(miscId)};
   t->SetRange(owner, owner);
@@ -218,10 +190,10 @@ int32_t TzvDefaultDatabase::GeMemoCount(int32_t tableId, int32_t tableRecordId, 
   return count;
 }
 
-std::string TzvDefaultDatabase::LoadGeMemo(int32_t tableId, int32_t recordId, int32_t miscId) {
+std::string LoadGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t recordId, int32_t miscId) {
   // Every page of the sub-key in page order: owners whose pages are numbered from 1 (the
   // page-numbered post) would otherwise lose their last page.
-  _TTableGEMemo* t = GetGeMemoTable();
+  _TTableGEMemo* t = GetGeMemoTable(db);
   t->SetIndexNumber(1);
   const std::vector<Variant> owner{Variant(tableId), Variant(recordId), Variant(miscId)};
   t->SetRange(owner, owner);
@@ -230,18 +202,19 @@ std::string TzvDefaultDatabase::LoadGeMemo(int32_t tableId, int32_t recordId, in
   return result;
 }
 
-int32_t TzvDefaultDatabase::GetLastPageID(int32_t tableId, int32_t tableRecordId, int32_t miscId) {
-  return LastMemoPageId(*GetGeMemoTable(), tableId, tableRecordId, miscId);
+int32_t GetLastPageID(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId,
+                      int32_t miscId) {
+  return LastMemoPageId(*GetGeMemoTable(db), tableId, tableRecordId, miscId);
 }
 
 // ---- deleting and copying pages
 
-void TzvDefaultDatabase::DeleteGeMemo(int32_t tableId, int32_t tableRecordId,
-                                      TzvDatabase* yourDatabase, int32_t miscId, int32_t pageId) {
-  TzvDatabase* db = yourDatabase ? yourDatabase : this;
+void DeleteGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId,
+                  TzvDatabase* yourDatabase, int32_t miscId, int32_t pageId) {
+  TzvDatabase* target = yourDatabase ? yourDatabase : &db;
   std::unique_ptr<_TTableGEMemo> own;
-  _TTableGEMemo* t = MemoTableFor(*this, db, own);
-  db->StartTransaction();
+  _TTableGEMemo* t = MemoTableFor(db, target, own);
+  target->StartTransaction();
   try {
     t->SetIndexNumber(1);
     std::vector<Variant> range{Variant(tableId), Variant(tableRecordId)};
@@ -257,18 +230,17 @@ void TzvDefaultDatabase::DeleteGeMemo(int32_t tableId, int32_t tableRecordId,
       throw;
     }
     t->CancelRange();
-    db->Commit();
+    target->Commit();
   } catch (...) {
-    db->Rollback();
+    target->Rollback();
     throw;
   }
 }
 
-void TzvDefaultDatabase::CopyGeMemo(int32_t tableIdFrom, int32_t tableRecordIdFrom,
-                                    int32_t miscIdFrom, int32_t pageIdFrom, int32_t tableIdTo,
-                                    int32_t tableRecordIdTo, int32_t miscIdTo,
-                                    TzvDatabase* yourDatabaseFrom, TzvDatabase* yourDatabaseTo,
-                                    const std::string& memoNameTo, bool combineTexts) {
+void CopyGeMemo(TzvDefaultDatabase&, int32_t tableIdFrom, int32_t tableRecordIdFrom,
+                int32_t miscIdFrom, int32_t pageIdFrom, int32_t tableIdTo, int32_t tableRecordIdTo,
+                int32_t miscIdTo, TzvDatabase* yourDatabaseFrom, TzvDatabase* yourDatabaseTo,
+                const std::string& memoNameTo, bool combineTexts) {
   TzvDatabase* dbFrom = yourDatabaseFrom ? yourDatabaseFrom : &zv_db();
   TzvDatabase* dbTo = yourDatabaseTo ? yourDatabaseTo : &zv_db();
   _TTableGEMemo target(dbTo);
@@ -277,7 +249,7 @@ void TzvDefaultDatabase::CopyGeMemo(int32_t tableIdFrom, int32_t tableRecordIdFr
   std::unique_ptr<_TTableGEMemo> ownSource;
   _TTableGEMemo* source;
   if (auto* facade = dynamic_cast<TzvDefaultDatabase*>(dbFrom)) {
-    source = facade->GetGeMemoTable();
+    source = GetGeMemoTable(*facade);
   } else {
     ownSource = std::make_unique<_TTableGEMemo>(dbFrom);
     ownSource->Open();
@@ -333,9 +305,9 @@ void TzvDefaultDatabase::CopyGeMemo(int32_t tableIdFrom, int32_t tableRecordIdFr
 
 // ---- the memo unique number
 
-int32_t TzvDefaultDatabase::GetNextMemoUniqueID() {
+int32_t GetNextMemoUniqueID(TzvDefaultDatabase& db) {
   const std::string key = GetControlNumberKey(kMemoUniqueIdSetting);
-  _TTableGeControlNumbers* t = GetGeControlNumbersTable();
+  _TTableGeControlNumbers* t = GetGeControlNumbersTable(db);
   t->CancelRange();
   t->SetFiltered(false);
   t->SetIndexNumber(1);
@@ -357,7 +329,7 @@ int32_t TzvDefaultDatabase::GetNextMemoUniqueID() {
   } else {
     // The series starts after the highest number this company's memos carry (not the default
     // database's, which may be another company).
-    const int32_t start = GetGeMemoTable()->GetNextDefaultMemoUniqueID();
+    const int32_t start = GetGeMemoTable(db)->GetNextDefaultMemoUniqueID();
     try {
       t->Insert();
       t->Obj().Key->SetAsString(key);
@@ -369,31 +341,6 @@ int32_t TzvDefaultDatabase::GetNextMemoUniqueID() {
     }
   }
   return t->Obj().Number->AsInteger();
-}
-
-// ---- start-up
-
-void InstallMemoServices(TzvDefaultDatabase& database) {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    SetMemoUniqueIdDefaultHook([]() -> int32_t {
-      try {
-        _TTableGEMemo memo(&zv_db());
-        memo.Open();
-        return memo.GetNextDefaultMemoUniqueID();
-      } catch (...) {
-        return 0;
-      }
-    });
-  });
-  TzvDefaultDatabase* self = &database;
-  database.OnPutGeMemo = [self](int32_t tableId, int32_t tableRecordId, int32_t miscId,
-                                int32_t pageId, const std::string& memoText,
-                                const std::string& memoName, int32_t action,
-                                TzvDatabase* yourDatabase) {
-    self->InsertUpdateGeMemo(tableId, tableRecordId, miscId, pageId, memoText, memoName, action,
-                             yourDatabase);
-  };
 }
 
 }  // namespace zv

@@ -1,18 +1,20 @@
-// TzvDefaultDatabase: record stamps, key look-ups and cascaded deletes on any table class, by
+// Record stamps, key look-ups and cascaded deletes on any table class, by
 // index number and leading key values.
+#include "tables/base/record_cascades.h"
+
 #include <memory>
 
 #include "dataset/variant.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
-#include "facade/table_transactions.h"
 #include "foundation/amounts.h"
 #include "foundation/exception.h"
 #include "foundation/locale_manager.h"
 #include "foundation/text_helpers.h"
+#include "dataset/variant.h"
+#include "tables/base/table_transactions.h"
 #include "tables/base/head_line_base.h"
-#include "tables/in/serial_tables.h"
 
 namespace zv {
 
@@ -54,9 +56,9 @@ bool OpenOnKey(TzvTable& table, int indexNumber, const std::vector<Variant>& val
 
 }  // namespace
 
-void TzvDefaultDatabase::StampTableRecord(TzvTableClass tableClass, int indexNumber,
-                                          const std::vector<Variant>& values) {
-  std::unique_ptr<TzvTable> table = MakeTable(*this, tableClass);
+void StampTableRecord(TzvDefaultDatabase& db, TzvTableClass tableClass, int indexNumber,
+                      const std::vector<Variant>& values) {
+  std::unique_ptr<TzvTable> table = MakeTable(db, tableClass);
   if (!OpenOnKey(*table, indexNumber, values)) return;
   // An unchanged record is not written again by the engine; touching a stamp makes it one.
   table->Edit();
@@ -64,10 +66,9 @@ void TzvDefaultDatabase::StampTableRecord(TzvTableClass tableClass, int indexNum
   table->Post();
 }
 
-bool TzvDefaultDatabase::TableHasTransactions(TzvTableClass tableClass, int indexNumber,
-                                              const std::vector<Variant>& values,
-                                              TTableHasTransactionsRec* retRec) {
-  std::unique_ptr<TzvTable> table = MakeTable(*this, tableClass);
+bool TableHasTransactions(TzvDefaultDatabase& db, TzvTableClass tableClass, int indexNumber,
+                          const std::vector<Variant>& values, TTableHasTransactionsRec* retRec) {
+  std::unique_ptr<TzvTable> table = MakeTable(db, tableClass);
   if (!OpenOnKey(*table, indexNumber, values)) return false;
   if (retRec) {
     *retRec = TTableHasTransactionsRec{};
@@ -87,10 +88,9 @@ bool TzvDefaultDatabase::TableHasTransactions(TzvTableClass tableClass, int inde
   return true;
 }
 
-void TzvDefaultDatabase::TableDeleteTransactions(TzvTableClass tableClass, int indexNumber,
-                                                 const std::vector<Variant>& values,
-                                                 _BaseHeadTable* masterTable) {
-  std::unique_ptr<TzvTable> table = MakeTable(*this, tableClass);
+void TableDeleteTransactions(TzvDefaultDatabase& db, TzvTableClass tableClass, int indexNumber,
+                             const std::vector<Variant>& values, _BaseHeadTable* masterTable) {
+  std::unique_ptr<TzvTable> table = MakeTable(db, tableClass);
   _BaseLineTable* line = nullptr;
   if (masterTable) {
     line = dynamic_cast<_BaseLineTable*>(table.get());
@@ -129,11 +129,11 @@ void TzvDefaultDatabase::TableDeleteTransactions(TzvTableClass tableClass, int i
   giveBack();
 }
 
-void TzvDefaultDatabase::TableDeleteHeadLineTransactions(TzvTableClass headTableClass,
-                                                         TzvTableClass lineTableClass, int indexNumber,
-                                                         const std::vector<Variant>& values) {
-  std::unique_ptr<TzvTable> headTable = MakeTable(*this, headTableClass);
-  std::unique_ptr<TzvTable> lineTable = MakeTable(*this, lineTableClass);
+void TableDeleteHeadLineTransactions(TzvDefaultDatabase& db, TzvTableClass headTableClass,
+                                     TzvTableClass lineTableClass, int indexNumber,
+                                     const std::vector<Variant>& values) {
+  std::unique_ptr<TzvTable> headTable = MakeTable(db, headTableClass);
+  std::unique_ptr<TzvTable> lineTable = MakeTable(db, lineTableClass);
   auto* head = dynamic_cast<_BaseHeadTable*>(headTable.get());
   if (!head) throw Exception("TableDeleteHeadLineTransactions: HeadTable NOT TBaseHeadTable");
   auto* line = dynamic_cast<_BaseLineTable*>(lineTable.get());
@@ -148,12 +148,6 @@ void TzvDefaultDatabase::TableDeleteHeadLineTransactions(TzvTableClass headTable
   while (!head->IsEmpty() && !head->Eof()) head->Delete();
   // The line table goes first: it unlinks itself from the head.
   lineTable.reset();
-}
-
-void TzvDefaultDatabase::DeleteInSerialTrans(int32_t linkToTable, int32_t linkToRecordId,
-                                             int32_t linkToLineId) {
-  TableDeleteTransactions(&k_TTableInSerialTransActionClass, 5,
-                          {Variant(linkToTable), Variant(linkToRecordId), Variant(linkToLineId)});
 }
 
 }  // namespace zv

@@ -1,5 +1,7 @@
 // The company's optional features. Table classes read them whenever they build their fields, so
 // they go through the cached control-number read.
+#include "tables/ge/feature_switches.h"
+
 #include "facade/default_database.h"
 
 namespace zv {
@@ -19,29 +21,35 @@ constexpr int32_t kItemExtraFee = 25736;               // "INITEMEXTRAFEE"
 }  // namespace
 
 // Without a company there is no setting to read: dimension 1 is then off.
-bool TzvDefaultDatabase::Dim1Visible() { return !Company().empty() && GetGeCtrlNumber(kDim1) != 0; }
+bool Dim1Visible(TzvDefaultDatabase& db) {
+  return !db.Company().empty() && db.GetGeCtrlNumber(kDim1) != 0;
+}
 
-bool TzvDefaultDatabase::Dim2Visible() { return GetGeCtrlNumber(kDim2) != 0; }
+bool Dim2Visible(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kDim2) != 0; }
 
-bool TzvDefaultDatabase::CurrencyVisible() { return GetGeCtrlNumber(kCurrency) != 0; }
+bool CurrencyVisible(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kCurrency) != 0; }
 
-bool TzvDefaultDatabase::InWarehouseVisible() { return GetGeCtrlNumber(kWarehouses) != 0; }
+bool InWarehouseVisible(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kWarehouses) != 0; }
 
-bool TzvDefaultDatabase::InItemExtraFeeVisible() { return GetGeCtrlNumber(kItemExtraFee) != 0; }
+bool InItemExtraFeeVisible(TzvDefaultDatabase& db) {
+  return db.GetGeCtrlNumber(kItemExtraFee) != 0;
+}
 
-bool TzvDefaultDatabase::GetPriceVisible(int32_t index) {
+bool GetPriceVisible(TzvDefaultDatabase& db, int32_t index) {
   if (index == 1) return true;
   if (index != 2 && index != 3) return false;
-  const int32_t selection = GetGeCtrlNumber(kInventoryPriceSelection);
+  const int32_t selection = db.GetGeCtrlNumber(kInventoryPriceSelection);
   return index == 2 ? selection == 1 || selection == 2 : selection == 2;
 }
 
-bool TzvDefaultDatabase::UBLSendInvoiceVisible() { return GetGeCtrlNumber(kUseUblTransfer) == 1; }
+bool UBLSendInvoiceVisible(TzvDefaultDatabase& db) {
+  return db.GetGeCtrlNumber(kUseUblTransfer) == 1;
+}
 
-bool TzvDefaultDatabase::GLSveitVisible() { return GetGeCtrlNumber(kSveitBehaviour) == 1; }
+bool GLSveitVisible(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kSveitBehaviour) == 1; }
 
-bool TzvDefaultDatabase::GLSveitMultiCustLedgerCodes() {
-  return GLSveitVisible() && GetGeCtrlNumber(kSveitMultiCustLedgerCodes) == 1;
+bool GLSveitMultiCustLedgerCodes(TzvDefaultDatabase& db) {
+  return GLSveitVisible(db) && db.GetGeCtrlNumber(kSveitMultiCustLedgerCodes) == 1;
 }
 
 }  // namespace zv

@@ -14,6 +14,7 @@
 namespace zv {
 
 class TzvDatabase;
+class TzvDefaultDatabase;
 class TzvTable;
 class Variant;
 
@@ -68,10 +69,9 @@ public:
   void OpenBlob(const std::string& idString, int32_t tableRecordId, int32_t miscId);
 
 private:
-  int32_t SaveHead(const std::vector<Variant>& key, int keyIndex,
-                   const std::string& idString, int32_t tableRecordId, int32_t nameId,
-                   const std::string& extension, int32_t miscId, const std::string& text,
-                   int32_t memoType);
+  int32_t SaveHead(const std::vector<Variant>& key, int keyIndex, const std::string& idString,
+                   int32_t tableRecordId, int32_t nameId, const std::string& extension,
+                   int32_t miscId, const std::string& text, int32_t memoType);
   void SaveLines(const std::string& stream, int32_t headId);
   int32_t Save(const std::string& stream, const std::vector<Variant>& key, int keyIndex,
                const std::string& idString, int32_t tableRecordId, int32_t nameId,
@@ -84,5 +84,13 @@ private:
   std::unique_ptr<TzvTable> fTableGeMemoHeadLookup;
   std::unique_ptr<TzvTable> fTableGeMemoLine;
 };
+
+// Stored files of a record in the company memo documents of the database under (file name,
+// record id, table id). AddBlobToRecord frees the caller's stream and clears it, also on error.
+void AddBlobToRecord(TzvDefaultDatabase& db, int32_t tableID, int32_t tableRecordID,
+                     std::unique_ptr<std::string>& fileStream, const std::string& fileName);
+// Raises "Blob not found" when there is no such file.
+void GetBlobFromRecord(TzvDefaultDatabase& db, int32_t tableID, int32_t tableRecordID,
+                       const std::string& fileName, std::string& fileStream, std::string& fileType);
 
 }  // namespace zv

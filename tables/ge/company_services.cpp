@@ -1,4 +1,6 @@
 // The open company's own record and any company's record.
+#include "tables/ge/company_services.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -8,30 +10,26 @@
 #include "foundation/text_helpers.h"
 #include "lookups/company_lookups.h"
 #include "tables/ge/company_record.h"
+#include "tables/ge/ge_shared_tables.h"
 
 namespace zv {
 
-std::string TzvDefaultDatabase::GetCompanyName() const {
-  // The record is read through the shared table object, which a const connection still owns.
-  return const_cast<TzvDefaultDatabase*>(this)->CurrentGeCompanyObject().Name->AsString();
-}
-
-GeCompanyObject& TzvDefaultDatabase::CurrentGeCompanyObject() {
-  _TTableGeComp* t = GetGeCompTable();
+GeCompanyObject& CurrentGeCompanyObject(TzvDefaultDatabase& db) {
+  _TTableGeComp* t = GetGeCompTable(db);
   // Read constantly: no seek while the file is unchanged and the object already stands on the
   // open company's row.
-  if (!t->NeedRefresh() && StringMin(t->Obj().CompanyId->AsString(), GetCompany()) == 0)
+  if (!t->NeedRefresh() && StringMin(t->Obj().CompanyId->AsString(), db.GetCompany()) == 0)
     return t->Obj();
-  GeCompanyExists(*this, GetCompany(), true);
+  GeCompanyExists(db, db.GetCompany(), true);
   return t->Obj();
 }
 
-bool TzvDefaultDatabase::CompanyRecord(const std::string& number, GeCompanyRec& record) {
+bool CompanyRecord(TzvDefaultDatabase& db, const std::string& number, GeCompanyRec& record) {
   std::memset(record.Bytes, 0, sizeof record.Bytes);
-  if (!CompanyExists(*this, number, false)) return false;
-  std::unique_ptr<TzvDefaultDatabase> other = Factory(number, true);
+  if (!CompanyExists(db, number, false)) return false;
+  std::unique_ptr<TzvDefaultDatabase> other = db.Factory(number, true);
   if (!GeCompanyExists(*other, number, false)) return false;
-  _TTableGeComp* t = other->GetGeCompTable();
+  _TTableGeComp* t = GetGeCompTable(*other);
   std::vector<uint8_t> buffer(static_cast<size_t>(std::max(t->RecFixedSize(), 1)));
   t->GetCurrentRecord(buffer.data());
   std::memcpy(record.Bytes, buffer.data(), std::min(buffer.size(), sizeof record.Bytes));

@@ -1,5 +1,7 @@
 // The project module's switches. Every project table reads them when it builds its fields, so they
 // go through the cached control-number read.
+#include "tables/pj/pj_settings.h"
+
 #include "facade/default_database.h"
 
 namespace zv {
@@ -15,23 +17,27 @@ constexpr int32_t kPjUseExtraInfo = 17504;          // "PJ-PJUSEEXTRAINFO"
 
 }  // namespace
 
-bool TzvDefaultDatabase::PjPhasesVisible() { return GetGeCtrlNumber(kPjUsePhases) != 0; }
+bool PjPhasesVisible(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kPjUsePhases) != 0; }
 
-bool TzvDefaultDatabase::PjTasksVisible() { return GetGeCtrlNumber(kPjUseTasks) != 0; }
+bool PjTasksVisible(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kPjUseTasks) != 0; }
 
-bool TzvDefaultDatabase::PjForeignDescriptionVisible() {
-  return GetGeCtrlNumber(kPjUseForeignDescription) != 0;
+bool PjForeignDescriptionVisible(TzvDefaultDatabase& db) {
+  return db.GetGeCtrlNumber(kPjUseForeignDescription) != 0;
 }
 
-bool TzvDefaultDatabase::PjJobExtraInfoVisible() { return GetGeCtrlNumber(kPjUseExtraInfo) != 0; }
+bool PjJobExtraInfoVisible(TzvDefaultDatabase& db) {
+  return db.GetGeCtrlNumber(kPjUseExtraInfo) != 0;
+}
 
 // Service information per month is part of every job.
-bool TzvDefaultDatabase::PjServiceInfoVisible() { return true; }
+bool PjServiceInfoVisible(TzvDefaultDatabase&) { return true; }
 
-bool TzvDefaultDatabase::PjJobRequestInCompanyVisible() {
-  return GetGeCtrlNumber(kPjUseJobRequestInCompany) == 1;
+bool PjJobRequestInCompanyVisible(TzvDefaultDatabase& db) {
+  return db.GetGeCtrlNumber(kPjUseJobRequestInCompany) == 1;
 }
 
-bool TzvDefaultDatabase::PjGJournalInCompanyVisible() { return GetGeCtrlNumber(kPjUseGlBooking) == 1; }
+bool PjGJournalInCompanyVisible(TzvDefaultDatabase& db) {
+  return db.GetGeCtrlNumber(kPjUseGlBooking) == 1;
+}
 
 }  // namespace zv

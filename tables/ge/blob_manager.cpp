@@ -1,4 +1,4 @@
-#include "facade/blob_manager.h"
+#include "tables/ge/blob_manager.h"
 
 #include <climits>
 
@@ -266,13 +266,12 @@ void TBlobManager::OpenBlob(const std::string& idString, int32_t tableRecordId, 
   OpenFile(file);
 }
 
-// ---- the facade's stored files of a record
+// ---- the stored files of a record
 
-void TzvDefaultDatabase::AddBlobToRecord(int32_t tableID, int32_t tableRecordID,
-                                         std::unique_ptr<std::string>& fileStream,
-                                         const std::string& fileName) {
+void AddBlobToRecord(TzvDefaultDatabase& db, int32_t tableID, int32_t tableRecordID,
+                     std::unique_ptr<std::string>& fileStream, const std::string& fileName) {
   try {
-    TBlobManager manager(false, this);
+    TBlobManager manager(false, &db);
     manager.SaveBlob(fileStream ? *fileStream : std::string(), fileName, tableRecordID,
                      FileNameExtension(fileName), tableID, std::string(), 1);
   } catch (...) {
@@ -282,10 +281,9 @@ void TzvDefaultDatabase::AddBlobToRecord(int32_t tableID, int32_t tableRecordID,
   fileStream.reset();
 }
 
-void TzvDefaultDatabase::GetBlobFromRecord(int32_t tableID, int32_t tableRecordID,
-                                           const std::string& fileName, std::string& fileStream,
-                                           std::string& fileType) {
-  TBlobManager manager(false, this);
+void GetBlobFromRecord(TzvDefaultDatabase& db, int32_t tableID, int32_t tableRecordID,
+                       const std::string& fileName, std::string& fileStream, std::string& fileType) {
+  TBlobManager manager(false, &db);
   if (!manager.BlobExists(fileName, tableRecordID, tableID)) throw Exception("Blob not found");
   fileType = manager.LoadBlob(fileStream, fileName, tableRecordID, tableID);
 }

@@ -1,5 +1,7 @@
 // Number series and text numbers: running numbers handed out under a record lock on their row, so
 // that no two processes give the same number, and the text numbers kept in control strings.
+#include "tables/ge/number_series.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -12,6 +14,7 @@
 #include "tables/ge/control_tables.h"
 #include "vocabulary/number_series.h"
 #include "vocabulary/setting_keys.h"
+#include "tables/ge/ge_shared_tables.h"
 
 namespace zv {
 
@@ -20,13 +23,8 @@ using settings_rows::FindRow;
 namespace {
 
 // Series and settings this unit names.
-constexpr int32_t kSeriesBSSNumber = 2;
-constexpr int32_t kSeriesGiroNumber = 13;
 constexpr int32_t kSeriesApplicationNumber = 40;
 constexpr int32_t kSettingUseFundApplicationNumber = 24768;
-constexpr int32_t kStringAutoCustomerNumber = 52;
-constexpr int32_t kStringAutoVendorNumber = 53;
-constexpr int32_t kStringWebServiceVoucher = 85;
 
 // How often a counter meets a locked row (or a row another process made first) before the
 // engine's error goes to the caller.
@@ -69,9 +67,9 @@ std::string FundApplicationKey(const std::string& fundCode) {
 
 }  // namespace
 
-int32_t TzvDefaultDatabase::GetNextGeNumbersByKey(const std::string& key,
-                                                  const std::string& comment) {
-  _TTableGeNumbers* t = GetGeNumbersTable();
+int32_t GetNextGeNumbersByKey(TzvDefaultDatabase& db, const std::string& key,
+                              const std::string& comment) {
+  _TTableGeNumbers* t = GetGeNumbersTable(db);
   for (int retries = 0;; ++retries) {
     int32_t bookmark = 0;
     try {
@@ -79,7 +77,7 @@ int32_t TzvDefaultDatabase::GetNextGeNumbersByKey(const std::string& key,
         // The lock comes before the read that counts: the row is read afresh by the edit, and
         // nobody else can change it while it is held.
         bookmark = t->Lock(lmM_WAIT_LOCK).RecPtr;
-        if (HeldByCaller(fHeldGeNumbersLocks, bookmark)) bookmark = 0;
+        if (HeldByCaller(db.fHeldGeNumbersLocks, bookmark)) bookmark = 0;
         t->Edit();
         const int32_t number = t->Obj().Number->AsInteger() + 1;
         t->Obj().Number->SetAsInteger(number);
@@ -97,7 +95,8 @@ int32_t TzvDefaultDatabase::GetNextGeNumbersByKey(const std::string& key,
       AbandonWrite(*t, bookmark);
       // A row another process inserted first exists now: counting on it is the same as a retry
       // after a lock conflict.
-      const bool again = e.ErrorNumber == rmstatus::RecordInUse || e.ErrorNumber == kStatusDuplicateKey;
+      const bool again =
+          e.ErrorNumber == rmstatus::RecordInUse || e.ErrorNumber == kStatusDuplicateKey;
       if (!again || retries >= kCounterRetries) throw;
     } catch (...) {
       AbandonWrite(*t, bookmark);
@@ -106,27 +105,23 @@ int32_t TzvDefaultDatabase::GetNextGeNumbersByKey(const std::string& key,
   }
 }
 
-int32_t TzvDefaultDatabase::GetNextGeNumbers(int32_t index) {
-  return GetNextGeNumbersByKey(GetNumberKey(index), GetNumberComment(index));
+int32_t GetNextGeNumbers(TzvDefaultDatabase& db, int32_t index) {
+  return GetNextGeNumbersByKey(db, GetNumberKey(index), GetNumberComment(index));
 }
 
-int32_t TzvDefaultDatabase::NextARBSSNumber() { return GetNextGeNumbers(kSeriesBSSNumber); }
-
-int32_t TzvDefaultDatabase::NextARGiroNumber() { return GetNextGeNumbers(kSeriesGiroNumber); }
-
-int32_t TzvDefaultDatabase::GetGeNumbers(int32_t index) {
-  _TTableGeNumbers* t = GetGeNumbersTable();
+int32_t GetGeNumbers(TzvDefaultDatabase& db, int32_t index) {
+  _TTableGeNumbers* t = GetGeNumbersTable(db);
   return FindRow(*t, {GetNumberKey(index)}) ? t->Obj().Number->AsInteger() : 0;
 }
 
-void TzvDefaultDatabase::SetGeNumbers(int32_t index, int32_t value) {
-  _TTableGeNumbers* t = GetGeNumbersTable();
+void SetGeNumbers(TzvDefaultDatabase& db, int32_t index, int32_t value) {
+  _TTableGeNumbers* t = GetGeNumbersTable(db);
   const std::string key = GetNumberKey(index);
   int32_t bookmark = 0;
   GuardedWrite(*t, bookmark, [&] {
     if (FindRow(*t, {key})) {
       bookmark = t->Lock(lmM_WAIT_LOCK).RecPtr;
-      if (HeldByCaller(fHeldGeNumbersLocks, bookmark)) bookmark = 0;
+      if (HeldByCaller(db.fHeldGeNumbersLocks, bookmark)) bookmark = 0;
       t->Edit();
       t->Obj().Number->SetAsInteger(value);
       t->Post();
@@ -141,9 +136,10 @@ void TzvDefaultDatabase::SetGeNumbers(int32_t index, int32_t value) {
   });
 }
 
-void TzvDefaultDatabase::LockGeNumbersRecord(bool wait, int32_t geNumber, int32_t& lockBookmark) {
+void LockGeNumbersRecord(TzvDefaultDatabase& db, bool wait, int32_t geNumber,
+                         int32_t& lockBookmark) {
   lockBookmark = 0;
-  _TTableGeNumbers* t = GetGeNumbersTable();
+  _TTableGeNumbers* t = GetGeNumbersTable(db);
   const std::string key = GetNumberKey(geNumber);
   if (!FindRow(*t, {key})) {
     int32_t none = 0;
@@ -157,42 +153,43 @@ void TzvDefaultDatabase::LockGeNumbersRecord(bool wait, int32_t geNumber, int32_
       throw Exception(zvFormatString("Finn ekki %s til færslulæsingar.", {key}, 3028823));
   }
   if (!wait) {
-    isRecordLocked(geNumber, true);  // raises when another user holds the row
+    isRecordLocked(db, geNumber, true);  // raises when another user holds the row
     FindRow(*t, {key});
     lockBookmark = t->Lock(lmM_NOWAIT_LOCK).RecPtr;
   } else {
     lockBookmark = t->Lock(lmM_WAIT_LOCK).RecPtr;
   }
-  fHeldGeNumbersLocks.push_back(lockBookmark);
+  db.fHeldGeNumbersLocks.push_back(lockBookmark);
 }
 
-void TzvDefaultDatabase::UnLockGeNumbersRecord(int32_t lockBookmark) {
+void UnLockGeNumbersRecord(TzvDefaultDatabase& db, int32_t lockBookmark) {
   if (lockBookmark == 0) return;
-  auto it = std::find(fHeldGeNumbersLocks.begin(), fHeldGeNumbersLocks.end(), lockBookmark);
-  if (it != fHeldGeNumbersLocks.end()) fHeldGeNumbersLocks.erase(it);
+  auto it = std::find(db.fHeldGeNumbersLocks.begin(), db.fHeldGeNumbersLocks.end(), lockBookmark);
+  if (it != db.fHeldGeNumbersLocks.end()) db.fHeldGeNumbersLocks.erase(it);
   // The same row locked twice stays locked until its last holder lets go.
-  if (HeldByCaller(fHeldGeNumbersLocks, lockBookmark)) return;
-  GetGeNumbersTable()->UnLock(lockBookmark);
+  if (HeldByCaller(db.fHeldGeNumbersLocks, lockBookmark)) return;
+  GetGeNumbersTable(db)->UnLock(lockBookmark);
 }
 
 // ---- Application numbers
 
-int32_t TzvDefaultDatabase::GetNextApplicationNumber(const std::string& fundCode) {
-  if (GetGeCtrlNumber(kSettingUseFundApplicationNumber) == 0)
-    return GetNextGeNumbers(kSeriesApplicationNumber);
+int32_t GetNextApplicationNumber(TzvDefaultDatabase& db, const std::string& fundCode) {
+  if (db.GetGeCtrlNumber(kSettingUseFundApplicationNumber) == 0)
+    return GetNextGeNumbers(db, kSeriesApplicationNumber);
   if (fundCode.empty()) return 0;
-  return GetNextGeNumbersByKey(FundApplicationKey(fundCode),
+  return GetNextGeNumbersByKey(db, FundApplicationKey(fundCode),
                                GetNumberComment(kSeriesApplicationNumber));
 }
 
-int32_t TzvDefaultDatabase::GetCurrentApplicationNumber(const std::string& fundCode) {
-  _TTableGeNumbers* t = GetGeNumbersTable();
+int32_t GetCurrentApplicationNumber(TzvDefaultDatabase& db, const std::string& fundCode) {
+  _TTableGeNumbers* t = GetGeNumbersTable(db);
   return FindRow(*t, {FundApplicationKey(fundCode)}) ? t->Obj().Number->AsInteger() : 0;
 }
 
-void TzvDefaultDatabase::PutCurrentApplicationNumber(const std::string& fundCode, int32_t number) {
+void PutCurrentApplicationNumber(TzvDefaultDatabase& db, const std::string& fundCode,
+                                 int32_t number) {
   if (fundCode.empty()) return;
-  _TTableGeNumbers* t = GetGeNumbersTable();
+  _TTableGeNumbers* t = GetGeNumbersTable(db);
   const std::string key = FundApplicationKey(fundCode);
   settings_rows::WriteRow(
       *t, {key},
@@ -228,17 +225,22 @@ std::string NextTextNumber(_TTableGeControlStrings& t, const std::string& key, i
 
 }  // namespace
 
-std::string TzvDefaultDatabase::NextSpecialVoucherNumber(int32_t ctrlString, bool doUpdate) {
-  std::string next =
-      NextTextNumber(*GetGeControlStringsTable(), GetControlStringKey(ctrlString), 10, doUpdate);
+std::string NextControlStringNumber(TzvDefaultDatabase& db, int32_t ctrlString, int width,
+                                    bool doUpdate) {
+  std::string next = NextTextNumber(*GetGeControlStringsTable(db), GetControlStringKey(ctrlString),
+                                    width, doUpdate);
   // The cached text, if any, is no longer the stored one.
-  if (doUpdate) fStringStoreValueMap.erase(ctrlString);
+  if (doUpdate) db.ForgetStringStoreValue(ctrlString);
   return next;
 }
 
-void TzvDefaultDatabase::RestoreSpecialVoucherNumber(int32_t ctrlString,
-                                                     const std::string& voucher) {
-  _TTableGeControlStrings* t = GetGeControlStringsTable();
+std::string NextSpecialVoucherNumber(TzvDefaultDatabase& db, int32_t ctrlString, bool doUpdate) {
+  return NextControlStringNumber(db, ctrlString, 10, doUpdate);
+}
+
+void RestoreSpecialVoucherNumber(TzvDefaultDatabase& db, int32_t ctrlString,
+                                 const std::string& voucher) {
+  _TTableGeControlStrings* t = GetGeControlStringsTable(db);
   if (!FindRow(*t, {GetControlStringKey(ctrlString)})) return;
   if (StringMin(t->Obj().Text->AsString(), voucher) != 0) return;
   int32_t bookmark = 0;
@@ -254,25 +256,15 @@ void TzvDefaultDatabase::RestoreSpecialVoucherNumber(int32_t ctrlString,
     }
     t->UnLock(std::exchange(bookmark, 0));
   });
-  fStringStoreValueMap.erase(ctrlString);
+  db.ForgetStringStoreValue(ctrlString);
 }
 
-std::string TzvDefaultDatabase::GetNextGLWebServiceVoucher() {
-  return NextSpecialVoucherNumber(kStringWebServiceVoucher, true);
-}
+// ---- Locks on series rows
 
-std::string TzvDefaultDatabase::GetNextArCustomerNumber() {
-  std::string next = NextTextNumber(*GetGeControlStringsTable(),
-                                    GetControlStringKey(kStringAutoCustomerNumber), 12, true);
-  fStringStoreValueMap.erase(kStringAutoCustomerNumber);
-  return next;
-}
-
-std::string TzvDefaultDatabase::GetNextAPVendorNumber() {
-  std::string next = NextTextNumber(*GetGeControlStringsTable(),
-                                    GetControlStringKey(kStringAutoVendorNumber), 12, true);
-  fStringStoreValueMap.erase(kStringAutoVendorNumber);
-  return next;
+bool isRecordLocked(TzvDefaultDatabase& db, int32_t geNumber, bool raiseException) {
+  _TTableGeNumbers* t = GetGeNumbersTable(db);
+  if (!FindRow(*t, {GetNumberKey(geNumber)})) return false;
+  return db.isRecordLocked(*t, raiseException, false);
 }
 
 }  // namespace zv

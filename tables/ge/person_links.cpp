@@ -1,11 +1,13 @@
 // Person links: deleting the links of a person, deleting one link with its mirror row, and writing
 // a link in both directions, on the shared person-link table.
 #include "dataset/variant.h"
+#include "tables/ge/person_links.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/person_link.h"
+#include "tables/ge/ge_shared_tables.h"
 
 namespace zv {
 
@@ -25,16 +27,17 @@ bool DeleteById(_TTableGePersonLink& links, int32_t recordId) {
 }
 
 // Finds the row of (from, to) on index 5 and deletes it.
-void DeleteLink(_TTableGePersonLink& links, int32_t fromType, const std::string& fromNumber, int32_t toType,
-                const std::string& toNumber) {
+void DeleteLink(_TTableGePersonLink& links, int32_t fromType, const std::string& fromNumber,
+                int32_t toType, const std::string& toNumber) {
   links.SetIndexNumber(5);
-  if (links.Findkey({Variant(fromType), Variant(fromNumber), Variant(toType), Variant(toNumber)})) links.Delete();
+  if (links.Findkey({Variant(fromType), Variant(fromNumber), Variant(toType), Variant(toNumber)}))
+    links.Delete();
 }
 
 // Writes the link (from, to) anew: a row already there is replaced; the values fill the fields
 // after ToNumber in record order.
-void CreateLink(_TTableGePersonLink& links, int32_t fromType, const std::string& fromNumber, int32_t toType,
-                const std::string& toNumber, const std::vector<Variant>& values) {
+void CreateLink(_TTableGePersonLink& links, int32_t fromType, const std::string& fromNumber,
+                int32_t toType, const std::string& toNumber, const std::vector<Variant>& values) {
   DeleteLink(links, fromType, fromNumber, toType, toNumber);
   links.Insert();
   GePersonLinkObject& o = links.Obj();
@@ -49,7 +52,8 @@ void CreateLink(_TTableGePersonLink& links, int32_t fromType, const std::string&
   for (const Variant& value : values) {
     // The closing field of the layout is never written: more values than link fields is a
     // caller's mistake, refused rather than dropped.
-    if (next >= fields.Count() - 1) throw Exception("TableInsertGePersonLink: more values than link fields");
+    if (next >= fields.Count() - 1)
+      throw Exception("TableInsertGePersonLink: more values than link fields");
     fields.Fields(next++)->SetAsVariant(value);
   }
   links.Post();
@@ -57,16 +61,11 @@ void CreateLink(_TTableGePersonLink& links, int32_t fromType, const std::string&
 
 }  // namespace
 
-_TTableGePersonLink* TzvDefaultDatabase::GetGePersonLinkTable() {
-  if (!fGePersonLinkTable) fGePersonLinkTable = std::make_unique<_TTableGePersonLink>(this);
-  if (!fGePersonLinkTable->Active()) fGePersonLinkTable->Open();
-  return static_cast<_TTableGePersonLink*>(fGePersonLinkTable.get());
-}
-
-void TzvDefaultDatabase::TableDeleteGePersonLink(int32_t personType, const std::string& number) {
-  _TTableGePersonLink& links = *GetGePersonLinkTable();
+void TableDeleteGePersonLink(TzvDefaultDatabase& db, int32_t personType,
+                             const std::string& number) {
+  _TTableGePersonLink& links = *GetGePersonLinkTable(db);
   try {
-    RunInTransaction(this, [&] {
+    RunInTransaction(&db, [&] {
       for (int index : {5, 6}) {
         links.SetIndexNumber(index);
         links.SetRange({Variant(personType), Variant(number)});
@@ -80,7 +79,7 @@ void TzvDefaultDatabase::TableDeleteGePersonLink(int32_t personType, const std::
   }
 }
 
-void TzvDefaultDatabase::TableDeleteGePersonLink(const GePersonLinkObject& obj) {
+void TableDeleteGePersonLink(TzvDefaultDatabase& db, const GePersonLinkObject& obj) {
   // The object may be the shared table's own record, which moves below: its values are taken first.
   const int32_t recordId = obj.RecordId->AsInteger();
   const int32_t relationId = obj.RelationRecordId->AsInteger();
@@ -88,9 +87,9 @@ void TzvDefaultDatabase::TableDeleteGePersonLink(const GePersonLinkObject& obj) 
   const std::string fromNumber = obj.FromNumber->AsString();
   const int32_t toType = obj.ToPersonType->AsInteger();
   const std::string toNumber = obj.ToNumber->AsString();
-  _TTableGePersonLink& links = *GetGePersonLinkTable();
+  _TTableGePersonLink& links = *GetGePersonLinkTable(db);
   links.CancelRange();
-  RunInTransaction(this, [&] {
+  RunInTransaction(&db, [&] {
     if (relationId != 0) {
       links.SetIndexNumber(0);
       if (!links.Findkey({Variant(relationId)})) {
@@ -109,13 +108,13 @@ void TzvDefaultDatabase::TableDeleteGePersonLink(const GePersonLinkObject& obj) 
   });
 }
 
-void TzvDefaultDatabase::TableInsertGePersonLink(int32_t fromPersonType, const std::string& fromNumber,
-                                                 int32_t toPersonType, const std::string& toNumber,
-                                                 const std::vector<Variant>& values) {
-  _TTableGePersonLink& links = *GetGePersonLinkTable();
+void TableInsertGePersonLink(TzvDefaultDatabase& db, int32_t fromPersonType,
+                             const std::string& fromNumber, int32_t toPersonType,
+                             const std::string& toNumber, const std::vector<Variant>& values) {
+  _TTableGePersonLink& links = *GetGePersonLinkTable(db);
   links.CancelRange();
   try {
-    RunInTransaction(this, [&] {
+    RunInTransaction(&db, [&] {
       CreateLink(links, fromPersonType, fromNumber, toPersonType, toNumber, values);
       CreateLink(links, toPersonType, toNumber, fromPersonType, fromNumber, values);
     });

@@ -1,5 +1,7 @@
 // Pictures of records: image links resolved against the installation's picture folders, the
 // item's own picture sub-folder, and an empty record file for the current company.
+#include "tables/ge/picture_services.h"
+
 #include <memory>
 
 #include "dataset/dataset.h"
@@ -9,7 +11,7 @@
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
-#include "facade/file_link_items.h"
+#include "tables/ge/file_link_items.h"
 #include "foundation/exception.h"
 #include "foundation/message_boxes.h"
 #include "foundation/paths.h"
@@ -18,12 +20,13 @@
 #include "foundation/utf8.h"
 #include "platform/file_system.h"
 #include "tables/ge/memo_tables.h"
+#include "tables/ge/ge_shared_tables.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kDefaultPicturePath = 27;          // GE-DEFAULTPICTUREPATH
+constexpr int32_t kDefaultPicturePath = 27;             // GE-DEFAULTPICTUREPATH
 constexpr int32_t kItemDefaultBrowseImagePath = 24664;  // INDEFAULTBROWSEIMAGEPATH
 
 bool Blank(const std::string& text) { return _BOff_(text).empty(); }
@@ -44,22 +47,23 @@ std::string Message(const std::exception& e) {
   return e.what();
 }
 
-}  // namespace
-
-std::string TzvDefaultDatabase::PictureFolder(int32_t tableID, int32_t tableRecordID) {
-  if (tableID != IDTABLEINITEMS) return PathWithSlash(GetGeCtrlString(kDefaultPicturePath));
-  std::string base = GetGeCtrlString(kItemDefaultBrowseImagePath);
-  if (Blank(base)) base = GetGeCtrlString(kDefaultPicturePath);
+// The picture folder of a record's table, with the item's own sub-folder for items.
+std::string PictureFolder(TzvDefaultDatabase& db, int32_t tableID, int32_t tableRecordID) {
+  if (tableID != IDTABLEINITEMS) return PathWithSlash(db.GetGeCtrlString(kDefaultPicturePath));
+  std::string base = db.GetGeCtrlString(kItemDefaultBrowseImagePath);
+  if (Blank(base)) base = db.GetGeCtrlString(kDefaultPicturePath);
   std::string folder = PathWithSlash(base);
-  const std::string sub = ItemImageSubFolder(*this, 0, Variant(tableRecordID));
+  const std::string sub = ItemImageSubFolder(db, 0, Variant(tableRecordID));
   if (!Blank(sub)) folder = PathWithSlash(folder + sub);
   return folder;
 }
 
-std::unique_ptr<TGeImLinkList> TzvDefaultDatabase::GetAllLinkedImages(int32_t tableID,
-                                                                     int32_t tableRecordID) {
-  const std::string folder = PictureFolder(tableID, tableRecordID);
-  _TTableGeImageLink* images = GetGeImageLinkTable();
+}  // namespace
+
+std::unique_ptr<TGeImLinkList> GetAllLinkedImages(TzvDefaultDatabase& db, int32_t tableID,
+                                                  int32_t tableRecordID) {
+  const std::string folder = PictureFolder(db, tableID, tableRecordID);
+  _TTableGeImageLink* images = GetGeImageLinkTable(db);
   images->SetIndexNumber(2);
   images->SetRange({Variant(tableID), Variant(tableRecordID)},
                    {Variant(tableID), Variant(tableRecordID)});
@@ -86,9 +90,9 @@ std::unique_ptr<TGeImLinkList> TzvDefaultDatabase::GetAllLinkedImages(int32_t ta
   return list;
 }
 
-std::string TzvDefaultDatabase::GetPicturePath(int32_t tableID, int32_t tableRecordID) {
-  const std::string folder = PictureFolder(tableID, tableRecordID);
-  _TTableGeImageLink* images = GetGeImageLinkTable();
+std::string GetPicturePath(TzvDefaultDatabase& db, int32_t tableID, int32_t tableRecordID) {
+  const std::string folder = PictureFolder(db, tableID, tableRecordID);
+  _TTableGeImageLink* images = GetGeImageLinkTable(db);
   images->SetIndexNumber(2);
   images->SetRange({Variant(tableID), Variant(tableRecordID)},
                    {Variant(tableID), Variant(tableRecordID)});
@@ -104,10 +108,9 @@ std::string TzvDefaultDatabase::GetPicturePath(int32_t tableID, int32_t tableRec
   return !path.empty() && FileExistsNoCase(path) ? path : std::string();
 }
 
-void TzvDefaultDatabase::SavePictureToTable(int32_t tableID, int32_t tableRecordID,
-                                            const std::string& path,
-                                            const std::string& pictureName) {
-  _TTableGeImageLink* images = GetGeImageLinkTable();
+void SavePictureToTable(TzvDefaultDatabase& db, int32_t tableID, int32_t tableRecordID,
+                        const std::string& path, const std::string& pictureName) {
+  _TTableGeImageLink* images = GetGeImageLinkTable(db);
   try {
     images->SetIndexNumber(1);
     if (images->Findkey({Variant(0), Variant(tableID), Variant(tableRecordID), Variant(0)})) {
@@ -127,10 +130,9 @@ void TzvDefaultDatabase::SavePictureToTable(int32_t tableID, int32_t tableRecord
   }
 }
 
-void TzvDefaultDatabase::AddPictureToRecord(int32_t tableID, int32_t tableRecordID,
-                                            const std::string& path,
-                                            const std::string& pictureName) {
-  _TTableGeImageLink* images = GetGeImageLinkTable();
+void AddPictureToRecord(TzvDefaultDatabase& db, int32_t tableID, int32_t tableRecordID,
+                        const std::string& path, const std::string& pictureName) {
+  _TTableGeImageLink* images = GetGeImageLinkTable(db);
   try {
     images->SetIndexNumber(2);
     images->SetRange({Variant(tableID), Variant(tableRecordID)},
@@ -160,9 +162,9 @@ void TzvDefaultDatabase::AddPictureToRecord(int32_t tableID, int32_t tableRecord
   }
 }
 
-void TzvDefaultDatabase::DeleteImage(int32_t theTableId, int32_t theRecordId,
-                                     bool deleteAllImages, int32_t theType, int32_t seqNumber) {
-  _TTableGeImageLink* images = GetGeImageLinkTable();
+void DeleteImage(TzvDefaultDatabase& db, int32_t theTableId, int32_t theRecordId,
+                 bool deleteAllImages, int32_t theType, int32_t seqNumber) {
+  _TTableGeImageLink* images = GetGeImageLinkTable(db);
   try {
     images->SetIndexNumber(1);
     if (deleteAllImages) {
@@ -185,12 +187,11 @@ void TzvDefaultDatabase::DeleteImage(int32_t theTableId, int32_t theRecordId,
   }
 }
 
-void TzvDefaultDatabase::AddINItemImageSubFolderToImagePath(const std::string& theKey,
-                                                            std::string& theFullImagePath,
-                                                            std::string& theSubFolder) {
+void AddINItemImageSubFolderToImagePath(TzvDefaultDatabase& db, const std::string& theKey,
+                                        std::string& theFullImagePath, std::string& theSubFolder) {
   theSubFolder.clear();
   if (Blank(theFullImagePath)) return;
-  const std::string sub = ItemImageSubFolder(*this, 1, Variant(theKey));
+  const std::string sub = ItemImageSubFolder(db, 1, Variant(theKey));
   if (Blank(sub)) return;
   const std::string folder = PathWithSlash(theFullImagePath) + sub;
   if (!DirectoryExistsNoCase(folder)) return;
@@ -198,9 +199,10 @@ void TzvDefaultDatabase::AddINItemImageSubFolderToImagePath(const std::string& t
   theFullImagePath = folder;
 }
 
-std::string TzvDefaultDatabase::InItemBasicBrowseImagePathOk(
-    const std::string& theSelectedFileNameWithPath,
-    const std::string& theOriginalINDefaultBrowseImagePath, const std::string& theSubFolder) {
+std::string InItemBasicBrowseImagePathOk(TzvDefaultDatabase&,
+                                         const std::string& theSelectedFileNameWithPath,
+                                         const std::string& theOriginalINDefaultBrowseImagePath,
+                                         const std::string& theSubFolder) {
   const std::string chosen = PathWithSlash(PathFromNameWithPath(theSelectedFileNameWithPath));
   const std::string browse = PathWithSlash(theOriginalINDefaultBrowseImagePath);
   if (StringMin(Utf8Cut(chosen, Utf8Length(browse)), browse) != 0)
@@ -215,12 +217,13 @@ std::string TzvDefaultDatabase::InItemBasicBrowseImagePathOk(
   return {};
 }
 
-void TzvDefaultDatabase::AddFile(int32_t tableId) {
+void AddFile(TzvDefaultDatabase& db, int32_t tableId) {
   try {
     const std::string file = IdTableConsToFileName(tableId, ".DAT");
     const std::string from =
         PathWithSlash(ThePathsManager().DataEmptyDBPath()) + "Company\\Default\\" + file;
-    const std::string to = PathWithSlash(Directory()) + "COMPANY\\" + GetCompany() + "\\" + file;
+    const std::string to =
+        PathWithSlash(db.Directory()) + "COMPANY\\" + db.GetCompany() + "\\" + file;
     CopyTheFile(from, to);
   } catch (const std::exception& e) {
     ErrorBox(Message(e) + "\n" +

@@ -1,0 +1,42 @@
+// Record stamps, key look-ups and cascaded deletes on any table class, by index number and
+// leading key values.
+#pragma once
+
+#include <vector>
+
+#include "engine/table_class.h"
+
+namespace zv {
+
+class TzvDefaultDatabase;
+class Variant;
+class _BaseHeadTable;
+struct TTableHasTransactionsRec;
+
+// Each works on a private table object of the class on the database, freed on every path. Key
+// values match the leading fields of the index in order; fewer values than fields make a partial
+// key. None starts a transaction: they take part in the caller's, whose rollback undoes them.
+
+// Posts the first record whose key begins with the values again unchanged, so that its
+// modifier and modification time move. Nothing when none matches.
+void StampTableRecord(TzvDefaultDatabase& db, TzvTableClass tableClass, int indexNumber,
+                      const std::vector<Variant>& values);
+// Whether a record with the key exists; with `retRec`, fills its description (left untouched
+// when none is found).
+bool TableHasTransactions(TzvDefaultDatabase& db, TzvTableClass tableClass, int indexNumber,
+                          const std::vector<Variant>& values,
+                          TTableHasTransactionsRec* retRec = nullptr);
+// Deletes every record of the class whose key equals the values, each after its own CanDelete
+// agrees; a refusal raises zv::Exception with the refusal text (records deleted before it stay
+// deleted until the caller rolls back). With a master head, the table must be a line table
+// ("TableDeleteTransactions: Table NOT TBaseLineTable") and is the head's detail meanwhile; the
+// head gets its former detail back on every path.
+void TableDeleteTransactions(TzvDefaultDatabase& db, TzvTableClass tableClass, int indexNumber,
+                             const std::vector<Variant>& values,
+                             _BaseHeadTable* masterTable = nullptr);
+// Deletes the heads whose key equals the values together with their lines (no CanDelete asked).
+void TableDeleteHeadLineTransactions(TzvDefaultDatabase& db, TzvTableClass headTableClass,
+                                     TzvTableClass lineTableClass, int indexNumber,
+                                     const std::vector<Variant>& values);
+
+}  // namespace zv

@@ -1,0 +1,43 @@
+#include "tables/ge/ge_database_services.h"
+
+#include <mutex>
+
+#include "facade/default_database.h"
+#include "tables/ge/change_log_writer.h"
+#include "tables/ge/memo_services.h"
+#include "tables/ge/memo_tables.h"
+#include "vocabulary/setting_keys.h"
+
+namespace zv {
+
+void SetUpGeDatabase(TzvDefaultDatabase& database) {
+  TzvDefaultDatabase* self = &database;
+  database.OnPutGeMemo = [self](int32_t tableId, int32_t tableRecordId, int32_t miscId,
+                                int32_t pageId, const std::string& memoText,
+                                const std::string& memoName, int32_t action,
+                                TzvDatabase* yourDatabase) {
+    InsertUpdateGeMemo(*self, tableId, tableRecordId, miscId, pageId, memoText, memoName, action,
+                       yourDatabase);
+  };
+  database.OnWriteChangeLogEntry = [self](TzvTable& table, TComboBox_DatabaseAction action) {
+    WriteChangeLogEntry(*self, table, action);
+  };
+}
+
+void InstallGeDatabaseServices() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    SetMemoUniqueIdDefaultHook([]() -> int32_t {
+      try {
+        _TTableGEMemo memo(&zv_db());
+        memo.Open();
+        return memo.GetNextDefaultMemoUniqueID();
+      } catch (...) {
+        return 0;
+      }
+    });
+    AddDatabaseSetUp(&SetUpGeDatabase);
+  });
+}
+
+}  // namespace zv
