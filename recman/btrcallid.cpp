@@ -22,6 +22,8 @@
 namespace recman {
 namespace {
 
+// Finds the call's session or handle and hands the operation to its handler. Runs inside the
+// call's scope; a handler's exception goes through to BTRCALLID.
 int16_t Dispatch(Manager& m, const Call& c) {
   uint16_t operation = c.operation;
   uint16_t bias = 0;

@@ -35,6 +35,7 @@ CallScope::~CallScope() {
 void CallScope::DropHalfDoneWork() {
   // The handle is looked up again: the handler may have closed it.
   if (Handle* h = HandleOf(m_, c_)) h->cursor->Stop();
+  // No storage write spans calls, and the lock is ours: any write open now is this call's.
   for (auto& [path, weak] : m_.files)
     if (std::shared_ptr<RecordFile> file = weak.lock())
       if (file->WriteOpen()) file->RollbackWrite();
