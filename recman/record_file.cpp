@@ -289,8 +289,9 @@ int16_t RecordFile::Create(const std::string& path, const FileSpec& spec, bool o
     sqlite3_close(db);
     return kStatusCreateIoError;
   }
-  std::string sql = "PRAGMA journal_mode=WAL; " + std::string(SyncPragma(true)) +
-                    "; PRAGMA application_id=" + std::to_string(kApplicationId) +
+  // The sync level first: switching to write-ahead logging is a write of its own.
+  std::string sql = std::string(SyncPragma(true)) + "; PRAGMA journal_mode=WAL; PRAGMA application_id=" +
+                    std::to_string(kApplicationId) +
                     "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; BEGIN;";
   sql += kSchema;
   rc = Exec(db, sql.c_str());
