@@ -13,7 +13,10 @@ constexpr int kPositionBlockSize = 128;
 // (12 zero bytes, two upper-case letters, 16-bit thread id) in the calling process and answers
 // the record manager's status (0 is success). dataLength is the data buffer's length on the way
 // in and the length of what was returned on the way out. Never throws: damaged files, bad buffers
-// and oversized requests answer with a status. Safe to call from any thread.
+// and oversized requests answer with a status; a failure inside the record manager answers 2
+// (I/O error) when the system refused a read or write, 101 when memory ran out, and 79
+// (kStatusProgrammingError) for a fault of its own logic, after which the client's next call
+// runs normally. Safe to call from any thread.
 int16_t BTRCALLID(uint16_t operation, void* positionBlock, void* dataBuffer, uint32_t* dataLength,
                   void* keyBuffer, uint8_t keyLength, int8_t keyNumber, const void* clientId);
 

@@ -97,6 +97,10 @@ enum Status : int16_t {
   kStatusInvalidGetExpression = 62,
   kStatusOptimizeLimitReached = 64,
   kStatusDeadlock = 78,
+  // The record manager's own logic failed (a broken invariant, a bug), not the caller's request
+  // nor the disk: a handler threw something other than an I/O failure (2) or a failed
+  // allocation (101). The call's state is reset; the client's next call runs normally.
+  kStatusProgrammingError = 79,
   kStatusConflict = 80,
   kStatusRecordInUse = 84,
   kStatusFileInUse = 85,

@@ -16,6 +16,7 @@
 
 #include "recman/key_encoding.h"
 #include "recman/operations.h"
+#include "recman/sync_setting.h"
 
 namespace recman {
 namespace {
@@ -269,6 +270,7 @@ RecordFile::~RecordFile() {
   if (db_) {
     // The last handle of the process is gone: fold the write-ahead log back into the file so
     // that a closed record file is one file.
+    FollowSyncSetting();
     sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     sqlite3_close_v2(db_);
   }
@@ -287,7 +289,9 @@ int16_t RecordFile::Create(const std::string& path, const FileSpec& spec, bool o
     sqlite3_close(db);
     return kStatusCreateIoError;
   }
-  std::string sql = "PRAGMA journal_mode=WAL; PRAGMA application_id=" + std::to_string(kApplicationId) +
+  // The sync level first: switching to write-ahead logging is a write of its own.
+  std::string sql = std::string(SyncPragma(true)) + "; PRAGMA journal_mode=WAL; PRAGMA application_id=" +
+                    std::to_string(kApplicationId) +
                     "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; BEGIN;";
   sql += kSchema;
   rc = Exec(db, sql.c_str());
@@ -370,7 +374,11 @@ int16_t RecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& o
   sqlite3_finalize(s);
   if (version != kSchemaVersion) return kStatusNotARecordFile;  // a record file of another format
   if (f->writable_) {
-    rc = Exec(f->db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
+    rc = Exec(f->db_, "PRAGMA journal_mode=WAL");
+    if (rc == SQLITE_OK) {
+      f->syncs_ = RecordManagerSyncs();
+      rc = Exec(f->db_, SyncPragma(false));
+    }
     if (rc != SQLITE_OK) return StorageStatus(rc) == kStatusFileInUse ? kStatusFileInUse : kStatusNotARecordFile;
   }
   // Reads go through a memory map of the file (no read call and no copy per page) and keep a
@@ -616,6 +624,7 @@ int16_t RecordFile::Begin() {
   if (!writable_) return kStatusAccessDenied;
   // Live walks hold a read snapshot; a write must start from the newest data.
   StopCursors();
+  FollowSyncSetting();
   int rc = Run(begin_->get());
   if (rc != SQLITE_OK) return StorageStatus(rc);
   return 0;
@@ -861,6 +870,14 @@ int16_t RecordFile::ReservePositions(uint32_t count, uint32_t& first) {
 int16_t RecordFile::BeginWrite() { return Begin(); }
 int16_t RecordFile::CommitWrite() { return Commit(); }
 void RecordFile::RollbackWrite() { Rollback(); }
+bool RecordFile::WriteOpen() const { return db_ != nullptr && !sqlite3_get_autocommit(db_); }
+
+void RecordFile::FollowSyncSetting() {
+  const bool syncs = RecordManagerSyncs();
+  if (!writable_ || syncs == syncs_) return;
+  // The level an opened file always runs at (Open sets it too); only the setting turns it off.
+  if (Exec(db_, SyncPragma(false)) == SQLITE_OK) syncs_ = syncs;
+}
 
 int16_t RecordFile::MarkApplied(const std::string& id) {
   int rc = Exec(db_,

@@ -135,6 +135,8 @@ class RecordFile {
   int16_t BeginWrite();
   int16_t CommitWrite();
   void RollbackWrite();
+  // True while a storage transaction is open on the file (begun and not yet ended).
+  bool WriteOpen() const;
   int16_t InsertAt(uint32_t position, const std::string& record, DuplicateInfo& dup);
   int16_t ReplaceAt(uint32_t position, const std::string& record, DuplicateInfo& dup);
   int16_t RemoveAt(uint32_t position);
@@ -191,10 +193,13 @@ class RecordFile {
   int16_t AdjustMeta(int delta, uint32_t position);
   int16_t FlushMeta();
   void PrepareStatements();
+  // Sets the connection's synchronous level anew when the sync setting changed since it was set.
+  void FollowSyncSetting();
 
   std::string path_;
   sqlite3* db_ = nullptr;
   bool writable_ = true;
+  bool syncs_ = true;  // the sync setting the connection follows
   FileSpec spec_;
   std::string ownerName_;
   int ownerMode_ = 0;

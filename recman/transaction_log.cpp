@@ -21,6 +21,7 @@
 #include <cstring>
 
 #include "recman/operations.h"
+#include "recman/sync_setting.h"
 
 namespace recman {
 namespace {
@@ -50,7 +51,7 @@ bool TryLockWhole(int fd) {
 bool SyncDirectory(const std::string& folder) {
   int d = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (d < 0) return false;
-  const bool ok = ::fsync(d) == 0;
+  const bool ok = SyncToDisk(d, SyncKind::kEverything);
   ::close(d);
   return ok;
 }
@@ -207,7 +208,7 @@ int16_t TransactionLog::Write(const std::string& folder, const std::string& id, 
   }
   if (pooled != Pool().end() && !pooled->second.inUse) {
     PooledLog& p = pooled->second;
-    if (WriteAllAt(p.fd, s) && ::fdatasync(p.fd) == 0) {
+    if (WriteAllAt(p.fd, s) && SyncToDisk(p.fd, SyncKind::kData)) {
       p.inUse = true;
       fd_ = p.fd;
       path_ = p.path;
@@ -225,8 +226,8 @@ int16_t TransactionLog::Write(const std::string& folder, const std::string& id, 
   const std::string temp = final + ".tmp";
   int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return kStatusIoError;
-  if (!TryLockWhole(fd) || !WriteAll(fd, s) || ::fdatasync(fd) != 0 || ::rename(temp.c_str(), final.c_str()) != 0 ||
-      !SyncDirectory(folder)) {
+  if (!TryLockWhole(fd) || !WriteAll(fd, s) || !SyncToDisk(fd, SyncKind::kData) ||
+      ::rename(temp.c_str(), final.c_str()) != 0 || !SyncDirectory(folder)) {
     ::unlink(temp.c_str());
     ::close(fd);
     return kStatusIoError;

@@ -1,0 +1,131 @@
+// The extended gets: many records, filtered and cut to fields, in one call.
+#include "recman/extended_get_operation.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "recman/extended_get.h"
+#include "recman/key_encoding.h"
+#include "recman/operations.h"
+#include "recman/read_operations.h"
+#include "recman/transaction_writes.h"
+
+namespace recman {
+
+// Extended get: walks the key from the current record, keeps the records passing the terms, and
+// stops at the requested count (0), the reject bound (60) or the end of the key (9). The handle
+// stands on the last record examined.
+int16_t DoExtendedGet(Handle& h, const Call& c) {
+  const bool forward = c.operation == kOpGetNextExtended;
+  if (c.keyNumber < 0 || static_cast<size_t>(c.keyNumber) >= h.file->Spec().keys.size())
+    return kStatusInvalidKeyNumber;
+  const int key = c.keyNumber;
+  ExtendedRequest request;
+  if (int16_t st = ParseExtendedRequest(c.data, c.DataCapacity(), h.file->Spec(), c.DataCapacity(), request))
+    return st;
+  if (h.key < 0 && h.position == 0) return kStatusPositionNotSet;
+  if (h.key != key) {
+    if (h.position == 0) return kStatusDifferentKeyNumber;
+    h.cursor->Stop();
+    h.key = key;
+    h.entryPending = true;
+  }
+  const uint8_t* acsMap = AcsMap(h.file->Spec());
+  // The request is parsed whole, and the parse made sure the reply fits the buffer, so the reply
+  // is written over the request in place.
+  uint8_t* const reply = c.data;
+  size_t used = 2;
+  uint16_t returned = 0;
+  uint32_t rejected = 0;
+  std::string lastImage;
+  uint32_t lastPosition = 0;
+  int16_t status = 0;
+
+  auto consider = [&](const KeyRow& row) -> bool {  // false: stop
+    lastPosition = row.position;
+    CopyInto(lastImage, row.data, row.size);  // the walk moves on: the record is kept aside
+    if (!MatchesTerms(request, row.data, row.size, acsMap)) {
+      if (++rejected >= request.maxReject) {
+        status = kStatusRejectCountReached;
+        return false;
+      }
+      return true;
+    }
+    uint8_t* out = reply + used;
+    uint32_t produced = 0;
+    for (size_t i = 0; i < request.fields.size(); ++i) {
+      const ExtractField& f = request.fields[i];
+      size_t avail = f.offset < row.size ? std::min<size_t>(f.length, row.size - f.offset) : 0;
+      if (avail) std::memcpy(out + 6 + produced, row.data + f.offset, avail);
+      if (avail < f.length) std::memset(out + 6 + produced + avail, 0, f.length - avail);
+      // A field reaching past a variable-length record's end returns what there is when it is
+      // the last field; earlier fields keep their width so that the fields stay in place.
+      produced += (i + 1 == request.fields.size()) ? static_cast<uint32_t>(avail) : f.length;
+    }
+    out[0] = static_cast<uint8_t>(produced);
+    out[1] = static_cast<uint8_t>(produced >> 8);
+    PutU32(out + 2, row.position);
+    used += 6 + produced;
+    ++returned;
+    return returned < request.records;
+  };
+
+  KeyRow row;
+  int16_t st = 0;
+  bool more = true;
+  std::string currentImage;
+  if (request.useCurrent && h.position != 0 &&
+      CurrentImage(h, WritesOf(h), h.position, currentImage) == 0) {
+    // The current record, as stored now, is examined first; the walk then goes on past it.
+    KeyRow current;
+    current.position = h.position;
+    current.data = reinterpret_cast<const uint8_t*>(currentImage.data());
+    current.size = currentImage.size();
+    more = consider(current);
+    h.cursor->Stop();
+  }
+  if (more && WritesOf(h)) {
+    // Inside a transaction with writes to this file: seek the merged view record by record.
+    FileWrites& w = *WritesOf(h);
+    std::string from = h.CurrentEntry();
+    Found found;
+    while ((st = MergedSeek(h, w, key, forward ? Seek::kGreater : Seek::kLess, from, found)) == 0) {
+      from = h.file->EntryOf(key, found.data, found.position);
+      KeyRow r;
+      r.position = found.position;
+      r.data = found.data;
+      r.size = found.size;
+      if (!consider(r)) break;
+    }
+    if (st == kStatusEndOfFile)
+      status = kStatusEndOfFile;
+    else if (st != 0)
+      return st;
+  } else if (more) {
+    if (h.cursor->LiveFor(key, forward) && !request.useCurrent)
+      st = h.cursor->Step(row);
+    else
+      st = h.cursor->Start(key, forward ? Seek::kGreater : Seek::kLess, h.CurrentEntry(), row);
+    while (st == 0 && consider(row)) st = h.cursor->Step(row);
+    if (st == kStatusEndOfFile)
+      status = kStatusEndOfFile;
+    else if (st != 0)
+      return st;
+  }
+  if (status == 0 && returned < request.records && st != 0) status = kStatusEndOfFile;
+  if (lastPosition != 0) {
+    h.key = key;
+    h.position = lastPosition;
+    h.image.swap(lastImage);
+    h.entryPending = true;
+    if (c.key && c.keyLength >= h.file->Spec().keys[static_cast<size_t>(key)].Length())
+      ExtractKeyBuffer(h.file->Spec().keys[static_cast<size_t>(key)],
+                       reinterpret_cast<const uint8_t*>(h.image.data()), c.key);
+  }
+  reply[0] = static_cast<uint8_t>(returned);
+  reply[1] = static_cast<uint8_t>(returned >> 8);
+  c.SetLength(static_cast<uint32_t>(used));
+  return status;
+}
+
+}  // namespace recman

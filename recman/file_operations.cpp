@@ -1,0 +1,217 @@
+// Operations on files as a whole: open, close, create, statistics, owner and supplemental
+// indexes.
+#include "recman/file_operations.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+#include <thread>
+
+#include "recman/btrcallid.h"
+#include "recman/file_spec.h"
+#include "recman/operations.h"
+#include "recman/session_registry.h"
+#include "recman/transaction_writes.h"
+#include "recman/transactions.h"
+
+namespace recman {
+
+int16_t DoOpen(Manager& m, const Call& c) {
+  std::string path;
+  if (!PathOf(c, path)) return kStatusFileNameBad;
+  if (c.block == nullptr) return kStatusPositionBlockLength;
+  bool readOnly = false, exclusive = false;
+  switch (c.keyNumber) {
+    case kOpenNormal:
+    case kOpenAccelerated:
+      break;
+    case kOpenReadOnly:
+      readOnly = true;
+      break;
+    case kOpenExclusive:
+      exclusive = true;
+      break;
+    default:
+      return kStatusInvalidFunction;
+  }
+  const std::string canonical = Canonical(path);
+  if (!m.settings.logFolder.empty()) ReplayPending(m, m.settings.logFolder);
+  ReplayPending(m, FolderOf(canonical));
+  std::shared_ptr<RecordFile> file = m.files[canonical].lock();
+  if (!file) {
+    std::unique_ptr<RecordFile> f;
+    int16_t st = RecordFile::Open(canonical, f);
+    if (st) {
+      m.files.erase(canonical);
+      return st;
+    }
+    file = std::shared_ptr<RecordFile>(f.release());
+    m.files[canonical] = file;
+  } else if (int16_t st = file->Refresh()) {
+    return st;
+  }
+  // An exclusive open shuts out every other client; the same client may open again. Other
+  // processes are told by a lock on the lock file (shared, or exclusive while such a handle is
+  // open).
+  bool processExclusive = exclusive;
+  for (auto& [id, other] : m.handles) {
+    if (other->file != file) continue;
+    processExclusive = processExclusive || other->exclusive;
+    if (other->session->client == c.client) continue;
+    if (other->exclusive || exclusive) return kStatusFileInUse;
+  }
+  if (int16_t st = file->SetProcessUse(processExclusive)) return st;
+  if (!file->OwnerName().empty()) {
+    std::string given;
+    if (c.data && c.dataLength) {
+      given.assign(reinterpret_cast<const char*>(c.data), *c.dataLength);
+      given.resize(strnlen(given.c_str(), given.size()));
+    }
+    if (given != file->OwnerName()) {
+      // Owner modes 1 and 3 let a client without the name read.
+      if (file->OwnerMode() == 1 || file->OwnerMode() == 3)
+        readOnly = true;
+      else
+        return kStatusInvalidOwner;
+    }
+  }
+  Session& s = SessionOf(m, c.client);
+  s.thread = std::this_thread::get_id();
+  auto h = std::make_unique<Handle>();
+  h->id = m.nextHandle++;
+  if (m.nextHandle == 0) m.nextHandle = 1;
+  h->session = &s;
+  h->file = file;
+  h->cursor = std::make_unique<KeyCursor>(*file);
+  h->readOnly = readOnly || !file->Writable();
+  h->exclusive = exclusive;
+  std::memset(c.block, 0, kPositionBlockSize);
+  if (m.freeSlots.empty()) {
+    h->slot = static_cast<uint32_t>(m.slots.size());
+    m.slots.push_back(nullptr);
+  } else {
+    h->slot = m.freeSlots.back();
+    m.freeSlots.pop_back();
+  }
+  std::memcpy(c.block, kBlockMark, 4);
+  PutU32(c.block + 4, h->id);
+  PutU32(c.block + 8, h->slot);
+  m.slots[h->slot] = h.get();
+  m.handles[h->id] = h.get();
+  s.handles[h->id] = std::move(h);
+  return 0;
+}
+
+int16_t DoClose(Manager& m, Handle* h, const Call& c) {
+  CloseHandle(m, h);
+  std::memset(c.block, 0, 12);
+  return 0;
+}
+
+int16_t DoCreate(Manager& m, const Call& c) {
+  std::string path;
+  if (!PathOf(c, path)) return kStatusFileNameBad;
+  FileSpec spec;
+  if (int16_t st = ParseCreateBuffer(c.data, c.DataCapacity(), spec)) return st;
+  if (m.files.count(Canonical(path)) && !m.files[Canonical(path)].expired()) return kStatusFileInUse;
+  // Key number -1 refuses to replace an existing file; any other value replaces it.
+  return RecordFile::Create(path, spec, c.keyNumber != -1);
+}
+
+int16_t DoStat(Handle& h, const Call& c) {
+  if (c.DataCapacity() < kStatSize) return kStatusDataLengthError;
+  uint32_t count = 0;
+  if (int16_t st = h.file->RecordCount(count)) return st;
+  if (FileWrites* w = WritesOf(h)) count = static_cast<uint32_t>(std::max<int64_t>(0, int64_t(count) + w->countDelta));
+  WriteStat(h.file->Spec(), count, c.data);
+  c.SetLength(kStatSize);
+  return 0;
+}
+
+int16_t DoStatExtended(Manager& m, Handle& h, const Call& c) {
+  const uint32_t n = c.DataCapacity();
+  if (n < 8 || std::memcmp(c.data, "ExSt", 4) != 0) return kStatusInvalidFunction;
+  const uint32_t sub = GetU32(c.data + 4);
+  switch (sub) {
+    case 3:  // the last duplicate-key refusal of this handle
+      PutU32(c.data, h.duplicate.position);
+      PutU32(c.data + 4, h.duplicate.position ? static_cast<uint32_t>(h.duplicate.key) : 0);
+      c.SetLength(8);
+      return 0;
+    case 4: {  // file information
+      if (n < 20) return kStatusDataLengthError;
+      uint32_t handles = 0, mine = 0;
+      for (auto& [id, other] : m.handles) {
+        if (other->file != h.file) continue;
+        ++handles;
+        if (other->session == h.session) ++mine;
+      }
+      PutU32(c.data, h.file->FileId());
+      PutU32(c.data + 4, handles);
+      PutU32(c.data + 8, h.file->OpenedAt());
+      PutU32(c.data + 12, mine);
+      PutU32(c.data + 16, h.file->Spec().fileFlags);
+      c.SetLength(20);
+      return 0;
+    }
+    case 6: {  // the holder of the lock this handle met last
+      if (n < 104) return kStatusDataLengthError;
+      const LockHolder& l = h.lastConflict;
+      std::memset(c.data, 0, 104);
+      std::memcpy(c.data, l.client, 16);
+      PutU32(c.data + 16, static_cast<uint32_t>(l.flags));
+      if (l.transactionStartMs) PutU32(c.data + 20, static_cast<uint32_t>(std::max<int64_t>(0, NowMs() - l.transactionStartMs)));
+      PutU32(c.data + 28, static_cast<uint32_t>(l.level));
+      std::memcpy(c.data + 40, l.displayName, strnlen(l.displayName, sizeof l.displayName));
+      c.SetLength(104);
+      return 0;
+    }
+    default:
+      return kStatusInvalidFunction;
+  }
+}
+
+int16_t DoSetOwner(Handle& h, const Call& c) {
+  if (h.readOnly) return kStatusAccessDenied;
+  if (c.DataCapacity() == 0 || c.key == nullptr) return kStatusInvalidOwner;
+  std::string name(reinterpret_cast<const char*>(c.data), c.DataCapacity());
+  name.resize(strnlen(name.c_str(), name.size()));
+  if (name.empty() || name.size() > 8 || c.keyLength < name.size() ||
+      std::memcmp(c.key, name.data(), name.size()) != 0)
+    return kStatusInvalidOwner;
+  if (c.keyNumber < 0 || c.keyNumber > 3) return kStatusInvalidFunction;
+  return h.file->SetOwner(name, c.keyNumber);
+}
+
+int16_t DoCreateIndex(Manager& m, Handle& h, const Call& c) {
+  if (h.readOnly) return kStatusAccessDenied;
+  const size_t count = h.file->Spec().keys.size();
+  if (c.keyNumber >= 0 && static_cast<size_t>(c.keyNumber) != count) return kStatusInvalidKeyNumber;
+  KeyDef key;
+  std::optional<std::array<uint8_t, kAcsSize>> acs;
+  if (int16_t st = ParseIndexBuffer(c.data, c.DataCapacity(), h.file->Spec(), key, acs)) return st;
+  (void)m;
+  return h.file->AddKey(key, acs);
+}
+
+int16_t DoDropIndex(Manager& m, Handle& h, const Call& c) {
+  if (h.readOnly) return kStatusAccessDenied;
+  const int k = c.keyNumber;
+  if (int16_t st = h.file->DropKey(k)) return st;
+  // Handles on this file follow the renumbering; one standing on the dropped key keeps only its
+  // record.
+  for (auto& [id, other] : m.handles) {
+    if (other->file != h.file) continue;
+    if (other->key == k) {
+      other->key = -1;
+      other->entry.clear();
+      other->entryPending = false;
+    } else if (other->key > k) {
+      --other->key;
+    }
+  }
+  return 0;
+}
+
+}  // namespace recman

@@ -1,0 +1,50 @@
+// The reads: keyed gets, Next and Previous, positions (Get Position, Get Direct with its lock
+// biases) and percentages, and the helpers every read shares to hand a record to the caller and
+// set the handle's currency.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "recman/call.h"
+#include "recman/session.h"
+
+namespace recman {
+
+struct Manager;
+
+// 0, 6 when the call's key number names no key of the file, or 21 when the key buffer is shorter
+// than the key.
+int16_t CheckKey(const Handle& h, const Call& c);
+
+// Copies bytes into a string that usually holds as many already (the previous record of a walk).
+void CopyInto(std::string& to, const uint8_t* data, size_t size);
+
+// Sets the currency on a record and hands it to the caller: data, length and key buffer. The
+// caller has checked that the data buffer holds it. An empty entry is computed when needed.
+void TakeRecord(Handle& h, const Call& c, int key, std::string_view entry, uint32_t position,
+                const uint8_t* data, size_t size);
+
+// Get Equal, Greater, Greater or Equal, Less, Less or Equal on the call's key. Answers 0, 4 (Get
+// Equal finds nothing), 9, 22 when the record does not fit the data buffer.
+int16_t DoKeyedGet(Handle& h, const Call& c);
+
+// Next (forward) or Previous from the currency; walking another key than the current one starts
+// from the current record on that key. Answers 0, 8, 7, 9, 22.
+int16_t DoStep(Handle& h, const Call& c, bool forward);
+
+// The current record's position in the data buffer (4 bytes): 0, 8, 22.
+int16_t DoGetPosition(Handle& h, const Call& c);
+
+// Get Direct: the record at the position in the data buffer, locked first when bias (100-400)
+// asks for it. h may change across a wait for the lock.
+int16_t DoGetDirect(Manager& m, Handle* h, const Call& c, uint16_t bias);
+
+// Get by Percentage (the record at a share of the key, in hundredths of a percent) and Find
+// Percentage (the share of the key before the key buffer's value).
+int16_t DoGetByPercentage(Handle& h, const Call& c);
+int16_t DoFindPercentage(Handle& h, const Call& c);
+
+}  // namespace recman

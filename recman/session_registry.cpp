@@ -1,0 +1,131 @@
+// The session registry: the process's manager, sessions found by client id, handles found by
+// their position block, and the record manager's process-wide settings.
+#include "recman/session_registry.h"
+
+#include <pthread.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstring>
+
+#include "recman/record_locks.h"
+
+namespace recman {
+namespace {
+
+Manager* NewManager() {
+  auto* m = new Manager();
+  if (const char* user = ::getenv("USER")) m->settings.displayName = user;
+  return m;
+}
+
+// The manager lives for the process (handles may still close at exit). A child made by fork gets
+// a fresh one: the parent's SQLite connections must not be used across fork, so they are left
+// untouched, and a lock held by another thread at the fork is not inherited.
+Manager* theManager = nullptr;
+
+}  // namespace
+
+Manager& TheManager() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    theManager = NewManager();
+    pthread_atfork(nullptr, nullptr, [] { theManager = NewManager(); });
+  });
+  return *theManager;
+}
+
+Session& SessionOf(Manager& m, const ClientKey& client) {
+  auto& s = m.sessions[client];
+  if (!s) {
+    s = std::make_unique<Session>();
+    s->client = client;
+  }
+  return *s;
+}
+
+// The handle named by the position block (mark, handle number, slot), when it belongs to this
+// client. A stale or forged block names an empty slot or another number and finds nothing.
+Handle* HandleOf(Manager& m, const Call& c) {
+  if (c.block == nullptr || std::memcmp(c.block, kBlockMark, 4) != 0) return nullptr;
+  const uint32_t slot = GetU32(c.block + 8);
+  if (slot >= m.slots.size()) return nullptr;
+  Handle* h = m.slots[slot];
+  if (h == nullptr || h->id != GetU32(c.block + 4) || h->session->client != c.client) return nullptr;
+  return h;
+}
+
+void CloseHandle(Manager& m, Handle* h) {
+  ReleaseHandleLocks(m, *h);
+  std::shared_ptr<RecordFile> file = h->file;
+  Session* s = h->session;
+  m.handles.erase(h->id);
+  m.slots[h->slot] = nullptr;
+  m.freeSlots.push_back(h->slot);
+  const bool wasExclusive = h->exclusive;
+  s->handles.erase(h->id);  // destroys the handle and its cursor
+  if (file.use_count() == 1) {
+    m.files.erase(file->Path());
+  } else if (wasExclusive) {
+    bool still = false;
+    for (auto& [id, other] : m.handles) still = still || (other->file == file && other->exclusive);
+    if (!still) file->SetProcessUse(false);
+  }
+  // The last reference goes here: the file checkpoints and closes.
+}
+
+void CloseSession(Manager& m, const ClientKey& client) {
+  auto it = m.sessions.find(client);
+  if (it == m.sessions.end()) return;
+  for (auto& [k, other] : m.sessions)
+    if (other->waitingFor == it->second.get()) other->waitingFor = nullptr;
+  it->second->transaction.reset();  // an open transaction is aborted
+  it->second->locks.clear();        // closing the descriptions frees every lock
+  while (!it->second->handles.empty()) CloseHandle(m, it->second->handles.begin()->second.get());
+  m.sessions.erase(it);
+}
+
+// The zero-terminated path in the key buffer, or false when none fits in it.
+bool PathOf(const Call& c, std::string& path) {
+  if (c.key == nullptr || c.keyLength == 0) return false;
+  const void* z = std::memchr(c.key, 0, c.keyLength);
+  if (z == nullptr) return false;
+  path.assign(reinterpret_cast<const char*>(c.key), static_cast<const uint8_t*>(z) - c.key);
+  return !path.empty();
+}
+
+std::string Canonical(const std::string& path) {
+  char* r = ::realpath(path.c_str(), nullptr);
+  if (r == nullptr) return path;
+  std::string s(r);
+  ::free(r);
+  return s;
+}
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void ConfigureRecordManager(const RecordManagerSettings& settings) {
+  Manager& m = TheManager();
+  std::lock_guard<std::mutex> lock(m.mutex);
+  const std::string name = m.settings.displayName;
+  m.settings = settings;
+  if (m.settings.displayName.empty()) m.settings.displayName = name;
+  m.scannedFolders.clear();  // a new log folder is replayed at the next open
+}
+
+RecordManagerSettings CurrentRecordManagerSettings() {
+  Manager& m = TheManager();
+  std::lock_guard<std::mutex> lock(m.mutex);
+  return m.settings;
+}
+
+}  // namespace recman

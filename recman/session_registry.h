@@ -1,0 +1,76 @@
+// The process's registry of sessions and handles: which client has which record file open
+// through which position block, the record files shared by those handles, and the settings the
+// record manager runs with. One Manager serves the process; every call runs under its mutex.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "recman/call.h"
+#include "recman/operations.h"
+#include "recman/session.h"
+
+namespace recman {
+
+// Marks a position block that this process's record manager filled at Open.
+constexpr uint8_t kBlockMark[4] = {'Z', 'v', 'R', 'm'};
+
+// The record manager's state in this process. Not thread-safe by itself: callers hold `mutex`.
+struct Manager {
+  std::mutex mutex;
+  std::map<ClientKey, std::unique_ptr<Session>> sessions;
+  std::unordered_map<uint32_t, Handle*> handles;
+  // The handles again by the slot their position block names, so that a call finds its handle
+  // by one index instead of a search; freed slots are used again.
+  std::vector<Handle*> slots;
+  std::vector<uint32_t> freeSlots;
+  std::map<std::string, std::weak_ptr<RecordFile>> files;
+  uint32_t nextHandle = 1;
+  RecordManagerSettings settings;
+  // Folders whose transaction logs were looked at: the folder's change time then, and whether a
+  // log was left there (a live writer's, or one that could not be applied yet). A folder is read
+  // again when it changed or held a log, so that a writer that died after this process started
+  // has its commit finished before this process reads the files.
+  struct ScannedFolder {
+    struct timespec changed {};
+    bool pending = false;
+  };
+  std::map<std::string, ScannedFolder> scannedFolders;
+};
+
+// The process's manager, made at the first call. A child made by fork gets a fresh one.
+Manager& TheManager();
+
+// The session of `client`, made when it has none yet.
+Session& SessionOf(Manager& m, const ClientKey& client);
+
+// The handle named by the call's position block (mark, handle number, slot) when it belongs to
+// the calling client; null for a stale, foreign or forged block.
+Handle* HandleOf(Manager& m, const Call& c);
+
+// Closes a handle: releases the locks taken through it and, with its last handle, the file.
+void CloseHandle(Manager& m, Handle* h);
+
+// Ends a client's session: its transaction is aborted, its locks freed, its handles closed.
+void CloseSession(Manager& m, const ClientKey& client);
+
+// The zero-terminated path in the key buffer, or false when none fits in it.
+bool PathOf(const Call& c, std::string& path);
+
+// The path with links and dots resolved, or the path as given when it does not exist.
+std::string Canonical(const std::string& path);
+
+// Milliseconds since 1970.
+int64_t NowMs();
+
+// The folder of a file's path ("." for a bare name).
+std::string FolderOf(const std::string& path);
+
+}  // namespace recman

@@ -1,0 +1,201 @@
+// The write set of a client transaction: merged reads and the writes that wait for End.
+#include "recman/transaction_writes.h"
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+
+#include "recman/key_encoding.h"
+#include "recman/operations.h"
+#include "recman/record_locks.h"
+
+namespace recman {
+namespace {
+
+// 5 when `entry` of a unique key belongs to another record in the client's merged view.
+int16_t CheckUniqueInTransaction(Handle& h, FileWrites& w, int key, const std::string& entry, uint32_t position,
+                                 DuplicateInfo& dup) {
+  if (h.file->Spec().keys[static_cast<size_t>(key)].Duplicates()) return 0;
+  auto& own = w.EntriesOf(key);
+  auto it = own.find(entry);
+  uint32_t holder = 0;
+  if (it != own.end() && it->second != position) {
+    holder = it->second;
+  } else {
+    uint32_t stored = 0;
+    int16_t st = h.file->EntryHolder(key, entry, stored);
+    if (st != 0 && st != kStatusKeyNotFound) return st;
+    if (st == 0 && stored != position && !w.records.count(stored)) holder = stored;
+  }
+  if (holder == 0) return 0;
+  dup.key = key;
+  dup.position = holder;
+  return kStatusDuplicateKey;
+}
+
+// Stores a record image in the write set, replacing its entries. `entries`, when given, are the
+// new image's entries per key, computed by the caller already.
+void PutImage(Handle& h, FileWrites& w, uint32_t position, const std::string* oldImage,
+              const std::optional<std::string>& image, std::vector<std::string>* entries = nullptr) {
+  const size_t keys = h.file->Spec().keys.size();
+  for (size_t k = 0; k < keys; ++k) {
+    auto& own = w.EntriesOf(static_cast<int>(k));
+    if (oldImage) own.erase(h.file->EntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(oldImage->data()), position));
+    if (!image) continue;
+    if (entries)
+      own[std::move((*entries)[k])] = position;
+    else
+      own[h.file->EntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(image->data()), position)] = position;
+  }
+  w.records[position] = image;
+}
+
+}  // namespace
+
+// The session's transaction writes to the handle's file, or null when there are none.
+FileWrites* WritesOf(Handle& h) {
+  if (!h.session->transaction) return nullptr;
+  auto it = h.session->transaction->files.find(h.file->Path());
+  if (it == h.session->transaction->files.end() || it->second.records.empty()) return nullptr;
+  return &it->second;
+}
+
+FileWrites& EnsureWrites(Handle& h) {
+  FileWrites& w = h.session->transaction->files[h.file->Path()];
+  if (!w.file) w.file = h.file;
+  return w;
+}
+
+// Seeks key `key` from `from` in the client's merged view: stored rows the transaction rewrote
+// are skipped, the transaction's own entries take their place. Answers 0 or 9.
+int16_t MergedSeek(Handle& h, FileWrites& w, int key, Seek seek, std::string_view from, Found& out) {
+  const bool forward = seek == Seek::kGreaterOrEqual || seek == Seek::kGreater || seek == Seek::kEqual;
+  KeyRow row;
+  int16_t st = h.cursor->Start(key, seek, from, row);
+  while (st == 0 && w.records.count(row.position)) st = h.cursor->Step(row);
+  if (st != 0 && st != kStatusEndOfFile) return st;
+  std::string storedEntry;
+  if (st == 0) {
+    out.owned.assign(reinterpret_cast<const char*>(row.data), row.size);
+    out.position = row.position;
+    storedEntry = h.file->EntryOf(key, row.data, row.position);
+  }
+  h.cursor->Stop();
+  auto& m = w.EntriesOf(key);
+  const std::string f(from);
+  std::map<std::string, uint32_t>::iterator it = m.end();
+  switch (seek) {
+    case Seek::kEqual:
+    case Seek::kGreaterOrEqual:
+      it = m.lower_bound(f);
+      break;
+    case Seek::kGreater:
+      it = m.upper_bound(f);
+      break;
+    case Seek::kLessOrEqual:
+      it = m.upper_bound(f);
+      it = it == m.begin() ? m.end() : std::prev(it);
+      break;
+    case Seek::kLess:
+      it = m.lower_bound(f);
+      it = it == m.begin() ? m.end() : std::prev(it);
+      break;
+  }
+  const bool haveStored = st == 0;
+  const bool haveOwn = it != m.end();
+  if (!haveStored && !haveOwn) return kStatusEndOfFile;
+  const bool takeOwn = haveOwn && (!haveStored || (forward ? it->first < storedEntry : it->first > storedEntry));
+  if (takeOwn) {
+    const std::string& image = *w.records.at(it->second);
+    out.owned = image;
+    out.position = it->second;
+  }
+  out.data = reinterpret_cast<const uint8_t*>(out.owned.data());
+  out.size = out.owned.size();
+  return 0;
+}
+
+// The record as the client sees it now: 0, or 43 when it is gone.
+int16_t CurrentImage(Handle& h, FileWrites* w, uint32_t position, std::string& image) {
+  if (w) {
+    auto it = w->records.find(position);
+    if (it != w->records.end()) {
+      if (!it->second) return kStatusInvalidRecordAddress;
+      image = *it->second;
+      return 0;
+    }
+  }
+  return h.file->Read(position, image);
+}
+
+int16_t TransactionInsert(Handle& h, std::string& record, uint32_t& position) {
+  FileWrites& w = EnsureWrites(h);
+  const FileSpec& spec = h.file->Spec();
+  // Auto-increment: above both the stored high-water mark and what this transaction gave out.
+  for (size_t k = 0; k < spec.keys.size(); ++k) {
+    const int i = spec.keys[k].AutoIncrementSegment();
+    if (i < 0) continue;
+    const Segment& g = spec.keys[k].segments[static_cast<size_t>(i)];
+    auto* p = reinterpret_cast<uint8_t*>(record.data()) + g.position - 1;
+    int64_t value = static_cast<int64_t>(ReadUnsigned(p, g.length));
+    int64_t& given = w.autoIncrement[{static_cast<int>(k), i}];
+    if (value == 0) {
+      int64_t high = 0;
+      if (int16_t st = h.file->AutoIncrementHigh(static_cast<int>(k), i, high)) return st;
+      value = std::max(high, given) + 1;
+      for (int b = 0; b < g.length; ++b) p[b] = static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * b));
+    }
+    given = std::max(given, value);
+  }
+  if (w.nextReserved == w.endReserved) {
+    // Positions are taken from the file now, in blocks, so that a bookmark taken inside the
+    // transaction stays right after End; an aborted transaction leaves a gap, never a reuse.
+    if (int16_t st = h.file->ReservePositions(256, w.nextReserved)) return st;
+    w.endReserved = w.nextReserved + 256;
+  }
+  const uint32_t candidate = w.nextReserved;
+  std::vector<std::string> entries(spec.keys.size());
+  for (size_t k = 0; k < spec.keys.size(); ++k) {
+    entries[k] = h.file->EntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(record.data()), candidate);
+    if (int16_t st = CheckUniqueInTransaction(h, w, static_cast<int>(k), entries[k], candidate, h.duplicate)) return st;
+  }
+  // A new record needs no lock: no other client can see or write it before End.
+  ++w.nextReserved;
+  w.created.insert(candidate);
+  PutImage(h, w, candidate, nullptr, record, &entries);
+  ++w.countDelta;
+  position = candidate;
+  return 0;
+}
+
+int16_t TransactionUpdate(Manager& m, Handle& h, const std::string& record) {
+  FileWrites& w = EnsureWrites(h);
+  std::string current;
+  if (int16_t st = CurrentImage(h, &w, h.position, current)) return st;
+  if (current != h.image) return kStatusConflict;
+  if (int16_t st = h.file->CheckModifiable(reinterpret_cast<const uint8_t*>(current.data()),
+                                           reinterpret_cast<const uint8_t*>(record.data()), h.position))
+    return st;
+  for (size_t k = 0; k < h.file->Spec().keys.size(); ++k) {
+    std::string e = h.file->EntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(record.data()), h.position);
+    if (int16_t st = CheckUniqueInTransaction(h, w, static_cast<int>(k), e, h.position, h.duplicate)) return st;
+  }
+  if (int16_t st = LockForWrite(m, h, h.position)) return st;
+  const bool mine = w.records.count(h.position) != 0;
+  PutImage(h, w, h.position, mine ? &current : nullptr, record);
+  return 0;
+}
+
+int16_t TransactionDelete(Manager& m, Handle& h) {
+  FileWrites& w = EnsureWrites(h);
+  std::string current;
+  if (int16_t st = CurrentImage(h, &w, h.position, current)) return st;
+  if (current != h.image) return kStatusConflict;
+  if (int16_t st = LockForWrite(m, h, h.position)) return st;
+  const bool mine = w.records.count(h.position) != 0;
+  PutImage(h, w, h.position, mine ? &current : nullptr, std::nullopt);
+  --w.countDelta;
+  return 0;
+}
+
+}  // namespace recman

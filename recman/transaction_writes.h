@@ -1,0 +1,50 @@
+// A client transaction's private write set as its handles use it: reads that merge the set with
+// the stored data in key order, and the inserts, updates and deletes that go into the set instead
+// of the file until End.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "recman/record_file.h"
+#include "recman/session.h"
+
+namespace recman {
+
+struct Manager;
+
+// The session's transaction writes to the handle's file, or null when there are none.
+FileWrites* WritesOf(Handle& h);
+
+// The session's transaction writes to the handle's file, made when there are none. The session
+// must be in a transaction.
+FileWrites& EnsureWrites(Handle& h);
+
+// A row found by a merged seek; the data is owned when it came from the stored file.
+struct Found {
+  uint32_t position = 0;
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  std::string owned;
+};
+
+// Seeks key `key` from `from` in the client's merged view: stored rows the transaction rewrote
+// are skipped, the transaction's own entries take their place. Answers 0, 9 or a storage status.
+int16_t MergedSeek(Handle& h, FileWrites& w, int key, Seek seek, std::string_view from, Found& out);
+
+// The record at `position` as the client sees it now (through w when given): 0, or 43 when it is
+// gone.
+int16_t CurrentImage(Handle& h, FileWrites* w, uint32_t position, std::string& image);
+
+// Writes inside the handle's session's transaction. Insert fills zero auto-increment values into
+// record and answers the position reserved for it; update and delete act on the handle's current
+// record. Each answers 0, 5 (duplicate, h.duplicate filled), 10, 80 when the record changed since
+// it was read, 84 when another client holds it, or a storage status.
+int16_t TransactionInsert(Handle& h, std::string& record, uint32_t& position);
+int16_t TransactionUpdate(Manager& m, Handle& h, const std::string& record);
+int16_t TransactionDelete(Manager& m, Handle& h);
+
+}  // namespace recman

@@ -1,0 +1,99 @@
+// Insert, Update and Delete.
+#include "recman/write_operations.h"
+
+#include <cstring>
+
+#include "recman/key_encoding.h"
+#include "recman/operations.h"
+#include "recman/read_operations.h"
+#include "recman/record_locks.h"
+#include "recman/transaction_writes.h"
+
+namespace recman {
+
+int16_t DoInsert(Handle& h, const Call& c) {
+  if (h.readOnly) return kStatusAccessDenied;
+  const auto& spec = h.file->Spec();
+  if (c.keyNumber >= 0 && static_cast<size_t>(c.keyNumber) >= spec.keys.size()) return kStatusInvalidKeyNumber;
+  if (c.data == nullptr || c.dataLength == nullptr) return kStatusDataLengthError;
+  uint32_t length = *c.dataLength;
+  if (!spec.VariableLength() && length > spec.recordLength) length = spec.recordLength;
+  if (int16_t st = h.file->CheckLength(length)) return st;
+  std::string record(reinterpret_cast<const char*>(c.data), length);
+  uint32_t position = 0;
+  if (h.session->transaction) {
+    if (int16_t st = TransactionInsert(h, record, position)) return st;
+  } else if (int16_t st = h.file->Insert(record, position, h.duplicate)) {
+    return st;
+  }
+  h.cursor->Stop();
+  std::memcpy(c.data, record.data(), record.size());  // auto-increment values filled in
+  const int key = c.keyNumber >= 0 ? c.keyNumber : -1;
+  std::string entry = key >= 0 ? h.file->EntryOf(key, reinterpret_cast<const uint8_t*>(record.data()), position) : "";
+  if (key >= 0 && (c.key == nullptr || c.keyLength < spec.keys[static_cast<size_t>(key)].Length())) {
+    // The record is stored; only the key cannot be handed back.
+    h.key = key;
+    h.entry = entry;
+    h.entryPending = false;
+    h.position = position;
+    h.image = record;
+    return kStatusKeyBufferTooShort;
+  }
+  TakeRecord(h, c, key, entry, position, reinterpret_cast<const uint8_t*>(record.data()), record.size());
+  return 0;
+}
+
+int16_t DoUpdate(Manager& m, Handle& h, const Call& c) {
+  if (h.readOnly) return kStatusAccessDenied;
+  const auto& spec = h.file->Spec();
+  if (h.position == 0) return kStatusPositionNotSet;
+  if (c.keyNumber >= 0 && static_cast<size_t>(c.keyNumber) >= spec.keys.size()) return kStatusInvalidKeyNumber;
+  if (c.data == nullptr || c.dataLength == nullptr) return kStatusDataLengthError;
+  uint32_t length = *c.dataLength;
+  if (!spec.VariableLength() && length > spec.recordLength) length = spec.recordLength;
+  if (int16_t st = h.file->CheckLength(length)) return st;
+  std::string record(reinterpret_cast<const char*>(c.data), length);
+  if (h.session->transaction) {
+    if (int16_t st = TransactionUpdate(m, h, record)) return st;
+  } else {
+    if (int16_t st = CheckNotLocked(m, h, h.position)) return st;
+    if (int16_t st = h.file->Update(h.position, h.image, record, h.duplicate)) return st;
+  }
+  if (h.singleLock == h.position) {  // a single lock ends with the write of its record
+    ReleaseExplicit(m, *h.session, h, h.singleLock);
+    h.singleLock = 0;
+  }
+  h.cursor->Stop();
+  const int key = c.keyNumber >= 0 ? c.keyNumber : h.key;
+  std::string entry = key >= 0 ? h.file->EntryOf(key, reinterpret_cast<const uint8_t*>(record.data()), h.position) : "";
+  h.key = key;
+  h.entry = entry;
+  h.entryPending = false;
+  h.image = record;
+  if (key >= 0 && c.key && c.keyLength >= spec.keys[static_cast<size_t>(key)].Length())
+    ExtractKeyBuffer(spec.keys[static_cast<size_t>(key)], reinterpret_cast<const uint8_t*>(record.data()), c.key);
+  return 0;
+}
+
+int16_t DoDelete(Manager& m, Handle& h, const Call&) {
+  if (h.readOnly) return kStatusAccessDenied;
+  if (h.position == 0) return kStatusPositionNotSet;
+  if (h.session->transaction) {
+    if (int16_t st = TransactionDelete(m, h)) return st;
+  } else {
+    if (int16_t st = CheckNotLocked(m, h, h.position)) return st;
+    if (int16_t st = h.file->Delete(h.position, h.image)) return st;
+  }
+  // A single lock on the written record ends with the write.
+  if (h.singleLock == h.position) {
+    ReleaseExplicit(m, *h.session, h, h.singleLock);
+    h.singleLock = 0;
+  }
+  h.cursor->Stop();
+  if (h.key >= 0) h.CurrentEntry();  // Next and Previous go on from where the record was
+  h.position = 0;
+  h.image.clear();
+  return 0;
+}
+
+}  // namespace recman
