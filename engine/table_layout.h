@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/field_data_type.h"
+
 namespace zv {
 
 struct TTableTabFieldDef;
@@ -38,7 +40,7 @@ class TzvDatabase;
 // ended. Sizes of text include the terminating zero or the length byte.
 struct TzvFieldDecl {
   const char* Name;
-  int16_t Type;               // internal data type, 1000-1049
+  TzvInternalDataType Type;
   int16_t Size;               // bytes in the record
   int16_t ComboKey = 0;       // enumeration key of the values, 0 for none
   bool IsArray = false;

@@ -23,14 +23,14 @@ namespace {
 
 // Lines of a document under a head: a unique (head, sequence) index, a short creator field.
 constexpr TzvFieldDecl kIntLineFields[] = {
-    {"RecordId", 1004, 4},       {"HeadId", 1004, 4},         {"SequenceNumber", 1004, 4},
-    {"RecordCreator", 1018, 9},  {"RecordCreated", 1026, 8},  {"RecordModifier", 1018, 21},
-    {"RecordModified", 1040, 8}, {"Name", 1018, 21},
+    {"RecordId", idtLongInt, 4}, {"HeadId", idtLongInt, 4}, {"SequenceNumber", idtLongInt, 4},
+    {"RecordCreator", idtZString, 9}, {"RecordCreated", idtTimeStamp, 8},
+    {"RecordModifier", idtZString, 21}, {"RecordModified", idtDateTime, 8}, {"Name", idtZString, 21},
 };
 constexpr TzvFieldDecl kFloatLineFields[] = {
-    {"RecordId", 1004, 4},       {"HeadId", 1004, 4},         {"SequenceNumber", 1011, 8},
-    {"RecordCreator", 1018, 9},  {"RecordCreated", 1026, 8},  {"RecordModifier", 1018, 21},
-    {"RecordModified", 1040, 8}, {"Name", 1018, 21},
+    {"RecordId", idtLongInt, 4}, {"HeadId", idtLongInt, 4}, {"SequenceNumber", idtDouble, 8},
+    {"RecordCreator", idtZString, 9}, {"RecordCreated", idtTimeStamp, 8},
+    {"RecordModifier", idtZString, 21}, {"RecordModified", idtDateTime, 8}, {"Name", idtZString, 21},
 };
 constexpr TzvKeySegmentDecl kLineKeys[] = {
     {0, "RecordId", kdAutoInc},
@@ -41,7 +41,7 @@ const TzvTableLayout kIntLines{"ZVSEQI", 0, "Línur", 0, kIntLineFields, 0, kLin
 const TzvTableLayout kFloatLines{"ZVSEQF", 0, "Línur", 0, kFloatLineFields, 0, kLineKeys};
 
 constexpr TzvFieldDecl kHeadFields[] = {
-    {"RecordId", 1004, 4}, {"FixedFiller", 1006, 14}, {"Name", 1018, 21},
+    {"RecordId", idtLongInt, 4}, {"FixedFiller", idtByte, 14}, {"Name", idtZString, 21}
 };
 constexpr TzvKeySegmentDecl kHeadKeys[] = {{0, "RecordId", kdAutoInc}};
 const TzvTableLayout kHeads{"ZVHEADS", 0, "Hausar", 0, kHeadFields, 0, kHeadKeys};
