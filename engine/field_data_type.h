@@ -137,7 +137,9 @@ inline bool IsInternalDataType(int type) {
 }
 
 // Whether `flag` (TzvDataTypeFlags) is set for `type`.
-inline bool HasDataTypeFlag(int type, uint16_t flag) { return (DataTypeTraits(type).Flags & flag) != 0; }
+inline bool HasDataTypeFlag(int type, uint16_t flag) {
+  return (DataTypeTraits(type).Flags & flag) != 0;
+}
 
 // The group of an internal data type; NA for the reserved types and for any number outside
 // 1000-1049.

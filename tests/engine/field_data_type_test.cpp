@@ -138,19 +138,23 @@ TEST(FieldDataTypeTraits, KeyTypesFollowTheStoredForm) {
       {ktUnsigned, {1006, 1007, 1008, 1022, 1046, 1036}},
       {ktFloat, {1010, 1011, 1040}}, {ktLogical, {1023, 1027, 1028}}, {ktTimeStamp, {1026}},
       {ktLString, {1017, 1020, 1024}}, {ktString, {1016, 1042, 1021}}};
-  ExpectColumn<int>("layout key", [](int t) { return int{KeyTypeOfField(t, 4)}; }, ktZString, layoutKeys);
+  ExpectColumn<int>("layout key", [](int t) { return int{KeyTypeOfField(t, 4)}; }, ktZString,
+                    layoutKeys);
   for (int t : {1000, 1003, 1029}) EXPECT_EQ(KeyTypeOfField(t, 1), ktUnsigned) << t;
   EXPECT_EQ(KeyTypeOfField(1004, 1), ktInteger);
 
-  ExpectColumn<int>("index key", [](int t) { return int{DataTypeTraits(t).IndexKeyType}; }, ktInteger,
+  ExpectColumn<int>("index key", [](int t) { return int{DataTypeTraits(t).IndexKeyType}; },
+                    ktInteger,
                     {{ktLString, {1017, 1020, 1024}}, {ktZString, kZeroTerminatedKeyed},
                      {ktFloat, {1010, 1011, 1040}}, {ktTimeStamp, {1026}}});
 
   // Extended-get filter terms; one-byte fields of the two-width types go unsigned.
-  ExpectColumn<int>("filter term",
-                    [](int t) { return StoredUnsigned(t, 4) ? int{ktUnsigned} : DataTypeTraits(t).FilterType; },
-                    0,
-                    {{ktInteger, {1000, 1003, 1029, 1004, 1005, 1022, 1023, 1027, 1028, 1036, 1046}},
+  auto filterTerm = [](int t) {
+    return StoredUnsigned(t, 4) ? int{ktUnsigned} : int{DataTypeTraits(t).FilterType};
+  };
+  ExpectColumn<int>("filter term", filterTerm, 0,
+                    {{ktInteger, {1000, 1003, 1029, 1004, 1005, 1022, 1023, 1027, 1028, 1036,
+                                  1046}},
                      {ktUnsigned, {1008}}, {ktFloat, {1010, 1011}}, {ktLogical, {1034, 1035}},
                      {ktLString, {1017, 1020, 1024}}, {ktZString, kZeroTerminatedKeyed},
                      {ktTimeStamp, {1026, 1040}}});
