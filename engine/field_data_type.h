@@ -94,7 +94,7 @@ enum class TzvJsonOmit : uint8_t { Never, ZeroInteger, ZeroFloat, EmptyText, Fal
 // Properties of a type that several unrelated places test.
 enum TzvDataTypeFlags : uint16_t {
   dtfUnsignedOneByte = 0x0001,  // one byte wide, the value is stored unsigned
-  dtfStoredUnsigned = 0x0002,   // always stored unsigned (ranges, filters and keys treat it so)
+  dtfStoredUnsigned = 0x0002,   // 32 bits unsigned: ranges and filter terms treat it so
   dtfCharCount = 0x0004,        // the framework's size counts characters: one less than the bytes
   dtfCollated = 0x0008,         // text compared in the Icelandic order in filters
   dtfIdNumber = 0x0010,         // an identity number: stored without '-', shown with it
