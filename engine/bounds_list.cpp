@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 
+#include "engine/field_data_type.h"
 #include "engine/selection_list.h"
 #include "foundation/convert.h"
 #include "foundation/date_entry.h"
@@ -18,10 +19,10 @@ const char* const kBoundsHighValue =
 
 namespace {
 
-constexpr int32_t kText = 1020;
-constexpr int32_t kInteger = 1000;
+constexpr int32_t kText = idtLStringGeneral;
+constexpr int32_t kInteger = idtInteger;
 
-bool IsDateType(int32_t t) { return t == 1022 || t == 1046; }
+bool IsDateType(int32_t t) { return DataGroupOf(t) == TzvDataGroup::PD; }
 
 // A bound with neither "*" nor "?" never matches as a pattern.
 bool FilterValid(const std::string& bound, std::string_view value) {

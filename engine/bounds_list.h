@@ -1,8 +1,8 @@
 // Bounds lists: the procedural twin of TSelectionList. A selection text (100..199,250,!170,A*)
 // is parsed into a plain list of bound records for a field data type, and a value is tested
 // against it. The syntax and the item order are those of the selection lists; the value kind
-// follows the field data type: 1020 text, 1000 integer, 1022 and 1046 packed dates (other types
-// parse as dates and never match).
+// follows the field data type: idtLStringGeneral text, idtInteger integer, the packed dates
+// idtDate and idtDateJsonInteger (other types parse as dates and never match).
 #pragma once
 
 #include <cstdint>
@@ -37,9 +37,9 @@ void MakeItemsBoundsList(TItemBoundsList& list, std::string_view text, int32_t t
                          bool rightJust, uint8_t rjustLength);
 
 // Whether the value lies inside the selection; true for no list or an empty one. The value's form
-// follows the first item's data type: a zero-terminated text for 1020, a zero-terminated text of
-// a decimal integer for 1000 (throws EConvertError when it is no number), a 32-bit packed date
-// otherwise. Pattern bounds throw as FilterString.
+// follows the first item's data type: a zero-terminated text for idtLStringGeneral, a
+// zero-terminated text of a decimal integer for idtInteger (throws EConvertError when it is no
+// number), a 32-bit packed date otherwise. Pattern bounds throw as FilterString.
 bool ItemInsideBounds(const void* value, const TItemBoundsList* list);
 // The same for a value given as a short text (cut to 255 characters, then tested as above).
 bool ItemInsideBounds(std::string_view value, const TItemBoundsList* list);
@@ -50,7 +50,7 @@ void ClearItemsBoundsList(TItemBoundsList* list);
 void FreeItemsBoundsList(std::unique_ptr<TItemBoundsList>& list);
 
 // The order of a bounds list: -1, 0 or 1. Including items before excluding ones; then by StrFrom
-// in the Icelandic order for 1020 and by IntFrom for the other types.
+// in the Icelandic order for idtLStringGeneral and by IntFrom for the other types.
 int SortItemsList(const TItemBoundsRec& a, const TItemBoundsRec& b);
 
 }  // namespace zv

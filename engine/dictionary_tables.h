@@ -11,40 +11,40 @@ namespace zv {
 
 #define ZV_TABLEDEF_FIELDS(F)  \
   ZV_SIMPLE_RECORD_HEADER(F)   \
-  F(TableId, 1000, 4)          \
-  F(TableName, 1018, 41)       \
-  F(DisplayName, 1018, 41)     \
-  F(TranslateId, 1000, 4)      \
-  F(IdtableName, 1018, 41)     \
-  F(TableClass, 1018, 41)
+  F(TableId, idtInteger, 4)    \
+  F(TableName, idtZString, 41) \
+  F(DisplayName, idtZString, 41) \
+  F(TranslateId, idtInteger, 4) \
+  F(IdtableName, idtZString, 41) \
+  F(TableClass, idtZString, 41)
 
 #define ZV_FIELDDEF_FIELDS(F)  \
   ZV_SIMPLE_RECORD_HEADER(F)   \
-  F(TableId, 1000, 4)          \
-  F(FieldName, 1018, 31)       \
-  F(DisplayName, 1018, 41)     \
-  F(TypeOfField, 1000, 4)      \
-  F(OffsetOfField, 1000, 4)    \
-  F(SizeOfField, 1000, 4)      \
-  F(IsArrayElement, 1023, 1)   \
-  F(ComboTypeKey, 1000, 4)     \
-  F(DisplayWidth, 1003, 2)     \
-  F(TranslateId, 1000, 4)
+  F(TableId, idtInteger, 4)    \
+  F(FieldName, idtZString, 31) \
+  F(DisplayName, idtZString, 41) \
+  F(TypeOfField, idtInteger, 4) \
+  F(OffsetOfField, idtInteger, 4) \
+  F(SizeOfField, idtInteger, 4) \
+  F(IsArrayElement, idtBoolean, 1) \
+  F(ComboTypeKey, idtInteger, 4) \
+  F(DisplayWidth, idtSmallInt, 2) \
+  F(TranslateId, idtInteger, 4)
 
 #define ZV_FIELDSET_FIELDS(F)                                                          \
   ZV_SIMPLE_RECORD_HEADER(F)                                                           \
-  F(TableId, 1000, 4, 0, false, "T\xC3\xB6" "flun\xC3\xBAmer", 3041157)                \
-  F(FieldName, 1018, 31, 0, false, "Sv\xC3\xA6\xC3\xB0i", 3041158)                     \
-  F(DisplayName, 1018, 41, 0, false, "Heiti sv\xC3\xA6\xC3\xB0is", 3041159)            \
-  F(Company, 1018, 9, 0, false, "Fyrirt\xC3\xA6ki", 3041160)                           \
-  F(User, 1018, 21, 0, false, "Notandi", 3041161)                                      \
-  F(RangeValue, 1000, 4, 0, false, "T\xC3\xB6" "fluskilyr\xC3\xB0i", 3041162)          \
-  F(Hidden, 1023, 1, 0, false, "Fali\xC3\xB0", 3041329)                                \
-  F(InputRepeat, 1023, 1, 0, false, "Endurtaka", 3041163)                              \
-  F(InputJumpOver, 1023, 1, 0, false, "Hlaupa yfir", 3041164)                          \
-  F(InputSpecialFlag, 1000, 4, 0, false, "S\xC3\xA9rfl\xC3\xB6gg", 3041165)            \
-  F(InputMaxLength, 1000, 4, 0, false, "H\xC3\xA1markslengd inntaks", 3041166)         \
-  F(Mandatory, 1023, 1, 0, false, "Skilyrt", 3047628)
+  F(TableId, idtInteger, 4, 0, false, "T\xC3\xB6" "flun\xC3\xBAmer", 3041157)          \
+  F(FieldName, idtZString, 31, 0, false, "Sv\xC3\xA6\xC3\xB0i", 3041158)               \
+  F(DisplayName, idtZString, 41, 0, false, "Heiti sv\xC3\xA6\xC3\xB0is", 3041159)      \
+  F(Company, idtZString, 9, 0, false, "Fyrirt\xC3\xA6ki", 3041160)                     \
+  F(User, idtZString, 21, 0, false, "Notandi", 3041161)                                \
+  F(RangeValue, idtInteger, 4, 0, false, "T\xC3\xB6" "fluskilyr\xC3\xB0i", 3041162)    \
+  F(Hidden, idtBoolean, 1, 0, false, "Fali\xC3\xB0", 3041329)                          \
+  F(InputRepeat, idtBoolean, 1, 0, false, "Endurtaka", 3041163)                        \
+  F(InputJumpOver, idtBoolean, 1, 0, false, "Hlaupa yfir", 3041164)                    \
+  F(InputSpecialFlag, idtInteger, 4, 0, false, "S\xC3\xA9rfl\xC3\xB6gg", 3041165)      \
+  F(InputMaxLength, idtInteger, 4, 0, false, "H\xC3\xA1markslengd inntaks", 3041166)   \
+  F(Mandatory, idtBoolean, 1, 0, false, "Skilyrt", 3047628)
 
 extern const TzvTableLayout kTableDefLayout;   // TABLEDEF, table id 12128
 extern const TzvTableLayout kFieldDefLayout;   // FIELDDEF, table id 12129

@@ -428,7 +428,7 @@ void TzvField::SetAsString(const std::string& s) {
     TzvFieldAccess a(*this);
     G g = a.g;
     if (g == G::NA) RaiseAccess("String");
-    if (internalDataType_ == 1029) {
+    if (internalDataType_ == idtCombo) {
       int v = IsComboStringlist() ? -1 : 0;
       if (IsComboStringlist()) {
         for (size_t i = 0; i < comboStringList_->size(); ++i)
@@ -461,9 +461,10 @@ void TzvField::SetAsString(const std::string& s) {
       }
       case G::PS: {
         std::string t = NoRTrim ? TrimRight(s) : s;
-        if (internalDataType_ == 1024 || StringLJust) t = TrimLeft(s);
-        if (internalDataType_ == 1024 || ((internalDataType_ == 1017 || internalDataType_ == 1020) && StringRJust))
-          t = RemoveChar(t, '-');
+        // Identity numbers are kept without blanks and '-', whatever the justification.
+        const bool idNumber = HasDataTypeFlag(internalDataType_, dtfIdNumber);
+        if (idNumber || StringLJust) t = TrimLeft(s);
+        if (idNumber || StringRJust) t = RemoveChar(t, '-');
         a.PutText(b, t);
         break;
       }
@@ -474,7 +475,7 @@ void TzvField::SetAsString(const std::string& s) {
         std::fill(b.begin(), b.end(), 0);
         if (dataSize_ <= 1 || blank) break;
         std::string t = NoRTrim ? s : TrimRight(s);
-        if (internalDataType_ == 1025) t = RemoveChar(TrimLeft(s), '-');
+        if (HasDataTypeFlag(internalDataType_, dtfIdNumber)) t = RemoveChar(TrimLeft(s), '-');
         if (StringRJust) {
           int w = MaxInputLength != 0 ? MaxInputLength : std::min(12, dataSize_ - 1);
           t = Utf8Cut(t, static_cast<size_t>(w));
@@ -527,9 +528,10 @@ void TzvField::SetAsString(const std::string& s) {
 namespace {
 
 bool NoDateTime(TzvField& f) {
-  int t = f.InternalDataType();
-  G g = f.Group();
-  return t < 1017 || t == 1019 || g == G::MEMO || g == G::B1 || g == G::B4 || t == 1029 || t == 1042;
+  const int t = f.InternalDataType();
+  // A number above the types is left to the accessor's own check of its group.
+  if (t > kLastInternalDataType) return false;
+  return !HasDataTypeFlag(t, dtfReadsAsDate);
 }
 
 }  // namespace
@@ -575,7 +577,7 @@ void TzvField::SetAsDateTime(double d) {
 uint32_t TzvField::AsDate() {
   return Wrapped(*this, "GetDATE", [&]() -> uint32_t {
     TzvFieldAccess a(*this);
-    if ((internalDataType_ == 1000 && dataSize_ == 4) || a.g == G::I32 || a.g == G::PD)
+    if ((internalDataType_ == idtInteger && dataSize_ == 4) || a.g == G::I32 || a.g == G::PD)
       return Get<uint32_t>(ReadBytes());
     if (a.g == G::TS) {
       TzvTimeStamp s = a.Stamp(ReadBytes());
@@ -590,7 +592,7 @@ void TzvField::SetAsDate(uint32_t v) {
   Wrapped(*this, "SetDATE", [&] {
     TzvFieldAccess a(*this);
     Bytes b = a.WorkBytes();
-    if ((internalDataType_ == 1000 && dataSize_ == 4) || a.g == G::I32 || a.g == G::PD)
+    if ((internalDataType_ == idtInteger && dataSize_ == 4) || a.g == G::I32 || a.g == G::PD)
       Put<uint32_t>(b, v);
     else if (a.g == G::TS)
       a.PutStamp(b, DateTimeToStamp(PackedDateToDateTime(v)));
@@ -676,7 +678,7 @@ void WriteFiller(TzvField& f, const void* rec, size_t size) {
 }
 
 bool FillerType(const TzvField& f, bool onlyU8) {
-  return f.InternalDataType() == 1006 || (!onlyU8 && f.InternalDataType() == 1003);
+  return f.InternalDataType() == idtByte || (!onlyU8 && f.InternalDataType() == idtSmallInt);
 }
 
 template <typename Rec>

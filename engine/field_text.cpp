@@ -56,7 +56,7 @@ std::string MonthOrText(const std::string& text) {
 // ---------------------------------------------------------------- edit and display texts
 
 void TzvField::GetText(std::string& text, bool displayText) {
-  if (displayText || internalDataType_ == 1029)
+  if (displayText || internalDataType_ == idtCombo)
     text = GetDisplayText();
   else if (StringRJust)
     text = GetAsVariant().ToString();
@@ -129,7 +129,7 @@ std::string TzvField::GetDisplayTextForValue(const Variant& value) {
     G g = Group();
     switch (g) {
       case G::I1:
-        if (t == 1029) {
+        if (t == idtCombo) {
           std::string text;
           if (IsComboStringlist()) {
             int64_t i = value.ToInt64();
@@ -158,15 +158,15 @@ std::string TzvField::GetDisplayTextForValue(const Variant& value) {
       default: break;
     }
     std::string text = value.ToString();
-    if (t == 1017 || t == 1020) return StringRJust ? TrimLeftBlanks(text) : text;
-    if (t == 1024 || t == 1025) {
+    if (HasDataTypeFlag(t, dtfIdNumber)) {
       if (!text.empty()) text = Utf8Copy(text, 1, 6) + "-" + Utf8Copy(text, 7, 4);
       return StringRJust ? TrimLeftBlanks(text) : text;
     }
-    if (t == 1032) return "**********";
-    if (t == 1037) return CustomSendNumberText(text);
-    if (t == 1041) return CreditcardNumberText(text);
-    if (t == 1038) return Format("%4.4s-%4.4s", {Utf8Copy(text, 1, 4), Utf8Copy(text, 5, 0x7FFFFFFF)});
+    if (g == G::PS) return StringRJust ? TrimLeftBlanks(text) : text;
+    if (t == idtPassword) return "**********";
+    if (t == idtCustomsSendNumber) return CustomSendNumberText(text);
+    if (t == idtCardNumber) return CreditcardNumberText(text);
+    if (t == idtDashedCode) return Format("%4.4s-%4.4s", {Utf8Copy(text, 1, 4), Utf8Copy(text, 5, 0x7FFFFFFF)});
     if (StringRJust) text = TrimLeftBlanks(text);
     if (isMonthfield_) return MonthOrText(text);
     if (IsYearMonthfield) {
@@ -211,7 +211,7 @@ std::string TzvField::AsCsvString() {
       scratch.SetInternalFieldKind(ifkBuffer);
       return scratch.AsCsvString();
     }
-    if (internalDataType_ == 1011)
+    if (internalDataType_ == idtDouble)
       return Format("%14." + std::to_string(Decimals) + "n", {GetAsFloat()});
     return GetDisplayTextForValue(GetAsVariant());
   } catch (const std::exception& e) {
@@ -252,8 +252,7 @@ void TzvField::SetAsJsonBoolean(const std::string& jsonValue) {
 }
 
 std::string TzvField::AsJsonString() {
-  int t = internalDataType_;
-  if (Group() == G::DT || Group() == G::TS || t == 1022)
+  if (Traits().Json == TzvJsonForm::IsoDateTime)
     return nlohmann::json(DateTimeToISO8601UTC(GetAsDateTime())).dump();
   if (GetAsString().empty()) return {};
   // The string is written by the JSON library, which escapes quotes, backslashes and control
@@ -268,17 +267,14 @@ void TzvField::SetAsJsonString(const std::string& jsonValue) {
 }
 
 std::string TzvField::AsJsonValue() {
-  switch (Group()) {
-    case G::I1: case G::I8: case G::I16: case G::I32: case G::I64: case G::U8: case G::U16:
-    case G::U32: case G::F32:
-      return GetAsJSONInteger();
-    case G::F64: return GetAsJSONFloat();
-    case G::B1: case G::B4: return AsJsonBoolean();
-    case G::MEMO: case G::NA: RaiseAccess("Boolean");
-    default:
-      if (internalDataType_ == 1046) return GetAsJSONInteger();
-      return AsJsonString();
+  switch (Traits().Json) {
+    case TzvJsonForm::Integer: return GetAsJSONInteger();
+    case TzvJsonForm::Float: return GetAsJSONFloat();
+    case TzvJsonForm::Boolean: return AsJsonBoolean();
+    case TzvJsonForm::None: RaiseAccess("Boolean");
+    case TzvJsonForm::Text: case TzvJsonForm::IsoDateTime: break;
   }
+  return AsJsonString();
 }
 
 // ---------------------------------------------------------------- XML Schema values
@@ -291,8 +287,8 @@ std::optional<std::string> TzvField::AsXSString() {
 
 void TzvField::SetAsXSString(const std::optional<std::string>& value) {
   if (!value) return;
-  G g = Group();
-  if (g == G::DT || g == G::TS || internalDataType_ == 1022) {
+  // The XML Schema text of a date-time is the ISO 8601 form its JSON value has.
+  if (Traits().Json == TzvJsonForm::IsoDateTime) {
     double d;
     if (ISO8601ToDateTime(*value, d)) {
       SetAsDateTime(d);

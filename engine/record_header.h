@@ -3,9 +3,9 @@
 #pragma once
 
 #define ZV_SIMPLE_RECORD_HEADER(F) \
-  F(RecordId, 1004, 4)             \
-  F(FixedFiller, 1021, 40, 0, true) \
-  F(RecordCreator, 1018, 21)       \
-  F(RecordCreated, 1026, 8)        \
-  F(RecordModifier, 1018, 21)      \
-  F(RecordModified, 1026, 8)
+  F(RecordId, idtLongInt, 4)       \
+  F(FixedFiller, idtMemo, 40, 0, true) \
+  F(RecordCreator, idtZString, 21) \
+  F(RecordCreated, idtTimeStamp, 8) \
+  F(RecordModifier, idtZString, 21) \
+  F(RecordModified, idtTimeStamp, 8)

@@ -16,8 +16,14 @@ namespace {
 // Everything may have changed: what a filter change tells the record-change event.
 constexpr int32_t kAllRecordsChanged = 2147483647;
 
-bool IntegerFilterType(int t) { return t == 1000 || (t >= 1002 && t <= 1008) || t == 1029; }
-bool FloatFilterType(int t) { return t == 1010 || t == 1011 || t == 1026 || t == 1040; }
+bool IntegerFilterType(int t) {
+  const TzvValueClass v = DataTypeTraits(t).Value;
+  return v == TzvValueClass::Integer || v == TzvValueClass::LargeInt;
+}
+bool FloatFilterType(int t) {
+  const TzvValueClass v = DataTypeTraits(t).Value;
+  return v == TzvValueClass::Float || v == TzvValueClass::TimeStamp || v == TzvValueClass::DateTime;
+}
 
 void SetFilterValue(TzvField& f, char filterType, const Variant& value) {
   switch (filterType) {
@@ -66,7 +72,7 @@ int32_t TzvTable::Filter(TzvField* field, const Variant& value, TCompareType com
 }
 
 int32_t TzvTable::Filter(TzvField* field, double value, TCompareType compareType, bool orIt) {
-  const bool stamp = field != nullptr && field->InternalDataType() == 1026;
+  const bool stamp = field != nullptr && field->InternalDataType() == idtTimeStamp;
   return InternalFilter(field, stamp ? 'F' : 'V', Variant(value), compareType, orIt);
 }
 

@@ -13,10 +13,7 @@ namespace zv {
 
 namespace {
 
-// The record manager's key types and flags of its published interface.
-constexpr uint8_t kKeyString = 0, kKeyInteger = 1, kKeyFloat = 2, kKeyLogical = 7,
-                  kKeyLString = 10, kKeyZString = 11, kKeyUnsigned = 14, kKeyAutoInc = 15,
-                  kKeyTimeStamp = 20;
+// The record manager's key flags of its published interface.
 constexpr uint16_t kFlagSegmented = 0x0010, kFlagExtendedType = 0x0100;
 constexpr size_t kSpecSize = 16, kAcsSize = 265;
 constexpr uint16_t kOpCreate = 14;
@@ -94,19 +91,7 @@ void WriteLayoutDefFiles(const TzvTableLayout& layout, const std::string& tableD
 }
 
 uint8_t KeyTypeOfField(int t, int size) {
-  switch (t) {
-    case 1000: case 1029: case 1003: return size == 1 ? kKeyUnsigned : kKeyInteger;
-    case 1002: case 1004: case 1005: case 1034: case 1035: return kKeyInteger;
-    case 1006: case 1007: case 1008: return kKeyUnsigned;
-    // Packed dates and times hold their parts from the top byte down: unsigned order is time order.
-    case 1022: case 1046: case 1036: return kKeyUnsigned;
-    case 1010: case 1011: case 1040: return kKeyFloat;
-    case 1023: case 1027: case 1028: return kKeyLogical;
-    case 1026: return kKeyTimeStamp;
-    case 1017: case 1020: case 1024: return kKeyLString;
-    case 1016: case 1042: case 1021: return kKeyString;
-    default: return kKeyZString;
-  }
+  return StoredUnsigned(t, size) ? ktUnsigned : DataTypeTraits(t).LayoutKeyType;
 }
 
 std::vector<uint8_t> LayoutCreateBuffer(const TzvTableLayout& layout) {
@@ -136,7 +121,7 @@ std::vector<uint8_t> LayoutCreateBuffer(const TzvTableLayout& layout) {
       // Every segment of a key repeats the key's duplicates and modifiable flags.
       bool last = i + 1 == segs.size();
       uint16_t flags = k.Flags | kFlagExtendedType | (s.Flags & kdAltCollate) | (last ? 0 : kFlagSegmented);
-      uint8_t type = (s.Flags & kdAutoInc) ? kKeyAutoInc : KeyTypeOfField(f.Type, f.Size);
+      uint8_t type = (s.Flags & kdAutoInc) ? uint8_t{ktAutoInc} : KeyTypeOfField(f.Type, f.Size);
       Put16(b, at, static_cast<uint32_t>(LayoutFieldOffset(layout, fi) + 1));
       Put16(b, at + 2, static_cast<uint32_t>(f.Size));
       Put16(b, at + 4, flags);

@@ -8,7 +8,7 @@
 // the one place for the file's stem, table id, data folder, record length, keys and table class
 // (whose name the registry matches and whose factory makes the table):
 //
-//   #define ZV_GLACCOUNT_FIELDS(F) ZV_SIMPLE_RECORD_HEADER(F) F(Account, 1018, 21) F(Kind, 1029, 1, 123)
+//   #define ZV_GLACCOUNT_FIELDS(F) ZV_SIMPLE_RECORD_HEADER(F) F(Account, idtZString, 21) F(Kind, idtCombo, 1, 123)
 //   (one entry per field in record order, continued over lines as macros are; 123: enumeration key)
 //   extern const TzvTableLayout kGLAccountLayout;         // in the header
 //   class GLAccountObject : public TFieldsBaseObject {    // the record object
@@ -46,6 +46,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/field_data_type.h"
 #include "engine/table_class.h"
 
 namespace zv {
@@ -58,7 +59,7 @@ class TzvDatabase;
 // ended. Sizes of text include the terminating zero or the length byte.
 struct TzvFieldDecl {
   const char* Name;
-  int16_t Type;               // internal data type, 1000-1049
+  TzvInternalDataType Type;
   int16_t Size;               // bytes in the record
   int16_t ComboKey = 0;       // enumeration key of the values, 0 for none
   bool IsArray = false;

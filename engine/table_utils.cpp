@@ -57,20 +57,11 @@ void CheckRangeFromZero(int8_t index, TzvField& field) {
 
 namespace {
 
-bool StoredUnsigned(const TzvField& f) {
-  int t = f.InternalDataType();
-  return ((t == 1000 || t == 1003 || t == 1029) && f.DataSize() == 1) || t == 1008;
-}
-
+// Text kept with a length byte or a terminator (and the reserved 1019, which definitions give
+// as text): its lowest value is the empty text.
 bool IsTextType(int t) {
-  switch (t) {
-    case 1017: case 1018: case 1019: case 1020: case 1024: case 1025: case 1030: case 1031:
-    case 1032: case 1033: case 1037: case 1038: case 1039: case 1041: case 1043: case 1044:
-    case 1045: case 1047: case 1048: case 1049:
-      return true;
-    default:
-      return false;
-  }
+  const TzvDataGroup g = DataGroupOf(t);
+  return g == TzvDataGroup::PS || g == TzvDataGroup::ZS || t == idtReserved1019;
 }
 
 // One character of the given single-byte code.
@@ -81,25 +72,25 @@ std::string CharOf(uint8_t code) { return Win1252ToUtf8(std::string(1, static_ca
 void AssignMinValues(TzvField& f) {
   int t = f.InternalDataType();
   bool one = f.DataSize() == 1;
-  if (StoredUnsigned(f)) {
+  if (StoredUnsigned(t, f.DataSize())) {
     f.SetAsInteger(0);
     return;
   }
   switch (t) {
-    case 1000: case 1004: case 1029:
+    case idtInteger: case idtLongInt: case idtCombo:
       f.SetAsInteger(f.IsAutoInc ? 0 : (one ? -128 : std::numeric_limits<int32_t>::min()));
       return;
-    case 1002: f.SetAsInteger(-128); return;
-    case 1003: f.SetAsInteger(one ? -128 : -32768); return;
-    case 1005: f.SetAsLargeInt(std::numeric_limits<int64_t>::min()); return;
-    case 1010: f.SetAsFloat(-3.4e38); return;
-    case 1011: f.SetAsFloat(-1.7e308); return;
-    case 1016: case 1042: f.SetAsString(CharOf(0)); return;
-    case 1026: f.SetAsTimeStamp(TzvTimeStamp{0, 0}); return;
-    case 1034: case 1035: f.SetAsBoolean(false); return;
-    case 1040: f.SetAsFloat(0.0); return;
+    case idtShortInt: f.SetAsInteger(-128); return;
+    case idtSmallInt: f.SetAsInteger(one ? -128 : -32768); return;
+    case idtLargeInt: f.SetAsLargeInt(std::numeric_limits<int64_t>::min()); return;
+    case idtSingle: f.SetAsFloat(-3.4e38); return;
+    case idtDouble: f.SetAsFloat(-1.7e308); return;
+    case idtChar: case idtChar1042: f.SetAsString(CharOf(0)); return;
+    case idtTimeStamp: f.SetAsTimeStamp(TzvTimeStamp{0, 0}); return;
+    case idtLongBool: case idtLongBool1035: f.SetAsBoolean(false); return;
+    case idtDateTime: f.SetAsFloat(0.0); return;
     default:
-      if (IsTextType(t) || t == 1021)
+      if (IsTextType(t) || t == idtMemo)
         f.SetAsString(std::string());
       else
         f.SetAsInteger(0);
@@ -109,29 +100,32 @@ void AssignMinValues(TzvField& f) {
 void AssignMaxValues(TzvField& f) {
   int t = f.InternalDataType();
   bool one = f.DataSize() == 1;
-  if (StoredUnsigned(f)) {
-    f.SetAsLargeInt(t == 1008 ? 4294967295LL : 255);
+  if (StoredUnsigned(t, f.DataSize())) {
+    f.SetAsLargeInt(t == idtLongWord ? 4294967295LL : 255);
     return;
   }
   switch (t) {
-    case 1000: case 1004: case 1029: f.SetAsInteger(one ? 127 : std::numeric_limits<int32_t>::max()); return;
-    case 1001: case 1009: case 1012: case 1013: case 1014: case 1015: case 1017: case 1019: case 1021:
+    case idtInteger: case idtLongInt: case idtCombo:
+      f.SetAsInteger(one ? 127 : std::numeric_limits<int32_t>::max());
+      return;
+    case idtReserved1001: case idtReserved1009: case idtReserved1012: case idtReserved1013:
+    case idtReserved1014: case idtReserved1015: case idtLString: case idtReserved1019: case idtMemo:
       f.SetAsInteger(std::numeric_limits<int32_t>::max());
       return;
-    case 1002: f.SetAsInteger(127); return;
-    case 1003: f.SetAsInteger(one ? 127 : 32767); return;
-    case 1005: f.SetAsLargeInt(std::numeric_limits<int64_t>::max()); return;
-    case 1006: case 1023: case 1027: case 1028: f.SetAsInteger(255); return;
-    case 1007: f.SetAsInteger(65535); return;
-    case 1010: f.SetAsFloat(3.4e38); return;
-    case 1011: case 1040: f.SetAsFloat(1.7e308); return;
-    case 1016: case 1042: f.SetAsString(CharOf(255)); return;
-    case 1022: case 1046: f.SetAsInteger(0x270F0C1F); return;
-    case 1026: f.SetAsDateTime(PackedDateToDateTime(0x270F0C1F)); return;
-    case 1034: case 1035: f.SetAsBoolean(true); return;
-    case 1036: f.SetAsInteger(0x183B3B63); return;
+    case idtShortInt: f.SetAsInteger(127); return;
+    case idtSmallInt: f.SetAsInteger(one ? 127 : 32767); return;
+    case idtLargeInt: f.SetAsLargeInt(std::numeric_limits<int64_t>::max()); return;
+    case idtByte: case idtBoolean: case idtBoolean1027: case idtBoolean1028: f.SetAsInteger(255); return;
+    case idtWord: f.SetAsInteger(65535); return;
+    case idtSingle: f.SetAsFloat(3.4e38); return;
+    case idtDouble: case idtDateTime: f.SetAsFloat(1.7e308); return;
+    case idtChar: case idtChar1042: f.SetAsString(CharOf(255)); return;
+    case idtDate: case idtDateJsonInteger: f.SetAsInteger(0x270F0C1F); return;
+    case idtTimeStamp: f.SetAsDateTime(PackedDateToDateTime(0x270F0C1F)); return;
+    case idtLongBool: case idtLongBool1035: f.SetAsBoolean(true); return;
+    case idtTime: f.SetAsInteger(0x183B3B63); return;
     default:
-      if (t >= 1000 && t <= 1049) {
+      if (IsInternalDataType(t)) {
         int n = std::min(std::max(f.DataSize() - 1, 0), 20);
         std::string s;
         for (int i = 0; i < n; ++i) s += CharOf(255);

@@ -28,7 +28,7 @@ void CheckRange(int8_t index, TzvField& field);
 void CheckRangeFromZero(int8_t index, TzvField& field);
 
 // Writes the lowest or highest value of the field's internal data type (for ranges over a key).
-// Fields stored unsigned (one-byte 1000, 1003 and 1029, and 1008) take 0 and their unsigned
+// Fields stored unsigned (StoredUnsigned of field_data_type.h) take 0 and their unsigned
 // maximum, so that a range over an unsigned key segment covers every value.
 void AssignMinValues(TzvField& field);
 void AssignMaxValues(TzvField& field);

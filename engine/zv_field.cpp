@@ -13,35 +13,6 @@ namespace zv {
 
 TzvFieldHost::~TzvFieldHost() = default;
 
-TzvDataGroup DataGroupOf(int t) {
-  using G = TzvDataGroup;
-  switch (t) {
-    case 1000: case 1029: return G::I1;
-    case 1002: return G::I8;
-    case 1003: return G::I16;
-    case 1004: return G::I32;
-    case 1005: return G::I64;
-    case 1006: return G::U8;
-    case 1007: return G::U16;
-    case 1008: return G::U32;
-    case 1010: return G::F32;
-    case 1011: return G::F64;
-    case 1016: case 1042: return G::CH;
-    case 1017: case 1020: case 1024: return G::PS;
-    case 1018: case 1025: case 1030: case 1031: case 1032: case 1033: case 1037: case 1038:
-    case 1039: case 1041: case 1043: case 1044: case 1045: case 1047: case 1048: case 1049:
-      return G::ZS;
-    case 1021: return G::MEMO;
-    case 1022: case 1046: return G::PD;
-    case 1023: case 1027: case 1028: return G::B1;
-    case 1034: case 1035: return G::B4;
-    case 1026: return G::TS;
-    case 1036: return G::PT;
-    case 1040: return G::DT;
-    default: return G::NA;
-  }
-}
-
 TzvField::TzvField() = default;
 TzvField::~TzvField() = default;
 
@@ -188,26 +159,19 @@ void TzvField::SetFieldType(TFieldType type) {
 
 int TzvField::GetSize() {
   int base = TField::GetSize();
-  switch (internalDataType_) {
-    case 1017: case 1018: case 1019: case 1020: case 1024: case 1025: case 1030: case 1031:
-    case 1032: case 1037: case 1038: case 1039: case 1041: case 1043: case 1044: case 1045:
-    case 1047: case 1048: case 1049:
-      return base - 1;
-    default:
-      return base;
-  }
+  return HasDataTypeFlag(internalDataType_, dtfCharCount) ? base - 1 : base;
 }
 
 void TzvField::SetComboKey(int key) {
   if (key != 0 && (DataType() == ftSmallint || DataType() == ftInteger)) {
-    internalDataType_ = 1029;
+    internalDataType_ = idtCombo;
     comboKey_ = key;
   }
 }
 
 void TzvField::SetComboStringList(std::unique_ptr<std::vector<std::string>> list) {
   if (DataType() != ftSmallint && DataType() != ftInteger) return;
-  internalDataType_ = 1029;
+  internalDataType_ = idtCombo;
   comboKey_ = -1;
   comboStringList_ = std::move(list);
 }

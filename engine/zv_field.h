@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dataset/field.h"
+#include "engine/field_data_type.h"
 
 namespace zv {
 
@@ -47,16 +48,6 @@ enum TFieldOptions : int {
   foPosCardIssuerType, foPosMobileAppPaymentType, foPerFieldType, foMembershipApplication,
   foComboAsImageCombo,
 };
-
-// The stored groups of the internal data types (1000-1049). Fields of one group share a stored
-// form and the rules of every accessor.
-enum class TzvDataGroup : uint8_t {
-  I1, I8, I16, I32, I64, U8, U16, U32, F32, F64, CH, PS, ZS, MEMO, PD, B1, B4, TS, PT, DT, NA,
-};
-
-// The group of an internal data type; NA for 1001, 1009, 1012-1015, 1019 and for any number
-// outside 1000-1049.
-TzvDataGroup DataGroupOf(int internalDataType);
 
 #pragma pack(push, 1)
 // The framework's time stamp: milliseconds since midnight, then the day number (1 = 1 January 1).
@@ -103,6 +94,7 @@ public:
   int InternalDataType() const { return internalDataType_; }
   void SetInternalDataType(int type) { internalDataType_ = type; }
   TzvDataGroup Group() const { return DataGroupOf(internalDataType_); }
+  const TzvDataTypeTraits& Traits() const { return DataTypeTraits(internalDataType_); }
   int DataSize() const { return dataSize_; }
   void SetDataSize(int size);
   int GetDataSize() override { return dataSize_; }

@@ -284,7 +284,7 @@ public:
   // A condition on a field of this table (or on another filter field): the record manager tests
   // it in the extended get. Answers the condition's index. A field of another table raises
   // Exception "Field ... not found in table ... when setting up filter!"; a comparison outside
-  // _Eq.._LeEq raises 10008. The double form of a time-stamp field (1026) stores a float.
+  // _Eq.._LeEq raises 10008. The double form of a time-stamp field (idtTimeStamp) stores a float.
   int32_t Filter(TzvField* field, const Variant& value, TCompareType compareType, bool orIt);
   int32_t Filter(TzvField* field, double value, TCompareType compareType, bool orIt);
   int32_t Filter(TzvField* field, int32_t value, TCompareType compareType, bool orIt);

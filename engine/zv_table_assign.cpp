@@ -23,26 +23,6 @@ namespace zv {
 
 namespace {
 
-enum class AssignGroup { Integer, LargeInt, Float, PackedDate, PackedTime, TimeStamp, DateTime, Boolean, Text, NoValue, Outside };
-
-AssignGroup AssignGroupOf(int type) {
-  switch (type) {
-    case 1000: case 1002: case 1003: case 1004: case 1006: case 1007: case 1008: case 1029:
-      return AssignGroup::Integer;
-    case 1005: return AssignGroup::LargeInt;
-    case 1010: case 1011: return AssignGroup::Float;
-    case 1022: case 1046: return AssignGroup::PackedDate;
-    case 1036: return AssignGroup::PackedTime;
-    case 1026: return AssignGroup::TimeStamp;
-    case 1040: return AssignGroup::DateTime;
-    case 1023: case 1027: case 1028: case 1034: case 1035: return AssignGroup::Boolean;
-    case 1001: case 1009: case 1012: case 1013: case 1014: case 1015: case 1019: case 1021:
-      return AssignGroup::NoValue;
-    default:
-      return type >= 1000 && type <= 1049 ? AssignGroup::Text : AssignGroup::Outside;
-  }
-}
-
 // Keeps field-change handling of a table quiet for the life of the guard.
 class QuietFieldChanges {
 public:
@@ -78,15 +58,15 @@ std::string JsonText(const nlohmann::json& v) { return v.is_string() ? v.get<std
 // ---- field to field
 
 void AssignFieldValue(TzvField& from, TzvField& to) {
-  switch (AssignGroupOf(to.InternalDataType())) {
-    case AssignGroup::Integer: to.SetAsInteger(from.GetAsInteger()); break;
-    case AssignGroup::LargeInt: to.SetAsLargeInt(from.GetAsLargeInt()); break;
-    case AssignGroup::Float: to.SetAsFloat(from.GetAsFloat()); break;
-    case AssignGroup::PackedDate: to.SetAsDate(from.AsDate()); break;
-    case AssignGroup::PackedTime: to.SetAsTime(from.AsTime()); break;
-    case AssignGroup::TimeStamp:
-    case AssignGroup::DateTime: to.SetAsDateTime(from.GetAsDateTime()); break;
-    case AssignGroup::Boolean: to.SetAsBoolean(from.GetAsBoolean()); break;
+  switch (DataTypeTraits(to.InternalDataType()).Value) {
+    case TzvValueClass::Integer: to.SetAsInteger(from.GetAsInteger()); break;
+    case TzvValueClass::LargeInt: to.SetAsLargeInt(from.GetAsLargeInt()); break;
+    case TzvValueClass::Float: to.SetAsFloat(from.GetAsFloat()); break;
+    case TzvValueClass::PackedDate: to.SetAsDate(from.AsDate()); break;
+    case TzvValueClass::PackedTime: to.SetAsTime(from.AsTime()); break;
+    case TzvValueClass::TimeStamp:
+    case TzvValueClass::DateTime: to.SetAsDateTime(from.GetAsDateTime()); break;
+    case TzvValueClass::Boolean: to.SetAsBoolean(from.GetAsBoolean()); break;
     default: to.SetAsString(from.GetAsString()); break;
   }
 }
@@ -181,26 +161,26 @@ void TzvTable::AssignFields(const nlohmann::json& jsonObj) {
     TzvField* f = FieldByNameZv(it.key());
     if (!f) f = fInternalFieldList.FieldByName(it.key(), true);
     const nlohmann::json& v = it.value();
-    switch (AssignGroupOf(f->InternalDataType())) {
-      case AssignGroup::Integer: f->SetAsInteger(StrToInt(JsonText(v))); break;
-      case AssignGroup::LargeInt: f->SetAsLargeInt(StrToInt64(JsonText(v))); break;
-      case AssignGroup::Float:
+    switch (DataTypeTraits(f->InternalDataType()).Value) {
+      case TzvValueClass::Integer: f->SetAsInteger(StrToInt(JsonText(v))); break;
+      case TzvValueClass::LargeInt: f->SetAsLargeInt(StrToInt64(JsonText(v))); break;
+      case TzvValueClass::Float:
         f->SetAsFloat(v.is_number() ? v.get<double>() : static_cast<double>(StrToFloat(JsonText(v))));
         break;
-      case AssignGroup::PackedDate:
-      case AssignGroup::TimeStamp:
-      case AssignGroup::PackedTime:
-      case AssignGroup::DateTime: {
+      case TzvValueClass::PackedDate:
+      case TzvValueClass::TimeStamp:
+      case TzvValueClass::PackedTime:
+      case TzvValueClass::DateTime: {
         int64_t ms = v.is_number() ? v.get<int64_t>() : StrToInt64(JsonText(v));
         // Moments before 1970 count back from it rather than being lost.
         f->SetAsDateTime(ms >= 0 ? JsMillisecsToDateTime(static_cast<uint64_t>(ms))
                                  : kUnixEpochDateTime + static_cast<double>(ms) / kMsPerDay);
         break;
       }
-      case AssignGroup::Boolean: f->SetAsBoolean(v.is_boolean() && v.get<bool>()); break;
-      case AssignGroup::Text: f->SetAsString(JsonText(v)); break;
-      case AssignGroup::NoValue:
-      case AssignGroup::Outside: break;
+      case TzvValueClass::Boolean: f->SetAsBoolean(v.is_boolean() && v.get<bool>()); break;
+      case TzvValueClass::Text: f->SetAsString(JsonText(v)); break;
+      case TzvValueClass::NoValue:
+      case TzvValueClass::Outside: break;
     }
   }
 }
@@ -424,22 +404,22 @@ bool IsValueObjectFlag(const std::string& name) { return name == "_ReadFromDB" |
 // One field into the property of its name; a property the object lacks or cannot take is skipped.
 void FieldToProperty(TzvField& f, TCollectionItem& item) {
   const int type = f.InternalDataType();
-  const AssignGroup g = AssignGroupOf(type);
-  if ((g == AssignGroup::NoValue && type != 1021) || g == AssignGroup::Outside)
+  const TzvValueClass g = DataTypeTraits(type).Value;
+  if ((g == TzvValueClass::NoValue && type != idtMemo) || g == TzvValueClass::Outside)
     DbError("Unknown type in field \"%s\" when returning TCollection \"%s\"", {f.FieldName(), item.ClassName()},
             dberr::VersionMismatch, &f);
   try {
     switch (g) {
-      case AssignGroup::Integer:
-      case AssignGroup::PackedDate:
-      case AssignGroup::PackedTime:
+      case TzvValueClass::Integer:
+      case TzvValueClass::PackedDate:
+      case TzvValueClass::PackedTime:
         item.SetPropValue(f.FieldName(), Variant(static_cast<int64_t>(f.GetAsLargeInt())));
         break;
-      case AssignGroup::LargeInt: item.SetPropValue(f.FieldName(), Variant(f.GetAsLargeInt())); break;
-      case AssignGroup::Float: item.SetPropValue(f.FieldName(), Variant(f.GetAsFloat())); break;
-      case AssignGroup::Boolean: item.SetPropValue(f.FieldName(), Variant(f.GetAsBoolean())); break;
-      case AssignGroup::DateTime: item.SetPropValue(f.FieldName(), Variant::OfDate(f.GetAsDateTime())); break;
-      case AssignGroup::TimeStamp: AssignTimeStampCollectionItem(item, f.FieldName(), f.AsTimeStamp()); break;
+      case TzvValueClass::LargeInt: item.SetPropValue(f.FieldName(), Variant(f.GetAsLargeInt())); break;
+      case TzvValueClass::Float: item.SetPropValue(f.FieldName(), Variant(f.GetAsFloat())); break;
+      case TzvValueClass::Boolean: item.SetPropValue(f.FieldName(), Variant(f.GetAsBoolean())); break;
+      case TzvValueClass::DateTime: item.SetPropValue(f.FieldName(), Variant::OfDate(f.GetAsDateTime())); break;
+      case TzvValueClass::TimeStamp: AssignTimeStampCollectionItem(item, f.FieldName(), f.AsTimeStamp()); break;
       default: item.SetPropValue(f.FieldName(), Variant(f.GetAsString())); break;
     }
   } catch (EPropertyError&) {
@@ -454,20 +434,20 @@ void PropertiesToFields(TCollectionItem& item, Find find) {
     TzvField* f = find(p.Name);
     if (!f) continue;
     try {
-      switch (AssignGroupOf(f->InternalDataType())) {
-        case AssignGroup::TimeStamp: {
+      switch (DataTypeTraits(f->InternalDataType()).Value) {
+        case TzvValueClass::TimeStamp: {
           TzvTimeStamp stamp;
           ReturnTimeStampCollectionItem(item, p.Name, stamp);
           f->SetAsTimeStamp(stamp);
           break;
         }
-        case AssignGroup::Integer: f->SetAsInteger(item.GetPropValue(p.Name).ToInt32()); break;
-        case AssignGroup::PackedDate: f->SetAsDate(static_cast<uint32_t>(item.GetPropValue(p.Name).ToInt64())); break;
-        case AssignGroup::PackedTime: f->SetAsTime(static_cast<uint32_t>(item.GetPropValue(p.Name).ToInt64())); break;
-        case AssignGroup::LargeInt: f->SetAsLargeInt(item.GetPropValue(p.Name).ToInt64()); break;
-        case AssignGroup::Float: f->SetAsFloat(item.GetPropValue(p.Name).ToDouble()); break;
-        case AssignGroup::DateTime: f->SetAsDateTime(item.GetPropValue(p.Name).ToDouble()); break;
-        case AssignGroup::Boolean: f->SetAsBoolean(item.GetPropValue(p.Name).ToBool()); break;
+        case TzvValueClass::Integer: f->SetAsInteger(item.GetPropValue(p.Name).ToInt32()); break;
+        case TzvValueClass::PackedDate: f->SetAsDate(static_cast<uint32_t>(item.GetPropValue(p.Name).ToInt64())); break;
+        case TzvValueClass::PackedTime: f->SetAsTime(static_cast<uint32_t>(item.GetPropValue(p.Name).ToInt64())); break;
+        case TzvValueClass::LargeInt: f->SetAsLargeInt(item.GetPropValue(p.Name).ToInt64()); break;
+        case TzvValueClass::Float: f->SetAsFloat(item.GetPropValue(p.Name).ToDouble()); break;
+        case TzvValueClass::DateTime: f->SetAsDateTime(item.GetPropValue(p.Name).ToDouble()); break;
+        case TzvValueClass::Boolean: f->SetAsBoolean(item.GetPropValue(p.Name).ToBool()); break;
         default: {
           Variant v = item.GetPropValue(p.Name);
           f->SetAsString(v.IsEmptyOrNull() ? std::string() : v.ToString());

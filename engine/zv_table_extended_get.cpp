@@ -13,38 +13,15 @@ namespace zv {
 namespace {
 
 // The record manager's data type code of an internal data type; 0 when it has none. Integers
-// stored unsigned (one-byte 1000, 1003 and 1029, and 1008) go as unsigned terms (14), agreeing
-// with their unsigned key segments; as signed terms values from 128 (or 2^31) up would misorder.
+// stored unsigned go as unsigned terms, agreeing with their unsigned key segments; as signed terms
+// values from 128 (or 2^31) up would misorder.
 uint8_t ExtendedDataType(int type, int size) {
-  switch (type) {
-    case 1000: case 1003: case 1029:
-      return size == 1 ? 14 : 1;
-    case 1008:
-      return 14;
-    case 1004: case 1005: case 1022: case 1023: case 1027: case 1028: case 1036: case 1046:
-      return 1;
-    case 1010: case 1011: return 2;
-    case 1034: case 1035: return 7;
-    case 1017: case 1020: case 1024: return 10;
-    case 1018: case 1025: case 1030: case 1031: case 1037: case 1038: case 1039: case 1041:
-    case 1043: case 1044: case 1045: case 1047: case 1048: case 1049:
-      return 11;
-    case 1026: case 1040: return 20;
-    default: return 0;
-  }
+  return StoredUnsigned(type, size) ? uint8_t{ktUnsigned} : DataTypeTraits(type).FilterType;
 }
 
 constexpr uint16_t kSegmentNext = 0x0010, kSegmentAltCollate = 0x0020;
 
-bool CollatedStringType(int type) {
-  switch (type) {
-    case 1018: case 1020: case 1024: case 1025: case 1030: case 1031: case 1032: case 1033:
-    case 1037: case 1038: case 1039: case 1041: case 1043: case 1044: case 1045: case 1047:
-    case 1048: case 1049:
-      return true;
-    default: return false;
-  }
-}
+bool CollatedStringType(int type) { return HasDataTypeFlag(type, dtfCollated); }
 
 class RequestWriter {
 public:
@@ -79,7 +56,7 @@ bool TzvTable::UsingExtOperation() const {
 
 // Whether the current index's key segment over the field sorts by the collating sequence. A range
 // term must compare as its segment is ordered, or a ranged read stops early or lets wrong records
-// in (keys of 1017 fields are built collated although 1017 is no collated filter type).
+// in (keys of idtLString fields are built collated although it is no collated filter type).
 bool TzvTable::RangeSegmentCollated(const TzvField& rangeField) const {
   const TzvField* data = rangeField.CompareField;
   if (data == nullptr) return false;

@@ -72,34 +72,36 @@ void VariantToBuffer(const Variant& value, uint8_t* destination, int type, bool 
   if (size <= 0) return;
   std::memset(destination, 0, static_cast<size_t>(size));
   if (value.IsEmptyOrNull()) return;
-  switch (type) {
-    case 1000: case 1029:
+  using G = TzvDataGroup;
+  const G group = DataGroupOf(type);
+  switch (group) {
+    case G::I1:
       if (size == 1) destination[0] = static_cast<uint8_t>(value.ToInt64());
       else if (size >= 4) PutValue<int32_t>(destination, value.ToInt32());
       return;
-    case 1002: case 1006: destination[0] = static_cast<uint8_t>(value.ToInt64()); return;
-    case 1003:
+    case G::I8: case G::U8: destination[0] = static_cast<uint8_t>(value.ToInt64()); return;
+    case G::I16:
       if (size == 1) destination[0] = static_cast<uint8_t>(value.ToInt64());
       else if (size >= 2) PutValue<int16_t>(destination, static_cast<int16_t>(value.ToInt64()));
       return;
-    case 1004: case 1022: case 1046: case 1036:
+    case G::I32: case G::PD: case G::PT:
       if (size >= 4) PutValue<int32_t>(destination, static_cast<int32_t>(value.ToInt64()));
       return;
-    case 1005: if (size >= 8) PutValue<int64_t>(destination, value.ToInt64()); return;
-    case 1007: if (size >= 2) PutValue<int16_t>(destination, static_cast<int16_t>(value.ToInt64())); return;
-    case 1008: if (size >= 4) PutValue<uint32_t>(destination, static_cast<uint32_t>(value.ToInt64())); return;
-    case 1010: if (size >= 4) PutValue<float>(destination, static_cast<float>(value.ToDouble())); return;
-    case 1011: case 1040: if (size >= 8) PutValue<double>(destination, value.ToDouble()); return;
-    case 1017: case 1020: PutText(destination, size, value.ToString(), rightJustify, true); return;
-    case 1018: case 1030: case 1031: case 1032: case 1033: case 1037: case 1038: case 1039:
-    case 1041: case 1043: case 1044: case 1045: case 1047: case 1048: case 1049:
-      PutText(destination, size, value.ToString(), rightJustify, false);
+    case G::I64: if (size >= 8) PutValue<int64_t>(destination, value.ToInt64()); return;
+    case G::U16: if (size >= 2) PutValue<int16_t>(destination, static_cast<int16_t>(value.ToInt64())); return;
+    case G::U32: if (size >= 4) PutValue<uint32_t>(destination, static_cast<uint32_t>(value.ToInt64())); return;
+    case G::F32: if (size >= 4) PutValue<float>(destination, static_cast<float>(value.ToDouble())); return;
+    case G::F64: case G::DT: if (size >= 8) PutValue<double>(destination, value.ToDouble()); return;
+    case G::PS: case G::ZS:
+      // Identity numbers go in as the field stores them: without '-', never justified.
+      if (HasDataTypeFlag(type, dtfIdNumber))
+        PutText(destination, size, zvdbFormattedIdNumber(value.ToString()), false, group == G::PS);
+      else
+        PutText(destination, size, value.ToString(), rightJustify, group == G::PS);
       return;
-    case 1024: PutText(destination, size, zvdbFormattedIdNumber(value.ToString()), false, true); return;
-    case 1025: PutText(destination, size, zvdbFormattedIdNumber(value.ToString()), false, false); return;
-    case 1021: return;
-    case 1023: case 1027: case 1028: destination[0] = value.ToBool() ? 1 : 0; return;
-    case 1016: case 1042: case 1026: case 1034: case 1035: {
+    case G::MEMO: return;
+    case G::B1: destination[0] = value.ToBool() ? 1 : 0; return;
+    case G::CH: case G::TS: case G::B4: {
       // Written exactly as the field stores them, so that the key compares with stored keys.
       TzvField f;
       f.SetFieldName("Key");
@@ -115,7 +117,7 @@ void VariantToBuffer(const Variant& value, uint8_t* destination, int type, bool 
       std::memcpy(destination, b.data(), std::min(b.size(), static_cast<size_t>(size)));
       return;
     }
-    default: return;
+    case G::NA: return;
   }
 }
 
@@ -564,22 +566,13 @@ int TzvTable::CreateIndex(const std::vector<std::string>& fieldList, bool tempIn
     spec.KeyLength = static_cast<uint16_t>(f->DataSize());
     uint16_t flags = kSegExtended;
     if (autoInc) {
-      spec.ExtendedKeyType = 15;
+      spec.ExtendedKeyType = ktAutoInc;
     } else {
       if (modifiable) flags |= kSegModifiable;
       if (duplicate) flags |= kSegDuplicates;
       if (i + 1 < count) flags |= kSegNext;
-      switch (f->InternalDataType()) {
-        case 1017: case 1020: case 1024: spec.ExtendedKeyType = 10; flags |= kSegAltCollate; break;
-        case 1018: case 1025: case 1030: case 1031: case 1037: case 1038: case 1039: case 1041:
-        case 1043: case 1044: case 1045: case 1047: case 1048: case 1049:
-          spec.ExtendedKeyType = 11;
-          flags |= kSegAltCollate;
-          break;
-        case 1010: case 1011: case 1040: spec.ExtendedKeyType = 2; break;
-        case 1026: spec.ExtendedKeyType = 20; break;
-        default: spec.ExtendedKeyType = 1; break;
-      }
+      spec.ExtendedKeyType = DataTypeTraits(f->InternalDataType()).IndexKeyType;
+      if (spec.ExtendedKeyType == ktLString || spec.ExtendedKeyType == ktZString) flags |= kSegAltCollate;
     }
     spec.KeyFlags = flags;
     const uint8_t* p = reinterpret_cast<const uint8_t*>(&spec);

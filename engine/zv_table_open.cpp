@@ -357,7 +357,7 @@ void TzvTable::InternalOpen() {
                          : reader->TableDisplayName();
     if (fVarRec && reader->FieldCount() > 0) {
       const TTableTabFieldDef& last = reader->Items(reader->FieldCount() - 1);
-      reader->Add("Memo", 0, false, "TheMemo", kVarRecExtra, ftMemo, 1021,
+      reader->Add("Memo", 0, false, "TheMemo", kVarRecExtra, ftMemo, idtMemo,
                   last.RecOffset + last.FieldSize, 0, false, true, 0, 0);
     }
 

@@ -322,7 +322,7 @@ void TzvTable::GetRightPosForSeqnumberIndex() {
     return;
   }
   const uint8_t* p = fReadRecordBuffer.data() + f->RecOffset();
-  if (f->InternalDataType() == 1011 || f->InternalDataType() == 1040) {
+  if (f->InternalDataType() == idtDouble || f->InternalDataType() == idtDateTime) {
     double d;
     std::memcpy(&d, p, 8);
     fCurrSeqValue = d;

@@ -82,14 +82,14 @@ void TzvTable::SetUser(uint8_t* buffer, TzvField& field, bool onlyWhenEmpty) {
 void TzvTable::SetTimeStamp(uint8_t* buffer, TzvField& field, double now, bool onlyWhenEmpty) {
   uint8_t* p = buffer + field.RecOffset();
   if (field.DataSize() < 8) return;
-  if (field.InternalDataType() == 1026) {
+  if (field.InternalDataType() == idtTimeStamp) {
     TzvTimeStamp old;
     std::memcpy(&old, p, 8);
     if (onlyWhenEmpty && (old.Time != 0 || old.Date != 0)) return;
     TTimeStamp ts = DateTimeToTimeStamp(now);
     TzvTimeStamp stamp{ts.Time, ts.Date};
     std::memcpy(p, &stamp, 8);
-  } else if (field.InternalDataType() == 1040) {
+  } else if (field.InternalDataType() == idtDateTime) {
     double old;
     std::memcpy(&old, p, 8);
     if (onlyWhenEmpty && old != 0) return;

@@ -95,20 +95,21 @@ TzvField* TzvTable::CheckMandatoryFields() {
     if (!(f->SystemState() & sfsMandatory)) continue;
     const int t = f->InternalDataType();
     bool empty = false;
-    switch (t) {
-      case 1000: case 1002: case 1003: case 1004: case 1005: case 1006: case 1007: case 1008:
-      case 1022: case 1036: case 1046:
+    switch (DataTypeTraits(t).Value) {
+      case TzvValueClass::Integer:
+        // A combo's zero is one of its values.
+        empty = t != idtCombo && f->GetAsLargeInt() == 0;
+        break;
+      case TzvValueClass::LargeInt: case TzvValueClass::PackedDate: case TzvValueClass::PackedTime:
         empty = f->GetAsLargeInt() == 0;
         break;
-      case 1010: case 1011: case 1026: case 1040:
+      case TzvValueClass::Float: case TzvValueClass::TimeStamp: case TzvValueClass::DateTime:
         empty = f->GetAsFloat() == 0;
         break;
-      case 1016: case 1017: case 1018: case 1020: case 1024: case 1025: case 1030: case 1031:
-      case 1032: case 1033: case 1037: case 1038: case 1039: case 1041: case 1042: case 1043:
-      case 1044: case 1045: case 1047: case 1048: case 1049:
+      case TzvValueClass::Text:
         empty = f->GetAsString().empty();
         break;
-      default:
+      case TzvValueClass::Boolean: case TzvValueClass::NoValue: case TzvValueClass::Outside:
         break;
     }
     if (empty) return f;

@@ -30,21 +30,15 @@ namespace {
 
 // Whether a record's object leaves the field out: by internal data type, when it holds nothing.
 bool LeftOut(TzvField& field) {
-  switch (field.InternalDataType()) {
-    case 1000: case 1004: case 1006: case 1007: case 1022: case 1026: case 1029: case 1040:
-      return field.AsInteger() == 0;
-    case 1011:
-      // Only a stored zero is nothing: an exchange rate of 0.0075 or an amount of 0.005 is data.
-      return field.AsFloat() == 0.0;
-    case 1018: case 1020: case 1024: case 1025: case 1030: case 1031: case 1032: case 1033:
-    case 1037: case 1038: case 1039: case 1041: case 1043: case 1044: case 1045: case 1047:
-    case 1048: case 1049:
-      return field.AsString().empty();
-    case 1028: case 1034: case 1035:
-      return !field.AsBoolean();
-    default:
-      return false;
+  switch (field.Traits().JsonOmit) {
+    case TzvJsonOmit::ZeroInteger: return field.AsInteger() == 0;
+    // Only a stored zero is nothing: an exchange rate of 0.0075 or an amount of 0.005 is data.
+    case TzvJsonOmit::ZeroFloat: return field.AsFloat() == 0.0;
+    case TzvJsonOmit::EmptyText: return field.AsString().empty();
+    case TzvJsonOmit::False: return !field.AsBoolean();
+    case TzvJsonOmit::Never: break;
   }
+  return false;
 }
 
 // A JSON string as RFC 8259 requires: quotes, backslashes and control characters escaped, so the
@@ -73,14 +67,8 @@ std::string JsonValue(TzvField& field) {
   if (field.Group() == TzvDataGroup::MEMO) return JsonString(field.AsString());
   std::string value = field.AsJsonValue();
   if (!value.empty()) return value;
-  switch (field.Group()) {
-    case TzvDataGroup::I1: case TzvDataGroup::I8: case TzvDataGroup::I16: case TzvDataGroup::I32:
-    case TzvDataGroup::I64: case TzvDataGroup::U8: case TzvDataGroup::U16: case TzvDataGroup::U32:
-    case TzvDataGroup::F32: case TzvDataGroup::F64:
-      return "0";
-    default:
-      return field.InternalDataType() == 1046 ? "0" : "\"\"";
-  }
+  const TzvJsonForm form = field.Traits().Json;
+  return form == TzvJsonForm::Integer || form == TzvJsonForm::Float ? "0" : "\"\"";
 }
 
 // An output file written under a temporary name and renamed over the target at Finish.

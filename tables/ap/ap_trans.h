@@ -15,53 +15,53 @@ namespace zv {
 
 #define ZV_APTRANS_FIELDS(F)        \
   ZV_SIMPLE_RECORD_HEADER(F)        \
-  F(Origin, 1029, 4, 29)            \
-  F(HeadId, 1004, 4)                \
-  F(SequenceNumber, 1004, 4)        \
-  F(Vendor, 1018, 13)               \
-  F(JournalDate, 1022, 4)           \
-  F(Voucher, 1018, 11)              \
-  F(JournalType, 1004, 4)           \
-  F(Code, 1004, 4)                  \
-  F(Text, 1018, 41)                 \
-  F(Reference, 1018, 13)            \
-  F(InvoiceNumber, 1018, 13)        \
-  F(DueDate, 1022, 4)               \
-  F(JournalHCode, 1018, 5)          \
-  F(JournalHType, 1004, 4)          \
-  F(DebCred, 1029, 4, 25)           \
-  F(Amount, 1011, 8)                \
-  F(InputAmount, 1011, 8)           \
-  F(ABSAmount, 1011, 8)             \
-  F(Dim1, 1018, 13)                 \
-  F(Dim2, 1018, 13)                 \
-  F(Dim3, 1018, 13)                 \
-  F(CurrencyCode, 1018, 5)          \
-  F(Exchange, 1011, 8)              \
-  F(CurAmount, 1011, 8)             \
-  F(ExchAdjusted, 1023, 1)          \
-  F(LastExchAdj, 1004, 4)           \
-  F(ExchStatus, 1004, 4)            \
-  F(SettleAmount, 1011, 8)          \
-  F(SettleCurAmount, 1011, 8)       \
-  F(SettledType, 1029, 4, 26)       \
-  F(SettledId, 1004, 4)             \
-  F(Approved, 1023, 1)              \
-  F(ApprovedBy, 1018, 13)           \
-  F(ToApprovement, 1022, 4)         \
-  F(FromApprovement, 1022, 4)       \
-  F(OCRBank, 1018, 5)               \
-  F(OCRBankAccount, 1018, 11)       \
-  F(OCRBankAccType, 1018, 3)        \
-  F(OCRPaymentReference, 1018, 13)  \
-  F(OCRSlipNumber, 1018, 9)         \
-  F(LedgerAccount, 1018, 11)        \
-  F(APRecordType, 1029, 4, 28)      \
-  F(OCRDate, 1022, 4)               \
-  F(UseOCR, 1023, 1)                \
-  F(TypeOfPaymentSlip, 1004, 4)     \
-  F(APPaymentStatus, 1029, 4, 227)  \
-  F(OCRReference, 1018, 31)
+  F(Origin, idtCombo, 4, 29)        \
+  F(HeadId, idtLongInt, 4)          \
+  F(SequenceNumber, idtLongInt, 4)  \
+  F(Vendor, idtZString, 13)         \
+  F(JournalDate, idtDate, 4)        \
+  F(Voucher, idtZString, 11)        \
+  F(JournalType, idtLongInt, 4)     \
+  F(Code, idtLongInt, 4)            \
+  F(Text, idtZString, 41)           \
+  F(Reference, idtZString, 13)      \
+  F(InvoiceNumber, idtZString, 13)  \
+  F(DueDate, idtDate, 4)            \
+  F(JournalHCode, idtZString, 5)    \
+  F(JournalHType, idtLongInt, 4)    \
+  F(DebCred, idtCombo, 4, 25)       \
+  F(Amount, idtDouble, 8)           \
+  F(InputAmount, idtDouble, 8)      \
+  F(ABSAmount, idtDouble, 8)        \
+  F(Dim1, idtZString, 13)           \
+  F(Dim2, idtZString, 13)           \
+  F(Dim3, idtZString, 13)           \
+  F(CurrencyCode, idtZString, 5)    \
+  F(Exchange, idtDouble, 8)         \
+  F(CurAmount, idtDouble, 8)        \
+  F(ExchAdjusted, idtBoolean, 1)    \
+  F(LastExchAdj, idtLongInt, 4)     \
+  F(ExchStatus, idtLongInt, 4)      \
+  F(SettleAmount, idtDouble, 8)     \
+  F(SettleCurAmount, idtDouble, 8)  \
+  F(SettledType, idtCombo, 4, 26)   \
+  F(SettledId, idtLongInt, 4)       \
+  F(Approved, idtBoolean, 1)        \
+  F(ApprovedBy, idtZString, 13)     \
+  F(ToApprovement, idtDate, 4)      \
+  F(FromApprovement, idtDate, 4)    \
+  F(OCRBank, idtZString, 5)         \
+  F(OCRBankAccount, idtZString, 11) \
+  F(OCRBankAccType, idtZString, 3)  \
+  F(OCRPaymentReference, idtZString, 13) \
+  F(OCRSlipNumber, idtZString, 9)   \
+  F(LedgerAccount, idtZString, 11)  \
+  F(APRecordType, idtCombo, 4, 28)  \
+  F(OCRDate, idtDate, 4)            \
+  F(UseOCR, idtBoolean, 1)          \
+  F(TypeOfPaymentSlip, idtLongInt, 4) \
+  F(APPaymentStatus, idtCombo, 4, 227) \
+  F(OCRReference, idtZString, 31)
 
 extern const TzvTableLayout kAPTransLayout;  // APTRANS, table id 8707, 579 bytes
 

@@ -15,54 +15,54 @@ namespace zv {
 
 #define ZV_ARTRANS_FIELDS(F)            \
   ZV_SIMPLE_RECORD_HEADER(F)            \
-  F(Origin, 1029, 4, 29)                \
-  F(HeadId, 1004, 4)                    \
-  F(SequenceNumber, 1004, 4)            \
-  F(Customer, 1018, 13)                 \
-  F(JournalDate, 1022, 4)               \
-  F(Voucher, 1018, 11)                  \
-  F(JournalType, 1029, 4, 217)          \
-  F(Code, 1004, 4)                      \
-  F(Text, 1018, 41)                     \
-  F(Reference, 1018, 13)                \
-  F(InvoiceNumber, 1018, 13)            \
-  F(DueDate, 1022, 4)                   \
-  F(JournalHCode, 1018, 5)              \
-  F(JournalHType, 1004, 4)              \
-  F(DebCred, 1029, 4, 25)               \
-  F(Amount, 1011, 8)                    \
-  F(InputAmount, 1011, 8)               \
-  F(ABSAmount, 1011, 8)                 \
-  F(Dim1, 1018, 13)                     \
-  F(Dim2, 1018, 13)                     \
-  F(Dim3, 1018, 13)                     \
-  F(CurrencyCode, 1018, 5)              \
-  F(Exchange, 1011, 8)                  \
-  F(CurAmount, 1011, 8)                 \
-  F(ExchAdjusted, 1023, 1)              \
-  F(LastExchAdj, 1004, 4)               \
-  F(ExchStatus, 1004, 4)                \
-  F(SettleAmount, 1011, 8)              \
-  F(SettleCurAmount, 1011, 8)           \
-  F(SettledType, 1029, 4, 26)           \
-  F(SettledId, 1004, 4)                 \
-  F(Approved, 1023, 1)                  \
-  F(ApprovedBy, 1018, 13)               \
-  F(ToApprovement, 1004, 4)             \
-  F(FromApprovement, 1004, 4)           \
-  F(InterestAmount, 1011, 8)            \
-  F(InterestId, 1004, 4)                \
-  F(LedgerAccount, 1018, 11)            \
-  F(ARRecordType, 1029, 4, 27)          \
-  F(ClaimStatus, 1004, 4)               \
-  F(StatementNumber, 1004, 4)           \
-  F(Request, 1018, 21)                  \
-  F(ARTransactionStatus, 1029, 4, 314)  \
-  F(CampaignId, 1018, 21)               \
-  F(BatchId, 1004, 4)                   \
-  F(PaymentMode, 1018, 5)               \
-  F(IsPrescription, 1023, 1)            \
-  F(CustLedgerCode, 1018, 5)
+  F(Origin, idtCombo, 4, 29)            \
+  F(HeadId, idtLongInt, 4)              \
+  F(SequenceNumber, idtLongInt, 4)      \
+  F(Customer, idtZString, 13)           \
+  F(JournalDate, idtDate, 4)            \
+  F(Voucher, idtZString, 11)            \
+  F(JournalType, idtCombo, 4, 217)      \
+  F(Code, idtLongInt, 4)                \
+  F(Text, idtZString, 41)               \
+  F(Reference, idtZString, 13)          \
+  F(InvoiceNumber, idtZString, 13)      \
+  F(DueDate, idtDate, 4)                \
+  F(JournalHCode, idtZString, 5)        \
+  F(JournalHType, idtLongInt, 4)        \
+  F(DebCred, idtCombo, 4, 25)           \
+  F(Amount, idtDouble, 8)               \
+  F(InputAmount, idtDouble, 8)          \
+  F(ABSAmount, idtDouble, 8)            \
+  F(Dim1, idtZString, 13)               \
+  F(Dim2, idtZString, 13)               \
+  F(Dim3, idtZString, 13)               \
+  F(CurrencyCode, idtZString, 5)        \
+  F(Exchange, idtDouble, 8)             \
+  F(CurAmount, idtDouble, 8)            \
+  F(ExchAdjusted, idtBoolean, 1)        \
+  F(LastExchAdj, idtLongInt, 4)         \
+  F(ExchStatus, idtLongInt, 4)          \
+  F(SettleAmount, idtDouble, 8)         \
+  F(SettleCurAmount, idtDouble, 8)      \
+  F(SettledType, idtCombo, 4, 26)       \
+  F(SettledId, idtLongInt, 4)           \
+  F(Approved, idtBoolean, 1)            \
+  F(ApprovedBy, idtZString, 13)         \
+  F(ToApprovement, idtLongInt, 4)       \
+  F(FromApprovement, idtLongInt, 4)     \
+  F(InterestAmount, idtDouble, 8)       \
+  F(InterestId, idtLongInt, 4)          \
+  F(LedgerAccount, idtZString, 11)      \
+  F(ARRecordType, idtCombo, 4, 27)      \
+  F(ClaimStatus, idtLongInt, 4)         \
+  F(StatementNumber, idtLongInt, 4)     \
+  F(Request, idtZString, 21)            \
+  F(ARTransactionStatus, idtCombo, 4, 314) \
+  F(CampaignId, idtZString, 21)         \
+  F(BatchId, idtLongInt, 4)             \
+  F(PaymentMode, idtZString, 5)         \
+  F(IsPrescription, idtBoolean, 1)      \
+  F(CustLedgerCode, idtZString, 5)
 
 extern const TzvTableLayout kARTransLayout;  // ARTRANS, table id 8458, 546 bytes
 

@@ -6,24 +6,24 @@
 #pragma once
 
 #define ZV_HEAD_RECORD_HEADER(F)   \
-  F(RecordId, 1004, 4)             \
-  F(LineCounter, 1004, 4)          \
-  F(InUse, 1023, 1)                \
-  F(InUseBy, 1018, 21)             \
-  F(FixedFiller, 1021, 14, 0, true) \
-  F(RecordCreator, 1018, 21)       \
-  F(RecordCreated, 1026, 8)        \
-  F(RecordModifier, 1018, 21)      \
-  F(RecordModified, 1026, 8)
+  F(RecordId, idtLongInt, 4)       \
+  F(LineCounter, idtLongInt, 4)    \
+  F(InUse, idtBoolean, 1)          \
+  F(InUseBy, idtZString, 21)       \
+  F(FixedFiller, idtMemo, 14, 0, true) \
+  F(RecordCreator, idtZString, 21) \
+  F(RecordCreated, idtTimeStamp, 8) \
+  F(RecordModifier, idtZString, 21) \
+  F(RecordModified, idtTimeStamp, 8)
 
 #define ZV_LINE_RECORD_HEADER(F)   \
-  F(HeadId, 1004, 4)               \
-  F(SequenceNumber, 1004, 4)       \
-  F(LineType, 1006, 1)             \
-  F(SumLineIdFrom, 1004, 4)        \
-  F(SumLineIdTo, 1004, 4)          \
-  F(FixedFiller, 1021, 27, 0, true) \
-  F(RecordCreator, 1018, 21)       \
-  F(RecordCreated, 1026, 8)        \
-  F(RecordModifier, 1018, 21)      \
-  F(RecordModified, 1026, 8)
+  F(HeadId, idtLongInt, 4)         \
+  F(SequenceNumber, idtLongInt, 4) \
+  F(LineType, idtByte, 1)          \
+  F(SumLineIdFrom, idtLongInt, 4)  \
+  F(SumLineIdTo, idtLongInt, 4)    \
+  F(FixedFiller, idtMemo, 27, 0, true) \
+  F(RecordCreator, idtZString, 21) \
+  F(RecordCreated, idtTimeStamp, 8) \
+  F(RecordModifier, idtZString, 21) \
+  F(RecordModified, idtTimeStamp, 8)

@@ -14,31 +14,31 @@
 namespace zv {
 
 #define ZV_GEMEMOHEAD_FIELDS(F)        \
-  F(RecordId, 1004, 4)                 \
-  F(LineCounter, 1004, 4)              \
-  F(InUse, 1023, 1)                    \
-  F(InUseBy, 1018, 21)                 \
-  F(FixedFiller, 1021, 14, 0, true)    \
-  F(RecordCreator, 1018, 21)           \
-  F(RecordCreated, 1026, 8)            \
-  F(RecordModifier, 1018, 21)          \
-  F(RecordModified, 1026, 8)           \
-  F(Text, 1018, 256)                   \
-  F(IDString, 1018, 201)               \
-  F(MemoType, 1029, 1, 291)            \
-  F(FileExtension, 1018, 21)           \
-  F(TableRecordId, 1004, 4)            \
-  F(MiscId, 1004, 4)                   \
-  F(NameId, 1004, 4)
+  F(RecordId, idtLongInt, 4)           \
+  F(LineCounter, idtLongInt, 4)        \
+  F(InUse, idtBoolean, 1)              \
+  F(InUseBy, idtZString, 21)           \
+  F(FixedFiller, idtMemo, 14, 0, true) \
+  F(RecordCreator, idtZString, 21)     \
+  F(RecordCreated, idtTimeStamp, 8)    \
+  F(RecordModifier, idtZString, 21)    \
+  F(RecordModified, idtTimeStamp, 8)   \
+  F(Text, idtZString, 256)             \
+  F(IDString, idtZString, 201)         \
+  F(MemoType, idtCombo, 1, 291)        \
+  F(FileExtension, idtZString, 21)     \
+  F(TableRecordId, idtLongInt, 4)      \
+  F(MiscId, idtLongInt, 4)             \
+  F(NameId, idtLongInt, 4)
 
 // The content of a line is the record's variable part (TheMemo), at most 2000 bytes.
 #define ZV_GEMEMOLINE_FIELDS(F) \
   ZV_MEMO_LINE_HEADER(F)        \
-  F(Kennitala, 1025, 11)        \
-  F(MemoLineType, 1029, 1)      \
-  F(BlobSize, 1004, 4)          \
-  F(BlobOffset, 1004, 4)        \
-  F(MemoSeqNumber, 1004, 4)
+  F(Kennitala, idtZStringIdNumber, 11) \
+  F(MemoLineType, idtCombo, 1)  \
+  F(BlobSize, idtLongInt, 4)    \
+  F(BlobOffset, idtLongInt, 4)  \
+  F(MemoSeqNumber, idtLongInt, 4)
 
 // The fields and keys every memo document file has: the company's (ge) and the COMMON ones
 // (system) declare their layouts with them.

@@ -3,13 +3,13 @@
 #pragma once
 
 #define ZV_MEMO_LINE_HEADER(F)       \
-  F(HeadId, 1004, 4)                 \
-  F(SequenceNumber, 1004, 4)         \
-  F(LineType, 1029, 1)               \
-  F(SumLineIdFrom, 1004, 4)          \
-  F(SumLineIdTo, 1004, 4)            \
-  F(FixedFiller, 1021, 27, 0, true)  \
-  F(RecordCreator, 1018, 21)         \
-  F(RecordCreated, 1026, 8)          \
-  F(RecordModifier, 1018, 21)        \
-  F(RecordModified, 1026, 8)
+  F(HeadId, idtLongInt, 4)           \
+  F(SequenceNumber, idtLongInt, 4)   \
+  F(LineType, idtCombo, 1)           \
+  F(SumLineIdFrom, idtLongInt, 4)    \
+  F(SumLineIdTo, idtLongInt, 4)      \
+  F(FixedFiller, idtMemo, 27, 0, true) \
+  F(RecordCreator, idtZString, 21)   \
+  F(RecordCreated, idtTimeStamp, 8)  \
+  F(RecordModifier, idtZString, 21)  \
+  F(RecordModified, idtTimeStamp, 8)

@@ -18,98 +18,98 @@ namespace zv {
 
 #define ZV_GEDEFAULT_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F)   \
-  F(RecordType, 1029, 1)       \
-  F(ItemId, 1004, 4)           \
-  F(SequenceNumber, 1004, 4)   \
-  F(RecordSize, 1004, 4)       \
-  F(UserId, 1018, 21)          \
-  F(BlobSize, 1004, 4)         \
-  F(BlobOffset, 1004, 4)       \
-  F(UpdateCounter, 1004, 4)    \
-  F(DefHeadID, 1004, 4)
+  F(RecordType, idtCombo, 1)   \
+  F(ItemId, idtLongInt, 4)     \
+  F(SequenceNumber, idtLongInt, 4) \
+  F(RecordSize, idtLongInt, 4) \
+  F(UserId, idtZString, 21)    \
+  F(BlobSize, idtLongInt, 4)   \
+  F(BlobOffset, idtLongInt, 4) \
+  F(UpdateCounter, idtLongInt, 4) \
+  F(DefHeadID, idtLongInt, 4)
 
 #define ZV_GEDEFAULTHEAD_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F)       \
-  F(RecordType, 1029, 1)           \
-  F(Description, 1018, 61)         \
-  F(ItemId, 1004, 4)               \
-  F(UserId, 1018, 21)
+  F(RecordType, idtCombo, 1)       \
+  F(Description, idtZString, 61)   \
+  F(ItemId, idtLongInt, 4)         \
+  F(UserId, idtZString, 21)
 
 #define ZV_CUSTMISC_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F)  \
-  F(MiscType, 1029, 1)        \
-  F(CustNumber, 1018, 21)     \
-  F(CustCode, 1018, 11)       \
-  F(RatePercent, 1011, 8)     \
-  F(RateAmount, 1011, 8)
+  F(MiscType, idtCombo, 1)    \
+  F(CustNumber, idtZString, 21) \
+  F(CustCode, idtZString, 11) \
+  F(RatePercent, idtDouble, 8) \
+  F(RateAmount, idtDouble, 8)
 
 #define ZV_CUSTCODE_FIELDS(F)                 \
   ZV_SIMPLE_RECORD_HEADER(F)                  \
-  F(CustNumber, 1018, 21)                     \
-  F(Description, 1018, 256)                   \
-  F(MiscInfoText, 1018, 256)                  \
-  F(TollKrit, 1018, 11)                       \
-  F(GefaUppfastanumerOkutaekja, 1023, 1)      \
-  F(GefaUppEiningartolu, 1023, 1)             \
-  F(GefaUppLitra, 1023, 1)                    \
-  F(GefaUppNettovikt, 1023, 1)                \
-  F(ErProsentuBindingSamkvaemtGATT, 1023, 1)  \
-  F(ProsentuBinding, 1011, 8)                 \
-  F(ErMagnBindingSamkvaemtGATT, 1023, 1)      \
-  F(MagnBinding, 1011, 8)                     \
-  F(AlagningargrunnurMagn, 1011, 8)           \
-  F(PPpercent, 1011, 8)                       \
-  F(PLpercent, 1011, 8)                       \
-  F(UndanthagaFraTollum, 1023, 1)             \
-  F(Category, 1018, 11)                       \
-  F(ScienceTerm, 1018, 101)
+  F(CustNumber, idtZString, 21)               \
+  F(Description, idtZString, 256)             \
+  F(MiscInfoText, idtZString, 256)            \
+  F(TollKrit, idtZString, 11)                 \
+  F(GefaUppfastanumerOkutaekja, idtBoolean, 1) \
+  F(GefaUppEiningartolu, idtBoolean, 1)       \
+  F(GefaUppLitra, idtBoolean, 1)              \
+  F(GefaUppNettovikt, idtBoolean, 1)          \
+  F(ErProsentuBindingSamkvaemtGATT, idtBoolean, 1) \
+  F(ProsentuBinding, idtDouble, 8)            \
+  F(ErMagnBindingSamkvaemtGATT, idtBoolean, 1) \
+  F(MagnBinding, idtDouble, 8)                \
+  F(AlagningargrunnurMagn, idtDouble, 8)      \
+  F(PPpercent, idtDouble, 8)                  \
+  F(PLpercent, idtDouble, 8)                  \
+  F(UndanthagaFraTollum, idtBoolean, 1)       \
+  F(Category, idtZString, 11)                 \
+  F(ScienceTerm, idtZString, 101)
 
 #define ZV_POCUSTCODE_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F)    \
-  F(CustNumber, 1018, 21)       \
-  F(Description, 1018, 256)     \
-  F(MiscInfoText, 1018, 256)
+  F(CustNumber, idtZString, 21) \
+  F(Description, idtZString, 256) \
+  F(MiscInfoText, idtZString, 256)
 
 #define ZV_LEYFI_FIELDS(F)    \
   ZV_SIMPLE_RECORD_HEADER(F)  \
-  F(Code, 1018, 21)           \
-  F(Description, 1018, 81)
+  F(Code, idtZString, 21)     \
+  F(Description, idtZString, 81)
 
 #define ZV_GEREPORTS_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F)   \
-  F(Number, 1004, 4)           \
-  F(Name, 1018, 101)           \
-  F(Description, 1018, 81)     \
-  F(FormType, 1004, 4)         \
-  F(NumberOfCopies, 1004, 4)   \
-  F(IsFastReport, 1023, 1)
+  F(Number, idtLongInt, 4)     \
+  F(Name, idtZString, 101)     \
+  F(Description, idtZString, 81) \
+  F(FormType, idtLongInt, 4)   \
+  F(NumberOfCopies, idtLongInt, 4) \
+  F(IsFastReport, idtBoolean, 1)
 
 // The stored report file is the record's variable part (TheMemo).
 #define ZV_GEREPORTSBLOB_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F)       \
-  F(ReportNumber, 1004, 4)         \
-  F(RecCounter, 1004, 4)           \
-  F(BlobSize, 1004, 4)             \
-  F(BlobOffset, 1004, 4)
+  F(ReportNumber, idtLongInt, 4)   \
+  F(RecCounter, idtLongInt, 4)     \
+  F(BlobSize, idtLongInt, 4)       \
+  F(BlobOffset, idtLongInt, 4)
 
 #define ZV_TTPHONELOG_FIELDS(F) \
-  F(RecordId, 1004, 4)          \
-  F(Filler1, 1006, 1)           \
-  F(Date, 1022, 4)              \
-  F(Filler2, 1006, 1)           \
-  F(Time, 1018, 9)              \
-  F(Filler3, 1006, 1)           \
-  F(Extension, 1018, 11)        \
-  F(Filler4, 1006, 1)           \
-  F(Duration, 1004, 4)          \
-  F(Filler5, 1006, 1)           \
-  F(Number, 1018, 31)           \
-  F(Filler6, 1006, 1)           \
-  F(TypeChar, 1018, 2)          \
-  F(Filler7, 1006, 1)           \
-  F(u5, 1018, 11)               \
-  F(Filler8, 1006, 1)           \
-  F(CallerAlias, 1018, 41)
+  F(RecordId, idtLongInt, 4)    \
+  F(Filler1, idtByte, 1)        \
+  F(Date, idtDate, 4)           \
+  F(Filler2, idtByte, 1)        \
+  F(Time, idtZString, 9)        \
+  F(Filler3, idtByte, 1)        \
+  F(Extension, idtZString, 11)  \
+  F(Filler4, idtByte, 1)        \
+  F(Duration, idtLongInt, 4)    \
+  F(Filler5, idtByte, 1)        \
+  F(Number, idtZString, 31)     \
+  F(Filler6, idtByte, 1)        \
+  F(TypeChar, idtZString, 2)    \
+  F(Filler7, idtByte, 1)        \
+  F(u5, idtZString, 11)         \
+  F(Filler8, idtByte, 1)        \
+  F(CallerAlias, idtZString, 41)
 
 #define ZV_SLOT_NAME(name, ...) #name,
 

@@ -11,10 +11,10 @@ namespace zv {
 
 #define ZV_GEACTIVITYLINK_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F)        \
-  F(ActivityID, 1004, 4)            \
-  F(ActivityLinkType, 1004, 4)      \
-  F(LinkNumber, 1018, 13)           \
-  F(LineId, 1004, 4)
+  F(ActivityID, idtLongInt, 4)      \
+  F(ActivityLinkType, idtLongInt, 4) \
+  F(LinkNumber, idtZString, 13)     \
+  F(LineId, idtLongInt, 4)
 
 extern const TzvTableLayout kGeActivityLinkLayout;  // GEACTLNK, table id 10298
 

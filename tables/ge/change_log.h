@@ -17,18 +17,18 @@ namespace zv {
 
 #define ZV_GECHANGEHEAD_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F)      \
-  F(TableId, 1004, 4)             \
-  F(EntryID, 1018, 61)            \
-  F(EntryName, 1018, 81)          \
-  F(Method, 1029, 1)              \
-  F(EntryRecordID, 1004, 4)       \
-  F(EntryLinkId, 1004, 4)         \
-  F(DoNotUseEndField, 1006, 1)
+  F(TableId, idtLongInt, 4)       \
+  F(EntryID, idtZString, 61)      \
+  F(EntryName, idtZString, 81)    \
+  F(Method, idtCombo, 1)          \
+  F(EntryRecordID, idtLongInt, 4) \
+  F(EntryLinkId, idtLongInt, 4)   \
+  F(DoNotUseEndField, idtByte, 1)
 
 // The piece of text (TheMemo) is the variable part of the record.
 #define ZV_GECHANGELINE_FIELDS(F) \
   ZV_MEMO_LINE_HEADER(F)          \
-  F(Filler, 1006, 10)
+  F(Filler, idtByte, 10)
 
 extern const TzvTableLayout kGeChangeHeadLayout;  // GECHAHEA, table id 10350
 extern const TzvTableLayout kGeChangeLineLayout;  // GECHALIN, table id 10351, variable length

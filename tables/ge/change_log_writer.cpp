@@ -126,9 +126,8 @@ void WriteChangeLogEntry(TzvDefaultDatabase& db, TzvTable& table, TComboBox_Data
     for (int i = 0; i < fields.Count(); ++i) {
       TzvField& f = *fields.Fields(i);
       if (HoldsNothing(f)) continue;
-      const int t = f.InternalDataType();
-      std::string text =
-          (t == 1026 || t == 1040) ? XmlDateTime(f.AsDateTime()) : ValueText(f.AsVariant());
+      const G g = f.Group();
+      std::string text = (g == G::TS || g == G::DT) ? XmlDateTime(f.AsDateTime()) : ValueText(f.AsVariant());
       root.append_child(f.FieldName().c_str()).text().set(text.c_str());
     }
   } else {

@@ -13,50 +13,50 @@ namespace zv {
 
 #define ZV_GECOMPANY_FIELDS(F)         \
   ZV_SIMPLE_RECORD_HEADER(F)           \
-  F(CompanyId, 1018, 9)                \
-  F(Name, 1018, 31)                    \
-  F(Address1, 1018, 31)                \
-  F(Address2, 1018, 31)                \
-  F(Address3, 1018, 31)                \
-  F(ZipCode, 1018, 11)                 \
-  F(City, 1018, 31)                    \
-  F(CountryCode, 1018, 3)              \
-  F(Sveitarfelag, 1018, 5)             \
-  F(SSNumber, 1025, 11)                \
-  F(VSKNumber, 1018, 7)                \
-  F(Phone, 1018, 21)                   \
-  F(PhoneLocal, 1018, 21)              \
-  F(PhoneMobile, 1018, 21)             \
-  F(Fax, 1018, 21)                     \
-  F(Email, 1018, 41)                   \
-  F(URL, 1018, 41)                     \
-  F(Telex, 1018, 21)                   \
-  F(Contact, 1018, 31)                 \
-  F(TypeOfBusiness, 1004, 4)           \
-  F(AtvgrCode, 1018, 6)                \
-  F(BankCode, 1018, 9)                 \
-  F(BankAccount, 1018, 11)             \
-  F(BankAccType, 1018, 3)              \
-  F(BankAccGroup, 1018, 5)             \
-  F(SkipVATIncompany, 1023, 1)         \
-  F(Baejarnumer, 1018, 11)             \
-  F(Bunadarsambandssvaedi, 1018, 11)   \
-  F(Landnumer, 1018, 11)               \
-  F(FirstTimeSetup, 1004, 4)           \
-  F(Password, 1032, 11)                \
-  F(PayrollPassword, 1032, 11)         \
-  F(OrlofBankCode, 1018, 9)            \
-  F(TypeOfFarmCompany, 1004, 4)        \
-  F(IFDEF, 1018, 31)                   \
-  F(Address4, 1018, 31)                \
-  F(WebNationLinkUN, 1018, 21)         \
-  F(WebNationLinkPW, 1032, 21)         \
-  F(AthleticClubNumber, 1018, 5)       \
-  F(AtvgrCodeISAT2008, 1018, 7)        \
-  F(ExtraFeeLicence, 1018, 11)         \
-  F(ExtraFeeValidTo, 1022, 4)          \
-  F(CompanyUsedForTesting, 1023, 1)    \
-  F(CompanyBackgroundColor, 1004, 4)
+  F(CompanyId, idtZString, 9)          \
+  F(Name, idtZString, 31)              \
+  F(Address1, idtZString, 31)          \
+  F(Address2, idtZString, 31)          \
+  F(Address3, idtZString, 31)          \
+  F(ZipCode, idtZString, 11)           \
+  F(City, idtZString, 31)              \
+  F(CountryCode, idtZString, 3)        \
+  F(Sveitarfelag, idtZString, 5)       \
+  F(SSNumber, idtZStringIdNumber, 11)  \
+  F(VSKNumber, idtZString, 7)          \
+  F(Phone, idtZString, 21)             \
+  F(PhoneLocal, idtZString, 21)        \
+  F(PhoneMobile, idtZString, 21)       \
+  F(Fax, idtZString, 21)               \
+  F(Email, idtZString, 41)             \
+  F(URL, idtZString, 41)               \
+  F(Telex, idtZString, 21)             \
+  F(Contact, idtZString, 31)           \
+  F(TypeOfBusiness, idtLongInt, 4)     \
+  F(AtvgrCode, idtZString, 6)          \
+  F(BankCode, idtZString, 9)           \
+  F(BankAccount, idtZString, 11)       \
+  F(BankAccType, idtZString, 3)        \
+  F(BankAccGroup, idtZString, 5)       \
+  F(SkipVATIncompany, idtBoolean, 1)   \
+  F(Baejarnumer, idtZString, 11)       \
+  F(Bunadarsambandssvaedi, idtZString, 11) \
+  F(Landnumer, idtZString, 11)         \
+  F(FirstTimeSetup, idtLongInt, 4)     \
+  F(Password, idtPassword, 11)         \
+  F(PayrollPassword, idtPassword, 11)  \
+  F(OrlofBankCode, idtZString, 9)      \
+  F(TypeOfFarmCompany, idtLongInt, 4)  \
+  F(IFDEF, idtZString, 31)             \
+  F(Address4, idtZString, 31)          \
+  F(WebNationLinkUN, idtZString, 21)   \
+  F(WebNationLinkPW, idtPassword, 21)  \
+  F(AthleticClubNumber, idtZString, 5) \
+  F(AtvgrCodeISAT2008, idtZString, 7)  \
+  F(ExtraFeeLicence, idtZString, 11)   \
+  F(ExtraFeeValidTo, idtDate, 4)       \
+  F(CompanyUsedForTesting, idtBoolean, 1) \
+  F(CompanyBackgroundColor, idtLongInt, 4)
 
 extern const TzvTableLayout kGeCompanyLayout;  // GECOMP, table id 10240; 781 bytes with its filler
 

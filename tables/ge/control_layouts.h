@@ -10,33 +10,33 @@ namespace zv {
 
 #define ZV_GECONTROLNUMBERS_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F)          \
-  F(Key, 1018, 41)                    \
-  F(Number, 1000, 4)                  \
-  F(Comment, 1018, 81)                \
-  F(FloatNumber, 1011, 8)
+  F(Key, idtZString, 41)              \
+  F(Number, idtInteger, 4)            \
+  F(Comment, idtZString, 81)          \
+  F(FloatNumber, idtDouble, 8)
 
 #define ZV_GECONTROLSTRINGS_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F)          \
-  F(Key, 1018, 41)                    \
-  F(Text, 1018, 256)                  \
-  F(Comment, 1018, 81)
+  F(Key, idtZString, 41)              \
+  F(Text, idtZString, 256)            \
+  F(Comment, idtZString, 81)
 
 #define ZV_GENUMBERS_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F)   \
-  F(Key, 1018, 41)             \
-  F(Number, 1000, 4)           \
-  F(Comment, 1018, 81)         \
-  F(Filler, 1006, 20)
+  F(Key, idtZString, 41)       \
+  F(Number, idtInteger, 4)     \
+  F(Comment, idtZString, 81)   \
+  F(Filler, idtByte, 20)
 
 #define ZV_GEUSERSCONTROLVALUES_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F)              \
-  F(Key, 1018, 41)                        \
-  F(UserId, 1018, 21)                     \
-  F(IntegerValue, 1000, 4)                \
-  F(BooleanValue, 1023, 1)                \
-  F(DoubleValue, 1011, 8)                 \
-  F(StringValue, 1018, 256)               \
-  F(Comment, 1018, 81)
+  F(Key, idtZString, 41)                  \
+  F(UserId, idtZString, 21)               \
+  F(IntegerValue, idtInteger, 4)          \
+  F(BooleanValue, idtBoolean, 1)          \
+  F(DoubleValue, idtDouble, 8)            \
+  F(StringValue, idtZString, 256)         \
+  F(Comment, idtZString, 81)
 
 extern const TzvTableLayout kGeControlNumbersLayout;       // GECTRLN, table id 10245
 extern const TzvTableLayout kGeControlStringsLayout;       // GECTRLS, table id 10246

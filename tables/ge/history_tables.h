@@ -11,24 +11,24 @@ namespace zv {
 
 #define ZV_GETABLEFIELDHISTORY_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F)             \
-  F(TableId, 1004, 4)                    \
-  F(TableRecordFieldName, 1018, 41)      \
-  F(UserID, 1018, 21)                    \
-  F(Weight, 1004, 4)                     \
-  F(IntegerValue, 1004, 4)               \
-  F(BooleanValue, 1023, 1)               \
-  F(DoubleValue, 1011, 8)                \
-  F(StringValue, 1018, 256)              \
-  F(ValueDescription, 1018, 81)
+  F(TableId, idtLongInt, 4)              \
+  F(TableRecordFieldName, idtZString, 41) \
+  F(UserID, idtZString, 21)              \
+  F(Weight, idtLongInt, 4)               \
+  F(IntegerValue, idtLongInt, 4)         \
+  F(BooleanValue, idtBoolean, 1)         \
+  F(DoubleValue, idtDouble, 8)           \
+  F(StringValue, idtZString, 256)        \
+  F(ValueDescription, idtZString, 81)
 
 // The note's text (TheMemo) is the variable part of the record.
 #define ZV_GEHISTORY_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F)   \
-  F(ParentType, 1029, 1, 513)  \
-  F(ParentRecordID, 1004, 4)   \
-  F(HistoryGroup, 1018, 11)    \
-  F(DateFrom, 1022, 4)         \
-  F(DateTo, 1022, 4)
+  F(ParentType, idtCombo, 1, 513) \
+  F(ParentRecordID, idtLongInt, 4) \
+  F(HistoryGroup, idtZString, 11) \
+  F(DateFrom, idtDate, 4)      \
+  F(DateTo, idtDate, 4)
 
 extern const TzvTableLayout kGeTableFieldHistoryLayout;  // GEFIEHIS, table id 10376
 extern const TzvTableLayout kGeHistoryLayout;            // GEHIST, table id 10357, variable length

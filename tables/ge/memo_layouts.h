@@ -16,57 +16,57 @@ namespace zv {
 // A memo page; its text (TheMemo) is the variable part of the record.
 #define ZV_GEMEMO_FIELDS(F)        \
   ZV_SIMPLE_RECORD_HEADER(F)       \
-  F(TableId, 1004, 4)              \
-  F(TableRecordId, 1004, 4)        \
-  F(MiscId, 1004, 4)               \
-  F(PageId, 1004, 4)               \
-  F(MemoName, 1018, 61)            \
-  F(BlobSize, 1004, 4)             \
-  F(BlobOffset, 1004, 4)           \
-  F(Action, 1029, 1, 186)          \
-  F(MemoUniqueID, 1004, 4)         \
-  F(PurchaseReminder, 1023, 1)     \
-  F(Origin, 1029, 1)
+  F(TableId, idtLongInt, 4)        \
+  F(TableRecordId, idtLongInt, 4)  \
+  F(MiscId, idtLongInt, 4)         \
+  F(PageId, idtLongInt, 4)         \
+  F(MemoName, idtZString, 61)      \
+  F(BlobSize, idtLongInt, 4)       \
+  F(BlobOffset, idtLongInt, 4)     \
+  F(Action, idtCombo, 1, 186)      \
+  F(MemoUniqueID, idtLongInt, 4)   \
+  F(PurchaseReminder, idtBoolean, 1) \
+  F(Origin, idtCombo, 1)
 
 #define ZV_GEFILELINK_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F)    \
-  F(TableId, 1004, 4)           \
-  F(TableRecordId, 1004, 4)     \
-  F(MiscId, 1004, 4)            \
-  F(FileId, 1004, 4)            \
-  F(PathIndex, 1004, 4)         \
-  F(Filename, 1018, 256)        \
-  F(Description, 1018, 81)      \
-  F(FileLinkType, 1004, 4)      \
-  F(DoAttachFile, 1023, 1)      \
-  F(ShowOnWeb, 1023, 1)
+  F(TableId, idtLongInt, 4)     \
+  F(TableRecordId, idtLongInt, 4) \
+  F(MiscId, idtLongInt, 4)      \
+  F(FileId, idtLongInt, 4)      \
+  F(PathIndex, idtLongInt, 4)   \
+  F(Filename, idtZString, 256)  \
+  F(Description, idtZString, 81) \
+  F(FileLinkType, idtLongInt, 4) \
+  F(DoAttachFile, idtBoolean, 1) \
+  F(ShowOnWeb, idtBoolean, 1)
 
 #define ZV_GEFILEPATH_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F)    \
-  F(Path, 1018, 255)            \
-  F(Description, 1018, 81)
+  F(Path, idtZString, 255)      \
+  F(Description, idtZString, 81)
 
 // A piece of a linked web address; the piece is the variable part of the record.
 #define ZV_GEFILEDATA_FIELDS(F) \
   ZV_MEMO_LINE_HEADER(F)      \
-  F(Filler, 1006, 10)
+  F(Filler, idtByte, 10)
 
 #define ZV_GEIMAGELINK_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F)     \
-  F(ImageType, 1004, 4)          \
-  F(TableId, 1004, 4)            \
-  F(TableRecordId, 1004, 4)      \
-  F(SequenceNumber, 1004, 4)     \
-  F(ImageName, 1018, 256)        \
-  F(ImagePath, 1018, 256)
+  F(ImageType, idtLongInt, 4)    \
+  F(TableId, idtLongInt, 4)      \
+  F(TableRecordId, idtLongInt, 4) \
+  F(SequenceNumber, idtLongInt, 4) \
+  F(ImageName, idtZString, 256)  \
+  F(ImagePath, idtZString, 256)
 
 #define ZV_GECONTROLDOC_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F)      \
-  F(Typeof, 1004, 4)              \
-  F(Document, 1018, 61)           \
-  F(Formula, 1018, 256)           \
-  F(Value, 1011, 8)               \
-  F(Comment, 1018, 81)
+  F(Typeof, idtLongInt, 4)        \
+  F(Document, idtZString, 61)     \
+  F(Formula, idtZString, 256)     \
+  F(Value, idtDouble, 8)          \
+  F(Comment, idtZString, 81)
 
 extern const TzvTableLayout kGeMemoLayout;         // GEMEMO, table id 10249, variable length
 extern const TzvTableLayout kGeFileLinkLayout;     // GEFILELI, table id 10294

@@ -13,34 +13,34 @@ namespace zv {
 
 #define ZV_GEPERSONLINK_FIELDS(F)          \
   ZV_SIMPLE_RECORD_HEADER(F)               \
-  F(FromPersonType, 1029, 1, 401)          \
-  F(FromNumber, 1018, 13)                  \
-  F(ToPersonType, 1029, 1, 401)            \
-  F(ToNumber, 1018, 13)                    \
-  F(ExtraLinkNumber, 1018, 13)             \
-  F(Quantity, 1011, 8)                     \
-  F(Inactive, 1023, 1)                     \
-  F(ORMemFeeRecordId, 1004, 4)             \
-  F(DateFrom, 1022, 4)                     \
-  F(DateTo, 1022, 4)                       \
-  F(SkipInDistribution, 1023, 1)           \
-  F(DateNextInvoiced, 1022, 4)             \
-  F(SalesPerson, 1018, 13)                 \
-  F(ReasonCodeId, 1018, 5)                 \
-  F(ContactInfo, 1018, 41)                 \
-  F(CheckSelection1, 1023, 1)              \
-  F(RelationRecordId, 1004, 4)             \
-  F(RelationLinkType, 1018, 13)            \
-  F(IssueFrom, 1018, 9)                    \
-  F(IssueTo, 1018, 9)                      \
-  F(IssueTrialFrom, 1018, 9)               \
-  F(IssueTrialTo, 1018, 9)                 \
-  F(IssueNextInvoice, 1018, 9)             \
-  F(IssueLast, 1018, 9)                    \
-  F(IssueTrialDiscountPercent, 1011, 8)    \
-  F(InvoiceSeparately, 1023, 1)            \
-  F(Percentagepart, 1011, 8)               \
-  F(DoNotUseEndField, 1006, 1)
+  F(FromPersonType, idtCombo, 1, 401)      \
+  F(FromNumber, idtZString, 13)            \
+  F(ToPersonType, idtCombo, 1, 401)        \
+  F(ToNumber, idtZString, 13)              \
+  F(ExtraLinkNumber, idtZString, 13)       \
+  F(Quantity, idtDouble, 8)                \
+  F(Inactive, idtBoolean, 1)               \
+  F(ORMemFeeRecordId, idtLongInt, 4)       \
+  F(DateFrom, idtDate, 4)                  \
+  F(DateTo, idtDate, 4)                    \
+  F(SkipInDistribution, idtBoolean, 1)     \
+  F(DateNextInvoiced, idtDate, 4)          \
+  F(SalesPerson, idtZString, 13)           \
+  F(ReasonCodeId, idtZString, 5)           \
+  F(ContactInfo, idtZString, 41)           \
+  F(CheckSelection1, idtBoolean, 1)        \
+  F(RelationRecordId, idtLongInt, 4)       \
+  F(RelationLinkType, idtZString, 13)      \
+  F(IssueFrom, idtZString, 9)              \
+  F(IssueTo, idtZString, 9)                \
+  F(IssueTrialFrom, idtZString, 9)         \
+  F(IssueTrialTo, idtZString, 9)           \
+  F(IssueNextInvoice, idtZString, 9)       \
+  F(IssueLast, idtZString, 9)              \
+  F(IssueTrialDiscountPercent, idtDouble, 8) \
+  F(InvoiceSeparately, idtBoolean, 1)      \
+  F(Percentagepart, idtDouble, 8)          \
+  F(DoNotUseEndField, idtByte, 1)
 
 extern const TzvTableLayout kGePersonLinkLayout;  // GEPERLNK, table id 10329
 

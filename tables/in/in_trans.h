@@ -13,52 +13,52 @@ namespace zv {
 
 #define ZV_INTRANS_FIELDS(F)           \
   ZV_SIMPLE_RECORD_HEADER(F)           \
-  F(Origin, 1029, 1, 29)               \
-  F(HeadId, 1004, 4)                   \
-  F(SequenceNumber, 1004, 4)           \
-  F(ItemCode, 1018, 21)                \
-  F(Warehouse, 1018, 5)                \
-  F(SubGroup1, 1018, 11)               \
-  F(SubGroup2, 1018, 11)               \
-  F(SubGroup3, 1018, 11)               \
-  F(SubGroup4, 1018, 11)               \
-  F(JournalDate, 1022, 4)              \
-  F(Vendor, 1018, 13)                  \
-  F(Customer, 1018, 13)                \
-  F(Voucher, 1018, 21)                 \
-  F(TransactionCode, 1029, 1, 33)      \
-  F(JournalHType, 1029, 1)             \
-  F(Quantity, 1011, 8)                 \
-  F(PurchasePrice, 1011, 8)            \
-  F(CurrencyCode, 1018, 5)             \
-  F(Exchange, 1011, 8)                 \
-  F(CostPrice, 1011, 8)                \
-  F(CostAmount, 1011, 8)               \
-  F(SalesAmount, 1011, 8)              \
-  F(InventOnHand, 1011, 8)             \
-  F(Text, 1018, 51)                    \
-  F(Reference, 1018, 21)               \
-  F(Dim1, 1018, 11)                    \
-  F(Dim2, 1018, 11)                    \
-  F(Dim3, 1018, 11)                    \
-  F(NetWeight, 1011, 8)                \
-  F(UnitVolume, 1011, 8)               \
-  F(NumberOfPackages, 1011, 8)         \
-  F(CountedQuantity, 1011, 8)          \
-  F(JobNumber, 1018, 21)               \
-  F(VendorPrice, 1011, 8)              \
-  F(VendorDiscount, 1011, 8)           \
-  F(FabricationNumber, 1004, 4)        \
-  F(BatchNumber, 1018, 21)             \
-  F(BatchExpiryDate, 1022, 4)          \
-  F(TypeOfInTransaction, 1029, 1)      \
-  F(PurchaseAmount, 1011, 8)           \
-  F(UnitCode, 1018, 11)                \
-  F(INPUnitCode, 1018, 11)             \
-  F(PoBatchId, 1004, 4)                \
-  F(JobRequestId, 1004, 4)             \
-  F(FabricationBatch, 1018, 21)        \
-  F(DoNotUseEndField, 1006, 1)
+  F(Origin, idtCombo, 1, 29)           \
+  F(HeadId, idtLongInt, 4)             \
+  F(SequenceNumber, idtLongInt, 4)     \
+  F(ItemCode, idtZString, 21)          \
+  F(Warehouse, idtZString, 5)          \
+  F(SubGroup1, idtZString, 11)         \
+  F(SubGroup2, idtZString, 11)         \
+  F(SubGroup3, idtZString, 11)         \
+  F(SubGroup4, idtZString, 11)         \
+  F(JournalDate, idtDate, 4)           \
+  F(Vendor, idtZString, 13)            \
+  F(Customer, idtZString, 13)          \
+  F(Voucher, idtZString, 21)           \
+  F(TransactionCode, idtCombo, 1, 33)  \
+  F(JournalHType, idtCombo, 1)         \
+  F(Quantity, idtDouble, 8)            \
+  F(PurchasePrice, idtDouble, 8)       \
+  F(CurrencyCode, idtZString, 5)       \
+  F(Exchange, idtDouble, 8)            \
+  F(CostPrice, idtDouble, 8)           \
+  F(CostAmount, idtDouble, 8)          \
+  F(SalesAmount, idtDouble, 8)         \
+  F(InventOnHand, idtDouble, 8)        \
+  F(Text, idtZString, 51)              \
+  F(Reference, idtZString, 21)         \
+  F(Dim1, idtZString, 11)              \
+  F(Dim2, idtZString, 11)              \
+  F(Dim3, idtZString, 11)              \
+  F(NetWeight, idtDouble, 8)           \
+  F(UnitVolume, idtDouble, 8)          \
+  F(NumberOfPackages, idtDouble, 8)    \
+  F(CountedQuantity, idtDouble, 8)     \
+  F(JobNumber, idtZString, 21)         \
+  F(VendorPrice, idtDouble, 8)         \
+  F(VendorDiscount, idtDouble, 8)      \
+  F(FabricationNumber, idtLongInt, 4)  \
+  F(BatchNumber, idtZString, 21)       \
+  F(BatchExpiryDate, idtDate, 4)       \
+  F(TypeOfInTransaction, idtCombo, 1)  \
+  F(PurchaseAmount, idtDouble, 8)      \
+  F(UnitCode, idtZString, 11)          \
+  F(INPUnitCode, idtZString, 11)       \
+  F(PoBatchId, idtLongInt, 4)          \
+  F(JobRequestId, idtLongInt, 4)       \
+  F(FabricationBatch, idtZString, 21)  \
+  F(DoNotUseEndField, idtByte, 1)
 
 extern const TzvTableLayout kInTransLayout;  // INTRANS, table id 9227
 

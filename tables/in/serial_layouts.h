@@ -12,32 +12,32 @@ namespace zv {
 
 #define ZV_INSERIALNUMBER_FIELDS(F)  \
   ZV_SIMPLE_RECORD_HEADER(F)         \
-  F(ItemCode, 1018, 21)              \
-  F(SerialNumber, 1018, 31)          \
-  F(Description, 1018, 31)           \
-  F(InvoiceNumber, 1004, 4)          \
-  F(DateOfSale, 1022, 4)             \
-  F(WarrantyEnd, 1022, 4)            \
-  F(Status, 1004, 4)                 \
-  F(RegisterOrigin, 1004, 4)         \
-  F(RegisterHeadId, 1004, 4)         \
-  F(RegisterSequenceNumber, 1004, 4) \
-  F(SaleOrigin, 1004, 4)             \
-  F(SaleHeadId, 1004, 4)             \
-  F(SaleLineIdentifier, 1004, 4)     \
-  F(NOT_USED_Posted, 1023, 1)
+  F(ItemCode, idtZString, 21)        \
+  F(SerialNumber, idtZString, 31)    \
+  F(Description, idtZString, 31)     \
+  F(InvoiceNumber, idtLongInt, 4)    \
+  F(DateOfSale, idtDate, 4)          \
+  F(WarrantyEnd, idtDate, 4)         \
+  F(Status, idtLongInt, 4)           \
+  F(RegisterOrigin, idtLongInt, 4)   \
+  F(RegisterHeadId, idtLongInt, 4)   \
+  F(RegisterSequenceNumber, idtLongInt, 4) \
+  F(SaleOrigin, idtLongInt, 4)       \
+  F(SaleHeadId, idtLongInt, 4)       \
+  F(SaleLineIdentifier, idtLongInt, 4) \
+  F(NOT_USED_Posted, idtBoolean, 1)
 
 #define ZV_INSERIALTRANSACTION_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F)             \
-  F(ItemCode, 1018, 21)                  \
-  F(SerialNumber, 1018, 31)              \
-  F(Date, 1022, 4)                       \
-  F(Description, 1018, 31)               \
-  F(LinkToTable, 1004, 4)                \
-  F(LinkToRecordId, 1004, 4)             \
-  F(LinkToLineId, 1004, 4)               \
-  F(IntransStatus, 1029, 1, 0)           \
-  F(WarrantyEnd, 1022, 4)
+  F(ItemCode, idtZString, 21)            \
+  F(SerialNumber, idtZString, 31)        \
+  F(Date, idtDate, 4)                    \
+  F(Description, idtZString, 31)         \
+  F(LinkToTable, idtLongInt, 4)          \
+  F(LinkToRecordId, idtLongInt, 4)       \
+  F(LinkToLineId, idtLongInt, 4)         \
+  F(IntransStatus, idtCombo, 1, 0)       \
+  F(WarrantyEnd, idtDate, 4)
 
 extern const TzvTableLayout kInSerialNumberLayout;       // INSERIAL, table id 9232
 extern const TzvTableLayout kInSerialTransactionLayout;  // INSERLTR, table id 9281

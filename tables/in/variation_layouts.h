@@ -11,23 +11,23 @@ namespace zv {
 
 #define ZV_INVARIATIONTRANS_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F)          \
-  F(MasterTableId, 1004, 4)           \
-  F(MasterTableRecId, 1004, 4)        \
-  F(MasterTableLineId, 1004, 4)       \
-  F(SubGroup1, 1018, 11)              \
-  F(SubGroup2, 1018, 11)              \
-  F(SubGroup3, 1018, 11)              \
-  F(SubGroup4, 1018, 11)              \
-  F(Quantity, 1011, 8)                \
-  F(InventOnHand, 1011, 8)            \
-  F(NetWeight, 1011, 8)               \
-  F(NumberOfPackages, 1011, 8)        \
-  F(UnitVolume, 1011, 8)              \
-  F(CountedQuantity, 1011, 8)         \
-  F(QuantityDelivered, 1011, 8)       \
-  F(ItemCode, 1018, 21)               \
-  F(Warehouse, 1018, 5)               \
-  F(TransType, 1029, 1, 296)
+  F(MasterTableId, idtLongInt, 4)     \
+  F(MasterTableRecId, idtLongInt, 4)  \
+  F(MasterTableLineId, idtLongInt, 4) \
+  F(SubGroup1, idtZString, 11)        \
+  F(SubGroup2, idtZString, 11)        \
+  F(SubGroup3, idtZString, 11)        \
+  F(SubGroup4, idtZString, 11)        \
+  F(Quantity, idtDouble, 8)           \
+  F(InventOnHand, idtDouble, 8)       \
+  F(NetWeight, idtDouble, 8)          \
+  F(NumberOfPackages, idtDouble, 8)   \
+  F(UnitVolume, idtDouble, 8)         \
+  F(CountedQuantity, idtDouble, 8)    \
+  F(QuantityDelivered, idtDouble, 8)  \
+  F(ItemCode, idtZString, 21)         \
+  F(Warehouse, idtZString, 5)         \
+  F(TransType, idtCombo, 1, 296)
 
 extern const TzvTableLayout kINVariationTransLayout;  // INVATRAN, table id 9256
 

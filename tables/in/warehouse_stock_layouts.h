@@ -13,42 +13,42 @@ namespace zv {
 
 #define ZV_INITEMWAREHOUSE_FIELDS(F)      \
   ZV_SIMPLE_RECORD_HEADER(F)              \
-  F(ItemCode, 1018, 21)                   \
-  F(Warehouse, 1018, 5)                   \
-  F(SubGroup1, 1018, 11)                  \
-  F(SubGroup2, 1018, 11)                  \
-  F(SubGroup3, 1018, 11)                  \
-  F(SubGroup4, 1018, 11)                  \
-  F(ItemLocationInWarehouse, 1018, 21)    \
-  F(Quantity, 1011, 8)                    \
-  F(QuantityOnBackOrders, 1011, 8)        \
-  F(QuantityPoOrders, 1011, 8)            \
-  F(NumberOfPackages, 1011, 8)            \
-  F(NetWeight, 1011, 8)                   \
-  F(QuantityInPoJournals, 1011, 8)        \
-  F(MinInventOnHand, 1011, 8)             \
-  F(MaxInventOnHand, 1011, 8)             \
-  F(DefaultPurchaseQuantity, 1011, 8)     \
-  F(SkipInPurchaseOrderSuggestions, 1023, 1) \
-  F(QuantityWOP, 1011, 8)                 \
-  F(QuantityBookedInPoJournals, 1011, 8)  \
-  F(BomItemsInBackOrders, 1011, 8)        \
-  F(QuantityWOPPending, 1011, 8)          \
-  F(QuantityUndispatchedSalesOrder, 1011, 8)
+  F(ItemCode, idtZString, 21)             \
+  F(Warehouse, idtZString, 5)             \
+  F(SubGroup1, idtZString, 11)            \
+  F(SubGroup2, idtZString, 11)            \
+  F(SubGroup3, idtZString, 11)            \
+  F(SubGroup4, idtZString, 11)            \
+  F(ItemLocationInWarehouse, idtZString, 21) \
+  F(Quantity, idtDouble, 8)               \
+  F(QuantityOnBackOrders, idtDouble, 8)   \
+  F(QuantityPoOrders, idtDouble, 8)       \
+  F(NumberOfPackages, idtDouble, 8)       \
+  F(NetWeight, idtDouble, 8)              \
+  F(QuantityInPoJournals, idtDouble, 8)   \
+  F(MinInventOnHand, idtDouble, 8)        \
+  F(MaxInventOnHand, idtDouble, 8)        \
+  F(DefaultPurchaseQuantity, idtDouble, 8) \
+  F(SkipInPurchaseOrderSuggestions, idtBoolean, 1) \
+  F(QuantityWOP, idtDouble, 8)            \
+  F(QuantityBookedInPoJournals, idtDouble, 8) \
+  F(BomItemsInBackOrders, idtDouble, 8)   \
+  F(QuantityWOPPending, idtDouble, 8)     \
+  F(QuantityUndispatchedSalesOrder, idtDouble, 8)
 
 #define ZV_INVARIATIONITEMWAREHOUSE_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F)                  \
-  F(ItemWareHouseRecordId, 1004, 4)           \
-  F(SubGroup1, 1018, 11)                      \
-  F(SubGroup2, 1018, 11)                      \
-  F(SubGroup3, 1018, 11)                      \
-  F(SubGroup4, 1018, 11)                      \
-  F(ItemLocationInWarehouse, 1018, 21)        \
-  F(Quantity, 1011, 8)                        \
-  F(QuantityOnBackOrders, 1011, 8)            \
-  F(NumberOfPackages, 1011, 8)                \
-  F(NetWeight, 1011, 8)                       \
-  F(QuantityInPoJournals, 1011, 8)
+  F(ItemWareHouseRecordId, idtLongInt, 4)     \
+  F(SubGroup1, idtZString, 11)                \
+  F(SubGroup2, idtZString, 11)                \
+  F(SubGroup3, idtZString, 11)                \
+  F(SubGroup4, idtZString, 11)                \
+  F(ItemLocationInWarehouse, idtZString, 21)  \
+  F(Quantity, idtDouble, 8)                   \
+  F(QuantityOnBackOrders, idtDouble, 8)       \
+  F(NumberOfPackages, idtDouble, 8)           \
+  F(NetWeight, idtDouble, 8)                  \
+  F(QuantityInPoJournals, idtDouble, 8)
 
 extern const TzvTableLayout kInItemWarehouseLayout;           // INITMWH, table id 9224
 extern const TzvTableLayout kINVariationItemWareHouseLayout;  // INVAITWH, table id 9257

@@ -12,48 +12,48 @@ namespace zv {
 
 // The document-head header carries HeadType before its (small, 10-byte) filler.
 #define ZV_PJJHEAD_FIELDS(F)        \
-  F(RecordId, 1004, 4)              \
-  F(LineCounter, 1004, 4)           \
-  F(InUse, 1023, 1)                 \
-  F(InUseBy, 1018, 21)              \
-  F(HeadType, 1000, 4)              \
-  F(FixedFiller, 1021, 10, 0, true)          \
-  F(RecordCreator, 1018, 21)        \
-  F(RecordCreated, 1026, 8)         \
-  F(RecordModifier, 1018, 21)       \
-  F(RecordModified, 1026, 8)        \
-  F(JournalCode, 1000, 4)           \
-  F(Code, 1018, 5)                  \
-  F(Description, 1018, 41)          \
-  F(EmployeeNumber, 1018, 13)       \
-  F(BeginningKM, 1011, 8)           \
-  F(JournalType, 1000, 4)           \
-  F(Status, 1000, 4)                \
-  F(Checked, 1023, 1)               \
-  F(Printed, 1023, 1)               \
-  F(Posted, 1023, 1)                \
-  F(PostedDate, 1022, 4)            \
-  F(AutoPosting, 1023, 1)           \
-  F(UserName, 1018, 21)             \
-  F(TotalDayTime, 1011, 8)          \
-  F(TotalOverTime, 1011, 8)         \
-  F(TotalDriveTime, 1011, 8)        \
-  F(TotalDayPayUnits, 1011, 8)      \
-  F(RecordIdPostedJournal, 1000, 4) \
-  F(RecordIdJournal, 1000, 4)       \
-  F(JournalDateFrom, 1022, 4)       \
-  F(JournalDateTo, 1022, 4)         \
-  F(TotalPrice, 1011, 8)            \
-  F(TotalCostPrice, 1011, 8)        \
-  F(TotalAmount, 1011, 8)           \
-  F(TotalCostAmount, 1011, 8)       \
-  F(TotalMarginRatio, 1011, 8)      \
-  F(LineIdentifier, 1000, 4)        \
-  F(TotalBilledDayTime, 1011, 8)    \
-  F(TotalBilledOverTime, 1011, 8)   \
-  F(TotalBilledDriveTime, 1011, 8)  \
-  F(IsAdministatorJournal, 1023, 1) \
-  F(DoNotUseEndField, 1006, 1)
+  F(RecordId, idtLongInt, 4)        \
+  F(LineCounter, idtLongInt, 4)     \
+  F(InUse, idtBoolean, 1)           \
+  F(InUseBy, idtZString, 21)        \
+  F(HeadType, idtInteger, 4)        \
+  F(FixedFiller, idtMemo, 10, 0, true)       \
+  F(RecordCreator, idtZString, 21)  \
+  F(RecordCreated, idtTimeStamp, 8) \
+  F(RecordModifier, idtZString, 21) \
+  F(RecordModified, idtTimeStamp, 8) \
+  F(JournalCode, idtInteger, 4)     \
+  F(Code, idtZString, 5)            \
+  F(Description, idtZString, 41)    \
+  F(EmployeeNumber, idtZString, 13) \
+  F(BeginningKM, idtDouble, 8)      \
+  F(JournalType, idtInteger, 4)     \
+  F(Status, idtInteger, 4)          \
+  F(Checked, idtBoolean, 1)         \
+  F(Printed, idtBoolean, 1)         \
+  F(Posted, idtBoolean, 1)          \
+  F(PostedDate, idtDate, 4)         \
+  F(AutoPosting, idtBoolean, 1)     \
+  F(UserName, idtZString, 21)       \
+  F(TotalDayTime, idtDouble, 8)     \
+  F(TotalOverTime, idtDouble, 8)    \
+  F(TotalDriveTime, idtDouble, 8)   \
+  F(TotalDayPayUnits, idtDouble, 8) \
+  F(RecordIdPostedJournal, idtInteger, 4) \
+  F(RecordIdJournal, idtInteger, 4) \
+  F(JournalDateFrom, idtDate, 4)    \
+  F(JournalDateTo, idtDate, 4)      \
+  F(TotalPrice, idtDouble, 8)       \
+  F(TotalCostPrice, idtDouble, 8)   \
+  F(TotalAmount, idtDouble, 8)      \
+  F(TotalCostAmount, idtDouble, 8)  \
+  F(TotalMarginRatio, idtDouble, 8) \
+  F(LineIdentifier, idtInteger, 4)  \
+  F(TotalBilledDayTime, idtDouble, 8) \
+  F(TotalBilledOverTime, idtDouble, 8) \
+  F(TotalBilledDriveTime, idtDouble, 8) \
+  F(IsAdministatorJournal, idtBoolean, 1) \
+  F(DoNotUseEndField, idtByte, 1)
 
 extern const TzvTableLayout kPjJournalHeadLayout;        // PJJHEAD, table id 9729
 extern const TzvTableLayout kPjPostedJournalHeadLayout;  // PJPJHEAD, table id 9734, same layout

@@ -15,58 +15,58 @@ class _TTablePjJournalHead;
 
 #define ZV_PJJLINE_FIELDS(F)      \
   ZV_MEMO_LINE_HEADER(F)          \
-  F(JournalLineType, 1000, 4)     \
-  F(JournalDate, 1022, 4)         \
-  F(EmployeeNumber, 1018, 13)     \
-  F(JobNumber, 1018, 13)          \
-  F(Dim1, 1018, 13)               \
-  F(Dim2, 1018, 13)               \
-  F(Dim3, 1018, 13)               \
-  F(ItemNumber, 1018, 21)         \
-  F(Text, 1018, 41)               \
-  F(QuantityItem, 1011, 8)        \
-  F(QuantityDayTime, 1011, 8)     \
-  F(QuantityOverTime, 1011, 8)    \
-  F(QuantityDriveTime, 1011, 8)   \
-  F(QuantityDayPayUnits, 1011, 8) \
-  F(UnitCode, 1018, 11)           \
-  F(ShouldBeBilled, 1023, 1)      \
-  F(Price, 1011, 8)               \
-  F(CostPrice, 1011, 8)           \
-  F(Amount, 1011, 8)              \
-  F(CostAmount, 1011, 8)          \
-  F(MarginRatio, 1011, 8)         \
-  F(MarginRatioPercent, 1011, 8)  \
-  F(NoReCalcAllowed, 1023, 1)     \
-  F(Posted, 1023, 1)              \
-  F(DriveUnit, 1029, 1, 62)       \
-  F(PhaseId, 1018, 11)            \
-  F(TaskId, 1018, 11)             \
-  F(Warehouse, 1018, 5)           \
-  F(SubGroup1, 1018, 11)          \
-  F(SubGroup2, 1018, 11)          \
-  F(SubGroup3, 1018, 11)          \
-  F(SubGroup4, 1018, 11)          \
-  F(LineIdentifier, 1000, 4)      \
-  F(FromTime, 1036, 4)            \
-  F(ToTime, 1036, 4)              \
-  F(SubtractTime, 1036, 4)        \
-  F(Reference, 1018, 13)          \
-  F(SpecialByte, 1006, 1)         \
-  F(SpecialDouble, 1011, 8)       \
-  F(SaleQuantity, 1011, 8)        \
-  F(CurrencyCode, 1018, 5)        \
-  F(Exchange, 1011, 8)            \
-  F(CurAmount, 1011, 8)           \
-  F(ProfitRatio, 1011, 8)         \
-  F(DiscountPercent, 1011, 8)     \
-  F(ToolsFeeType, 1018, 11)       \
-  F(ToolsFeeQuantity, 1011, 8)    \
-  F(JobRequestId, 1018, 13)       \
-  F(ItemSalesPerson, 1018, 13)    \
-  F(Origin, 1000, 4)              \
-  F(CurUnitPrice, 1011, 8)        \
-  F(DoNotUseEndField, 1006, 1)
+  F(JournalLineType, idtInteger, 4) \
+  F(JournalDate, idtDate, 4)      \
+  F(EmployeeNumber, idtZString, 13) \
+  F(JobNumber, idtZString, 13)    \
+  F(Dim1, idtZString, 13)         \
+  F(Dim2, idtZString, 13)         \
+  F(Dim3, idtZString, 13)         \
+  F(ItemNumber, idtZString, 21)   \
+  F(Text, idtZString, 41)         \
+  F(QuantityItem, idtDouble, 8)   \
+  F(QuantityDayTime, idtDouble, 8) \
+  F(QuantityOverTime, idtDouble, 8) \
+  F(QuantityDriveTime, idtDouble, 8) \
+  F(QuantityDayPayUnits, idtDouble, 8) \
+  F(UnitCode, idtZString, 11)     \
+  F(ShouldBeBilled, idtBoolean, 1) \
+  F(Price, idtDouble, 8)          \
+  F(CostPrice, idtDouble, 8)      \
+  F(Amount, idtDouble, 8)         \
+  F(CostAmount, idtDouble, 8)     \
+  F(MarginRatio, idtDouble, 8)    \
+  F(MarginRatioPercent, idtDouble, 8) \
+  F(NoReCalcAllowed, idtBoolean, 1) \
+  F(Posted, idtBoolean, 1)        \
+  F(DriveUnit, idtCombo, 1, 62)   \
+  F(PhaseId, idtZString, 11)      \
+  F(TaskId, idtZString, 11)       \
+  F(Warehouse, idtZString, 5)     \
+  F(SubGroup1, idtZString, 11)    \
+  F(SubGroup2, idtZString, 11)    \
+  F(SubGroup3, idtZString, 11)    \
+  F(SubGroup4, idtZString, 11)    \
+  F(LineIdentifier, idtInteger, 4) \
+  F(FromTime, idtTime, 4)         \
+  F(ToTime, idtTime, 4)           \
+  F(SubtractTime, idtTime, 4)     \
+  F(Reference, idtZString, 13)    \
+  F(SpecialByte, idtByte, 1)      \
+  F(SpecialDouble, idtDouble, 8)  \
+  F(SaleQuantity, idtDouble, 8)   \
+  F(CurrencyCode, idtZString, 5)  \
+  F(Exchange, idtDouble, 8)       \
+  F(CurAmount, idtDouble, 8)      \
+  F(ProfitRatio, idtDouble, 8)    \
+  F(DiscountPercent, idtDouble, 8) \
+  F(ToolsFeeType, idtZString, 11) \
+  F(ToolsFeeQuantity, idtDouble, 8) \
+  F(JobRequestId, idtZString, 13) \
+  F(ItemSalesPerson, idtZString, 13) \
+  F(Origin, idtInteger, 4)        \
+  F(CurUnitPrice, idtDouble, 8)   \
+  F(DoNotUseEndField, idtByte, 1)
 
 extern const TzvTableLayout kPjJournalLineLayout;        // PJJLINE, table id 9730
 extern const TzvTableLayout kPjPostedJournalLineLayout;  // PJPJLINE, table id 9735, same layout

@@ -11,61 +11,61 @@ namespace zv {
 
 #define ZV_COMPANY_FIELDS(F)     \
   ZV_SIMPLE_RECORD_HEADER(F)     \
-  F(CompanyId, 1018, 9)          \
-  F(Name, 1018, 51)              \
-  F(Address1, 1018, 41)          \
-  F(ZipCode, 1018, 11)           \
-  F(SSNumber, 1025, 11)          \
-  F(VSKNumber, 1018, 11)         \
-  F(Phone, 1018, 21)             \
-  F(Filler, 1006, 40)
+  F(CompanyId, idtZString, 9)    \
+  F(Name, idtZString, 51)        \
+  F(Address1, idtZString, 41)    \
+  F(ZipCode, idtZString, 11)     \
+  F(SSNumber, idtZStringIdNumber, 11) \
+  F(VSKNumber, idtZString, 11)   \
+  F(Phone, idtZString, 21)       \
+  F(Filler, idtByte, 40)
 
 // The header of a line record: the head it belongs to and its place among the head's lines.
 #define ZV_COMPANY_GROUP_LINE_HEADER(F) \
-  F(HeadId, 1004, 4)                    \
-  F(SequenceNumber, 1004, 4)            \
-  F(LineType, 1029, 1)                  \
-  F(SumLineIdFrom, 1004, 4)             \
-  F(SumLineIdTo, 1004, 4)               \
-  F(FixedFiller, 1006, 27)              \
-  F(RecordCreator, 1018, 21)            \
-  F(RecordCreated, 1026, 8)             \
-  F(RecordModifier, 1018, 21)           \
-  F(RecordModified, 1026, 8)
+  F(HeadId, idtLongInt, 4)              \
+  F(SequenceNumber, idtLongInt, 4)      \
+  F(LineType, idtCombo, 1)              \
+  F(SumLineIdFrom, idtLongInt, 4)       \
+  F(SumLineIdTo, idtLongInt, 4)         \
+  F(FixedFiller, idtByte, 27)           \
+  F(RecordCreator, idtZString, 21)      \
+  F(RecordCreated, idtTimeStamp, 8)     \
+  F(RecordModifier, idtZString, 21)     \
+  F(RecordModified, idtTimeStamp, 8)
 
 #define ZV_COMPANYGROUPHEAD_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F)          \
-  F(CompanyGroupId, 1018, 21)         \
-  F(Description, 1018, 51)            \
-  F(MainCompanyId, 1018, 9)           \
-  F(GroupNumberId, 1004, 4)
+  F(CompanyGroupId, idtZString, 21)   \
+  F(Description, idtZString, 51)      \
+  F(MainCompanyId, idtZString, 9)     \
+  F(GroupNumberId, idtLongInt, 4)
 
 #define ZV_COMPANYGROUPLINE_FIELDS(F) \
   ZV_COMPANY_GROUP_LINE_HEADER(F)     \
-  F(ItemType, 1029, 1)                \
-  F(ItemId, 1018, 21)                 \
-  F(Filler, 1006, 20)
+  F(ItemType, idtCombo, 1)            \
+  F(ItemId, idtZString, 21)           \
+  F(Filler, idtByte, 20)
 
 #define ZV_COMPANYGROUPLINK_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F)          \
-  F(CompanyGroupId, 1018, 21)         \
-  F(ItemId, 1018, 21)                 \
-  F(Filler, 1006, 20)
+  F(CompanyGroupId, idtZString, 21)   \
+  F(ItemId, idtZString, 21)           \
+  F(Filler, idtByte, 20)
 
 #define ZV_COMPANYGROUPCODE_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F)          \
-  F(CompGroupRecordId, 1004, 4)       \
-  F(Customer, 1018, 11)               \
-  F(GroupNumberId, 1004, 4)
+  F(CompGroupRecordId, idtLongInt, 4) \
+  F(Customer, idtZString, 11)         \
+  F(GroupNumberId, idtLongInt, 4)
 
 #define ZV_MEMBERSHIPCOMPANY_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F)           \
-  F(Number, 1018, 11)                  \
-  F(Description, 1018, 51)             \
-  F(MainCompanyId, 1018, 9)            \
-  F(LaborUnionNumber, 1018, 11)        \
-  F(ShowOnWeb, 1023, 1)                \
-  F(StateNumber, 1018, 11)
+  F(Number, idtZString, 11)            \
+  F(Description, idtZString, 51)       \
+  F(MainCompanyId, idtZString, 9)      \
+  F(LaborUnionNumber, idtZString, 11)  \
+  F(ShowOnWeb, idtBoolean, 1)          \
+  F(StateNumber, idtZString, 11)
 
 extern const TzvTableLayout kCompanyLayout;             // COMPANY, table id 12036
 extern const TzvTableLayout kCompanyGroupHeadLayout;    // COGRHEAD, table id 12078

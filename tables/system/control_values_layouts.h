@@ -10,16 +10,16 @@ namespace zv {
 
 #define ZV_CONTROLVALUES_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F)       \
-  F(Key, 1018, 41)                 \
-  F(StringValue, 1018, 256)        \
-  F(IntValue, 1000, 4)             \
-  F(FloatValue, 1011, 8)           \
-  F(BoolValue, 1023, 1)            \
-  F(UserId, 1018, 21)              \
-  F(ComputerName, 1018, 41)        \
-  F(CompanyId, 1018, 9)            \
-  F(Comment, 1018, 81)             \
-  F(Filler, 1006, 40)
+  F(Key, idtZString, 41)           \
+  F(StringValue, idtZString, 256)  \
+  F(IntValue, idtInteger, 4)       \
+  F(FloatValue, idtDouble, 8)      \
+  F(BoolValue, idtBoolean, 1)      \
+  F(UserId, idtZString, 21)        \
+  F(ComputerName, idtZString, 41)  \
+  F(CompanyId, idtZString, 9)      \
+  F(Comment, idtZString, 81)       \
+  F(Filler, idtByte, 40)
 
 extern const TzvTableLayout kControlValuesLayout;  // CTRLVALU, table id 16131
 

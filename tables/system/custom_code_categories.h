@@ -11,8 +11,8 @@ namespace zv {
 
 #define ZV_CUSTOMCODECATEGORIES_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F)              \
-  F(Key, 1018, 11)                        \
-  F(Description, 1018, 61)
+  F(Key, idtZString, 11)                  \
+  F(Description, idtZString, 61)
 
 extern const TzvTableLayout kCustomCodeCategoriesLayout;  // CUSTCCAT, table id 12133
 

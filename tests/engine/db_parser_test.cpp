@@ -266,7 +266,7 @@ TEST(FilterExpression, BoundToTableFields) {
     int amount;
     bool expected;
   };
-  for (const Case& c : {Case{"ab", 1000, true}, Case{"ABC", 2000, true}, Case{"abx", 1500, true},
+  for (const Case& c : {Case{"ab", idtInteger, true}, Case{"ABC", 2000, true}, Case{"abx", 1500, true},
                         Case{"xAB", 1500, false}, Case{"AB", 999, false}, Case{"AB", 2001, false}}) {
     t.Name->SetAsString(c.name);
     t.Amount->SetAsInteger(c.amount);

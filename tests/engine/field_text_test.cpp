@@ -39,8 +39,8 @@ TEST_F(IcelandicFormats, DisplayTextsOfEveryKind) {
     std::string display;
   };
   const Case cases[] = {
-      {"integer", 1004, 4, [](TzvField& f) { f.SetAsInteger(42); }, "42 "},
-      {"amount", 1011, 8, [](TzvField& f) { f.SetAsFloat(-1234.5); }, "1.234,50-"},
+      {"integer", idtLongInt, 4, [](TzvField& f) { f.SetAsInteger(42); }, "42 "},
+      {"amount", idtDouble, 8, [](TzvField& f) { f.SetAsFloat(-1234.5); }, "1.234,50-"},
       {"positive amount", 1011, 8, [](TzvField& f) { f.SetAsFloat(1234.5); }, "1.234,50 "},
       {"no date", 1022, 4, [](TzvField&) {}, ""},
       {"packed date", 1022, 4, [](TzvField& f) { f.SetAsDate(0x07E80305); }, "05.03.2024"},
@@ -49,13 +49,13 @@ TEST_F(IcelandicFormats, DisplayTextsOfEveryKind) {
       {"packed time", 1036, 4, [](TzvField& f) { f.SetAsTime(0x0A1E0000); }, "10:30:00"},
       {"year and month", 1004, 4, [](TzvField& f) { f.IsYearMonthfield = true; f.SetAsInteger(202403); }, "2024-03"},
       {"combo without text", 1029, 1, [](TzvField& f) { f.SetAsInteger(200); }, "200 "},
-      {"true", 1023, 1, [](TzvField& f) { f.SetAsBoolean(true); }, "J\xC3\xA1"},
-      {"false", 1034, 4, [](TzvField&) {}, "Nei"},
+      {"true", idtBoolean, 1, [](TzvField& f) { f.SetAsBoolean(true); }, "J\xC3\xA1"},
+      {"false", idtLongBool, 4, [](TzvField&) {}, "Nei"},
       {"identity number", 1025, 11, [](TzvField& f) { f.SetAsString("1234567890"); }, "123456-7890"},
-      {"password", 1032, 11, [](TzvField& f) { f.SetAsString("secret"); }, "**********"},
+      {"password", idtPassword, 11, [](TzvField& f) { f.SetAsString("secret"); }, "**********"},
       {"four and four", 1038, 10, [](TzvField& f) { f.SetAsString("12345678"); }, "1234-5678"},
       {"right-justified", 1018, 8, [](TzvField& f) { f.StringRJust = true; f.SetAsString("42"); }, "42"},
-      {"month", 1018, 3, [](TzvField& f) { f.SetIsMonthfield(true); f.SetAsString("3"); }, "Mars"},
+      {"month", idtZString, 3, [](TzvField& f) { f.SetIsMonthfield(true); f.SetAsString("3"); }, "Mars"},
       {"hidden from views", 1004, 4, [](TzvField& f) { f.SetViewHidden(true); }, "<n/a>"},
       {"not visible", 1004, 4, [](TzvField& f) { f.SetAsInteger(5); f.SetSystemState(sfsNOTVisible); }, ""},
   };

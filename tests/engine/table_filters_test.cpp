@@ -250,10 +250,10 @@ TEST_F(TableFilterTest, RequestCarriesRangeTermsThenTheFilter) {
 // ---- term encoding ------------------------------------------------------------------------------
 
 inline constexpr TzvFieldDecl kCodeFields[] = {
-    {"RecordId", 1000, 4},
-    {"Small", 1000, 1},  // stored unsigned
-    {"Big", 1008, 4},    // up to 2^32 - 1
-    {"Code", 1017, 11},  // length-prefixed text
+    {"RecordId", idtInteger, 4},
+    {"Small", idtInteger, 1},  // stored unsigned
+    {"Big", idtLongWord, 4},    // up to 2^32 - 1
+    {"Code", idtLString, 11},  // length-prefixed text
 };
 inline constexpr TzvKeyDecl kCodeKeys[] = {
     {0, {"RecordId"}},

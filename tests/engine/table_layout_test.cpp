@@ -9,7 +9,7 @@
 namespace zv {
 namespace {
 
-constexpr TzvFieldDecl kFields[] = {{"RecordId", 1000, 4}, {"Code", 1018, 11}, {"Date", 1022, 4}};
+constexpr TzvFieldDecl kFields[] = {{"RecordId", idtInteger, 4}, {"Code", idtZString, 11}, {"Date", idtDate, 4}};
 
 // A sound declaration passes at compile time.
 constexpr TzvKeyDecl kGoodKeys[] = {{0, {AutoInc("RecordId")}},

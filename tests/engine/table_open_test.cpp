@@ -18,7 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#define ZV_TEST_ACCOUNT_FIELDS(F) F(RecordId, 1004, 4) F(Account, 1018, 21) F(Name, 1018, 41)
+#define ZV_TEST_ACCOUNT_FIELDS(F) \
+  F(RecordId, idtLongInt, 4) F(Account, idtZString, 21) F(Name, idtZString, 41)
 constexpr TzvFieldDecl kAccountFields[] = {ZV_TEST_ACCOUNT_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kAccountKeys[] = {
     {0, {AutoInc("RecordId")}},

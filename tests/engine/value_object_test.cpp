@@ -27,15 +27,15 @@ namespace zv::testing {
 namespace {
 
 #define ZV_TEST_CUSTOMER_FIELDS(F) \
-  F(RecordId, 1004, 4)             \
-  F(RecordCreator, 1018, 21)       \
-  F(RecordCreated, 1026, 8)        \
-  F(RecordModifier, 1018, 21)      \
-  F(RecordModified, 1026, 8)       \
-  F(Name, 1018, 31)                \
-  F(Amount, 1011, 8)               \
-  F(Day, 1022, 4)                  \
-  F(Active, 1023, 1)
+  F(RecordId, idtLongInt, 4)             \
+  F(RecordCreator, idtZString, 21)       \
+  F(RecordCreated, idtTimeStamp, 8)        \
+  F(RecordModifier, idtZString, 21)      \
+  F(RecordModified, idtTimeStamp, 8)       \
+  F(Name, idtZString, 31)                \
+  F(Amount, idtDouble, 8)               \
+  F(Day, idtDate, 4)                  \
+  F(Active, idtBoolean, 1)
 
 constexpr TzvFieldDecl kCustomerFields[] = {ZV_TEST_CUSTOMER_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeySegmentDecl kCustomerKeys[] = {{0, "RecordId", kdAutoInc}};

@@ -26,10 +26,11 @@ namespace zv::testing {
 namespace {
 
 constexpr TzvFieldDecl kCustomerFields[] = {
-    {"RecordId", 1004, 4},        {"RecordCreator", 1018, 21}, {"RecordCreated", 1026, 8},
-    {"RecordModifier", 1018, 21}, {"RecordModified", 1026, 8}, {"Name", 1018, 31},
-    {"Address", 1018, 31},        {"Amount", 1011, 8},         {"Count", 1004, 4},
-    {"Big", 1005, 8},             {"Day", 1022, 4},            {"Active", 1023, 1},
+    {"RecordId", idtLongInt, 4}, {"RecordCreator", idtZString, 21},
+    {"RecordCreated", idtTimeStamp, 8}, {"RecordModifier", idtZString, 21},
+    {"RecordModified", idtTimeStamp, 8}, {"Name", idtZString, 31}, {"Address", idtZString, 31},
+    {"Amount", idtDouble, 8}, {"Count", idtLongInt, 4}, {"Big", idtLargeInt, 8},
+    {"Day", idtDate, 4}, {"Active", idtBoolean, 1},
 };
 constexpr TzvKeyDecl kCustomerKeys[] = {
     {0, {AutoInc("RecordId")}},
@@ -38,7 +39,7 @@ const TzvTableLayout kCustomers{
     .PhysicalName = "ZVCUST", .TableId = 0, .DisplayName = "Viðskiptamenn", .Fields = kCustomerFields,
     .Keys = kCustomerKeys};
 
-constexpr TzvFieldDecl kPlainFields[] = {{"Name", 1018, 31}, {"Amount", 1011, 8}};
+constexpr TzvFieldDecl kPlainFields[] = {{"Name", idtZString, 31}, {"Amount", idtDouble, 8}};
 constexpr TzvKeyDecl kPlainKeys[] = {
     {kdDuplicates, {"Name"}},
 };
@@ -339,7 +340,7 @@ TEST_F(AssignTest, ValueObjectsTakeARecordAndInsertItAgain) {
 
   // A field of a type no property can take.
   {
-    static constexpr TzvFieldDecl kOddFields[] = {{"Name", 1018, 21}, {"Spare", 1019, 4}};
+    static constexpr TzvFieldDecl kOddFields[] = {{"Name", idtZString, 21}, {"Spare", idtReserved1019, 4}};
     static constexpr TzvKeyDecl kOddKeys[] = {
         {kdDuplicates, {"Name"}},
     };

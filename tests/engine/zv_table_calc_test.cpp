@@ -21,8 +21,8 @@ namespace {
 
 // Bytes 34-37 hold NextSeq: where a document head keeps its next line number.
 constexpr TzvFieldDecl kEntryFields[] = {
-    {"RecordId", 1004, 4}, {"Name", 1018, 30}, {"NextSeq", 1004, 4},
-    {"Date", 1022, 4},     {"Amount", 1011, 8},
+    {"RecordId", idtLongInt, 4}, {"Name", idtZString, 30}, {"NextSeq", idtLongInt, 4},
+    {"Date", idtDate, 4}, {"Amount", idtDouble, 8},
 };
 constexpr TzvKeyDecl kEntryKeys[] = {
     {0, {AutoInc("RecordId")}},

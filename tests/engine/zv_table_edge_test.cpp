@@ -272,7 +272,7 @@ TEST_F(TableEdgeTest, BookmarkListWalksTheRange) {
 // Keys on a 32-bit Boolean, a time stamp and a character field: Locate builds each segment in
 // its stored form and finds the record.
 constexpr TzvFieldDecl kFlagFields[] = {
-    {"RecordId", 1000, 4}, {"Active", 1034, 4}, {"Stamp", 1026, 8}, {"Code", 1016, 1}};
+    {"RecordId", idtInteger, 4}, {"Active", idtLongBool, 4}, {"Stamp", idtTimeStamp, 8}, {"Code", idtChar, 1}};
 constexpr TzvKeyDecl kFlagKeys[] = {
     {0, {"RecordId"}},
     {kdDuplicates, {"Active"}},
@@ -314,7 +314,7 @@ TEST_F(TableEdgeTest, LocateByBooleanStampAndCharacterKeys) {
 
 TEST_F(TableEdgeTest, RecordSizesAtOpen) {
   // A variable-length file: 2000 more bytes in the image and the memo field at the end.
-  static constexpr TzvFieldDecl memoFields[] = {{"RecordId", 1000, 4}, {"Text", 1018, 20}};
+  static constexpr TzvFieldDecl memoFields[] = {{"RecordId", idtInteger, 4}, {"Text", idtZString, 20}};
   static constexpr TzvKeyDecl memoKeys[] = {
       {0, {"RecordId"}},
   };
@@ -331,7 +331,8 @@ TEST_F(TableEdgeTest, RecordSizesAtOpen) {
   EXPECT_EQ(m.zvFieldList().Fields(2)->RecOffset(), 24);
 
   // A record that cannot fit the read buffer is refused at open.
-  static constexpr TzvFieldDecl bigFields[] = {{"RecordId", 1000, 4}, {"Text", 1018, 6200}};
+  static constexpr TzvFieldDecl bigFields[] = {{"RecordId", idtInteger, 4},
+                                               {"Text", idtZString, 6200}};
   static const TzvTableLayout bigLayout{"ZVBIG", 0, "Big", 0, bigFields, 0, memoKeys, true};
   WriteLayoutDefFiles(bigLayout, dir_.string() + "/");
   CreateLayoutRecordFile(bigLayout, (dir_ / "ZVBIG.DAT").string(), db_, true);

@@ -18,10 +18,10 @@
 namespace zv::testing {
 
 inline constexpr TzvFieldDecl kLineFields[] = {
-    {"RecordId", 1000, 4},
-    {"HeadId", 1000, 4},
-    {"Name", 1018, 21},
-    {"Amount", 1011, 8},
+    {"RecordId", idtInteger, 4},
+    {"HeadId", idtInteger, 4},
+    {"Name", idtZString, 21},
+    {"Amount", idtDouble, 8},
 };
 
 inline constexpr TzvKeyDecl kLineKeys[] = {

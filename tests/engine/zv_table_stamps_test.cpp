@@ -23,14 +23,14 @@ namespace {
 
 // Lines of a document under a head: a unique (head, sequence) index, a short creator field.
 constexpr TzvFieldDecl kIntLineFields[] = {
-    {"RecordId", 1004, 4},       {"HeadId", 1004, 4},         {"SequenceNumber", 1004, 4},
-    {"RecordCreator", 1018, 9},  {"RecordCreated", 1026, 8},  {"RecordModifier", 1018, 21},
-    {"RecordModified", 1040, 8}, {"Name", 1018, 21},
+    {"RecordId", idtLongInt, 4}, {"HeadId", idtLongInt, 4}, {"SequenceNumber", idtLongInt, 4},
+    {"RecordCreator", idtZString, 9}, {"RecordCreated", idtTimeStamp, 8},
+    {"RecordModifier", idtZString, 21}, {"RecordModified", idtDateTime, 8}, {"Name", idtZString, 21},
 };
 constexpr TzvFieldDecl kFloatLineFields[] = {
-    {"RecordId", 1004, 4},       {"HeadId", 1004, 4},         {"SequenceNumber", 1011, 8},
-    {"RecordCreator", 1018, 9},  {"RecordCreated", 1026, 8},  {"RecordModifier", 1018, 21},
-    {"RecordModified", 1040, 8}, {"Name", 1018, 21},
+    {"RecordId", idtLongInt, 4}, {"HeadId", idtLongInt, 4}, {"SequenceNumber", idtDouble, 8},
+    {"RecordCreator", idtZString, 9}, {"RecordCreated", idtTimeStamp, 8},
+    {"RecordModifier", idtZString, 21}, {"RecordModified", idtDateTime, 8}, {"Name", idtZString, 21},
 };
 constexpr TzvKeyDecl kLineKeys[] = {
     {0, {AutoInc("RecordId")}},
@@ -44,7 +44,7 @@ const TzvTableLayout kFloatLines{
     .Keys = kLineKeys};
 
 constexpr TzvFieldDecl kHeadFields[] = {
-    {"RecordId", 1004, 4}, {"FixedFiller", 1006, 14}, {"Name", 1018, 21},
+    {"RecordId", idtLongInt, 4}, {"FixedFiller", idtByte, 14}, {"Name", idtZString, 21}
 };
 constexpr TzvKeyDecl kHeadKeys[] = {
     {0, {AutoInc("RecordId")}},

@@ -20,10 +20,11 @@ namespace zv::testing {
 namespace {
 
 constexpr TzvFieldDecl kDocFields[] = {
-    {"RecordId", 1004, 4},       {"LineCounter", 1004, 4},   {"InUse", 1023, 1},
-    {"InUseBy", 1018, 31},       {"FixedFiller", 1006, 14},  {"RecordCreator", 1018, 21},
-    {"RecordCreated", 1026, 8},  {"RecordModifier", 1018, 21}, {"RecordModified", 1026, 8},
-    {"Name", 1018, 21},          {"Kind", 1029, 2, 1},       {"Amount", 1011, 8},
+    {"RecordId", idtLongInt, 4}, {"LineCounter", idtLongInt, 4}, {"InUse", idtBoolean, 1},
+    {"InUseBy", idtZString, 31}, {"FixedFiller", idtByte, 14}, {"RecordCreator", idtZString, 21},
+    {"RecordCreated", idtTimeStamp, 8}, {"RecordModifier", idtZString, 21},
+    {"RecordModified", idtTimeStamp, 8}, {"Name", idtZString, 21}, {"Kind", idtCombo, 2, 1},
+    {"Amount", idtDouble, 8},
 };
 constexpr TzvKeyDecl kDocKeys[] = {
     {0, {AutoInc("RecordId")}},

@@ -18,12 +18,7 @@ constexpr uint16_t kOpOpen = 0, kOpClose = 1, kOpInsert = 2;
 // Days from 1 January of year 1 (day 1) to the date-time value's day 0.
 constexpr int32_t kDateDelta = 693594;
 
-bool IsZeroTerminatedText(int type) {
-  return type == 1018 || type == 1025 || (type >= 1030 && type <= 1033) ||
-         (type >= 1037 && type <= 1039) || type == 1041 || (type >= 1043 && type <= 1045) ||
-         (type >= 1047 && type <= 1049);
-}
-bool IsLengthPrefixedText(int type) { return type == 1017 || type == 1020 || type == 1024; }
+using G = TzvDataGroup;
 
 void PutLE(uint8_t* at, uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
@@ -46,16 +41,16 @@ TzvRecordImage::Slot TzvRecordImage::Find(const char* field) const {
 
 void TzvRecordImage::SetText(const char* field, std::string_view utf8) {
   Slot s = Find(field);
-  std::string bytes = Utf8ToWin1252(s.Type == 1024 || s.Type == 1025
+  std::string bytes = Utf8ToWin1252(HasDataTypeFlag(s.Type, dtfIdNumber)
                                         ? zvdbFormattedIdNumber(std::string(utf8))
                                         : std::string(utf8));
   size_t room = static_cast<size_t>(s.Size) - 1;
   if (bytes.size() > room) bytes.resize(room);
   uint8_t* at = fBytes.data() + s.Offset;
   std::memset(at, 0, static_cast<size_t>(s.Size));
-  if (IsZeroTerminatedText(s.Type)) {
+  if (DataGroupOf(s.Type) == G::ZS) {
     std::memcpy(at, bytes.data(), bytes.size());
-  } else if (IsLengthPrefixedText(s.Type)) {
+  } else if (DataGroupOf(s.Type) == G::PS) {
     at[0] = static_cast<uint8_t>(bytes.size());
     std::memcpy(at + 1, bytes.data(), bytes.size());
   } else {
@@ -66,12 +61,12 @@ void TzvRecordImage::SetText(const char* field, std::string_view utf8) {
 void TzvRecordImage::SetInt(const char* field, int64_t value) {
   Slot s = Find(field);
   uint8_t* at = fBytes.data() + s.Offset;
-  switch (s.Type) {
-    case 1000: case 1002: case 1003: case 1004: case 1005: case 1006: case 1007: case 1008:
-    case 1022: case 1023: case 1027: case 1028: case 1029: case 1036: case 1046:
+  switch (DataGroupOf(s.Type)) {
+    case G::I1: case G::I8: case G::I16: case G::I32: case G::I64: case G::U8: case G::U16:
+    case G::U32: case G::PD: case G::B1: case G::PT:
       PutLE(at, static_cast<uint64_t>(value), s.Size);
       return;
-    case 1034: case 1035:
+    case G::B4:
       PutLE(at, value ? 0xFFFFFFFFu : 0u, 4);
       return;
     default:
@@ -82,9 +77,9 @@ void TzvRecordImage::SetInt(const char* field, int64_t value) {
 void TzvRecordImage::SetFloat(const char* field, double value) {
   Slot s = Find(field);
   uint8_t* at = fBytes.data() + s.Offset;
-  if (s.Type == 1011 || s.Type == 1040) {
+  if (s.Type == idtDouble || s.Type == idtDateTime) {
     std::memcpy(at, &value, 8);
-  } else if (s.Type == 1010) {
+  } else if (s.Type == idtSingle) {
     float f = static_cast<float>(value);
     std::memcpy(at, &f, 4);
   } else {
@@ -94,7 +89,7 @@ void TzvRecordImage::SetFloat(const char* field, double value) {
 
 void TzvRecordImage::SetStamp(const char* field, int year, int month, int day, uint32_t msOfDay) {
   Slot s = Find(field);
-  if (s.Type != 1026) throw Exception(std::string("Field ") + field + " is not a time stamp");
+  if (s.Type != idtTimeStamp) throw Exception(std::string("Field ") + field + " is not a time stamp");
   int32_t date = kDateDelta + static_cast<int32_t>(EncodeDate(year, month, day));
   uint8_t* at = fBytes.data() + s.Offset;
   PutLE(at, msOfDay, 4);

@@ -23,7 +23,7 @@ public:
   // Integer, combo, date and Boolean fields by their stored width.
   void SetInt(const char* field, int64_t value);
   void SetFloat(const char* field, double value);
-  // A time stamp (type 1026) of the date and the milliseconds since midnight.
+  // A time stamp (idtTimeStamp) of the date and the milliseconds since midnight.
   void SetStamp(const char* field, int year, int month, int day, uint32_t msOfDay);
   void Clear();
   std::vector<uint8_t>& Bytes() { return fBytes; }

@@ -20,7 +20,7 @@ TEST(APVendorLayout, FieldsSitAtTheirRecordOffsets) {
                                    {"BalMode", 728, 4},
                                    {"RSK201", 767, 1},
                                    {"FixedPrice", 829, 8},
-                                   {"X400Address", 1004, 151},
+                                   {"X400Address", idtLongInt, 151},
                                    {"Gender", 1234, 4},
                                    {"BOffNumber", 1260, 13},
                                    {"ExpenceAccountVAT3", 1352, 11}});

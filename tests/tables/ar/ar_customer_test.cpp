@@ -23,7 +23,7 @@ TEST(ARCustomerLayout, FieldsSitAtTheirRecordOffsets) {
                                      {"LanguageCode", 701, 4},
                                      {"BalMode", 745, 4},
                                      {"MiscFiller", 814, 220},
-                                     {"AccountingCost", 1034, 21},
+                                     {"AccountingCost", idtLongBool, 21},
                                      {"RIAgeFlagWarning", 1458, 1},
                                      {"PayerNumber", 1508, 13},
                                      {"RecType", 1603, 4},

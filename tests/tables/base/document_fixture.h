@@ -21,15 +21,15 @@
 
 namespace zv::testing {
 
-#define ZV_TEST_HEAD_FIELDS(F) ZV_HEAD_RECORD_HEADER(F) F(Number, 1018, 11) F(Total, 1011, 8)
+#define ZV_TEST_HEAD_FIELDS(F) ZV_HEAD_RECORD_HEADER(F) F(Number, idtZString, 11) F(Total, idtDouble, 8)
 #define ZV_TEST_LINE_FIELDS(F)  \
   ZV_LINE_RECORD_HEADER(F)      \
-  F(HeadNumber, 1018, 11)       \
-  F(ItemCode, 1018, 21)         \
-  F(Quantity, 1011, 8)          \
-  F(InvoiceNumber, 1004, 4)     \
-  F(Date, 1022, 4)              \
-  F(Warehouse, 1018, 5)
+  F(HeadNumber, idtZString, 11) \
+  F(ItemCode, idtZString, 21)   \
+  F(Quantity, idtDouble, 8)     \
+  F(InvoiceNumber, idtLongInt, 4) \
+  F(Date, idtDate, 4)           \
+  F(Warehouse, idtZString, 5)
 
 inline constexpr TzvFieldDecl kTestHeadFields[] = {ZV_TEST_HEAD_FIELDS(ZV_FIELD_DECL)};
 inline constexpr TzvKeyDecl kTestHeadKeys[] = {

@@ -200,7 +200,7 @@ TEST_F(SerialTest, CalculatedFieldsAreFilledOnceSwitchedOn) {
 }
 
 // A serial-number table whose records have neither RecordId nor HeadId.
-#define ZV_TEST_NOID_FIELDS(F) F(ItemCode, 1018, 21) F(Quantity, 1011, 8)
+#define ZV_TEST_NOID_FIELDS(F) F(ItemCode, idtZString, 21) F(Quantity, idtDouble, 8)
 inline constexpr TzvFieldDecl kNoIdFields[] = {ZV_TEST_NOID_FIELDS(ZV_FIELD_DECL)};
 inline constexpr TzvKeyDecl kNoIdKeys[] = {
     {kdDuplicates | kdModifiable, {"ItemCode"}},
