@@ -20,6 +20,7 @@
 #include "foundation/exception.h"
 #include "foundation/format.h"
 #include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
 #include "tables/ge/change_log.h"
 #include "tables/ge/ge_shared_tables.h"
 #include "vocabulary/combo_types_0990_9999.h"
@@ -56,7 +57,7 @@ std::string EntryKey(TzvTable& table) {
     if (key.empty()) break;
     return key;
   }
-  throw Exception("Finn ekki auðkenni fyrir færslu.");
+  throw Exception(zvFormatString("Finn ekki auðkenni fyrir færslu.", {}, 3028822));
 }
 
 std::string EntryName(TzvTable& table) {
