@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/dataset/field_type.h"
+#include "dataset/field_type.h"
 
 namespace zv {
 
