@@ -38,8 +38,9 @@ namespace {
   F(Active, idtBoolean, 1)
 
 constexpr TzvFieldDecl kCustomerFields[] = {ZV_TEST_CUSTOMER_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeySegmentDecl kCustomerKeys[] = {{0, "RecordId", kdAutoInc}};
-const TzvTableLayout kCustomers{"ZVCUST", 0, "Viðskiptamenn", 0, kCustomerFields, 0, kCustomerKeys};
+constexpr TzvKeyDecl kCustomerKeys[] = {{0, {AutoInc("RecordId")}}};
+const TzvTableLayout kCustomers{.PhysicalName = "ZVCUST", .TableId = 0, .DisplayName = "Viðskiptamenn",
+                                .Fields = kCustomerFields, .Keys = kCustomerKeys};
 
 class CustomerObject : public TFieldsBaseObject {
 public:
