@@ -13,6 +13,7 @@
 #include "facade/default_database.h"
 #include "tables/so/so_copies.h"
 #include "tables/table_classes.h"
+#include "tests/support/installation/installation_fixture.h"
 
 namespace zv {
 namespace {
