@@ -41,7 +41,8 @@ void RemoveOrphans(const fs::path& parent) {
     const std::string name = e.path().filename().string();
     if (name.rfind(kTemplatePrefix, 0) != 0) continue;
     const std::string digits = name.substr(std::char_traits<char>::length(kTemplatePrefix));
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+      continue;
     const pid_t pid = static_cast<pid_t>(std::stol(digits));
     if (pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH) fs::remove_all(e.path(), ec);
   }
