@@ -58,16 +58,11 @@ public:
 
 class SmallBases : public test::InstallationTest {
 protected:
+  SmallBases()
+      : InstallationTest(test::InstallationShape{
+            test::CompanyVH(), false, 1,
+            {{&kLeyfi, "COMMON/IS/"}, {&kReports, "COMPANY/VH/"}, {&kCustCode, "COMMON/IS/"}}}) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
-  void SetUp() override {
-    InstallationTest::SetUp();
-    const std::string data = dir_.string() + "/DATA/";
-    for (auto [layout, folder] : {std::pair{&kLeyfi, "COMMON/IS/"}, {&kReports, "COMPANY/VH/"},
-                                  {&kCustCode, "COMMON/IS/"}}) {
-      WriteLayoutDefFiles(*layout, dir_.string() + "/ViewIni/Default/");
-      CreateLayoutRecordFile(*layout, data + folder + layout->PhysicalName + ".DAT", *db_, true);
-    }
-  }
 };
 
 std::string ValidationText(TzvTable& t) {

@@ -17,7 +17,8 @@ class InstallationTest : public ::testing::Test {
 protected:
   // The installation's register; company VH must be in it.
   explicit InstallationTest(std::vector<TzvInstallationCompany> companies = CompanyVH())
-      : fShape{std::move(companies)} {}
+      : fShape{std::move(companies), false, 1, {}} {}
+  explicit InstallationTest(InstallationShape shape) : fShape(std::move(shape)) {}
 
   // Copies the installation and connects db_. A fixture that overrides it calls it first.
   void SetUp() override;

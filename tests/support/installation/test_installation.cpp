@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cerrno>
 #include <map>
 
+#include "engine/client_id.h"
 #include "tests/support/process_folder.h"
 
 namespace zv::test {
@@ -70,6 +72,7 @@ public:
     const fs::path folder = fRoot / std::to_string(fMade.size());
     fs::remove_all(folder);
     MakeInstallation({folder.string(), shape.Companies, shape.Demo, shape.Seed});
+    AddTables(folder, shape.Tables);
     return fMade.emplace(key, folder).first->second;
   }
 
@@ -77,7 +80,26 @@ private:
   static std::string Key(const InstallationShape& shape) {
     std::string key = (shape.Demo ? "demo " : "plain ") + std::to_string(shape.Seed);
     for (const TzvInstallationCompany& c : shape.Companies) key += '\n' + c.CompanyId + '\t' + c.Name;
+    // Two layouts of one physical name may differ: the layout object tells them apart.
+    for (const TestTable& t : shape.Tables)
+      key += "\n" + std::to_string(reinterpret_cast<uintptr_t>(t.Layout)) + '\t' + t.Folder;
     return key;
+  }
+
+  static void AddTables(const fs::path& folder, const std::vector<TestTable>& tables) {
+    if (tables.empty()) return;
+    const TTableClientID clientId = GetNewClientID();
+    try {
+      for (const TestTable& t : tables) {
+        const fs::path file = folder / "DATA" / t.Folder / (std::string(t.Layout->PhysicalName) + ".DAT");
+        WriteLayoutDefFiles(*t.Layout, (folder / "ViewIni/Default/").string());
+        CreateLayoutRecordFile(*t.Layout, file.string(), clientId, true);
+      }
+    } catch (...) {
+      FreeClientID(clientId);
+      throw;
+    }
+    FreeClientID(clientId);
   }
 
   fs::path fRoot;

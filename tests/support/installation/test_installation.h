@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/table_layout.h"
 #include "facade/default_database.h"
 #include "tables/installation_maker.h"
 
@@ -19,11 +20,20 @@ namespace zv::test {
 std::vector<TzvInstallationCompany> CompanyVH();
 std::vector<TzvInstallationCompany> CompaniesVHAndFT();
 
-// What the installation maker is asked for, but the folder: equal shapes share one template.
+// A record file of a layout a test declares itself, and the data folder below "DATA/" it lives
+// in ("COMPANY/VH/", "COMMON/IS/"); its definition files go beside the installation's.
+struct TestTable {
+  const TzvTableLayout* Layout;
+  std::string Folder;
+};
+
+// What the installation maker is asked for, but the folder, and the test's own empty record files:
+// equal shapes share one template.
 struct InstallationShape {
   std::vector<TzvInstallationCompany> Companies = CompanyVH();
   bool Demo = false;
   uint32_t Seed = 1;
+  std::vector<TestTable> Tables;
 };
 
 // A copy of the template installation of a shape in a fresh folder below the process's temporary
@@ -37,7 +47,7 @@ public:
   // `name` names the folder; empty: the running test's name.
   explicit TestInstallation(const InstallationShape& shape = {}, const std::string& name = "");
   explicit TestInstallation(std::vector<TzvInstallationCompany> companies, const std::string& name = "")
-      : TestInstallation(InstallationShape{std::move(companies)}, name) {}
+      : TestInstallation(InstallationShape{std::move(companies), false, 1, {}}, name) {}
   ~TestInstallation();
   TestInstallation(const TestInstallation&) = delete;
   TestInstallation& operator=(const TestInstallation&) = delete;

@@ -117,15 +117,9 @@ inline TzvTableClass TestLine::TableClass() const { return &kTestLineClass; }
 
 class DocumentTest : public test::InstallationTest {
 protected:
-  void SetUp() override {
-    InstallationTest::SetUp();
-    const std::string defs = dir_.string() + "/ViewIni/Default/";
-    const std::string data = dir_.string() + "/DATA/COMPANY/VH/";
-    for (const TzvTableLayout* l : {&kTestHeadLayout, &kTestLineLayout}) {
-      WriteLayoutDefFiles(*l, defs);
-      CreateLayoutRecordFile(*l, data + l->PhysicalName + ".DAT", *db_, true);
-    }
-  }
+  DocumentTest()
+      : InstallationTest(test::InstallationShape{
+            test::CompanyVH(), false, 1, {{&kTestHeadLayout, "COMPANY/VH/"}, {&kTestLineLayout, "COMPANY/VH/"}}}) {}
   void TearDown() override {
     tables_.clear();
     InstallationTest::TearDown();
