@@ -51,9 +51,12 @@ endfunction()
 
 # One test program per folder under tests/ (tests/foundation, tests/recman, tests/tables/gl ...).
 # It links the layer of the same folder name (its first path element), the shared test support
-# of tests/support and GoogleTest; ctest lists every test case on its own.
+# of tests/support and GoogleTest; ctest lists every test case on its own. The support of tests
+# that need whole installations (tests/support/installation) needs the data layer, so only the
+# programs that link the data layer link it: the lower layers' tests build without it.
 function(zv_tests)
   file(GLOB_RECURSE support CONFIGURE_DEPENDS "${ZV_ROOT}/tests/support/*.cpp")
+  list(FILTER support EXCLUDE REGEX "^${ZV_ROOT}/tests/support/installation/|_test\\.cpp$")
   if(support)
     add_library(zv_test_support STATIC ${support})
     target_link_libraries(zv_test_support PUBLIC GTest::gtest foundation)
@@ -62,6 +65,10 @@ function(zv_tests)
     add_library(zv_test_support INTERFACE)
     target_link_libraries(zv_test_support INTERFACE GTest::gtest foundation)
   endif()
+  file(GLOB_RECURSE installation CONFIGURE_DEPENDS "${ZV_ROOT}/tests/support/installation/*.cpp")
+  list(FILTER installation EXCLUDE REGEX "_test\\.cpp$")
+  add_library(zv_test_installation STATIC ${installation})
+  target_link_libraries(zv_test_installation PUBLIC zv_test_support installation)
 
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${ZV_ROOT}/tests/*_test.cpp")
   set(dirs "")
@@ -74,7 +81,12 @@ function(zv_tests)
     file(RELATIVE_PATH rel "${ZV_ROOT}/tests" "${d}")
     string(REPLACE "/" "_" tname "${rel}")
     string(REGEX MATCH "^[^/]+" top "${rel}")
-    file(GLOB src CONFIGURE_DEPENDS "${d}/*.cpp")
+    if(rel MATCHES "^support")
+      # The support's own tests: the rest of the folder is the support library.
+      file(GLOB src CONFIGURE_DEPENDS "${d}/*_test.cpp")
+    else()
+      file(GLOB src CONFIGURE_DEPENDS "${d}/*.cpp")
+    endif()
     add_executable(test_${tname} ${src})
     get_property(layer GLOBAL PROPERTY ZV_LAYER_OF_${top})
     if(top STREQUAL "tool")
@@ -86,11 +98,14 @@ function(zv_tests)
     elseif(NOT layer)
       set(layer datalayer)
     endif()
+    set(support zv_test_support)
     if(layer STREQUAL "datalayer")
-      # Tests above the engine build their installations with the installation maker.
+      # Tests above the engine build their installations with the installation maker, through the
+      # shared template installations.
       set(layer installation)
+      set(support zv_test_installation)
     endif()
-    target_link_libraries(test_${tname} PRIVATE ${layer} zv_test_support GTest::gtest_main GTest::gmock)
+    target_link_libraries(test_${tname} PRIVATE ${layer} ${support} GTest::gtest_main GTest::gmock)
     gtest_discover_tests(test_${tname} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES ENVIRONMENT "ZV_TEST_SOURCE=${ZV_ROOT}")
   endforeach()

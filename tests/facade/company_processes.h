@@ -17,7 +17,7 @@
 
 #include "facade/default_database.h"
 #include "recman/operations.h"
-#include "tools/install/installation_maker.h"
+#include "tests/support/installation/test_installation.h"
 
 namespace zv::testing_company {
 
@@ -92,31 +92,21 @@ inline void Touch(const fs::path& file, const std::string& text = "1") {
 class CompanyProcesses : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("zv_company_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    MakeInstallation({dir_.string(), {{"VH", "Vélsmiðja Hafnar hf."}}, false, 1});
+    installation_ = std::make_unique<test::TestInstallation>();
+    dir_ = installation_->Path();
     saved_ = recman::CurrentRecordManagerSettings();
   }
   void TearDown() override {
     recman::ConfigureRecordManager(saved_);
-    fs::remove_all(dir_);
+    installation_.reset();
   }
 
   // A connected facade on company VH for the user (each with a client id of its own).
-  std::unique_ptr<TzvDefaultDatabase> Connect(const std::string& user) {
-    auto db = std::make_unique<TzvDefaultDatabase>();
-    db->SetDirectory(dir_.string() + "/DATA/");
-    db->SetTableDefPath(dir_.string() + "/ViewIni/Default");
-    db->SetUserId(user);
-    db->SetCompany("VH");
-    db->Open();
-    return db;
-  }
+  std::unique_ptr<TzvDefaultDatabase> Connect(const std::string& user) { return installation_->Connect("VH", user); }
 
   fs::path File(const std::string& name) const { return dir_ / name; }
 
+  std::unique_ptr<test::TestInstallation> installation_;
   fs::path dir_;
   recman::RecordManagerSettings saved_;
 };

@@ -2,7 +2,6 @@
 // their long text as a memo page, report definitions, customs codes taking their category, and
 // the phone log.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -17,7 +16,7 @@
 #include "tables/ge/memo_services.h"
 #include "tables/ge/memo_tables.h"
 #include "tables/system/custom_code_categories.h"
-#include "tools/install/installation_maker.h"
+#include "tests/support/installation/installation_fixture.h"
 
 namespace zv {
 namespace {
@@ -65,34 +64,13 @@ public:
   }
 };
 
-class SmallBases : public ::testing::Test {
+class SmallBases : public test::InstallationTest {
 protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zv_bases_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    MakeInstallation({dir_.string(), {{"VH", "Vélsmiðja Hafnar hf."}}, false, 1});
-    db_ = std::make_unique<TzvDefaultDatabase>();
-    db_->SetDirectory(dir_.string() + "/DATA/");
-    db_->SetTableDefPath(dir_.string() + "/ViewIni/Default/");
-    db_->SetCountryDependentCode("IS");
-    db_->SetUserId("jon");
-    db_->SetCompany("VH");
-    db_->Open();
-    const std::string data = dir_.string() + "/DATA/";
-    for (auto [layout, folder] : {std::pair{&kLeyfi, "COMMON/IS/"}, {&kReports, "COMPANY/VH/"},
-                                  {&kCustCode, "COMMON/IS/"}}) {
-      WriteLayoutDefFiles(*layout, dir_.string() + "/ViewIni/Default/");
-      CreateLayoutRecordFile(*layout, data + folder + layout->PhysicalName + ".DAT", *db_, true);
-    }
-  }
-  void TearDown() override {
-    db_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-  std::filesystem::path dir_;
-  std::unique_ptr<TzvDefaultDatabase> db_;
+  SmallBases()
+      : InstallationTest(test::InstallationShape{
+            test::CompanyVH(), false, 1,
+            {{&kLeyfi, "COMMON/IS/"}, {&kReports, "COMPANY/VH/"}, {&kCustCode, "COMMON/IS/"}}}) {}
+  void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 };
 
 std::string ValidationText(TzvTable& t) {

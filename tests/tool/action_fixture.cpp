@@ -3,31 +3,19 @@
 #include <sqlite3.h>
 
 #include <cstring>
-#include <filesystem>
 
 namespace zv::test {
 
 void ActionFixture::Install(const std::string& name, std::vector<TzvInstallationCompany> companies) {
-  dir_ = FreshFolder(name);
-  MakeInstallation({dir_, std::move(companies), false, 1});
+  installation_ = std::make_unique<TestInstallation>(std::move(companies), name);
+  dir_ = installation_->Path().string() + "/";
   PlaceTool(dir_);
 }
 
-void ActionFixture::TearDown() {
-  if (!dir_.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-}
+void ActionFixture::TearDown() { installation_.reset(); }
 
 std::unique_ptr<TzvDefaultDatabase> ActionFixture::Open(const std::string& company) {
-  auto db = std::make_unique<TzvDefaultDatabase>();
-  db->SetDirectory(dir_ + "DATA/");
-  db->SetTableDefPath(dir_ + "ViewIni/Default");
-  db->SetUserId("jon");
-  db->SetCompany(company);
-  db->Open();
-  return db;
+  return installation_->Connect(company);
 }
 
 std::vector<std::string> ActionFixture::Run(const std::vector<std::string>& args) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "facade/default_database.h"
+#include "tests/support/installation/test_installation.h"
 #include "tests/tool/tool_run.h"
 #include "tools/install/installation_maker.h"
 
@@ -30,11 +31,11 @@ protected:
   // record written before the field was kept would read. The file must have no key on them.
   void ZeroRecordBytes(const std::string& file, int32_t position, int offset, int size);
 
-  // The installation (with its copy of the program) goes when the test ends: each one holds a
-  // full program and the machine's temporary folder is shared.
+  // The installation (with its link to the program) goes when the test ends.
   void TearDown() override;
 
-  std::string dir_;
+  std::unique_ptr<TestInstallation> installation_;
+  std::string dir_;  // the installation's folder, with its trailing "/"
 };
 
 }  // namespace zv::test

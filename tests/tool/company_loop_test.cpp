@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/support/installation/test_installation.h"
 #include "tests/tool/tool_run.h"
 #include "tools/install/installation_maker.h"
 
@@ -31,11 +32,14 @@ class ToolCompanies : public ::testing::Test {
 protected:
   // An installation with the companies given, the program beside its settings file.
   std::string Install(const std::string& name, std::vector<TzvInstallationCompany> companies) {
-    std::string dir = FreshFolder(name);
-    MakeInstallation({dir, std::move(companies), false, 1});
+    installations_.push_back(std::make_unique<TestInstallation>(std::move(companies), name));
+    std::string dir = installations_.back()->Path().string() + "/";
     PlaceTool(dir);
     return dir;
   }
+  void TearDown() override { installations_.clear(); }
+
+  std::vector<std::unique_ptr<TestInstallation>> installations_;
 };
 
 TEST_F(ToolCompanies, WalksTheRegisterOrOneCompany) {

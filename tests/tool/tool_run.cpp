@@ -28,28 +28,6 @@ fs::path BuiltTool() { return fs::read_symlink("/proc/self/exe").parent_path() /
 
 }  // namespace
 
-// Every test process keeps its installations under one folder of its own, removed when the
-// process ends, so that runs of the suite leave nothing behind in the temp folder.
-fs::path ProcessFolder() {
-  struct Owned {
-    fs::path Path = fs::path(::testing::TempDir()) / ("zvtool_" + std::to_string(::getpid()));
-    pid_t Owner = ::getpid();
-    ~Owned() {
-      std::error_code ec;
-      if (::getpid() == Owner) fs::remove_all(Path, ec);
-    }
-  };
-  static Owned folder;
-  return folder.Path;
-}
-
-std::string FreshFolder(const std::string& name) {
-  fs::path p = ProcessFolder() / name;
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p.string() + "/";
-}
-
 // A hard link, not a copy: the sanitizer build of the program is large, and a link still runs
 // from the installation folder, where the program looks for its settings file.
 void PlaceTool(const std::string& folder) {

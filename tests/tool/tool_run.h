@@ -5,15 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/process_folder.h"
+
 namespace zv::test {
 
 struct ToolResult {
   int ExitCode = -1;
   std::vector<std::string> Lines;
 };
-
-// A fresh empty folder under the test temp folder (with its trailing "/").
-std::string FreshFolder(const std::string& name);
 
 // Copies the built program into folder (which ends in "/").
 void PlaceTool(const std::string& folder);

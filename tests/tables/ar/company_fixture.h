@@ -1,10 +1,9 @@
-// A connected facade on company VH of a fresh installation made by the installation maker, for
-// the receivables and payables table tests (both folders use it), and a check of a declared
-// layout against the offsets a record description gives.
+// A connected facade on company VH of a fresh installation, for the receivables and payables
+// table tests (both folders use it), and a check of a declared layout against the offsets a
+// record description gives.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -14,7 +13,7 @@
 #include "engine/table_layout.h"
 #include "facade/default_database.h"
 #include "tables/modules.h"
-#include "tools/install/installation_maker.h"
+#include "tests/support/installation/installation_fixture.h"
 
 namespace zv::testing {
 
@@ -47,25 +46,11 @@ inline std::vector<std::string> AllRightJustified(const std::vector<std::string>
   return out;
 }
 
-class CompanyTest : public ::testing::Test {
+class CompanyTest : public test::InstallationTest {
 protected:
   void SetUp() override {
     RegisterDataLayerTableClasses();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zv_arap_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    MakeInstallation({dir_.string(), {{"VH", "Vélsmiðja Hafnar hf."}}, false, 1});
-    db_ = std::make_unique<TzvDefaultDatabase>();
-    db_->SetDirectory(dir_.string() + "/DATA/");
-    db_->SetTableDefPath(dir_.string() + "/ViewIni/Default");
-    db_->SetUserId("jon");
-    db_->SetCompany("VH");
-    db_->Open();
-  }
-  void TearDown() override {
-    db_.reset();
-    std::filesystem::remove_all(dir_);
+    InstallationTest::SetUp();
   }
 
   // The values of one field in the order of key `index`, read by a fresh table object.
@@ -78,9 +63,6 @@ protected:
     for (t.First(); !t.Eof(); t.Next()) values.push_back(t.FieldByNameZv(field)->AsString());
     return values;
   }
-
-  std::filesystem::path dir_;
-  std::unique_ptr<TzvDefaultDatabase> db_;
 };
 
 }  // namespace zv::testing

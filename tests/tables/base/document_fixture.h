@@ -1,10 +1,9 @@
-// A connected facade on company VH of a fresh installation made by the installation maker, with a
-// small document of our own (head ZVTHEAD, lines ZVTLINE) whose record files are made from layouts
-// declared here, and a few item cards.
+// A connected facade on company VH of a fresh installation, with a small document of our own (head
+// ZVTHEAD, lines ZVTLINE) whose record files are made from layouts declared here, and a few item
+// cards.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -17,7 +16,7 @@
 #include "foundation/exception.h"
 #include "tables/base/document_headers.h"
 #include "tables/base/head_line_base.h"
-#include "tools/install/installation_maker.h"
+#include "tests/support/installation/installation_fixture.h"
 
 namespace zv::testing {
 
@@ -117,31 +116,14 @@ inline const TzvTableClassInfo kTestLineClass{
 inline TzvTableClass TestHead::TableClass() const { return &kTestHeadClass; }
 inline TzvTableClass TestLine::TableClass() const { return &kTestLineClass; }
 
-class DocumentTest : public ::testing::Test {
+class DocumentTest : public test::InstallationTest {
 protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zv_doc_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    MakeInstallation({dir_.string(), {{"VH", "Vélsmiðja Hafnar hf."}}, false, 1});
-    db_ = std::make_unique<TzvDefaultDatabase>();
-    db_->SetDirectory(dir_.string() + "/DATA/");
-    db_->SetTableDefPath(dir_.string() + "/ViewIni/Default");
-    db_->SetUserId("jon");
-    db_->SetCompany("VH");
-    db_->Open();
-    const std::string defs = dir_.string() + "/ViewIni/Default/";
-    const std::string data = dir_.string() + "/DATA/COMPANY/VH/";
-    for (const TzvTableLayout* l : {&kTestHeadLayout, &kTestLineLayout}) {
-      WriteLayoutDefFiles(*l, defs);
-      CreateLayoutRecordFile(*l, data + l->PhysicalName + ".DAT", *db_, true);
-    }
-  }
+  DocumentTest()
+      : InstallationTest(test::InstallationShape{
+            test::CompanyVH(), false, 1, {{&kTestHeadLayout, "COMPANY/VH/"}, {&kTestLineLayout, "COMPANY/VH/"}}}) {}
   void TearDown() override {
     tables_.clear();
-    db_.reset();
-    std::filesystem::remove_all(dir_);
+    InstallationTest::TearDown();
   }
 
   template <class T>
@@ -177,8 +159,6 @@ protected:
     return n;
   }
 
-  std::filesystem::path dir_;
-  std::unique_ptr<TzvDefaultDatabase> db_;
   std::vector<std::unique_ptr<TzvTable>> tables_;
 };
 

@@ -1,10 +1,8 @@
 // The sales document tables: their record layouts, keys, table classes and field set-up, on an
 // installation made by the installation maker.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,12 +13,10 @@
 #include "facade/default_database.h"
 #include "tables/so/so_copies.h"
 #include "tables/modules.h"
-#include "tools/install/installation_maker.h"
+#include "tests/support/installation/installation_fixture.h"
 
 namespace zv {
 namespace {
-
-namespace fs = std::filesystem;
 
 TEST(SoLayouts, FieldOffsetsSizesAndRecordLengths) {
   struct Case {
@@ -149,26 +145,8 @@ TEST(SoLayouts, ClassesFoundByFileNameAndPairedWithTheirHeadsAndLines) {
 }
 
 // A facade on company VH of a fresh installation.
-class SoTables : public ::testing::Test {
+class SoTables : public test::InstallationTest {
 protected:
-  void SetUp() override {
-    dir_ = (fs::temp_directory_path() / ("zv_so_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-               .string();
-    fs::remove_all(dir_);
-    MakeInstallation({dir_, {{"VH", "Vélsmiðja Hafnar hf."}}, false, 1});
-    db_ = std::make_unique<TzvDefaultDatabase>();
-    db_->SetDirectory(dir_ + "/DATA/");
-    db_->SetTableDefPath(dir_ + "/ViewIni/Default");
-    db_->SetUserId("jon");
-    db_->SetCompany("VH");
-    db_->Open();
-  }
-  void TearDown() override {
-    db_.reset();
-    fs::remove_all(dir_);
-  }
-
   // Writes a head of the class with the customer and name and `lines` lines; answers its id.
   template <class THead, class TLine>
   int32_t AddDocument(const std::string& customer, const std::string& name, int lines) {
@@ -190,9 +168,6 @@ protected:
     }
     return head.Obj().RecordId->AsInteger();
   }
-
-  std::string dir_;
-  std::unique_ptr<TzvDefaultDatabase> db_;
 };
 
 TEST_F(SoTables, DocumentsWrittenThroughTheClassesReadBack) {

@@ -3,9 +3,7 @@
 #include "tables/system/company.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "dataset/variant.h"
@@ -14,7 +12,8 @@
 #include "tables/base/record_cascades.h"
 #include "tables/base/table_transactions.h"
 #include "foundation/exception.h"
-#include "tools/install/installation_maker.h"
+#include "dataset/variant.h"
+#include "tests/support/installation/installation_fixture.h"
 
 namespace zv {
 namespace {
@@ -34,20 +33,11 @@ const TzvTableClassInfo kRefusingLineClass{
     "RefusingLine", &k_TTableCompanyGroupLineClass,
     []() -> std::unique_ptr<TzvTable> { return std::make_unique<RefusingLine>(); }};
 
-class CompanyGroupTest : public ::testing::Test {
+class CompanyGroupTest : public test::InstallationTest {
 protected:
+  CompanyGroupTest() : InstallationTest(test::CompaniesVHAndFT()) {}
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zv_cogr_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    MakeInstallation({dir_.string(), {{"VH", "Vélsmiðja Hafnar hf."}, {"FT", "Fiskverkun"}}, false, 1});
-    db_ = std::make_unique<TzvDefaultDatabase>();
-    db_->SetDirectory(dir_.string() + "/DATA/");
-    db_->SetTableDefPath(dir_.string() + "/ViewIni/Default");
-    db_->SetUserId("jon");
-    db_->SetCompany("VH");
-    db_->Open();
+    InstallationTest::SetUp();
     heads_.SetDatabase(db_.get());
     lines_.SetDatabase(db_.get());
     links_.SetDatabase(db_.get());
@@ -62,8 +52,7 @@ protected:
     heads_.Close();
     lines_.Close();
     links_.Close();
-    db_.reset();
-    std::filesystem::remove_all(dir_);
+    InstallationTest::TearDown();
   }
 
   int32_t AddGroup(const std::string& id, std::vector<std::string> companies, std::vector<std::string> users) {
@@ -96,8 +85,6 @@ protected:
     return n;
   }
 
-  std::filesystem::path dir_;
-  std::unique_ptr<TzvDefaultDatabase> db_;
   _TTableCompanyGroupHead heads_;
   _TTableCompanyGroupLine lines_;
   _TTableCompanyGroupLink links_;

@@ -1,0 +1,69 @@
+// Installations for tests that need the real thing on disk (the register, the definition files and
+// an empty record file for every declared table). Making one costs hundreds of record files, each
+// created and synced, so each process makes an installation of a given shape only once, as a
+// template, and every test gets a plain copy of it in a folder of its own.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/table_layout.h"
+#include "facade/default_database.h"
+#include "tools/install/installation_maker.h"
+
+namespace zv::test {
+
+// Company VH alone, and VH with FT: the registers most tests work on.
+std::vector<TzvInstallationCompany> CompanyVH();
+std::vector<TzvInstallationCompany> CompaniesVHAndFT();
+
+// A record file of a layout a test declares itself, and the data folder below "DATA/" it lives
+// in ("COMPANY/VH/", "COMMON/IS/"); its definition files go beside the installation's.
+struct TestTable {
+  const TzvTableLayout* Layout;
+  std::string Folder;
+};
+
+// What the installation maker is asked for, but the folder, and the test's own empty record files:
+// equal shapes share one template.
+struct InstallationShape {
+  std::vector<TzvInstallationCompany> Companies = CompanyVH();
+  bool Demo = false;
+  uint32_t Seed = 1;
+  std::vector<TestTable> Tables;
+};
+
+// A copy of the template installation of a shape in a fresh folder below the process's temporary
+// folder, removed with everything in it when the object goes (close every database on it first).
+// The template is made by the installation maker on first use in the process, on a memory-backed
+// folder where there is one (its syncs buy nothing: it is only ever copied), and removed when the
+// process ends. Raises what the installation maker raises, or std::filesystem::filesystem_error
+// when a copy fails. Not for use from several threads at once.
+class TestInstallation {
+public:
+  // `name` names the folder; empty: the running test's name.
+  explicit TestInstallation(const InstallationShape& shape = {}, const std::string& name = "");
+  explicit TestInstallation(std::vector<TzvInstallationCompany> companies, const std::string& name = "")
+      : TestInstallation(InstallationShape{std::move(companies), false, 1, {}}, name) {}
+  ~TestInstallation();
+  TestInstallation(const TestInstallation&) = delete;
+  TestInstallation& operator=(const TestInstallation&) = delete;
+
+  // The program folder: "vuDuzarar.ini", "DATA/" and "ViewIni/Default/" below it. No trailing "/".
+  const std::filesystem::path& Path() const { return fPath; }
+
+  // A database on the installation for the user on the company, its folders set, not yet open.
+  std::unique_ptr<TzvDefaultDatabase> Database(const std::string& company = "VH",
+                                               const std::string& user = "jon") const;
+  // The same, opened. Raises what Open raises.
+  std::unique_ptr<TzvDefaultDatabase> Connect(const std::string& company = "VH",
+                                              const std::string& user = "jon") const;
+
+private:
+  std::filesystem::path fPath;
+};
+
+}  // namespace zv::test
