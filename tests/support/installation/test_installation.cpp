@@ -1,17 +1,20 @@
-// Templates live as long as the process; a process killed before its end leaves its templates
-// behind, so the next process that makes one clears those of processes that are gone.
+// Test installations: copies of template installations made once per build of a test program.
+// Tests of the data layer test no durability, so their record files are written without disk
+// syncs (the record manager's crash and kill tests, and the programs, keep them).
 #include "tests/support/installation/test_installation.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
-#include <cerrno>
+#include <cstdio>
+#include <functional>
 #include <map>
 
 #include "engine/client_id.h"
+#include "recman/sync_setting.h"
 #include "tests/support/process_folder.h"
 
 namespace zv::test {
@@ -26,53 +29,49 @@ std::vector<TzvInstallationCompany> CompaniesVHAndFT() {
 
 namespace {
 
-constexpr const char* kTemplatePrefix = "zvtemplates_";
-
-// Record files are synced on every change; on a memory-backed folder the sync costs nothing.
-fs::path TemplateParent() {
+// The templates of one build of a test program lie beside it, named after the program and its
+// build stamp, so that every process of the program (ctest runs each case in a process of its
+// own) takes the templates the first one made; a new build makes its own and clears the old.
+fs::path TemplateRoot() {
   std::error_code ec;
-  const fs::path shm = "/dev/shm";
-  if (fs::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0) return shm;
-  return ProcessTempFolder();
-}
-
-// Removes the template folders of processes that ended without removing their own.
-void RemoveOrphans(const fs::path& parent) {
-  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  struct stat st {};
+  if (ec || ::stat(exe.c_str(), &st) != 0)
+    return fs::path(ProcessTempFolder()) / ("templates_" + std::to_string(::getpid()));
+  const std::string program = exe.filename().string() + "_";
+  const std::string stamp = program + std::to_string(st.st_mtim.tv_sec) + "_" +
+                            std::to_string(st.st_mtim.tv_nsec) + "_" + std::to_string(st.st_size);
+  const fs::path parent = exe.parent_path() / "test-templates";
   for (const fs::directory_entry& e : fs::directory_iterator(parent, ec)) {
     const std::string name = e.path().filename().string();
-    if (name.rfind(kTemplatePrefix, 0) != 0) continue;
-    const std::string digits = name.substr(std::char_traits<char>::length(kTemplatePrefix));
-    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
-      continue;
-    const pid_t pid = static_cast<pid_t>(std::stol(digits));
-    if (pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH) fs::remove_all(e.path(), ec);
+    if (name.rfind(program, 0) == 0 && name != stamp) fs::remove_all(e.path(), ec);
   }
+  return parent / stamp;
 }
 
-// The process's templates, one folder per shape.
+// The templates, one folder per shape, each made once and then only read.
 class Templates {
 public:
-  ~Templates() {
-    std::error_code ignored;
-    if (!fRoot.empty() && ::getpid() == fOwner) fs::remove_all(fRoot, ignored);
-  }
-
-  // The template of the shape, made when it is first asked for.
+  // The template of the shape, made when no process of this build has made it yet.
   const fs::path& Of(const InstallationShape& shape) {
     const std::string key = Key(shape);
     auto it = fMade.find(key);
     if (it != fMade.end()) return it->second;
-    if (fRoot.empty()) {
-      const fs::path parent = TemplateParent();
-      RemoveOrphans(parent);
-      fRoot = parent / (kTemplatePrefix + std::to_string(::getpid()));
-      fs::remove_all(fRoot);
+    if (fRoot.empty()) fRoot = TemplateRoot();
+    char name[17];
+    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(std::hash<std::string>{}(key)));
+    const fs::path folder = fRoot / name;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+      // Made under a name of this process's own and renamed into place whole: a folder of the
+      // final name is always complete, and of two processes making it at once one wins.
+      const fs::path temp = fRoot / (std::string(name) + ".tmp" + std::to_string(::getpid()));
+      fs::remove_all(temp, ec);
+      fs::create_directories(fRoot);
+      MakeInstallation({temp.string(), shape.Companies, shape.Demo, shape.Seed});
+      AddTables(temp, shape.Tables);
+      if (::rename(temp.c_str(), folder.c_str()) != 0) fs::remove_all(temp, ec);
     }
-    const fs::path folder = fRoot / std::to_string(fMade.size());
-    fs::remove_all(folder);
-    MakeInstallation({folder.string(), shape.Companies, shape.Demo, shape.Seed});
-    AddTables(folder, shape.Tables);
     return fMade.emplace(key, folder).first->second;
   }
 
@@ -80,9 +79,13 @@ private:
   static std::string Key(const InstallationShape& shape) {
     std::string key = (shape.Demo ? "demo " : "plain ") + std::to_string(shape.Seed);
     for (const TzvInstallationCompany& c : shape.Companies) key += '\n' + c.CompanyId + '\t' + c.Name;
-    // Two layouts of one physical name may differ: the layout object tells them apart.
-    for (const TestTable& t : shape.Tables)
-      key += "\n" + std::to_string(reinterpret_cast<uintptr_t>(t.Layout)) + '\t' + t.Folder;
+    // Two layouts of one physical name may differ: their fields and keys tell them apart.
+    for (const TestTable& t : shape.Tables) {
+      key += "\n" + std::string(t.Layout->PhysicalName) + '\t' + t.Folder + '\t' +
+             std::to_string(t.Layout->Keys.size()) + (t.Layout->VariableLength ? "v" : "f");
+      for (const TzvFieldDecl& f : t.Layout->Fields)
+        key += std::string(" ") + f.Name + ":" + std::to_string(f.Type) + ":" + std::to_string(f.Size);
+    }
     return key;
   }
 
@@ -103,7 +106,6 @@ private:
   }
 
   fs::path fRoot;
-  pid_t fOwner = ::getpid();
   std::map<std::string, fs::path> fMade;
 };
 
@@ -150,6 +152,7 @@ std::string FolderName(const std::string& name) {
 }  // namespace
 
 TestInstallation::TestInstallation(const InstallationShape& shape, const std::string& name) {
+  recman::SetRecordManagerSyncs(false);
   const fs::path& source = TheTemplates().Of(shape);
   fPath = fs::path(FreshFolder(FolderName(name))).parent_path();
   CopyTree(source, fPath);

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "engine/zv_field.h"
+#include "tables/ge/number_series.h"
 #include "tables/system/company.h"
+#include "tables/system/system_shared_tables.h"
 
 namespace zv::test {
 namespace {
@@ -21,7 +23,7 @@ namespace fs = std::filesystem;
 // The register's company ids, sorted.
 std::vector<std::string> Register(TzvDefaultDatabase& db) {
   std::vector<std::string> ids;
-  _TTableCompany* t = db.GetCompanyTable();
+  _TTableCompany* t = GetCompanyTable(db);
   for (t->First(); !t->Eof(); t->Next()) ids.push_back(t->FieldByNameZv("CompanyId")->AsString());
   std::sort(ids.begin(), ids.end());
   return ids;
@@ -31,8 +33,8 @@ TEST(TestInstallation, EachCopyStartsAsTheMakerLeftIt) {
   auto first = std::make_unique<TestInstallation>();
   {
     auto db = first->Connect();
-    EXPECT_EQ(db->GetNextGeNumbers(2), 1);
-    EXPECT_EQ(db->GetNextGeNumbers(2), 2);
+    EXPECT_EQ(GetNextGeNumbers(*db, 2), 1);
+    EXPECT_EQ(GetNextGeNumbers(*db, 2), 2);
   }
   TestInstallation second;
   EXPECT_NE(second.Path(), first->Path());
@@ -45,8 +47,8 @@ TEST(TestInstallation, EachCopyStartsAsTheMakerLeftIt) {
   }
   {
     auto db = second.Connect();
-    EXPECT_EQ(db->GetGeNumbers(2), 0);
-    EXPECT_EQ(db->GetNextGeNumbers(2), 1);
+    EXPECT_EQ(GetGeNumbers(*db, 2), 0);
+    EXPECT_EQ(GetNextGeNumbers(*db, 2), 1);
   }
   const fs::path gone = first->Path();
   ASSERT_TRUE(fs::exists(gone / "vuDuzarar.ini"));
