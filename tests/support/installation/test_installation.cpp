@@ -38,7 +38,8 @@ fs::path TemplateRoot() {
   struct stat st {};
   if (ec || ::stat(exe.c_str(), &st) != 0)
     return fs::path(ProcessTempFolder()) / ("templates_" + std::to_string(::getpid()));
-  const std::string program = exe.filename().string() + "_";
+  // "@" ends the program's name: test_tables must not take test_tables_so's templates for its own.
+  const std::string program = exe.filename().string() + "@";
   const std::string stamp = program + std::to_string(st.st_mtim.tv_sec) + "_" +
                             std::to_string(st.st_mtim.tv_nsec) + "_" + std::to_string(st.st_size);
   const fs::path parent = exe.parent_path() / "test-templates";
