@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 TEST(MkinstallProgram, LeavesNoTransactionLogAfterAClosedRun) {
   const std::string folder = FreshFolder("mkinstall_logs");
   const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "mkinstall";
-  const std::string cmd = "'" + program.string() + "' --demo --seed 3 '" + folder + "inst' >/dev/null 2>&1";
+  const std::string cmd = "'" + program.string() + "' --demo --seed 3 --company 'VH=Vélsmiðja Hafnar hf.' '" + folder +
+                          "inst' >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   int companies = 0;
   for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder + "inst")) {
@@ -23,7 +24,7 @@ TEST(MkinstallProgram, LeavesNoTransactionLogAfterAClosedRun) {
     EXPECT_NE(name.rfind("recman-", 0), 0u) << e.path();
     if (name == "GLTRANS.DAT") ++companies;
   }
-  EXPECT_EQ(companies, 3);
+  EXPECT_EQ(companies, 1);
   fs::remove_all(folder);
 }
 
