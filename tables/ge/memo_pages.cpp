@@ -17,14 +17,13 @@ std::vector<Variant> Key(int32_t tableId, int32_t tableRecordId, int32_t miscId,
   return {Variant(tableId), Variant(tableRecordId), Variant(miscId), Variant(pageId)};
 }
 
-[[noreturn]] void RaiseDamaged(const GEMemoObject& o) {
-  throw Exception(Format("Memo page %d of table %d, record %d, sub-key %d is damaged: its pieces "
-                         "do not make up its text",
-                         {o.PageId->AsInteger(), o.TableId->AsInteger(),
-                          o.TableRecordId->AsInteger(), o.MiscId->AsInteger()}));
+}  // namespace
+
+TMemoRowTexts::TMemoRowTexts(_TBaseTableGEMemo& memo) : fMemo(memo), fOld(memo.WholeTexts) {
+  memo.WholeTexts = false;
 }
 
-}  // namespace
+TMemoRowTexts::~TMemoRowTexts() { fMemo.WholeTexts = fOld; }
 
 int32_t LastMemoPageId(_TBaseTableGEMemo& memo, int32_t tableId, int32_t tableRecordId,
                        int32_t miscId) {
@@ -70,6 +69,7 @@ std::vector<std::string> CutMemoText(const std::string& text) {
 }
 
 std::string ReadWholeMemoPage(_TBaseTableGEMemo& memo) {
+  TMemoRowTexts rows(memo);
   GEMemoObject& o = memo.Obj();
   std::string text = o.TheMemo->AsString();
   // Only a full page row can go on; an older row of exactly one full piece has no pieces.
@@ -77,6 +77,7 @@ std::string ReadWholeMemoPage(_TBaseTableGEMemo& memo) {
   const int32_t tableId = o.TableId->AsInteger(), recordId = o.TableRecordId->AsInteger(),
                 miscId = o.MiscId->AsInteger(), pageId = o.PageId->AsInteger();
   if (pageId < 0 || pageId >= kPieceStride) return text;
+  memo.SetIndexNumber(1);
   bool lastFull = false;
   int32_t piece = 1;
   for (; piece <= kMaxPiece; ++piece) {
@@ -89,16 +90,17 @@ std::string ReadWholeMemoPage(_TBaseTableGEMemo& memo) {
   const int32_t next = lastFull ? piece : piece + 1;
   const bool leftOver = next <= kMaxPiece &&
                         memo.Findkey(Key(tableId, recordId, miscId, MemoPiecePageId(pageId, next)));
-  if (missing || leftOver) {
-    memo.Findkey(Key(tableId, recordId, miscId, pageId));
-    RaiseDamaged(memo.Obj());
-  }
+  if (missing || leftOver)
+    throw Exception(Format("Memo page %d of table %d, record %d, sub-key %d is damaged: its "
+                           "pieces do not make up its text",
+                           {pageId, tableId, recordId, miscId}));
   return text;
 }
 
 void DeleteMemoPieces(_TBaseTableGEMemo& memo, int32_t tableId, int32_t tableRecordId,
                       int32_t miscId, int32_t pageId) {
   if (pageId < 0 || pageId >= kPieceStride) return;
+  TMemoRowTexts rows(memo);
   memo.SetIndexNumber(1);
   // Pieces of a damaged page may have a gap: the search ends only after two numbers in a row
   // are missing.
@@ -117,6 +119,7 @@ void WriteMemoPieces(_TBaseTableGEMemo& memo, int32_t tableId, int32_t tableReco
                      int32_t miscId, int32_t pageId, int32_t action, const std::string& memoName,
                      const std::vector<std::string>& pieces) {
   DeleteMemoPieces(memo, tableId, tableRecordId, miscId, pageId);
+  TMemoRowTexts rows(memo);
   if (pieces.empty() || pieces[0].empty()) return;
   std::vector<std::string> rest(pieces.begin() + 1, pieces.end());
   // A full last piece gets an empty successor (the page row itself needs none).

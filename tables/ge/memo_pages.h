@@ -19,6 +19,20 @@ class _TBaseTableGEMemo;
 
 constexpr int32_t kMemoPieceBytes = 2000;
 
+// While it lives, the table reads and writes TheMemo as the rows hold it (WholeTexts off); the
+// old setting comes back at the end, also on error.
+class TMemoRowTexts {
+public:
+  explicit TMemoRowTexts(_TBaseTableGEMemo& memo);
+  ~TMemoRowTexts();
+  TMemoRowTexts(const TMemoRowTexts&) = delete;
+  TMemoRowTexts& operator=(const TMemoRowTexts&) = delete;
+
+private:
+  _TBaseTableGEMemo& fMemo;
+  bool fOld;
+};
+
 // The highest PageId of (tableId, tableRecordId, miscId) on the open memo table, 0 when the
 // owner has no page. Selects index 1 and leaves no range behind. Raises the table's errors.
 int32_t LastMemoPageId(_TBaseTableGEMemo& memo, int32_t tableId, int32_t tableRecordId,

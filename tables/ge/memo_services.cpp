@@ -54,6 +54,7 @@ void PutPage(_TTableGEMemo& t, int32_t tableId, int32_t tableRecordId, int32_t m
              int32_t pageId, const std::string& text, const std::string& memoName, int32_t action,
              bool replaceRow) {
   const std::vector<std::string> pieces = CutMemoText(text);
+  TMemoRowTexts rows(t);
   t.SetIndexNumber(1);
   const std::vector<Variant> key = PageKey(tableId, tableRecordId, miscId, pageId);
   const bool found = t.Findkey(key);
@@ -89,6 +90,7 @@ void PutPage(_TTableGEMemo& t, int32_t tableId, int32_t tableRecordId, int32_t m
 
 // Deletes the page row the table stands on with its pieces.
 void DeletePage(_TTableGEMemo& t) {
+  TMemoRowTexts rows(t);
   GEMemoObject& o = t.Obj();
   const int32_t tableId = o.TableId->AsInteger(), recordId = o.TableRecordId->AsInteger(),
                 miscId = o.MiscId->AsInteger(), pageId = o.PageId->AsInteger();

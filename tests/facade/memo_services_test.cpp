@@ -167,6 +167,57 @@ TEST_F(MemoServices, APageWhosePiecesDisagreeWithItsTextIsAnError) {
   }
 }
 
+TEST_F(MemoServices, TheMemoTableReadsAndWritesLongTextsWhole) {
+  struct Case {
+    size_t length;
+    int32_t rows;  // the page's row and its pieces
+  };
+  for (const Case& c : {Case{2000, 1}, Case{2001, 2}, Case{9000, 5}}) {
+    SCOPED_TRACE(c.length);
+    const std::string text = IcelandicText(c.length);
+    _TTableGEMemo memo(db_.get());
+    memo.Open();
+    memo.Insert();
+    memo.Obj().TableId->SetAsInteger(kTable);
+    memo.Obj().TableRecordId->SetAsInteger(20);
+    memo.Obj().TheMemo->SetAsString(text);
+    EXPECT_EQ(memo.Obj().TheMemo->AsString(), text);
+    memo.Post();
+    EXPECT_EQ(RowsOf(*db_, 20), c.rows);
+
+    _TTableGEMemo reader(db_.get());
+    reader.Open();
+    reader.SetIndexNumber(1);
+    const std::vector<Variant> key{Variant(kTable), Variant(20), Variant(0), Variant(0)};
+    ASSERT_TRUE(reader.Findkey(key));
+    EXPECT_EQ(reader.Obj().TheMemo->AsString(), text);
+    EXPECT_EQ(GetGeMemo(*db_, kTable, 20, 0, 0), text);
+
+    // A cancelled edit keeps the stored text; a shorter one leaves no piece behind.
+    reader.Edit();
+    reader.Obj().TheMemo->SetAsString("hætt við");
+    reader.Cancel();
+    EXPECT_EQ(reader.Obj().TheMemo->AsString(), text);
+    reader.Edit();
+    reader.Obj().TheMemo->SetAsString("styttra");
+    reader.Post();
+    EXPECT_EQ(RowsOf(*db_, 20), 1);
+    memo.SetIndexNumber(1);
+    ASSERT_TRUE(memo.Findkey(key));
+    EXPECT_EQ(memo.Obj().TheMemo->AsString(), "styttra");
+
+    // Long again, then deleted whole.
+    memo.Edit();
+    memo.Obj().TheMemo->SetAsString(text);
+    memo.Post();
+    EXPECT_EQ(RowsOf(*db_, 20), c.rows);
+    ASSERT_TRUE(reader.Findkey(key));
+    EXPECT_EQ(reader.Obj().TheMemo->AsString(), text);
+    reader.Delete();
+    EXPECT_EQ(RowsOf(*db_, 20), 0);
+  }
+}
+
 TEST_F(MemoServices, ReadingByActionAndLoadingAllPages) {
   InsertUpdateGeMemo(*db_, kTable, 1, 200, 0, "fyrsta\n", 1);
   InsertUpdateGeMemo(*db_, kTable, 1, 200, 1, "annað\n", 2);
