@@ -397,7 +397,12 @@ std::string TzvField::GetAsString() {
     if (IsIntegerGroup(g)) return std::to_string(StoredInt(g, ReadBytes()));
     switch (g) {
       case G::F32: case G::F64: return TrimLeft(LocaleFloatToStr(StoredFloat(g, ReadBytes())));
-      case G::CH: case G::PS: case G::ZS: case G::MEMO: return a.ReadText(ReadBytes());
+      case G::CH: case G::PS: case G::ZS: return a.ReadText(ReadBytes());
+      case G::MEMO: {
+        std::string whole;
+        if (TzvFieldHost* h = Host(); h && h->WholeMemoText(*this, whole)) return whole;
+        return a.ReadText(ReadBytes());
+      }
       case G::PD: {
         uint32_t d = Get<uint32_t>(ReadBytes());
         return d == 0 ? std::string() : FormattedPackedDate(d);
@@ -489,6 +494,7 @@ void TzvField::SetAsString(const std::string& s) {
       }
       case G::MEMO: {
         std::string st = TextToStored(s);
+        if (TzvFieldHost* h = Host()) h->MemoTextSet(*this, s, static_cast<int>(st.size()) > dataSize_);
         int n = std::min(static_cast<int>(st.size()), dataSize_);
         SetMemoSize(n);
         std::memcpy(b.data(), st.data(), static_cast<size_t>(std::max(n, 0)));
@@ -766,7 +772,8 @@ Variant TzvField::GetAsVariant() {
       case G::U16: return Variant::OfInteger(varWord, StoredInt(g, ReadBytes()));
       case G::U32: return Variant::OfInteger(varLongWord, StoredInt(g, ReadBytes()));
       case G::F32: case G::F64: return Variant(StoredFloat(g, ReadBytes()));
-      case G::CH: case G::PS: case G::MEMO: return Variant(a.ReadText(ReadBytes()));
+      case G::CH: case G::PS: return Variant(a.ReadText(ReadBytes()));
+      case G::MEMO: return Variant(GetAsString());
       case G::B1: return Variant(ReadBytes()[0] != 0);
       case G::B4: return Variant(Get<int32_t>(ReadBytes()) != 0);
       case G::ZS: {

@@ -34,6 +34,18 @@ public:
   // The memo size kept in the active record buffer's information bytes.
   virtual int GetRecordMemoSize() const { return 0; }
   virtual void SetRecordMemoSize(int size) { (void)size; }
+  // A memo text was set on the record; beyondRecord says it is longer than the record's variable
+  // part, which then holds only its first piece. A table that keeps such texts whole in rows of
+  // its own takes the text here; any other table lets the record keep the piece.
+  virtual void MemoTextSet(TzvField& field, const std::string& text, bool beyondRecord) {
+    (void)field, (void)text, (void)beyondRecord;
+  }
+  // The whole memo text of the current record when the table keeps it beyond the record; false
+  // when the record's own variable part is the text.
+  virtual bool WholeMemoText(const TzvField& field, std::string& text) {
+    (void)field, (void)text;
+    return false;
+  }
   // The HTML-encoding flag of the table's database: 1 set, 0 clear, -1 no database.
   virtual int HTMLEncodeFlag() const { return -1; }
   // Whether a grid is loading the table (texts of right-justified fields keep their blanks).

@@ -43,20 +43,24 @@ bool ReplaceTextNoCase(const std::string& text, const std::string& from, const s
 
 namespace {
 
+// With wholeMemos the field is a memo page's whole text, which no length cuts, and the rows that
+// hold the pieces of long pages are passed over: their page replaces its text whole.
 void ReplaceInTable(TzvDefaultDatabase& database, TzvTableClass tableClass, const char* fieldName,
                     const char* title, const std::string& from, const std::string& to,
-                    const TToolWriter& out) {
+                    const TToolWriter& out, bool wholeMemos = false) {
   out(database.Company() + title);
   std::unique_ptr<TzvTable> table;
   CreateOpenTable(&database, tableClass, table, false);
   TzvField* field = table->FieldByNameZv(fieldName);
   if (field == nullptr) throw Exception(std::string("Field ") + fieldName + " not found");
   std::string replaced;
+  TzvField* page = wholeMemos ? table->FieldByNameZv("PageId") : nullptr;
   for (table->First(); !table->Eof(); table->Next()) {
+    if (page != nullptr && page->AsInteger() < 0) continue;
     const std::string old = field->AsString();
     if (!ReplaceTextNoCase(old, from, to, replaced)) continue;
     // The stored form is one byte a character; a longer text would be cut on writing.
-    if (static_cast<int>(Utf8ToWin1252(replaced).size()) > field->GetSize()) {
+    if (!wholeMemos && static_cast<int>(Utf8ToWin1252(replaced).size()) > field->GetSize()) {
       out(Format("Not replaced, the new text does not fit the field:%s", {old}));
       continue;
     }
@@ -71,7 +75,8 @@ void ReplaceInTable(TzvDefaultDatabase& database, TzvTableClass tableClass, cons
 
 void ReplaceMemo(TzvDefaultDatabase& database, const std::string& from, const std::string& to,
                  const TToolWriter& out) {
-  ReplaceInTable(database, &k_TTableGEMemoClass, "TheMemo", " - Memo Replace Text......", from, to, out);
+  ReplaceInTable(database, &k_TTableGEMemoClass, "TheMemo", " - Memo Replace Text......", from, to, out,
+                 true);
 }
 
 void ReplaceGeFilePath(TzvDefaultDatabase& database, const std::string& from, const std::string& to,

@@ -2,6 +2,7 @@
 // company memo table, and the company's memo unique number.
 #include "tables/ge/memo_services.h"
 
+#include <climits>
 #include <memory>
 
 #include "engine/field_support.h"
@@ -9,6 +10,7 @@
 #include "facade/default_database.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
+#include "tables/base/base_transaction.h"
 #include "tables/base/memo_document.h"
 #include "tables/ge/control_tables.h"
 #include "tables/ge/ge_shared_tables.h"
@@ -21,7 +23,6 @@ namespace zv {
 namespace {
 
 constexpr int32_t kMemoUniqueIdSetting = 25088;
-constexpr size_t kPageBytes = static_cast<size_t>(kMemoLineBytes);
 
 // The memo table a service writes: the shared one of `self` for its own database, else a private
 // one on the other database, owned by `own` for the call.
@@ -45,15 +46,64 @@ bool BlankText(const std::string& text) {
   return true;
 }
 
-// Bytes the text takes in a memo page.
-size_t StoredBytes(const std::string& text) { return TextToStored(text).size(); }
+// Writes the whole text of one page: its row (found and edited, or made; with replaceRow an
+// existing row is deleted and made anew) holds the first piece and piece rows the rest. Pieces
+// left by an earlier longer text go. Several rows are written in one transaction on the table's
+// database, nested in the caller's.
+void PutPage(_TTableGEMemo& t, int32_t tableId, int32_t tableRecordId, int32_t miscId,
+             int32_t pageId, const std::string& text, const std::string& memoName, int32_t action,
+             bool replaceRow) {
+  const std::vector<std::string> pieces = CutMemoText(text);
+  TMemoRowTexts rows(t);
+  t.SetIndexNumber(1);
+  const std::vector<Variant> key = PageKey(tableId, tableRecordId, miscId, pageId);
+  const bool found = t.Findkey(key);
+  const bool hadPieces = found && t.Obj().TheMemo->MemoSize() >= kMemoPieceBytes;
+  // A page that cannot number that many pieces is refused before anything is written.
+  if (pieces.size() > 1) MemoPiecePageId(pageId, static_cast<int32_t>(pieces.size()) - 1);
+  auto write = [&] {
+    if (found && replaceRow) {
+      t.Delete();
+      t.Insert();
+    } else if (found) {
+      t.Edit();
+    } else {
+      t.Insert();
+    }
+    GEMemoObject& o = t.Obj();
+    o.TableId->SetAsInteger(tableId);
+    o.TableRecordId->SetAsInteger(tableRecordId);
+    o.MiscId->SetAsInteger(miscId);
+    o.PageId->SetAsInteger(pageId);
+    o.Action->SetAsInteger(action);
+    o.MemoName->SetAsString(memoName);
+    o.TheMemo->SetAsString(pieces[0]);
+    t.Post();
+    if (pieces.size() > 1 || hadPieces)
+      WriteMemoPieces(t, tableId, tableRecordId, miscId, pageId, action, memoName, pieces);
+  };
+  if (pieces.size() > 1 || hadPieces)
+    RunInTransaction(t.Database(), write);
+  else
+    write();
+}
 
-// Refuses a page text that the page cannot hold whole: cutting it would lose the rest silently.
-void CheckPageFits(const std::string& text) {
-  size_t bytes = StoredBytes(text);
-  if (bytes > kPageBytes)
-    throw Exception(Format("Memo text of %d bytes does not fit a memo page of %d bytes",
-                           {static_cast<int>(bytes), static_cast<int>(kPageBytes)}));
+// Deletes the page row the table stands on with its pieces.
+void DeletePage(_TTableGEMemo& t) {
+  TMemoRowTexts rows(t);
+  GEMemoObject& o = t.Obj();
+  const int32_t tableId = o.TableId->AsInteger(), recordId = o.TableRecordId->AsInteger(),
+                miscId = o.MiscId->AsInteger(), pageId = o.PageId->AsInteger();
+  const bool hadPieces = o.TheMemo->MemoSize() >= kMemoPieceBytes;
+  t.Delete();
+  if (hadPieces) DeleteMemoPieces(t, tableId, recordId, miscId, pageId);
+}
+
+// The range of the pages of a sub-key, its piece rows left out.
+void SetPagesRange(TzvTable& t, int32_t tableId, int32_t tableRecordId, int32_t miscId) {
+  t.SetIndexNumber(1);
+  t.SetRange(PageKey(tableId, tableRecordId, miscId, 0),
+             PageKey(tableId, tableRecordId, miscId, INT32_MAX));
 }
 
 // Runs `body` over every row of the table's current range, then cancels the range (also when
@@ -79,31 +129,13 @@ void InsertUpdateGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRe
   std::unique_ptr<_TTableGEMemo> own;
   _TTableGEMemo* t = MemoTableFor(db, yourDatabase, own);
   t->SetIndexNumber(1);
-  const std::vector<Variant> key = PageKey(tableId, tableRecordId, miscId, pageId);
   if (BlankText(memoText)) {
-    if (t->Findkey(key)) t->Delete();
+    if (t->Findkey(PageKey(tableId, tableRecordId, miscId, pageId))) DeletePage(*t);
     return;
   }
   std::string text = memoText;
-  // The line end is only a convenience of the page; a text that fills the page keeps all of its
-  // characters and goes without it.
-  if (text.back() != '\n' && StoredBytes(text) + 2 <= kPageBytes) text += "\r\n";
-  CheckPageFits(text);
-  if (t->Findkey(key)) {
-    t->Edit();
-  } else {
-    t->Insert();
-    GEMemoObject& o = t->Obj();
-    o.TableId->SetAsInteger(tableId);
-    o.TableRecordId->SetAsInteger(tableRecordId);
-    o.MiscId->SetAsInteger(miscId);
-    o.PageId->SetAsInteger(pageId);
-  }
-  GEMemoObject& o = t->Obj();
-  o.Action->SetAsInteger(action);
-  o.MemoName->SetAsString(memoName);
-  o.TheMemo->SetAsString(text);
-  t->Post();
+  if (text.back() != '\n') text += "\r\n";
+  PutPage(*t, tableId, tableRecordId, miscId, pageId, text, memoName, action, false);
 }
 
 void InsertUpdateGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId,
@@ -125,13 +157,30 @@ std::string GetGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableReco
                       int32_t miscId, int32_t pageId, std::string& memoName) {
   _TTableGEMemo* t = GetGeMemoTable(db);
   t->SetIndexNumber(1);
-  if (!t->Findkey(PageKey(tableId, tableRecordId, miscId, pageId))) {
+  if (pageId < 0 || !t->Findkey(PageKey(tableId, tableRecordId, miscId, pageId))) {
     memoName.clear();
     return {};
   }
   memoName = t->Obj().MemoName->AsString();
-  return t->Obj().TheMemo->AsString();
+  return ReadWholeMemoPage(*t);
 }
+
+namespace {
+
+// The page numbers of a sub-key in page order, those with the given Action only when action is
+// 0 or more.
+std::vector<int32_t> PagesOf(_TTableGEMemo& t, int32_t tableId, int32_t tableRecordId,
+                             int32_t miscId, int32_t action) {
+  SetPagesRange(t, tableId, tableRecordId, miscId);
+  std::vector<int32_t> pages;
+  ForEachInRange(t, [&] {
+    if (action < 0 || t.Obj().Action->AsInteger() == action)
+      pages.push_back(t.Obj().PageId->AsInteger());
+  });
+  return pages;
+}
+
+}  // namespace
 
 std::string GetGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId,
                       int32_t miscId, int32_t pageId, int32_t action) {
@@ -140,24 +189,25 @@ std::string GetGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableReco
   if (pageId >= 0) {
     if (t->Findkey(PageKey(tableId, tableRecordId, miscId, pageId)) &&
         t->Obj().Action->AsInteger() == action)
-      return t->Obj().TheMemo->AsString();
+      return ReadWholeMemoPage(*t);
     return {};
   }
-  const std::vector<Variant> owner{Variant(tableId), Variant(tableRecordId), Variant(miscId)};
-  t->SetRange(owner, owner);
+  if (action < 0) return {};  // no page has such an Action
+  // The pages are listed first: reading a page's pieces moves the table.
   std::string result;
   bool first = true;
-  ForEachInRange(*t, [&] {
-    if (t->Obj().Action->AsInteger() != action) return;
+  for (int32_t page : PagesOf(*t, tableId, tableRecordId, miscId, action)) {
+    if (!t->Findkey(PageKey(tableId, tableRecordId, miscId, page))) continue;
     if (!first) result += "\n\n";
-    result += t->Obj().TheMemo->AsString();
+    result += ReadWholeMemoPage(*t);
     first = false;
-  });
+  }
   return result;
 }
 
 bool HasGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId, int32_t miscId,
                int32_t pageId) {
+  if (pageId < 0) return false;
   _TTableGEMemo* t = GetGeMemoTable(db);
   t->SetIndexNumber(1);
   return t->Findkey(PageKey(tableId, tableRecordId, miscId, pageId));
@@ -165,17 +215,17 @@ bool HasGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId, i
 
 std::string GeMemoPageName(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId,
                            int32_t miscId, int32_t pageId) {
-  std::string name;
-  GetGeMemo(db, tableId, tableRecordId, miscId, pageId, name);
-  return name;
+  if (pageId < 0) return {};
+  _TTableGEMemo* t = GetGeMemoTable(db);
+  t->SetIndexNumber(1);
+  if (!t->Findkey(PageKey(tableId, tableRecordId, miscId, pageId))) return {};
+  return t->Obj().MemoName->AsString();
 }
 
 int32_t GeMemoCount(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId,
                     int32_t miscId) {
   _TTableGEMemo* t = GetGeMemoTable(db);
-  t->SetIndexNumber(1);
-  const std::vector<Variant> owner{Variant(tableId), Variant(tableRecordId), Variant(miscId)};
-  t->SetRange(owner, owner);
+  SetPagesRange(*t, tableId, tableRecordId, miscId);
   int32_t count = 0;
   t->SetAllFields(false);
   try {
@@ -194,11 +244,9 @@ std::string LoadGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t recordId
   // Every page of the sub-key in page order: owners whose pages are numbered from 1 (the
   // page-numbered post) would otherwise lose their last page.
   _TTableGEMemo* t = GetGeMemoTable(db);
-  t->SetIndexNumber(1);
-  const std::vector<Variant> owner{Variant(tableId), Variant(recordId), Variant(miscId)};
-  t->SetRange(owner, owner);
   std::string result;
-  ForEachInRange(*t, [&] { result += t->Obj().TheMemo->AsString(); });
+  for (int32_t page : PagesOf(*t, tableId, recordId, miscId, -1))
+    if (t->Findkey(PageKey(tableId, recordId, miscId, page))) result += ReadWholeMemoPage(*t);
   return result;
 }
 
@@ -217,6 +265,7 @@ void DeleteGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId
   target->StartTransaction();
   try {
     t->SetIndexNumber(1);
+    // The owner's or the sub-key's range holds the piece rows too; one page's pieces are apart.
     std::vector<Variant> range{Variant(tableId), Variant(tableRecordId)};
     if (miscId != -1) {
       range.emplace_back(miscId);
@@ -230,6 +279,7 @@ void DeleteGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId
       throw;
     }
     t->CancelRange();
+    if (miscId != -1 && pageId != -1) DeleteMemoPieces(*t, tableId, tableRecordId, miscId, pageId);
     target->Commit();
   } catch (...) {
     target->Rollback();
@@ -257,48 +307,34 @@ void CopyGeMemo(TzvDefaultDatabase&, int32_t tableIdFrom, int32_t tableRecordIdF
   }
   source->SetIndexNumber(1);
 
+  // Copies the whole text of the source page the source table stands on.
   auto writePage = [&](int32_t miscTo, int32_t page, bool combine) {
     GEMemoObject& s = source->Obj();
-    const std::string text = s.TheMemo->AsString();
-    if (text.empty()) return;
     const std::string name = memoNameTo.empty() ? s.MemoName->AsString() : memoNameTo;
     const int32_t action = s.Action->AsInteger();
+    const std::string text = ReadWholeMemoPage(*source);
+    if (text.empty()) return;
     std::string old;
-    if (target.Findkey(PageKey(tableIdTo, tableRecordIdTo, miscTo, page))) {
-      if (combine) {
-        old = target.Obj().TheMemo->AsString();
-        CheckPageFits(text + old);
-        target.Edit();
-      } else {
-        CheckPageFits(text);
-        target.Delete();
-        target.Insert();
-      }
-    } else {
-      CheckPageFits(text);
-      target.Insert();
-    }
-    GEMemoObject& o = target.Obj();
-    o.TableId->SetAsInteger(tableIdTo);
-    o.TableRecordId->SetAsInteger(tableRecordIdTo);
-    o.MiscId->SetAsInteger(miscTo);
-    o.PageId->SetAsInteger(page);
-    o.Action->SetAsInteger(action);
-    o.MemoName->SetAsString(name);
-    o.TheMemo->SetAsString(text + old);
-    target.Post();
+    if (combine && target.Findkey(PageKey(tableIdTo, tableRecordIdTo, miscTo, page)))
+      old = ReadWholeMemoPage(target);
+    PutPage(target, tableIdTo, tableRecordIdTo, miscTo, page, text + old, name, action, !combine);
   };
 
   if (pageIdFrom == -1) {
+    // The source pages are listed first: reading a page's pieces moves the table.
     std::vector<Variant> range{Variant(tableIdFrom), Variant(tableRecordIdFrom)};
     if (miscIdFrom != -1) range.emplace_back(miscIdFrom);
     source->SetRange(range, range);
+    std::vector<std::pair<int32_t, int32_t>> pages;
     ForEachInRange(*source, [&] {
       GEMemoObject& s = source->Obj();
-      writePage(miscIdTo == -1 ? s.MiscId->AsInteger() : miscIdTo, s.PageId->AsInteger(),
-                combineTexts);
+      if (s.PageId->AsInteger() >= 0) pages.emplace_back(s.MiscId->AsInteger(), s.PageId->AsInteger());
     });
-  } else if (source->Findkey(PageKey(tableIdFrom, tableRecordIdFrom, miscIdFrom, pageIdFrom))) {
+    for (const auto& [misc, page] : pages)
+      if (source->Findkey(PageKey(tableIdFrom, tableRecordIdFrom, misc, page)))
+        writePage(miscIdTo == -1 ? misc : miscIdTo, page, combineTexts);
+  } else if (pageIdFrom >= 0 &&
+             source->Findkey(PageKey(tableIdFrom, tableRecordIdFrom, miscIdFrom, pageIdFrom))) {
     writePage(miscIdTo, pageIdFrom, false);
   }
 }

@@ -13,11 +13,14 @@ class TzvDefaultDatabase;
 class TzvDatabase;
 
 // Memo pages of any record, keyed by the owner's table id and RecordId, a sub-key and a page.
+// A page text of any length is kept whole: what does not fit the page's row goes into piece rows
+// (memo_pages.h), which every service here reads, replaces, copies and deletes with their page.
 // Writes one page: a text that is empty after its leading blanks and control characters
 // deletes the page; otherwise the page gets the text with a carriage return and line feed
-// appended unless it ends in a line feed (the line end is left off when it would not fit the
-// page). No transaction of its own. Raises zv::Exception when the text does not fit one page
-// (2000 bytes as stored), and the table's errors.
+// appended unless it ends in a line feed, replacing the page's old text and pieces whole. A
+// text of one row starts no transaction; one of several rows is written in a transaction on the
+// written database, nested in the caller's. Raises zv::Exception for a text of more than 2048
+// pieces, and the table's errors.
 void InsertUpdateGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId,
                         int32_t miscId, int32_t pageId, const std::string& memoText,
                         const std::string& memoName, int32_t action,
@@ -25,7 +28,8 @@ void InsertUpdateGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRe
 void InsertUpdateGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId,
                         int32_t miscId, int32_t pageId, const std::string& memoText, int32_t action,
                         TzvDatabase* yourDatabase = nullptr);
-// The page's text; empty when there is no such page.
+// The page's text; empty when there is no such page. The readers raise zv::Exception for a page
+// whose pieces are damaged (one missing or left over), never answer part of its text.
 std::string GetGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId,
                       int32_t miscId, int32_t pageId);
 // The same with the page's name (both empty when there is no such page).
@@ -39,6 +43,7 @@ bool HasGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId, i
                int32_t pageId);
 std::string GeMemoPageName(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId,
                            int32_t miscId, int32_t pageId);
+// The number of pages of the sub-key (piece rows are not pages).
 int32_t GeMemoCount(TzvDefaultDatabase& db, int32_t tableId, int32_t tableRecordId, int32_t miscId);
 // The texts of pages 0 to GeMemoCount - 1 joined without separator.
 std::string LoadGeMemo(TzvDefaultDatabase& db, int32_t tableId, int32_t recordId, int32_t miscId);

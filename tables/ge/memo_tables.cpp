@@ -38,15 +38,22 @@ _TBaseTableGEMemo::_TBaseTableGEMemo(TzvDatabase* database) : TzvRecordTable(dat
 
 _TBaseTableGEMemo::~_TBaseTableGEMemo() = default;
 
+_TBaseTableGEMemo& _TBaseTableGEMemo::LookupTable() {
+  if (!fLookupTable) {
+    fLookupTable = std::make_unique<_TBaseTableGEMemo>();
+    fLookupTable->WholeTexts = false;
+  }
+  if (fLookupTable->Database() != Database()) {
+    fLookupTable->Close();
+    fLookupTable->SetDatabase(Database());
+  }
+  if (!fLookupTable->Active()) fLookupTable->Open();
+  return *fLookupTable;
+}
+
 int32_t _TBaseTableGEMemo::GetNextDefaultMemoUniqueID() {
   try {
-    if (!fLookupTable) fLookupTable = std::make_unique<_TBaseTableGEMemo>();
-    if (fLookupTable->Database() != Database()) {
-      fLookupTable->Close();
-      fLookupTable->SetDatabase(Database());
-    }
-    if (!fLookupTable->Active()) fLookupTable->Open();
-    _TBaseTableGEMemo& t = *fLookupTable;
+    _TBaseTableGEMemo& t = LookupTable();
     t.CancelRange();
     t.SetIndexNumber(3);
     t.Last();
@@ -64,27 +71,118 @@ void _TBaseTableGEMemo::StampCurrentMemoWithUniqueID() {
   Post();
 }
 
+// ---- whole texts
+
+void _TBaseTableGEMemo::MemoTextSet(TzvField& field, const std::string& text, bool beyondRecord) {
+  TzvRecordTable::MemoTextSet(field, text, beyondRecord);
+  if (!WholeTexts || (State() != dsEdit && State() != dsInsert)) return;
+  fTextSet = true;
+  fBeyondRow = beyondRecord;
+  if (beyondRecord)
+    fWholeText = text;
+  else
+    fWholeText.clear();
+}
+
+bool _TBaseTableGEMemo::WholeMemoText(const TzvField& field, std::string& text) {
+  if (!WholeTexts) return false;
+  if (fTextSet) {
+    if (!fBeyondRow) return false;
+    text = fWholeText;
+    return true;
+  }
+  // Only a full page row can go on beyond itself.
+  if (State() == dsInsert || IsEmpty() || field.MemoSize() < kMemoPieceBytes) return false;
+  GEMemoObject& o = Obj();
+  const int32_t pageId = o.PageId->AsInteger();
+  if (pageId < 0) return false;
+  // The row itself, by its RecordId: a page key may have been given to more than one row.
+  _TBaseTableGEMemo& lookup = LookupTable();
+  lookup.SetIndexNumber(0);
+  if (!lookup.Findkey({Variant(o.RecordId->AsInteger())})) return false;
+  text = ReadWholeMemoPage(lookup);
+  return true;
+}
+
+void _TBaseTableGEMemo::InternalEdit() {
+  TzvRecordTable::InternalEdit();
+  fTextSet = fBeyondRow = false;
+  fWholeText.clear();
+}
+
+void _TBaseTableGEMemo::InternalInsert() {
+  TzvRecordTable::InternalInsert();
+  fTextSet = fBeyondRow = false;
+  fWholeText.clear();
+}
+
+void _TBaseTableGEMemo::InternalCancel() {
+  TzvRecordTable::InternalCancel();
+  fTextSet = fBeyondRow = false;
+  fWholeText.clear();
+}
+
+void _TBaseTableGEMemo::InternalDelete() {
+  GEMemoObject& o = Obj();
+  const int32_t tableId = o.TableId->AsInteger(), recordId = o.TableRecordId->AsInteger(),
+                miscId = o.MiscId->AsInteger(), pageId = o.PageId->AsInteger();
+  if (!WholeTexts || pageId < 0 || o.TheMemo->MemoSize() < kMemoPieceBytes) {
+    TzvRecordTable::InternalDelete();
+    return;
+  }
+  RunInTransaction(Database(), [&] {
+    TzvRecordTable::InternalDelete();
+    DeleteMemoPieces(LookupTable(), tableId, recordId, miscId, pageId);
+  });
+}
+
+void _TBaseTableGEMemo::PostRow() {
+  const bool pieces = WholeTexts && fTextSet && (fBeyondRow || State() == dsEdit);
+  if (!pieces) {
+    TzvRecordTable::Post();
+    fTextSet = fBeyondRow = false;
+    fWholeText.clear();
+    return;
+  }
+  GEMemoObject& o = Obj();
+  const int32_t tableId = o.TableId->AsInteger(), recordId = o.TableRecordId->AsInteger(),
+                miscId = o.MiscId->AsInteger(), pageId = o.PageId->AsInteger();
+  const int32_t action = o.Action->AsInteger();
+  const std::string name = o.MemoName->AsString();
+  const std::string whole = fWholeText;
+  const bool beyond = fBeyondRow;
+  std::vector<std::string> cut;
+  if (beyond) {
+    cut = CutMemoText(whole);
+    // A row that cannot number its pieces is refused before anything is written.
+    MemoPiecePageId(pageId, static_cast<int32_t>(cut.size()) - 1);
+  }
+  RunInTransaction(Database(), [&] {
+    TzvRecordTable::Post();
+    if (beyond)
+      WriteMemoPieces(LookupTable(), tableId, recordId, miscId, pageId, action, name, cut);
+    else
+      DeleteMemoPieces(LookupTable(), tableId, recordId, miscId, pageId);
+  });
+  fTextSet = fBeyondRow = false;
+  fWholeText.clear();
+}
+
 void _TBaseTableGEMemo::Post() {
   if (!IncPageID) {
-    TzvRecordTable::Post();
+    PostRow();
     return;
   }
   // The owner's last page is read through the private copy, so that this table's own pending
   // row and position stay as they are.
-  if (!fLookupTable) fLookupTable = std::make_unique<_TBaseTableGEMemo>();
-  if (fLookupTable->Database() != Database()) {
-    fLookupTable->Close();
-    fLookupTable->SetDatabase(Database());
-  }
-  if (!fLookupTable->Active()) fLookupTable->Open();
   GEMemoObject& o = Obj();
-  const int32_t last = LastMemoPageId(*fLookupTable, o.TableId->AsInteger(),
+  const int32_t last = LastMemoPageId(LookupTable(), o.TableId->AsInteger(),
                                       o.TableRecordId->AsInteger(), o.MiscId->AsInteger());
   TzvDatabase* db = Database();
   db->StartTransaction();
   try {
     o.PageId->SetAsInteger(last + 1);
-    TzvRecordTable::Post();
+    PostRow();
     db->Commit();
   } catch (...) {
     db->Rollback();

@@ -25,7 +25,9 @@ extern const TzvTableClassInfo k_TBaseTableGeControlDocClass;
 extern const TzvTableClassInfo k_TTableGeControlDocClass;
 
 // "GEMEMO.DAT", table id 10249: memo pages keyed by (TableId, TableRecordId, MiscId, PageId) on
-// index 1; index 3 is MemoUniqueID. The page text is the record's variable part (TheMemo).
+// index 1; index 3 is MemoUniqueID. The page text is the record's variable part (TheMemo); a text
+// longer than that is kept whole: TheMemo reads and writes the page's whole text, a post writes
+// the pieces beyond the row (memo_pages.h) in the post's transaction, and a delete deletes them.
 class _TBaseTableGEMemo : public TzvRecordTable<GEMemoObject> {
 public:
   explicit _TBaseTableGEMemo(TzvDatabase* database = nullptr);
@@ -42,9 +44,29 @@ public:
   // own; a failure rolls back and is raised again.
   bool IncPageID = false;
   void Post() override;
+  // False: TheMemo is the row's own variable part only, as stored, and posts and deletes touch
+  // no piece rows (the memo services, which handle the pieces themselves, work so).
+  bool WholeTexts = true;
+
+  void MemoTextSet(TzvField& field, const std::string& text, bool beyondRecord) override;
+  bool WholeMemoText(const TzvField& field, std::string& text) override;
+
+protected:
+  void InternalEdit() override;
+  void InternalInsert() override;
+  void InternalCancel() override;
+  void InternalDelete() override;
 
 private:
+  // The private second table, open on this table's database, reading rows as stored.
+  _TBaseTableGEMemo& LookupTable();
+  // Posts the row and, when its text was set in this edit, its pieces.
+  void PostRow();
+
   std::unique_ptr<_TBaseTableGEMemo> fLookupTable;
+  bool fTextSet = false;        // TheMemo was set since the edit or insert began
+  std::string fWholeText;       // that text, when it is longer than the row holds
+  bool fBeyondRow = false;
 };
 
 class _TTableGEMemo : public _TBaseTableGEMemo {

@@ -7,6 +7,7 @@
 #include "foundation/exception.h"
 #include "tables/ge/control_tables.h"
 #include "tables/ge/ge_shared_tables.h"
+#include "tables/ge/memo_pages.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/memo_tables.h"
 #include "tests/facade/facade_fixture.h"
@@ -39,8 +40,8 @@ TEST_F(MemoServices, PagesKeepTheirTextWithALineEnd) {
       {"Þórður\nÆgisíða\n", "Þórður\nÆgisíða\n"},            // ends in a line feed: unchanged
       {"  leading blanks", "  leading blanks\r\n"},
       {almost, almost + "\r\n"},                              // the line end just fits
-      {IcelandicText(1999), IcelandicText(1999)},             // no room for the whole line end
-      {full, full},                                           // exactly one page
+      {IcelandicText(1999), IcelandicText(1999) + "\r\n"},    // the line end goes on a piece
+      {full, full + "\r\n"},                                  // exactly one row and a piece
   };
   int32_t page = 0;
   for (const Case& c : cases) {
@@ -70,15 +71,151 @@ TEST_F(MemoServices, PagesKeepTheirTextWithALineEnd) {
   EXPECT_EQ(GeMemoCount(*db_, kTable, 8, 100), 0);
 }
 
-TEST_F(MemoServices, TextLongerThanAPageIsRefusedAndNothingIsCut) {
+// Every row the owner has in the memo table, piece rows included.
+int32_t RowsOf(TzvDefaultDatabase& db, int32_t owner) {
+  _TTableGEMemo memo(&db);
+  memo.Open();
+  memo.SetIndexNumber(1);
+  memo.SetRange({Variant(kTable), Variant(owner)}, {Variant(kTable), Variant(owner)});
+  return memo.GetRealRecordCount();
+}
+
+TEST_F(MemoServices, LongTextsAreKeptWholeAndReplacedAndDeletedWhole) {
+  struct Case {
+    std::string text;   // as written
+    std::string whole;  // as read back
+    int32_t rows;       // the page's row and its pieces
+  };
+  const std::string t2000 = IcelandicText(2000), t2001 = IcelandicText(2001),
+                    t9000 = IcelandicText(9000), t4000 = IcelandicText(3999) + "\n";
+  const Case cases[] = {
+      {t2000, t2000 + "\r\n", 2},
+      {t2001, t2001 + "\r\n", 2},
+      {t9000, t9000 + "\r\n", 5},
+      {t4000, t4000, 3},  // a full last piece is followed by an empty one
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.size());
+    // Beside a page 1 of the same sub-key, which no long text of page 0 may touch.
+    InsertUpdateGeMemo(*db_, kTable, 7, 0, 1, "síða 1", 0);
+    InsertUpdateGeMemo(*db_, kTable, 7, 0, 0, c.text, "Langt", 1);
+    std::string name;
+    EXPECT_EQ(GetGeMemo(*db_, kTable, 7, 0, 0, name), c.whole);
+    EXPECT_EQ(name, "Langt");
+    EXPECT_EQ(GetGeMemo(*db_, kTable, 7, 0, -1, 1), c.whole);
+    EXPECT_EQ(LoadGeMemo(*db_, kTable, 7, 0), c.whole + "síða 1\r\n");
+    EXPECT_EQ(GeMemoCount(*db_, kTable, 7, 0), 2);
+    EXPECT_EQ(GetLastPageID(*db_, kTable, 7, 0), 1);
+    EXPECT_EQ(RowsOf(*db_, 7), c.rows + 1);
+
+    // A copy is whole too.
+    CopyGeMemo(*db_, kTable, 7, 0, 0, kTable, 8, 0, db_.get(), db_.get(), "", false);
+    EXPECT_EQ(GetGeMemo(*db_, kTable, 8, 0, 0), c.whole);
+
+    // A shorter text leaves no piece behind; deleting the page deletes its pieces.
+    InsertUpdateGeMemo(*db_, kTable, 7, 0, 0, "stutt", 1);
+    EXPECT_EQ(GetGeMemo(*db_, kTable, 7, 0, 0), "stutt\r\n");
+    EXPECT_EQ(RowsOf(*db_, 7), 2);
+    InsertUpdateGeMemo(*db_, kTable, 7, 0, 0, c.text, 1);
+    DeleteGeMemo(*db_, kTable, 7, nullptr, 0, 0);
+    EXPECT_EQ(RowsOf(*db_, 7), 1);
+    EXPECT_EQ(GetGeMemo(*db_, kTable, 7, 0, 1), "síða 1\r\n");
+    InsertUpdateGeMemo(*db_, kTable, 8, 0, 0, " ", 1);  // a blank text deletes the pieces too
+    EXPECT_EQ(RowsOf(*db_, 8), 0);
+    DeleteGeMemo(*db_, kTable, 7, nullptr);
+    EXPECT_EQ(RowsOf(*db_, 7), 0);
+  }
+}
+
+TEST_F(MemoServices, ALongTextIsWrittenWholeOrNotAtAll) {
   InsertUpdateGeMemo(*db_, kTable, 7, 0, 0, "gamalt", 0);
-  EXPECT_THROW(InsertUpdateGeMemo(*db_, kTable, 7, 0, 0, IcelandicText(2001), 0), Exception);
+  db_->StartTransaction();
+  InsertUpdateGeMemo(*db_, kTable, 7, 0, 0, IcelandicText(9000), 0);
+  db_->Rollback();
   EXPECT_EQ(GetGeMemo(*db_, kTable, 7, 0, 0), "gamalt\r\n");
-  EXPECT_THROW(InsertUpdateGeMemo(*db_, kTable, 7, 0, 1, IcelandicText(2500), 0), Exception);
-  EXPECT_FALSE(HasGeMemo(*db_, kTable, 7, 0, 1));
-  // The shared table is usable afterwards.
-  InsertUpdateGeMemo(*db_, kTable, 7, 0, 1, "ok", 0);
-  EXPECT_EQ(GetGeMemo(*db_, kTable, 7, 0, 1), "ok\r\n");
+  EXPECT_EQ(RowsOf(*db_, 7), 1);
+}
+
+TEST_F(MemoServices, APageWhosePiecesDisagreeWithItsTextIsAnError) {
+  // The second piece lost, the last piece lost, a piece left over after the last.
+  for (int32_t damage : {2, 4, 5}) {
+    SCOPED_TRACE(damage);
+    InsertUpdateGeMemo(*db_, kTable, 7, 0, 0, IcelandicText(9000), 0);
+    _TTableGEMemo* memo = GetGeMemoTable(*db_);
+    memo->SetIndexNumber(1);
+    const std::vector<Variant> piece{Variant(kTable), Variant(7), Variant(0),
+                                     Variant(MemoPiecePageId(0, damage))};
+    if (memo->Findkey(piece)) {
+      memo->Delete();
+    } else {
+      memo->Insert();
+      memo->Obj().TableId->SetAsInteger(kTable);
+      memo->Obj().TableRecordId->SetAsInteger(7);
+      memo->Obj().PageId->SetAsInteger(MemoPiecePageId(0, damage));
+      memo->Obj().TheMemo->SetAsString("afgangur");
+      memo->Post();
+    }
+    EXPECT_THROW(GetGeMemo(*db_, kTable, 7, 0, 0), Exception);
+    EXPECT_THROW(LoadGeMemo(*db_, kTable, 7, 0), Exception);
+    EXPECT_THROW(CopyGeMemo(*db_, kTable, 7, 0, 0, kTable, 8, 0, db_.get(), db_.get(), "", false),
+                 Exception);
+    // A damaged page can still be replaced and deleted whole.
+    InsertUpdateGeMemo(*db_, kTable, 7, 0, 0, "nýtt", 0);
+    EXPECT_EQ(GetGeMemo(*db_, kTable, 7, 0, 0), "nýtt\r\n");
+    EXPECT_EQ(RowsOf(*db_, 7), 1);
+    DeleteGeMemo(*db_, kTable, 7, nullptr);
+  }
+}
+
+TEST_F(MemoServices, TheMemoTableReadsAndWritesLongTextsWhole) {
+  struct Case {
+    size_t length;
+    int32_t rows;  // the page's row and its pieces
+  };
+  for (const Case& c : {Case{2000, 1}, Case{2001, 2}, Case{9000, 5}}) {
+    SCOPED_TRACE(c.length);
+    const std::string text = IcelandicText(c.length);
+    _TTableGEMemo memo(db_.get());
+    memo.Open();
+    memo.Insert();
+    memo.Obj().TableId->SetAsInteger(kTable);
+    memo.Obj().TableRecordId->SetAsInteger(20);
+    memo.Obj().TheMemo->SetAsString(text);
+    EXPECT_EQ(memo.Obj().TheMemo->AsString(), text);
+    memo.Post();
+    EXPECT_EQ(RowsOf(*db_, 20), c.rows);
+
+    _TTableGEMemo reader(db_.get());
+    reader.Open();
+    reader.SetIndexNumber(1);
+    const std::vector<Variant> key{Variant(kTable), Variant(20), Variant(0), Variant(0)};
+    ASSERT_TRUE(reader.Findkey(key));
+    EXPECT_EQ(reader.Obj().TheMemo->AsString(), text);
+    EXPECT_EQ(GetGeMemo(*db_, kTable, 20, 0, 0), text);
+
+    // A cancelled edit keeps the stored text; a shorter one leaves no piece behind.
+    reader.Edit();
+    reader.Obj().TheMemo->SetAsString("hætt við");
+    reader.Cancel();
+    EXPECT_EQ(reader.Obj().TheMemo->AsString(), text);
+    reader.Edit();
+    reader.Obj().TheMemo->SetAsString("styttra");
+    reader.Post();
+    EXPECT_EQ(RowsOf(*db_, 20), 1);
+    memo.SetIndexNumber(1);
+    ASSERT_TRUE(memo.Findkey(key));
+    EXPECT_EQ(memo.Obj().TheMemo->AsString(), "styttra");
+
+    // Long again, then deleted whole.
+    memo.Edit();
+    memo.Obj().TheMemo->SetAsString(text);
+    memo.Post();
+    EXPECT_EQ(RowsOf(*db_, 20), c.rows);
+    ASSERT_TRUE(reader.Findkey(key));
+    EXPECT_EQ(reader.Obj().TheMemo->AsString(), text);
+    reader.Delete();
+    EXPECT_EQ(RowsOf(*db_, 20), 0);
+  }
 }
 
 TEST_F(MemoServices, ReadingByActionAndLoadingAllPages) {

@@ -39,14 +39,20 @@ TEST_F(ReplaceText, ReplacesMemoTextsAndFoldersAndNeverCutsAText) {
   Install("replace", {{"VH", "Vélsmiðja Hafnar hf."}});
   // 254 characters: the field full.
   const std::string longPath = "\\\\gamli\\" + std::string(246, 'x');
+  std::string letters;
+  for (int i = 0; i < 2100; ++i) letters += "ð";
+  const std::string longMemo = letters + "\\\\gamli\\";
+  const std::string longMemoAfter = letters + "\\\\nyrthjonn\\";
   {
     auto db = Open("VH");
     _TTableGEMemo memo(db.get());
     memo.Open();
-    for (const char* text : {"Sjá \\\\GAMLI\\skjöl og \\\\gamli\\afrit", "ekkert"}) {
+    // A memo longer than one row is replaced whole, the match in its second piece too.
+    for (const std::string& text : {std::string("Sjá \\\\GAMLI\\skjöl og \\\\gamli\\afrit"),
+                                    std::string("ekkert"), longMemo}) {
       memo.Insert();
       memo.Obj().TableId->SetAsInteger(8448);
-      memo.Obj().TableRecordId->SetAsInteger(1);
+      memo.Obj().TableRecordId->SetAsInteger(text == longMemo ? 2 : 1);
       memo.Obj().TheMemo->SetAsString(text);
       memo.Post();
     }
@@ -65,7 +71,12 @@ TEST_F(ReplaceText, ReplacesMemoTextsAndFoldersAndNeverCutsAText) {
   // An empty From matches nothing.
   EXPECT_EQ(Run({"-ReplaceText", "-From", "-To", "x"}),
             (std::vector<std::string>{"VH - Memo Replace Text......", "VH - GeFilePath Replace Text......"}));
-  EXPECT_EQ(Run({"-ReplaceText", "-From", "\\\\gamli", "-To", "\\\\nyrthjonn"}),
+  std::vector<std::string> got = Run({"-ReplaceText", "-From", "\\\\gamli", "-To", "\\\\nyrthjonn"});
+  // The long memo's line, as far as the tool writes a line; its stored text is checked below.
+  ASSERT_GE(got.size(), 3u);
+  EXPECT_EQ(got[2].rfind("From:" + letters.substr(0, 20), 0), 0u);
+  got.erase(got.begin() + 2);
+  EXPECT_EQ(got,
             (std::vector<std::string>{
                 "VH - Memo Replace Text......",
                 "From:Sjá \\\\GAMLI\\skjöl og \\\\gamli\\afrit - To:Sjá \\\\nyrthjonn\\skjöl og \\\\nyrthjonn\\afrit",
@@ -73,6 +84,11 @@ TEST_F(ReplaceText, ReplacesMemoTextsAndFoldersAndNeverCutsAText) {
                 "From:\\\\Gamli\\Myndir - To:\\\\nyrthjonn\\Myndir",
                 "Not replaced, the new text does not fit the field:" + longPath}));
   auto db = Open("VH");
+  _TTableGEMemo memo(db.get());
+  memo.Open();
+  memo.SetIndexNumber(1);
+  ASSERT_TRUE(memo.Findkey({Variant(8448), Variant(2), Variant(0), Variant(0)}));
+  EXPECT_EQ(memo.Obj().TheMemo->AsString(), longMemoAfter);
   _TTableGeFilePath path(db.get());
   path.Open();
   path.Last();
