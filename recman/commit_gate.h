@@ -38,6 +38,8 @@ class CommitGate {
   bool Unchanged() const { return Number() == seen_; }
   // The number now (odd while a writer applies, or after one died applying).
   uint64_t Number() const;
+  // The number this process's reads passed last (always even), and its update once they pass a
+  // newer one.
   uint64_t Seen() const { return seen_; }
   void SetSeen(uint64_t number) { seen_ = number; }
 
