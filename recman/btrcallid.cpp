@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "recman/call_scope.h"
+#include "recman/commit_gate.h"
 #include "recman/extended_get_operation.h"
 #include "recman/file_operations.h"
 #include "recman/operations.h"
@@ -64,6 +65,9 @@ int16_t Dispatch(Manager& m, const Call& c) {
   Handle* h = HandleOf(m, c);
   if (h == nullptr) return kStatusFileNotOpen;
   h->session->thread = std::this_thread::get_id();
+  // Before anything of the file is read: one load while no commit over several files of the
+  // folder came between.
+  if (h->gate && !h->gate->Unchanged()) PassGate(m, *h->gate);
   if (int16_t st = h->file->Refresh()) return st;
   if (h->key >= 0 && static_cast<size_t>(h->key) >= h->file->Spec().keys.size()) {
     h->key = -1;  // the key went away in another process

@@ -84,6 +84,7 @@ int16_t DoOpen(Manager& m, const Call& c) {
   h->session = &s;
   h->file = file;
   h->cursor = std::make_unique<KeyCursor>(*file);
+  h->gate = GateOf(m, FolderOf(canonical));
   h->readOnly = readOnly || !file->Writable();
   h->exclusive = exclusive;
   std::memset(c.block, 0, kPositionBlockSize);

@@ -18,6 +18,7 @@
 namespace recman {
 
 struct Session;
+class CommitGate;
 
 // One open of a record file through one position block. The position block carries the handle's
 // number, so a copy of the block reaches the same handle.
@@ -27,6 +28,7 @@ struct Handle {
   Session* session = nullptr;
   std::shared_ptr<RecordFile> file;
   std::unique_ptr<KeyCursor> cursor;  // declared after file: destroyed first
+  CommitGate* gate = nullptr;         // the gate of the file's folder (owned by the manager)
   bool readOnly = false;
   bool exclusive = false;
 

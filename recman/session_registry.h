@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "recman/call.h"
+#include "recman/commit_gate.h"
 #include "recman/operations.h"
 #include "recman/session.h"
 
@@ -43,6 +44,9 @@ struct Manager {
     bool pending = false;
   };
   std::map<std::string, ScannedFolder> scannedFolders;
+  // The commit gates of the folders this process has used, by folder; null where a folder has
+  // none. Handles point into it: entries are never removed.
+  std::map<std::string, std::unique_ptr<CommitGate>> gates;
 };
 
 // The process's manager, made at the first call. A child made by fork gets a fresh one.

@@ -1,8 +1,11 @@
 // Begin, End and Abort of client transactions, and the commit of their write sets.
 #include "recman/transactions.h"
 
+#include <atomic>
+#include <set>
 #include <vector>
 
+#include "recman/commit_gate.h"
 #include "recman/operations.h"
 #include "recman/record_locks.h"
 #include "recman/session_registry.h"
@@ -46,6 +49,77 @@ int16_t ApplyLogged(Manager& m, const std::string& id, const LoggedFile& logged)
   return f.CommitWrite();
 }
 
+std::atomic<CommitProbe> gCommitProbe{nullptr};
+
+// Under the gate's exclusive lock, with its number odd: the writer that made it odd died before
+// it applied every file. Its log is replayed (the gate names the log's folder; the gate's own
+// folder and the configured one are looked at too), and the number is made even also when a log
+// cannot be applied yet: that log stays and the next open tries again, as after any crash.
+void FinishDeadCommit(Manager& m, CommitGate& g) {
+  std::set<std::string> folders{g.Folder()};
+  if (std::string f = g.LogFolder(); !f.empty()) folders.insert(f);
+  if (!m.settings.logFolder.empty()) folders.insert(m.settings.logFolder);
+  for (const std::string& f : folders) {
+    // The dead writer's log may be a reused file written in place, which leaves the folder as it
+    // was: it is read again whatever it looked like before.
+    m.scannedFolders.erase(f);
+    ReplayPending(m, f);
+  }
+  g.Advance();
+}
+
+// The gates of a commit's folders, held exclusively while its files are applied: their numbers
+// go odd before the first file is applied and back to even when the hold ends, however the
+// commit ends. Folders are taken in name order, the order of every writer, so that two writers
+// never wait for each other; a writer takes them before any storage write lock, and nobody waits
+// for a gate while holding one.
+class GateHold {
+ public:
+  explicit GateHold(Manager& m) : m_(m) {}
+  ~GateHold() { Release(); }
+  GateHold(const GateHold&) = delete;
+  GateHold& operator=(const GateHold&) = delete;
+
+  void Take(const std::set<std::string>& folders) {
+    for (const std::string& f : folders) {
+      CommitGate* g = GateOf(m_, f);
+      if (g == nullptr || !g->LockExclusive()) continue;
+      if (g->Number() % 2) FinishDeadCommit(m_, *g);
+      // When this process had passed the gate's number, its walks need no stop for this commit:
+      // the walks on the files it writes stop at their write.
+      held_.push_back({g, g->Number() == g->Seen()});
+    }
+  }
+
+  // Marks the commit as being applied, from just before its first file is.
+  void Open(const std::string& logFolder) {
+    for (Held& h : held_) {
+      h.gate->SetLogFolder(logFolder);
+      h.gate->Advance();
+    }
+    open_ = true;
+  }
+
+  void Release() {
+    for (Held& h : held_) {
+      if (open_) h.gate->Advance();
+      if (h.passed) h.gate->SetSeen(h.gate->Number());
+      h.gate->Unlock();
+    }
+    held_.clear();
+    open_ = false;
+  }
+
+ private:
+  struct Held {
+    CommitGate* gate;
+    bool passed;
+  };
+  Manager& m_;
+  std::vector<Held> held_;
+  bool open_ = false;
+};
+
 void ReleaseImplicitLocks(Manager& m, Session& s) {
   if (!s.transaction) return;
   for (auto& [path, w] : s.transaction->files) {
@@ -63,12 +137,24 @@ void EndTransactionState(Manager& m, Session& s) {
 
 // Applies the write set: storage transactions on every written file (in path order), then, when
 // more than one file is written, the transaction log is written and synced before the first
-// commit, so a crash between the commits is completed at the next start.
+// commit, so a crash between the commits is completed at the next start, and the folders' gates
+// are held from before the first storage write to after the last commit, so that no reader in
+// another process sees some files committed and others not.
 int16_t CommitWrites(Manager& m, Session& s) {
   std::vector<FileWrites*> files;
   for (auto& [path, w] : s.transaction->files)
     if (!w.records.empty()) files.push_back(&w);
   if (files.empty()) return 0;
+  GateHold gates(m);
+  if (files.size() > 1) {
+    std::set<std::string> folders;
+    for (FileWrites* w : files) folders.insert(FolderOf(w->file->Path()));
+    gates.Take(folders);
+  } else if (CommitGate* g = GateOf(m, FolderOf(files.front()->file->Path())); g && !g->Unchanged()) {
+    // A single file commits atomically by itself, but not over a commit another writer is
+    // applying to it, or left half-applied.
+    PassGate(m, *g);
+  }
   size_t begun = 0;
   auto rollback = [&](int16_t st) {
     for (size_t i = 0; i < begun; ++i) files[i]->file->RollbackWrite();
@@ -94,6 +180,8 @@ int16_t CommitWrites(Manager& m, Session& s) {
     }
   }
   TransactionLog log;
+  const std::string logFolder =
+      m.settings.logFolder.empty() ? FolderOf(files.front()->file->Path()) : m.settings.logFolder;
   if (!id.empty()) {
     std::vector<LoggedFile> logged;
     for (FileWrites* w : files) {
@@ -108,10 +196,12 @@ int16_t CommitWrites(Manager& m, Session& s) {
       }
       logged.push_back(std::move(lf));
     }
-    const std::string folder = m.settings.logFolder.empty() ? FolderOf(files.front()->file->Path()) : m.settings.logFolder;
-    if (int16_t st = log.Write(folder, id, logged)) return rollback(st);
+    if (int16_t st = log.Write(logFolder, id, logged)) return rollback(st);
+    gates.Open(logFolder);
   }
   for (size_t i = 0; i < files.size(); ++i) {
+    if (i > 0)
+      if (CommitProbe probe = gCommitProbe.load()) probe(i, files.size());
     if (int16_t st = files[i]->file->CommitWrite()) {
       if (i == 0 || id.empty()) {
         for (size_t j = i + 1; j < files.size(); ++j) files[j]->file->RollbackWrite();
@@ -123,7 +213,7 @@ int16_t CommitWrites(Manager& m, Session& s) {
       for (size_t j = i + 1; j < files.size(); ++j) files[j]->file->RollbackWrite();
       log.Abandon();
       m.scannedFolders.clear();
-      ReplayPending(m, m.settings.logFolder.empty() ? FolderOf(files.front()->file->Path()) : m.settings.logFolder);
+      ReplayPending(m, logFolder);
       return 0;
     }
   }
@@ -146,6 +236,37 @@ void ReplayPending(Manager& m, const std::string& folder) {
   if (::stat(folder.c_str(), &st) != 0) return;
   m.scannedFolders[folder] = {st.st_mtim, pending};
 }
+
+CommitGate* GateOf(Manager& m, const std::string& folder) {
+  auto it = m.gates.find(folder);
+  if (it == m.gates.end()) it = m.gates.emplace(folder, CommitGate::Open(folder)).first;
+  return it->second.get();
+}
+
+void PassGate(Manager& m, CommitGate& g) {
+  uint64_t number = g.Number();
+  if (number % 2) {
+    // The read lock is granted once the writer is done or dead; while it is held the number
+    // cannot change, so odd under it means dead.
+    if (!g.LockShared()) return;
+    number = g.Number();
+    g.Unlock();
+    if (number % 2) {
+      if (!g.LockExclusive()) return;
+      if (g.Number() % 2) FinishDeadCommit(m, g);  // unless another reader finished it meanwhile
+      number = g.Number();
+      g.Unlock();
+    }
+  }
+  // A commit was applied since this process last passed: a live walk may hold a read snapshot
+  // from before it, while the other files are read as they are after it.
+  for (auto& [path, weak] : m.files)
+    if (FolderOf(path) == g.Folder())
+      if (std::shared_ptr<RecordFile> file = weak.lock()) file->StopCursors();
+  g.SetSeen(number);
+}
+
+void SetCommitProbe(CommitProbe probe) { gCommitProbe.store(probe); }
 
 int16_t DoBegin(Manager& m, Session& s) {
   if (s.transaction) return kStatusTransactionIsActive;
