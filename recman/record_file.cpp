@@ -842,7 +842,7 @@ int16_t RecordFile::AutoIncrementHigh(int key, int segment, int64_t& high) {
   return 0;
 }
 
-int16_t RecordFile::ReservePositions(uint32_t count, uint32_t& first) {
+int16_t RecordFile::ReservePositions(uint32_t count, uint32_t& first, uint32_t& end) {
   if (int16_t st = Begin()) return st;
   int64_t high;
   {
@@ -855,16 +855,18 @@ int16_t RecordFile::ReservePositions(uint32_t count, uint32_t& first) {
     }
     high = sqlite3_column_int64(s, 1);
   }
-  if (high < 0 || high + count > kMaxPosition) {
+  if (high < 0 || high >= kMaxPosition) {
     Rollback();
     return kStatusFileFull;
   }
+  if (high + count > kMaxPosition) count = static_cast<uint32_t>(kMaxPosition - high);  // the last few
   if (int16_t st = AdjustMeta(0, static_cast<uint32_t>(high + count))) {
     Rollback();
     return st;
   }
   if (int16_t st = Commit()) return st;
   first = static_cast<uint32_t>(high) + 1;
+  end = first + count;
   return 0;
 }
 

@@ -157,8 +157,7 @@ int16_t TransactionInsert(Handle& h, std::string& record, uint32_t& position) {
     // when nobody reserved after it, so positions go to records, not to transactions; a
     // reservation lost to a concurrent one wastes at most as many as the transaction inserted.
     const uint32_t count = static_cast<uint32_t>(std::clamp<size_t>(w.created.size(), 1, kMaxReservation));
-    if (int16_t st = h.file->ReservePositions(count, w.nextReserved)) return st;
-    w.endReserved = w.nextReserved + count;
+    if (int16_t st = h.file->ReservePositions(count, w.nextReserved, w.endReserved)) return st;
   }
   const uint32_t candidate = w.nextReserved;
   std::vector<std::string> entries(spec.keys.size());

@@ -116,6 +116,34 @@ TEST_F(RecmanPositions, RecmanEachTransactionTakesThePositionsOfItsRecordsOnly) 
   ASSERT_EQ(Close(b), 0);
 }
 
+TEST_F(RecmanPositions, RecmanATransactionTakesTheLastPositionsThenAnswersFileFull) {
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(PathOf("T.DAT").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE file_spec SET position_high = 2147483642 WHERE id = 1", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  Block b{};
+  ASSERT_EQ(Open(b, "T.DAT"), 0);
+  ASSERT_EQ(Tx(kOpBeginTransaction, client_), 0);
+  std::vector<uint32_t> taken;
+  for (int32_t id = 1; id <= 5; ++id) {
+    std::string r = Rec16(id, "last");
+    ASSERT_EQ(Insert(b, r), 0) << id;
+    taken.push_back(Position(b));
+  }
+  std::string r = Rec16(6, "none");
+  EXPECT_EQ(Insert(b, r), kStatusFileFull);
+  ASSERT_EQ(Tx(kOpEndTransaction, client_), 0);
+  EXPECT_EQ(taken, (std::vector<uint32_t>{2147483643, 2147483644, 2147483645, 2147483646, 2147483647}));
+  std::string got;
+  EXPECT_EQ(Direct(b, 2147483647, got), 0);
+  EXPECT_EQ(IdOf(got), 5);
+  EXPECT_EQ(PositionHigh(PathOf("T.DAT")), 2147483647);
+  ASSERT_EQ(Close(b), 0);
+}
+
 // Inside one process: a transaction whose reservation another one followed gives nothing back,
 // and a plain insert between them takes a position of its own.
 TEST_F(RecmanPositions, RecmanInterleavedTransactionsNeverShareAPosition) {
