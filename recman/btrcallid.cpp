@@ -89,6 +89,8 @@ int16_t Dispatch(Manager& m, const Call& c) {
     case kOpGetGreaterOrEqual:
     case kOpGetLess:
     case kOpGetLessOrEqual:
+    case kOpGetFirst:
+    case kOpGetLast:
       return DoKeyedGet(*h, c);
     case kOpGetNext:
       return DoStep(*h, c, true);

@@ -21,6 +21,8 @@ enum Operation : uint16_t {
   kOpGetGreaterOrEqual = 9,
   kOpGetLess = 10,
   kOpGetLessOrEqual = 11,
+  kOpGetFirst = 12,
+  kOpGetLast = 13,
   kOpCreate = 14,  // data: file spec, key segments, collating sequence; key number -1 keeps an
                    // existing file (59), any other value replaces it
   kOpStat = 15,

@@ -86,6 +86,16 @@ int16_t DoKeyedGet(Handle& h, const Call& c) {
       pastValue();
       seek = Seek::kLessOrEqual;
       break;
+    case kOpGetFirst:
+      target.clear();  // every entry of the key is at or above the empty one
+      seek = Seek::kGreaterOrEqual;
+      break;
+    case kOpGetLast:
+      // Entries of a key have one fixed length, at most the key's plus a position: a longer run
+      // of 0xFF lies above every one of them.
+      target.assign(keyBytes + 5, '\xFF');
+      seek = Seek::kLess;
+      break;
   }
   KeyRow row;
   Found found;

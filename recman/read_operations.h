@@ -27,8 +27,8 @@ void CopyInto(std::string& to, const uint8_t* data, size_t size);
 void TakeRecord(Handle& h, const Call& c, int key, std::string_view entry, uint32_t position,
                 const uint8_t* data, size_t size);
 
-// Get Equal, Greater, Greater or Equal, Less, Less or Equal on the call's key. Answers 0, 4 (Get
-// Equal finds nothing), 9, 22 when the record does not fit the data buffer.
+// Get Equal, Greater, Greater or Equal, Less, Less or Equal, First and Last on the call's key.
+// Answers 0, 4 (Get Equal finds nothing), 9, 22 when the record does not fit the data buffer.
 int16_t DoKeyedGet(Handle& h, const Call& c);
 
 // Next (forward) or Previous from the currency; walking another key than the current one starts

@@ -407,6 +407,7 @@ void RecordFile::PrepareStatements() {
   readRecord_ = p("SELECT data FROM records WHERE position = ?1");
   entryHolder_ = p("SELECT position FROM key_entries WHERE entry = ?1");
   readAutoInc_ = p("SELECT autoinc_high FROM key_segments WHERE key_number = ?1 AND segment = ?2");
+  returnPositions_ = p("UPDATE file_spec SET position_high = ?1 WHERE id = 1 AND position_high = ?2");
   writeAutoInc_ = p("UPDATE key_segments SET autoinc_high = max(autoinc_high, ?3) WHERE key_number = ?1 AND segment = ?2");
 }
 
@@ -841,7 +842,7 @@ int16_t RecordFile::AutoIncrementHigh(int key, int segment, int64_t& high) {
   return 0;
 }
 
-int16_t RecordFile::ReservePositions(uint32_t count, uint32_t& first) {
+int16_t RecordFile::ReservePositions(uint32_t count, uint32_t& first, uint32_t& end) {
   if (int16_t st = Begin()) return st;
   int64_t high;
   {
@@ -854,16 +855,30 @@ int16_t RecordFile::ReservePositions(uint32_t count, uint32_t& first) {
     }
     high = sqlite3_column_int64(s, 1);
   }
-  if (high < 0 || high + count > kMaxPosition) {
+  if (high < 0 || high >= kMaxPosition) {
     Rollback();
     return kStatusFileFull;
   }
+  if (high + count > kMaxPosition) count = static_cast<uint32_t>(kMaxPosition - high);  // the last few
   if (int16_t st = AdjustMeta(0, static_cast<uint32_t>(high + count))) {
     Rollback();
     return st;
   }
   if (int16_t st = Commit()) return st;
   first = static_cast<uint32_t>(high) + 1;
+  end = first + count;
+  return 0;
+}
+
+int16_t RecordFile::ReturnPositions(uint32_t first, uint32_t end) {
+  if (first >= end || first == 0) return 0;
+  // The mark equals end - 1 only while nothing was reserved or inserted after [first, end): any
+  // later taker starts above it and leaves it higher.
+  sqlite3_stmt* s = returnPositions_->get();
+  ResetGuard g{s};
+  sqlite3_bind_int64(s, 1, static_cast<int64_t>(first) - 1);
+  sqlite3_bind_int64(s, 2, static_cast<int64_t>(end) - 1);
+  if (int rc = Run(s)) return StorageStatus(rc);
   return 0;
 }
 

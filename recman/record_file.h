@@ -145,8 +145,12 @@ class RecordFile {
   int16_t MarkApplied(const std::string& id);
   bool IsApplied(const std::string& id);
 
-  // Reserves `count` positions for a transaction's inserts in a short storage transaction.
-  int16_t ReservePositions(uint32_t count, uint32_t& first);
+  // Reserves up to `count` positions, [first, end), for a transaction's inserts in a short
+  // storage transaction: fewer when the file has fewer left, 132 when it has none.
+  int16_t ReservePositions(uint32_t count, uint32_t& first, uint32_t& end);
+  // Inside a storage transaction: gives back the reserved positions [first, end) that were never
+  // handed out, when no reservation or insert came after them. Answers 0 or a storage status.
+  int16_t ReturnPositions(uint32_t first, uint32_t end);
   // The position holding `entry` on key `key`: 0, or 4 when none.
   int16_t EntryHolder(int key, std::string_view entry, uint32_t& position);
   // The persistent auto-increment high-water mark of a key's segment.
@@ -217,7 +221,7 @@ class RecordFile {
   uint32_t metaHigh_ = 0;
   std::unique_ptr<Statement> begin_, commit_, rollback_, readMeta_, updateMeta_, insertRecord_,
       insertEntry_, deleteEntry_, updateRecord_, deleteRecord_, readRecord_, entryHolder_,
-      readAutoInc_, writeAutoInc_;
+      readAutoInc_, writeAutoInc_, returnPositions_;
 };
 
 }  // namespace recman

@@ -12,6 +12,9 @@
 namespace recman {
 namespace {
 
+// The largest block of positions one reservation takes.
+constexpr size_t kMaxReservation = 4096;
+
 // 5 when `entry` of a unique key belongs to another record in the client's merged view.
 int16_t CheckUniqueInTransaction(Handle& h, FileWrites& w, int key, const std::string& entry, uint32_t position,
                                  DuplicateInfo& dup) {
@@ -148,10 +151,13 @@ int16_t TransactionInsert(Handle& h, std::string& record, uint32_t& position) {
     given = std::max(given, value);
   }
   if (w.nextReserved == w.endReserved) {
-    // Positions are taken from the file now, in blocks, so that a bookmark taken inside the
-    // transaction stays right after End; an aborted transaction leaves a gap, never a reuse.
-    if (int16_t st = h.file->ReservePositions(256, w.nextReserved)) return st;
-    w.endReserved = w.nextReserved + 256;
+    // Positions are taken from the file now, so that a bookmark taken inside the transaction
+    // stays right after End; an aborted transaction leaves a gap, never a reuse. Blocks grow
+    // with the transaction's inserts (one commit per block) and End gives the unused rest back
+    // when nobody reserved after it, so positions go to records, not to transactions; a
+    // reservation lost to a concurrent one wastes at most as many as the transaction inserted.
+    const uint32_t count = static_cast<uint32_t>(std::clamp<size_t>(w.created.size(), 1, kMaxReservation));
+    if (int16_t st = h.file->ReservePositions(count, w.nextReserved, w.endReserved)) return st;
   }
   const uint32_t candidate = w.nextReserved;
   std::vector<std::string> entries(spec.keys.size());

@@ -164,6 +164,7 @@ int16_t CommitWrites(Manager& m, Session& s) {
   for (FileWrites* w : files) {
     if (int16_t st = w->file->BeginWrite()) return rollback(st);
     ++begun;
+    if (int16_t st = w->file->ReturnPositions(w->nextReserved, w->endReserved)) return rollback(st);
     DuplicateInfo dup;
     for (auto& [position, image] : w->records) {
       std::string stored;

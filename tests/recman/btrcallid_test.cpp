@@ -193,6 +193,64 @@ TEST_F(RecmanPeople, RecmanDuplicatesKeepInsertionOrderAndCompareThroughTheSeque
   EXPECT_EQ(IdOf(r), 5);
 }
 
+TEST_F(RecmanPeople, RecmanGetFirstAndLastTakeTheEndsOfTheKeyAndFillTheKeyBuffer) {
+  std::string r;
+  for (uint16_t op : {kOpGetFirst, kOpGetLast})
+    for (int8_t key : {0, 1}) EXPECT_EQ(Get(op, block_, r, key), kStatusEndOfFile) << op << " " << int(key);
+  Put(30, "beta");
+  Put(10, "Gamma");
+  Put(40, "alpha");
+  Put(20, "gamma");
+  Put(50, "Alpha");
+  struct Case {
+    uint16_t op;
+    int8_t key;
+    int32_t found;
+    std::vector<int32_t> then;  // the ids the matching step (Next after First) meets next
+  };
+  const Case cases[] = {
+      {kOpGetFirst, 0, 10, {20, 30, 40, 50}},
+      {kOpGetLast, 0, 50, {40, 30, 20, 10}},
+      {kOpGetFirst, 1, 40, {50, 30, 10, 20}},  // duplicates in insertion order
+      {kOpGetLast, 1, 20, {10, 30, 50, 40}},
+  };
+  for (const Case& c : cases) {
+    key_.fill(0xEE);
+    ASSERT_EQ(Get(c.op, block_, r, c.key), 0) << c.op << " " << int(c.key);
+    EXPECT_EQ(IdOf(r), c.found) << c.op << " " << int(c.key);
+    if (c.key == 0) {
+      int32_t k = 0;
+      std::memcpy(&k, key_.data(), 4);
+      EXPECT_EQ(k, c.found);
+    } else {
+      EXPECT_EQ(std::memcmp(key_.data(), r.data() + 4, 12), 0);
+    }
+    EXPECT_EQ(Walk(c.op == kOpGetFirst ? kOpGetNext : kOpGetPrevious, c.key), c.then) << c.op << " " << int(c.key);
+  }
+  // Inside a transaction the client sees its own pending writes at the ends, others do not.
+  const Client other = MakeClient('Z', 'Z');
+  Block theirs{};
+  ASSERT_EQ(Open(theirs, "PEOPLE.DAT", 0, "", &other), 0);
+  Block scratch{};
+  uint32_t len = 0;
+  ASSERT_EQ(Call(kOpBeginTransaction, scratch, nullptr, len, nullptr, 0), 0);
+  Put(60, "zeta");
+  ASSERT_EQ(Find(kOpGetEqual, 0, 10, "", r), 0);
+  len = 0;
+  ASSERT_EQ(Call(kOpDelete, block_, nullptr, len, key_.data(), 0), 0);
+  const std::pair<uint16_t, int8_t> ends[] = {{kOpGetFirst, 0}, {kOpGetLast, 0}, {kOpGetLast, 1}};
+  const int32_t mine[] = {20, 60, 60}, committed[] = {10, 50, 20};
+  for (size_t i = 0; i < std::size(ends); ++i) {
+    ASSERT_EQ(Get(ends[i].first, block_, r, ends[i].second), 0);
+    EXPECT_EQ(IdOf(r), mine[i]) << i;
+    ASSERT_EQ(Get(ends[i].first, theirs, r, ends[i].second, &other), 0);
+    EXPECT_EQ(IdOf(r), committed[i]) << i;
+  }
+  EXPECT_EQ(Walk(kOpGetPrevious, 1), (std::vector<int32_t>{20, 30, 50, 40}));
+  ASSERT_EQ(Call(kOpAbortTransaction, scratch, nullptr, len, nullptr, 0), 0);
+  ASSERT_EQ(Close(theirs, &other), 0);
+}
+
 TEST_F(RecmanTest, RecmanUniqueKeyUnderTheSequenceIgnoresCase) {
   ASSERT_EQ(Create("U.DAT", CreateBuffer(16, {{{5, 12, kKeyAlternateSequence, kTypeZeroString}}})), 0);
   Block b{};
