@@ -1,15 +1,20 @@
 // Open-file-description locks on the lock file. Byte layout of the lock file's lock space (locks
-// need no data there; the file itself stays small):
-//   position p (1 .. 2^31-1)                         the record lock
+// need no data there):
+//   position p (1 .. 2^31-1)                         the explicit record lock
 //   kSlotBase + s                                    slot s taken by a live client
 //   kMarkBase + p * kSlots + s                        client in slot s holds position p
-//   kImplicitMarkBase + p * kSlots + s                the same for a lock of a transaction's write
-// and its data: kRecordSize bytes per slot at s * kRecordSize, the slot holder's identity.
+// and its data: kRecordSize bytes per slot at s * kRecordSize, the slot holder's identity and
+// the slot's generation; from kTableBase a 4-byte word per position, the implicit lock's holder
+// (generation << kSlotBits | slot, 0 when free). The table is mapped and allocated by chunks as
+// positions are locked, so a file holds only the chunks its transactions touched.
 #include "recman/lock_table.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -18,11 +23,16 @@
 namespace recman {
 namespace {
 
-constexpr int kSlots = 1024;
+constexpr int kSlotBits = 10;
+constexpr int kSlots = 1 << kSlotBits;
 constexpr off_t kSlotBase = off_t(1) << 32;
 constexpr off_t kMarkBase = off_t(1) << 33;
-constexpr off_t kImplicitMarkBase = off_t(1) << 42;
 constexpr size_t kRecordSize = 128;
+constexpr off_t kGenerationAt = 96;  // in the slot's record
+constexpr uint32_t kGenerations = uint32_t(1) << (32 - kSlotBits);
+constexpr off_t kTableBase = off_t(1) << 20;  // past the slot records, page aligned
+constexpr int kChunkBits = 18;                  // positions per mapped chunk: 1 MiB of words
+constexpr size_t kChunkBytes = size_t(4) << kChunkBits;
 
 bool Lock(int fd, short type, off_t start, off_t length, bool wait = false) {
   struct flock fl {};
@@ -53,6 +63,12 @@ void Encode(const LockHolder& h, uint8_t* out) {
   std::memcpy(out + 32, h.displayName, 64);
 }
 
+uint32_t Generation(int fd, uint32_t slot) {
+  uint32_t g = 0;
+  if (::pread(fd, &g, 4, off_t(slot) * off_t(kRecordSize) + kGenerationAt) != 4) return 0;
+  return g;
+}
+
 void Decode(const uint8_t* in, LockHolder& h) {
   std::memcpy(h.client, in, 16);
   std::memcpy(&h.pid, in + 16, 4);
@@ -62,12 +78,18 @@ void Decode(const uint8_t* in, LockHolder& h) {
   h.displayName[63] = '\0';
 }
 
+// A table word as it is now; a word that does not exist yet is free.
+uint32_t Load(uint32_t* w) { return w ? std::atomic_ref<uint32_t>(*w).load() : 0; }
+
 }  // namespace
 
 ClientLocks::ClientLocks(std::string lockPath, const LockHolder& identity)
     : path_(std::move(lockPath)), identity_(identity) {}
 
 ClientLocks::~ClientLocks() {
+  for (uint32_t p : std::unordered_set<uint32_t>(implicit_)) ReleaseImplicit(p);
+  for (uint32_t* c : chunks_)
+    if (c) ::munmap(c, kChunkBytes);
   if (fd_ >= 0) ::close(fd_);  // closing the description frees every lock it holds
 }
 
@@ -86,6 +108,10 @@ int16_t ClientLocks::Prepare() {
     fd_ = -1;
     return kStatusIoError;
   }
+  // A new generation, so that table words a dead holder of the slot left name nobody.
+  generation_ = Generation(fd_, static_cast<uint32_t>(slot_)) + 1;
+  if (generation_ >= kGenerations) generation_ = 1;
+  word_ = generation_ << kSlotBits | static_cast<uint32_t>(slot_);
   UpdateIdentity(identity_);
   return 0;
 }
@@ -95,38 +121,121 @@ void ClientLocks::UpdateIdentity(const LockHolder& identity) {
   if (fd_ < 0) return;
   uint8_t record[kRecordSize];
   Encode(identity_, record);
+  std::memcpy(record + kGenerationAt, &generation_, 4);
   (void)!::pwrite(fd_, record, kRecordSize, off_t(slot_) * kRecordSize);
 }
 
 int16_t ClientLocks::TryLock(uint32_t position, int32_t kind, LockHolder& holder) {
   if (int16_t st = Prepare()) return st;
+  if (kind & kLockImplicit)
+    if (int16_t st = TakeImplicit(position, holder)) return st;
+  if (kind & kLockExplicit) {
+    if (!TakeExplicit(position, holder)) {
+      if (kind & kLockImplicit) ReleaseImplicit(position);
+      return errno == EAGAIN || errno == EACCES ? int16_t(kStatusRecordInUse) : int16_t(kStatusIoError);
+    }
+  }
+  return 0;
+}
+
+// The word is claimed before the explicit locks are looked at, and an explicit locker locks
+// before it looks at the word, so of two clients racing for one record one at least sees the
+// other.
+int16_t ClientLocks::TakeImplicit(uint32_t position, LockHolder& holder) {
+  if (implicit_.count(position)) return 0;
+  uint32_t* w = Word(position, true);
+  if (w == nullptr) return kStatusIoError;
+  std::atomic_ref<uint32_t> word(*w);
+  uint32_t v = word.load();
+  while (v != word_) {
+    if (v != 0 && HeldByLiveOther(v)) {
+      ReadSlot(v & (kSlots - 1), kLockRecord | kLockImplicit, holder);
+      return kStatusRecordInUse;
+    }
+    if (word.compare_exchange_weak(v, word_)) break;
+  }
+  if (!held_.count(position) && FirstConflict(fd_, position, 1) >= 0) {
+    uint32_t mine = word_;
+    word.compare_exchange_strong(mine, 0);
+    ReadHolder(position, holder);
+    return kStatusRecordInUse;
+  }
+  implicit_.insert(position);
+  return 0;
+}
+
+// False with errno EAGAIN when another client holds the record.
+bool ClientLocks::TakeExplicit(uint32_t position, LockHolder& holder) {
   auto it = held_.find(position);
   if (it == held_.end()) {
     if (!Lock(fd_, F_WRLCK, position, 1)) {
-      if (errno != EAGAIN && errno != EACCES) return kStatusIoError;
+      const int e = errno;
       ReadHolder(position, holder);
-      return kStatusRecordInUse;
+      errno = e;
+      return false;
+    }
+    if (!implicit_.count(position)) {
+      const uint32_t v = Load(Word(position, false));
+      if (v != 0 && v != word_ && HeldByLiveOther(v)) {
+        Lock(fd_, F_UNLCK, position, 1);
+        ReadSlot(v & (kSlots - 1), kLockRecord | kLockImplicit, holder);
+        errno = EAGAIN;
+        return false;
+      }
     }
     it = held_.emplace(position, 0).first;
   }
-  const int32_t added = kind & ~it->second;
-  if (added & kLockExplicit) Lock(fd_, F_RDLCK, kMarkBase + off_t(position) * kSlots + slot_, 1);
-  if (added & kLockImplicit) Lock(fd_, F_RDLCK, kImplicitMarkBase + off_t(position) * kSlots + slot_, 1);
-  it->second |= kind;
-  return 0;
+  if (!(it->second & kLockExplicit)) Lock(fd_, F_RDLCK, kMarkBase + off_t(position) * kSlots + slot_, 1);
+  it->second |= kLockExplicit;
+  return true;
+}
+
+void ClientLocks::ReleaseImplicit(uint32_t position) {
+  if (!implicit_.erase(position)) return;
+  if (uint32_t* w = Word(position, false)) {
+    uint32_t mine = word_;
+    std::atomic_ref<uint32_t>(*w).compare_exchange_strong(mine, 0);
+  }
+}
+
+// The table word of `position`, its chunk mapped at the first use; null when the chunk does not
+// exist yet and `grow` is false (no client has locked there), or when it cannot be made.
+uint32_t* ClientLocks::Word(uint32_t position, bool grow) {
+  const size_t chunk = position >> kChunkBits;
+  if (chunk >= chunks_.size()) chunks_.resize(chunk + 1, nullptr);
+  if (chunks_[chunk] == nullptr) {
+    const off_t at = kTableBase + off_t(chunk) * off_t(kChunkBytes);
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return nullptr;
+    if (st.st_size < at + off_t(kChunkBytes)) {
+      // fallocate grows the file without touching what other clients wrote meanwhile.
+      if (!grow || ::fallocate(fd_, 0, at, off_t(kChunkBytes)) != 0) return nullptr;
+    }
+    void* p = ::mmap(nullptr, kChunkBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, at);
+    if (p == MAP_FAILED) return nullptr;
+    chunks_[chunk] = static_cast<uint32_t*>(p);
+  }
+  return chunks_[chunk] + (position & ((uint32_t(1) << kChunkBits) - 1));
+}
+
+// True when the word names another client that still holds its slot in the same generation.
+bool ClientLocks::HeldByLiveOther(uint32_t word) {
+  const uint32_t slot = word & (kSlots - 1);
+  if (slot == static_cast<uint32_t>(slot_)) return false;  // this client, or its slot's dead predecessor
+  if (FirstConflict(fd_, kSlotBase + slot, 1) < 0) return false;
+  return Generation(fd_, slot) == word >> kSlotBits;
 }
 
 int32_t ClientLocks::Kind(uint32_t position) const {
   auto it = held_.find(position);
-  return it == held_.end() ? 0 : it->second;
+  return (it == held_.end() ? 0 : it->second) | (implicit_.count(position) ? kLockImplicit : 0);
 }
 
 void ClientLocks::Release(uint32_t position, int32_t kind) {
+  if (kind & kLockImplicit) ReleaseImplicit(position);
   auto it = held_.find(position);
   if (it == held_.end()) return;
-  const int32_t dropped = kind & it->second;
-  if (dropped & kLockExplicit) Lock(fd_, F_UNLCK, kMarkBase + off_t(position) * kSlots + slot_, 1);
-  if (dropped & kLockImplicit) Lock(fd_, F_UNLCK, kImplicitMarkBase + off_t(position) * kSlots + slot_, 1);
+  if (kind & it->second & kLockExplicit) Lock(fd_, F_UNLCK, kMarkBase + off_t(position) * kSlots + slot_, 1);
   it->second &= ~kind;
   if (it->second == 0) {
     Lock(fd_, F_UNLCK, position, 1);
@@ -134,29 +243,33 @@ void ClientLocks::Release(uint32_t position, int32_t kind) {
   }
 }
 
-
 bool ClientLocks::HeldByOther(uint32_t position, LockHolder& holder) {
   if (Prepare() != 0) return false;
-  if (held_.count(position)) return false;
-  if (FirstConflict(fd_, position, 1) < 0) return false;
-  ReadHolder(position, holder);
+  if (Holds(position)) return false;
+  if (FirstConflict(fd_, position, 1) >= 0) {
+    ReadHolder(position, holder);
+    return true;
+  }
+  const uint32_t v = Load(Word(position, false));
+  if (v == 0 || v == word_ || !HeldByLiveOther(v)) return false;
+  ReadSlot(v & (kSlots - 1), kLockRecord | kLockImplicit, holder);
   return true;
 }
 
 bool ClientLocks::ReadHolder(uint32_t position, LockHolder& holder) {
   holder = LockHolder{};
-  int32_t flags = kLockRecord | kLockExplicit;
-  off_t base = kMarkBase + off_t(position) * kSlots;
-  off_t mark = FirstConflict(fd_, base, kSlots);
-  if (mark < 0) {
-    flags = kLockRecord | kLockImplicit;
-    base = kImplicitMarkBase + off_t(position) * kSlots;
-    mark = FirstConflict(fd_, base, kSlots);
-  }
-  if (mark < 0) return false;
-  const off_t slot = mark - base;
+  const off_t base = kMarkBase + off_t(position) * kSlots;
+  const off_t mark = FirstConflict(fd_, base, kSlots);
+  if (mark >= 0) return ReadSlot(static_cast<uint32_t>(mark - base), kLockRecord | kLockExplicit, holder);
+  const uint32_t v = Load(Word(position, false));
+  if (v == 0 || !HeldByLiveOther(v)) return false;
+  return ReadSlot(v & (kSlots - 1), kLockRecord | kLockImplicit, holder);
+}
+
+bool ClientLocks::ReadSlot(uint32_t slot, int32_t flags, LockHolder& holder) {
+  holder = LockHolder{};
   uint8_t record[kRecordSize];
-  if (::pread(fd_, record, kRecordSize, slot * off_t(kRecordSize)) != static_cast<ssize_t>(kRecordSize)) return false;
+  if (::pread(fd_, record, kRecordSize, off_t(slot) * off_t(kRecordSize)) != static_cast<ssize_t>(kRecordSize)) return false;
   Decode(record, holder);
   holder.flags = flags;
   if (holder.pid == ::getpid()) holder.flags |= kLockSameProcess;

@@ -1,15 +1,21 @@
 // Record locks that hold across processes. Each record file has a lock file beside it
-// ("STEM.DAT-lock"); a client locks a record by an open-file-description write lock on the byte
-// at the record's position, so the kernel arbitrates between clients of every process and frees
-// the locks of a process that dies. Who holds a lock the kernel cannot tell: each locking client
-// claims a slot (a locked byte), writes its identity into the slot's record of the lock file, and
-// marks every lock with a read lock on a byte that names the slot, where others can find it.
+// ("STEM.DAT-lock"); each locking client claims a slot there (a locked byte) and writes its
+// identity into the slot's record of the lock file. An explicit lock is an open-file-description
+// write lock on the byte at the record's position, so the kernel arbitrates between clients of
+// every process and frees the locks of a process that dies; a read lock on a byte that names the
+// slot marks it, where others can find the holder. The implicit locks of a transaction's writes
+// are too many for the kernel's lock list, which it walks on every lock: each is a word per
+// position in a table shared through the lock file, naming the holder's slot and the slot's
+// generation, so it costs the same however many the transaction holds. A word whose slot is no
+// longer held (its process died) or was taken again since (another generation) is free.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace recman {
 
@@ -45,22 +51,31 @@ class ClientLocks {
   void Release(uint32_t position, int32_t kind);
   // The kinds this client holds on `position` (0: none).
   int32_t Kind(uint32_t position) const;
-  const std::map<uint32_t, int32_t>& Held() const { return held_; }
   // True when another client holds `position`; fills holder when it can be read.
   bool HeldByOther(uint32_t position, LockHolder& holder);
-  bool Holds(uint32_t position) const { return held_.count(position) != 0; }
-  bool Empty() const { return held_.empty(); }
+  bool Holds(uint32_t position) const { return held_.count(position) != 0 || implicit_.count(position) != 0; }
+  bool Empty() const { return held_.empty() && implicit_.empty(); }
   // Rewrites this client's identity record (transaction start, level).
   void UpdateIdentity(const LockHolder& identity);
 
  private:
   int16_t Prepare();
+  int16_t TakeImplicit(uint32_t position, LockHolder& holder);
+  bool TakeExplicit(uint32_t position, LockHolder& holder);
+  void ReleaseImplicit(uint32_t position);
+  uint32_t* Word(uint32_t position, bool grow);
+  bool HeldByLiveOther(uint32_t word);
+  bool ReadSlot(uint32_t slot, int32_t flags, LockHolder& holder);
   bool ReadHolder(uint32_t position, LockHolder& holder);
   std::string path_;
   LockHolder identity_;
   int fd_ = -1;
   int slot_ = -1;
-  std::map<uint32_t, int32_t> held_;  // position -> kind bits
+  uint32_t generation_ = 0;
+  uint32_t word_ = 0;  // this client's table word: slot and generation
+  std::map<uint32_t, int32_t> held_;  // position -> explicit kind bits
+  std::unordered_set<uint32_t> implicit_;  // positions whose table word is this client's
+  std::vector<uint32_t*> chunks_;  // mapped parts of the table, by chunk number
 };
 
 }  // namespace recman

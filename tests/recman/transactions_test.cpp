@@ -303,6 +303,125 @@ TEST_F(RecmanTransactions, RecmanLocksHoldAcrossProcessesAndDieWithTheirHolder) 
   for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
 }
 
+// The implicit locks of another process's transaction: its written records refuse locks and
+// writes until its End, and go with the process when it is killed.
+TEST_F(RecmanTransactions, RecmanWritesOfAnotherProcessTransactionHoldUntilEnd) {
+  const std::string file = PathOf("T.DAT");
+  for (const bool killed : {false, true}) {
+    int toChild[2], toParent[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(toParent), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const Client mine = MakeClient('Q', 'R');
+      Block b{}, scratch{};
+      std::array<uint8_t, 256> path{}, key{};
+      std::memcpy(path.data(), file.c_str(), file.size());
+      uint32_t len = 0;
+      int16_t st = BTRCALLID(kOpOpen, b.data(), nullptr, &len, path.data(), 255, 0, mine.data());
+      uint8_t none[4] = {};
+      len = 4;
+      if (st == 0) st = BTRCALLID(kOpBeginTransaction + kConcurrentTransactionBias, scratch.data(), none, &len, key.data(), 255, 0, mine.data());
+      for (int32_t id : {20, 30}) {  // an update and a delete
+        std::string r(16, '\0');
+        std::memcpy(key.data(), &id, 4);
+        len = 16;
+        if (st == 0) st = BTRCALLID(kOpGetEqual, b.data(), r.data(), &len, key.data(), 255, 0, mine.data());
+        r = Rec16(id, "child");
+        len = 16;
+        if (st == 0) st = BTRCALLID(id == 20 ? kOpUpdate : kOpDelete, b.data(), r.data(), &len, key.data(), 255, 0, mine.data());
+      }
+      char answer = st == 0 ? 'W' : 'E';
+      (void)!write(toParent[1], &answer, 1);
+      char go = 0;
+      (void)!read(toChild[0], &go, 1);
+      len = 4;
+      st = BTRCALLID(kOpEndTransaction, scratch.data(), none, &len, key.data(), 255, 0, mine.data());
+      answer = st == 0 ? 'C' : 'E';
+      (void)!write(toParent[1], &answer, 1);
+      (void)!read(toChild[0], &go, 1);
+      _exit(0);
+    }
+    char got = 0;
+    ASSERT_EQ(read(toParent[0], &got, 1), 1);
+    ASSERT_EQ(got, 'W');
+    for (int32_t id : {20, 30}) {
+      EXPECT_EQ(Lock(a_, positions_[id], kSingleNoWaitLock), kStatusRecordInUse) << id;
+      EXPECT_EQ(Lock(b_, positions_[id], kMultipleNoWaitLock, &other_), kStatusRecordInUse) << id;
+    }
+    EXPECT_EQ(UpdateName(a_, 20, "parent"), kStatusRecordInUse);
+    std::vector<uint8_t> info(104, 0);
+    std::memcpy(info.data(), "ExSt", 4);
+    info[4] = 6;
+    uint32_t len = 104;
+    ASSERT_EQ(Call(kOpStatExtended, a_, info.data(), len, key_.data(), 0), 0);
+    EXPECT_EQ(std::memcmp(info.data(), MakeClient('Q', 'R').data(), 16), 0);
+    int32_t flags;
+    std::memcpy(&flags, &info[16], 4);
+    EXPECT_TRUE(flags & 0x0001);  // an implicit lock
+    EXPECT_EQ(Lock(a_, positions_[10], kSingleNoWaitLock), 0);  // a record it did not write
+    if (killed) {
+      kill(child, SIGKILL);
+      waitpid(child, nullptr, 0);
+    } else {
+      ASSERT_EQ(write(toChild[1], "E", 1), 1);
+      ASSERT_EQ(read(toParent[0], &got, 1), 1);
+      EXPECT_EQ(got, 'C');
+    }
+    EXPECT_EQ(Lock(a_, positions_[20], kSingleNoWaitLock), 0);
+    std::string seen;
+    ASSERT_EQ(GetId(a_, 20, seen), 0);
+    EXPECT_EQ(NameOf(seen), killed ? "n20" : "child");
+    EXPECT_EQ(GetId(b_, 30, seen, &other_), killed ? 0 : kStatusKeyNotFound);
+    if (!killed) {
+      ASSERT_EQ(write(toChild[1], "X", 1), 1);
+      waitpid(child, nullptr, 0);
+    }
+    ASSERT_EQ(Unlock(a_, positions_[20]), 0);
+    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
+    if (!killed) {  // put them back for the second round
+      std::string r = Rec16(30, "n30");
+      ASSERT_EQ(Insert(a_, r), 0);
+      positions_[30] = Position(a_);
+      ASSERT_EQ(UpdateName(a_, 20, "n20"), 0);
+    }
+  }
+}
+
+// A large transaction commits whole and frees its locks.
+TEST_F(RecmanTransactions, RecmanTwentyThousandUpdatesInOneTransactionCommit) {
+  constexpr int32_t kCount = 20000;
+  ASSERT_EQ(Tx(kOpBeginTransaction + kConcurrentTransactionBias, client_), 0);
+  for (int32_t id = 100; id < 100 + kCount; ++id) {
+    std::string r = Rec16(id, "new");
+    ASSERT_EQ(Insert(a_, r), 0);
+  }
+  ASSERT_EQ(Tx(kOpEndTransaction, client_), 0);
+  ASSERT_EQ(Tx(kOpBeginTransaction + kConcurrentTransactionBias, client_), 0);
+  std::string r;
+  key_.fill(0);
+  int32_t updated = 0;
+  for (int16_t st = Get(kOpGetGreaterOrEqual, a_, r, 0); st == 0; st = Get(kOpGetNext, a_, r, 0)) {
+    if (IdOf(r) < 100) continue;
+    std::string changed = Rec16(IdOf(r), "upd");
+    uint32_t len = 16;
+    ASSERT_EQ(Call(kOpUpdate, a_, changed.data(), len, key_.data(), 0), 0);
+    ++updated;
+  }
+  EXPECT_EQ(updated, kCount);
+  uint32_t someone = 0;
+  ASSERT_EQ(GetId(a_, 100 + kCount / 2, r), 0);
+  someone = Position(a_);
+  EXPECT_EQ(Lock(b_, someone, kSingleNoWaitLock, &other_), kStatusRecordInUse);
+  ASSERT_EQ(Tx(kOpEndTransaction, client_), 0);
+  EXPECT_EQ(Lock(b_, someone, kSingleNoWaitLock, &other_), 0);
+  for (int32_t id : {100, 100 + kCount - 1}) {
+    ASSERT_EQ(GetId(b_, id, r, &other_), 0);
+    EXPECT_EQ(NameOf(r), "upd");
+  }
+}
+
 TEST_F(RecmanTransactions, RecmanExplicitLocksSurviveEndAndResetFreesEverything) {
   const uint32_t p10 = positions_[10];
   ASSERT_EQ(Lock(a_, p10, kMultipleNoWaitLock), 0);  // taken before Begin, as the company lock is
