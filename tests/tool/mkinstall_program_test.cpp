@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 TEST(MkinstallProgram, LeavesNoTransactionLogAfterAClosedRun) {
   const std::string folder = FreshFolder("mkinstall_logs");
   const fs::path program = fs::read_symlink("/proc/self/exe").parent_path() / "mkinstall";
-  const std::string cmd = "'" + program.string() + "' --demo --seed 3 --company 'VH=Vélsmiðja Hafnar hf.' '" + folder +
+  const std::string cmd = "'" + program.string() +
+                          "' --demo --seed 3 --rows 8 --company 'VH=Vélsmiðja Hafnar hf.' '" + folder +
                           "inst' >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   int companies = 0;

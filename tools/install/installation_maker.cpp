@@ -1,6 +1,7 @@
 // Installation making: folders, definition files, empty record files, the register and demo data.
 #include "tools/install/installation_maker.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
@@ -80,7 +81,8 @@ std::string RecordFilePath(const std::string& folder, const TzvTableLayout& layo
 // gives the same installation.
 class DemoData {
 public:
-  DemoData(uint32_t seed, const TTableClientID& clientId) : fRandom(seed), fClientId(clientId) {}
+  DemoData(uint32_t seed, int ledgerRows, const TTableClientID& clientId)
+      : fRandom(seed), fLedgerRows((std::max(ledgerRows, 0) + 3) / 4 * 4), fClientId(clientId) {}
 
   uint32_t Draw(uint32_t below) { return static_cast<uint32_t>(fRandom() % below); }
 
@@ -175,11 +177,18 @@ private:
         {"4100", "Rafmagn og hiti"},  {"5000", "Vextir"},        {"7000", "Bankareikningur"},
         {"7200", "Viðskiptamenn"},    {"8000", "Lánardrottnar"}, {"8500", "Virðisaukaskattur"},
     };
-    constexpr int kRows = 2000;
+    const int kRows = fLedgerRows;
+    // A large ledger is committed in parts, so that the pending writes never fill the memory;
+    // each part holds whole journals.
+    constexpr int kRowsPerCommit = 50000;
     TzvRecordFileWriter w(RecordFilePath(folder, kGLTransLayout), fClientId);
     TzvRecordImage r(kGLTransLayout);
     double journal[4] = {};
     for (int i = 0; i < kRows; ++i) {
+      if (i > 0 && i % kRowsPerCommit == 0) {
+        Transaction(kOpEndTransaction);
+        Transaction(kOpBeginConcurrentTransaction);
+      }
       r.Clear();
       if (Draw(50) == 0) {
         r.SetText("RecordCreator", "admin");
@@ -226,6 +235,7 @@ private:
   }
 
   std::mt19937 fRandom;
+  const int fLedgerRows;
   const TTableClientID& fClientId;
 };
 
@@ -376,7 +386,7 @@ void MakeInstallation(const TzvInstallationOptions& options) {
     }
   }
 
-  DemoData demo(options.Seed, client.Id());
+  DemoData demo(options.Seed, options.LedgerRows, client.Id());
   WriteCompanies(data, companies, client.Id(), options.Demo ? &demo : nullptr);
   WriteUsers(data, client.Id(), options.Demo ? &demo : nullptr);
   if (options.Demo) WriteCompanyGroup(data, companies, client.Id(), demo);

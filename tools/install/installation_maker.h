@@ -26,6 +26,9 @@ struct TzvInstallationOptions {
   bool Demo = false;
   // The demo data depends on the seed alone: the same seed gives the same records.
   uint32_t Seed = 1;
+  // Demo ledger transactions per company, in journals of four lines (rounded up to whole
+  // journals); large numbers make installations to time the tool on.
+  int LedgerRows = 2000;
 };
 
 // Makes the installation. Existing record files are replaced. Raises zv::Exception (or the

@@ -1,7 +1,8 @@
 // mkinstall: makes an installation of the system in a folder, from the layouts declared in code.
-//   mkinstall [--demo] [--seed N] [--company ID=NAME]... FOLDER
+//   mkinstall [--demo] [--seed N] [--rows N] [--company ID=NAME]... FOLDER
 // With --demo the installation gets demo companies (unless --company names its own) and demo
-// records; the same seed gives the same data.
+// records; the same seed gives the same data. --rows sets the demo ledger rows per company
+// (2,000 unless given), to make an installation large enough to time the tool on.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -11,7 +12,7 @@
 namespace {
 
 int Usage() {
-  std::fputs("usage: mkinstall [--demo] [--seed N] [--company ID=NAME]... FOLDER\n", stderr);
+  std::fputs("usage: mkinstall [--demo] [--seed N] [--rows N] [--company ID=NAME]... FOLDER\n", stderr);
   return 2;
 }
 
@@ -26,6 +27,14 @@ int main(int argc, char** argv) {
     } else if (a == "--seed" && i + 1 < argc) {
       try {
         options.Seed = static_cast<uint32_t>(std::stoul(argv[++i]));
+      } catch (const std::exception&) {
+        return Usage();
+      }
+    } else if (a == "--rows" && i + 1 < argc) {
+      try {
+        const unsigned long rows = std::stoul(argv[++i]);
+        if (rows > 100000000) return Usage();
+        options.LedgerRows = static_cast<int>(rows);
       } catch (const std::exception&) {
         return Usage();
       }
