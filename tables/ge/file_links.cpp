@@ -14,6 +14,7 @@
 #include "platform/file_system.h"
 #include "tables/ge/activity_link.h"
 #include "tables/ge/memo_tables.h"
+#include "tables/ge/range_walk.h"
 #include "tables/ge/ge_shared_tables.h"
 
 namespace zv {
@@ -37,34 +38,6 @@ auto InTransaction(TzvDatabase& db, F&& body) -> decltype(body()) {
     db.Rollback();
     throw;
   }
-}
-
-// Runs `body` over every row of the table's current range, then cancels the range (also when
-// the body raises).
-template <class F>
-void ForEachInRange(TzvTable& table, F&& body) {
-  try {
-    for (table.First(); !table.Eof(); table.Next()) body();
-  } catch (...) {
-    table.CancelRange();
-    throw;
-  }
-  table.CancelRange();
-}
-
-// Deletes every row of the table's current range, then cancels the range (also on error).
-template <class F>
-void DeleteRange(TzvTable& table, F&& beforeEach) {
-  try {
-    for (table.First(); !table.Eof(); table.First()) {
-      beforeEach();
-      table.Delete();
-    }
-  } catch (...) {
-    table.CancelRange();
-    throw;
-  }
-  table.CancelRange();
 }
 
 // The table object of a service: the shared one for its own database, else a private one on the

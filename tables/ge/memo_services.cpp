@@ -16,6 +16,7 @@
 #include "tables/ge/ge_shared_tables.h"
 #include "tables/ge/memo_pages.h"
 #include "tables/ge/memo_tables.h"
+#include "tables/ge/range_walk.h"
 #include "vocabulary/setting_keys.h"
 
 namespace zv {
@@ -104,19 +105,6 @@ void SetPagesRange(TzvTable& t, int32_t tableId, int32_t tableRecordId, int32_t 
   t.SetIndexNumber(1);
   t.SetRange(PageKey(tableId, tableRecordId, miscId, 0),
              PageKey(tableId, tableRecordId, miscId, INT32_MAX));
-}
-
-// Runs `body` over every row of the table's current range, then cancels the range (also when
-// the body raises).
-template <class F>
-void ForEachInRange(TzvTable& table, F&& body) {
-  try {
-    for (table.First(); !table.Eof(); table.Next()) body();
-  } catch (...) {
-    table.CancelRange();
-    throw;
-  }
-  table.CancelRange();
 }
 
 }  // namespace
