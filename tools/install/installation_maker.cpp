@@ -17,6 +17,7 @@
 #include "tables/ge/company_record.h"
 #include "tables/gl/gl_trans.h"
 #include "tables/ge/control_layouts.h"
+#include "tools/install/demo_steps.h"
 #include "tools/install/record_file_writer.h"
 #include "tables/system/company_layouts.h"
 #include "tables/system/users.h"
@@ -395,6 +396,7 @@ void MakeInstallation(const TzvInstallationOptions& options) {
 
   if (int err = WriteFileBytes(folder + "vuDuzarar.ini", kIniText); err != 0)
     throw Exception("Cannot write \"" + folder + "vuDuzarar.ini\": " + std::strerror(err));
+  if (options.Demo) RunDemoSteps(folder, companies, options.Seed);
 }
 
 }  // namespace zv

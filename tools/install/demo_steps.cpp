@@ -1,0 +1,50 @@
+#include "tools/install/demo_steps.h"
+
+#include <initializer_list>
+#include <memory>
+
+#include "facade/default_database.h"
+#include "tools/install/installation_maker.h"
+
+namespace zv {
+
+namespace {
+
+// One line a module; a step comes after the steps whose records it builds on.
+constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
+};
+
+std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {
+  auto db = std::make_unique<TzvDefaultDatabase>();
+  db->SetDirectory(folder + "DATA/");
+  db->SetTableDefPath(folder + "ViewIni/Default");
+  db->SetUserId("admin");
+  db->SetCompany(company);
+  db->Open();
+  return db;
+}
+
+}  // namespace
+
+std::span<const TzvDemoStep> DemoSteps() {
+  return std::span<const TzvDemoStep>(kDemoSteps.begin(), kDemoSteps.size());
+}
+
+void RunDemoSteps(const std::string& folder, const std::vector<TzvInstallationCompany>& companies,
+                  uint32_t seed) {
+  if (companies.empty()) return;
+  // A generator of its own, apart from the raw demo records' draws, so adding a step never
+  // changes the records made before it.
+  std::mt19937 random(seed ^ 0x5eedu);
+  for (size_t i = 0; i < companies.size(); ++i) {
+    std::unique_ptr<TzvDefaultDatabase> db = DemoDatabase(folder, companies[i].CompanyId);
+    TzvDemoContext context{*db, companies[i], i, folder, random};
+    for (const TzvDemoStep& step : DemoSteps()) {
+      if (i == 0 && step.FillInstallation) step.FillInstallation(context);
+      if (step.FillCompany) step.FillCompany(context);
+    }
+    db->Close();
+  }
+}
+
+}  // namespace zv

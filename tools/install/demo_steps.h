@@ -1,0 +1,48 @@
+// The demo records that are written through the module tables (so that what the tables derive,
+// balances, counters, default records, agrees), after the installation's files exist. Each module
+// that has demo records adds its step to the list in demo_steps.cpp, in an order where a step
+// finds the records it builds on.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+class TzvDefaultDatabase;
+struct TzvInstallationCompany;
+
+// What a step writes with: an open database logged on as "admin" on one company, and the demo's
+// seeded generator, so the same seed gives the same records.
+struct TzvDemoContext {
+  TzvDefaultDatabase& Database;
+  // The company the database is on, its place in the register (0 for the first), and the folder
+  // of the installation (the program folder, ending in "/").
+  const TzvInstallationCompany& Company;
+  size_t CompanyIndex;
+  std::string Folder;
+  std::mt19937& Random;
+
+  uint32_t Draw(uint32_t below) { return static_cast<uint32_t>(Random() % below); }
+};
+
+// One module's demo records. FillInstallation runs once, on the first company's database, for the
+// tables of SYSTEM and COMMON; FillCompany runs on each company's database. Either may be null.
+// A step raises what its tables raise; the installation is then not finished.
+struct TzvDemoStep {
+  const char* Name;
+  void (*FillInstallation)(TzvDemoContext& context);
+  void (*FillCompany)(TzvDemoContext& context);
+};
+
+// The steps in the order they run.
+std::span<const TzvDemoStep> DemoSteps();
+
+// Runs every step on the installation in folder (ending in "/") for its companies.
+void RunDemoSteps(const std::string& folder, const std::vector<TzvInstallationCompany>& companies,
+                  uint32_t seed);
+
+}  // namespace zv
