@@ -10,11 +10,25 @@
 #include "recman/transaction_writes.h"
 
 namespace recman {
+namespace {
+
+// A write hands the record's key back on the call's key number: a key number the file lacks
+// answers 6 and a key buffer too short for the key 21, both before anything is written, so that
+// a call answering an error has changed nothing. A negative key number asks for no key.
+int16_t CheckWriteKey(const FileSpec& spec, const Call& c) {
+  if (c.keyNumber < 0) return 0;
+  if (static_cast<size_t>(c.keyNumber) >= spec.keys.size()) return kStatusInvalidKeyNumber;
+  if (c.key == nullptr || c.keyLength < spec.keys[static_cast<size_t>(c.keyNumber)].Length())
+    return kStatusKeyBufferTooShort;
+  return 0;
+}
+
+}  // namespace
 
 int16_t DoInsert(Handle& h, const Call& c) {
   if (h.readOnly) return kStatusAccessDenied;
   const auto& spec = h.file->Spec();
-  if (c.keyNumber >= 0 && static_cast<size_t>(c.keyNumber) >= spec.keys.size()) return kStatusInvalidKeyNumber;
+  if (int16_t st = CheckWriteKey(spec, c)) return st;
   if (c.data == nullptr || c.dataLength == nullptr) return kStatusDataLengthError;
   uint32_t length = *c.dataLength;
   if (!spec.VariableLength() && length > spec.recordLength) length = spec.recordLength;
@@ -30,15 +44,6 @@ int16_t DoInsert(Handle& h, const Call& c) {
   std::memcpy(c.data, record.data(), record.size());  // auto-increment values filled in
   const int key = c.keyNumber >= 0 ? c.keyNumber : -1;
   std::string entry = key >= 0 ? h.file->EntryOf(key, reinterpret_cast<const uint8_t*>(record.data()), position) : "";
-  if (key >= 0 && (c.key == nullptr || c.keyLength < spec.keys[static_cast<size_t>(key)].Length())) {
-    // The record is stored; only the key cannot be handed back.
-    h.key = key;
-    h.entry = entry;
-    h.entryPending = false;
-    h.position = position;
-    h.image = record;
-    return kStatusKeyBufferTooShort;
-  }
   TakeRecord(h, c, key, entry, position, reinterpret_cast<const uint8_t*>(record.data()), record.size());
   return 0;
 }
@@ -47,7 +52,7 @@ int16_t DoUpdate(Manager& m, Handle& h, const Call& c) {
   if (h.readOnly) return kStatusAccessDenied;
   const auto& spec = h.file->Spec();
   if (h.position == 0) return kStatusPositionNotSet;
-  if (c.keyNumber >= 0 && static_cast<size_t>(c.keyNumber) >= spec.keys.size()) return kStatusInvalidKeyNumber;
+  if (int16_t st = CheckWriteKey(spec, c)) return st;
   if (c.data == nullptr || c.dataLength == nullptr) return kStatusDataLengthError;
   uint32_t length = *c.dataLength;
   if (!spec.VariableLength() && length > spec.recordLength) length = spec.recordLength;
@@ -91,6 +96,7 @@ int16_t DoDelete(Manager& m, Handle& h, const Call&) {
   }
   h.cursor->Stop();
   if (h.key >= 0) h.CurrentEntry();  // Next and Previous go on from where the record was
+  h.deletedPosition = h.position;
   h.position = 0;
   h.image.clear();
   return 0;
