@@ -12,11 +12,14 @@
 namespace recman {
 namespace {
 
-// A write hands the record's key back on the call's key number: a key number the file lacks
-// answers 6 and a key buffer too short for the key 21, both before anything is written, so that
-// a call answering an error has changed nothing. A negative key number asks for no key.
+// The key a write hands back and stands on: the call's key number; none for a negative one, nor
+// on a file without keys, where there is no key to name and callers pass whatever they pass.
+int WriteKey(const FileSpec& spec, const Call& c) { return spec.keys.empty() ? -1 : c.keyNumber; }
+
+// A key number the file lacks answers 6 and a key buffer too short for the key 21, both before
+// anything is written, so that a call answering an error has changed nothing.
 int16_t CheckWriteKey(const FileSpec& spec, const Call& c) {
-  if (c.keyNumber < 0) return 0;
+  if (WriteKey(spec, c) < 0) return 0;
   if (static_cast<size_t>(c.keyNumber) >= spec.keys.size()) return kStatusInvalidKeyNumber;
   if (c.key == nullptr || c.keyLength < spec.keys[static_cast<size_t>(c.keyNumber)].Length())
     return kStatusKeyBufferTooShort;
@@ -42,7 +45,7 @@ int16_t DoInsert(Handle& h, const Call& c) {
   }
   h.cursor->Stop();
   std::memcpy(c.data, record.data(), record.size());  // auto-increment values filled in
-  const int key = c.keyNumber >= 0 ? c.keyNumber : -1;
+  const int key = WriteKey(spec, c) >= 0 ? c.keyNumber : -1;
   std::string entry = key >= 0 ? h.file->EntryOf(key, reinterpret_cast<const uint8_t*>(record.data()), position) : "";
   TakeRecord(h, c, key, entry, position, reinterpret_cast<const uint8_t*>(record.data()), record.size());
   return 0;
@@ -69,7 +72,7 @@ int16_t DoUpdate(Manager& m, Handle& h, const Call& c) {
     h.singleLock = 0;
   }
   h.cursor->Stop();
-  const int key = c.keyNumber >= 0 ? c.keyNumber : h.key;
+  const int key = WriteKey(spec, c) >= 0 ? c.keyNumber : h.key;
   std::string entry = key >= 0 ? h.file->EntryOf(key, reinterpret_cast<const uint8_t*>(record.data()), h.position) : "";
   h.key = key;
   h.entry = entry;

@@ -40,12 +40,11 @@ TEST_F(RecmanSteps, RecmanStepsReadAFileWithoutKeysInPositionOrder) {
   ASSERT_EQ(Open(b, "DATA.DAT"), 0);
   Run(b, {{kOpStepFirst, 0, kStatusEndOfFile, 0}, {kOpStepLast, 0, kStatusEndOfFile, 0},
           {kOpStepNext, 0, kStatusPositionNotSet, 0}, {kOpStepPrevious, 0, kStatusPositionNotSet, 0}});
-  for (int32_t id : {7, 3, 9, 1}) {
+  // Without keys there is no key to name: the key number of a write plays no part.
+  for (auto [id, key] : {std::pair{7, -1}, {3, 0}, {9, 4}, {1, -1}}) {
     std::string r = Rec16(id, "x");
-    ASSERT_EQ(Insert(b, r, -1), 0) << id;
+    ASSERT_EQ(Insert(b, r, static_cast<int8_t>(key)), 0) << id;
   }
-  std::string keyed = Rec16(5, "k");
-  EXPECT_EQ(Insert(b, keyed, 0), kStatusInvalidKeyNumber);  // the file has no key 0
   Run(b, {{kOpStepFirst, 0, 0, 7},
           {kOpStepNext, 0, 0, 3},
           {kOpStepNext, 5, 0, 9},  // the key number plays no part
