@@ -10,6 +10,7 @@
 #include "tables/system/custom_code_categories.h"
 #include "tables/system/memo_documents.h"
 #include "tables/system/system_database_services.h"
+#include "tables/system/user_groups.h"
 #include "tables/system/users.h"
 
 namespace zv {
@@ -29,6 +30,8 @@ const TzvTableLayout* const kLayouts[] = {
     &kControlValuesLayout,
     &kUsersLayout,
     &kLoggedInLayout,
+    &kUserGroupHeadLayout,
+    &kUserGroupLineLayout,
     &kMemoHeadLayout,
     &kMemoLineLayout,
     &kCustomCodeCategoriesLayout,
