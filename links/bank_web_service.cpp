@@ -7,7 +7,7 @@
 #include "foundation/xml_node.h"
 #include "links/bank_system_objects.h"
 #include "links/isb_soap_headers.h"
-#include "links/soap_message_logger.h"
+#include "tables/system/soap_message_logger.h"
 #include "links/soap_serializer.h"
 
 namespace zv {
