@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -220,6 +221,25 @@ TEST_F(BankTest, AnInstallationWithoutCompaniesAsksWithoutALog) {
   SetBank(server.Url("/greidslur.asmx"));
   EXPECT_EQ(Run(), std::vector<std::string>{"Bank Account Valid : false"});
   EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+// The demo installation as mkinstall makes it names no bank: the test says what is missing.
+TEST_F(BankTest, TheDemoInstallationNamesNoService) {
+  const std::string maker =
+      (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "mkinstall").string();
+  const std::string dir = FreshFolder("bank_demo");
+  ASSERT_EQ(std::system((maker + " --demo --rows 10 --company VH=Vélsmiðja " + dir + " >/dev/null").c_str()), 0);
+  IniFile ini(dir + "vuDuzarar.ini");
+  EXPECT_TRUE(ini.ValueExists("BANK", "PAYMENTSURL"));
+  EXPECT_FALSE(ini.ValueExists("BANK", "USERNAME"));
+  EXPECT_FALSE(ini.ValueExists("BANK", "PASSWORD"));
+  PlaceTool(dir);
+  ToolResult r = RunTool(dir, {"-TestBank", "-Code", "0111", "-Group", "26", "-Account", "001234", "-SSNumber",
+                               kSSNumber});
+  EXPECT_EQ(r.ExitCode, 0);
+  ASSERT_EQ(r.Lines.size(), 4u);
+  EXPECT_EQ(r.Lines[3], "Error : No address of the bank's payments service: set PAYMENTSURL in the [BANK] "
+                        "section of vuDuzarar.ini");
 }
 
 TEST_F(BankTest, TlsWorksOnlyWithTheTrustedCertificate) {
