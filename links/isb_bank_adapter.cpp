@@ -2,6 +2,7 @@
 
 #include "facade/default_database.h"
 #include "foundation/text_helpers.h"
+#include "foundation/utf8.h"
 #include "foundation/xml_schema.h"
 #include "links/bank_system_objects.h"
 #include "links/isb_soap_headers.h"
@@ -212,9 +213,9 @@ void IsbPaymentSystem::DebetCardDeposid(const std::string& fromBankCode, const s
                                         const std::string& debetCardMagneticStripe, const std::string& textKey,
                                         double amount) {
   const std::string& stripe = debetCardMagneticStripe;
-  if (stripe.size() < 17) throw Exception("Segulrönd ólögleg");
-  const std::string bankCode = stripe.substr(7, 4);
-  const std::string chequeGuarantee = stripe.substr(11, 6);
+  if (Utf8Length(stripe) < 17) throw Exception("Segulrönd ólögleg");
+  const std::string bankCode = Utf8Copy(stripe, 8, 4);
+  const std::string chequeGuarantee = Utf8Copy(stripe, 12, 6);
   if (!IsNumberString(bankCode) || !IsNumberString(chequeGuarantee)) throw Exception("Segulrönd ólögleg");
   DebetCardDeposid(fromBankCode, fromBankAccGroup, fromBankAccount, fromSSNumber, bankCode, chequeGuarantee, textKey,
                    amount);

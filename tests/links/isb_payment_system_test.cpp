@@ -185,6 +185,19 @@ TEST_F(IsbPaymentSystemTest, BatchOfGatheredPaymentsAndItsAnswer) {
   EXPECT_NE(batch.find("<KvittunGreidanda>EKKI_SENDA</KvittunGreidanda>"), std::string::npos);
   EXPECT_NE(batch.find("<KvittunMottakanda>SENDA_I_TOLVUPOSTI</KvittunMottakanda>"), std::string::npos);
   EXPECT_NE(requests[1].Body.find("<bunkanumer>4711</bunkanumer>"), std::string::npos) << requests[1].Body;
+
+  // A card's stripe: characters 8 to 11 are its bank, 12 to 17 its cheque-guarantee number.
+  system->DebetCardDeposid("0515", "26", "000100", "5501692829", "ÞÆÐ4567051512345699", "04", 10.5);
+  requests = server.Requests();
+  ASSERT_EQ(requests.size(), 4u);
+  EXPECT_NE(requests[3].Body.find("<bankiUttektarreiknings>515</bankiUttektarreiknings><hofudbokUttektarreiknings>26"
+                                  "</hofudbokUttektarreiknings><reikningsnumerUttektarreiknings>100"
+                                  "</reikningsnumerUttektarreiknings><kennitalaUttektarreiknings>5501692829"
+                                  "</kennitalaUttektarreiknings><bankiDebetkorts>515</bankiDebetkorts>"
+                                  "<tekkaabyrgdarnumerDebetkorts>123456</tekkaabyrgdarnumerDebetkorts>"
+                                  "<textalykill>04</textalykill><upphaed>10.5</upphaed>"),
+            std::string::npos)
+      << requests[3].Body;
 }
 
 TEST_F(IsbPaymentSystemTest, MappingErrorsNameThePayment) {
