@@ -137,6 +137,36 @@ public:
   // company's (the installation's defaults are designed that way).
   bool zvDefault = false;
 
+  // --- Grid layouts (view_layout_hooks.cpp): the engine's layout operations answered by the
+  // service the system module's set-up puts in ViewLayouts (without one, nothing is stored and
+  // loading gives zeros). Each hands its arguments over unchanged.
+  struct TzvViewLayoutService {
+    std::function<void(int32_t id, const TSaveViewInfo& gridInfo, const std::string& userId,
+                       int32_t aType, int32_t sequenceNumber, int32_t defHeadId)>
+        Save;
+    std::function<TSaveViewInfo(int32_t id, const std::string& userId, int32_t aType,
+                                int32_t sequenceNumber, int32_t defHeadId)>
+        Load;
+    std::function<bool(int32_t id, const std::string& userId, int32_t aType, int32_t sequenceNumber,
+                       int32_t defHeadId)>
+        Has;
+    std::function<void(int32_t id, const std::string& userId, int32_t aType, int32_t sequenceNumber,
+                       int32_t defHeadId)>
+        Delete;
+  };
+  TzvViewLayoutService ViewLayouts;
+  void SaveDefaultGridSetup(int32_t id, const TSaveViewInfo& gridInfo, uint8_t aType,
+                            int32_t sequenceNumber, int32_t defHeadId) override;
+  TSaveViewInfo LoadViewInfo(int32_t id, std::string_view userId, uint8_t aType,
+                             int32_t sequenceNumber, int32_t defHeadId) override;
+  void SaveViewInfo(int32_t id, const TSaveViewInfo& gridInfo, std::string_view userId,
+                    uint8_t aType, int32_t sequenceNumber, int32_t defHeadId,
+                    bool forceSave) override;
+  bool HasViewInfo(int32_t id, std::string_view userId, uint8_t aType, int32_t sequenceNumber,
+                   int32_t defHeadId) override;
+  void DeleteViewInfo(int32_t id, std::string_view userId, uint8_t aType,
+                      int32_t sequenceNumber, int32_t defHeadId) override;
+
   // --- Settings (settings.cpp, settings_user.cpp, settings_system.cpp). Indexes are the setting
   // constants of the vocabulary, which gives each its key text and default.
 

@@ -50,6 +50,12 @@ TEST_F(DemoSystem, AUserWithoutALayoutGetsTheAdministrators) {
   EXPECT_EQ(jon.Bytes[1], 1);
   EXPECT_EQ(IndexNumberViewInfo(*db_, kDemoLayoutViewId, std::string(1, '\0'), kDemoLayoutKind, 0, 0), 1);
   EXPECT_FALSE(HasViewInfo(*db_, kDemoLayoutViewId, "anna", kDemoLayoutKind, 0, 0));
+  // The same through the database's own layout operations.
+  TzvDatabase& engine = *db_;
+  EXPECT_EQ(engine.LoadViewInfo(kDemoLayoutViewId, "anna", kDemoLayoutKind, 0, 0).Bytes[1], 2);
+  EXPECT_TRUE(engine.HasViewInfo(kDemoLayoutViewId, "jon", kDemoLayoutKind, 0, 0));
+  engine.DeleteViewInfo(kDemoLayoutViewId, "jon", kDemoLayoutKind, 0, 0);
+  EXPECT_EQ(engine.LoadViewInfo(kDemoLayoutViewId, "jon", kDemoLayoutKind, 0, 0).Bytes[1], 2);
 }
 
 TEST_F(DemoSystem, AMessageLoggedTwiceWithinFiveSecondsIsOneRow) {
