@@ -8,8 +8,10 @@
 
 #include "tables/ge/activity_link.h"
 #include "tables/ge/change_log.h"
+#include "tables/ge/company_extra.h"
 #include "tables/ge/company_record.h"
 #include "tables/ge/control_layouts.h"
+#include "tables/ge/ge_links.h"
 #include "tables/ge/history_tables.h"
 #include "tables/ge/memo_documents.h"
 #include "tables/ge/memo_layouts.h"
@@ -39,6 +41,8 @@ const TzvTableLayout* const kLayouts[] = {
     &kGeTableFieldHistoryLayout,
     &kGeHistoryLayout,
     &kGePersonLinkLayout,
+    &kGeLinksLayout,
+    &kGeCompanyExtraLayout,
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "facade/default_database.h"
 #include "tools/install/demo_bank.h"
+#include "tools/install/demo_system.h"
 #include "tools/install/installation_maker.h"
 
 namespace zv {
@@ -13,6 +14,7 @@ namespace {
 
 // One line a module; a step comes after the steps whose records it builds on.
 constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
+    {"system", FillSystemInstallation, FillSystemCompany},
     {"bank", FillBankSettings, nullptr},
 };
 
