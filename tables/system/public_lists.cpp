@@ -101,7 +101,10 @@ ZV_COMMON_LAYOUT(kLifeyrissjodirLayout, kLifeyrissjodir, "LIFEYRSJ", IDTABLELIFE
 ZV_COMMON_LAYOUT(kStettarfelogLayout, kStettarfelog, "STETTARF", IDTABLESTETTARFELOG, "Stéttarfélög",
                  _TTableStettarfelog)
 ZV_COMMON_LAYOUT(kRSK104Layout, kRSK104, "RSK104", IDTABLERSK104CODES, "RSK 1.04 kóðar", _TTableRSK104)
-ZV_COMMON_LAYOUT(kRSK408Layout, kRSK408, "RSK408", IDTABLERSK408CODES, "RSK 4.08 kóðar", _TTableRSK408)
+// The registry names no class for this file: its class is reached through the lookups' hook.
+constinit const TzvTableLayout kRSK408Layout{
+    .PhysicalName = "RSK408", .TableId = IDTABLERSK408CODES, .DisplayName = "RSK 4.08 kóðar",
+    .Fields = kRSK408Fields, .Keys = kRSK408Keys, .Folder = TzvDataFolder::Common, .CountryDependent = true};
 ZV_COMMON_LAYOUT(kStadgreidsluforsendurLayout, kStadgr, "STADGR", IDTABLESTADGREIDSLUFORSENDUR,
                  "Staðgreiðsluforsendur", _TTableStadgreidsluforsendur)
 ZV_COMMON_LAYOUT(kTaxAuthoritiesLayout, kTaxAuthorities, "TAXAUTHO", IDTABLETAXAUTHORITIES, "Skattstofur",

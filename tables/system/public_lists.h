@@ -122,10 +122,12 @@ protected:
   void DoOnNewRecord() override;
 };
 
-// The codes of tax form 4.08; file, folder and id only.
+// The codes of tax form 4.08; file, folder and id only. The table registry names no class for
+// the file, so the layout names none either.
 class _TTableRSK408 : public TzvRecordTable<RSK408Object> {
 public:
   explicit _TTableRSK408(TzvDatabase* database = nullptr);
+  TzvTableClass TableClass() const override { return &k_TTableRSK408Class; }
 };
 
 // The withholding-tax parameters of one tax year (Ar, four digits). The year must be a number

@@ -9,7 +9,9 @@
 #include "tables/system/control_values_layouts.h"
 #include "tables/system/custom_code_categories.h"
 #include "tables/system/memo_documents.h"
-#include "tables/system/public_list_layouts.h"
+#include "lookups/public_lookups.h"
+#include "tables/system/public_lists.h"
+#include "tables/system/system_printers.h"
 #include "tables/system/users.h"
 
 namespace zv {
@@ -55,10 +57,14 @@ const TzvTableLayout* const kLayouts[] = {
     &kSalCodesLayout,
     &kBankJournalLayout,
     &kBATransSetupLayout,
+    &kSystemPrintersLayout,
 };
+
+// The registry names no class for the tax-form 4.08 codes; their lookups reach the class here.
+void InstallSystemModule() { SetRSK408TableClass(&k_TTableRSK408Class); }
 
 }  // namespace
 
-extern const TzvTableModule kSystemModule{"SYSTEM", kLayouts};
+extern const TzvTableModule kSystemModule{"SYSTEM", kLayouts, InstallSystemModule};
 
 }  // namespace zv
