@@ -7,11 +7,15 @@
 #include "engine/dictionary_tables.h"
 #include "tables/system/company_layouts.h"
 #include "tables/system/control_values_layouts.h"
-#include "tables/system/custom_code_categories.h"
-#include "tables/system/memo_documents.h"
 #include "lookups/public_lookups.h"
+#include "tables/system/custom_code_categories.h"
+#include "tables/system/event_log.h"
+#include "tables/system/memo_documents.h"
+#include "tables/system/message_log.h"
 #include "tables/system/public_lists.h"
+#include "tables/system/system_database_services.h"
 #include "tables/system/system_printers.h"
+#include "tables/system/user_groups.h"
 #include "tables/system/users.h"
 
 namespace zv {
@@ -31,9 +35,20 @@ const TzvTableLayout* const kLayouts[] = {
     &kControlValuesLayout,
     &kUsersLayout,
     &kLoggedInLayout,
+    &kUserGroupHeadLayout,
+    &kUserGroupLineLayout,
     &kMemoHeadLayout,
     &kMemoLineLayout,
     &kCustomCodeCategoriesLayout,
+    &kWSSOAPMessageHeadLayout,
+    &kWSSOAPMessageLineLayout,
+    // Company tables of the system's own running.
+    &kGeEventLogLayout,
+    &kGeMD5HashLayout,
+    &kGeVersionsLayout,
+    &kGeRecordsChangeInfoLayout,
+    &kGeSOAPMessageHeadLayout,
+    &kGeSOAPMessageLineLayout,
     &kNationLayout,
     &kCountryLayout,
     &kCountyLayout,
@@ -61,7 +76,10 @@ const TzvTableLayout* const kLayouts[] = {
 };
 
 // The registry names no class for the tax-form 4.08 codes; their lookups reach the class here.
-void InstallSystemModule() { SetRSK408TableClass(&k_TTableRSK408Class); }
+void InstallSystemModule() {
+  InstallSystemDatabaseServices();
+  SetRSK408TableClass(&k_TTableRSK408Class);
+}
 
 }  // namespace
 
