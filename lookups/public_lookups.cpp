@@ -12,6 +12,8 @@
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "lookups/lookup_family.h"
+#include "lookups/view_id_registry.h"
 
 namespace zv {
 
@@ -21,26 +23,15 @@ using settings_rows::FieldOf;
 
 TzvTableClass gRSK408Class = nullptr;
 
-// A missing key raises the not-exists text of the caption when asked to.
-bool Found(bool found, bool raiseIfMissing, const std::string& caption, const std::string& key) {
-  if (!found && raiseIfMissing) throw Exception(notexistsText(caption, key));
-  return found;
-}
-
-bool Seek(TzvTable& table, const std::vector<Variant>& key) {
-  table.SetIndexNumber(1);
-  return table.Findkey(key);
-}
-
-bool SeekText(TzvDefaultDatabase& db, int32_t tableId, const std::string& key, bool raiseIfMissing,
-              const char* caption, int32_t captionNo) {
-  return Found(Seek(db.SharedTable(tableId), {Variant(key)}), raiseIfMissing,
-               zvFormatString(caption, {}, captionNo), key);
+// A text key on index 1 of the list's shared object.
+bool Seek(TzvDefaultDatabase& db, int32_t tableId, const std::string& key, bool raiseIfNot,
+          const TzvLookupCaption& caption) {
+  return LookupExists(db.SharedTable(tableId), 1, key, raiseIfNot, caption);
 }
 
 // One field of the row an existence lookup found, '' on a miss.
-std::string FieldAfter(bool found, TzvTable& table, const char* field) {
-  return found ? FieldOf(table, field).AsString() : std::string();
+std::string Text(TzvDefaultDatabase& db, int32_t tableId, bool found, const char* field) {
+  return LookupText(found, db.SharedTable(tableId), field);
 }
 
 TzvTable& RSK408Table(TzvDefaultDatabase& db) {
@@ -72,16 +63,18 @@ private:
 void SetRSK408TableClass(TzvTableClass tableClass) { gRSK408Class = tableClass; }
 
 bool NationNumberExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfMissing) {
-  const bool found = !BOff(number).empty() && Seek(db.SharedTable(IDTABLENATION), {Variant(number)});
-  return Found(found, raiseIfMissing, zvFormatString("Þjóðskránúmer", {}, 3022700), number);
+  constexpr TzvLookupCaption kCaption{"Þjóðskránúmer", 3022700};
+  // The register's table refuses over-long numbers itself; blanks alone are no number at all.
+  if (BOff(number).empty()) return MissingKey(kCaption, number, raiseIfMissing);
+  return Seek(db, IDTABLENATION, number, raiseIfMissing, kCaption);
 }
 
 bool CountryExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfMissing) {
-  return SeekText(db, IDTABLECOUNTRY, number, raiseIfMissing, "Land", 3018214);
+  return Seek(db, IDTABLECOUNTRY, number, raiseIfMissing, {"Land", 3018214});
 }
 
 bool CountyExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfMissing) {
-  return SeekText(db, IDTABLECOUNTYS, number, raiseIfMissing, "Sveitafélag", 3021644);
+  return Seek(db, IDTABLECOUNTYS, number, raiseIfMissing, {"Sveitafélag", 3021644});
 }
 
 bool CountyPostCodeExists(TzvDefaultDatabase& db, const std::string& zipCode, bool /*raiseIfMissing*/) {
@@ -97,62 +90,66 @@ bool CountyPostCodeExists(TzvDefaultDatabase& db, const std::string& zipCode, bo
 }
 
 bool PostCodeExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfMissing) {
-  return SeekText(db, IDTABLEPOSTCODES, number, raiseIfMissing, "Póstnúmer", 3021367);
+  return Seek(db, IDTABLEPOSTCODES, number, raiseIfMissing, {"Póstnúmer", 3021367});
 }
 
 bool BankExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfMissing) {
-  return SeekText(db, IDTABLEBANKS, number, raiseIfMissing, "Banki", 3021642);
+  return Seek(db, IDTABLEBANKS, number, raiseIfMissing, {"Banki", 3021642});
 }
 
 bool BankTransactionKeyExists(TzvDefaultDatabase& db, const std::string& transactionKey, bool raiseIfMissing) {
-  return SeekText(db, IDTABLEBANKTRANSACTIONKEY, transactionKey, raiseIfMissing, "Textalykill", 3045532);
+  return Seek(db, IDTABLEBANKTRANSACTIONKEY, transactionKey, raiseIfMissing, {"Textalykill", 3045532});
 }
 
 bool TitleExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfMissing) {
-  return SeekText(db, IDTABLETITLES, number, raiseIfMissing, "Titill", 3024914);
+  return Seek(db, IDTABLETITLES, number, raiseIfMissing, {"Titill", 3024914});
 }
 
 bool Istarf95Exists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfMissing) {
-  return SeekText(db, IDTABLEISTARF95, code, raiseIfMissing, "Starfakódi", 3022716);
+  return Seek(db, IDTABLEISTARF95, code, raiseIfMissing, {"Starfakódi", 3022716});
 }
 
 // Both industry classifications share one caption.
 bool Isat95Exists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfMissing) {
-  return SeekText(db, IDTABLEISAT95, code, raiseIfMissing, "Atvinnugreinakódi", 3026636);
+  return Seek(db, IDTABLEISAT95, code, raiseIfMissing, {"Atvinnugreinakódi", 3026636});
 }
 
 bool Isat2008Exists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfMissing) {
-  return SeekText(db, IDTABLEISAT2008, code, raiseIfMissing, "Atvinnugreinakódi", 3026636);
+  return Seek(db, IDTABLEISAT2008, code, raiseIfMissing, {"Atvinnugreinakódi", 3026636});
 }
 
 bool IscedExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfMissing) {
   TzvTable& t = db.SharedTable(IDTABLEISCED);
-  const bool found = Seek(t, {Variant(code)});
-  if (found || !raiseIfMissing) return found;
-  return Found(false, true, FieldOf(t, "Code").DisplayLabel(), code);
+  if (LookupExists(t, 1, code, false, {"", 0})) return true;
+  // The caption is the code field's own label.
+  if (raiseIfMissing) throw Exception(notexistsText(FieldOf(t, "Code").DisplayLabel(), code));
+  return false;
 }
 
 bool RSK104Exists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfMissing) {
-  return SeekText(db, IDTABLERSK104CODES, number, raiseIfMissing, "RSK104", 3021368);
+  return Seek(db, IDTABLERSK104CODES, number, raiseIfMissing, {"RSK104", 3021368});
 }
 
 bool RSK408Exists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfMissing) {
-  // This caption has no text number of its own.
-  return Found(Seek(RSK408Table(db), {Variant(number)}), raiseIfMissing, "RSK408", number);
+  TzvTable& t = RSK408Table(db);
+  if (LookupExists(t, 1, number, false, {"", 0})) return true;
+  // This caption has no text number of its own: it is not a user text to translate.
+  if (raiseIfMissing) throw Exception(notexistsText("RSK408", number));
+  return false;
 }
 
 bool CurrencyExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfMissing) {
-  return SeekText(db, IDTABLECURRENCYHEADS, number, raiseIfMissing, "Gjaldmiðill", 3018793);
+  return Seek(db, IDTABLECURRENCYHEADS, number, raiseIfMissing, {"Gjaldmiðill", 3018793});
 }
 
 bool UBLConstantExists(TzvDefaultDatabase& db, int32_t constantCategory, const std::string& key,
                        bool raiseIfMissing) {
-  const bool found = Seek(db.SharedTable(IDTABLEUBLCONSTANTS), {Variant(constantCategory), Variant(key)});
-  return Found(found, raiseIfMissing, zvFormatString("UBL fasti", {}, 3047630), key);
+  return LookupExists(db.SharedTable(IDTABLEUBLCONSTANTS), 1, {Variant(constantCategory), Variant(key)},
+                      raiseIfMissing, {"UBL fasti", 3047630}, key);
 }
 
 bool DepreciationAssetGroupExists(TzvDefaultDatabase& db, const std::string& assetGroupId, bool raiseIfMissing) {
-  return SeekText(db, IDTABLEDEPRECIATIONASSETGROUPS, assetGroupId, raiseIfMissing, "Tegundaflokkur", 3039893);
+  return Seek(db, IDTABLEDEPRECIATIONASSETGROUPS, assetGroupId, raiseIfMissing, {"Tegundaflokkur", 3039893});
 }
 
 int32_t DepreciationAssetGroupRecordId(TzvDefaultDatabase& db) {
@@ -160,15 +157,15 @@ int32_t DepreciationAssetGroupRecordId(TzvDefaultDatabase& db) {
 }
 
 std::string NationName(TzvDefaultDatabase& db, const std::string& number) {
-  return FieldAfter(NationNumberExists(db, number, false), db.SharedTable(IDTABLENATION), "Name");
+  return Text(db, IDTABLENATION, NationNumberExists(db, number, false), "Name");
 }
 
 std::string CountryName(TzvDefaultDatabase& db, const std::string& number) {
-  return FieldAfter(CountryExists(db, number, false), db.SharedTable(IDTABLECOUNTRY), "LocalName");
+  return Text(db, IDTABLECOUNTRY, CountryExists(db, number, false), "LocalName");
 }
 
 std::string CountyName(TzvDefaultDatabase& db, const std::string& number) {
-  return FieldAfter(CountyExists(db, number, false), db.SharedTable(IDTABLECOUNTYS), "Name");
+  return Text(db, IDTABLECOUNTYS, CountyExists(db, number, false), "Name");
 }
 
 std::string PostCodeName(TzvDefaultDatabase& db, const std::string& number) {
@@ -176,50 +173,75 @@ std::string PostCodeName(TzvDefaultDatabase& db, const std::string& number) {
   // Asked for on every row that shows an address: consecutive rows often share a post code.
   TzvTable& t = db.SharedTable(IDTABLEPOSTCODES);
   if (!t.IsEmpty() && FieldOf(t, "PostCode").AsString() == number) return FieldOf(t, "City").AsString();
-  return FieldAfter(PostCodeExists(db, number, false), t, "City");
+  return LookupText(PostCodeExists(db, number, false), t, "City");
 }
 
 std::string ZipCodeName(TzvDefaultDatabase& db, const std::string& number) { return PostCodeName(db, number); }
 
 std::string BankName(TzvDefaultDatabase& db, const std::string& number) {
-  return FieldAfter(BankExists(db, number, false), db.SharedTable(IDTABLEBANKS), "Name");
+  return Text(db, IDTABLEBANKS, BankExists(db, number, false), "Name");
 }
 
 std::string BankTransactionKeyDescription(TzvDefaultDatabase& db, const std::string& number) {
-  return FieldAfter(BankTransactionKeyExists(db, number, false), db.SharedTable(IDTABLEBANKTRANSACTIONKEY),
-                    "Description");
+  return Text(db, IDTABLEBANKTRANSACTIONKEY, BankTransactionKeyExists(db, number, false), "Description");
 }
 
 std::string TitleName(TzvDefaultDatabase& db, const std::string& number) {
-  return FieldAfter(TitleExists(db, number, false), db.SharedTable(IDTABLETITLES), "Title");
+  return Text(db, IDTABLETITLES, TitleExists(db, number, false), "Title");
 }
 
 std::string IStarf95Name(TzvDefaultDatabase& db, const std::string& number) {
-  return FieldAfter(Istarf95Exists(db, number, false), db.SharedTable(IDTABLEISTARF95), "Description");
+  return Text(db, IDTABLEISTARF95, Istarf95Exists(db, number, false), "Description");
 }
 
 std::string Isat95Name(TzvDefaultDatabase& db, const std::string& number) {
-  return FieldAfter(Isat95Exists(db, number, false), db.SharedTable(IDTABLEISAT95), "Description");
+  return Text(db, IDTABLEISAT95, Isat95Exists(db, number, false), "Description");
 }
 
 std::string Isat2008Name(TzvDefaultDatabase& db, const std::string& number) {
-  return FieldAfter(Isat2008Exists(db, number, false), db.SharedTable(IDTABLEISAT2008), "Description");
+  return Text(db, IDTABLEISAT2008, Isat2008Exists(db, number, false), "Description");
 }
 
 std::string IscedName(TzvDefaultDatabase& db, const std::string& number) {
-  return FieldAfter(IscedExists(db, number, false), db.SharedTable(IDTABLEISCED), "Description");
+  return Text(db, IDTABLEISCED, IscedExists(db, number, false), "Description");
 }
 
 std::string RSK104Name(TzvDefaultDatabase& db, const std::string& number) {
-  return FieldAfter(RSK104Exists(db, number, false), db.SharedTable(IDTABLERSK104CODES), "Description");
+  return Text(db, IDTABLERSK104CODES, RSK104Exists(db, number, false), "Description");
 }
 
 std::string RSK408Name(TzvDefaultDatabase& db, const std::string& number) {
-  return FieldAfter(RSK408Exists(db, number, false), RSK408Table(db), "Description");
+  return LookupText(RSK408Exists(db, number, false), RSK408Table(db), "Description");
 }
 
 std::string CurrencyName(TzvDefaultDatabase& db, const std::string& number) {
-  return FieldAfter(CurrencyExists(db, number, false), db.SharedTable(IDTABLECURRENCYHEADS), "Description");
+  return Text(db, IDTABLECURRENCYHEADS, CurrencyExists(db, number, false), "Description");
 }
+
+// ---- the rows of the view-id table
+
+namespace {
+
+#define ZV_DESCRIBE(Name) \
+  [](const TzvViewIdRequest& r) { return Name(r.Db, r.Value); }
+
+constexpr TzvViewIdLookup kRows[] = {
+    {12032, ZV_DESCRIBE(PostCodeName)},
+    {12033, ZV_DESCRIBE(CountryName)},
+    {12038, ZV_DESCRIBE(RSK104Name)},
+    {12042, ZV_DESCRIBE(BankName)},
+    {12043, ZV_DESCRIBE(CountyName)},
+    {12046, ZV_DESCRIBE(CurrencyName)},
+    {12052, ZV_DESCRIBE(IStarf95Name)},
+    {12053, ZV_DESCRIBE(Isat95Name)},
+    {12090, ZV_DESCRIBE(RSK408Name)},
+    {12091, ZV_DESCRIBE(IscedName)},
+    {12100, ZV_DESCRIBE(BankTransactionKeyDescription)},
+    {12112, ZV_DESCRIBE(Isat2008Name)},
+};
+
+}  // namespace
+
+extern const TzvViewIdLookupList kPublicViewIdLookups{"PUBLIC", kRows};
 
 }  // namespace zv
