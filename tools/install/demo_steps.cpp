@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "facade/default_database.h"
+#include "tools/install/demo_public.h"
 #include "tools/install/installation_maker.h"
 
 namespace zv {
@@ -12,6 +13,7 @@ namespace {
 
 // One line a module; a step comes after the steps whose records it builds on.
 constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
+    {"public lists", FillPublicListsDemo, FillPublicCompanyDemo},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {
@@ -19,6 +21,7 @@ std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, cons
   db->SetDirectory(folder + "DATA/");
   db->SetTableDefPath(folder + "ViewIni/Default");
   db->SetUserId("admin");
+  db->SetCountryDependentCode("IS");  // the country folder of the shared lists, as the tool's
   db->SetCompany(company);
   db->Open();
   return db;
