@@ -14,7 +14,13 @@
 #include "facade/default_database.h"
 #include "foundation/locale_manager.h"
 #include "foundation/packed_dates.h"
+#include "engine/table_ids.h"
+#include "tables/ge/currency_tables.h"
+#include "tables/ge/customs_lists.h"
+#include "tables/ge/customs_shared_tables.h"
 #include "tables/or/me_payment_heads.h"
+#include "tables/system/public_shared_tables.h"
+#include "tables/system/system_printers.h"
 #include "tests/support/installation/installation_fixture.h"
 
 namespace zv {
@@ -207,6 +213,25 @@ TEST_F(PublicLists, MunicipalitiesHideTheFieldsTheCountryDoesNotUse) {
     EXPECT_EQ(t.Obj().TaxAuthority->VisibleSystemState(), c.TaxAuthorityShown);
   }
   _SystemCountry = saved;
+}
+
+TEST_F(PublicLists, NamedAccessorsHandOutTheObjectsTheLookupsRead) {
+  // Lookups reach the lists by table id: the named accessor must give the very same object.
+  struct Case {
+    TzvTable* Named;
+    int32_t TableId;
+  } cases[] = {
+      {GetNationTable(*db_), IDTABLENATION},
+      {GetPostCodesTable(*db_), IDTABLEPOSTCODES},
+      {GetTaxCollectorTable(*db_), IDTABLETAXCOLLECTORS},
+      {GetSystemPrintersTable(*db_), IDTABLESYSTEMPRINTERS},
+      {GetCurrencyHeadTable(*db_), IDTABLECURRENCYHEADS},
+      {GetExpCustCodeTable(*db_), IDTABLECUSTOMEXPORTCODES},
+      {GetDepreciationAssetGroupsTable(*db_), IDTABLEDEPRECIATIONASSETGROUPS},
+      {GetUBLConstantTable(*db_), IDTABLEUBLCONSTANTS},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.Named, &db_->SharedTable(c.TableId)) << c.TableId;
+  EXPECT_NE(static_cast<TzvTable*>(GetCustCodeTable(*db_)), static_cast<TzvTable*>(GetExpCustCodeTable(*db_)));
 }
 
 // A posted payment journal with three transfer lines, the first already paid.
