@@ -158,8 +158,9 @@ bool Blank(TzvField* field) {
 
 const TKeyNameRule kCountryRule{"ISO2", "Slá verður inn ISO2.", 3006661, "LocalName", "Slá verður inn nafn",
                                 3037465, "EnglishName"};
+constexpr TFieldViewId kCountyViewIds[] = {{"ZipCode", IDTABLEPOSTCODES}, {"TaxAuthority", IDTABLETAXAUTHORITIES}};
 const TKeyNameRule kCountyRule{"Code", "Slá verður inn númer sveitarfélags.", 3006714, "Name",
-                               "Slá verður inn nafn", 3037469};
+                               "Slá verður inn nafn", 3037469, nullptr, false, kCountyViewIds};
 const TKeyNameRule kBankRule{"Code", "Slá verður inn númer bankaútibús.", 3006713, "Name",
                              "Slá verður inn nafn", 3037470};
 const TKeyNameRule kIstarf95Rule{"Code", "Slá verður inn númer.", 3006729, "Description",
@@ -176,8 +177,9 @@ const TKeyNameRule kStettarfelogRule{"Code", "Slá verður inn númer.", 3006731
                                      "Slá verður inn heiti", 3037468, nullptr, true};
 const TKeyNameRule kTaxAuthoritiesRule{"Code", "Slá verður inn númer skattstofu.", 3006715, "Name",
                                        "Slá verður inn nafn", 3037477};
+constexpr TFieldViewId kTaxCollectorsViewIds[] = {{"ZipCode", IDTABLEPOSTCODES}, {"BankCode", IDTABLEBANKS}};
 const TKeyNameRule kTaxCollectorsRule{"Code", "Slá verður inn númer innheimtuembættis.", 3006746, "Name",
-                                      "Slá verður inn nafn", 3037478};
+                                      "Slá verður inn nafn", 3037478, nullptr, false, kTaxCollectorsViewIds};
 const TKeyNameRule kSyslurRule{"Code", "Slá verður inn númer sýslu.", 3006748, "Name", "Slá verður inn nafn",
                                3037476};
 const TKeyNameRule kPostCodesRule{"PostCode", "Slá verður inn póstnúmer.", 3006660, "City",
@@ -268,6 +270,11 @@ _TTableBankJournal::_TTableBankJournal(TzvDatabase* database) : TzvRecordTable(d
 // ---- tax-form 1.04 codes
 
 _TTableRSK104::_TTableRSK104(TzvDatabase* database) : TzvRecordTable(database, kRSK104Layout) {}
+
+void _TTableRSK104::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  Obj().LinkToAnotherCode->Viewid = IDTABLERSK104CODES;
+}
 
 void _TTableRSK104::DoOnNewRecord() {
   TzvRecordTable::DoOnNewRecord();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,12 @@
 #include "tables/system/public_list_layouts.h"
 
 namespace zv {
+
+// The table a field's value points to (its view id).
+struct TFieldViewId {
+  const char* Field;
+  int32_t ViewId;
+};
 
 // What a key-and-name list checks: the key field must not be blank, nor the name field (nor, when
 // AltNameField is set, both the name and that field together).
@@ -26,6 +33,7 @@ struct TKeyNameRule {
   int32_t NameTextNo = 0;
   const char* AltNameField = nullptr;
   bool KeyRightJustified = false;  // numbers kept right-justified sort as numbers
+  std::span<const TFieldViewId> ViewIds = {};  // fields pointing at other lists
 };
 
 // Runs the rule on the table's current record: a blank key reports KeyText on the key field, then
@@ -48,6 +56,7 @@ protected:
   void DoCreateFields() override {
     TzvRecordTable<TObject>::DoCreateFields();
     if (fRule.KeyRightJustified) this->FieldByNameZv(fRule.KeyField)->StringRJust = true;
+    for (const TFieldViewId& v : fRule.ViewIds) this->FieldByNameZv(v.Field)->Viewid = v.ViewId;
   }
 
 private:
@@ -111,7 +120,8 @@ public:
   explicit _TTableBankTransactionKey(TzvDatabase* database = nullptr);
 };
 
-// The codes of tax form 1.04. A new code is on column 1 of page 2; the code must be given, the
+// The codes of tax form 1.04; LinkToAnotherCode points into the list itself. A new code is on
+// column 1 of page 2; the code must be given, the
 // column lie in 1..3 and the page in 1..8 (the field reported is that of the last broken rule).
 class _TTableRSK104 : public TzvRecordTable<RSK104Object> {
 public:
@@ -119,6 +129,7 @@ public:
   void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
+  void DoCreateFields() override;
   void DoOnNewRecord() override;
 };
 

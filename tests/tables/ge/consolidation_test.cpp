@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "dataset/variant.h"
+#include "engine/record_manager_call.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "tests/support/installation/installation_fixture.h"
@@ -113,6 +114,22 @@ TEST_F(Consolidation, AListIsDeletedWithItsCompanies) {
   EXPECT_FALSE(FindList("A"));
   EXPECT_EQ(CompaniesOf("A"), Names{});
   EXPECT_EQ(CompaniesOf("B"), Names{"VH"});
+}
+
+TEST_F(Consolidation, AListThatCannotBeDeletedKeepsItsCompanies) {
+  AddList("A", {"VH", "FT"});
+  // Another user holds the list: its delete fails and takes no company with it.
+  auto other = db_->Factory("VH", true);
+  _TTableConsolidationCompanyList held(other.get());
+  held.Open();
+  held.SetIndexNumber(1);
+  ASSERT_TRUE(held.Findkey({Variant(std::string("A"))}));
+  held.Lock(lmS_NOWAIT_LOCK);
+  ASSERT_TRUE(FindList("A"));
+  EXPECT_ANY_THROW(lists_.Delete());
+  EXPECT_TRUE(FindList("A"));
+  EXPECT_EQ(CompaniesOf("A"), (Names{"VH", "FT"}));
+  held.UnLock(0);
 }
 
 TEST_F(Consolidation, ListsAndCompaniesValidate) {

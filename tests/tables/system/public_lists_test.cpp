@@ -211,6 +211,9 @@ TEST_F(PublicLists, MunicipalitiesHideTheFieldsTheCountryDoesNotUse) {
     EXPECT_EQ(t.Obj().Province->VisibleSystemState(), c.ProvinceShown);
     EXPECT_EQ(t.Obj().Population->VisibleSystemState(), c.ProvinceShown);
     EXPECT_EQ(t.Obj().TaxAuthority->VisibleSystemState(), c.TaxAuthorityShown);
+    // Its post code and tax office name the lists they point at.
+    EXPECT_EQ(t.Obj().ZipCode->Viewid, 12032);
+    EXPECT_EQ(t.Obj().TaxAuthority->Viewid, 12044);
   }
   _SystemCountry = saved;
 }
