@@ -76,21 +76,14 @@ extern const TzvTableLayout kConsolidationSetupLayout;         // GECONSSU, 1034
 extern const TzvTableLayout kConsolidationImportHeaderLayout;  // GECONSIH, 10341
 extern const TzvTableLayout kConsolidationImportDetailLayout;  // GECONSID, 10342
 
-#define ZV_CONSOLIDATION_OBJECT(Cls, Layout, FIELDS) \
-  class Cls : public TFieldsBaseObject {             \
-  public:                                            \
-    Cls() : TFieldsBaseObject(Layout) {}             \
-    ZV_RECORD_SLOTS(FIELDS)                          \
-  };
-
-ZV_CONSOLIDATION_OBJECT(GEConsolidationCompanylistObject, kConsolidationCompanyListLayout,
+ZV_LAYOUT_OBJECT(GEConsolidationCompanylistObject, kConsolidationCompanyListLayout,
                         ZV_GECONSOLIDATIONCOMPANYLIST_FIELDS)
-ZV_CONSOLIDATION_OBJECT(GEConsolidationCompaniesObject, kConsolidationCompaniesLayout,
+ZV_LAYOUT_OBJECT(GEConsolidationCompaniesObject, kConsolidationCompaniesLayout,
                         ZV_GECONSOLIDATIONCOMPANIES_FIELDS)
-ZV_CONSOLIDATION_OBJECT(GEConsolidationSetupObject, kConsolidationSetupLayout, ZV_GECONSOLIDATIONSETUP_FIELDS)
-ZV_CONSOLIDATION_OBJECT(GEConsolidationImportHeaderObject, kConsolidationImportHeaderLayout,
+ZV_LAYOUT_OBJECT(GEConsolidationSetupObject, kConsolidationSetupLayout, ZV_GECONSOLIDATIONSETUP_FIELDS)
+ZV_LAYOUT_OBJECT(GEConsolidationImportHeaderObject, kConsolidationImportHeaderLayout,
                         ZV_GECONSOLIDATIONIMPORTHEADER_FIELDS)
-ZV_CONSOLIDATION_OBJECT(GEConsolidationImportDetailObject, kConsolidationImportDetailLayout,
+ZV_LAYOUT_OBJECT(GEConsolidationImportDetailObject, kConsolidationImportDetailLayout,
                         ZV_GECONSOLIDATIONIMPORTDETAIL_FIELDS)
 
 extern const TzvTableClassInfo k_TTableConsolidationCompanyListClass;

@@ -7,6 +7,7 @@
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
+#include "tables/record_table.h"
 
 namespace zv {
 
@@ -123,33 +124,26 @@ extern const TzvTableLayout kExportLeyfiLayout;              // EXPLEYFI, 12136
 extern const TzvTableLayout kUBLConstantLayout;              // UBLCTRLS, 12122 (SYSTEM)
 extern const TzvTableLayout kUBLHeadsLayout;                 // UBLHEADS, 12105 (SYSTEM)
 
-#define ZV_CUSTOMS_OBJECT(Cls, Layout, FIELDS) \
-  class Cls : public TFieldsBaseObject {       \
-  public:                                      \
-    Cls() : TFieldsBaseObject(Layout) {}       \
-    ZV_RECORD_SLOTS(FIELDS)                    \
-  };
-
-ZV_CUSTOMS_OBJECT(LandingHarboursObject, kLandingHarboursLayout, ZV_CODE_DESCRIPTION_FIELDS)
-ZV_CUSTOMS_OBJECT(LandingGroupsObject, kLandingGroupsLayout, ZV_CODE_DESCRIPTION_FIELDS)
-ZV_CUSTOMS_OBJECT(FishTypesObject, kFishTypesLayout, ZV_CODE_DESCRIPTION_FIELDS)
-ZV_CUSTOMS_OBJECT(FishingMethodsObject, kFishingMethodsLayout, ZV_CODE_DESCRIPTION_FIELDS)
-ZV_CUSTOMS_OBJECT(AdflutningsgjaldObject, kAdflutningsgjaldLayout, ZV_ADFLUTNINGSGJALD_FIELDS)
-ZV_CUSTOMS_OBJECT(LandNumberObject, kLandNumberLayout, ZV_LANDNUMBER_FIELDS)
-ZV_CUSTOMS_OBJECT(FarmNumberObject, kFarmNumberLayout, ZV_FARMNUMBER_FIELDS)
-ZV_CUSTOMS_OBJECT(DepreciationAssetGroupObject, kDepreciationAssetGroupsLayout, ZV_DEPRECIATIONASSETGROUP_FIELDS)
-ZV_CUSTOMS_OBJECT(DepreciationGroupObject, kDepreciationGroupsLayout, ZV_DEPRECIATIONGROUP_FIELDS)
-ZV_CUSTOMS_OBJECT(AfgreidslumatarObject, kAfgreidslumatarLayout, ZV_CODE_DESCRIPTION_FILLER_FIELDS)
-ZV_CUSTOMS_OBJECT(BonnObject, kBonnLayout, ZV_CODE_DESCRIPTION_FILLER_FIELDS)
-ZV_CUSTOMS_OBJECT(VYLykillObject, kVYLyklarLayout, ZV_CODE_DESCRIPTION_FILLER_FIELDS)
-ZV_CUSTOMS_OBJECT(GreidslumatarObject, kGreidslumatarLayout, ZV_CODE_DESCRIPTION_FILLER_FIELDS)
-ZV_CUSTOMS_OBJECT(EDIVillukodarObject, kEDIVillukodarLayout, ZV_CODE_DESCRIPTION_FIELDS)
-ZV_CUSTOMS_OBJECT(SkjalakodarObject, kSkjalakodarLayout, ZV_SKJALAKODAR_FIELDS)
-ZV_CUSTOMS_OBJECT(TollafgreidslustadirObject, kTollafgreidslustadirLayout, ZV_CODE_DESCRIPTION_FILLER_FIELDS)
-ZV_CUSTOMS_OBJECT(TolltaxtiObject, kTolltaxtiLayout, ZV_CODE_DESCRIPTION_FILLER_FIELDS)
-ZV_CUSTOMS_OBJECT(CustomsProcedureObject, kCustomsProcedureLayout, ZV_CUSTOMSPROCEDURE_FIELDS)
-ZV_CUSTOMS_OBJECT(CustomsClearanceObject, kCustomsClearanceLayout, ZV_CODE_DESCRIPTION_FIELDS)
-ZV_CUSTOMS_OBJECT(UBLConstantObject, kUBLConstantLayout, ZV_UBLCONSTANT_FIELDS)
-ZV_CUSTOMS_OBJECT(UBLHeadObject, kUBLHeadsLayout, ZV_UBLHEAD_FIELDS)
+ZV_LAYOUT_OBJECT(LandingHarboursObject, kLandingHarboursLayout, ZV_CODE_DESCRIPTION_FIELDS)
+ZV_LAYOUT_OBJECT(LandingGroupsObject, kLandingGroupsLayout, ZV_CODE_DESCRIPTION_FIELDS)
+ZV_LAYOUT_OBJECT(FishTypesObject, kFishTypesLayout, ZV_CODE_DESCRIPTION_FIELDS)
+ZV_LAYOUT_OBJECT(FishingMethodsObject, kFishingMethodsLayout, ZV_CODE_DESCRIPTION_FIELDS)
+ZV_LAYOUT_OBJECT(AdflutningsgjaldObject, kAdflutningsgjaldLayout, ZV_ADFLUTNINGSGJALD_FIELDS)
+ZV_LAYOUT_OBJECT(LandNumberObject, kLandNumberLayout, ZV_LANDNUMBER_FIELDS)
+ZV_LAYOUT_OBJECT(FarmNumberObject, kFarmNumberLayout, ZV_FARMNUMBER_FIELDS)
+ZV_LAYOUT_OBJECT(DepreciationAssetGroupObject, kDepreciationAssetGroupsLayout, ZV_DEPRECIATIONASSETGROUP_FIELDS)
+ZV_LAYOUT_OBJECT(DepreciationGroupObject, kDepreciationGroupsLayout, ZV_DEPRECIATIONGROUP_FIELDS)
+ZV_LAYOUT_OBJECT(AfgreidslumatarObject, kAfgreidslumatarLayout, ZV_CODE_DESCRIPTION_FILLER_FIELDS)
+ZV_LAYOUT_OBJECT(BonnObject, kBonnLayout, ZV_CODE_DESCRIPTION_FILLER_FIELDS)
+ZV_LAYOUT_OBJECT(VYLykillObject, kVYLyklarLayout, ZV_CODE_DESCRIPTION_FILLER_FIELDS)
+ZV_LAYOUT_OBJECT(GreidslumatarObject, kGreidslumatarLayout, ZV_CODE_DESCRIPTION_FILLER_FIELDS)
+ZV_LAYOUT_OBJECT(EDIVillukodarObject, kEDIVillukodarLayout, ZV_CODE_DESCRIPTION_FIELDS)
+ZV_LAYOUT_OBJECT(SkjalakodarObject, kSkjalakodarLayout, ZV_SKJALAKODAR_FIELDS)
+ZV_LAYOUT_OBJECT(TollafgreidslustadirObject, kTollafgreidslustadirLayout, ZV_CODE_DESCRIPTION_FILLER_FIELDS)
+ZV_LAYOUT_OBJECT(TolltaxtiObject, kTolltaxtiLayout, ZV_CODE_DESCRIPTION_FILLER_FIELDS)
+ZV_LAYOUT_OBJECT(CustomsProcedureObject, kCustomsProcedureLayout, ZV_CUSTOMSPROCEDURE_FIELDS)
+ZV_LAYOUT_OBJECT(CustomsClearanceObject, kCustomsClearanceLayout, ZV_CODE_DESCRIPTION_FIELDS)
+ZV_LAYOUT_OBJECT(UBLConstantObject, kUBLConstantLayout, ZV_UBLCONSTANT_FIELDS)
+ZV_LAYOUT_OBJECT(UBLHeadObject, kUBLHeadsLayout, ZV_UBLHEAD_FIELDS)
 
 }  // namespace zv

@@ -9,6 +9,7 @@
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
+#include "tables/record_table.h"
 
 namespace zv {
 
@@ -295,13 +296,6 @@ extern const TzvTableLayout kHoliDaysLayout;               // HOLIDAYS, 12092
 extern const TzvTableLayout kSalCodesLayout;               // SALCODES, 12104
 extern const TzvTableLayout kBankJournalLayout;            // BAJOURN, 11801 (company)
 extern const TzvTableLayout kBATransSetupLayout;           // BATRSET, 11802 (company)
-
-#define ZV_LAYOUT_OBJECT(Class, Layout, FIELDS)          \
-  class Class : public TFieldsBaseObject {               \
-  public:                                                \
-    Class() : TFieldsBaseObject(Layout) {}               \
-    ZV_RECORD_SLOTS(FIELDS)                              \
-  };
 
 ZV_LAYOUT_OBJECT(NationObject, kNationLayout, ZV_NATION_FIELDS)
 ZV_LAYOUT_OBJECT(CountryObject, kCountryLayout, ZV_COUNTRY_FIELDS)
