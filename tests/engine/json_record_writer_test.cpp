@@ -147,7 +147,7 @@ TEST_F(JsonRecordWriterTest, WritesTheStoredFormsAsTheAccessorsDo) {
   EXPECT_EQ(second,
             "{\"RecordId\":2,\"Long\":-2147483648,\"Small\":-5,\"Short\":-1,\"Big\":5,\"Word\":65535,"
             "\"LongWord\":-294967296,\"Byte\":200,\"Combo\":3,\"Single\":0.1,\"Double\":0.0075,\"Flag\":true,"
-            "\"Flag1028\":true,\"LongFlag\":true,\"Clock\":\"\"}");
+            "\"Flag1028\":true,\"LongFlag\":true,\"Clock\":\"\",\"Counted\":\"\"}");
 }
 
 TEST_F(JsonRecordWriterTest, AgreesWithTheAccessorsOnRandomBytes) {
@@ -176,14 +176,29 @@ TEST_F(JsonRecordWriterTest, AgreesWithTheAccessorsOnRandomBytes) {
     }
     InsertRaw(id, values);
   }
+  // A value the accessors refuse (a date-time beyond any integer) must be refused alike.
+  auto outcome = [](auto write) {
+    try {
+      return write();
+    } catch (const std::exception& e) {
+      return "error: " + std::string(e.what());
+    }
+  };
   TzvJsonRecordWriter writer(*table_);
-  int seen = 0;
+  int seen = 0, refused = 0;
   for (table_->First(); !table_->Eof(); table_->Next(), ++seen) {
-    std::string ours;
-    writer.AppendRecord(ours);
-    ASSERT_EQ(ours, ByAccessors()) << "record " << seen + 1;
+    const std::string expected = outcome([&] { return ByAccessors(); });
+    refused += expected.rfind("error: ", 0) == 0;
+    ASSERT_EQ(outcome([&] {
+                std::string ours;
+                writer.AppendRecord(ours);
+                return ours;
+              }),
+              expected)
+        << "record " << seen + 1;
   }
   EXPECT_EQ(seen, 300);
+  EXPECT_LT(refused, 150);
 }
 
 TEST_F(JsonRecordWriterTest, ABrokenStampRaisesTheAccessorsError) {
