@@ -44,6 +44,18 @@ std::string JsonString(const std::string& text) {
   return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// JsonString appended to `out`; a text of printable ASCII needing no escape is copied as it is.
+void AppendJsonString(std::string& out, const std::string& text) {
+  for (const char c : text)
+    if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') {
+      out += JsonString(text);
+      return;
+    }
+  out += '"';
+  out += text;
+  out += '"';
+}
+
 // The stored floating value at full precision, in the shortest text that reads back to the same
 // value; JSON has no NaN or infinity, so those are written as null.
 void AppendFloat(std::string& out, double value, bool single) {
@@ -67,7 +79,7 @@ void AppendValueByAccessors(TzvField& field, std::string& out) {
   // Fillers and memo texts have no JSON form of their own in the engine; every record carries a
   // filler in its header, so they are written as their text.
   if (field.Group() == G::MEMO) {
-    out += JsonString(field.AsString());
+    AppendJsonString(out, field.AsString());
     return;
   }
   std::string value = field.AsJsonValue();
@@ -199,6 +211,10 @@ struct TzvJsonRecordWriter::Plan {
   int Offset, Size;
   bool OmitZero;      // integer, float and Boolean forms: left out when zero or false
   bool TrimLeading;   // texts: right-justified, shown without their leading blanks
+  // Dates and time stamps: the last value written and its text, as neighbouring records often
+  // share them.
+  double LastDateTime = 0;
+  std::string LastText;
 };
 
 namespace {
@@ -220,7 +236,7 @@ TzvJsonRecordWriter::TzvJsonRecordWriter(TzvTable& table) : fTable(table) {
   TzvFieldList& list = table.zvFieldList();
   for (int i = 0; i < table.zvFieldCount(); ++i) {
     TzvField& f = *list.Fields(i);
-    Plan p{&f, K::Accessors, JsonString(f.FieldName()) + ":", f.Group(), f.RecOffset(), f.DataSize(), false, false};
+    Plan p{&f, K::Accessors, JsonString(f.FieldName()) + ":", f.Group(), f.RecOffset(), f.DataSize(), false, false, 0, {}};
     const TzvDataTypeTraits& traits = f.Traits();
     const TzvJsonOmit omit = traits.JsonOmit;
     const G g = f.Group();
@@ -250,10 +266,21 @@ TzvJsonRecordWriter::TzvJsonRecordWriter(TzvTable& table) : fTable(table) {
 
 TzvJsonRecordWriter::~TzvJsonRecordWriter() = default;
 
+bool TzvJsonRecordWriter::AppendDateTime(Plan& plan, double dateTime, std::string& out) {
+  if (plan.LastText.empty() || plan.LastDateTime != dateTime) {
+    std::string text;
+    if (!AppendIsoDateTime(text, dateTime)) return false;
+    plan.LastDateTime = dateTime;
+    plan.LastText = std::move(text);
+  }
+  out += plan.LastText;
+  return true;
+}
+
 bool TzvJsonRecordWriter::AppendFieldByAccessors(TzvField& field, bool first, std::string& out) {
   if (LeftOutByAccessors(field)) return false;
   if (!first) out += ',';
-  out += JsonString(field.FieldName());
+  AppendJsonString(out, field.FieldName());
   out += ':';
   AppendValueByAccessors(field, out);
   return true;
@@ -264,7 +291,7 @@ void TzvJsonRecordWriter::AppendRecord(std::string& out) {
   const uint8_t* record = fTable.BrowseRecordBytes();
   out += '{';
   bool first = true;
-  for (const Plan& plan : fPlans) {
+  for (Plan& plan : fPlans) {
     const size_t mark = out.size();
     // Starts the pair; the value follows.
     auto pair = [&] {
@@ -311,7 +338,7 @@ void TzvJsonRecordWriter::AppendRecord(std::string& out) {
             const uint32_t v = Stored<uint32_t>(p, plan.Size);
             if ((written = v != 0)) {
               pair();
-              done = AppendIsoDateTime(out, PackedDateToDateTime(v));
+              done = AppendDateTime(plan, PackedDateToDateTime(v), out);
             }
             break;
           }
@@ -322,7 +349,7 @@ void TzvJsonRecordWriter::AppendRecord(std::string& out) {
               // Left out as the integer accessor reads it: the packed date of the stamp.
               if ((written = DateTimeToPackedDate(v) != 0)) {
                 pair();
-                done = AppendIsoDateTime(out, v);
+                done = AppendDateTime(plan, v, out);
               }
             }
             break;

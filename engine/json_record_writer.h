@@ -35,6 +35,7 @@ public:
 
 private:
   struct Plan;
+  static bool AppendDateTime(Plan& plan, double dateTime, std::string& out);
   TzvTable& fTable;
   std::vector<Plan> fPlans;
 };
