@@ -7,9 +7,11 @@
 //  - the export of the 2N table against plain code writing the same JSON text from the stored
 //    records (checked byte for byte), by elapsed time;
 //  - "-Benchmark" against a scan along the same key, by elapsed time.
-// Each line also gives the other clock and the tool's peak memory (at N and 2N where the action
-// reads a whole table, to show it stays flat). Usage: bench_tool [N] [folder] [entries]
-// (N defaults to 1,000,000; the change log holds `entries` entries, N unless given)
+// Each line also gives the other clock and the tool's peak memory (sampled every few milliseconds
+// while it runs; at N and 2N where the action reads a whole table, to show it stays flat).
+// Usage: bench_tool [N] [folder] [entries]   (N defaults to 1,000,000; the change log holds
+// `entries` entries, N unless given)
+#include <poll.h>
 #include <spawn.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -121,11 +123,25 @@ ChildRun RunTool(const std::string& folder, const std::vector<std::string>& args
   ::close(pipeFd[1]);
   ChildRun r;
   char buf[65536];
-  ssize_t n;
   std::string tail;
-  while ((n = ::read(pipeFd[0], buf, sizeof buf)) > 0) {
-    tail.append(buf, static_cast<size_t>(n));
-    if (tail.size() > (1 << 20)) tail.erase(0, tail.size() - 4096);
+  // The kernel's peak for a spawned child starts from this process's own size (the child runs in
+  // its memory until it starts the program), so the program's peak is read while it runs.
+  const std::string statusFile = "/proc/" + std::to_string(child) + "/status";
+  long peak = 0;
+  for (;;) {
+    pollfd p{pipeFd[0], POLLIN, 0};
+    if (::poll(&p, 1, 5) > 0) {
+      const ssize_t n = ::read(pipeFd[0], buf, sizeof buf);
+      if (n <= 0) break;
+      tail.append(buf, static_cast<size_t>(n));
+      if (tail.size() > (1 << 20)) tail.erase(0, tail.size() - 4096);
+    }
+    if (FILE* f = std::fopen(statusFile.c_str(), "r")) {
+      char line[256];
+      while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "VmHWM:", 6) == 0) peak = std::max(peak, std::atol(line + 6));
+      std::fclose(f);
+    }
   }
   ::close(pipeFd[0]);
   int status = 0;
@@ -133,7 +149,7 @@ ChildRun RunTool(const std::string& folder, const std::vector<std::string>& args
   ::wait4(child, &status, 0, &usage);
   r.Seconds = Seconds(start);
   r.Cpu = CpuSeconds(usage);
-  r.PeakKilobytes = usage.ru_maxrss;
+  r.PeakKilobytes = peak;
   r.Output = tail.size() > 4096 ? tail.substr(tail.size() - 4096) : tail;
   return r;
 }
