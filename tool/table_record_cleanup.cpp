@@ -3,7 +3,6 @@
 // run stopped at any point leaves whole entries only and the next run finishes the work.
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "dataset/variant.h"
 #include "engine/table_open.h"
@@ -31,51 +30,33 @@ TDateTime IncMonthDateTime(TDateTime value, int months) {
 
 void ClearRecordChangedRecords(TzvDefaultDatabase& database, TDateTime fromDate, TDateTime toDate,
                                const TToolWriter& out) {
-  std::unique_ptr<TzvTable> headTable, lineTable, deleteTable;
+  std::unique_ptr<TzvTable> headTable, lineTable;
   CreateOpenTable(&database, &k_TTableGeChangeHeadClass, headTable, false);
   CreateOpenTable(&database, &k_TTableGeChangeLineClass, lineTable, false);
-  CreateOpenTable(&database, &k_TTableGeChangeHeadClass, deleteTable, false);
   auto& head = static_cast<_TTableGeChangeHead&>(*headTable);
   auto& lines = static_cast<_TTableGeChangeLine&>(*lineTable);
-  // The old heads are found outside the deleting transactions, a batch at a time, and each is
-  // deleted through a table of its own without a range: a read inside a transaction that holds
-  // writes merges them with the stored records at every record it looks at, and a ranged table
-  // reads ahead after every delete.
-  constexpr size_t kBatch = 256;
   head.SetIndexNumber(3);
   head.SetRange({Variant::OfDate(fromDate)}, {Variant::OfDate(toDate)});
   head.First();
   out(Format("Cleaning up around : %s records", {std::to_string(head.EstimatedRecordCount())}));
   int count = 0;
-  struct OldEntry {
-    int32_t HeadId;
-    TBookmark At;
-  };
-  std::vector<OldEntry> batch;
   while (!head.Eof()) {
-    batch.clear();
-    for (; !head.Eof() && batch.size() < kBatch; head.Next())
-      batch.push_back({head.Obj().RecordId->AsInteger(), head.GetBookmark()});
-    for (const OldEntry& entry : batch) {
-      database.StartTransaction();
-      try {
-        lines.SetIndexNumber(0);
-        lines.CancelRange();
-        lines.SetRange({Variant(entry.HeadId)}, {Variant(entry.HeadId)});
-        lines.First();
-        while (!lines.Eof()) lines.Delete();
-        out(Format("Deleting Record Id : %s", {std::to_string(entry.HeadId)}));
-        deleteTable->GotoBookmark(entry.At);
-        deleteTable->Delete();
-        ++count;
-        database.Commit();
-      } catch (...) {
-        database.Rollback();
-        throw;
-      }
+    database.StartTransaction();
+    try {
+      const int32_t headId = head.Obj().RecordId->AsInteger();
+      lines.SetIndexNumber(0);
+      lines.CancelRange();
+      lines.SetRange({Variant(headId)}, {Variant(headId)});
+      lines.First();
+      while (!lines.Eof()) lines.Delete();
+      out(Format("Deleting Record Id : %s", {std::to_string(headId)}));
+      head.Delete();
+      ++count;
+      database.Commit();
+    } catch (...) {
+      database.Rollback();
+      throw;
     }
-    // The batch is deleted: the walk goes on from the oldest entry left.
-    head.First();
   }
   out(Format("Changes cleaned up : %s", {std::to_string(count)}));
 }

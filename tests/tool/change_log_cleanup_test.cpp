@@ -118,12 +118,12 @@ TEST_F(ChangeLogCleanUp, CutOffMonthsBackIsInclusiveToTheMillisecond) {
   EXPECT_TRUE(RunInProcess(*db, {"-Changes5"}).empty());
 }
 
-TEST_F(ChangeLogCleanUp, MoreOldEntriesThanOneBatchAreAllDeletedOldestFirst) {
+TEST_F(ChangeLogCleanUp, ManyOldEntriesAmongRecentOnesAreAllDeletedOldestFirst) {
   Install("batches", {{"VH", "Vélsmiðja Hafnar hf."}});
   auto db = Open("VH");
   const TDateTime now = EncodeDateTime(2026, 8, 31, 10, 0, 0, 0);
   PinClock(now);
-  // 600 old entries (more than two batches of the walk) written in shuffled time order, with
+  // 600 old entries written in shuffled time order (ids and times disagree), with
   // 100 recent ones among them that must stay.
   std::vector<TDateTime> times;
   for (int i = 0; i < 600; ++i) times.push_back(EncodeDate(2025, 1, 1) + i / 24.0);
