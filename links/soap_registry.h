@@ -195,6 +195,11 @@ struct TSoapTypeInfo {
   std::string Namespace;
   std::vector<TSoapMember> Members;
   std::unique_ptr<TRemotable> (*Create)() = nullptr;
+  // The element name of the type's items in a list when it differs from Name: two services of one
+  // namespace may each have a type of that name, registered under names of their own.
+  std::string XmlName;
+
+  const std::string& ElementName() const { return XmlName.empty() ? Name : XmlName; }
 };
 
 // A registered enumeration: the wire texts of its values, by ordinal.

@@ -18,7 +18,7 @@ void AppendBase(std::vector<TSoapMember>& members, const char* base) {
 }
 
 void Add(const char* name, std::vector<TSoapMember> members, std::unique_ptr<TRemotable> (*create)()) {
-  SoapRegistry().RegisterType({name, kIsbServiceNamespace, std::move(members), create});
+  SoapRegistry().RegisterType({name, kIsbServiceNamespace, std::move(members), create, ""});
 }
 
 // Bases before the types derived from them.
