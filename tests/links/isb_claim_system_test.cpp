@@ -293,7 +293,9 @@ TEST_F(IsbClaimSystemTest, DebugLogHoldsTheHeaderWithThePasswordMasked) {
     const std::string& text = logged.back();
     EXPECT_EQ(text.find("leynd"), std::string::npos) << text;
     EXPECT_EQ(text.find("<wsse:Username>notandi</wsse:Username>") != std::string::npos, c.WithHeader) << text;
-    if (c.WithHeader) EXPECT_NE(text.find("\">***</wsse:Password>"), std::string::npos) << text;
+    if (c.WithHeader) {
+      EXPECT_NE(text.find("\">***</wsse:Password>"), std::string::npos) << text;
+    }
   }
 }
 
