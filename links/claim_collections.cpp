@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <pugixml.hpp>
 
 #include "facade/default_database.h"
@@ -11,6 +12,7 @@
 #include "foundation/format.h"
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
+#include "platform/ini_file.h"
 
 namespace zv {
 
@@ -55,6 +57,20 @@ void SaveOwnerOnly(const std::string& path, const std::string& text) {
 }
 
 }  // namespace
+
+std::string ClaimXmlDebugFolder(const IniFile& settings, const std::string& installationFolder) {
+  const std::string name = settings.ReadString("BANK", "CLAIMXMLFOLDER", "");
+  if (name.empty() || installationFolder.empty()) return {};
+  namespace fs = std::filesystem;
+  const fs::path base = fs::path(installationFolder).lexically_normal();
+  const fs::path folder = (base / fs::path(name)).lexically_normal();
+  // The copies hold national ids and amounts: they stay inside the installation.
+  const fs::path inside = folder.lexically_relative(base);
+  if (inside.empty() || *inside.begin() == "..") return {};
+  std::string text = folder.string();
+  if (text.back() != '/') text += '/';
+  return text;
+}
 
 std::string GetClaimAccount(int32_t ClaimNumber, const std::string& BankCode) {
   return ZeroFilled(BankCode, 4) + kClaimBankAccGroup + ZeroFilled(std::to_string(ClaimNumber), 6);

@@ -16,6 +16,7 @@
 namespace zv {
 
 class TzvDefaultDatabase;
+class IniFile;
 
 // The ledger of every claim account.
 inline constexpr const char* kClaimBankAccGroup = "66";
@@ -23,6 +24,11 @@ inline constexpr const char* kClaimBankAccGroup = "66";
 // The claim's account number: the bank code zero-filled to 4, "66", the claim number zero-filled
 // to 6 (a longer part stays whole).
 std::string GetClaimAccount(int32_t ClaimNumber, const std::string& BankCode);
+
+// The folder for debug copies of claim XML: the [BANK] CLAIMXMLFOLDER of the installation's
+// settings file, a relative name taken under the installation's folder, with a trailing "/".
+// '' (no copies) when none is named or the name would lead out of the installation's folder.
+std::string ClaimXmlDebugFolder(const IniFile& settings, const std::string& installationFolder);
 
 // One tax code's totals on an invoice.
 class TClaimTax {

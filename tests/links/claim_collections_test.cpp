@@ -14,6 +14,7 @@
 #include "facade/default_database.h"
 #include "foundation/format_settings.h"
 #include "foundation/packed_dates.h"
+#include "platform/ini_file.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tests/support/process_folder.h"
 
@@ -135,6 +136,27 @@ TEST(ClaimCollections, ClaimWithoutInvoicesHasTheRootOnly) {
   EXPECT_EQ(claim.ClaimToAlskilXmlStr(),
             "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<invoices>\n  <contact />\n  <salesperson />\n"
             "</invoices>\n");
+}
+
+TEST(ClaimCollections, DebugFolderStaysInsideTheInstallation) {
+  const std::string folder = FreshFolder("claimini");
+  struct Case {
+    std::string Named;
+    std::string Expected;
+  };
+  const Case cases[] = {{"", ""},
+                        {"debug", folder + "debug/"},
+                        {"debug/claims/", folder + "debug/claims/"},
+                        {"../elsewhere", ""},
+                        {"a/../../elsewhere", ""},
+                        {"/tmp", ""},
+                        {folder + "inside", folder + "inside/"},
+                        {".", folder}};
+  for (const Case& c : cases) {
+    IniFile ini(folder + "vuDuzarar.ini");
+    ini.WriteString("BANK", "CLAIMXMLFOLDER", c.Named);
+    EXPECT_EQ(ClaimXmlDebugFolder(ini, folder), c.Expected) << c.Named;
+  }
 }
 
 using ClaimXmlCopy = InstallationTest;
