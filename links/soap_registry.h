@@ -275,6 +275,15 @@ private:
 
 TSoapRegistry& SoapRegistry();
 
+// Helpers of the service units' registrations: a parameter, an operation without a result, one
+// whose result is the element "<name>Result", and the members of a registered base type appended
+// (a derived type lists its base's members first; throws Exception when the base is missing).
+TSoapParam SoapParam(const char* name, TSoapKind kind, const char* typeName = "");
+TSoapOperation SoapOperation(const char* name, std::vector<TSoapParam> params);
+TSoapOperation SoapOperation(const char* name, std::vector<TSoapParam> params, TSoapKind resultKind,
+                             const char* resultType = "");
+void AppendSoapBaseMembers(std::vector<TSoapMember>& members, std::string_view base);
+
 // The factory entry of a type: a new empty object of T.
 template <class T>
 std::unique_ptr<TRemotable> CreateRemotable() {

@@ -40,6 +40,14 @@ struct TSoapReply {
   std::vector<std::unique_ptr<TRemotable>> Items;
 };
 
+// The items of a list answer as objects of their type, owned by the caller.
+template <class T>
+std::vector<std::unique_ptr<T>> TakeSoapItems(TSoapReply reply) {
+  std::vector<std::unique_ptr<T>> items;
+  for (auto& item : reply.Items) items.emplace_back(static_cast<T*>(item.release()));
+  return items;
+}
+
 // The whole request text. Throws Exception when the arguments do not match the operation's
 // parameters (count, or an object missing).
 std::string BuildSoapRequest(const TSoapInterfaceInfo& service, const TSoapOperation& operation,

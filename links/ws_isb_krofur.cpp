@@ -11,11 +11,6 @@ namespace WSIsbkrofur {
 
 namespace {
 
-void AppendBase(std::vector<TSoapMember>& members, const char* base) {
-  const TSoapTypeInfo& info = SoapRegistry().Type(base);
-  members.insert(members.end(), info.Members.begin(), info.Members.end());
-}
-
 void Add(const char* name, std::vector<TSoapMember> members, std::unique_ptr<TRemotable> (*create)(),
          const char* xmlName = "") {
   SoapRegistry().RegisterType({name, kIsbServiceNamespace, std::move(members), create, xmlName});
@@ -82,7 +77,7 @@ void RegisterKrafa() {
 
 void RegisterUppreiknudKrafa() {
   std::vector<TSoapMember> members;
-  AppendBase(members, "Krafa");
+  AppendSoapBaseMembers(members, "Krafa");
   members.push_back(SoapMember<&UppreiknudKrafa::Eftirstodvar>("Eftirstodvar"));
   members.push_back(SoapMember<&UppreiknudKrafa::Skuldfaerist>("Skuldfaerist"));
   members.push_back(SoapMember<&UppreiknudKrafa::OgreittTilkynningargjald>("OgreittTilkynningargjald"));
@@ -168,17 +163,6 @@ void RegisterBeingreidslubeidni() {
   Add("Beingreidslubeidni", std::move(members), &CreateRemotable<Beingreidslubeidni>);
 }
 
-TSoapParam Param(const char* name, TSoapKind kind, const char* typeName = "") { return {name, kind, typeName}; }
-
-TSoapOperation Operation(const char* name, std::vector<TSoapParam> params) {
-  return {name, std::move(params), false, {}};
-}
-
-TSoapOperation Operation(const char* name, std::vector<TSoapParam> params, TSoapKind resultKind,
-                         const char* resultType = "") {
-  return {name, std::move(params), true, {std::string(name) + "Result", resultKind, resultType}};
-}
-
 void RegisterInterface() {
   TSoapInterfaceInfo info;
   info.Name = "KrofurWSSoap";
@@ -188,39 +172,39 @@ void RegisterInterface() {
   const TSoapKind Int = TSoapKind::Int, Str = TSoapKind::String, Dec = TSoapKind::Decimal,
                   Date = TSoapKind::DateTime, Obj = TSoapKind::Object, Arr = TSoapKind::Array,
                   Enum = TSoapKind::Enum;
-  const TSoapParam krafa = Param("krafa", Obj, "Krafa");
-  const std::vector<TSoapParam> claimKey = {Param("kennitalaKrofuhafa", Str), Param("banki", Int),
-                                            Param("hofudbok", Int), Param("krofunumer", Int),
-                                            Param("gjalddagi", Date)};
+  const TSoapParam krafa = SoapParam("krafa", Obj, "Krafa");
+  const std::vector<TSoapParam> claimKey = {SoapParam("kennitalaKrofuhafa", Str), SoapParam("banki", Int),
+                                            SoapParam("hofudbok", Int), SoapParam("krofunumer", Int),
+                                            SoapParam("gjalddagi", Date)};
   info.Operations = {
-      Operation("StofnaKrofu", {krafa}),
-      Operation("EndurvekjaKrofu", {krafa}),
-      Operation("FellaKrofu", {krafa}),
-      Operation("BreytaKrofu", {krafa}),
-      Operation("StofnaKrofubunka", {Param("krofur", Arr, "ArrayOfKrafa")}, Dec),
-      Operation("SaekjaKrofubunkasvar", {Param("bunkanumer", Dec)}, Arr, "ArrayOfUppreiknudKrafa"),
-      Operation("SaekjaGreidslurKrafnaTimabil",
-                {Param("kennitalaKrofuhafa", Str), Param("audkenni", Str), Param("dagsetningFra", Date),
-                 Param("dagsetningTil", Date)},
+      SoapOperation("StofnaKrofu", {krafa}),
+      SoapOperation("EndurvekjaKrofu", {krafa}),
+      SoapOperation("FellaKrofu", {krafa}),
+      SoapOperation("BreytaKrofu", {krafa}),
+      SoapOperation("StofnaKrofubunka", {SoapParam("krofur", Arr, "ArrayOfKrafa")}, Dec),
+      SoapOperation("SaekjaKrofubunkasvar", {SoapParam("bunkanumer", Dec)}, Arr, "ArrayOfUppreiknudKrafa"),
+      SoapOperation("SaekjaGreidslurKrafnaTimabil",
+                {SoapParam("kennitalaKrofuhafa", Str), SoapParam("audkenni", Str), SoapParam("dagsetningFra", Date),
+                 SoapParam("dagsetningTil", Date)},
                 Arr, "ArrayOfGreidsla"),
-      Operation("SaekjaGreidslurKrafna", {Param("kennitalaKrofuhafa", Str), Param("audkenni", Str)}, Arr,
+      SoapOperation("SaekjaGreidslurKrafna", {SoapParam("kennitalaKrofuhafa", Str), SoapParam("audkenni", Str)}, Arr,
                 "ArrayOfGreidsla"),
-      Operation("SaekjaGreidsluKrofu", claimKey, Arr, "ArrayOfGreidsla"),
-      Operation("SaekjaKrofur",
-                {Param("kennitalaKrofuhafa", Str), Param("audkenni", Str), Param("gjalddagiFra", Date),
-                 Param("gjalddagiTil", Date), Param("astand", Enum, "AstandKrofu")},
+      SoapOperation("SaekjaGreidsluKrofu", claimKey, Arr, "ArrayOfGreidsla"),
+      SoapOperation("SaekjaKrofur",
+                {SoapParam("kennitalaKrofuhafa", Str), SoapParam("audkenni", Str), SoapParam("gjalddagiFra", Date),
+                 SoapParam("gjalddagiTil", Date), SoapParam("astand", Enum, "AstandKrofu")},
                 Arr, "ArrayOfUppreiknudKrafa"),
-      Operation("SaekjaKrofu", claimKey, Obj, "UppreiknudKrafa"),
-      Operation("StofnaKrofuskra", {Param("tegund", Enum, "TegundKrofuskra")}, Dec),
-      Operation("SaekjaKrofuskrasvar", {Param("tegund", Enum, "TegundKrofuskra"), Param("bunkanumer", Dec)}),
-      Operation("SaekjaKrofuupplysingaskra", {Param("tegundFyrirspurnar", Enum, "TegundKrofufyrirspurnar")}),
-      Operation("SaekjaAllarBeingreidslubeidnir", {Param("kennitalaKrofuhafa", Str)}, Arr,
+      SoapOperation("SaekjaKrofu", claimKey, Obj, "UppreiknudKrafa"),
+      SoapOperation("StofnaKrofuskra", {SoapParam("tegund", Enum, "TegundKrofuskra")}, Dec),
+      SoapOperation("SaekjaKrofuskrasvar", {SoapParam("tegund", Enum, "TegundKrofuskra"), SoapParam("bunkanumer", Dec)}),
+      SoapOperation("SaekjaKrofuupplysingaskra", {SoapParam("tegundFyrirspurnar", Enum, "TegundKrofufyrirspurnar")}),
+      SoapOperation("SaekjaAllarBeingreidslubeidnir", {SoapParam("kennitalaKrofuhafa", Str)}, Arr,
                 "ArrayOfBeingreidslubeidni"),
-      Operation("SaekjaBeingreidslubeidnir", {Param("kennitalaKrofuhafa", Str), Param("textalykill", Str)}, Arr,
+      SoapOperation("SaekjaBeingreidslubeidnir", {SoapParam("kennitalaKrofuhafa", Str), SoapParam("textalykill", Str)}, Arr,
                 "ArrayOfBeingreidslubeidni"),
-      Operation("SaekjaBeingreidslubeidnaHreyfingar", {Param("kennitalaKrofuhafa", Str), Param("textalykill", Str)},
+      SoapOperation("SaekjaBeingreidslubeidnaHreyfingar", {SoapParam("kennitalaKrofuhafa", Str), SoapParam("textalykill", Str)},
                 Arr, "ArrayOfBeingreidslubeidni"),
-      Operation("SaekjaAllarBeingreidslubeidnaHreyfingar", {Param("kennitalaKrofuhafa", Str)}, Arr,
+      SoapOperation("SaekjaAllarBeingreidslubeidnaHreyfingar", {SoapParam("kennitalaKrofuhafa", Str)}, Arr,
                 "ArrayOfBeingreidslubeidni"),
   };
   SoapRegistry().RegisterInterface(std::move(info));
@@ -229,13 +213,6 @@ void RegisterInterface() {
 const TSoapInterfaceInfo& Service() {
   RegisterTypes();
   return SoapRegistry().Interface("KrofurWSSoap");
-}
-
-template <class T>
-std::vector<std::unique_ptr<T>> TakeItems(TSoapReply reply) {
-  std::vector<std::unique_ptr<T>> items;
-  for (auto& item : reply.Items) items.emplace_back(static_cast<T*>(item.release()));
-  return items;
 }
 
 }  // namespace
@@ -283,14 +260,14 @@ std::unique_ptr<TXSDecimal> KrofurWSSoap::StofnaKrofubunka(const TArrayOf<Krafa>
 }
 
 std::vector<std::unique_ptr<UppreiknudKrafa>> KrofurWSSoap::SaekjaKrofubunkasvar(const TXSDecimal& bunkanumer) {
-  return TakeItems<UppreiknudKrafa>(client_.Invoke(Service(), "SaekjaKrofubunkasvar", {{bunkanumer.NativeToXS()}}));
+  return TakeSoapItems<UppreiknudKrafa>(client_.Invoke(Service(), "SaekjaKrofubunkasvar", {{bunkanumer.NativeToXS()}}));
 }
 
 std::vector<std::unique_ptr<Greidsla>> KrofurWSSoap::SaekjaGreidslurKrafnaTimabil(const std::string& kennitalaKrofuhafa,
                                                                                 const std::string& audkenni,
                                                                                 const TXSDateTime& dagsetningFra,
                                                                                 const TXSDateTime& dagsetningTil) {
-  return TakeItems<Greidsla>(client_.Invoke(
+  return TakeSoapItems<Greidsla>(client_.Invoke(
       Service(), "SaekjaGreidslurKrafnaTimabil",
       {{kennitalaKrofuhafa}, {audkenni}, {dagsetningFra.NativeToXS()}, {dagsetningTil.NativeToXS()}}));
 }

@@ -40,8 +40,6 @@ void RegisterGengi() {
   Add("Gengi", std::move(members), &CreateRemotable<Gengi>);
 }
 
-TSoapParam Param(const char* name, TSoapKind kind, const char* typeName = "") { return {name, kind, typeName}; }
-
 void RegisterInterfaces() {
   const TSoapKind Int = TSoapKind::Int, Str = TSoapKind::String, Date = TSoapKind::DateTime;
   TSoapInterfaceInfo statements;
@@ -50,14 +48,14 @@ void RegisterInterfaces() {
   statements.SOAPActionPattern = std::string(kIsbServiceNamespace) + "/%operationName%";
   statements.Operations = {
       {"SaekjaReikningsyfirlit",
-       {Param("banki", Int), Param("hofudbok", Int), Param("reikningsnumer", Int), Param("fra", Date),
-        Param("til", Date), Param("faerslaFra", Int), Param("faerslaTil", Int)},
+       {SoapParam("banki", Int), SoapParam("hofudbok", Int), SoapParam("reikningsnumer", Int), SoapParam("fra", Date),
+        SoapParam("til", Date), SoapParam("faerslaFra", Int), SoapParam("faerslaTil", Int)},
        true,
-       Param("SaekjaReikningsyfirlitResult", TSoapKind::Array, "ArrayOfReikningsyfirlitFaersla")},
+       SoapParam("SaekjaReikningsyfirlitResult", TSoapKind::Array, "ArrayOfReikningsyfirlitFaersla")},
       {"SaekjaGengi",
-       {Param("dagsetning", Date), Param("tegund", TSoapKind::Enum, "TegundGengis")},
+       {SoapParam("dagsetning", Date), SoapParam("tegund", TSoapKind::Enum, "TegundGengis")},
        true,
-       Param("SaekjaGengiResult", TSoapKind::Array, "ArrayOfGengi")},
+       SoapParam("SaekjaGengiResult", TSoapKind::Array, "ArrayOfGengi")},
   };
   SoapRegistry().RegisterInterface(std::move(statements));
   TSoapInterfaceInfo publishing;
@@ -65,15 +63,8 @@ void RegisterInterfaces() {
   publishing.Namespace = kIsbServiceNamespace;
   // One fixed action, whatever the operation is called.
   publishing.SOAPActionPattern = std::string(kIsbServiceNamespace) + "/SendaSkra";
-  publishing.Operations = {{"SendaSkra", {Param("skraarnafn", Str), Param("innihald", Str), Param("kennitala", Str)}, false, {}}};
+  publishing.Operations = {{"SendaSkra", {SoapParam("skraarnafn", Str), SoapParam("innihald", Str), SoapParam("kennitala", Str)}, false, {}}};
   SoapRegistry().RegisterInterface(std::move(publishing));
-}
-
-template <class T>
-std::vector<std::unique_ptr<T>> TakeItems(TSoapReply reply) {
-  std::vector<std::unique_ptr<T>> items;
-  for (auto& item : reply.Items) items.emplace_back(static_cast<T*>(item.release()));
-  return items;
 }
 
 const TSoapInterfaceInfo& Service(const char* name) {
@@ -102,7 +93,7 @@ YfirlitWSSoap::YfirlitWSSoap(TzvSoapClient& client) : client_(client) { Register
 std::vector<std::unique_ptr<ReikningsyfirlitFaersla>> YfirlitWSSoap::SaekjaReikningsyfirlit(
     int32_t banki, int32_t hofudbok, int32_t reikningsnumer, const TXSDateTime& fra, const TXSDateTime& til,
     int32_t faerslaFra, int32_t faerslaTil) {
-  return TakeItems<ReikningsyfirlitFaersla>(
+  return TakeSoapItems<ReikningsyfirlitFaersla>(
       client_.Invoke(Service("YfirlitWSSoap"), "SaekjaReikningsyfirlit",
                      {{SoapIntText(banki)}, {SoapIntText(hofudbok)}, {SoapIntText(reikningsnumer)}, {fra.NativeToXS()},
                       {til.NativeToXS()}, {SoapIntText(faerslaFra)}, {SoapIntText(faerslaTil)}}));
@@ -110,7 +101,7 @@ std::vector<std::unique_ptr<ReikningsyfirlitFaersla>> YfirlitWSSoap::SaekjaReikn
 
 std::vector<std::unique_ptr<Gengi>> YfirlitWSSoap::SaekjaGengi(const TXSDateTime& dagsetning, TegundGengis tegund) {
   const TSoapEnumInfo& kinds = SoapRegistry().Enum("TegundGengis");
-  return TakeItems<Gengi>(client_.Invoke(Service("YfirlitWSSoap"), "SaekjaGengi",
+  return TakeSoapItems<Gengi>(client_.Invoke(Service("YfirlitWSSoap"), "SaekjaGengi",
                                          {{dagsetning.NativeToXS()}, {kinds.WireNames.at(tegund)}}));
 }
 
