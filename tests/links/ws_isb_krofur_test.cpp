@@ -72,6 +72,7 @@ TEST(IsbServiceMessages, EveryTypeRoundTrips) {
 }
 
 TEST(IsbServiceMessages, StatesThatAreNoIdentifiersTravelAsTheirTexts) {
+  WSIsbkrofur::RegisterTypes();
   WSIsbkrofur::UppreiknudKrafa answer;
   answer.Stada = WSIsbkrofur::_GREIDD;
   const TSoapTypeInfo& type = SoapRegistry().Type("UppreiknudKrafa");
