@@ -156,6 +156,19 @@ std::unique_ptr<AbGiro> GetIsbABGiro(const AbGiroPayment& payment) {
   return m;
 }
 
+BankSlipPayment::~BankSlipPayment() = default;
+
+std::unique_ptr<Greidslusedill> GetIsbBankSlip(const BankSlipPayment& payment) {
+  auto m = std::make_unique<Greidslusedill>();
+  FillGreidsla(*m, payment, &payment.fSSNumber);
+  FillGreidslaRest(*m, payment);
+  m->Krofunumer = payment.fClaimNumber;
+  m->KennitalaKrofu = payment.fSSNumber;
+  m->Gjalddagi = PervasiveDateToXSDateTime(payment.fDueDate);
+  m->TegundGreidslu = static_cast<TegundGreidslu>(payment.fPaymentType);
+  return m;
+}
+
 StatementRecord::StatementRecord(const StatementRecord& source) : AbstractListItem() {
   fTransactionCode = source.fTransactionCode;
   fTransactionKey = source.fTransactionKey;

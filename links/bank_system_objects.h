@@ -21,6 +21,7 @@ class AbGiro;
 class MillifaerslaSvar;
 class CGiroSvar;
 class AbGiroSvar;
+class Greidslusedill;
 class Greidslubunkasvar;
 }  // namespace WSIsbGreidslur
 namespace WSYfirlit {
@@ -130,6 +131,18 @@ public:
   size_t Count() const { return fPaymentList.size(); }
 };
 
+// A payment of a bank slip (a claim of another claimant, paid by its number and due date).
+class BankSlipPayment : public Payment {
+public:
+  BankSlipPayment() = default;
+  ~BankSlipPayment() override;
+
+  int32_t fClaimNumber = 0;
+  std::string fSSNumber;  // the claimant's national id
+  uint32_t fDueDate = 0;
+  uint8_t fPaymentType = 0;  // ordinal of TegundGreidslu
+};
+
 // A batch's answer: its name and number and the result of each payment, by kind. Bank-slip
 // answers are not taken (fBankSlips stays empty).
 class PaymentBatchResult {
@@ -215,5 +228,7 @@ public:
 std::unique_ptr<WSIsbGreidslur::Millifaersla> GetIsbBankTransfer(const BankTransfer& payment);
 std::unique_ptr<WSIsbGreidslur::CGiro> GetIsbCGiro(const CGiroPayment& payment);
 std::unique_ptr<WSIsbGreidslur::AbGiro> GetIsbABGiro(const AbGiroPayment& payment);
+// As the others, naming the slip's own national id; the payment type travels by its ordinal.
+std::unique_ptr<WSIsbGreidslur::Greidslusedill> GetIsbBankSlip(const BankSlipPayment& payment);
 
 }  // namespace zv
