@@ -15,6 +15,7 @@ void TzvDefaultDatabase::ClearStoreValue() {
   fNumberStoreValueMap.clear();
   fStringStoreValueMap.clear();
   fLocalCurrency.clear();
+  fUserRightsCompaynlist.reset();
 }
 
 // --- Control numbers
