@@ -9,6 +9,8 @@
 #include "tables/system/control_values_layouts.h"
 #include "tables/system/custom_code_categories.h"
 #include "tables/system/memo_documents.h"
+#include "tables/system/system_database_services.h"
+#include "tables/system/user_groups.h"
 #include "tables/system/users.h"
 
 namespace zv {
@@ -28,6 +30,8 @@ const TzvTableLayout* const kLayouts[] = {
     &kControlValuesLayout,
     &kUsersLayout,
     &kLoggedInLayout,
+    &kUserGroupHeadLayout,
+    &kUserGroupLineLayout,
     &kMemoHeadLayout,
     &kMemoLineLayout,
     &kCustomCodeCategoriesLayout,
@@ -35,6 +39,6 @@ const TzvTableLayout* const kLayouts[] = {
 
 }  // namespace
 
-extern const TzvTableModule kSystemModule{"SYSTEM", kLayouts};
+extern const TzvTableModule kSystemModule{"SYSTEM", kLayouts, InstallSystemDatabaseServices};
 
 }  // namespace zv
