@@ -9,6 +9,7 @@
 #include "tables/system/control_values_layouts.h"
 #include "tables/system/custom_code_categories.h"
 #include "tables/system/memo_documents.h"
+#include "tables/system/public_list_layouts.h"
 #include "tables/system/system_database_services.h"
 #include "tables/system/user_groups.h"
 #include "tables/system/users.h"
@@ -35,6 +36,29 @@ const TzvTableLayout* const kLayouts[] = {
     &kMemoHeadLayout,
     &kMemoLineLayout,
     &kCustomCodeCategoriesLayout,
+    &kNationLayout,
+    &kCountryLayout,
+    &kCountyLayout,
+    &kPostCodesLayout,
+    &kBankLayout,
+    &kBankTransactionKeyLayout,
+    &kIstarf95Layout,
+    &kIsat95Layout,
+    &kIsat2008Layout,
+    &kIscedLayout,
+    &kTitleLayout,
+    &kLifeyrissjodirLayout,
+    &kStettarfelogLayout,
+    &kRSK104Layout,
+    &kRSK408Layout,
+    &kStadgreidsluforsendurLayout,
+    &kTaxAuthoritiesLayout,
+    &kTaxCollectorsLayout,
+    &kSyslurLayout,
+    &kHoliDaysLayout,
+    &kSalCodesLayout,
+    &kBankJournalLayout,
+    &kBATransSetupLayout,
 };
 
 }  // namespace
