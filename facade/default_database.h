@@ -151,6 +151,8 @@ public:
   // (both empty at first). Whoever changes the salesperson table clears them.
   std::string fLastSalesPersonEmployee;
   std::string fLastSalesPersonNumber;
+  // Whether this logon has logged that every company is open to every user (emptied at logon).
+  bool fAllCompaniesOpenLogged = false;
 
   // --- Hook slots the modules fill (AddDatabaseSetUp)
 

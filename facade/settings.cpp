@@ -16,6 +16,7 @@ void TzvDefaultDatabase::ClearStoreValue() {
   fStringStoreValueMap.clear();
   fLocalCurrency.clear();
   fUserRightsCompaynlist.reset();
+  fAllCompaniesOpenLogged = false;
 }
 
 // --- Control numbers

@@ -1,6 +1,7 @@
 #include "tables/ge/employee_links.h"
 
 #include "engine/record_header.h"
+#include "engine/record_object.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 

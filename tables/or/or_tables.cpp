@@ -1,6 +1,7 @@
 #include "tables/or/or_tables.h"
 
 #include "engine/record_header.h"
+#include "engine/record_object.h"
 #include "engine/table_ids.h"
 #include "tables/base/document_headers.h"
 

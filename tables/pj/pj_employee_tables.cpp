@@ -1,6 +1,7 @@
 #include "tables/pj/pj_employee_tables.h"
 
 #include "engine/record_header.h"
+#include "engine/record_object.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 

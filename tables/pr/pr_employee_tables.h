@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/record_header.h"
+#include "engine/record_object.h"
 #include "engine/table_layout.h"
 #include "engine/zv_table.h"
 #include "tables/base/memo_line_header.h"

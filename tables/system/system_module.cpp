@@ -12,6 +12,8 @@
 #include "tables/system/public_list_layouts.h"
 #include "tables/system/system_database_services.h"
 #include "tables/system/user_groups.h"
+#include "tables/system/user_links.h"
+#include "tables/system/user_rights.h"
 #include "tables/system/users.h"
 
 namespace zv {
@@ -33,6 +35,10 @@ const TzvTableLayout* const kLayouts[] = {
     &kLoggedInLayout,
     &kUserGroupHeadLayout,
     &kUserGroupLineLayout,
+    &kUserCompanyLayout,
+    &kUserApiKeysLayout,
+    &kUserRightsLayout,
+    &kUserRightsTypeLayout,
     &kMemoHeadLayout,
     &kMemoLineLayout,
     &kCustomCodeCategoriesLayout,

@@ -4,6 +4,7 @@
 #include "engine/table_registry.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
+#include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/identity_numbers.h"
 #include "foundation/message_boxes.h"
@@ -35,6 +36,18 @@ constexpr TzvKeyDecl kLoggedInKeys[] = {
 };
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+// Dimension 1 is in use when the company's setting "GE-DIM1" says so; without a company there
+// is no setting to read.
+bool UserDim1Visible(TzvDefaultDatabase& db) {
+  return !db.GetCompany().empty() && db.GetGeCtrlNumber(2) != 0;
+}
+
+bool SupportedLanguageExists(TzvDefaultDatabase& db, const std::string& languageCode) {
+  TzvTable& t = db.SharedTable(IDTABLESUPPORTEDLANGUAGES);
+  t.SetIndexNumber(1);
+  return t.Findkey({languageCode});
+}
 
 // The e-mail setting 16784 ("EDI-EANNUMBER") names the company's address for received orders;
 // without it nobody is told of them.
