@@ -273,7 +273,9 @@ void _TTableGeEmpl::Validate(std::vector<std::string>* warningMessage) {
 bool _TTableGeEmpl::CanDelete(std::string& errorText) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   GeEmployeeObject& o = Obj();
-  const std::string number = o.Number->AsString();
+  // Without its padding: each table justifies the key as its own field wants it, and member
+  // keys are left-justified.
+  const std::string number = _BOff_(o.Number->AsString());
   const int32_t recordId = o.RecordId->AsInteger();
   for (const GuardRow& g : kDeleteGuards) {
     TTableHasTransactionsRec found;
@@ -292,7 +294,7 @@ bool _TTableGeEmpl::CanDelete(std::string& errorText) {
 
 void _TTableGeEmpl::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  const std::string number = Obj().Number->AsString();
+  const std::string number = _BOff_(Obj().Number->AsString());
   const int32_t recordId = Obj().RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
     for (const CascadeRow& c : kDeleteCascade)

@@ -60,7 +60,7 @@ namespace zv {
   F(BankAccOwnerName, idtZString, 41) \
   F(SpouseSSNumber, idtZStringIdNumber, 11) \
   F(SpouseName, idtZString, 41) \
-  F(Status, idtCombo, 1) \
+  F(Status, idtCombo, 1, 102) \
   F(LeavePercent, idtDouble, 8) \
   F(LeaveCode, idtCombo, 1) \
   F(LeaveBankCode, idtZString, 5) \

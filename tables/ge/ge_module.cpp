@@ -9,6 +9,10 @@
 #include "tables/ge/activity_link.h"
 #include "tables/ge/change_log.h"
 #include "tables/ge/company_record.h"
+#include "tables/ge/employee.h"
+#include "tables/ge/employee_contact.h"
+#include "tables/ge/employee_links.h"
+#include "tables/ge/sales_person.h"
 #include "tables/ge/control_layouts.h"
 #include "tables/ge/history_tables.h"
 #include "tables/ge/memo_documents.h"
@@ -39,6 +43,16 @@ const TzvTableLayout* const kLayouts[] = {
     &kGeTableFieldHistoryLayout,
     &kGeHistoryLayout,
     &kGePersonLinkLayout,
+    &kGeEmployeeLayout,
+    &kGeEmployeeContactLayout,
+    &kGeSalesPersonLayout,
+    &kGePurchasePersonLayout,
+    &kGeActivityLayout,
+    &kGEOpenTimeClockLayout,
+    &kGETimeClockTransLayout,
+    &kGEPTimeClockTransLayout,
+    &kGeJobTitlesLayout,
+    &kGeAccountPeriodLayout,
 };
 
 }  // namespace
