@@ -52,7 +52,9 @@ public:
   // (compared without regard to case), disconnects, takes them, connects (the maintenance check
   // of SetConnected), reopens the registered tables and empties the settings caches; then, for a
   // company whose setting 24949 is 0, installs the company-wide transaction lock, else removes
-  // it. Always sets the user language and the validation handler and forgets the local currency.
+  // it. Always sets the user language and the validation handler and forgets the local currency,
+  // and gives OnDefaultRecord the AdminDefaultRecord service when the user is the administrator
+  // (none otherwise).
   void LogOn(
       const std::string& tableDefPath, const std::string& directory, const std::string& user,
       const std::string& company, const std::string& countryDependentCode,
@@ -162,6 +164,12 @@ public:
   // record's own post or delete goes ahead.
   void OnLogTableChanges(TzvTable* table, TComboBox_DatabaseAction action) override;
   std::function<void(TzvTable& table, TComboBox_DatabaseAction action)> OnWriteChangeLogEntry;
+  // A table's own default record (store, remove, compare): LogOn puts it in OnDefaultRecord for
+  // the administrator and takes it out for anyone else. The system module's set-up fills it.
+  std::function<void(TzvTable* table, int32_t action, int32_t& result)> AdminDefaultRecord;
+  // While set, the default-record services work on the installation's tables instead of the
+  // company's (the installation's defaults are designed that way).
+  bool zvDefault = false;
 
   // --- Settings (settings.cpp, settings_user.cpp, settings_system.cpp). Indexes are the setting
   // constants of the vocabulary, which gives each its key text and default.

@@ -8,12 +8,14 @@
 
 #include "tables/ge/activity_link.h"
 #include "tables/ge/change_log.h"
+#include "tables/ge/company_extra.h"
 #include "tables/ge/company_record.h"
 #include "tables/ge/employee.h"
 #include "tables/ge/employee_contact.h"
 #include "tables/ge/employee_links.h"
 #include "tables/ge/sales_person.h"
 #include "tables/ge/control_layouts.h"
+#include "tables/ge/ge_links.h"
 #include "tables/ge/history_tables.h"
 #include "tables/ge/memo_documents.h"
 #include "tables/ge/memo_layouts.h"
@@ -53,6 +55,8 @@ const TzvTableLayout* const kLayouts[] = {
     &kGEPTimeClockTransLayout,
     &kGeJobTitlesLayout,
     &kGeAccountPeriodLayout,
+    &kGeLinksLayout,
+    &kGeCompanyExtraLayout,
 };
 
 }  // namespace

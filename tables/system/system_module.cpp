@@ -8,8 +8,15 @@
 #include "tables/system/company_layouts.h"
 #include "tables/system/control_values_layouts.h"
 #include "tables/system/custom_code_categories.h"
+#include "tables/system/default_records.h"
+#include "tables/system/event_log.h"
+#include "tables/system/languages.h"
 #include "tables/system/memo_documents.h"
 #include "tables/system/public_list_layouts.h"
+#include "tables/system/menus.h"
+#include "tables/system/message_log.h"
+#include "tables/system/reports.h"
+#include "tables/system/system_texts.h"
 #include "tables/system/system_database_services.h"
 #include "tables/system/user_groups.h"
 #include "tables/system/user_links.h"
@@ -65,6 +72,26 @@ const TzvTableLayout* const kLayouts[] = {
     &kSalCodesLayout,
     &kBankJournalLayout,
     &kBATransSetupLayout,
+    &kWSSOAPMessageHeadLayout,
+    &kWSSOAPMessageLineLayout,
+    &kDefaultRecLayout,
+    &kDefaultRecHeadLayout,
+    &kZvMenusLayout,
+    &kSystemTextLayout,
+    &kReportsLayout,
+    &kReportsBlobLayout,
+    &kSupportedLanguagesLayout,
+    &kSupportedCountriesLayout,
+    &kLanguageLayout,
+    // Company tables of the system's own running.
+    &kGeEventLogLayout,
+    &kGeMD5HashLayout,
+    &kGeVersionsLayout,
+    &kGeRecordsChangeInfoLayout,
+    &kGeSOAPMessageHeadLayout,
+    &kGeSOAPMessageLineLayout,
+    &kGeDefaultRecLayout,
+    &kGeDefaultRecHeadLayout,
 };
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include "foundation/date_time.h"
 #include "foundation/machine_identity.h"
 #include "tables/system/system_shared_tables.h"
+#include "tables/system/menus.h"
 #include "tables/system/user_links.h"
+#include "lookups/system_lookups.h"
 #include "tables/system/users.h"
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
@@ -90,15 +92,6 @@ std::string Wanted(TzvDefaultDatabase& db, const std::string& userId) {
 }
 
 TzvTable& Users(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEUSERS); }
-
-// The menu folder: "Menu" in the program's folder, as the paths manager has it by default.
-std::string MenuFolder() { return TThePathsManager().ExePath() + "Menu/"; }
-
-// A menu file is a plain name inside the menu folder: nothing absolute, no other folder.
-bool PlainFileName(const std::string& name) {
-  return !name.empty() && name.find_first_of("/\\:") == std::string::npos && name != "." &&
-         name != "..";
-}
 
 }  // namespace
 
@@ -274,15 +267,16 @@ bool UserAndCompanyLinkExists(TzvDefaultDatabase& db, const std::string& userId,
   return found;
 }
 
-bool OnlyOnezvMenu(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEZVMENUS).RecordCount() == 1; }
+bool OnlyOnezvMenu(TzvDefaultDatabase& db) {
+  TzvTable& menus = db.SharedTable(&k_TTableZvMenusClass);
+  menus.CancelRange();
+  return menus.RecordCount() == 1;
+}
 
 bool zvMenuOk(TzvDefaultDatabase& db, const std::string& menuId) {
-  if (menuId.empty()) return false;
-  TzvTable& t = db.SharedTable(IDTABLEZVMENUS);
-  t.SetIndexNumber(1);
-  if (!t.Findkey({menuId})) return false;
-  const std::string file = FieldOf(t, "MenuFile").AsString();
-  return PlainFileName(file) && FileExistsEx(MenuFolder() + file);
+  if (!ZvMenuExists(db, menuId, false)) return false;
+  auto& menus = static_cast<_TTableZvMenus&>(db.SharedTable(&k_TTableZvMenusClass));
+  return MenuFileExists(PathWithSlash(menus.MenuPath()), menus.Obj().MenuFile->AsString());
 }
 
 }  // namespace zv

@@ -13,6 +13,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/company_lookups.h"
 #include "lookups/employee_lookups.h"
+#include "lookups/system_lookups.h"
 #include "platform/name_compare.h"
 #include "tables/system/user_services.h"
 
@@ -41,12 +42,6 @@ bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == st
 // is no setting to read.
 bool UserDim1Visible(TzvDefaultDatabase& db) {
   return !db.GetCompany().empty() && db.GetGeCtrlNumber(2) != 0;
-}
-
-bool SupportedLanguageExists(TzvDefaultDatabase& db, const std::string& languageCode) {
-  TzvTable& t = db.SharedTable(IDTABLESUPPORTEDLANGUAGES);
-  t.SetIndexNumber(1);
-  return t.Findkey({languageCode});
 }
 
 // The e-mail setting 16784 ("EDI-EANNUMBER") names the company's address for received orders;
@@ -181,7 +176,7 @@ void _TTableUsers::Validate(std::vector<std::string>* warningMessage) {
   if (!IsBlank(employee) && !GeEmployeeExists(db, employee, false))
     fail(o.Employee, zvFormatString("Starfsmaður er ekki til.", {}, 3006667));
   const std::string language = o.LanguageCode->AsString();
-  if (!IsBlank(language) && !SupportedLanguageExists(db, language))
+  if (!IsBlank(language) && !SupportedLanguageExists(db, language, false))
     fail(o.LanguageCode,
          zvFormatString("Valið tungumál er ekki til sem tungumál kerfis.", {}, 3006668));
   if (o.SOAllowedToChangeMargin->AsBoolean() && o.NoCostPriceInfoRights->AsBoolean())

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "facade/default_database.h"
+#include "tools/install/demo_system.h"
 #include "tools/install/installation_maker.h"
 
 namespace zv {
@@ -12,6 +13,7 @@ namespace {
 
 // One line a module; a step comes after the steps whose records it builds on.
 constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
+    {"system", FillSystemInstallation, FillSystemCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {
