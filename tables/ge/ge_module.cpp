@@ -13,6 +13,7 @@
 #include "tables/ge/employee.h"
 #include "tables/ge/employee_contact.h"
 #include "tables/ge/employee_links.h"
+#include "tables/ge/general_lists.h"
 #include "tables/ge/sales_person.h"
 #include "tables/ge/control_layouts.h"
 #include "tables/ge/ge_links.h"
@@ -55,6 +56,12 @@ const TzvTableLayout* const kLayouts[] = {
     &kGEPTimeClockTransLayout,
     &kGeJobTitlesLayout,
     &kGeAccountPeriodLayout,
+    &kGeDim1RatioLayout,
+    &kGeReferenceLayout,
+    &kGeEmailHeadLayout,
+    &kGeEmailLineLayout,
+    &kGeCardTypesLayout,
+    &kGeReasonCodeLayout,
     &kGeLinksLayout,
     &kGeCompanyExtraLayout,
 };
