@@ -135,7 +135,7 @@ int32_t UserRightsByTableId(TzvDefaultDatabase& db, const std::string& rightsId,
   const std::vector<Variant> key{rightsId, 0, rightType, tableId, fieldOffset != 0 ? fieldOffset : actionId};
   rights.SetRange(key, key);
   int32_t result = 0;
-  FirstRight(rights, result);
+  result = FirstRight(rights, result);
   rights.CancelRange();
   return result;
 }
