@@ -90,11 +90,11 @@ void _TTableGeSalesPerson::Validate(std::vector<std::string>* warningMessage) {
   if (BOff(employee).empty()) {
     fail(o.Employee, zvFormatString("Slá verður inn númer starfsmanns.", {}, 3011240));
   } else if (!GeEmployeeExists(db, employee, false)) {
-    fail(o.Employee, zvFormatString("Starfsmaður %s er ekki til", {employee}, 3037566));
+    fail(o.Employee, zvFormatString("Starfsmaður %s er ekki til", {_BOff(employee)}, 3037566));
   } else {
     const std::string other = SalesPersonsNumber(db, employee);
     if (!other.empty() && StringMin(other, number) != 0)
-      fail(o.Employee, zvFormatString("Starfsmaður %s er þegar skráður á annan sölumann.", {employee}, 3039573));
+      fail(o.Employee, zvFormatString("Starfsmaður %s er þegar skráður á annan sölumann.", {_BOff(employee)}, 3039573));
   }
   if (BOff(o.NameOnSalesOrders->AsString()).empty())
     fail(o.NameOnSalesOrders, zvFormatString("Slá verður inn nafn á sölumanni", {}, 3037567));
