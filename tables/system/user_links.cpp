@@ -29,10 +29,11 @@ constinit const TzvTableLayout kUserCompanyLayout{
     .Fields = kUserCompanyFields, .RecordLength = 200, .Keys = kUserCompanyKeys,
     .Folder = TzvDataFolder::System, .Class = &k_TTableUserCompanyClass};
 
-// No class in the layout: the registry has none for the file, and the file is made all the same.
+// The registry names the class so that the maintenance tool can open and export the file.
 constinit const TzvTableLayout kUserApiKeysLayout{
     .PhysicalName = "UAPIKEYS", .TableId = IDTABLEUSERAPIKEYS, .DisplayName = "API lyklar notenda",
-    .Fields = kUserApiKeysFields, .Keys = kUserApiKeysKeys, .Folder = TzvDataFolder::System};
+    .Fields = kUserApiKeysFields, .Keys = kUserApiKeysKeys, .Folder = TzvDataFolder::System,
+    .Class = &k_TTableUserApiKeysClass};
 
 const TzvTableClassInfo k_TBaseTableUserCompanyClass{"_TBaseTableUserCompany", &kTzvTableClass, nullptr};
 ZV_TABLE_CLASS(_TTableUserCompany, k_TBaseTableUserCompanyClass);

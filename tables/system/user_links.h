@@ -57,9 +57,8 @@ public:
   using _TBaseTableUserCompany::_TBaseTableUserCompany;
 };
 
-// "UAPIKEYS.DAT": index 1 UserId, 2 (UserId, MediaType), 3 ApiKey. The registry names no class
-// for the file; the user services reach it through this one. A new row gets a fresh key from
-// the system's random source.
+// "UAPIKEYS.DAT": index 1 UserId, 2 (UserId, MediaType), 3 ApiKey. A new row gets a fresh key
+// from the system's random source.
 class _TTableUserApiKeys : public TzvRecordTable<UserApiKeysKeysObject> {
 public:
   explicit _TTableUserApiKeys(TzvDatabase* database = nullptr);

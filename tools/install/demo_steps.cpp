@@ -5,6 +5,7 @@
 
 #include "facade/default_database.h"
 #include "tools/install/demo_system.h"
+#include "tools/install/demo_users.h"
 #include "tools/install/installation_maker.h"
 
 namespace zv {
@@ -14,6 +15,7 @@ namespace {
 // One line a module; a step comes after the steps whose records it builds on.
 constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"system", FillSystemInstallation, FillSystemCompany},
+    {"users and staff", nullptr, FillUsersCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {
