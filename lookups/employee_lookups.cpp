@@ -12,6 +12,7 @@
 #include "facade/settings_rows.h"
 #include "foundation/exception.h"
 #include "foundation/user_texts.h"
+#include "lookups/lookup_family.h"
 
 namespace zv {
 
@@ -19,27 +20,21 @@ namespace {
 
 using settings_rows::FieldOf;
 
-bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+constexpr TzvLookupCaption kEmployee{"Starfsmaður", 3019348};
+constexpr TzvLookupCaption kJobTitle{"Starfstitill", 3042540};
+constexpr TzvLookupCaption kReference{"Tilvísun", 3022718};
+constexpr TzvLookupCaption kAccountPeriod{"Bókhaldstímabil", 3022715};
 
-bool Seek(TzvTable& table, const std::vector<Variant>& key, const std::string& shown,
-          bool raiseIfNot, const std::string& caption) {
-  table.SetIndexNumber(1);
-  if (table.Findkey(key)) return true;
-  if (raiseIfNot) throw Exception(notexistsText(caption, shown));
-  return false;
-}
+bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 }  // namespace
 
 bool GeEmployeeExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot,
                       std::string* name) {
-  if (Blank(number)) {
-    if (raiseIfNot) throw Exception(notexistsText(zvFormatString("Starfsmaður", {}, 3019348), number));
-    return false;
-  }
+  if (Blank(number)) return MissingKey(kEmployee, number, raiseIfNot);
   TzvTable& t = db.SharedTable(IDTABLEGEEMPLOYEES);
-  if (!Seek(t, {number}, number, raiseIfNot, zvFormatString("Starfsmaður", {}, 3019348))) return false;
-  if (name) *name = FieldOf(t, "Name").AsString();
+  if (!LookupExists(t, 1, number, raiseIfNot, kEmployee)) return false;
+  if (name) *name = LookupText(true, t, "Name");
   return true;
 }
 
@@ -50,23 +45,25 @@ std::string EmployeeName(TzvDefaultDatabase& db, const std::string& number) {
 
 bool GeEmployeeContactExists(TzvDefaultDatabase& db, const std::string& employee,
                              const std::string& number, bool raiseIfNot) {
-  return Seek(db.SharedTable(IDTABLEGEEMPLOYEESCONTACTS), {employee, number}, number, raiseIfNot,
-              zvFormatString("Tengiliður starfsmanns [%s]", {employee}, 3047634));
+  // The caption names the employee; it is formatted whole under its own number.
+  const std::string caption = zvFormatString("Tengiliður starfsmanns [%s]", {employee}, 3047634);
+  TzvTable& t = db.SharedTable(IDTABLEGEEMPLOYEESCONTACTS);
+  t.SetIndexNumber(1);
+  if (t.Findkey({employee, number})) return true;
+  if (raiseIfNot) throw Exception(notexistsText(caption, number));
+  return false;
 }
 
 bool GeJobTitleExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot) {
-  return Seek(db.SharedTable(IDTABLEGEJOBTITLES), {code}, code, raiseIfNot,
-              zvFormatString("Starfstitill", {}, 3042540));
+  return LookupExists(db.SharedTable(IDTABLEGEJOBTITLES), 1, code, raiseIfNot, kJobTitle);
 }
 
 bool ReferenceExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
-  return Seek(db.SharedTable(IDTABLEGEREFERENCE), {number}, number, raiseIfNot,
-              zvFormatString("Tilvísun", {}, 3022718));
+  return LookupExists(db.SharedTable(IDTABLEGEREFERENCE), 1, number, raiseIfNot, kReference);
 }
 
 bool AccountPeriodExists(TzvDefaultDatabase& db, const std::string& periodId, bool raiseIfNot) {
-  return Seek(db.SharedTable(IDTABLEGEACCOUNTPERIODS), {periodId}, periodId, raiseIfNot,
-              zvFormatString("Bókhaldstímabil", {}, 3022715));
+  return LookupExists(db.SharedTable(IDTABLEGEACCOUNTPERIODS), 1, periodId, raiseIfNot, kAccountPeriod);
 }
 
 bool GeDim1RatioWithSamePeriodIdExists(TzvDefaultDatabase& db, const std::string& dim1,
