@@ -72,6 +72,14 @@ void AppendFloat(std::string& out, double value, bool single) {
 // The engine's JSON value of the field. The engine answers nothing for a zero number or an empty
 // text; a field of a type that is never left out still has its pair.
 void AppendValueByAccessors(TzvField& field, std::string& out) {
+  // A secret leaves the installation only as the asterisks every display shows.
+  if (HasDataTypeFlag(field.InternalDataType(), dtfMasked)) {
+    if (field.AsString().empty())
+      out += "\"\"";
+    else
+      AppendJsonString(out, field.GetDisplayText());
+    return;
+  }
   if (field.Group() == G::F32 || field.Group() == G::F64) {
     AppendFloat(out, field.AsFloat(), field.Group() == G::F32);
     return;
@@ -240,7 +248,8 @@ TzvJsonRecordWriter::TzvJsonRecordWriter(TzvTable& table) : fTable(table) {
     const TzvDataTypeTraits& traits = f.Traits();
     const TzvJsonOmit omit = traits.JsonOmit;
     const G g = f.Group();
-    if (table.FieldInRecord(f)) {
+    // Masked fields take the accessors' path, which writes them masked.
+    if (table.FieldInRecord(f) && !HasDataTypeFlag(f.InternalDataType(), dtfMasked)) {
       if (IsIntegerGroup(g) && traits.Json == TzvJsonForm::Integer &&
           (omit == TzvJsonOmit::ZeroInteger || omit == TzvJsonOmit::Never)) {
         p.How = K::Integer;

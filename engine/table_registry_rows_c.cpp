@@ -333,7 +333,7 @@ constexpr TableRegistryRow kRowsC[] = {
     {12120, "IDTABLEFISHTYPES", "FISHTYPE", "_TTableFishTypes"},
     {12121, "IDTABLEFISHINGMETHODS", "FISHMETH", "_TTableFishingMethods"},
     {12122, "IDTABLEUBLCONSTANTS", "UBLCTRLS", "_TTableUBLConstant"},
-    {12124, "IDTABLEUSERAPIKEYS", "UAPIKEYS", nullptr},
+    {12124, "IDTABLEUSERAPIKEYS", "UAPIKEYS", "_TTableUserApiKeys"},
     {12125, "IDTABLEDEFAULTREC", "DEFREC", "_TTableDefaultRec"},
     {12126, "IDTABLEDEFAULTRECHEAD", "DEFHEA", "_TTableDefaultRecHead"},
     {12127, "IDTABLEFARMNUMBER", "BUSNUMER", "_TTableFarmNumber"},

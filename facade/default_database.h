@@ -122,6 +122,40 @@ public:
   int RecordCount(TzvTableClass tableClass, int indexNumber, const std::vector<Variant>& rangeFrom,
                   const std::vector<Variant>& rangeTo);
 
+  // --- Table-open hooks and the rights of the logged-on user (hooks filled by the modules)
+
+  // Host switches, false unless a host sets them: field rights apply only in the interactive
+  // program (IszvProgram); SkipAfterTableOpen skips the work after a table opens; the
+  // installation runs as a hosted service (RunningOnASPServer).
+  bool IszvProgram = false;
+  bool SkipAfterTableOpen = false;
+  bool RunningOnASPServer = false;
+
+  // Before a table opens: the hooks may point it at another database (see fDatabaseList). After
+  // it opens, unless SkipAfterTableOpen: each hook in the order added (field labels, visibility
+  // and rights). Errors of a hook reach the opening table.
+  void BeforeTableOpen(TzvTable* sender) override;
+  void AfterTableOpen(TDataSet* sender) override;
+  std::vector<std::function<void(TzvDefaultDatabase& db, TzvTable& table)>> OnBeforeTableOpen;
+  std::vector<std::function<void(TzvDefaultDatabase& db, TzvTable& table)>> OnAfterTableOpen;
+
+  // The further databases this one made for other companies' tables (a booking centre's), owned
+  // by it and freed with it; GetDatabase finds one by company id, without regard to case (none).
+  TzvDefaultDatabase* GetDatabase(std::string_view company) const;
+  TzvDefaultDatabase& AddDatabase(std::unique_ptr<TzvDefaultDatabase> database);
+
+  // The logged-on user's rights map: table id to the ids of his user groups with rights rows
+  // for the table, each in capitals followed by ";". Built by the rights services on first need;
+  // emptied with the settings caches. Absent (null) until built.
+  std::unique_ptr<std::map<int32_t, std::string>> fUserRightsCompaynlist;
+
+  // The salesperson services' memory: the employee last asked about and his salesperson number
+  // (both empty at first). Whoever changes the salesperson table clears them.
+  std::string fLastSalesPersonEmployee;
+  std::string fLastSalesPersonNumber;
+  // Whether this logon has logged that every company is open to every user (emptied at logon).
+  bool fAllCompaniesOpenLogged = false;
+
   // --- Hook slots the modules fill (AddDatabaseSetUp)
 
   // The change log: the engine calls OnLogTableChanges on every edit and delete of a table that
@@ -296,6 +330,8 @@ protected:
 
   // The lock on this connection's login row (0 when none).
   int32_t fUserLoggedInBookmark = 0;
+  // Declared before the tables: shared tables opened on these databases close first.
+  std::vector<std::unique_ptr<TzvDefaultDatabase>> fDatabaseList;
   std::map<TzvTableClass, std::unique_ptr<TzvTable>> fSharedTables;
   std::map<TzvTableClass, std::unique_ptr<TzvTable>> fTablesClassMap;
   std::vector<std::unique_ptr<TzvTable>> fInstances;

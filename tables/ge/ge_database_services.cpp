@@ -6,6 +6,8 @@
 #include "tables/ge/change_log_writer.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/memo_tables.h"
+#include "tables/ge/table_open_hooks.h"
+#include "tables/system/rights_services.h"
 #include "vocabulary/setting_keys.h"
 
 namespace zv {
@@ -22,6 +24,9 @@ void SetUpGeDatabase(TzvDefaultDatabase& database) {
   database.OnWriteChangeLogEntry = [self](TzvTable& table, TComboBox_DatabaseAction action) {
     WriteChangeLogEntry(*self, table, action);
   };
+  // After a table opens: its dimension fields, then the user's field rights.
+  database.OnAfterTableOpen.push_back(&LabelDimensionFields);
+  database.OnAfterTableOpen.push_back(&ApplyUserFieldRights);
 }
 
 void InstallGeDatabaseServices() {

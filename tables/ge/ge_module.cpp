@@ -11,6 +11,11 @@
 #include "tables/ge/company_extra.h"
 #include "tables/ge/company_record.h"
 #include "tables/ge/consolidation.h"
+#include "tables/ge/employee.h"
+#include "tables/ge/employee_contact.h"
+#include "tables/ge/employee_links.h"
+#include "tables/ge/general_lists.h"
+#include "tables/ge/sales_person.h"
 #include "tables/ge/control_layouts.h"
 #include "tables/ge/ge_links.h"
 #include "tables/ge/currency_tables.h"
@@ -44,6 +49,22 @@ const TzvTableLayout* const kLayouts[] = {
     &kGeTableFieldHistoryLayout,
     &kGeHistoryLayout,
     &kGePersonLinkLayout,
+    &kGeEmployeeLayout,
+    &kGeEmployeeContactLayout,
+    &kGeSalesPersonLayout,
+    &kGePurchasePersonLayout,
+    &kGeActivityLayout,
+    &kGEOpenTimeClockLayout,
+    &kGETimeClockTransLayout,
+    &kGEPTimeClockTransLayout,
+    &kGeJobTitlesLayout,
+    &kGeAccountPeriodLayout,
+    &kGeDim1RatioLayout,
+    &kGeReferenceLayout,
+    &kGeEmailHeadLayout,
+    &kGeEmailLineLayout,
+    &kGeCardTypesLayout,
+    &kGeReasonCodeLayout,
     &kGeLinksLayout,
     &kGeCompanyExtraLayout,
     &kLandingHarboursLayout,

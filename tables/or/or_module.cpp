@@ -1,8 +1,11 @@
-// The membership module's registration: its company tables. A new table of the module: its own
-// files and one line here.
+// The membership and remittance module's registration: for now the least of the posted payment
+// heads, the group links and the remittance journals, and the hook that keeps a booking centre's
+// journals in its folder. A new table of the module: its own files and one line here.
 #include "tables/table_module.h"
 
 #include "tables/or/me_payment_heads.h"
+#include "tables/or/member_services.h"
+#include "tables/or/or_tables.h"
 
 namespace zv {
 
@@ -10,10 +13,13 @@ namespace {
 
 const TzvTableLayout* const kLayouts[] = {
     &kMEPostedPaymentHeadLayout,
+    &kORGroupLinkLayout,
+    &kORJournalHeadLayout,
+    &kORJournalLineLayout,
 };
 
 }  // namespace
 
-extern const TzvTableModule kORModule{"OR", kLayouts};
+extern const TzvTableModule kORModule{"OR", kLayouts, InstallMemberDatabaseServices};
 
 }  // namespace zv

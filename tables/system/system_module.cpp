@@ -13,6 +13,7 @@
 #include "tables/system/event_log.h"
 #include "tables/system/languages.h"
 #include "tables/system/memo_documents.h"
+#include "tables/system/public_list_layouts.h"
 #include "tables/system/menus.h"
 #include "tables/system/message_log.h"
 #include "tables/system/reports.h"
@@ -21,6 +22,8 @@
 #include "tables/system/system_database_services.h"
 #include "tables/system/system_printers.h"
 #include "tables/system/user_groups.h"
+#include "tables/system/user_links.h"
+#include "tables/system/user_rights.h"
 #include "tables/system/users.h"
 
 namespace zv {
@@ -42,6 +45,10 @@ const TzvTableLayout* const kLayouts[] = {
     &kLoggedInLayout,
     &kUserGroupHeadLayout,
     &kUserGroupLineLayout,
+    &kUserCompanyLayout,
+    &kUserApiKeysLayout,
+    &kUserRightsLayout,
+    &kUserRightsTypeLayout,
     &kMemoHeadLayout,
     &kMemoLineLayout,
     &kCustomCodeCategoriesLayout,

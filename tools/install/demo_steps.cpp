@@ -7,6 +7,7 @@
 #include "tools/install/demo_bank.h"
 #include "tools/install/demo_system.h"
 #include "tools/install/demo_public.h"
+#include "tools/install/demo_users.h"
 #include "tools/install/installation_maker.h"
 
 namespace zv {
@@ -18,6 +19,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"system", FillSystemInstallation, FillSystemCompany},
     {"public lists", FillPublicListsDemo, FillPublicCompanyDemo},
     {"bank", FillBankSettings, nullptr},
+    {"users and staff", nullptr, FillUsersCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {

@@ -109,7 +109,7 @@ TEST_F(DemoSystem, AFieldPointingAtTheUsersShowsTheName) {
   EXPECT_EQ(db_->OnGetLookupValue(users.get(), &user, Variant(std::string("jon")), Variant::Null()),
             "Jón Jónsson");
   EXPECT_TRUE(db_->OnViewIdExists(&user, Variant(std::string("anna"))));
-  EXPECT_FALSE(db_->OnViewIdExists(&user, Variant(std::string("gudrun"))));
+  EXPECT_FALSE(db_->OnViewIdExists(&user, Variant(std::string("enginn"))));  // no such user
 }
 
 TEST_F(DemoSystem, MenusLanguagesAndCountriesAreThere) {
