@@ -4,6 +4,7 @@
 
 #include "facade/default_database.h"
 #include "tables/ge/change_log_writer.h"
+#include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/memo_tables.h"
 #include "vocabulary/setting_keys.h"
@@ -22,6 +23,7 @@ void SetUpGeDatabase(TzvDefaultDatabase& database) {
   database.OnWriteChangeLogEntry = [self](TzvTable& table, TComboBox_DatabaseAction action) {
     WriteChangeLogEntry(*self, table, action);
   };
+  database.OnPriceVisible = [self](int32_t priceNumber) { return OnGetPriceVisible(*self, priceNumber); };
 }
 
 void InstallGeDatabaseServices() {
