@@ -14,6 +14,7 @@
 #include "tables/ge/memo_documents.h"
 #include "tables/ge/memo_layouts.h"
 #include "tables/ge/person_link.h"
+#include "tables/ge/tax_codes.h"
 
 namespace zv {
 
@@ -39,6 +40,9 @@ const TzvTableLayout* const kLayouts[] = {
     &kGeTableFieldHistoryLayout,
     &kGeHistoryLayout,
     &kGePersonLinkLayout,
+    &kGETaxCodesLayout,
+    &kGETaxOldPercentLayout,
+    &kGeRoundingRuleLayout,
 };
 
 }  // namespace
