@@ -8,7 +8,11 @@
 #include "tables/system/company_layouts.h"
 #include "tables/system/control_values_layouts.h"
 #include "tables/system/custom_code_categories.h"
+#include "tables/system/event_log.h"
 #include "tables/system/memo_documents.h"
+#include "tables/system/message_log.h"
+#include "tables/system/system_database_services.h"
+#include "tables/system/user_groups.h"
 #include "tables/system/users.h"
 
 namespace zv {
@@ -28,13 +32,24 @@ const TzvTableLayout* const kLayouts[] = {
     &kControlValuesLayout,
     &kUsersLayout,
     &kLoggedInLayout,
+    &kUserGroupHeadLayout,
+    &kUserGroupLineLayout,
     &kMemoHeadLayout,
     &kMemoLineLayout,
     &kCustomCodeCategoriesLayout,
+    &kWSSOAPMessageHeadLayout,
+    &kWSSOAPMessageLineLayout,
+    // Company tables of the system's own running.
+    &kGeEventLogLayout,
+    &kGeMD5HashLayout,
+    &kGeVersionsLayout,
+    &kGeRecordsChangeInfoLayout,
+    &kGeSOAPMessageHeadLayout,
+    &kGeSOAPMessageLineLayout,
 };
 
 }  // namespace
 
-extern const TzvTableModule kSystemModule{"SYSTEM", kLayouts};
+extern const TzvTableModule kSystemModule{"SYSTEM", kLayouts, InstallSystemDatabaseServices};
 
 }  // namespace zv

@@ -1,0 +1,10 @@
+// The system module's start-up: the set-ups it adds to every database made afterwards (the
+// field-driven lookup hooks).
+#pragma once
+
+namespace zv {
+
+// Adds the system module's database set-ups; once per process, before the first database.
+void InstallSystemDatabaseServices();
+
+}  // namespace zv
