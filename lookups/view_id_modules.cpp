@@ -5,11 +5,13 @@
 namespace zv {
 
 extern const TzvViewIdLookupList kSystemViewIdLookups;
+extern const TzvViewIdLookupList kGeneralViewIdLookups;
 
 namespace {
 
 const TzvViewIdLookupList* const kLists[] = {
     &kSystemViewIdLookups,
+    &kGeneralViewIdLookups,
 };
 
 }  // namespace
