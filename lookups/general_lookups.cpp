@@ -17,6 +17,9 @@ constexpr TzvLookupCaption kTaxCode{"Virðisaukaflokk", 3018196};
 constexpr TzvLookupCaption kRoundingRule{"Afrúningsregla", 3028825};
 constexpr TzvLookupCaption kVendor{"Lánardrottinn", 3018200};
 constexpr TzvLookupCaption kItem{"Vörunúmer", 3018204};
+constexpr TzvLookupCaption kDim1{"Deild", 3018192};
+constexpr TzvLookupCaption kDim2{"Verkefni", 3018193};
+constexpr TzvLookupCaption kBankAccount{"Bankareikningur", 3022719};
 
 TzvTable& Groups(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEGEGROUPS); }
 
@@ -43,7 +46,12 @@ std::string DescribeTaxCode(const TzvViewIdRequest& r) {
   return LookupText(GeTaxCodeExists(r.Db, r.Value), t, "Description");
 }
 
+std::string DescribeDim1(const TzvViewIdRequest& r) { return Dim1Name(r.Db, r.Value); }
+std::string DescribeDim2(const TzvViewIdRequest& r) { return Dim2Name(r.Db, r.Value); }
+
 constexpr TzvViewIdLookup kRows[] = {
+    {IDTABLEGEDIMENSION1, DescribeDim1},
+    {IDTABLEGEDIMENSION2, DescribeDim2},
     {IDTABLEGEGROUPS, DescribeGroup, GroupExists, GroupColor},
     {IDTABLEGETAXCODES, DescribeTaxCode},
 };
@@ -91,6 +99,26 @@ bool VendorExists(TzvDefaultDatabase& db, const std::string& number, bool raiseI
 
 bool ItemCodeExists(TzvDefaultDatabase& db, const std::string& itemCode, bool raiseIfNot) {
   return LookupExists(db.SharedTable(IDTABLEINITEMS), 1, itemCode, raiseIfNot, kItem);
+}
+
+bool Dim1Exists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEGEDIMENSION1), 1, number, raiseIfNot, kDim1);
+}
+
+std::string Dim1Name(TzvDefaultDatabase& db, const std::string& number) {
+  return LookupText(Dim1Exists(db, number, false), db.SharedTable(IDTABLEGEDIMENSION1), "Name");
+}
+
+bool Dim2Exists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEGEDIMENSION2), 1, number, raiseIfNot, kDim2);
+}
+
+std::string Dim2Name(TzvDefaultDatabase& db, const std::string& number) {
+  return LookupText(Dim2Exists(db, number, false), db.SharedTable(IDTABLEGEDIMENSION2), "Name");
+}
+
+bool GLBankaccountExits(TzvDefaultDatabase& db, int32_t recordId, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEGLBANKACCOUNTS), 0, recordId, raiseIfNot, kBankAccount);
 }
 
 }  // namespace zv

@@ -34,4 +34,14 @@ bool VendorExists(TzvDefaultDatabase& db, const std::string& number, bool raiseI
 // Whether the item exists by its number ('Vörunúmer "<code>" er ekki til.').
 bool ItemCodeExists(TzvDefaultDatabase& db, const std::string& itemCode, bool raiseIfNot);
 
+// Whether the department exists ('Deild "<number>" er ekki til.'); the shared department table
+// stays on it (with its SkipVAT flag).
+bool Dim1Exists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+std::string Dim1Name(TzvDefaultDatabase& db, const std::string& number);
+// Whether the project exists ('Verkefni "<number>" er ekki til.').
+bool Dim2Exists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+std::string Dim2Name(TzvDefaultDatabase& db, const std::string& number);
+// Whether the company has a bank account of that RecordId ('Bankareikningur "<id>" er ekki til.').
+bool GLBankaccountExits(TzvDefaultDatabase& db, int32_t recordId, bool raiseIfNot);
+
 }  // namespace zv

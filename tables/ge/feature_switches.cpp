@@ -2,7 +2,11 @@
 // they go through the cached control-number read.
 #include "tables/ge/feature_switches.h"
 
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
 #include "facade/default_database.h"
+#include "lookups/general_lookups.h"
 
 namespace zv {
 
@@ -77,6 +81,11 @@ bool GLSveitVisible(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kSveitBe
 
 bool GLSveitMultiCustLedgerCodes(TzvDefaultDatabase& db) {
   return GLSveitVisible(db) && db.GetGeCtrlNumber(kSveitMultiCustLedgerCodes) == 1;
+}
+
+bool SkipTaxInDim(TzvDefaultDatabase& db, const std::string& dim1) {
+  return Dim1Exists(db, dim1, false) &&
+         db.SharedTable(IDTABLEGEDIMENSION1).FieldByNameZv("SkipVAT")->AsBoolean();
 }
 
 }  // namespace zv

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace zv {
 
@@ -40,5 +41,9 @@ bool UBLReceiveSalesOrderVisible(TzvDefaultDatabase& db);
 bool GLSveitVisible(TzvDefaultDatabase& db);
 // The municipal mode with several customer posting groups per claim.
 bool GLSveitMultiCustLedgerCodes(TzvDefaultDatabase& db);
+
+// Whether the department's sales skip VAT: the department exists and its SkipVAT flag is set.
+// A code of no department (the empty one included, unless a department has it) is false.
+bool SkipTaxInDim(TzvDefaultDatabase& db, const std::string& dim1);
 
 }  // namespace zv

@@ -10,6 +10,7 @@
 #include "tables/ge/change_log.h"
 #include "tables/ge/company_record.h"
 #include "tables/ge/control_layouts.h"
+#include "tables/ge/dimensions.h"
 #include "tables/ge/history_tables.h"
 #include "tables/ge/memo_documents.h"
 #include "tables/ge/memo_layouts.h"
@@ -43,6 +44,8 @@ const TzvTableLayout* const kLayouts[] = {
     &kGePersonLinkLayout,
     &kGETaxCodesLayout,
     &kGeGroupsLayout,
+    &kGEDim1Layout,
+    &kGEDim2Layout,
     &kGETaxOldPercentLayout,
     &kGeRoundingRuleLayout,
 };
