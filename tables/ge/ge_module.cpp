@@ -15,6 +15,7 @@
 #include "tables/ge/memo_documents.h"
 #include "tables/ge/memo_layouts.h"
 #include "tables/ge/ge_groups.h"
+#include "tables/ge/ge_person.h"
 #include "tables/ge/person_link.h"
 #include "tables/ge/tax_codes.h"
 
@@ -41,6 +42,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kGeChangeLineLayout,
     &kGeTableFieldHistoryLayout,
     &kGeHistoryLayout,
+    &kGePersonLayout,
     &kGePersonLinkLayout,
     &kGETaxCodesLayout,
     &kGeGroupsLayout,

@@ -6,6 +6,7 @@
 #include "tables/ge/company_record.h"
 #include "tables/ge/control_tables.h"
 #include "tables/ge/ge_groups.h"
+#include "tables/ge/ge_person.h"
 #include "tables/ge/tax_codes.h"
 #include "tables/ge/memo_tables.h"
 #include "tables/ge/person_link.h"
@@ -58,6 +59,9 @@ _TTableGeActivityLink* GetGeActivityLinkTable(TzvDefaultDatabase& db) {
 
 _TTableGeGroups* GetGeGroupsTable(TzvDefaultDatabase& db) {
   return static_cast<_TTableGeGroups*>(&db.SharedTable(&k_TTableGeGroupsClass));
+}
+_TTableGePerson* GetGePersonTable(TzvDefaultDatabase& db) {
+  return static_cast<_TTableGePerson*>(&db.SharedTable(&k_TTableGePersonClass));
 }
 _TTableGETaxCodes* GetGeTaxCodesTable(TzvDefaultDatabase& db) {
   return static_cast<_TTableGETaxCodes*>(&db.SharedTable(&k_TTableGETaxCodesClass));

@@ -23,6 +23,7 @@ class _TTableGeFileData;
 class _TTableGeImageLink;
 class _TTableGeActivityLink;
 class _TTableGeGroups;
+class _TTableGePerson;
 class _TTableGETaxCodes;
 class _TTableGeRoundingRule;
 
@@ -41,6 +42,7 @@ _TTableGeFileData* GetGeFileDataTable(TzvDefaultDatabase& db);
 _TTableGeImageLink* GetGeImageLinkTable(TzvDefaultDatabase& db);
 _TTableGeActivityLink* GetGeActivityLinkTable(TzvDefaultDatabase& db);
 _TTableGeGroups* GetGeGroupsTable(TzvDefaultDatabase& db);
+_TTableGePerson* GetGePersonTable(TzvDefaultDatabase& db);
 _TTableGETaxCodes* GetGeTaxCodesTable(TzvDefaultDatabase& db);
 _TTableGeRoundingRule* GetGeRoundingRuleTable(TzvDefaultDatabase& db);
 
