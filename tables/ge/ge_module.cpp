@@ -7,6 +7,7 @@
 #include "tables/table_module.h"
 
 #include "tables/ge/activity_link.h"
+#include "tables/ge/calendar_types.h"
 #include "tables/ge/change_log.h"
 #include "tables/ge/company_record.h"
 #include "tables/ge/control_layouts.h"
@@ -46,6 +47,8 @@ const TzvTableLayout* const kLayouts[] = {
     &kGePersonLinkLayout,
     &kGETaxCodesLayout,
     &kGeGroupsLayout,
+    &kGeCalendarTypeLayout,
+    &kGeDateTextsLayout,
     &kGEDim1Layout,
     &kGEDim2Layout,
     &kGETaxOldPercentLayout,
