@@ -86,7 +86,7 @@ constexpr TzvDataTypeTraits kTraits[] = {
     {idtZString1031, "ZString1031", G::ZS, ftString, 0, V::Text, J::Text, O::EmptyText,
      ktZString, ktZString, ktZString, dtfCharCount | dtfCollated | dtfReadsAsDate},
     {idtPassword, "Password", G::ZS, ftString, 0, V::Text, J::Text, O::EmptyText,
-     ktZString, ktInteger, 0, dtfCharCount | dtfCollated | dtfReadsAsDate},
+     ktZString, ktInteger, 0, dtfCharCount | dtfCollated | dtfReadsAsDate | dtfMasked},
     {idtZString1033, "ZString1033", G::ZS, ftString, 0, V::Text, J::Text, O::EmptyText,
      ktZString, ktInteger, 0, dtfCollated | dtfReadsAsDate},
     {idtLongBool, "LongBool", G::B4, ftBoolean, 4, V::Boolean, J::Boolean, O::False,

@@ -99,6 +99,7 @@ enum TzvDataTypeFlags : uint16_t {
   dtfCollated = 0x0008,         // text compared in the Icelandic order in filters
   dtfIdNumber = 0x0010,         // an identity number: stored without '-', shown with it
   dtfReadsAsDate = 0x0020,      // the date-time accessors accept it
+  dtfMasked = 0x0040,           // a secret: shown, exported and change-logged never in clear
 };
 
 // The record manager's extended key types (also the data types of extended-get filter terms).

@@ -104,6 +104,9 @@ public:
   // The table works on the posted (history) copy of a document file. The engine never reads it;
   // table classes set it and their own rules consult it.
   bool IsPostedTable = false;
+  // Whether a read-only right on a field makes it read-only here (set by table classes whose
+  // screens honour it); the engine never reads it.
+  bool UseSystemStateReadOnly = false;
   // What the change log writes for this table (set by table classes): the fields giving the
   // entry's key and name (empty: the writer's default search), and edits or deletes left out.
   std::string ChangeLogEntryIDField;

@@ -69,6 +69,30 @@ void TzvDefaultDatabase::SetConnected(bool value) {
     throw Exception(zvFormatString("Kerfið er í viðhaldsham. Reyndu aftur síðar.", {}, 3042533));
 }
 
+void TzvDefaultDatabase::BeforeTableOpen(TzvTable* sender) {
+  TzvDatabase::BeforeTableOpen(sender);
+  if (sender == nullptr) return;
+  for (const auto& hook : OnBeforeTableOpen) hook(*this, *sender);
+}
+
+void TzvDefaultDatabase::AfterTableOpen(TDataSet* sender) {
+  TzvDatabase::AfterTableOpen(sender);
+  auto* table = dynamic_cast<TzvTable*>(sender);
+  if (table == nullptr || SkipAfterTableOpen) return;
+  for (const auto& hook : OnAfterTableOpen) hook(*this, *table);
+}
+
+TzvDefaultDatabase* TzvDefaultDatabase::GetDatabase(std::string_view company) const {
+  for (const auto& d : fDatabaseList)
+    if (SameNameNoCase(d->GetCompany(), company)) return d.get();
+  return nullptr;
+}
+
+TzvDefaultDatabase& TzvDefaultDatabase::AddDatabase(std::unique_ptr<TzvDefaultDatabase> database) {
+  fDatabaseList.push_back(std::move(database));
+  return *fDatabaseList.back();
+}
+
 void TzvDefaultDatabase::OnLogTableChanges(TzvTable* table, TComboBox_DatabaseAction action) {
   TzvDatabase::OnLogTableChanges(table, action);
   if (table == nullptr || !OnWriteChangeLogEntry) return;

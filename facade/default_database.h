@@ -52,7 +52,9 @@ public:
   // (compared without regard to case), disconnects, takes them, connects (the maintenance check
   // of SetConnected), reopens the registered tables and empties the settings caches; then, for a
   // company whose setting 24949 is 0, installs the company-wide transaction lock, else removes
-  // it. Always sets the user language and the validation handler and forgets the local currency.
+  // it. Always sets the user language and the validation handler and forgets the local currency,
+  // and gives OnDefaultRecord the AdminDefaultRecord service when the user is the administrator
+  // (none otherwise).
   void LogOn(
       const std::string& tableDefPath, const std::string& directory, const std::string& user,
       const std::string& company, const std::string& countryDependentCode,
@@ -120,6 +122,40 @@ public:
   int RecordCount(TzvTableClass tableClass, int indexNumber, const std::vector<Variant>& rangeFrom,
                   const std::vector<Variant>& rangeTo);
 
+  // --- Table-open hooks and the rights of the logged-on user (hooks filled by the modules)
+
+  // Host switches, false unless a host sets them: field rights apply only in the interactive
+  // program (IszvProgram); SkipAfterTableOpen skips the work after a table opens; the
+  // installation runs as a hosted service (RunningOnASPServer).
+  bool IszvProgram = false;
+  bool SkipAfterTableOpen = false;
+  bool RunningOnASPServer = false;
+
+  // Before a table opens: the hooks may point it at another database (see fDatabaseList). After
+  // it opens, unless SkipAfterTableOpen: each hook in the order added (field labels, visibility
+  // and rights). Errors of a hook reach the opening table.
+  void BeforeTableOpen(TzvTable* sender) override;
+  void AfterTableOpen(TDataSet* sender) override;
+  std::vector<std::function<void(TzvDefaultDatabase& db, TzvTable& table)>> OnBeforeTableOpen;
+  std::vector<std::function<void(TzvDefaultDatabase& db, TzvTable& table)>> OnAfterTableOpen;
+
+  // The further databases this one made for other companies' tables (a booking centre's), owned
+  // by it and freed with it; GetDatabase finds one by company id, without regard to case (none).
+  TzvDefaultDatabase* GetDatabase(std::string_view company) const;
+  TzvDefaultDatabase& AddDatabase(std::unique_ptr<TzvDefaultDatabase> database);
+
+  // The logged-on user's rights map: table id to the ids of his user groups with rights rows
+  // for the table, each in capitals followed by ";". Built by the rights services on first need;
+  // emptied with the settings caches. Absent (null) until built.
+  std::unique_ptr<std::map<int32_t, std::string>> fUserRightsCompaynlist;
+
+  // The salesperson services' memory: the employee last asked about and his salesperson number
+  // (both empty at first). Whoever changes the salesperson table clears them.
+  std::string fLastSalesPersonEmployee;
+  std::string fLastSalesPersonNumber;
+  // Whether this logon has logged that every company is open to every user (emptied at logon).
+  bool fAllCompaniesOpenLogged = false;
+
   // --- Hook slots the modules fill (AddDatabaseSetUp)
 
   // The change log: the engine calls OnLogTableChanges on every edit and delete of a table that
@@ -128,6 +164,12 @@ public:
   // record's own post or delete goes ahead.
   void OnLogTableChanges(TzvTable* table, TComboBox_DatabaseAction action) override;
   std::function<void(TzvTable& table, TComboBox_DatabaseAction action)> OnWriteChangeLogEntry;
+  // A table's own default record (store, remove, compare): LogOn puts it in OnDefaultRecord for
+  // the administrator and takes it out for anyone else. The system module's set-up fills it.
+  std::function<void(TzvTable* table, int32_t action, int32_t& result)> AdminDefaultRecord;
+  // While set, the default-record services work on the installation's tables instead of the
+  // company's (the installation's defaults are designed that way).
+  bool zvDefault = false;
 
   // --- Settings (settings.cpp, settings_user.cpp, settings_system.cpp). Indexes are the setting
   // constants of the vocabulary, which gives each its key text and default.
@@ -258,6 +300,8 @@ protected:
 
   // The lock on this connection's login row (0 when none).
   int32_t fUserLoggedInBookmark = 0;
+  // Declared before the tables: shared tables opened on these databases close first.
+  std::vector<std::unique_ptr<TzvDefaultDatabase>> fDatabaseList;
   std::map<TzvTableClass, std::unique_ptr<TzvTable>> fSharedTables;
   std::map<TzvTableClass, std::unique_ptr<TzvTable>> fTablesClassMap;
   std::vector<std::unique_ptr<TzvTable>> fInstances;

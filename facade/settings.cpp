@@ -15,6 +15,8 @@ void TzvDefaultDatabase::ClearStoreValue() {
   fNumberStoreValueMap.clear();
   fStringStoreValueMap.clear();
   fLocalCurrency.clear();
+  fUserRightsCompaynlist.reset();
+  fAllCompaniesOpenLogged = false;
 }
 
 // --- Control numbers

@@ -60,6 +60,9 @@ std::string JsonFloat(double value, bool single) {
 }
 
 std::string JsonValue(TzvField& field) {
+  // A secret leaves the installation only as the asterisks every display shows.
+  if (HasDataTypeFlag(field.InternalDataType(), dtfMasked))
+    return field.AsString().empty() ? "\"\"" : JsonString(field.GetDisplayText());
   if (field.Group() == TzvDataGroup::F32) return JsonFloat(field.AsFloat(), true);
   if (field.Group() == TzvDataGroup::F64) return JsonFloat(field.AsFloat(), false);
   // Fillers and memo texts have no JSON form of their own in the engine; every record carries a

@@ -33,6 +33,9 @@ std::unique_ptr<TzvTable> MakeTable(TzvDefaultDatabase& db, TzvTableClass tableC
 // A given key value against the index field: texts in Icelandic order without regard to case,
 // floats within the amount tolerance, the rest by value.
 bool SameAsField(const Variant& value, TzvField& field) {
+  // A right-justified key reads back with its padding; the value may come without it.
+  if (value.IsText() && field.StringRJust)
+    return StringMin(_BOff_(value.ToString()), _BOff_(field.AsString())) == 0;
   if (value.IsText()) return StringMin(value.ToString(), field.AsString()) == 0;
   if (value.IsFloatKind()) return IsEqual(value.ToDouble(), field.AsFloat());
   if (value.IsBoolean()) return value.ToBool() == field.AsBoolean();

@@ -103,6 +103,9 @@ bool HoldsNothing(TzvField& field) {
   return false;
 }
 
+// Secrets never reach the log: the log is read by whoever may read the table's history.
+bool IsSecret(const TzvField& field) { return HasDataTypeFlag(field.InternalDataType(), dtfMasked); }
+
 bool SameValue(TzvField& field, const Variant& oldValue, const Variant& newValue) {
   if (field.StringRJust && IsTextGroup(field.Group()))
     return _BOff(oldValue.ToString()) == _BOff(newValue.ToString());
@@ -126,7 +129,7 @@ void WriteChangeLogEntry(TzvDefaultDatabase& db, TzvTable& table, TComboBox_Data
   if (isDelete) {
     for (int i = 0; i < fields.Count(); ++i) {
       TzvField& f = *fields.Fields(i);
-      if (HoldsNothing(f)) continue;
+      if (IsSecret(f) || HoldsNothing(f)) continue;
       const G g = f.Group();
       std::string text = (g == G::TS || g == G::DT) ? XmlDateTime(f.AsDateTime()) : ValueText(f.AsVariant());
       root.append_child(f.FieldName().c_str()).text().set(text.c_str());
@@ -135,6 +138,7 @@ void WriteChangeLogEntry(TzvDefaultDatabase& db, TzvTable& table, TComboBox_Data
     const std::vector<Variant> oldValues = table.OldFieldValues();
     for (int i = 0; i < fields.Count(); ++i) {
       TzvField& f = *fields.Fields(i);
+      if (IsSecret(f)) continue;
       Variant current = f.AsVariant();
       const Variant& old = oldValues[static_cast<size_t>(i)];
       if (current.IsNull() || SameValue(f, old, current)) continue;

@@ -1,6 +1,12 @@
-// The open company's own record (GECOMP) as a record object, and any company's record.
+// The open company's own record (GECOMP) as a record object, any company's record, the member
+// association of a company, and who stands behind a new document: the employee the logged-on
+// user is, his identity number and dimensions, and the salesperson and purchase person that a
+// new sale or purchase takes. All read through the facade's shared objects and leave them on the
+// rows they found.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 namespace zv {
@@ -17,5 +23,57 @@ GeCompanyObject& CurrentGeCompanyObject(TzvDefaultDatabase& db);
 // holds the company and its folder has the record (answers whether it did). Uses a further
 // database for that company, freed again however this ends.
 bool CompanyRecord(TzvDefaultDatabase& db, const std::string& number, GeCompanyRec& record);
+
+// The open company's name, addresses, post code, place (the post code's place name, not the
+// record's own City), phone, identity and VAT numbers, e-mail and web address.
+struct TCompanyRecord {
+  std::string Name, Address1, Address2, Address3, Address4, ZipCode, City, Phone, SSNumber,
+      VSKNumber, Email, URL;
+};
+TCompanyRecord CompanyRecordData(TzvDefaultDatabase& db);
+
+// The ImportReference of the company in the consolidation list; empty when the pair is not listed.
+// No seek while the shared object stands on that very pair (compared exactly).
+std::string GetGEConsolidationCompanyReference(TzvDefaultDatabase& db, const std::string& listNumber,
+                                               const std::string& companyNumber);
+
+// The member associations (SYSTEM register) of companies: the company of a member association,
+// the member association of a company (membershipCompany left as it was when none), its labour
+// union number (0 when none), and a further database, opened, for the company of a member
+// association (none when either is missing; the caller owns it).
+std::string MembershipCompanyCompanyID(TzvDefaultDatabase& db, const std::string& membCompNumber);
+bool MembershipCompanyExistsForCompany(TzvDefaultDatabase& db, const std::string& companyId,
+                                       std::string& membershipCompany);
+std::string GetMembershipCompanyForCompany(TzvDefaultDatabase& db, const std::string& companyId);
+int32_t MembershipCompanyLabourUnionNumber(TzvDefaultDatabase& db, const std::string& companyId);
+int32_t MembershipCompanyLabourUnionNumberByNumber(TzvDefaultDatabase& db, const std::string& number);
+std::unique_ptr<TzvDefaultDatabase> GetDatabaseForMembershipCompany(TzvDefaultDatabase& db,
+                                                                    const std::string& membCompNumber);
+
+// The user's employee number (the logged-on user when empty); no seek when the Users object
+// already stands on that user. Empty for a user without a row.
+std::string Employee(TzvDefaultDatabase& db, const std::string& userId);
+// That employee's identity number; empty when the user has no employee or the employee is missing.
+std::string EmployeeSSNumber(TzvDefaultDatabase& db, const std::string& userId);
+// The employee's dimension of the kind (1, 2 or 3) when the company uses it; empty otherwise.
+enum TComboBox_DimensionType : int32_t { _cbNoDimensions = 0, _cbDim1 = 1, _cbDim2 = 2, _cbDim3 = 3 };
+std::string EmployeeDim(TzvDefaultDatabase& db, TComboBox_DimensionType dimType, const std::string& userId);
+// The employee's Dim1 whether or not the company uses dimension 1; empty when missing.
+std::string EmployeeDim1(TzvDefaultDatabase& db, const std::string& number);
+
+// The salesperson whose employee is the number (the logged-on user's employee when empty). The
+// answer for the last employee asked is remembered on the database until the salesperson table
+// changes; no table is read for the same employee again.
+std::string SalesPersonsNumber(TzvDefaultDatabase& db, const std::string& employee);
+// The salesperson of a new sale: the logged-on user's, unless setting 24589 puts the customer's
+// first; when none, the customer's own salesperson.
+std::string SalesPerson(TzvDefaultDatabase& db, const std::string& customer);
+// The purchase person whose employee is the number (an empty number is sought as it is).
+std::string PurchasePersonNumber(TzvDefaultDatabase& db, const std::string& employee);
+// The purchase person of a new purchase: the logged-on user's, else the vendor's own.
+std::string PurchasePerson(TzvDefaultDatabase& db, const std::string& vendor);
+// The logged-on user's default invoice date in the open company (a packed date); 0 without one,
+// or today's date when returnMachineDateIfNull.
+uint32_t UserInvoiceDate(TzvDefaultDatabase& db, bool returnMachineDateIfNull);
 
 }  // namespace zv

@@ -7,6 +7,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/company_lookups.h"
+#include "lookups/employee_lookups.h"
 #include "lookups/general_lookups.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_balances.h"
@@ -99,6 +100,9 @@ void _TTableGEDim1::Validate(std::vector<std::string>* warningMessage) {
   Messages m(*this);
   if (Blank(o.Number)) m.Fail(o.Number, zvFormatString("Slá verður inn númer deildar.", {}, 3011171));
   if (Blank(o.Name)) m.Fail(o.Name, zvFormatString("Slá verður inn heiti deildar", {}, 3037434));
+  const std::string approver = o.DimApproverer->AsString();
+  if (!approver.empty() && !GeEmployeeExists(db, approver, false))
+    m.Fail(o.DimApproverer, zvFormatString("Samþykkjandinn %s er ekki til", {approver}, 3044070));
   const std::string user = o.SiUser->AsString();
   if (!user.empty() && !UserExists(db, user, false))
     m.Fail(o.SiUser, zvFormatString("Notandinn %s er ekki til", {user}, 3044071));

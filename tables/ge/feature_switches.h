@@ -15,6 +15,7 @@ class TzvDefaultDatabase;
 // unset number reads its default). Raise what reading the setting raises.
 bool Dim1Visible(TzvDefaultDatabase& db);
 bool Dim2Visible(TzvDefaultDatabase& db);
+bool Dim3Visible(TzvDefaultDatabase& db);
 bool CurrencyVisible(TzvDefaultDatabase& db);
 bool InWarehouseVisible(TzvDefaultDatabase& db);
 bool InItemExtraFeeVisible(TzvDefaultDatabase& db);

@@ -7,6 +7,8 @@
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/memo_tables.h"
+#include "tables/ge/table_open_hooks.h"
+#include "tables/system/rights_services.h"
 #include "vocabulary/setting_keys.h"
 
 namespace zv {
@@ -24,6 +26,9 @@ void SetUpGeDatabase(TzvDefaultDatabase& database) {
     WriteChangeLogEntry(*self, table, action);
   };
   database.OnPriceVisible = [self](int32_t priceNumber) { return OnGetPriceVisible(*self, priceNumber); };
+  // After a table opens: its dimension fields, then the user's field rights.
+  database.OnAfterTableOpen.push_back(&LabelDimensionFields);
+  database.OnAfterTableOpen.push_back(&ApplyUserFieldRights);
 }
 
 void InstallGeDatabaseServices() {

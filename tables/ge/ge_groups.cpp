@@ -379,6 +379,8 @@ void _TTableGeGroups::Validate(std::vector<std::string>* warningMessage) {
     if (kind == 2 && o.IN_AudurGroupCode->AsInteger() == 0)
       fail(o.IN_AudurGroupCode, Text("Velja þarf vísitölu", 3040489));
   }
+  if (type == kClockToPayroll && !code.empty() && !Dim2Exists(db, code, false))
+    fail(o.Group, zvFormatString("Verkefnið %s er ekki til.", {code}, 3044930));
   ThrowValidateMessageIfNeeded(messages, first);
 }
 

@@ -6,12 +6,20 @@
 #include "tables/ge/ge_database_services.h"
 #include "tables/table_module.h"
 
+#include "tables/ge/account_periods.h"
 #include "tables/ge/activity_link.h"
 #include "tables/ge/calendar_types.h"
 #include "tables/ge/change_log.h"
+#include "tables/ge/company_extra.h"
 #include "tables/ge/company_record.h"
+#include "tables/ge/employee.h"
+#include "tables/ge/employee_contact.h"
+#include "tables/ge/employee_links.h"
+#include "tables/ge/general_lists.h"
+#include "tables/ge/sales_person.h"
 #include "tables/ge/control_layouts.h"
 #include "tables/ge/dimensions.h"
+#include "tables/ge/ge_links.h"
 #include "tables/ge/history_tables.h"
 #include "tables/ge/memo_documents.h"
 #include "tables/ge/memo_layouts.h"
@@ -53,6 +61,24 @@ const TzvTableLayout* const kLayouts[] = {
     &kGEDim2Layout,
     &kGETaxOldPercentLayout,
     &kGeRoundingRuleLayout,
+    &kGeEmployeeLayout,
+    &kGeEmployeeContactLayout,
+    &kGeSalesPersonLayout,
+    &kGePurchasePersonLayout,
+    &kGeActivityLayout,
+    &kGEOpenTimeClockLayout,
+    &kGETimeClockTransLayout,
+    &kGEPTimeClockTransLayout,
+    &kGeJobTitlesLayout,
+    &kGeAccountPeriodLayout,
+    &kGeDim1RatioLayout,
+    &kGeReferenceLayout,
+    &kGeEmailHeadLayout,
+    &kGeEmailLineLayout,
+    &kGeCardTypesLayout,
+    &kGeReasonCodeLayout,
+    &kGeLinksLayout,
+    &kGeCompanyExtraLayout,
 };
 
 }  // namespace

@@ -17,9 +17,17 @@ constexpr int32_t kPjExtraInfoLabelBase = 18000;
 
 constexpr TzvFieldDecl kPJJobFields[] = {ZV_PJJOB_FIELDS(ZV_FIELD_DECL)};
 
+// Indexes 5 to 7 find the jobs an employee owns, supervises or works on (the employee
+// register's delete guard).
 constexpr TzvKeyDecl kPJJobKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("Number")}},
+    {kdDuplicates | kdModifiable, {"CustomerToBill"}},
+    {kdDuplicates | kdModifiable, {AltCollate("MasterJobNumber")}},
+    {kdDuplicates | kdModifiable, {"Founder"}},
+    {kdDuplicates | kdModifiable, {"Owner"}},
+    {kdDuplicates | kdModifiable, {"Supervisor"}},
+    {kdDuplicates | kdModifiable, {"Worker"}},
 };
 
 }  // namespace

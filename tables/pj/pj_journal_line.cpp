@@ -16,8 +16,10 @@ constexpr int32_t kPjInputToolsFee = 138;        // "PJ-INPUTTOOLSFEE"
 
 constexpr TzvFieldDecl kPjJournalLineFields[] = {ZV_PJJLINE_FIELDS(ZV_FIELD_DECL)};
 
+// Index 1 finds an employee's lines (the employee register's delete guard).
 constexpr TzvKeyDecl kPjJournalLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
+    {kdDuplicates | kdModifiable, {"EmployeeNumber"}},
 };
 
 }  // namespace

@@ -4,6 +4,8 @@
 // own files and one line here.
 #include "tables/table_module.h"
 
+#include "tables/pj/pj_employee_tables.h"
+
 #include "tables/pj/pj_job.h"
 #include "tables/pj/pj_journal_head.h"
 #include "tables/pj/pj_journal_line.h"
@@ -18,6 +20,8 @@ const TzvTableLayout* const kLayouts[] = {
     &kPjPostedJournalHeadLayout,
     &kPjJournalLineLayout,
     &kPjPostedJournalLineLayout,
+    &kPJTransLayout,
+    &kPjTaxCodesLayout,
 };
 
 }  // namespace

@@ -4,12 +4,31 @@
 
 #include "facade/default_database.h"
 #include "lookups/lookup_dispatch.h"
+#include "tables/system/default_record_services.h"
 
 namespace zv {
 
+namespace {
+
+void SetUpSystemDatabase(TzvDefaultDatabase& db) {
+  InstallLookupHooks(db);
+  TzvDefaultDatabase* self = &db;
+  // A new record of a table that keeps defaults starts from its stored kind-0 block; the engine
+  // clears its unique keys afterwards.
+  db.OnInitRecord = [self](int32_t tableId, int32_t recordSize, void* buffer) {
+    return InitRecord(*self, tableId, recordSize, buffer);
+  };
+  db.AdminDefaultRecord = [self](TzvTable* table, int32_t action, int32_t& result) {
+    result = 0;
+    if (table != nullptr) DefaultRecord(*self, *table, action, result);
+  };
+}
+
+}  // namespace
+
 void InstallSystemDatabaseServices() {
   static std::once_flag once;
-  std::call_once(once, [] { AddDatabaseSetUp(&InstallLookupHooks); });
+  std::call_once(once, [] { AddDatabaseSetUp(&SetUpSystemDatabase); });
 }
 
 }  // namespace zv

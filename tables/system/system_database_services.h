@@ -1,5 +1,6 @@
 // The system module's start-up: the set-ups it adds to every database made afterwards (the
-// field-driven lookup hooks).
+// field-driven lookup hooks, a new record's stored defaults, the administrator's default-record
+// service).
 #pragma once
 
 namespace zv {

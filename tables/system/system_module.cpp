@@ -8,11 +8,19 @@
 #include "tables/system/company_layouts.h"
 #include "tables/system/control_values_layouts.h"
 #include "tables/system/custom_code_categories.h"
+#include "tables/system/default_records.h"
 #include "tables/system/event_log.h"
+#include "tables/system/languages.h"
 #include "tables/system/memo_documents.h"
+#include "tables/system/public_list_layouts.h"
+#include "tables/system/menus.h"
 #include "tables/system/message_log.h"
+#include "tables/system/reports.h"
+#include "tables/system/system_texts.h"
 #include "tables/system/system_database_services.h"
 #include "tables/system/user_groups.h"
+#include "tables/system/user_links.h"
+#include "tables/system/user_rights.h"
 #include "tables/system/users.h"
 
 namespace zv {
@@ -34,11 +42,47 @@ const TzvTableLayout* const kLayouts[] = {
     &kLoggedInLayout,
     &kUserGroupHeadLayout,
     &kUserGroupLineLayout,
+    &kUserCompanyLayout,
+    &kUserApiKeysLayout,
+    &kUserRightsLayout,
+    &kUserRightsTypeLayout,
     &kMemoHeadLayout,
     &kMemoLineLayout,
     &kCustomCodeCategoriesLayout,
+    &kNationLayout,
+    &kCountryLayout,
+    &kCountyLayout,
+    &kPostCodesLayout,
+    &kBankLayout,
+    &kBankTransactionKeyLayout,
+    &kIstarf95Layout,
+    &kIsat95Layout,
+    &kIsat2008Layout,
+    &kIscedLayout,
+    &kTitleLayout,
+    &kLifeyrissjodirLayout,
+    &kStettarfelogLayout,
+    &kRSK104Layout,
+    &kRSK408Layout,
+    &kStadgreidsluforsendurLayout,
+    &kTaxAuthoritiesLayout,
+    &kTaxCollectorsLayout,
+    &kSyslurLayout,
+    &kHoliDaysLayout,
+    &kSalCodesLayout,
+    &kBankJournalLayout,
+    &kBATransSetupLayout,
     &kWSSOAPMessageHeadLayout,
     &kWSSOAPMessageLineLayout,
+    &kDefaultRecLayout,
+    &kDefaultRecHeadLayout,
+    &kZvMenusLayout,
+    &kSystemTextLayout,
+    &kReportsLayout,
+    &kReportsBlobLayout,
+    &kSupportedLanguagesLayout,
+    &kSupportedCountriesLayout,
+    &kLanguageLayout,
     // Company tables of the system's own running.
     &kGeEventLogLayout,
     &kGeMD5HashLayout,
@@ -46,6 +90,8 @@ const TzvTableLayout* const kLayouts[] = {
     &kGeRecordsChangeInfoLayout,
     &kGeSOAPMessageHeadLayout,
     &kGeSOAPMessageLineLayout,
+    &kGeDefaultRecLayout,
+    &kGeDefaultRecHeadLayout,
 };
 
 }  // namespace

@@ -2,6 +2,9 @@
 // rights settings as a user, limited to one company when it says so, and its member users.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
@@ -50,17 +53,32 @@ public:
 extern const TzvTableClassInfo k_TTableUserGroupHeadClass;
 extern const TzvTableClassInfo k_TTableUserGroupLineClass;
 
-// "USGRHEAD": a user group. Index 1 is UserGroupId.
+// "USGRHEAD": a user group. Index 1 is UserGroupId. Deleting a group deletes its members and
+// every rights row held under its id, all or nothing. Used on the thread of its database, which
+// must be the facade.
 class _TTableUserGroupHead : public TzvRecordTable<UserGroupHeadObject> {
 public:
   explicit _TTableUserGroupHead(TzvDatabase* database = nullptr);
+  // A group needs its id; a company it is limited to must exist.
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateFields() override;
+  void InternalDelete() override;
 };
 
 // "USGRLINE": a member user of a group (HeadId = the group's RecordId). Index 0 numbers a group's
-// members; index 1 is (HeadId, UserId).
+// members; index 1 is (HeadId, UserId); index 2 leads with UserId (a user's groups). The
+// calculated Name shows the member's name.
 class _TTableUserGroupLine : public TzvRecordTable<UserGroupLineObject> {
 public:
   explicit _TTableUserGroupLine(TzvDatabase* database = nullptr);
+  // A member must be an existing user, once in the group.
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateFields() override;
+  void DoOnLookupfields() override;
 };
 
 }  // namespace zv

@@ -76,11 +76,11 @@ namespace zv {
   F(UserRoles, idtZString, 81)             \
   F(SpecialRights, idtZString, 81)         \
   F(UserExternalId, idtZString, 41)        \
-  F(HashedPassword, idtZString, 65)        \
-  F(HashedPasswordSalt, idtZString, 33)    \
+  F(HashedPassword, idtPassword, 65)        \
+  F(HashedPasswordSalt, idtPassword, 33)    \
   F(ExternalCredentialsExpireDate, idtDateTime, 8) \
-  F(EncryptedEmailPassword, idtZString, 129) \
-  F(EncryptedSMTPPassword, idtZString, 129) \
+  F(EncryptedEmailPassword, idtPassword, 129) \
+  F(EncryptedSMTPPassword, idtPassword, 129) \
   F(SMTPSSLVersion, idtLongInt, 4)
 
 #define ZV_LOGGEDIN_FIELDS(F)   \
@@ -125,9 +125,31 @@ public:
   TzvTableClass TableClass() const override { return LayoutClassOr(&k_TBaseTableUsersClass); }
 };
 
+// The working class: which fields the logged-on user may see, a new user's defaults, the fields
+// kept consistent, the rules of a valid user and who may not be deleted. Used on the thread of
+// its database, which must be the facade.
 class _TTableUsers : public _TBaseTableUsers {
 public:
-  using _TBaseTableUsers::_TBaseTableUsers;
+  explicit _TTableUsers(TzvDatabase* database = nullptr);
+  // Set before opening by a host that shows a simplified user screen: level 1 hides the
+  // dimension, level 2 the dimension and the employee.
+  bool SimpleMode = false;
+  uint8_t SimpleModeLevel = 0;
+
+  // The rules of a valid user; raises the engine's validation error with the first broken one.
+  void Validate(std::vector<std::string>* warningMessage) override;
+  // Refuses the administrator (the text in errorText), the logged-on user, a user with an open
+  // login and a user with an API key (those three show their message and leave errorText empty).
+  using TzvTable::CanDelete;
+  bool CanDelete(std::string& errorText) override;
+
+protected:
+  void DoCreateFields() override;
+  void DoAfterOpen() override;
+  void DoOnNewRecord() override;
+  void DoAfterInsert() override;
+  void InternalPost() override;
+  void DoFieldChange(TzvField& field) override;
 };
 
 // "LOGGEDIN" in the SYSTEM folder: one row per open login, locked while the login lasts. Index 1

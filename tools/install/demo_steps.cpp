@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "facade/default_database.h"
+#include "tools/install/demo_general.h"
+#include "tools/install/demo_system.h"
 #include "tools/install/installation_maker.h"
 
 namespace zv {
@@ -12,6 +14,8 @@ namespace {
 
 // One line a module; a step comes after the steps whose records it builds on.
 constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
+    {"system", FillSystemInstallation, FillSystemCompany},
+    {"general", nullptr, FillGeneralCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {

@@ -78,6 +78,12 @@ TEST_F(Dimensions, DepartmentsNeedNumberNameAndAKnownUser) {
     o.SiUser->SetAsString("enginn");
   });
   EXPECT_TRUE(Contains(user, "Notandinn enginn er ekki til")) << user;
+  const std::string approver = PostRow<_TTableGEDim1>(*db_, [](GEDim1Object& o) {
+    o.Number->SetAsString("04");
+    o.Name->SetAsString("Innkaup");
+    o.DimApproverer->SetAsString("999");
+  });
+  EXPECT_TRUE(Contains(approver, "Samþykkjandinn 999 er ekki til")) << approver;
 }
 
 TEST_F(Dimensions, ADepartmentWithBalancesStaysOnlyWhileTiedToAccounts) {

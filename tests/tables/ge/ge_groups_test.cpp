@@ -9,6 +9,7 @@
 #include "lookups/general_lookups.h"
 #include "lookups/view_id_registry.h"
 #include "tables/ap/ap_vendor.h"
+#include "tables/ge/dimensions.h"
 #include "tables/ge/tax_codes.h"
 #include "tables/in/in_items.h"
 #include "tables/system/company.h"
@@ -194,6 +195,15 @@ TEST_F(GeGroups, ToolFeeItemsMustExist) {
   };
   EXPECT_EQ(tool("T1", "HAMAR"), "");
   EXPECT_TRUE(Contains(tool("T2", "SOG"), "Vörunúmer: \"SOG\""));
+}
+
+TEST_F(GeGroups, ClockToPayrollCodesAreProjects) {
+  ASSERT_EQ(PostRow<_TTableGEDim2>(*db_, [](GeDim2Object& o) {
+    o.Number->SetAsString("P1");
+    o.Name->SetAsString("Verk");
+  }), "");
+  EXPECT_EQ(Add(45, "P1"), "");
+  EXPECT_TRUE(Contains(Add(45, "P9"), "Verkefnið P9 er ekki til."));
 }
 
 TEST_F(GeGroups, SubscriptionMonthsAndAgreementPositions) {

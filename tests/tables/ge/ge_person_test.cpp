@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "dataset/variant.h"
+#include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "foundation/text_helpers.h"
 #include "tables/ar/ar_customer.h"
@@ -232,6 +233,34 @@ TEST_F(GePersons, AMeetingAttendeeNeedsAnEmail) {
             }), "");
   t.SetPersonType(6);
   EXPECT_EQ(PostNew(t, [](GePersonObject& o) { o.Number->SetAsString("14"); }), "");
+}
+
+TEST_F(GePersons, CustomersCardDataIsMaskedAndNeverChangeLogged) {
+  _TTableARCustomer c(db_.get());
+  c.Open();
+  c.Insert();
+  c.Obj().Number->SetAsString("500");
+  c.Obj().Name->SetAsString("Kortahafi");
+  c.Obj().CreditCardNumber->SetAsString("4111111111111111");
+  c.Obj().CreditCardIdNumber->SetAsString("987");
+  c.Post();
+  EXPECT_EQ(c.Obj().CreditCardNumber->GetDisplayText(), "**********");
+  EXPECT_EQ(c.Obj().CreditCardIdNumber->GetDisplayText(), "**********");
+  c.Edit();
+  c.Obj().CreditCardNumber->SetAsString("5500000000000004");
+  c.Obj().CreditCardIdNumber->SetAsString("123");
+  c.Obj().Name->SetAsString("Kortahafi hf.");
+  c.Post();
+  c.Delete();
+  TzvTable& lines = db_->SharedTable(IDTABLEGECHANGELINE);
+  int seen = 0;
+  for (lines.First(); !lines.Eof(); lines.Next()) {
+    const std::string xml = lines.FieldByNameZv("TheMemo")->AsString();
+    ++seen;
+    for (const char* secret : {"4111111111111111", "5500000000000004", "CreditCardNumber", "CreditCardIdNumber"})
+      EXPECT_FALSE(Contains(xml, secret)) << xml;
+  }
+  EXPECT_GE(seen, 2) << "the edit and the delete are logged";
 }
 
 }  // namespace

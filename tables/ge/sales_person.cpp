@@ -1,0 +1,113 @@
+#include "tables/ge/sales_person.h"
+
+#include "engine/table_ids.h"
+#include "engine/table_utils.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/employee_lookups.h"
+#include "tables/ge/company_services.h"
+#include "tables/ge/national_register.h"
+
+namespace zv {
+
+namespace {
+
+constexpr TzvFieldDecl kFields[] = {ZV_GESALESPERSON_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable, {AltCollate("Number")}},
+    {kdDuplicates | kdModifiable, {"Employee"}},
+};
+
+// The remembered salesperson of an employee may be this table's old answer.
+void ForgetRememberedSalesPerson(TzvDatabase* database) {
+  if (auto* db = dynamic_cast<TzvDefaultDatabase*>(database)) {
+    db->fLastSalesPersonEmployee.clear();
+    db->fLastSalesPersonNumber.clear();
+  }
+}
+
+}  // namespace
+
+constinit const TzvTableLayout kGeSalesPersonLayout{
+    .PhysicalName = "GESPERSN", .TableId = IDTABLEGESALESPERSONS, .DisplayName = "Sölumenn",
+    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableGeSalesPersonClass};
+
+ZV_TABLE_CLASS(_TTableGeSalesPerson, kTzvTableClass);
+
+_TTableGeSalesPerson::_TTableGeSalesPerson(TzvDatabase* database)
+    : TzvRecordTable(database, kGeSalesPersonLayout) {
+  UseDefaultRec = true;
+  AddLookupField("EmployeeName", zvFormatString("Nafn starfsmanns", {}, 3037564), ftString, 41,
+                 nullptr, false, 0, 0);
+}
+
+void _TTableGeSalesPerson::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  GeSalesPersonObject& o = *fObj;
+  o.Employee->StringRJust = true;
+  o.Employee->Viewid = IDTABLEGEEMPLOYEES;
+  o.SPItemCode->Viewid = IDTABLEINITEMS;
+  o.SPItemCode2->Viewid = IDTABLEINITEMS;
+  o.Warehouse->Viewid = IDTABLEINWAREHOUSE;
+  HideField(o.SPItemCode);
+  HideField(o.SPItemCode2);
+  fEmployeeName = FieldByNameZv("EmployeeName");
+}
+
+void _TTableGeSalesPerson::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  if (fEmployeeName != nullptr && fEmployeeName->Active())
+    fEmployeeName->SetAsString(EmployeeName(GetDefaultDatabase(*this), Obj().Employee->AsString()));
+}
+
+void _TTableGeSalesPerson::InternalPost() {
+  TzvRecordTable::InternalPost();
+  ForgetRememberedSalesPerson(Database());
+}
+
+void _TTableGeSalesPerson::InternalDelete() {
+  TzvRecordTable::InternalDelete();
+  ForgetRememberedSalesPerson(Database());
+}
+
+void _TTableGeSalesPerson::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  GeSalesPersonObject& o = Obj();
+  std::string messages;
+  TField* first = nullptr;
+  auto fail = [&](TzvField* f, const std::string& text) {
+    if (first == nullptr) first = f;
+    ThrowOrAddValidateMessage(text, f, messages);
+  };
+  const std::string number = o.Number->AsString();
+  if (BOff(number).empty()) fail(o.Number, zvFormatString("Númer sölumanns má ekki vera autt.", {}, 3037565));
+  const std::string employee = o.Employee->AsString();
+  if (BOff(employee).empty()) {
+    fail(o.Employee, zvFormatString("Slá verður inn númer starfsmanns.", {}, 3011240));
+  } else if (!GeEmployeeExists(db, employee, false)) {
+    fail(o.Employee, zvFormatString("Starfsmaður %s er ekki til", {employee}, 3037566));
+  } else {
+    const std::string other = SalesPersonsNumber(db, employee);
+    if (!other.empty() && StringMin(other, number) != 0)
+      fail(o.Employee, zvFormatString("Starfsmaður %s er þegar skráður á annan sölumann.", {employee}, 3039573));
+  }
+  if (BOff(o.NameOnSalesOrders->AsString()).empty())
+    fail(o.NameOnSalesOrders, zvFormatString("Slá verður inn nafn á sölumanni", {}, 3037567));
+  const std::string warehouse = o.Warehouse->AsString();
+  if (!warehouse.empty() && !PublicListRowExists(db, IDTABLEINWAREHOUSE, warehouse))
+    fail(o.Warehouse, zvFormatString("Birgðageymslan %s er ekki til", {warehouse}, 3037568));
+  const std::string item = o.SPItemCode->AsString();
+  if (!item.empty() && !PublicListRowExists(db, IDTABLEINITEMS, item))
+    fail(o.SPItemCode, zvFormatString("Vörunúmerið %s er ekki til", {item}, 3037569));
+  const std::string item2 = o.SPItemCode2->AsString();
+  if (!item2.empty() && !PublicListRowExists(db, IDTABLEINITEMS, item2))
+    fail(o.SPItemCode2, zvFormatString("Vörunúmerið %s er ekki til", {item2}, 3039406));
+  ThrowValidateMessageIfNeeded(messages, first);
+}
+
+}  // namespace zv

@@ -1,0 +1,71 @@
+// What hangs on a user in the SYSTEM folder besides his record: his defaults per company
+// (USERCOMP) and the API keys that let other systems use his account (UAPIKEYS).
+#pragma once
+
+#include "engine/record_header.h"
+#include "engine/record_object.h"
+#include "engine/table_layout.h"
+#include "tables/record_table.h"
+
+namespace zv {
+
+#define ZV_USERCOMPANY_FIELDS(F)           \
+  ZV_SIMPLE_RECORD_HEADER(F)               \
+  F(UserId, idtZString, 21)                \
+  F(Company, idtZString, 9)                \
+  F(DefaultAccountPeriod, idtZString, 7)   \
+  F(DefaultInvoiceDate, idtDate, 4)        \
+  F(MenuId, idtZString, 21)
+
+// The key is a secret: masked wherever it is shown or exported.
+#define ZV_USERAPIKEYS_FIELDS(F)           \
+  ZV_SIMPLE_RECORD_HEADER(F)               \
+  F(UserId, idtZString, 21)                \
+  F(MediaType, idtZString, 41)             \
+  F(ApiKey, idtPassword, 37)               \
+  F(Company, idtZString, 9)
+
+extern const TzvTableLayout kUserCompanyLayout;  // USERCOMP, table id 12045
+extern const TzvTableLayout kUserApiKeysLayout;  // UAPIKEYS, table id 12124
+
+class UserCompanyObject : public TFieldsBaseObject {
+public:
+  UserCompanyObject() : TFieldsBaseObject(kUserCompanyLayout) {}
+  ZV_RECORD_SLOTS(ZV_USERCOMPANY_FIELDS)
+};
+
+class UserApiKeysKeysObject : public TFieldsBaseObject {
+public:
+  UserApiKeysKeysObject() : TFieldsBaseObject(kUserApiKeysLayout) {}
+  ZV_RECORD_SLOTS(ZV_USERAPIKEYS_FIELDS)
+};
+
+extern const TzvTableClassInfo k_TBaseTableUserCompanyClass;
+extern const TzvTableClassInfo k_TTableUserCompanyClass;
+extern const TzvTableClassInfo k_TTableUserApiKeysClass;
+
+// "USERCOMP.DAT": a user's default period, invoice date and menu in one company. Index 1 is
+// (UserId, Company).
+class _TBaseTableUserCompany : public TzvRecordTable<UserCompanyObject> {
+public:
+  explicit _TBaseTableUserCompany(TzvDatabase* database = nullptr);
+  TzvTableClass TableClass() const override { return LayoutClassOr(&k_TBaseTableUserCompanyClass); }
+};
+
+class _TTableUserCompany : public _TBaseTableUserCompany {
+public:
+  using _TBaseTableUserCompany::_TBaseTableUserCompany;
+};
+
+// "UAPIKEYS.DAT": index 1 UserId, 2 (UserId, MediaType), 3 ApiKey. The registry names no class
+// for the file; the user services reach it through this one. A new row gets a fresh key from
+// the system's random source.
+class _TTableUserApiKeys : public TzvRecordTable<UserApiKeysKeysObject> {
+public:
+  explicit _TTableUserApiKeys(TzvDatabase* database = nullptr);
+
+protected:
+  void DoOnNewRecord() override;
+};
+
+}  // namespace zv
