@@ -121,4 +121,12 @@ bool GLBankaccountExits(TzvDefaultDatabase& db, int32_t recordId, bool raiseIfNo
   return LookupExists(db.SharedTable(IDTABLEGLBANKACCOUNTS), 0, recordId, raiseIfNot, kBankAccount);
 }
 
+bool Dimension1AndGLAccountsConnected(TzvDefaultDatabase& db) {
+  TzvTable& t = db.SharedTable(IDTABLEGLDIMACCOUNT);
+  t.SetIndexNumber(0);
+  t.CancelRange();
+  t.First();
+  return !t.Eof();
+}
+
 }  // namespace zv

@@ -41,6 +41,8 @@ std::string Dim1Name(TzvDefaultDatabase& db, const std::string& number);
 // Whether the project exists ('Verkefni "<number>" er ekki til.').
 bool Dim2Exists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
 std::string Dim2Name(TzvDefaultDatabase& db, const std::string& number);
+// Whether departments are tied to accounts at all: any department-to-account link exists.
+bool Dimension1AndGLAccountsConnected(TzvDefaultDatabase& db);
 // Whether the company has a bank account of that RecordId ('Bankareikningur "<id>" er ekki til.').
 bool GLBankaccountExits(TzvDefaultDatabase& db, int32_t recordId, bool raiseIfNot);
 

@@ -1,6 +1,7 @@
 #include "tables/ge/account_periods.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_registry.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -10,7 +11,6 @@
 #include "foundation/user_texts.h"
 #include "lookups/employee_lookups.h"
 #include "tables/base/record_cascades.h"
-#include "tables/gl/gl_trans.h"
 
 namespace zv {
 
@@ -160,7 +160,7 @@ bool _TTableGeAccountPeriod::CanDelete(std::string& errorText) {
   if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ||
       digits.size() > 9)
     return true;
-  if (!TableHasTransactions(GetDefaultDatabase(*this), &k_TTableGlTGransClass, 2,
+  if (!TableHasTransactions(GetDefaultDatabase(*this), GetzvTableClassFromId(IDTABLEGLTRANSACTIONS), 2,
                             {Variant(static_cast<int32_t>(std::stol(digits)))}))
     return true;
   errorText = zvFormatString("Ekki má fella bókhaldstímabilið %s því það hefur hreyfingar",

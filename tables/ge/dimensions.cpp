@@ -10,7 +10,6 @@
 #include "lookups/employee_lookups.h"
 #include "lookups/general_lookups.h"
 #include "tables/ge/feature_switches.h"
-#include "tables/gl/gl_balances.h"
 
 namespace zv {
 
@@ -114,7 +113,7 @@ bool _TTableGEDim1::CanDelete(std::string& errorText) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   // Without ties to accounts a department's balances are only a breakdown: it may go.
   if (!Dimension1AndGLAccountsConnected(db)) return true;
-  TzvTable& balances = db.SharedTable(&k_TTableGLAccBalanceClass);
+  TzvTable& balances = db.SharedTable(IDTABLEGLACCOUNTBALANCE);
   balances.SetIndexNumber(1);
   const std::string number = Obj().Number->AsString();
   balances.SetRange({Variant(kDimensionType1), Variant(number)},

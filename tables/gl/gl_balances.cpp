@@ -2,7 +2,6 @@
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
-#include "facade/default_database.h"
 
 namespace zv {
 
@@ -43,13 +42,5 @@ _TTableGLAccBalance::_TTableGLAccBalance(TzvDatabase* database)
 
 _TTableGLDimAccount::_TTableGLDimAccount(TzvDatabase* database)
     : TzvRecordTable(database, kGLDimAccountLayout) {}
-
-bool Dimension1AndGLAccountsConnected(TzvDefaultDatabase& db) {
-  TzvTable& t = db.SharedTable(&k_TTableGLDimAccountClass);
-  t.SetIndexNumber(0);
-  t.CancelRange();
-  t.First();
-  return !t.Eof();
-}
 
 }  // namespace zv

@@ -66,8 +66,4 @@ public:
   explicit _TTableGLDimAccount(TzvDatabase* database = nullptr);
 };
 
-class TzvDefaultDatabase;
-// Whether departments are tied to accounts at all: any department-to-account link exists.
-bool Dimension1AndGLAccountsConnected(TzvDefaultDatabase& db);
-
 }  // namespace zv

@@ -93,8 +93,12 @@ TEST_F(GeGroups, ATableOfOneTypeShowsItsRowsLabelsAndFields) {
     _TTableGeGroups t(db_.get());
     t.Open();
     t.SetGroupType(c.Type);
-    if (*c.Name) EXPECT_EQ(t.DisplayName(), c.Name);
-    if (*c.GroupLabel) EXPECT_EQ(t.Obj().Group->DisplayLabel(), c.GroupLabel);
+    if (*c.Name) {
+      EXPECT_EQ(t.DisplayName(), c.Name);
+    }
+    if (*c.GroupLabel) {
+      EXPECT_EQ(t.Obj().Group->DisplayLabel(), c.GroupLabel);
+    }
     EXPECT_EQ(t.Obj().Group->SubViewid, c.Type);
     int rows = 0;
     for (t.First(); !t.Eof(); t.Next()) ++rows;

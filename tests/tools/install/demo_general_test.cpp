@@ -108,7 +108,9 @@ TEST_F(DemoGeneral, EachDemoGroupTypeShowsItsLabelsAndRefusesADuplicate) {
     t.Open();
     t.SetGroupType(c.Type);
     EXPECT_EQ(t.DisplayName(), c.Name);
-    if (*c.Label) EXPECT_EQ(t.Obj().Group->DisplayLabel(), c.Label);
+    if (*c.Label) {
+      EXPECT_EQ(t.Obj().Group->DisplayLabel(), c.Label);
+    }
     EXPECT_TRUE(GeGroupsExists(*db_, c.Type, c.Code));
     t.Insert();
     t.Obj().Group->SetAsString(c.Code);
