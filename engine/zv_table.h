@@ -90,6 +90,8 @@ public:
   // The declared layout the table works on (UseLayout); none for a table set up by hand.
   const TzvTableLayout* Layout() const { return fLayout; }
   const std::string& DisplayName() const { return fDisplayName; }
+  // Kind setters of table classes name the table after the kind of rows it works on.
+  void SetDisplayName(std::string name) { fDisplayName = std::move(name); }
   const std::string& TableDefFileName() const { return fTableDefFileName; }
   void SetTableDefFileName(const std::string& name) { fTableDefFileName = name; }
   const std::string& Filename() const { return fFileName; }

@@ -5,12 +5,14 @@
 namespace zv {
 
 extern const TzvViewIdLookupList kSystemViewIdLookups, kPublicViewIdLookups;
+extern const TzvViewIdLookupList kGeneralViewIdLookups;
 
 namespace {
 
 const TzvViewIdLookupList* const kLists[] = {
     &kSystemViewIdLookups,
     &kPublicViewIdLookups,
+    &kGeneralViewIdLookups,
 };
 
 }  // namespace

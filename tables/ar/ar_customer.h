@@ -71,14 +71,14 @@ namespace zv {
   F(AccountingCost, idtZString, 21)           \
   F(AccountingCostType, idtCombo, 4, 557)     \
   F(CreditCardType, idtCombo, 4, 84)          \
-  F(CreditCardNumber, idtZString, 17)         \
+  F(CreditCardNumber, idtPassword, 17)        \
   F(CreditCardExpDate, idtDate, 4)            \
   F(BusinessStarted, idtDate, 4)              \
   F(BusinessStopped, idtDate, 4)              \
   F(X400Address, idtZString, 151)             \
   F(EANNumber, idtZString, 14)                \
   F(SendEDIInvoice, idtBoolean, 1)            \
-  F(CreditCardIdNumber, idtZString, 11)       \
+  F(CreditCardIdNumber, idtPassword, 11)      \
   F(CreditCardName, idtZString, 31)           \
   F(BankCode, idtZString, 9)                  \
   F(BankAccount, idtZString, 11)              \

@@ -33,12 +33,6 @@ namespace {
   F(Code, idtZString, 11)           \
   F(Description, idtZString, 51)
 
-#define ZV_GEACCOUNTPERIOD_FIELDS(F) \
-  ZV_SIMPLE_RECORD_HEADER(F)         \
-  F(PeriodId, idtZString, 7)         \
-  F(FromDate, idtDate, 4)            \
-  F(ToDate, idtDate, 4)              \
-  F(Closed, idtBoolean, 1)
 
 constexpr TzvFieldDecl kPurchasePersonFields[] = {ZV_GEPURCHASEPERSON_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kPurchasePersonKeys[] = {
@@ -72,11 +66,6 @@ constexpr TzvKeyDecl kJobTitlesKeys[] = {
     {kdModifiable, {AltCollate("Code")}},
 };
 
-constexpr TzvFieldDecl kAccountPeriodFields[] = {ZV_GEACCOUNTPERIOD_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kAccountPeriodKeys[] = {
-    {0, {AutoInc("RecordId")}},
-    {kdModifiable, {"PeriodId"}},
-};
 
 }  // namespace
 
@@ -104,10 +93,6 @@ constinit const TzvTableLayout kGeJobTitlesLayout{
     .PhysicalName = "GEJOBTIT", .TableId = IDTABLEGEJOBTITLES, .DisplayName = "Starfstitlar",
     .Fields = kJobTitlesFields, .Keys = kJobTitlesKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGeJobTitlesClass};
-constinit const TzvTableLayout kGeAccountPeriodLayout{
-    .PhysicalName = "GEPERIOD", .TableId = IDTABLEGEACCOUNTPERIODS, .DisplayName = "Bókhaldstímabil",
-    .Fields = kAccountPeriodFields, .Keys = kAccountPeriodKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTableGeAccountPeriodClass};
 
 ZV_TABLE_CLASS(_TTableGePurchasePerson, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableGeActivity, kTzvTableClass);
@@ -115,7 +100,6 @@ ZV_TABLE_CLASS(_TTableGEOpenTimeClock, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableGETimeClockTrans, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableGEPTimeClockTrans, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableGeJobTitles, kTzvTableClass);
-ZV_TABLE_CLASS(_TTableGeAccountPeriod, kTzvTableClass);
 
 TzvEmployeeLinkTable::TzvEmployeeLinkTable(TzvDatabase* database, const TzvTableLayout& layout)
     : TzvTable(database) {
@@ -137,6 +121,5 @@ _TTableGEOpenTimeClock::_TTableGEOpenTimeClock(TzvDatabase* d) : TzvEmployeeLink
 _TTableGETimeClockTrans::_TTableGETimeClockTrans(TzvDatabase* d) : TzvEmployeeLinkTable(d, kGETimeClockTransLayout) {}
 _TTableGEPTimeClockTrans::_TTableGEPTimeClockTrans(TzvDatabase* d) : TzvEmployeeLinkTable(d, kGEPTimeClockTransLayout) {}
 _TTableGeJobTitles::_TTableGeJobTitles(TzvDatabase* d) : TzvEmployeeLinkTable(d, kGeJobTitlesLayout) {}
-_TTableGeAccountPeriod::_TTableGeAccountPeriod(TzvDatabase* d) : TzvEmployeeLinkTable(d, kGeAccountPeriodLayout) {}
 
 }  // namespace zv

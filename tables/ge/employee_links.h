@@ -1,5 +1,5 @@
 // The least of the general tables that name an employee or that his records point at: purchase
-// persons, CRM activities, the three time-clock tables, job titles and account periods. Each is
+// persons, CRM activities, the three time-clock tables and job titles. Each is
 // its record file's layout with the keys the employee services, lookups and delete guard use;
 // their rules come with their own work.
 #pragma once
@@ -15,7 +15,6 @@ extern const TzvTableLayout kGEOpenTimeClockLayout;       // GEOTC, table id 102
 extern const TzvTableLayout kGETimeClockTransLayout;      // GETCTRNS, table id 10264
 extern const TzvTableLayout kGEPTimeClockTransLayout;     // GEPTCTRN, table id 10292
 extern const TzvTableLayout kGeJobTitlesLayout;           // GEJOBTIT, table id 10284
-extern const TzvTableLayout kGeAccountPeriodLayout;       // GEPERIOD, table id 10248
 
 extern const TzvTableClassInfo k_TTableGePurchasePersonClass;
 extern const TzvTableClassInfo k_TTableGeActivityClass;
@@ -23,7 +22,6 @@ extern const TzvTableClassInfo k_TTableGEOpenTimeClockClass;
 extern const TzvTableClassInfo k_TTableGETimeClockTransClass;
 extern const TzvTableClassInfo k_TTableGEPTimeClockTransClass;
 extern const TzvTableClassInfo k_TTableGeJobTitlesClass;
-extern const TzvTableClassInfo k_TTableGeAccountPeriodClass;
 
 // A table of one of the layouts above; the employee numbers right-justified.
 class TzvEmployeeLinkTable : public TzvTable {
@@ -61,11 +59,6 @@ public:
 class _TTableGeJobTitles : public TzvEmployeeLinkTable {
 public:
   explicit _TTableGeJobTitles(TzvDatabase* database = nullptr);
-};
-// Account periods: index 1 PeriodId.
-class _TTableGeAccountPeriod : public TzvEmployeeLinkTable {
-public:
-  explicit _TTableGeAccountPeriod(TzvDatabase* database = nullptr);
 };
 
 }  // namespace zv

@@ -2,7 +2,11 @@
 // they go through the cached control-number read.
 #include "tables/ge/feature_switches.h"
 
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
 #include "facade/default_database.h"
+#include "lookups/general_lookups.h"
 
 namespace zv {
 
@@ -18,6 +22,19 @@ constexpr int32_t kSveitBehaviour = 16400;             // "GL-SVEITBEHAVIOURACTI
 constexpr int32_t kSveitMultiCustLedgerCodes = 16408;  // "GL-SVEITMULTICUSTLEDGERCODES"
 constexpr int32_t kUseUblTransfer = 25732;             // "USEUBLTRANSFER"
 constexpr int32_t kItemExtraFee = 25736;               // "INITEMEXTRAFEE"
+constexpr int32_t kRetailUnit = 13;                    // "SO-USERETAILUNIT"
+constexpr int32_t kDoUseAppeals = 17184;               // "DO-USEAPPEALS"
+constexpr int32_t kDoUseEvents = 17185;                // "DO-USEEVENTS"
+constexpr int32_t kUseBatch = 24805;                   // "IN-USEBATCHINCOMPANY"
+constexpr int32_t kSqlDataAccess = 24806;              // "INUSESQLDATAACCESS"
+constexpr int32_t kItemAlcoholFee = 25737;             // "INITEMALCOHOLFEE"
+constexpr int32_t kItemUnitCodes = 25738;              // "INITEMUNITCODES"
+constexpr int32_t kUblReceiveInvoice = 25776;          // "USEUBLRECEIVEINVOICE"
+constexpr int32_t kUblSendPurchaseOrder = 25777;       // "USEUBLSENDPURCHASEORDER"
+constexpr int32_t kUblReceiveSalesOrder = 25778;       // "USEUBLRECEIVESALESORDER"
+
+bool NotZero(TzvDefaultDatabase& db, int32_t index) { return db.GetGeCtrlNumber(index) != 0; }
+bool IsOne(TzvDefaultDatabase& db, int32_t index) { return db.GetGeCtrlNumber(index) == 1; }
 
 }  // namespace
 
@@ -45,6 +62,20 @@ bool GetPriceVisible(TzvDefaultDatabase& db, int32_t index) {
   return index == 2 ? selection == 1 || selection == 2 : selection == 2;
 }
 
+bool OnGetPriceVisible(TzvDefaultDatabase& db, int32_t index) { return GetPriceVisible(db, index); }
+
+bool InUseBatch(TzvDefaultDatabase& db) { return NotZero(db, kUseBatch); }
+bool InItemUnitCodesVisible(TzvDefaultDatabase& db) { return NotZero(db, kItemUnitCodes); }
+bool InItemAcloholFeeVisible(TzvDefaultDatabase& db) { return NotZero(db, kItemAlcoholFee); }
+bool InHotelStayFeeVisible(TzvDefaultDatabase&) { return true; }
+bool SORetailUnitVisible(TzvDefaultDatabase& db) { return NotZero(db, kRetailUnit); }
+bool SQLDataAccessVisible(TzvDefaultDatabase& db) { return NotZero(db, kSqlDataAccess); }
+bool UseDoAppeal(TzvDefaultDatabase& db) { return IsOne(db, kDoUseAppeals); }
+bool UseDoEvent(TzvDefaultDatabase& db) { return IsOne(db, kDoUseEvents); }
+bool UBLReceiveInvoiceVisible(TzvDefaultDatabase& db) { return IsOne(db, kUblReceiveInvoice); }
+bool UBLSendPurchaseOrderVisible(TzvDefaultDatabase& db) { return IsOne(db, kUblSendPurchaseOrder); }
+bool UBLReceiveSalesOrderVisible(TzvDefaultDatabase& db) { return IsOne(db, kUblReceiveSalesOrder); }
+
 bool UBLSendInvoiceVisible(TzvDefaultDatabase& db) {
   return db.GetGeCtrlNumber(kUseUblTransfer) == 1;
 }
@@ -53,6 +84,11 @@ bool GLSveitVisible(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kSveitBe
 
 bool GLSveitMultiCustLedgerCodes(TzvDefaultDatabase& db) {
   return GLSveitVisible(db) && db.GetGeCtrlNumber(kSveitMultiCustLedgerCodes) == 1;
+}
+
+bool SkipTaxInDim(TzvDefaultDatabase& db, const std::string& dim1) {
+  return Dim1Exists(db, dim1, false) &&
+         db.SharedTable(IDTABLEGEDIMENSION1).FieldByNameZv("SkipVAT")->AsBoolean();
 }
 
 }  // namespace zv

@@ -6,7 +6,9 @@
 #include "tables/ge/ge_database_services.h"
 #include "tables/table_module.h"
 
+#include "tables/ge/account_periods.h"
 #include "tables/ge/activity_link.h"
+#include "tables/ge/calendar_types.h"
 #include "tables/ge/change_log.h"
 #include "tables/ge/company_extra.h"
 #include "tables/ge/company_record.h"
@@ -17,13 +19,17 @@
 #include "tables/ge/general_lists.h"
 #include "tables/ge/sales_person.h"
 #include "tables/ge/control_layouts.h"
+#include "tables/ge/dimensions.h"
 #include "tables/ge/ge_links.h"
 #include "tables/ge/currency_tables.h"
 #include "tables/ge/customs_list_layouts.h"
 #include "tables/ge/history_tables.h"
 #include "tables/ge/memo_documents.h"
 #include "tables/ge/memo_layouts.h"
+#include "tables/ge/ge_groups.h"
+#include "tables/ge/ge_person.h"
 #include "tables/ge/person_link.h"
+#include "tables/ge/tax_codes.h"
 
 namespace zv {
 
@@ -48,7 +54,16 @@ const TzvTableLayout* const kLayouts[] = {
     &kGeChangeLineLayout,
     &kGeTableFieldHistoryLayout,
     &kGeHistoryLayout,
+    &kGePersonLayout,
     &kGePersonLinkLayout,
+    &kGETaxCodesLayout,
+    &kGeGroupsLayout,
+    &kGeCalendarTypeLayout,
+    &kGeDateTextsLayout,
+    &kGEDim1Layout,
+    &kGEDim2Layout,
+    &kGETaxOldPercentLayout,
+    &kGeRoundingRuleLayout,
     &kGeEmployeeLayout,
     &kGeEmployeeContactLayout,
     &kGeSalesPersonLayout,

@@ -5,6 +5,9 @@
 #include "tables/ge/change_log.h"
 #include "tables/ge/company_record.h"
 #include "tables/ge/control_tables.h"
+#include "tables/ge/ge_groups.h"
+#include "tables/ge/ge_person.h"
+#include "tables/ge/tax_codes.h"
 #include "tables/ge/memo_tables.h"
 #include "tables/ge/person_link.h"
 
@@ -52,6 +55,19 @@ _TTableGeImageLink* GetGeImageLinkTable(TzvDefaultDatabase& db) {
 }
 _TTableGeActivityLink* GetGeActivityLinkTable(TzvDefaultDatabase& db) {
   return static_cast<_TTableGeActivityLink*>(&db.SharedTable(&k_TTableGeActivityLinkClass));
+}
+
+_TTableGeGroups* GetGeGroupsTable(TzvDefaultDatabase& db) {
+  return static_cast<_TTableGeGroups*>(&db.SharedTable(&k_TTableGeGroupsClass));
+}
+_TTableGePerson* GetGePersonTable(TzvDefaultDatabase& db) {
+  return static_cast<_TTableGePerson*>(&db.SharedTable(&k_TTableGePersonClass));
+}
+_TTableGETaxCodes* GetGeTaxCodesTable(TzvDefaultDatabase& db) {
+  return static_cast<_TTableGETaxCodes*>(&db.SharedTable(&k_TTableGETaxCodesClass));
+}
+_TTableGeRoundingRule* GetGeRoundingRuleTable(TzvDefaultDatabase& db) {
+  return static_cast<_TTableGeRoundingRule*>(&db.SharedTable(&k_TTableGeRoundingRuleClass));
 }
 
 }  // namespace zv

@@ -22,6 +22,10 @@ class _TTableGeFilePath;
 class _TTableGeFileData;
 class _TTableGeImageLink;
 class _TTableGeActivityLink;
+class _TTableGeGroups;
+class _TTableGePerson;
+class _TTableGETaxCodes;
+class _TTableGeRoundingRule;
 
 _TTableGeComp* GetGeCompTable(TzvDefaultDatabase& db);
 _TTableGeControlNumbers* GetGeControlNumbersTable(TzvDefaultDatabase& db);
@@ -37,5 +41,9 @@ _TTableGeFilePath* GetGeFilePathTable(TzvDefaultDatabase& db);
 _TTableGeFileData* GetGeFileDataTable(TzvDefaultDatabase& db);
 _TTableGeImageLink* GetGeImageLinkTable(TzvDefaultDatabase& db);
 _TTableGeActivityLink* GetGeActivityLinkTable(TzvDefaultDatabase& db);
+_TTableGeGroups* GetGeGroupsTable(TzvDefaultDatabase& db);
+_TTableGePerson* GetGePersonTable(TzvDefaultDatabase& db);
+_TTableGETaxCodes* GetGeTaxCodesTable(TzvDefaultDatabase& db);
+_TTableGeRoundingRule* GetGeRoundingRuleTable(TzvDefaultDatabase& db);
 
 }  // namespace zv

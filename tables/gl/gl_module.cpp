@@ -3,6 +3,8 @@
 // new table of the module: its own files and one line here.
 #include "tables/table_module.h"
 
+#include "tables/gl/gl_balances.h"
+#include "tables/gl/gl_bank_account.h"
 #include "tables/gl/gl_trans.h"
 
 namespace zv {
@@ -11,6 +13,9 @@ namespace {
 
 const TzvTableLayout* const kLayouts[] = {
     &kGLTransLayout,
+    &kGLAccBalanceLayout,
+    &kGLDimAccountLayout,
+    &kGLBankAccountLayout,
 };
 
 }  // namespace

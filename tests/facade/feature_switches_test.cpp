@@ -52,5 +52,61 @@ TEST_F(FeatureSwitches, EachFeatureFollowsItsControlNumber) {
   }
 }
 
+// Each switch at 0, 1 and 2: "not 0" switches are on at 1 and 2, "is 1" switches only at 1.
+TEST_F(FeatureSwitches, NotZeroAndIsOneRulesDifferAtTwo) {
+  struct Case {
+    const char* What;
+    bool (*Read)(TzvDefaultDatabase&);
+    int32_t Number;
+    bool OnAtTwo;
+  };
+  const Case cases[] = {
+      {"batches", InUseBatch, 24805, true},
+      {"unit codes", InItemUnitCodesVisible, 25738, true},
+      {"alcohol fees", InItemAcloholFeeVisible, 25737, true},
+      {"extra fees", InItemExtraFeeVisible, 25736, true},
+      {"warehouses", InWarehouseVisible, 10, true},
+      {"retail units", SORetailUnitVisible, 13, true},
+      {"sql data access", SQLDataAccessVisible, 24806, true},
+      {"appeals", UseDoAppeal, 17184, false},
+      {"events", UseDoEvent, 17185, false},
+      {"ubl send invoice", UBLSendInvoiceVisible, 25732, false},
+      {"ubl receive invoice", UBLReceiveInvoiceVisible, 25776, false},
+      {"ubl send order", UBLSendPurchaseOrderVisible, 25777, false},
+      {"ubl receive order", UBLReceiveSalesOrderVisible, 25778, false},
+  };
+  for (const Case& c : cases) {
+    db_->SetGeCtrlNumber(c.Number, 0);
+    EXPECT_FALSE(c.Read(*db_)) << c.What << " at 0";
+    db_->SetGeCtrlNumber(c.Number, 1);
+    EXPECT_TRUE(c.Read(*db_)) << c.What << " at 1";
+    db_->SetGeCtrlNumber(c.Number, 2);
+    EXPECT_EQ(c.Read(*db_), c.OnAtTwo) << c.What << " at 2";
+  }
+  EXPECT_TRUE(InHotelStayFeeVisible(*db_));
+}
+
+// The engine's price-visibility hook is in place on every database and follows the setting.
+TEST_F(FeatureSwitches, TheEnginesPriceHookReadsTheSetting) {
+  ASSERT_TRUE(static_cast<bool>(db_->OnPriceVisible));
+  const struct {
+    int32_t Selection, Index;
+    bool Expected;
+  } cases[] = {{0, 1, true}, {0, 2, false}, {2, 2, true}, {1, 3, false}, {2, 3, true}, {2, 4, false}};
+  for (const auto& c : cases) {
+    db_->SetGeCtrlNumber(9, c.Selection);
+    EXPECT_EQ(db_->OnPriceVisible(c.Index), c.Expected) << c.Selection << "/" << c.Index;
+    EXPECT_EQ(OnGetPriceVisible(*db_, c.Index), c.Expected);
+  }
+}
+
+TEST_F(FeatureSwitches, AMissingRowReadsTheDefault) {
+  // No row for these numbers in the fixture's company: events default to 0, batches to 1.
+  ASSERT_FALSE(db_->GetGeCtrlNumberExists(17185));
+  ASSERT_FALSE(db_->GetGeCtrlNumberExists(24805));
+  EXPECT_FALSE(UseDoEvent(*db_));
+  EXPECT_TRUE(InUseBatch(*db_));
+}
+
 }  // namespace
 }  // namespace zv

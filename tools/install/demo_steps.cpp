@@ -5,6 +5,7 @@
 
 #include "facade/default_database.h"
 #include "tools/install/demo_bank.h"
+#include "tools/install/demo_general.h"
 #include "tools/install/demo_system.h"
 #include "tools/install/demo_public.h"
 #include "tools/install/demo_users.h"
@@ -20,6 +21,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"public lists", FillPublicListsDemo, FillPublicCompanyDemo},
     {"bank", FillBankSettings, nullptr},
     {"users and staff", nullptr, FillUsersCompany},
+    {"general", nullptr, FillGeneralCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {

@@ -1,0 +1,161 @@
+#include "tables/ge/calendar_types.h"
+
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "vocabulary/combo_values.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int32_t kDateTextsKey = 543;
+constexpr int32_t kMemberNumberWidth = 12;
+
+constexpr TzvFieldDecl kCalendarFields[] = {ZV_GECALTYP_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kCalendarKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable, {AltCollate("CalendarType")}},
+};
+constexpr TzvFieldDecl kDateTextFields[] = {ZV_GEDATETX_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kDateTextKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"AType", "Number", "Date"}},
+};
+
+bool Blank(TzvField* f) { return BOff(f->AsString()).empty(); }
+bool MemberKind(int32_t aType) { return aType == 1 || aType == 2; }
+
+}  // namespace
+
+ZV_TABLE_CLASS(_TTableGeCalendarType, kTzvTableClass);
+ZV_TABLE_CLASS(_TTableGeDateTexts, kTzvTableClass);
+
+constinit const TzvTableLayout kGeCalendarTypeLayout{
+    .PhysicalName = "GECALTYP", .TableId = IDTABLEGECALENDARTYPES, .DisplayName = "Dagatalstegundir",
+    .Fields = kCalendarFields, .Keys = kCalendarKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableGeCalendarTypeClass};
+constinit const TzvTableLayout kGeDateTextsLayout{
+    .PhysicalName = "GEDATETX", .TableId = IDTABLEGEDATETEXTS, .DisplayName = "Dagsettir textar",
+    .Fields = kDateTextFields, .Keys = kDateTextKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableGeDateTextsClass};
+
+// ---- calendar types
+
+_TTableGeCalendarType::_TTableGeCalendarType(TzvDatabase* database)
+    : TzvRecordTable(database, kGeCalendarTypeLayout) {
+  SetOnFilterRecord([this](TDataSet& dataSet, bool& accept) {
+    const GeCalendarTypeObject& o = *fObj;
+    if (fTypeFilter == svGeCalTypeInPayroll) accept = o.UseInPayroll->AsBoolean();
+    if (fTypeFilter == svGeCalTypeEventManagement) accept = o.UseInEventManagement->AsBoolean();
+    if (accept && fOnFilterRecord) fOnFilterRecord(dataSet, accept);
+  });
+}
+
+void _TTableGeCalendarType::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  fObj->ColorCode->FieldOptions = foColorCombox;
+}
+
+void _TTableGeCalendarType::InternalOpen() {
+  TzvRecordTable::InternalOpen();
+  SetDisplayNameForFilter();
+}
+
+void _TTableGeCalendarType::SetFilter(TTableGeCalendarTypeSubView value) {
+  fTypeFilter = value;
+  RecordCountReturnsIsEstimated = value != svGeCalTypeAll;
+  if (Active()) SetDisplayNameForFilter();
+}
+
+void _TTableGeCalendarType::SetDisplayNameForFilter() {
+  if (fTypeFilter == svGeCalTypeInPayroll)
+    SetDisplayName(zvFormatString("Dagatalstegundir í launakerfi", {}, 3026221));
+  else if (fTypeFilter == svGeCalTypeEventManagement)
+    SetDisplayName(zvFormatString("Dagatalstegundir í bókunarkerfi", {}, 3026222));
+}
+
+void _TTableGeCalendarType::AssignProperties(TzvTable& clone) {
+  TzvRecordTable::AssignProperties(clone);
+  if (auto* other = dynamic_cast<_TTableGeCalendarType*>(&clone)) other->SetFilter(fTypeFilter);
+}
+
+void _TTableGeCalendarType::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  GeCalendarTypeObject& o = Obj();
+  std::string messages;
+  TField* first = nullptr;
+  if (Blank(o.CalendarType)) {
+    first = o.CalendarType;
+    ThrowOrAddValidateMessage(zvFormatString("Slá verður inn tegund", {}, 3037430), first, messages);
+  }
+  if (Blank(o.Description)) {
+    if (first == nullptr) first = o.Description;
+    ThrowOrAddValidateMessage(zvFormatString("Slá verður inn lýsingu", {}, 3037431), first, messages);
+  }
+  ThrowValidateMessageIfNeeded(messages, first);
+}
+
+// ---- dated texts
+
+_TTableGeDateTexts::_TTableGeDateTexts(TzvDatabase* database)
+    : TzvRecordTable(database, kGeDateTextsLayout) {}
+
+void _TTableGeDateTexts::SetAType(int32_t value) {
+  fAType = value;
+  fTypeSet = true;
+  if (!Active()) return;
+  ClearSystemFilter();
+  SystemFilter(fObj->AType, Variant(fAType), _Eq, false);
+  SetSystemFiltered(true);
+  SetDisplayLabels();
+}
+
+void _TTableGeDateTexts::InternalOpen() {
+  TzvRecordTable::InternalOpen();
+  if (fTypeSet) {
+    ClearSystemFilter();
+    SystemFilter(fObj->AType, Variant(fAType), _Eq, false);
+    SetSystemFiltered(true);
+  }
+  SetDisplayLabels();
+}
+
+void _TTableGeDateTexts::SetDisplayLabels() {
+  GeDateTextsObject& o = *fObj;
+  if (std::string name = GetComboValuesByKey(kDateTextsKey, fAType); !name.empty()) SetDisplayName(name);
+  const std::string label = GetComboValuesByKey(kDateTextsKey, fAType, true);
+  o.Number->SetDisplayLabel(label);
+  o.Number->StringRJust = MemberKind(fAType);
+  o.Number->MaxInputLength = MemberKind(fAType) ? kMemberNumberWidth : 0;
+  o.Number->Viewid = MemberKind(fAType) ? 10569 : 0;
+  o.Description->FieldOptions = MemberKind(fAType) ? foLookup : foNone;
+}
+
+void _TTableGeDateTexts::DoOnNewRecord() {
+  TzvRecordTable::DoOnNewRecord();
+  fObj->AType->SetAsInteger(fAType);
+}
+
+void _TTableGeDateTexts::InternalPost() {
+  GeDateTextsObject& o = *fObj;
+  // Member numbers are stored right-justified, also when the row is written through a table of
+  // another kind.
+  const int32_t rowType = o.AType->AsInteger();
+  if (rowType != fAType && MemberKind(rowType))
+    o.Number->SetAsString(Rjust(_BOff_(o.Number->AsString()), kMemberNumberWidth));
+  TzvRecordTable::InternalPost();
+}
+
+void _TTableGeDateTexts::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  GeDateTextsObject& o = Obj();
+  std::string messages;
+  if (Blank(o.Number))
+    ThrowOrAddValidateMessage(
+        zvFormatString("Fylla þarf út %s.", {o.Number->DisplayLabel()}, 3025267), o.Number, messages);
+  ThrowValidateMessageIfNeeded(messages, o.Number);
+}
+
+}  // namespace zv

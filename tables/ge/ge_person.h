@@ -1,0 +1,174 @@
+// The company's persons register: one row per person and register it belongs to (prospect,
+// customer, member ...). The rows of one identity number hold the same personal data: a post to
+// one is copied to the others, and a delete removes them all. Subscribers (type 10) are numbered
+// from a series of their own and stand alone. A person table may be given the customer table as
+// its link table; its posts then write the customer as well.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/record_header.h"
+#include "engine/record_object.h"
+#include "engine/table_layout.h"
+#include "tables/record_table.h"
+
+namespace zv {
+
+#define ZV_GEPERSON_FIELDS(F)                  \
+  ZV_SIMPLE_RECORD_HEADER(F)                   \
+  F(LinkRecordId, idtLongInt, 4)               \
+  F(PersonType, idtCombo, 1, 401)              \
+  F(Number, idtZString, 13)                    \
+  F(FullName, idtZString, 81)                  \
+  F(Title, idtZString, 21)                     \
+  F(FirstName, idtZString, 31)                 \
+  F(MiddleName, idtZString, 31)                \
+  F(SurName, idtZString, 31)                   \
+  F(SortedName, idtZString, 81)                \
+  F(SSNumber, idtZString, 11)                  \
+  F(Address1, idtZString, 31)                  \
+  F(Address2, idtZString, 31)                  \
+  F(Address3, idtZString, 31)                  \
+  F(Address4, idtZString, 31)                  \
+  F(ZipCode, idtZString, 11)                   \
+  F(City, idtZString, 31)                      \
+  F(CountyCode, idtZString, 5)                 \
+  F(CountryCode, idtZString, 3)                \
+  F(OriginCountryCode, idtZString, 3)          \
+  F(Phone1, idtZString, 21)                    \
+  F(Phone2, idtZString, 21)                    \
+  F(MobilePhone1, idtZString, 21)              \
+  F(MobilePhone2, idtZString, 21)              \
+  F(Fax, idtZString, 21)                       \
+  F(Email, idtZString, 101)                    \
+  F(URL, idtZString, 101)                      \
+  F(Gender, idtCombo, 4)                       \
+  F(BirthDate, idtDate, 4)                     \
+  F(MaritalStatus, idtCombo, 4)                \
+  F(SpouseName, idtZString, 31)                \
+  F(AllowEmail, idtBoolean, 1)                 \
+  F(AllowBulkEmail, idtBoolean, 1)             \
+  F(AllowPhoneCall, idtBoolean, 1)             \
+  F(AllowMail, idtBoolean, 1)                  \
+  F(AllowVisit, idtBoolean, 1)                 \
+  F(DisableNationUpdate, idtBoolean, 1)        \
+  F(SecondaryAddress1, idtZString, 31)         \
+  F(SecondaryAddress2, idtZString, 31)         \
+  F(SecondaryAddress3, idtZString, 31)         \
+  F(SecondaryZipCode, idtZString, 11)          \
+  F(SecondaryCountryCode, idtZString, 3)       \
+  F(Inactive, idtBoolean, 1)                   \
+  F(Blocked, idtBoolean, 1)                    \
+  F(Group, idtZString, 7)                      \
+  F(Tag, idtZString, 21)                       \
+  F(AliasNumber, idtZString, 13)               \
+  F(CreditCardType, idtCombo, 4, 84)           \
+  F(CreditCardNumber, idtPassword, 17)         \
+  F(CreditCardExpDate, idtDate, 4)             \
+  F(CreditCardIdNumber, idtPassword, 11)       \
+  F(CreditCardName, idtZString, 31)            \
+  F(BankCode, idtZString, 9)                   \
+  F(BankAccount, idtZString, 11)               \
+  F(BankAccType, idtZString, 3)                \
+  F(BankAccGroup, idtZString, 5)               \
+  F(BankAccountIdNumber, idtZString, 11)       \
+  F(BankAccountName, idtZString, 31)           \
+  F(UseARCustContactInfo, idtBoolean, 1)       \
+  F(SyncARCustGEPerAddresses, idtBoolean, 1)   \
+  F(DoNotUseEndField, idtByte, 1)
+
+extern const TzvTableLayout kGePersonLayout;  // GEPERSON, table id 10324
+
+class GePersonObject : public TFieldsBaseObject {
+public:
+  GePersonObject() : TFieldsBaseObject(kGePersonLayout) {}
+  ZV_RECORD_SLOTS(ZV_GEPERSON_FIELDS)
+};
+
+extern const TzvTableClassInfo k_TTableGePersonClass;
+
+// Person types with rules of their own.
+constexpr int32_t kPersonProspect = 0;
+constexpr int32_t kPersonCustomer = 1;
+constexpr int32_t kPersonBeneficiary = 7;
+constexpr int32_t kPersonRegister = 6;
+constexpr int32_t kPersonSubscriber = 10;
+constexpr int32_t kPersonMember = 11;
+constexpr int32_t kPersonMeetingMember = 20;
+
+// Whether rows of the type stand alone (never kept alike with rows of the same number).
+bool IsStandalonePersonType(int32_t personType);
+
+// "GEPERSON.DAT", table id 10324. Index 1 is (PersonType, Number), 2 Number, 36 is not kept;
+// Number and AliasNumber are right-justified. One thread, that of its database.
+class _TTableGePerson : public TzvRecordTable<GePersonObject> {
+public:
+  explicit _TTableGePerson(TzvDatabase* database = nullptr);
+  ~_TTableGePerson() override;
+
+  int32_t PersonType() const { return fPersonType; }
+  // The type of new rows and of the post rules; names the table when open. Raises zv::Exception
+  // "Þekki ekki þessa persónutegund: <T>" for a type above 21 and leaves everything as it was.
+  void SetPersonType(int32_t value);
+
+  // The customer table this person table writes through (a person table of type 1, 7, 10 or
+  // 11); owned by the person table from now on. Raises "Hef þegar linktable" for a second one.
+  void SetLinkTable(std::unique_ptr<TzvTable> table);
+  TzvTable* LinkTable() const { return fLinkTable.get(); }
+  // Whether the last lookup found this person's record in the link table.
+  bool LastLinkFound() const { return fLastLinkFound; }
+
+  // The other rows of this row's number take its personal data (each keeps its identity, type,
+  // status, group, tag and customer flags); nothing for a standalone type.
+  void UpdateAllGePersonRecords();
+  // Deletes the other rows of this row's number; nothing for a standalone type.
+  void DeleteAllGePersonRecords();
+
+  // The linked record decides when there is one; else the table's own rule.
+  bool CanDelete(std::string& errorText) override;
+  // A meeting attendee needs an e-mail address.
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateFields() override;
+  void DoOnNewRecord() override;
+  void DoAfterInsert() override;
+  void DoAfterEdit() override;
+  void DoFieldChange(TzvField& field) override;
+  void DoOnLookupfields() override;
+  void InternalOpen() override;
+  void InternalClose() override;
+  void InternalCancel() override;
+  void InternalPost() override;
+  void InternalDelete() override;
+
+private:
+  _TTableGePerson& Twins();
+  void PutLinkTableInEditOrInsert();
+  void FindLinkRecord();
+
+  int32_t fPersonType = kPersonRegister;
+  std::unique_ptr<TzvTable> fLinkTable;
+  // The private table that reaches the other rows of a number. Its own posts and deletes leave
+  // the twin steps out, so that each twin is written or deleted once and the steps end.
+  std::unique_ptr<_TTableGePerson> fTwins;
+  bool fIsTwinTable = false;
+  bool fLastLinkFound = false;
+};
+
+// Copies FromTable's personal data into ToTable's current record (which must be in edit or
+// insert state), keeping ToTable's RecordId, stamps, Number, AliasNumber, LinkRecordId,
+// PersonType, Inactive, Blocked, Group, Tag, UseARCustContactInfo and SyncARCustGEPerAddresses.
+// Card data is copied as the stored bytes.
+void AssignPersonFieldsValues(_TTableGePerson& fromTable, _TTableGePerson& toTable);
+
+// Writes the person into its customer (the table must stand on the customer, or be inserting):
+// every field of the correspondence but Number and FirstName; Blocked only while the customer is
+// not blocked. The person's LinkRecordId becomes the customer's RecordId. Raises
+// "Vitlaus týpa í TPersonController.UpdateCustomer" for a person table of a type other than 1, 7,
+// 10 or 11.
+void UpdateCustomer(_TTableGePerson& person, TzvTable& customer);
+
+}  // namespace zv

@@ -1,0 +1,69 @@
+// The ledger's balance file and the department-to-account links, declared here with their keys so
+// that installations carry the files and the department rules can read them; the balance upkeep of
+// posting lives with the ledger's posting code.
+#pragma once
+
+#include "engine/record_header.h"
+#include "engine/record_object.h"
+#include "engine/table_layout.h"
+#include "tables/record_table.h"
+
+namespace zv {
+
+#define ZV_GLABAL_BUCKETS(F, P) \
+  F(P##00, idtDouble, 8) F(P##01, idtDouble, 8) F(P##02, idtDouble, 8) F(P##03, idtDouble, 8) \
+  F(P##04, idtDouble, 8) F(P##05, idtDouble, 8) F(P##06, idtDouble, 8) F(P##07, idtDouble, 8) \
+  F(P##08, idtDouble, 8) F(P##09, idtDouble, 8) F(P##10, idtDouble, 8) F(P##11, idtDouble, 8) \
+  F(P##12, idtDouble, 8)
+
+#define ZV_GLABAL_FIELDS(F)           \
+  ZV_SIMPLE_RECORD_HEADER(F)          \
+  F(AccountNumber, idtZString, 21)    \
+  F(AccountPeriod, idtZString, 11)    \
+  F(RecordType, idtCombo, 1)          \
+  F(Dim, idtZString, 11)              \
+  ZV_GLABAL_BUCKETS(F, Debet)         \
+  ZV_GLABAL_BUCKETS(F, Credit)        \
+  F(DoNotUseEndField, idtByte, 1)
+
+#define ZV_GLDIMACC_FIELDS(F)         \
+  ZV_SIMPLE_RECORD_HEADER(F)          \
+  F(Dim, idtZString, 11)              \
+  F(AccountNumber, idtZString, 21)    \
+  F(DoNotUseEndField, idtByte, 1)
+
+extern const TzvTableLayout kGLAccBalanceLayout;  // GLABAL, table id 8195
+extern const TzvTableLayout kGLDimAccountLayout;  // GLDIMACC, table id 8203
+
+class GLAccBalanceObject : public TFieldsBaseObject {
+public:
+  GLAccBalanceObject() : TFieldsBaseObject(kGLAccBalanceLayout) {}
+  ZV_RECORD_SLOTS(ZV_GLABAL_FIELDS)
+};
+
+class GLDimAccountObject : public TFieldsBaseObject {
+public:
+  GLDimAccountObject() : TFieldsBaseObject(kGLDimAccountLayout) {}
+  ZV_RECORD_SLOTS(ZV_GLDIMACC_FIELDS)
+};
+
+extern const TzvTableClassInfo k_TTableGLAccBalanceClass;
+extern const TzvTableClassInfo k_TTableGLDimAccountClass;
+
+// "GLABAL.DAT": per period, account and dimension, the debit and credit sums of the opening
+// (bucket 00) and of each calendar month. Index 1 is (RecordType, Dim, AccountPeriod,
+// AccountNumber), so the rows of one department or project are found by their dimension type
+// and code; index 3 is (AccountPeriod, AccountNumber, RecordType, Dim).
+class _TTableGLAccBalance : public TzvRecordTable<GLAccBalanceObject> {
+public:
+  explicit _TTableGLAccBalance(TzvDatabase* database = nullptr);
+};
+
+// "GLDIMACC.DAT": which accounts a department may post to. Index 1 is (Dim, AccountNumber), 2 is
+// AccountNumber.
+class _TTableGLDimAccount : public TzvRecordTable<GLDimAccountObject> {
+public:
+  explicit _TTableGLDimAccount(TzvDatabase* database = nullptr);
+};
+
+}  // namespace zv
