@@ -7,6 +7,7 @@
 #include "tables/table_module.h"
 
 #include "tables/ge/activity_link.h"
+#include "tables/ge/budgets.h"
 #include "tables/ge/change_log.h"
 #include "tables/ge/company_extra.h"
 #include "tables/ge/company_record.h"
@@ -43,6 +44,8 @@ const TzvTableLayout* const kLayouts[] = {
     &kGePersonLinkLayout,
     &kGeLinksLayout,
     &kGeCompanyExtraLayout,
+    &kGeBudgetHeadLayout,
+    &kGeBudgetLineLayout,
 };
 
 }  // namespace
