@@ -4,12 +4,13 @@
 
 namespace zv {
 
-extern const TzvViewIdLookupList kSystemViewIdLookups;
+extern const TzvViewIdLookupList kSystemViewIdLookups, kPublicViewIdLookups;
 
 namespace {
 
 const TzvViewIdLookupList* const kLists[] = {
     &kSystemViewIdLookups,
+    &kPublicViewIdLookups,
 };
 
 }  // namespace

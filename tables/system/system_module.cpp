@@ -7,6 +7,7 @@
 #include "engine/dictionary_tables.h"
 #include "tables/system/company_layouts.h"
 #include "tables/system/control_values_layouts.h"
+#include "lookups/public_lookups.h"
 #include "tables/system/custom_code_categories.h"
 #include "tables/system/default_records.h"
 #include "tables/system/event_log.h"
@@ -16,7 +17,9 @@
 #include "tables/system/message_log.h"
 #include "tables/system/reports.h"
 #include "tables/system/system_texts.h"
+#include "tables/system/public_lists.h"
 #include "tables/system/system_database_services.h"
+#include "tables/system/system_printers.h"
 #include "tables/system/user_groups.h"
 #include "tables/system/users.h"
 
@@ -62,10 +65,40 @@ const TzvTableLayout* const kLayouts[] = {
     &kGeSOAPMessageLineLayout,
     &kGeDefaultRecLayout,
     &kGeDefaultRecHeadLayout,
+    &kNationLayout,
+    &kCountryLayout,
+    &kCountyLayout,
+    &kPostCodesLayout,
+    &kBankLayout,
+    &kBankTransactionKeyLayout,
+    &kIstarf95Layout,
+    &kIsat95Layout,
+    &kIsat2008Layout,
+    &kIscedLayout,
+    &kTitleLayout,
+    &kLifeyrissjodirLayout,
+    &kStettarfelogLayout,
+    &kRSK104Layout,
+    &kRSK408Layout,
+    &kStadgreidsluforsendurLayout,
+    &kTaxAuthoritiesLayout,
+    &kTaxCollectorsLayout,
+    &kSyslurLayout,
+    &kHoliDaysLayout,
+    &kSalCodesLayout,
+    &kBankJournalLayout,
+    &kBATransSetupLayout,
+    &kSystemPrintersLayout,
 };
+
+// The registry names no class for the tax-form 4.08 codes; their lookups reach the class here.
+void InstallSystemModule() {
+  InstallSystemDatabaseServices();
+  SetRSK408TableClass(&k_TTableRSK408Class);
+}
 
 }  // namespace
 
-extern const TzvTableModule kSystemModule{"SYSTEM", kLayouts, InstallSystemDatabaseServices};
+extern const TzvTableModule kSystemModule{"SYSTEM", kLayouts, InstallSystemModule};
 
 }  // namespace zv

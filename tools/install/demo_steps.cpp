@@ -6,6 +6,7 @@
 #include "facade/default_database.h"
 #include "tools/install/demo_bank.h"
 #include "tools/install/demo_system.h"
+#include "tools/install/demo_public.h"
 #include "tools/install/installation_maker.h"
 
 namespace zv {
@@ -16,6 +17,7 @@ namespace {
 constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"system", FillSystemInstallation, FillSystemCompany},
     {"bank", FillBankSettings, nullptr},
+    {"public lists", FillPublicListsDemo, FillPublicCompanyDemo},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {
@@ -23,6 +25,7 @@ std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, cons
   db->SetDirectory(folder + "DATA/");
   db->SetTableDefPath(folder + "ViewIni/Default");
   db->SetUserId("admin");
+  db->SetCountryDependentCode("IS");  // the country folder of the shared lists, as the tool's
   db->SetCompany(company);
   db->Open();
   return db;
