@@ -8,6 +8,7 @@
 
 #include "tables/ge/activity_link.h"
 #include "tables/ge/budgets.h"
+#include "tables/ge/forms_tasks.h"
 #include "tables/ge/change_log.h"
 #include "tables/ge/company_extra.h"
 #include "tables/ge/company_record.h"
@@ -49,6 +50,13 @@ const TzvTableLayout* const kLayouts[] = {
     &kGeCompanyExtraLayout,
     &kGeBudgetHeadLayout,
     &kGeBudgetLineLayout,
+    &kGeReportsLayout,
+    &kGeReportsBlobLayout,
+    &kGeTasksLayout,
+    &kGeTaskJobLayout,
+    &kGeFormsLayout,
+    &kGeRemindersLayout,
+    &kGeTablePropertyLayout,
     &kLandingHarboursLayout,
     &kLandingGroupsLayout,
     &kFishTypesLayout,

@@ -5,6 +5,7 @@
 
 #include "facade/default_database.h"
 #include "tools/install/demo_bank.h"
+#include "tools/install/demo_general.h"
 #include "tools/install/demo_system.h"
 #include "tools/install/demo_public.h"
 #include "tools/install/installation_maker.h"
@@ -18,6 +19,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"system", FillSystemInstallation, FillSystemCompany},
     {"bank", FillBankSettings, nullptr},
     {"public lists", FillPublicListsDemo, FillPublicCompanyDemo},
+    {"general", nullptr, FillGeneralCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {

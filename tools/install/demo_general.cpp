@@ -1,0 +1,99 @@
+#include "tools/install/demo_general.h"
+
+#include <string>
+
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/ge/budgets.h"
+#include "tables/ge/forms_tasks.h"
+#include "tables/in/in_items.h"
+#include "tools/install/demo_steps.h"
+
+namespace zv {
+
+namespace {
+
+struct TDemoKey {
+  const char* Number;
+  const char* Name;
+};
+
+constexpr TDemoKey kCustomers[] = {{"1001", "Fiskbúðin ehf."}, {"1002", "Hótel Norðurljós"}};
+constexpr TDemoKey kItems[] = {{"KAFFI-1", "Kaffi, 1 kg"}, {"TE-50", "Te, 50 pokar"}};
+
+void AddBudgetKeys(TzvDemoContext& context) {
+  _TTableARCustomer customers(&context.Database);
+  customers.Open();
+  for (const TDemoKey& c : kCustomers) {
+    customers.Insert();
+    customers.Obj().Number->SetAsString(c.Number);
+    customers.Obj().Name->SetAsString(c.Name);
+    customers.Post();
+  }
+  _TTableINItems items(&context.Database);
+  items.Open();
+  for (const TDemoKey& i : kItems) {
+    items.Insert();
+    items.Obj().ItemCode->SetAsString(i.Number);
+    items.Obj().Description->SetAsString(i.Name);
+    items.Post();
+  }
+}
+
+// A sales budget on customer and item, each line's yearly amount spread over the months.
+void AddBudget(TzvDemoContext& context) {
+  _TTableGEBudgetHead head(&context.Database);
+  head.Open();
+  head.Insert();
+  head.Obj().BudgetCode->SetAsString(kDemoBudgetCode);
+  head.Obj().BudgetYear->SetAsInteger(kDemoBudgetYear);
+  head.Obj().Description->SetAsString("Söluáætlun");
+  head.Obj().BreakOn1->SetAsInteger(_cbSOBudgetBOCustomer);
+  head.Obj().BreakOn2->SetAsInteger(_cbSOBudgetBOItemCode);
+  head.Post();
+  _TTableGEBudgetLine lines(&context.Database);
+  lines.SetBreakOnType(1, _cbSOBudgetBOCustomer);
+  lines.SetBreakOnType(2, _cbSOBudgetBOItemCode);
+  lines.Open();
+  for (size_t i = 0; i < 2; ++i) {
+    lines.Insert();
+    lines.Obj().HeadId->SetAsInteger(head.Obj().RecordId->AsInteger());
+    lines.Obj().Customer->SetAsString(kCustomers[i].Number);
+    lines.Obj().ItemCode->SetAsString(kItems[i].Number);
+    lines.Obj().AmountYear->SetAsFloat(1000000.0 * (1 + context.Draw(5)));
+    lines.Obj().QuantityYear->SetAsFloat(100.0 * (1 + context.Draw(5)));
+    lines.Obj().MarginRatioPercentYear->SetAsFloat(25);
+    lines.Post();
+  }
+}
+
+void AddTasksAndForm(TzvDemoContext& context) {
+  _TTableGeTasks tasks(&context.Database);
+  tasks.Open();
+  for (int type : {16, 19}) {
+    tasks.Insert();
+    tasks.Obj().TaskType->SetAsInteger(type);
+    tasks.Obj().Description->SetAsString("Verkefni " + std::to_string(type));
+    tasks.Obj().Recurring->SetAsBoolean(true);
+    tasks.ValidatePost();
+  }
+  _TTableGeForms forms(&context.Database);
+  forms.Open();
+  forms.Insert();
+  forms.Obj().FormGroupId->SetAsInteger(kDemoFormGroup);
+  forms.Obj().SlipType->SetAsInteger(kDemoFormSlipType);
+  forms.Obj().Description->SetAsString("Krafa með reikningi");
+  forms.Obj().AskBeforePrinting->SetAsBoolean(true);
+  forms.Post();
+}
+
+}  // namespace
+
+void FillGeneralCompany(TzvDemoContext& context) {
+  AddBudgetKeys(context);
+  AddBudget(context);
+  AddTasksAndForm(context);
+}
+
+}  // namespace zv

@@ -1,0 +1,17 @@
+// The general tables' demo records per company: two customers and two items a budget breaks on,
+// the budget with two lines, two scheduled tasks and a claim form.
+#pragma once
+
+namespace zv {
+
+struct TzvDemoContext;
+
+void FillGeneralCompany(TzvDemoContext& context);
+
+// The demo budget's code and year and the claim form's group and slip type.
+inline constexpr const char* kDemoBudgetCode = "SALA";
+inline constexpr int kDemoBudgetYear = 2025;
+inline constexpr int kDemoFormGroup = 14;
+inline constexpr int kDemoFormSlipType = 5;
+
+}  // namespace zv
