@@ -86,6 +86,8 @@ const TzvTableLayout* const kLayouts[] = {
     &kUBLHeadsLayout,
     &kCurrencyHeadLayout,
     &kCompanyCurrencyHeadLayout,
+    &kCurrencyLineLayout,
+    &kCompanyCurrencyLineLayout,
     &kConsolidationCompanyListLayout,
     &kConsolidationCompaniesLayout,
     &kConsolidationSetupLayout,

@@ -1,11 +1,14 @@
-// The general tables' demo records per company: two customers and two items a budget breaks on,
-// the budget with two lines, two scheduled tasks and a claim form.
+// The general tables' demo records: the shared currencies with their rates; per company two
+// customers and two items a budget breaks on, the budget with two lines, two scheduled tasks and
+// a claim form.
 #pragma once
 
 namespace zv {
 
 struct TzvDemoContext;
 
+// The shared currencies ISK, USD and EUR with three dated rates each.
+void FillGeneralInstallation(TzvDemoContext& context);
 void FillGeneralCompany(TzvDemoContext& context);
 
 // The demo budget's code and year and the claim form's group and slip type.

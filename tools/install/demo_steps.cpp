@@ -19,7 +19,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"system", FillSystemInstallation, FillSystemCompany},
     {"bank", FillBankSettings, nullptr},
     {"public lists", FillPublicListsDemo, FillPublicCompanyDemo},
-    {"general", nullptr, FillGeneralCompany},
+    {"general", FillGeneralInstallation, FillGeneralCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {
