@@ -84,6 +84,8 @@ void AddTasksAndForm(TzvDemoContext& context) {
   forms.Open();
   forms.Insert();
   forms.Obj().FormGroupId->SetAsInteger(kDemoFormGroup);
+  // A number of its own: the form series stays as the installation set it.
+  forms.Obj().FormId->SetAsInteger(1);
   forms.Obj().SlipType->SetAsInteger(kDemoFormSlipType);
   forms.Obj().Description->SetAsString("Krafa með reikningi");
   forms.Obj().AskBeforePrinting->SetAsBoolean(true);
