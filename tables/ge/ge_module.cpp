@@ -9,6 +9,7 @@
 #include "tables/ge/activity_link.h"
 #include "tables/ge/budgets.h"
 #include "tables/ge/forms_tasks.h"
+#include "tables/ge/group_tables.h"
 #include "tables/ge/change_log.h"
 #include "tables/ge/company_extra.h"
 #include "tables/ge/company_record.h"
@@ -57,6 +58,12 @@ const TzvTableLayout* const kLayouts[] = {
     &kGeFormsLayout,
     &kGeRemindersLayout,
     &kGeTablePropertyLayout,
+    &kGeGroupHeadLayout,
+    &kGeGroupLineLayout,
+    &kGeRuleHeadLayout,
+    &kGeRuleLineLayout,
+    &kGeValueChangeLayout,
+    &kGeInpTmpLayout,
     &kLandingHarboursLayout,
     &kLandingGroupsLayout,
     &kFishTypesLayout,
