@@ -9,6 +9,7 @@
 #include "tables/ge/budgets.h"
 #include "tables/ge/currency_tables.h"
 #include "tables/ge/forms_tasks.h"
+#include "tables/ge/group_tables.h"
 #include "tables/in/in_items.h"
 #include "tools/install/demo_steps.h"
 
@@ -101,6 +102,48 @@ struct TDemoCurrency {
 constexpr TDemoCurrency kCurrencies[] = {
     {"ISK", "Íslensk króna", 1}, {"USD", "Bandaríkjadalur", 138.25}, {"EUR", "Evra", 149.9}};
 
+// A data group with three members and an overtime rule with its day and evening lines.
+void AddGroupAndRule(TzvDemoContext& context) {
+  _TTableGEGroupHead group(&context.Database);
+  group.Open();
+  group.Insert();
+  group.Obj().Number->SetAsString("SOLUTEYMI");
+  group.Obj().Name->SetAsString("Söluteymi");
+  group.Post();
+  _TTableGEGroupLine members(&context.Database);
+  members.Open();
+  for (const char* member : {"Anna", "Jón", "Sigríður"}) {
+    members.Insert();
+    members.Obj().HeadId->SetAsInteger(group.Obj().RecordId->AsInteger());
+    members.Obj().MemberNumber->SetAsString(member);
+    members.Obj().MemberName->SetAsString(member);
+    members.Post();
+  }
+  _TTableGERuleHead rule(&context.Database);
+  rule.Open();
+  rule.Insert();
+  rule.Obj().IdCode->SetAsString("YFIRV");
+  rule.Obj().Name->SetAsString("Yfirvinna");
+  rule.Obj().IsDefaultRule->SetAsBoolean(true);
+  rule.Post();
+  _TTableGERuleLine lines(&context.Database);
+  lines.Open();
+  struct TRuleLine {
+    const char* Name;
+    uint32_t Start, End;
+  };
+  for (const TRuleLine& r : {TRuleLine{"Dagvinna", PackTime(8, 0, 0, 0), PackTime(17, 0, 0, 0)},
+                             TRuleLine{"Kvöldvinna", PackTime(17, 0, 0, 0), PackTime(23, 0, 0, 0)}}) {
+    lines.Insert();
+    lines.Obj().HeadId->SetAsInteger(rule.Obj().RecordId->AsInteger());
+    lines.Obj().Name->SetAsString(r.Name);
+    lines.Obj().TimeStart->SetAsTime(r.Start);
+    lines.Obj().TimeEnd->SetAsTime(r.End);
+    lines.Obj().ValidMondays->SetAsBoolean(true);
+    lines.Post();
+  }
+}
+
 }  // namespace
 
 void FillGeneralInstallation(TzvDemoContext& context) {
@@ -133,6 +176,7 @@ void FillGeneralCompany(TzvDemoContext& context) {
   AddBudgetKeys(context);
   AddBudget(context);
   AddTasksAndForm(context);
+  AddGroupAndRule(context);
 }
 
 }  // namespace zv

@@ -1,6 +1,6 @@
 // The general tables' demo records: the shared currencies with their rates; per company two
-// customers and two items a budget breaks on, the budget with two lines, two scheduled tasks and
-// a claim form.
+// customers and two items a budget breaks on, the budget with two lines, two scheduled tasks, a
+// claim form, a data group with three members and a rule with two lines.
 #pragma once
 
 namespace zv {

@@ -8,6 +8,7 @@
 #include "facade/default_database.h"
 #include "tables/ge/budgets.h"
 #include "tables/ge/forms_tasks.h"
+#include "tables/ge/group_tables.h"
 #include "tables/system/default_record_services.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tools/install/demo_general.h"
@@ -72,6 +73,21 @@ TEST_F(DemoGeneral, TheClaimFormAsksBeforePrintingAndBothTasksAreThere) {
   t.Open();
   t.SetIndexNumber(7);
   for (int type : {16, 19}) EXPECT_TRUE(t.Findkey({Variant(type)})) << type;
+}
+
+TEST_F(DemoGeneral, TheDataGroupGoesWithItsThreeMembers) {
+  _TTableGEGroupHead h(db_.get());
+  h.Open();
+  h.First();
+  ASSERT_FALSE(h.Eof());
+  _TTableGEGroupLine l(db_.get());
+  l.Open();
+  int members = 0;
+  for (l.First(); !l.Eof(); l.Next()) ++members;
+  EXPECT_EQ(members, 3);
+  h.Delete();
+  l.First();
+  EXPECT_TRUE(l.Eof());
 }
 
 }  // namespace
