@@ -3,6 +3,7 @@
 // each layout's file. A new table of the module: its own files and one line here.
 #include "tables/table_module.h"
 
+#include "tables/ap/ap_settled.h"
 #include "tables/ap/ap_trans.h"
 #include "tables/ap/ap_vendor.h"
 
@@ -13,6 +14,7 @@ namespace {
 const TzvTableLayout* const kLayouts[] = {
     &kAPVendorLayout,
     &kAPTransLayout,
+    &kAPSettledLayout,
 };
 
 }  // namespace

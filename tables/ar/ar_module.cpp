@@ -5,6 +5,7 @@
 
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_deliverer.h"
+#include "tables/ar/ar_settled.h"
 #include "tables/ar/ar_trans.h"
 
 namespace zv {
@@ -14,6 +15,7 @@ namespace {
 const TzvTableLayout* const kLayouts[] = {
     &kARCustomerLayout,
     &kARTransLayout,
+    &kARSettledLayout,
     &kARDelivererLayout,
 };
 

@@ -9,6 +9,9 @@
 #include "tables/ge/account_periods.h"
 #include "tables/ge/activity_link.h"
 #include "tables/ge/calendar_types.h"
+#include "tables/ge/budgets.h"
+#include "tables/ge/forms_tasks.h"
+#include "tables/ge/group_tables.h"
 #include "tables/ge/change_log.h"
 #include "tables/ge/company_extra.h"
 #include "tables/ge/company_record.h"
@@ -82,6 +85,21 @@ const TzvTableLayout* const kLayouts[] = {
     &kGeReasonCodeLayout,
     &kGeLinksLayout,
     &kGeCompanyExtraLayout,
+    &kGeBudgetHeadLayout,
+    &kGeBudgetLineLayout,
+    &kGeReportsLayout,
+    &kGeReportsBlobLayout,
+    &kGeTasksLayout,
+    &kGeTaskJobLayout,
+    &kGeFormsLayout,
+    &kGeRemindersLayout,
+    &kGeTablePropertyLayout,
+    &kGeGroupHeadLayout,
+    &kGeGroupLineLayout,
+    &kGeRuleHeadLayout,
+    &kGeRuleLineLayout,
+    &kGeValueChangeLayout,
+    &kGeInpTmpLayout,
     &kLandingHarboursLayout,
     &kLandingGroupsLayout,
     &kFishTypesLayout,
@@ -111,6 +129,8 @@ const TzvTableLayout* const kLayouts[] = {
     &kUBLHeadsLayout,
     &kCurrencyHeadLayout,
     &kCompanyCurrencyHeadLayout,
+    &kCurrencyLineLayout,
+    &kCompanyCurrencyLineLayout,
     &kConsolidationCompanyListLayout,
     &kConsolidationCompaniesLayout,
     &kConsolidationSetupLayout,

@@ -41,9 +41,15 @@ ZV_TABLE_CLASS(_TTableReportsBlob, k_TTableBaseReportsBlobClass);
 _TTableReportsBlob::_TTableReportsBlob(TzvDatabase* database)
     : _TTableBaseReportsBlob(database, kReportsBlobLayout) {}
 
-_TTableReports::_TTableReports(TzvDatabase* database) : _TTableBaseReports(nullptr) {
-  UseLayout(kReportsLayout);
-  AddLookupField("HasReport", zvFormatString("Hefur skýrslu", {}, 3045419), ftBoolean, 1, nullptr,
+_TTableReports::_TTableReports(TzvDatabase* database)
+    : _TTableReports(database, kReportsLayout, kReportsBlobLayout, "Hefur skýrslu", 3045419) {}
+
+_TTableReports::_TTableReports(TzvDatabase* database, const TzvTableLayout& layout,
+                               const TzvTableLayout& blobLayout, const char* hasReportLabel,
+                               int labelNumber)
+    : _TTableBaseReports(nullptr), fBlobLayout(&blobLayout) {
+  UseLayout(layout);
+  AddLookupField("HasReport", zvFormatString(hasReportLabel, {}, labelNumber), ftBoolean, 1, nullptr,
                  false, 0, 0);
   if (database) SetDatabase(database);
 }
@@ -52,7 +58,7 @@ _TTableReports::~_TTableReports() = default;
 
 void _TTableReports::CreateExtraFiles() {
   if (!fBlobTable || fBlobTable->Database() != Database()) {
-    fBlobTable = std::make_unique<_TTableReportsBlob>(Database());
+    fBlobTable = std::make_unique<_TTableBaseReportsBlob>(Database(), *fBlobLayout);
   }
   if (!fBlobTable->Active()) fBlobTable->Open();
 }

@@ -30,6 +30,9 @@ class _TTableReports : public _TTableBaseReports {
 public:
   explicit _TTableReports(TzvDatabase* database = nullptr);
   ~_TTableReports() override;
+  // A report table of other files (the company's): its layouts and the HasReport label.
+  _TTableReports(TzvDatabase* database, const TzvTableLayout& layout,
+                 const TzvTableLayout& blobLayout, const char* hasReportLabel, int labelNumber);
   // Makes and opens the report-file table, or moves it to this table's database.
   void CreateExtraFiles();
 
@@ -39,7 +42,8 @@ protected:
   void InternalDelete() override;
 
 private:
-  std::unique_ptr<_TTableReportsBlob> fBlobTable;
+  const TzvTableLayout* fBlobLayout;
+  std::unique_ptr<_TTableBaseReportsBlob> fBlobTable;
 };
 
 }  // namespace zv

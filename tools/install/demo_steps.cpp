@@ -6,8 +6,9 @@
 #include "facade/default_database.h"
 #include "tools/install/demo_bank.h"
 #include "tools/install/demo_general.h"
-#include "tools/install/demo_system.h"
+#include "tools/install/demo_general_tables.h"
 #include "tools/install/demo_public.h"
+#include "tools/install/demo_system.h"
 #include "tools/install/demo_users.h"
 #include "tools/install/installation_maker.h"
 
@@ -22,6 +23,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"bank", FillBankSettings, nullptr},
     {"users and staff", nullptr, FillUsersCompany},
     {"general", nullptr, FillGeneralCompany},
+    {"general tables", FillGeneralTablesInstallation, FillGeneralTablesCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {

@@ -1,0 +1,31 @@
+#include "tables/ar/ar_settled.h"
+
+#include "engine/table_class.h"
+#include "engine/table_ids.h"
+
+namespace zv {
+
+namespace {
+
+constexpr TzvFieldDecl kFields[] = {ZV_ARSETTLED_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"SettlementId"}},
+    {kdDuplicates | kdModifiable, {"LinkToRecordId"}},
+    {kdDuplicates | kdModifiable, {"Customer", "JournalDate"}},
+};
+
+}  // namespace
+
+constinit const TzvTableLayout kARSettledLayout{
+    .PhysicalName = "ARSETTLE", .TableId = IDTABLEARSETTLED, .DisplayName = "Jöfnun skuldunauta", .Fields = kFields,
+    .Keys = kKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableARSettledClass};
+
+ZV_TABLE_CLASS(_TTableARSettled, k_TTableBaseSettleTableClass);
+
+_TTableARSettled::_TTableARSettled(TzvDatabase* database) : _TTableBaseSettleTable(nullptr) {
+  UseLayout(kARSettledLayout);
+  if (database) SetDatabase(database);
+}
+
+}  // namespace zv
