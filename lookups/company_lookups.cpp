@@ -18,13 +18,13 @@ namespace {
 using settings_rows::FieldOf;
 
 bool Seek(TzvTable& table, const std::string& key, bool raiseIfMissing,
-          const char* caption = "Fyrirtæki", int captionNumber = 3019345) {
+          const char* caption = "Fyrirtæki", int captionNumber = 3019345, int index = 1) {
   // An empty key is a miss without a seek, raised like any other when the caller asks.
   if (key.empty()) {
     if (raiseIfMissing) throw Exception(notexistsText(zvFormatString(caption, {}, captionNumber), key));
     return false;
   }
-  table.SetIndexNumber(1);
+  table.SetIndexNumber(index);
   if (table.Findkey({key})) return true;
   if (raiseIfMissing)
     throw Exception(notexistsText(zvFormatString(caption, {}, captionNumber), key));
@@ -39,6 +39,14 @@ bool CompanyExists(TzvDefaultDatabase& db, const std::string& companyId, bool ra
 
 bool UserExists(TzvDefaultDatabase& db, const std::string& userId, bool raiseIfMissing) {
   return Seek(db.SharedTable(IDTABLEUSERS), userId, raiseIfMissing, "Notandi", 3030137);
+}
+
+bool CompanyBySSNumberExists(TzvDefaultDatabase& db, const std::string& ssNumber, bool raiseIfMissing) {
+  return Seek(db.SharedTable(IDTABLECOMPANY), ssNumber, raiseIfMissing, "Fyrirtæki", 3019345, 4);
+}
+
+bool UserByExternalIdExists(TzvDefaultDatabase& db, const std::string& externalId, bool raiseIfMissing) {
+  return Seek(db.SharedTable(IDTABLEUSERS), externalId, raiseIfMissing, "Notandi", 3030137, 4);
 }
 
 bool MembershipCompanyExists(TzvDefaultDatabase& db, const std::string& number,

@@ -20,6 +20,12 @@ bool GeCompanyExists(TzvDefaultDatabase& db, const std::string& companyId, bool 
 // Whether the user register holds the user (index 1); as CompanyExists.
 bool UserExists(TzvDefaultDatabase& db, const std::string& userId, bool raiseIfMissing);
 
+// Whether a company of the register has that identity number (index 4, which stays selected with
+// the register standing on the company found); as CompanyExists.
+bool CompanyBySSNumberExists(TzvDefaultDatabase& db, const std::string& ssNumber, bool raiseIfMissing);
+// Whether a user has that external id (index 4); as UserExists.
+bool UserByExternalIdExists(TzvDefaultDatabase& db, const std::string& externalId, bool raiseIfMissing);
+
 // Whether the member company of that number exists (index 1); as CompanyExists.
 bool MembershipCompanyExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfMissing);
 

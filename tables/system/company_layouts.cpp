@@ -13,11 +13,14 @@ constexpr TzvFieldDecl kCompanyGroupLineFields[] = {ZV_COMPANYGROUPLINE_FIELDS(Z
 constexpr TzvFieldDecl kCompanyGroupLinkFields[] = {ZV_COMPANYGROUPLINK_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvFieldDecl kCompanyGroupCodeFields[] = {ZV_COMPANYGROUPCODE_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvFieldDecl kMembershipCompanyFields[] = {ZV_MEMBERSHIPCOMPANY_FIELDS(ZV_FIELD_DECL)};
-// Index 1 is the company id: the tool walks the companies in its order.
+// Index 1 is the company id: the tool walks the companies in its order. Index 4 finds a company by
+// its identity number.
 constexpr TzvKeyDecl kCompanyKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("CompanyId")}},
     {kdDuplicates | kdModifiable, {AltCollate("Name")}},
+    {kdDuplicates | kdModifiable, {"VSKNumber"}},
+    {kdDuplicates | kdModifiable, {"SSNumber"}},
 };
 
 constexpr TzvKeyDecl kCompanyGroupHeadKeys[] = {

@@ -27,6 +27,7 @@ constexpr TzvKeyDecl kUsersKeys[] = {
     {kdModifiable, {AltCollate("UserId")}},
     {kdDuplicates | kdModifiable, {AltCollate("Name")}},
     {kdDuplicates | kdModifiable, {"Employee"}},
+    {kdDuplicates | kdModifiable, {"UserExternalId"}},
 };
 
 constexpr TzvFieldDecl kLoggedInFields[] = {ZV_LOGGEDIN_FIELDS(ZV_FIELD_DECL)};

@@ -50,6 +50,10 @@ TEST_F(SystemLookups, MissesRaiseTheirCaptionWithTheMessageKey) {
       {[&](bool r) { return CompanyGroupLineExists(db, 1, 0, "", r); }, "Fyrirtæki í hóp \"\" er ekki til."},
       {[&](bool r) { return CompanyGroupLinkExists(db, "G1", "", r); }, "Fyrirtækjahópur \"G1\" er ekki til."},
       {[&](bool r) { return UserExists(db, 0, r); }, "Notandi \"0\" er ekki til."},
+      {[&](bool r) { return CompanyBySSNumberExists(db, "", r); }, "Fyrirtæki \"\" er ekki til."},
+      {[&](bool r) { return CompanyBySSNumberExists(db, "5501692829", r); }, "Fyrirtæki \"5501692829\" er ekki til."},
+      {[&](bool r) { return UserByExternalIdExists(db, "", r); }, "Notandi \"\" er ekki til."},
+      {[&](bool r) { return UserByExternalIdExists(db, "ext-7", r); }, "Notandi \"ext-7\" er ekki til."},
       {[&](bool r) { return UserGroupHeadExists(db, "HOPUR", r); }, "Notandahópur \"HOPUR\" er ekki til."},
       {[&](bool r) { return UserGroupHeadExists(db, 7, r); }, "Notandahópur \"7\" er ekki til."},
       {[&](bool r) { return UserGroupLineExists(db, "1", "jon", r); }, "Notandi \"jon\" er ekki til."},
@@ -91,6 +95,25 @@ TEST_F(SystemLookups, HitsLeaveTheSharedTableOnTheRow) {
   const int32_t admin = db_->SharedTable(IDTABLEUSERS).zvFieldList().FieldByName("RecordId")->AsInteger();
   EXPECT_TRUE(UserExists(*db_, admin, true));
   EXPECT_EQ(db_->SharedTable(IDTABLEUSERS).IndexNumber(), 0);
+}
+
+TEST_F(SystemLookups, CompaniesByIdentityNumberAndUsersByExternalId) {
+  TzvTable& companies = db_->SharedTable(IDTABLECOMPANY);
+  ASSERT_TRUE(CompanyExists(*db_, "VH", false));
+  companies.Edit();
+  companies.zvFieldList().FieldByName("SSNumber")->SetAsString("5501692829");
+  companies.Post();
+  TzvTable& users = db_->SharedTable(IDTABLEUSERS);
+  ASSERT_TRUE(UserExists(*db_, "admin", false));
+  users.Edit();
+  users.zvFieldList().FieldByName("UserExternalId")->SetAsString("ext-7");
+  users.Post();
+
+  ASSERT_TRUE(CompanyBySSNumberExists(*db_, "5501692829", true));
+  EXPECT_EQ(companies.IndexNumber(), 4);
+  EXPECT_EQ(companies.zvFieldList().FieldByName("CompanyId")->AsString(), "VH");
+  ASSERT_TRUE(UserByExternalIdExists(*db_, "ext-7", true));
+  EXPECT_EQ(users.zvFieldList().FieldByName("UserId")->AsString(), "admin");
 }
 
 TEST_F(SystemLookups, LanguageNamesAndTheViewIdRows) {

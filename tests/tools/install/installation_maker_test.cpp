@@ -31,11 +31,16 @@ std::string Folder(const std::string& name) {
   return p.string();
 }
 
-// Every field of every record of a table, as text, in index-0 order.
+// Every field of every record of a table, as text, in index-0 order; the time stamps of creation
+// and change are left out: records the demo posts through the tables carry the clock's time.
 std::string Dump(TzvTable& t) {
   std::string out;
   for (t.First(); !t.Eof(); t.Next()) {
-    for (int i = 0; i < t.zvFieldCount(); ++i) out += t.zvFieldList().Fields(i)->AsString() + "|";
+    for (int i = 0; i < t.zvFieldCount(); ++i) {
+      TzvField& f = *t.zvFieldList().Fields(i);
+      if (f.FieldName() == "RecordCreated" || f.FieldName() == "RecordModified") continue;
+      out += f.AsString() + "|";
+    }
     out += "\n";
   }
   return out;
