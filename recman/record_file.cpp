@@ -202,6 +202,7 @@ int16_t KeyCursor::Start(int key, Seek seek, std::string_view entry, KeyRow& row
   sqlite3_bind_blob(s, 1, bound_.data(), static_cast<int>(bound_.size()), SQLITE_STATIC);
   if (seek != Seek::kEqual) BindKeyByte(s, 2, i <= 1 ? key + 1 : key);
   live_ = i;
+  ++walks_;
   ++file_.liveCursors_;
   key_ = key;
   generation_ = file_.Generation();
@@ -211,6 +212,11 @@ int16_t KeyCursor::Start(int key, Seek seek, std::string_view entry, KeyRow& row
 int16_t KeyCursor::Step(KeyRow& row) {
   if (live_ < 0) return kStatusPositionNotSet;
   return Read(row);
+}
+
+int16_t KeyCursor::Current(KeyRow& row) {
+  if (live_ < 0) return kStatusPositionNotSet;
+  return Fill(row);
 }
 
 int16_t KeyCursor::Read(KeyRow& row) {
@@ -224,6 +230,11 @@ int16_t KeyCursor::Read(KeyRow& row) {
     Stop();
     return StorageStatus(rc);
   }
+  return Fill(row);
+}
+
+int16_t KeyCursor::Fill(KeyRow& row) {
+  sqlite3_stmt* s = statements_[live_]->get();
   row.position = static_cast<uint32_t>(sqlite3_column_int64(s, 0));
   row.data = static_cast<const uint8_t*>(sqlite3_column_blob(s, 1));
   row.size = static_cast<size_t>(sqlite3_column_bytes(s, 1));

@@ -60,6 +60,11 @@ class KeyCursor {
   int16_t Start(int key, Seek seek, std::string_view entry, KeyRow& row);
   // Moves the live walk one row further. Same answers.
   int16_t Step(KeyRow& row);
+  // The row the live walk stands on, again (the walk does not move): 0, or 8 when none is live.
+  int16_t Current(KeyRow& row);
+  // A number that changes with every Start: a walk is the same one while it is live and this
+  // number has not changed.
+  uint64_t WalkNumber() const { return walks_; }
   // True when a walk on `key` in the forward (or backward) direction is live and nothing in the
   // file changed since it started.
   bool LiveFor(int key, bool forward) const;
@@ -69,12 +74,14 @@ class KeyCursor {
  private:
   friend class RecordFile;
   int16_t Read(KeyRow& row);
+  int16_t Fill(KeyRow& row);
   RecordFile& file_;
   std::unique_ptr<Statement> statements_[5];
   std::string bound_;  // the entry bound to the live statement
   int live_ = -1;
   int key_ = -1;
   uint64_t generation_ = 0;
+  uint64_t walks_ = 0;
 };
 
 // Information about the last duplicate-key refusal (Stat Extended sub-function 3).

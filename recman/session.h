@@ -20,6 +20,18 @@ namespace recman {
 struct Session;
 class CommitGate;
 
+// Where a handle's walk through its client transaction's merged view (stored rows and the
+// transaction's own) stands between calls, so that the next step moves the stored walk on instead
+// of seeking it again: the walk it rides on, and whether that walk's current row is still to be
+// delivered (a row of the transaction's own came before it).
+struct MergedWalk {
+  int key = -1;
+  bool forward = true;
+  uint64_t walk = 0;  // the stored walk's number (KeyCursor::WalkNumber)
+  bool storedPending = false;
+  std::string last;  // the entry delivered last
+};
+
 // One open of a record file through one position block. The position block carries the handle's
 // number, so a copy of the block reaches the same handle.
 struct Handle {
@@ -41,6 +53,7 @@ struct Handle {
   uint32_t position = 0;
   std::string image;
   std::string target;  // the encoded key of the latest keyed get (kept to reuse its buffer)
+  MergedWalk merged;
   DuplicateInfo duplicate;
 
   // Explicit locks taken through this handle: one single-record lock, or several multiple ones.
