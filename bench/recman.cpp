@@ -394,8 +394,10 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
       uint32_t len = kRecordLength;
       bulk.Call(recman::kOpInsert, record, len, 0);
     }
+    const double calls = Seconds(t);
     if (tx) bulk.End();
     const double o = Seconds(t);
+    std::printf("  ours: the insert calls %.3f s, End %.3f s\n", calls, o - calls);
     t = Clock::now();
     sqlite3_exec(direct.db, "BEGIN", nullptr, nullptr, nullptr);
     for (uint32_t i = 0; i < n; ++i) {

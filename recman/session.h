@@ -84,7 +84,7 @@ using ClientKey = std::array<uint8_t, 16>;
 struct FileWrites {
   std::shared_ptr<RecordFile> file;
   std::map<uint32_t, std::optional<std::string>> records;
-  std::set<uint32_t> created;  // positions this transaction inserted (not stored yet)
+  std::vector<uint32_t> created;  // positions this transaction inserted (not stored yet), ascending
   std::vector<std::map<std::string, uint32_t>> entries;
   std::map<std::pair<int, int>, int64_t> autoIncrement;  // (key, segment) -> highest value given
   int64_t countDelta = 0;

@@ -200,7 +200,11 @@ int16_t TransactionInsert(Handle& h, std::string& record, uint32_t& position) {
   }
   // A new record needs no lock: no other client can see or write it before End.
   ++w.nextReserved;
-  w.created.insert(candidate);
+  // Reserved blocks climb, so this is an append (kept sorted should a block ever come lower).
+  if (w.created.empty() || w.created.back() < candidate)
+    w.created.push_back(candidate);
+  else
+    w.created.insert(std::lower_bound(w.created.begin(), w.created.end(), candidate), candidate);
   PutImage(h, w, candidate, nullptr, record, &entries);
   ++w.countDelta;
   position = candidate;
