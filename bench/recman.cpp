@@ -461,11 +461,11 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
     if (p) ::pclose(p);
   }
 
-  // Transactions over three files: 1,000 inserts spread over the files, n/1000 times. Ours commit
+  // Transactions over three files: 1,000 inserts spread over the files, n/10000 times. Ours commit
   // atomically over the files (a synced transaction log); plain SQLite does that only for files
   // attached to one connection with a rollback journal, so that is what the plain side runs.
   {
-    const uint32_t rounds = std::max<uint32_t>(1, n / 1000);
+    const uint32_t rounds = std::max<uint32_t>(1, n / 10000);
     Ours files[3];
     for (int f = 0; f < 3; ++f) files[f].Create(folder + "/TX" + std::to_string(f) + ".DAT");
     sqlite3* db = nullptr;
@@ -510,13 +510,13 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
       }
       sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
-    Record("transactions of 1000 inserts over 3 files", 0, o, Seconds(t), tx ? rounds : 0);
+    Record("transactions of 1000 inserts over 3 files (n/10000)", 0, o, Seconds(t), tx ? rounds : 0);
     for (auto* s : insert) sqlite3_finalize(s);
     sqlite3_close(db);
     for (auto& f : files) f.Close();
   }
 
-  // Delete all, one per call, in key order.
+  // Delete a tenth of the records, one per call, in key order.
   {
     Ours bulk;
     bulk.Open(folder + "/BULK.DAT");
@@ -526,7 +526,8 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
     auto t = Clock::now();
     uint32_t len = 8192;
     int16_t st = bulk.Call(recman::kOpGetFirst, bulk.buffer.data(), len, 0);
-    while (st == 0) {
+    const uint32_t m = std::max<uint32_t>(1, n / 10);
+    while (st == 0 && deleted < m) {
       len = 0;
       if (bulk.Call(recman::kOpDelete, nullptr, len, 0) != 0) break;
       ++deleted;
@@ -537,13 +538,13 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v3(direct.db, "DELETE FROM t WHERE id = ?", -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
     t = Clock::now();
-    for (uint32_t i = 1; i <= n; ++i) {
+    for (uint32_t i = 1; i <= m; ++i) {
       sqlite3_bind_int(s, 1, static_cast<int>(i));
       sqlite3_step(s);
       sqlite3_reset(s);
     }
     sqlite3_finalize(s);
-    Record("delete all, one per call", 0, o, Seconds(t), deleted);
+    Record("delete, one per call, in key order (n/10)", 0, o, Seconds(t), deleted);
     bulk.Close();
     direct.Close();
   }
