@@ -52,7 +52,9 @@ public:
   // (compared without regard to case), disconnects, takes them, connects (the maintenance check
   // of SetConnected), reopens the registered tables and empties the settings caches; then, for a
   // company whose setting 24949 is 0, installs the company-wide transaction lock, else removes
-  // it. Always sets the user language and the validation handler and forgets the local currency.
+  // it. Always sets the user language and the validation handler and forgets the local currency,
+  // and gives OnDefaultRecord the AdminDefaultRecord service when the user is the administrator
+  // (none otherwise).
   void LogOn(
       const std::string& tableDefPath, const std::string& directory, const std::string& user,
       const std::string& company, const std::string& countryDependentCode,
@@ -128,6 +130,42 @@ public:
   // record's own post or delete goes ahead.
   void OnLogTableChanges(TzvTable* table, TComboBox_DatabaseAction action) override;
   std::function<void(TzvTable& table, TComboBox_DatabaseAction action)> OnWriteChangeLogEntry;
+  // A table's own default record (store, remove, compare): LogOn puts it in OnDefaultRecord for
+  // the administrator and takes it out for anyone else. The system module's set-up fills it.
+  std::function<void(TzvTable* table, int32_t action, int32_t& result)> AdminDefaultRecord;
+  // While set, the default-record services work on the installation's tables instead of the
+  // company's (the installation's defaults are designed that way).
+  bool zvDefault = false;
+
+  // --- Grid layouts (view_layout_hooks.cpp): the engine's layout operations answered by the
+  // service the system module's set-up puts in ViewLayouts (without one, nothing is stored and
+  // loading gives zeros). Each hands its arguments over unchanged.
+  struct TzvViewLayoutService {
+    std::function<void(int32_t id, const TSaveViewInfo& gridInfo, const std::string& userId,
+                       int32_t aType, int32_t sequenceNumber, int32_t defHeadId)>
+        Save;
+    std::function<TSaveViewInfo(int32_t id, const std::string& userId, int32_t aType,
+                                int32_t sequenceNumber, int32_t defHeadId)>
+        Load;
+    std::function<bool(int32_t id, const std::string& userId, int32_t aType, int32_t sequenceNumber,
+                       int32_t defHeadId)>
+        Has;
+    std::function<void(int32_t id, const std::string& userId, int32_t aType, int32_t sequenceNumber,
+                       int32_t defHeadId)>
+        Delete;
+  };
+  TzvViewLayoutService ViewLayouts;
+  void SaveDefaultGridSetup(int32_t id, const TSaveViewInfo& gridInfo, uint8_t aType,
+                            int32_t sequenceNumber, int32_t defHeadId) override;
+  TSaveViewInfo LoadViewInfo(int32_t id, std::string_view userId, uint8_t aType,
+                             int32_t sequenceNumber, int32_t defHeadId) override;
+  void SaveViewInfo(int32_t id, const TSaveViewInfo& gridInfo, std::string_view userId,
+                    uint8_t aType, int32_t sequenceNumber, int32_t defHeadId,
+                    bool forceSave) override;
+  bool HasViewInfo(int32_t id, std::string_view userId, uint8_t aType, int32_t sequenceNumber,
+                   int32_t defHeadId) override;
+  void DeleteViewInfo(int32_t id, std::string_view userId, uint8_t aType,
+                      int32_t sequenceNumber, int32_t defHeadId) override;
 
   // --- Settings (settings.cpp, settings_user.cpp, settings_system.cpp). Indexes are the setting
   // constants of the vocabulary, which gives each its key text and default.

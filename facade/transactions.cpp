@@ -48,6 +48,12 @@ void TzvDefaultDatabase::LogOn(
   SetUserLanguage(userLanguage);
   fLocalCurrency.clear();
   OnShowValidateErrorEvent = std::move(showValidateErrorEvent);
+  // Storing a table's defaults for everyone is the administrator's; a later logon as another
+  // user on the same database must not keep it.
+  if (UserIsAdmin())
+    OnDefaultRecord = AdminDefaultRecord;
+  else
+    OnDefaultRecord = nullptr;
 }
 
 }  // namespace zv

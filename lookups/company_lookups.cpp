@@ -19,7 +19,11 @@ using settings_rows::FieldOf;
 
 bool Seek(TzvTable& table, const std::string& key, bool raiseIfMissing,
           const char* caption = "Fyrirtæki", int captionNumber = 3019345) {
-  if (key.empty()) return false;
+  // An empty key is a miss without a seek, raised like any other when the caller asks.
+  if (key.empty()) {
+    if (raiseIfMissing) throw Exception(notexistsText(zvFormatString(caption, {}, captionNumber), key));
+    return false;
+  }
   table.SetIndexNumber(1);
   if (table.Findkey({key})) return true;
   if (raiseIfMissing)

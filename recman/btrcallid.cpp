@@ -15,8 +15,10 @@
 #include "recman/file_operations.h"
 #include "recman/operations.h"
 #include "recman/read_operations.h"
+#include "recman/read_variants.h"
 #include "recman/record_locks.h"
 #include "recman/session_registry.h"
+#include "recman/step_operations.h"
 #include "recman/transactions.h"
 #include "recman/write_operations.h"
 
@@ -25,15 +27,15 @@ namespace {
 
 // Finds the call's session or handle and hands the operation to its handler. Runs inside the
 // call's scope; a handler's exception goes through to BTRCALLID.
-int16_t Dispatch(Manager& m, const Call& c) {
-  uint16_t operation = c.operation;
+int16_t Dispatch(Manager& m, const Call& given) {
+  uint16_t operation = given.operation;
   uint16_t bias = 0;
-  if (operation >= 100 && operation < 500) {
-    // Locks are taken by Get Direct (the only locking read the engine issues).
-    if (operation % 100 != kOpGetDirect) return kStatusInvalidFunction;
-    bias = static_cast<uint16_t>(operation - kOpGetDirect);
-    operation = kOpGetDirect;
-  }
+  bool keyOnly = false;
+  if (!SplitReadVariants(given.operation, operation, bias, keyOnly)) return kStatusInvalidFunction;
+  // The handlers see the plain operation; the variants travel beside it.
+  Call c = given;
+  c.operation = operation;
+  c.keyOnly = keyOnly;
   // Calls without a handle find their session by client id; the others through the handle.
   auto known = m.sessions.end();
   if (operation == kOpEndTransaction || operation == kOpAbortTransaction) {
@@ -91,11 +93,16 @@ int16_t Dispatch(Manager& m, const Call& c) {
     case kOpGetLessOrEqual:
     case kOpGetFirst:
     case kOpGetLast:
-      return DoKeyedGet(*h, c);
+      return RunRead(m, h, c, bias, DoKeyedGet);
     case kOpGetNext:
-      return DoStep(*h, c, true);
+      return RunRead(m, h, c, bias, [](Handle& x, const Call& y) { return DoStep(x, y, true); });
     case kOpGetPrevious:
-      return DoStep(*h, c, false);
+      return RunRead(m, h, c, bias, [](Handle& x, const Call& y) { return DoStep(x, y, false); });
+    case kOpStepFirst:
+    case kOpStepNext:
+    case kOpStepPrevious:
+    case kOpStepLast:
+      return RunRead(m, h, c, bias, DoStepOperation);
     case kOpStat:
       return DoStat(*h, c);
     case kOpGetPosition:

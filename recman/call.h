@@ -19,6 +19,8 @@ struct Call {
   uint8_t keyLength;
   int8_t keyNumber;
   ClientKey client;
+  // A key-only get (its operation less 50): the key buffer and the currency, never the record.
+  bool keyOnly = false;
 
   uint32_t DataCapacity() const { return (data && dataLength) ? *dataLength : 0; }
   void SetLength(uint32_t n) const {

@@ -75,7 +75,7 @@ int16_t ParseExtendedRequest(const uint8_t* data, size_t length, const FileSpec&
   // 0 asks for no particular bound; the bound still keeps one call finite.
   request.maxReject = reject == 0 ? 0xFFFF : reject;
   const uint16_t termCount = in.U16();
-  const uint8_t* acsMap = spec.acs ? spec.acs->data() + 9 : nullptr;
+  const uint8_t* acsMap = AcsMap(spec);
   for (uint16_t i = 0; i < termCount; ++i) {
     if (!in.Has(7)) return kStatusInvalidGetExpression;
     FilterTerm t;

@@ -121,12 +121,26 @@ int16_t DoCreate(Manager& m, const Call& c) {
 }
 
 int16_t DoStat(Handle& h, const Call& c) {
-  if (c.DataCapacity() < kStatSize) return kStatusDataLengthError;
+  const FileSpec& spec = h.file->Spec();
+  // Exactly the fixed description's length is the engine's record, which it reads at every open:
+  // it gets that layout and no per-key counts, which would cost a read of each key.
+  const bool fixed = c.DataCapacity() == kStatSize;
+  if (c.data == nullptr || c.DataCapacity() < (fixed ? kStatSize : VariableStatLength(spec)))
+    return kStatusDataLengthError;
   uint32_t count = 0;
   if (int16_t st = h.file->RecordCount(count)) return st;
   if (FileWrites* w = WritesOf(h)) count = static_cast<uint32_t>(std::max<int64_t>(0, int64_t(count) + w->countDelta));
-  WriteStat(h.file->Spec(), count, c.data);
-  c.SetLength(kStatSize);
+  if (fixed) {
+    WriteStat(spec, count, c.data);
+    c.SetLength(kStatSize);
+    return 0;
+  }
+  h.cursor->Stop();
+  std::vector<uint32_t> values(spec.keys.size(), 0);
+  for (size_t k = 0; k < spec.keys.size(); ++k)
+    if (int16_t st = h.file->CountKeyValues(static_cast<int>(k), values[k])) return st;
+  WriteVariableStat(spec, count, values, c.data);
+  c.SetLength(static_cast<uint32_t>(VariableStatLength(spec)));
   return 0;
 }
 
@@ -190,10 +204,10 @@ int16_t DoCreateIndex(Manager& m, Handle& h, const Call& c) {
   const size_t count = h.file->Spec().keys.size();
   if (c.keyNumber >= 0 && static_cast<size_t>(c.keyNumber) != count) return kStatusInvalidKeyNumber;
   KeyDef key;
-  std::optional<std::array<uint8_t, kAcsSize>> acs;
-  if (int16_t st = ParseIndexBuffer(c.data, c.DataCapacity(), h.file->Spec(), key, acs)) return st;
+  std::vector<Acs> added;
+  if (int16_t st = ParseIndexBuffer(c.data, c.DataCapacity(), h.file->Spec(), key, added)) return st;
   (void)m;
-  return h.file->AddKey(key, acs);
+  return h.file->AddKey(key, added);
 }
 
 int16_t DoDropIndex(Manager& m, Handle& h, const Call& c) {

@@ -24,7 +24,10 @@ int16_t DoClose(Manager& m, Handle* h, const Call& c);
 // -1 refuses to replace an existing file (59). 85 while this process has the file open.
 int16_t DoCreate(Manager& m, const Call& c);
 
-// Stat: the file's description and record count (as the client's transaction sees it).
+// Stat: the file's description and record count (as the client's transaction sees it). A data
+// buffer of exactly 2,186 bytes gets the fixed description (collating sequence at offset 1920);
+// any other gets the variable one: file spec, the segments, each with its key's count of
+// distinct stored values, then the file's collating sequences. 22 when it does not fit.
 int16_t DoStat(Handle& h, const Call& c);
 
 // Stat Extended: sub-function 3 (last duplicate refusal), 4 (file information), 6 (holder of the

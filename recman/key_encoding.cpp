@@ -72,17 +72,16 @@ void EncodeValue(uint8_t type, uint16_t length, const uint8_t* raw, const uint8_
   }
 }
 
-void EncodeKeyBuffer(const KeyDef& key, const uint8_t* values, const uint8_t* acsMap, std::string& out) {
+void EncodeKeyBuffer(const KeyDef& key, const uint8_t* values, const std::vector<Acs>& acs, std::string& out) {
   for (const Segment& s : key.segments) {
-    EncodeValue(s.EffectiveType(), s.length, values, s.UsesAlternateSequence() ? acsMap : nullptr, out);
+    EncodeValue(s.EffectiveType(), s.length, values, SegmentAcsMap(acs, s), out);
     values += s.length;
   }
 }
 
-void EncodeRecordKey(const KeyDef& key, const uint8_t* record, const uint8_t* acsMap, std::string& out) {
+void EncodeRecordKey(const KeyDef& key, const uint8_t* record, const std::vector<Acs>& acs, std::string& out) {
   for (const Segment& s : key.segments)
-    EncodeValue(s.EffectiveType(), s.length, record + s.position - 1,
-                s.UsesAlternateSequence() ? acsMap : nullptr, out);
+    EncodeValue(s.EffectiveType(), s.length, record + s.position - 1, SegmentAcsMap(acs, s), out);
 }
 
 void ExtractKeyBuffer(const KeyDef& key, const uint8_t* record, uint8_t* out) {

@@ -31,6 +31,7 @@ enum Operation : uint16_t {
   kOpAbortTransaction = 21,
   kOpGetPosition = 22,
   kOpGetDirect = 23,
+  kOpStepNext = 24,
   kOpStop = 25,
   kOpUnlock = 27,
   kOpReset = 28,
@@ -38,6 +39,9 @@ enum Operation : uint16_t {
                      // clients without the name read)
   kOpCreateSupplementalIndex = 31,
   kOpDropSupplementalIndex = 32,
+  kOpStepFirst = 33,
+  kOpStepLast = 34,
+  kOpStepPrevious = 35,
   kOpGetNextExtended = 36,
   kOpGetPreviousExtended = 37,
   kOpGetByPercentage = 44,
@@ -45,8 +49,10 @@ enum Operation : uint16_t {
   kOpStatExtended = 65,
 };
 
-// Added to an operation: a concurrent transaction (1019) and record locks.
+// Added to an operation: a concurrent transaction (1019), a key-only get (55-63: Get Equal to
+// Get Last answering the key without the record) and record locks.
 constexpr uint16_t kConcurrentTransactionBias = 1000;
+constexpr uint16_t kKeyOnlyBias = 50;
 constexpr uint16_t kSingleWaitLock = 100;
 constexpr uint16_t kSingleNoWaitLock = 200;
 constexpr uint16_t kMultipleWaitLock = 300;

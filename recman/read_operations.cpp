@@ -14,7 +14,7 @@ namespace {
 // Hands the row to the caller when it fits; a row longer than the buffer answers 22 and moves
 // nothing.
 int16_t Deliver(Handle& h, const Call& c, int key, const KeyRow& row, std::string_view entry = {}) {
-  if (c.data == nullptr || c.DataCapacity() < row.size) {
+  if (!c.keyOnly && (c.data == nullptr || c.DataCapacity() < row.size)) {
     h.cursor->Stop();
     return kStatusDataLengthError;
   }
@@ -42,8 +42,10 @@ void CopyInto(std::string& to, const uint8_t* data, size_t size) {
 // caller has checked that the data buffer holds it.
 void TakeRecord(Handle& h, const Call& c, int key, std::string_view entry, uint32_t position,
                 const uint8_t* data, size_t size) {
-  std::memcpy(c.data, data, size);
-  c.SetLength(static_cast<uint32_t>(size));
+  if (!c.keyOnly) {
+    std::memcpy(c.data, data, size);
+    c.SetLength(static_cast<uint32_t>(size));
+  }
   if (key >= 0) ExtractKeyBuffer(h.file->Spec().keys[static_cast<size_t>(key)], data, c.key);
   h.key = key;
   h.position = position;
@@ -61,7 +63,7 @@ int16_t DoKeyedGet(Handle& h, const Call& c) {
   const KeyDef& k = h.file->Spec().keys[static_cast<size_t>(key)];
   std::string& target = h.target;
   target.clear();
-  EncodeKeyBuffer(k, c.key, AcsMap(h.file->Spec()), target);
+  EncodeKeyBuffer(k, c.key, h.file->Spec().acs, target);
   const size_t keyBytes = target.size();
   // Duplicates carry their position after the key: a bound past every position of a value.
   auto pastValue = [&] {
@@ -110,7 +112,7 @@ int16_t DoKeyedGet(Handle& h, const Call& c) {
   }
   if (c.operation == kOpGetEqual && st == 0 && (seek != Seek::kEqual || WritesOf(h))) {
     std::string found;
-    EncodeRecordKey(k, row.data, AcsMap(h.file->Spec()), found);
+    EncodeRecordKey(k, row.data, h.file->Spec().acs, found);
     if (found.compare(0, keyBytes, target, 0, keyBytes) != 0) st = kStatusEndOfFile;
   }
   if (c.operation == kOpGetEqual) {
@@ -127,9 +129,11 @@ int16_t DoStep(Handle& h, const Call& c, bool forward) {
   if (int16_t st = CheckKey(h, c)) return st;
   const int key = c.keyNumber;
   if (h.key < 0 && h.position == 0) return kStatusPositionNotSet;
+  // A walk goes on along the key path that set the position; another key is the caller's
+  // mistake. Only a record reached without a key (a Step, an Insert with no key) may start a
+  // walk on any key from where it stands.
+  if (h.key >= 0 && h.key != key) return kStatusDifferentKeyNumber;
   if (h.key != key) {
-    // Walking another key than the current one starts from the current record on that key.
-    if (h.position == 0) return kStatusDifferentKeyNumber;
     h.cursor->Stop();
     h.key = key;
     h.entryPending = true;
@@ -205,7 +209,7 @@ int16_t DoFindPercentage(Handle& h, const Call& c) {
   if (int16_t st = h.file->RecordCount(count)) return st;
   if (count == 0) return kStatusEndOfFile;
   std::string target;
-  EncodeKeyBuffer(h.file->Spec().keys[static_cast<size_t>(c.keyNumber)], c.key, AcsMap(h.file->Spec()), target);
+  EncodeKeyBuffer(h.file->Spec().keys[static_cast<size_t>(c.keyNumber)], c.key, h.file->Spec().acs, target);
   uint32_t before = 0;
   h.cursor->Stop();
   if (int16_t st = h.file->CountBefore(c.keyNumber, target, before)) return st;

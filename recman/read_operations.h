@@ -22,8 +22,9 @@ int16_t CheckKey(const Handle& h, const Call& c);
 // Copies bytes into a string that usually holds as many already (the previous record of a walk).
 void CopyInto(std::string& to, const uint8_t* data, size_t size);
 
-// Sets the currency on a record and hands it to the caller: data, length and key buffer. The
-// caller has checked that the data buffer holds it. An empty entry is computed when needed.
+// Sets the currency on a record and hands it to the caller: data, length and key buffer (only the
+// key buffer for a key-only get). The caller has checked that the data buffer holds it. An empty
+// entry is computed when needed.
 void TakeRecord(Handle& h, const Call& c, int key, std::string_view entry, uint32_t position,
                 const uint8_t* data, size_t size);
 
@@ -31,8 +32,8 @@ void TakeRecord(Handle& h, const Call& c, int key, std::string_view entry, uint3
 // Answers 0, 4 (Get Equal finds nothing), 9, 22 when the record does not fit the data buffer.
 int16_t DoKeyedGet(Handle& h, const Call& c);
 
-// Next (forward) or Previous from the currency; walking another key than the current one starts
-// from the current record on that key. Answers 0, 8, 7, 9, 22.
+// Next (forward) or Previous from the currency on the key that set it: 7 on another key (a
+// record reached without a key may be walked from on any key), 8 without a currency, 9, 22.
 int16_t DoStep(Handle& h, const Call& c, bool forward);
 
 // The current record's position in the data buffer (4 bytes): 0, 8, 22.

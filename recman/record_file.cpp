@@ -26,9 +26,10 @@ namespace {
 
 // Marks a SQLite database as a record file (application_id of the database header).
 constexpr int kApplicationId = 0x5A565246;
-// 2: key entries keyed by one blob (key number byte + entry). 4: records keyed by their key-0
-// entry, the other keys' entries leading to it. Files of older formats are refused: installations
-// are made fresh, and reading both layouts would cost every lookup a branch.
+// 2: key entries keyed by one blob (key number byte + entry). 3: a segment names its collating
+// sequence, and the file keeps them all back to back. 4: records keyed by their key-0 entry, the
+// other keys' entries leading to it. Files of older formats are refused: installations are made
+// fresh, and reading both layouts would cost every lookup a branch.
 constexpr int kSchemaVersion = 4;
 constexpr uint32_t kMaxPosition = 0x7FFFFFFF;
 constexpr int kBusyMilliseconds = 30000;
@@ -42,7 +43,7 @@ CREATE TABLE file_spec(
   page_size INTEGER NOT NULL,
   file_flags INTEGER NOT NULL,
   allocation INTEGER NOT NULL,
-  alternate_sequence BLOB,
+  alternate_sequence BLOB,  -- the collating sequences, 265 bytes each, numbered in order
   owner_name BLOB,
   owner_mode INTEGER NOT NULL DEFAULT 0,
   record_count INTEGER NOT NULL DEFAULT 0,
@@ -57,6 +58,7 @@ CREATE TABLE key_segments(
   flags INTEGER NOT NULL,
   key_type INTEGER NOT NULL,
   null_value INTEGER NOT NULL,
+  acs_number INTEGER NOT NULL DEFAULT 0,
   autoinc_high INTEGER NOT NULL DEFAULT 0,
   PRIMARY KEY (key_number, segment)) WITHOUT ROWID;
 CREATE TABLE records(
@@ -106,6 +108,13 @@ void StoredEntry(int key, std::string_view entry, std::string& out) {
   out.push_back(static_cast<char>(key));
   out.append(entry);
 }
+
+// The primary entry a record without a key-0 entry is stored under starts with this byte, above
+// every key number, so such rows lie outside every key's range.
+constexpr char kUnkeyedByte = '\xFF';
+
+// Whether a primary entry is a key-0 entry, which another record may hold (a duplicate key).
+bool Keyed(const std::string& primary) { return !primary.empty() && primary[0] != kUnkeyedByte; }
 
 // Every byte value, for binding a key number byte without a copy.
 constexpr std::array<uint8_t, 256> kKeyBytes = [] {
@@ -160,6 +169,30 @@ int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, n
 bool FileExists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
+}
+
+// The file's collating sequences as they are stored: back to back in one blob.
+std::string JoinedSequences(const std::vector<Acs>& acs) {
+  std::string out;
+  for (const Acs& a : acs) out.append(reinterpret_cast<const char*>(a.data()), a.size());
+  return out;
+}
+
+// One row of key_segments per segment; the continuation flag is implied by the next row.
+const char* const kInsertSegmentSql =
+    "INSERT INTO key_segments(key_number, segment, position, length, flags, key_type, null_value, acs_number) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+
+int InsertSegment(sqlite3_stmt* s, int key, int segment, const Segment& g) {
+  sqlite3_bind_int(s, 1, key);
+  sqlite3_bind_int(s, 2, segment);
+  sqlite3_bind_int(s, 3, g.position);
+  sqlite3_bind_int(s, 4, g.length);
+  sqlite3_bind_int(s, 5, g.flags & ~kKeySegmented);
+  sqlite3_bind_int(s, 6, g.type);
+  sqlite3_bind_int(s, 7, g.nullValue);
+  sqlite3_bind_int(s, 8, g.acsNumber);
+  return Run(s);
 }
 
 // Resets a statement and clears its bindings when it goes out of scope.
@@ -300,6 +333,8 @@ RecordFile::~RecordFile() {
   primaryHolder_.reset();
   readAutoInc_.reset();
   writeAutoInc_.reset();
+  stepForward_.reset();
+  stepBackward_.reset();
   if (db_) {
     // The last handle of the process is gone: fold the write-ahead log back into the file so
     // that a closed record file is one file.
@@ -339,28 +374,17 @@ int16_t RecordFile::Create(const std::string& path, const FileSpec& spec, bool o
     sqlite3_bind_int(s, 2, spec.pageSize);
     sqlite3_bind_int(s, 3, spec.fileFlags);
     sqlite3_bind_int(s, 4, spec.allocation);
-    if (spec.acs) sqlite3_bind_blob(s, 5, spec.acs->data(), kAcsSize, SQLITE_TRANSIENT);
+    const std::string sequences = JoinedSequences(spec.acs);
+    if (!sequences.empty())
+      sqlite3_bind_blob(s, 5, sequences.data(), static_cast<int>(sequences.size()), SQLITE_TRANSIENT);
     rc = Run(s);
   }
   sqlite3_finalize(s);
   s = nullptr;
-  if (rc == SQLITE_OK)
-    rc = sqlite3_prepare_v2(db,
-                            "INSERT INTO key_segments(key_number, segment, position, length, flags, "
-                            "key_type, null_value) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                            -1, &s, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, kInsertSegmentSql, -1, &s, nullptr);
   for (size_t k = 0; rc == SQLITE_OK && k < spec.keys.size(); ++k) {
-    for (size_t i = 0; rc == SQLITE_OK && i < spec.keys[k].segments.size(); ++i) {
-      const Segment& g = spec.keys[k].segments[i];
-      sqlite3_bind_int(s, 1, static_cast<int>(k));
-      sqlite3_bind_int(s, 2, static_cast<int>(i));
-      sqlite3_bind_int(s, 3, g.position);
-      sqlite3_bind_int(s, 4, g.length);
-      sqlite3_bind_int(s, 5, g.flags & ~kKeySegmented);
-      sqlite3_bind_int(s, 6, g.type);
-      sqlite3_bind_int(s, 7, g.nullValue);
-      rc = Run(s);
-    }
+    for (size_t i = 0; rc == SQLITE_OK && i < spec.keys[k].segments.size(); ++i)
+      rc = InsertSegment(s, static_cast<int>(k), static_cast<int>(i), spec.keys[k].segments[i]);
   }
   sqlite3_finalize(s);
   if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
@@ -488,7 +512,7 @@ int16_t RecordFile::LoadSpec() {
   sqlite3_finalize(s);
 
   rc = sqlite3_prepare_v2(db_,
-                          "SELECT key_number, segment, position, length, flags, key_type, null_value "
+                          "SELECT key_number, segment, position, length, flags, key_type, null_value, acs_number "
                           "FROM key_segments ORDER BY key_number, segment",
                           -1, &s, nullptr);
   if (rc != SQLITE_OK) {
@@ -517,6 +541,7 @@ int16_t RecordFile::LoadSpec() {
     put16(at + 4, sqlite3_column_int64(s, 4) & ~int64_t(kKeySegmented) & 0xFFFF);
     buffer[at + 10] = static_cast<uint8_t>(sqlite3_column_int64(s, 5));
     buffer[at + 11] = static_cast<uint8_t>(sqlite3_column_int64(s, 6));
+    buffer[at + 15] = static_cast<uint8_t>(sqlite3_column_int64(s, 7));
   }
   sqlite3_finalize(s);
   if (rc != SQLITE_DONE || keys > 255) return kStatusNotARecordFile;
@@ -524,11 +549,16 @@ int16_t RecordFile::LoadSpec() {
   if (acs) buffer.insert(buffer.end(), acs->begin(), acs->end());
   FileSpec spec;
   if (ParseCreateBuffer(buffer.data(), buffer.size(), spec) != 0) return kStatusNotARecordFile;
-  if (acs && !spec.acs) {
-    if (acs->size() != kAcsSize || (*acs)[0] != kAcsSignature) return kStatusNotARecordFile;
-    std::array<uint8_t, kAcsSize> a;
-    std::memcpy(a.data(), acs->data(), kAcsSize);
-    spec.acs = a;
+  // The file keeps every sequence it was given, also those no key uses any more.
+  if (acs) {
+    if (acs->size() % kAcsSize != 0 || acs->size() / kAcsSize < spec.acs.size()) return kStatusNotARecordFile;
+    spec.acs.clear();
+    for (size_t at = 0; at < acs->size(); at += kAcsSize) {
+      if ((*acs)[at] != kAcsSignature) return kStatusNotARecordFile;
+      Acs a;
+      std::memcpy(a.data(), acs->data() + at, kAcsSize);
+      spec.acs.push_back(a);
+    }
   }
   spec_ = std::move(spec);
   sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &dataVersion_);
@@ -572,7 +602,7 @@ std::string RecordFile::EntryOf(int key, const uint8_t* record, uint32_t positio
   const KeyDef& k = spec_.keys[static_cast<size_t>(key)];
   std::string e;
   e.reserve(k.Length() + 4);
-  EncodeRecordKey(k, record, AcsMap(spec_), e);
+  EncodeRecordKey(k, record, spec_.acs, e);
   if (k.Duplicates()) AppendPosition(e, position);
   return e;
 }
@@ -581,13 +611,13 @@ void RecordFile::StoredEntryOf(int key, const uint8_t* record, uint32_t position
   const KeyDef& k = spec_.keys[static_cast<size_t>(key)];
   out.clear();
   out.push_back(static_cast<char>(key));
-  EncodeRecordKey(k, record, AcsMap(spec_), out);
+  EncodeRecordKey(k, record, spec_.acs, out);
   if (k.Duplicates()) AppendPosition(out, position);
 }
 
 void RecordFile::PrimaryEntryOf(const uint8_t* record, uint32_t position, std::string& out) const {
-  if (!spec_.keys.empty()) return StoredEntryOf(0, record, position, out);
-  out.assign(1, '\xFF');  // key numbers stay below 255
+  if (!spec_.keys.empty() && spec_.keys[0].Indexes(record)) return StoredEntryOf(0, record, position, out);
+  out.assign(1, kUnkeyedByte);  // key numbers stay below 255
   AppendPosition(out, position);
 }
 
@@ -636,6 +666,32 @@ int16_t RecordFile::PrimaryHolder(const std::string& primary, uint32_t& position
   return rc == SQLITE_DONE ? int16_t(kStatusKeyNotFound) : StorageStatus(rc);
 }
 
+int16_t RecordFile::NeighbourByPosition(uint32_t from, bool forward, uint32_t& position, std::string& record) {
+  // Steps are rare beside keyed reads: prepared once per file at first use.
+  std::unique_ptr<Statement>& s = forward ? stepForward_ : stepBackward_;
+  if (!s) {
+    s = std::make_unique<Statement>(db_, forward ? "SELECT position, data FROM records WHERE position > ?1 "
+                                                   "ORDER BY position LIMIT 1"
+                                                 : "SELECT position, data FROM records WHERE position < ?1 "
+                                                   "ORDER BY position DESC LIMIT 1");
+    if (!*s) {
+      s.reset();
+      return kStatusIoError;
+    }
+  }
+  ResetGuard g{s->get()};
+  sqlite3_bind_int64(s->get(), 1, from);
+  int rc = sqlite3_step(s->get());
+  if (rc == SQLITE_DONE) return kStatusEndOfFile;
+  if (rc != SQLITE_ROW) return StorageStatus(rc);
+  position = static_cast<uint32_t>(sqlite3_column_int64(s->get(), 0));
+  const auto* p = static_cast<const char*>(sqlite3_column_blob(s->get(), 1));
+  const size_t n = static_cast<size_t>(sqlite3_column_bytes(s->get(), 1));
+  if (CheckLength(n) != 0 || p == nullptr) return kStatusIoError;
+  record.assign(p, n);
+  return 0;
+}
+
 int16_t RecordFile::RecordCount(uint32_t& count) {
   sqlite3_stmt* s = readMeta_->get();
   ResetGuard g{s};
@@ -643,6 +699,43 @@ int16_t RecordFile::RecordCount(uint32_t& count) {
   if (rc != SQLITE_ROW) return StorageStatus(rc) ? StorageStatus(rc) : int16_t(kStatusIoError);
   const int64_t n = sqlite3_column_int64(s, 0);
   count = n < 0 ? 0 : static_cast<uint32_t>(n);
+  return 0;
+}
+
+int16_t RecordFile::CountKeyValues(int key, uint32_t& count) {
+  count = 0;
+  if (key < 0 || static_cast<size_t>(key) >= spec_.keys.size()) return kStatusInvalidKeyNumber;
+  if (!spec_.keys[static_cast<size_t>(key)].Duplicates()) {
+    // Each entry of a unique key is a value of its own.
+    Statement s(db_, key == 0 ? "SELECT count(*) FROM records WHERE entry > ?1 AND entry < ?2"
+                              : "SELECT count(*) FROM key_entries WHERE entry > ?1 AND entry < ?2");
+    if (!s) return kStatusIoError;
+    BindKeyByte(s.get(), 1, key);
+    BindKeyByte(s.get(), 2, key + 1);
+    if (sqlite3_step(s.get()) != SQLITE_ROW) return kStatusIoError;
+    count = static_cast<uint32_t>(sqlite3_column_int64(s.get(), 0));
+    return 0;
+  }
+  // Entries of a key with duplicates end in the record's 4-byte position: jump past all
+  // positions of each value to the next value.
+  Statement s(db_, key == 0 ? "SELECT entry FROM records WHERE entry > ?1 AND entry < ?2 ORDER BY entry LIMIT 1"
+                            : "SELECT entry FROM key_entries WHERE entry > ?1 AND entry < ?2 ORDER BY entry LIMIT 1");
+  if (!s) return kStatusIoError;
+  std::string from(1, static_cast<char>(key));
+  for (;;) {
+    sqlite3_bind_blob(s.get(), 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
+    BindKeyByte(s.get(), 2, key + 1);
+    int rc = sqlite3_step(s.get());
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) return StorageStatus(rc) ? StorageStatus(rc) : int16_t(kStatusIoError);
+    const auto* e = static_cast<const char*>(sqlite3_column_blob(s.get(), 0));
+    const size_t n = static_cast<size_t>(sqlite3_column_bytes(s.get(), 0));
+    if (e == nullptr || n < 5) return kStatusIoError;
+    from.assign(e, n - 4);
+    from.append(4, '\xFF');
+    sqlite3_reset(s.get());
+    ++count;
+  }
   return 0;
 }
 
@@ -749,6 +842,7 @@ int16_t RecordFile::InsertEntries(const uint8_t* record, uint32_t position, cons
   sqlite3_stmt* s = insertEntry_->get();
   std::string& e = scratch_;
   for (size_t k = 1; k < spec_.keys.size(); ++k) {
+    if (!spec_.keys[k].Indexes(record)) continue;
     StoredEntryOf(static_cast<int>(k), record, position, e);
     ResetGuard g{s};
     sqlite3_bind_blob(s, 1, e.data(), static_cast<int>(e.size()), SQLITE_STATIC);
@@ -827,7 +921,7 @@ int16_t RecordFile::InsertAt(uint32_t position, const std::string& record, Dupli
   const auto* rec = reinterpret_cast<const uint8_t*>(record.data());
   std::string primary;
   PrimaryEntryOf(rec, position, primary);
-  if (int16_t st = StoreRow(insertRecord_->get(), primary, position, record, !spec_.keys.empty())) {
+  if (int16_t st = StoreRow(insertRecord_->get(), primary, position, record, Keyed(primary))) {
     if (st == kStatusDuplicateKey) {
       dup.key = 0;
       dup.position = 0;
@@ -856,7 +950,7 @@ int16_t RecordFile::ReplaceAt(uint32_t position, const std::string& record, Dupl
       sqlite3_bind_blob(s, 1, oldPrimary.data(), static_cast<int>(oldPrimary.size()), SQLITE_STATIC);
       if (int rc = Run(s)) return StorageStatus(rc);
     }
-    if (int16_t st = StoreRow(insertRecord_->get(), newPrimary, position, record, true)) {
+    if (int16_t st = StoreRow(insertRecord_->get(), newPrimary, position, record, Keyed(newPrimary))) {
       if (st == kStatusDuplicateKey) {
         dup.key = 0;
         dup.position = 0;
@@ -866,14 +960,20 @@ int16_t RecordFile::ReplaceAt(uint32_t position, const std::string& record, Dupl
     }
   }
   for (size_t k = 1; k < spec_.keys.size(); ++k) {
+    // A null key's entry comes and goes as the value turns null or not.
+    const bool had = spec_.keys[k].Indexes(oldRec);
+    const bool has = spec_.keys[k].Indexes(newRec);
     std::string before = EntryOf(static_cast<int>(k), oldRec, position);
     std::string after = EntryOf(static_cast<int>(k), newRec, position);
-    if (before == after && !moved) continue;
-    StoredEntry(static_cast<int>(k), before, scratch_);
-    sqlite3_stmt* s = deleteEntry_->get();
-    ResetGuard g{s};
-    sqlite3_bind_blob(s, 1, scratch_.data(), static_cast<int>(scratch_.size()), SQLITE_STATIC);
-    if (int rc = Run(s)) return StorageStatus(rc);
+    if (had == has && (!has || (before == after && !moved))) continue;
+    if (had) {
+      StoredEntry(static_cast<int>(k), before, scratch_);
+      sqlite3_stmt* s = deleteEntry_->get();
+      ResetGuard g{s};
+      sqlite3_bind_blob(s, 1, scratch_.data(), static_cast<int>(scratch_.size()), SQLITE_STATIC);
+      if (int rc = Run(s)) return StorageStatus(rc);
+    }
+    if (!has) continue;
     StoredEntry(static_cast<int>(k), after, scratch_);
     sqlite3_stmt* in = insertEntry_->get();
     ResetGuard ig{in};
@@ -907,6 +1007,7 @@ int16_t RecordFile::RemoveAt(uint32_t position) {
   std::string stored, primary;
   if (int16_t st = ReadStored(position, stored, primary)) return st;
   for (size_t k = 1; k < spec_.keys.size(); ++k) {
+    if (!spec_.keys[k].Indexes(reinterpret_cast<const uint8_t*>(stored.data()))) continue;
     StoredEntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(stored.data()), position, scratch_);
     sqlite3_stmt* s = deleteEntry_->get();
     ResetGuard g{s};
@@ -1086,7 +1187,7 @@ int16_t RecordFile::Delete(uint32_t position, const std::string& expected) {
 // ---------------------------------------------------------------------------------------------
 // Keys and owner
 
-int16_t RecordFile::AddKey(const KeyDef& key, const std::optional<std::array<uint8_t, kAcsSize>>& acs) {
+int16_t RecordFile::AddKey(const KeyDef& key, const std::vector<Acs>& added) {
   if (int16_t st = Begin()) return st;
   const FileSpec saved = spec_;
   auto fail = [this, &saved](int16_t st) {
@@ -1096,27 +1197,17 @@ int16_t RecordFile::AddKey(const KeyDef& key, const std::optional<std::array<uin
   };
   const int k = static_cast<int>(spec_.keys.size());
   spec_.keys.push_back(key);
-  if (acs && !spec_.acs) {
-    spec_.acs = acs;
+  if (!added.empty()) {
+    spec_.acs.insert(spec_.acs.end(), added.begin(), added.end());
+    const std::string sequences = JoinedSequences(spec_.acs);
     Statement s(db_, "UPDATE file_spec SET alternate_sequence = ?1 WHERE id = 1");
-    sqlite3_bind_blob(s.get(), 1, acs->data(), kAcsSize, SQLITE_STATIC);
+    sqlite3_bind_blob(s.get(), 1, sequences.data(), static_cast<int>(sequences.size()), SQLITE_STATIC);
     if (int rc = Run(s.get())) return fail(StorageStatus(rc));
   }
   {
-    Statement s(db_,
-                "INSERT INTO key_segments(key_number, segment, position, length, flags, key_type, "
-                "null_value) VALUES (?, ?, ?, ?, ?, ?, ?)");
-    for (size_t i = 0; i < key.segments.size(); ++i) {
-      const Segment& g = key.segments[i];
-      sqlite3_bind_int(s.get(), 1, k);
-      sqlite3_bind_int(s.get(), 2, static_cast<int>(i));
-      sqlite3_bind_int(s.get(), 3, g.position);
-      sqlite3_bind_int(s.get(), 4, g.length);
-      sqlite3_bind_int(s.get(), 5, g.flags & ~kKeySegmented);
-      sqlite3_bind_int(s.get(), 6, g.type);
-      sqlite3_bind_int(s.get(), 7, g.nullValue);
-      if (int rc = Run(s.get())) return fail(StorageStatus(rc));
-    }
+    Statement s(db_, kInsertSegmentSql);
+    for (size_t i = 0; i < key.segments.size(); ++i)
+      if (int rc = InsertSegment(s.get(), k, static_cast<int>(i), key.segments[i])) return fail(StorageStatus(rc));
   }
   if (k == 0) {
     // The file's first key: the records move from their positions to their key-0 order.
@@ -1132,6 +1223,7 @@ int16_t RecordFile::AddKey(const KeyDef& key, const std::optional<std::array<uin
       const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(all.get(), 2));
       if (e == nullptr || p == nullptr || CheckLength(static_cast<size_t>(sqlite3_column_bytes(all.get(), 2))) != 0)
         return fail(kStatusIoError);
+      if (!key.Indexes(p)) continue;
       StoredEntryOf(k, p, pos, scratch_);
       ResetGuard g{in};
       sqlite3_bind_blob(in, 1, scratch_.data(), static_cast<int>(scratch_.size()), SQLITE_STATIC);
@@ -1225,7 +1317,7 @@ int16_t RecordFile::RebuildRecords() {
       if (p == nullptr || CheckLength(n) != 0) return kStatusIoError;
       record.assign(p, n);
       PrimaryEntryOf(reinterpret_cast<const uint8_t*>(record.data()), pos, primary);
-      if (int16_t st = StoreRow(in.get(), primary, pos, record, true)) return st;
+      if (int16_t st = StoreRow(in.get(), primary, pos, record, Keyed(primary))) return st;
     }
     if (rc != SQLITE_DONE) return StorageStatus(rc);
   }

@@ -126,12 +126,16 @@ class RecordFile {
   std::string EntryOf(int key, const uint8_t* record, uint32_t position) const;
   // The same entry in its stored form (the key number byte first), written into out.
   void StoredEntryOf(int key, const uint8_t* record, uint32_t position, std::string& out) const;
-  // The key a record's row is stored under: its stored key-0 entry, or, in a file without keys,
-  // a byte above every key number and the position (outside every key's range).
+  // The key a record's row is stored under: its stored key-0 entry, or, in a file without keys or
+  // for a record key 0 leaves out (a null key), a byte above every key number and the position
+  // (outside every key's range).
   void PrimaryEntryOf(const uint8_t* record, uint32_t position, std::string& out) const;
 
   // Reads a record by position: 0, 43 when there is none, 2 when it is damaged.
   int16_t Read(uint32_t position, std::string& record);
+  // The stored record with the nearest position above `from` (forward) or below it, in position
+  // order whatever the keys: 0, 9 when there is none, 2 when it is damaged.
+  int16_t NeighbourByPosition(uint32_t from, bool forward, uint32_t& position, std::string& record);
   // Checks a record length: 0 or 22.
   int16_t CheckLength(size_t length) const;
 
@@ -172,15 +176,19 @@ class RecordFile {
   // 10 when a key without the modifiable flag differs between the two records.
   int16_t CheckModifiable(const uint8_t* oldRecord, const uint8_t* newRecord, uint32_t position) const;
 
-  // Keys: adds a supplemental key at the end (5 when existing records collide on it), drops key k
-  // (later keys move down one number). Both answer 0 or a status.
-  int16_t AddKey(const KeyDef& key, const std::optional<std::array<uint8_t, kAcsSize>>& acs);
+  // Keys: adds a supplemental key at the end, with the collating sequences it brings after the
+  // file's own (5 when existing records collide on it), drops key k (later keys move down one
+  // number). Both answer 0 or a status.
+  int16_t AddKey(const KeyDef& key, const std::vector<Acs>& added);
   int16_t DropKey(int key);
   // Sets the owner name (mode 0-3). Answers 0 or 50 when one is set already.
   int16_t SetOwner(const std::string& name, int mode);
 
   // Number of records.
   int16_t RecordCount(uint32_t& count);
+  // Number of distinct values stored on key `key` (records left out of a null key not counted).
+  // Reads the key: one seek per value of a key with duplicates.
+  int16_t CountKeyValues(int key, uint32_t& count);
   // Number of entries of key `key` before `entry`.
   int16_t CountBefore(int key, std::string_view entry, uint32_t& count);
   // The row at `offset` in key order.
@@ -205,7 +213,7 @@ class RecordFile {
   int16_t Begin();
   int16_t Commit();
   void Rollback();
-  // Inserts the entries of the keys after key 0, each leading to `primary`.
+  // Inserts the entries of the keys after key 0 that index the record, each leading to `primary`.
   int16_t InsertEntries(const uint8_t* record, uint32_t position, const std::string& primary, DuplicateInfo& dup);
   // Reads a record and the primary entry it is stored under: 0, 43, or 2 when damaged.
   int16_t ReadStored(uint32_t position, std::string& record, std::string& primary);
@@ -244,7 +252,7 @@ class RecordFile {
   uint32_t metaHigh_ = 0;
   std::unique_ptr<Statement> begin_, commit_, rollback_, readMeta_, updateMeta_, insertRecord_,
       insertEntry_, deleteEntry_, updateRecord_, deleteRecord_, readRecord_, entryHolder_,
-      readAutoInc_, writeAutoInc_, returnPositions_, primaryHolder_;
+      readAutoInc_, writeAutoInc_, returnPositions_, primaryHolder_, stepForward_, stepBackward_;
 };
 
 }  // namespace recman

@@ -52,6 +52,7 @@ struct Handle {
   bool entryPending = false;  // entry not yet computed from image and position
   uint32_t position = 0;
   std::string image;
+  uint32_t deletedPosition = 0;  // where the deleted current record stood: Steps go on from there
   std::string target;  // the encoded key of the latest keyed get (kept to reuse its buffer)
   MergedWalk merged;
   DuplicateInfo duplicate;

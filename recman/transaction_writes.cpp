@@ -17,8 +17,9 @@ constexpr size_t kMaxReservation = 4096;
 
 // 5 when `entry` of a unique key belongs to another record in the client's merged view.
 int16_t CheckUniqueInTransaction(Handle& h, FileWrites& w, int key, const std::string& entry, uint32_t position,
-                                 DuplicateInfo& dup) {
-  if (h.file->Spec().keys[static_cast<size_t>(key)].Duplicates()) return 0;
+                                 const std::string& image, DuplicateInfo& dup) {
+  const KeyDef& k = h.file->Spec().keys[static_cast<size_t>(key)];
+  if (k.Duplicates() || !k.Indexes(reinterpret_cast<const uint8_t*>(image.data()))) return 0;
   auto& own = w.EntriesOf(key);
   auto it = own.find(entry);
   uint32_t holder = 0;
@@ -44,7 +45,8 @@ void PutImage(Handle& h, FileWrites& w, uint32_t position, const std::string* ol
   for (size_t k = 0; k < keys; ++k) {
     auto& own = w.EntriesOf(static_cast<int>(k));
     if (oldImage) own.erase(h.file->EntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(oldImage->data()), position));
-    if (!image) continue;
+    // A record whose null key is null has no entry on that key, here as in the file.
+    if (!image || !h.file->Spec().keys[k].Indexes(reinterpret_cast<const uint8_t*>(image->data()))) continue;
     if (entries)
       own[std::move((*entries)[k])] = position;
     else
@@ -196,7 +198,8 @@ int16_t TransactionInsert(Handle& h, std::string& record, uint32_t& position) {
   std::vector<std::string> entries(spec.keys.size());
   for (size_t k = 0; k < spec.keys.size(); ++k) {
     entries[k] = h.file->EntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(record.data()), candidate);
-    if (int16_t st = CheckUniqueInTransaction(h, w, static_cast<int>(k), entries[k], candidate, h.duplicate)) return st;
+    if (int16_t st = CheckUniqueInTransaction(h, w, static_cast<int>(k), entries[k], candidate, record, h.duplicate))
+      return st;
   }
   // A new record needs no lock: no other client can see or write it before End.
   ++w.nextReserved;
@@ -221,7 +224,7 @@ int16_t TransactionUpdate(Manager& m, Handle& h, const std::string& record) {
     return st;
   for (size_t k = 0; k < h.file->Spec().keys.size(); ++k) {
     std::string e = h.file->EntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(record.data()), h.position);
-    if (int16_t st = CheckUniqueInTransaction(h, w, static_cast<int>(k), e, h.position, h.duplicate)) return st;
+    if (int16_t st = CheckUniqueInTransaction(h, w, static_cast<int>(k), e, h.position, record, h.duplicate)) return st;
   }
   if (int16_t st = LockForWrite(m, h, h.position)) return st;
   const bool mine = w.records.count(h.position) != 0;

@@ -10,11 +10,28 @@
 #include "recman/transaction_writes.h"
 
 namespace recman {
+namespace {
+
+// The key a write hands back and stands on: the call's key number; none for a negative one, nor
+// on a file without keys, where there is no key to name and callers pass whatever they pass.
+int WriteKey(const FileSpec& spec, const Call& c) { return spec.keys.empty() ? -1 : c.keyNumber; }
+
+// A key number the file lacks answers 6 and a key buffer too short for the key 21, both before
+// anything is written, so that a call answering an error has changed nothing.
+int16_t CheckWriteKey(const FileSpec& spec, const Call& c) {
+  if (WriteKey(spec, c) < 0) return 0;
+  if (static_cast<size_t>(c.keyNumber) >= spec.keys.size()) return kStatusInvalidKeyNumber;
+  if (c.key == nullptr || c.keyLength < spec.keys[static_cast<size_t>(c.keyNumber)].Length())
+    return kStatusKeyBufferTooShort;
+  return 0;
+}
+
+}  // namespace
 
 int16_t DoInsert(Handle& h, const Call& c) {
   if (h.readOnly) return kStatusAccessDenied;
   const auto& spec = h.file->Spec();
-  if (c.keyNumber >= 0 && static_cast<size_t>(c.keyNumber) >= spec.keys.size()) return kStatusInvalidKeyNumber;
+  if (int16_t st = CheckWriteKey(spec, c)) return st;
   if (c.data == nullptr || c.dataLength == nullptr) return kStatusDataLengthError;
   uint32_t length = *c.dataLength;
   if (!spec.VariableLength() && length > spec.recordLength) length = spec.recordLength;
@@ -28,17 +45,8 @@ int16_t DoInsert(Handle& h, const Call& c) {
   }
   h.cursor->Stop();
   std::memcpy(c.data, record.data(), record.size());  // auto-increment values filled in
-  const int key = c.keyNumber >= 0 ? c.keyNumber : -1;
+  const int key = WriteKey(spec, c) >= 0 ? c.keyNumber : -1;
   std::string entry = key >= 0 ? h.file->EntryOf(key, reinterpret_cast<const uint8_t*>(record.data()), position) : "";
-  if (key >= 0 && (c.key == nullptr || c.keyLength < spec.keys[static_cast<size_t>(key)].Length())) {
-    // The record is stored; only the key cannot be handed back.
-    h.key = key;
-    h.entry = entry;
-    h.entryPending = false;
-    h.position = position;
-    h.image = record;
-    return kStatusKeyBufferTooShort;
-  }
   TakeRecord(h, c, key, entry, position, reinterpret_cast<const uint8_t*>(record.data()), record.size());
   return 0;
 }
@@ -47,7 +55,7 @@ int16_t DoUpdate(Manager& m, Handle& h, const Call& c) {
   if (h.readOnly) return kStatusAccessDenied;
   const auto& spec = h.file->Spec();
   if (h.position == 0) return kStatusPositionNotSet;
-  if (c.keyNumber >= 0 && static_cast<size_t>(c.keyNumber) >= spec.keys.size()) return kStatusInvalidKeyNumber;
+  if (int16_t st = CheckWriteKey(spec, c)) return st;
   if (c.data == nullptr || c.dataLength == nullptr) return kStatusDataLengthError;
   uint32_t length = *c.dataLength;
   if (!spec.VariableLength() && length > spec.recordLength) length = spec.recordLength;
@@ -65,7 +73,7 @@ int16_t DoUpdate(Manager& m, Handle& h, const Call& c) {
   }
   // Inside a transaction nothing stored changed: a merged walk may go on from the record.
   if (!h.session->transaction) h.cursor->Stop();
-  const int key = c.keyNumber >= 0 ? c.keyNumber : h.key;
+  const int key = WriteKey(spec, c) >= 0 ? c.keyNumber : h.key;
   std::string entry = key >= 0 ? h.file->EntryOf(key, reinterpret_cast<const uint8_t*>(record.data()), h.position) : "";
   h.key = key;
   h.entry = entry;
@@ -92,6 +100,7 @@ int16_t DoDelete(Manager& m, Handle& h, const Call&) {
   }
   if (!h.session->transaction) h.cursor->Stop();
   if (h.key >= 0) h.CurrentEntry();  // Next and Previous go on from where the record was
+  h.deletedPosition = h.position;
   h.position = 0;
   h.image.clear();
   return 0;

@@ -10,13 +10,13 @@
 namespace zv {
 
 extern const TzvTableModule kSystemModule, kGeModule, kBaseModule, kGLModule, kARModule, kAPModule,
-    kINModule, kPJModule, kSOModule;
+    kINModule, kPJModule, kSOModule, kORModule;
 
 namespace {
 
 const TzvTableModule* const kModules[] = {
     &kSystemModule, &kGeModule, &kBaseModule, &kGLModule, &kARModule,
-    &kAPModule,     &kINModule, &kPJModule,   &kSOModule,
+    &kAPModule,     &kINModule, &kPJModule,   &kSOModule, &kORModule,
 };
 
 }  // namespace

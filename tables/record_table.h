@@ -39,4 +39,12 @@ protected:
   std::unique_ptr<TObject> fObj;
 };
 
+// Declares the record object Cls of a declared layout: slots named as the layout's field list.
+#define ZV_LAYOUT_OBJECT(Cls, Layout, FIELDS)            \
+  class Cls : public ::zv::TFieldsBaseObject {           \
+  public:                                                \
+    Cls() : ::zv::TFieldsBaseObject(Layout) {}           \
+    ZV_RECORD_SLOTS(FIELDS)                              \
+  };
+
 }  // namespace zv

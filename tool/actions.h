@@ -6,6 +6,7 @@
 
 namespace zv {
 
+class IniFile;
 class TParamManager;
 class TzvDefaultDatabase;
 class TzvTable;
@@ -26,7 +27,10 @@ void ExportTable(const TParamManager& params, TzvDefaultDatabase& database, cons
 // another process added since the table was opened is taken as it is. Raises the record manager's
 // error when the key can be neither found nor added.
 int RecordModifiedIndex(TzvTable& table);
-// The bank-account test: false (doing nothing) without -TestBank, else true after the test.
-bool TestBankAccount(const TParamManager& params, TzvDefaultDatabase& database, const TToolWriter& out);
+// The bank-account test: false (doing nothing) without -TestBank, else true after the test, which
+// prints "Bank Account Valid : true" or "false", or "Error : " and the reason, and never raises.
+// Its settings are the [BANK] keys of the ini file (none: no service address).
+bool TestBankAccount(const TParamManager& params, TzvDefaultDatabase& database, const TToolWriter& out,
+                     const IniFile* ini);
 
 }  // namespace zv

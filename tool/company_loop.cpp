@@ -66,7 +66,7 @@ void RunOnInstallation(const TToolRun& run) {
   companyTable->First();
   base.SetCompany(companyTable->Eof() ? std::string() : companyTable->Obj().CompanyId->AsString());
 
-  if (TestBankAccount(run.Params, base, run.Out)) return;
+  if (TestBankAccount(run.Params, base, run.Out, run.Ini)) return;
   if (run.Params.ContainsKey("System")) {
     ExportTable(run.Params, base, run.Out);
     return;

@@ -20,9 +20,4 @@ void DeleteVendorInvoices(const TParamManager& params, TzvDefaultDatabase&, cons
     NotYet("-VendorInvoiceDelete", "it needs the purchase-invoice tables");
 }
 
-bool TestBankAccount(const TParamManager& params, TzvDefaultDatabase&, const TToolWriter&) {
-  if (!params.ContainsKey("TestBank")) return false;
-  NotYet("-TestBank", "it needs the bank link");
-}
-
 }  // namespace zv

@@ -9,6 +9,7 @@
 
 namespace zv {
 
+class IniFile;
 class TParamManager;
 class TzvDefaultDatabase;
 
@@ -20,6 +21,8 @@ struct TToolRun {
   const TParamManager& Params;
   TzvDefaultDatabase& BaseDatabase;
   const TToolWriter& Out;
+  // The settings file the run was started with.
+  const IniFile* Ini = nullptr;
 };
 
 // Runs the tool with args (the arguments after the program name) beside exePath (the program's

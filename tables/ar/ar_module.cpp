@@ -1,9 +1,10 @@
-// The AR module's registration: receivables: customers and their ledger. Each layout names its
+// The AR module's registration: receivables: customers and their ledger, carriers. Each layout names its
 // table class, which the class registration puts into the table registry; the installation maker
 // creates each layout's file. A new table of the module: its own files and one line here.
 #include "tables/table_module.h"
 
 #include "tables/ar/ar_customer.h"
+#include "tables/ar/ar_deliverer.h"
 #include "tables/ar/ar_trans.h"
 
 namespace zv {
@@ -13,6 +14,7 @@ namespace {
 const TzvTableLayout* const kLayouts[] = {
     &kARCustomerLayout,
     &kARTransLayout,
+    &kARDelivererLayout,
 };
 
 }  // namespace

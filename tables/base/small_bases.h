@@ -16,9 +16,15 @@
 
 namespace zv {
 
+// The stored bytes of a default record: a piece of at most 2000 bytes of a larger block, or a
+// table's whole default record, so the field holds the largest record of any table that keeps
+// defaults (record_defaults_test checks that every such table fits). BlobSize says how many of
+// its bytes are the block's. Kinds are callers' numbers beyond a byte (budgets use 20484).
+constexpr int16_t kDefaultRecContentSize = 4096;
+
 #define ZV_GEDEFAULT_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F)   \
-  F(RecordType, idtCombo, 1)   \
+  F(RecordType, idtLongInt, 4) \
   F(ItemId, idtLongInt, 4)     \
   F(SequenceNumber, idtLongInt, 4) \
   F(RecordSize, idtLongInt, 4) \
@@ -26,11 +32,12 @@ namespace zv {
   F(BlobSize, idtLongInt, 4)   \
   F(BlobOffset, idtLongInt, 4) \
   F(UpdateCounter, idtLongInt, 4) \
-  F(DefHeadID, idtLongInt, 4)
+  F(DefHeadID, idtLongInt, 4)  \
+  F(TheMemo, idtMemo, kDefaultRecContentSize, 0, true)
 
 #define ZV_GEDEFAULTHEAD_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F)       \
-  F(RecordType, idtCombo, 1)       \
+  F(RecordType, idtLongInt, 4)     \
   F(Description, idtZString, 61)   \
   F(ItemId, idtLongInt, 4)         \
   F(UserId, idtZString, 21)
@@ -118,10 +125,8 @@ namespace zv {
 class GEDefaultObject : public TFieldsBaseObject {
 public:
   GEDefaultObject()
-      : TFieldsBaseObject({ZV_GEDEFAULT_FIELDS(ZV_SLOT_NAME) "TheMemo", "DoNotUseEndField"},
-                          "GEDEFREC", 0) {}
+      : TFieldsBaseObject({ZV_GEDEFAULT_FIELDS(ZV_SLOT_NAME) "DoNotUseEndField"}, "GEDEFREC", 0) {}
   ZV_RECORD_SLOTS(ZV_GEDEFAULT_FIELDS)
-  TzvField*& TheMemo = SlotRef("TheMemo");
 };
 
 #define ZV_DECLARE_BASE_OBJECT(Class, FIELDS, Physical)                                       \

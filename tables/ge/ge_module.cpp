@@ -8,8 +8,13 @@
 
 #include "tables/ge/activity_link.h"
 #include "tables/ge/change_log.h"
+#include "tables/ge/company_extra.h"
 #include "tables/ge/company_record.h"
+#include "tables/ge/consolidation.h"
 #include "tables/ge/control_layouts.h"
+#include "tables/ge/ge_links.h"
+#include "tables/ge/currency_tables.h"
+#include "tables/ge/customs_list_layouts.h"
 #include "tables/ge/history_tables.h"
 #include "tables/ge/memo_documents.h"
 #include "tables/ge/memo_layouts.h"
@@ -39,6 +44,42 @@ const TzvTableLayout* const kLayouts[] = {
     &kGeTableFieldHistoryLayout,
     &kGeHistoryLayout,
     &kGePersonLinkLayout,
+    &kGeLinksLayout,
+    &kGeCompanyExtraLayout,
+    &kLandingHarboursLayout,
+    &kLandingGroupsLayout,
+    &kFishTypesLayout,
+    &kFishingMethodsLayout,
+    &kCustCodeLayout,
+    &kCustomExportCodesLayout,
+    &kCustMiscLayout,
+    &kCustomExportMiscLayout,
+    &kAdflutningsgjaldLayout,
+    &kLandNumberLayout,
+    &kFarmNumberLayout,
+    &kDepreciationAssetGroupsLayout,
+    &kDepreciationGroupsLayout,
+    &kAfgreidslumatarLayout,
+    &kBonnLayout,
+    &kVYLyklarLayout,
+    &kGreidslumatarLayout,
+    &kEDIVillukodarLayout,
+    &kSkjalakodarLayout,
+    &kTollafgreidslustadirLayout,
+    &kTolltaxtiLayout,
+    &kCustomsProcedureLayout,
+    &kCustomsClearanceLayout,
+    &kLeyfiLayout,
+    &kExportLeyfiLayout,
+    &kUBLConstantLayout,
+    &kUBLHeadsLayout,
+    &kCurrencyHeadLayout,
+    &kCompanyCurrencyHeadLayout,
+    &kConsolidationCompanyListLayout,
+    &kConsolidationCompaniesLayout,
+    &kConsolidationSetupLayout,
+    &kConsolidationImportHeaderLayout,
+    &kConsolidationImportDetailLayout,
 };
 
 }  // namespace

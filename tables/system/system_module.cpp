@@ -7,8 +7,20 @@
 #include "engine/dictionary_tables.h"
 #include "tables/system/company_layouts.h"
 #include "tables/system/control_values_layouts.h"
+#include "lookups/public_lookups.h"
 #include "tables/system/custom_code_categories.h"
+#include "tables/system/default_records.h"
+#include "tables/system/event_log.h"
+#include "tables/system/languages.h"
 #include "tables/system/memo_documents.h"
+#include "tables/system/menus.h"
+#include "tables/system/message_log.h"
+#include "tables/system/reports.h"
+#include "tables/system/system_texts.h"
+#include "tables/system/public_lists.h"
+#include "tables/system/system_database_services.h"
+#include "tables/system/system_printers.h"
+#include "tables/system/user_groups.h"
 #include "tables/system/users.h"
 
 namespace zv {
@@ -28,13 +40,65 @@ const TzvTableLayout* const kLayouts[] = {
     &kControlValuesLayout,
     &kUsersLayout,
     &kLoggedInLayout,
+    &kUserGroupHeadLayout,
+    &kUserGroupLineLayout,
     &kMemoHeadLayout,
     &kMemoLineLayout,
     &kCustomCodeCategoriesLayout,
+    &kWSSOAPMessageHeadLayout,
+    &kWSSOAPMessageLineLayout,
+    &kDefaultRecLayout,
+    &kDefaultRecHeadLayout,
+    &kZvMenusLayout,
+    &kSystemTextLayout,
+    &kReportsLayout,
+    &kReportsBlobLayout,
+    &kSupportedLanguagesLayout,
+    &kSupportedCountriesLayout,
+    &kLanguageLayout,
+    // Company tables of the system's own running.
+    &kGeEventLogLayout,
+    &kGeMD5HashLayout,
+    &kGeVersionsLayout,
+    &kGeRecordsChangeInfoLayout,
+    &kGeSOAPMessageHeadLayout,
+    &kGeSOAPMessageLineLayout,
+    &kGeDefaultRecLayout,
+    &kGeDefaultRecHeadLayout,
+    &kNationLayout,
+    &kCountryLayout,
+    &kCountyLayout,
+    &kPostCodesLayout,
+    &kBankLayout,
+    &kBankTransactionKeyLayout,
+    &kIstarf95Layout,
+    &kIsat95Layout,
+    &kIsat2008Layout,
+    &kIscedLayout,
+    &kTitleLayout,
+    &kLifeyrissjodirLayout,
+    &kStettarfelogLayout,
+    &kRSK104Layout,
+    &kRSK408Layout,
+    &kStadgreidsluforsendurLayout,
+    &kTaxAuthoritiesLayout,
+    &kTaxCollectorsLayout,
+    &kSyslurLayout,
+    &kHoliDaysLayout,
+    &kSalCodesLayout,
+    &kBankJournalLayout,
+    &kBATransSetupLayout,
+    &kSystemPrintersLayout,
 };
+
+// The registry names no class for the tax-form 4.08 codes; their lookups reach the class here.
+void InstallSystemModule() {
+  InstallSystemDatabaseServices();
+  SetRSK408TableClass(&k_TTableRSK408Class);
+}
 
 }  // namespace
 
-extern const TzvTableModule kSystemModule{"SYSTEM", kLayouts};
+extern const TzvTableModule kSystemModule{"SYSTEM", kLayouts, InstallSystemModule};
 
 }  // namespace zv

@@ -56,7 +56,9 @@ TEST_F(FacadeCompany, AnyCompanysRecord) {
 
 TEST_F(FacadeCompany, Lookups) {
   EXPECT_TRUE(CompanyExists(*db_, "FT", true));
-  EXPECT_FALSE(CompanyExists(*db_, "", true));
+  // An empty id is a miss without a seek: raised like any other when asked.
+  EXPECT_FALSE(CompanyExists(*db_, "", false));
+  EXPECT_THROW(CompanyExists(*db_, "", true), Exception);
   EXPECT_FALSE(CompanyExists(*db_, "XX", false));
   EXPECT_THROW(CompanyExists(*db_, "XX", true), Exception);
   EXPECT_TRUE(GeCompanyExists(*db_, "VH", false));

@@ -307,8 +307,16 @@ TEST_F(RecmanPeople, RecmanCurrencyFollowsDirectInsertUpdateAndDelete) {
   ASSERT_EQ(Call(kOpDelete, block_, nullptr, len, key_.data(), 0), 0);
   EXPECT_EQ(Walk(kOpGetPrevious, 0, 1), std::vector<int32_t>{35});
 
-  // Next on another key than the current one continues from the current record on that key.
+  // Next on another key than the one that set the position is refused (7) and moves nothing;
+  // Get Direct on the other key sets the path, and the walk continues on it.
   ASSERT_EQ(Find(kOpGetEqual, 0, 10, "", r), 0);  // name "p1"
+  EXPECT_EQ(Get(kOpGetNext, block_, r, 1), kStatusDifferentKeyNumber);
+  EXPECT_EQ(Get(kOpGetPrevious, block_, r, 1), kStatusDifferentKeyNumber);
+  const uint32_t pos10 = Position(block_);
+  direct.assign(64, '\0');
+  std::memcpy(direct.data(), &pos10, 4);
+  len = 64;
+  ASSERT_EQ(Call(kOpGetDirect, block_, direct.data(), len, key_.data(), 1), 0);
   EXPECT_EQ(Walk(kOpGetNext, 1, 2), (std::vector<int32_t>{55, 30}));  // p2, p3 by name
 }
 

@@ -19,7 +19,7 @@ std::array<uint8_t, kAcsSize> CaseFoldingAcs() {
 }
 
 std::vector<uint8_t> CreateBuffer(uint16_t recordLength, const std::vector<std::vector<SegmentSpec>>& keys,
-                                  bool variable) {
+                                  bool variable, const std::vector<Acs>& sequences) {
   std::vector<uint8_t> b(kFileSpecSize, 0);
   b[0] = static_cast<uint8_t>(recordLength);
   b[1] = static_cast<uint8_t>(recordLength >> 8);
@@ -42,10 +42,13 @@ std::vector<uint8_t> CreateBuffer(uint16_t recordLength, const std::vector<std::
       seg[4] = static_cast<uint8_t>(flags);
       seg[5] = static_cast<uint8_t>(flags >> 8);
       seg[10] = s.type;
+      seg[11] = s.nullValue;
+      seg[15] = s.acsNumber;
       b.insert(b.end(), seg, seg + kKeySpecSize);
     }
   }
-  if (acs) {
+  for (const Acs& a : sequences) b.insert(b.end(), a.begin(), a.end());
+  if (acs && sequences.empty()) {
     auto a = CaseFoldingAcs();
     b.insert(b.end(), a.begin(), a.end());
   }

@@ -34,15 +34,18 @@ struct SegmentSpec {
   uint16_t length;
   uint16_t flags;     // kKeyDuplicates etc.; kKeyExtendedType is added
   uint8_t type;
+  uint8_t nullValue = 0;
+  uint8_t acsNumber = 0;  // written with kKeyNumberedAcs
 };
 
 // A test collating sequence: upper and lower case ASCII letters weigh the same, so keys under it
 // compare without regard to case.
 std::array<uint8_t, kAcsSize> CaseFoldingAcs();
 
-// Builds a Create buffer: keys is a list of keys, each a list of segments.
+// Builds a Create buffer: keys is a list of keys, each a list of segments, then the collating
+// sequences given (CaseFoldingAcs when none is given and a segment uses one).
 std::vector<uint8_t> CreateBuffer(uint16_t recordLength, const std::vector<std::vector<SegmentSpec>>& keys,
-                                  bool variable = false);
+                                  bool variable = false, const std::vector<Acs>& sequences = {});
 
 // A temporary folder removed at the end of the test, and one client with helpers.
 class RecmanTest : public ::testing::Test {

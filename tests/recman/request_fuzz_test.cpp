@@ -4,6 +4,7 @@
 #include <random>
 
 #include "recman/extended_get.h"
+#include "recman/key_encoding.h"
 #include "recman_fixture.h"
 
 namespace recman::test {
@@ -80,7 +81,7 @@ TEST(RecmanFuzz, RecmanExtendedRequestParsingNeverReadsPastTheBuffer) {
     ExtendedRequest request;
     if (ParseExtendedRequest(in.empty() ? nullptr : exact.get(), in.size(), spec, 8192, request) == 0) {
       ++accepted;
-      MatchesTerms(request, record, sizeof record, spec.acs ? spec.acs->data() + 9 : nullptr);
+      MatchesTerms(request, record, sizeof record, AcsMap(spec));
       EXPECT_LE(2 + request.records * (6ull + request.recordBytes), 8192u);
     }
   }

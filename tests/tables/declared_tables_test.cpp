@@ -72,6 +72,8 @@ TEST(DeclaredTables, AgreeWithTheRegistry) {
       EXPECT_EQ(table->CountryDependent(), layout->CountryDependent);
       // The posted project heads keep the open heads' id (their lines and links name that table).
       int32_t id = layout->TableId == IDTABLEPJPOSTEDJOURNALHEAD ? IDTABLEPJJOURNALHEAD : layout->TableId;
+      // The currency heads carry the id of their rate lines.
+      if (layout->TableId == IDTABLECURRENCYHEADS) id = IDTABLECURRENCYLINES;
       EXPECT_EQ(table->TableID(), id);
     }
   }
@@ -96,6 +98,9 @@ TEST(DeclaredTables, EveryRegisteredClassOpensAndReadsWhatIsPosted) {
     std::unique_ptr<TzvTable> table = row.Class->Create();
     const TzvTableLayout* layout = table->Layout();
     if (layout == nullptr) continue;  // a class without a declared layout (the engine's own tables)
+    // A class named by a second row for another file it may open (the company's own currency
+    // heads) is tried once, under its layout's row.
+    if (std::string_view(row.FileStem) != layout->PhysicalName) continue;
     SCOPED_TRACE(std::string(row.FileStem));
     table->SetDatabase(&db);
     table->Open();

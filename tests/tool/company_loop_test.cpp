@@ -90,11 +90,11 @@ TEST_F(ToolCompanies, PlainRunsDoNotExportAndTableOrExportDo) {
 
 TEST_F(ToolCompanies, BankTestAndSystemExportEndTheRun) {
   std::string dir = Install("system", {{"VH", "Vélsmiðja Hafnar hf."}});
+  // Without a service address the bank test only says so; nothing else of the run follows.
   ToolResult r = RunTool(dir, {"-System", "-TestBank", "-Company", "VH"});
-  EXPECT_EQ(r.ExitCode, 1);
-  EXPECT_EQ(r.Lines, With(Head(dir), {"Program terminated due to an exception",
-                                      "The action -TestBank is not available in this version "
-                                      "yet: it needs the bank link."}));
+  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_EQ(r.Lines, With(Head(dir), {"Error : No address of the bank's payments service: set PAYMENTSURL "
+                                      "in the [BANK] section of vuDuzarar.ini"}));
   r = RunTool(dir, {"-System", "-Company", "VH"});
   EXPECT_EQ(r.ExitCode, 1);
   EXPECT_EQ(r.Lines, With(Head(dir), {"Program terminated due to an exception",

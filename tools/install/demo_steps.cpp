@@ -4,6 +4,9 @@
 #include <memory>
 
 #include "facade/default_database.h"
+#include "tools/install/demo_bank.h"
+#include "tools/install/demo_system.h"
+#include "tools/install/demo_public.h"
 #include "tools/install/installation_maker.h"
 
 namespace zv {
@@ -12,6 +15,9 @@ namespace {
 
 // One line a module; a step comes after the steps whose records it builds on.
 constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
+    {"system", FillSystemInstallation, FillSystemCompany},
+    {"public lists", FillPublicListsDemo, FillPublicCompanyDemo},
+    {"bank", FillBankSettings, nullptr},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {
@@ -19,6 +25,7 @@ std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, cons
   db->SetDirectory(folder + "DATA/");
   db->SetTableDefPath(folder + "ViewIni/Default");
   db->SetUserId("admin");
+  db->SetCountryDependentCode("IS");  // the country folder of the shared lists, as the tool's
   db->SetCompany(company);
   db->Open();
   return db;

@@ -1,0 +1,145 @@
+#include "links/bank_system_objects.h"
+
+#include "foundation/convert.h"
+#include "foundation/exception.h"
+#include "foundation/format.h"
+#include "foundation/xml_schema.h"
+#include "links/ws_isb_greidslur.h"
+
+namespace zv {
+
+namespace {
+
+using namespace WSIsbGreidslur;
+
+uint32_t PackedDate(const std::unique_ptr<TXSDateTime>& value) { return value ? XSDateToPervasiveDate(*value) : 0; }
+
+double DecimalValue(const std::unique_ptr<TXSDecimal>& value) { return value ? XSDecimalToDouble(*value) : 0; }
+
+// The common part of the three mappings; the messages name the payment's national id, or for
+// an AB-giro nothing.
+void FillGreidsla(Greidsla& target, const Payment& payment, const std::string* ssNumber) {
+  if (!TryStrToInt(payment.fBank, target.Banki))
+    throw Exception(ssNumber ? Format("Vantar að skrá  bankanúmer fyrir %s", {*ssNumber})
+                             : std::string("Vantar að skrá  bankanúmer."));
+  if (!TryStrToInt(payment.fBankGroup, target.Hofudbok))
+    throw Exception(ssNumber ? Format("Vantar að skrá höfuðbók fyrir %s", {*ssNumber})
+                             : std::string("Vantar að skrá höfuðbók."));
+}
+
+void FillGreidslaRest(Greidsla& target, const Payment& payment) {
+  target.Upphaed = DoubleToXSDecimal(payment.FAmount);
+  target.Textalykill = payment.FTextKey;
+  target.SkyringGreidanda = payment.FPayerDescription;
+  target.DagsetningSkuldfaerslu = PervasiveDateToXSDateTime(payment.FDateOfPayment);
+  target.KvittunGreidanda = EKKI_SENDA;
+  target.TilvisunBokhaldskerfis = payment.FaccountingReference;
+}
+
+}  // namespace
+
+Payment::Payment(const Greidsla& source)
+    : fBank(std::to_string(source.Banki)),
+      fBankGroup(std::to_string(source.Hofudbok)),
+      FAmount(DecimalValue(source.Upphaed)),
+      FTextKey(source.Textalykill),
+      FPayerDescription(source.SkyringGreidanda),
+      FDateOfPayment(PackedDate(source.DagsetningSkuldfaerslu)),
+      FReceipt(source.KvittunGreidanda),
+      FaccountingReference(source.TilvisunBokhaldskerfis) {}
+Payment::~Payment() = default;
+
+BankTransfer::BankTransfer(const Millifaersla& source)
+    : Payment(source),
+      fAccountNumber(std::to_string(source.Reikningsnumer)),
+      fSSNumber(source.KennitalaReikningseiganda),
+      fReference(source.Tilvisun),
+      fReceiverDescription(source.SkyringTilMottakanda),
+      fReceiverEmail(source.NetfangMottakanda),
+      fReceiverReceipt(source.KvittunMottakanda) {}
+BankTransfer::~BankTransfer() = default;
+
+BankTransferResult::BankTransferResult(const MillifaerslaSvar& source)
+    : BankTransfer(source),
+      Fstatus(source.Stada),
+      fTransactionDate(PackedDate(source.DagsetningFramkvaemdar)),
+      fErrorMessage(source.Villubod) {}
+BankTransferResult::~BankTransferResult() = default;
+
+CGiroPayment::CGiroPayment(const CGiro& source)
+    : Payment(source),
+      fInvoiceNumber(source.Reikningsnumer),
+      fSSNumber(source.KennitalaReikningseiganda),
+      fSlipNumber(source.Sedilnumer),
+      fReceiverDescription(source.SkyringTilMottakanda),
+      fReceiverEmail(source.NetfangMottakanda),
+      FReceiverReceipt(source.KvittunMottakanda) {}
+CGiroPayment::~CGiroPayment() = default;
+
+CGiroResult::CGiroResult(const CGiroSvar& source)
+    : CGiroPayment(source),
+      Fstatus(source.Stada),
+      fTransactionDate(PackedDate(source.DagsetningFramkvaemdar)),
+      fErrorMessage(source.Villubod) {}
+CGiroResult::~CGiroResult() = default;
+
+AbGiroPayment::AbGiroPayment(const AbGiro& source)
+    : Payment(source),
+      fInvoiceNumber(source.Reikningsnumer),
+      fReference(source.Tilvisunarnumer),
+      fSlipNumber(source.Sedilnumer) {}
+AbGiroPayment::~AbGiroPayment() = default;
+
+ABGiroResult::ABGiroResult(const AbGiroSvar& source)
+    : AbGiroPayment(source),
+      Fstatus(source.Stada),
+      fTransactionDate(PackedDate(source.DagsetningFramkvaemdar)),
+      fErrorMessage(source.Villubod) {}
+ABGiroResult::~ABGiroResult() = default;
+
+PaymentBatchResult::PaymentBatchResult(const Greidslubunkasvar& source)
+    : fName(source.Heiti), fBatchNumber(DecimalValue(source.Bunkanumer)) {
+  for (const auto& answer : source.CGiro.Items) fCGiro.push_back(std::make_unique<CGiroResult>(*answer));
+  for (const auto& answer : source.AbGiro.Items) fAbGiro.push_back(std::make_unique<ABGiroResult>(*answer));
+  for (const auto& answer : source.Millifaerslur.Items)
+    fBankTransfers.push_back(std::make_unique<BankTransferResult>(*answer));
+}
+
+std::unique_ptr<Millifaersla> GetIsbBankTransfer(const BankTransfer& payment) {
+  auto m = std::make_unique<Millifaersla>();
+  FillGreidsla(*m, payment, &payment.fSSNumber);
+  if (!TryStrToInt(payment.fAccountNumber, m->Reikningsnumer))
+    throw Exception(Format("Vantar að skrá reikningsnúmer fyrir %s", {payment.fSSNumber}));
+  FillGreidslaRest(*m, payment);
+  m->KennitalaReikningseiganda = payment.fSSNumber;
+  m->Tilvisun = payment.fReference;
+  m->SkyringTilMottakanda = payment.fReceiverDescription;
+  m->NetfangMottakanda = payment.fReceiverEmail;
+  m->KvittunMottakanda = SENDA_I_TOLVUPOSTI;
+  return m;
+}
+
+std::unique_ptr<CGiro> GetIsbCGiro(const CGiroPayment& payment) {
+  auto m = std::make_unique<CGiro>();
+  FillGreidsla(*m, payment, &payment.fSSNumber);
+  FillGreidslaRest(*m, payment);
+  m->Reikningsnumer = payment.fInvoiceNumber;
+  m->KennitalaReikningseiganda = payment.fSSNumber;
+  m->Sedilnumer = payment.fSlipNumber;
+  m->SkyringTilMottakanda = payment.fReceiverDescription;
+  m->NetfangMottakanda = payment.fReceiverEmail;
+  m->KvittunMottakanda = static_cast<TegundKvittunarMottakanda>(payment.FReceiverReceipt);
+  return m;
+}
+
+std::unique_ptr<AbGiro> GetIsbABGiro(const AbGiroPayment& payment) {
+  auto m = std::make_unique<AbGiro>();
+  FillGreidsla(*m, payment, nullptr);
+  FillGreidslaRest(*m, payment);
+  m->Reikningsnumer = payment.fInvoiceNumber;
+  m->Tilvisunarnumer = payment.fReference;
+  m->Sedilnumer = payment.fSlipNumber;
+  return m;
+}
+
+}  // namespace zv

@@ -1,0 +1,228 @@
+#include "links/soap_serializer.h"
+
+#include <cstring>
+#include <pugixml.hpp>
+
+namespace zv {
+
+namespace {
+
+constexpr const char* kEnvelopeNamespace = "http://schemas.xmlsoap.org/soap/envelope/";
+constexpr const char* kSchemaNamespace = "http://www.w3.org/2001/XMLSchema";
+constexpr const char* kSchemaInstanceNamespace = "http://www.w3.org/2001/XMLSchema-instance";
+
+struct StringWriter : pugi::xml_writer {
+  std::string Text;
+  void write(const void* data, size_t size) override { Text.append(static_cast<const char*>(data), size); }
+};
+
+std::string_view LocalName(const char* name) {
+  std::string_view n(name);
+  size_t colon = n.find(':');
+  return colon == std::string_view::npos ? n : n.substr(colon + 1);
+}
+
+pugi::xml_node ChildByLocalName(pugi::xml_node parent, std::string_view name) {
+  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element && LocalName(c.name()) == name) return c;
+  return {};
+}
+
+pugi::xml_node FirstElement(pugi::xml_node parent) {
+  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element) return c;
+  return {};
+}
+
+bool IsNil(pugi::xml_node node) {
+  for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+    if (LocalName(a.name()) == "nil" && std::strncmp(a.name(), "xmlns", 5) != 0)
+      return std::string_view(a.value()) == "true" || std::string_view(a.value()) == "1";
+  return false;
+}
+
+void WriteMembers(pugi::xml_node element, const TRemotable& object, const TSoapTypeInfo& type);
+
+void WriteObject(pugi::xml_node parent, std::string_view name, const TRemotable& object, const TSoapTypeInfo& type) {
+  pugi::xml_node element = parent.append_child(std::string(name).c_str());
+  WriteMembers(element, object, type);
+}
+
+void WriteMembers(pugi::xml_node element, const TRemotable& object, const TSoapTypeInfo& type) {
+  const TSoapRegistry& registry = SoapRegistry();
+  for (const TSoapMember& m : type.Members) {
+    switch (m.Kind) {
+      case TSoapKind::Int:
+      case TSoapKind::Boolean:
+      case TSoapKind::String:
+      case TSoapKind::Decimal:
+      case TSoapKind::DateTime: {
+        std::string text;
+        if (m.GetText(object, text)) element.append_child(m.Name.c_str()).text().set(text.c_str());
+        break;
+      }
+      case TSoapKind::Enum: {
+        const TSoapEnumInfo& e = registry.Enum(m.TypeName);
+        int ordinal = m.GetOrdinal(object);
+        if (ordinal < 0 || static_cast<size_t>(ordinal) >= e.WireNames.size())
+          throw Exception("The value " + std::to_string(ordinal) + " is no member of " + e.Name);
+        element.append_child(m.Name.c_str()).text().set(e.WireNames[ordinal].c_str());
+        break;
+      }
+      case TSoapKind::Object:
+        // An object never assigned is left out.
+        if (const TRemotable* nested = m.GetObject(object)) WriteObject(element, m.Name, *nested, registry.Type(m.TypeName));
+        break;
+      case TSoapKind::Array: {
+        // GetArray hands out the list for reading and writing alike; nothing here changes it.
+        TSoapArray& list = m.GetArray(const_cast<TRemotable&>(object));
+        if (list.Count() == 0) break;
+        const TSoapTypeInfo& itemType = registry.Type(registry.Array(m.TypeName).ElementType);
+        pugi::xml_node holder = element.append_child(m.Name.c_str());
+        for (size_t i = 0; i < list.Count(); ++i) WriteObject(holder, itemType.Name, list.Item(i), itemType);
+        break;
+      }
+    }
+  }
+}
+
+std::unique_ptr<TRemotable> ReadObject(pugi::xml_node element, const TSoapTypeInfo& type);
+
+void ReadMembers(pugi::xml_node element, TRemotable& object, const TSoapTypeInfo& type) {
+  const TSoapRegistry& registry = SoapRegistry();
+  for (const TSoapMember& m : type.Members) {
+    pugi::xml_node child = ChildByLocalName(element, m.Name);
+    if (!child || IsNil(child)) continue;
+    switch (m.Kind) {
+      case TSoapKind::Int:
+      case TSoapKind::Boolean:
+      case TSoapKind::String:
+      case TSoapKind::Decimal:
+      case TSoapKind::DateTime:
+        m.SetText(object, child.child_value());
+        break;
+      case TSoapKind::Enum: {
+        const TSoapEnumInfo& e = registry.Enum(m.TypeName);
+        std::string_view wire = child.child_value();
+        size_t ordinal = 0;
+        while (ordinal < e.WireNames.size() && e.WireNames[ordinal] != wire) ++ordinal;
+        if (ordinal == e.WireNames.size())
+          throw EConvertError("'" + std::string(wire) + "' is no member of " + e.Name);
+        m.SetOrdinal(object, static_cast<int>(ordinal));
+        break;
+      }
+      case TSoapKind::Object:
+        m.SetObject(object, ReadObject(child, registry.Type(m.TypeName)));
+        break;
+      case TSoapKind::Array: {
+        const TSoapTypeInfo& itemType = registry.Type(registry.Array(m.TypeName).ElementType);
+        TSoapArray& list = m.GetArray(object);
+        for (pugi::xml_node item = child.first_child(); item; item = item.next_sibling())
+          if (item.type() == pugi::node_element && !IsNil(item)) list.Add(ReadObject(item, itemType));
+        break;
+      }
+    }
+  }
+}
+
+std::unique_ptr<TRemotable> ReadObject(pugi::xml_node element, const TSoapTypeInfo& type) {
+  std::unique_ptr<TRemotable> object = type.Create();
+  ReadMembers(element, *object, type);
+  return object;
+}
+
+void Parse(pugi::xml_document& doc, std::string_view text) {
+  pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+  if (!r)
+    throw Exception(std::string("The answer is not well-formed XML: ") + r.description() + " at offset " +
+                    std::to_string(r.offset));
+}
+
+std::string InnerXML(pugi::xml_node node) {
+  StringWriter w;
+  for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) c.print(w, "", pugi::format_raw);
+  return w.Text;
+}
+
+}  // namespace
+
+ESOAPFault::ESOAPFault(std::string faultCode, std::string message, std::string faultDetail)
+    : Exception(std::move(message)), FaultCode(std::move(faultCode)), FaultDetail(std::move(faultDetail)) {}
+ESOAPFault::~ESOAPFault() = default;
+
+std::string BuildSoapRequest(const TSoapInterfaceInfo& service, const TSoapOperation& operation,
+                             const std::vector<TSoapArg>& args) {
+  if (args.size() != operation.Params.size())
+    throw Exception("The operation " + operation.Name + " takes " + std::to_string(operation.Params.size()) +
+                    " arguments, not " + std::to_string(args.size()));
+  pugi::xml_document doc;
+  pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+  decl.append_attribute("version") = "1.0";
+  decl.append_attribute("encoding") = service.Encoding.c_str();
+  pugi::xml_node envelope = doc.append_child("SOAP-ENV:Envelope");
+  envelope.append_attribute("xmlns:SOAP-ENV") = kEnvelopeNamespace;
+  envelope.append_attribute("xmlns:xsd") = kSchemaNamespace;
+  envelope.append_attribute("xmlns:xsi") = kSchemaInstanceNamespace;
+  pugi::xml_node body = envelope.append_child("SOAP-ENV:Body");
+  pugi::xml_node request = body.append_child(operation.Name.c_str());
+  request.append_attribute("xmlns") = service.Namespace.c_str();
+  const TSoapRegistry& registry = SoapRegistry();
+  for (size_t i = 0; i < args.size(); ++i) {
+    const TSoapParam& p = operation.Params[i];
+    if (p.Kind == TSoapKind::Object) {
+      if (!args[i].Object) throw Exception("The argument " + p.Name + " of " + operation.Name + " is missing");
+      WriteObject(request, p.Name, *args[i].Object, registry.Type(p.TypeName));
+    } else {
+      request.append_child(p.Name.c_str()).text().set(args[i].Text.c_str());
+    }
+  }
+  StringWriter w;
+  doc.save(w, "", pugi::format_raw, pugi::encoding_utf8);
+  return w.Text;
+}
+
+TSoapReply ParseSoapResponse(const TSoapOperation& operation, std::string_view response) {
+  pugi::xml_document doc;
+  Parse(doc, response);
+  pugi::xml_node envelope = FirstElement(doc);
+  pugi::xml_node body = envelope && LocalName(envelope.name()) == "Envelope" ? ChildByLocalName(envelope, "Body")
+                                                                              : pugi::xml_node();
+  if (!body) throw Exception("The answer is no SOAP envelope");
+  pugi::xml_node answer = FirstElement(body);
+  if (answer && LocalName(answer.name()) == "Fault") {
+    pugi::xml_node detail = ChildByLocalName(answer, "detail");
+    throw ESOAPFault(ChildByLocalName(answer, "faultcode").child_value(),
+                     ChildByLocalName(answer, "faultstring").child_value(), detail ? InnerXML(detail) : "");
+  }
+  TSoapReply reply;
+  if (!operation.HasResult) return reply;
+  if (!answer) throw Exception("The answer of " + operation.Name + " is empty");
+  pugi::xml_node result = ChildByLocalName(answer, operation.Result.Name);
+  if (!result || IsNil(result)) return reply;
+  reply.Present = true;
+  if (operation.Result.Kind == TSoapKind::Object)
+    reply.Object = ReadObject(result, SoapRegistry().Type(operation.Result.TypeName));
+  else
+    reply.Text = result.child_value();
+  return reply;
+}
+
+std::string SoapObjectToXML(const TRemotable& object, const TSoapTypeInfo& type, std::string_view elementName) {
+  pugi::xml_document doc;
+  pugi::xml_node element = doc.append_child(std::string(elementName).c_str());
+  element.append_attribute("xmlns") = type.Namespace.c_str();
+  WriteMembers(element, object, type);
+  StringWriter w;
+  doc.save(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  return w.Text;
+}
+
+std::unique_ptr<TRemotable> SoapObjectFromXML(std::string_view xml, const TSoapTypeInfo& type) {
+  pugi::xml_document doc;
+  Parse(doc, xml);
+  pugi::xml_node element = FirstElement(doc);
+  if (!element) throw Exception("The text holds no element");
+  return ReadObject(element, type);
+}
+
+}  // namespace zv

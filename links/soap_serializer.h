@@ -1,0 +1,55 @@
+// The message texts of the SOAP client: the request envelope of an operation, the reading of its
+// answer or fault, and any registered message object to and from XML. SOAP 1.1, document style,
+// literal; the envelope prefix is "SOAP-ENV" with the xsi and xsd prefixes declared on it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/exception.h"
+#include "links/soap_registry.h"
+
+namespace zv {
+
+// A SOAP fault of the service: Message is the fault string, FaultDetail the text inside the
+// fault's detail element as it came (empty when there is none).
+class ESOAPFault : public Exception {
+public:
+  ESOAPFault(std::string faultCode, std::string message, std::string faultDetail);
+  ~ESOAPFault() override;
+  std::string FaultCode;
+  std::string FaultDetail;
+};
+
+// One argument of a call: the wire text of a scalar (an enumeration's wire name), or the object.
+struct TSoapArg {
+  std::string Text;
+  const TRemotable* Object = nullptr;
+};
+
+// The value of an answer: absent, a scalar's text, or a new object owned by the receiver.
+struct TSoapReply {
+  bool Present = false;
+  std::string Text;
+  std::unique_ptr<TRemotable> Object;
+};
+
+// The whole request text. Throws Exception when the arguments do not match the operation's
+// parameters (count, or an object missing).
+std::string BuildSoapRequest(const TSoapInterfaceInfo& service, const TSoapOperation& operation,
+                             const std::vector<TSoapArg>& args);
+
+// Reads the answer of an operation. Throws ESOAPFault for a fault, Exception naming the parser's
+// reason for text that is not well-formed XML or no SOAP envelope, EConvertError for a value that
+// does not convert. Never loads a DTD or an external entity.
+TSoapReply ParseSoapResponse(const TSoapOperation& operation, std::string_view response);
+
+// The object as one element of that name in the type's namespace (no XML declaration).
+std::string SoapObjectToXML(const TRemotable& object, const TSoapTypeInfo& type, std::string_view elementName);
+// A new object of the type read from an element text as SoapObjectToXML writes it; members the
+// text lacks keep their defaults. Throws as ParseSoapResponse.
+std::unique_ptr<TRemotable> SoapObjectFromXML(std::string_view xml, const TSoapTypeInfo& type);
+
+}  // namespace zv

@@ -1,0 +1,66 @@
+#include "lookups/lookup_family.h"
+
+#include <memory>
+
+#include "engine/field_list.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "foundation/user_texts.h"
+
+namespace zv {
+
+void RaiseNotExists(const TzvLookupCaption& caption, std::string_view key) {
+  throw Exception(notexistsText(zvFormatString(caption.Text, {}, caption.TextNumber), key));
+}
+
+bool MissingKey(const TzvLookupCaption& caption, std::string_view key, bool raiseIfNot) {
+  if (raiseIfNot) RaiseNotExists(caption, key);
+  return false;
+}
+
+bool LookupExists(TzvTable& table, int indexNumber, const std::vector<Variant>& key,
+                  bool raiseIfNot, const TzvLookupCaption& caption, std::string_view messageKey) {
+  table.SetIndexNumber(indexNumber);
+  if (table.Findkey(key)) return true;
+  return MissingKey(caption, messageKey, raiseIfNot);
+}
+
+bool LookupExists(TzvTable& table, int indexNumber, const std::string& key, bool raiseIfNot,
+                  const TzvLookupCaption& caption) {
+  return LookupExists(table, indexNumber, std::vector<Variant>{key}, raiseIfNot, caption, key);
+}
+
+bool LookupExists(TzvTable& table, int indexNumber, int32_t key, bool raiseIfNot,
+                  const TzvLookupCaption& caption) {
+  return LookupExists(table, indexNumber, std::vector<Variant>{key}, raiseIfNot, caption,
+                      std::to_string(key));
+}
+
+std::string LookupText(bool found, TzvTable& table, std::string_view fieldName) {
+  return found ? table.zvFieldList().FieldByName(fieldName)->AsString() : std::string();
+}
+
+bool LookupRangeExists(TzvTable& table, int indexNumber, const std::vector<Variant>& start,
+                       const std::vector<Variant>& end, bool keepRange) {
+  table.SetIndexNumber(indexNumber);
+  try {
+    table.SetRange(start, end);
+    table.First();
+    bool found = !table.IsEmpty();
+    if (!keepRange) table.CancelRange();
+    return found;
+  } catch (...) {
+    if (!keepRange) table.CancelRange();
+    throw;
+  }
+}
+
+void RunInCompany(TzvDefaultDatabase& db, std::string_view company,
+                  const std::function<void(TzvDefaultDatabase& companyDb)>& lookup) {
+  std::unique_ptr<TzvDefaultDatabase> other = db.Factory(company, true);
+  lookup(*other);
+}
+
+}  // namespace zv

@@ -1,0 +1,20 @@
+// The list of the modules' view-id rows: the one place a module's lookup rows are named. A new
+// module's rows: a list beside its lookups and one line here.
+#include "lookups/view_id_registry.h"
+
+namespace zv {
+
+extern const TzvViewIdLookupList kSystemViewIdLookups, kPublicViewIdLookups;
+
+namespace {
+
+const TzvViewIdLookupList* const kLists[] = {
+    &kSystemViewIdLookups,
+    &kPublicViewIdLookups,
+};
+
+}  // namespace
+
+std::span<const TzvViewIdLookupList* const> ViewIdLookupLists() { return kLists; }
+
+}  // namespace zv

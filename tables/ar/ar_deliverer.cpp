@@ -1,0 +1,31 @@
+#include "tables/ar/ar_deliverer.h"
+
+#include "engine/table_ids.h"
+#include "engine/table_registry.h"
+
+namespace zv {
+
+namespace {
+
+constexpr TzvFieldDecl kFields[] = {ZV_ARDELIVERER_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable, {AltCollate("Number")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Name")}},
+};
+
+}  // namespace
+
+constinit const TzvTableLayout kARDelivererLayout{
+    .PhysicalName = "ARDLVRER", .TableId = IDTABLEARDELIVERERS, .DisplayName = "Flutningsaðilar",
+    .Fields = kFields, .RecordLength = 628, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableARDelivererClass};
+
+ZV_TABLE_CLASS(_TTableARDeliverer, kTzvTableClass);
+
+_TTableARDeliverer::_TTableARDeliverer(TzvDatabase* database)
+    : TzvRecordTable(database, kARDelivererLayout) {
+  UseDefaultRec = true;
+}
+
+}  // namespace zv

@@ -1,0 +1,132 @@
+#include "tables/system/generators.h"
+
+#include <algorithm>
+
+#include "engine/field_list.h"
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "foundation/text_helpers.h"
+
+namespace zv {
+
+namespace {
+
+bool AllDigits(const std::string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void RequireDigits(const std::string& code) {
+  if (!AllDigits(code)) throw EConvertError("'" + code + "' is not a valid integer value");
+}
+
+std::string FieldText(TzvTable& t, const char* name) {
+  return t.zvFieldList().FieldByName(name)->AsString();
+}
+
+int32_t CountUp(TzvDefaultDatabase& db, const std::string& key) {
+  const int32_t next = db.GetGeCtrlNumberEx(key) + 1;
+  db.SetGeCtrlNumberEx(key, next);
+  return next;
+}
+
+// The highest sequence past the width among the jobs of the permanent number, 0 when none.
+int64_t HighestLongerSequence(TzvTable& jobs, const std::string& prefix, size_t width) {
+  int64_t highest = 0;
+  jobs.FindNearest({prefix}, true);
+  for (; !jobs.Eof() && !jobs.IsEmpty(); jobs.Next()) {
+    const std::string number = FieldText(jobs, "Number");
+    if (number.compare(0, prefix.size(), prefix) != 0) break;
+    const std::string tail = number.substr(prefix.size());
+    if (tail.size() > width && tail.size() < 19 && AllDigits(tail))
+      highest = std::max<int64_t>(highest, std::stoll(tail));
+  }
+  return highest;
+}
+
+}  // namespace
+
+std::string GenerateJobNumberWithSeq(TzvDefaultDatabase& db, const std::string& permNo,
+                                     const std::string& delimiterChar, const std::string& highValue) {
+  const std::string prefix = permNo + delimiterChar;
+  const std::string key = prefix + highValue;
+  const int width = static_cast<int>(highValue.size());
+  const std::string first = prefix + ZeroFilled(std::string("1"), width);
+  TzvTable& jobs = db.SharedTable(IDTABLEPJJOB);
+  jobs.SetIndexNumber(1);
+  jobs.FindNearest({key}, false);
+  if (jobs.IsEmpty()) return first;
+  const std::string found = FieldText(jobs, "Number");
+  if (found.size() != key.size() || found.compare(0, permNo.size(), permNo) != 0) return first;
+  const std::string tail = found.substr(found.size() - highValue.size());
+  if (!AllDigits(tail)) return first;
+  int64_t sequence = std::stoll(tail);
+  // Past the width the numbers sort below the widest one of the width (100-1000 before 100-999):
+  // the next one follows the highest of them instead.
+  if (tail == highValue)
+    sequence = std::max(sequence, HighestLongerSequence(jobs, prefix, highValue.size()));
+  return prefix + ZeroFilled(std::to_string(sequence + 1), width);
+}
+
+std::string Mod10CheckDigit(const std::string& code) {
+  RequireDigits(code);
+  int sum = 0;
+  int weight = 3;
+  for (auto it = code.rbegin(); it != code.rend(); ++it) {
+    sum += (*it - '0') * weight;
+    weight = weight == 3 ? 1 : 3;
+  }
+  return std::to_string(sum % 10 == 0 ? 0 : 10 - sum % 10);
+}
+
+std::string Mod11CheckDigit(const std::string& code) {
+  static constexpr char kWeights[] = "234567234567234567234567";
+  RequireDigits(code);
+  if (code.size() > sizeof kWeights - 1)
+    throw EConvertError("'" + code + "' has more digits than the check-digit rule weighs");
+  int sum = 0;
+  size_t i = 0;
+  for (auto it = code.rbegin(); it != code.rend(); ++it, ++i) sum += (*it - '0') * (kWeights[i] - '0');
+  const int r = sum % 11;
+  return r == 0 ? "0" : r == 1 ? "X" : std::to_string(11 - r);
+}
+
+std::string GenerateCargoDeliveryBarcode(TzvDefaultDatabase& db, const std::string& deliverer) {
+  const int32_t counter = CountUp(db, "WS-CARGO-BARCODECOUNTER-" + deliverer);
+  const std::string prefix = _BOff_(db.GetGeCtrlStringEx("WS-CARGO-BARCODEPREFIX-" + deliverer));
+  const std::string suffix = _BOff_(db.GetGeCtrlStringEx("WS-CARGO-BARCODESUFFIX-" + deliverer));
+  const std::string code = prefix + std::to_string(counter);
+  if (suffix == "*MOD10" || suffix == "*mod10") return code + Mod10CheckDigit(code);
+  if (suffix == "*MOD11" || suffix == "*mod11") return code + Mod11CheckDigit(code);
+  return code + suffix;
+}
+
+std::string GenerateCargoTransportNumber(TzvDefaultDatabase& db, const std::string& deliverer) {
+  const std::string key = "WS-CARGO-TRANSPORTREFID-" + deliverer;
+  const int32_t next = db.GetGeCtrlNumberEx(key);
+  const int32_t last = db.GetGeCtrlNumberEx("WS-CARGO-TRANSPORTREFID-LAST-" + deliverer);
+  // The last reference of a range is never handed out.
+  if (last != 0 && last < next + 1) return "Sprungið";
+  db.SetGeCtrlNumberEx(key, next + 1);
+  return std::to_string(next);
+}
+
+int32_t NextCreditCardAuthenticateNumber(TzvDefaultDatabase& db) {
+  return CountUp(db, "WS-CARD-AUTHENTYCODECOUNTER");
+}
+
+int32_t NextDebetCardAuthenticateNumber(TzvDefaultDatabase& db) {
+  return CountUp(db, "WS-DEBETCARD-AUTHENTYCODECOUNTER");
+}
+
+int32_t GenerateBacsSerialNumber(TzvDefaultDatabase& db) { return CountUp(db, "BACS-STANDARD-18-SERIAL"); }
+
+bool isWebserviceCargoDeliverer(TzvDefaultDatabase& db, const std::string& deliverer) {
+  TzvTable& t = db.SharedTable(IDTABLEARDELIVERERS);
+  t.SetIndexNumber(1);
+  return t.Findkey({deliverer}) && t.zvFieldList().FieldByName("isWebservice")->AsInteger() > 0;
+}
+
+}  // namespace zv

@@ -1,0 +1,222 @@
+// The customs, land and depreciation lists on an installation made by the installation maker:
+// tariff codes walking and deleting their rates (all or nothing), the depreciation rules, the
+// customs code lists' required texts and the import fee's hidden department.
+#include "tables/ge/customs_lists.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "dataset/variant.h"
+#include "engine/record_manager_call.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "tests/support/installation/installation_fixture.h"
+
+namespace zv {
+namespace {
+
+class CustomsLists : public test::InstallationTest {
+protected:
+  void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
+};
+
+std::string ValidationText(TzvTable& t) {
+  try {
+    t.ValidatePost();
+  } catch (const std::exception& e) {
+    t.Cancel();
+    return e.what();
+  }
+  return {};
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Codes 0101.2100 (two rates of type 1, one of type 2) and 0101.2900 (one rate) in a twin.
+template <class TCode, class TRates>
+void AddTariff(TzvDatabase* db) {
+  TCode codes(db);
+  TRates rates(db);
+  codes.Open();
+  rates.Open();
+  for (const char* code : {"0101.2100", "0101.2900"}) {
+    codes.Insert();
+    codes.Obj().CustNumber->SetAsString(code);
+    codes.Obj().Description->SetAsString("Hestar");
+    codes.Post();
+  }
+  struct Rate {
+    const char* Code;
+    int Type;
+    double Percent;
+  } list[] = {{"0101.2100", 1, 10}, {"0101.2100", 1, 15}, {"0101.2100", 2, 5}, {"0101.2900", 1, 7}};
+  for (const Rate& r : list) {
+    rates.Insert();
+    rates.Obj().CustNumber->SetAsString(r.Code);
+    rates.Obj().MiscType->SetAsInteger(r.Type);
+    rates.Obj().RatePercent->SetAsFloat(r.Percent);
+    rates.Post();
+  }
+}
+
+template <class TRates>
+int RateCount(TzvDatabase* db, const std::string& code) {
+  TRates rates(db);
+  rates.Open();
+  rates.SetIndexNumber(3);
+  rates.SetRange({Variant(code)}, {Variant(code)});
+  int n = 0;
+  for (rates.First(); !rates.Eof(); rates.Next()) ++n;
+  return n;
+}
+
+template <class TCode, class TRates>
+void DeleteTakesExactlyItsRatesOrNothing(TzvDefaultDatabase& db, std::unique_ptr<TzvDefaultDatabase> other) {
+  AddTariff<TCode, TRates>(&db);
+  TCode codes(&db);
+  codes.Open();
+  codes.SetIndexNumber(1);
+  ASSERT_TRUE(codes.Findkey({Variant(std::string("0101.2100"))}));
+
+  // The rates of a code, by type.
+  EXPECT_TRUE(codes.GetFirstMiscRec(1));
+  EXPECT_TRUE(codes.GetNextMiscRec());
+  EXPECT_FALSE(codes.GetNextMiscRec());
+  EXPECT_FALSE(codes.GetFirstMiscRec(3));
+  EXPECT_EQ(codes.GetCustMiscObj().CustNumber->AsString(), "");
+
+  // Another user holds the code: its delete fails and takes no rate with it.
+  TCode held(other.get());
+  held.Open();
+  held.SetIndexNumber(1);
+  ASSERT_TRUE(held.Findkey({Variant(std::string("0101.2100"))}));
+  held.Lock(lmS_NOWAIT_LOCK);
+  EXPECT_ANY_THROW(codes.Delete());
+  EXPECT_EQ(RateCount<TRates>(&db, "0101.2100"), 3);
+  held.UnLock(0);
+  held.Close();
+
+  ASSERT_TRUE(codes.Findkey({Variant(std::string("0101.2100"))}));
+  codes.Delete();
+  EXPECT_FALSE(codes.Findkey({Variant(std::string("0101.2100"))}));
+  EXPECT_EQ(RateCount<TRates>(&db, "0101.2100"), 0);
+  EXPECT_EQ(RateCount<TRates>(&db, "0101.2900"), 1);
+}
+
+TEST_F(CustomsLists, ImportTariffCodeDeleteTakesExactlyItsRatesOrNothing) {
+  DeleteTakesExactlyItsRatesOrNothing<_TTableCustCode, _TTableCustMisc>(*db_, db_->Factory("VH", true));
+}
+
+TEST_F(CustomsLists, ExportTariffCodeDeleteTakesExactlyItsRatesOrNothing) {
+  DeleteTakesExactlyItsRatesOrNothing<_TTableCustomExportCodes, _TTableCustomExportMisc>(*db_, db_->Factory("VH", true));
+}
+
+TEST_F(CustomsLists, ACodeTableWithoutRatesSaysSo) {
+  _TTableCustCode codes(db_.get());
+  EXPECT_THROW(codes.GetCustMiscObj(), Exception);
+  try {
+    codes.GetCustMiscObj();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Error _TTableCustMisc.GetCustMiscObj");
+  }
+}
+
+TEST_F(CustomsLists, DepreciationGroupsBoundTheirPercents) {
+  _TTableDepreciationGroups t(db_.get());
+  t.Open();
+  EXPECT_FALSE(t.Obj().DepreciationMethod->VisibleSystemState());
+  struct Case {
+    const char* Id;
+    double Percent, Minimum, Maximum;
+    const char* Expected;
+  } cases[] = {
+      {"1", 10, 0, 0, "Fyrningarflokkur skal vera tveggja stafa númer."},
+      {"10", 10, 0, 0, ""},
+      {"11", 10, 12, 0, "Fyrningarprósenta má ekki vera lægri en lágmarksprósenta."},
+      {"12", 10, 0, 8, "Fyrningarprósenta má ekki vera hærri en hámarksprósenta."},
+      {"13", 101, 0, 0, "Fyrningarprósenta verður að vera bilinu 0 - 100."},
+      {"14", 10, -1, 0, "Lágmarksprósenta verður að vera bilinu 0 - 100."},
+      {"15", 10, 5, 20, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Id);
+    t.Insert();
+    t.Obj().GroupId->SetAsString(c.Id);
+    t.Obj().Depreciation->SetAsFloat(c.Percent);
+    t.Obj().MinDepreciation->SetAsFloat(c.Minimum);
+    t.Obj().MaxDepreciation->SetAsFloat(c.Maximum);
+    const std::string text = ValidationText(t);
+    if (*c.Expected == 0)
+      EXPECT_EQ(text, "");
+    else
+      EXPECT_TRUE(Has(text, c.Expected)) << text;
+  }
+}
+
+TEST_F(CustomsLists, AnAssetGroupIdIsStoredOnce) {
+  _TTableDepreciationAssetGroups t(db_.get());
+  t.Open();
+  t.Insert();
+  t.Obj().AssetGroupId->SetAsString("A1");
+  t.Obj().Description->SetAsString("Vélar");
+  EXPECT_EQ(ValidationText(t), "");
+  t.Edit();  // the stored group posted again
+  t.Obj().Description->SetAsString("Vélar og tæki");
+  EXPECT_EQ(ValidationText(t), "");
+  t.Insert();
+  t.Obj().AssetGroupId->SetAsString("A1");
+  EXPECT_TRUE(Has(ValidationText(t), "Þegar er til færsla fyrir tiltekinn tegundarflokk (A1)"));
+  t.Insert();
+  EXPECT_TRUE(Has(ValidationText(t), "Slá verður inn tegundarflokk"));
+}
+
+TEST_F(CustomsLists, CustomsCodeListsNeedACodeAndADescription) {
+  _TTableAfgreidslumatar a(db_.get());
+  _TTableBonn b(db_.get());
+  _TTableVYLyklar v(db_.get());
+  _TTableGreidslumatar g(db_.get());
+  _TTableEDIVillukodar e(db_.get());
+  _TTableSkjalakodar s(db_.get());
+  _TTableTollafgreidslustadir ts(db_.get());
+  _TTableTolltaxti tt(db_.get());
+  struct Case {
+    TzvTable* Table;
+    const char* KeyText;
+  } cases[] = {
+      {&a, "Slá verður inn auðkenni afgreiðslumáta."}, {&b, "Slá verður inn auðkenni banns."},
+      {&v, "Slá verður inn VY-lykil."},                {&g, "Slá verður inn greiðslumáta."},
+      {&e, "Slá verður inn villukóda."},               {&s, "Slá verður inn skjalakóda."},
+      {&ts, "Slá verður inn lykil tollafgreiðslustaðar."}, {&tt, "Slá verður inn auðkenni tolltaxta."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.KeyText);
+    TzvTable& t = *c.Table;
+    t.Open();
+    t.Insert();
+    t.FieldByNameZv("Description")->SetAsString("Lýsing");
+    EXPECT_TRUE(Has(ValidationText(t), c.KeyText));
+    t.Insert();
+    t.FieldByNameZv("Code")->SetAsString("K1");
+    t.FieldByNameZv("Description")->SetAsString("  ");
+    EXPECT_TRUE(Has(ValidationText(t), "Slá verður inn lýsingu"));
+    t.Insert();
+    t.FieldByNameZv("Code")->SetAsString("K1");
+    t.FieldByNameZv("Description")->SetAsString("Lýsing");
+    EXPECT_EQ(ValidationText(t), "");
+  }
+}
+
+TEST_F(CustomsLists, TheImportFeeHidesTheDepartmentOfACompanyWithoutDimensions) {
+  for (int dim1 : {0, 1}) {
+    db_->SetGeCtrlNumber(2, dim1);
+    _TTableAdflutningsgjald t(db_.get());
+    t.Open();
+    EXPECT_EQ(t.Obj().Dim1->VisibleSystemState(), dim1 != 0);
+    EXPECT_EQ(t.Obj().Account->Viewid, 8192);
+    EXPECT_EQ(t.Obj().Dim1->Viewid, 10242);
+  }
+}
+
+}  // namespace
+}  // namespace zv

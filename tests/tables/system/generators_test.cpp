@@ -1,0 +1,131 @@
+// The number and code generators on a company: job numbers under a permanent number, parcel
+// barcodes with their check digits, transport references and plain counters.
+#include "tables/system/generators.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "tables/ar/ar_deliverer.h"
+#include "tables/pj/pj_job.h"
+#include "tests/support/installation/installation_fixture.h"
+
+namespace zv {
+namespace {
+
+class Generators : public test::InstallationTest {
+protected:
+  void AddJobs(const std::vector<std::string>& numbers) {
+    TzvTable jobs(db_.get());
+    jobs.UseLayout(kPJJobLayout);
+    jobs.Open();
+    for (const std::string& n : numbers) {
+      jobs.Insert();
+      jobs.FieldByNameZv("Number")->SetAsString(n);
+      jobs.Post();
+    }
+  }
+  std::string NextJob() { return GenerateJobNumberWithSeq(*db_, "100", "-", "999"); }
+};
+
+TEST_F(Generators, JobNumbersFollowTheHighestOfTheirPermanentNumber) {
+  EXPECT_EQ(NextJob(), "100-001");
+  AddJobs({"10-005", "100-001", "100-002", "1000-010", "200-007"});
+  EXPECT_EQ(NextJob(), "100-003");
+  EXPECT_EQ(GenerateJobNumberWithSeq(*db_, "300", "-", "9999"), "300-0001");
+  EXPECT_EQ(GenerateJobNumberWithSeq(*db_, "200", "-", "999"), "200-008");
+}
+
+TEST_F(Generators, JobNumbersGoOnPastTheWidth) {
+  AddJobs({"100-998", "100-999"});
+  EXPECT_EQ(NextJob(), "100-1000");
+  AddJobs({"100-1000"});
+  EXPECT_EQ(NextJob(), "100-1001");
+  AddJobs({"100-1001", "100-1002", "101-5000"});
+  EXPECT_EQ(NextJob(), "100-1003");
+}
+
+TEST(CheckDigits, FollowTheirWeights) {
+  struct Case {
+    const char* code;
+    const char* mod10;
+    const char* mod11;
+  };
+  const Case cases[] = {
+      {"1234", "8", "3"},
+      {"3705", "1", "2"},
+      {"0", "0", "0"},
+      {"19", "2", "1"},  // 9x2 + 1x3 = 21: remainder 10, check 11 - 10
+      {"234567234567234567234567", "2", "2"},  // all 24 weights
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Mod10CheckDigit(c.code), c.mod10) << c.code;
+    EXPECT_EQ(Mod11CheckDigit(c.code), c.mod11) << c.code;
+  }
+  EXPECT_EQ(Mod11CheckDigit("6"), "X");  // 6x2 = 12: remainder 1
+  for (const char* bad : {"", "12a4", " 12", "-5"}) {
+    EXPECT_THROW(Mod10CheckDigit(bad), EConvertError) << bad;
+    EXPECT_THROW(Mod11CheckDigit(bad), EConvertError) << bad;
+  }
+  EXPECT_THROW(Mod11CheckDigit(std::string(25, '1')), EConvertError);
+  EXPECT_EQ(Mod10CheckDigit(std::string(40, '1')).size(), 1u);
+}
+
+TEST_F(Generators, BarcodesCarryTheirPrefixCounterAndSuffixOrCheckDigit) {
+  struct Case {
+    const char* suffix;
+    const char* barcode;  // prefix 370, counter 5
+  };
+  const Case cases[] = {{"*MOD10", "37051"}, {" *mod10 ", "37051"}, {"*MOD11", "37052"},
+                        {"IS", "3705IS"}, {"", "3705"}, {"*Mod10", "3705*Mod10"}};
+  for (const Case& c : cases) {
+    db_->SetGeCtrlStringEx("WS-CARGO-BARCODEPREFIX-D1", " 370 ");
+    db_->SetGeCtrlStringEx("WS-CARGO-BARCODESUFFIX-D1", c.suffix);
+    db_->SetGeCtrlNumberEx("WS-CARGO-BARCODECOUNTER-D1", 4);
+    EXPECT_EQ(GenerateCargoDeliveryBarcode(*db_, "D1"), c.barcode) << c.suffix;
+    EXPECT_EQ(db_->GetGeCtrlNumberEx("WS-CARGO-BARCODECOUNTER-D1"), 5);
+  }
+  db_->SetGeCtrlStringEx("WS-CARGO-BARCODEPREFIX-D2", "37A");
+  db_->SetGeCtrlStringEx("WS-CARGO-BARCODESUFFIX-D2", "*MOD11");
+  EXPECT_THROW(GenerateCargoDeliveryBarcode(*db_, "D2"), EConvertError);
+}
+
+TEST_F(Generators, TransportReferencesStopBeforeTheLastOne) {
+  EXPECT_EQ(GenerateCargoTransportNumber(*db_, "D1"), "0");  // no range: from 0 on
+  db_->SetGeCtrlNumberEx("WS-CARGO-TRANSPORTREFID-D1", 98);
+  db_->SetGeCtrlNumberEx("WS-CARGO-TRANSPORTREFID-LAST-D1", 100);
+  EXPECT_EQ(GenerateCargoTransportNumber(*db_, "D1"), "98");
+  EXPECT_EQ(GenerateCargoTransportNumber(*db_, "D1"), "99");
+  EXPECT_EQ(GenerateCargoTransportNumber(*db_, "D1"), "Sprungið");
+  EXPECT_EQ(db_->GetGeCtrlNumberEx("WS-CARGO-TRANSPORTREFID-D1"), 100);
+}
+
+TEST_F(Generators, CountersStartAtOne) {
+  EXPECT_EQ(GenerateBacsSerialNumber(*db_), 1);
+  EXPECT_EQ(GenerateBacsSerialNumber(*db_), 2);
+  EXPECT_EQ(NextCreditCardAuthenticateNumber(*db_), 1);
+  EXPECT_EQ(NextDebetCardAuthenticateNumber(*db_), 1);
+  EXPECT_EQ(NextCreditCardAuthenticateNumber(*db_), 2);
+}
+
+TEST_F(Generators, AWebServiceCarrierIsARegisteredOneThatSaysSo) {
+  _TTableARDeliverer carriers(db_.get());
+  carriers.Open();
+  for (auto [number, web] : {std::pair{"D1", 1}, std::pair{"D2", 0}}) {
+    carriers.Insert();
+    carriers.Obj().Number->SetAsString(number);
+    carriers.Obj().isWebservice->SetAsInteger(web);
+    carriers.Post();
+  }
+  EXPECT_TRUE(isWebserviceCargoDeliverer(*db_, "D1"));
+  EXPECT_FALSE(isWebserviceCargoDeliverer(*db_, "D2"));
+  EXPECT_FALSE(isWebserviceCargoDeliverer(*db_, "D3"));
+}
+
+}  // namespace
+}  // namespace zv
