@@ -319,6 +319,13 @@ public:
   // ---- the dataset base's field access and the field host
   bool GetFieldData(TField& field, void* buffer) override;
   void SetFieldData(TField& field, const void* buffer) override;
+  // The current record's bytes in the stored layout, as field reads see them while browsing, for
+  // readers that decode many fields of each record; null when the table is not browsing a
+  // record. Valid until the table moves or changes.
+  const uint8_t* BrowseRecordBytes() const;
+  // Whether the field's value lies in those bytes (a data field of this table inside the record,
+  // not a calculated or looked-up value).
+  bool FieldInRecord(const TzvField& field) const;
   std::string HostTableName() const override { return fTableName; }
   int GetRecordMemoSize() const override;
   void SetRecordMemoSize(int size) override;

@@ -599,6 +599,17 @@ bool TzvTable::GetFieldData(TField& field, void* buffer) {
   return true;
 }
 
+const uint8_t* TzvTable::BrowseRecordBytes() const {
+  if (State() != dsBrowse) return nullptr;
+  return GetActiveRecBuf();
+}
+
+bool TzvTable::FieldInRecord(const TzvField& field) const {
+  return field.DataSet() == this && field.InternalFieldKind() == ifkData && field.FieldKind() == fkData &&
+         fCalcOffsets.find(&field) == fCalcOffsets.end() && field.DataSize() > 0 &&
+         field.RecOffset() + field.DataSize() <= fRecRecordSize;
+}
+
 void TzvTable::SetFieldData(TField& field, const void* buffer) {
   TDataSetState s = State();
   // Calculated values may be set while browsing; data fields are checked for the calculating

@@ -4,7 +4,13 @@
 #include "foundation/exception.h"
 #include "foundation/format.h"
 #include "foundation/xml_schema.h"
+#include "foundation/amounts.h"
+#include "foundation/date_entry.h"
+#include "foundation/locale_manager.h"
+#include "foundation/text_helpers.h"
+#include "foundation/xml_node.h"
 #include "links/ws_isb_greidslur.h"
+#include "links/ws_isb_yfirlit.h"
 
 namespace zv {
 
@@ -15,6 +21,14 @@ using namespace WSIsbGreidslur;
 uint32_t PackedDate(const std::unique_ptr<TXSDateTime>& value) { return value ? XSDateToPervasiveDate(*value) : 0; }
 
 double DecimalValue(const std::unique_ptr<TXSDecimal>& value) { return value ? XSDecimalToDouble(*value) : 0; }
+
+// References and slip numbers come padded with blanks at either end.
+std::string TrimBlanks(std::string_view text) {
+  size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return {};
+  size_t end = text.find_last_not_of(' ');
+  return std::string(text.substr(begin, end - begin + 1));
+}
 
 // The common part of the three mappings; the messages name the payment's national id, or for
 // an AB-giro nothing.
@@ -141,5 +155,96 @@ std::unique_ptr<AbGiro> GetIsbABGiro(const AbGiroPayment& payment) {
   m->Sedilnumer = payment.fSlipNumber;
   return m;
 }
+
+BankSlipPayment::~BankSlipPayment() = default;
+
+std::unique_ptr<Greidslusedill> GetIsbBankSlip(const BankSlipPayment& payment) {
+  auto m = std::make_unique<Greidslusedill>();
+  FillGreidsla(*m, payment, &payment.fSSNumber);
+  FillGreidslaRest(*m, payment);
+  m->Krofunumer = payment.fClaimNumber;
+  m->KennitalaKrofu = payment.fSSNumber;
+  m->Gjalddagi = PervasiveDateToXSDateTime(payment.fDueDate);
+  m->TegundGreidslu = static_cast<TegundGreidslu>(payment.fPaymentType);
+  return m;
+}
+
+StatementRecord::StatementRecord(const StatementRecord& source) : AbstractListItem() {
+  fTransactionCode = source.fTransactionCode;
+  fTransactionKey = source.fTransactionKey;
+  fReference = source.fReference;
+  fInterestDate = source.fInterestDate;
+  fSlipNumber = source.fSlipNumber;
+  fTransactionDate = source.fTransactionDate;
+  fAmount = source.fAmount;
+  fBank = source.fBank;
+  fBatchNumber = source.fBatchNumber;
+  fBalance = source.fBalance;
+  fTransactionUniqueID = source.fTransactionUniqueID;
+  fPayorID = source.fPayorID;
+  fTransactionDescription = source.fTransactionDescription;
+  fValueDate = source.fValueDate;
+  fReferenceDetail = source.fReferenceDetail;
+  fCurrencyCode = source.fCurrencyCode;
+  fTransactionKeyText = source.fTransactionKeyText;
+}
+
+StatementRecord::StatementRecord(const WSYfirlit::ReikningsyfirlitFaersla& source)
+    : fTransactionCode(source.Faerslulykill),
+      fTransactionKey(source.Textalykill),
+      fReference(TrimBlanks(source.Tilvisunarnumer)),
+      fInterestDate(PackedDate(source.Vaxtadagur)),
+      fSlipNumber(source.Sedilnumer),
+      fTransactionDate(PackedDate(source.Hreyfingardagur)),
+      fAmount(DecimalValue(source.Upphaed)),
+      fBank(std::to_string(source.Innlausnarbanki)),
+      fBatchNumber(source.Bunkanumer),
+      fBalance(DecimalValue(source.Stada)) {}
+
+namespace {
+
+// A statement line's date: "-" stands for the locale's date separator.
+uint32_t LineDate(const TzvXMLNode& line, const char* name) {
+  std::string text = FindXMLNode(line, name).Text();
+  const char separator = ThezvLocaleManager().zvDateSeparator();
+  for (char& c : text)
+    if (c == '-') c = separator;
+  return YYYYMMDDStringToDate(text);
+}
+
+double LineNumber(const TzvXMLNode& line, const char* name) {
+  const std::string text = FindXMLNode(line, name).Text();
+  return static_cast<double>(StrToDouble(text.substr(0, 255)));
+}
+
+}  // namespace
+
+StatementRecord::StatementRecord(const TzvXMLNode& line) {
+  auto text = [&](const char* name) { return FindXMLNode(line, name).Text(); };
+  if (FindXMLNode(line, "bokunardags")) fTransactionDate = LineDate(line, "bokunardags");
+  if (FindXMLNode(line, "vaxtadags")) fInterestDate = LineDate(line, "vaxtadags");
+  fBatchNumber = text("rb_bunkanr");
+  fBank = text("innlausnarbanki");
+  fTransactionCode = text("faerslulykill");
+  fReference = text("tilvisun");
+  fTransactionKey = text("textalykill");
+  fTransactionKeyText = text("skyring_textalykils");
+  fTransactionDescription = text("skyring_tilvisunar");
+  fPayorID = text("kt_greidanda");
+  fSlipNumber = TrimBlanks(text("tekka_sedilnr"));
+  if (FindXMLNode(line, "upphaed")) fAmount = LineNumber(line, "upphaed");
+  if (FindXMLNode(line, "stada_reiknings")) fBalance = LineNumber(line, "stada_reiknings");
+}
+
+StatementRecord::~StatementRecord() = default;
+
+CurrencyRecord::CurrencyRecord(const WSYfirlit::Gengi& source)
+    : fCurrencyCode(source.AudkenniMyntar),
+      fDescription(source.HeitiMyntar),
+      fRateSell(DecimalValue(source.Solugengi)) {
+  fRateBuy = DecimalValue(source.Kaupgengi);
+}
+
+CurrencyRecord::~CurrencyRecord() = default;
 
 }  // namespace zv

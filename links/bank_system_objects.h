@@ -21,8 +21,14 @@ class AbGiro;
 class MillifaerslaSvar;
 class CGiroSvar;
 class AbGiroSvar;
+class Greidslusedill;
 class Greidslubunkasvar;
 }  // namespace WSIsbGreidslur
+namespace WSYfirlit {
+class ReikningsyfirlitFaersla;
+class Gengi;
+}  // namespace WSYfirlit
+class TzvXMLNode;
 
 // A payment from the company's account.
 class Payment : public AbstractListItem {
@@ -125,6 +131,18 @@ public:
   size_t Count() const { return fPaymentList.size(); }
 };
 
+// A payment of a bank slip (a claim of another claimant, paid by its number and due date).
+class BankSlipPayment : public Payment {
+public:
+  BankSlipPayment() = default;
+  ~BankSlipPayment() override;
+
+  int32_t fClaimNumber = 0;
+  std::string fSSNumber;  // the claimant's national id
+  uint32_t fDueDate = 0;
+  uint8_t fPaymentType = 0;  // ordinal of TegundGreidslu
+};
+
 // A batch's answer: its name and number and the result of each payment, by kind. Bank-slip
 // answers are not taken (fBankSlips stays empty).
 class PaymentBatchResult {
@@ -142,6 +160,66 @@ public:
 
 class UnpaidClaimsResult {};
 
+// One entry of an account statement, from the bank's statement service or from a statement line
+// of an XML file. Dates are packed; a value the source lacks stays empty or 0.
+class StatementRecord : public AbstractListItem {
+public:
+  StatementRecord() = default;
+  StatementRecord(const StatementRecord& source);
+  explicit StatementRecord(const WSYfirlit::ReikningsyfirlitFaersla& source);
+  // From the child elements of a statement line, each by its exact name: "bokunardags" and
+  // "vaxtadags" as year-month-day, "upphaed" and "stada_reiknings" as numbers, the others as text.
+  explicit StatementRecord(const TzvXMLNode& line);
+  ~StatementRecord() override;
+
+  std::string fTransactionCode;
+  std::string fTransactionKey;
+  std::string fReference;
+  uint32_t fInterestDate = 0;
+  std::string fSlipNumber;
+  uint32_t fTransactionDate = 0;
+  double fAmount = 0;
+  std::string fBank;
+  std::string fBatchNumber;
+  double fBalance = 0;
+  std::string fTransactionUniqueID;
+  std::string fPayorID;
+  std::string fTransactionDescription;
+  uint32_t fValueDate = 0;
+  std::string fReferenceDetail;
+  std::string fCurrencyCode;
+  std::string fTransactionKeyText;
+};
+
+// The entries of one account's statement over a period, in the bank's order; owns its records.
+class TBankStatementList {
+public:
+  std::string FBankCode;
+  std::string FBankAccGroup;
+  std::string FBankAccount;
+  uint32_t FStatementDateFrom = 0;
+  uint32_t FStatementDateTo = 0;
+  std::vector<std::unique_ptr<StatementRecord>> Records;
+
+  size_t Count() const { return Records.size(); }
+};
+
+// One currency's rates on a day.
+class CurrencyRecord : public AbstractListItem {
+public:
+  CurrencyRecord() = default;
+  // The selling and buying rates; the bank's mean rate is not taken.
+  explicit CurrencyRecord(const WSYfirlit::Gengi& source);
+  ~CurrencyRecord() override;
+
+  double fRateBuy = 0;
+  std::string fCurrencyCode;
+  double fRateCust = 0;
+  std::string fDescription;
+  double fRateSell = 0;
+  double fTimeStamp = 0;
+};
+
 // The bank's message for a payment, owned by the caller. Raise Exception when the bank code,
 // the ledger or (for a transfer) the account number is no integer: "Vantar að skrá  bankanúmer
 // fyrir %s", "Vantar að skrá höfuðbók fyrir %s", "Vantar að skrá reikningsnúmer fyrir %s" with the
@@ -150,5 +228,7 @@ class UnpaidClaimsResult {};
 std::unique_ptr<WSIsbGreidslur::Millifaersla> GetIsbBankTransfer(const BankTransfer& payment);
 std::unique_ptr<WSIsbGreidslur::CGiro> GetIsbCGiro(const CGiroPayment& payment);
 std::unique_ptr<WSIsbGreidslur::AbGiro> GetIsbABGiro(const AbGiroPayment& payment);
+// As the others, naming the slip's own national id; the payment type travels by its ordinal.
+std::unique_ptr<WSIsbGreidslur::Greidslusedill> GetIsbBankSlip(const BankSlipPayment& payment);
 
 }  // namespace zv

@@ -6,6 +6,7 @@
 #include "foundation/user_texts.h"
 #include "foundation/xml_node.h"
 #include "links/bank_system_objects.h"
+#include "links/claim_collections.h"
 #include "links/isb_soap_headers.h"
 #include "tables/system/soap_message_logger.h"
 #include "links/soap_serializer.h"
@@ -32,6 +33,47 @@ void JoinPiece(std::string& text, const TzvXMLNode& root, std::string_view name)
 
 EAbstractError::EAbstractError() : Exception("Abstract Error") {}
 EAbstractError::~EAbstractError() = default;
+
+ECurrencyWebServiceException::~ECurrencyWebServiceException() = default;
+
+std::unique_ptr<TClaimResultCollection> CollectSystem::CreateClaim(const TClaimItem&) { throw EAbstractError(); }
+std::unique_ptr<TClaimResultCollection> CollectSystem::AlterClaim(const TClaimItem&) { throw EAbstractError(); }
+std::unique_ptr<TClaimResultCollection> CollectSystem::CancelClaim(const std::string&, const std::string&, int32_t,
+                                                                   int32_t) {
+  throw EAbstractError();
+}
+std::unique_ptr<TClaimResultCollection> CollectSystem::CreateClaims(const TClaimCollection&) { throw EAbstractError(); }
+std::unique_ptr<TClaimResultCollection> CollectSystem::AlterClaims(const TClaimCollection&) { throw EAbstractError(); }
+std::unique_ptr<TClaimResultCollection> CollectSystem::CancelClaims(const TClaimKeyCollection&) {
+  throw EAbstractError();
+}
+std::unique_ptr<TClaimResultCollection> CollectSystem::GetClaimOperationResult(const std::string&) {
+  throw EAbstractError();
+}
+std::unique_ptr<TClaimQueryCollection> CollectSystem::QueryClaims(const std::string&, const std::string&, int32_t,
+                                                                  int32_t, const std::string&, const std::string&,
+                                                                  uint32_t, uint32_t) {
+  throw EAbstractError();
+}
+std::unique_ptr<TClaimPaymentCollection> CollectSystem::QueryPayments(const std::string&, const std::string&,
+                                                                      const std::string&, int32_t, int32_t, uint32_t,
+                                                                      uint32_t) {
+  throw EAbstractError();
+}
+
+void PublishingSystem::SendFile(const std::string&, const std::string&, const std::string&, int) {
+  throw EAbstractError();
+}
+
+std::unique_ptr<TBankStatementList> StatementSystem::GetBankStatement(const std::string&, const std::string&,
+                                                                      const std::string&, int32_t, int32_t, int32_t,
+                                                                      int32_t) {
+  throw EAbstractError();
+}
+
+std::unique_ptr<std::vector<std::unique_ptr<CurrencyRecord>>> StatementSystem::GetCurrency(int32_t) {
+  throw EAbstractError();
+}
 
 AbstractBankSystem::AbstractBankSystem(std::string webServiceURL, int timeout, TzvDefaultDatabase* database)
     : fWebServiceURL(std::move(webServiceURL)), fTimeOut(timeout), fDatabase(database) {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+#include <cstdint>
 
 #include "foundation/exception.h"
 #include "vocabulary/combo_types_0200_0299.h"
@@ -19,6 +21,14 @@ class TSOAPMessageLogger;
 class Payment;
 class PaymentBatchResult;
 class UnpaidClaimsResult;
+class TClaimItem;
+class TClaimCollection;
+class TClaimKeyCollection;
+class TClaimResultCollection;
+class TClaimQueryCollection;
+class TClaimPaymentCollection;
+class TBankStatementList;
+class CurrencyRecord;
 namespace iobs {
 class Payment;
 class Payment2;
@@ -107,22 +117,60 @@ private:
   TzvDefaultDatabase* fDatabase = nullptr;
 };
 
-// Claims the company sends through the bank; its operations come with the claim collections.
+// Raised by the statement system's currency rates in place of the plain error, with the same text.
+class ECurrencyWebServiceException : public Exception {
+public:
+  using Exception::Exception;
+  ~ECurrencyWebServiceException() override;
+};
+
+// Claims the company sends to its customers through the bank. Every operation a bank's class does
+// not provide raises EAbstractError. Results are new collections owned by the caller.
 class CollectSystem : public AbstractBankSystem {
 public:
   using AbstractBankSystem::AbstractBankSystem;
+
+  virtual std::unique_ptr<TClaimResultCollection> CreateClaim(const TClaimItem& claim);
+  virtual std::unique_ptr<TClaimResultCollection> AlterClaim(const TClaimItem& claim);
+  virtual std::unique_ptr<TClaimResultCollection> CancelClaim(const std::string& ClaimantID,
+                                                              const std::string& BankCode, int32_t ClaimNumber,
+                                                              int32_t ClaimDate);
+  virtual std::unique_ptr<TClaimResultCollection> CreateClaims(const TClaimCollection& claims);
+  virtual std::unique_ptr<TClaimResultCollection> AlterClaims(const TClaimCollection& claims);
+  virtual std::unique_ptr<TClaimResultCollection> CancelClaims(const TClaimKeyCollection& keys);
+  virtual std::unique_ptr<TClaimResultCollection> GetClaimOperationResult(const std::string& id);
+  virtual std::unique_ptr<TClaimQueryCollection> QueryClaims(const std::string& ClaimantID,
+                                                             const std::string& Identifier, int32_t DateFrom,
+                                                             int32_t DateTo, const std::string& Payor,
+                                                             const std::string& Status, uint32_t EntryFrom,
+                                                             uint32_t EntryTo);
+  virtual std::unique_ptr<TClaimPaymentCollection> QueryPayments(const std::string& ClaimantID,
+                                                                 const std::string& Identifier,
+                                                                 const std::string& DisposalAccount, int32_t DateFrom,
+                                                                 int32_t DateTo, uint32_t EntryFrom, uint32_t EntryTo);
 };
 
-// Files shown in the payers' online bank; its operations come with the publishing service.
+// Files shown in the payers' online bank. SendFile raises EAbstractError unless a bank provides it.
 class PublishingSystem : public AbstractBankSystem {
 public:
   using AbstractBankSystem::AbstractBankSystem;
+
+  // contentType names the file's kind; no bank here reads it.
+  virtual void SendFile(const std::string& companySSNumber, const std::string& fileName,
+                        const std::string& fileContent, int contentType);
 };
 
-// Account statements and currency rates; its operations come with the statement service.
+// Account statements and currency rates. Each raises EAbstractError unless a bank provides it.
 class StatementSystem : public AbstractBankSystem {
 public:
   using AbstractBankSystem::AbstractBankSystem;
+
+  // The account's entries over the dates (packed), owned by the caller.
+  virtual std::unique_ptr<TBankStatementList> GetBankStatement(const std::string& bank, const std::string& bankGroup,
+                                                               const std::string& bankAccount, int32_t dateFrom,
+                                                               int32_t dateTo, int32_t recordFrom, int32_t recordTo);
+  // The rates of the day (packed date); none when the bank has none.
+  virtual std::unique_ptr<std::vector<std::unique_ptr<CurrencyRecord>>> GetCurrency(int32_t date);
 };
 
 // Payments from the company's account and account checks. Every operation a bank's class does not
@@ -190,5 +238,17 @@ std::string GetErrorDetailText(const TzvXMLNode& root);
 // feed, or another error's message as it is. Anything that is not a std::exception is raised again
 // unchanged. Never returns.
 [[noreturn]] void ConvertWebServiceError(std::exception_ptr error);
+
+// Runs one call of a bank's service inside the fault conversion: whatever fails on the way (a
+// conversion, the request hook, the transport, a fault) reaches the caller as ConvertWebServiceError
+// raises it.
+template <class F>
+auto WebServiceGuarded(F&& call) -> decltype(call()) {
+  try {
+    return call();
+  } catch (...) {
+    ConvertWebServiceError(std::current_exception());
+  }
+}
 
 }  // namespace zv

@@ -80,8 +80,13 @@ THttpAnswer Perform(const std::string& url, const curl_slist* headers, const std
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https,http");
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, timeOut);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT, timeOut);
+  if (settings.TimeOutMilliseconds > 0) {
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, settings.TimeOutMilliseconds);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, settings.TimeOutMilliseconds);
+  } else {
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, timeOut);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, timeOut);
+  }
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!settings.CAFile.empty()) Set(c, CURLOPT_CAINFO, settings.CAFile);

@@ -29,6 +29,8 @@ struct THttpSettings {
   std::string ProxyPassword;
   // Seconds for connecting and, separately, for the whole request; at least 1.
   long TimeOutSeconds = 60;
+  // When above 0, the same time-out in milliseconds, in place of TimeOutSeconds.
+  long TimeOutMilliseconds = 0;
   // A file of trusted certificates (PEM) used instead of the system's; empty for the system's.
   std::string CAFile;
   size_t MaxAnswerBytes = 16u << 20;

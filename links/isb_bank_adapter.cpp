@@ -5,7 +5,9 @@
 #include "foundation/utf8.h"
 #include "foundation/xml_schema.h"
 #include "links/bank_system_objects.h"
-#include "links/isb_soap_headers.h"
+#include "links/isb_claim_system.h"
+#include "links/isb_soap_hooks.h"
+#include "links/isb_statement_system.h"
 #include "links/soap_client.h"
 #include "links/ws_isb_greidslur.h"
 
@@ -15,40 +17,8 @@ namespace {
 
 using namespace WSIsbGreidslur;
 
-// IOBS-LOGSOAPMESSAGES: 1 (the default) keeps the company's message log.
-constexpr int32_t kLogSoapMessagesSetting = 24837;
-
-constexpr const char* kUserAgent = "zvSOAP/1.0";
-
-// Runs one call of the bank inside the fault conversion: whatever fails on the way (a conversion,
-// the request hook, the transport, a fault) reaches the caller as "Villuboð frá vefþjónustu:".
-template <class F>
-auto Guarded(F&& call) -> decltype(call()) {
-  try {
-    return call();
-  } catch (...) {
-    ConvertWebServiceError(std::current_exception());
-  }
-}
-
 // A whole decimal number; the bank takes no other form.
 int32_t ToInt(const std::string& text) { return SoapTextToInt(text); }
-
-// The request as the client's stream gives it to the hook: its lines, each ended by CR LF.
-std::string AsCrLfLines(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() + 2);
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    out.append(text, start, end - start);
-    out += "\r\n";
-    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
-    start = end + 1;
-  }
-  return out;
-}
 
 std::unique_ptr<PaymentBatch>& BatchFor(std::unique_ptr<PaymentBatch>& batch) {
   if (!batch) batch = std::make_unique<PaymentBatch>();
@@ -59,14 +29,15 @@ bool Holds(const std::unique_ptr<PaymentBatch>& batch) { return batch && batch->
 
 }  // namespace
 
-std::unique_ptr<CollectSystem> IsbBankAdapterFactory::CreateCollectSystem(const std::string&, int,
-                                                                          TzvDefaultDatabase*) {
-  throw Exception("The bank's claim system is not available in this version");
+std::unique_ptr<CollectSystem> IsbBankAdapterFactory::CreateCollectSystem(const std::string& webServiceURL, int timeout,
+                                                                          TzvDefaultDatabase* database) {
+  return std::make_unique<IsbClaimSystem>(webServiceURL, timeout, database);
 }
 
-std::unique_ptr<PublishingSystem> IsbBankAdapterFactory::CreatePublishingSystem(const std::string&, int,
-                                                                                TzvDefaultDatabase*) {
-  throw Exception("The bank's publishing system is not available in this version");
+std::unique_ptr<PublishingSystem> IsbBankAdapterFactory::CreatePublishingSystem(const std::string& webServiceURL,
+                                                                                int timeout,
+                                                                                TzvDefaultDatabase* database) {
+  return std::make_unique<IsbPublishingSystem>(webServiceURL, timeout, database);
 }
 
 std::unique_ptr<PaymentSystem> IsbBankAdapterFactory::CreatePaymentSystem(const std::string& webServiceURL, int timeout,
@@ -74,21 +45,17 @@ std::unique_ptr<PaymentSystem> IsbBankAdapterFactory::CreatePaymentSystem(const 
   return std::make_unique<IsbPaymentSystem>(webServiceURL, timeout, database);
 }
 
-std::unique_ptr<StatementSystem> IsbBankAdapterFactory::CreateStatementSystem(const std::string&, int,
-                                                                              TzvDefaultDatabase*) {
-  throw Exception("The bank's statement system is not available in this version");
+std::unique_ptr<StatementSystem> IsbBankAdapterFactory::CreateStatementSystem(const std::string& webServiceURL,
+                                                                              int timeout,
+                                                                              TzvDefaultDatabase* database) {
+  return std::make_unique<IsbStatementSystem>(webServiceURL, timeout, database);
 }
 
 IsbPaymentSystem::IsbPaymentSystem(const std::string& webServiceURL, int timeout, TzvDefaultDatabase* database)
     : PaymentSystem(webServiceURL, timeout, database), fHttpRio(std::make_unique<TzvSoapClient>()) {
-  fHttpRio->OnBeforeExecute = [this](const std::string& method, std::string& request) {
-    HTTPRIOBeforeExecute(method, request);
-  };
-  fHttpRio->OnAfterExecute = [this](const std::string& method, const std::string& response) {
-    HTTPRIOAfterExecute(method, response);
-  };
+  InstallIsbSoapHooks(*fHttpRio, *this, {kLogName, nullptr, false});
   fHttpRio->URL = webServiceURL;
-  fHttpRio->HTTPWebNode.UserAgent = kUserAgent;
+  fHttpRio->HTTPWebNode.UserAgent = kIsbUserAgent;
   fGreidslurWSSoap = std::make_unique<GreidslurWSSoap>(*fHttpRio);
 }
 
@@ -96,23 +63,6 @@ IsbPaymentSystem::~IsbPaymentSystem() {
   fGreidslurWSSoap.reset();
   fHttpRio.reset();
   ClearPayments();
-}
-
-bool IsbPaymentSystem::LogSOAPMessages() {
-  return HasMessageLog() && Database()->GetGeCtrlNumber(kLogSoapMessagesSetting) == 1;
-}
-
-void IsbPaymentSystem::HTTPRIOBeforeExecute(const std::string& methodName, std::string& request) {
-  std::string text = AsCrLfLines(request);
-  // Logged before the header goes in, so the log never holds the credentials.
-  if (LogSOAPMessages())
-    SaveSOAPMessage(text, kLogName, "", "", fHttpRio->HTTPWebNode.UserAgent, methodName, _cbWSRequest);
-  request = EditIsbSOAPHeaders(text, UserName(), Password());
-}
-
-void IsbPaymentSystem::HTTPRIOAfterExecute(const std::string& methodName, const std::string& response) {
-  if (LogSOAPMessages())
-    SaveSOAPMessage(response, kLogName, "", "", fHttpRio->HTTPWebNode.UserAgent, methodName, _cbWSResponse);
 }
 
 GreidslurWSSoap& IsbPaymentSystem::Service() {
@@ -148,7 +98,7 @@ double IsbPaymentSystem::CreatePaymentBatch(const std::string& bank, const std::
                                             const std::string& batchName, const std::string& textKey) {
   if (!HasAnyPayments()) return 0;
   GreidslurWSSoap& service = Service();
-  return Guarded([&] {
+  return WebServiceGuarded([&] {
     Greidslubunki batch;
     batch.Heiti = batchName;
     batch.TextalykillUttektar = textKey;
@@ -172,12 +122,12 @@ double IsbPaymentSystem::CreatePaymentBatch(const std::string& bank, const std::
 
 void IsbPaymentSystem::PostPaymentBatch(double batchNumber) {
   GreidslurWSSoap& service = Service();
-  Guarded([&] { service.StofnaGreidslubunka(*DoubleToXSDecimal(batchNumber)); });
+  WebServiceGuarded([&] { service.StofnaGreidslubunka(*DoubleToXSDecimal(batchNumber)); });
 }
 
 std::unique_ptr<PaymentBatchResult> IsbPaymentSystem::GetPaymentBatchResult(double batchNumber) {
   GreidslurWSSoap& service = Service();
-  return Guarded([&] {
+  return WebServiceGuarded([&] {
     std::unique_ptr<Greidslubunkasvar> answer = service.SaekjaGreidslubunkasvar(*DoubleToXSDecimal(batchNumber));
     return answer ? std::make_unique<PaymentBatchResult>(*answer) : std::make_unique<PaymentBatchResult>();
   });
@@ -185,7 +135,7 @@ std::unique_ptr<PaymentBatchResult> IsbPaymentSystem::GetPaymentBatchResult(doub
 
 std::unique_ptr<PaymentBatchResult> IsbPaymentSystem::ErrorCheckPaymentBatch(double batchNumber) {
   GreidslurWSSoap& service = Service();
-  return Guarded([&] {
+  return WebServiceGuarded([&] {
     std::unique_ptr<Greidslubunkasvar> answer = service.VilluprofaGreidslubunka(*DoubleToXSDecimal(batchNumber));
     return answer ? std::make_unique<PaymentBatchResult>(*answer) : std::make_unique<PaymentBatchResult>();
   });
@@ -201,7 +151,7 @@ void IsbPaymentSystem::DebetCardDeposid(const std::string& fromBankCode, const s
                                         const std::string& debetCardChequeGuaranteeNumber, const std::string& textKey,
                                         double amount) {
   GreidslurWSSoap& service = Service();
-  Guarded([&] {
+  WebServiceGuarded([&] {
     service.MillifaeraInnADebetkort(ToInt(fromBankCode), ToInt(fromBankAccGroup), ToInt(fromBankAccount), fromSSNumber,
                                     ToInt(debetCardBankCode), ToInt(debetCardChequeGuaranteeNumber), textKey,
                                     *DoubleToXSDecimal(amount));
@@ -224,7 +174,7 @@ void IsbPaymentSystem::DebetCardDeposid(const std::string& fromBankCode, const s
 bool IsbPaymentSystem::IsBankAccountValid(const std::string& bankcode, const std::string& bankGroup,
                                           const std::string& bankAccount, const std::string& SSNumber) {
   GreidslurWSSoap& service = Service();
-  return Guarded([&] { return service.ErReikningurTil(ToInt(bankcode), ToInt(bankGroup), ToInt(bankAccount), SSNumber); });
+  return WebServiceGuarded([&] { return service.ErReikningurTil(ToInt(bankcode), ToInt(bankGroup), ToInt(bankAccount), SSNumber); });
 }
 
 }  // namespace zv

@@ -16,8 +16,7 @@ namespace WSIsbGreidslur {
 class GreidslurWSSoap;
 }
 
-// Hands out the bank's systems. Only the payment system is carried by this version: the claim,
-// publishing and statement systems raise Exception saying so.
+// Hands out the bank's four systems.
 class IsbBankAdapterFactory : public BankAdapterFactory {
 public:
   std::unique_ptr<CollectSystem> CreateCollectSystem(const std::string& webServiceURL, int timeout,
@@ -76,9 +75,6 @@ public:
   const PaymentBatch* AbGiroBatch() const { return fAbGiroPaymentBatch.get(); }
 
 private:
-  void HTTPRIOBeforeExecute(const std::string& methodName, std::string& request);
-  void HTTPRIOAfterExecute(const std::string& methodName, const std::string& response);
-  bool LogSOAPMessages();
   // The service, checked, with the system's time-out and trusted certificates applied.
   WSIsbGreidslur::GreidslurWSSoap& Service();
 

@@ -126,4 +126,20 @@ TSoapRegistry& SoapRegistry() {
   return registry;
 }
 
+TSoapParam SoapParam(const char* name, TSoapKind kind, const char* typeName) { return {name, kind, typeName}; }
+
+TSoapOperation SoapOperation(const char* name, std::vector<TSoapParam> params) {
+  return {name, std::move(params), false, {}};
+}
+
+TSoapOperation SoapOperation(const char* name, std::vector<TSoapParam> params, TSoapKind resultKind,
+                             const char* resultType) {
+  return {name, std::move(params), true, {std::string(name) + "Result", resultKind, resultType}};
+}
+
+void AppendSoapBaseMembers(std::vector<TSoapMember>& members, std::string_view base) {
+  const TSoapTypeInfo& info = SoapRegistry().Type(base);
+  members.insert(members.end(), info.Members.begin(), info.Members.end());
+}
+
 }  // namespace zv

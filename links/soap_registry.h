@@ -195,6 +195,11 @@ struct TSoapTypeInfo {
   std::string Namespace;
   std::vector<TSoapMember> Members;
   std::unique_ptr<TRemotable> (*Create)() = nullptr;
+  // The element name of the type's items in a list when it differs from Name: two services of one
+  // namespace may each have a type of that name, registered under names of their own.
+  std::string XmlName;
+
+  const std::string& ElementName() const { return XmlName.empty() ? Name : XmlName; }
 };
 
 // A registered enumeration: the wire texts of its values, by ordinal.
@@ -269,6 +274,15 @@ private:
 };
 
 TSoapRegistry& SoapRegistry();
+
+// Helpers of the service units' registrations: a parameter, an operation without a result, one
+// whose result is the element "<name>Result", and the members of a registered base type appended
+// (a derived type lists its base's members first; throws Exception when the base is missing).
+TSoapParam SoapParam(const char* name, TSoapKind kind, const char* typeName = "");
+TSoapOperation SoapOperation(const char* name, std::vector<TSoapParam> params);
+TSoapOperation SoapOperation(const char* name, std::vector<TSoapParam> params, TSoapKind resultKind,
+                             const char* resultType = "");
+void AppendSoapBaseMembers(std::vector<TSoapMember>& members, std::string_view base);
 
 // The factory entry of a type: a new empty object of T.
 template <class T>

@@ -79,7 +79,7 @@ void WriteMembers(pugi::xml_node element, const TRemotable& object, const TSoapT
         if (list.Count() == 0) break;
         const TSoapTypeInfo& itemType = registry.Type(registry.Array(m.TypeName).ElementType);
         pugi::xml_node holder = element.append_child(m.Name.c_str());
-        for (size_t i = 0; i < list.Count(); ++i) WriteObject(holder, itemType.Name, list.Item(i), itemType);
+        for (size_t i = 0; i < list.Count(); ++i) WriteObject(holder, itemType.ElementName(), list.Item(i), itemType);
         break;
       }
     }
@@ -169,7 +169,13 @@ std::string BuildSoapRequest(const TSoapInterfaceInfo& service, const TSoapOpera
   const TSoapRegistry& registry = SoapRegistry();
   for (size_t i = 0; i < args.size(); ++i) {
     const TSoapParam& p = operation.Params[i];
-    if (p.Kind == TSoapKind::Object) {
+    if (p.Kind == TSoapKind::Array) {
+      pugi::xml_node holder = request.append_child(p.Name.c_str());
+      if (!args[i].Array) continue;
+      const TSoapTypeInfo& itemType = registry.Type(registry.Array(p.TypeName).ElementType);
+      for (size_t k = 0; k < args[i].Array->Count(); ++k)
+        WriteObject(holder, itemType.ElementName(), args[i].Array->Item(k), itemType);
+    } else if (p.Kind == TSoapKind::Object) {
       if (!args[i].Object) throw Exception("The argument " + p.Name + " of " + operation.Name + " is missing");
       WriteObject(request, p.Name, *args[i].Object, registry.Type(p.TypeName));
     } else {
@@ -200,7 +206,12 @@ TSoapReply ParseSoapResponse(const TSoapOperation& operation, std::string_view r
   pugi::xml_node result = ChildByLocalName(answer, operation.Result.Name);
   if (!result || IsNil(result)) return reply;
   reply.Present = true;
-  if (operation.Result.Kind == TSoapKind::Object)
+  if (operation.Result.Kind == TSoapKind::Array) {
+    const TSoapRegistry& registry = SoapRegistry();
+    const TSoapTypeInfo& itemType = registry.Type(registry.Array(operation.Result.TypeName).ElementType);
+    for (pugi::xml_node item = result.first_child(); item; item = item.next_sibling())
+      if (item.type() == pugi::node_element && !IsNil(item)) reply.Items.push_back(ReadObject(item, itemType));
+  } else if (operation.Result.Kind == TSoapKind::Object)
     reply.Object = ReadObject(result, SoapRegistry().Type(operation.Result.TypeName));
   else
     reply.Text = result.child_value();

@@ -27,6 +27,8 @@ public:
 struct TSoapArg {
   std::string Text;
   const TRemotable* Object = nullptr;
+  // A list parameter: one element of the parameter's name holding one element per item.
+  const TSoapArray* Array = nullptr;
 };
 
 // The value of an answer: absent, a scalar's text, or a new object owned by the receiver.
@@ -34,7 +36,17 @@ struct TSoapReply {
   bool Present = false;
   std::string Text;
   std::unique_ptr<TRemotable> Object;
+  // The items of a list result, in order.
+  std::vector<std::unique_ptr<TRemotable>> Items;
 };
+
+// The items of a list answer as objects of their type, owned by the caller.
+template <class T>
+std::vector<std::unique_ptr<T>> TakeSoapItems(TSoapReply reply) {
+  std::vector<std::unique_ptr<T>> items;
+  for (auto& item : reply.Items) items.emplace_back(static_cast<T*>(item.release()));
+  return items;
+}
 
 // The whole request text. Throws Exception when the arguments do not match the operation's
 // parameters (count, or an object missing).

@@ -12,13 +12,8 @@ namespace WSIsbGreidslur {
 
 namespace {
 
-void AppendBase(std::vector<TSoapMember>& members, const char* base) {
-  const TSoapTypeInfo& info = SoapRegistry().Type(base);
-  members.insert(members.end(), info.Members.begin(), info.Members.end());
-}
-
 void Add(const char* name, std::vector<TSoapMember> members, std::unique_ptr<TRemotable> (*create)()) {
-  SoapRegistry().RegisterType({name, kIsbServiceNamespace, std::move(members), create});
+  SoapRegistry().RegisterType({name, kIsbServiceNamespace, std::move(members), create, ""});
 }
 
 // Bases before the types derived from them.
@@ -37,7 +32,7 @@ void RegisterGreidsla() {
 
 void RegisterGreidslusedill() {
   std::vector<TSoapMember> members;
-  AppendBase(members, "Greidsla");
+  AppendSoapBaseMembers(members, "Greidsla");
   members.push_back(SoapMember<&Greidslusedill::Krofunumer>("Krofunumer"));
   members.push_back(SoapMember<&Greidslusedill::KennitalaKrofu>("KennitalaKrofu"));
   members.push_back(SoapMember<&Greidslusedill::Gjalddagi>("Gjalddagi"));
@@ -47,7 +42,7 @@ void RegisterGreidslusedill() {
 
 void RegisterCGiro() {
   std::vector<TSoapMember> members;
-  AppendBase(members, "Greidsla");
+  AppendSoapBaseMembers(members, "Greidsla");
   members.push_back(SoapMember<&CGiro::Reikningsnumer>("Reikningsnumer"));
   members.push_back(SoapMember<&CGiro::KennitalaReikningseiganda>("KennitalaReikningseiganda"));
   members.push_back(SoapMember<&CGiro::Sedilnumer>("Sedilnumer"));
@@ -59,7 +54,7 @@ void RegisterCGiro() {
 
 void RegisterAbGiro() {
   std::vector<TSoapMember> members;
-  AppendBase(members, "Greidsla");
+  AppendSoapBaseMembers(members, "Greidsla");
   members.push_back(SoapMember<&AbGiro::Reikningsnumer>("Reikningsnumer"));
   members.push_back(SoapMember<&AbGiro::Tilvisunarnumer>("Tilvisunarnumer"));
   members.push_back(SoapMember<&AbGiro::Sedilnumer>("Sedilnumer"));
@@ -68,7 +63,7 @@ void RegisterAbGiro() {
 
 void RegisterMillifaersla() {
   std::vector<TSoapMember> members;
-  AppendBase(members, "Greidsla");
+  AppendSoapBaseMembers(members, "Greidsla");
   members.push_back(SoapMember<&Millifaersla::Reikningsnumer>("Reikningsnumer"));
   members.push_back(SoapMember<&Millifaersla::KennitalaReikningseiganda>("KennitalaReikningseiganda"));
   members.push_back(SoapMember<&Millifaersla::Tilvisun>("Tilvisun"));
@@ -96,7 +91,7 @@ void RegisterGreidslubunki() {
 
 void RegisterCGiroSvar() {
   std::vector<TSoapMember> members;
-  AppendBase(members, "CGiro");
+  AppendSoapBaseMembers(members, "CGiro");
   members.push_back(SoapMember<&CGiroSvar::Stada>("Stada", "Greidslustada"));
   members.push_back(SoapMember<&CGiroSvar::DagsetningFramkvaemdar>("DagsetningFramkvaemdar"));
   members.push_back(SoapMember<&CGiroSvar::Villubod>("Villubod"));
@@ -105,7 +100,7 @@ void RegisterCGiroSvar() {
 
 void RegisterAbGiroSvar() {
   std::vector<TSoapMember> members;
-  AppendBase(members, "AbGiro");
+  AppendSoapBaseMembers(members, "AbGiro");
   members.push_back(SoapMember<&AbGiroSvar::Stada>("Stada", "Greidslustada"));
   members.push_back(SoapMember<&AbGiroSvar::DagsetningFramkvaemdar>("DagsetningFramkvaemdar"));
   members.push_back(SoapMember<&AbGiroSvar::Villubod>("Villubod"));
@@ -114,7 +109,7 @@ void RegisterAbGiroSvar() {
 
 void RegisterMillifaerslaSvar() {
   std::vector<TSoapMember> members;
-  AppendBase(members, "Millifaersla");
+  AppendSoapBaseMembers(members, "Millifaersla");
   members.push_back(SoapMember<&MillifaerslaSvar::Stada>("Stada", "Greidslustada"));
   members.push_back(SoapMember<&MillifaerslaSvar::DagsetningFramkvaemdar>("DagsetningFramkvaemdar"));
   members.push_back(SoapMember<&MillifaerslaSvar::Villubod>("Villubod"));
@@ -123,7 +118,7 @@ void RegisterMillifaerslaSvar() {
 
 void RegisterGreidslusedillSvar() {
   std::vector<TSoapMember> members;
-  AppendBase(members, "Greidslusedill");
+  AppendSoapBaseMembers(members, "Greidslusedill");
   members.push_back(SoapMember<&GreidslusedillSvar::Stada>("Stada", "Greidslustada"));
   members.push_back(SoapMember<&GreidslusedillSvar::DagsetningFramkvaemdar>("DagsetningFramkvaemdar"));
   members.push_back(SoapMember<&GreidslusedillSvar::Villubod>("Villubod"));
@@ -263,17 +258,6 @@ void RegisterOgreiddirReikningarSvar() {
 }
 
 
-TSoapParam Param(const char* name, TSoapKind kind, const char* typeName = "") { return {name, kind, typeName}; }
-
-TSoapOperation Operation(const char* name, std::vector<TSoapParam> params) {
-  return {name, std::move(params), false, {}};
-}
-
-TSoapOperation Operation(const char* name, std::vector<TSoapParam> params, TSoapKind resultKind,
-                         const char* resultType = "") {
-  return {name, std::move(params), true, {std::string(name) + "Result", resultKind, resultType}};
-}
-
 void RegisterInterface() {
   TSoapInterfaceInfo info;
   info.Name = "GreidslurWSSoap";
@@ -282,18 +266,18 @@ void RegisterInterface() {
   info.SOAPActionPattern = std::string(kIsbServiceNamespace) + "/%operationName%";
   const TSoapKind Int = TSoapKind::Int, Str = TSoapKind::String, Dec = TSoapKind::Decimal;
   info.Operations = {
-      Operation("SkraGreidslubunka", {Param("greidslubunki", TSoapKind::Object, "Greidslubunki")}, Dec),
-      Operation("StofnaGreidslubunka", {Param("bunkanumer", Dec)}),
-      Operation("SaekjaGreidslubunkasvar", {Param("bunkanumer", Dec)}, TSoapKind::Object, "Greidslubunkasvar"),
-      Operation("VilluprofaGreidslubunka", {Param("bunkanumer", Dec)}, TSoapKind::Object, "Greidslubunkasvar"),
-      Operation("SaekjaOgreiddaReikninga", {Param("kennitala", Str)}, TSoapKind::Object, "OgreiddirReikningarSvar"),
-      Operation("MillifaeraInnADebetkort",
-                {Param("bankiUttektarreiknings", Int), Param("hofudbokUttektarreiknings", Int),
-                 Param("reikningsnumerUttektarreiknings", Int), Param("kennitalaUttektarreiknings", Str),
-                 Param("bankiDebetkorts", Int), Param("tekkaabyrgdarnumerDebetkorts", Int),
-                 Param("textalykill", Str), Param("upphaed", Dec)}),
-      Operation("ErReikningurTil",
-                {Param("banki", Int), Param("hofudbok", Int), Param("reikningsnumer", Int), Param("kennitala", Str)},
+      SoapOperation("SkraGreidslubunka", {SoapParam("greidslubunki", TSoapKind::Object, "Greidslubunki")}, Dec),
+      SoapOperation("StofnaGreidslubunka", {SoapParam("bunkanumer", Dec)}),
+      SoapOperation("SaekjaGreidslubunkasvar", {SoapParam("bunkanumer", Dec)}, TSoapKind::Object, "Greidslubunkasvar"),
+      SoapOperation("VilluprofaGreidslubunka", {SoapParam("bunkanumer", Dec)}, TSoapKind::Object, "Greidslubunkasvar"),
+      SoapOperation("SaekjaOgreiddaReikninga", {SoapParam("kennitala", Str)}, TSoapKind::Object, "OgreiddirReikningarSvar"),
+      SoapOperation("MillifaeraInnADebetkort",
+                {SoapParam("bankiUttektarreiknings", Int), SoapParam("hofudbokUttektarreiknings", Int),
+                 SoapParam("reikningsnumerUttektarreiknings", Int), SoapParam("kennitalaUttektarreiknings", Str),
+                 SoapParam("bankiDebetkorts", Int), SoapParam("tekkaabyrgdarnumerDebetkorts", Int),
+                 SoapParam("textalykill", Str), SoapParam("upphaed", Dec)}),
+      SoapOperation("ErReikningurTil",
+                {SoapParam("banki", Int), SoapParam("hofudbok", Int), SoapParam("reikningsnumer", Int), SoapParam("kennitala", Str)},
                 TSoapKind::Boolean),
   };
   SoapRegistry().RegisterInterface(std::move(info));

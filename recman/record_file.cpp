@@ -335,6 +335,7 @@ RecordFile::~RecordFile() {
   writeAutoInc_.reset();
   stepForward_.reset();
   stepBackward_.reset();
+  markApplied_.reset();
   if (db_) {
     // The last handle of the process is gone: fold the write-ahead log back into the file so
     // that a closed record file is one file.
@@ -1101,17 +1102,36 @@ void RecordFile::FollowSyncSetting() {
 }
 
 int16_t RecordFile::MarkApplied(const std::string& id) {
-  int rc = Exec(db_,
-                "CREATE TABLE IF NOT EXISTS applied_transactions(id TEXT PRIMARY KEY, applied_at INTEGER NOT NULL);"
-                // Without this index the pruning below reads the whole table on every logged
-                // commit, and the table holds a week of them: a long run of commits went quadratic.
-                "CREATE INDEX IF NOT EXISTS applied_transactions_at ON applied_transactions(applied_at);"
-                "DELETE FROM applied_transactions WHERE applied_at < strftime('%s','now') - 604800;");
-  if (rc != SQLITE_OK) return StorageStatus(rc);
-  Statement s(db_, "INSERT OR IGNORE INTO applied_transactions(id, applied_at) VALUES (?1, strftime('%s','now'))");
-  if (!s) return kStatusIoError;
-  sqlite3_bind_text(s.get(), 1, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
-  if (int r = Run(s.get())) return StorageStatus(r);
+  // The list is made and pruned at the first mark after the file is opened and then at every
+  // 1,024th: doing it at every logged commit parsed three statements and searched the list each
+  // time, a good part of a small commit's cost.
+  auto prepare = [this]() -> int {
+    int rc = Exec(db_,
+                  "CREATE TABLE IF NOT EXISTS applied_transactions(id TEXT PRIMARY KEY, applied_at INTEGER NOT NULL);"
+                  // Without this index the pruning below reads the whole table, and the table
+                  // holds a week of logged commits: a long run of commits went quadratic.
+                  "CREATE INDEX IF NOT EXISTS applied_transactions_at ON applied_transactions(applied_at);"
+                  "DELETE FROM applied_transactions WHERE applied_at < strftime('%s','now') - 604800;");
+    if (rc != SQLITE_OK) return rc;
+    marksUntilPrune_ = 1024;
+    markApplied_ = std::make_unique<Statement>(
+        db_, "INSERT OR IGNORE INTO applied_transactions(id, applied_at) VALUES (?1, strftime('%s','now'))");
+    return *markApplied_ ? SQLITE_OK : SQLITE_ERROR;
+  };
+  auto insert = [&]() -> int {
+    sqlite3_bind_text(markApplied_->get(), 1, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
+    return Run(markApplied_->get());
+  };
+  int rc = SQLITE_OK;
+  if (!markApplied_ || --marksUntilPrune_ <= 0) rc = prepare();
+  if (rc == SQLITE_OK && (rc = insert()) != SQLITE_OK) {
+    // A rolled-back commit can have taken the list's creation with it: made again, once.
+    if ((rc = prepare()) == SQLITE_OK) rc = insert();
+  }
+  if (rc != SQLITE_OK) {
+    markApplied_.reset();
+    return StorageStatus(rc);
+  }
   return 0;
 }
 

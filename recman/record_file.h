@@ -252,7 +252,9 @@ class RecordFile {
   uint32_t metaHigh_ = 0;
   std::unique_ptr<Statement> begin_, commit_, rollback_, readMeta_, updateMeta_, insertRecord_,
       insertEntry_, deleteEntry_, updateRecord_, deleteRecord_, readRecord_, entryHolder_,
-      readAutoInc_, writeAutoInc_, returnPositions_, primaryHolder_, stepForward_, stepBackward_;
+      readAutoInc_, writeAutoInc_, returnPositions_, primaryHolder_, stepForward_, stepBackward_,
+      markApplied_;
+  int marksUntilPrune_ = 0;  // logged commits marked before the applied list is pruned again
 };
 
 }  // namespace recman

@@ -6,18 +6,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
-#include <cmath>
 #include <cstring>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/json_record_writer.h"
 #include "engine/table_registry.h"
-#include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
-#include "foundation/amounts.h"
 #include "foundation/exception.h"
 #include "platform/file_system.h"
 #include "tool/actions.h"
@@ -27,49 +23,6 @@
 namespace zv {
 
 namespace {
-
-// Whether a record's object leaves the field out: by internal data type, when it holds nothing.
-bool LeftOut(TzvField& field) {
-  switch (field.Traits().JsonOmit) {
-    case TzvJsonOmit::ZeroInteger: return field.AsInteger() == 0;
-    // Only a stored zero is nothing: an exchange rate of 0.0075 or an amount of 0.005 is data.
-    case TzvJsonOmit::ZeroFloat: return field.AsFloat() == 0.0;
-    case TzvJsonOmit::EmptyText: return field.AsString().empty();
-    case TzvJsonOmit::False: return !field.AsBoolean();
-    case TzvJsonOmit::Never: break;
-  }
-  return false;
-}
-
-// A JSON string as RFC 8259 requires: quotes, backslashes and control characters escaped, so the
-// file parses with any reader and gives back the stored text. Invalid UTF-8 becomes U+FFFD.
-std::string JsonString(const std::string& text) {
-  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-// The engine's JSON value of the field. The engine answers nothing for a zero number or an empty
-// text; a field of a type that is never left out still has its pair.
-// The stored floating value at full precision, in the shortest text that reads back to the same
-// value; JSON has no NaN or infinity, so those are written as null.
-std::string JsonFloat(double value, bool single) {
-  if (!std::isfinite(value)) return "null";
-  char text[64];
-  std::to_chars_result r = single ? std::to_chars(text, text + sizeof text, static_cast<float>(value))
-                                  : std::to_chars(text, text + sizeof text, value);
-  return std::string(text, r.ptr);
-}
-
-std::string JsonValue(TzvField& field) {
-  if (field.Group() == TzvDataGroup::F32) return JsonFloat(field.AsFloat(), true);
-  if (field.Group() == TzvDataGroup::F64) return JsonFloat(field.AsFloat(), false);
-  // Fillers and memo texts have no JSON form of their own in the engine; every record carries a
-  // filler in its header, so they are written as their text.
-  if (field.Group() == TzvDataGroup::MEMO) return JsonString(field.AsString());
-  std::string value = field.AsJsonValue();
-  if (!value.empty()) return value;
-  const TzvJsonForm form = field.Traits().Json;
-  return form == TzvJsonForm::Integer || form == TzvJsonForm::Float ? "0" : "\"\"";
-}
 
 // An output file written under a temporary name and renamed over the target at Finish.
 class TExportFile {
@@ -88,6 +41,11 @@ public:
 
   void Write(std::string_view text) {
     fBuffer.append(text);
+    WriteWhenFull();
+  }
+  // The text still to be written: callers append to it, then call WriteWhenFull.
+  std::string& Buffer() { return fBuffer; }
+  void WriteWhenFull() {
     if (fBuffer.size() >= 1 << 16) Flush();
   }
   void Finish() {
@@ -137,24 +95,14 @@ std::string ExportFileName(const std::string& toValue, const std::string& tableF
 
 void ExportTableToFile(TzvTable& table, const std::string& fileName) {
   TExportFile file(ResolvePathNoCase(ToNativePath(fileName)).string());
+  TzvJsonRecordWriter writer(table);
   file.Write("[");
   bool firstRecord = true;
-  std::string object;
   for (table.First(); !table.Eof(); table.Next()) {
-    object.assign(firstRecord ? "{" : ",{");
+    if (!firstRecord) file.Buffer() += ',';
     firstRecord = false;
-    bool firstPair = true;
-    for (int i = 0; i < table.zvFieldCount(); ++i) {
-      TzvField& field = *table.zvFieldList().Fields(i);
-      if (LeftOut(field)) continue;
-      if (!firstPair) object += ',';
-      firstPair = false;
-      object += JsonString(field.FieldName());
-      object += ':';
-      object += JsonValue(field);
-    }
-    object += '}';
-    file.Write(object);
+    writer.AppendRecord(file.Buffer());
+    file.WriteWhenFull();
   }
   file.Write("]");
   file.Finish();

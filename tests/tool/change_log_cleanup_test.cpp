@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <random>
@@ -115,6 +116,33 @@ TEST_F(ChangeLogCleanUp, CutOffMonthsBackIsInclusiveToTheMillisecond) {
                                       "Changes cleaned up : 2"}));
   EXPECT_TRUE(State(*db).Heads.empty());
   EXPECT_TRUE(RunInProcess(*db, {"-Changes5"}).empty());
+}
+
+TEST_F(ChangeLogCleanUp, ManyOldEntriesAmongRecentOnesAreAllDeletedOldestFirst) {
+  Install("batches", {{"VH", "Vélsmiðja Hafnar hf."}});
+  auto db = Open("VH");
+  const TDateTime now = EncodeDateTime(2026, 8, 31, 10, 0, 0, 0);
+  PinClock(now);
+  // 600 old entries written in shuffled time order (ids and times disagree), with
+  // 100 recent ones among them that must stay.
+  std::vector<TDateTime> times;
+  for (int i = 0; i < 600; ++i) times.push_back(EncodeDate(2025, 1, 1) + i / 24.0);
+  for (int i = 0; i < 100; ++i) times.push_back(now - i / 24.0);
+  std::shuffle(times.begin(), times.end(), std::mt19937(7));
+  AddEntries(*db, times, 1);
+  std::map<TDateTime, int32_t> oldIds;  // writing time -> head id, for the expected order
+  for (size_t i = 0; i < times.size(); ++i)
+    if (times[i] < now - 200) oldIds[times[i]] = static_cast<int32_t>(i + 1);
+
+  const std::vector<std::string> lines = RunInProcess(*db, {"-Changes"});
+  ASSERT_EQ(lines.size(), 602u);
+  size_t at = 1;
+  for (const auto& [time, id] : oldIds) EXPECT_EQ(lines[at++], "Deleting Record Id : " + std::to_string(id));
+  EXPECT_EQ(lines.back(), "Changes cleaned up : 600");
+  LogState s = State(*db);
+  EXPECT_EQ(s.Heads.size(), 100u);
+  for (const auto& [id, count] : s.Heads) EXPECT_EQ(count, 1) << id;
+  EXPECT_TRUE(s.Orphans.empty());
 }
 
 TEST_F(ChangeLogCleanUp, TheProgramCleansEachCompanyAndReportsABadNumber) {

@@ -1,0 +1,373 @@
+// The record JSON writer. Each field gets a plan when the writer is made: the common stored forms
+// are decoded from the record bytes straight into the output text, which spares the typed
+// accessors' buffer copies, variants and per-value JSON objects on every field of every record;
+// everything the plans do not cover, and any value a plan cannot write, goes through the field's
+// accessors, whose text the plans reproduce exactly.
+#include "engine/json_record_writer.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <nlohmann/json.hpp>
+
+#include "engine/field_list.h"
+#include "engine/field_support.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "foundation/date_time.h"
+#include "foundation/win1252.h"
+
+namespace zv {
+
+using G = TzvDataGroup;
+
+namespace {
+
+// ---- the accessor path
+
+bool LeftOutByAccessors(TzvField& field) {
+  switch (field.Traits().JsonOmit) {
+    case TzvJsonOmit::ZeroInteger: return field.AsInteger() == 0;
+    // Only a stored zero is nothing: an exchange rate of 0.0075 or an amount of 0.005 is data.
+    case TzvJsonOmit::ZeroFloat: return field.AsFloat() == 0.0;
+    case TzvJsonOmit::EmptyText: return field.AsString().empty();
+    case TzvJsonOmit::False: return !field.AsBoolean();
+    case TzvJsonOmit::Never: break;
+  }
+  return false;
+}
+
+// A JSON string as RFC 8259 requires: quotes, backslashes and control characters escaped, so the
+// file parses with any reader and gives back the text. Invalid UTF-8 becomes U+FFFD.
+std::string JsonString(const std::string& text) {
+  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// JsonString appended to `out`; a text of printable ASCII needing no escape is copied as it is.
+void AppendJsonString(std::string& out, const std::string& text) {
+  for (const char c : text)
+    if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') {
+      out += JsonString(text);
+      return;
+    }
+  out += '"';
+  out += text;
+  out += '"';
+}
+
+// The stored floating value at full precision, in the shortest text that reads back to the same
+// value; JSON has no NaN or infinity, so those are written as null.
+void AppendFloat(std::string& out, double value, bool single) {
+  if (!std::isfinite(value)) {
+    out += "null";
+    return;
+  }
+  char text[64];
+  std::to_chars_result r = single ? std::to_chars(text, text + sizeof text, static_cast<float>(value))
+                                  : std::to_chars(text, text + sizeof text, value);
+  out.append(text, r.ptr);
+}
+
+// The engine's JSON value of the field. The engine answers nothing for a zero number or an empty
+// text; a field of a type that is never left out still has its pair.
+void AppendValueByAccessors(TzvField& field, std::string& out) {
+  if (field.Group() == G::F32 || field.Group() == G::F64) {
+    AppendFloat(out, field.AsFloat(), field.Group() == G::F32);
+    return;
+  }
+  // Fillers and memo texts have no JSON form of their own in the engine; every record carries a
+  // filler in its header, so they are written as their text.
+  if (field.Group() == G::MEMO) {
+    AppendJsonString(out, field.AsString());
+    return;
+  }
+  std::string value = field.AsJsonValue();
+  if (!value.empty()) {
+    out += value;
+    return;
+  }
+  const TzvJsonForm form = field.Traits().Json;
+  out += form == TzvJsonForm::Integer || form == TzvJsonForm::Float ? "0" : "\"\"";
+}
+
+// ---- the record-byte path: the same values as the accessors give, from the same bytes
+
+template <typename T>
+T Stored(const uint8_t* p, int size, int offset = 0) {
+  T v{};
+  if (size >= offset + static_cast<int>(sizeof(T))) std::memcpy(&v, p + offset, sizeof(T));
+  return v;
+}
+
+bool IsIntegerGroup(G g) {
+  return g == G::I1 || g == G::I8 || g == G::I16 || g == G::I32 || g == G::I64 || g == G::U8 ||
+         g == G::U16 || g == G::U32;
+}
+
+// The stored integer as the integer accessor reads it (one-byte forms of the wider groups
+// included).
+int64_t StoredInteger(G g, const uint8_t* p, int size) {
+  switch (g) {
+    case G::I1: return size == 1 ? int64_t{p[0]} : int64_t{Stored<int32_t>(p, size)};
+    case G::I8: return Stored<int8_t>(p, size);
+    case G::I16: return size == 1 ? int64_t{p[0]} : int64_t{Stored<int16_t>(p, size)};
+    case G::I32: return Stored<int32_t>(p, size);
+    case G::I64: return Stored<int64_t>(p, size);
+    case G::U8: return p[0];
+    case G::U16: return Stored<uint16_t>(p, size);
+    case G::U32: return Stored<uint32_t>(p, size);
+    default: return 0;
+  }
+}
+
+void AppendInteger(std::string& out, int32_t v) {
+  char text[16];
+  out.append(text, std::to_chars(text, text + sizeof text, v).ptr);
+}
+
+void AppendDigits(std::string& out, int value, int width) {
+  char text[8];
+  for (int i = width - 1; i >= 0; --i, value /= 10) text[i] = static_cast<char>('0' + value % 10);
+  out.append(text, static_cast<size_t>(width));
+}
+
+// The ISO 8601 universal-time text of a date-time, quoted; false (nothing appended) outside the
+// years the fixed form covers, which the accessors then write.
+bool AppendIsoDateTime(std::string& out, double dateTime) {
+  DateTimeParts p;
+  if (!TryDecodeDateTime(dateTime, p) || p.Year < 0 || p.Year > 9999) return false;
+  out += '"';
+  AppendDigits(out, p.Year, 4);
+  out += '-';
+  AppendDigits(out, p.Month, 2);
+  out += '-';
+  AppendDigits(out, p.Day, 2);
+  out += 'T';
+  AppendDigits(out, p.Hour, 2);
+  out += ':';
+  AppendDigits(out, p.Min, 2);
+  out += ':';
+  AppendDigits(out, p.Sec, 2);
+  out += '.';
+  AppendDigits(out, p.MSec, 3);
+  out += "Z\"";
+  return true;
+}
+
+// Stored single-byte text up to its terminator as a JSON string, converted to UTF-8 and escaped
+// as JsonString escapes (the conversion always gives valid UTF-8, so nothing is replaced).
+void AppendStoredText(std::string& out, const uint8_t* p, int size, bool skipLeadingBlanks) {
+  int n = 0;
+  while (n < size && p[n] != 0) ++n;
+  int i = 0;
+  if (skipLeadingBlanks)
+    while (i < n && p[i] == ' ') ++i;
+  static const char kHex[] = "0123456789abcdef";
+  out += '"';
+  for (; i < n; ++i) {
+    const uint8_t b = p[i];
+    if (b >= 0x80) {
+      const char32_t cp = Win1252ToCodePoint(b);
+      if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+      } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+      }
+    } else if (b == '"' || b == '\\') {
+      out += '\\';
+      out += static_cast<char>(b);
+    } else if (b >= 0x20) {
+      out += static_cast<char>(b);
+    } else {
+      switch (b) {
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+          out += "\\u00";
+          out += kHex[b >> 4];
+          out += kHex[b & 15];
+      }
+    }
+  }
+  out += '"';
+}
+
+}  // namespace
+
+// How one field is written: from the record bytes by its stored form, or through its accessors.
+struct TzvJsonRecordWriter::Plan {
+  enum Kind { Accessors, Integer, Float, Boolean, Text, Date, Stamp };
+  TzvField* Field;
+  Kind How;
+  std::string Name;  // the quoted name and ':'
+  G Group;
+  int Offset, Size;
+  bool OmitZero;      // integer, float and Boolean forms: left out when zero or false
+  bool TrimLeading;   // texts: right-justified, shown without their leading blanks
+  // Dates and time stamps: the last value written and its text, as neighbouring records often
+  // share them.
+  double LastDateTime = 0;
+  std::string LastText;
+};
+
+namespace {
+
+// Whether the field's display text is its stored text (less leading blanks when right-justified):
+// no masking, id-number or code layout, month name, hidden value.
+bool PlainText(const TzvField& f) {
+  const int t = f.InternalDataType();
+  return f.Traits().Json == TzvJsonForm::Text && f.Traits().JsonOmit == TzvJsonOmit::EmptyText &&
+         !HasDataTypeFlag(t, dtfIdNumber) && t != idtPassword && t != idtCustomsSendNumber &&
+         t != idtCardNumber && t != idtDashedCode && !f.IsMonthfield() && !f.IsYearMonthfield &&
+         f.VisibleSystemState() && !f.ViewHidden();
+}
+
+}  // namespace
+
+TzvJsonRecordWriter::TzvJsonRecordWriter(TzvTable& table) : fTable(table) {
+  using K = Plan::Kind;
+  TzvFieldList& list = table.zvFieldList();
+  for (int i = 0; i < table.zvFieldCount(); ++i) {
+    TzvField& f = *list.Fields(i);
+    Plan p{&f, K::Accessors, JsonString(f.FieldName()) + ":", f.Group(), f.RecOffset(), f.DataSize(), false, false, 0, {}};
+    const TzvDataTypeTraits& traits = f.Traits();
+    const TzvJsonOmit omit = traits.JsonOmit;
+    const G g = f.Group();
+    if (table.FieldInRecord(f)) {
+      if (IsIntegerGroup(g) && traits.Json == TzvJsonForm::Integer &&
+          (omit == TzvJsonOmit::ZeroInteger || omit == TzvJsonOmit::Never)) {
+        p.How = K::Integer;
+        p.OmitZero = omit == TzvJsonOmit::ZeroInteger;
+      } else if ((g == G::F32 || g == G::F64) && (omit == TzvJsonOmit::ZeroFloat || omit == TzvJsonOmit::Never)) {
+        p.How = K::Float;
+        p.OmitZero = omit == TzvJsonOmit::ZeroFloat;
+      } else if ((g == G::B1 || g == G::B4) && traits.Json == TzvJsonForm::Boolean &&
+                 (omit == TzvJsonOmit::False || omit == TzvJsonOmit::Never)) {
+        p.How = K::Boolean;
+        p.OmitZero = omit == TzvJsonOmit::False;
+      } else if (g == G::ZS && PlainText(f)) {
+        p.How = K::Text;
+        p.TrimLeading = f.StringRJust;
+      } else if ((g == G::PD || g == G::TS) && traits.Json == TzvJsonForm::IsoDateTime &&
+                 omit == TzvJsonOmit::ZeroInteger && HasDataTypeFlag(f.InternalDataType(), dtfReadsAsDate)) {
+        p.How = g == G::PD ? K::Date : K::Stamp;
+      }
+    }
+    fPlans.push_back(std::move(p));
+  }
+}
+
+TzvJsonRecordWriter::~TzvJsonRecordWriter() = default;
+
+bool TzvJsonRecordWriter::AppendDateTime(Plan& plan, double dateTime, std::string& out) {
+  if (plan.LastText.empty() || plan.LastDateTime != dateTime) {
+    std::string text;
+    if (!AppendIsoDateTime(text, dateTime)) return false;
+    plan.LastDateTime = dateTime;
+    plan.LastText = std::move(text);
+  }
+  out += plan.LastText;
+  return true;
+}
+
+bool TzvJsonRecordWriter::AppendFieldByAccessors(TzvField& field, bool first, std::string& out) {
+  if (LeftOutByAccessors(field)) return false;
+  if (!first) out += ',';
+  AppendJsonString(out, field.FieldName());
+  out += ':';
+  AppendValueByAccessors(field, out);
+  return true;
+}
+
+void TzvJsonRecordWriter::AppendRecord(std::string& out) {
+  using K = Plan::Kind;
+  const uint8_t* record = fTable.BrowseRecordBytes();
+  out += '{';
+  bool first = true;
+  for (Plan& plan : fPlans) {
+    const size_t mark = out.size();
+    // Starts the pair; the value follows.
+    auto pair = [&] {
+      if (!first) out += ',';
+      out += plan.Name;
+    };
+    bool written = true, done = record != nullptr && plan.How != K::Accessors;
+    if (done) {
+      const uint8_t* p = record + plan.Offset;
+      try {
+        switch (plan.How) {
+          case K::Integer: {
+            const int32_t v = static_cast<int32_t>(StoredInteger(plan.Group, p, plan.Size));
+            if ((written = !(plan.OmitZero && v == 0))) {
+              pair();
+              AppendInteger(out, v);
+            }
+            break;
+          }
+          case K::Float: {
+            const bool single = plan.Group == G::F32;
+            const double v = single ? static_cast<double>(Stored<float>(p, plan.Size)) : Stored<double>(p, plan.Size);
+            if ((written = !(plan.OmitZero && v == 0.0))) {
+              pair();
+              AppendFloat(out, v, single);
+            }
+            break;
+          }
+          case K::Boolean: {
+            const bool v = plan.Group == G::B1 ? p[0] != 0 : Stored<int32_t>(p, plan.Size) != 0;
+            if ((written = !(plan.OmitZero && !v))) {
+              pair();
+              out += v ? "true" : "false";
+            }
+            break;
+          }
+          case K::Text:
+            if ((written = p[0] != 0)) {
+              pair();
+              AppendStoredText(out, p, plan.Size, plan.TrimLeading);
+            }
+            break;
+          case K::Date: {
+            const uint32_t v = Stored<uint32_t>(p, plan.Size);
+            if ((written = v != 0)) {
+              pair();
+              done = AppendDateTime(plan, PackedDateToDateTime(v), out);
+            }
+            break;
+          }
+          case K::Stamp: {
+            const TzvTimeStamp s{Stored<int32_t>(p, plan.Size), Stored<int32_t>(p, plan.Size, 4)};
+            if ((written = s.Time != 0 || s.Date != 0)) {
+              const double v = StampToDateTime(s);
+              // Left out as the integer accessor reads it: the packed date of the stamp.
+              if ((written = DateTimeToPackedDate(v) != 0)) {
+                pair();
+                done = AppendDateTime(plan, v, out);
+              }
+            }
+            break;
+          }
+          case K::Accessors: break;
+        }
+      } catch (const std::exception&) {
+        // The accessors raise the engine's error for this value, or write what they make of it.
+        done = false;
+      }
+    }
+    if (!done) {
+      out.resize(mark);
+      written = AppendFieldByAccessors(*plan.Field, first, out);
+    }
+    if (written) first = false;
+  }
+  out += '}';
+}
+
+}  // namespace zv
