@@ -1,16 +1,22 @@
 // Record manager benchmark: each workload through BTRCALLID and the same work written directly
-// against a plain SQLite table with the same two indexes and prepared statements, in one run.
-// Prints one line per workload with both times and the ratio ours/direct, so that later runs can
-// be compared. Usage: bench_recman [records] [folder]
+// against plain SQLite as its user would write it (the integer key as the table's INTEGER PRIMARY
+// KEY, an index on the name, prepared statements, write-ahead log, synchronous NORMAL, the same
+// page cache), several runs in one go. Prints every run's figures, then per workload the median
+// of the runs: both times, the ratio ours/direct and the goal the ratio should stay within.
+// The reads run in a process of their own, so that their peak memory is their own and not the
+// bulk insert's. Usage: bench_recman [records] [folder] [runs]
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,6 +35,7 @@ constexpr uint16_t kRecordLength = 100;
 constexpr uint16_t kNameOffset = 4;     // 20-byte name, duplicated, under the collating sequence
 constexpr uint16_t kNameLength = 20;
 constexpr uint16_t kAmountOffset = 24;  // 4-byte integer the filter tests
+constexpr int32_t kFilterAbove = 899;   // amounts run 0..999: a tenth of the records pass
 const std::array<uint8_t, 16> kClient = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'A', 'B', 1, 0};
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
@@ -37,6 +44,13 @@ long PeakKilobytes() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
   return u.ru_maxrss;
+}
+
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string a, b, c;
+  in >> a >> b >> c;
+  return a + " " + b + " " + c;
 }
 
 std::array<uint8_t, recman::kAcsSize> IcelandicAcs() {
@@ -92,6 +106,13 @@ struct Ours {
   int16_t Call(uint16_t op, void* data, uint32_t& len, int8_t keyNumber) {
     return BTRCALLID(op, block.data(), data, &len, key.data(), 255, keyNumber, kClient.data());
   }
+  void Open(const std::string& path) {
+    std::memset(key.data(), 0, key.size());
+    std::memcpy(key.data(), path.c_str(), path.size());
+    uint32_t len = 0;
+    block.fill(0);
+    if (Call(recman::kOpOpen, nullptr, len, 0) != 0) std::fprintf(stderr, "open failed\n");
+  }
   void Create(const std::string& path) {
     std::vector<uint8_t> spec = CreateSpec();
     uint32_t len = static_cast<uint32_t>(spec.size());
@@ -100,9 +121,7 @@ struct Ours {
     std::array<uint8_t, 129> scratch{};
     if (BTRCALLID(recman::kOpCreate, scratch.data(), spec.data(), &len, key.data(), 255, 0, kClient.data()) != 0)
       std::fprintf(stderr, "create failed\n");
-    len = 0;
-    block.fill(0);
-    if (Call(recman::kOpOpen, nullptr, len, 0) != 0) std::fprintf(stderr, "open failed\n");
+    Open(path);
   }
   void Close() {
     uint32_t len = 0;
@@ -115,116 +134,140 @@ struct Ours {
     std::array<uint8_t, 256> k{};
     return BTRCALLID(op, scratch.data(), data, &len, k.data(), 255, 0, kClient.data()) == 0;
   }
+  bool Begin() const { return Transaction(recman::kOpBeginTransaction + recman::kConcurrentTransactionBias); }
+  bool End() const { return Transaction(recman::kOpEndTransaction); }
 };
 
-// ---- direct SQLite ---------------------------------------------------------------------------
+// ---- plain SQLite ----------------------------------------------------------------------------
+
+// The name is stored by its collating weights (so that its index orders as the key does) and the
+// record as one blob (so that a read hands back the record's bytes); the id is the row id.
+const char* const kPlainSchema =
+    "CREATE TABLE t(id INTEGER PRIMARY KEY, name BLOB NOT NULL, amount INTEGER NOT NULL, data BLOB NOT NULL);"
+    "CREATE INDEX t_name ON t(name);";
 
 struct Direct {
   sqlite3* db = nullptr;
   sqlite3_stmt* insert = nullptr;
-  void Open(const std::string& path) {
-    std::filesystem::remove(path);
+  void Open(const std::string& path, bool create) {
+    if (create) std::filesystem::remove(path);
     sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-                 // The same read settings as the record manager gives its files.
-                 "PRAGMA cache_size=-8192;"
-                 "CREATE TABLE t(id INTEGER NOT NULL, name BLOB NOT NULL, amount INTEGER NOT NULL, data BLOB NOT NULL);"
-                 "CREATE UNIQUE INDEX t_id ON t(id); CREATE INDEX t_name ON t(name);",
-                 nullptr, nullptr, nullptr);
-    sqlite3_prepare_v3(db, "INSERT INTO t(id, name, amount, data) VALUES (?, ?, ?, ?)", -1,
+    std::string sql =
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+        // The same page cache as the record manager gives its files.
+        "PRAGMA cache_size=-8192;";
+    if (create) sql += kPlainSchema;
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    Prepare("t");
+  }
+  void Prepare(const std::string& table) {
+    sqlite3_finalize(insert);
+    sqlite3_prepare_v3(db, ("INSERT INTO " + table + "(id, name, amount, data) VALUES (?, ?, ?, ?)").c_str(), -1,
                        SQLITE_PREPARE_PERSISTENT, &insert, nullptr);
   }
-  // The name is stored by its collating weights, as a user of plain SQLite would have to.
-  void Insert(const uint8_t* r) {
+  void Insert(const uint8_t* r) { Insert(insert, r); }
+  static void Insert(sqlite3_stmt* s, const uint8_t* r) {
     int32_t id, amount;
     std::memcpy(&id, r, 4);
     std::memcpy(&amount, r + kAmountOffset, 4);
     uint8_t name[kNameLength];
     for (int i = 0; i < kNameLength; ++i) name[i] = zv::kIcelandicWeights[r[kNameOffset + i]];
-    sqlite3_bind_int(insert, 1, id);
-    sqlite3_bind_blob(insert, 2, name, kNameLength, SQLITE_STATIC);
-    sqlite3_bind_int(insert, 3, amount);
-    sqlite3_bind_blob(insert, 4, r, kRecordLength, SQLITE_STATIC);
-    sqlite3_step(insert);
-    sqlite3_reset(insert);
+    sqlite3_bind_int(s, 1, id);
+    sqlite3_bind_blob(s, 2, name, kNameLength, SQLITE_STATIC);
+    sqlite3_bind_int(s, 3, amount);
+    sqlite3_bind_blob(s, 4, r, kRecordLength, SQLITE_STATIC);
+    sqlite3_step(s);
+    sqlite3_reset(s);
   }
   void Close() {
     sqlite3_finalize(insert);
+    insert = nullptr;
     sqlite3_close(db);
+    db = nullptr;
   }
 };
 
-void Report(const char* name, double ours, double direct, uint64_t sink) {
-  std::printf("%-40s ours %9.3f s  direct %9.3f s  ratio %5.2f  (check %llu)\n", name, ours, direct,
-              direct > 0 ? ours / direct : 0.0, static_cast<unsigned long long>(sink));
+// ---- figures ---------------------------------------------------------------------------------
+
+struct Workload {
+  std::string name;
+  double goal = 0;  // 0: no goal, the figure is for comparison only
+  std::vector<double> ours, direct;
+};
+
+std::vector<Workload> gWorkloads;
+
+void Record(const std::string& name, double goal, double ours, double direct, uint64_t check) {
+  std::printf("  %-46s ours %8.3f s  direct %8.3f s  ratio %5.2f  (check %llu)\n", name.c_str(), ours, direct,
+              direct > 0 ? ours / direct : 0.0, static_cast<unsigned long long>(check));
   std::fflush(stdout);
+  auto it = std::find_if(gWorkloads.begin(), gWorkloads.end(), [&](const Workload& w) { return w.name == name; });
+  if (it == gWorkloads.end()) it = gWorkloads.insert(gWorkloads.end(), Workload{name, goal, {}, {}});
+  it->ours.push_back(ours);
+  it->direct.push_back(direct);
 }
 
-}  // namespace
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
 
-int main(int argc, char** argv) {
-  const uint32_t n = argc > 1 ? static_cast<uint32_t>(std::stoul(argv[1])) : 1000000;
-  const std::string folder = argc > 2 ? argv[2] : (std::filesystem::temp_directory_path() / "bench_recman").string();
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  std::printf("records %u of %u bytes, keys: unique integer, duplicated %u-byte name under the collating sequence\n",
-              n, kRecordLength, kNameLength);
-  uint8_t record[kRecordLength];
+// ---- reads (run in a process of their own) ---------------------------------------------------
 
-  // Bulk insert in one transaction.
-  Ours bulk;
-  bulk.Create(folder + "/BULK.DAT");
-  Direct directBulk;
-  directBulk.Open(folder + "/bulk.db");
-  double oursBulk = 0, directBulkTime = 0;
-  {
-    auto t = Clock::now();
-    const bool tx = bulk.Transaction(recman::kOpBeginTransaction + recman::kConcurrentTransactionBias);
-    for (uint32_t i = 0; i < n; ++i) {
-      MakeRecord(i, record);
-      uint32_t len = kRecordLength;
-      bulk.Call(recman::kOpInsert, record, len, 0);
-    }
-    if (tx) bulk.Transaction(recman::kOpEndTransaction);
-    oursBulk = Seconds(t);
-    if (!tx) std::printf("(transactions not available: bulk insert ran one call per insert)\n");
-    t = Clock::now();
-    sqlite3_exec(directBulk.db, "BEGIN", nullptr, nullptr, nullptr);
-    for (uint32_t i = 0; i < n; ++i) {
-      MakeRecord(i, record);
-      directBulk.Insert(record);
-    }
-    sqlite3_exec(directBulk.db, "COMMIT", nullptr, nullptr, nullptr);
-    directBulkTime = Seconds(t);
-    Report("bulk insert, one transaction", oursBulk, directBulkTime, n);
+// Extended get request over the whole key from the current record: amount > kFilterAbove,
+// whole records, as many as fit the buffer.
+size_t ExtendedRequest(std::vector<uint8_t>& b, bool first) {
+  std::fill(b.begin(), b.end(), 0);
+  size_t at = 2;
+  auto u16 = [&](uint16_t v) {
+    b[at++] = static_cast<uint8_t>(v);
+    b[at++] = static_cast<uint8_t>(v >> 8);
+  };
+  b[at++] = first ? 'U' : 'E';
+  b[at++] = first ? 'C' : 'G';
+  u16(60000);  // reject bound: a whole buffer's worth of passing records is rarely that far apart
+  u16(1);
+  b[at++] = recman::kTypeInteger;
+  u16(4);
+  u16(kAmountOffset);
+  b[at++] = 2;  // greater
+  b[at++] = 0;
+  const int32_t limit = kFilterAbove;
+  std::memcpy(&b[at], &limit, 4);
+  at += 4;
+  u16(static_cast<uint16_t>((b.size() - 2) / (kRecordLength + 6)));
+  u16(1);
+  u16(kRecordLength);
+  u16(0);
+  b[0] = static_cast<uint8_t>(at);
+  b[1] = static_cast<uint8_t>(at >> 8);
+  return at;
+}
+
+// Walks key `key` of ours whole from Get First; answers the records seen.
+uint64_t OursScan(Ours& o, int8_t key) {
+  uint64_t count = 0;
+  uint32_t len = 8192;
+  int16_t st = o.Call(recman::kOpGetFirst, o.buffer.data(), len, key);
+  while (st == 0) {
+    ++count;
+    len = 8192;
+    st = o.Call(recman::kOpGetNext, o.buffer.data(), len, key);
   }
+  return count;
+}
 
-  // Insert one per call (each its own commit).
-  {
-    const uint32_t m = n;
-    Ours single;
-    single.Create(folder + "/SINGLE.DAT");
-    Direct directSingle;
-    directSingle.Open(folder + "/single.db");
-    auto t = Clock::now();
-    for (uint32_t i = 0; i < m; ++i) {
-      MakeRecord(i, record);
-      uint32_t len = kRecordLength;
-      single.Call(recman::kOpInsert, record, len, 0);
-    }
-    const double ours = Seconds(t);
-    t = Clock::now();
-    for (uint32_t i = 0; i < m; ++i) {
-      MakeRecord(i, record);
-      directSingle.Insert(record);
-    }
-    Report("insert, one per call", ours, Seconds(t), m);
-    single.Close();
-    directSingle.Close();
-  }
+int RunReads(const std::string& folder, uint32_t n) {
+  Ours ours;
+  ours.Open(folder + "/BULK.DAT");
+  Direct direct;
+  direct.Open(folder + "/bulk.db", false);
+  const long atOpen = PeakKilobytes();
+  auto out = [](const char* name, double goal, double o, double d, uint64_t check) {
+    std::printf("R\t%s\t%g\t%.6f\t%.6f\t%llu\n", name, goal, o, d, static_cast<unsigned long long>(check));
+  };
 
-  // Get Equal at random.
+  // Get Equal at random on key 0.
   {
     std::mt19937 rng(1);
     std::vector<int32_t> ids(n);
@@ -232,172 +275,308 @@ int main(int argc, char** argv) {
     uint64_t sumOurs = 0, sumDirect = 0;
     auto t = Clock::now();
     for (int32_t id : ids) {
-      std::memcpy(bulk.key.data(), &id, 4);
+      std::memcpy(ours.key.data(), &id, 4);
       uint32_t len = 8192;
-      if (bulk.Call(recman::kOpGetEqual, bulk.buffer.data(), len, 0) == 0) sumOurs += bulk.buffer[30];
+      if (ours.Call(recman::kOpGetEqual, ours.buffer.data(), len, 0) == 0) sumOurs += ours.buffer[30];
     }
-    const double ours = Seconds(t);
+    const double o = Seconds(t);
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v3(directBulk.db, "SELECT data FROM t WHERE id = ?", -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    sqlite3_prepare_v3(direct.db, "SELECT data FROM t WHERE id = ?", -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
     t = Clock::now();
     for (int32_t id : ids) {
       sqlite3_bind_int(s, 1, id);
       if (sqlite3_step(s) == SQLITE_ROW) {
-        std::memcpy(bulk.buffer.data(), sqlite3_column_blob(s, 0), sqlite3_column_bytes(s, 0));
-        sumDirect += bulk.buffer[30];
+        std::memcpy(ours.buffer.data(), sqlite3_column_blob(s, 0), sqlite3_column_bytes(s, 0));
+        sumDirect += ours.buffer[30];
       }
       sqlite3_reset(s);
     }
-    Report("get equal at random", ours, Seconds(t), sumOurs == sumDirect ? n : 0);
+    out("get equal at random, key 0", 1.2, o, Seconds(t), sumOurs == sumDirect ? n : 0);
     sqlite3_finalize(s);
   }
 
-  // Get Next over the whole file on each key.
-  const long peakBeforeScans = PeakKilobytes();
+  // Get First + Get Next over the whole file on each key.
+  long peakOursScans = 0;
   for (int8_t key : {int8_t(0), int8_t(1)}) {
-    uint64_t countOurs = 0, countDirect = 0;
     auto t = Clock::now();
-    bulk.key.fill(0);
-    uint32_t len = 8192;
-    int16_t st = bulk.Call(recman::kOpGetGreaterOrEqual, bulk.buffer.data(), len, key);
-    while (st == 0) {
-      ++countOurs;
-      len = 8192;
-      st = bulk.Call(recman::kOpGetNext, bulk.buffer.data(), len, key);
-    }
-    const double ours = Seconds(t);
+    const uint64_t countOurs = OursScan(ours, key);
+    const double o = Seconds(t);
+    peakOursScans = PeakKilobytes();
+    uint64_t countDirect = 0;
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(directBulk.db, key == 0 ? "SELECT data FROM t ORDER BY id" : "SELECT data FROM t ORDER BY name",
+    sqlite3_prepare_v2(direct.db, key == 0 ? "SELECT data FROM t ORDER BY id" : "SELECT data FROM t ORDER BY name",
                        -1, &s, nullptr);
     t = Clock::now();
     while (sqlite3_step(s) == SQLITE_ROW) {
-      std::memcpy(bulk.buffer.data(), sqlite3_column_blob(s, 0), sqlite3_column_bytes(s, 0));
+      std::memcpy(ours.buffer.data(), sqlite3_column_blob(s, 0), sqlite3_column_bytes(s, 0));
       ++countDirect;
     }
     sqlite3_finalize(s);
-    Report(key == 0 ? "get next, whole file, integer key" : "get next, whole file, name key", ours, Seconds(t),
-           countOurs == countDirect ? countOurs : 0);
+    out(key == 0 ? "get first + next, whole file, key 0" : "get first + next, whole file, key 1", key == 0 ? 1.2 : 0,
+        o, Seconds(t), countOurs == countDirect ? countOurs : 0);
   }
 
-  // Extended get of all records with one filter term (amount > 499, about half pass).
+  // Extended get over key 0, a tenth passing, against SQL WHERE.
   {
     uint64_t countOurs = 0, countDirect = 0;
     auto t = Clock::now();
-    bulk.key.fill(0);
     uint32_t len = 8192;
-    int16_t st = bulk.Call(recman::kOpGetGreaterOrEqual, bulk.buffer.data(), len, 0);
+    int16_t st = ours.Call(recman::kOpGetFirst, ours.buffer.data(), len, 0);
     bool first = true;
     while (st == 0 || st == recman::kStatusRejectCountReached) {
-      std::vector<uint8_t>& b = bulk.buffer;
-      std::fill(b.begin(), b.end(), 0);
-      size_t at = 2;
-      auto u16 = [&](uint16_t v) {
-        b[at++] = static_cast<uint8_t>(v);
-        b[at++] = static_cast<uint8_t>(v >> 8);
-      };
-      b[at++] = first ? 'U' : 'E';
-      b[at++] = first ? 'C' : 'G';
-      u16(250);
-      u16(1);
-      b[at++] = recman::kTypeInteger;
-      u16(4);
-      u16(kAmountOffset);
-      b[at++] = 2;  // greater
-      b[at++] = 0;
-      const int32_t limit = 499;
-      std::memcpy(&b[at], &limit, 4);
-      at += 4;
-      u16((8192 - 2) / (kRecordLength + 6));
-      u16(1);
-      u16(kRecordLength);
-      u16(0);
-      b[0] = static_cast<uint8_t>(at);
-      b[1] = static_cast<uint8_t>(at >> 8);
+      ExtendedRequest(ours.buffer, first);
       len = 8192;
-      st = bulk.Call(recman::kOpGetNextExtended, b.data(), len, 0);
-      countOurs += static_cast<uint32_t>(b[0] | (b[1] << 8));
+      st = ours.Call(recman::kOpGetNextExtended, ours.buffer.data(), len, 0);
+      countOurs += static_cast<uint32_t>(ours.buffer[0] | (ours.buffer[1] << 8));
       first = false;
     }
-    const double ours = Seconds(t);
+    const double o = Seconds(t);
+    peakOursScans = std::max(peakOursScans, PeakKilobytes());
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(directBulk.db, "SELECT data FROM t WHERE amount > 499 ORDER BY id", -1, &s, nullptr);
+    sqlite3_prepare_v2(direct.db, ("SELECT data FROM t WHERE amount > " + std::to_string(kFilterAbove) + " ORDER BY id").c_str(),
+                       -1, &s, nullptr);
     t = Clock::now();
     while (sqlite3_step(s) == SQLITE_ROW) {
-      std::memcpy(bulk.buffer.data(), sqlite3_column_blob(s, 0), sqlite3_column_bytes(s, 0));
+      std::memcpy(ours.buffer.data(), sqlite3_column_blob(s, 0), sqlite3_column_bytes(s, 0));
       ++countDirect;
     }
     sqlite3_finalize(s);
-    Report("extended get, all records, one filter term", ours, Seconds(t), countOurs == countDirect ? countOurs : 0);
+    out("extended get, key 0, a tenth pass", 1.5, o, Seconds(t), countOurs == countDirect ? countOurs : 0);
   }
-  std::printf("peak memory before scans %ld KiB, after scans %ld KiB\n", peakBeforeScans, PeakKilobytes());
 
-  // Transactions over three files: 1,000 inserts spread over the files, committed 1,000 times.
+  // Get Next on key 0 inside a transaction that wrote records spread over the file, against the
+  // same walk outside one (the "direct" column here is ours outside a transaction).
   {
-    const uint32_t rounds = std::max<uint32_t>(1, n / 1000);
-    Ours files[3];
-    Direct direct[3];
-    for (int f = 0; f < 3; ++f) {
-      files[f].Create(folder + "/TX" + std::to_string(f) + ".DAT");
-      direct[f].Open(folder + "/tx" + std::to_string(f) + ".db");
+    auto t = Clock::now();
+    const uint64_t outside = OursScan(ours, 0);
+    const double plainWalk = Seconds(t);
+    ours.Begin();
+    uint8_t record[kRecordLength];
+    for (uint32_t i = 0; i < n; i += 1000) {
+      MakeRecord(i, record);
+      const int32_t id = static_cast<int32_t>(i + 1);
+      std::memcpy(ours.key.data(), &id, 4);
+      uint32_t len = 8192;
+      if (ours.Call(recman::kOpGetEqual, ours.buffer.data(), len, 0) != 0) continue;
+      record[60] = 'X';
+      len = kRecordLength;
+      ours.Call(recman::kOpUpdate, record, len, 0);
     }
+    t = Clock::now();
+    const uint64_t inside = OursScan(ours, 0);
+    const double o = Seconds(t);
+    ours.Transaction(recman::kOpAbortTransaction);
+    out("get next, key 0, in a transaction / outside", 0, o, plainWalk, inside == outside ? inside : 0);
+  }
+  std::printf("M\t%ld\t%ld\t%ld\n", atOpen, peakOursScans, PeakKilobytes());
+  ours.Close();
+  direct.Close();
+  return 0;
+}
+
+// ---- one run ---------------------------------------------------------------------------------
+
+void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  uint8_t record[kRecordLength];
+
+  // Bulk insert in one transaction.
+  {
+    Ours bulk;
+    bulk.Create(folder + "/BULK.DAT");
+    Direct direct;
+    direct.Open(folder + "/bulk.db", true);
+    auto t = Clock::now();
+    const bool tx = bulk.Begin();
+    for (uint32_t i = 0; i < n; ++i) {
+      MakeRecord(i, record);
+      uint32_t len = kRecordLength;
+      bulk.Call(recman::kOpInsert, record, len, 0);
+    }
+    const double calls = Seconds(t);
+    if (tx) bulk.End();
+    const double o = Seconds(t);
+    std::printf("  ours: the insert calls %.3f s, End %.3f s\n", calls, o - calls);
+    t = Clock::now();
+    sqlite3_exec(direct.db, "BEGIN", nullptr, nullptr, nullptr);
+    for (uint32_t i = 0; i < n; ++i) {
+      MakeRecord(i, record);
+      direct.Insert(record);
+    }
+    sqlite3_exec(direct.db, "COMMIT", nullptr, nullptr, nullptr);
+    Record("bulk insert, one transaction", 1.5, o, Seconds(t), tx ? n : 0);
+    std::printf("  peak memory after the bulk inserts %ld KiB\n", PeakKilobytes());
+    bulk.Close();
+    direct.Close();
+  }
+
+  // Inserts of their own: one per call (each its own commit), and as Begin, Insert, End.
+  for (bool transactions : {false, true}) {
+    const uint32_t m = std::max<uint32_t>(1, n / 20);
+    const std::string tag = transactions ? "T" : "S";
+    Ours single;
+    single.Create(folder + "/SINGLE" + tag + ".DAT");
+    Direct direct;
+    direct.Open(folder + "/single" + tag + ".db", true);
+    auto t = Clock::now();
+    for (uint32_t i = 0; i < m; ++i) {
+      MakeRecord(i, record);
+      uint32_t len = kRecordLength;
+      if (transactions) single.Begin();
+      single.Call(recman::kOpInsert, record, len, 0);
+      if (transactions) single.End();
+    }
+    const double o = Seconds(t);
+    t = Clock::now();
+    for (uint32_t i = 0; i < m; ++i) {
+      MakeRecord(i, record);
+      if (transactions) sqlite3_exec(direct.db, "BEGIN", nullptr, nullptr, nullptr);
+      direct.Insert(record);
+      if (transactions) sqlite3_exec(direct.db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    Record(transactions ? "insert as Begin, Insert, End (n/20)" : "insert, one per call (n/20)", 0, o, Seconds(t), m);
+    single.Close();
+    direct.Close();
+  }
+
+  // The reads, in a process of their own.
+  {
+    const std::string command = "'" + self + "' --reads '" + folder + "' " + std::to_string(n);
+    FILE* p = ::popen(command.c_str(), "r");
+    char line[512];
+    while (p && std::fgets(line, sizeof line, p)) {
+      char name[128];
+      double goal, o, d;
+      unsigned long long check;
+      long atOpen, afterOurs, afterAll;
+      if (std::sscanf(line, "R\t%127[^\t]\t%lf\t%lf\t%lf\t%llu", name, &goal, &o, &d, &check) == 5)
+        Record(name, goal, o, d, check);
+      else if (std::sscanf(line, "M\t%ld\t%ld\t%ld", &atOpen, &afterOurs, &afterAll) == 3)
+        std::printf("  reads' own process, peak memory: after opening %ld KiB, after our scans %ld KiB, "
+                    "after the plain scans %ld KiB\n", atOpen, afterOurs, afterAll);
+      else
+        std::fputs(line, stdout);
+    }
+    if (p) ::pclose(p);
+  }
+
+  // Transactions over three files: 1,000 inserts spread over the files, n/10000 times. Ours commit
+  // atomically over the files (a synced transaction log); plain SQLite does that only for files
+  // attached to one connection with a rollback journal, so that is what the plain side runs.
+  {
+    const uint32_t rounds = std::max<uint32_t>(1, n / 10000);
+    Ours files[3];
+    for (int f = 0; f < 3; ++f) files[f].Create(folder + "/TX" + std::to_string(f) + ".DAT");
+    sqlite3* db = nullptr;
+    sqlite3_stmt* insert[3] = {};
+    for (int f = 0; f < 3; ++f) std::filesystem::remove(folder + "/tx" + std::to_string(f) + ".db");
+    sqlite3_open((folder + "/tx0.db").c_str(), &db);
+    std::string sql = "ATTACH '" + folder + "/tx1.db' AS f1; ATTACH '" + folder + "/tx2.db' AS f2;";
+    for (const char* schema : {"main", "f1", "f2"}) {
+      sql += std::string("PRAGMA ") + schema + ".journal_mode=DELETE; PRAGMA " + schema + ".synchronous=NORMAL;";
+      sql += std::string("PRAGMA ") + schema + ".cache_size=-8192;";
+      std::string s = kPlainSchema;
+      for (size_t at = 0; (at = s.find("TABLE t(")) != std::string::npos;) s.replace(at, 8, std::string("TABLE ") + schema + ".t(");
+      for (size_t at = 0; (at = s.find("INDEX t_name ON t(")) != std::string::npos;)
+        s.replace(at, 18, std::string("INDEX ") + schema + ".t_name ON t(");
+      sql += s;
+    }
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    const char* schemas[3] = {"main", "f1", "f2"};
+    for (int f = 0; f < 3; ++f)
+      sqlite3_prepare_v3(db, (std::string("INSERT INTO ") + schemas[f] + ".t(id, name, amount, data) VALUES (?, ?, ?, ?)").c_str(),
+                         -1, SQLITE_PREPARE_PERSISTENT, &insert[f], nullptr);
     auto t = Clock::now();
     uint32_t i = 0;
     bool tx = true;
     for (uint32_t r = 0; r < rounds; ++r) {
-      tx = files[0].Transaction(recman::kOpBeginTransaction + recman::kConcurrentTransactionBias) && tx;
+      tx = files[0].Begin() && tx;
       for (uint32_t k = 0; k < 1000; ++k, ++i) {
         MakeRecord(i, record);
         uint32_t len = kRecordLength;
         files[k % 3].Call(recman::kOpInsert, record, len, 0);
       }
-      tx = files[0].Transaction(recman::kOpEndTransaction) && tx;
+      tx = files[0].End() && tx;
     }
-    const double ours = Seconds(t);
+    const double o = Seconds(t);
     t = Clock::now();
     i = 0;
     for (uint32_t r = 0; r < rounds; ++r) {
-      for (auto& d : direct) sqlite3_exec(d.db, "BEGIN", nullptr, nullptr, nullptr);
+      sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
       for (uint32_t k = 0; k < 1000; ++k, ++i) {
         MakeRecord(i, record);
-        direct[k % 3].Insert(record);
+        Direct::Insert(insert[k % 3], record);
       }
-      for (auto& d : direct) sqlite3_exec(d.db, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
-    Report("transactions of 1000 inserts, 3 files", ours, Seconds(t), tx ? rounds : 0);
-    for (int f = 0; f < 3; ++f) {
-      files[f].Close();
-      direct[f].Close();
-    }
+    Record("transactions of 1000 inserts over 3 files (n/10000)", 0, o, Seconds(t), tx ? rounds : 0);
+    for (auto* s : insert) sqlite3_finalize(s);
+    sqlite3_close(db);
+    for (auto& f : files) f.Close();
   }
 
-  // Delete all, one per call, in key order.
+  // Delete a tenth of the records, one per call, in key order.
   {
+    Ours bulk;
+    bulk.Open(folder + "/BULK.DAT");
+    Direct direct;
+    direct.Open(folder + "/bulk.db", false);
     uint64_t deleted = 0;
     auto t = Clock::now();
-    bulk.key.fill(0);
     uint32_t len = 8192;
-    int16_t st = bulk.Call(recman::kOpGetGreaterOrEqual, bulk.buffer.data(), len, 0);
-    while (st == 0) {
+    int16_t st = bulk.Call(recman::kOpGetFirst, bulk.buffer.data(), len, 0);
+    const uint32_t m = std::max<uint32_t>(1, n / 10);
+    while (st == 0 && deleted < m) {
       len = 0;
       if (bulk.Call(recman::kOpDelete, nullptr, len, 0) != 0) break;
       ++deleted;
       len = 8192;
       st = bulk.Call(recman::kOpGetNext, bulk.buffer.data(), len, 0);
     }
-    const double ours = Seconds(t);
+    const double o = Seconds(t);
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v3(directBulk.db, "DELETE FROM t WHERE id = ?", -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    sqlite3_prepare_v3(direct.db, "DELETE FROM t WHERE id = ?", -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
     t = Clock::now();
-    for (uint32_t i = 1; i <= n; ++i) {
+    for (uint32_t i = 1; i <= m; ++i) {
       sqlite3_bind_int(s, 1, static_cast<int>(i));
       sqlite3_step(s);
       sqlite3_reset(s);
     }
     sqlite3_finalize(s);
-    Report("delete all, one per call", ours, Seconds(t), deleted);
+    Record("delete, one per call, in key order (n/10)", 0, o, Seconds(t), deleted);
+    bulk.Close();
+    direct.Close();
   }
-  bulk.Close();
-  directBulk.Close();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--reads") return RunReads(argv[2], static_cast<uint32_t>(std::stoul(argv[3])));
+  const uint32_t n = argc > 1 ? static_cast<uint32_t>(std::stoul(argv[1])) : 1000000;
+  const std::string folder = argc > 2 ? argv[2] : (std::filesystem::temp_directory_path() / "bench_recman").string();
+  const int runs = argc > 3 ? std::max(1, std::stoi(argv[3])) : 3;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::printf("records %u of %u bytes, keys: unique integer, duplicated %u-byte name under the collating sequence\n",
+              n, kRecordLength, kNameLength);
+  std::printf("load average at start: %s\n", LoadAverage().c_str());
+  for (int r = 0; r < runs; ++r) {
+    std::printf("run %d\n", r + 1);
+    RunOnce(self, folder, n);
+  }
+  std::printf("load average at end: %s\n", LoadAverage().c_str());
+  std::printf("median of %d runs:\n", runs);
+  for (const Workload& w : gWorkloads) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < w.ours.size(); ++i) ratios.push_back(w.direct[i] > 0 ? w.ours[i] / w.direct[i] : 0);
+    const double ratio = Median(ratios);
+    std::printf("  %-46s ours %8.3f s  direct %8.3f s  ratio %5.2f", w.name.c_str(), Median(w.ours), Median(w.direct), ratio);
+    if (w.goal > 0)
+      std::printf("  goal %.1f %s\n", w.goal, ratio <= w.goal ? "met" : "NOT met");
+    else
+      std::printf("\n");
+  }
   std::filesystem::remove_all(folder);
   return 0;
 }

@@ -226,83 +226,87 @@ Timing DirectDeleteOldEntries(const std::string& folder, zv::TDateTime cutOff, l
   const zv::TTimeStamp cut = zv::DateTimeToTimeStamp(cutOff);
   sqlite3* heads = OpenSqlite(folder + "GECHAHEA.DAT");
   sqlite3* lines = OpenSqlite(folder + "GECHALIN.DAT");
-  std::vector<std::pair<int64_t, int32_t>> old;  // position, record id
+  auto blob = [](sqlite3_stmt* s, int column) {
+    return std::string(static_cast<const char*>(sqlite3_column_blob(s, column)),
+                       static_cast<size_t>(sqlite3_column_bytes(s, column)));
+  };
+  // A record's row is stored under its key-0 entry (its primary entry); the entries of the other
+  // keys lead to that primary entry.
+  std::vector<std::pair<std::string, int32_t>> old;  // primary entry, record id
   sqlite3_stmt* scan = nullptr;
-  sqlite3_prepare_v2(heads, "SELECT position, data FROM records", -1, &scan, nullptr);
+  sqlite3_prepare_v2(heads, "SELECT entry, data FROM records", -1, &scan, nullptr);
   while (sqlite3_step(scan) == SQLITE_ROW) {
     const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(scan, 1));
     int32_t time, date, id;
     std::memcpy(&time, data + createdAt, 4);
     std::memcpy(&date, data + createdAt + 4, 4);
     std::memcpy(&id, data, 4);
-    if (date < cut.Date || (date == cut.Date && time <= cut.Time)) old.emplace_back(sqlite3_column_int64(scan, 0), id);
+    if (date < cut.Date || (date == cut.Date && time <= cut.Time)) old.emplace_back(blob(scan, 0), id);
   }
   sqlite3_finalize(scan);
-  // Lines by head id: the first four bytes of a line are its head id.
+  // Lines by head id: the first four bytes of a line are its head id, and so is the start of its
+  // key 0.
   sqlite3_stmt* findLines = nullptr;
-  sqlite3_prepare_v2(lines,
-                     "SELECT position, entry FROM key_entries WHERE entry >= ?1 AND entry < ?2",
-                     -1, &findLines, nullptr);
+  sqlite3_prepare_v2(lines, "SELECT entry FROM records WHERE entry >= ?1 AND entry < ?2", -1, &findLines, nullptr);
   sqlite3_stmt* delLineRec = nullptr;
   sqlite3_stmt* delLineKeys = nullptr;
   sqlite3_stmt* delHeadRec = nullptr;
   sqlite3_stmt* delHeadKeys = nullptr;
-  sqlite3_prepare_v2(lines, "DELETE FROM records WHERE position = ?1", -1, &delLineRec, nullptr);
+  sqlite3_prepare_v2(lines, "DELETE FROM records WHERE entry = ?1", -1, &delLineRec, nullptr);
   sqlite3_prepare_v2(lines, "DELETE FROM key_entries WHERE entry = ?1", -1, &delLineKeys, nullptr);
-  sqlite3_prepare_v2(heads, "DELETE FROM records WHERE position = ?1", -1, &delHeadRec, nullptr);
+  sqlite3_prepare_v2(heads, "DELETE FROM records WHERE entry = ?1", -1, &delHeadRec, nullptr);
   sqlite3_prepare_v2(heads, "DELETE FROM key_entries WHERE entry = ?1", -1, &delHeadKeys, nullptr);
-  // The heads' key entries by position, read in one pass (the keys are ordered by entry only).
-  std::map<int64_t, std::vector<std::string>> headKeys;
-  {
-    std::set<int64_t> wanted;
-    for (const auto& o : old) wanted.insert(o.first);
-    sqlite3_stmt* keys = nullptr;
-    sqlite3_prepare_v2(heads, "SELECT entry, position FROM key_entries", -1, &keys, nullptr);
-    while (sqlite3_step(keys) == SQLITE_ROW) {
-      int64_t p = sqlite3_column_int64(keys, 1);
-      if (!wanted.count(p)) continue;
-      headKeys[p].emplace_back(static_cast<const char*>(sqlite3_column_blob(keys, 0)),
-                               static_cast<size_t>(sqlite3_column_bytes(keys, 0)));
-    }
-    sqlite3_finalize(keys);
-  }
-  auto exec = [](sqlite3_stmt* s) {
-    sqlite3_step(s);
-    sqlite3_reset(s);
-  };
-  for (const auto& [position, id] : old) {
-    sqlite3_exec(lines, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_exec(heads, "BEGIN", nullptr, nullptr, nullptr);
+  std::vector<std::vector<std::string>> headLines(old.size());
+  for (size_t i = 0; i < old.size(); ++i) {
     // A stored entry begins with its key number byte (0 here); the line key then begins with the
     // head id as a 4-byte big-endian-ordered integer segment; the range of one head is every
     // entry from its id to the next.
     uint8_t from[5] = {}, to[5] = {};
-    uint32_t a = static_cast<uint32_t>(id) ^ 0x80000000u, b = a + 1;
+    uint32_t a = static_cast<uint32_t>(old[i].second) ^ 0x80000000u, b = a + 1;
     for (int k = 0; k < 4; ++k) {
       from[k + 1] = static_cast<uint8_t>(a >> (24 - 8 * k));
       to[k + 1] = static_cast<uint8_t>(b >> (24 - 8 * k));
     }
     sqlite3_bind_blob(findLines, 1, from, 5, SQLITE_STATIC);
     sqlite3_bind_blob(findLines, 2, to, 5, SQLITE_STATIC);
-    std::vector<std::pair<int64_t, std::string>> lineEntries;
-    while (sqlite3_step(findLines) == SQLITE_ROW)
-      lineEntries.emplace_back(sqlite3_column_int64(findLines, 0),
-                               std::string(static_cast<const char*>(sqlite3_column_blob(findLines, 1)),
-                                           static_cast<size_t>(sqlite3_column_bytes(findLines, 1))));
+    while (sqlite3_step(findLines) == SQLITE_ROW) headLines[i].push_back(blob(findLines, 0));
     sqlite3_reset(findLines);
-    linesDeleted += static_cast<long>(lineEntries.size());
-    for (const auto& [p, entry] : lineEntries) {
-      sqlite3_bind_int64(delLineRec, 1, p);
-      exec(delLineRec);
-      sqlite3_bind_blob(delLineKeys, 1, entry.data(), static_cast<int>(entry.size()), SQLITE_TRANSIENT);
-      exec(delLineKeys);
+  }
+  // The other keys' entries of both files by the primary entry they lead to, read in one pass a
+  // file (they are ordered by their own entry only).
+  auto otherKeys = [&](sqlite3* db, const std::set<std::string>& wanted) {
+    std::map<std::string, std::vector<std::string>> byPrimary;
+    sqlite3_stmt* keys = nullptr;
+    sqlite3_prepare_v2(db, "SELECT entry, record FROM key_entries", -1, &keys, nullptr);
+    while (sqlite3_step(keys) == SQLITE_ROW) {
+      std::string primary = blob(keys, 1);
+      if (wanted.count(primary)) byPrimary[std::move(primary)].push_back(blob(keys, 0));
     }
-    sqlite3_bind_int64(delHeadRec, 1, position);
-    exec(delHeadRec);
-    for (const auto& entry : headKeys[position]) {
-      sqlite3_bind_blob(delHeadKeys, 1, entry.data(), static_cast<int>(entry.size()), SQLITE_TRANSIENT);
-      exec(delHeadKeys);
+    sqlite3_finalize(keys);
+    return byPrimary;
+  };
+  std::set<std::string> wantedHeads, wantedLines;
+  for (size_t i = 0; i < old.size(); ++i) {
+    wantedHeads.insert(old[i].first);
+    wantedLines.insert(headLines[i].begin(), headLines[i].end());
+  }
+  auto headKeys = otherKeys(heads, wantedHeads);
+  auto lineKeys = otherKeys(lines, wantedLines);
+  auto remove = [](sqlite3_stmt* s, const std::string& entry) {
+    sqlite3_bind_blob(s, 1, entry.data(), static_cast<int>(entry.size()), SQLITE_STATIC);
+    sqlite3_step(s);
+    sqlite3_reset(s);
+  };
+  for (size_t i = 0; i < old.size(); ++i) {
+    sqlite3_exec(lines, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_exec(heads, "BEGIN", nullptr, nullptr, nullptr);
+    linesDeleted += static_cast<long>(headLines[i].size());
+    for (const std::string& line : headLines[i]) {
+      remove(delLineRec, line);
+      for (const std::string& entry : lineKeys[line]) remove(delLineKeys, entry);
     }
+    remove(delHeadRec, old[i].first);
+    for (const std::string& entry : headKeys[old[i].first]) remove(delHeadKeys, entry);
     sqlite3_exec(heads, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_exec(lines, "COMMIT", nullptr, nullptr, nullptr);
   }
@@ -315,8 +319,7 @@ Timing DirectDeleteOldEntries(const std::string& folder, zv::TDateTime cutOff, l
 // The statement that reads a record file's records in the order of key 0 (the one place of the
 // plain side that knows how the record manager keeps its records).
 constexpr const char* kRecordsByKey0 =
-    "SELECT r.data FROM key_entries e CROSS JOIN records r ON r.position = e.position "
-    "WHERE e.entry >= x'00' AND e.entry < x'01' ORDER BY e.entry";
+    "SELECT data FROM records WHERE entry >= x'00' AND entry < x'01' ORDER BY entry";
 
 // A full read along key 0, as the benchmark action reads the table.
 Timing DirectScan(const std::string& file, long& rows) {

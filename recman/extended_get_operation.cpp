@@ -89,8 +89,8 @@ int16_t DoExtendedGet(Handle& h, const Call& c) {
     FileWrites& w = *WritesOf(h);
     std::string from = h.CurrentEntry();
     Found found;
-    while ((st = MergedSeek(h, w, key, forward ? Seek::kGreater : Seek::kLess, from, found)) == 0) {
-      from = h.file->EntryOf(key, found.data, found.position);
+    while ((st = MergedStep(h, w, key, forward, from, found)) == 0) {
+      from = found.entry;
       KeyRow r;
       r.position = found.position;
       r.data = found.data;

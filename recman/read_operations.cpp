@@ -13,12 +13,12 @@ namespace {
 
 // Hands the row to the caller when it fits; a row longer than the buffer answers 22 and moves
 // nothing.
-int16_t Deliver(Handle& h, const Call& c, int key, const KeyRow& row) {
+int16_t Deliver(Handle& h, const Call& c, int key, const KeyRow& row, std::string_view entry = {}) {
   if (!c.keyOnly && (c.data == nullptr || c.DataCapacity() < row.size)) {
     h.cursor->Stop();
     return kStatusDataLengthError;
   }
-  TakeRecord(h, c, key, {}, row.position, row.data, row.size);
+  TakeRecord(h, c, key, entry, row.position, row.data, row.size);
   return 0;
 }
 
@@ -122,7 +122,7 @@ int16_t DoKeyedGet(Handle& h, const Call& c) {
     }
   }
   if (st) return st;
-  return Deliver(h, c, key, row);
+  return Deliver(h, c, key, row, found.entry);
 }
 
 int16_t DoStep(Handle& h, const Call& c, bool forward) {
@@ -142,7 +142,7 @@ int16_t DoStep(Handle& h, const Call& c, bool forward) {
   Found found;
   int16_t st;
   if (FileWrites* w = WritesOf(h)) {
-    st = MergedSeek(h, *w, key, forward ? Seek::kGreater : Seek::kLess, h.CurrentEntry(), found);
+    st = MergedStep(h, *w, key, forward, h.CurrentEntry(), found);
     row.position = found.position;
     row.data = found.data;
     row.size = found.size;
@@ -152,7 +152,7 @@ int16_t DoStep(Handle& h, const Call& c, bool forward) {
     st = h.cursor->Start(key, forward ? Seek::kGreater : Seek::kLess, h.CurrentEntry(), row);
   }
   if (st) return st;
-  return Deliver(h, c, key, row);
+  return Deliver(h, c, key, row, found.entry);
 }
 
 int16_t DoGetPosition(Handle& h, const Call& c) {

@@ -2,6 +2,9 @@
 // be inspected with the sqlite3 shell: file_spec (one row), key_segments, records, key_entries.
 // A key entry is stored with its key number as a leading byte, so that the entries of one key are
 // one contiguous range of a single blob column and each b-tree comparison is one memcmp.
+// The records themselves are kept in the order of key 0: a record's row is keyed by its key-0
+// entry (its primary entry), so a read or walk on key 0 touches one b-tree, and the entries of the
+// other keys lead to that primary entry.
 #include "recman/record_file.h"
 
 #include <fcntl.h>
@@ -24,9 +27,10 @@ namespace {
 // Marks a SQLite database as a record file (application_id of the database header).
 constexpr int kApplicationId = 0x5A565246;
 // 2: key entries keyed by one blob (key number byte + entry). 3: a segment names its collating
-// sequence, and the file keeps them all back to back. Files of older formats are refused:
-// installations are made fresh, and reading both layouts would cost every lookup a branch.
-constexpr int kSchemaVersion = 3;
+// sequence, and the file keeps them all back to back. 4: records keyed by their key-0 entry, the
+// other keys' entries leading to it. Files of older formats are refused: installations are made
+// fresh, and reading both layouts would cost every lookup a branch.
+constexpr int kSchemaVersion = 4;
 constexpr uint32_t kMaxPosition = 0x7FFFFFFF;
 constexpr int kBusyMilliseconds = 30000;
 // No memory mapping: mapped pages count as the process's memory and would grow with the file.
@@ -58,29 +62,45 @@ CREATE TABLE key_segments(
   autoinc_high INTEGER NOT NULL DEFAULT 0,
   PRIMARY KEY (key_number, segment)) WITHOUT ROWID;
 CREATE TABLE records(
-  position INTEGER PRIMARY KEY,
-  data BLOB NOT NULL);
+  entry BLOB NOT NULL PRIMARY KEY,
+  position INTEGER NOT NULL,
+  data BLOB NOT NULL) WITHOUT ROWID;
+CREATE UNIQUE INDEX records_position ON records(position);
 CREATE TABLE key_entries(
   entry BLOB NOT NULL PRIMARY KEY,
-  position INTEGER NOT NULL) WITHOUT ROWID;
+  record BLOB NOT NULL) WITHOUT ROWID;
 )sql";
 
-// The walk statements keep key_entries as the outer loop (a LEFT JOIN) so that SQLite steps the
-// key's b-tree in order and fetches each record by its rowid. ?1 is the stored entry to start
-// from, ?2 the single key-number byte that bounds the key's range on the far side.
-const char* const kWalkSql[5] = {
-    "SELECT e.position, r.data FROM key_entries e LEFT JOIN records r "
-    "ON r.position = e.position WHERE e.entry >= ?1 AND e.entry < ?2 ORDER BY e.entry",
-    "SELECT e.position, r.data FROM key_entries e LEFT JOIN records r "
-    "ON r.position = e.position WHERE e.entry > ?1 AND e.entry < ?2 ORDER BY e.entry",
-    "SELECT e.position, r.data FROM key_entries e LEFT JOIN records r "
-    "ON r.position = e.position WHERE e.entry <= ?1 AND e.entry > ?2 ORDER BY e.entry DESC",
-    "SELECT e.position, r.data FROM key_entries e LEFT JOIN records r "
-    "ON r.position = e.position WHERE e.entry < ?1 AND e.entry > ?2 ORDER BY e.entry DESC",
+// A new records table for RebuildRecords, renamed into place when filled.
+const char* const kRebuiltRecords =
+    "CREATE TABLE records_rebuilt(entry BLOB NOT NULL PRIMARY KEY, position INTEGER NOT NULL, "
+    "data BLOB NOT NULL) WITHOUT ROWID";
+
+// The walk statements, by direction: on key 0 the records themselves in their own order; on the
+// other keys key_entries as the outer loop (a LEFT JOIN) so that SQLite steps the key's b-tree in
+// order and fetches each record by its primary entry. ?1 is the stored entry to start from, ?2
+// the single key-number byte that bounds the key's range on the far side.
+const char* const kWalkSql[kWalkStatements] = {
+    "SELECT position, data FROM records WHERE entry >= ?1 AND entry < ?2 ORDER BY entry",
+    "SELECT position, data FROM records WHERE entry > ?1 AND entry < ?2 ORDER BY entry",
+    "SELECT position, data FROM records WHERE entry <= ?1 AND entry > ?2 ORDER BY entry DESC",
+    "SELECT position, data FROM records WHERE entry < ?1 AND entry > ?2 ORDER BY entry DESC",
     // An exact match of a unique key: a point lookup, not the start of a walk.
-    "SELECT e.position, r.data FROM key_entries e LEFT JOIN records r "
-    "ON r.position = e.position WHERE e.entry = ?1",
+    "SELECT position, data FROM records WHERE entry = ?1",
+    "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
+    "ON r.entry = e.record WHERE e.entry >= ?1 AND e.entry < ?2 ORDER BY e.entry",
+    "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
+    "ON r.entry = e.record WHERE e.entry > ?1 AND e.entry < ?2 ORDER BY e.entry",
+    "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
+    "ON r.entry = e.record WHERE e.entry <= ?1 AND e.entry > ?2 ORDER BY e.entry DESC",
+    "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
+    "ON r.entry = e.record WHERE e.entry < ?1 AND e.entry > ?2 ORDER BY e.entry DESC",
+    "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
+    "ON r.entry = e.record WHERE e.entry = ?1",
 };
+
+// The statement of a walk in direction `seek` on key `key`.
+int WalkStatement(int key, Seek seek) { return static_cast<int>(seek) + (key == 0 ? 0 : kWalkStatements / 2); }
 
 // The stored form of a key entry: the key number byte, then the entry.
 void StoredEntry(int key, std::string_view entry, std::string& out) {
@@ -88,6 +108,13 @@ void StoredEntry(int key, std::string_view entry, std::string& out) {
   out.push_back(static_cast<char>(key));
   out.append(entry);
 }
+
+// The primary entry a record without a key-0 entry is stored under starts with this byte, above
+// every key number, so such rows lie outside every key's range.
+constexpr char kUnkeyedByte = '\xFF';
+
+// Whether a primary entry is a key-0 entry, which another record may hold (a duplicate key).
+bool Keyed(const std::string& primary) { return !primary.empty() && primary[0] != kUnkeyedByte; }
 
 // Every byte value, for binding a key number byte without a copy.
 constexpr std::array<uint8_t, 256> kKeyBytes = [] {
@@ -207,13 +234,14 @@ void KeyCursor::Stop() {
 }
 
 bool KeyCursor::LiveFor(int key, bool forward) const {
-  if (live_ < 0 || live_ > 3 || key_ != key || generation_ != file_.Generation()) return false;
-  return forward == (live_ <= 1);
+  const int seek = live_ % (kWalkStatements / 2);
+  if (live_ < 0 || seek > 3 || key_ != key || generation_ != file_.Generation()) return false;
+  return forward == (seek <= 1);
 }
 
 int16_t KeyCursor::Start(int key, Seek seek, std::string_view entry, KeyRow& row) {
   Stop();
-  const int i = static_cast<int>(seek);
+  const int i = WalkStatement(key, seek);
   if (!statements_[i]) {
     statements_[i] = std::make_unique<Statement>(file_.Db(), kWalkSql[i]);
     if (!*statements_[i]) {
@@ -226,8 +254,9 @@ int16_t KeyCursor::Start(int key, Seek seek, std::string_view entry, KeyRow& row
   // place instead of copying it on every seek.
   StoredEntry(key, entry, bound_);
   sqlite3_bind_blob(s, 1, bound_.data(), static_cast<int>(bound_.size()), SQLITE_STATIC);
-  if (seek != Seek::kEqual) BindKeyByte(s, 2, i <= 1 ? key + 1 : key);
+  if (seek != Seek::kEqual) BindKeyByte(s, 2, seek <= Seek::kGreater ? key + 1 : key);
   live_ = i;
+  ++walks_;
   ++file_.liveCursors_;
   key_ = key;
   generation_ = file_.Generation();
@@ -237,6 +266,11 @@ int16_t KeyCursor::Start(int key, Seek seek, std::string_view entry, KeyRow& row
 int16_t KeyCursor::Step(KeyRow& row) {
   if (live_ < 0) return kStatusPositionNotSet;
   return Read(row);
+}
+
+int16_t KeyCursor::Current(KeyRow& row) {
+  if (live_ < 0) return kStatusPositionNotSet;
+  return Fill(row);
 }
 
 int16_t KeyCursor::Read(KeyRow& row) {
@@ -250,6 +284,11 @@ int16_t KeyCursor::Read(KeyRow& row) {
     Stop();
     return StorageStatus(rc);
   }
+  return Fill(row);
+}
+
+int16_t KeyCursor::Fill(KeyRow& row) {
+  sqlite3_stmt* s = statements_[live_]->get();
   row.position = static_cast<uint32_t>(sqlite3_column_int64(s, 0));
   row.data = static_cast<const uint8_t*>(sqlite3_column_blob(s, 1));
   row.size = static_cast<size_t>(sqlite3_column_bytes(s, 1));
@@ -291,6 +330,7 @@ RecordFile::~RecordFile() {
   deleteRecord_.reset();
   readRecord_.reset();
   entryHolder_.reset();
+  primaryHolder_.reset();
   readAutoInc_.reset();
   writeAutoInc_.reset();
   stepForward_.reset();
@@ -417,13 +457,14 @@ void RecordFile::PrepareStatements() {
   readMeta_ = p("SELECT record_count, position_high, spec_version FROM file_spec WHERE id = 1");
   updateMeta_ = p("UPDATE file_spec SET record_count = record_count + ?1, position_high = max(position_high, ?2), "
                   "change_counter = change_counter + 1 WHERE id = 1");
-  insertRecord_ = p("INSERT INTO records(position, data) VALUES (?1, ?2)");
-  insertEntry_ = p("INSERT INTO key_entries(entry, position) VALUES (?1, ?2)");
+  insertRecord_ = p("INSERT INTO records(entry, position, data) VALUES (?1, ?2, ?3)");
+  insertEntry_ = p("INSERT INTO key_entries(entry, record) VALUES (?1, ?2)");
   deleteEntry_ = p("DELETE FROM key_entries WHERE entry = ?1");
-  updateRecord_ = p("UPDATE records SET data = ?2 WHERE position = ?1");
-  deleteRecord_ = p("DELETE FROM records WHERE position = ?1");
-  readRecord_ = p("SELECT data FROM records WHERE position = ?1");
-  entryHolder_ = p("SELECT position FROM key_entries WHERE entry = ?1");
+  updateRecord_ = p("UPDATE records SET data = ?2 WHERE entry = ?1");
+  deleteRecord_ = p("DELETE FROM records WHERE entry = ?1");
+  readRecord_ = p("SELECT data, entry FROM records WHERE position = ?1");
+  entryHolder_ = p("SELECT r.position FROM key_entries e JOIN records r ON r.entry = e.record WHERE e.entry = ?1");
+  primaryHolder_ = p("SELECT position FROM records WHERE entry = ?1");
   readAutoInc_ = p("SELECT autoinc_high FROM key_segments WHERE key_number = ?1 AND segment = ?2");
   returnPositions_ = p("UPDATE file_spec SET position_high = ?1 WHERE id = 1 AND position_high = ?2");
   writeAutoInc_ = p("UPDATE key_segments SET autoinc_high = max(autoinc_high, ?3) WHERE key_number = ?1 AND segment = ?2");
@@ -575,6 +616,12 @@ void RecordFile::StoredEntryOf(int key, const uint8_t* record, uint32_t position
   if (k.Duplicates()) AppendPosition(out, position);
 }
 
+void RecordFile::PrimaryEntryOf(const uint8_t* record, uint32_t position, std::string& out) const {
+  if (!spec_.keys.empty() && spec_.keys[0].Indexes(record)) return StoredEntryOf(0, record, position, out);
+  out.assign(1, kUnkeyedByte);  // key numbers stay below 255
+  AppendPosition(out, position);
+}
+
 int16_t RecordFile::CheckLength(size_t length) const {
   if (length < spec_.recordLength) return kStatusDataLengthError;
   if (length > spec_.recordLength + (spec_.VariableLength() ? kMaxVariablePart : 0)) return kStatusDataLengthError;
@@ -594,6 +641,30 @@ int16_t RecordFile::Read(uint32_t position, std::string& record) {
   if (CheckLength(n) != 0 || p == nullptr) return kStatusIoError;
   record.assign(p, n);
   return 0;
+}
+
+int16_t RecordFile::ReadStored(uint32_t position, std::string& record, std::string& primary) {
+  if (int16_t st = Read(position, record)) return st;
+  sqlite3_stmt* s = readRecord_->get();
+  ResetGuard g{s};
+  sqlite3_bind_int64(s, 1, position);
+  if (sqlite3_step(s) != SQLITE_ROW) return kStatusIoError;
+  const auto* e = static_cast<const char*>(sqlite3_column_blob(s, 1));
+  if (e == nullptr) return kStatusIoError;
+  primary.assign(e, static_cast<size_t>(sqlite3_column_bytes(s, 1)));
+  return 0;
+}
+
+int16_t RecordFile::PrimaryHolder(const std::string& primary, uint32_t& position) {
+  sqlite3_stmt* h = primaryHolder_->get();
+  ResetGuard hg{h};
+  sqlite3_bind_blob(h, 1, primary.data(), static_cast<int>(primary.size()), SQLITE_STATIC);
+  int rc = sqlite3_step(h);
+  if (rc == SQLITE_ROW) {
+    position = static_cast<uint32_t>(sqlite3_column_int64(h, 0));
+    return 0;
+  }
+  return rc == SQLITE_DONE ? int16_t(kStatusKeyNotFound) : StorageStatus(rc);
 }
 
 int16_t RecordFile::NeighbourByPosition(uint32_t from, bool forward, uint32_t& position, std::string& record) {
@@ -637,7 +708,8 @@ int16_t RecordFile::CountKeyValues(int key, uint32_t& count) {
   if (key < 0 || static_cast<size_t>(key) >= spec_.keys.size()) return kStatusInvalidKeyNumber;
   if (!spec_.keys[static_cast<size_t>(key)].Duplicates()) {
     // Each entry of a unique key is a value of its own.
-    Statement s(db_, "SELECT count(*) FROM key_entries WHERE entry > ?1 AND entry < ?2");
+    Statement s(db_, key == 0 ? "SELECT count(*) FROM records WHERE entry > ?1 AND entry < ?2"
+                              : "SELECT count(*) FROM key_entries WHERE entry > ?1 AND entry < ?2");
     if (!s) return kStatusIoError;
     BindKeyByte(s.get(), 1, key);
     BindKeyByte(s.get(), 2, key + 1);
@@ -647,7 +719,8 @@ int16_t RecordFile::CountKeyValues(int key, uint32_t& count) {
   }
   // Entries of a key with duplicates end in the record's 4-byte position: jump past all
   // positions of each value to the next value.
-  Statement s(db_, "SELECT entry FROM key_entries WHERE entry > ?1 AND entry < ?2 ORDER BY entry LIMIT 1");
+  Statement s(db_, key == 0 ? "SELECT entry FROM records WHERE entry > ?1 AND entry < ?2 ORDER BY entry LIMIT 1"
+                            : "SELECT entry FROM key_entries WHERE entry > ?1 AND entry < ?2 ORDER BY entry LIMIT 1");
   if (!s) return kStatusIoError;
   std::string from(1, static_cast<char>(key));
   for (;;) {
@@ -668,7 +741,8 @@ int16_t RecordFile::CountKeyValues(int key, uint32_t& count) {
 }
 
 int16_t RecordFile::CountBefore(int key, std::string_view entry, uint32_t& count) {
-  Statement s(db_, "SELECT count(*) FROM key_entries WHERE entry > ?1 AND entry < ?2");
+  Statement s(db_, key == 0 ? "SELECT count(*) FROM records WHERE entry > ?1 AND entry < ?2"
+                            : "SELECT count(*) FROM key_entries WHERE entry > ?1 AND entry < ?2");
   if (!s) return kStatusIoError;
   std::string stored;
   StoredEntry(key, entry, stored);
@@ -681,9 +755,11 @@ int16_t RecordFile::CountBefore(int key, std::string_view entry, uint32_t& count
 }
 
 int16_t RecordFile::RowAt(int key, uint32_t offset, std::string& entry, uint32_t& position, std::string& record) {
-  Statement s(db_,
-              "SELECT e.entry, e.position, r.data FROM key_entries e LEFT JOIN records r "
-              "ON r.position = e.position WHERE e.entry > ?1 AND e.entry < ?2 ORDER BY e.entry LIMIT 1 OFFSET ?3");
+  Statement s(db_, key == 0 ? "SELECT entry, position, data FROM records "
+                              "WHERE entry > ?1 AND entry < ?2 ORDER BY entry LIMIT 1 OFFSET ?3"
+                            : "SELECT e.entry, r.position, r.data FROM key_entries e LEFT JOIN records r "
+                              "ON r.entry = e.record WHERE e.entry > ?1 AND e.entry < ?2 ORDER BY e.entry "
+                              "LIMIT 1 OFFSET ?3");
   if (!s) return kStatusIoError;
   BindKeyByte(s.get(), 1, key);
   BindKeyByte(s.get(), 2, key + 1);
@@ -762,15 +838,16 @@ int16_t RecordFile::FillAutoIncrement(std::string& record) {
   return 0;
 }
 
-int16_t RecordFile::InsertEntries(const uint8_t* record, uint32_t position, DuplicateInfo& dup) {
+int16_t RecordFile::InsertEntries(const uint8_t* record, uint32_t position, const std::string& primary,
+                                  DuplicateInfo& dup) {
   sqlite3_stmt* s = insertEntry_->get();
   std::string& e = scratch_;
-  for (size_t k = 0; k < spec_.keys.size(); ++k) {
+  for (size_t k = 1; k < spec_.keys.size(); ++k) {
     if (!spec_.keys[k].Indexes(record)) continue;
     StoredEntryOf(static_cast<int>(k), record, position, e);
     ResetGuard g{s};
     sqlite3_bind_blob(s, 1, e.data(), static_cast<int>(e.size()), SQLITE_STATIC);
-    sqlite3_bind_int64(s, 2, position);
+    sqlite3_bind_blob(s, 2, primary.data(), static_cast<int>(primary.size()), SQLITE_STATIC);
     int rc = sqlite3_step(s);
     if (rc != SQLITE_DONE) {
       if ((rc & 0xFF) == SQLITE_CONSTRAINT) {
@@ -786,6 +863,20 @@ int16_t RecordFile::InsertEntries(const uint8_t* record, uint32_t position, Dupl
     }
   }
   return 0;
+}
+
+// Stores a record's row under `primary`. 5 when another record holds the primary entry (key 0's
+// duplicate); a position already stored is damage (2).
+static int16_t StoreRow(sqlite3_stmt* s, const std::string& primary, uint32_t position, const std::string& record,
+                        bool keyed) {
+  ResetGuard g{s};
+  sqlite3_bind_blob(s, 1, primary.data(), static_cast<int>(primary.size()), SQLITE_STATIC);
+  sqlite3_bind_int64(s, 2, position);
+  sqlite3_bind_blob(s, 3, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
+  const int rc = Run(s);
+  if (rc == SQLITE_OK) return 0;
+  if (rc == SQLITE_CONSTRAINT_PRIMARYKEY && keyed) return kStatusDuplicateKey;
+  return StorageStatus(rc) == kStatusDuplicateKey ? int16_t(kStatusIoError) : StorageStatus(rc);
 }
 
 int16_t RecordFile::RaiseAutoIncrement(const uint8_t* record) {
@@ -828,32 +919,54 @@ int16_t RecordFile::FlushMeta() {
 
 int16_t RecordFile::InsertAt(uint32_t position, const std::string& record, DuplicateInfo& dup) {
   if (int16_t st = CheckLength(record.size())) return st;
-  {
-    sqlite3_stmt* s = insertRecord_->get();
-    ResetGuard g{s};
-    sqlite3_bind_int64(s, 1, position);
-    sqlite3_bind_blob(s, 2, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
-    if (int rc = Run(s)) return StorageStatus(rc) == kStatusDuplicateKey ? int16_t(kStatusIoError) : StorageStatus(rc);
-  }
   const auto* rec = reinterpret_cast<const uint8_t*>(record.data());
-  if (int16_t st = InsertEntries(rec, position, dup)) return st;
+  std::string primary;
+  PrimaryEntryOf(rec, position, primary);
+  if (int16_t st = StoreRow(insertRecord_->get(), primary, position, record, Keyed(primary))) {
+    if (st == kStatusDuplicateKey) {
+      dup.key = 0;
+      dup.position = 0;
+      PrimaryHolder(primary, dup.position);
+    }
+    return st;
+  }
+  if (int16_t st = InsertEntries(rec, position, primary, dup)) return st;
   if (int16_t st = RaiseAutoIncrement(rec)) return st;
   return AdjustMeta(1, position);
 }
 
 int16_t RecordFile::ReplaceAt(uint32_t position, const std::string& record, DuplicateInfo& dup) {
   if (int16_t st = CheckLength(record.size())) return st;
-  std::string stored;
-  if (int16_t st = Read(position, stored)) return st;
+  std::string stored, oldPrimary, newPrimary;
+  if (int16_t st = ReadStored(position, stored, oldPrimary)) return st;
   const auto* oldRec = reinterpret_cast<const uint8_t*>(stored.data());
   const auto* newRec = reinterpret_cast<const uint8_t*>(record.data());
-  for (size_t k = 0; k < spec_.keys.size(); ++k) {
+  PrimaryEntryOf(newRec, position, newPrimary);
+  // A changed key 0 moves the record's row; the other keys' entries then lead to its new place.
+  const bool moved = newPrimary != oldPrimary;
+  if (moved) {
+    sqlite3_stmt* s = deleteRecord_->get();
+    {
+      ResetGuard g{s};
+      sqlite3_bind_blob(s, 1, oldPrimary.data(), static_cast<int>(oldPrimary.size()), SQLITE_STATIC);
+      if (int rc = Run(s)) return StorageStatus(rc);
+    }
+    if (int16_t st = StoreRow(insertRecord_->get(), newPrimary, position, record, Keyed(newPrimary))) {
+      if (st == kStatusDuplicateKey) {
+        dup.key = 0;
+        dup.position = 0;
+        PrimaryHolder(newPrimary, dup.position);
+      }
+      return st;
+    }
+  }
+  for (size_t k = 1; k < spec_.keys.size(); ++k) {
     // A null key's entry comes and goes as the value turns null or not.
     const bool had = spec_.keys[k].Indexes(oldRec);
     const bool has = spec_.keys[k].Indexes(newRec);
     std::string before = EntryOf(static_cast<int>(k), oldRec, position);
     std::string after = EntryOf(static_cast<int>(k), newRec, position);
-    if (had == has && (!has || before == after)) continue;
+    if (had == has && (!has || (before == after && !moved))) continue;
     if (had) {
       StoredEntry(static_cast<int>(k), before, scratch_);
       sqlite3_stmt* s = deleteEntry_->get();
@@ -866,7 +979,7 @@ int16_t RecordFile::ReplaceAt(uint32_t position, const std::string& record, Dupl
     sqlite3_stmt* in = insertEntry_->get();
     ResetGuard ig{in};
     sqlite3_bind_blob(in, 1, scratch_.data(), static_cast<int>(scratch_.size()), SQLITE_STATIC);
-    sqlite3_bind_int64(in, 2, position);
+    sqlite3_bind_blob(in, 2, newPrimary.data(), static_cast<int>(newPrimary.size()), SQLITE_STATIC);
     int rc = sqlite3_step(in);
     if (rc != SQLITE_DONE) {
       if ((rc & 0xFF) == SQLITE_CONSTRAINT) {
@@ -881,10 +994,10 @@ int16_t RecordFile::ReplaceAt(uint32_t position, const std::string& record, Dupl
     }
   }
   if (int16_t st = RaiseAutoIncrement(newRec)) return st;
-  {
+  if (!moved) {
     sqlite3_stmt* s = updateRecord_->get();
     ResetGuard g{s};
-    sqlite3_bind_int64(s, 1, position);
+    sqlite3_bind_blob(s, 1, oldPrimary.data(), static_cast<int>(oldPrimary.size()), SQLITE_STATIC);
     sqlite3_bind_blob(s, 2, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
     if (int rc = Run(s)) return StorageStatus(rc);
   }
@@ -892,9 +1005,9 @@ int16_t RecordFile::ReplaceAt(uint32_t position, const std::string& record, Dupl
 }
 
 int16_t RecordFile::RemoveAt(uint32_t position) {
-  std::string stored;
-  if (int16_t st = Read(position, stored)) return st;
-  for (size_t k = 0; k < spec_.keys.size(); ++k) {
+  std::string stored, primary;
+  if (int16_t st = ReadStored(position, stored, primary)) return st;
+  for (size_t k = 1; k < spec_.keys.size(); ++k) {
     if (!spec_.keys[k].Indexes(reinterpret_cast<const uint8_t*>(stored.data()))) continue;
     StoredEntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(stored.data()), position, scratch_);
     sqlite3_stmt* s = deleteEntry_->get();
@@ -905,7 +1018,7 @@ int16_t RecordFile::RemoveAt(uint32_t position) {
   {
     sqlite3_stmt* s = deleteRecord_->get();
     ResetGuard g{s};
-    sqlite3_bind_int64(s, 1, position);
+    sqlite3_bind_blob(s, 1, primary.data(), static_cast<int>(primary.size()), SQLITE_STATIC);
     if (int rc = Run(s)) return StorageStatus(rc);
   }
   return AdjustMeta(-1, 0);
@@ -914,6 +1027,7 @@ int16_t RecordFile::RemoveAt(uint32_t position) {
 int16_t RecordFile::EntryHolder(int key, std::string_view entry, uint32_t& position) {
   std::string stored;
   StoredEntry(key, entry, stored);
+  if (key == 0) return PrimaryHolder(stored, position);
   sqlite3_stmt* h = entryHolder_->get();
   ResetGuard hg{h};
   sqlite3_bind_blob(h, 1, stored.data(), static_cast<int>(stored.size()), SQLITE_STATIC);
@@ -1115,20 +1229,25 @@ int16_t RecordFile::AddKey(const KeyDef& key, const std::vector<Acs>& added) {
     for (size_t i = 0; i < key.segments.size(); ++i)
       if (int rc = InsertSegment(s.get(), k, static_cast<int>(i), key.segments[i])) return fail(StorageStatus(rc));
   }
-  {
-    Statement all(db_, "SELECT position, data FROM records");
+  if (k == 0) {
+    // The file's first key: the records move from their positions to their key-0 order.
+    if (int16_t st = RebuildRecords()) return fail(st);
+  } else {
+    Statement all(db_, "SELECT entry, position, data FROM records");
     sqlite3_stmt* in = insertEntry_->get();
     int rc;
     while ((rc = sqlite3_step(all.get())) == SQLITE_ROW) {
-      const uint32_t pos = static_cast<uint32_t>(sqlite3_column_int64(all.get(), 0));
-      const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(all.get(), 1));
-      if (p == nullptr || CheckLength(static_cast<size_t>(sqlite3_column_bytes(all.get(), 1))) != 0)
+      const auto* e = static_cast<const char*>(sqlite3_column_blob(all.get(), 0));
+      const int eBytes = sqlite3_column_bytes(all.get(), 0);
+      const uint32_t pos = static_cast<uint32_t>(sqlite3_column_int64(all.get(), 1));
+      const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(all.get(), 2));
+      if (e == nullptr || p == nullptr || CheckLength(static_cast<size_t>(sqlite3_column_bytes(all.get(), 2))) != 0)
         return fail(kStatusIoError);
       if (!key.Indexes(p)) continue;
       StoredEntryOf(k, p, pos, scratch_);
       ResetGuard g{in};
       sqlite3_bind_blob(in, 1, scratch_.data(), static_cast<int>(scratch_.size()), SQLITE_STATIC);
-      sqlite3_bind_int64(in, 2, pos);
+      sqlite3_bind_blob(in, 2, e, eBytes, SQLITE_STATIC);
       int r2 = sqlite3_step(in);
       if (r2 != SQLITE_DONE) return fail(StorageStatus(r2));
     }
@@ -1147,18 +1266,25 @@ int16_t RecordFile::AddKey(const KeyDef& key, const std::vector<Acs>& added) {
 int16_t RecordFile::DropKey(int key) {
   if (key < 0 || static_cast<size_t>(key) >= spec_.keys.size()) return kStatusInvalidKeyNumber;
   if (int16_t st = Begin()) return st;
-  auto fail = [this](int16_t st) {
+  const FileSpec saved = spec_;
+  auto fail = [this, &saved](int16_t st) {
     Rollback();
+    spec_ = saved;
     return st;
   };
-  {
-    Statement s(db_, "DELETE FROM key_entries WHERE entry >= ?1 AND entry < ?2");
-    if (!s) return fail(kStatusIoError);
-    BindKeyByte(s.get(), 1, key);
-    BindKeyByte(s.get(), 2, key + 1);
-    if (int rc = Run(s.get())) return fail(StorageStatus(rc));
-  }
-  {
+  if (key == 0) {
+    // The records move to the order of the key that becomes key 0 (or to their positions when
+    // no key is left), and every entry is made afresh.
+    spec_.keys.erase(spec_.keys.begin());
+    if (int16_t st = RebuildRecords()) return fail(st);
+  } else {
+    {
+      Statement s(db_, "DELETE FROM key_entries WHERE entry >= ?1 AND entry < ?2");
+      if (!s) return fail(kStatusIoError);
+      BindKeyByte(s.get(), 1, key);
+      BindKeyByte(s.get(), 2, key + 1);
+      if (int rc = Run(s.get())) return fail(StorageStatus(rc));
+    }
     // Each later key moves down one number, in ascending order, into the range just emptied.
     // (|| joins the bytes as text; the cast gives them back as the blob they were.)
     Statement s(db_,
@@ -1185,10 +1311,53 @@ int16_t RecordFile::DropKey(int key) {
     if (sqlite3_bind_parameter_count(s.get()) > 0) sqlite3_bind_int(s.get(), 1, key);
     if (int rc = Run(s.get())) return fail(StorageStatus(rc));
   }
-  if (int16_t st = Commit()) return st;
+  if (int16_t st = Commit()) {
+    spec_ = saved;
+    return st;
+  }
+  spec_ = saved;
   spec_.keys.erase(spec_.keys.begin() + key);
   ++specVersion_;
   return 0;
+}
+
+int16_t RecordFile::RebuildRecords() {
+  // Streamed from the old table into a new one, so that memory stays flat for any file size.
+  if (int rc = Exec(db_, kRebuiltRecords)) return StorageStatus(rc);
+  {
+    Statement all(db_, "SELECT position, data FROM records");
+    Statement in(db_, "INSERT INTO records_rebuilt(entry, position, data) VALUES (?1, ?2, ?3)");
+    if (!all || !in) return kStatusIoError;
+    std::string primary, record;
+    int rc;
+    while ((rc = sqlite3_step(all.get())) == SQLITE_ROW) {
+      const uint32_t pos = static_cast<uint32_t>(sqlite3_column_int64(all.get(), 0));
+      const auto* p = static_cast<const char*>(sqlite3_column_blob(all.get(), 1));
+      const size_t n = static_cast<size_t>(sqlite3_column_bytes(all.get(), 1));
+      if (p == nullptr || CheckLength(n) != 0) return kStatusIoError;
+      record.assign(p, n);
+      PrimaryEntryOf(reinterpret_cast<const uint8_t*>(record.data()), pos, primary);
+      if (int16_t st = StoreRow(in.get(), primary, pos, record, Keyed(primary))) return st;
+    }
+    if (rc != SQLITE_DONE) return StorageStatus(rc);
+  }
+  if (int rc = Exec(db_,
+                    "DROP TABLE records; ALTER TABLE records_rebuilt RENAME TO records;"
+                    "CREATE UNIQUE INDEX records_position ON records(position); DELETE FROM key_entries;"))
+    return StorageStatus(rc);
+  Statement all(db_, "SELECT entry, position, data FROM records");
+  if (!all) return kStatusIoError;
+  DuplicateInfo dup;
+  int rc;
+  while ((rc = sqlite3_step(all.get())) == SQLITE_ROW) {
+    const auto* e = static_cast<const char*>(sqlite3_column_blob(all.get(), 0));
+    const std::string primary(e ? e : "", static_cast<size_t>(sqlite3_column_bytes(all.get(), 0)));
+    const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(all.get(), 2));
+    if (p == nullptr) return kStatusIoError;
+    if (int16_t st = InsertEntries(p, static_cast<uint32_t>(sqlite3_column_int64(all.get(), 1)), primary, dup))
+      return st;
+  }
+  return rc == SQLITE_DONE ? int16_t(0) : StorageStatus(rc);
 }
 
 int16_t RecordFile::SetOwner(const std::string& name, int mode) {

@@ -37,6 +37,10 @@ class Statement {
 // Directions of a walk through one key.
 enum class Seek { kGreaterOrEqual, kGreater, kLessOrEqual, kLess, kEqual };
 
+// Prepared walk statements a cursor may hold: one per direction on key 0 (the records in their
+// own order) and one per direction on the other keys.
+constexpr int kWalkStatements = 10;
+
 // One row of a key walk: the record a key entry leads to. Pointers stay valid until the statement
 // moves. (The entry itself is not fetched: it follows from the record when it is needed.)
 struct KeyRow {
@@ -60,6 +64,11 @@ class KeyCursor {
   int16_t Start(int key, Seek seek, std::string_view entry, KeyRow& row);
   // Moves the live walk one row further. Same answers.
   int16_t Step(KeyRow& row);
+  // The row the live walk stands on, again (the walk does not move): 0, or 8 when none is live.
+  int16_t Current(KeyRow& row);
+  // A number that changes with every Start: a walk is the same one while it is live and this
+  // number has not changed.
+  uint64_t WalkNumber() const { return walks_; }
   // True when a walk on `key` in the forward (or backward) direction is live and nothing in the
   // file changed since it started.
   bool LiveFor(int key, bool forward) const;
@@ -69,12 +78,14 @@ class KeyCursor {
  private:
   friend class RecordFile;
   int16_t Read(KeyRow& row);
+  int16_t Fill(KeyRow& row);
   RecordFile& file_;
-  std::unique_ptr<Statement> statements_[5];
+  std::unique_ptr<Statement> statements_[kWalkStatements];
   std::string bound_;  // the entry bound to the live statement
   int live_ = -1;
   int key_ = -1;
   uint64_t generation_ = 0;
+  uint64_t walks_ = 0;
 };
 
 // Information about the last duplicate-key refusal (Stat Extended sub-function 3).
@@ -115,6 +126,10 @@ class RecordFile {
   std::string EntryOf(int key, const uint8_t* record, uint32_t position) const;
   // The same entry in its stored form (the key number byte first), written into out.
   void StoredEntryOf(int key, const uint8_t* record, uint32_t position, std::string& out) const;
+  // The key a record's row is stored under: its stored key-0 entry, or, in a file without keys or
+  // for a record key 0 leaves out (a null key), a byte above every key number and the position
+  // (outside every key's range).
+  void PrimaryEntryOf(const uint8_t* record, uint32_t position, std::string& out) const;
 
   // Reads a record by position: 0, 43 when there is none, 2 when it is damaged.
   int16_t Read(uint32_t position, std::string& record);
@@ -198,7 +213,16 @@ class RecordFile {
   int16_t Begin();
   int16_t Commit();
   void Rollback();
-  int16_t InsertEntries(const uint8_t* record, uint32_t position, DuplicateInfo& dup);
+  // Inserts the entries of the keys after key 0 that index the record, each leading to `primary`.
+  int16_t InsertEntries(const uint8_t* record, uint32_t position, const std::string& primary, DuplicateInfo& dup);
+  // Reads a record and the primary entry it is stored under: 0, 43, or 2 when damaged.
+  int16_t ReadStored(uint32_t position, std::string& record, std::string& primary);
+  // Stores every record anew under its primary entry and makes the other keys' entries afresh,
+  // after key 0 changed (added to a file without keys, or dropped). 5 when records collide on the
+  // new key 0.
+  int16_t RebuildRecords();
+  // The position of the record stored under `primary`: 0 when found.
+  int16_t PrimaryHolder(const std::string& primary, uint32_t& position);
   int16_t FillAutoIncrement(std::string& record);
   int16_t RaiseAutoIncrement(const uint8_t* record);
   int16_t AdjustMeta(int delta, uint32_t position);
@@ -228,7 +252,8 @@ class RecordFile {
   uint32_t metaHigh_ = 0;
   std::unique_ptr<Statement> begin_, commit_, rollback_, readMeta_, updateMeta_, insertRecord_,
       insertEntry_, deleteEntry_, updateRecord_, deleteRecord_, readRecord_, entryHolder_,
-      readAutoInc_, writeAutoInc_, returnPositions_, stepForward_, stepBackward_, markApplied_;
+      readAutoInc_, writeAutoInc_, returnPositions_, primaryHolder_, stepForward_, stepBackward_,
+      markApplied_;
   int marksUntilPrune_ = 0;  // logged commits marked before the applied list is pruned again
 };
 

@@ -20,6 +20,18 @@ namespace recman {
 struct Session;
 class CommitGate;
 
+// Where a handle's walk through its client transaction's merged view (stored rows and the
+// transaction's own) stands between calls, so that the next step moves the stored walk on instead
+// of seeking it again: the walk it rides on, and whether that walk's current row is still to be
+// delivered (a row of the transaction's own came before it).
+struct MergedWalk {
+  int key = -1;
+  bool forward = true;
+  uint64_t walk = 0;  // the stored walk's number (KeyCursor::WalkNumber)
+  bool storedPending = false;
+  std::string last;  // the entry delivered last
+};
+
 // One open of a record file through one position block. The position block carries the handle's
 // number, so a copy of the block reaches the same handle.
 struct Handle {
@@ -42,6 +54,7 @@ struct Handle {
   std::string image;
   uint32_t deletedPosition = 0;  // where the deleted current record stood: Steps go on from there
   std::string target;  // the encoded key of the latest keyed get (kept to reuse its buffer)
+  MergedWalk merged;
   DuplicateInfo duplicate;
 
   // Explicit locks taken through this handle: one single-record lock, or several multiple ones.
@@ -72,7 +85,7 @@ using ClientKey = std::array<uint8_t, 16>;
 struct FileWrites {
   std::shared_ptr<RecordFile> file;
   std::map<uint32_t, std::optional<std::string>> records;
-  std::set<uint32_t> created;  // positions this transaction inserted (not stored yet)
+  std::vector<uint32_t> created;  // positions this transaction inserted (not stored yet), ascending
   std::vector<std::map<std::string, uint32_t>> entries;
   std::map<std::pair<int, int>, int64_t> autoIncrement;  // (key, segment) -> highest value given
   int64_t countDelta = 0;

@@ -71,53 +71,86 @@ FileWrites& EnsureWrites(Handle& h) {
   return w;
 }
 
-// Seeks key `key` from `from` in the client's merged view: stored rows the transaction rewrote
-// are skipped, the transaction's own entries take their place. Answers 0 or 9.
-int16_t MergedSeek(Handle& h, FileWrites& w, int key, Seek seek, std::string_view from, Found& out) {
-  const bool forward = seek == Seek::kGreaterOrEqual || seek == Seek::kGreater || seek == Seek::kEqual;
-  KeyRow row;
-  int16_t st = h.cursor->Start(key, seek, from, row);
-  while (st == 0 && w.records.count(row.position)) st = h.cursor->Step(row);
-  if (st != 0 && st != kStatusEndOfFile) return st;
-  std::string storedEntry;
-  if (st == 0) {
-    out.owned.assign(reinterpret_cast<const char*>(row.data), row.size);
-    out.position = row.position;
-    storedEntry = h.file->EntryOf(key, row.data, row.position);
-  }
-  h.cursor->Stop();
-  auto& m = w.EntriesOf(key);
+namespace {
+
+// The first own entry of the transaction in the seek's direction from `from`, or end.
+std::map<std::string, uint32_t>::iterator OwnFrom(std::map<std::string, uint32_t>& m, Seek seek,
+                                                  std::string_view from) {
   const std::string f(from);
   std::map<std::string, uint32_t>::iterator it = m.end();
   switch (seek) {
     case Seek::kEqual:
     case Seek::kGreaterOrEqual:
-      it = m.lower_bound(f);
-      break;
+      return m.lower_bound(f);
     case Seek::kGreater:
-      it = m.upper_bound(f);
-      break;
+      return m.upper_bound(f);
     case Seek::kLessOrEqual:
       it = m.upper_bound(f);
-      it = it == m.begin() ? m.end() : std::prev(it);
-      break;
+      return it == m.begin() ? m.end() : std::prev(it);
     case Seek::kLess:
       it = m.lower_bound(f);
-      it = it == m.begin() ? m.end() : std::prev(it);
-      break;
+      return it == m.begin() ? m.end() : std::prev(it);
   }
+  return it;
+}
+
+// Chooses between the stored walk's row (answer `st` of the walk, row when 0) and the
+// transaction's first own entry in the seek's direction, and notes in the handle where the merged
+// walk stands.
+int16_t Merge(Handle& h, FileWrites& w, int key, Seek seek, std::string_view from, int16_t st, KeyRow& row,
+              Found& out) {
+  const bool forward = seek == Seek::kGreaterOrEqual || seek == Seek::kGreater || seek == Seek::kEqual;
+  // Stored rows the transaction wrote are its own now (or gone).
+  while (st == 0 && w.records.count(row.position)) st = h.cursor->Step(row);
+  MergedWalk& mw = h.merged;
+  mw.key = -1;
+  if (st != 0 && st != kStatusEndOfFile) return st;
+  auto& own = w.EntriesOf(key);
+  auto it = OwnFrom(own, seek, from);
   const bool haveStored = st == 0;
-  const bool haveOwn = it != m.end();
+  const bool haveOwn = it != own.end();
   if (!haveStored && !haveOwn) return kStatusEndOfFile;
-  const bool takeOwn = haveOwn && (!haveStored || (forward ? it->first < storedEntry : it->first > storedEntry));
+  if (haveStored) out.entry = h.file->EntryOf(key, row.data, row.position);
+  const bool takeOwn = haveOwn && (!haveStored || (forward ? it->first < out.entry : it->first > out.entry));
   if (takeOwn) {
     const std::string& image = *w.records.at(it->second);
-    out.owned = image;
     out.position = it->second;
+    out.data = reinterpret_cast<const uint8_t*>(image.data());
+    out.size = image.size();
+    out.entry = it->first;
+  } else {
+    out.position = row.position;
+    out.data = row.data;
+    out.size = row.size;
   }
-  out.data = reinterpret_cast<const uint8_t*>(out.owned.data());
-  out.size = out.owned.size();
+  if (haveStored) {
+    mw.key = key;
+    mw.forward = forward;
+    mw.walk = h.cursor->WalkNumber();
+    mw.storedPending = takeOwn;
+    mw.last = out.entry;
+  }
   return 0;
+}
+
+}  // namespace
+
+int16_t MergedSeek(Handle& h, FileWrites& w, int key, Seek seek, std::string_view from, Found& out) {
+  KeyRow row;
+  const int16_t st = h.cursor->Start(key, seek, from, row);
+  return Merge(h, w, key, seek, from, st, row, out);
+}
+
+int16_t MergedStep(Handle& h, FileWrites& w, int key, bool forward, std::string_view from, Found& out) {
+  const MergedWalk& mw = h.merged;
+  KeyRow row;
+  int16_t st;
+  if (mw.key == key && mw.forward == forward && h.cursor->WalkNumber() == mw.walk &&
+      h.cursor->LiveFor(key, forward) && mw.last == from)
+    st = mw.storedPending ? h.cursor->Current(row) : h.cursor->Step(row);
+  else
+    st = h.cursor->Start(key, forward ? Seek::kGreater : Seek::kLess, from, row);
+  return Merge(h, w, key, forward ? Seek::kGreater : Seek::kLess, from, st, row, out);
 }
 
 // The record as the client sees it now: 0, or 43 when it is gone.
@@ -170,7 +203,11 @@ int16_t TransactionInsert(Handle& h, std::string& record, uint32_t& position) {
   }
   // A new record needs no lock: no other client can see or write it before End.
   ++w.nextReserved;
-  w.created.insert(candidate);
+  // Reserved blocks climb, so this is an append (kept sorted should a block ever come lower).
+  if (w.created.empty() || w.created.back() < candidate)
+    w.created.push_back(candidate);
+  else
+    w.created.insert(std::lower_bound(w.created.begin(), w.created.end(), candidate), candidate);
   PutImage(h, w, candidate, nullptr, record, &entries);
   ++w.countDelta;
   position = candidate;

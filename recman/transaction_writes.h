@@ -23,17 +23,25 @@ FileWrites* WritesOf(Handle& h);
 // must be in a transaction.
 FileWrites& EnsureWrites(Handle& h);
 
-// A row found by a merged seek; the data is owned when it came from the stored file.
+// A row found in the merged view, with its entry on the walked key. The data lies in the stored
+// walk's current row or in the write set: valid until the handle's walk moves or the client
+// writes again.
 struct Found {
   uint32_t position = 0;
   const uint8_t* data = nullptr;
   size_t size = 0;
-  std::string owned;
+  std::string entry;
 };
 
 // Seeks key `key` from `from` in the client's merged view: stored rows the transaction rewrote
 // are skipped, the transaction's own entries take their place. Answers 0, 9 or a storage status.
+// The stored walk stays live, so that MergedStep goes on from the row found.
 int16_t MergedSeek(Handle& h, FileWrites& w, int key, Seek seek, std::string_view from, Found& out);
+
+// The row after (or before) `from` on key `key` in the merged view. When `from` is the row the
+// handle's merged walk delivered last, the stored walk moves on by one row instead of seeking
+// again; otherwise it starts afresh. Same answers as MergedSeek.
+int16_t MergedStep(Handle& h, FileWrites& w, int key, bool forward, std::string_view from, Found& out);
 
 // The record at `position` as the client sees it now (through w when given): 0, or 43 when it is
 // gone.

@@ -1,6 +1,7 @@
 // Begin, End and Abort of client transactions, and the commit of their write sets.
 #include "recman/transactions.h"
 
+#include <algorithm>
 #include <atomic>
 #include <set>
 #include <vector>
@@ -168,7 +169,8 @@ int16_t CommitWrites(Manager& m, Session& s) {
     DuplicateInfo dup;
     for (auto& [position, image] : w->records) {
       std::string stored;
-      const bool exists = !w->created.count(position) && w->file->Read(position, stored) == 0;
+      const bool exists = !std::binary_search(w->created.begin(), w->created.end(), position) &&
+                          w->file->Read(position, stored) == 0;
       int16_t st = 0;
       if (!image)
         st = exists ? w->file->RemoveAt(position) : 0;

@@ -71,7 +71,8 @@ int16_t DoUpdate(Manager& m, Handle& h, const Call& c) {
     ReleaseExplicit(m, *h.session, h, h.singleLock);
     h.singleLock = 0;
   }
-  h.cursor->Stop();
+  // Inside a transaction nothing stored changed: a merged walk may go on from the record.
+  if (!h.session->transaction) h.cursor->Stop();
   const int key = WriteKey(spec, c) >= 0 ? c.keyNumber : h.key;
   std::string entry = key >= 0 ? h.file->EntryOf(key, reinterpret_cast<const uint8_t*>(record.data()), h.position) : "";
   h.key = key;
@@ -97,7 +98,7 @@ int16_t DoDelete(Manager& m, Handle& h, const Call&) {
     ReleaseExplicit(m, *h.session, h, h.singleLock);
     h.singleLock = 0;
   }
-  h.cursor->Stop();
+  if (!h.session->transaction) h.cursor->Stop();
   if (h.key >= 0) h.CurrentEntry();  // Next and Previous go on from where the record was
   h.deletedPosition = h.position;
   h.position = 0;

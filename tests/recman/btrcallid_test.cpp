@@ -617,7 +617,10 @@ TEST_F(RecmanPeople, RecmanRecordFileIsPlainSqlite) {
     return v;
   };
   EXPECT_EQ(scalar("SELECT count(*) FROM records"), 1);
-  EXPECT_EQ(scalar("SELECT count(*) FROM key_entries"), 2);
+  // The record's row is stored under its key-0 entry; the second key's entry leads to it.
+  EXPECT_EQ(scalar("SELECT count(*) FROM key_entries"), 1);
+  EXPECT_EQ(scalar("SELECT count(*) FROM key_entries e JOIN records r ON r.entry = e.record"), 1);
+  EXPECT_EQ(scalar("SELECT position FROM records"), 1);
   EXPECT_EQ(scalar("SELECT record_length FROM file_spec"), 16);
   EXPECT_EQ(scalar("SELECT count(*) FROM key_segments"), 2);
   EXPECT_EQ(scalar("SELECT record_count FROM file_spec"), 1);

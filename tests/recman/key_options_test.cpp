@@ -116,6 +116,91 @@ TEST_F(RecmanKeyOptions, RecmanNullKeysLeaveNullValuesOutOfTheirIndex) {
   Close(b);
 }
 
+TEST_F(RecmanKeyOptions, RecmanANullKeyZeroKeepsItsNullRecordsOutOfKeyZeroOnly) {
+  // Key 0: the name, a unique null key (blank is null). Key 1: the id.
+  ASSERT_EQ(Create("Z.DAT", CreateBuffer(20, {{{5, 8, kKeyModifiable | kKeyNullAll, kTypeString, ' '}},
+                                              {{1, 4, kKeyModifiable, kTypeInteger}}})),
+            0);
+  Block b{};
+  ASSERT_EQ(Open(b, "Z.DAT"), 0);
+  for (const std::string& r : {Rec20(1, "ann", "", 0), Rec20(2, "        ", "", 0), Rec20(3, "bob", "", 0),
+                               Rec20(4, "        ", "", 0)})
+    ASSERT_EQ(Put(b, r), 0) << IdOf(r);
+  auto backwards = [&](int8_t key) {
+    std::vector<int32_t> ids;
+    std::string r;
+    for (int16_t st = Get(kOpGetLast, b, r, key); st == 0; st = Get(kOpGetPrevious, b, r, key))
+      ids.push_back(IdOf(r));
+    return ids;
+  };
+  auto byId = [&](int32_t id) {
+    key_.fill(0);
+    std::memcpy(key_.data(), &id, 4);
+    std::string r;
+    return Get(kOpGetEqual, b, r, 1);
+  };
+  auto update = [&](const std::string& record) {
+    std::string r = record;
+    uint32_t len = static_cast<uint32_t>(r.size());
+    return Call(kOpUpdate, b, r.data(), len, key_.data(), 1);
+  };
+  auto steps = [&] {
+    std::vector<int32_t> ids;
+    std::string r;
+    for (int16_t st = Get(kOpStepFirst, b, r, 0); st == 0; st = Get(kOpStepNext, b, r, 0)) ids.push_back(IdOf(r));
+    return ids;
+  };
+  auto keyZeroValues = [&] {
+    std::vector<uint8_t> data(1024, 0);
+    uint32_t len = 1024;
+    EXPECT_EQ(Call(kOpStat, b, data.data(), len, key_.data(), 0), 0);
+    uint32_t v;
+    std::memcpy(&v, data.data() + kFileSpecSize + 6, 4);
+    return v;
+  };
+  EXPECT_EQ(Ids(b, 0), (std::vector<int32_t>{1, 3}));
+  EXPECT_EQ(backwards(0), (std::vector<int32_t>{3, 1}));
+  EXPECT_EQ(Ids(b, 1), (std::vector<int32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(backwards(1), (std::vector<int32_t>{4, 3, 2, 1}));
+  EXPECT_EQ(steps(), (std::vector<int32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(keyZeroValues(), 2u);
+  // A null name turning into a value brings the record onto key 0, and back out again; its
+  // other key follows it both ways.
+  ASSERT_EQ(byId(2), 0);
+  ASSERT_EQ(update(Rec20(2, "cat", "", 0)), 0);
+  ASSERT_EQ(byId(1), 0);
+  ASSERT_EQ(update(Rec20(1, "        ", "A", 0)), 0);
+  EXPECT_EQ(Ids(b, 0), (std::vector<int32_t>{3, 2}));
+  EXPECT_EQ(Ids(b, 1), (std::vector<int32_t>{1, 2, 3, 4}));
+  std::string r;
+  ASSERT_EQ(byId(1), 0);
+  ASSERT_EQ(Get(kOpGetEqual, b, r, 1), 0);
+  EXPECT_EQ(r.substr(12, 1), "A");
+  // Two null names never collide, a value still does; inside a transaction as outside.
+  uint32_t len = 0;
+  ASSERT_EQ(Call(kOpBeginTransaction, b, nullptr, len, key_.data(), 0), 0);
+  EXPECT_EQ(Put(b, Rec20(5, "        ", "", 0)), 0);
+  EXPECT_EQ(Put(b, Rec20(6, "cat", "", 0)), kStatusDuplicateKey);
+  ASSERT_EQ(byId(4), 0);
+  ASSERT_EQ(update(Rec20(4, "dan", "", 0)), 0);
+  EXPECT_EQ(Ids(b, 0), (std::vector<int32_t>{3, 2, 4}));
+  ASSERT_EQ(Call(kOpEndTransaction, b, nullptr, len, key_.data(), 0), 0);
+  EXPECT_EQ(Ids(b, 0), (std::vector<int32_t>{3, 2, 4}));
+  EXPECT_EQ(Ids(b, 1), (std::vector<int32_t>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(keyZeroValues(), 3u);
+  ASSERT_EQ(byId(4), 0);
+  EXPECT_EQ(update(Rec20(4, "bob", "", 0)), kStatusDuplicateKey);
+  // Deleting a record off key 0 removes it from the other key.
+  ASSERT_EQ(byId(1), 0);
+  ASSERT_EQ(Call(kOpDelete, b, nullptr, len, key_.data(), 1), 0);
+  EXPECT_EQ(Ids(b, 1), (std::vector<int32_t>{2, 3, 4, 5}));
+  EXPECT_EQ(steps(), (std::vector<int32_t>{2, 3, 4, 5}));
+  // Dropping key 0 makes the id key 0, over every record.
+  ASSERT_EQ(Call(kOpDropSupplementalIndex, b, nullptr, len, key_.data(), 0), 0);
+  EXPECT_EQ(Ids(b, 0), (std::vector<int32_t>{2, 3, 4, 5}));
+  Close(b);
+}
+
 // Weights of a sequence that orders letters backwards (z first), case apart.
 Acs BackwardsAcs() {
   Acs a{};

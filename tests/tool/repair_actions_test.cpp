@@ -269,14 +269,16 @@ TEST_F(RepairActions, ExportWritesStoredFloatsAndTakesEitherSeparator) {
   EXPECT_EQ(ar[0]["CommissionPercent"].get<double>(), 2.75);
 }
 
-// A key entry whose record is gone (a damaged file) is an error of the company, never a shorter
+// A record the file holds damaged (cut short on disk) is an error of the company, never a shorter
 // export: no file is written.
 TEST_F(RepairActions, ExportRefusesADamagedFileInsteadOfWritingFewerRows) {
   Install("damaged", {{"VH", "Vélsmiðja Hafnar hf."}});
   AddTransactions("VH", [](GLTransObject&, int) {}, 3);
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open_v2(TransFile("VH").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, "DELETE FROM records WHERE position = (SELECT max(position) FROM records)",
+  EXPECT_EQ(sqlite3_exec(db,
+                         "UPDATE records SET data = substr(data, 1, 3) "
+                         "WHERE position = (SELECT max(position) FROM records)",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(db);
