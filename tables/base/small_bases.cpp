@@ -7,25 +7,12 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "foundation/utf8.h"
+#include "tables/base/base_transaction.h"
 #include "tables/system/custom_code_categories.h"
 
 namespace zv {
 
 namespace {
-
-// Runs the post in a transaction on the table's database: commits, or rolls back and raises
-// again.
-template <class F>
-void InTransaction(TzvDatabase* db, F&& body) {
-  db->StartTransaction();
-  try {
-    body();
-    db->Commit();
-  } catch (...) {
-    db->Rollback();
-    throw;
-  }
-}
 
 bool Blank(TzvField* field) { return BOff(field->AsString()).empty(); }
 
@@ -100,7 +87,7 @@ void _TTableBaseCustCode::DoOnLookupfields() {
 
 void _TTableBaseCustCode::InternalPost() {
   CreateAssociatedTables();
-  InTransaction(Database(), [&] {
+  RunInTransaction(Database(), [&] {
     if (State() == dsInsert) {
       auto& categories = static_cast<_TTableCustomCodeCategories&>(*fTableCustomCodeCategories);
       categories.SetIndexNumber(1);
@@ -146,7 +133,7 @@ void _TTableBaseLeyfi::InternalCancel() {
 void _TTableBaseLeyfi::InternalPost() {
   const bool changed = fMemoText && fMemoText->Modified();
   const std::string text = changed ? fMemoText->AsString() : std::string();
-  InTransaction(Database(), [&] {
+  RunInTransaction(Database(), [&] {
     TzvRecordTable::InternalPost();
     if (changed)
       // Through the database's memo hook: the memo services belong to the ge module, which builds

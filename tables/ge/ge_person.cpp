@@ -10,6 +10,7 @@
 #include "foundation/locale_manager.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "tables/base/base_transaction.h"
 #include "tables/ge/number_series.h"
 #include "tables/ge/person_links.h"
 #include "vocabulary/combo_values.h"
@@ -62,18 +63,6 @@ constexpr FieldPair kCustomerFields[] = {
     {"BankAccGroup", "BankAccGroup"}, {"BankAccountIdNumber", "BankAccountIdNumber"},
     {"BankAccountName", "BankAccountName"},
 };
-
-template <class F>
-void InTransaction(TzvDatabase* db, F&& body) {
-  db->StartTransaction();
-  try {
-    body();
-    db->Commit();
-  } catch (...) {
-    db->Rollback();
-    throw;
-  }
-}
 
 const char* IsoCountry(TzvSupportedCountries country) {
   switch (country) {
@@ -305,7 +294,7 @@ void _TTableGePerson::DeleteAllGePersonRecords() {
 }
 
 void _TTableGePerson::InternalPost() {
-  InTransaction(Database(), [&] {
+  RunInTransaction(Database(), [&] {
     UpdateAllGePersonRecords();
     if (fLinkTable && !fIsTwinTable) {
       if (!WritesCustomer(fPersonType))
@@ -323,7 +312,7 @@ void _TTableGePerson::InternalPost() {
 }
 
 void _TTableGePerson::InternalDelete() {
-  InTransaction(Database(), [&] {
+  RunInTransaction(Database(), [&] {
     DeleteAllGePersonRecords();
     FindLinkRecord();
     if (fLastLinkFound && !fIsTwinTable) fLinkTable->Delete();
