@@ -1,5 +1,10 @@
 #include "links/soap_registry.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 #include "foundation/convert.h"
 #include "foundation/exception.h"
 
@@ -12,21 +17,141 @@ void ThrowSoapArrayItemType() {
   throw Exception("A SOAP value of another type was given where a registered type was expected");
 }
 
-std::string SoapIntText(int32_t value) { return std::to_string(value); }
+namespace {
 
-int32_t SoapTextToInt(std::string_view text) {
-  // xs:int is plain decimal; the platform's "$" and "0x" forms are no wire values.
-  std::string_view t = text;
+std::string_view TrimXmlBlanks(std::string_view t) {
   while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '\n' || t.front() == '\r'))
     t.remove_prefix(1);
   while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\n' || t.back() == '\r'))
     t.remove_suffix(1);
-  size_t digits = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
-  bool ok = t.size() > digits;
+  return t;
+}
+
+// xs:int, xs:long and xs:unsignedInt are plain decimal; the platform's "$" and "0x" forms are no
+// wire values. A leading "+" is allowed, a "-" only where the type is signed.
+template <class T>
+T WholeNumber(std::string_view text) {
+  std::string_view t = TrimXmlBlanks(text);
+  bool plus = !t.empty() && t[0] == '+';
+  if (plus) t.remove_prefix(1);
+  bool ok = !t.empty() && ((std::is_signed_v<T> && !plus) || t[0] != '-');
+  size_t digits = (ok && t[0] == '-') ? 1 : 0;
+  ok = ok && t.size() > digits;
   for (size_t i = digits; ok && i < t.size(); ++i) ok = t[i] >= '0' && t[i] <= '9';
-  int32_t value = 0;
-  if (!ok || !TryStrToInt(t, value)) throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+  T value{};
+  if (ok) {
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    ok = ec == std::errc() && end == t.data() + t.size();
+  }
+  if (!ok) throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
   return value;
+}
+
+constexpr char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+}  // namespace
+
+bool IsSoapTextKind(TSoapKind kind) {
+  return kind != TSoapKind::Enum && kind != TSoapKind::Object && kind != TSoapKind::Array;
+}
+
+TSoapMember& TSoapMember::AsAttribute() {
+  Form = TSoapForm::Attribute;
+  return *this;
+}
+
+TSoapMember& TSoapMember::AsText() {
+  Form = TSoapForm::Text;
+  return *this;
+}
+
+TSoapMember& TSoapMember::AsRepeated() {
+  Form = TSoapForm::Repeated;
+  return *this;
+}
+
+TSoapMember& TSoapMember::WithItemName(std::string itemName) {
+  ItemName = std::move(itemName);
+  return *this;
+}
+
+std::string SoapIntText(int32_t value) { return std::to_string(value); }
+
+int32_t SoapTextToInt(std::string_view text) { return WholeNumber<int32_t>(text); }
+
+std::string SoapLongText(int64_t value) { return std::to_string(value); }
+
+int64_t SoapTextToLong(std::string_view text) { return WholeNumber<int64_t>(text); }
+
+std::string SoapUnsignedText(uint32_t value) { return std::to_string(value); }
+
+uint32_t SoapTextToUnsigned(std::string_view text) { return WholeNumber<uint32_t>(text); }
+
+std::string SoapDoubleText(double value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, ec == std::errc() ? end : buffer);
+}
+
+double SoapTextToDouble(std::string_view text) {
+  std::string_view t = TrimXmlBlanks(text);
+  if (t == "INF" || t == "+INF") return std::numeric_limits<double>::infinity();
+  if (t == "-INF") return -std::numeric_limits<double>::infinity();
+  if (t == "NaN") return std::numeric_limits<double>::quiet_NaN();
+  if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+  double value = 0;
+  // from_chars alone would also take "inf" and "nan", which are no xs:double texts.
+  bool ok = !t.empty() && (t[0] == '-' || t[0] == '.' || (t[0] >= '0' && t[0] <= '9'));
+  if (ok) {
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    ok = ec == std::errc() && end == t.data() + t.size();
+  }
+  if (!ok) throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+  return value;
+}
+
+std::string SoapBase64Text(const TSoapBytes& value) {
+  std::string text;
+  text.reserve((value.size() + 2) / 3 * 4);
+  for (size_t i = 0; i < value.size(); i += 3) {
+    uint32_t group = uint32_t(value[i]) << 16;
+    if (i + 1 < value.size()) group |= uint32_t(value[i + 1]) << 8;
+    if (i + 2 < value.size()) group |= value[i + 2];
+    text += kBase64Digits[(group >> 18) & 63];
+    text += kBase64Digits[(group >> 12) & 63];
+    text += i + 1 < value.size() ? kBase64Digits[(group >> 6) & 63] : '=';
+    text += i + 2 < value.size() ? kBase64Digits[group & 63] : '=';
+  }
+  return text;
+}
+
+TSoapBytes SoapTextToBase64(std::string_view text) {
+  // Line breaks and blanks between the groups are allowed on the wire; padding only at the end.
+  TSoapBytes bytes;
+  uint32_t group = 0;
+  int count = 0, padding = 0;
+  for (char c : text) {
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+    const char* at = c ? std::strchr(kBase64Digits, c) : nullptr;
+    if (c == '=') {
+      ++padding;
+      at = kBase64Digits;
+    } else if (!at || padding) {
+      throw EConvertError("'" + std::string(text) + "' is not valid base64 text");
+    }
+    group = (group << 6) | uint32_t(at - kBase64Digits);
+    if (++count == 4) {
+      bytes.push_back(uint8_t(group >> 16));
+      if (padding < 2) bytes.push_back(uint8_t(group >> 8));
+      if (padding < 1) bytes.push_back(uint8_t(group));
+      group = 0;
+      count = 0;
+    }
+  }
+  if (count != 0 || padding > 2) throw EConvertError("'" + std::string(text) + "' is not valid base64 text");
+  return bytes;
 }
 
 std::string SoapBoolText(bool value) { return value ? "true" : "false"; }
@@ -51,6 +176,8 @@ std::string TSoapInterfaceInfo::SOAPAction(std::string_view operation) const {
 }
 
 void TSoapRegistry::RegisterType(TSoapTypeInfo info) {
+  for (TSoapMember& m : info.Members)
+    if (m.Namespace.empty()) m.Namespace = info.Namespace;
   std::lock_guard lock(mutex_);
   types_.push_back(std::make_unique<TSoapTypeInfo>(std::move(info)));
 }
@@ -68,6 +195,11 @@ void TSoapRegistry::RegisterArray(TSoapArrayInfo info) {
 void TSoapRegistry::RegisterInterface(TSoapInterfaceInfo info) {
   std::lock_guard lock(mutex_);
   interfaces_.push_back(std::make_unique<TSoapInterfaceInfo>(std::move(info)));
+}
+
+void TSoapRegistry::RegisterSimpleType(TSoapSimpleTypeInfo info) {
+  std::lock_guard lock(mutex_);
+  simpleTypes_.push_back(std::make_unique<TSoapSimpleTypeInfo>(std::move(info)));
 }
 
 namespace {
@@ -99,6 +231,11 @@ const TSoapArrayInfo* TSoapRegistry::FindArray(std::string_view name) const {
 const TSoapInterfaceInfo* TSoapRegistry::FindInterface(std::string_view name) const {
   std::lock_guard lock(mutex_);
   return FindByName(interfaces_, name);
+}
+
+const TSoapSimpleTypeInfo* TSoapRegistry::FindSimpleType(std::string_view name) const {
+  std::lock_guard lock(mutex_);
+  return FindByName(simpleTypes_, name);
 }
 
 const TSoapTypeInfo& TSoapRegistry::Type(std::string_view name) const {

@@ -41,86 +41,146 @@ bool IsNil(pugi::xml_node node) {
   return false;
 }
 
-void WriteMembers(pugi::xml_node element, const TRemotable& object, const TSoapTypeInfo& type);
+void WriteMembers(pugi::xml_node element, std::string_view scope, const TRemotable& object,
+                  const TSoapTypeInfo& type);
 
-void WriteObject(pugi::xml_node parent, std::string_view name, const TRemotable& object, const TSoapTypeInfo& type) {
+// A child element in the namespace ns; the default namespace is declared again only where it
+// changes, so a service whose types share one namespace never repeats it.
+pugi::xml_node AppendElement(pugi::xml_node parent, std::string_view scope, std::string_view name,
+                             std::string_view ns) {
   pugi::xml_node element = parent.append_child(std::string(name).c_str());
-  WriteMembers(element, object, type);
+  if (!ns.empty() && ns != scope) element.append_attribute("xmlns") = std::string(ns).c_str();
+  return element;
 }
 
-void WriteMembers(pugi::xml_node element, const TRemotable& object, const TSoapTypeInfo& type) {
+// The element's own namespace: the one declared on it, else the scope it sits in.
+std::string_view ElementScope(pugi::xml_node element, std::string_view scope) {
+  pugi::xml_attribute declared = element.attribute("xmlns");
+  return declared ? std::string_view(declared.value()) : scope;
+}
+
+void WriteObject(pugi::xml_node parent, std::string_view scope, std::string_view name, std::string_view ns,
+                 const TRemotable& object, const TSoapTypeInfo& type) {
+  pugi::xml_node element = AppendElement(parent, scope, name, ns);
+  WriteMembers(element, ElementScope(element, scope), object, type);
+}
+
+void WriteItems(pugi::xml_node parent, std::string_view scope, const TSoapArray& list, const TSoapArrayInfo& info,
+                std::string_view itemName) {
+  const TSoapTypeInfo& itemType = SoapRegistry().Type(info.ElementType);
+  if (itemName.empty()) itemName = itemType.ElementName();
+  const std::string_view ns = info.Namespace.empty() ? scope : std::string_view(info.Namespace);
+  for (size_t i = 0; i < list.Count(); ++i) WriteObject(parent, scope, itemName, ns, list.Item(i), itemType);
+}
+
+void AppendFragment(pugi::xml_node element, const std::string& xml) {
+  if (xml.empty()) return;
+  pugi::xml_parse_result r = element.append_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
+  if (!r) throw Exception(std::string("An XML member is not well-formed XML: ") + r.description());
+}
+
+void WriteMembers(pugi::xml_node element, std::string_view scope, const TRemotable& object,
+                  const TSoapTypeInfo& type) {
   const TSoapRegistry& registry = SoapRegistry();
   for (const TSoapMember& m : type.Members) {
+    std::string text;
+    if (IsSoapTextKind(m.Kind)) {
+      if (!m.GetText(object, text)) continue;
+    } else if (m.Kind == TSoapKind::Enum) {
+      if (m.Specified && !m.Specified(object)) continue;
+      const TSoapEnumInfo& e = registry.Enum(m.TypeName);
+      int ordinal = m.GetOrdinal(object);
+      if (ordinal < 0 || static_cast<size_t>(ordinal) >= e.WireNames.size())
+        throw Exception("The value " + std::to_string(ordinal) + " is no member of " + e.Name);
+      text = e.WireNames[ordinal];
+    }
     switch (m.Kind) {
-      case TSoapKind::Int:
-      case TSoapKind::Boolean:
-      case TSoapKind::String:
-      case TSoapKind::Decimal:
-      case TSoapKind::DateTime: {
-        std::string text;
-        if (m.GetText(object, text)) element.append_child(m.Name.c_str()).text().set(text.c_str());
-        break;
-      }
-      case TSoapKind::Enum: {
-        const TSoapEnumInfo& e = registry.Enum(m.TypeName);
-        int ordinal = m.GetOrdinal(object);
-        if (ordinal < 0 || static_cast<size_t>(ordinal) >= e.WireNames.size())
-          throw Exception("The value " + std::to_string(ordinal) + " is no member of " + e.Name);
-        element.append_child(m.Name.c_str()).text().set(e.WireNames[ordinal].c_str());
-        break;
-      }
       case TSoapKind::Object:
         // An object never assigned is left out.
-        if (const TRemotable* nested = m.GetObject(object)) WriteObject(element, m.Name, *nested, registry.Type(m.TypeName));
+        if (const TRemotable* nested = m.GetObject(object))
+          WriteObject(element, scope, m.Name, m.Namespace, *nested, registry.Type(m.TypeName));
         break;
       case TSoapKind::Array: {
         // GetArray hands out the list for reading and writing alike; nothing here changes it.
         TSoapArray& list = m.GetArray(const_cast<TRemotable&>(object));
         if (list.Count() == 0) break;
-        const TSoapTypeInfo& itemType = registry.Type(registry.Array(m.TypeName).ElementType);
-        pugi::xml_node holder = element.append_child(m.Name.c_str());
-        for (size_t i = 0; i < list.Count(); ++i) WriteObject(holder, itemType.ElementName(), list.Item(i), itemType);
+        const TSoapArrayInfo& info = registry.Array(m.TypeName);
+        if (m.Form == TSoapForm::Repeated) {
+          WriteItems(element, scope, list, {info.Name, m.Namespace, info.ElementType}, m.Name);
+        } else {
+          pugi::xml_node holder = AppendElement(element, scope, m.Name, m.Namespace);
+          WriteItems(holder, ElementScope(holder, scope), list, info, m.ItemName);
+        }
         break;
       }
+      default:
+        if (m.Form == TSoapForm::Attribute) {
+          element.append_attribute(m.Name.c_str()) = text.c_str();
+        } else {
+          pugi::xml_node target = m.Form == TSoapForm::Text ? element : AppendElement(element, scope, m.Name, m.Namespace);
+          if (m.Kind == TSoapKind::XmlFragment)
+            AppendFragment(target, text);
+          else
+            target.append_child(pugi::node_pcdata).set_value(text.c_str());
+        }
+        break;
     }
   }
 }
 
 std::unique_ptr<TRemotable> ReadObject(pugi::xml_node element, const TSoapTypeInfo& type);
 
+std::string InnerXML(pugi::xml_node node) {
+  StringWriter w;
+  for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) c.print(w, "", pugi::format_raw);
+  return w.Text;
+}
+
+void ReadItem(TSoapArray& list, pugi::xml_node item, const TSoapTypeInfo& itemType) {
+  if (!IsNil(item)) list.Add(ReadObject(item, itemType));
+}
+
 void ReadMembers(pugi::xml_node element, TRemotable& object, const TSoapTypeInfo& type) {
   const TSoapRegistry& registry = SoapRegistry();
   for (const TSoapMember& m : type.Members) {
-    pugi::xml_node child = ChildByLocalName(element, m.Name);
-    if (!child || IsNil(child)) continue;
-    switch (m.Kind) {
-      case TSoapKind::Int:
-      case TSoapKind::Boolean:
-      case TSoapKind::String:
-      case TSoapKind::Decimal:
-      case TSoapKind::DateTime:
-        m.SetText(object, child.child_value());
-        break;
-      case TSoapKind::Enum: {
-        const TSoapEnumInfo& e = registry.Enum(m.TypeName);
-        std::string_view wire = child.child_value();
-        size_t ordinal = 0;
-        while (ordinal < e.WireNames.size() && e.WireNames[ordinal] != wire) ++ordinal;
-        if (ordinal == e.WireNames.size())
-          throw EConvertError("'" + std::string(wire) + "' is no member of " + e.Name);
-        m.SetOrdinal(object, static_cast<int>(ordinal));
-        break;
-      }
-      case TSoapKind::Object:
+    if (m.Form == TSoapForm::Repeated) {
+      const TSoapTypeInfo& itemType = registry.Type(registry.Array(m.TypeName).ElementType);
+      TSoapArray& list = m.GetArray(object);
+      for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && LocalName(c.name()) == m.Name) ReadItem(list, c, itemType);
+      continue;
+    }
+    std::string text;
+    if (m.Form == TSoapForm::Attribute) {
+      pugi::xml_attribute a = element.attribute(m.Name.c_str());
+      if (!a) continue;
+      text = a.value();
+    } else if (m.Form == TSoapForm::Text) {
+      text = m.Kind == TSoapKind::XmlFragment ? InnerXML(element) : element.child_value();
+    } else {
+      pugi::xml_node child = ChildByLocalName(element, m.Name);
+      if (!child || IsNil(child)) continue;
+      if (m.Kind == TSoapKind::Object) {
         m.SetObject(object, ReadObject(child, registry.Type(m.TypeName)));
-        break;
-      case TSoapKind::Array: {
+        continue;
+      }
+      if (m.Kind == TSoapKind::Array) {
         const TSoapTypeInfo& itemType = registry.Type(registry.Array(m.TypeName).ElementType);
         TSoapArray& list = m.GetArray(object);
         for (pugi::xml_node item = child.first_child(); item; item = item.next_sibling())
-          if (item.type() == pugi::node_element && !IsNil(item)) list.Add(ReadObject(item, itemType));
-        break;
+          if (item.type() == pugi::node_element) ReadItem(list, item, itemType);
+        continue;
       }
+      text = m.Kind == TSoapKind::XmlFragment ? InnerXML(child) : child.child_value();
+    }
+    if (m.Kind == TSoapKind::Enum) {
+      const TSoapEnumInfo& e = registry.Enum(m.TypeName);
+      size_t ordinal = 0;
+      while (ordinal < e.WireNames.size() && e.WireNames[ordinal] != text) ++ordinal;
+      if (ordinal == e.WireNames.size()) throw EConvertError("'" + text + "' is no member of " + e.Name);
+      m.SetOrdinal(object, static_cast<int>(ordinal));
+    } else {
+      m.SetText(object, text);
     }
   }
 }
@@ -138,10 +198,18 @@ void Parse(pugi::xml_document& doc, std::string_view text) {
                     std::to_string(r.offset));
 }
 
-std::string InnerXML(pugi::xml_node node) {
-  StringWriter w;
-  for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) c.print(w, "", pugi::format_raw);
-  return w.Text;
+// The wrapper type of an operation with literal parameters (one object parameter whose type is a
+// literal parameter), else null.
+const TSoapTypeInfo* LiteralParamType(const TSoapOperation& operation) {
+  if (operation.Params.size() != 1 || operation.Params[0].Kind != TSoapKind::Object) return nullptr;
+  const TSoapTypeInfo& type = SoapRegistry().Type(operation.Params[0].TypeName);
+  return type.LiteralParam ? &type : nullptr;
+}
+
+bool IsLiteralResult(const TSoapParam& result) {
+  if (result.Kind == TSoapKind::Object) return SoapRegistry().Type(result.TypeName).LiteralParam;
+  if (result.Kind == TSoapKind::Array) return SoapRegistry().Array(result.TypeName).LiteralParam;
+  return false;
 }
 
 }  // namespace
@@ -164,20 +232,25 @@ std::string BuildSoapRequest(const TSoapInterfaceInfo& service, const TSoapOpera
   envelope.append_attribute("xmlns:xsd") = kSchemaNamespace;
   envelope.append_attribute("xmlns:xsi") = kSchemaInstanceNamespace;
   pugi::xml_node body = envelope.append_child("SOAP-ENV:Body");
+  const TSoapRegistry& registry = SoapRegistry();
+  if (const TSoapTypeInfo* literal = LiteralParamType(operation)) {
+    if (!args[0].Object) throw Exception("The argument " + operation.Params[0].Name + " of " + operation.Name + " is missing");
+    WriteObject(body, "", literal->ElementName(), literal->Namespace, *args[0].Object, *literal);
+    StringWriter w;
+    doc.save(w, "", pugi::format_raw, pugi::encoding_utf8);
+    return w.Text;
+  }
   pugi::xml_node request = body.append_child(operation.Name.c_str());
   request.append_attribute("xmlns") = service.Namespace.c_str();
-  const TSoapRegistry& registry = SoapRegistry();
+  const std::string_view scope = service.Namespace;
   for (size_t i = 0; i < args.size(); ++i) {
     const TSoapParam& p = operation.Params[i];
     if (p.Kind == TSoapKind::Array) {
       pugi::xml_node holder = request.append_child(p.Name.c_str());
-      if (!args[i].Array) continue;
-      const TSoapTypeInfo& itemType = registry.Type(registry.Array(p.TypeName).ElementType);
-      for (size_t k = 0; k < args[i].Array->Count(); ++k)
-        WriteObject(holder, itemType.ElementName(), args[i].Array->Item(k), itemType);
+      if (args[i].Array) WriteItems(holder, scope, *args[i].Array, registry.Array(p.TypeName), "");
     } else if (p.Kind == TSoapKind::Object) {
       if (!args[i].Object) throw Exception("The argument " + p.Name + " of " + operation.Name + " is missing");
-      WriteObject(request, p.Name, *args[i].Object, registry.Type(p.TypeName));
+      WriteObject(request, scope, p.Name, scope, *args[i].Object, registry.Type(p.TypeName));
     } else {
       request.append_child(p.Name.c_str()).text().set(args[i].Text.c_str());
     }
@@ -203,7 +276,9 @@ TSoapReply ParseSoapResponse(const TSoapOperation& operation, std::string_view r
   TSoapReply reply;
   if (!operation.HasResult) return reply;
   if (!answer) throw Exception("The answer of " + operation.Name + " is empty");
-  pugi::xml_node result = ChildByLocalName(answer, operation.Result.Name);
+  // A literal answer is the body's element itself.
+  const bool literal = IsLiteralResult(operation.Result);
+  pugi::xml_node result = literal ? answer : ChildByLocalName(answer, operation.Result.Name);
   if (!result || IsNil(result)) return reply;
   reply.Present = true;
   if (operation.Result.Kind == TSoapKind::Array) {
@@ -222,7 +297,7 @@ std::string SoapObjectToXML(const TRemotable& object, const TSoapTypeInfo& type,
   pugi::xml_document doc;
   pugi::xml_node element = doc.append_child(std::string(elementName).c_str());
   element.append_attribute("xmlns") = type.Namespace.c_str();
-  WriteMembers(element, object, type);
+  WriteMembers(element, type.Namespace, object, type);
   StringWriter w;
   doc.save(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
   return w.Text;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "links/soap_serializer.h"
+#include "tests/links/soap_samples.h"
 #include "links/ws_isb_greidslur.h"
 
 namespace zv::test {
@@ -18,35 +19,6 @@ const char* const kTypes[] = {"Greidsla", "Greidslusedill", "CGiro", "AbGiro", "
                               "Greidslubunkasvar", "OgreiddKrafa", "OgreiddurGirosedill", "OgreittSkuldabref",
                               "OgreiddurVixill", "OgreiddirReikningarSvar"};
 
-// Gives every member a value that differs from its default (lists two items deep enough to
-// show nesting), so that a member lost or misplaced on the way shows.
-void Fill(TRemotable& object, const TSoapTypeInfo& type, int depth) {
-  const TSoapRegistry& registry = SoapRegistry();
-  int n = 0;
-  for (const TSoapMember& m : type.Members) {
-    ++n;
-    switch (m.Kind) {
-      case TSoapKind::Int: m.SetText(object, std::to_string(1000 + n)); break;
-      case TSoapKind::Boolean: m.SetText(object, "true"); break;
-      case TSoapKind::String: m.SetText(object, m.Name + " <&> þð " + std::to_string(n)); break;
-      case TSoapKind::Decimal: m.SetText(object, std::to_string(n) + ".25"); break;
-      case TSoapKind::DateTime: m.SetText(object, "2019-03-0" + std::to_string(1 + n % 9) + "T10:20:30.000"); break;
-      case TSoapKind::Enum: m.SetOrdinal(object, static_cast<int>(registry.Enum(m.TypeName).WireNames.size()) - 1); break;
-      case TSoapKind::Object: break;
-      case TSoapKind::Array:
-        if (depth < 2) {
-          const TSoapTypeInfo& item = registry.Type(registry.Array(m.TypeName).ElementType);
-          for (int i = 0; i < 2; ++i) {
-            auto element = item.Create();
-            Fill(*element, item, depth + 1);
-            m.GetArray(object).Add(std::move(element));
-          }
-        }
-        break;
-    }
-  }
-}
-
 TEST(PaymentsContract, EveryTypeRoundTrips) {
   RegisterTypes();
   for (const char* name : kTypes) {
@@ -54,7 +26,7 @@ TEST(PaymentsContract, EveryTypeRoundTrips) {
     const TSoapTypeInfo& type = SoapRegistry().Type(name);
     EXPECT_EQ(type.Namespace, kIsbServiceNamespace);
     auto original = type.Create();
-    Fill(*original, type, 0);
+    FillSoapObject(*original, type);
     const std::string xml = SoapObjectToXML(*original, type, name);
     // Every member is written, in the registered order.
     size_t at = 0;

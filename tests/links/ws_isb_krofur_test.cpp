@@ -8,45 +8,12 @@
 #include <string>
 
 #include "links/soap_serializer.h"
+#include "tests/links/soap_samples.h"
 #include "links/ws_isb_greidslur.h"
 #include "links/ws_isb_yfirlit.h"
 
 namespace zv::test {
 namespace {
-
-// Every member of the object given a value that shows on the wire: texts, numbers and dates of
-// their own, the last value of each enumeration, nested objects and two items in each list.
-void FillAll(TRemotable& object, const TSoapTypeInfo& type, int depth) {
-  const TSoapRegistry& registry = SoapRegistry();
-  int n = 0;
-  for (const TSoapMember& m : type.Members) {
-    ++n;
-    switch (m.Kind) {
-      case TSoapKind::Int: m.SetText(object, std::to_string(100 + n)); break;
-      case TSoapKind::Boolean: m.SetText(object, "true"); break;
-      case TSoapKind::String: m.SetText(object, m.Name + "-þ" + std::to_string(n)); break;
-      case TSoapKind::Decimal: m.SetText(object, std::to_string(n) + ".25"); break;
-      case TSoapKind::DateTime: m.SetText(object, "2024-05-" + std::to_string(10 + n % 18) + "T12:30:00"); break;
-      case TSoapKind::Enum: m.SetOrdinal(object, static_cast<int>(registry.Enum(m.TypeName).WireNames.size()) - 1); break;
-      case TSoapKind::Object: {
-        const TSoapTypeInfo& nested = registry.Type(m.TypeName);
-        auto value = nested.Create();
-        if (depth < 2) FillAll(*value, nested, depth + 1);
-        m.SetObject(object, std::move(value));
-        break;
-      }
-      case TSoapKind::Array: {
-        const TSoapTypeInfo& item = registry.Type(registry.Array(m.TypeName).ElementType);
-        for (int i = 0; i < 2; ++i) {
-          auto value = item.Create();
-          if (depth < 2) FillAll(*value, item, depth + 1);
-          m.GetArray(object).Add(std::move(value));
-        }
-        break;
-      }
-    }
-  }
-}
 
 TEST(IsbServiceMessages, EveryTypeRoundTrips) {
   WSIsbkrofur::RegisterTypes();
@@ -62,7 +29,7 @@ TEST(IsbServiceMessages, EveryTypeRoundTrips) {
     const TSoapTypeInfo& type = SoapRegistry().Type(c.Type);
     EXPECT_EQ(type.Members.size(), c.Members) << c.Type;
     auto object = type.Create();
-    FillAll(*object, type, 0);
+    FillSoapObject(*object, type);
     const std::string xml = SoapObjectToXML(*object, type, type.ElementName());
     auto back = SoapObjectFromXML(xml, type);
     EXPECT_EQ(SoapObjectToXML(*back, type, type.ElementName()), xml) << c.Type;
