@@ -9,6 +9,7 @@
 #include "foundation/locale_manager.h"
 #include "foundation/text_helpers.h"
 #include "foundation/xml_node.h"
+#include "links/ws_icelandic_online_banking.h"
 #include "links/ws_isb_greidslur.h"
 #include "links/ws_isb_yfirlit.h"
 
@@ -203,6 +204,35 @@ StatementRecord::StatementRecord(const WSYfirlit::ReikningsyfirlitFaersla& sourc
 
 namespace {
 
+uint32_t PackedDate(const std::unique_ptr<TXSDate>& value) { return value ? XSDateToPervasiveDate(*value) : 0; }
+
+// The standard's texts are trimmed of blanks and control characters alike.
+std::string TrimAtBothEnds(std::string_view text) {
+  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+  return std::string(text);
+}
+
+}  // namespace
+
+StatementRecord::StatementRecord(const iobs::AccountTransaction& source)
+    : fTransactionCode(source.Transaction),
+      fTransactionKey(source.CategoryCode.Value()),
+      fReference(TrimAtBothEnds(source.Reference.Value())),
+      fSlipNumber(source.BillNumber.Value()),
+      fTransactionDate(PackedDate(source.TransactionDate)),
+      fAmount(DecimalValue(source.Amount)),
+      fBank(source.RedeemingBank),
+      fBatchNumber(source.BatchNumber),
+      fBalance(DecimalValue(source.Balance)),
+      fTransactionUniqueID(source.TransactionID.Value()),
+      fPayorID(source.PayorID.Value()),
+      fTransactionDescription(source.Category.Value()),
+      fValueDate(PackedDate(source.ValueDate)),
+      fReferenceDetail(source.ReferenceDetail.Value()) {}
+
+namespace {
+
 // A statement line's date: "-" stands for the locale's date separator.
 uint32_t LineDate(const TzvXMLNode& line, const char* name) {
   std::string text = FindXMLNode(line, name).Text();
@@ -243,6 +273,14 @@ CurrencyRecord::CurrencyRecord(const WSYfirlit::Gengi& source)
       fDescription(source.HeitiMyntar),
       fRateSell(DecimalValue(source.Solugengi)) {
   fRateBuy = DecimalValue(source.Kaupgengi);
+}
+
+CurrencyRecord::CurrencyRecord(const iobs::CurrencyRate& source)
+    : fCurrencyCode(source.CurrencyCode),
+      fRateCust(DecimalValue(source.CustomsRate)),
+      fRateSell(DecimalValue(source.SellingRate)) {
+  fRateBuy = DecimalValue(source.BuyingRate);
+  if (source.TimeStamp) fTimeStamp = XSDateToPervasiveDate(*source.TimeStamp);
 }
 
 CurrencyRecord::~CurrencyRecord() = default;

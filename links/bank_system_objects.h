@@ -28,6 +28,10 @@ namespace WSYfirlit {
 class ReikningsyfirlitFaersla;
 class Gengi;
 }  // namespace WSYfirlit
+namespace iobs {
+class AccountTransaction;
+class CurrencyRate;
+}  // namespace iobs
 class TzvXMLNode;
 
 // A payment from the company's account.
@@ -167,6 +171,9 @@ public:
   StatementRecord() = default;
   StatementRecord(const StatementRecord& source);
   explicit StatementRecord(const WSYfirlit::ReikningsyfirlitFaersla& source);
+  // From a transaction of the online-banking standard: dates and amounts only when present, the
+  // reference trimmed at both ends, the other texts as they came (unassigned ones empty).
+  explicit StatementRecord(const iobs::AccountTransaction& source);
   // From the child elements of a statement line, each by its exact name: "bokunardags" and
   // "vaxtadags" as year-month-day, "upphaed" and "stada_reiknings" as numbers, the others as text.
   explicit StatementRecord(const TzvXMLNode& line);
@@ -210,6 +217,9 @@ public:
   CurrencyRecord() = default;
   // The selling and buying rates; the bank's mean rate is not taken.
   explicit CurrencyRecord(const WSYfirlit::Gengi& source);
+  // From a rate of the online-banking standard: the rates only when present, and the time stamp
+  // as the number of its packed date (its time of day is dropped).
+  explicit CurrencyRecord(const iobs::CurrencyRate& source);
   ~CurrencyRecord() override;
 
   double fRateBuy = 0;

@@ -3,15 +3,19 @@
 // (an interface source of the target), so the static linker cannot drop it and no main has to
 // remember a call.
 #include "engine/table_registry.h"
+#include "links/ws_icelandic_online_banking.h"
 #include "tables/modules.h"
 
 namespace zv {
 namespace {
 
 // Every connection runs the registration once it is installed, after the engine's own classes.
-// The modules' hooks of the facade core are in place before any database is made.
+// The modules' hooks of the facade core are in place before any database is made. The online-banking
+// standard's message types are registered here, before any other work, so that the SOAP
+// client's registry is only read afterwards.
 [[maybe_unused]] const bool kInstalled =
-    (SetTableClassRegistrationHook(&RegisterDataLayerTableClasses), InstallDataLayerModules(), true);
+    (SetTableClassRegistrationHook(&RegisterDataLayerTableClasses), InstallDataLayerModules(),
+     iobs::RegisterTypes(), true);
 
 }  // namespace
 }  // namespace zv
