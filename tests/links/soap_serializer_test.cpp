@@ -1,0 +1,129 @@
+// The scalar kinds of the SOAP client on a message type of the test's own: their wire texts both
+// ways, the texts each refuses, a member carried as the element's text, an optional enumeration
+// and a piece of XML carried unchanged.
+#include "links/soap_serializer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <string>
+
+namespace zv::test {
+namespace {
+
+enum class TColour : int { Red, Green };
+
+class Scalars : public TRemotable {
+public:
+  std::string Unit;
+  int64_t Long = 0;
+  uint32_t Unsigned = 0;
+  double Double = 0;
+  TSoapBytes Bytes;
+  std::unique_ptr<TXSDate> Date;
+  TSoapOptional<TColour> Colour;
+  std::unique_ptr<TXMLFragment> Extra;
+  TSoapOptional<int32_t> Count;
+  std::string Value;
+};
+
+const TSoapTypeInfo& ScalarsType() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    SoapRegistry().RegisterEnum({"test::Colour", "urn:test", {"Red", "Green"}});
+    TSoapTypeInfo info;
+    info.Name = "test::Scalars";
+    info.XmlName = "Scalars";
+    info.Namespace = "urn:test";
+    info.Create = &CreateRemotable<Scalars>;
+    info.Members = {SoapMember<&Scalars::Unit>("unit").AsAttribute(), SoapMember<&Scalars::Long>("Long"),
+                    SoapMember<&Scalars::Unsigned>("Unsigned"),        SoapMember<&Scalars::Double>("Double"),
+                    SoapMember<&Scalars::Bytes>("Bytes"),              SoapMember<&Scalars::Date>("Date"),
+                    SoapMember<&Scalars::Colour>("Colour", "test::Colour"), SoapMember<&Scalars::Extra>("Extra"),
+                    SoapMember<&Scalars::Count>("count").AsAttribute(), SoapMember<&Scalars::Value>("Value").AsText()};
+    SoapRegistry().RegisterType(std::move(info));
+  });
+  return SoapRegistry().Type("test::Scalars");
+}
+
+TEST(SoapScalars, EveryKindRoundTrips) {
+  const TSoapTypeInfo& type = ScalarsType();
+  Scalars s;
+  s.Unit = "kr";
+  s.Long = -9007199254740993;
+  s.Unsigned = 4294967295u;
+  s.Double = 0.1;
+  s.Bytes = {0xde, 0xad, 0xbe, 0xef, 0x00};
+  s.Date = std::make_unique<TXSDate>();
+  s.Date->XSToNative("2024-02-29");
+  s.Extra = std::make_unique<TXMLFragment>();
+  s.Extra->XML = "<a x=\"1\">þ<b/></a>";
+  s.Value = "30 <&> 5";
+  const std::string xml = SoapObjectToXML(s, type, "Scalars");
+  EXPECT_EQ(xml,
+            "<Scalars xmlns=\"urn:test\" unit=\"kr\"><Long>-9007199254740993</Long><Unsigned>4294967295</Unsigned>"
+            "<Double>0.1</Double><Bytes>3q2+7wA=</Bytes><Date>2024-02-29</Date><Extra><a x=\"1\">þ<b/></a></Extra>"
+            "30 &lt;&amp;&gt; 5</Scalars>")
+      << "an optional enumeration and number never assigned are left out";
+  auto back = SoapObjectFromXML(xml, type);
+  const auto& r = static_cast<const Scalars&>(*back);
+  EXPECT_EQ(r.Long, s.Long);
+  EXPECT_EQ(r.Unsigned, s.Unsigned);
+  EXPECT_EQ(r.Double, 0.1);
+  EXPECT_EQ(r.Bytes, s.Bytes);
+  EXPECT_FALSE(r.Colour.Specified());
+  EXPECT_FALSE(r.Count.Specified());
+  EXPECT_EQ(r.Value, s.Value);
+  EXPECT_EQ(SoapObjectToXML(r, type, "Scalars"), xml);
+
+  s.Colour = TColour::Red;
+  s.Count = 0;
+  const std::string assigned = SoapObjectToXML(s, type, "Scalars");
+  EXPECT_NE(assigned.find("unit=\"kr\" count=\"0\">"), std::string::npos) << assigned;
+  EXPECT_NE(assigned.find("<Colour>Red</Colour>"), std::string::npos) << assigned;
+  auto again = SoapObjectFromXML(assigned, type);
+  EXPECT_TRUE(static_cast<const Scalars&>(*again).Colour.Specified());
+}
+
+TEST(SoapScalars, WireTextsBothWaysAndRefusals) {
+  struct Good {
+    const char* Text;
+    std::string Written;
+    std::string (*Convert)(std::string_view);
+  };
+  auto lng = [](std::string_view t) { return SoapLongText(SoapTextToLong(t)); };
+  auto uns = [](std::string_view t) { return SoapUnsignedText(SoapTextToUnsigned(t)); };
+  auto dbl = [](std::string_view t) { return SoapDoubleText(SoapTextToDouble(t)); };
+  auto b64 = [](std::string_view t) { return SoapBase64Text(SoapTextToBase64(t)); };
+  auto num = [](std::string_view t) { return SoapIntText(SoapTextToInt(t)); };
+  const Good good[] = {
+      {" +42\n", "42", num},          {"-2147483648", "-2147483648", num},
+      {"9223372036854775807", "9223372036854775807", lng}, {"+0", "0", uns},
+      {"1.5E3", "1500", dbl},         {"-INF", "-INF", dbl},
+      {"NaN", "NaN", dbl},            {"AQI=", "AQI=", b64},
+      {"AQID\r\nBA==", "AQIDBA==", b64}, {"", "", b64},
+  };
+  for (const Good& g : good) EXPECT_EQ(g.Convert(g.Text), g.Written) << g.Text;
+  struct Bad {
+    const char* Text;
+    std::string (*Convert)(std::string_view);
+  };
+  const Bad bad[] = {{"+-5", num},   {"2147483648", num}, {"0x10", num}, {"9223372036854775808", lng},
+                     {"-1", uns},    {"4294967296", uns}, {"inf", dbl},  {"1e", dbl},
+                     {"", dbl},      {"abc", b64},        {"A=BC", b64}, {"AQI", b64}};
+  for (const Bad& b : bad) EXPECT_THROW(b.Convert(b.Text), EConvertError) << b.Text;
+  EXPECT_TRUE(std::isnan(SoapTextToDouble("NaN")));
+  EXPECT_EQ(SoapDoubleText(std::numeric_limits<double>::infinity()), "INF");
+}
+
+TEST(SoapScalars, MalformedXmlMemberIsRefusedWhenWritten) {
+  Scalars s;
+  s.Extra = std::make_unique<TXMLFragment>();
+  s.Extra->XML = "<a>";
+  EXPECT_THROW(SoapObjectToXML(s, ScalarsType(), "Scalars"), Exception);
+}
+
+}  // namespace
+}  // namespace zv::test
