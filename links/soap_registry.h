@@ -356,8 +356,8 @@ struct TSoapTypeInfo {
   std::string Namespace;
   std::vector<TSoapMember> Members;
   std::unique_ptr<TRemotable> (*Create)() = nullptr;
-  // The element name of the type's items in a list when it differs from Name: two services of one
-  // namespace may each have a type of that name, registered under names of their own.
+  // The type's XML name when it differs from Name (its element name as a list item or a literal
+  // parameter): two services may each have a type of one name, registered under names of their own.
   std::string XmlName;
   // A literal parameter: the wrapper of an operation's request or answer, which travels as the
   // body's element itself under its ElementName in place of a parameter element.

@@ -1,6 +1,8 @@
 // The message texts of the SOAP client: the request envelope of an operation, the reading of its
 // answer or fault, and any registered message object to and from XML. SOAP 1.1, document style,
-// literal; the envelope prefix is "SOAP-ENV" with the xsi and xsd prefixes declared on it.
+// literal; the envelope prefix is "SOAP-ENV" with the xsi and xsd prefixes declared on it. Each
+// member element is in the namespace of the type that declares it, declared as the default
+// namespace only where it changes; attributes are unqualified. Members are read by local name.
 #pragma once
 
 #include <memory>
@@ -48,12 +50,15 @@ std::vector<std::unique_ptr<T>> TakeSoapItems(TSoapReply reply) {
   return items;
 }
 
-// The whole request text. Throws Exception when the arguments do not match the operation's
-// parameters (count, or an object missing).
+// The whole request text: the operation's element in the interface's namespace holding one
+// element per parameter, or, for an operation whose one parameter is a literal parameter, that
+// object itself as the body's element. Throws Exception when the arguments do not match the
+// operation's parameters (count, or an object missing), or an XML member is not well-formed.
 std::string BuildSoapRequest(const TSoapInterfaceInfo& service, const TSoapOperation& operation,
                              const std::vector<TSoapArg>& args);
 
-// Reads the answer of an operation. Throws ESOAPFault for a fault, Exception naming the parser's
+// Reads the answer of an operation: the result element inside the answer's element, or for a
+// literal-parameter result the answer's element itself. Throws ESOAPFault for a fault, Exception naming the parser's
 // reason for text that is not well-formed XML or no SOAP envelope, EConvertError for a value that
 // does not convert. Never loads a DTD or an external entity.
 TSoapReply ParseSoapResponse(const TSoapOperation& operation, std::string_view response);

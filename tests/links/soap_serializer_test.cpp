@@ -1,6 +1,6 @@
 // The scalar kinds of the SOAP client on a message type of the test's own: their wire texts both
 // ways, the texts each refuses, a member carried as the element's text, an optional enumeration
-// and a piece of XML carried unchanged.
+// a piece of XML carried unchanged and a wrapped list whose items bear a name of their own.
 #include "links/soap_serializer.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +26,7 @@ public:
   TSoapOptional<TColour> Colour;
   std::unique_ptr<TXMLFragment> Extra;
   TSoapOptional<int32_t> Count;
+  TArrayOf<Scalars> Parts;
   std::string Value;
 };
 
@@ -33,6 +34,7 @@ const TSoapTypeInfo& ScalarsType() {
   static std::once_flag once;
   std::call_once(once, [] {
     SoapRegistry().RegisterEnum({"test::Colour", "urn:test", {"Red", "Green"}});
+    SoapRegistry().RegisterArray({"test::ArrayOfScalars", "urn:test", "test::Scalars"});
     TSoapTypeInfo info;
     info.Name = "test::Scalars";
     info.XmlName = "Scalars";
@@ -42,7 +44,9 @@ const TSoapTypeInfo& ScalarsType() {
                     SoapMember<&Scalars::Unsigned>("Unsigned"),        SoapMember<&Scalars::Double>("Double"),
                     SoapMember<&Scalars::Bytes>("Bytes"),              SoapMember<&Scalars::Date>("Date"),
                     SoapMember<&Scalars::Colour>("Colour", "test::Colour"), SoapMember<&Scalars::Extra>("Extra"),
-                    SoapMember<&Scalars::Count>("count").AsAttribute(), SoapMember<&Scalars::Value>("Value").AsText()};
+                    SoapMember<&Scalars::Count>("count").AsAttribute(),
+                    SoapMember<&Scalars::Parts>("Parts", "test::ArrayOfScalars").WithItemName("part"),
+                    SoapMember<&Scalars::Value>("Value").AsText()};
     SoapRegistry().RegisterType(std::move(info));
   });
   return SoapRegistry().Type("test::Scalars");
@@ -61,10 +65,13 @@ TEST(SoapScalars, EveryKindRoundTrips) {
   s.Extra = std::make_unique<TXMLFragment>();
   s.Extra->XML = "<a x=\"1\">þ<b/></a>";
   s.Value = "30 <&> 5";
+  s.Parts.Items.push_back(std::make_unique<Scalars>());
+  s.Parts.Items[0]->Unit = "m";
   const std::string xml = SoapObjectToXML(s, type, "Scalars");
   EXPECT_EQ(xml,
             "<Scalars xmlns=\"urn:test\" unit=\"kr\"><Long>-9007199254740993</Long><Unsigned>4294967295</Unsigned>"
             "<Double>0.1</Double><Bytes>3q2+7wA=</Bytes><Date>2024-02-29</Date><Extra><a x=\"1\">þ<b/></a></Extra>"
+            "<Parts><part unit=\"m\"><Long>0</Long><Unsigned>0</Unsigned><Double>0</Double><Bytes></Bytes></part></Parts>"
             "30 &lt;&amp;&gt; 5</Scalars>")
       << "an optional enumeration and number never assigned are left out";
   auto back = SoapObjectFromXML(xml, type);
@@ -76,6 +83,8 @@ TEST(SoapScalars, EveryKindRoundTrips) {
   EXPECT_FALSE(r.Colour.Specified());
   EXPECT_FALSE(r.Count.Specified());
   EXPECT_EQ(r.Value, s.Value);
+  ASSERT_EQ(r.Parts.Count(), 1u);
+  EXPECT_EQ(r.Parts.Items[0]->Unit, "m");
   EXPECT_EQ(SoapObjectToXML(r, type, "Scalars"), xml);
 
   s.Colour = TColour::Red;
