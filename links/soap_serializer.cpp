@@ -117,7 +117,8 @@ void WriteMembers(pugi::xml_node element, std::string_view scope, const TRemotab
         if (m.Form == TSoapForm::Attribute) {
           element.append_attribute(m.Name.c_str()) = text.c_str();
         } else {
-          pugi::xml_node target = m.Form == TSoapForm::Text ? element : AppendElement(element, scope, m.Name, m.Namespace);
+          pugi::xml_node target =
+              m.Form == TSoapForm::Text ? element : AppendElement(element, scope, m.Name, m.Namespace);
           if (m.Kind == TSoapKind::XmlFragment)
             AppendFragment(target, text);
           else
@@ -234,7 +235,8 @@ std::string BuildSoapRequest(const TSoapInterfaceInfo& service, const TSoapOpera
   pugi::xml_node body = envelope.append_child("SOAP-ENV:Body");
   const TSoapRegistry& registry = SoapRegistry();
   if (const TSoapTypeInfo* literal = LiteralParamType(operation)) {
-    if (!args[0].Object) throw Exception("The argument " + operation.Params[0].Name + " of " + operation.Name + " is missing");
+    if (!args[0].Object)
+      throw Exception("The argument " + operation.Params[0].Name + " of " + operation.Name + " is missing");
     WriteObject(body, "", literal->ElementName(), literal->Namespace, *args[0].Object, *literal);
     StringWriter w;
     doc.save(w, "", pugi::format_raw, pugi::encoding_utf8);

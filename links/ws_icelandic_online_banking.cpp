@@ -17,330 +17,216 @@ struct TNamespaces {
 };
 
 // Every type under its program name prefixed "iobs::" (the bank's own services have types of the
-// same names), with its XML name beside it.
-void Add(const char* name, const std::string& ns, const char* xmlName, std::vector<TSoapMember> members,
-         std::unique_ptr<TRemotable> (*create)(), bool literalParam = false) {
+// same names) with its XML name beside it; a derived type's members follow its base's.
+template <class T>
+void Add(const char* name, const char* xmlName, const std::string& ns, const char* base,
+         std::vector<TSoapMember> members, bool literalParam = false) {
   TSoapTypeInfo info;
-  info.Name = name;
+  info.Name = std::string("iobs::") + name;
   info.Namespace = ns;
-  info.Members = std::move(members);
-  info.Create = create;
+  if (*base) AppendSoapBaseMembers(info.Members, std::string("iobs::") + base);
+  info.Members.insert(info.Members.end(), members.begin(), members.end());
+  info.Create = &CreateRemotable<T>;
   info.XmlName = xmlName;
   info.LiteralParam = literalParam;
   SoapRegistry().RegisterType(std::move(info));
 }
 
-void RegisterCurrencyRate(const TNamespaces& n) {
-  std::vector<TSoapMember> m;
-  m.push_back(SoapMember<&CurrencyRate::CurrencyCode>("CurrencyCode"));
-  m.push_back(SoapMember<&CurrencyRate::SellingRate>("SellingRate"));
-  m.push_back(SoapMember<&CurrencyRate::BuyingRate>("BuyingRate"));
-  m.push_back(SoapMember<&CurrencyRate::CustomsRate>("CustomsRate"));
-  m.push_back(SoapMember<&CurrencyRate::TimeStamp>("TimeStamp"));
-  Add("iobs::CurrencyRate", n.CommonTypes, "CurrencyRate", std::move(m), &CreateRemotable<CurrencyRate>);
-}
-
-void RegisterError(const TNamespaces& n) {
-  std::vector<TSoapMember> m;
-  m.push_back(SoapMember<&Error::Code>("Code"));
-  m.push_back(SoapMember<&Error::Message>("Message"));
-  Add("iobs::Error", n.CommonTypes, "Error", std::move(m), &CreateRemotable<Error>);
-}
-
-void RegisterAddress(const TNamespaces& n) {
-  std::vector<TSoapMember> m;
-  m.push_back(SoapMember<&Address::Name>("Name"));
-  m.push_back(SoapMember<&Address::AddressLine1>("AddressLine1"));
-  m.push_back(SoapMember<&Address::AddressLine2>("AddressLine2"));
-  m.push_back(SoapMember<&Address::PostCodeNumber>("PostCodeNumber"));
-  m.push_back(SoapMember<&Address::City>("City"));
-  m.push_back(SoapMember<&Address::Region>("Region"));
-  m.push_back(SoapMember<&Address::Country>("Country"));
-  Add("iobs::Address", n.CommonTypes, "Address", std::move(m), &CreateRemotable<Address>);
-}
-
-void RegisterPhoneNumber(const TNamespaces& n) {
-  std::vector<TSoapMember> m;
-  m.push_back(SoapMember<&PhoneNumber::CountryCode>("CountryCode"));
-  m.push_back(SoapMember<&PhoneNumber::Number>("Number"));
-  Add("iobs::PhoneNumber", n.CommonTypes, "PhoneNumber", std::move(m), &CreateRemotable<PhoneNumber>);
-}
-
-void RegisterABGiro(const TNamespaces& n) {
-  std::vector<TSoapMember> m;
-  m.push_back(SoapMember<&ABGiro::Account>("Account"));
-  m.push_back(SoapMember<&ABGiro::Reference>("Reference"));
-  m.push_back(SoapMember<&ABGiro::BillNumber>("BillNumber"));
-  m.push_back(SoapMember<&ABGiro::CategoryCode>("CategoryCode"));
-  Add("iobs::ABGiro", n.PaymentTypes, "ABGiro", std::move(m), &CreateRemotable<ABGiro>);
-}
-
-void RegisterCGiro(const TNamespaces& n) {
-  std::vector<TSoapMember> m;
-  m.push_back(SoapMember<&CGiro::Account>("Account"));
-  m.push_back(SoapMember<&CGiro::AccountOwnerID>("AccountOwnerID"));
-  m.push_back(SoapMember<&CGiro::BillNumber>("BillNumber"));
-  m.push_back(SoapMember<&CGiro::CategoryCode>("CategoryCode"));
-  Add("iobs::CGiro", n.PaymentTypes, "CGiro", std::move(m), &CreateRemotable<CGiro>);
-}
-
-void RegisterPaymentSlip(const TNamespaces& n) {
-  std::vector<TSoapMember> m;
-  m.push_back(SoapMember<&PaymentSlip::Account>("Account"));
-  m.push_back(SoapMember<&PaymentSlip::PersonID>("PersonID"));
-  m.push_back(SoapMember<&PaymentSlip::DueDate>("DueDate"));
-  m.push_back(SoapMember<&PaymentSlip::IsDeposit>("IsDeposit"));
-  Add("iobs::PaymentSlip", n.PaymentTypes, "PaymentSlip", std::move(m), &CreateRemotable<PaymentSlip>);
-}
-
-void RegisterTransfer(const TNamespaces& n) {
-  std::vector<TSoapMember> m;
-  m.push_back(SoapMember<&Transfer::Account>("Account"));
-  m.push_back(SoapMember<&Transfer::AccountOwnerID>("AccountOwnerID"));
-  m.push_back(SoapMember<&Transfer::CategoryCode>("CategoryCode"));
-  m.push_back(SoapMember<&Transfer::Reference>("Reference"));
-  m.push_back(SoapMember<&Transfer::BillNumber>("BillNumber"));
-  Add("iobs::Transfer", n.PaymentTypes, "Transfer", std::move(m), &CreateRemotable<Transfer>);
-}
-
-void RegisterReceipt(const TNamespaces& n) {
-  std::vector<TSoapMember> m;
-  m.push_back(SoapMember<&Receipt::Language>("Language").AsAttribute());
-  Add("iobs::Receipt", n.PaymentTypes, "Receipt", std::move(m), &CreateRemotable<Receipt>);
-}
-
-void RegisterPostalMail(const TNamespaces& n) {
-  std::vector<TSoapMember> m;
-  AppendSoapBaseMembers(m, "iobs::Receipt");
-  m.push_back(SoapMember<&PostalMail::ReceiverAddress>("ReceiverAddress", "iobs::Address"));
-  m.push_back(SoapMember<&PostalMail::UsePersonID>("UsePersonID"));
-  Add("iobs::PostalMail", n.PaymentTypes, "PostalMail", std::move(m), &CreateRemotable<PostalMail>);
-}
-
-void RegisterEMail2(const TNamespaces& n) {
-  std::vector<TSoapMember> m;
-  AppendSoapBaseMembers(m, "iobs::Receipt");
-  m.push_back(SoapMember<&EMail2::EmailAddress>("EmailAddress"));
-  Add("iobs::EMail2", n.PaymentTypes, "EMail", std::move(m), &CreateRemotable<EMail2>);
-}
-
-void RegisterSMS(const TNamespaces& n) {
-  std::vector<TSoapMember> m;
-  AppendSoapBaseMembers(m, "iobs::Receipt");
-  m.push_back(SoapMember<&SMS::PhoneNumber>("PhoneNumber", "iobs::PhoneNumber"));
-  Add("iobs::SMS", n.PaymentTypes, "SMS", std::move(m), &CreateRemotable<SMS>);
-}
-
-void RegisterCommunication(const TNamespaces& n) {
-  std::vector<TSoapMember> m;
-  m.push_back(SoapMember<&Communication::PostalMail>("PostalMail", "iobs::PostalMail"));
-  m.push_back(SoapMember<&Communication::EMail>("EMail", "iobs::Array_Of_EMail").AsRepeated());
-  m.push_back(SoapMember<&Communication::SMS>("SMS", "iobs::Array_Of_SMS").AsRepeated());
-  Add("iobs::Communication", n.PaymentTypes, "Communication", std::move(m), &CreateRemotable<Communication>);
-}
-
-void RegisterPaymentOut(const TNamespaces& n) {
-  std::vector<TSoapMember> m;
-  m.push_back(SoapMember<&PaymentOut::Account>("Account"));
-  m.push_back(SoapMember<&PaymentOut::AccountOwnerID>("AccountOwnerID"));
-  m.push_back(SoapMember<&PaymentOut::CategoryCode>("CategoryCode"));
-  m.push_back(SoapMember<&PaymentOut::Reference>("Reference"));
-  m.push_back(SoapMember<&PaymentOut::BillNumber>("BillNumber"));
-  m.push_back(SoapMember<&PaymentOut::Receipt>("Receipt", "iobs::Communication"));
-  Add("iobs::PaymentOut", n.PaymentTypes, "PaymentOut", std::move(m), &CreateRemotable<PaymentOut>);
-}
-
-void RegisterPaymentIn(const TNamespaces& n) {
-  std::vector<TSoapMember> m;
-  m.push_back(SoapMember<&PaymentIn::ABGiro>("ABGiro", "iobs::ABGiro"));
-  m.push_back(SoapMember<&PaymentIn::CGiro>("CGiro", "iobs::CGiro"));
-  m.push_back(SoapMember<&PaymentIn::PaymentSlip>("PaymentSlip", "iobs::PaymentSlip"));
-  m.push_back(SoapMember<&PaymentIn::Transfer>("Transfer", "iobs::Transfer"));
-  m.push_back(SoapMember<&PaymentIn::Amount>("Amount"));
-  m.push_back(SoapMember<&PaymentIn::Receipt>("Receipt", "iobs::Communication"));
-  m.push_back(SoapMember<&PaymentIn::Description>("Description"));
-  m.push_back(SoapMember<&PaymentIn::BookingID>("BookingID"));
-  Add("iobs::PaymentIn", n.PaymentTypes, "PaymentIn", std::move(m), &CreateRemotable<PaymentIn>);
-}
-
-void RegisterPayment(const TNamespaces& n) {
-  std::vector<TSoapMember> m;
-  m.push_back(SoapMember<&Payment::Out>("Out", "iobs::PaymentOut"));
-  m.push_back(SoapMember<&Payment::In>("In", "iobs::PaymentIn"));
-  m.push_back(SoapMember<&Payment::DateOfForwardPayment>("DateOfForwardPayment"));
-  Add("iobs::Payment", n.PaymentTypes, "Payment", std::move(m), &CreateRemotable<Payment>);
-}
-
-void RegisterPaymentSlipInfo(const TNamespaces& n) {
-  std::vector<TSoapMember> m;
-  AppendSoapBaseMembers(m, "iobs::PaymentSlip");
-  m.push_back(SoapMember<&PaymentSlipInfo::AmountDue>("AmountDue"));
-  m.push_back(SoapMember<&PaymentSlipInfo::DefaultCosts>("DefaultCosts"));
-  m.push_back(SoapMember<&PaymentSlipInfo::OtherCosts>("OtherCosts"));
-  m.push_back(SoapMember<&PaymentSlipInfo::OtherDefaultCosts>("OtherDefaultCosts"));
-  m.push_back(SoapMember<&PaymentSlipInfo::DefaultInterest>("DefaultInterest"));
-  m.push_back(SoapMember<&PaymentSlipInfo::NoticeAndPaymentFee>("NoticeAndPaymentFee"));
-  m.push_back(SoapMember<&PaymentSlipInfo::Discount>("Discount"));
-  m.push_back(SoapMember<&PaymentSlipInfo::CategoryCode>("CategoryCode"));
-  Add("iobs::PaymentSlipInfo", n.PaymentTypes, "PaymentSlipInfo", std::move(m), &CreateRemotable<PaymentSlipInfo>);
-}
-
-void RegisterPaymentError(const TNamespaces& n) {
-  std::vector<TSoapMember> m;
-  m.push_back(SoapMember<&PaymentError::Payment>("Payment", "iobs::PaymentIn"));
-  m.push_back(SoapMember<&PaymentError::Error>("Error", "iobs::Error"));
-  Add("iobs::PaymentError", n.PaymentTypes, "PaymentError", std::move(m), &CreateRemotable<PaymentError>);
-}
-
-void RegisterPaymentResultDetails(const TNamespaces& n) {
-  std::vector<TSoapMember> m;
-  m.push_back(SoapMember<&PaymentResultDetails::ABGiro>("ABGiro", "iobs::ABGiro"));
-  m.push_back(SoapMember<&PaymentResultDetails::CGiro>("CGiro", "iobs::CGiro"));
-  m.push_back(SoapMember<&PaymentResultDetails::PaymentSlip>("PaymentSlip", "iobs::PaymentSlipInfo"));
-  m.push_back(SoapMember<&PaymentResultDetails::Transfer>("Transfer", "iobs::Transfer"));
-  m.push_back(SoapMember<&PaymentResultDetails::Amount>("Amount"));
-  m.push_back(SoapMember<&PaymentResultDetails::Receipt>("Receipt", "iobs::Communication"));
-  m.push_back(SoapMember<&PaymentResultDetails::Description>("Description"));
-  m.push_back(SoapMember<&PaymentResultDetails::BookingID>("BookingID"));
-  Add("iobs::PaymentResultDetails", n.PaymentTypes, "PaymentResultDetails", std::move(m), &CreateRemotable<PaymentResultDetails>);
-}
-
-void RegisterPayments(const TNamespaces& n) {
-  std::vector<TSoapMember> m;
-  m.push_back(SoapMember<&Payments::RollbackOnError>("RollbackOnError").AsAttribute());
-  m.push_back(SoapMember<&Payments::IsOneToMany>("IsOneToMany").AsAttribute());
-  m.push_back(SoapMember<&Payments::Out>("Out", "iobs::PaymentOut"));
-  m.push_back(SoapMember<&Payments::In>("In", "iobs::Array_Of_PaymentIn").AsRepeated());
-  m.push_back(SoapMember<&Payments::DateOfForwardPayment>("DateOfForwardPayment"));
-  m.push_back(SoapMember<&Payments::NameOfBatch>("NameOfBatch"));
-  Add("iobs::Payments", n.PaymentTypes, "Payments", std::move(m), &CreateRemotable<Payments>);
-}
-
-void RegisterPaymentsResult(const TNamespaces& n) {
-  std::vector<TSoapMember> m;
-  m.push_back(SoapMember<&PaymentsResult::ID>("ID"));
-  m.push_back(SoapMember<&PaymentsResult::Status>("Status", "iobs::BatchStatus"));
-  m.push_back(SoapMember<&PaymentsResult::Success>("Success", "iobs::Array_Of_PaymentResultDetails").AsRepeated());
-  m.push_back(SoapMember<&PaymentsResult::Errors>("Errors", "iobs::Array_Of_PaymentError").AsRepeated());
-  m.push_back(SoapMember<&PaymentsResult::DateOfPayment>("DateOfPayment"));
-  Add("iobs::PaymentsResult", n.PaymentTypes, "PaymentsResult", std::move(m), &CreateRemotable<PaymentsResult>);
-}
-
-void RegisterAccountTransaction(const TNamespaces& n) {
-  std::vector<TSoapMember> m;
-  m.push_back(SoapMember<&AccountTransaction::TransactionID>("TransactionID"));
-  m.push_back(SoapMember<&AccountTransaction::TransactionDate>("TransactionDate"));
-  m.push_back(SoapMember<&AccountTransaction::ValueDate>("ValueDate"));
-  m.push_back(SoapMember<&AccountTransaction::BatchNumber>("BatchNumber"));
-  m.push_back(SoapMember<&AccountTransaction::RedeemingBank>("RedeemingBank"));
-  m.push_back(SoapMember<&AccountTransaction::Transaction>("Transaction"));
-  m.push_back(SoapMember<&AccountTransaction::Reference>("Reference"));
-  m.push_back(SoapMember<&AccountTransaction::BillNumber>("BillNumber"));
-  m.push_back(SoapMember<&AccountTransaction::CategoryCode>("CategoryCode"));
-  m.push_back(SoapMember<&AccountTransaction::Category>("Category"));
-  m.push_back(SoapMember<&AccountTransaction::ReferenceDetail>("ReferenceDetail"));
-  m.push_back(SoapMember<&AccountTransaction::PayorID>("PayorID"));
-  m.push_back(SoapMember<&AccountTransaction::Amount>("Amount"));
-  m.push_back(SoapMember<&AccountTransaction::Balance>("Balance"));
-  Add("iobs::AccountTransaction", n.StatementTypes, "AccountTransaction", std::move(m), &CreateRemotable<AccountTransaction>);
-}
-
-void RegisterTransaction2(const TNamespaces& n) {
-  std::vector<TSoapMember> m;
-  AppendSoapBaseMembers(m, "iobs::AccountTransaction");
-  Add("iobs::Transaction2", n.StatementTypes, "Transaction", std::move(m), &CreateRemotable<Transaction2>);
-}
-
-void RegisterAccountStatementResponse(const TNamespaces& n) {
-  std::vector<TSoapMember> m;
-  m.push_back(SoapMember<&AccountStatementResponse::Account>("Account"));
-  m.push_back(SoapMember<&AccountStatementResponse::Currency>("Currency"));
-  m.push_back(SoapMember<&AccountStatementResponse::Overdraft>("Overdraft"));
-  m.push_back(SoapMember<&AccountStatementResponse::Balance>("Balance"));
-  m.push_back(SoapMember<&AccountStatementResponse::AvailableAmount>("AvailableAmount"));
-  m.push_back(SoapMember<&AccountStatementResponse::Status>("Status", "iobs::Status"));
-  m.push_back(SoapMember<&AccountStatementResponse::TotalAmountWaiting>("TotalAmountWaiting"));
-  m.push_back(SoapMember<&AccountStatementResponse::IBAN>("IBAN"));
-  m.push_back(SoapMember<&AccountStatementResponse::AccountOwnerID>("AccountOwnerID"));
-  m.push_back(SoapMember<&AccountStatementResponse::CustomAccountName>("CustomAccountName"));
-  m.push_back(SoapMember<&AccountStatementResponse::AccountInformation>("AccountInformation"));
-  m.push_back(SoapMember<&AccountStatementResponse::Transactions>("Transactions", "iobs::AccountTransactionArray"));
-  Add("iobs::AccountStatementResponse", n.StatementTypes, "AccountStatementResponse", std::move(m), &CreateRemotable<AccountStatementResponse>);
-}
-
-void RegisterAccountStatement(const TNamespaces& n) {
-  std::vector<TSoapMember> m;
-  m.push_back(SoapMember<&AccountStatement::Account>("Account"));
-  m.push_back(SoapMember<&AccountStatement::DateFrom>("DateFrom"));
-  m.push_back(SoapMember<&AccountStatement::DateTo>("DateTo"));
-  m.push_back(SoapMember<&AccountStatement::RecordFrom>("RecordFrom"));
-  m.push_back(SoapMember<&AccountStatement::RecordTo>("RecordTo"));
-  Add("iobs::AccountStatement", n.StatementTypes, "AccountStatement", std::move(m), &CreateRemotable<AccountStatement>);
-}
-
-void RegisterGetAccountStatement(const TNamespaces& n) {
-  std::vector<TSoapMember> m;
-  m.push_back(SoapMember<&GetAccountStatement::accountStatement>("accountStatement", "iobs::AccountStatement"));
-  Add("iobs::GetAccountStatement", n.Statements, "GetAccountStatement", std::move(m), &CreateRemotable<GetAccountStatement>, true);
-}
-
-void RegisterGetAccountStatementResponse(const TNamespaces& n) {
-  std::vector<TSoapMember> m;
-  m.push_back(SoapMember<&GetAccountStatementResponse::accountStatementResponse>("accountStatementResponse", "iobs::AccountStatementResponse"));
-  Add("iobs::GetAccountStatementResponse", n.Statements, "GetAccountStatementResponse", std::move(m), &CreateRemotable<GetAccountStatementResponse>, true);
-}
-
-void RegisterCurrencyRateRequest(const TNamespaces& n) {
-  std::vector<TSoapMember> m;
-  m.push_back(SoapMember<&CurrencyRateRequest::currencyType>("currencyType", "iobs::CurrencyType"));
-  m.push_back(SoapMember<&CurrencyRateRequest::date>("date"));
-  Add("iobs::CurrencyRateRequest", n.Statements, "CurrencyRateRequest", std::move(m), &CreateRemotable<CurrencyRateRequest>, true);
-}
-
-void RegistercurrencyRates(const TNamespaces& n) {
-  std::vector<TSoapMember> m;
-  AppendSoapBaseMembers(m, "iobs::CurrencyRate");
-  Add("iobs::currencyRates", n.Statements, "currencyRates", std::move(m), &CreateRemotable<currencyRates>);
-}
-
+// Each type after the types it holds and its base; the wrappers of the statements operations are
+// literal parameters.
 void RegisterClasses(const TNamespaces& n) {
-  RegisterCurrencyRate(n);
-  RegisterError(n);
-  RegisterAddress(n);
-  RegisterPhoneNumber(n);
-  RegisterABGiro(n);
-  RegisterCGiro(n);
-  RegisterPaymentSlip(n);
-  RegisterTransfer(n);
-  RegisterReceipt(n);
-  RegisterPostalMail(n);
-  RegisterEMail2(n);
-  RegisterSMS(n);
-  RegisterCommunication(n);
-  RegisterPaymentOut(n);
-  RegisterPaymentIn(n);
-  RegisterPayment(n);
-  RegisterPaymentSlipInfo(n);
-  RegisterPaymentError(n);
-  RegisterPaymentResultDetails(n);
-  RegisterPayments(n);
-  RegisterPaymentsResult(n);
-  RegisterAccountTransaction(n);
-  RegisterTransaction2(n);
-  RegisterAccountStatementResponse(n);
-  RegisterAccountStatement(n);
-  RegisterGetAccountStatement(n);
-  RegisterGetAccountStatementResponse(n);
-  RegisterCurrencyRateRequest(n);
-  RegistercurrencyRates(n);
+  Add<CurrencyRate>("CurrencyRate", "CurrencyRate", n.CommonTypes, "", {
+      SoapMember<&CurrencyRate::CurrencyCode>("CurrencyCode"),
+      SoapMember<&CurrencyRate::SellingRate>("SellingRate"),
+      SoapMember<&CurrencyRate::BuyingRate>("BuyingRate"),
+      SoapMember<&CurrencyRate::CustomsRate>("CustomsRate"),
+      SoapMember<&CurrencyRate::TimeStamp>("TimeStamp")
+  });
+  Add<Error>("Error", "Error", n.CommonTypes, "", {
+      SoapMember<&Error::Code>("Code"),
+      SoapMember<&Error::Message>("Message")
+  });
+  Add<Address>("Address", "Address", n.CommonTypes, "", {
+      SoapMember<&Address::Name>("Name"),
+      SoapMember<&Address::AddressLine1>("AddressLine1"),
+      SoapMember<&Address::AddressLine2>("AddressLine2"),
+      SoapMember<&Address::PostCodeNumber>("PostCodeNumber"),
+      SoapMember<&Address::City>("City"),
+      SoapMember<&Address::Region>("Region"),
+      SoapMember<&Address::Country>("Country")
+  });
+  Add<PhoneNumber>("PhoneNumber", "PhoneNumber", n.CommonTypes, "", {
+      SoapMember<&PhoneNumber::CountryCode>("CountryCode"),
+      SoapMember<&PhoneNumber::Number>("Number")
+  });
+  Add<ABGiro>("ABGiro", "ABGiro", n.PaymentTypes, "", {
+      SoapMember<&ABGiro::Account>("Account"),
+      SoapMember<&ABGiro::Reference>("Reference"),
+      SoapMember<&ABGiro::BillNumber>("BillNumber"),
+      SoapMember<&ABGiro::CategoryCode>("CategoryCode")
+  });
+  Add<CGiro>("CGiro", "CGiro", n.PaymentTypes, "", {
+      SoapMember<&CGiro::Account>("Account"),
+      SoapMember<&CGiro::AccountOwnerID>("AccountOwnerID"),
+      SoapMember<&CGiro::BillNumber>("BillNumber"),
+      SoapMember<&CGiro::CategoryCode>("CategoryCode")
+  });
+  Add<PaymentSlip>("PaymentSlip", "PaymentSlip", n.PaymentTypes, "", {
+      SoapMember<&PaymentSlip::Account>("Account"),
+      SoapMember<&PaymentSlip::PersonID>("PersonID"),
+      SoapMember<&PaymentSlip::DueDate>("DueDate"),
+      SoapMember<&PaymentSlip::IsDeposit>("IsDeposit")
+  });
+  Add<Transfer>("Transfer", "Transfer", n.PaymentTypes, "", {
+      SoapMember<&Transfer::Account>("Account"),
+      SoapMember<&Transfer::AccountOwnerID>("AccountOwnerID"),
+      SoapMember<&Transfer::CategoryCode>("CategoryCode"),
+      SoapMember<&Transfer::Reference>("Reference"),
+      SoapMember<&Transfer::BillNumber>("BillNumber")
+  });
+  Add<Receipt>("Receipt", "Receipt", n.PaymentTypes, "", {
+      SoapMember<&Receipt::Language>("Language").AsAttribute()
+  });
+  Add<PostalMail>("PostalMail", "PostalMail", n.PaymentTypes, "Receipt", {
+      SoapMember<&PostalMail::ReceiverAddress>("ReceiverAddress", "iobs::Address"),
+      SoapMember<&PostalMail::UsePersonID>("UsePersonID")
+  });
+  Add<EMail2>("EMail2", "EMail", n.PaymentTypes, "Receipt", {
+      SoapMember<&EMail2::EmailAddress>("EmailAddress")
+  });
+  Add<SMS>("SMS", "SMS", n.PaymentTypes, "Receipt", {
+      SoapMember<&SMS::PhoneNumber>("PhoneNumber", "iobs::PhoneNumber")
+  });
+  Add<Communication>("Communication", "Communication", n.PaymentTypes, "", {
+      SoapMember<&Communication::PostalMail>("PostalMail", "iobs::PostalMail"),
+      SoapMember<&Communication::EMail>("EMail", "iobs::Array_Of_EMail").AsRepeated(),
+      SoapMember<&Communication::SMS>("SMS", "iobs::Array_Of_SMS").AsRepeated()
+  });
+  Add<PaymentOut>("PaymentOut", "PaymentOut", n.PaymentTypes, "", {
+      SoapMember<&PaymentOut::Account>("Account"),
+      SoapMember<&PaymentOut::AccountOwnerID>("AccountOwnerID"),
+      SoapMember<&PaymentOut::CategoryCode>("CategoryCode"),
+      SoapMember<&PaymentOut::Reference>("Reference"),
+      SoapMember<&PaymentOut::BillNumber>("BillNumber"),
+      SoapMember<&PaymentOut::Receipt>("Receipt", "iobs::Communication")
+  });
+  Add<PaymentIn>("PaymentIn", "PaymentIn", n.PaymentTypes, "", {
+      SoapMember<&PaymentIn::ABGiro>("ABGiro", "iobs::ABGiro"),
+      SoapMember<&PaymentIn::CGiro>("CGiro", "iobs::CGiro"),
+      SoapMember<&PaymentIn::PaymentSlip>("PaymentSlip", "iobs::PaymentSlip"),
+      SoapMember<&PaymentIn::Transfer>("Transfer", "iobs::Transfer"),
+      SoapMember<&PaymentIn::Amount>("Amount"),
+      SoapMember<&PaymentIn::Receipt>("Receipt", "iobs::Communication"),
+      SoapMember<&PaymentIn::Description>("Description"),
+      SoapMember<&PaymentIn::BookingID>("BookingID")
+  });
+  Add<Payment>("Payment", "Payment", n.PaymentTypes, "", {
+      SoapMember<&Payment::Out>("Out", "iobs::PaymentOut"),
+      SoapMember<&Payment::In>("In", "iobs::PaymentIn"),
+      SoapMember<&Payment::DateOfForwardPayment>("DateOfForwardPayment")
+  });
+  Add<PaymentSlipInfo>("PaymentSlipInfo", "PaymentSlipInfo", n.PaymentTypes, "PaymentSlip", {
+      SoapMember<&PaymentSlipInfo::AmountDue>("AmountDue"),
+      SoapMember<&PaymentSlipInfo::DefaultCosts>("DefaultCosts"),
+      SoapMember<&PaymentSlipInfo::OtherCosts>("OtherCosts"),
+      SoapMember<&PaymentSlipInfo::OtherDefaultCosts>("OtherDefaultCosts"),
+      SoapMember<&PaymentSlipInfo::DefaultInterest>("DefaultInterest"),
+      SoapMember<&PaymentSlipInfo::NoticeAndPaymentFee>("NoticeAndPaymentFee"),
+      SoapMember<&PaymentSlipInfo::Discount>("Discount"),
+      SoapMember<&PaymentSlipInfo::CategoryCode>("CategoryCode")
+  });
+  Add<PaymentError>("PaymentError", "PaymentError", n.PaymentTypes, "", {
+      SoapMember<&PaymentError::Payment>("Payment", "iobs::PaymentIn"),
+      SoapMember<&PaymentError::Error>("Error", "iobs::Error")
+  });
+  Add<PaymentResultDetails>("PaymentResultDetails", "PaymentResultDetails", n.PaymentTypes, "", {
+      SoapMember<&PaymentResultDetails::ABGiro>("ABGiro", "iobs::ABGiro"),
+      SoapMember<&PaymentResultDetails::CGiro>("CGiro", "iobs::CGiro"),
+      SoapMember<&PaymentResultDetails::PaymentSlip>("PaymentSlip", "iobs::PaymentSlipInfo"),
+      SoapMember<&PaymentResultDetails::Transfer>("Transfer", "iobs::Transfer"),
+      SoapMember<&PaymentResultDetails::Amount>("Amount"),
+      SoapMember<&PaymentResultDetails::Receipt>("Receipt", "iobs::Communication"),
+      SoapMember<&PaymentResultDetails::Description>("Description"),
+      SoapMember<&PaymentResultDetails::BookingID>("BookingID")
+  });
+  Add<Payments>("Payments", "Payments", n.PaymentTypes, "", {
+      SoapMember<&Payments::RollbackOnError>("RollbackOnError").AsAttribute(),
+      SoapMember<&Payments::IsOneToMany>("IsOneToMany").AsAttribute(),
+      SoapMember<&Payments::Out>("Out", "iobs::PaymentOut"),
+      SoapMember<&Payments::In>("In", "iobs::Array_Of_PaymentIn").AsRepeated(),
+      SoapMember<&Payments::DateOfForwardPayment>("DateOfForwardPayment"),
+      SoapMember<&Payments::NameOfBatch>("NameOfBatch")
+  });
+  Add<PaymentsResult>("PaymentsResult", "PaymentsResult", n.PaymentTypes, "", {
+      SoapMember<&PaymentsResult::ID>("ID"),
+      SoapMember<&PaymentsResult::Status>("Status", "iobs::BatchStatus"),
+      SoapMember<&PaymentsResult::Success>("Success", "iobs::Array_Of_PaymentResultDetails").AsRepeated(),
+      SoapMember<&PaymentsResult::Errors>("Errors", "iobs::Array_Of_PaymentError").AsRepeated(),
+      SoapMember<&PaymentsResult::DateOfPayment>("DateOfPayment")
+  });
+  Add<AccountTransaction>("AccountTransaction", "AccountTransaction", n.StatementTypes, "", {
+      SoapMember<&AccountTransaction::TransactionID>("TransactionID"),
+      SoapMember<&AccountTransaction::TransactionDate>("TransactionDate"),
+      SoapMember<&AccountTransaction::ValueDate>("ValueDate"),
+      SoapMember<&AccountTransaction::BatchNumber>("BatchNumber"),
+      SoapMember<&AccountTransaction::RedeemingBank>("RedeemingBank"),
+      SoapMember<&AccountTransaction::Transaction>("Transaction"),
+      SoapMember<&AccountTransaction::Reference>("Reference"),
+      SoapMember<&AccountTransaction::BillNumber>("BillNumber"),
+      SoapMember<&AccountTransaction::CategoryCode>("CategoryCode"),
+      SoapMember<&AccountTransaction::Category>("Category"),
+      SoapMember<&AccountTransaction::ReferenceDetail>("ReferenceDetail"),
+      SoapMember<&AccountTransaction::PayorID>("PayorID"),
+      SoapMember<&AccountTransaction::Amount>("Amount"),
+      SoapMember<&AccountTransaction::Balance>("Balance")
+  });
+  Add<Transaction2>("Transaction2", "Transaction", n.StatementTypes, "AccountTransaction", {});
+  Add<AccountStatementResponse>("AccountStatementResponse", "AccountStatementResponse", n.StatementTypes, "", {
+      SoapMember<&AccountStatementResponse::Account>("Account"),
+      SoapMember<&AccountStatementResponse::Currency>("Currency"),
+      SoapMember<&AccountStatementResponse::Overdraft>("Overdraft"),
+      SoapMember<&AccountStatementResponse::Balance>("Balance"),
+      SoapMember<&AccountStatementResponse::AvailableAmount>("AvailableAmount"),
+      SoapMember<&AccountStatementResponse::Status>("Status", "iobs::Status"),
+      SoapMember<&AccountStatementResponse::TotalAmountWaiting>("TotalAmountWaiting"),
+      SoapMember<&AccountStatementResponse::IBAN>("IBAN"),
+      SoapMember<&AccountStatementResponse::AccountOwnerID>("AccountOwnerID"),
+      SoapMember<&AccountStatementResponse::CustomAccountName>("CustomAccountName"),
+      SoapMember<&AccountStatementResponse::AccountInformation>("AccountInformation"),
+      SoapMember<&AccountStatementResponse::Transactions>("Transactions", "iobs::AccountTransactionArray")
+  });
+  Add<AccountStatement>("AccountStatement", "AccountStatement", n.StatementTypes, "", {
+      SoapMember<&AccountStatement::Account>("Account"),
+      SoapMember<&AccountStatement::DateFrom>("DateFrom"),
+      SoapMember<&AccountStatement::DateTo>("DateTo"),
+      SoapMember<&AccountStatement::RecordFrom>("RecordFrom"),
+      SoapMember<&AccountStatement::RecordTo>("RecordTo")
+  });
+  Add<GetAccountStatement>("GetAccountStatement", "GetAccountStatement", n.Statements, "", {
+      SoapMember<&GetAccountStatement::accountStatement>("accountStatement", "iobs::AccountStatement")
+  }, true);
+  Add<GetAccountStatementResponse>("GetAccountStatementResponse", "GetAccountStatementResponse", n.Statements, "", {
+      SoapMember<&GetAccountStatementResponse::accountStatementResponse>("accountStatementResponse",
+                                                                         "iobs::AccountStatementResponse")
+  }, true);
+  Add<CurrencyRateRequest>("CurrencyRateRequest", "CurrencyRateRequest", n.Statements, "", {
+      SoapMember<&CurrencyRateRequest::currencyType>("currencyType", "iobs::CurrencyType"),
+      SoapMember<&CurrencyRateRequest::date>("date")
+  }, true);
+  Add<currencyRates>("currencyRates", "currencyRates", n.Statements, "CurrencyRate", {});
 }
 
 void RegisterSimpleTypes(const TNamespaces& n) {
   TSoapRegistry& registry = SoapRegistry();
   registry.RegisterEnum({"iobs::Status", n.CommonTypes, {"Open", "Closed"}, "Status"});
-  registry.RegisterEnum({"iobs::CurrencyType", n.CommonTypes, {"NoteRate", "ExchangeRate", "CustomsRate"}, "CurrencyType"});
-  registry.RegisterEnum({"iobs::BatchStatus", n.PaymentTypes, {"InProgress", "Completed", "CompletedWithErrors", "Cancelled", "OnHold", "NotConfirmed"}, "BatchStatus"});
-  registry.RegisterEnum({"iobs::PaymentsStatus", n.PaymentTypes, {"GetStatus", "GetErrors", "GetOkay", "GetAll"}, "PaymentsStatus"});
+  registry.RegisterEnum(
+      {"iobs::CurrencyType", n.CommonTypes, {"NoteRate", "ExchangeRate", "CustomsRate"}, "CurrencyType"});
+  registry.RegisterEnum({"iobs::BatchStatus",
+                         n.PaymentTypes,
+                         {"InProgress", "Completed", "CompletedWithErrors", "Cancelled", "OnHold", "NotConfirmed"},
+                         "BatchStatus"});
+  registry.RegisterEnum(
+      {"iobs::PaymentsStatus", n.PaymentTypes, {"GetStatus", "GetErrors", "GetOkay", "GetAll"}, "PaymentsStatus"});
   registry.RegisterSimpleType({"iobs::BatchNumber", n.CommonTypes, TSoapKind::String});
   registry.RegisterSimpleType({"iobs::CurrencyCode", n.CommonTypes, TSoapKind::String});
   registry.RegisterSimpleType({"iobs::ErrorMessage", n.CommonTypes, TSoapKind::String});
@@ -370,10 +256,14 @@ void RegisterSimpleTypes(const TNamespaces& n) {
   registry.RegisterArray({"iobs::Array_Of_EMail", n.PaymentTypes, "iobs::EMail2", false, "Array_Of_EMail"});
   registry.RegisterArray({"iobs::Array_Of_SMS", n.PaymentTypes, "iobs::SMS", false, "Array_Of_SMS"});
   registry.RegisterArray({"iobs::Array_Of_PaymentIn", n.PaymentTypes, "iobs::PaymentIn", false, "Array_Of_PaymentIn"});
-  registry.RegisterArray({"iobs::Array_Of_PaymentResultDetails", n.PaymentTypes, "iobs::PaymentResultDetails", false, "Array_Of_PaymentResultDetails"});
-  registry.RegisterArray({"iobs::Array_Of_PaymentError", n.PaymentTypes, "iobs::PaymentError", false, "Array_Of_PaymentError"});
-  registry.RegisterArray({"iobs::AccountTransactionArray", n.StatementTypes, "iobs::Transaction2", false, "AccountTransactionArray"});
-  registry.RegisterArray({"iobs::CurrencyRateResponse", n.Statements, "iobs::currencyRates", true, "CurrencyRateResponse"});
+  registry.RegisterArray({"iobs::Array_Of_PaymentResultDetails", n.PaymentTypes, "iobs::PaymentResultDetails", false,
+                          "Array_Of_PaymentResultDetails"});
+  registry.RegisterArray(
+      {"iobs::Array_Of_PaymentError", n.PaymentTypes, "iobs::PaymentError", false, "Array_Of_PaymentError"});
+  registry.RegisterArray(
+      {"iobs::AccountTransactionArray", n.StatementTypes, "iobs::Transaction2", false, "AccountTransactionArray"});
+  registry.RegisterArray(
+      {"iobs::CurrencyRateResponse", n.Statements, "iobs::currencyRates", true, "CurrencyRateResponse"});
 }
 
 void RegisterInterfaces(const TNamespaces& n) {
@@ -388,7 +278,8 @@ void RegisterInterfaces(const TNamespaces& n) {
       SoapOperation("DoPayment", {SoapParam("payment", Object, "iobs::Payment")}, Object, "iobs::PaymentsResult"),
       SoapOperation("DoPayments", {SoapParam("payments", Object, "iobs::Payments")}, Text),
       SoapOperation("GetPaymentResult", {SoapParam("paymentID", Text)}, Object, "iobs::PaymentsResult"),
-      SoapOperation("GetPaymentsResult", {SoapParam("paymentID", Text), SoapParam("filter", TSoapKind::Enum, "iobs::PaymentsStatus")},
+      SoapOperation("GetPaymentsResult",
+                    {SoapParam("paymentID", Text), SoapParam("filter", TSoapKind::Enum, "iobs::PaymentsStatus")},
                     Object, "iobs::PaymentsResult"),
   };
   SoapRegistry().RegisterInterface(std::move(payments));

@@ -68,11 +68,12 @@ TEST(SoapScalars, EveryKindRoundTrips) {
   s.Parts.Items.push_back(std::make_unique<Scalars>());
   s.Parts.Items[0]->Unit = "m";
   const std::string xml = SoapObjectToXML(s, type, "Scalars");
-  EXPECT_EQ(xml,
-            "<Scalars xmlns=\"urn:test\" unit=\"kr\"><Long>-9007199254740993</Long><Unsigned>4294967295</Unsigned>"
-            "<Double>0.1</Double><Bytes>3q2+7wA=</Bytes><Date>2024-02-29</Date><Extra><a x=\"1\">þ<b/></a></Extra>"
-            "<Parts><part unit=\"m\"><Long>0</Long><Unsigned>0</Unsigned><Double>0</Double><Bytes></Bytes></part></Parts>"
-            "30 &lt;&amp;&gt; 5</Scalars>")
+  EXPECT_EQ(
+      xml,
+      "<Scalars xmlns=\"urn:test\" unit=\"kr\"><Long>-9007199254740993</Long><Unsigned>4294967295</Unsigned>"
+      "<Double>0.1</Double><Bytes>3q2+7wA=</Bytes><Date>2024-02-29</Date><Extra><a x=\"1\">þ<b/></a></Extra>"
+      "<Parts><part unit=\"m\"><Long>0</Long><Unsigned>0</Unsigned><Double>0</Double><Bytes></Bytes></part></Parts>"
+      "30 &lt;&amp;&gt; 5</Scalars>")
       << "an optional enumeration and number never assigned are left out";
   auto back = SoapObjectFromXML(xml, type);
   const auto& r = static_cast<const Scalars&>(*back);

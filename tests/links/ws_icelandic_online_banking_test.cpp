@@ -50,8 +50,9 @@ TEST(OnlineBankingMessages, RegisteredWhenTheProgramStarts) {
     const std::string& Namespace;
     TSoapKind Kind;
   };
-  for (const Simple& s : {Simple{"BatchNumber", kCommon, TSoapKind::String}, Simple{"OperationID", kCommon, TSoapKind::String},
-                          Simple{"Percentage4", kCommon, TSoapKind::Decimal}, Simple{"NameOfBatch", kPayment, TSoapKind::String}}) {
+  for (const Simple& s :
+       {Simple{"BatchNumber", kCommon, TSoapKind::String}, Simple{"OperationID", kCommon, TSoapKind::String},
+        Simple{"Percentage4", kCommon, TSoapKind::Decimal}, Simple{"NameOfBatch", kPayment, TSoapKind::String}}) {
     const TSoapSimpleTypeInfo* info = registry.FindSimpleType(std::string("iobs::") + s.Name);
     ASSERT_NE(info, nullptr) << s.Name;
     EXPECT_EQ(info->Namespace, s.Namespace) << s.Name;
@@ -131,7 +132,8 @@ TEST(OnlineBankingMessages, MemberFormsOnTheWire) {
     return t;
   };
   const Case cases[] = {
-      {"optional members never assigned are left out", "ABGiro",
+      {"optional members never assigned are left out",
+       "ABGiro",
        [] {
          auto g = std::make_unique<iobs::ABGiro>();
          g->Account = "0515-26-1234";
@@ -139,7 +141,8 @@ TEST(OnlineBankingMessages, MemberFormsOnTheWire) {
        },
        {"<Account>0515-26-1234</Account><Reference></Reference><BillNumber></BillNumber></ABGiro>"},
        {"CategoryCode"}},
-      {"an optional member assigned empty text or zero is written", "AccountStatement",
+      {"an optional member assigned empty text or zero is written",
+       "AccountStatement",
        [] {
          auto s = std::make_unique<iobs::AccountStatement>();
          s->RecordFrom = 0;
@@ -147,7 +150,8 @@ TEST(OnlineBankingMessages, MemberFormsOnTheWire) {
        },
        {"<RecordFrom>0</RecordFrom></AccountStatement>"},
        {"RecordTo", "DateFrom"}},
-      {"payments: attributes, then Out, then one In per payment without a holder", "Payments",
+      {"payments: attributes, then Out, then one In per payment without a holder",
+       "Payments",
        [] {
          auto p = std::make_unique<iobs::Payments>();
          p->RollbackOnError = true;
@@ -160,7 +164,8 @@ TEST(OnlineBankingMessages, MemberFormsOnTheWire) {
        {"<Payments xmlns=\"" + kPayment + "\" RollbackOnError=\"true\" IsOneToMany=\"false\"><Out>",
         "</Out><In/><In><Description>seinni</Description></In><NameOfBatch>B1</NameOfBatch></Payments>"},
        {"<PaymentIn", "DateOfForwardPayment"}},
-      {"two e-mail receipts are two EMail elements with their language", "Communication",
+      {"two e-mail receipts are two EMail elements with their language",
+       "Communication",
        [&] {
          auto c = std::make_unique<iobs::Communication>();
          c->EMail.Items.push_back(email("a@b.is"));
@@ -170,7 +175,8 @@ TEST(OnlineBankingMessages, MemberFormsOnTheWire) {
        {"<EMail Language=\"IS\"><EmailAddress>a@b.is</EmailAddress></EMail><EMail Language=\"IS\"><EmailAddress>"
         "c@d.is</EmailAddress></EMail></Communication>"},
        {"PostalMail", "SMS", "Array_Of"}},
-      {"a result without errors has no Errors element", "PaymentsResult",
+      {"a result without errors has no Errors element",
+       "PaymentsResult",
        [] {
          auto r = std::make_unique<iobs::PaymentsResult>();
          r->ID = "op-7";
@@ -179,7 +185,8 @@ TEST(OnlineBankingMessages, MemberFormsOnTheWire) {
        },
        {"<ID>op-7</ID><Status>CompletedWithErrors</Status></PaymentsResult>"},
        {"<Errors", "<Success", "DateOfPayment"}},
-      {"transactions are a wrapped list of Transaction elements", "AccountStatementResponse",
+      {"transactions are a wrapped list of Transaction elements",
+       "AccountStatementResponse",
        [&] {
          auto r = std::make_unique<iobs::AccountStatementResponse>();
          r->Status = iobs::Status::Closed;
@@ -191,7 +198,8 @@ TEST(OnlineBankingMessages, MemberFormsOnTheWire) {
         "<Amount>-12.5</Amount></Transaction><Transaction><TransactionID>t2</TransactionID>",
         "</Transaction></Transactions></AccountStatementResponse>"},
        {"Transaction2", "CustomAccountName"}},
-      {"members of a type of another namespace are in that namespace", "PostalMail",
+      {"members of a type of another namespace are in that namespace",
+       "PostalMail",
        [] {
          auto p = std::make_unique<iobs::PostalMail>();
          p->Language = "EN";
@@ -199,18 +207,23 @@ TEST(OnlineBankingMessages, MemberFormsOnTheWire) {
          p->ReceiverAddress->Region = "Suðurland";
          return p;
        },
-       {"<PostalMail xmlns=\"" + kPayment + "\" Language=\"EN\"><ReceiverAddress><Name xmlns=\"" + kCommon + "\"></Name>",
-        "<Region xmlns=\"" + kCommon + "\">Suðurland</Region><Country xmlns=\"" + kCommon + "\"></Country></ReceiverAddress>"},
+       {"<PostalMail xmlns=\"" + kPayment + "\" Language=\"EN\"><ReceiverAddress><Name xmlns=\"" + kCommon +
+            "\"></Name>",
+        "<Region xmlns=\"" + kCommon + "\">Suðurland</Region><Country xmlns=\"" + kCommon +
+            "\"></Country></ReceiverAddress>"},
        {"UsePersonID", "AddressLine2"}},
-      {"a rate item keeps its base's members in the common namespace", "currencyRates",
+      {"a rate item keeps its base's members in the common namespace",
+       "currencyRates",
        [] {
          auto r = std::make_unique<iobs::currencyRates>();
          r->CurrencyCode = "EUR";
          r->BuyingRate = DoubleToXSDecimal(149.3);
          return r;
        },
-       {"<currencyRates xmlns=\"" + kStatements + "\"><CurrencyCode xmlns=\"" + kCommon + "\">EUR</CurrencyCode>"
-        "<BuyingRate xmlns=\"" + kCommon + "\">149.3</BuyingRate></currencyRates>"},
+       {"<currencyRates xmlns=\"" + kStatements + "\"><CurrencyCode xmlns=\"" + kCommon +
+        "\">EUR</CurrencyCode>"
+        "<BuyingRate xmlns=\"" +
+        kCommon + "\">149.3</BuyingRate></currencyRates>"},
        {"SellingRate", "TimeStamp"}},
   };
   for (const Case& c : cases) {
@@ -250,17 +263,19 @@ TEST(OnlineBankingMessages, StatementsTravelAsLiteralParameters) {
   request.accountStatement->DateFrom = std::make_unique<TXSDate>();
   request.accountStatement->DateFrom->XSToNative("2024-05-01");
   const std::string text = BuildSoapRequest(service, service.Operation("GetAccountStatement"), {{"", &request}});
-  EXPECT_NE(text.find("<SOAP-ENV:Body><GetAccountStatement xmlns=\"" + kStatements + "\"><accountStatement><Account xmlns=\"" +
-                      kStatement + "\">0515-26-001234</Account><DateFrom xmlns=\"" + kStatement +
+  EXPECT_NE(text.find("<SOAP-ENV:Body><GetAccountStatement xmlns=\"" + kStatements +
+                      "\"><accountStatement><Account xmlns=\"" + kStatement +
+                      "\">0515-26-001234</Account><DateFrom xmlns=\"" + kStatement +
                       "\">2024-05-01</DateFrom></accountStatement></GetAccountStatement></SOAP-ENV:Body>"),
             std::string::npos)
       << text;
 
-  TSoapReply statement = ParseSoapResponse(
-      service.Operation("GetAccountStatement"),
-      Envelope("<GetAccountStatementResponse xmlns=\"" + kStatements + "\"><accountStatementResponse><Account>1</Account>"
-               "<Transactions><Transaction><Reference> 42 </Reference></Transaction></Transactions>"
-               "</accountStatementResponse></GetAccountStatementResponse>"));
+  TSoapReply statement =
+      ParseSoapResponse(service.Operation("GetAccountStatement"),
+                        Envelope("<GetAccountStatementResponse xmlns=\"" + kStatements +
+                                 "\"><accountStatementResponse><Account>1</Account>"
+                                 "<Transactions><Transaction><Reference> 42 </Reference></Transaction></Transactions>"
+                                 "</accountStatementResponse></GetAccountStatementResponse>"));
   ASSERT_TRUE(statement.Object);
   const auto& response = static_cast<const iobs::GetAccountStatementResponse&>(*statement.Object);
   ASSERT_TRUE(response.accountStatementResponse);
@@ -269,8 +284,10 @@ TEST(OnlineBankingMessages, StatementsTravelAsLiteralParameters) {
 
   TSoapReply rates = ParseSoapResponse(
       service.Operation("GetCurrencyRates"),
-      Envelope("<CurrencyRateResponse xmlns=\"" + kStatements + "\"><currencyRates><CurrencyCode>EUR</CurrencyCode>"
-               "</currencyRates><currencyRates><CurrencyCode>USD</CurrencyCode></currencyRates></CurrencyRateResponse>"));
+      Envelope(
+          "<CurrencyRateResponse xmlns=\"" + kStatements +
+          "\"><currencyRates><CurrencyCode>EUR</CurrencyCode>"
+          "</currencyRates><currencyRates><CurrencyCode>USD</CurrencyCode></currencyRates></CurrencyRateResponse>"));
   ASSERT_EQ(rates.Items.size(), 2u);
   EXPECT_EQ(static_cast<const iobs::currencyRates&>(*rates.Items[1]).CurrencyCode, "USD");
 }
@@ -284,12 +301,14 @@ TEST(OnlineBankingMessages, PaymentsTravelWrappedInTheOperation) {
                       "\"><payments RollbackOnError=\"false\" IsOneToMany=\"true\"/></DoPayments>"),
             std::string::npos)
       << text;
-  const std::string filter = SoapRegistry().Enum("iobs::PaymentsStatus").WireNames.at(int(iobs::PaymentsStatus::GetErrors));
+  const std::string filter =
+      SoapRegistry().Enum("iobs::PaymentsStatus").WireNames.at(int(iobs::PaymentsStatus::GetErrors));
   EXPECT_NE(BuildSoapRequest(service, service.Operation("GetPaymentsResult"), {{"op-1"}, {filter}})
                 .find("<paymentID>op-1</paymentID><filter>GetErrors</filter>"),
             std::string::npos);
-  TSoapReply id = ParseSoapResponse(service.Operation("DoPayments"),
-                                    Envelope("<DoPaymentsResponse><DoPaymentsResult>op-9</DoPaymentsResult></DoPaymentsResponse>"));
+  TSoapReply id =
+      ParseSoapResponse(service.Operation("DoPayments"),
+                        Envelope("<DoPaymentsResponse><DoPaymentsResult>op-9</DoPaymentsResult></DoPaymentsResponse>"));
   EXPECT_EQ(id.Text, "op-9");
 }
 
