@@ -31,7 +31,8 @@ enum class CurrencyType : int { NoteRate, ExchangeRate, CustomsRate };
 enum class BatchStatus : int { InProgress, Completed, CompletedWithErrors, Cancelled, OnHold, NotConfirmed };
 enum class PaymentsStatus : int { GetStatus, GetErrors, GetOkay, GetAll };
 
-// The message types, each after the types it holds.
+// The message types, each after the types it holds. Member types are written "iobs::X" because many
+// members bear the name of a type (PaymentIn::CGiro holds a CGiro).
 class CurrencyRate : public TRemotable {
 public:
   std::string CurrencyCode;
