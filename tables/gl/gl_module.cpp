@@ -7,6 +7,7 @@
 #include "tables/gl/gl_aux_tables.h"
 #include "tables/gl/gl_balances.h"
 #include "tables/gl/gl_budget.h"
+#include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_bank_account.h"
 #include "tables/gl/gl_trans.h"
 
@@ -29,6 +30,6 @@ const TzvTableLayout* const kLayouts[] = {
 
 }  // namespace
 
-extern const TzvTableModule kGLModule{"GL", kLayouts};
+extern const TzvTableModule kGLModule{"GL", kLayouts, InstallLedgerDatabaseServices};
 
 }  // namespace zv
