@@ -8,8 +8,10 @@
 #include "tables/gl/gl_balances.h"
 #include "tables/gl/gl_budget.h"
 #include "tables/gl/gl_currency.h"
+#include "tables/gl/gl_municipal_tables.h"
 #include "tables/gl/gl_bank_account.h"
 #include "tables/gl/gl_trans.h"
+#include "tables/gl/gl_voucher_tables.h"
 
 namespace zv {
 
@@ -26,6 +28,13 @@ const TzvTableLayout* const kLayouts[] = {
     &kGLBankStatementBalanceLayout,
     &kGLBankTransactionKeyLayout,
     &kGLBankTransactionKeySetupLayout,
+    &kGLStofnunLayout,
+    &kGLMalaflLayout,
+    &kGLInputSchemeSHeadsLayout,
+    &kGLInputSchemeSLinesLayout,
+    &kGLVoucherSeriesLayout,
+    &kGlRsk2045Layout,
+    &kGLBankTransMappingLayout,
 };
 
 }  // namespace
