@@ -33,6 +33,11 @@ constexpr TzvLookupCaption kBankTransactionKey{"Textalykill", 3045532};
 constexpr TzvLookupCaption kInstitution{"Stofnun", 3042537};
 constexpr TzvLookupCaption kBudgetCategory{"Málaflokkur", 3042538};
 constexpr TzvLookupCaption kDimAccount{"Deild/Reikningslykill", 3022722};
+constexpr TzvLookupCaption kTaxCollector{"Innheimtuembætti", 3038189};
+constexpr TzvLookupCaption kAssetGroup{"Eignaflokkur", 3039892};
+constexpr TzvLookupCaption kAsset{"Eign", 3022720};
+constexpr TzvLookupCaption kAssetLedgerCode{"Eignabókunarflokkur", 3022721};
+constexpr TzvLookupCaption kDepreciationGroup{"Fyrningarflokkur", 3039894};
 constexpr size_t kLongestBankAccount = 10;
 constexpr int32_t kDim1Setting = 2;  // "GE-DIM1"
 
@@ -311,6 +316,30 @@ bool GLMalaflokkurExists(TzvDefaultDatabase& db, const std::string& number, bool
 
 std::string GLMalaflokkurName(TzvDefaultDatabase& db, const std::string& number) {
   return LookupText(GLMalaflokkurExists(db, number, false), db.SharedTable(IDTABLEGLMALAFL), "Name");
+}
+
+bool TaxCollectorExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLETAXCOLLECTORS), 1, code, raiseIfNot, kTaxCollector);
+}
+
+std::string TaxCollectorName(TzvDefaultDatabase& db, const std::string& code) {
+  return LookupText(TaxCollectorExists(db, code, false), db.SharedTable(IDTABLETAXCOLLECTORS), "Name");
+}
+
+bool FAAssetGroupExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEGLFAGROUPS), 1, code, raiseIfNot, kAssetGroup);
+}
+
+bool FAAssetsExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEGLFAASSETS), 1, number, raiseIfNot, kAsset);
+}
+
+bool FAAssetsLedgerCodeExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEGLFALEDGERCODES), 1, number, raiseIfNot, kAssetLedgerCode);
+}
+
+bool DepreciationGroupExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEDEPRECIATIONGROUPS), 1, number, raiseIfNot, kDepreciationGroup);
 }
 
 bool GLDimAccountExists(TzvDefaultDatabase& db, const std::string& dim, const std::string& account,

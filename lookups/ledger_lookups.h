@@ -74,6 +74,15 @@ std::string GLStofnunName(TzvDefaultDatabase& db, const std::string& number);
 bool GLMalaflokkurExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
 std::string GLMalaflokkurName(TzvDefaultDatabase& db, const std::string& number);
 
+// The tax collectors (a public list) and the fixed-asset registers: asset groups, assets, asset
+// posting groups, and the tax form's depreciation groups.
+bool TaxCollectorExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot);
+std::string TaxCollectorName(TzvDefaultDatabase& db, const std::string& code);
+bool FAAssetGroupExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot);
+bool FAAssetsExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+bool FAAssetsLedgerCodeExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+bool DepreciationGroupExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+
 // Whether the department may be used with the account (index 1); the message's key is
 // "<dim> <account>".
 bool GLDimAccountExists(TzvDefaultDatabase& db, const std::string& dim, const std::string& account,

@@ -8,6 +8,7 @@
 #include "tables/gl/gl_balances.h"
 #include "tables/gl/gl_budget.h"
 #include "tables/gl/gl_currency.h"
+#include "tables/gl/gl_fixed_assets.h"
 #include "tables/gl/gl_municipal_tables.h"
 #include "tables/gl/gl_bank_account.h"
 #include "tables/gl/gl_trans.h"
@@ -35,6 +36,9 @@ const TzvTableLayout* const kLayouts[] = {
     &kGLVoucherSeriesLayout,
     &kGlRsk2045Layout,
     &kGLBankTransMappingLayout,
+    &kFAAssetsLayout,
+    &kFAGroupsLayout,
+    &kFALedgerCodesLayout,
 };
 
 }  // namespace

@@ -25,6 +25,8 @@ namespace {
 class LedgerLookups : public test::InstallationTest {
 protected:
   LedgerLookups() : InstallationTest(test::CompaniesVHAndFT()) {}
+  // The tax collectors and depreciation groups lie in the COMMON folder of the country.
+  void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   template <class T, class Fill>
   void Write(Fill fill, TzvDefaultDatabase* db = nullptr) {
     T t(db ? db : db_.get());
@@ -68,6 +70,24 @@ TEST_F(LedgerLookups, MissesRaiseOnlyWhenAsked) {
   EXPECT_EQ(Raised([&] { Dim3Exists(db, "F1", true); }), "Sjóður \"F1\" er ekki til.");
   EXPECT_EQ(Raised([&] { GLDimAccountExists(db, "10", "1000", true); }),
             "Deild/Reikningslykill \"10 1000\" er ekki til.");
+  struct Case {
+    std::function<bool(bool)> Lookup;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {[&](bool r) { return FAAssetsExists(db, "E1", r); }, "Eign \"E1\" er ekki til."},
+      {[&](bool r) { return FAAssetGroupExists(db, "G1", r); }, "Eignaflokkur \"G1\" er ekki til."},
+      {[&](bool r) { return FAAssetsLedgerCodeExists(db, "L1", r); }, "Eignabókunarflokkur \"L1\" er ekki til."},
+      {[&](bool r) { return TaxCollectorExists(db, "99", r); }, "Innheimtuembætti \"99\" er ekki til."},
+      {[&](bool r) { return DepreciationGroupExists(db, "D9", r); }, "Fyrningarflokkur \"D9\" er ekki til."},
+      {[&](bool r) { return GLBankTransactionKeyExists(db, "K", r); }, "Textalykill \"K\" er ekki til."},
+      {[&](bool r) { return GLStofnunExists(db, "45", r); }, "Stofnun \"45\" er ekki til."},
+      {[&](bool r) { return GLMalaflokkurExists(db, "04", r); }, "Málaflokkur \"04\" er ekki til."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(c.Lookup(false)) << c.Message;
+    EXPECT_EQ(Raised([&] { c.Lookup(true); }), c.Message);
+  }
   EXPECT_EQ(AccountName(db, "4010"), "");
   ASSERT_TRUE(AccountExists(db, "1000", false));
   TzvTable& shared = db.SharedTable(IDTABLEGLCHARTOFACCOUNTS);
