@@ -3,9 +3,16 @@
 // new table of the module: its own files and one line here.
 #include "tables/table_module.h"
 
+#include "tables/gl/gl_account.h"
+#include "tables/gl/gl_aux_tables.h"
 #include "tables/gl/gl_balances.h"
+#include "tables/gl/gl_budget.h"
+#include "tables/gl/gl_currency.h"
+#include "tables/gl/gl_fixed_assets.h"
+#include "tables/gl/gl_municipal_tables.h"
 #include "tables/gl/gl_bank_account.h"
 #include "tables/gl/gl_trans.h"
+#include "tables/gl/gl_voucher_tables.h"
 
 namespace zv {
 
@@ -16,10 +23,26 @@ const TzvTableLayout* const kLayouts[] = {
     &kGLAccBalanceLayout,
     &kGLDimAccountLayout,
     &kGLBankAccountLayout,
+    &kGLAccountLayout,
+    &kGLBudgetLayout,
+    &kGLAccountMappingLayout,
+    &kGLBankStatementBalanceLayout,
+    &kGLBankTransactionKeyLayout,
+    &kGLBankTransactionKeySetupLayout,
+    &kGLStofnunLayout,
+    &kGLMalaflLayout,
+    &kGLInputSchemeSHeadsLayout,
+    &kGLInputSchemeSLinesLayout,
+    &kGLVoucherSeriesLayout,
+    &kGlRsk2045Layout,
+    &kGLBankTransMappingLayout,
+    &kFAAssetsLayout,
+    &kFAGroupsLayout,
+    &kFALedgerCodesLayout,
 };
 
 }  // namespace
 
-extern const TzvTableModule kGLModule{"GL", kLayouts};
+extern const TzvTableModule kGLModule{"GL", kLayouts, InstallLedgerDatabaseServices};
 
 }  // namespace zv
