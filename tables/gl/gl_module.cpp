@@ -3,8 +3,11 @@
 // new table of the module: its own files and one line here.
 #include "tables/table_module.h"
 
+#include "tables/gl/gl_journal_aux.h"
 #include "tables/gl/gl_balances.h"
 #include "tables/gl/gl_bank_account.h"
+#include "tables/gl/gl_bank_trans.h"
+#include "tables/gl/gl_journal_head.h"
 #include "tables/gl/gl_trans.h"
 
 namespace zv {
@@ -16,6 +19,14 @@ const TzvTableLayout* const kLayouts[] = {
     &kGLAccBalanceLayout,
     &kGLDimAccountLayout,
     &kGLBankAccountLayout,
+    &kGlExportTransLayout,
+    &kGLPreJournalLineLayout,
+    &kGLElectronicVATResultsLayout,
+    &kGLJournalTextLayout,
+    &kGLItemSalesTaxGroupHeadLayout,
+    &kGLJournalHeadLayout,
+    &kGlBankTransLayout,
+    &kGLBankSettlementLineLayout,
 };
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "foundation/date_calendar.h"
 #include "foundation/packed_dates.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/record_cascades.h"
 #include "tables/ge/company_services.h"
+#include "tables/gl/gl_journal_aux.h"
 #include "tables/gl/gl_balances.h"
 #include "tables/gl/gl_periods.h"
 #include "tables/system/user_services.h"
@@ -146,6 +148,10 @@ void _TTableGlTGrans::InternalPost() {
 void _TTableGlTGrans::InternalDelete() {
   RunInTransaction(Database(), [&] {
     InternalUpdateBalance(true);
+    // The export rows of this line only: index 1 of the export table holds the sequence number
+    // too, so the other lines of the journal keep theirs.
+    TableDeleteTransactions(GetDefaultDatabase(*this), &k_TTableGlExportTransClass, 1,
+                            {Variant(fObj->HeadId->AsInteger()), Variant(fObj->SequenceNumber->AsFloat())});
     TzvRecordTable::InternalDelete();
   });
 }

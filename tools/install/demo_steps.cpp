@@ -1,5 +1,6 @@
 #include "tools/install/demo_steps.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 
@@ -7,6 +8,7 @@
 #include "tools/install/demo_bank.h"
 #include "tools/install/demo_general.h"
 #include "tools/install/demo_general_tables.h"
+#include "tools/install/demo_ledger2.h"
 #include "tools/install/demo_public.h"
 #include "tools/install/demo_system.h"
 #include "tools/install/demo_users.h"
@@ -24,6 +26,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"users and staff", nullptr, FillUsersCompany},
     {"general", nullptr, FillGeneralCompany},
     {"general tables", FillGeneralTablesInstallation, FillGeneralTablesCompany},
+    {"ledger transactions", nullptr, FillLedgerTransactionsCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {
@@ -44,7 +47,7 @@ std::span<const TzvDemoStep> DemoSteps() {
 }
 
 void RunDemoSteps(const std::string& folder, const std::vector<TzvInstallationCompany>& companies,
-                  uint32_t seed) {
+                  uint32_t seed, int ledgerRows) {
   if (companies.empty()) return;
   // A generator of its own, apart from the raw demo records' draws, so adding a step never
   // changes the records made before it.
@@ -52,6 +55,7 @@ void RunDemoSteps(const std::string& folder, const std::vector<TzvInstallationCo
   for (size_t i = 0; i < companies.size(); ++i) {
     std::unique_ptr<TzvDefaultDatabase> db = DemoDatabase(folder, companies[i].CompanyId);
     TzvDemoContext context{*db, companies[i], i, folder, random};
+    context.LedgerRows = (std::max(ledgerRows, 0) + 3) / 4 * 4;
     for (const TzvDemoStep& step : DemoSteps()) {
       if (i == 0 && step.FillInstallation) step.FillInstallation(context);
       if (step.FillCompany) step.FillCompany(context);

@@ -52,9 +52,10 @@ TEST(DemoLedger, JournalsBalanceAndCreditsAreNegative) {
         if (amount < 0) ++credits;
         journals[r.HeadId->AsInteger()] += amount;
       }
-      EXPECT_EQ(rows, 4 * c.Journals) << c.Rows;
-      EXPECT_EQ(credits, 2 * c.Journals) << c.Rows;
-      ASSERT_EQ(journals.size(), static_cast<size_t>(c.Journals)) << c.Rows;
+      // Beside the journals asked for, the year's five VAT settlements of two lines each.
+      EXPECT_EQ(rows, 4 * c.Journals + 10) << c.Rows;
+      EXPECT_EQ(credits, 2 * c.Journals + 5) << c.Rows;
+      ASSERT_EQ(journals.size(), static_cast<size_t>(c.Journals + 5)) << c.Rows;
       for (const auto& [head, sum] : journals) EXPECT_EQ(sum, 0.0L) << "journal " << head;
     }
     fs::remove_all(dir);
