@@ -8,9 +8,11 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/general_lookups.h"
+#include "lookups/ledger_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/ge_links.h"
+#include "tables/gl/gl_account.h"
 
 namespace zv {
 
@@ -42,6 +44,11 @@ constexpr TzvKeyDecl kSalesTaxGroupKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("Code")}},
 };
+
+// The AccountType of the account the shared account table stands on after a lookup found it.
+int32_t AccountTypeOfFoundAccount(TzvDefaultDatabase& db) {
+  return static_cast<_TTableGLAccount&>(db.SharedTable(&k_TTableGLAccountClass)).Obj().AccountType->AsInteger();
+}
 
 }  // namespace
 
@@ -142,13 +149,21 @@ void _TTableGLJournalText::Validate(std::vector<std::string>* warningMessage) {
   };
   if (BOff(o.Code->AsString()).empty()) fail(o.Code, zvFormatString("Slá verður inn kóda.", {}, 3006136));
   if (BOff(o.Text->AsString()).empty()) fail(o.Text, zvFormatString("Dagbókartexti er tómur", {}, 3006140));
-  // ACCOUNT-CHECK
+  const std::string account = o.Account->AsString();
+  if (!BOff(account).empty()) {
+    if (!GLAccountExists(db, account, false))
+      fail(o.Account, zvFormatString("Innsleginn bókhaldslykill er ekki til.", {}, 3006137));
+    else if (AccountTypeOfFoundAccount(db) != 0)
+      fail(o.Account, zvFormatString("Bókhaldslykill %s er ekki bókunarlykill.", {account}, 3006138));
+  }
   const std::string dim1 = o.Dim1->AsString(), dim2 = o.Dim2->AsString();
   if (Dim1Visible(db) && !BOff(dim1).empty() && !Dim1Exists(db, dim1, false))
     fail(o.Dim1, zvFormatString("Innslegin deild er ekki til.", {}, 3006139));
   if (!BOff(dim2).empty() && !Dim2Exists(db, dim2, false))
     fail(o.Dim2, zvFormatString("Innslegið verkefni er ekki til.", {}, 3040144));
-  // FUND-CHECK
+  const std::string dim3 = o.Dim3->AsString();
+  if (!BOff(dim3).empty() && !ORFundExists(db, dim3, false))
+    fail(o.Dim3, zvFormatString("Innslegið viðfangsefni er ekki til.", {}, 3040145));
   ThrowValidateMessageIfNeeded(messages, first);
 }
 

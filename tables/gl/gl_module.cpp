@@ -3,10 +3,13 @@
 // new table of the module: its own files and one line here.
 #include "tables/table_module.h"
 
-#include "tables/gl/gl_journal_aux.h"
+#include "tables/gl/gl_account.h"
+#include "tables/gl/gl_aux_tables.h"
 #include "tables/gl/gl_balances.h"
 #include "tables/gl/gl_bank_account.h"
 #include "tables/gl/gl_bank_trans.h"
+#include "tables/gl/gl_budget.h"
+#include "tables/gl/gl_journal_aux.h"
 #include "tables/gl/gl_journal_head.h"
 #include "tables/gl/gl_trans.h"
 
@@ -27,6 +30,12 @@ const TzvTableLayout* const kLayouts[] = {
     &kGLJournalHeadLayout,
     &kGlBankTransLayout,
     &kGLBankSettlementLineLayout,
+    &kGLAccountLayout,
+    &kGLBudgetLayout,
+    &kGLAccountMappingLayout,
+    &kGLBankStatementBalanceLayout,
+    &kGLBankTransactionKeyLayout,
+    &kGLBankTransactionKeySetupLayout,
 };
 
 }  // namespace

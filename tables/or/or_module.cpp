@@ -4,6 +4,7 @@
 #include "tables/table_module.h"
 
 #include "tables/or/me_payment_heads.h"
+#include "tables/or/or_funds.h"
 #include "tables/or/member_services.h"
 #include "tables/or/or_tables.h"
 
@@ -16,6 +17,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kORGroupLinkLayout,
     &kORJournalHeadLayout,
     &kORJournalLineLayout,
+    &kDoFundLayout,
 };
 
 }  // namespace
