@@ -9,6 +9,7 @@
 #include "tables/gl/gl_bank_account.h"
 #include "tables/gl/gl_bank_trans.h"
 #include "tables/gl/gl_budget.h"
+#include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_journal_aux.h"
 #include "tables/gl/gl_journal_head.h"
 #include "tables/gl/gl_trans.h"
@@ -40,6 +41,6 @@ const TzvTableLayout* const kLayouts[] = {
 
 }  // namespace
 
-extern const TzvTableModule kGLModule{"GL", kLayouts};
+extern const TzvTableModule kGLModule{"GL", kLayouts, InstallLedgerDatabaseServices};
 
 }  // namespace zv

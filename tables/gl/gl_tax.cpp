@@ -11,6 +11,7 @@
 #include "tables/ge/company_record.h"
 #include "tables/ge/company_services.h"
 #include "tables/ge/tax_codes.h"
+#include "tables/gl/gl_vat_rates.h"
 
 namespace zv {
 
@@ -72,7 +73,10 @@ double ReturnOldVatPercent(TzvDefaultDatabase& db, GETaxObject& tax, uint32_t da
   const std::string code = tax.Number->AsString();
   old.SetIndexNumber(1);
   old.FindNearest({Variant(code), Variant(static_cast<int32_t>(date))}, false);
-  if (old.Eof() || old.Bof() || StringMin(old.Obj().Number->AsString(), code) != 0) return 0;
+  // The nearest lower row may belong to the code before, or lie past the date when none is lower.
+  if (old.Eof() || old.Bof() || StringMin(old.Obj().Number->AsString(), code) != 0 ||
+      old.Obj().ValidFromDate->AsDate() > date)
+    return 0;
   return old.Obj().Percent->AsFloat();
 }
 
@@ -81,14 +85,6 @@ double ReturnVatPercent(TzvDefaultDatabase& db, GETaxObject& tax, uint32_t date)
   if (date == 0) date = MachineDate();
   if (date < tax.ValidFromDate->AsDate()) return ReturnOldVatPercent(db, tax, date);
   return tax.Percent->AsFloat();
-}
-
-double GetVatPercent(TzvDefaultDatabase& db, const std::string& code, uint32_t date) {
-  if (code.empty()) return 0;
-  _TTableGETaxCodes& t = TaxCodes(db);
-  t.SetIndexNumber(1);
-  if (!t.Findkey({Variant(code)})) return 0;
-  return ReturnVatPercent(db, t.Obj(), date);
 }
 
 double GetPurchaseVatPercent(TzvDefaultDatabase& db, const std::string& code, uint32_t date) {

@@ -57,8 +57,7 @@ double ReturnOldVatPercent(TzvDefaultDatabase& db, GETaxObject& tax, uint32_t da
 // The rate of the code on the date (0 today): 0 in a company outside the VAT system, the earlier
 // rate before the code's ValidFromDate, else its Percent.
 double ReturnVatPercent(TzvDefaultDatabase& db, GETaxObject& tax, uint32_t date);
-// The rate of a code by its number; 0 for an empty or unknown code.
-double GetVatPercent(TzvDefaultDatabase& db, const std::string& code, uint32_t date);
+// The rate of a purchase code by its number, as GetVatPercent (gl_vat_rates.h) gives it.
 double GetPurchaseVatPercent(TzvDefaultDatabase& db, const std::string& code, uint32_t date);
 // Whether mixed business is on (company control number 16657).
 bool GeTaxMixedBuisness(TzvDefaultDatabase& db);

@@ -1,16 +1,25 @@
 #include "tables/gl/gl_trans.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
 #include "foundation/date_calendar.h"
 #include "foundation/packed_dates.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "foundation/utf8.h"
+#include "lookups/general_lookups.h"
+#include "lookups/ledger_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/company_services.h"
+#include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_journal_aux.h"
+#include "tables/gl/gl_account.h"
 #include "tables/gl/gl_balances.h"
+#include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_periods.h"
 #include "tables/system/user_services.h"
 
@@ -91,9 +100,117 @@ _TTableGLAccBalance& _TTableGlTGrans::CreateGLAccBalanceTable() {
 
 void _TTableGlTGrans::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
+  GLTransObject& o = *fObj;
   // Vouchers and sub-ledger accounts are numbers kept as text: right-justified they sort as numbers.
-  fObj->Voucher->StringRJust = true;
-  fObj->SubAccount->StringRJust = true;
+  o.Voucher->StringRJust = true;
+  o.SubAccount->StringRJust = true;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  SetAmountDecimals(db, o.Amount, true);
+  for (TzvField* f : {o.CurAmount, o.InputAmount, o.ABSAmount}) SetAmountDecimals(db, f, false);
+  SetExchangeDecimals(o.Exchange);
+  // A rate or a percent summed down a column means nothing.
+  o.Exchange->FieldOptions = foSumKindNone;
+  o.TaxPercent->FieldOptions = foSumKindNone;
+  HideField(o.Not_USED_FundCode);
+}
+
+void _TTableGlTGrans::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  struct TCalc {
+    const char* Name;
+    const char* Label;
+    int32_t TextNumber;
+    TFieldType Type;
+    int Size;
+  };
+  static constexpr TCalc kCalc[] = {
+      {"AccountName", "Heiti bókhaldslykils", 3021250, ftString, 41},
+      {"Dim1Name", "Heiti deildar", 3037439, ftString, 41},
+      {"Dim2Name", "Heiti verkefnis", 3037440, ftString, 41},
+      {"Dim3Name", nullptr, 0, ftString, 41},
+      {"ReferenceDescription", "Heiti tilvísunar", 3037438, ftString, 41},
+      {"AccountGroup", "Flokkur", 3021251, ftInteger, 4},
+      {"AccountType", "Tegund", 3021252, ftInteger, 4},
+      {"AccountSubGroup", "Undirflokkur", 3021253, ftInteger, 4},
+      {"DebetAmount", "Debet", 3021254, ftFloat, 8},
+      {"CreditAmount", "Kredit", 3021255, ftFloat, 8},
+      {"IncomeAmount", "Tekjur", 3024921, ftFloat, 8},
+      {"ExpenditureAmount", "Gjöld", 3024922, ftFloat, 8},
+      {"Malafl", "Málaflokkur", 3042476, ftString, 7},
+      {"MalaflName", "Heiti málaflokks", 3042477, ftString, 41},
+      {"Stofnun", "Stofnun", 3042478, ftString, 7},
+      {"StofnunName", "Heiti stofnunar", 3042479, ftString, 41},
+      {"GFSCode", "GFS númer", 3042480, ftString, 7},
+      {"GFSCodeName", "GFS Heiti", 3042481, ftString, 41},
+  };
+  // The municipal fields show only where the municipal functions are on.
+  const bool municipal = GLSveitVisible(db);
+  for (const TCalc& c : kCalc) {
+    const std::string label = c.Label ? zvFormatString(c.Label, {}, c.TextNumber) : Dim3NameCaption(false, false);
+    const bool isMunicipal = std::string_view(c.Name).starts_with("Malafl") ||
+                             std::string_view(c.Name).starts_with("Stofnun") ||
+                             std::string_view(c.Name).starts_with("GFS");
+    AddLookupField(c.Name, label, c.Type, c.Size, nullptr, isMunicipal && !municipal, 0,
+                   c.Type == ftFloat ? CompanyDecimals(db) : 0);
+  }
+}
+
+void _TTableGlTGrans::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  GLTransObject& o = *fObj;
+  auto active = [&](const char* name) -> TzvField* {
+    TzvField* f = FieldByNameZv(name);
+    return f != nullptr && f->Active() ? f : nullptr;
+  };
+  auto anyActive = [&](std::initializer_list<const char*> names) {
+    for (const char* n : names)
+      if (active(n)) return true;
+    return false;
+  };
+  const double amount = o.Amount->AsFloat();
+  if (anyActive({"AccountName", "AccountGroup", "AccountType", "AccountSubGroup", "IncomeAmount",
+                 "ExpenditureAmount"}) &&
+      AccountExists(db, o.Account->AsString(), false)) {
+    GLAccountObject& a = static_cast<_TTableGLAccount&>(db.SharedTable(&k_TTableGLAccountClass)).Obj();
+    if (TzvField* f = active("AccountName")) f->SetAsString(a.Name->AsString());
+    if (TzvField* f = active("AccountGroup")) f->SetAsInteger(a.Group->AsInteger());
+    if (TzvField* f = active("AccountType")) f->SetAsInteger(a.AccountType->AsInteger());
+    if (TzvField* f = active("AccountSubGroup")) f->SetAsInteger(a.SubGroup->AsInteger());
+    const int32_t subGroup = a.SubGroup->AsInteger();
+    if (TzvField* f = active("IncomeAmount"); f && subGroup == 0) f->SetAsFloat(-amount);
+    if (TzvField* f = active("ExpenditureAmount"); f && subGroup == 1) f->SetAsFloat(amount);
+  }
+  const bool debit = o.DebCred->AsInteger() == 0;
+  if (TzvField* f = active("DebetAmount")) f->SetAsFloat(debit ? amount : 0);
+  if (TzvField* f = active("CreditAmount")) f->SetAsFloat(debit ? 0 : -amount);
+  if (TzvField* f = active("Dim1Name")) f->SetAsString(Dim1Name(db, o.Dim1->AsString()));
+  if (TzvField* f = active("Dim2Name")) f->SetAsString(Dim2Name(db, o.Dim2->AsString()));
+  if (TzvField* f = active("Dim3Name")) f->SetAsString(Dim3Name(db, o.Dim3->AsString()));
+  if (TzvField* f = active("ReferenceDescription"))
+    f->SetAsString(ReferenceDescription(db, o.Reference->AsString()));
+  if (!GLSveitVisible(db)) return;
+  if (anyActive({"Malafl", "MalaflName", "Stofnun", "StofnunName"})) {
+    const std::string category = Utf8Cut(o.Dim1->AsString(), 2);
+    std::string name, institution;
+    if (GLMalaflokkurExists(db, category, false)) {
+      TzvTable& categories = db.SharedTable(IDTABLEGLMALAFL);
+      name = categories.FieldByNameZv("Name")->AsString();
+      institution = categories.FieldByNameZv("Stofnun")->AsString();
+    }
+    if (TzvField* f = active("Malafl")) f->SetAsString(category);
+    if (TzvField* f = active("MalaflName")) f->SetAsString(name);
+    if (TzvField* f = active("Stofnun")) f->SetAsString(institution);
+    if (TzvField* f = active("StofnunName")) f->SetAsString(institution.empty() ? "" : GLStofnunName(db, institution));
+  }
+  if (anyActive({"GFSCode", "GFSCodeName"})) {
+    std::string code;
+    if (GLAccountExists(db, o.Account->AsString(), false))
+      code = static_cast<_TTableGLAccount&>(db.SharedTable(&k_TTableGLAccountClass)).Obj().GLSveitGFSCode->AsString();
+    if (TzvField* f = active("GFSCode")) f->SetAsString(code);
+    if (TzvField* f = active("GFSCodeName")) f->SetAsString(code.empty() ? "" : GeGroupsName(db, 39, code));
+  }
 }
 
 }  // namespace zv
@@ -139,6 +256,13 @@ void _TTableGlTGrans::InternalUpdateBalance(bool reverse) {
 }
 
 void _TTableGlTGrans::InternalPost() {
+  GLTransObject& o = *fObj;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (IsLocalCurrency(db, o.CurrencyCode->AsString())) {
+    o.CurrencyCode->SetAsString(LocalCurrency(db));
+    o.Exchange->SetAsFloat(1);
+    o.CurAmount->SetAsFloat(o.Amount->AsFloat());
+  }
   RunInTransaction(Database(), [&] {
     InternalUpdateBalance(false);
     TzvRecordTable::InternalPost();

@@ -95,6 +95,11 @@ public:
 
 protected:
   void DoCreateFields() override;
+  // The names of the account, dimensions and reference, the account's group and kind, debit and
+  // credit, income and expenditure, and (with the municipal functions) the budget category,
+  // institution and GFS code of the row. None of them is stored.
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
   void InternalOpen() override;
   void InternalPost() override;
   void InternalDelete() override;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/locale_manager.h"
+#include "lookups/general_lookups.h"
 #include "tables/ge/company_record.h"
 #include "tables/ge/ge_shared_tables.h"
 #include "tables/ge/tax_codes.h"
@@ -59,14 +60,22 @@ TEST_F(GlTax, ACodesRateOnADateIsItsOwnOrTheEarlierRateThen) {
       {"S11", D(1, 1, 2019), 0},   {"S11", D(1, 1, 2020), 11},  {"", D(1, 1, 2020), 0},
       {"X9", D(1, 1, 2020), 0},
   };
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(GetVatPercent(*db_, c.Code, c.Date), c.Percent) << c.Code << " " << c.Date;
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(GetPurchaseVatPercent(*db_, c.Code, c.Date), c.Percent) << c.Code << " " << c.Date;
+    // The same from the code's record, as the tax split reads it.
+    if (GeTaxCodeExists(*db_, c.Code))
+      EXPECT_DOUBLE_EQ(ReturnVatPercent(*db_, GetGeTaxCodesTable(*db_)->Obj(), c.Date), c.Percent)
+          << c.Code << " " << c.Date;
+  }
   // A company outside the VAT system has no rates at all.
   _TTableGeComp* company = GetGeCompTable(*db_);
   ASSERT_TRUE(company->Findkey({Variant("VH")}));
   company->Edit();
   company->Obj().SkipVATIncompany->SetAsBoolean(true);
   company->Post();
-  EXPECT_DOUBLE_EQ(GetVatPercent(*db_, "S24", D(1, 1, 2016)), 0);
+  EXPECT_DOUBLE_EQ(GetPurchaseVatPercent(*db_, "S24", D(1, 1, 2016)), 0);
+  ASSERT_TRUE(GeTaxCodeExists(*db_, "S24"));
+  EXPECT_DOUBLE_EQ(ReturnVatPercent(*db_, GetGeTaxCodesTable(*db_)->Obj(), D(1, 1, 2016)), 0);
 }
 
 TEST_F(GlTax, CodesCompareByTypeAndByWhatTheCountryReads) {
