@@ -36,6 +36,16 @@ struct TTaxLineRec {
   double ContractBuisnessRatio = 0;
 };
 
+// Makes the VAT line of a journal line. The caller fills `line` from its journal line (account,
+// dimensions, sub-account, date, journal type, VAT code outside Iceland, currency, rate and the
+// entered gross amount in InputAmount). On success `line` keeps the net amount (Code 1) and `tax`
+// holds the VAT line on the code's VAT account (Code 2), with the dimensions the VAT account
+// asks for, and true is answered. False (Code 0) when the company, the line's department or its
+// account takes no VAT, the code or its account is missing, the rate is zero or, for a mixed line
+// by period, the date has no period; `line` may then already carry the code's TaxCode, ratios,
+// TaxGroup and TaxPercent, and no VAT line is to be posted.
+bool CreateTax(TzvDefaultDatabase& db, TTaxLineRec& line, TTaxLineRec& tax);
+
 // The net and VAT parts of a gross amount.
 struct TTaxSplit {
   double Net = 0;
@@ -59,6 +69,29 @@ double ReturnOldVatPercent(TzvDefaultDatabase& db, GETaxObject& tax, uint32_t da
 double ReturnVatPercent(TzvDefaultDatabase& db, GETaxObject& tax, uint32_t date);
 // The rate of a purchase code by its number, as GetVatPercent (gl_vat_rates.h) gives it.
 double GetPurchaseVatPercent(TzvDefaultDatabase& db, const std::string& code, uint32_t date);
+// The account's VAT code when the account exists and its code is a known VAT code, else ''; the
+// VAT account of that code ('' without one); the rate of the account's code on the date, 0 on a
+// department that takes no VAT or for an account without code.
+std::string GetTaxCode(TzvDefaultDatabase& db, const std::string& account);
+std::string GetTaxCodeAccount(TzvDefaultDatabase& db, const std::string& account);
+double GetTaxPercent(TzvDefaultDatabase& db, const std::string& account, uint32_t date,
+                     const std::string& dim1);
+// The VAT code and sales posting group of the first sales posting group (in index order) whose
+// sales account has a VAT code; with a percent, of the first whose code has that rate today (the
+// account without VAT for 0 %). False, both '', when none does. The purchase twins read the
+// purchase groups; a group whose account has no code answers a 0 % question with code ''.
+bool DefaultTaxAndSalesLedgerCode(TzvDefaultDatabase& db, std::string& taxCode, std::string& ledgerCode);
+bool TaxAndSalesLedgerCode(TzvDefaultDatabase& db, double percent, std::string& taxCode,
+                           std::string& ledgerCode);
+bool DefaultTaxAndPurchaseLedgerCode(TzvDefaultDatabase& db, std::string& taxCode,
+                                     std::string& ledgerCode);
+bool TaxAndPurchaseLedgerCode(TzvDefaultDatabase& db, double percent, std::string& taxCode,
+                              std::string& ledgerCode);
+// The purchase account (with or without VAT) of the item's and the vendor's posting groups; ''
+// when the item, the vendor or their group is missing.
+std::string GetPurchaseAccount(TzvDefaultDatabase& db, const std::string& itemCode,
+                               const std::string& vendor, bool withTax);
+
 // Whether mixed business is on (company control number 16657).
 bool GeTaxMixedBuisness(TzvDefaultDatabase& db);
 // Whether both codes exist and are of one TaxType.

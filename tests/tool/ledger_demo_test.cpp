@@ -61,9 +61,10 @@ void ExpectSame(const Buckets& got, const Buckets& want, const std::string& what
         << std::get<3>(key) << " " << std::get<4>(key);
   }
   for (const auto& [key, value] : got)
-    if (want.find(key) == want.end())
+    if (want.find(key) == want.end()) {
       EXPECT_NEAR(static_cast<double>(value), 0, 1e-6)
           << what << " extra " << std::get<0>(key) << " " << std::get<1>(key) << " " << std::get<4>(key);
+    }
 }
 
 // Only the rows of record type 0 (account totals).

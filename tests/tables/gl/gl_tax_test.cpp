@@ -7,8 +7,10 @@
 #include "foundation/locale_manager.h"
 #include "lookups/general_lookups.h"
 #include "tables/ge/company_record.h"
+#include "tables/ge/dimensions.h"
 #include "tables/ge/ge_shared_tables.h"
 #include "tables/ge/tax_codes.h"
+#include "tables/gl/gl_account.h"
 #include "tests/tables/gl/gl_fixture.h"
 
 namespace zv::testing {
@@ -128,6 +130,147 @@ TEST_F(GlTax, TheSplitTakesTheVatOutOfTheGrossOrPutsItOnTop) {
     EXPECT_DOUBLE_EQ(s.Net, c.Net) << c.Country << " " << c.Gross << " " << c.Percent;
     EXPECT_DOUBLE_EQ(s.Tax, c.Tax) << c.Country << " " << c.Gross << " " << c.Percent;
   }
+}
+
+}  // namespace
+}  // namespace zv::testing
+
+namespace zv::testing {
+namespace {
+
+class GlCreateTax : public GlTax {
+protected:
+  void SetUp() override {
+    GlTax::SetUp();
+    for (auto [number, code] : {std::pair{"2860", ""}, std::pair{"4000", "S24"}, std::pair{"4100", "S11"},
+                                std::pair{"4200", "I24"}, std::pair{"40000000001", "S24"}})
+      ASSERT_EQ(PostRow<_TTableGLAccount>(*db_, [&](GLAccountObject& o) {
+                  o.Number->SetAsString(number);
+                  o.Name->SetAsString("Lykill");
+                  o.TaxCode->SetAsString(code);
+                }),
+                "");
+    for (auto [number, skipVAT, skipIncome] : {std::tuple{"10", false, false}, std::tuple{"20", true, false},
+                                               std::tuple{"30", false, true}})
+      ASSERT_EQ(PostRow<_TTableGEDim1>(*db_, [&](GEDim1Object& o) {
+                  o.Number->SetAsString(number);
+                  o.Name->SetAsString("Deild");
+                  o.SkipVAT->SetAsBoolean(skipVAT);
+                  o.SkipIncomeVAT->SetAsBoolean(skipIncome);
+                }),
+                "");
+  }
+  static TTaxLineRec Line(const std::string& account, double gross, uint32_t date) {
+    TTaxLineRec r;
+    r.Account = account;
+    r.SubAccount = account;
+    r.JournalDate = date;
+    r.CurrencyCode = "ISK";
+    r.Exchange = 1;
+    r.InputAmount = gross;
+    r.CurAmount = gross;
+    r.Amount = gross;
+    return r;
+  }
+};
+
+TEST_F(GlCreateTax, AnIcelandicLineSplitsIntoItsNetAndItsVatLine) {
+  struct Case {
+    const char* What;
+    TTaxLineRec Line;
+    bool Made;
+    double Net, Tax, Percent;
+  } cases[] = {
+      {"24 %", Line("4000", 12400, D(15, 3, 2024)), true, 10000, 2400, 24},
+      {"an account longer than ten", Line("40000000001", 12400, D(15, 3, 2024)), true, 10000, 2400, 24},
+      {"the earlier rate", Line("4000", 12450, D(1, 6, 2008)), true, 10000, 2450, 24.5},
+      {"no earlier rate of its own", Line("4100", 12400, D(1, 6, 2019)), false, 12400, 0, 0},
+      {"no such account", Line("4999", 12400, D(15, 3, 2024)), false, 12400, 0, 0},
+      {"an account without code", Line("2860", 12400, D(15, 3, 2024)), false, 12400, 0, 0},
+  };
+  cases[4].Line.TaxCode = "S24";  // outside Iceland the line's code would count; here the account's
+  for (Case& c : cases) {
+    TTaxLineRec tax;
+    EXPECT_EQ(CreateTax(*db_, c.Line, tax), c.Made) << c.What;
+    EXPECT_EQ(c.Line.Code, c.Made ? 1 : 0) << c.What;
+    EXPECT_DOUBLE_EQ(c.Line.CurAmount, c.Net) << c.What;
+    EXPECT_DOUBLE_EQ(c.Line.Amount, c.Net) << c.What;
+    EXPECT_DOUBLE_EQ(c.Line.TaxPercent, c.Percent) << c.What;
+    if (!c.Made) continue;
+    EXPECT_EQ(c.Line.TaxGroup, 2) << c.What;
+    EXPECT_EQ(tax.Code, 2) << c.What;
+    EXPECT_EQ(tax.Account, "2860") << c.What;
+    EXPECT_EQ(tax.SubAccount, "2860") << c.What;
+    EXPECT_DOUBLE_EQ(tax.InputAmount, c.Tax) << c.What;
+    EXPECT_DOUBLE_EQ(tax.CurAmount, c.Tax) << c.What;
+    EXPECT_DOUBLE_EQ(tax.Amount, c.Tax) << c.What;
+  }
+}
+
+TEST_F(GlCreateTax, MixedBusinessTakesThePeriodsShareOfTheVat) {
+  db_->SetGeCtrlNumber(16657, 1);
+  {
+    _TTableGETaxCodes t(db_.get());
+    t.Open();
+    t.SetIndexNumber(1);
+    ASSERT_TRUE(t.Findkey({Variant("S24")}));
+    t.Edit();
+    t.Obj().UseWhenMixedBusiness->SetAsBoolean(true);
+    t.Post();
+    _TTableGeAccountPeriod p(db_.get());
+    p.Open();
+    p.SetIndexNumber(1);
+    ASSERT_TRUE(p.Findkey({Variant("2024")}));
+    p.Edit();
+    p.Obj().MixedBuisnessTaxRatio->SetAsFloat(50);
+    p.Post();
+  }
+  TTaxLineRec line = Line("4000", 12400, D(15, 3, 2024)), tax;
+  ASSERT_TRUE(CreateTax(*db_, line, tax));
+  EXPECT_DOUBLE_EQ(line.MixedBuisnessRatio, 50);
+  EXPECT_DOUBLE_EQ(tax.Amount, 1200);
+  EXPECT_DOUBLE_EQ(line.Amount, 11200);
+  // A date in no period has no ratio: no VAT line.
+  line = Line("4000", 12400, D(15, 3, 2030));
+  EXPECT_FALSE(CreateTax(*db_, line, tax));
+}
+
+TEST_F(GlCreateTax, NoVatWhereTheCompanyOrTheDepartmentTakesNone) {
+  struct Case {
+    const char* Account;
+    const char* Dim1;
+    bool Made;
+  } cases[] = {{"4000", "10", true}, {"4000", "20", false}, {"4200", "30", false}, {"4000", "30", true}};
+  for (const Case& c : cases) {
+    TTaxLineRec line = Line(c.Account, 12400, D(15, 3, 2024)), tax;
+    line.Dim1 = c.Dim1;
+    EXPECT_EQ(CreateTax(*db_, line, tax), c.Made) << c.Account << " " << c.Dim1;
+  }
+  _TTableGeComp* company = GetGeCompTable(*db_);
+  ASSERT_TRUE(company->Findkey({Variant("VH")}));
+  company->Edit();
+  company->Obj().SkipVATIncompany->SetAsBoolean(true);
+  company->Post();
+  TTaxLineRec line = Line("4000", 12400, D(15, 3, 2024)), tax;
+  EXPECT_FALSE(CreateTax(*db_, line, tax));
+}
+
+TEST_F(GlCreateTax, OutsideIcelandAReverseAccountChargesTheVatOnTop) {
+  AddCode("R25", 0, 25, 0, [](GETaxObject& o) {
+    o.AccountNumber->SetAsString("2860");
+    o.ReverseAccountNumber->SetAsString("2870");
+  });
+  _SystemCountry = "DK";
+  TTaxLineRec line = Line("4200", 10000, D(15, 3, 2024)), tax;
+  line.TaxCode = "R25";
+  line.CurrencyCode = "DKK";
+  ASSERT_TRUE(CreateTax(*db_, line, tax));
+  EXPECT_EQ(line.TaxCode, "R25");
+  EXPECT_DOUBLE_EQ(line.CurAmount, 10000);
+  EXPECT_DOUBLE_EQ(tax.InputAmount, 2500);
+  EXPECT_DOUBLE_EQ(tax.Amount, 2500);
+  // The VAT line keeps the amount it was copied with.
+  EXPECT_DOUBLE_EQ(tax.CurAmount, 10000);
 }
 
 }  // namespace
