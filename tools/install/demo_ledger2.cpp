@@ -7,6 +7,7 @@
 #include "facade/default_database.h"
 #include "foundation/date_time.h"
 #include "foundation/packed_dates.h"
+#include "lookups/ledger_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/account_periods.h"
 #include "tables/ge/tax_codes.h"
@@ -76,7 +77,8 @@ void FillJournalTexts(TzvDefaultDatabase& db) {
     t.Insert();
     t.Obj().Code->SetAsString(x.Code);
     t.Obj().Text->SetAsString(x.Text);
-    t.Obj().Account->SetAsString(x.Account);
+    // A text names its account only where the company's chart has it.
+    if (GLAccountExists(db, x.Account, false)) t.Obj().Account->SetAsString(x.Account);
     t.Validate(nullptr);
     t.Post();
   }

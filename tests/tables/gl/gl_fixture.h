@@ -20,6 +20,9 @@ inline uint32_t D(int day, int month, int year) { return PackDayMounthYear(day, 
 
 class GlTest : public GeTableTest {
 protected:
+  // The shared currency register, which the ledger's amount decimals read, lies in the COMMON
+  // folder of the country.
+  void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   void SetUp() override {
     GeTableTest::SetUp();
     db_->SetGeCtrlNumber(16657, 0);

@@ -8,6 +8,8 @@
 #include "tables/ge/dimensions.h"
 #include "tables/ge/ge_links.h"
 #include "tables/gl/gl_account.h"
+#include "tables/gl/gl_aux_tables.h"
+#include "tables/system/public_lists.h"
 #include "tables/gl/gl_bank_account.h"
 #include "tables/gl/gl_bank_trans.h"
 #include "tables/gl/gl_checks.h"
@@ -205,6 +207,70 @@ TEST_F(GlJournalAux, BankAccountsWithLinesAndTheMainAccount) {
     EXPECT_EQ(GLBankAccountHasTransactionsInGLBankTransactionsTable(*db_, k.Id), k.Statement) << k.Id;
     EXPECT_EQ(GLBankAccountHasTransactionsInGLBankSettleLineTable(*db_, k.Id), k.Settlement) << k.Id;
     EXPECT_EQ(GLBankAccountHasTransactions(*db_, k.Id), k.Statement || k.Settlement) << k.Id;
+  }
+}
+
+TEST_F(GlJournalAux, OneStatementBalancePerBankAccountAndPeriod) {
+  auto add = [&](const char* bank, const char* period) {
+    return PostRow<_TTableGLBankStatementBalance>(*db_, [&](GLBankStatementBalanceObject& o) {
+      o.BankAccount->SetAsString(bank);
+      o.AccountPeriod->SetAsString(period);
+    });
+  };
+  EXPECT_EQ(add("1", "2024"), "");
+  EXPECT_EQ(add("2", "2024"), "");
+  EXPECT_EQ(add("1", "2025"), "");
+  EXPECT_TRUE(Contains(add("1", "2024"), "Þegar er til færsla fyrir tiltekið bókhaldstímabil á völdum reikning"));
+  EXPECT_TRUE(Contains(add("1", ""), "Slá verður inn bókhaldstímabil."));
+  EXPECT_TRUE(Contains(add("1", "2030"), "Innslegið bókhaldstímabil ekki til."));
+  // The existing row may be saved again.
+  _TTableGLBankStatementBalance t(db_.get());
+  t.Open();
+  t.SetIndexNumber(1);
+  ASSERT_TRUE(t.Findkey({Variant("1"), Variant("2024")}));
+  t.Edit();
+  t.Obj().EndOfMonthBalance01->SetAsFloat(125000);
+  EXPECT_NO_THROW(t.Validate(nullptr));
+  t.Post();
+}
+
+TEST_F(GlJournalAux, ATextKeySetupNeedsAKnownKeyOnceAndAnOffsetAccount) {
+  ASSERT_EQ(PostRow<_TTableGLAccount>(*db_, [](GLAccountObject& o) {
+              o.Number->SetAsString("7000");
+              o.Name->SetAsString("Banki");
+            }),
+            "");
+  for (const char* key : {"01", "02"}) {
+    _TTableBankTransactionKey k(db_.get());
+    k.Open();
+    k.Insert();
+    k.Obj().TransactionKey->SetAsString(key);
+    k.Obj().Description->SetAsString("Innlögn");
+    k.Post();
+  }
+  struct Case {
+    const char* Key;
+    const char* Account;
+    const char* Message;  // the first rule that fails; empty: stored
+  } cases[] = {
+      {"01", "7000", ""},
+      {"01", "7000", "Til er færsla fyrir textalykilinn 01"},
+      {"09", "7000", "Textalykilinn 09 er ekki til"},
+      {"", "7000", "Nauðsynlegt að fylla út textalykil."},
+      {"02", "", "Nauðsynlegt að fylla út bókhaldslykil mótfærslu."},
+      {"02", "4010", "Bókhaldslykillinn \"4010\" er ekki til."},
+  };
+  for (const Case& c : cases) {
+    const std::string message =
+        PostRow<_TTableGLBankTransactionKeySetup>(*db_, [&](GLBankTransactionKeySetupObject& o) {
+          o.TransactionKey->SetAsString(c.Key);
+          o.ContraAccount->SetAsString(c.Account);
+        });
+    if (*c.Message == 0) {
+      EXPECT_EQ(message, "") << c.Key;
+    } else {
+      EXPECT_TRUE(Contains(message, c.Message)) << c.Key << ": " << message;
+    }
   }
 }
 

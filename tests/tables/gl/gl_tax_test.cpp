@@ -65,9 +65,10 @@ TEST_F(GlTax, ACodesRateOnADateIsItsOwnOrTheEarlierRateThen) {
   for (const Case& c : cases) {
     EXPECT_DOUBLE_EQ(GetPurchaseVatPercent(*db_, c.Code, c.Date), c.Percent) << c.Code << " " << c.Date;
     // The same from the code's record, as the tax split reads it.
-    if (GeTaxCodeExists(*db_, c.Code))
+    if (GeTaxCodeExists(*db_, c.Code)) {
       EXPECT_DOUBLE_EQ(ReturnVatPercent(*db_, GetGeTaxCodesTable(*db_)->Obj(), c.Date), c.Percent)
           << c.Code << " " << c.Date;
+    }
   }
   // A company outside the VAT system has no rates at all.
   _TTableGeComp* company = GetGeCompTable(*db_);
@@ -260,10 +261,10 @@ TEST_F(GlCreateTax, OutsideIcelandAReverseAccountChargesTheVatOnTop) {
     o.AccountNumber->SetAsString("2860");
     o.ReverseAccountNumber->SetAsString("2870");
   });
-  _SystemCountry = "DK";
+  _SystemCountry = "SE";
   TTaxLineRec line = Line("4200", 10000, D(15, 3, 2024)), tax;
   line.TaxCode = "R25";
-  line.CurrencyCode = "DKK";
+  line.CurrencyCode = "SEK";
   ASSERT_TRUE(CreateTax(*db_, line, tax));
   EXPECT_EQ(line.TaxCode, "R25");
   EXPECT_DOUBLE_EQ(line.CurAmount, 10000);
