@@ -10,6 +10,7 @@ namespace zv {
 namespace {
 
 constexpr TzvLookupCaption kCustomer{"Skuldunautur", 3018199};
+constexpr TzvLookupCaption kCustomerLedgerCode{"Bókunarflokkur skuldunauta", 3021369};
 
 }  // namespace
 
@@ -24,6 +25,15 @@ std::string CustomerName(TzvDefaultDatabase& db, const std::string& number) {
 std::string CustomerName(TzvDefaultDatabase& db, int32_t recordId) {
   TzvTable& t = db.SharedTable(IDTABLEARCUSTOMERS);
   return LookupText(LookupExists(t, 0, recordId, false, kCustomer), t, "Name");
+}
+
+bool CustomerLedgerCodeExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEARLEDGERCODES), 1, number, raiseIfNot, kCustomerLedgerCode);
+}
+
+std::string ARLedgerCodesName(TzvDefaultDatabase& db, const std::string& number) {
+  return LookupText(CustomerLedgerCodeExists(db, number, false), db.SharedTable(IDTABLEARLEDGERCODES),
+                    "Description");
 }
 
 }  // namespace zv

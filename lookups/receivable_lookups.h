@@ -18,4 +18,10 @@ std::string CustomerName(TzvDefaultDatabase& db, const std::string& number);
 // The same by the customer's RecordId (index 0).
 std::string CustomerName(TzvDefaultDatabase& db, int32_t recordId);
 
+// Whether the customer posting group exists (index 1); 'Bókunarflokkur skuldunauta "<code>" er
+// ekki til.' on a miss when raiseIfNot is set. The shared table stays on the group found.
+bool CustomerLedgerCodeExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+// The posting group's Description; '' when there is none.
+std::string ARLedgerCodesName(TzvDefaultDatabase& db, const std::string& number);
+
 }  // namespace zv

@@ -5,6 +5,8 @@
 
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_deliverer.h"
+#include "tables/ar/ar_ledger_codes.h"
+#include "tables/ar/ar_posted_claims.h"
 #include "tables/ar/ar_settled.h"
 #include "tables/ar/ar_trans.h"
 
@@ -17,6 +19,9 @@ const TzvTableLayout* const kLayouts[] = {
     &kARTransLayout,
     &kARSettledLayout,
     &kARDelivererLayout,
+    &kARLedgerCodesLayout,
+    &kARPostedBankServiceHeadLayout,
+    &kARPostedBankServiceLineLayout,
 };
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_journal_aux.h"
 #include "tables/gl/gl_journal_head.h"
+#include "tables/gl/gl_municipal_tables.h"
 #include "tables/gl/gl_trans.h"
+#include "tables/gl/gl_voucher_tables.h"
 
 namespace zv {
 
@@ -37,6 +39,13 @@ const TzvTableLayout* const kLayouts[] = {
     &kGLBankStatementBalanceLayout,
     &kGLBankTransactionKeyLayout,
     &kGLBankTransactionKeySetupLayout,
+    &kGLStofnunLayout,
+    &kGLMalaflLayout,
+    &kGLInputSchemeSHeadsLayout,
+    &kGLInputSchemeSLinesLayout,
+    &kGLVoucherSeriesLayout,
+    &kGlRsk2045Layout,
+    &kGLBankTransMappingLayout,
 };
 
 }  // namespace
