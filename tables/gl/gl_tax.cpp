@@ -16,6 +16,7 @@
 #include "tables/ge/tax_codes.h"
 #include "tables/gl/gl_account.h"
 #include "tables/gl/gl_currency.h"
+#include "tables/gl/gl_municipal.h"
 #include "tables/gl/gl_periods.h"
 #include "tables/gl/gl_vat_rates.h"
 
@@ -254,7 +255,10 @@ bool CreateTax(TzvDefaultDatabase& db, TTaxLineRec& line, TTaxLineRec& tax) {
     if (!AccountExists(db, vatAccount, false)) return false;
     const AccountValues v = ReadAccount(db);
     if (Dim1Visible(db)) {
-      std::string dim = OnlyDepartmentOfAccount(db, vatAccount);
+      // A municipal line's VAT goes to the closing department of its own department.
+      std::string dim;
+      if (!(GLSveitVisible(db) && GetDimenisionForGLSveit(db, tax.Dim1, dim)))
+        dim = OnlyDepartmentOfAccount(db, vatAccount);
       if (v.AllowPosting[0] == 1 && !v.Dims[0].empty()) dim = v.Dims[0];
       tax.Dim1 = BOff(dim).empty() ? line.Dim1 : dim;
     }

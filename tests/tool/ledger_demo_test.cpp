@@ -1,7 +1,7 @@
 // The demo ledger end to end: the balance file agrees with the posted rows of every company,
 // account and month; the repairs leave it as it was; a post, an amount edit, a date moved to
-// another month and a delete move exactly their buckets; the next VAT period follows the demo's
-// last VAT settlement.
+// another month and a delete move exactly their buckets; a line on a 24 % account splits into its
+// net and VAT; the next VAT period follows the demo's last VAT settlement.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,6 +11,7 @@
 #include "foundation/packed_dates.h"
 #include "tables/gl/gl_balances.h"
 #include "tables/gl/gl_periods.h"
+#include "tables/gl/gl_tax.h"
 #include "tables/gl/gl_trans.h"
 #include "tables/system/user_links.h"
 #include "tests/support/installation/installation_fixture.h"
@@ -137,6 +138,26 @@ TEST_F(LedgerDemo, APostAnEditADateMoveAndADeleteMoveExactlyTheirBuckets) {
   expectMoved({{may, 1500}, {mayDept, 1500}}, "date");
   t.Delete();
   expectMoved({}, "delete");
+}
+
+TEST_F(LedgerDemo, ALineOnA24PercentAccountSplitsIntoNetAndVat) {
+  TTaxLineRec line, tax;
+  line.Account = line.SubAccount = "1000";
+  line.JournalDate = PackDate(2025, 3, 15);
+  line.Exchange = 1;
+  line.InputAmount = line.CurAmount = line.Amount = 12400;
+  ASSERT_TRUE(CreateTax(*db_, line, tax));
+  EXPECT_EQ(line.TaxCode, "S24");
+  EXPECT_DOUBLE_EQ(line.Amount, 10000);
+  EXPECT_EQ(line.Code, 1);
+  EXPECT_EQ(tax.Account, "7110");
+  EXPECT_DOUBLE_EQ(tax.Amount, 2400);
+  EXPECT_EQ(tax.Code, 2);
+  // Before 2015 the code's earlier rate of 25.5 % applied.
+  line.JournalDate = PackDate(2012, 3, 15);
+  line.InputAmount = 12550;
+  ASSERT_TRUE(CreateTax(*db_, line, tax));
+  EXPECT_DOUBLE_EQ(tax.Amount, 2550);
 }
 
 TEST_F(LedgerDemo, TheNextVatPeriodFollowsTheLastSettlement) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/db_error.h"
+#include "tables/gl/gl_account.h"
 #include "tests/tables/gl/gl_fixture.h"
 
 namespace zv::testing {
@@ -114,6 +115,31 @@ TEST_F(GlTrans, RowsWithoutAmountsPostWithoutABalanceFile) {
   const int32_t id = Post(0, D(15, 3, 2024));
   Change(id, [](GLTransObject& o) { o.DueDate->SetAsDate(D(1, 4, 2024)); });
   EXPECT_FALSE(std::filesystem::exists(dir_ / "DATA" / "COMPANY" / "VH" / "GLABAL.DAT"));
+}
+
+TEST_F(GlTrans, ARowShowsItsAccountsNameAndItsDebitOrCredit) {
+  ASSERT_EQ(PostRow<_TTableGLAccount>(*db_, [](GLAccountObject& o) {
+              o.Number->SetAsString("1000");
+              o.Name->SetAsString("Sala vöru");
+              o.SubGroup->SetAsInteger(0);
+            }),
+            "");
+  Post(-500, D(15, 3, 2024));
+  Post(200, D(16, 3, 2024));
+  struct Case {
+    double Debit, Credit, Income;
+  } cases[] = {{0, 500, 500}, {200, 0, -200}};
+  _TTableGlTGrans t(db_.get());
+  t.Open();
+  t.First();
+  for (const Case& c : cases) {
+    ASSERT_FALSE(t.Eof());
+    EXPECT_EQ(t.FieldByNameZv("AccountName")->AsString(), "Sala vöru");
+    EXPECT_DOUBLE_EQ(t.FieldByNameZv("DebetAmount")->AsFloat(), c.Debit);
+    EXPECT_DOUBLE_EQ(t.FieldByNameZv("CreditAmount")->AsFloat(), c.Credit);
+    EXPECT_DOUBLE_EQ(t.FieldByNameZv("IncomeAmount")->AsFloat(), c.Income);
+    t.Next();
+  }
 }
 
 }  // namespace
