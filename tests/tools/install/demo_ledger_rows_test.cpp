@@ -33,6 +33,7 @@ TEST(DemoLedgerRows, JournalsBalanceAndCreditsAreNegative) {
       TzvDefaultDatabase db;
       db.SetDirectory(dir.string() + "/DATA/");
       db.SetTableDefPath(dir.string() + "/ViewIni/Default/");
+      db.SetCountryDependentCode("IS");
       db.SetCompany("VH");
       db.Open();
       _TTableGlTGrans t(&db);
