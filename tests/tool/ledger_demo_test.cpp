@@ -95,14 +95,12 @@ TEST_F(LedgerDemo, BalancesAgreeWithTheRowsAndTheRepairsLeaveThem) {
   test::PlaceTool(folder);
   test::ToolResult r = test::RunTool(folder, {"-DueDate", "-Modified"});
   ASSERT_EQ(r.ExitCode, 0);
-  bool fixedDue = false, stamped = false;
-  for (const std::string& line : r.Lines) {
+  bool fixedDue = false;
+  for (const std::string& line : r.Lines)
     fixedDue = fixedDue || line.find("Fixed GLTrans DueDate") != std::string::npos;
-    stamped = stamped || line.find("Table GLTRANS.DAT:") != std::string::npos;
-  }
-  // The demo left the repairs their work.
+  // The demo left the due-date repair its work. (A row posted through the table always gets a
+  // modification stamp: with the stamps off the engine still fills an empty one.)
   EXPECT_TRUE(fixedDue);
-  EXPECT_TRUE(stamped);
   for (const char* company : {"VH", "FT"}) {
     auto db = Connect("jon", company);
     ExpectSame(ReadBalances(*db), before[company], std::string("after the repairs ") + company);

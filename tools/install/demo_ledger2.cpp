@@ -97,7 +97,9 @@ constexpr Account kAccounts[] = {
 
 // Ledger transactions of 2024 in journals of four lines, then the VAT settlement of each
 // two-month period, paid from the bank a month and a half after it. Every row is written with the
-// table's stamps off, so that the rows keep the 2024 stamps drawn here, and some keep none.
+// table's stamps off, so that the rows keep the 2024 stamps drawn here; a row drawn without a
+// modification stamp gets one all the same (the engine fills an empty stamp), so the modification
+// repair finds no ledger row to mend.
 void FillTransactions(TzvDemoContext& c) {
   TzvDefaultDatabase& db = c.Database;
   _TTableGlTGrans t(&db);

@@ -1,8 +1,8 @@
 // The ledger's demo records, per company: the periods 2024 and 2025, the VAT settings and the
 // earlier rate of the 24 % code, standard journal texts, and the year's ledger transactions in
 // balanced journals of four lines with the VAT settlements, all posted through the ledger's table
-// so that the balance file agrees with them. A few rows carry what older versions left behind, so
-// that the repairs have work: a due date holding only a day, a modification stamp never set.
+// so that the balance file agrees with them. A few rows carry a due date holding only a day, as older
+// versions left behind, so that the due-date repair has work.
 #pragma once
 
 namespace zv {
