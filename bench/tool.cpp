@@ -159,6 +159,7 @@ std::unique_ptr<zv::TzvDefaultDatabase> OpenCompany(const std::string& dir, cons
   db->SetDirectory(dir + "DATA/");
   db->SetTableDefPath(dir + "ViewIni/Default");
   db->SetUserId("bench");
+  db->SetCountryDependentCode("IS");  // as the tool does
   db->SetCompany(company);
   db->Open();
   return db;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/db_error.h"
+#include "engine/table_ids.h"
 #include "engine/table_registry.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
@@ -108,8 +109,11 @@ void fixModified(TzvTable& table, const TToolWriter& out) {
 
 void PerformModifiedCorrection(TzvDefaultDatabase& database, const std::string& name,
                                const TToolWriter& out) {
-  auto table = std::make_unique<TzvTable>(&database);
+  std::unique_ptr<TzvTable> table = std::make_unique<TzvTable>(&database);
   SetUpTableByFileName(*table, name);
+  // Ledger rows are stored through their own table, which keeps their currency fields and the
+  // balance file in order; a stamp moves no balance.
+  if (table->TableID() == IDTABLEGLTRANSACTIONS) table = std::make_unique<_TTableGlTGrans>(&database);
   table->Open();
   table->SetAllFields(true);
   fixModified(*table, out);

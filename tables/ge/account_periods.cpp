@@ -22,6 +22,9 @@ constexpr TzvFieldDecl kFields[] = {ZV_GEACCOUNTPERIOD_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {"PeriodId"}},
+    // Period order, and the end date on which a date finds its period by the nearest greater key.
+    {kdDuplicates | kdModifiable, {"FromDate"}},
+    {kdDuplicates | kdModifiable, {"ToDate"}},
 };
 
 struct PeriodDates {

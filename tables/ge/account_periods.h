@@ -47,8 +47,8 @@ extern const TzvTableClassInfo k_TTableGeAccountPeriodClass;
 // 2028). 0 stays 0.
 uint32_t MovePeriodDateByYears(uint32_t date, int years, bool keepMonthEnd);
 
-// "GEPERIOD.DAT", table id 10248; index 1 is PeriodId, so the first and last periods are those
-// of the lowest and highest PeriodId.
+// "GEPERIOD.DAT", table id 10248; index 1 is PeriodId, 2 FromDate (the period order the ledger
+// reads first and last on), 3 ToDate.
 class _TBaseTableGeAccountPeriod : public TzvRecordTable<GeAccountPeriodObject> {
 public:
   explicit _TBaseTableGeAccountPeriod(TzvDatabase* database = nullptr);

@@ -3,6 +3,9 @@
 // their set-up. Declared here with their keys; the work on them lives with the bank settlement.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
@@ -75,6 +78,9 @@ public:
 class _TTableGLBankStatementBalance : public TzvRecordTable<GLBankStatementBalanceObject> {
 public:
   explicit _TTableGLBankStatementBalance(TzvDatabase* database = nullptr);
+  // An account period that exists, and one row per bank account and period; every message on
+  // AccountPeriod.
+  void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
   void DoCreateFields() override;
@@ -91,9 +97,14 @@ public:
 class _TTableGLBankTransactionKeySetup : public TzvRecordTable<GLBankTransactionKeySetupObject> {
 public:
   explicit _TTableGLBankTransactionKeySetup(TzvDatabase* database = nullptr);
+  // A known bank text key set up once, an offset account that exists, and offset dimensions the
+  // company uses that exist (a department required when departments are used).
+  void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
+  // Dim1 .. Dim3 never show; ContraDim n only where dimension n is used.
   void DoCreateFields() override;
+  void InternalOpen() override;
 };
 
 }  // namespace zv

@@ -1,8 +1,12 @@
 #include "tables/gl/gl_balances.h"
 
+#include <cstdio>
+
+#include "engine/db_error.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/amounts.h"
 #include "foundation/user_texts.h"
 #include "lookups/general_lookups.h"
 #include "lookups/ledger_lookups.h"
@@ -26,6 +30,14 @@ constexpr TzvKeyDecl kDimAccountKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("AccountNumber")}},
 };
 
+TzvField* Bucket(_TTableGLAccBalance& t, const char* prefix, int index) {
+  if (index < 0 || index > 12)
+    DbError("[%s] Out of range %d in table \"%s\"", {prefix, index, t.TableName()}, dberr::RangeError);
+  char name[16];
+  std::snprintf(name, sizeof name, "%s%02d", prefix, index);
+  return t.FieldByNameZv(name);
+}
+
 }  // namespace
 
 ZV_TABLE_CLASS(_TTableGLAccBalance, kTzvTableClass);
@@ -43,6 +55,44 @@ constinit const TzvTableLayout kGLDimAccountLayout{
 
 _TTableGLAccBalance::_TTableGLAccBalance(TzvDatabase* database)
     : TzvRecordTable(database, kGLAccBalanceLayout) {}
+
+TzvField* _TTableGLAccBalance::GetDebet(int index) { return Bucket(*this, "Debet", index); }
+TzvField* _TTableGLAccBalance::GetCredit(int index) { return Bucket(*this, "Credit", index); }
+
+void _TTableGLAccBalance::UpdateBalance(const std::string& period, const std::string& account,
+                                        int32_t recordType, const std::string& dim, int month,
+                                        double amount, int32_t debCred, int32_t lineCode) {
+  if (IsZero(amount)) return;
+  GLAccBalanceObject& o = Obj();
+  SetIndexNumber(3);
+  if (Findkey({Variant(period), Variant(account), Variant(recordType), Variant(dim)})) {
+    Edit();
+  } else {
+    Insert();
+    o.AccountPeriod->SetAsString(period);
+    o.AccountNumber->SetAsString(account);
+    o.RecordType->SetAsInteger(recordType);
+    o.Dim->SetAsString(dim);
+    for (int i = 0; i <= 12; ++i) {
+      GetDebet(i)->SetAsFloat(0);
+      GetCredit(i)->SetAsFloat(0);
+    }
+  }
+  const int bucket = lineCode == 3 ? 0 : month;
+  try {
+    if (debCred == 0) {
+      TzvField* f = GetDebet(bucket);
+      f->SetAsFloat(f->AsFloat() + amount);
+    } else {
+      TzvField* f = GetCredit(bucket);
+      f->SetAsFloat(f->AsFloat() - amount);
+    }
+    Post();
+  } catch (...) {
+    Cancel();
+    throw;
+  }
+}
 
 _TTableGLDimAccount::_TTableGLDimAccount(TzvDatabase* database)
     : TzvRecordTable(database, kGLDimAccountLayout) {}

@@ -1,6 +1,5 @@
-// The ledger's balance file and the department-to-account links, declared here with their keys so
-// that installations carry the files and the department rules can read them; the balance upkeep of
-// posting lives with the ledger's posting code.
+// The ledger's balance file and the department-to-account links. The balance rows are moved by the
+// ledger transaction table (gl_trans) inside the transaction that writes the ledger row.
 #pragma once
 
 #include "engine/record_header.h"
@@ -57,6 +56,19 @@ extern const TzvTableClassInfo k_TTableGLDimAccountClass;
 class _TTableGLAccBalance : public TzvRecordTable<GLAccBalanceObject> {
 public:
   explicit _TTableGLAccBalance(TzvDatabase* database = nullptr);
+  // Adds one signed amount to one bucket of the row (period, account, record type, dimension),
+  // inserting the row with every bucket 0 when it is missing: bucket 00 for an opening line
+  // (lineCode 3), else the month (1 to 12). A debit (debCred 0) adds the amount to the debit
+  // bucket; a credit subtracts its negative amount from the credit bucket, so credit sums stay
+  // positive. An amount below 0.0001 in magnitude changes nothing. Engine errors propagate; the
+  // caller holds the transaction.
+  void UpdateBalance(const std::string& period, const std::string& account, int32_t recordType,
+                     const std::string& dim, int month, double amount, int32_t debCred,
+                     int32_t lineCode);
+  // The debit (credit) bucket field of index 0 to 12; another index raises the engine's range
+  // error.
+  TzvField* GetDebet(int index);
+  TzvField* GetCredit(int index);
 };
 
 // "GLDIMACC.DAT": which accounts a department may post to. Index 1 is (Dim, AccountNumber), 2 is

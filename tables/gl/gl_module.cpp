@@ -6,11 +6,14 @@
 #include "tables/gl/gl_account.h"
 #include "tables/gl/gl_aux_tables.h"
 #include "tables/gl/gl_balances.h"
+#include "tables/gl/gl_bank_account.h"
+#include "tables/gl/gl_bank_trans.h"
 #include "tables/gl/gl_budget.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_fixed_assets.h"
+#include "tables/gl/gl_journal_aux.h"
+#include "tables/gl/gl_journal_head.h"
 #include "tables/gl/gl_municipal_tables.h"
-#include "tables/gl/gl_bank_account.h"
 #include "tables/gl/gl_trans.h"
 #include "tables/gl/gl_voucher_tables.h"
 
@@ -23,6 +26,14 @@ const TzvTableLayout* const kLayouts[] = {
     &kGLAccBalanceLayout,
     &kGLDimAccountLayout,
     &kGLBankAccountLayout,
+    &kGlExportTransLayout,
+    &kGLPreJournalLineLayout,
+    &kGLElectronicVATResultsLayout,
+    &kGLJournalTextLayout,
+    &kGLItemSalesTaxGroupHeadLayout,
+    &kGLJournalHeadLayout,
+    &kGlBankTransLayout,
+    &kGLBankSettlementLineLayout,
     &kGLAccountLayout,
     &kGLBudgetLayout,
     &kGLAccountMappingLayout,

@@ -1,7 +1,27 @@
 #include "tables/gl/gl_trans.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_utils.h"
 #include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/amounts.h"
+#include "foundation/date_calendar.h"
+#include "foundation/packed_dates.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "foundation/utf8.h"
+#include "lookups/general_lookups.h"
+#include "lookups/ledger_lookups.h"
+#include "tables/base/base_transaction.h"
+#include "tables/base/record_cascades.h"
+#include "tables/ge/company_services.h"
+#include "tables/ge/feature_switches.h"
+#include "tables/gl/gl_journal_aux.h"
+#include "tables/gl/gl_account.h"
+#include "tables/gl/gl_balances.h"
+#include "tables/gl/gl_currency.h"
+#include "tables/gl/gl_periods.h"
+#include "tables/system/user_services.h"
 
 namespace zv {
 
@@ -18,6 +38,44 @@ constexpr TzvKeyDecl kGLTransKeys[] = {
     {kdDuplicates | kdModifiable, {"PeriodId", AltCollate("Voucher")}},
 };
 
+// What chooses the balance buckets of a row.
+struct BucketValues {
+  int32_t PeriodId = 0;
+  std::string Account;
+  double Amount = 0;
+  uint32_t JournalDate = 0;
+  std::string Dims[3];
+  int32_t DebCred = 0;
+  int32_t Code = 0;
+
+  bool operator==(const BucketValues&) const = default;
+};
+
+BucketValues ReadBucketValues(GLTransObject& o) {
+  return {o.PeriodId->AsInteger(),
+          o.Account->AsString(),
+          o.Amount->AsFloat(),
+          o.JournalDate->AsDate(),
+          {o.Dim1->AsString(), o.Dim2->AsString(), o.Dim3->AsString()},
+          o.DebCred->AsInteger(),
+          o.Code->AsInteger()};
+}
+
+// Moves sign x the amount into the row of record type 0 and into the row of each dimension set.
+void MoveBuckets(TzvDefaultDatabase& db, _TTableGLAccBalance& balance, const BucketValues& v,
+                 double sign) {
+  if (IsZero(v.Amount)) return;
+  // The period that holds the date as it stands now; a date in no period keeps its amounts in
+  // period "0".
+  const std::string period = std::to_string(AccountPeriodIdForDate(db, v.JournalDate, false));
+  const int month = DateMonth(v.JournalDate);
+  const double amount = sign * v.Amount;
+  balance.UpdateBalance(period, v.Account, 0, "", month, amount, v.DebCred, v.Code);
+  for (int32_t type = 1; type <= 3; ++type)
+    if (!v.Dims[type - 1].empty())
+      balance.UpdateBalance(period, v.Account, type, v.Dims[type - 1], month, amount, v.DebCred, v.Code);
+}
+
 }  // namespace
 
 constinit const TzvTableLayout kGLTransLayout{
@@ -29,11 +87,197 @@ ZV_TABLE_CLASS(_TTableGlTGrans, kTzvTableClass);
 
 _TTableGlTGrans::_TTableGlTGrans(TzvDatabase* database) : TzvRecordTable(database, kGLTransLayout) {}
 
+_TTableGlTGrans::~_TTableGlTGrans() = default;
+
+_TTableGLAccBalance& _TTableGlTGrans::CreateGLAccBalanceTable() {
+  if (!fBalance) {
+    auto balance = std::make_unique<_TTableGLAccBalance>(Database());
+    balance->Open();
+    fBalance = std::move(balance);
+  }
+  return *fBalance;
+}
+
 void _TTableGlTGrans::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
+  GLTransObject& o = *fObj;
   // Vouchers and sub-ledger accounts are numbers kept as text: right-justified they sort as numbers.
-  fObj->Voucher->StringRJust = true;
-  fObj->SubAccount->StringRJust = true;
+  o.Voucher->StringRJust = true;
+  o.SubAccount->StringRJust = true;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  SetAmountDecimals(db, o.Amount, true);
+  for (TzvField* f : {o.CurAmount, o.InputAmount, o.ABSAmount}) SetAmountDecimals(db, f, false);
+  SetExchangeDecimals(o.Exchange);
+  // A rate or a percent summed down a column means nothing.
+  o.Exchange->FieldOptions = foSumKindNone;
+  o.TaxPercent->FieldOptions = foSumKindNone;
+  HideField(o.Not_USED_FundCode);
+}
+
+void _TTableGlTGrans::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  struct TCalc {
+    const char* Name;
+    const char* Label;
+    int32_t TextNumber;
+    TFieldType Type;
+    int Size;
+  };
+  static constexpr TCalc kCalc[] = {
+      {"AccountName", "Heiti bókhaldslykils", 3021250, ftString, 41},
+      {"Dim1Name", "Heiti deildar", 3037439, ftString, 41},
+      {"Dim2Name", "Heiti verkefnis", 3037440, ftString, 41},
+      {"Dim3Name", nullptr, 0, ftString, 41},
+      {"ReferenceDescription", "Heiti tilvísunar", 3037438, ftString, 41},
+      {"AccountGroup", "Flokkur", 3021251, ftInteger, 4},
+      {"AccountType", "Tegund", 3021252, ftInteger, 4},
+      {"AccountSubGroup", "Undirflokkur", 3021253, ftInteger, 4},
+      {"DebetAmount", "Debet", 3021254, ftFloat, 8},
+      {"CreditAmount", "Kredit", 3021255, ftFloat, 8},
+      {"IncomeAmount", "Tekjur", 3024921, ftFloat, 8},
+      {"ExpenditureAmount", "Gjöld", 3024922, ftFloat, 8},
+      {"Malafl", "Málaflokkur", 3042476, ftString, 7},
+      {"MalaflName", "Heiti málaflokks", 3042477, ftString, 41},
+      {"Stofnun", "Stofnun", 3042478, ftString, 7},
+      {"StofnunName", "Heiti stofnunar", 3042479, ftString, 41},
+      {"GFSCode", "GFS númer", 3042480, ftString, 7},
+      {"GFSCodeName", "GFS Heiti", 3042481, ftString, 41},
+  };
+  // The municipal fields show only where the municipal functions are on.
+  const bool municipal = GLSveitVisible(db);
+  for (const TCalc& c : kCalc) {
+    const std::string label = c.Label ? zvFormatString(c.Label, {}, c.TextNumber) : Dim3NameCaption(false, false);
+    const bool isMunicipal = std::string_view(c.Name).starts_with("Malafl") ||
+                             std::string_view(c.Name).starts_with("Stofnun") ||
+                             std::string_view(c.Name).starts_with("GFS");
+    AddLookupField(c.Name, label, c.Type, c.Size, nullptr, isMunicipal && !municipal, 0,
+                   c.Type == ftFloat ? CompanyDecimals(db) : 0);
+  }
+}
+
+void _TTableGlTGrans::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  GLTransObject& o = *fObj;
+  auto active = [&](const char* name) -> TzvField* {
+    TzvField* f = FieldByNameZv(name);
+    return f != nullptr && f->Active() ? f : nullptr;
+  };
+  auto anyActive = [&](std::initializer_list<const char*> names) {
+    for (const char* n : names)
+      if (active(n)) return true;
+    return false;
+  };
+  const double amount = o.Amount->AsFloat();
+  if (anyActive({"AccountName", "AccountGroup", "AccountType", "AccountSubGroup", "IncomeAmount",
+                 "ExpenditureAmount"}) &&
+      AccountExists(db, o.Account->AsString(), false)) {
+    GLAccountObject& a = static_cast<_TTableGLAccount&>(db.SharedTable(&k_TTableGLAccountClass)).Obj();
+    if (TzvField* f = active("AccountName")) f->SetAsString(a.Name->AsString());
+    if (TzvField* f = active("AccountGroup")) f->SetAsInteger(a.Group->AsInteger());
+    if (TzvField* f = active("AccountType")) f->SetAsInteger(a.AccountType->AsInteger());
+    if (TzvField* f = active("AccountSubGroup")) f->SetAsInteger(a.SubGroup->AsInteger());
+    const int32_t subGroup = a.SubGroup->AsInteger();
+    if (TzvField* f = active("IncomeAmount"); f && subGroup == 0) f->SetAsFloat(-amount);
+    if (TzvField* f = active("ExpenditureAmount"); f && subGroup == 1) f->SetAsFloat(amount);
+  }
+  const bool debit = o.DebCred->AsInteger() == 0;
+  if (TzvField* f = active("DebetAmount")) f->SetAsFloat(debit ? amount : 0);
+  if (TzvField* f = active("CreditAmount")) f->SetAsFloat(debit ? 0 : -amount);
+  if (TzvField* f = active("Dim1Name")) f->SetAsString(Dim1Name(db, o.Dim1->AsString()));
+  if (TzvField* f = active("Dim2Name")) f->SetAsString(Dim2Name(db, o.Dim2->AsString()));
+  if (TzvField* f = active("Dim3Name")) f->SetAsString(Dim3Name(db, o.Dim3->AsString()));
+  if (TzvField* f = active("ReferenceDescription"))
+    f->SetAsString(ReferenceDescription(db, o.Reference->AsString()));
+  if (!GLSveitVisible(db)) return;
+  if (anyActive({"Malafl", "MalaflName", "Stofnun", "StofnunName"})) {
+    const std::string category = Utf8Cut(o.Dim1->AsString(), 2);
+    std::string name, institution;
+    if (GLMalaflokkurExists(db, category, false)) {
+      TzvTable& categories = db.SharedTable(IDTABLEGLMALAFL);
+      name = categories.FieldByNameZv("Name")->AsString();
+      institution = categories.FieldByNameZv("Stofnun")->AsString();
+    }
+    if (TzvField* f = active("Malafl")) f->SetAsString(category);
+    if (TzvField* f = active("MalaflName")) f->SetAsString(name);
+    if (TzvField* f = active("Stofnun")) f->SetAsString(institution);
+    if (TzvField* f = active("StofnunName")) f->SetAsString(institution.empty() ? "" : GLStofnunName(db, institution));
+  }
+  if (anyActive({"GFSCode", "GFSCodeName"})) {
+    std::string code;
+    if (GLAccountExists(db, o.Account->AsString(), false))
+      code = static_cast<_TTableGLAccount&>(db.SharedTable(&k_TTableGLAccountClass)).Obj().GLSveitGFSCode->AsString();
+    if (TzvField* f = active("GFSCode")) f->SetAsString(code);
+    if (TzvField* f = active("GFSCodeName")) f->SetAsString(code.empty() ? "" : GeGroupsName(db, 39, code));
+  }
+}
+
+}  // namespace zv
+
+namespace zv {
+
+void _TTableGlTGrans::InternalOpen() {
+  TzvRecordTable::InternalOpen();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (!UserGLOnlyEmployeeDim1Trans(db)) {
+    ClearSystemFilter();
+    return;
+  }
+  // A user limited to his department's rows whose employee has none keeps the filter as it was.
+  const std::string dim1 = EmployeeDim(db, _cbDim1, db.UserId());
+  if (dim1.empty()) return;
+  ClearSystemFilter();
+  SystemFilter(fObj->Dim1, Variant(dim1), _Eq, false);
+  SetSystemFiltered(true);
+}
+
+void _TTableGlTGrans::InternalUpdateBalance(bool reverse) {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const BucketValues now = ReadBucketValues(*fObj);
+  if (State() == dsEdit) {
+    TDataSetState saved = SetTempState(dsOldValue);
+    BucketValues old;
+    try {
+      old = ReadBucketValues(*fObj);
+    } catch (...) {
+      RestoreState(saved);
+      throw;
+    }
+    RestoreState(saved);
+    // DebCred and Code choose the bucket as much as the amount does: a row whose bucket changed
+    // must leave the old one, or a later delete takes its amount out of a bucket it never reached.
+    if (old == now) return;
+    if (!IsZero(old.Amount)) MoveBuckets(db, CreateGLAccBalanceTable(), old, -1);
+  }
+  // The balance table is opened only when an amount moves, so that rows without amounts post on
+  // an installation that has no balance file yet.
+  if (!IsZero(now.Amount)) MoveBuckets(db, CreateGLAccBalanceTable(), now, reverse ? -1 : 1);
+}
+
+void _TTableGlTGrans::InternalPost() {
+  GLTransObject& o = *fObj;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (IsLocalCurrency(db, o.CurrencyCode->AsString())) {
+    o.CurrencyCode->SetAsString(LocalCurrency(db));
+    o.Exchange->SetAsFloat(1);
+    o.CurAmount->SetAsFloat(o.Amount->AsFloat());
+  }
+  RunInTransaction(Database(), [&] {
+    InternalUpdateBalance(false);
+    TzvRecordTable::InternalPost();
+  });
+}
+
+void _TTableGlTGrans::InternalDelete() {
+  RunInTransaction(Database(), [&] {
+    InternalUpdateBalance(true);
+    // The export rows of this line only: index 1 of the export table holds the sequence number
+    // too, so the other lines of the journal keep theirs.
+    TableDeleteTransactions(GetDefaultDatabase(*this), &k_TTableGlExportTransClass, 1,
+                            {Variant(fObj->HeadId->AsInteger()), Variant(fObj->SequenceNumber->AsFloat())});
+    TzvRecordTable::InternalDelete();
+  });
 }
 
 }  // namespace zv

@@ -1,7 +1,9 @@
 // The posted general-ledger transactions: one row per posted journal, VAT or offset line in the
-// company's "GLTRANS.DAT". Declared here with its keys so that installations carry the file; the
-// balance upkeep of posting lives with the ledger's posting code.
+// company's "GLTRANS.DAT". The table keeps the balance file (GLABAL) in step itself: every insert,
+// edit and delete of a row moves the matching buckets in the transaction that writes the row.
 #pragma once
+
+#include <memory>
 
 #include "engine/record_header.h"
 #include "engine/record_object.h"
@@ -74,15 +76,39 @@ public:
 
 extern const TzvTableClassInfo k_TTableGlTGransClass;
 
+class _TTableGLAccBalance;
+
 // "GLTRANS.DAT" in the company folder, table id 8196. Index 1 is (Origin, HeadId, SequenceNumber),
 // 2 (PeriodId, Account), 3 (Account, JournalDate), 4 (JournalDate, Account, Code), 5 (PeriodId,
 // Voucher). Voucher and SubAccount are right-justified.
+// A post stores a local-currency row with the local code, rate 1 and CurAmount = Amount, and moves
+// the balance rows of its period, account and dimensions together with the row: both are stored
+// or neither. An edit moves balances only when a value that chooses a bucket changed (period,
+// account, amount, date, a dimension, DebCred or Code); a due-date, text or stamp edit moves
+// nothing. A delete takes the row's amount back out and deletes its export rows.
 class _TTableGlTGrans : public TzvRecordTable<GLTransObject> {
 public:
   explicit _TTableGlTGrans(TzvDatabase* database = nullptr);
+  ~_TTableGlTGrans() override;
+  // The private balance table, made and opened on this table's database on first use; owned here.
+  _TTableGLAccBalance& CreateGLAccBalanceTable();
 
 protected:
   void DoCreateFields() override;
+  // The names of the account, dimensions and reference, the account's group and kind, debit and
+  // credit, income and expenditure, and (with the municipal functions) the budget category,
+  // institution and GFS code of the row. None of them is stored.
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void InternalOpen() override;
+  void InternalPost() override;
+  void InternalDelete() override;
+  // Moves the row's amount into its buckets (out of them with reverse); for an edit, the old
+  // values out and the new in, unless nothing that chooses a bucket changed.
+  void InternalUpdateBalance(bool reverse);
+
+private:
+  std::unique_ptr<_TTableGLAccBalance> fBalance;
 };
 
 }  // namespace zv

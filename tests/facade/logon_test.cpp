@@ -11,6 +11,8 @@ namespace {
 
 class FacadeLogOn : public FacadeFixture {
 protected:
+  // Connected without a country, so that the first log-on in "IS" is a new one.
+  void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode(""); }
   void LogOn(TzvDefaultDatabase& db, const std::string& user, const std::string& company) {
     db.LogOn(db_->TableDefPath(), db_->Directory(), user, company, "IS", "IS", nullptr);
   }

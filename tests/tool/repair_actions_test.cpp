@@ -26,7 +26,9 @@ namespace fs = std::filesystem;
 
 class RepairActions : public ActionFixture {
 protected:
-  // Appends GLTRANS records to the company, one per entry, through the table class.
+  // Appends GLTRANS records to the company, one per entry, through the table class. The table
+  // stores a row without currency code as the local currency: code "ISK", rate 1, CurAmount equal
+  // to Amount.
   void AddTransactions(const std::string& company,
                        const std::function<void(GLTransObject&, int)>& fill, int count) {
     auto db = Open(company);
@@ -77,6 +79,61 @@ TEST_F(RepairActions, DueDateClearsDaysWithoutMonthOrYearOnly) {
   // The whole installation: each company checked, FT has no transactions.
   EXPECT_EQ(Run({"-DueDate"}), (std::vector<std::string>{"VH - GLTrans DueDate Check......",
                                                          "FT - GLTrans DueDate Check......"}));
+}
+
+// A repaired row is stored through the ledger's table: a local-currency row written by an older
+// version (no code, or the code written otherwise, a rate other than 1, CurAmount apart from
+// Amount) comes back as the local code, rate 1 and CurAmount = Amount; a foreign row keeps its
+// currency. An installation made before the balance file existed is repaired all the same, and no
+// balance moves.
+TEST_F(RepairActions, DueDateStoresRepairedLocalRowsWholeWithoutABalanceFile) {
+  Install("duelocal", {{"VH", "Vélsmiðja Hafnar hf."}});
+  fs::remove(dir_ + "DATA/COMPANY/VH/GLABAL.DAT");
+  struct Case {
+    const char* Code;
+    double Exchange, CurAmount, Amount;
+    const char* WantCode;
+    double WantExchange, WantCurAmount;
+  } cases[] = {
+      {"", 0, 5, 100, "ISK", 1, 100},
+      {"isk", 2, 50, 100, "ISK", 1, 100},
+      {"USD", 140, 1, 140, "USD", 140, 1},
+  };
+  {
+    auto db = Open("VH");
+    TzvRecordFileWriter w(TransFile("VH"), db->ClientID());
+    TzvRecordImage r(kGLTransLayout);
+    for (const Case& c : cases) {
+      r.Clear();
+      r.SetText("Account", "1000");
+      r.SetInt("JournalDate", (2024 << 16) | (3 << 8) | 15);
+      r.SetInt("DueDate", 5);
+      r.SetText("CurrencyCode", c.Code);
+      r.SetFloat("Exchange", c.Exchange);
+      r.SetFloat("CurAmount", c.CurAmount);
+      r.SetFloat("Amount", c.Amount);
+      w.Insert(r);
+    }
+  }
+  EXPECT_EQ(Run({"-DueDate", "-Company", "VH"}),
+            (std::vector<std::string>{"VH - GLTrans DueDate Check......",
+                                      "VH - Fixed GLTrans DueDate : RID:1",
+                                      "VH - Fixed GLTrans DueDate : RID:2",
+                                      "VH - Fixed GLTrans DueDate : RID:3"}));
+  auto db = Open("VH");
+  _TTableGlTGrans t(db.get());
+  t.Open();
+  t.First();
+  for (const Case& c : cases) {
+    ASSERT_FALSE(t.Eof());
+    EXPECT_EQ(t.Obj().DueDate->AsInteger(), 0) << c.Code;
+    EXPECT_EQ(t.Obj().CurrencyCode->AsString(), c.WantCode) << c.Code;
+    EXPECT_EQ(t.Obj().Exchange->AsFloat(), c.WantExchange) << c.Code;
+    EXPECT_EQ(t.Obj().CurAmount->AsFloat(), c.WantCurAmount) << c.Code;
+    EXPECT_EQ(t.Obj().Amount->AsFloat(), c.Amount) << c.Code;
+    t.Next();
+  }
+  EXPECT_FALSE(fs::exists(dir_ + "DATA/COMPANY/VH/GLABAL.DAT"));
 }
 
 TEST_F(RepairActions, ModifiedStampsFromCreationOrBaseTimeInIndexOrder) {
@@ -236,6 +293,8 @@ nlohmann::json ReadJson(const std::string& path) {
 TEST_F(RepairActions, ExportWritesStoredFloatsAndTakesEitherSeparator) {
   Install("floats", {{"VH", "Vélsmiðja Hafnar hf."}});
   AddTransactions("VH", [](GLTransObject& r, int) {
+    // A foreign currency keeps its rate and its amount in that currency.
+    r.CurrencyCode->SetAsString("USD");
     r.Exchange->SetAsFloat(0.0075);
     r.Amount->SetAsFloat(0.005);
     r.TaxPercent->SetAsFloat(0.00025);
@@ -262,6 +321,9 @@ TEST_F(RepairActions, ExportWritesStoredFloatsAndTakesEitherSeparator) {
   EXPECT_EQ(gl[0]["CurAmount"].get<double>(), -1234567.891);
   EXPECT_TRUE(gl[0]["MixedBuisnessRatio"].is_null());
   EXPECT_TRUE(gl[0]["ContractBuisnessRatio"].is_null());
+  // Only stored fields: none of the table's calculated names and amounts.
+  for (const char* calculated : {"AccountName", "Dim1Name", "DebetAmount", "CreditAmount", "IncomeAmount"})
+    EXPECT_FALSE(gl[0].contains(calculated)) << calculated;
 
   EXPECT_TRUE(Run({"-Table", "ARCUST", "-To", "out/sub/rel.json"}).empty());
   nlohmann::json ar = ReadJson(dir_ + "out/sub/ARCUST.DAT_rel.json");

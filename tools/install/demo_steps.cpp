@@ -1,5 +1,6 @@
 #include "tools/install/demo_steps.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "tools/install/demo_general.h"
 #include "tools/install/demo_general_tables.h"
 #include "tools/install/demo_ledger.h"
+#include "tools/install/demo_ledger2.h"
 #include "tools/install/demo_public.h"
 #include "tools/install/demo_system.h"
 #include "tools/install/demo_users.h"
@@ -26,6 +28,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"general", nullptr, FillGeneralCompany},
     {"general tables", FillGeneralTablesInstallation, FillGeneralTablesCompany},
     {"ledger", nullptr, FillLedgerCompany},
+    {"ledger transactions", nullptr, FillLedgerTransactionsCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {
@@ -46,7 +49,7 @@ std::span<const TzvDemoStep> DemoSteps() {
 }
 
 void RunDemoSteps(const std::string& folder, const std::vector<TzvInstallationCompany>& companies,
-                  uint32_t seed) {
+                  uint32_t seed, int ledgerRows) {
   if (companies.empty()) return;
   // A generator of its own, apart from the raw demo records' draws, so adding a step never
   // changes the records made before it.
@@ -54,6 +57,7 @@ void RunDemoSteps(const std::string& folder, const std::vector<TzvInstallationCo
   for (size_t i = 0; i < companies.size(); ++i) {
     std::unique_ptr<TzvDefaultDatabase> db = DemoDatabase(folder, companies[i].CompanyId);
     TzvDemoContext context{*db, companies[i], i, folder, random};
+    context.LedgerRows = (std::max(ledgerRows, 0) + 3) / 4 * 4;
     for (const TzvDemoStep& step : DemoSteps()) {
       if (i == 0 && step.FillInstallation) step.FillInstallation(context);
       if (step.FillCompany) step.FillCompany(context);

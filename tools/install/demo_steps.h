@@ -25,6 +25,8 @@ struct TzvDemoContext {
   size_t CompanyIndex;
   std::string Folder;
   std::mt19937& Random;
+  // Ledger transactions to post per company, whole journals of four lines (a multiple of 4).
+  int LedgerRows = 2000;
 
   uint32_t Draw(uint32_t below) { return static_cast<uint32_t>(Random() % below); }
 };
@@ -41,8 +43,9 @@ struct TzvDemoStep {
 // The steps in the order they run.
 std::span<const TzvDemoStep> DemoSteps();
 
-// Runs every step on the installation in folder (ending in "/") for its companies.
+// Runs every step on the installation in folder (ending in "/") for its companies, with ledgerRows
+// ledger transactions per company (rounded up to whole journals of four lines).
 void RunDemoSteps(const std::string& folder, const std::vector<TzvInstallationCompany>& companies,
-                  uint32_t seed);
+                  uint32_t seed, int ledgerRows = 2000);
 
 }  // namespace zv

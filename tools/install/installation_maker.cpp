@@ -15,7 +15,6 @@
 #include "platform/file_system.h"
 #include "tables/modules.h"
 #include "tables/ge/company_record.h"
-#include "tables/gl/gl_trans.h"
 #include "tables/ge/control_layouts.h"
 #include "tools/install/demo_steps.h"
 #include "tools/install/record_file_writer.h"
@@ -82,8 +81,7 @@ std::string RecordFilePath(const std::string& folder, const TzvTableLayout& layo
 // gives the same installation.
 class DemoData {
 public:
-  DemoData(uint32_t seed, int ledgerRows, const TTableClientID& clientId)
-      : fRandom(seed), fLedgerRows((std::max(ledgerRows, 0) + 3) / 4 * 4), fClientId(clientId) {}
+  DemoData(uint32_t seed, const TTableClientID& clientId) : fRandom(seed), fClientId(clientId) {}
 
   uint32_t Draw(uint32_t below) { return static_cast<uint32_t>(fRandom() % below); }
 
@@ -121,7 +119,6 @@ private:
   }
 
   void FillCompanyRows(const std::string& folder) {
-    FillLedger(folder);
     {
       TzvRecordFileWriter w(RecordFilePath(folder, kGeControlNumbersLayout), fClientId);
       TzvRecordImage r(kGeControlNumbersLayout);
@@ -164,79 +161,7 @@ private:
     }
   }
 
-  // Ledger transactions of 2024, in journals of four lines. A few rows carry what older versions
-  // left behind, so that the repairs have work: a due date holding only a day, a modification
-  // stamp never set.
-  void FillLedger(const std::string& folder) {
-    struct Account {
-      const char* Number;
-      const char* Text;
-    };
-    static constexpr Account kAccounts[] = {
-        {"1000", "Sala vöru"},        {"1100", "Sala þjónustu"}, {"2000", "Vörukaup"},
-        {"3000", "Laun"},             {"3100", "Launatengd gjöld"}, {"4000", "Húsaleiga"},
-        {"4100", "Rafmagn og hiti"},  {"5000", "Vextir"},        {"7000", "Bankareikningur"},
-        {"7200", "Viðskiptamenn"},    {"8000", "Lánardrottnar"}, {"8500", "Virðisaukaskattur"},
-    };
-    const int kRows = fLedgerRows;
-    // A large ledger is committed in parts, so that the pending writes never fill the memory;
-    // each part holds whole journals.
-    constexpr int kRowsPerCommit = 50000;
-    TzvRecordFileWriter w(RecordFilePath(folder, kGLTransLayout), fClientId);
-    TzvRecordImage r(kGLTransLayout);
-    double journal[4] = {};
-    for (int i = 0; i < kRows; ++i) {
-      if (i > 0 && i % kRowsPerCommit == 0) {
-        Transaction(kOpEndTransaction);
-        Transaction(kOpBeginConcurrentTransaction);
-      }
-      r.Clear();
-      if (Draw(50) == 0) {
-        r.SetText("RecordCreator", "admin");
-        r.SetStamp("RecordCreated", 2024, 1 + static_cast<int>(Draw(12)), 1 + static_cast<int>(Draw(28)),
-                   Draw(86400000));
-      } else {
-        Stamp(r);
-      }
-      const Account& a = kAccounts[Draw(std::size(kAccounts))];
-      const int month = 1 + i * 12 / kRows;
-      const int day = 1 + static_cast<int>(Draw(28));
-      const uint32_t journalDate = (2024u << 16) | (static_cast<uint32_t>(month) << 8) | day;
-      const uint32_t dueMonth = month == 12 ? 1 : month + 1;
-      const uint32_t dueDate = ((month == 12 ? 2025u : 2024u) << 16) | (dueMonth << 8) | day;
-      // Each journal of four lines balances: two debits, then two credits (negative, flagged)
-      // that split the same total.
-      if (i % 4 == 0) {
-        const double first = 100.0 + Draw(900000), second = 100.0 + Draw(900000);
-        const double split = 1.0 + Draw(static_cast<uint32_t>(first + second) - 1);
-        journal[0] = first;
-        journal[1] = second;
-        journal[2] = -split;
-        journal[3] = -(first + second - split);
-      }
-      const double amount = journal[i % 4];
-      r.SetInt("Origin", 1);
-      r.SetInt("HeadId", i / 4 + 1);
-      r.SetFloat("SequenceNumber", i % 4 + 1);
-      r.SetText("Account", a.Number);
-      r.SetInt("JournalDate", journalDate);
-      r.SetText("Voucher", std::to_string(10000 + i / 4));
-      r.SetText("Text", a.Text);
-      r.SetInt("DueDate", Draw(100) == 0 ? 1 + Draw(253) : dueDate);
-      r.SetFloat("Amount", amount);
-      r.SetFloat("InputAmount", amount);
-      r.SetFloat("ABSAmount", amount < 0 ? -amount : amount);
-      r.SetInt("DebCred", amount < 0 ? 1 : 0);
-      r.SetText("CurrencyCode", "ISK");
-      r.SetFloat("Exchange", 1.0);
-      r.SetFloat("CurAmount", amount);
-      r.SetInt("PeriodId", 2024);
-      w.Insert(r);
-    }
-  }
-
   std::mt19937 fRandom;
-  const int fLedgerRows;
   const TTableClientID& fClientId;
 };
 
@@ -387,7 +312,7 @@ void MakeInstallation(const TzvInstallationOptions& options) {
     }
   }
 
-  DemoData demo(options.Seed, options.LedgerRows, client.Id());
+  DemoData demo(options.Seed, client.Id());
   WriteCompanies(data, companies, client.Id(), options.Demo ? &demo : nullptr);
   WriteUsers(data, client.Id(), options.Demo ? &demo : nullptr);
   if (options.Demo) WriteCompanyGroup(data, companies, client.Id(), demo);
@@ -396,7 +321,7 @@ void MakeInstallation(const TzvInstallationOptions& options) {
 
   if (int err = WriteFileBytes(folder + "vuDuzarar.ini", kIniText); err != 0)
     throw Exception("Cannot write \"" + folder + "vuDuzarar.ini\": " + std::strerror(err));
-  if (options.Demo) RunDemoSteps(folder, companies, options.Seed);
+  if (options.Demo) RunDemoSteps(folder, companies, options.Seed, options.LedgerRows);
 }
 
 }  // namespace zv

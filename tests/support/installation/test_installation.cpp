@@ -170,6 +170,9 @@ std::unique_ptr<TzvDefaultDatabase> TestInstallation::Database(const std::string
   db->SetDirectory(fPath.string() + "/DATA/");
   db->SetTableDefPath(fPath.string() + "/ViewIni/Default");
   db->SetUserId(user);
+  // The country folder of the shared lists, as the tool and the demo maker set it: the ledger's
+  // amount fields read the shared currency register when they are made.
+  db->SetCountryDependentCode("IS");
   db->SetCompany(company);
   return db;
 }

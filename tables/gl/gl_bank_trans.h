@@ -1,0 +1,112 @@
+// The lines of the bank reconciliation, each under its bank account (HeadId is the bank
+// account's record id): the bank's statement lines (GLBTRANS) and the settlement lines of both
+// sides (BASELINE). Declared here with their keys so that installations carry the files and a
+// bank account with lines can be told apart; their posting comes with the reconciliation.
+#pragma once
+
+#include "engine/record_header.h"
+#include "engine/record_object.h"
+#include "engine/table_layout.h"
+#include "tables/base/document_headers.h"
+#include "tables/record_table.h"
+
+namespace zv {
+
+#define ZV_GLBTRANS_FIELDS(F)                 \
+  ZV_LINE_RECORD_HEADER(F)                    \
+  F(BankAccount, idtZString, 21)              \
+  F(TransactionCode, idtZString, 11)          \
+  F(TransactionKey, idtZString, 11)           \
+  F(TransactionDescription, idtZString, 51)   \
+  F(Reference, idtZString, 21)                \
+  F(SlipNumber, idtZString, 21)               \
+  F(BankDate, idtDate, 4)                     \
+  F(InterestDate, idtDate, 4)                 \
+  F(Amount, idtDouble, 8)                     \
+  F(BalanceAmount, idtDouble, 8)              \
+  F(CurrencyCode, idtZString, 5)              \
+  F(FromBank, idtZString, 21)                 \
+  F(Group, idtZString, 11)                    \
+  F(Description, idtZString, 51)              \
+  F(IDString, idtZString, 41)                 \
+  F(FromPostGiroAccount, idtZString, 21)      \
+  F(FilmNumber, idtZString, 21)               \
+  F(PostStatus, idtCombo, 1)                  \
+  F(OldPostStatus, idtCombo, 1)               \
+  F(IsBankSettled, idtBoolean, 1)             \
+  F(BankSettleDate, idtDate, 4)               \
+  F(ABSAmount, idtDouble, 8)                  \
+  F(Customer, idtZString, 13)                 \
+  F(JournalTransferStatus, idtCombo, 1)       \
+  F(ConfirmedTransaction, idtBoolean, 1)      \
+  F(ValueDate, idtDate, 4)                    \
+  F(PossibleDuplicate, idtBoolean, 1)         \
+  F(DoNotUseEndField, idtByte, 1)
+
+#define ZV_BASELINE_FIELDS(F)                 \
+  ZV_LINE_RECORD_HEADER(F)                    \
+  F(Origin, idtCombo, 1)                      \
+  F(OriginRecordId, idtInteger, 4)            \
+  F(CustomerLinkNumber, idtZString, 13)       \
+  F(CustomerLinkName, idtZString, 51)         \
+  F(JournalDate, idtDate, 4)                  \
+  F(Text, idtZString, 51)                     \
+  F(Reference, idtZString, 21)                \
+  F(Amount, idtDouble, 8)                     \
+  F(ABSAmount, idtDouble, 8)                  \
+  F(IsMarkt, idtBoolean, 1)                   \
+  F(BankLedgerCode, idtZString, 11)           \
+  F(PostJournalDate, idtDate, 4)              \
+  F(PostVoucher, idtZString, 21)              \
+  F(PostJournalType, idtCombo, 1)             \
+  F(PostSubAccount, idtZString, 21)           \
+  F(PostText, idtZString, 51)                 \
+  F(PostDim1, idtZString, 11)                 \
+  F(PostDim2, idtZString, 11)                 \
+  F(PostDim3, idtZString, 11)                 \
+  F(BankSettleDate, idtDate, 4)               \
+  F(Voucher, idtZString, 21)                  \
+  F(TransactionKey, idtZString, 11)           \
+  F(SlipNumber, idtZString, 21)               \
+  F(CurrencyCode, idtZString, 5)              \
+  F(Exchange, idtDouble, 8)                   \
+  F(CurAmount, idtDouble, 8)                  \
+  F(PostCustomerLedgerCode, idtZString, 11)   \
+  F(DoNotUseEndField, idtByte, 1)
+
+extern const TzvTableLayout kGlBankTransLayout;             // GLBTRANS, table id 8208
+extern const TzvTableLayout kGLBankSettlementLineLayout;    // BASELINE, table id 8215
+
+class GLBankTransObject : public TFieldsBaseObject {
+public:
+  GLBankTransObject() : TFieldsBaseObject(kGlBankTransLayout) {}
+  ZV_RECORD_SLOTS(ZV_GLBTRANS_FIELDS)
+};
+
+class BankSettleLineObject : public TFieldsBaseObject {
+public:
+  BankSettleLineObject() : TFieldsBaseObject(kGLBankSettlementLineLayout) {}
+  ZV_RECORD_SLOTS(ZV_BASELINE_FIELDS)
+};
+
+extern const TzvTableClassInfo k_TTableGlBankTransClass;
+extern const TzvTableClassInfo k_TTableGLBankSettlementLineClass;
+
+// "GLBTRANS.DAT": the bank's statement lines. Index 0 is (HeadId, SequenceNumber); 1 (HeadId,
+// BankDate); 8 begins with HeadId, JournalTransferStatus. Customer is right-justified.
+class _TTableGlBankTrans : public TzvRecordTable<GLBankTransObject> {
+public:
+  explicit _TTableGlBankTrans(TzvDatabase* database = nullptr);
+
+protected:
+  void DoCreateFields() override;
+};
+
+// "BASELINE.DAT": the settlement lines of the bank reconciliation. Index 0 is (HeadId,
+// SequenceNumber), 1 (HeadId, Origin, OriginRecordId).
+class _TTableGLBankSettlementLine : public TzvRecordTable<BankSettleLineObject> {
+public:
+  explicit _TTableGLBankSettlementLine(TzvDatabase* database = nullptr);
+};
+
+}  // namespace zv

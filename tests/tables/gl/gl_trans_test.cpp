@@ -1,0 +1,146 @@
+// Ledger rows and their balance buckets: what a post, an edit and a delete move, what they leave,
+// and that a row and its balances are stored together or not at all.
+#include "tables/gl/gl_trans.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/db_error.h"
+#include "tables/gl/gl_account.h"
+#include "tests/tables/gl/gl_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+class GlTrans : public GlTest {};
+
+TEST_F(GlTrans, APostMovesTheTotalAndEachDimensionInTheMonthOrOpeningBucket) {
+  Post(1000, D(15, 3, 2024), [](GLTransObject& o) { o.Dim1->SetAsString("10"); });
+  Post(-500, D(20, 3, 2024), [](GLTransObject& o) { o.Dim2->SetAsString("P1"); o.Dim3->SetAsString("S"); });
+  Post(700, D(5, 9, 2025), [](GLTransObject& o) { o.Code->SetAsInteger(3); });
+  Post(0.00009, D(5, 9, 2025), [](GLTransObject& o) { o.Account->SetAsString("2000"); });
+  Post(40, D(5, 1, 2031));  // in no period
+  struct Case {
+    const char* Period;
+    int32_t Type;
+    const char* Dim;
+    int Bucket;
+    double Expected;
+  } cases[] = {
+      {"2024", 0, "", 3, 500},   {"2024", 1, "10", 3, 1000}, {"2024", 2, "P1", 3, -500},
+      {"2024", 3, "S", 3, -500}, {"2024", 0, "", 0, 0},      {"2025", 0, "", 0, 700},
+      {"2025", 0, "", 9, 0},     {"0", 0, "", 1, 40},
+  };
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(Bucket(c.Period, c.Type, c.Dim, c.Bucket), c.Expected)
+        << c.Period << " " << c.Type << " " << c.Dim << " " << c.Bucket;
+  // A credit grows its credit bucket: the sums stay positive.
+  _TTableGLAccBalance b(db_.get());
+  b.Open();
+  b.SetIndexNumber(3);
+  ASSERT_TRUE(b.Findkey({Variant("2024"), Variant("1000"), Variant(2), Variant("P1")}));
+  EXPECT_DOUBLE_EQ(b.GetCredit(3)->AsFloat(), 500);
+  EXPECT_THROW(b.GetDebet(13), EzvDatabaseError);
+  EXPECT_THROW(b.GetCredit(-1), EzvDatabaseError);
+  // The amount below 0.0001 made no row: 2024 has four, 2025 one, period 0 one.
+  EXPECT_EQ(BalanceRows(), 6);
+}
+
+TEST_F(GlTrans, EditsMoveOnlyWhatChoosesABucketAndADeleteTakesItBackOut) {
+  struct Step {
+    const char* What;
+    std::function<void(GLTransObject&)> Change;  // none: delete
+    double March, April, Opening, Dept;
+  };
+  const int32_t id = Post(100, D(15, 3, 2024), [](GLTransObject& o) { o.Dim1->SetAsString("10"); });
+  const Step steps[] = {
+      {"due date, text, voucher", [](GLTransObject& o) {
+         o.DueDate->SetAsDate(D(1, 5, 2024));
+         o.Text->SetAsString("x");
+         o.Voucher->SetAsString("17");
+       }, 100, 0, 0, 100},
+      {"amount", [](GLTransObject& o) { o.Amount->SetAsFloat(150); }, 150, 0, 0, 150},
+      {"date to April", [](GLTransObject& o) { o.JournalDate->SetAsDate(D(2, 4, 2024)); }, 0, 150, 0, 150},
+      {"code to opening", [](GLTransObject& o) { o.Code->SetAsInteger(3); }, 0, 0, 150, 150},
+      {"code back", [](GLTransObject& o) { o.Code->SetAsInteger(0); }, 0, 150, 0, 150},
+      // A debit turned credit alone leaves the debit bucket for the credit bucket (checked below).
+      {"debit to credit", [](GLTransObject& o) { o.DebCred->SetAsInteger(1); }, 0, 150, 0, 150},
+      {"department", [](GLTransObject& o) { o.Dim1->SetAsString("20"); }, 0, 150, 0, 0},
+      {"delete", {}, 0, 0, 0, 0},
+  };
+  for (const Step& s : steps) {
+    Change(id, s.Change);
+    EXPECT_DOUBLE_EQ(Bucket("2024", 0, "", 3), s.March) << s.What;
+    EXPECT_DOUBLE_EQ(Bucket("2024", 0, "", 4), s.April) << s.What;
+    EXPECT_DOUBLE_EQ(Bucket("2024", 0, "", 0), s.Opening) << s.What;
+    EXPECT_DOUBLE_EQ(Bucket("2024", 1, "10", 3) + Bucket("2024", 1, "10", 4) + Bucket("2024", 1, "10", 0),
+                     s.Dept)
+        << s.What;
+    if (std::string(s.What) == "debit to credit") {
+      _TTableGLAccBalance b(db_.get());
+      b.Open();
+      b.SetIndexNumber(3);
+      ASSERT_TRUE(b.Findkey({Variant("2024"), Variant("1000"), Variant(0), Variant("")}));
+      EXPECT_DOUBLE_EQ(b.GetDebet(4)->AsFloat(), 0);
+      EXPECT_DOUBLE_EQ(b.GetCredit(4)->AsFloat(), -150);
+    }
+  }
+  // Every bucket came back to zero: debit and credit both.
+  _TTableGLAccBalance b(db_.get());
+  b.Open();
+  for (b.First(); !b.Eof(); b.Next())
+    for (int i = 0; i <= 12; ++i) {
+      EXPECT_DOUBLE_EQ(b.GetDebet(i)->AsFloat(), 0) << i;
+      EXPECT_DOUBLE_EQ(b.GetCredit(i)->AsFloat(), 0) << i;
+    }
+}
+
+TEST_F(GlTrans, AFailedPostStoresNeitherTheRowNorItsBalances) {
+  const int32_t id = Post(100, D(15, 3, 2024));
+  // A second row with the first's record id is refused after its balances were moved.
+  EXPECT_THROW(Post(250, D(15, 3, 2024), [&](GLTransObject& o) { o.RecordId->SetAsInteger(id); }),
+               EzvDatabaseError);
+  EXPECT_DOUBLE_EQ(Bucket("2024", 0, "", 3), 100);
+  _TTableGlTGrans t(db_.get());
+  t.Open();
+  int rows = 0;
+  for (t.First(); !t.Eof(); t.Next()) ++rows;
+  EXPECT_EQ(rows, 1);
+}
+
+TEST_F(GlTrans, RowsWithoutAmountsPostWithoutABalanceFile) {
+  // An installation made before the balance file existed.
+  std::filesystem::remove(dir_ / "DATA" / "COMPANY" / "VH" / "GLABAL.DAT");
+  const int32_t id = Post(0, D(15, 3, 2024));
+  Change(id, [](GLTransObject& o) { o.DueDate->SetAsDate(D(1, 4, 2024)); });
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "DATA" / "COMPANY" / "VH" / "GLABAL.DAT"));
+}
+
+TEST_F(GlTrans, ARowShowsItsAccountsNameAndItsDebitOrCredit) {
+  ASSERT_EQ(PostRow<_TTableGLAccount>(*db_, [](GLAccountObject& o) {
+              o.Number->SetAsString("1000");
+              o.Name->SetAsString("Sala vöru");
+              o.SubGroup->SetAsInteger(0);
+            }),
+            "");
+  Post(-500, D(15, 3, 2024));
+  Post(200, D(16, 3, 2024));
+  struct Case {
+    double Debit, Credit, Income;
+  } cases[] = {{0, 500, 500}, {200, 0, -200}};
+  _TTableGlTGrans t(db_.get());
+  t.Open();
+  t.First();
+  for (const Case& c : cases) {
+    ASSERT_FALSE(t.Eof());
+    EXPECT_EQ(t.FieldByNameZv("AccountName")->AsString(), "Sala vöru");
+    EXPECT_DOUBLE_EQ(t.FieldByNameZv("DebetAmount")->AsFloat(), c.Debit);
+    EXPECT_DOUBLE_EQ(t.FieldByNameZv("CreditAmount")->AsFloat(), c.Credit);
+    EXPECT_DOUBLE_EQ(t.FieldByNameZv("IncomeAmount")->AsFloat(), c.Income);
+    t.Next();
+  }
+}
+
+}  // namespace
+}  // namespace zv::testing
