@@ -13,6 +13,7 @@
 #include "tables/ar/ar_reference.h"
 #include "tables/ar/ar_settled.h"
 #include "tables/ar/ar_terms.h"
+#include "tables/ar/cr_attribute_link.h"
 #include "tables/ar/ar_trans.h"
 
 namespace zv {
@@ -43,6 +44,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kARItemReceiverLayout,
     &kARBankServiceIDLayout,
     &kARClaimBatchLayout,
+    &kCRAttributeLinkLayout,
 };
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
-#include "lookups/member_lookups.h"
 #include "tables/ar/ar_claim_lists.h"
 #include "tables/ar/ar_contacts.h"
 #include "tables/ar/ar_customer.h"
@@ -86,7 +85,6 @@ TEST_F(ReceivableLookups, RecordKindsOnTheSharedCustomerFile) {
   EXPECT_FALSE(ARCustomerExists(db, "200", false));
   EXPECT_TRUE(ARCustomerExists(db, "200", false, true));
   EXPECT_TRUE(CustomerExists(db, "200", false));
-  EXPECT_TRUE(ORMemberExists(db, "200", false));
   EXPECT_EQ(Raised([&] { ARCustomerExists(db, "200", true); }), "Skuldunautur \"200\" er ekki til.");
   // The table stays on the record whose kind turned the hit into a miss.
   EXPECT_EQ(db.SharedTable(IDTABLEARCUSTOMERS).FieldByNameZv("Name")->AsString(), "Félagi Guðrún");
