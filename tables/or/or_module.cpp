@@ -5,6 +5,7 @@
 #include "tables/table_module.h"
 
 #include "tables/or/me_payment_heads.h"
+#include "tables/or/or_funds.h"
 #include "tables/or/member_services.h"
 #include "tables/or/or_member_tables.h"
 #include "tables/or/or_tables.h"
@@ -24,6 +25,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kORMemberFeeLayout,
     &kORGroupHeadLayout,
     &kORGroupLineLayout,
+    &kDoFundLayout,
 };
 
 }  // namespace
