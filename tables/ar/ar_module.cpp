@@ -1,5 +1,6 @@
-// The AR module's registration: receivables: customers and their ledger, their
-// contacts, workplaces and item receivers, payment terms and the other reference lists. Each layout names its
+// The AR module's registration: receivables: customers and their ledger, their contacts,
+// workplaces and item receivers, payment terms and the other reference lists, CRM prospects and
+// attribute links. Each layout names its
 // table class, which the class registration puts into the table registry; the installation maker
 // creates each layout's file. A new table of the module: its own files and one line here.
 #include "tables/table_module.h"
@@ -15,6 +16,7 @@
 #include "tables/ar/ar_terms.h"
 #include "tables/ar/cr_attribute_link.h"
 #include "tables/ar/ar_trans.h"
+#include "tables/ar/cr_prospect.h"
 
 namespace zv {
 
@@ -45,6 +47,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kARBankServiceIDLayout,
     &kARClaimBatchLayout,
     &kCRAttributeLinkLayout,
+    &kCRProspectLayout,
 };
 
 }  // namespace
