@@ -3,6 +3,9 @@
 #include "engine/table_ids.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "tables/base/base_transaction.h"
+#include "tables/or/or_tables.h"
 
 namespace zv {
 
@@ -150,6 +153,34 @@ void _TTableORMemberFee::DoCreateFields() {
   fObj->Member->Viewid = kMembersView;
   fObj->PaymentMode->Viewid = IDTABLEARPAYMENTMODES;
   fObj->PaymentTerm->Viewid = IDTABLEARPAYMENTTERMS;
+}
+
+void DeleteORGroupLink(TzvDefaultDatabase& db, int32_t groupType, const std::string& number,
+                       TzvDatabase* yourDatabase) {
+  TzvDatabase* database = yourDatabase != nullptr ? yourDatabase : &db;
+  _TTableORGrouphead heads(database);
+  heads.Open();
+  heads.SetIndexNumber(0);
+  _TTableORGrouplink links(database);
+  links.Open();
+  links.SetIndexNumber(5);
+  RunInTransaction(database, [&] {
+    links.SetRange({Variant(number)}, {Variant(number)});
+    try {
+      for (links.First(); !links.Eof();) {
+        const int32_t headId = links.FieldByNameZv("HeadId")->AsInteger();
+        const bool headFound = heads.Findkey({Variant(headId)});
+        if (!headFound || heads.Obj().GroupType->AsInteger() == groupType)
+          links.Delete();
+        else
+          links.Next();
+      }
+    } catch (...) {
+      links.CancelRange();
+      throw;
+    }
+    links.CancelRange();
+  });
 }
 
 }  // namespace zv

@@ -4,6 +4,9 @@
 // membership work.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
@@ -214,5 +217,13 @@ class _TTableORGroupline : public TzvRecordTable<ORGrouplineObject> {
 public:
   explicit _TTableORGroupline(TzvDatabase* database = nullptr);
 };
+
+class TzvDefaultDatabase;
+
+// Deletes the group links of the number (link index 5) whose head group has that group type or
+// no longer exists, in one transaction on the database given (the facade's when null); rolled back
+// and raised again on an error.
+void DeleteORGroupLink(TzvDefaultDatabase& db, int32_t groupType, const std::string& number,
+                       TzvDatabase* yourDatabase = nullptr);
 
 }  // namespace zv
