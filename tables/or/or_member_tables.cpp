@@ -4,6 +4,7 @@
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/text_helpers.h"
 #include "tables/base/base_transaction.h"
 #include "tables/or/or_tables.h"
 
@@ -164,8 +165,10 @@ void DeleteORGroupLink(TzvDefaultDatabase& db, int32_t groupType, const std::str
   _TTableORGrouplink links(database);
   links.Open();
   links.SetIndexNumber(5);
+  // Links keep the record's key left-justified, whatever form the caller has it in.
+  const std::string member = _BOff_(number);
   RunInTransaction(database, [&] {
-    links.SetRange({Variant(number)}, {Variant(number)});
+    links.SetRange({Variant(member)}, {Variant(member)});
     try {
       for (links.First(); !links.Eof();) {
         const int32_t headId = links.FieldByNameZv("HeadId")->AsInteger();
