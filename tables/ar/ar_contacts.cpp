@@ -6,6 +6,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/employee_lookups.h"
+#include "lookups/member_lookups.h"
 #include "lookups/public_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_rules.h"
@@ -138,7 +139,7 @@ void _TTableARContact::Validate(std::vector<std::string>* warningMessage) {
       break;
     case 2:
       checkOwner({"Slá verður inn félaga.", 3045375, "Félagi \"%s\" er ekki til.", 3045376},
-                 !IsBlank(owner) && CustomerExists(db, owner, false));  // members: any row of the file
+                 !IsBlank(owner) && ORMemberExists(db, owner, false));
       break;
     case 3:
       checkOwner({"Slá verður inn styrkþega.", 3045377, "Styrkþegi \"%s\" er ekki til.", 3045378},

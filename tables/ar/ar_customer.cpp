@@ -146,6 +146,13 @@ void _TTableARCustomer::DoCreateFields() {
   // The post code's name is shown instead of the stored city; the other two are kept for
   // registers that no screen of this table edits.
   for (TzvField* f : {o.City, o.MoreThanOneWorkplace, o.FarmNumber}) HideField(f);
+  // The web password and the card number are stored as they are typed, so they never show:
+  // views keep them hidden, displays mask them, the change log skips them and an export leaves
+  // the password out and shows no more of a card than its last four digits.
+  HideField(o.Password);
+  HideField(o.CreditCardNumber);
+  o.Password->SecretExport = TzvField::TzvSecretExport::LeftOut;
+  o.CreditCardNumber->SecretExport = TzvField::TzvSecretExport::LastFour;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   if (TzvField* balance = FieldByNameZv("CustomerBalanceAmount")) balance->SetActive(false);
   for (const char* name : kQualityColumns) {

@@ -97,7 +97,7 @@ class TzvRuleList;
   F(BlockedForSalesInvoice, idtBoolean, 1)    \
   F(ISATNumber, idtZString, 6)                \
   F(Username, idtZString, 21)                 \
-  F(Password, idtZString, 21)                 \
+  F(Password, idtPassword, 21)                \
   F(SOInvoiceIndex, idtLongInt, 4)            \
   F(NotSendToRetailSystem, idtBoolean, 1)     \
   F(VATNumber, idtZString, 21)                \

@@ -9,6 +9,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/general_lookups.h"
+#include "lookups/ledger_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_rules.h"
 #include "tables/ge/feature_switches.h"
@@ -92,6 +93,7 @@ void _TTableARLedgerCodes::Validate(std::vector<std::string>* warningMessage) {
     else if (!Dim1Exists(db, dim, false))
       rules.Fail(o.LedgerDim1, zvFormatString("Deild %s er ekki til.", {dim}, 3043543));
   }
+  CheckAccounts(rules);
   if (!GLSveitVisible(db)) {
     rules.End();
     return;
@@ -114,6 +116,38 @@ void _TTableARLedgerCodes::Validate(std::vector<std::string>* warningMessage) {
     }
   }
   rules.End();
+}
+
+void _TTableARLedgerCodes::CheckAccounts(TzvRuleList& rules) {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  ARLedgerCodesObject& o = Obj();
+  struct AccountRule {
+    TzvField* Field;
+    const char* What;
+    int32_t MissingNo, WrongTypeNo;
+  };
+  const AccountRule accounts[] = {
+      {o.LedgerAccount, "safnreikning", 3029026, 3029027},
+      {o.InterestAccount, "vaxtatekjur", 3029028, 3029029},
+      {o.InterestTaxAccount, "fjámagnstekjuskatt", 3029030, 3029031},
+      {o.BankAccount, "bankareikning", 3029032, 3029033},
+      {o.BankServiceAccount, "þjónustutekjur", 3029034, 3029035},
+      {o.DiscountAccount, "staðgreiðsluafslátt", 3029036, 3029037},
+      {o.FinanceChargeAccount, "vanskilagjald", 3029038, 3029039},
+      {o.AfrAccount, "afrúning", 3029040, 3029041},
+      {o.CommissionAccount, "þóknunargjöld", 3029042, 3029043}};
+  for (const AccountRule& a : accounts) {
+    const std::string account = a.Field->AsString();
+    if (IsBlank(account)) continue;
+    if (!AccountExists(db, account, false)) {
+      rules.Fail(a.Field, zvFormatString(std::string("Innsleginn bókhaldslykill fyrir ") + a.What + " er ekki til.", {},
+                                         a.MissingNo));
+    } else if (db.SharedTable(IDTABLEGLCHARTOFACCOUNTS).FieldByNameZv("AccountType")->AsInteger() != 0) {
+      rules.Fail(a.Field, zvFormatString(std::string("Valinn bókhaldslykill fyrir ") + a.What +
+                                             " verður\nað vera af tegundinni bókunarlykill.",
+                                         {}, a.WrongTypeNo));
+    }
+  }
 }
 
 void _TTableARLedgerCodes::CheckMunicipalDepartments(TzvRuleList& rules) {
