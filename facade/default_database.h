@@ -156,6 +156,14 @@ public:
   // Whether this logon has logged that every company is open to every user (emptied at logon).
   bool fAllCompaniesOpenLogged = false;
 
+  // The ledger's currency memory: the local currency once read, and the currency last asked for
+  // its decimals with the answer (Known false: nothing remembered). Both are forgotten with the
+  // settings caches and at logon, since another company may keep other currencies.
+  std::string fLocalCurrency;
+  std::string fLastCurrencyDecimalsCode;
+  int32_t fLastCurrencyDecimalsCodeResult = 0;
+  bool fLastCurrencyDecimalsKnown = false;
+
   // --- Hook slots the modules fill (AddDatabaseSetUp)
 
   // The change log: the engine calls OnLogTableChanges on every edit and delete of a table that
@@ -278,7 +286,8 @@ public:
   }
   // Drops the string cache's entry of the index (its stored text has changed).
   void ForgetStringStoreValue(int32_t index) { fStringStoreValueMap.erase(index); }
-  // Empties both settings caches and what is remembered with them (local currency).
+  // Empties both settings caches and what is remembered with them (local currency, currency
+  // decimals).
   void ClearStoreValue();
 
   // Restrictions of the installation-wide settings: which of machine, user and company the row
@@ -338,7 +347,6 @@ protected:
 
   std::map<int32_t, int32_t> fNumberStoreValueMap;
   std::map<int32_t, std::string> fStringStoreValueMap;
-  std::string fLocalCurrency;
 };
 
 // A module's set-up of a new database: it fills the hook slots the module serves (the memo

@@ -15,6 +15,8 @@ void TzvDefaultDatabase::ClearStoreValue() {
   fNumberStoreValueMap.clear();
   fStringStoreValueMap.clear();
   fLocalCurrency.clear();
+  fLastCurrencyDecimalsCode.clear();
+  fLastCurrencyDecimalsKnown = false;
   fUserRightsCompaynlist.reset();
   fAllCompaniesOpenLogged = false;
 }

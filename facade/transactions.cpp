@@ -47,6 +47,7 @@ void TzvDefaultDatabase::LogOn(
   }
   SetUserLanguage(userLanguage);
   fLocalCurrency.clear();
+  fLastCurrencyDecimalsKnown = false;
   OnShowValidateErrorEvent = std::move(showValidateErrorEvent);
   // Storing a table's defaults for everyone is the administrator's; a later logon as another
   // user on the same database must not keep it.

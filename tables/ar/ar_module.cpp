@@ -11,6 +11,7 @@
 #include "tables/ar/ar_deliverer.h"
 #include "tables/ar/ar_item_receiver.h"
 #include "tables/ar/ar_ledger_codes.h"
+#include "tables/ar/ar_posted_claims.h"
 #include "tables/ar/ar_reference.h"
 #include "tables/ar/ar_settled.h"
 #include "tables/ar/ar_terms.h"
@@ -48,6 +49,8 @@ const TzvTableLayout* const kLayouts[] = {
     &kARClaimBatchLayout,
     &kCRAttributeLinkLayout,
     &kCRProspectLayout,
+    &kARPostedBankServiceHeadLayout,
+    &kARPostedBankServiceLineLayout,
 };
 
 }  // namespace

@@ -14,7 +14,6 @@ namespace {
 
 constexpr int32_t kDim1 = 2;                           // "GE-DIM1"
 constexpr int32_t kDim2 = 3;                           // "GE-DIM2"
-constexpr int32_t kDim3 = 4;                           // "GE-DIM3"
 constexpr int32_t kCurrency = 5;                       // "GE-CURRENCY"
 constexpr int32_t kInventoryPriceSelection = 9;        // "IN-INVENTORYPRICESELECTION"
 constexpr int32_t kWarehouses = 10;                    // "IN-WAREHOUSES"
@@ -45,7 +44,8 @@ bool Dim1Visible(TzvDefaultDatabase& db) {
 
 bool Dim2Visible(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kDim2) != 0; }
 
-bool Dim3Visible(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kDim3) != 0; }
+// Dimension 3 is the installation's fund code: always present, whatever setting 4 says.
+bool Dim3Visible(TzvDefaultDatabase&) { return true; }
 
 bool CurrencyVisible(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kCurrency) != 0; }
 

@@ -9,7 +9,7 @@ namespace zv {
 
 class TzvDefaultDatabase;
 
-// Whether the company uses dimensions,
+// Whether the company uses dimensions (the third, the fund code, always),
 // foreign currencies, warehouses, item extra fees, the second and third price columns, UBL
 // invoice sending and the municipal ledger mode, each read from a company control number (an
 // unset number reads its default). Raise what reading the setting raises.

@@ -7,8 +7,11 @@
 #include "tables/gl/gl_aux_tables.h"
 #include "tables/gl/gl_balances.h"
 #include "tables/gl/gl_budget.h"
+#include "tables/gl/gl_currency.h"
+#include "tables/gl/gl_municipal_tables.h"
 #include "tables/gl/gl_bank_account.h"
 #include "tables/gl/gl_trans.h"
+#include "tables/gl/gl_voucher_tables.h"
 
 namespace zv {
 
@@ -25,10 +28,17 @@ const TzvTableLayout* const kLayouts[] = {
     &kGLBankStatementBalanceLayout,
     &kGLBankTransactionKeyLayout,
     &kGLBankTransactionKeySetupLayout,
+    &kGLStofnunLayout,
+    &kGLMalaflLayout,
+    &kGLInputSchemeSHeadsLayout,
+    &kGLInputSchemeSLinesLayout,
+    &kGLVoucherSeriesLayout,
+    &kGlRsk2045Layout,
+    &kGLBankTransMappingLayout,
 };
 
 }  // namespace
 
-extern const TzvTableModule kGLModule{"GL", kLayouts};
+extern const TzvTableModule kGLModule{"GL", kLayouts, InstallLedgerDatabaseServices};
 
 }  // namespace zv

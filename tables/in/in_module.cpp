@@ -4,6 +4,7 @@
 // new table of the module: its own files and one line here.
 #include "tables/table_module.h"
 
+#include "tables/in/in_posting_tables.h"
 #include "tables/in/in_trans.h"
 #include "tables/in/item_layouts.h"
 #include "tables/in/serial_layouts.h"
@@ -22,6 +23,9 @@ const TzvTableLayout* const kLayouts[] = {
     &kInItemWarehouseLayout,
     &kINVariationItemWareHouseLayout,
     &kInTransLayout,
+    &kInWarehouseLayout,
+    &kInSalesLedgerCodesLayout,
+    &kINPurchaseLedgerCodesLayout,
 };
 
 }  // namespace

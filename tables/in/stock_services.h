@@ -21,6 +21,9 @@ std::unique_ptr<TVariationCollection> InVentOnHandVariation(TzvDefaultDatabase& 
                                                             const std::string& warehouse,
                                                             uint32_t dateTo, int32_t skipHeadId);
 
+// Whether the item has a stock row in the warehouse (the item-warehouse rows, index 1).
+bool ItemExistsInWarehouse(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& warehouse);
+
 // Deletes the serial transactions of one document record (index 5).
 void DeleteInSerialTrans(TzvDefaultDatabase& db, int32_t linkToTable, int32_t linkToRecordId,
                          int32_t linkToLineId);

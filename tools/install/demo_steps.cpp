@@ -7,6 +7,7 @@
 #include "tools/install/demo_bank.h"
 #include "tools/install/demo_general.h"
 #include "tools/install/demo_general_tables.h"
+#include "tools/install/demo_ledger.h"
 #include "tools/install/demo_public.h"
 #include "tools/install/demo_receivables.h"
 #include "tools/install/demo_system.h"
@@ -25,6 +26,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"users and staff", nullptr, FillUsersCompany},
     {"general", nullptr, FillGeneralCompany},
     {"general tables", FillGeneralTablesInstallation, FillGeneralTablesCompany},
+    {"ledger", nullptr, FillLedgerCompany},
     {"receivables", FillReceivablesInstallation, FillReceivablesCompany},
 };
 

@@ -119,10 +119,11 @@ TEST_F(ChartOfAccounts, RulesReportTheirMessages) {
   for (const Case& c : cases) {
     const std::string number = std::to_string(++n);
     const std::string message = AddAccount(number.c_str(), "Lykill", c.Fill);
-    if (*c.Message == 0)
+    if (*c.Message == 0) {
       EXPECT_EQ(message, "") << c.What;
-    else
+    } else {
       EXPECT_TRUE(Contains(message, c.Message)) << c.What << ": " << message;
+    }
   }
 }
 

@@ -1,64 +1,110 @@
-// The demo installation's ledger: every journal balances, credits are negative and flagged, and
-// no amount is out of the range the demo draws from.
+// The ledger on the demo installation, the way a bookkeeper meets it: every account the ledger
+// rows name has a name, a missing account is reported by number, an account with an unknown VAT
+// code is refused, a used account stays while an unused one goes with its department links, the
+// first company books by department and the second keeps municipal accounts.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cmath>
-#include <filesystem>
-#include <map>
+#include <set>
 
+#include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "foundation/packed_dates.h"
+#include "lookups/ledger_lookups.h"
+#include "tables/ge/feature_switches.h"
+#include "tables/gl/gl_account.h"
+#include "tables/gl/gl_balances.h"
+#include "tables/gl/gl_currency.h"
+#include "tables/gl/gl_municipal.h"
+#include "tables/gl/gl_municipal_tables.h"
 #include "tables/gl/gl_trans.h"
-#include "tools/install/installation_maker.h"
+#include "tables/gl/gl_voucher_tables.h"
+#include "tests/support/installation/installation_fixture.h"
+#include "tools/install/demo_ledger.h"
 
 namespace zv {
 namespace {
 
-namespace fs = std::filesystem;
+class DemoLedger : public test::InstallationTest {
+protected:
+  DemoLedger() : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+  void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 
-TEST(DemoLedger, JournalsBalanceAndCreditsAreNegative) {
-  struct Case {
-    int Rows;      // asked for
-    int Journals;  // made: whole journals of four lines
-  };
-  for (const Case& c : {Case{2000, 500}, Case{10, 3}}) {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("zv_demo_ledger_" + std::to_string(::getpid()) + "_" + std::to_string(c.Rows));
-    fs::remove_all(dir);
-    TzvInstallationOptions options{dir.string(), {{"VH", "Vélsmiðja Hafnar hf."}}, true, 11};
-    options.LedgerRows = c.Rows;
-    MakeInstallation(options);
-    {
-      TzvDefaultDatabase db;
-      db.SetDirectory(dir.string() + "/DATA/");
-      db.SetTableDefPath(dir.string() + "/ViewIni/Default/");
-      db.SetCompany("VH");
-      db.Open();
-      _TTableGlTGrans t(&db);
-      t.Open();
-      std::map<int64_t, long double> journals;
-      int rows = 0, credits = 0;
-      for (t.First(); !t.Eof(); t.Next()) {
-        const GLTransObject& r = t.Obj();
-        const double amount = r.Amount->AsFloat();
-        ++rows;
-        EXPECT_NE(amount, 0.0);
-        EXPECT_LT(std::fabs(amount), 2e6) << "row " << rows;
-        EXPECT_EQ(r.DebCred->AsInteger(), amount < 0 ? 1 : 0) << "row " << rows;
-        EXPECT_EQ(r.ABSAmount->AsFloat(), std::fabs(amount));
-        EXPECT_EQ(r.InputAmount->AsFloat(), amount);
-        EXPECT_EQ(r.CurAmount->AsFloat(), amount);
-        if (amount < 0) ++credits;
-        journals[r.HeadId->AsInteger()] += amount;
-      }
-      EXPECT_EQ(rows, 4 * c.Journals) << c.Rows;
-      EXPECT_EQ(credits, 2 * c.Journals) << c.Rows;
-      ASSERT_EQ(journals.size(), static_cast<size_t>(c.Journals)) << c.Rows;
-      for (const auto& [head, sum] : journals) EXPECT_EQ(sum, 0.0L) << "journal " << head;
-    }
-    fs::remove_all(dir);
+  static int Count(TzvTable&& t) {
+    t.Open();
+    int n = 0;
+    for (t.First(); !t.Eof(); t.Next()) ++n;
+    return n;
   }
+};
+
+TEST_F(DemoLedger, EveryLedgerRowsAccountHasAName) {
+  for (const char* company : {"VH", "FT"}) {
+    std::unique_ptr<TzvDefaultDatabase> db = Connect("jon", company);
+    _TTableGlTGrans rows(db.get());
+    rows.Open();
+    std::set<std::string> accounts;
+    for (rows.First(); !rows.Eof(); rows.Next()) accounts.insert(rows.Obj().Account->AsString());
+    ASSERT_FALSE(accounts.empty()) << company;
+    for (const std::string& account : accounts) EXPECT_NE(AccountName(*db, account), "") << company << " " << account;
+  }
+  try {
+    AccountExists(*db_, kDemoMissingAccount, true);
+    FAIL() << "a missing account raises";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message, "Bókhaldslykill \"4010\" er ekki til.");
+  }
+}
+
+TEST_F(DemoLedger, AccountsAreCheckedAndGuarded) {
+  _TTableGLAccount t(db_.get());
+  t.Open();
+  t.Insert();
+  t.Obj().Number->SetAsString("4020");
+  t.Obj().Name->SetAsString("Ný sala");
+  t.Obj().TaxCode->SetAsString("X9");
+  try {
+    t.Validate(nullptr);
+    ADD_FAILURE() << "an unknown VAT code is refused";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("VSK flokkurinn X9 er ekki til."), std::string::npos) << e.what();
+  }
+  t.Cancel();
+  t.SetIndexNumber(1);
+  ASSERT_TRUE(t.Findkey({Variant("1000")}));
+  std::string error;
+  EXPECT_FALSE(t.CanDelete(error));
+  EXPECT_EQ(error, "Bókhaldslykill á sér hreyfingar og því má ekki fella hann!");
+  ASSERT_TRUE(t.Findkey({Variant(kDemoUnusedAccount)}));
+  EXPECT_TRUE(t.CanDelete(error)) << error;
+  const int links = Count(_TTableGLDimAccount(db_.get()));
+  t.Delete();
+  EXPECT_FALSE(AccountExists(*db_, kDemoUnusedAccount, false));
+  EXPECT_EQ(Count(_TTableGLDimAccount(db_.get())), links - 2) << "its two department links went with it";
+}
+
+TEST_F(DemoLedger, TheCompaniesLedgerSettings) {
+  // VH: departments tied to accounts, an account bound to the euro, rates to convert with.
+  EXPECT_TRUE(Dim1Visible(*db_));
+  EXPECT_EQ(GLDimAccount(*db_, "3000", ""), "01");
+  EXPECT_EQ(GLDimAccount(*db_, "7000", "X"), "X");
+  ASSERT_TRUE(AccountExists(*db_, kDemoCurrencyAccount, false));
+  TzvTable& accounts = db_->SharedTable(IDTABLEGLCHARTOFACCOUNTS);
+  EXPECT_TRUE(accounts.FieldByNameZv("CurrencyFixed")->AsBoolean());
+  EXPECT_EQ(accounts.FieldByNameZv("CurrencyCode")->AsString(), "EUR");
+  EXPECT_GT(CurrencyRateSell(*db_, "EUR", MachineDate()), 1);
+  EXPECT_EQ(CurrencyDecimals(*db_, ""), 0);
+  EXPECT_EQ(Count(_TTableGLVoucherSeries(db_.get())), 1);
+  // FT: municipal, its departments under institution 00.
+  std::unique_ptr<TzvDefaultDatabase> ft = Connect("jon", "FT");
+  EXPECT_TRUE(GLSveitVisible(*ft));
+  EXPECT_EQ(Count(_TTableGLStofnun(ft.get())), 2);
+  EXPECT_EQ(Count(_TTableGLMalafl(ft.get())), 3);
+  std::string closing;
+  EXPECT_TRUE(GetDimenisionForGLSveit(*ft, "02", closing));
+  EXPECT_EQ(closing, "02");
+  EXPECT_FALSE(GLSveitVisible(*db_));
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+// The least of the posted bank claims: the claims sent to a bank's claim service, a head per
+// claim and a line per customer-ledger entry it covers. Declared here with their keys so that
+// the ledger can find the customer posting group a posted claim was booked under; sending claims
+// and their payments come with the receivables work.
+#pragma once
+
+#include "engine/record_object.h"
+#include "engine/table_layout.h"
+#include "tables/base/document_headers.h"
+#include "tables/record_table.h"
+
+namespace zv {
+
+#define ZV_ARPBSHEA_FIELDS(F) \
+  ZV_HEAD_RECORD_HEADER(F) \
+  F(ClaimOwnerSSNumer, idtZString, 11) \
+  F(ClaimOwnerId, idtZString, 3) \
+  F(Customer, idtZString, 13) \
+  F(CName, idtZString, 31) \
+  F(CAddress1, idtZString, 31) \
+  F(CAddress2, idtZString, 31) \
+  F(CZipCode, idtZString, 11) \
+  F(CCountryCode, idtZString, 3) \
+  F(CSSNumber, idtZString, 11) \
+  F(CPhone, idtZString, 21) \
+  F(PaymentTerm, idtZString, 5) \
+  F(ClaimNumber, idtInteger, 4) \
+  F(ClaimDate, idtDate, 4) \
+  F(DateDue, idtDate, 4) \
+  F(Amount, idtDouble, 8) \
+  F(FinanceCharge, idtDouble, 8) \
+  F(PartPaymentAllowed, idtInteger, 4) \
+  F(TypeOfFinanceCharge, idtInteger, 4) \
+  F(Reference, idtZString, 17) \
+  F(ClaimCost, idtDouble, 8) \
+  F(SendaItrekun, idtInteger, 4) \
+  F(DateWhenToDropClaim, idtDate, 4) \
+  F(TypeOfClaim, idtInteger, 4) \
+  F(JournalType, idtInteger, 4) \
+  F(Status, idtInteger, 4) \
+  F(CreatedDate, idtTimeStamp, 8) \
+  F(Checked, idtBoolean, 1) \
+  F(Printed, idtBoolean, 1) \
+  F(Posted, idtBoolean, 1) \
+  F(PostedDate, idtTimeStamp, 8) \
+  F(AutoPosting, idtBoolean, 1) \
+  F(UserName, idtZString, 21) \
+  F(BankNumber, idtZString, 5) \
+  F(CreatedIn, idtInteger, 4) \
+  F(Sedilgjald, idtDouble, 8) \
+  F(ClaimOwnerNewId, idtZString, 5) \
+  F(BruttoAmount, idtDouble, 8) \
+  F(OutstandingAmount, idtDouble, 8) \
+  F(PaymentMode, idtZString, 5) \
+  F(ClaimLocation, idtInteger, 4) \
+  F(SecondFinanceCharge, idtDouble, 8) \
+  F(SecondFinanceChargeDayCount, idtByte, 1) \
+  F(Sedilgjald2, idtDouble, 8) \
+  F(SkipPrint, idtBoolean, 1) \
+  F(ClaimBatchID, idtInteger, 4) \
+  F(ClaimStatus, idtInteger, 4) \
+  F(PublishStatus, idtInteger, 4) \
+  F(BatchID, idtInteger, 4) \
+  F(OlderDebt, idtDouble, 8) \
+  F(OlderUnpaidDebt, idtDouble, 8) \
+  F(FinanceChargeDayCount, idtByte, 1) \
+  F(Filler, idtMemo, 140, 0, true)
+
+#define ZV_ARPBSLIN_FIELDS(F) \
+  ZV_LINE_RECORD_HEADER(F) \
+  F(Customer, idtZString, 13) \
+  F(ARTransactionRecordId, idtInteger, 4) \
+  F(TransDate, idtDate, 4) \
+  F(Description, idtZString, 41) \
+  F(Amount, idtDouble, 8) \
+  F(Filler, idtMemo, 100, 0, true)
+
+extern const TzvTableLayout kARPostedBankServiceHeadLayout;  // ARPBSHEA, table id 8465
+extern const TzvTableLayout kARPostedBankServiceLineLayout;  // ARPBSLIN, table id 8466
+
+ZV_LAYOUT_OBJECT(ARBankServiceHeadObject, kARPostedBankServiceHeadLayout, ZV_ARPBSHEA_FIELDS)
+ZV_LAYOUT_OBJECT(ARBankServiceLineObject, kARPostedBankServiceLineLayout, ZV_ARPBSLIN_FIELDS)
+
+extern const TzvTableClassInfo k_TTableARPostedBankServiceHeadClass;
+extern const TzvTableClassInfo k_TTableARPostedBankServiceLineClass;
+
+// "ARPBSHEA.DAT": posted claim heads. Index 3 is ClaimNumber, 6 (ClaimNumber, ClaimDate,
+// BankNumber), 8 (ClaimDate, ClaimOwnerNewId, ClaimNumber).
+class _TTableARPostedBankServiceHead : public TzvRecordTable<ARBankServiceHeadObject> {
+public:
+  explicit _TTableARPostedBankServiceHead(TzvDatabase* database = nullptr);
+};
+
+// "ARPBSLIN.DAT": posted claim lines; index 0 is (HeadId, SequenceNumber), 1 (Customer,
+// ARTransactionRecordId).
+class _TTableARPostedBankServiceLine : public TzvRecordTable<ARBankServiceLineObject> {
+public:
+  explicit _TTableARPostedBankServiceLine(TzvDatabase* database = nullptr);
+};
+
+}  // namespace zv

@@ -1,0 +1,158 @@
+#include "tables/gl/gl_dimensions.h"
+
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "facade/default_database.h"
+#include "foundation/text_helpers.h"
+#include "lookups/company_lookups.h"
+#include "lookups/general_lookups.h"
+#include "lookups/lookup_family.h"
+#include "lookups/receivable_lookups.h"
+#include "tables/ge/feature_switches.h"
+#include "tables/in/in_posting_tables.h"
+#include "tables/in/stock_services.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int32_t kSalesOrdersPosting = 11;     // "SO-SALESORDERSPOSTING"
+constexpr int32_t kBatchUseDimensions = 16675;  // "SO-BATCHUSEDIMENSIONS"
+constexpr int32_t kOnlineUseDimensions = 16676; // "SO-ONLINEUSEDIMENSIONS"
+constexpr int32_t kWarningIfDimMissing = 24921; // "IN-SOONLINEWARNINGIFDIMMISSING"
+
+const char* DimFieldName(int32_t dimType) {
+  switch (dimType) {
+    case 1: return "Dim1";
+    case 2: return "Dim2";
+    case 3: return "Dim3";
+    default: return nullptr;
+  }
+}
+
+std::string Text(TzvTable& t, const char* field) { return t.FieldByNameZv(field)->AsString(); }
+
+}  // namespace
+
+bool DimVisible(TzvDefaultDatabase& db, int32_t dimType) {
+  switch (dimType) {
+    case 0: return true;
+    case 1: return Dim1Visible(db);
+    case 2: return Dim2Visible(db);
+    case 3: return Dim3Visible(db);
+    default: return false;
+  }
+}
+
+bool Dim1VisibleInCompany(TzvDefaultDatabase& db, const std::string& company) {
+  // The company may come from a record: only a company of the register is opened.
+  if (!CompanyExists(db, company, false)) return false;
+  bool visible = false;
+  RunInCompany(db, company, [&](TzvDefaultDatabase& other) { visible = Dim1Visible(other); });
+  return visible;
+}
+
+bool UseDimInPosting(TzvDefaultDatabase& db) {
+  if (!Dim1Visible(db)) return false;
+  int32_t selected = 0;
+  switch (static_cast<uint8_t>(db.GetGeCtrlNumber(kSalesOrdersPosting))) {
+    case 1: selected = kBatchUseDimensions; break;
+    case 2: selected = kOnlineUseDimensions; break;
+    default: return false;
+  }
+  return db.GetGeCtrlNumber(selected) != 0 && db.GetGeCtrlNumber(kWarningIfDimMissing) != 0;
+}
+
+std::string WarehouseForDim1(TzvDefaultDatabase& db, const std::string& dim1) {
+  TzvTable& warehouses = db.SharedTable(&k_TTableInWarehouseClass);
+  warehouses.SetIndexNumber(1);
+  for (warehouses.First(); !warehouses.Eof(); warehouses.Next())
+    if (StringMin(Text(warehouses, "Dim1"), dim1) == 0) return Text(warehouses, "Code");
+  return {};
+}
+
+std::string DimForItem(TzvDefaultDatabase& db, int32_t dimType, const std::string& customerVendor,
+                       const std::string& itemCode, const std::string& warehouse,
+                       const std::string& lineDim, const std::string& headDim, bool sale,
+                       const std::string& editOldLineDim) {
+  if (!lineDim.empty()) return lineDim;
+  if (dimType >= 1 && dimType <= 3 && !DimVisible(db, dimType)) return {};
+  const char* dimField = DimFieldName(dimType);
+  if (dimField != nullptr && InWarehouseVisible(db)) {
+    TzvTable& warehouses = db.SharedTable(&k_TTableInWarehouseClass);
+    warehouses.SetIndexNumber(1);
+    if (warehouses.Findkey({Variant(warehouse)}) && ItemExistsInWarehouse(db, itemCode, warehouse)) {
+      std::string result = Text(warehouses, dimField);
+      if (!result.empty()) return result;
+    }
+  }
+  if (!ItemCodeExists(db, itemCode, false)) return {};
+  TzvTable& items = db.SharedTable(IDTABLEINITEMS);
+  if (dimField != nullptr) {
+    std::string result = Text(items, dimField);
+    if (!result.empty()) return result;
+  }
+  std::string result;
+  if (!headDim.empty()) return editOldLineDim.empty() ? headDim : editOldLineDim;
+  if (dimType == 1) {
+    const std::string itemLedgerCode = Text(items, sale ? "SalesLedgerCode" : "PurchaseLedgerCode");
+    if (sale ? !CustomerExists(db, customerVendor, false) : !VendorExists(db, customerVendor, false)) return {};
+    const std::string partyLedgerCode =
+        Text(db.SharedTable(sale ? IDTABLEARCUSTOMERS : IDTABLEAPVENDORS), "LedgerCode");
+    TzvTable& combinations = sale ? db.SharedTable(&k_TTableInSalesLedgerCodesClass)
+                                  : db.SharedTable(&k_TTableINPurchaseLedgerCodesClass);
+    combinations.SetIndexNumber(1);
+    if (!combinations.Findkey({Variant(itemLedgerCode), Variant(partyLedgerCode)})) return {};
+    result = Text(combinations, sale ? "SalesDim1" : "PurchaseDim1");
+  }
+  if (result.empty() && !editOldLineDim.empty()) result = editOldLineDim;
+  return result;
+}
+
+std::string Dim1ForItem(TzvDefaultDatabase& db, const std::string& customerVendor, const std::string& itemCode,
+                        const std::string& warehouse, const std::string& lineDim, const std::string& headDim,
+                        bool sale) {
+  return DimForItem(db, 1, customerVendor, itemCode, warehouse, lineDim, headDim, sale, "");
+}
+
+std::string Dim2ForItem(TzvDefaultDatabase& db, const std::string& customerVendor, const std::string& itemCode,
+                        const std::string& warehouse, const std::string& lineDim, const std::string& headDim,
+                        bool sale) {
+  return DimForItem(db, 2, customerVendor, itemCode, warehouse, lineDim, headDim, sale, "");
+}
+
+std::string Dim3ForItem(TzvDefaultDatabase& db, const std::string& customerVendor, const std::string& itemCode,
+                        const std::string& warehouse, const std::string& lineDim, const std::string& headDim,
+                        bool sale) {
+  return DimForItem(db, 3, customerVendor, itemCode, warehouse, lineDim, headDim, sale, "");
+}
+
+bool OneAndOnlyOneInstanceInDimension1(TzvDefaultDatabase& db, const std::string& account, std::string& dimension1) {
+  if (account.empty()) {
+    dimension1.clear();
+    return true;
+  }
+  TzvTable& links = db.SharedTable(IDTABLEGLDIMACCOUNT);
+  links.SetIndexNumber(2);
+  links.SetRange({Variant(account)}, {Variant(account)});
+  links.First();
+  if (links.Eof()) return false;
+  int count = 0;
+  for (; !links.Eof() && count < 2; links.Next()) ++count;
+  links.First();
+  return count == 1;
+}
+
+void AssignDim(TzvDefaultDatabase& db, int32_t dimNumber, TzvField& dimField, const std::string& dim,
+               const std::string& defaultDim, const std::string& extraDefaultDim,
+               const std::string& extraExtraDefaultDim) {
+  if (dimNumber < 1 || dimNumber > 3 || !DimVisible(db, dimNumber)) return;
+  // Each candidate is judged by what the field keeps of it (a value too long or trimmed away).
+  for (const std::string* value : {&dim, &defaultDim, &extraDefaultDim, &extraExtraDefaultDim}) {
+    dimField.SetAsString(*value);
+    if (!dimField.AsString().empty()) return;
+  }
+}
+
+}  // namespace zv
