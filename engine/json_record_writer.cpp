@@ -5,6 +5,7 @@
 // accessors, whose text the plans reproduce exactly.
 #include "engine/json_record_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "foundation/date_time.h"
+#include "foundation/utf8.h"
 #include "foundation/win1252.h"
 
 namespace zv {
@@ -27,6 +29,9 @@ namespace {
 // ---- the accessor path
 
 bool LeftOutByAccessors(TzvField& field) {
+  if (HasDataTypeFlag(field.InternalDataType(), dtfMasked) &&
+      field.SecretExport == TzvField::TzvSecretExport::LeftOut)
+    return true;
   switch (field.Traits().JsonOmit) {
     case TzvJsonOmit::ZeroInteger: return field.AsInteger() == 0;
     // Only a stored zero is nothing: an exchange rate of 0.0075 or an amount of 0.005 is data.
@@ -74,10 +79,16 @@ void AppendFloat(std::string& out, double value, bool single) {
 void AppendValueByAccessors(TzvField& field, std::string& out) {
   // A secret leaves the installation only as the asterisks every display shows.
   if (HasDataTypeFlag(field.InternalDataType(), dtfMasked)) {
-    if (field.AsString().empty())
+    const std::string value = field.AsString();
+    if (value.empty()) {
       out += "\"\"";
-    else
+    } else if (field.SecretExport == TzvField::TzvSecretExport::LastFour) {
+      const long length = static_cast<long>(Utf8Length(value));
+      AppendJsonString(out, std::string(static_cast<size_t>(std::max(0L, length - 4)), '*') +
+                                Utf8Copy(value, std::max(1L, length - 3), 4));
+    } else {
       AppendJsonString(out, field.GetDisplayText());
+    }
     return;
   }
   if (field.Group() == G::F32 || field.Group() == G::F64) {

@@ -180,6 +180,10 @@ public:
   int32_t FieldCodeLanguageId = 0;
   bool ForceViewWhenExitField = false;
   bool RecordModifiedOnChange = false;
+  // How a masked field's value leaves the installation in an export: as the asterisks every
+  // display shows, not at all, or with all but its last four characters masked (card numbers).
+  enum class TzvSecretExport : uint8_t { Masked, LeftOut, LastFour };
+  TzvSecretExport SecretExport = TzvSecretExport::Masked;
   bool DataChangeEvent = false;
   std::string LinkToFieldKey;
   bool StringTailMin = false;

@@ -88,13 +88,14 @@ void AssignFieldsValues(TzvFieldList& from, TzvFieldList& to) {
 void AssignFieldsValues(TzvTable& from, TzvTable& to, int32_t fromFieldNumber,
                         const std::string& exclusions) {
   if (fromFieldNumber == -1) fromFieldNumber = std::max(0, AfterRecordModified(from));
-  const std::string excluded = ISLUppercaseString(exclusions) + ";";
+  // Whole names only: "CreditCardNumber" in the list must not leave "Number" out.
+  const std::string excluded = ";" + ISLUppercaseString(exclusions) + ";";
   QuietFieldChanges quiet(to);
   TzvFieldList& src = from.zvFieldList();
   TzvFieldList& dst = to.zvFieldList();
   for (int i = fromFieldNumber; i < dst.Count() && i < src.Count(); ++i) {
     TzvField* target = dst.Fields(i);
-    if (!exclusions.empty() && excluded.find(ISLUppercaseString(target->FieldName()) + ";") != std::string::npos)
+    if (!exclusions.empty() && excluded.find(";" + ISLUppercaseString(target->FieldName()) + ";") != std::string::npos)
       continue;
     target->SetRawValue(src.Fields(i)->GetRawValue());
   }

@@ -151,6 +151,13 @@ TEST_F(AssignTest, CopiesBetweenTablesKeepTheHeaderAndHonourExclusions) {
   EXPECT_EQ(F(b, "RecordCreator").GetAsString(), "GUDA");
   b.Cancel();
 
+  // A name is excluded whole: one that ends in another field's name leaves that field alone.
+  b.Edit();
+  AssignFieldsValues(a, b, -1, "FullName;HomeAddress");
+  EXPECT_EQ(F(b, "Name").GetAsString(), "Anna");
+  EXPECT_EQ(F(b, "Address").GetAsString(), "Laugavegur 1");
+  b.Cancel();
+
   TzvTable& plain = Open(kPlain);
   plain.Append();
   F(plain, "Name").SetAsString("x");

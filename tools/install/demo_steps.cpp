@@ -11,6 +11,7 @@
 #include "tools/install/demo_ledger.h"
 #include "tools/install/demo_ledger2.h"
 #include "tools/install/demo_public.h"
+#include "tools/install/demo_receivables.h"
 #include "tools/install/demo_system.h"
 #include "tools/install/demo_users.h"
 #include "tools/install/installation_maker.h"
@@ -29,6 +30,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"general tables", FillGeneralTablesInstallation, FillGeneralTablesCompany},
     {"ledger", nullptr, FillLedgerCompany},
     {"ledger transactions", nullptr, FillLedgerTransactionsCompany},
+    {"receivables", FillReceivablesInstallation, FillReceivablesCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {
