@@ -5,6 +5,7 @@
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "foundation/exception.h"
+#include "foundation/text_helpers.h"
 #include "tables/ge/ge_person.h"
 
 namespace zv {
@@ -87,6 +88,14 @@ void PutInEdit(TzvTable& table) {
 }
 
 }  // namespace
+
+std::string CorrespondingFieldNames() {
+  std::string names = "NUMBER;IDNUMBER;BLOCKED;";
+  for (std::span<const FieldPair> pairs : {std::span<const FieldPair>(kCustomerFields),
+                                           std::span<const FieldPair>(kProspectFields)})
+    for (const FieldPair& pair : pairs) names += ISLUppercaseString(pair.Other) + ";";
+  return names;
+}
 
 void UpdateCustomer(_TTableGePerson& person, TzvTable& customer) {
   if (!WritesCustomer(person.PersonType()))

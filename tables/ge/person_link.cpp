@@ -19,6 +19,19 @@ constexpr TzvKeyDecl kKeys[] = {
      {"FromPersonType", AltCollate("FromNumber"), "ToPersonType", AltCollate("ToNumber")}},
     {kdDuplicates | kdModifiable,
      {"ToPersonType", AltCollate("ToNumber"), "FromPersonType", AltCollate("FromNumber")}},
+    {kdDuplicates | kdModifiable,
+     {AltCollate("ExtraLinkNumber"), "FromPersonType", AltCollate("FromNumber")}},
+    {kdDuplicates | kdModifiable, {"DateFrom"}},
+    {kdDuplicates | kdModifiable, {"DateTo"}},
+    {kdDuplicates | kdModifiable, {AltCollate("SalesPerson")}},
+    {kdDuplicates | kdModifiable, {AltCollate("ReasonCodeId")}},
+    // A subscription code's subscribers, as the persons register's filter on the code reads them.
+    {kdDuplicates | kdModifiable,
+     {AltCollate("ExtraLinkNumber"), "ToPersonType", AltCollate("ToNumber")}},
+    {kdDuplicates | kdModifiable, {AltCollate("IssueFrom")}},
+    {kdDuplicates | kdModifiable, {"DateNextInvoiced"}},
+    // The subscriptions of one member fee.
+    {kdDuplicates | kdModifiable, {"ORMemFeeRecordId"}},
 };
 
 }  // namespace

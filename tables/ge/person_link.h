@@ -55,7 +55,8 @@ extern const TzvTableClassInfo k_TTableGePersonLinkClass;
 
 // "GEPERLNK.DAT", table id 10329, company table. Index 0 is RecordId, index 5 (FromPersonType,
 // FromNumber, ToPersonType, ToNumber), index 6 (ToPersonType, ToNumber, FromPersonType,
-// FromNumber). The two numbers are right-justified, so keys match however the caller pads them.
+// FromNumber), index 12 (ExtraLinkNumber, ToPersonType, ToNumber), index 15 ORMemFeeRecordId.
+// The two numbers are right-justified, so keys match however the caller pads them.
 // A new link has quantity 1 and starts today. Used on the thread of its database.
 class _TTableGePersonLink : public TzvRecordTable<GePersonLinkObject> {
 public:

@@ -20,6 +20,8 @@ constexpr const char* kId = "0103852379";  // a legal identity number
 
 class GePersons : public GeTableTest {
 protected:
+  // A new person's number is looked up in the national register, a list of the country's folder.
+  void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   // Posts a person of the type; answers its RecordId.
   int32_t Add(int32_t type, const std::string& number, const std::function<void(GePersonObject&)>& fill = {}) {
     _TTableGePerson t(db_.get());
