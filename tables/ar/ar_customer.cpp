@@ -9,10 +9,6 @@
 #include "foundation/text_helpers.h"
 #include "foundation/utf8.h"
 #include "tables/ar/ar_numbers.h"
-#include "tables/ar/person_controller.h"
-#include "tables/base/base_transaction.h"
-#include "tables/ge/ge_person.h"
-#include "tables/ge/person_link.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/party_fields.h"
 #include "vocabulary/combo_types_0001_0099.h"
@@ -99,21 +95,6 @@ ZV_TABLE_CLASS(_TTableARCustomer, kTzvTableClass);
 
 _TTableARCustomer::_TTableARCustomer(TzvDatabase* database) : TzvRecordTable(database, kARCustomerLayout) {
   UseDefaultRec = true;
-}
-
-_TTableARCustomer::~_TTableARCustomer() = default;
-
-void _TTableARCustomer::InternalPost() {
-  RunInTransaction(Database(), [&] {
-    TzvRecordTable::InternalPost();
-    if (!fGePersonTable) {
-      fGePersonTable = std::make_unique<_TTableGePerson>(Database());
-      fGePersonTable->SetPersonType(kPersonSubscriber);
-      fGePersonLinkTable = std::make_unique<_TTableGePersonLink>(Database());
-    }
-    TPersonController::UpdateGePerson(*this, *fGePersonTable, *fGePersonLinkTable, fGePersonRecordId,
-                                      UpdatingFromORMemberFee);
-  });
 }
 
 void _TTableARCustomer::DoCreateFields() {

@@ -3,20 +3,15 @@
 // member, customer-and-member and beneficiary table ids, all served by _TTableARCustomer.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
-#include "tables/ge/person_write_target.h"
 #include "tables/record_table.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
-
-class _TTableGePerson;
-class _TTableGePersonLink;
 
 // The 220-byte MiscFiller and the 10-byte UBLReceiveFiller are reserved areas inside the record;
 // the 13 bytes after InvoicePerMonthFromRetail are the record's tail.
@@ -210,16 +205,9 @@ extern const TzvTableClassInfo k_TTableARCustomerClass;
 // 38) holds the number without its leading blanks. Each open hides the fields of features the
 // company does not use or the system country has no use for. Raises what the engine raises. Used
 // on the thread of its database.
-class _TTableARCustomer : public TzvRecordTable<ARCustomerObject>, public TGePersonWriteTarget {
+class _TTableARCustomer : public TzvRecordTable<ARCustomerObject> {
 public:
   explicit _TTableARCustomer(TzvDatabase* database = nullptr);
-  ~_TTableARCustomer() override;
-
-  // The person whose post is writing this customer: the refresh of the customer's subscribers
-  // after its post leaves that person alone.
-  void SetGePersonRecordId(int32_t recordId) override { fGePersonRecordId = recordId; }
-  // Set while a member fee writes the customer: passed on to the subscriptions it refreshes.
-  bool UpdatingFromORMemberFee = false;
 
   TComboBox_CustomerRecType WorkingWithType() const { return fWorkingWithType; }
   // Whether the table shows only customers and customers-and-members (RecType at most 1). The
@@ -233,8 +221,6 @@ protected:
   void DoOnNewRecord() override;
   void DoAfterInsert() override;
   void DoFieldChange(TzvField& field) override;
-  // Writes the customer and refreshes the subscribers that follow it, in one transaction.
-  void InternalPost() override;
 
   TComboBox_CustomerRecType fWorkingWithType = _cbCRTCustomer;
 
@@ -243,10 +229,6 @@ private:
   void HideFieldsBySettings();
 
   bool fSystemFilterSet = false;
-  int32_t fGePersonRecordId = 0;
-  // The subscribers and their links, made on the first post.
-  std::unique_ptr<_TTableGePerson> fGePersonTable;
-  std::unique_ptr<_TTableGePersonLink> fGePersonLinkTable;
 };
 
 }  // namespace zv
