@@ -334,8 +334,7 @@ bool _TTableGePerson::GetPersonLinkRecord() {
   const std::string number = o.Number->AsString();
   _TTableGePersonLink& links = *fTableGePersonLink;
   links.SetIndexNumber(12);
-  links.FindNearest({Variant(code), Variant(type), Variant(number)}, true);
-  if (links.Eof() || links.IsEmpty()) return false;
+  if (!links.Findkey({Variant(code), Variant(type), Variant(number)})) return false;
   GePersonLinkObject& l = links.Obj();
   return l.ToPersonType->AsInteger() == type && StringMin(l.ExtraLinkNumber->AsString(), code) == 0 &&
          StringMin(l.ToNumber->AsString(), number) == 0;
@@ -402,7 +401,9 @@ void _TTableGePerson::FillFromNationalRegister(const std::string& number) {
   TzvTable& nation = db.SharedTable(IDTABLENATION);
   GePersonObject& o = *fObj;
   o.FullName->SetAsString(nation.FieldByNameZv("Name")->AsString());
-  o.Gender->SetAsInteger(nation.FieldByNameZv("Gender")->AsInteger());
+  // The register's own code, where it gives one.
+  if (const std::string gender = _BOff_(nation.FieldByNameZv("Gender")->AsString()); !gender.empty())
+    o.Gender->SetAsString(gender);
   o.Address1->SetAsString(nation.FieldByNameZv("Address")->AsString());
   o.ZipCode->SetAsString(nation.FieldByNameZv("Zipcode")->AsString());
   o.SSNumber->SetAsString(nation.FieldByNameZv("PersIdNumber")->AsString());
