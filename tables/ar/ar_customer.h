@@ -232,6 +232,8 @@ public:
   // The person row whose post is writing this customer; the post leaves that row alone.
   int32_t GePersonRecordId() const { return fGePersonRecordId; }
   void SetGePersonRecordId(int32_t value) override { fGePersonRecordId = value; }
+  // Set while a person row writes this customer: its post then writes no person entry back.
+  void SetLinkToGePerson(bool value) override { fLinkToGePerson = value; }
   // Kept for the member registers; nothing here reads it.
   bool DeadAreActive() const { return fDeadAreActive; }
   void SetDeadAreActive(bool value) { fDeadAreActive = value; }
@@ -283,6 +285,7 @@ private:
   bool fUpdatingFromORMemberFee = false;
   bool fDeadAreActive = false;
   int32_t fGePersonRecordId = 0;
+  bool fLinkToGePerson = false;
   std::unique_ptr<TzvTable> fTableSOMisc;
   std::unique_ptr<TzvTable> fInItemsTable;
   std::vector<std::unique_ptr<TzvTable>> fLinkTables;

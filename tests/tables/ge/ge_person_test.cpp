@@ -187,14 +187,7 @@ TEST_F(GePersons, DeletingAPersonTakesItsTwinsLinksAndLinkedRecord) {
   const int32_t subscriber = Add(10, "");
   TableInsertGePersonLink(*db_, 1, kId, 10, "77", {});
   TableInsertGePersonLink(*db_, 11, kId, 3, "5", {});
-  {
-    _TTableARCustomer c(db_.get());
-    c.Open();
-    c.Insert();
-    c.Obj().Number->SetAsString(kId);
-    c.Obj().Name->SetAsString("Jón");
-    c.Post();
-  }
+  // The customer comes with the person: a customer posted on its own writes its person entry.
   _TTableGePerson t(db_.get());
   t.SetPersonType(1);
   t.SetLinkTable(std::make_unique<_TTableARCustomer>());
