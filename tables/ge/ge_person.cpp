@@ -44,6 +44,7 @@ constexpr TzvKeyDecl kPersonKeys[] = {
 
 constexpr int32_t kSubscriptionBuildType = 20610;  // "OR-SUBSCRIPTIONBUILDTYPE": 0 by date
 constexpr int kIssueLength = 6;
+constexpr int32_t kFileNotFound = 12;  // the record manager's status for a missing file
 
 // The current subscription's fields, in the order of TGePersonLinkField, and the link fields
 // they show.
@@ -397,7 +398,13 @@ void _TTableGePerson::DoFieldChange(TzvField& field) {
 
 void _TTableGePerson::FillFromNationalRegister(const std::string& number) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  if (!NationNumberExists(db, _BOff(number), false)) return;
+  try {
+    if (!NationNumberExists(db, _BOff(number), false)) return;
+  } catch (const EzvDatabaseError& e) {
+    // A company whose country keeps no national register: the number is simply not known there.
+    if (e.ErrorNumber == kFileNotFound) return;
+    throw;
+  }
   TzvTable& nation = db.SharedTable(IDTABLENATION);
   GePersonObject& o = *fObj;
   o.FullName->SetAsString(nation.FieldByNameZv("Name")->AsString());

@@ -285,5 +285,19 @@ TEST_F(Subscribers, AnUnknownNumberIsTakenFromTheNationalRegister) {
   t.Cancel();
 }
 
+// A company whose country folder keeps no national register still takes new persons.
+class PersonsWithoutNationalRegister : public GeTableTest {};
+
+TEST_F(PersonsWithoutNationalRegister, ANewIdentityNumberIsSimplyNotFound) {
+  _TTableGePerson t(db_.get());
+  t.SetPersonType(1);
+  t.Open();
+  t.Insert();
+  t.Obj().Number->SetAsString("0101302989");
+  EXPECT_EQ(t.Obj().SSNumber->AsString(), "0101302989");
+  EXPECT_EQ(t.Obj().FullName->AsString(), "");
+  t.Post();
+}
+
 }  // namespace
 }  // namespace zv::testing
