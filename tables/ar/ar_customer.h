@@ -10,6 +10,7 @@
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
+#include "tables/ge/person_write_target.h"
 #include "tables/record_table.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
@@ -209,7 +210,7 @@ extern const TzvTableClassInfo k_TTableARCustomerClass;
 // 38) holds the number without its leading blanks. Each open hides the fields of features the
 // company does not use or the system country has no use for. Raises what the engine raises. Used
 // on the thread of its database.
-class _TTableARCustomer : public TzvRecordTable<ARCustomerObject> {
+class _TTableARCustomer : public TzvRecordTable<ARCustomerObject>, public TGePersonWriteTarget {
 public:
   explicit _TTableARCustomer(TzvDatabase* database = nullptr);
   ~_TTableARCustomer() override;
@@ -230,7 +231,9 @@ public:
   void SetUpdatingFromORMemberFee(bool value) { fUpdatingFromORMemberFee = value; }
   // The person row whose post is writing this customer; the post leaves that row alone.
   int32_t GePersonRecordId() const { return fGePersonRecordId; }
-  void SetGePersonRecordId(int32_t value) { fGePersonRecordId = value; }
+  void SetGePersonRecordId(int32_t value) override { fGePersonRecordId = value; }
+  // Set while a person row writes this customer: its post then writes no person entry back.
+  void SetLinkToGePerson(bool value) override { fLinkToGePerson = value; }
   // Kept for the member registers; nothing here reads it.
   bool DeadAreActive() const { return fDeadAreActive; }
   void SetDeadAreActive(bool value) { fDeadAreActive = value; }
@@ -282,6 +285,7 @@ private:
   bool fUpdatingFromORMemberFee = false;
   bool fDeadAreActive = false;
   int32_t fGePersonRecordId = 0;
+  bool fLinkToGePerson = false;
   std::unique_ptr<TzvTable> fTableSOMisc;
   std::unique_ptr<TzvTable> fInItemsTable;
   std::vector<std::unique_ptr<TzvTable>> fLinkTables;

@@ -9,6 +9,7 @@
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
+#include "tables/ge/person_write_target.h"
 #include "tables/record_table.h"
 
 namespace zv {
@@ -99,14 +100,14 @@ extern const TzvTableClassInfo k_TTableCRProspectClass;
 // type 0 in the persons register in one transaction (rolled back and raised again on any error);
 // a new number that a customer has is refused with EzvDatabaseError 10034 and nothing is written.
 // Used on the thread of its database.
-class _TTableCRProspect : public TzvRecordTable<CRProspectObject> {
+class _TTableCRProspect : public TzvRecordTable<CRProspectObject>, public TGePersonWriteTarget {
 public:
   explicit _TTableCRProspect(TzvDatabase* database = nullptr);
   ~_TTableCRProspect() override;
 
   // Set while a person row writes this prospect: its own post then mirrors nothing back.
   bool LinkToGePerson() const { return fLinkToGePerson; }
-  void SetLinkToGePerson(bool value) { fLinkToGePerson = value; }
+  void SetLinkToGePerson(bool value) override { fLinkToGePerson = value; }
 
 protected:
   void DoCreateFields() override;

@@ -5,7 +5,9 @@
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "foundation/exception.h"
+#include "foundation/text_helpers.h"
 #include "tables/ge/ge_person.h"
+#include "tables/ge/person_write_target.h"
 
 namespace zv {
 
@@ -86,7 +88,28 @@ void PutInEdit(TzvTable& table) {
   if (table.State() != dsInsert && table.State() != dsEdit) table.Edit();
 }
 
+// Posts the record a person writes, telling it so for the length of the post.
+void PostFromPerson(TzvTable& table) {
+  auto* target = dynamic_cast<TGePersonWriteTarget*>(&table);
+  if (target) target->SetLinkToGePerson(true);
+  try {
+    table.Post();
+  } catch (...) {
+    if (target) target->SetLinkToGePerson(false);
+    throw;
+  }
+  if (target) target->SetLinkToGePerson(false);
+}
+
 }  // namespace
+
+std::string CorrespondingFieldNames() {
+  std::string names = "NUMBER;IDNUMBER;BLOCKED;";
+  for (std::span<const FieldPair> pairs : {std::span<const FieldPair>(kCustomerFields),
+                                           std::span<const FieldPair>(kProspectFields)})
+    for (const FieldPair& pair : pairs) names += ISLUppercaseString(pair.Other) + ";";
+  return names;
+}
 
 void UpdateCustomer(_TTableGePerson& person, TzvTable& customer) {
   if (!WritesCustomer(person.PersonType()))
@@ -99,7 +122,7 @@ void UpdateCustomer(_TTableGePerson& person, TzvTable& customer) {
   TzvField* blocked = customer.FieldByNameZv("Blocked");
   if (!blocked->AsBoolean()) blocked->SetAsBoolean(p.Blocked->AsBoolean());
   person.WriteLinkCopiesBack();
-  customer.Post();
+  PostFromPerson(customer);
   p.LinkRecordId->SetAsInteger(customer.FieldByNameZv("RecordId")->AsInteger());
 }
 
@@ -108,7 +131,7 @@ void UpdateCustomerAddress(_TTableGePerson& person, TzvTable& customer) {
     throw Exception("Vitlaus týpa í TPersonController.UpdateCustomer");
   PutInEdit(customer);
   CopyToOther(person, customer, kAddressFields);
-  customer.Post();
+  PostFromPerson(customer);
 }
 
 void UpdateProspect(_TTableGePerson& person, TzvTable& prospect) {
@@ -119,7 +142,7 @@ void UpdateProspect(_TTableGePerson& person, TzvTable& prospect) {
   prospect.FieldByNameZv("IdNumber")->SetAsString(p.Number->AsString());
   CopyToOther(person, prospect, kProspectFields);
   person.WriteLinkCopiesBack();
-  prospect.Post();
+  PostFromPerson(prospect);
   p.LinkRecordId->SetAsInteger(prospect.FieldByNameZv("RecordId")->AsInteger());
 }
 

@@ -4,6 +4,8 @@
 // records and raises what their posts raise.
 #pragma once
 
+#include <string>
+
 namespace zv {
 
 class TzvTable;
@@ -23,6 +25,11 @@ void UpdateCustomerAddress(_TTableGePerson& person, TzvTable& prospect);
 // and the rest of the correspondence, the link-field copies back; posts it; LinkRecordId := the
 // prospect's RecordId. Raises "Vitlaus týpa í TPersonController.UpdateProspect" for another type.
 void UpdateProspect(_TTableGePerson& person, TzvTable& prospect);
+
+// The upper-case names of the customer and prospect fields that the correspondence fills from a
+// person (and the numbers), each followed by ";": a person row shows no copy of them, since the
+// copy would write back over the person's own value.
+std::string CorrespondingFieldNames();
 
 // The customer's current record into the person's (in edit or insert): every field of the
 // correspondence but Number, FirstName as the customer's Name, Blocked, and LinkRecordId := the
