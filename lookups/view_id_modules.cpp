@@ -6,6 +6,8 @@ namespace zv {
 
 extern const TzvViewIdLookupList kSystemViewIdLookups, kPublicViewIdLookups;
 extern const TzvViewIdLookupList kGeneralViewIdLookups;
+extern const TzvViewIdLookupList kItemViewIdLookups, kProjectViewIdLookups, kDonationViewIdLookups,
+    kCrmViewIdLookups, kEventViewIdLookups;
 
 namespace {
 
@@ -13,6 +15,11 @@ const TzvViewIdLookupList* const kLists[] = {
     &kSystemViewIdLookups,
     &kPublicViewIdLookups,
     &kGeneralViewIdLookups,
+    &kItemViewIdLookups,
+    &kProjectViewIdLookups,
+    &kDonationViewIdLookups,
+    &kCrmViewIdLookups,
+    &kEventViewIdLookups,
 };
 
 }  // namespace

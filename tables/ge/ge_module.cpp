@@ -20,6 +20,7 @@
 #include "tables/ge/employee_contact.h"
 #include "tables/ge/employee_links.h"
 #include "tables/ge/general_lists.h"
+#include "tables/ge/purchase_person.h"
 #include "tables/ge/sales_person.h"
 #include "tables/ge/control_layouts.h"
 #include "tables/ge/dimensions.h"
@@ -29,6 +30,7 @@
 #include "tables/ge/history_tables.h"
 #include "tables/ge/memo_documents.h"
 #include "tables/ge/memo_layouts.h"
+#include "tables/ge/office_records.h"
 #include "tables/ge/ge_groups.h"
 #include "tables/ge/ge_person.h"
 #include "tables/ge/person_link.h"
@@ -94,10 +96,17 @@ const TzvTableLayout* const kLayouts[] = {
     &kGeFormsLayout,
     &kGeRemindersLayout,
     &kGeTablePropertyLayout,
+    &kGeGroupCatLayout,
     &kGeGroupHeadLayout,
     &kGeGroupLineLayout,
     &kGeRuleHeadLayout,
     &kGeRuleLineLayout,
+    &kGeRuleValueLayout,
+    &kGePostedReceiveHeadLayout,
+    &kGePostedReceiveLineLayout,
+    &kGeEDILogOutLayout,
+    &kGeSlipsLayout,
+    &kGeLetterTemplatesLayout,
     &kGeValueChangeLayout,
     &kGeInpTmpLayout,
     &kLandingHarboursLayout,

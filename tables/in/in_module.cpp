@@ -5,6 +5,7 @@
 #include "tables/table_module.h"
 
 #include "tables/in/in_trans.h"
+#include "tables/in/item_groups.h"
 #include "tables/in/item_layouts.h"
 #include "tables/in/serial_layouts.h"
 #include "tables/in/variation_layouts.h"
@@ -22,6 +23,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kInItemWarehouseLayout,
     &kINVariationItemWareHouseLayout,
     &kInTransLayout,
+    &kInGroupLayout,
 };
 
 }  // namespace

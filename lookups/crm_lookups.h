@@ -1,0 +1,17 @@
+// Lookups of the CRM registers: campaigns. Each seeks through the facade's shared table of its
+// register (by table id) and leaves it on the record found.
+#pragma once
+
+#include <string>
+
+namespace zv {
+
+class TzvDefaultDatabase;
+
+// Whether the campaign exists (index 1); a miss raises 'Herferð "<number>" er ekki til.' when
+// raiseIfNot is set.
+bool CRCampaignExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+// The campaign's Description; '' when there is none.
+std::string CRCampaignName(TzvDefaultDatabase& db, const std::string& number);
+
+}  // namespace zv
