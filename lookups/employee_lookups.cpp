@@ -59,6 +59,23 @@ Variant TodayFor(TzvTable& t, int indexNumber) {
   return Variant(static_cast<int32_t>(today));
 }
 
+// Whether the nearest record at or after the key is the employee's. Employee numbers are held
+// right-justified, so the stored text is compared without its leading blanks.
+bool NearestIsEmployees(TzvTable& t, const std::vector<Variant>& key, const std::string& number) {
+  t.SetIndexNumber(1);
+  t.FindNearest(key, true);
+  // Past the last record nothing is current, whoever the record buffer last named.
+  return !t.Eof() && _StringMin_(FieldOf(t, "Employee").AsString(), number) == 0;
+}
+
+// Whether the current record's stamp-in date (the second field of the index) is today or later.
+bool StampedTodayOrLater(TzvTable& t, int indexNumber) {
+  TzvField* f = t.GetIndexFieldsList(indexNumber).Fields(1);
+  const uint32_t today = MachineDate();
+  if (f->InternalDataType() == idtDateTime) return f->AsFloat() >= PervasiveDateToDate(today);
+  return static_cast<uint32_t>(f->AsInteger()) >= today;
+}
+
 bool SettingOneOrTwo(TzvDefaultDatabase& db, int32_t number) {
   const int32_t value = db.GetGeCtrlNumber(number);
   return value == 1 || value == 2;
@@ -168,15 +185,17 @@ bool GeUserNotifySubscribeExists(TzvDefaultDatabase& db, int32_t notifyRecId, in
 }
 
 bool GeTcOpenTransactionExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
-  return LookupExists(db.SharedTable(IDTABLEGEOPENTIMECLOCK), 1, number, raiseIfNot, kOpenStamp);
+  // A nearest search, so that the stamp is found whatever else the index holds after the employee.
+  if (NearestIsEmployees(db.SharedTable(IDTABLEGEOPENTIMECLOCK), {Variant(number)}, number)) return true;
+  return MissingKey(kOpenStamp, number, raiseIfNot);
 }
 
 bool GeTcHasTransaction(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
   TzvTable& t = db.SharedTable(IDTABLEGETIMECLOCKTRANSACTIONS);
-  t.SetIndexNumber(1);
-  t.FindNearest({Variant(number), TodayFor(t, 1)}, true);
-  // Past the last transaction nothing is current, whoever the record buffer last named.
-  if (!t.Eof() && StringMin(FieldOf(t, "Employee").AsString(), number) == 0) return true;
+  // With nothing at or after the key the engine stands on the last record, which may be the
+  // employee's stamp of an earlier day: its date is tested too.
+  if (NearestIsEmployees(t, {Variant(number), TodayFor(t, 1)}, number) && StampedTodayOrLater(t, 1))
+    return true;
   return MissingKey(kStamp, number, raiseIfNot);
 }
 

@@ -1,5 +1,7 @@
 #include "tables/ge/office_records.h"
 
+#include <string>
+
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
@@ -37,6 +39,13 @@ constexpr TzvKeyDecl kLetterTemplateKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"BelongsToModule", "BelongsToSubModule"}},
 };
+
+// The log keeps the adapter's address in lower-case hexadecimal digits.
+std::string LowerHex(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
 
 }  // namespace
 
@@ -87,7 +96,7 @@ void _TTableGeEDILogOut::DoOnNewRecord() {
   TzvRecordTable::DoOnNewRecord();
   GeEDILogOutObject& o = Obj();
   o.ComputerName->SetAsString(GetComputerName());
-  o.MACAddress->SetAsString(GetMACAddressString());
+  o.MACAddress->SetAsString(LowerHex(GetMACAddressString()));
   o.TerminalName->SetAsString(GetTerminalName());
 }
 

@@ -7,6 +7,7 @@
 #include "tools/install/demo_bank.h"
 #include "tools/install/demo_general.h"
 #include "tools/install/demo_general_tables.h"
+#include "tools/install/demo_general2.h"
 #include "tools/install/demo_public.h"
 #include "tools/install/demo_system.h"
 #include "tools/install/demo_users.h"
@@ -24,6 +25,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"users and staff", nullptr, FillUsersCompany},
     {"general", nullptr, FillGeneralCompany},
     {"general tables", FillGeneralTablesInstallation, FillGeneralTablesCompany},
+    {"general tables II", nullptr, FillGeneralTables2Company},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {
