@@ -5,6 +5,10 @@
 // "GETRTYP.DAT".
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <string>
+
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
@@ -83,29 +87,107 @@ extern const TzvTableClassInfo k_TTableGePaymentBatchLineClass;
 extern const TzvTableClassInfo k_TTableGePaymentBatchLineLinkClass;
 extern const TzvTableClassInfo k_TTableGeTransTypeClass;
 
-// A payment batch. Index 1 is BatchNumber, 2 BatchStatus, 3 BatchType.
-class _TTableGePaymentBatch : public TzvRecordTable<GePaymentBatchObject> {
-public:
-  explicit _TTableGePaymentBatch(TzvDatabase* database = nullptr);
-};
-
-// A payment of a batch. Index 0 is (HeadId, SequenceNumber), 1 the line's own LineId (numbered by
-// the record manager), 2 LinkID.
-class _TTableGePaymentBatchLine : public TzvRecordTable<GePaymentBatchLineObject> {
-public:
-  explicit _TTableGePaymentBatchLine(TzvDatabase* database = nullptr);
-};
-
 // The record a payment line was made from. Index 1 is (BatchType, SourceID), 3 the line's LineId.
 class _TTableGePaymentBatchLineLink : public TzvRecordTable<GePaymentBatchLineLinkObject> {
 public:
   explicit _TTableGePaymentBatchLineLink(TzvDatabase* database = nullptr);
 };
 
+class _TTableGePaymentBatchLine;
+class _TTablePrBankTransactionsRecords;
+class _TTablePrDeduction;
+
+// A payment batch: its counters and status follow its lines. Index 1 is BatchNumber, 2
+// (BatchStatus, DatePaid), 3 (BatchType, DatePaid). Used on the thread of its database.
+class _TTableGePaymentBatch : public TzvRecordTable<GePaymentBatchObject> {
+public:
+  explicit _TTableGePaymentBatch(TzvDatabase* database = nullptr);
+  ~_TTableGePaymentBatch() override;
+
+  // The line table that works against this batch (none: nothing linked). Set by the line's
+  // LinkMaster; the batch never owns it.
+  void LinkLineDetail(_TTableGePaymentBatchLine* lineTable) { fTableGePaymentBatchLine = lineTable; }
+  _TTableGePaymentBatchLine* LineDetail() const { return fTableGePaymentBatchLine; }
+  // Whether the current batch may be deleted; the refusal text goes to errorText. A batch with
+  // lines only while it is not sent (0) or cancelled (4), and only when every line may go.
+  bool CanDelete(std::string& errorText) override;
+  // The next delete removes the batch row alone (the last line's delete removes its batch so).
+  bool DoNotDeleteLines = false;
+
+protected:
+  void DoCreateFields() override;
+  // Deletes the lines and then the batch, in one transaction; with DoNotDeleteLines the batch
+  // alone (and the flag is cleared).
+  void InternalDelete() override;
+
+private:
+  void InternalDeleteLines();
+  _TTableGePaymentBatchLine* fTableGePaymentBatchLine = nullptr;
+};
+
+// A payment of a batch. Index 0 is (HeadId, SequenceNumber), 1 the line's own LineId (numbered by
+// the record manager), 2 LinkID, 3 (HeadId, Status). A change of status or amount keeps the
+// batch's counters, status and paid date in step, and a change passes back to the payroll record
+// the payment came from. Used on the thread of its database.
+class _TTableGePaymentBatchLine : public TzvRecordTable<GePaymentBatchLineObject> {
+public:
+  explicit _TTableGePaymentBatchLine(TzvDatabase* database = nullptr);
+  ~_TTableGePaymentBatchLine() override;
+
+  // Works against the batch table (ranging the lines on its current batch whenever it scrolls),
+  // or, with nullptr, unlinks the batch and gives it back its own after-scroll handler.
+  void LinkMaster(_TTableGePaymentBatch* batch);
+  // The linked batch's after-scroll step: ranges the lines on the batch, then runs the batch's
+  // former handler.
+  void AfterMasterScroll(TDataSet& dataSet);
+  // The batch table on this line's batch: the linked one, or one made on first need. Raises
+  // "Finn ekki greiðslubunka með auðkennið %s" when the batch is missing.
+  _TTableGePaymentBatch& GetTableGePaymentBatchMaster();
+  // Moves a count of delta lines from the old status's counter to the new one's on the batch row
+  // (which the caller has in edit state) and sets the batch status the counters call for.
+  void ChangePaymentBatchCounters(uint8_t oldStatus, uint8_t newStatus, int32_t delta);
+  // Paid (3) and booked (4) lines may not be deleted.
+  bool CanDelete(std::string& errorText) override;
+
+  bool UpdateHead = true;
+  bool UpdateLinkedRecords = true;
+  _TTableGePaymentBatchLineLink& TableGePaymentBatchLineLink();
+  _TTablePrBankTransactionsRecords& TablePrBankTransactionsRecords();
+  _TTablePrDeduction& TablePrDeduction();
+
+protected:
+  void DoCreateFields() override;
+  void DoOnLookupfields() override;
+  void DoFieldChange(TzvField& field) override;
+  void DoAfterEdit() override;
+  // Writes the line and its batch's counters and payroll record in one transaction.
+  void InternalPost() override;
+  // Gives back the payroll record, takes the line out of the batch's counters (deleting a batch
+  // left without lines), deletes its link rows and the line, in one transaction.
+  void InternalDelete() override;
+
+private:
+  _TTableGePaymentBatch* fTableGePaymentBatchMaster = nullptr;
+  std::unique_ptr<_TTableGePaymentBatch> fOwnMaster;
+  TDataSet::TDataSetNotifyEvent fAfterScroll;
+  bool fLinked = false;
+  bool fDoNotScroll = false;
+  uint8_t fStatusAtEdit = 0;
+  TzvField* fMemberShip = nullptr;
+  std::unique_ptr<_TTableGePaymentBatchLineLink> fTableGePaymentBatchLineLink;
+  std::unique_ptr<_TTablePrBankTransactionsRecords> fTablePrBankTransactionsRecords;
+  std::unique_ptr<_TTablePrDeduction> fTablePrDeduction;
+};
+
 // A kind of time-clock entry. Index 1 is TransTypeId.
 class _TTableGeTransType : public TzvRecordTable<GETransTypeObject> {
 public:
   explicit _TTableGeTransType(TzvDatabase* database = nullptr);
+  // A type that an open, running or processed time-clock entry uses may not be deleted.
+  bool CanDelete(std::string& errorText) override;
+
+protected:
+  void DoCreateFields() override;
 };
 
 }  // namespace zv
