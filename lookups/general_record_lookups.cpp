@@ -248,7 +248,9 @@ bool GeControlStringExists(TzvDefaultDatabase& db, int32_t value, bool raiseIfNo
 }
 
 bool GeSaldoHeadExists(TzvDefaultDatabase& db, int32_t geSaldoType) {
-  return Seek(db.SharedTable(IDTABLEGESALDOHEAD), 1, {Variant(geSaldoType)});
+  // Index 1 goes on to the account period: the first head of the type answers.
+  TzvTable& t = db.SharedTable(IDTABLEGESALDOHEAD);
+  return Nearest(t, 1, {Variant(geSaldoType)}) && Int(t, "SaldoType") == geSaldoType;
 }
 
 bool GEBudgetExists(TzvDefaultDatabase& db, int32_t scheduleYear, int32_t moduleId, bool raiseIfNot) {

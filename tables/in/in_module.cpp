@@ -10,6 +10,7 @@
 #include "tables/in/serial_layouts.h"
 #include "tables/in/variation_layouts.h"
 #include "tables/in/warehouse_stock_layouts.h"
+#include "tables/in/warehouses.h"
 
 namespace zv {
 
@@ -24,6 +25,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kINVariationItemWareHouseLayout,
     &kInTransLayout,
     &kInGroupLayout,
+    &kInWarehouseLayout,
 };
 
 }  // namespace
