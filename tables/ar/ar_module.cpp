@@ -1,4 +1,4 @@
-// The AR module's registration: receivables: customers and their ledger, carriers. Each layout names its
+// The AR module's registration: receivables: customers and their ledger, carriers, CRM prospects. Each layout names its
 // table class, which the class registration puts into the table registry; the installation maker
 // creates each layout's file. A new table of the module: its own files and one line here.
 #include "tables/table_module.h"
@@ -7,6 +7,7 @@
 #include "tables/ar/ar_deliverer.h"
 #include "tables/ar/ar_settled.h"
 #include "tables/ar/ar_trans.h"
+#include "tables/ar/cr_prospect.h"
 
 namespace zv {
 
@@ -17,6 +18,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kARTransLayout,
     &kARSettledLayout,
     &kARDelivererLayout,
+    &kCRProspectLayout,
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "foundation/user_texts.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/number_series.h"
+#include "tables/ge/person_copies.h"
 #include "tables/ge/person_links.h"
 #include "vocabulary/combo_values.h"
 
@@ -38,43 +39,6 @@ constexpr const char* kTwinKeeps =
     "NUMBER;ALIASNUMBER;LINKRECORDID;PERSONTYPE;INACTIVE;BLOCKED;GROUP;TAG;"
     "USEARCUSTCONTACTINFO;SYNCARCUSTGEPERADDRESSES;";
 
-// The person fields and the customer fields they are written to.
-struct FieldPair {
-  const char* Person;
-  const char* Customer;
-};
-constexpr FieldPair kCustomerFields[] = {
-    {"FullName", "Name"}, {"SpouseName", "SpouseName"}, {"SSNumber", "SSNumber"},
-    {"Address1", "Address1"}, {"Address2", "Address2"}, {"Address3", "Address3"},
-    {"Address4", "Address4"}, {"ZipCode", "ZipCode"}, {"City", "City"},
-    {"CountyCode", "CountyCode"}, {"CountryCode", "CountryCode"}, {"Gender", "Gender"},
-    {"Phone1", "Phone"}, {"Phone2", "PhoneLocal"}, {"MobilePhone1", "PhoneMobile"},
-    {"MobilePhone2", "Telex"}, {"Fax", "Fax"}, {"Email", "Email"}, {"URL", "URL"},
-    {"Group", "Group"}, {"Tag", "Tag"}, {"AllowEmail", "AllowEmail"},
-    {"AllowBulkEmail", "AllowBulkEmail"}, {"AllowPhoneCall", "AllowPhoneCall"},
-    {"AllowMail", "AllowMail"}, {"AllowVisit", "AllowVisit"}, {"MaritalStatus", "MaritalStatus"},
-    {"BirthDate", "BirthDay"}, {"DisableNationUpdate", "DisableWebNationUpdate"},
-    {"OriginCountryCode", "OriginCountryCode"}, {"SecondaryAddress1", "SecondaryAddress1"},
-    {"SecondaryAddress2", "SecondaryAddress2"}, {"SecondaryAddress3", "SecondaryAddress3"},
-    {"SecondaryZipCode", "SecondaryZipCode"}, {"SecondaryCountryCode", "SecondaryCountryCode"},
-    {"CreditCardType", "CreditCardType"}, {"CreditCardNumber", "CreditCardNumber"},
-    {"CreditCardExpDate", "CreditCardExpDate"}, {"CreditCardName", "CreditCardName"},
-    {"BankCode", "BankCode"}, {"BankAccount", "BankAccount"}, {"BankAccType", "BankAccType"},
-    {"BankAccGroup", "BankAccGroup"}, {"BankAccountIdNumber", "BankAccountIdNumber"},
-    {"BankAccountName", "BankAccountName"},
-};
-
-const char* IsoCountry(TzvSupportedCountries country) {
-  switch (country) {
-    case _scIceland: return "IS";
-    case _scDenmark: return "DK";
-    case _scSweden: return "SE";
-    case _scEngland: return "GB";
-    case _scUSA: return "US";
-    default: return "";
-  }
-}
-
 bool WritesCustomer(int32_t type) {
   return type == kPersonCustomer || type == kPersonBeneficiary || type == kPersonSubscriber ||
          type == kPersonMember;
@@ -88,6 +52,17 @@ constinit const TzvTableLayout kGePersonLayout{
     .PhysicalName = "GEPERSON", .TableId = IDTABLEGEPERSON, .DisplayName = "Nafnaskrá",
     .Fields = kPersonFields, .Keys = kPersonKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGePersonClass};
+
+const char* IsoCountryCode(TzvSupportedCountries country) {
+  switch (country) {
+    case _scIceland: return "IS";
+    case _scDenmark: return "DK";
+    case _scSweden: return "SE";
+    case _scEngland: return "GB";
+    case _scUSA: return "US";
+    default: return "";
+  }
+}
 
 bool IsStandalonePersonType(int32_t personType) { return personType == kPersonSubscriber; }
 
@@ -170,7 +145,7 @@ void _TTableGePerson::DoOnNewRecord() {
   GePersonObject& o = *fObj;
   o.Number->SetAsString("");
   o.Gender->SetAsInteger(kNoGender);
-  o.CountryCode->SetAsString(IsoCountry(GetDefaultDatabase(*this).SystemCountry()));
+  o.CountryCode->SetAsString(IsoCountryCode(GetDefaultDatabase(*this).SystemCountry()));
   for (TzvField* f : {o.AllowEmail, o.AllowBulkEmail, o.AllowPhoneCall, o.AllowMail, o.AllowVisit})
     f->SetAsBoolean(true);
 }
@@ -328,25 +303,12 @@ bool _TTableGePerson::CanDelete(std::string& errorText) {
   return TzvRecordTable::CanDelete(errorText);
 }
 
-void AssignPersonFieldsValues(_TTableGePerson& fromTable, _TTableGePerson& toTable) {
-  AssignFieldsValues(fromTable, toTable, -1, kTwinKeeps);
+void _TTableGePerson::WriteLinkCopiesBack() {
+  for (size_t i = 0; i < fLinkCopies.size(); ++i) fLinkFieldList[i]->SetAsVariant(fLinkCopies[i]->AsVariant());
 }
 
-void UpdateCustomer(_TTableGePerson& person, TzvTable& customer) {
-  if (!WritesCustomer(person.PersonType()))
-    throw Exception("Vitlaus týpa í TPersonController.UpdateCustomer");
-  if (customer.State() != dsInsert && customer.State() != dsEdit) customer.Edit();
-  GePersonObject& p = person.Obj();
-  if (customer.State() == dsInsert) customer.FieldByNameZv("Number")->SetAsString(p.Number->AsString());
-  for (const FieldPair& pair : kCustomerFields) {
-    TzvField* to = customer.FieldByNameZv(pair.Customer);
-    if (to != nullptr) to->SetAsVariant(person.FieldByNameZv(pair.Person)->AsVariant());
-  }
-  // The person cannot unblock a customer.
-  TzvField* blocked = customer.FieldByNameZv("Blocked");
-  if (!blocked->AsBoolean()) blocked->SetAsBoolean(p.Blocked->AsBoolean());
-  customer.Post();
-  p.LinkRecordId->SetAsInteger(customer.FieldByNameZv("RecordId")->AsInteger());
+void AssignPersonFieldsValues(_TTableGePerson& fromTable, _TTableGePerson& toTable) {
+  AssignFieldsValues(fromTable, toTable, -1, kTwinKeeps);
 }
 
 }  // namespace zv

@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
+#include "foundation/locale_manager.h"
 #include "tables/record_table.h"
 
 namespace zv {
@@ -98,6 +100,10 @@ constexpr int32_t kPersonSubscriber = 10;
 constexpr int32_t kPersonMember = 11;
 constexpr int32_t kPersonMeetingMember = 20;
 
+// The two-letter ISO 3166 code of the system country that new persons and prospects live in
+// (Great Britain for England); '' for a country the system does not know.
+const char* IsoCountryCode(TzvSupportedCountries country);
+
 // Whether rows of the type stand alone (never kept alike with rows of the same number).
 bool IsStandalonePersonType(int32_t personType);
 
@@ -119,6 +125,12 @@ public:
   TzvTable* LinkTable() const { return fLinkTable.get(); }
   // Whether the last lookup found this person's record in the link table.
   bool LastLinkFound() const { return fLastLinkFound; }
+  // Set while a customer refreshes its subscribers: their posts then write nothing beyond the row.
+  bool SkipCustomerUpdate() const { return fSkipCustomerUpdate; }
+  void SetSkipCustomerUpdate(bool value) { fSkipCustomerUpdate = value; }
+  // Each copy of a link field (the lookup fields named after the link table's fields) back into
+  // its link field of the link table's current record.
+  void WriteLinkCopiesBack();
 
   // The other rows of this row's number take its personal data (each keeps its identity, type,
   // status, group, tag and customer flags); nothing for a standalone type.
@@ -156,6 +168,10 @@ private:
   std::unique_ptr<_TTableGePerson> fTwins;
   bool fIsTwinTable = false;
   bool fLastLinkFound = false;
+  bool fSkipCustomerUpdate = false;
+  // The link table's fields that have a copy here, and the copies, in the same order.
+  std::vector<TzvField*> fLinkFieldList;
+  std::vector<TzvField*> fLinkCopies;
 };
 
 // Copies FromTable's personal data into ToTable's current record (which must be in edit or
@@ -163,12 +179,5 @@ private:
 // PersonType, Inactive, Blocked, Group, Tag, UseARCustContactInfo and SyncARCustGEPerAddresses.
 // Card data is copied as the stored bytes.
 void AssignPersonFieldsValues(_TTableGePerson& fromTable, _TTableGePerson& toTable);
-
-// Writes the person into its customer (the table must stand on the customer, or be inserting):
-// every field of the correspondence but Number and FirstName; Blocked only while the customer is
-// not blocked. The person's LinkRecordId becomes the customer's RecordId. Raises
-// "Vitlaus týpa í TPersonController.UpdateCustomer" for a person table of a type other than 1, 7,
-// 10 or 11.
-void UpdateCustomer(_TTableGePerson& person, TzvTable& customer);
 
 }  // namespace zv

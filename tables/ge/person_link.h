@@ -61,9 +61,16 @@ class _TTableGePersonLink : public TzvRecordTable<GePersonLinkObject> {
 public:
   explicit _TTableGePersonLink(TzvDatabase* database = nullptr);
 
+  // Set while a member fee writes its subscriptions: their posts then leave the fee alone.
+  bool UpdatingFromORMemberFee() const { return fUpdatingFromORMemberFee; }
+  void SetUpdatingFromORMemberFee(bool value) { fUpdatingFromORMemberFee = value; }
+
 protected:
   void DoCreateFields() override;
   void DoOnNewRecord() override;
+
+private:
+  bool fUpdatingFromORMemberFee = false;
 };
 
 }  // namespace zv
