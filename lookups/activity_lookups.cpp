@@ -100,6 +100,7 @@ std::string GeActivityLinkName(TzvDefaultDatabase& db, int32_t linkType, const s
     case 3:
     case 4: return EmployeeName(db, linkNumber);
     case 5: return EMBookingName(db, linkNumber);
+    case 6: return CRProspectName(db, linkNumber);
     case 7: return DoSupporterName(db, linkNumber);
     case 8: return CRCampaignName(db, linkNumber);
     default: return {};

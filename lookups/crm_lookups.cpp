@@ -11,6 +11,7 @@ namespace zv {
 namespace {
 
 constexpr TzvLookupCaption kCampaign{"Herferð", 3021381};
+constexpr TzvLookupCaption kProspect{"Mögulegur viðskiptavinur", 3021382};
 
 std::string Describe(const TzvViewIdRequest& r);
 
@@ -23,6 +24,14 @@ std::string Describe(const TzvViewIdRequest& r) { return CRCampaignName(r.Db, r.
 }  // namespace
 
 extern const TzvViewIdLookupList kCrmViewIdLookups{"CR", kRows};
+
+bool CRProspectExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLECRMPROSPECTS), 1, number, raiseIfNot, kProspect);
+}
+
+std::string CRProspectName(TzvDefaultDatabase& db, const std::string& number) {
+  return LookupText(CRProspectExists(db, number, false), db.SharedTable(IDTABLECRMPROSPECTS), "FullName");
+}
 
 bool CRCampaignExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
   return LookupExists(db.SharedTable(IDTABLECRMCAMPAIGNS), 1, number, raiseIfNot, kCampaign);

@@ -7,6 +7,7 @@
 #include "tables/ar/ar_deliverer.h"
 #include "tables/ar/ar_settled.h"
 #include "tables/ar/ar_trans.h"
+#include "tables/ar/cr_campaign.h"
 #include "tables/ar/cr_prospect.h"
 
 namespace zv {
@@ -19,6 +20,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kARSettledLayout,
     &kARDelivererLayout,
     &kCRProspectLayout,
+    &kCRCampaignLayout,
 };
 
 }  // namespace
