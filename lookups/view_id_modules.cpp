@@ -5,7 +5,7 @@
 namespace zv {
 
 extern const TzvViewIdLookupList kSystemViewIdLookups, kPublicViewIdLookups;
-extern const TzvViewIdLookupList kGeneralViewIdLookups;
+extern const TzvViewIdLookupList kGeneralViewIdLookups, kLedgerViewIdLookups;
 extern const TzvViewIdLookupList kItemViewIdLookups, kProjectViewIdLookups, kDonationViewIdLookups,
     kCrmViewIdLookups, kEventViewIdLookups;
 
@@ -15,6 +15,7 @@ const TzvViewIdLookupList* const kLists[] = {
     &kSystemViewIdLookups,
     &kPublicViewIdLookups,
     &kGeneralViewIdLookups,
+    &kLedgerViewIdLookups,
     &kItemViewIdLookups,
     &kProjectViewIdLookups,
     &kDonationViewIdLookups,

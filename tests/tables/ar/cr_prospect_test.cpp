@@ -33,6 +33,8 @@ protected:
     t.Insert();
     t.Obj().Number->SetAsString(number);
     t.Obj().Name->SetAsString("Viðskiptavinur");
+    // As the prospect conversion does: the customer may take a prospect's number.
+    t.SetCheckIfProspectExists(false);
     t.Post();
   }
 };
