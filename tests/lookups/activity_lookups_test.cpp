@@ -37,17 +37,20 @@ TEST_F(ActivityLookups, ALinkNamesTheRecordOfItsRegister) {
   AddRow(IDTABLEEMBOOKING, {{"BookingNumber", std::string("100")}, {"Name", std::string("Árshátíð")}});
   AddRow(IDTABLEDOSUPPORTERS, {{"IdNumber", std::string("100")}, {"FirstName", std::string("Eva")},
                                {"SurName", std::string("Dal")}});
-  AddRow(IDTABLECRMPROSPECTS, {{"IdNumber", std::string("100")}, {"FullName", std::string("Jón Hansen")}});
+  AddRow(IDTABLECRMPROSPECTS, {{"IdNumber", std::string("600")}, {"FullName", std::string("Jón Hansen")}});
   AddRow(IDTABLECRMCAMPAIGNS, {{"Number", std::string("100")}, {"Description", std::string("Vorherferð")}});
   struct Case {
     int32_t linkType;
     const char* name;
+    const char* number = "100";
   };
   const Case cases[] = {
-      {0, ""},  {1, "Hafnarbúðin"}, {2, "Heildsalan"}, {3, "Anna"}, {4, "Anna"},
-      {5, "Árshátíð"}, {6, "Jón Hansen"}, {7, "Dal, Eva"}, {8, "Vorherferð"}, {9, ""}, {0x101, "Hafnarbúðin"},  // the low byte counts
+      {0, ""},         {1, "Hafnarbúðin"},         {2, "Heildsalan"}, {3, "Anna"},
+      {4, "Anna"},     {5, "Árshátíð"},            {6, "Jón Hansen", "600"},
+      {7, "Dal, Eva"}, {8, "Vorherferð"},          {9, ""},
+      {0x101, "Hafnarbúðin"},  // the low byte counts
   };
-  for (const Case& c : cases) EXPECT_EQ(GeActivityLinkName(*db_, c.linkType, "100"), c.name) << c.linkType;
+  for (const Case& c : cases) EXPECT_EQ(GeActivityLinkName(*db_, c.linkType, c.number), c.name) << c.linkType;
 }
 
 TEST_F(ActivityLookups, ASupporterIsNamedSurnameFirst) {
