@@ -119,5 +119,48 @@ TEST_F(GeneralRecordLookups, AControlStringIsFoundByItsKeyName) {
   EXPECT_EQ(Raised([&] { GeControlStringExists(*db_, 17699, true); }), "Stýristrengur \"17699\" er ekki til.");
 }
 
+TEST_F(GeneralRecordLookups, TheBatchLineThatPaysATransfer) {
+  AddRow(IDTABLEGEPAYMENTBATCH, {{"BatchNumber", 7}, {"BatchType", 1}});
+  const int32_t batch = GetPaymentBatchRecordID(*db_, "7");
+  ASSERT_NE(batch, 0);
+  EXPECT_EQ(GetPaymentBatchRecordID(*db_, "8"), 0);
+  AddRow(IDTABLEGEPAYMENTBATCHLINE, {{"HeadId", batch}, {"LinkID", 41}, {"BankCode", std::string("0115")},
+                                     {"BankAccGroup", std::string("26")}, {"BankAccount", std::string("001234")},
+                                     {"SSNumber", std::string("1203805039")}, {"Reference", std::string("Laun")},
+                                     {"Amount", 1500.0}});
+  const int32_t line = db_->SharedTable(IDTABLEGEPAYMENTBATCHLINE).FieldByNameZv("LineId")->AsInteger();
+  ASSERT_NE(line, 0);
+  struct Case {
+    const char* bankCode;
+    const char* account;
+    const char* reference;
+    double amount;
+    bool found;
+  };
+  const Case cases[] = {
+      {"115", "1234", "Laun", 1500, true},     // leading zeros do not count
+      {"0115", "001234", "laun", 1500, false}, // the reference is exact
+      {"115", "1234", "Laun", 1500.01, false},
+      {"116", "1234", "Laun", 1500, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(GetPaymentBatchLineID(*db_, batch, c.bankCode, "26", c.account, "1203805039", c.reference, c.amount),
+              c.found ? line : 0) << c.bankCode << " " << c.reference << " " << c.amount;
+  EXPECT_TRUE(GePaymentBatchLineExists(*db_, 1, 41));
+  EXPECT_FALSE(GePaymentBatchLineExists(*db_, 2, 41));  // in a batch of another type
+  EXPECT_FALSE(GePaymentBatchLineExists(*db_, 1, 42));
+}
+
+TEST_F(GeneralRecordLookups, SharesAndRequests) {
+  EXPECT_EQ(GeSharesGetShareholder(*db_, "H-1"), -1);
+  EXPECT_FALSE(GeSharesSSNExists(*db_, ""));
+  AddRow(IDTABLEGEREQUEST, {{"RequestType", 2}, {"RequestId", std::string("B1")},
+                            {"Description", std::string("Viðgerð")}});
+  EXPECT_EQ(GeRequestName(*db_, 2, "B1"), "Viðgerð");
+  EXPECT_FALSE(GeRequestHasTransactions(*db_, 2, "B1"));  // only job requests have transactions
+  EXPECT_NE(Raised([&] { GeRequestExists(*db_, 1, "B1", true); }).find("\"B1\" er ekki til."),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace zv

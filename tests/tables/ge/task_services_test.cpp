@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/table_ids.h"
+#include "engine/table_registry.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "tables/ge/forms_tasks.h"
@@ -67,6 +69,13 @@ TEST_F(TaskServices, AnInputPropertyIsKeptUntilSetToNothing) {
   t.CancelRange();
   t.First();
   EXPECT_TRUE(t.Eof());  // the row is gone, not zeroed
+}
+
+TEST_F(TaskServices, TheActionLogOfAnotherDatabaseIsNotWritten) {
+  std::unique_ptr<TzvDefaultDatabase> other = Connect();
+  // The log table is not even opened for a call that names another database.
+  EXPECT_NO_THROW(CreateGeActionLogg(*db_, 1, 2, 3, 4, 5, "Breytt", other.get(), "R"));
+  EXPECT_FALSE(db_->HasSharedTable(GetzvTableClassFromId(IDTABLEGEACTIVITYLOGG)));
 }
 
 }  // namespace
