@@ -60,7 +60,9 @@ bool GeActivityStatusExists(TzvDefaultDatabase& db, int32_t id, bool raiseIfNot)
 }
 
 bool GeActivityLinksExists(TzvDefaultDatabase& db, int32_t id, bool raiseIfNot) {
-  return LookupExists(Links(db), 1, id, raiseIfNot, kActivityLink);
+  // Index 1 goes on to the link's LineId: any link of the activity answers.
+  if (LookupRangeExists(Links(db), 1, {Variant(id)}, {Variant(id)}, false)) return true;
+  return MissingKey(kActivityLink, std::to_string(id), raiseIfNot);
 }
 
 double GeActivityLinksExists(TzvDefaultDatabase& db, int32_t id, int32_t activityLinkType,

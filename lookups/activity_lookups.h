@@ -20,7 +20,7 @@ bool GeActivityTypeExists(TzvDefaultDatabase& db, int32_t id, bool raiseIfNot);
 bool GeActivityTypeExists(TzvDefaultDatabase& db, const std::string& id, bool raiseIfNot);
 // Whether the activity status exists (index 0).
 bool GeActivityStatusExists(TzvDefaultDatabase& db, int32_t id, bool raiseIfNot);
-// Whether the activity has a link (index 1).
+// Whether any link names the activity (index 1); leaves no range behind.
 bool GeActivityLinksExists(TzvDefaultDatabase& db, int32_t id, bool raiseIfNot);
 // The LineId of the activity's link of that type and number (index 4), 0 when there is none;
 // raises as above when raiseIfNot is set.

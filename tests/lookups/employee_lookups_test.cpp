@@ -117,6 +117,22 @@ TEST_F(EmployeeLookups, TasksByTypeAndRecordId) {
   EXPECT_EQ(Raised([&] { GeTaskExists(*db_, 19, true); }), "Verkefni \"19\" er ekki til.");
 }
 
+TEST_F(EmployeeLookups, ProjectsLocationsAndNotifications) {
+  EXPECT_EQ(Raised([&] { GeEmployeeDim2LinkExists(*db_, "1", true); }),
+            "Starfsmaður-verkefni \"1\" er ekki til.");
+  AddRow(IDTABLEGEEMPLOYEEDIM2LINK, {{"Employee", std::string("1")}, {"Dim2", std::string("P1")}});
+  EXPECT_TRUE(GeEmployeeDim2LinkExists(*db_, "1", false));
+  AddRow(IDTABLEGELOCATIONS, {{"Code", std::string("L1")}, {"Description", std::string("Lager")}});
+  EXPECT_TRUE(GeLocationExists(*db_, "L1", false));
+  EXPECT_EQ(Raised([&] { GeLocationExists(*db_, "L2", true); }), "Staðsetning \"L2\" er ekki til.");
+  AddRow(IDTABLEGEUSERNOTIFCATION, {{"NotifyType", 3}, {"ShortDesc", std::string("Nýr reikningur")}});
+  EXPECT_EQ(GeUserNotificationDescription(*db_, 3), "Nýr reikningur");
+  EXPECT_EQ(GeUserNotificationDescription(*db_, 4), "");
+  AddRow(IDTABLEGEUSERNOTIFYSUBSCRIBE, {{"NotifyRecId", 9}, {"LinkType", 1}, {"LinkRecId", 5}});
+  EXPECT_TRUE(GeUserNotifySubscribeExists(*db_, 9, 1, 5));
+  EXPECT_FALSE(GeUserNotifySubscribeExists(*db_, 9, 1, 6));
+}
+
 TEST_F(EmployeeLookups, TheTimeClockSwitchesAreOnForOneAndTwo) {
   struct Case {
     int32_t value;
