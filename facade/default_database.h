@@ -111,6 +111,9 @@ public:
   // no class is registered for it. Lookups and the core read tables this way, by field names.
   TzvTable& SharedTable(int32_t tableId);
 
+  // Whether SharedTable has made this database's object of the class yet (it makes none here).
+  bool HasSharedTable(TzvTableClass tableClass) const { return fSharedTables.contains(tableClass); }
+
   // The shared, open object of a class for callers that want one apart from SharedTable's (one
   // per class). Raises zv::Exception for a class that cannot be made.
   TzvTable* ReturnTable(TzvTableClass tableClass);

@@ -24,6 +24,60 @@ bool GeEmployeeContactExists(TzvDefaultDatabase& db, const std::string& employee
                              const std::string& number, bool raiseIfNot);
 // Whether the job title of that code exists (index 1).
 bool GeJobTitleExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot);
+
+// Whether an employee has the national id exactly as given (index 3).
+bool GeEmployeeBySSNumberExists(TzvDefaultDatabase& db, const std::string& ssNumber, bool raiseIfNot);
+// Whether an employee has the national id once every "-" is removed (index 3); the message shows
+// the id as typed ("Starfsmaður kt:"). With raiseIfDuplicates a found id is checked for
+// duplicates: more than one active employee, or none active and more than one inactive, raises
+// zv::Exception naming the count; one active among inactive ones leaves the table on the active
+// one. The range of the id stays set on the shared table after that check.
+bool GeEmployeeSSNExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot,
+                         bool raiseIfDuplicates);
+// Whether an employee carries the scan tag, leading blanks removed (index 7).
+bool GeEmployeeScanTagExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+// Whether the employee has at least one project link; the range stays set on the shared table.
+bool GeEmployeeDim2LinkExists(TzvDefaultDatabase& db, const std::string& employee, bool raiseIfNot);
+// Whether the location exists (index 1).
+bool GeLocationExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+// Whether the scheduled task of the type exists (index 7), or of the record id (index 0).
+bool GeTaskExists(TzvDefaultDatabase& db, int32_t taskType, bool raiseIfNot);
+bool GeTaskExistsByRecId(TzvDefaultDatabase& db, int32_t recId, bool raiseIfNot);
+// Whether the notification kind exists (index 2).
+bool GeUserNotificationExists(TzvDefaultDatabase& db, int32_t notifyType, bool raiseIfNot);
+// Whether the subscription exists (index 2). Never raises for a miss.
+bool GeUserNotifySubscribeExists(TzvDefaultDatabase& db, int32_t notifyRecId, int32_t linkType,
+                                 int32_t linkRecId);
+// Whether the employee has an open time-clock stamp (index 1).
+bool GeTcOpenTransactionExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+// Whether the employee has a time-clock transaction stamped in today or later (MachineDate).
+bool GeTcHasTransaction(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+// Whether the date (packed) is a special payroll day. Never raises for a miss.
+bool GeTimeClockPRDaysExists(TzvDefaultDatabase& db, int32_t date);
+// Whether the time-clock transaction type exists (index 1).
+bool GeTransTypeExists(TzvDefaultDatabase& db, int32_t number, bool raiseIfNot);
+
+// Names of the records above; '' on a miss. GeTransTypeColor answers 16777215 (white) on a miss.
+std::string EmployeeShortName(TzvDefaultDatabase& db, const std::string& number);
+std::string GeJobTitleDescription(TzvDefaultDatabase& db, const std::string& code);
+std::string GeTaskDescription(TzvDefaultDatabase& db, int32_t taskType);
+std::string GeUserNotificationDescription(TzvDefaultDatabase& db, int32_t notifyType);
+std::string GeTransTypeDescription(TzvDefaultDatabase& db, int32_t number);
+int32_t GeTransTypeColor(TzvDefaultDatabase& db, int32_t number);
+
+// Whether the salesperson (index 1, 'Sölumaður') or purchase person (index 1, 'Innkaupastjóri')
+// exists, and the name their documents show; '' on a miss.
+bool SalesPersonExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+std::string SalesPersonName(TzvDefaultDatabase& db, const std::string& number);
+bool PurchasePersonExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+std::string PurchasePersonName(TzvDefaultDatabase& db, const std::string& number);
+
+// Which dimensions the time clock asks for: the company settings 17688, 17689, 17697 and 17698,
+// true when 1 or 2.
+bool TimeClockUseDim1(TzvDefaultDatabase& db);
+bool TimeClockUseDim2(TzvDefaultDatabase& db);
+bool TimeClockUseProject(TzvDefaultDatabase& db);
+bool TimeClockUseProjectPhaeses(TzvDefaultDatabase& db);
 // Whether the reference of that number exists (index 1).
 bool ReferenceExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
 // Whether the account period exists (index 1).

@@ -4,6 +4,9 @@
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
+#include "foundation/convert.h"
+#include "lookups/employee_lookups.h"
+#include "lookups/general_record_lookups.h"
 #include "lookups/lookup_family.h"
 #include "lookups/view_id_registry.h"
 
@@ -46,6 +49,22 @@ std::string DescribeTaxCode(const TzvViewIdRequest& r) {
   return LookupText(GeTaxCodeExists(r.Db, r.Value), t, "Description");
 }
 
+// A number field's text; 0 when it is not a number.
+int32_t NumberOf(const std::string& text) {
+  int32_t value = 0;
+  return TryStrToInt(text, value) ? value : 0;
+}
+
+std::string DescribeEmployee(const TzvViewIdRequest& r) { return EmployeeName(r.Db, r.Value); }
+std::string DescribeSalesPerson(const TzvViewIdRequest& r) { return SalesPersonName(r.Db, r.Value); }
+std::string DescribePurchasePerson(const TzvViewIdRequest& r) { return PurchasePersonName(r.Db, r.Value); }
+std::string DescribeJobTitle(const TzvViewIdRequest& r) { return GeJobTitleDescription(r.Db, r.Value); }
+std::string DescribeReasonCode(const TzvViewIdRequest& r) { return GeReasonCodeName(r.Db, r.Value); }
+std::string DescribeCalendarType(const TzvViewIdRequest& r) { return GeCalendarTypeName(r.Db, r.Value); }
+std::string DescribeReport(const TzvViewIdRequest& r) { return GeReportName(r.Db, NumberOf(r.Value)); }
+std::string DescribeRequest(const TzvViewIdRequest& r) {
+  return GeRequestName(r.Db, r.Field.SubViewid, r.Value);
+}
 std::string DescribeDim1(const TzvViewIdRequest& r) { return Dim1Name(r.Db, r.Value); }
 std::string DescribeDim2(const TzvViewIdRequest& r) { return Dim2Name(r.Db, r.Value); }
 
@@ -54,6 +73,14 @@ constexpr TzvViewIdLookup kRows[] = {
     {IDTABLEGEDIMENSION2, DescribeDim2},
     {IDTABLEGEGROUPS, DescribeGroup, GroupExists, GroupColor},
     {IDTABLEGETAXCODES, DescribeTaxCode},
+    {IDTABLEGEEMPLOYEES, DescribeEmployee},
+    {IDTABLEGESALESPERSONS, DescribeSalesPerson},
+    {IDTABLEGEPURCHASEPERSONS, DescribePurchasePerson},
+    {IDTABLEGEJOBTITLES, DescribeJobTitle},
+    {IDTABLEGEREASONCODES, DescribeReasonCode},
+    {IDTABLEGECALENDARTYPES, DescribeCalendarType},
+    {IDTABLEGEREPORTS, DescribeReport},
+    {IDTABLEGEREQUEST, DescribeRequest},
 };
 
 }  // namespace
@@ -95,6 +122,10 @@ bool GeRoundingRuleExists(TzvDefaultDatabase& db, const std::string& code, bool 
 
 bool VendorExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
   return LookupExists(db.SharedTable(IDTABLEAPVENDORS), 1, number, raiseIfNot, kVendor);
+}
+
+std::string VendorName(TzvDefaultDatabase& db, const std::string& number) {
+  return LookupText(VendorExists(db, number, false), db.SharedTable(IDTABLEAPVENDORS), "Name");
 }
 
 bool ItemCodeExists(TzvDefaultDatabase& db, const std::string& itemCode, bool raiseIfNot) {

@@ -31,6 +31,8 @@ bool GeRoundingRuleExists(TzvDefaultDatabase& db, const std::string& code, bool 
 
 // Whether the vendor exists ('Lánardrottinn "<number>" er ekki til.').
 bool VendorExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+// The vendor's Name; '' when there is none.
+std::string VendorName(TzvDefaultDatabase& db, const std::string& number);
 // Whether the item exists by its number ('Vörunúmer "<code>" er ekki til.').
 bool ItemCodeExists(TzvDefaultDatabase& db, const std::string& itemCode, bool raiseIfNot);
 

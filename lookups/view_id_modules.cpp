@@ -6,6 +6,8 @@ namespace zv {
 
 extern const TzvViewIdLookupList kSystemViewIdLookups, kPublicViewIdLookups;
 extern const TzvViewIdLookupList kGeneralViewIdLookups, kLedgerViewIdLookups;
+extern const TzvViewIdLookupList kItemViewIdLookups, kProjectViewIdLookups, kDonationViewIdLookups,
+    kCrmViewIdLookups, kEventViewIdLookups;
 
 namespace {
 
@@ -14,6 +16,11 @@ const TzvViewIdLookupList* const kLists[] = {
     &kPublicViewIdLookups,
     &kGeneralViewIdLookups,
     &kLedgerViewIdLookups,
+    &kItemViewIdLookups,
+    &kProjectViewIdLookups,
+    &kDonationViewIdLookups,
+    &kCrmViewIdLookups,
+    &kEventViewIdLookups,
 };
 
 }  // namespace

@@ -10,13 +10,14 @@
 namespace zv {
 
 extern const TzvTableModule kSystemModule, kGeModule, kBaseModule, kGLModule, kARModule, kAPModule,
-    kINModule, kPJModule, kSOModule, kPRModule, kORModule;
+    kINModule, kPJModule, kSOModule, kPRModule, kORModule, kDOModule, kEMModule;
 
 namespace {
 
 const TzvTableModule* const kModules[] = {
     &kSystemModule, &kGeModule, &kBaseModule, &kGLModule, &kARModule,
     &kAPModule,     &kINModule, &kPJModule,   &kSOModule, &kPRModule, &kORModule,
+    &kDOModule,     &kEMModule,
 };
 
 }  // namespace

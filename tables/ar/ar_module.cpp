@@ -17,6 +17,7 @@
 #include "tables/ar/ar_terms.h"
 #include "tables/ar/cr_attribute_link.h"
 #include "tables/ar/ar_trans.h"
+#include "tables/ar/cr_campaign.h"
 #include "tables/ar/cr_prospect.h"
 
 namespace zv {
@@ -51,6 +52,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kCRProspectLayout,
     &kARPostedBankServiceHeadLayout,
     &kARPostedBankServiceLineLayout,
+    &kCRCampaignLayout,
 };
 
 }  // namespace

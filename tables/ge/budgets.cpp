@@ -23,6 +23,8 @@ constexpr TzvFieldDecl kHeadFields[] = {ZV_GEBUDGETHEAD_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {"ModuleID", "BudgetType", AltCollate("BudgetCode"), "BudgetYear"}},
+    {kdDuplicates | kdModifiable, {"BudgetYear", "ModuleID"}},
+    {kdDuplicates | kdModifiable, {"ModuleID", "BudgetYear"}},
 };
 
 constexpr TzvFieldDecl kLineFields[] = {ZV_GEBUDGETLINE_FIELDS(ZV_FIELD_DECL)};

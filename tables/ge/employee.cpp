@@ -28,6 +28,10 @@ constexpr TzvKeyDecl kGeEmployeeKeys[] = {
     {kdModifiable, {"Number"}},
     {kdDuplicates | kdModifiable, {AltCollate("Name")}},
     {kdDuplicates | kdModifiable, {"SSNumber"}},
+    {kdDuplicates | kdModifiable, {AltCollate("Dim1"), "Number"}},
+    {kdDuplicates | kdModifiable, {AltCollate("Dim2"), "Number"}},
+    {kdDuplicates | kdModifiable, {"Supervisor", "Number"}},
+    {kdDuplicates | kdModifiable, {"ScanTag"}},
 };
 
 // The employee's own note is page 100 of sub-key 100 of his memos.

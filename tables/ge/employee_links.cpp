@@ -9,12 +9,6 @@ namespace zv {
 
 namespace {
 
-#define ZV_GEPURCHASEPERSON_FIELDS(F) \
-  ZV_SIMPLE_RECORD_HEADER(F)          \
-  F(Number, idtZString, 11)           \
-  F(Employee, idtZString, 11)         \
-  F(Name, idtZString, 41)
-
 #define ZV_GEACTIVITY_FIELDS(F)     \
   ZV_SIMPLE_RECORD_HEADER(F)        \
   F(ActivityDate, idtDate, 4)       \
@@ -33,13 +27,6 @@ namespace {
   F(Code, idtZString, 11)           \
   F(Description, idtZString, 51)
 
-
-constexpr TzvFieldDecl kPurchasePersonFields[] = {ZV_GEPURCHASEPERSON_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kPurchasePersonKeys[] = {
-    {0, {AutoInc("RecordId")}},
-    {kdModifiable, {AltCollate("Number")}},
-    {kdDuplicates | kdModifiable, {"Employee"}},
-};
 
 // Indexes 1 to 5 order activities by date and type until the CRM work declares its own; index 6
 // finds an employee's.
@@ -69,10 +56,6 @@ constexpr TzvKeyDecl kJobTitlesKeys[] = {
 
 }  // namespace
 
-constinit const TzvTableLayout kGePurchasePersonLayout{
-    .PhysicalName = "GEPPERSN", .TableId = IDTABLEGEPURCHASEPERSONS, .DisplayName = "Innkaupamenn",
-    .Fields = kPurchasePersonFields, .Keys = kPurchasePersonKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTableGePurchasePersonClass};
 constinit const TzvTableLayout kGeActivityLayout{
     .PhysicalName = "GEACT", .TableId = IDTABLEGEACTIVITY, .DisplayName = "Aðgerðir",
     .Fields = kActivityFields, .Keys = kActivityKeys, .Folder = TzvDataFolder::Company,
@@ -94,7 +77,6 @@ constinit const TzvTableLayout kGeJobTitlesLayout{
     .Fields = kJobTitlesFields, .Keys = kJobTitlesKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGeJobTitlesClass};
 
-ZV_TABLE_CLASS(_TTableGePurchasePerson, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableGeActivity, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableGEOpenTimeClock, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableGETimeClockTrans, kTzvTableClass);
@@ -115,7 +97,6 @@ void TzvEmployeeLinkTable::DoCreateFields() {
   }
 }
 
-_TTableGePurchasePerson::_TTableGePurchasePerson(TzvDatabase* d) : TzvEmployeeLinkTable(d, kGePurchasePersonLayout) {}
 _TTableGeActivity::_TTableGeActivity(TzvDatabase* d) : TzvEmployeeLinkTable(d, kGeActivityLayout) {}
 _TTableGEOpenTimeClock::_TTableGEOpenTimeClock(TzvDatabase* d) : TzvEmployeeLinkTable(d, kGEOpenTimeClockLayout) {}
 _TTableGETimeClockTrans::_TTableGETimeClockTrans(TzvDatabase* d) : TzvEmployeeLinkTable(d, kGETimeClockTransLayout) {}

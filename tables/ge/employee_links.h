@@ -1,5 +1,5 @@
-// The least of the general tables that name an employee or that his records point at: purchase
-// persons, CRM activities, the three time-clock tables and job titles. Each is
+// The least of the general tables that name an employee or that his records point at: CRM
+// activities, the three time-clock tables and job titles. Each is
 // its record file's layout with the keys the employee services, lookups and delete guard use;
 // their rules come with their own work.
 #pragma once
@@ -9,14 +9,12 @@
 
 namespace zv {
 
-extern const TzvTableLayout kGePurchasePersonLayout;      // GEPPERSN, table id 10270
 extern const TzvTableLayout kGeActivityLayout;            // GEACT, table id 10297
 extern const TzvTableLayout kGEOpenTimeClockLayout;       // GEOTC, table id 10263
 extern const TzvTableLayout kGETimeClockTransLayout;      // GETCTRNS, table id 10264
 extern const TzvTableLayout kGEPTimeClockTransLayout;     // GEPTCTRN, table id 10292
 extern const TzvTableLayout kGeJobTitlesLayout;           // GEJOBTIT, table id 10284
 
-extern const TzvTableClassInfo k_TTableGePurchasePersonClass;
 extern const TzvTableClassInfo k_TTableGeActivityClass;
 extern const TzvTableClassInfo k_TTableGEOpenTimeClockClass;
 extern const TzvTableClassInfo k_TTableGETimeClockTransClass;
@@ -32,11 +30,6 @@ protected:
   void DoCreateFields() override;
 };
 
-// Purchase persons: index 1 Number, 2 Employee.
-class _TTableGePurchasePerson : public TzvEmployeeLinkTable {
-public:
-  explicit _TTableGePurchasePerson(TzvDatabase* database = nullptr);
-};
 // CRM activities: index 6 Employee.
 class _TTableGeActivity : public TzvEmployeeLinkTable {
 public:

@@ -16,10 +16,15 @@ namespace zv {
 namespace {
 
 constexpr TzvFieldDecl kReportsFields[] = {ZV_GEREPORTS_FIELDS(ZV_FIELD_DECL)};
+// The lookups ask for index 2 (Number), 3 (Name) and 6 (FormType, Name); the others serve lists.
 constexpr TzvKeyDecl kReportsKeys[] = {
     {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"FormType", "Number"}},
     {kdModifiable, {"Number"}},
     {kdDuplicates | kdModifiable, {AltCollate("Name")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Description")}},
+    {kdDuplicates | kdModifiable, {"IsFastReport", "Number"}},
+    {kdDuplicates | kdModifiable, {"FormType", AltCollate("Name")}},
 };
 
 constexpr TzvFieldDecl kBlobFields[] = {ZV_GEREPORTSBLOB_FIELDS(ZV_FIELD_DECL)};

@@ -20,6 +20,7 @@
 #include "tables/ge/employee_contact.h"
 #include "tables/ge/employee_links.h"
 #include "tables/ge/general_lists.h"
+#include "tables/ge/purchase_person.h"
 #include "tables/ge/sales_person.h"
 #include "tables/ge/control_layouts.h"
 #include "tables/ge/dimensions.h"
@@ -29,10 +30,17 @@
 #include "tables/ge/history_tables.h"
 #include "tables/ge/memo_documents.h"
 #include "tables/ge/memo_layouts.h"
+#include "tables/ge/office_records.h"
 #include "tables/ge/ge_groups.h"
 #include "tables/ge/ge_person.h"
 #include "tables/ge/person_link.h"
 #include "tables/ge/tax_codes.h"
+#include "tables/ge/balances_shares.h"
+#include "tables/ge/car_requests.h"
+#include "tables/ge/communication_log.h"
+#include "tables/ge/edoc_notifications.h"
+#include "tables/ge/general_records.h"
+#include "tables/ge/payment_batches.h"
 
 namespace zv {
 
@@ -94,10 +102,17 @@ const TzvTableLayout* const kLayouts[] = {
     &kGeFormsLayout,
     &kGeRemindersLayout,
     &kGeTablePropertyLayout,
+    &kGeGroupCatLayout,
     &kGeGroupHeadLayout,
     &kGeGroupLineLayout,
     &kGeRuleHeadLayout,
     &kGeRuleLineLayout,
+    &kGeRuleValueLayout,
+    &kGePostedReceiveHeadLayout,
+    &kGePostedReceiveLineLayout,
+    &kGeEDILogOutLayout,
+    &kGeSlipsLayout,
+    &kGeLetterTemplatesLayout,
     &kGeValueChangeLayout,
     &kGeInpTmpLayout,
     &kLandingHarboursLayout,
@@ -136,6 +151,43 @@ const TzvTableLayout* const kLayouts[] = {
     &kConsolidationSetupLayout,
     &kConsolidationImportHeaderLayout,
     &kConsolidationImportDetailLayout,
+    &kGePaymentBatchLayout,
+    &kGePaymentBatchLineLayout,
+    &kGePaymentBatchLineLinkLayout,
+    &kGeTransTypeLayout,
+    &kGeUBLHeadLayout,
+    &kGeUBLLinesLayout,
+    &kGeProfileIdentifiersLayout,
+    &kGeUserNotificationLayout,
+    &kGeUserNotifyStatusLayout,
+    &kGeUserNotifySubscribeLayout,
+    &kGeCAROpenLayout,
+    &kGeCARProcessedLayout,
+    &kGeCARCompletedLayout,
+    &kGeRequestLayout,
+    &kGeLocationLayout,
+    &kGeCommunicationLayout,
+    &kGeUrlsLayout,
+    &kGeCurrencyLinkLayout,
+    &kGeRSK201Layout,
+    &kGeRSKLinkLayout,
+    &kGeLineLinkLayout,
+    &kGeTranslateLayout,
+    &kGeSaldoHeadLayout,
+    &kGeSaldoLineLayout,
+    &kGeEmployeeDim2LinkLayout,
+    &kGeActionLayout,
+    &kGeActionTemplateLayout,
+    &kGeActionTemplateLinkLayout,
+    &kGeSharesHeadLayout,
+    &kGeSharesLineLayout,
+    &kGeTermLayout,
+    &kGeTermDataLayout,
+    &kGeTermConsentLayout,
+    &kGeMiscLayout,
+    &kGeCertLayout,
+    &kGeDBConnectionsLayout,
+    &kGeDBQueriesLayout,
 };
 
 }  // namespace

@@ -9,6 +9,12 @@ namespace zv {
 
 namespace {
 
+constexpr TzvFieldDecl kGroupCatFields[] = {ZV_GEGROUPCAT_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kGroupCatKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable, {"TheSystemId", AltCollate("TheId")}},
+    {kdDuplicates | kdModifiable, {"TheSystemId", "TheSortIndex"}},
+};
 constexpr TzvFieldDecl kGroupHeadFields[] = {ZV_GEGROUPHEAD_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kGroupHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
@@ -30,10 +36,15 @@ constexpr TzvKeyDecl kRuleLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
     {kdDuplicates | kdModifiable, {"HeadId", "PrioritySeq"}},
 };
+constexpr TzvFieldDecl kRuleValueFields[] = {ZV_GERULEVALUE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kRuleValueKeys[] = {
+    {kdModifiable, {"HeadId", "SequenceNumber"}},
+    {kdDuplicates | kdModifiable, {"HeadId", AltCollate("UpdateFieldName")}},
+};
 constexpr TzvFieldDecl kValueChangeFields[] = {ZV_GEVALUECHANGE_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kValueChangeKeys[] = {
     {0, {AutoInc("RecordId")}},
-    {kdDuplicates | kdModifiable, {"TableID", "KeyFieldName", "KeyValue"}},
+    {kdDuplicates | kdModifiable, {"TableID", AltCollate("KeyFieldName"), "ValueType", AltCollate("KeyValue")}},
 };
 constexpr TzvFieldDecl kInpTmpFields[] = {ZV_GEINPTMP_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kInpTmpKeys[] = {
@@ -46,6 +57,10 @@ constexpr int kInpTmpLineIndex = 2;
 
 }  // namespace
 
+constinit const TzvTableLayout kGeGroupCatLayout{
+    .PhysicalName = "GEGCAT", .TableId = IDTABLEGECATEGORYTYPES, .DisplayName = "Gagnaflokkar, tegundir",
+    .Fields = kGroupCatFields, .Keys = kGroupCatKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableGEGroupCatClass};
 constinit const TzvTableLayout kGeGroupHeadLayout{
     .PhysicalName = "GEGHEAD", .TableId = IDTABLEGEDATAHEADS, .DisplayName = "Gagnaflokkar",
     .Fields = kGroupHeadFields, .Keys = kGroupHeadKeys, .Folder = TzvDataFolder::Company,
@@ -62,6 +77,10 @@ constinit const TzvTableLayout kGeRuleLineLayout{
     .PhysicalName = "GERULEL", .TableId = IDTABLEGERULELINE, .DisplayName = "Reiknireglur, línur",
     .Fields = kRuleLineFields, .Keys = kRuleLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGERuleLineClass};
+constinit const TzvTableLayout kGeRuleValueLayout{
+    .PhysicalName = "GERULEV", .TableId = IDTABLEGERULEVALUE, .DisplayName = "Reiknireglur, gildi",
+    .Fields = kRuleValueFields, .Keys = kRuleValueKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableGERuleValueClass};
 constinit const TzvTableLayout kGeValueChangeLayout{
     .PhysicalName = "GEVALUEC", .TableId = IDTABLEGEVALUECHANGE, .DisplayName = "Gildisbreytingar",
     .Fields = kValueChangeFields, .Keys = kValueChangeKeys, .Folder = TzvDataFolder::Company,
@@ -71,14 +90,18 @@ constinit const TzvTableLayout kGeInpTmpLayout{
     .Fields = kInpTmpFields, .Keys = kInpTmpKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGeInpTmpClass};
 
+ZV_TABLE_CLASS(_TTableGEGroupCat, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableGEGroupHead, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableGEGroupLine, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableGERuleHead, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableGERuleLine, kTzvTableClass);
+ZV_TABLE_CLASS(_TTableGERuleValue, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableGeValueChange, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableGeInpTmp, kTzvTableClass);
 
 // ---- data groups
+
+_TTableGEGroupCat::_TTableGEGroupCat(TzvDatabase* database) : TzvRecordTable(database, kGeGroupCatLayout) {}
 
 _TTableGEGroupHead::_TTableGEGroupHead(TzvDatabase* database) : TzvRecordTable(database, kGeGroupHeadLayout) {}
 
@@ -114,6 +137,10 @@ _TTableGERuleLine::_TTableGERuleLine(TzvDatabase* database) : TzvRecordTable(dat
 void _TTableGERuleLine::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   Obj().PrioritySeq->DisplayFormat = "#0;#0-";
+}
+
+_TTableGERuleValue::_TTableGERuleValue(TzvDatabase* database) : TzvRecordTable(database, kGeRuleValueLayout) {
+  SetSeqNumberIndexNumer(0);
 }
 
 // ---- value changes

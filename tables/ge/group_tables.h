@@ -1,5 +1,5 @@
-// Small general tables other modules fill and read: data-group heads with their member lines,
-// calculation rules with their lines, logged value changes and a keyed scratch table for input.
+// Small general tables other modules fill and read: data-group category types, heads and member
+// lines, calculation rules with their lines and value lines, logged value changes and a keyed scratch table for input.
 #pragma once
 
 #include <string>
@@ -11,6 +11,22 @@
 #include "tables/record_table.h"
 
 namespace zv {
+
+#define ZV_GEGROUPCAT_FIELDS(F)          \
+  ZV_HEAD_RECORD_HEADER(F)               \
+  F(TheSystemId, idtLongInt, 4)          \
+  F(TableId, idtLongInt, 4)              \
+  F(TheId, idtZString, 21)               \
+  F(TheDescription, idtZString, 61)      \
+  F(IsLinkedToMember, idtBoolean, 1)     \
+  F(IsLinkedToWorkPlace, idtBoolean, 1)  \
+  F(TheSortIndex, idtLongInt, 4)         \
+  F(IsLinkedToUser, idtBoolean, 1)       \
+  F(LoggInOut, idtBoolean, 1)            \
+  F(HeadViewDesc, idtZString, 41)        \
+  F(LineViewDesc, idtZString, 41)        \
+  F(IsSystemType, idtBoolean, 1)         \
+  F(OnlyOneMemberInstance, idtBoolean, 1)
 
 #define ZV_GEGROUPHEAD_FIELDS(F)         \
   ZV_SIMPLE_RECORD_HEADER(F)             \
@@ -77,6 +93,14 @@ namespace zv {
   F(RuleOvertimeAbsorbDirection, idtCombo, 1)        \
   F(DoNotUseEndField, idtByte, 1)
 
+#define ZV_GERULEVALUE_FIELDS(F)               \
+  ZV_LINE_RECORD_HEADER(F)                     \
+  F(UpdateFieldName, idtZString, 41)           \
+  F(UpdateFieldDoubleValue, idtDouble, 8)      \
+  F(UpdateFieldIntegerValue, idtLongInt, 4)    \
+  F(UpdateFieldStringValue, idtZString, 81)    \
+  F(UseValue, idtBoolean, 1)
+
 #define ZV_GEVALUECHANGE_FIELDS(F)       \
   ZV_SIMPLE_RECORD_HEADER(F)             \
   F(TableID, idtLongInt, 4)              \
@@ -116,26 +140,38 @@ namespace zv {
   F(Double12, idtDouble, 8) F(Double13, idtDouble, 8) F(Double14, idtDouble, 8) \
   F(DoNotUseEndField, idtByte, 1)
 
+extern const TzvTableLayout kGeGroupCatLayout;     // GEGCAT, table id 10285
 extern const TzvTableLayout kGeGroupHeadLayout;    // GEGHEAD, table id 10286
 extern const TzvTableLayout kGeGroupLineLayout;    // GEGLINE, table id 10287
 extern const TzvTableLayout kGeRuleHeadLayout;     // GERULEH, table id 10289
 extern const TzvTableLayout kGeRuleLineLayout;     // GERULEL, table id 10290
+extern const TzvTableLayout kGeRuleValueLayout;    // GERULEV, table id 10291
 extern const TzvTableLayout kGeValueChangeLayout;  // GEVALUEC, table id 10305
 extern const TzvTableLayout kGeInpTmpLayout;       // GEINPTMP, table id 10310
 
+ZV_LAYOUT_OBJECT(GEGroupCatObject, kGeGroupCatLayout, ZV_GEGROUPCAT_FIELDS)
 ZV_LAYOUT_OBJECT(GEGroupHeadObject, kGeGroupHeadLayout, ZV_GEGROUPHEAD_FIELDS)
 ZV_LAYOUT_OBJECT(GEGroupLineObject, kGeGroupLineLayout, ZV_GEGROUPLINE_FIELDS)
 ZV_LAYOUT_OBJECT(GeRuleHeadObject, kGeRuleHeadLayout, ZV_GERULEHEAD_FIELDS)
 ZV_LAYOUT_OBJECT(GeRuleLineObject, kGeRuleLineLayout, ZV_GERULELINE_FIELDS)
+ZV_LAYOUT_OBJECT(GeRuleValueObject, kGeRuleValueLayout, ZV_GERULEVALUE_FIELDS)
 ZV_LAYOUT_OBJECT(GeValueChangeObject, kGeValueChangeLayout, ZV_GEVALUECHANGE_FIELDS)
 ZV_LAYOUT_OBJECT(GeInpTmpObject, kGeInpTmpLayout, ZV_GEINPTMP_FIELDS)
 
+extern const TzvTableClassInfo k_TTableGEGroupCatClass;
 extern const TzvTableClassInfo k_TTableGEGroupHeadClass;
 extern const TzvTableClassInfo k_TTableGEGroupLineClass;
 extern const TzvTableClassInfo k_TTableGERuleHeadClass;
 extern const TzvTableClassInfo k_TTableGERuleLineClass;
+extern const TzvTableClassInfo k_TTableGERuleValueClass;
 extern const TzvTableClassInfo k_TTableGeValueChangeClass;
 extern const TzvTableClassInfo k_TTableGeInpTmpClass;
+
+// "GEGCAT.DAT": the category types of data groups; index 1 is (TheSystemId, TheId).
+class _TTableGEGroupCat : public TzvRecordTable<GEGroupCatObject> {
+public:
+  explicit _TTableGEGroupCat(TzvDatabase* database = nullptr);
+};
 
 // "GEGHEAD.DAT": data-group heads. New heads take the table object's GroupType; a head is deleted
 // with its member lines in one transaction, or not at all.
@@ -170,6 +206,13 @@ public:
 
 protected:
   void DoCreateFields() override;
+};
+
+// "GERULEV.DAT": the values a rule line sets. Index 0 is (HeadId, SequenceNumber), numbered by
+// the table.
+class _TTableGERuleValue : public TzvRecordTable<GeRuleValueObject> {
+public:
+  explicit _TTableGERuleValue(TzvDatabase* database = nullptr);
 };
 
 // "GEVALUEC.DAT": logged value changes. Posting an edited row keeps in the Old* fields the values

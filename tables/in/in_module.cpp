@@ -6,10 +6,12 @@
 
 #include "tables/in/in_posting_tables.h"
 #include "tables/in/in_trans.h"
+#include "tables/in/item_groups.h"
 #include "tables/in/item_layouts.h"
 #include "tables/in/serial_layouts.h"
 #include "tables/in/variation_layouts.h"
 #include "tables/in/warehouse_stock_layouts.h"
+#include "tables/in/warehouses.h"
 
 namespace zv {
 
@@ -26,6 +28,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kInWarehouseLayout,
     &kInSalesLedgerCodesLayout,
     &kINPurchaseLedgerCodesLayout,
+    &kInGroupLayout,
 };
 
 }  // namespace

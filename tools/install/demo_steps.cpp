@@ -8,6 +8,7 @@
 #include "tools/install/demo_bank.h"
 #include "tools/install/demo_general.h"
 #include "tools/install/demo_general_tables.h"
+#include "tools/install/demo_general2.h"
 #include "tools/install/demo_ledger.h"
 #include "tools/install/demo_ledger2.h"
 #include "tools/install/demo_public.h"
@@ -28,6 +29,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"users and staff", nullptr, FillUsersCompany},
     {"general", nullptr, FillGeneralCompany},
     {"general tables", FillGeneralTablesInstallation, FillGeneralTablesCompany},
+    {"general tables II", nullptr, FillGeneralTables2Company},
     {"ledger", nullptr, FillLedgerCompany},
     {"ledger transactions", nullptr, FillLedgerTransactionsCompany},
     {"receivables", FillReceivablesInstallation, FillReceivablesCompany},

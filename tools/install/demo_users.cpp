@@ -14,6 +14,7 @@
 #include "tables/ge/employee_links.h"
 #include "tables/ge/general_lists.h"
 #include "tables/ge/memo_services.h"
+#include "tables/ge/purchase_person.h"
 #include "tables/ge/sales_person.h"
 #include "tables/system/menus.h"
 #include "tables/system/rights_services.h"
@@ -111,9 +112,10 @@ void AddSalesAndPurchasePersons(TzvDefaultDatabase& db) {
   buyers.Open();
   buyers.Insert();
   FixStamps(buyers);
-  buyers.FieldByNameZv("Number")->SetAsString("K1");
-  buyers.FieldByNameZv("Employee")->SetAsString("3");
-  buyers.FieldByNameZv("Name")->SetAsString("Sigríður");
+  buyers.Obj().Number->SetAsString("K1");
+  buyers.Obj().Employee->SetAsString("3");
+  buyers.Obj().NameOnPurchaseOrders->SetAsString("Sigríður");
+  buyers.Validate(nullptr);
   buyers.Post();
 }
 

@@ -57,7 +57,7 @@ TEST_F(FormsAndTasks, AReportShowsWhetherABodyIsStoredAndGoesWithIt) {
   }
   _TTableGeReports r(db_.get());
   r.Open();
-  r.SetIndexNumber(1);
+  r.SetIndexNumber(2);  // Number
   ASSERT_TRUE(r.Findkey({Variant(1)}));
   EXPECT_FALSE(r.FieldByNameZv("HasReport")->AsBoolean());
   EXPECT_EQ(r.FieldByNameZv("HasReport")->DisplayLabel(), "Hefur skýrslu");

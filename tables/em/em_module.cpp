@@ -1,0 +1,19 @@
+// The event, hotel and course module's registration: for now the least of the bookings. A new
+// table of the module: its own files and one line here.
+#include "tables/table_module.h"
+
+#include "tables/em/em_booking.h"
+
+namespace zv {
+
+namespace {
+
+const TzvTableLayout* const kLayouts[] = {
+    &kEMBookingLayout,
+};
+
+}  // namespace
+
+extern const TzvTableModule kEMModule{"EM", kLayouts};
+
+}  // namespace zv
