@@ -230,10 +230,9 @@ void _TTableGEOpenTimeClock::DoAfterOpen() {
   TzvRecordTable::DoAfterOpen();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   GeOpenTimeClockObject& o = Obj();
-  if (!SettingOn(db, kUseDim1)) HideField(o.Dim1);
-  if (!SettingOn(db, kUseDim2)) HideField(o.Dim2);
-  if (!SettingOn(db, kUseJob)) HideField(o.JobNumber);
-  if (!SettingOn(db, kUsePhase)) HideField(o.PhaseId);
+  const std::pair<TzvField*, int32_t> used[] = {
+      {o.Dim1, kUseDim1}, {o.Dim2, kUseDim2}, {o.JobNumber, kUseJob}, {o.PhaseId, kUsePhase}};
+  for (const auto& [field, setting] : used) SettingOn(db, setting) ? ShowField(field) : HideField(field);
   HideField(o.Dim3);
   HideField(o.TaskId);
 }
