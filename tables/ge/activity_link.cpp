@@ -86,8 +86,10 @@ constexpr TLinkTarget kTargets[8] = {
 
 // Whether the linked record exists; a register this installation has no class for holds none.
 // Leaves the register's shared table on the record found.
-bool LinkTargetExists(TzvDefaultDatabase& db, int32_t type, const std::string& number) {
+bool LinkTargetExists(TzvDefaultDatabase& db, int32_t type, const std::string& linkNumber) {
   if (type < 1 || type > 8) return true;
+  // Each register justifies the key as its own field wants it (employee numbers in 10).
+  const std::string number = _BOff_(linkNumber);
   switch (type) {
     case kActLinkCustomer: return CustomerExists(db, number, false);
     case kActLinkVendor: return VendorExists(db, number, false);

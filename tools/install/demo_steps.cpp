@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "facade/default_database.h"
+#include "tools/install/demo_activities.h"
 #include "tools/install/demo_bank.h"
 #include "tools/install/demo_general.h"
 #include "tools/install/demo_general_tables.h"
@@ -24,6 +25,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"users and staff", nullptr, FillUsersCompany},
     {"general", nullptr, FillGeneralCompany},
     {"general tables", FillGeneralTablesInstallation, FillGeneralTablesCompany},
+    {"activities and time clock", nullptr, FillActivitiesCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {
