@@ -1,7 +1,6 @@
 #include "lookups/activity_lookups.h"
 
 #include "engine/table_ids.h"
-#include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "lookups/lookup_family.h"
@@ -43,11 +42,6 @@ bool GeActivityLinksExists(TzvDefaultDatabase& db, int32_t id, bool raiseIfNot) 
       LookupRangeExists(db.SharedTable(IDTABLEGEACTIVITYLINK), 1, {Variant(id)}, {Variant(id)}, false);
   if (!found && raiseIfNot) RaiseNotExists(kActivityLink, std::to_string(id));
   return found;
-}
-
-bool IsGeActivityStatusComplete(TzvDefaultDatabase& db, int32_t id) {
-  GeActivityStatusExists(db, id, true);
-  return db.SharedTable(IDTABLEGEACTIVITYSTATUS).FieldByNameZv("Completed")->AsBoolean();
 }
 
 }  // namespace zv

@@ -1,6 +1,6 @@
-// Lookups of customer relations' activities: an activity, its type and status by RecordId, whether
-// an activity has links, and whether a status marks the work done. Each seeks through the facade's
-// shared table of its register and leaves it on the row found.
+// Lookups of customer relations' activities: an activity, its type and status by RecordId, and
+// whether an activity has links. Each seeks through the facade's shared table of its register and
+// leaves it on the row found.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +24,5 @@ std::string GeActivityStatusName(TzvDefaultDatabase& db, int32_t id);
 // Whether any link names the activity (link index 1); 'Linkur fyrir aðgerð "<id>" er ekki til.'
 // on a miss when raiseIfNot is set. Leaves no range behind.
 bool GeActivityLinksExists(TzvDefaultDatabase& db, int32_t id, bool raiseIfNot);
-// Whether the status of that RecordId marks the activity completed. A status that does not exist
-// raises its not-exists sentence.
-bool IsGeActivityStatusComplete(TzvDefaultDatabase& db, int32_t id);
 
 }  // namespace zv

@@ -10,6 +10,7 @@
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "lookups/activity_completion.h"
 #include "lookups/activity_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/activity_link.h"

@@ -36,6 +36,12 @@
 #include "tables/ge/person_link.h"
 #include "tables/ge/tax_codes.h"
 #include "tables/ge/time_clock.h"
+#include "tables/ge/balances_shares.h"
+#include "tables/ge/car_requests.h"
+#include "tables/ge/communication_log.h"
+#include "tables/ge/edoc_notifications.h"
+#include "tables/ge/general_records.h"
+#include "tables/ge/payment_batches.h"
 
 namespace zv {
 
@@ -148,6 +154,43 @@ const TzvTableLayout* const kLayouts[] = {
     &kConsolidationSetupLayout,
     &kConsolidationImportHeaderLayout,
     &kConsolidationImportDetailLayout,
+    &kGePaymentBatchLayout,
+    &kGePaymentBatchLineLayout,
+    &kGePaymentBatchLineLinkLayout,
+    &kGeTransTypeLayout,
+    &kGeUBLHeadLayout,
+    &kGeUBLLinesLayout,
+    &kGeProfileIdentifiersLayout,
+    &kGeUserNotificationLayout,
+    &kGeUserNotifyStatusLayout,
+    &kGeUserNotifySubscribeLayout,
+    &kGeCAROpenLayout,
+    &kGeCARProcessedLayout,
+    &kGeCARCompletedLayout,
+    &kGeRequestLayout,
+    &kGeLocationLayout,
+    &kGeCommunicationLayout,
+    &kGeUrlsLayout,
+    &kGeCurrencyLinkLayout,
+    &kGeRSK201Layout,
+    &kGeRSKLinkLayout,
+    &kGeLineLinkLayout,
+    &kGeTranslateLayout,
+    &kGeSaldoHeadLayout,
+    &kGeSaldoLineLayout,
+    &kGeEmployeeDim2LinkLayout,
+    &kGeActionLayout,
+    &kGeActionTemplateLayout,
+    &kGeActionTemplateLinkLayout,
+    &kGeSharesHeadLayout,
+    &kGeSharesLineLayout,
+    &kGeTermLayout,
+    &kGeTermDataLayout,
+    &kGeTermConsentLayout,
+    &kGeMiscLayout,
+    &kGeCertLayout,
+    &kGeDBConnectionsLayout,
+    &kGeDBQueriesLayout,
 };
 
 }  // namespace

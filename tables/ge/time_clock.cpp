@@ -20,15 +20,25 @@ namespace {
 
 constexpr TzvFieldDecl kOpenFields[] = {ZV_GEOPENTIMECLOCK_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvFieldDecl kTransFields[] = {ZV_GETIMECLOCKTRANS_FIELDS(ZV_FIELD_DECL)};
-// Index 1 leads with the employee: the employee delete guard and the lookups search it.
+// Index 1 leads with the employee: the employee delete guard and the lookups search it. The stamp
+// type's delete guard asks index 3 of the open stamps and index 9 of the transactions.
 constexpr TzvKeyDecl kOpenKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"Employee", "StampInDate", "StampInTime"}},
+    {kdDuplicates | kdModifiable, {"StampInDate", "StampInTime"}},
+    {kdDuplicates | kdModifiable, {"TransType", "Employee"}},
 };
 constexpr TzvKeyDecl kTransKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"Employee", "StampInDate", "StampInTime"}},
     {kdDuplicates | kdModifiable, {"StampInDate", "Employee"}},
+    {kdDuplicates | kdModifiable, {AltCollate("Dim1"), "StampInDate"}},
+    {kdDuplicates | kdModifiable, {AltCollate("Dim2"), "StampInDate"}},
+    {kdDuplicates | kdModifiable, {AltCollate("JobNumber"), "StampInDate"}},
+    {kdDuplicates | kdModifiable, {"StampOutDate", "Employee"}},
+    {kdDuplicates | kdModifiable, {AltCollate("ReasonCodeId"), "StampInDate"}},
+    {kdDuplicates | kdModifiable, {"OrgStampInDate", "Employee"}},
+    {kdDuplicates | kdModifiable, {"TransType", "StampInDate"}},
 };
 constexpr TzvFieldDecl kPayrollDayFields[] = {ZV_TCPRDAYS_FIELDS(ZV_FIELD_DECL)};
 // Duplicates are let through to the validation, which names the date.

@@ -9,6 +9,7 @@
 #include "tables/in/serial_layouts.h"
 #include "tables/in/variation_layouts.h"
 #include "tables/in/warehouse_stock_layouts.h"
+#include "tables/in/warehouses.h"
 
 namespace zv {
 
@@ -22,6 +23,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kInItemWarehouseLayout,
     &kINVariationItemWareHouseLayout,
     &kInTransLayout,
+    &kInWarehouseLayout,
 };
 
 }  // namespace

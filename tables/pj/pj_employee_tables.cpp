@@ -14,7 +14,8 @@ namespace {
   F(JobNumber, idtZString, 13)      \
   F(TransDate, idtDate, 4)          \
   F(EmployeeNumber, idtZString, 13) \
-  F(Quantity, idtDouble, 8)
+  F(Quantity, idtDouble, 8)         \
+  F(JobRequestId, idtZString, 21)
 
 #define ZV_PJTAXCODES_FIELDS(F)         \
   ZV_SIMPLE_RECORD_HEADER(F)            \
@@ -34,6 +35,20 @@ constexpr TzvKeyDecl kPJTransKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("JobNumber"), "TransDate"}},
     {kdDuplicates | kdModifiable, {"TransDate"}},
     {kdDuplicates | kdModifiable, {"EmployeeNumber", "TransDate"}},
+    // Indexes 4 to 14 order the transactions for the project lists until the project work
+    // declares its own; index 15 finds a job request's transactions.
+    {kdDuplicates | kdModifiable, {AltCollate("JobNumber"), "EmployeeNumber", "TransDate"}},
+    {kdDuplicates | kdModifiable, {"EmployeeNumber", AltCollate("JobNumber")}},
+    {kdDuplicates | kdModifiable, {"TransDate", AltCollate("JobNumber")}},
+    {kdDuplicates | kdModifiable, {"TransDate", "EmployeeNumber"}},
+    {kdDuplicates | kdModifiable, {AltCollate("JobNumber"), "Quantity"}},
+    {kdDuplicates | kdModifiable, {"EmployeeNumber", "Quantity"}},
+    {kdDuplicates | kdModifiable, {"Quantity"}},
+    {kdDuplicates | kdModifiable, {AltCollate("JobNumber"), "TransDate", "EmployeeNumber"}},
+    {kdDuplicates | kdModifiable, {"EmployeeNumber", "TransDate", AltCollate("JobNumber")}},
+    {kdDuplicates | kdModifiable, {"TransDate", AltCollate("JobNumber"), "EmployeeNumber"}},
+    {kdDuplicates | kdModifiable, {"TransDate", "EmployeeNumber", AltCollate("JobNumber")}},
+    {kdDuplicates | kdModifiable, {AltCollate("JobRequestId"), "TransDate"}},
 };
 
 constexpr TzvFieldDecl kPjTaxCodesFields[] = {ZV_PJTAXCODES_FIELDS(ZV_FIELD_DECL)};

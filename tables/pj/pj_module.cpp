@@ -9,6 +9,7 @@
 #include "tables/pj/pj_job.h"
 #include "tables/pj/pj_journal_head.h"
 #include "tables/pj/pj_journal_line.h"
+#include "tables/pj/pj_phases.h"
 
 namespace zv {
 
@@ -22,6 +23,10 @@ const TzvTableLayout* const kLayouts[] = {
     &kPjPostedJournalLineLayout,
     &kPJTransLayout,
     &kPjTaxCodesLayout,
+    &kPjPhasesLayout,
+    &kPjTasksLayout,
+    &kPjJobPhaseLinkLayout,
+    &kPjJobTasksLinkLayout,
 };
 
 }  // namespace

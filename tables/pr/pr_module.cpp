@@ -3,6 +3,7 @@
 #include "tables/table_module.h"
 
 #include "tables/pr/pr_employee_tables.h"
+#include "tables/pr/pr_bank_records.h"
 
 namespace zv {
 
@@ -35,6 +36,8 @@ const TzvTableLayout* const kLayouts[] = {
     &kPrEmployeeLabourUnionsLayout,
     &kPrEmployeeExtraJobLayout,
     &kPrPaymentCodeAccountLayout,
+    &kPrBankTransactionsRecordsLayout,
+    &kPrDeductionLayout,
 };
 
 }  // namespace

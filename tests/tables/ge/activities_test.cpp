@@ -14,6 +14,7 @@
 #include "facade/default_database.h"
 #include "foundation/date_time.h"
 #include "foundation/exception.h"
+#include "lookups/activity_completion.h"
 #include "lookups/activity_lookups.h"
 #include "tables/ge/activity_link.h"
 #include "tables/ge/activity_lists.h"

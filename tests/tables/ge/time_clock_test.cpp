@@ -13,6 +13,7 @@
 #include "facade/default_database.h"
 #include "foundation/packed_dates.h"
 #include "tables/ge/memo_services.h"
+#include "tables/ge/payment_batches.h"
 #include "tests/tables/ge/ge_fixture.h"
 
 namespace zv::testing {
@@ -156,6 +157,44 @@ TEST_F(TimeClock, APayrollDayNeedsANameAndADateOfItsOwn) {
   t.Validate(nullptr);  // the same row again is accepted
   t.Post();
   EXPECT_TRUE(Contains(PostNew(t, day), "Þegar er til færsla fyrir valda dagsetningu"));
+}
+
+TEST_F(TimeClock, AStampShowsItsTypeAndAUsedTypeStays) {
+  _TTableGeTransType types(db_.get());
+  types.Open();
+  for (int32_t id : {5, 6}) {
+    types.Insert();
+    types.Obj().TransTypeId->SetAsInteger(id);
+    types.Obj().Description->SetAsString(id == 5 ? "Veikindi" : "Orlof");
+    types.Obj().Color->SetAsInteger(255);
+    types.Obj().Dim1->SetAsString("100");
+    types.Obj().GeneralPaymentCode->SetAsString("110");
+    types.Post();
+  }
+  std::unique_ptr<TzvTable> tables[] = {std::make_unique<_TTableGEOpenTimeClock>(db_.get()),
+                                        std::make_unique<_TTableGETimeClockTrans>(db_.get())};
+  for (auto& t : tables) {
+    t->Open();
+    for (int32_t type : {5, 7}) {
+      t->Insert();
+      t->FieldByNameZv("Employee")->SetAsString("3");
+      t->FieldByNameZv("TransType")->SetAsInteger(type);
+      t->Post();
+      const bool known = type == 5;
+      EXPECT_EQ(t->FieldByNameZv("TransTypeDesc")->AsString(), known ? "Veikindi" : "") << t->TableName();
+      EXPECT_EQ(t->FieldByNameZv("TransTypeColor")->AsInteger(), known ? 255 : 0xFFFFFF);
+      EXPECT_EQ(t->FieldByNameZv("TransTypePaymCode")->AsString(), known ? "110" : "");
+      EXPECT_EQ(t->FieldByNameZv("TransTypeDim1")->AsString(), known ? "100" : "");
+    }
+    // The type an entry of this table names cannot be deleted; the other one can.
+    types.SetIndexNumber(1);
+    for (int32_t id : {5, 6}) {
+      ASSERT_TRUE(types.Findkey({Variant(id)}));
+      std::string why;
+      EXPECT_EQ(types.CanDelete(why), id == 6) << t->TableName() << " " << id;
+    }
+    for (t->First(); !t->Eof();) t->Delete();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,146 @@
+// The company's e-document ledger (a head per message sent or received, its text in lines, the
+// document profiles each customer accepts) and its user notifications (kinds of events, who
+// subscribes to each, and each user's status of each notification).
+#pragma once
+
+#include "engine/record_header.h"
+#include "engine/record_object.h"
+#include "engine/table_layout.h"
+#include "tables/record_table.h"
+
+namespace zv {
+
+#define ZV_GEUBLHEAD_FIELDS(F)                \
+  ZV_SIMPLE_RECORD_HEADER(F)                  \
+  F(Buyer, idtZString, 13)                    \
+  F(MessageAction, idtCombo, 1)               \
+  F(MessageStatus, idtCombo, 1)               \
+  F(MessageId, idtZString, 65)                \
+  F(SourcePartyInfo, idtZString, 81)          \
+  F(DestinationPartyInfo, idtZString, 81)     \
+  F(NOT_USED, idtZString, 21)                 \
+  F(Service, idtZString, 41)                  \
+  F(ReferenceNo, idtZString, 41)              \
+  F(ReferenceInformation, idtZString, 81)     \
+  F(ComputerName, idtZString, 41)             \
+  F(MACAddress, idtZString, 21)               \
+  F(EANNumber, idtZString, 14)                \
+  F(TerminalName, idtZString, 41)             \
+  F(Transfer, idtLongInt, 4)                  \
+  F(MessageProcessStatus, idtCombo, 1)        \
+  F(HasAttachment, idtBoolean, 1)             \
+  F(MessageDestination, idtCombo, 1)          \
+  F(ValidationStatus, idtCombo, 1)            \
+  F(DocumentReferenceNumber, idtZString, 41)  \
+  F(DoNotUseEndField, idtByte, 1)
+
+#define ZV_GEUBLLINES_FIELDS(F)           \
+  F(HeadId, idtLongInt, 4)                \
+  F(SequenceNumber, idtLongInt, 4)        \
+  F(SumLineIdFrom, idtLongInt, 4)         \
+  F(SumLineIdTo, idtLongInt, 4)           \
+  F(FixedFiller, idtMemo, 27, 0, true)    \
+  F(RecordCreator, idtZString, 21)        \
+  F(RecordCreated, idtTimeStamp, 8)       \
+  F(RecordModifier, idtZString, 21)       \
+  F(RecordModified, idtTimeStamp, 8)      \
+  F(MessageType, idtCombo, 1)             \
+  F(TheMemo, idtMemo, 2000)
+
+#define ZV_GEPROFILEIDENTIFIERS_FIELDS(F)   \
+  ZV_SIMPLE_RECORD_HEADER(F)                \
+  F(CustomerNumber, idtZString, 13)         \
+  F(TransactionIdentifier, idtZString, 81)  \
+  F(TransactionIdentifier2, idtZString, 81) \
+  F(DoNotUseEndField, idtByte, 1)
+
+#define ZV_GEUSERNOTIFICATION_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F)            \
+  F(NotifyType, idtCombo, 4, 1033)      \
+  F(LinkType, idtLongInt, 4)            \
+  F(LinkId, idtLongInt, 4)              \
+  F(ShortDesc, idtZString, 31)          \
+  F(DoNotUseEndField, idtByte, 1)
+
+#define ZV_GEUSERNOTIFYSTATUS_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F)            \
+  F(UserId, idtZString, 21)             \
+  F(NotifyRecId, idtLongInt, 4)         \
+  F(UserReadDate, idtDateTime, 8)       \
+  F(UserHasRead, idtBoolean, 1)         \
+  F(Sleep, idtDateTime, 8)              \
+  F(Received, idtDateTime, 8)           \
+  F(LinkType, idtLongInt, 4)            \
+  F(LinkId, idtLongInt, 4)              \
+  F(Message, idtZString, 256)           \
+  F(DoNotUseEndField, idtByte, 1)
+
+#define ZV_GEUSERNOTIFYSUBSCRIBE_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F)               \
+  F(NotifyRecId, idtLongInt, 4)            \
+  F(LinkType, idtCombo, 1)                 \
+  F(LinkRecId, idtLongInt, 4)              \
+  F(DoNotUseEndField, idtByte, 1)
+
+extern const TzvTableLayout kGeUBLHeadLayout;               // GEUBLHE, table id 10392
+extern const TzvTableLayout kGeUBLLinesLayout;              // GEUBLLN, table id 10393
+extern const TzvTableLayout kGeProfileIdentifiersLayout;    // GEPROFID, table id 10391
+extern const TzvTableLayout kGeUserNotificationLayout;      // GEUSRNOT, table id 10394
+extern const TzvTableLayout kGeUserNotifyStatusLayout;      // GEUSRSTA, table id 10395
+extern const TzvTableLayout kGeUserNotifySubscribeLayout;   // GEUSRNSU, table id 10396
+
+ZV_LAYOUT_OBJECT(GEUBLHeadObject, kGeUBLHeadLayout, ZV_GEUBLHEAD_FIELDS)
+ZV_LAYOUT_OBJECT(GEUBLLinesObject, kGeUBLLinesLayout, ZV_GEUBLLINES_FIELDS)
+ZV_LAYOUT_OBJECT(GEProfileIdentifiersObject, kGeProfileIdentifiersLayout, ZV_GEPROFILEIDENTIFIERS_FIELDS)
+ZV_LAYOUT_OBJECT(GeUserNotificationObject, kGeUserNotificationLayout, ZV_GEUSERNOTIFICATION_FIELDS)
+ZV_LAYOUT_OBJECT(GeUserNotifyStatusObject, kGeUserNotifyStatusLayout, ZV_GEUSERNOTIFYSTATUS_FIELDS)
+ZV_LAYOUT_OBJECT(GeUserNotifySubscribeObject, kGeUserNotifySubscribeLayout, ZV_GEUSERNOTIFYSUBSCRIBE_FIELDS)
+
+extern const TzvTableClassInfo k_TTableGeUBLHeadClass;
+extern const TzvTableClassInfo k_TTableGeUBLLinesClass;
+extern const TzvTableClassInfo k_TTableGeProfileIdentifiersClass;
+extern const TzvTableClassInfo k_TTableGeUserNotificationClass;
+extern const TzvTableClassInfo k_TTableGeUserNotifyStatusClass;
+extern const TzvTableClassInfo k_TTableGeUserNotifySubscribeClass;
+
+// An e-document message. Index 1 is MessageId, 2 (MessageAction, MessageStatus), 3 ReferenceNo.
+class _TTableGeUBLHead : public TzvRecordTable<GEUBLHeadObject> {
+public:
+  explicit _TTableGeUBLHead(TzvDatabase* database = nullptr);
+};
+
+// A piece of a message's text. Index 0 is (HeadId, SequenceNumber).
+class _TTableGeUBLLines : public TzvRecordTable<GEUBLLinesObject> {
+public:
+  explicit _TTableGeUBLLines(TzvDatabase* database = nullptr);
+};
+
+// The document profile a customer accepts. Index 1 is CustomerNumber (right-justified).
+class _TTableGeProfileIdentifiers : public TzvRecordTable<GEProfileIdentifiersObject> {
+public:
+  explicit _TTableGeProfileIdentifiers(TzvDatabase* database = nullptr);
+
+protected:
+  void DoCreateFields() override;
+};
+
+// A kind of event users may be told of. Index 1 is ShortDesc, 2 NotifyType.
+class _TTableGeUserNotification : public TzvRecordTable<GeUserNotificationObject> {
+public:
+  explicit _TTableGeUserNotification(TzvDatabase* database = nullptr);
+};
+
+// A user's status of one notification. Index 1 is (UserId, NotifyRecId), 2 NotifyRecId.
+class _TTableGeUserNotifyStatus : public TzvRecordTable<GeUserNotifyStatusObject> {
+public:
+  explicit _TTableGeUserNotifyStatus(TzvDatabase* database = nullptr);
+};
+
+// A user (LinkType 2) or user group (1) subscribing to a notification. Index 1 is (LinkType,
+// LinkRecId), 2 (NotifyRecId, LinkType, LinkRecId).
+class _TTableGeUserNotifySubscribe : public TzvRecordTable<GeUserNotifySubscribeObject> {
+public:
+  explicit _TTableGeUserNotifySubscribe(TzvDatabase* database = nullptr);
+};
+
+}  // namespace zv
