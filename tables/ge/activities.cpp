@@ -133,10 +133,14 @@ void _TTableGeActivity::DoFieldChange(TzvField& field) {
     else if (status == 1)
       o.CompletePercent->SetAsInteger(0);
   } else if (&field == o.CompletePercent) {
-    const int32_t percent = o.CompletePercent->AsInteger();
-    if (percent < 0 || percent > 100)
-      throw Exception(zvFormatString("Klárað verður að vera milli 0 og 100", {}, 3028473));
+    CheckCompletePercent();
   }
+}
+
+void _TTableGeActivity::CheckCompletePercent() {
+  const int32_t percent = Obj().CompletePercent->AsInteger();
+  if (percent < 0 || percent > 100)
+    throw Exception(zvFormatString("Klárað verður að vera milli 0 og 100", {}, 3028473));
 }
 
 std::string _TTableGeActivity::GetDueTimeString() {
@@ -240,6 +244,8 @@ void _TTableGeActivity::InternalPost() {
     wasOn = old[static_cast<size_t>(FieldNumber(*o.Remind))].ToBool();
     oldTime = old[static_cast<size_t>(FieldNumber(*o.RemindTime))].ToDouble();
   }
+  // A refused percentage stays in the record until it is changed: it is never stored.
+  CheckCompletePercent();
   const bool isOn = o.Remind->AsBoolean();
   // The reminders are written after the row, in its transaction: a new activity has its RecordId
   // only then, and a row that fails to post leaves no reminders behind.

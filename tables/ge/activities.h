@@ -89,6 +89,8 @@ protected:
   void InternalDelete() override;
 
 private:
+  // Raises "Klárað verður að vera milli 0 og 100" for a CompletePercent outside 0 to 100.
+  void CheckCompletePercent();
   void AddLinkRecords();
   void ChangeLinkRecordsTime();
   _TTableGeReminders& OpenRemindersTable();

@@ -6,6 +6,7 @@
 #include "foundation/packed_dates.h"
 #include "tables/ge/activities.h"
 #include "tables/ge/activity_link.h"
+#include "tables/ge/employee.h"
 #include "tables/ge/time_clock.h"
 #include "tools/install/demo_steps.h"
 
@@ -57,7 +58,28 @@ void AddActivities(TzvDefaultDatabase& db) {
   links.LinkMaster(nullptr);
 }
 
+// The clock's own staff: the other demo employees stay free of stamps, so that the staff demo's
+// delete guard still meets their users and salespersons first.
+void AddClockStaff(TzvDefaultDatabase& db) {
+  _TTableGeEmpl empl(&db);
+  empl.Open();
+  struct TStaff {
+    const char* Number;
+    const char* Name;
+    const char* Dim1;
+  };
+  for (const TStaff& e : {TStaff{"5", "Ásta Kristjánsdóttir", "100"}, TStaff{"6", "Einar Björnsson", "300"}}) {
+    empl.Insert();
+    empl.Obj().Number->SetAsString(e.Number);
+    empl.Obj().Name->SetAsString(e.Name);
+    empl.Obj().Dim1->SetAsString(e.Dim1);
+    empl.Obj().UsesTimeClock->SetAsBoolean(true);
+    empl.Post();
+  }
+}
+
 void AddStamps(TzvDefaultDatabase& db) {
+  AddClockStaff(db);
   const uint32_t day = PackDate(2026, 12, 14);
   _TTableGEOpenTimeClock open(&db);
   open.Open();
@@ -66,7 +88,7 @@ void AddStamps(TzvDefaultDatabase& db) {
     int Min;
     const char* Text;
   };
-  for (const TOpen& s : {TOpen{"3", 2, "Mætti snemma vegna vörutalningar"}, TOpen{"4", 17, ""}}) {
+  for (const TOpen& s : {TOpen{"3", 2, "Mætti snemma vegna vörutalningar"}, TOpen{"5", 17, ""}}) {
     open.Insert();
     open.Obj().Employee->SetAsString(s.Employee);
     open.Obj().StampInDate->SetAsInteger(static_cast<int32_t>(day));
@@ -82,7 +104,7 @@ void AddStamps(TzvDefaultDatabase& db) {
     const char* Text;
   };
   const uint32_t before = PackDate(2026, 12, 11);
-  for (const TDone& s : {TDone{"1", 8, 16, 30, "Fundur hjá viðskiptavini eftir hádegi"}, TDone{"2", 9, 17, 0, ""}}) {
+  for (const TDone& s : {TDone{"5", 8, 16, 30, "Fundur hjá viðskiptavini eftir hádegi"}, TDone{"6", 9, 17, 0, ""}}) {
     trans.Insert();
     GeTimeClockTransObject& o = trans.Obj();
     o.Employee->SetAsString(s.Employee);

@@ -139,6 +139,10 @@ TEST_F(Activities, TheStatusSetsHowMuchIsDoneAndThePercentStaysInRange) {
   } catch (const Exception& e) {
     EXPECT_TRUE(Contains(e.what(), "Klárað verður að vera milli 0 og 100")) << e.what();
   }
+  EXPECT_THROW(a.Post(), Exception);  // the refused value is never stored
+  a.First();
+  EXPECT_TRUE(a.Eof());
+  a.Insert();
   EXPECT_ANY_THROW(a.Obj().StatusID->SetAsInteger(99));
   a.Cancel();
   EXPECT_TRUE(IsGeActivityStatusComplete(*db_, 4));
@@ -270,6 +274,7 @@ TEST_F(Activities, EachEmployeeLinkCountsOnceInItsUsersReminder) {
   const int32_t second = AddLink(id, 4, "8");
   EXPECT_EQ(Reminders(id), (Rows{{"admin", 2}}));
 
+
   // Re-posting a link leaves the count; turning it into a customer link takes one off, once.
   _TTableGeActivityLink l(db_.get());
   l.Open();
@@ -286,6 +291,18 @@ TEST_F(Activities, EachEmployeeLinkCountsOnceInItsUsersReminder) {
   ASSERT_TRUE(l.Findkey({Variant(second)}));
   l.Delete();
   EXPECT_TRUE(Reminders(id).empty());
+
+  // Remind switched off and on again: the activity finds its employee links itself.
+  AddLink(id, 3, "8");
+  _TTableGeActivity a(db_.get());
+  a.Open();
+  ASSERT_TRUE(a.Findkey({Variant(id)}));
+  for (bool remind : {false, true}) {
+    a.Edit();
+    a.Obj().Remind->SetAsBoolean(remind);
+    a.Post();
+    EXPECT_EQ(Reminders(id), remind ? (Rows{{"admin", 1}}) : Rows{});
+  }
 }
 
 TEST_F(Activities, ALinkTableFollowsItsMasterAndShowsTheActivity) {
@@ -302,9 +319,12 @@ TEST_F(Activities, ALinkTableFollowsItsMasterAndShowsTheActivity) {
     l.LinkMaster(&a);
     l.FieldByNameZv("Name")->SetActive(true);
     ASSERT_TRUE(a.Findkey({Variant(two)}));
-    int n = 0;
-    for (l.First(); !l.Eof(); l.Next()) ++n;
-    EXPECT_EQ(n, 2);
+    std::vector<int32_t> lineIds;
+    for (l.First(); !l.Eof(); l.Next()) lineIds.push_back(l.Obj().LineId->AsInteger());
+    // Numbered within the activity.
+    ASSERT_EQ(lineIds.size(), 2u);
+    EXPECT_GT(lineIds[0], 0);
+    EXPECT_LT(lineIds[0], lineIds[1]);
     l.First();
     EXPECT_EQ(l.FieldByNameZv("Name")->AsString(), "Fundur");
     l.Insert();
