@@ -180,14 +180,20 @@ void TzvTimeClockTable::DoOnLookupfields() {
 
 void TzvTimeClockTable::InternalPost() {
   bool changed = fMemoText && fMemoText->Modified();
-  std::string memo = fMemoText ? fMemoText->AsString() : std::string();
+  // A note not shown was not read: its stored text is what the new line goes under.
+  std::string memo;
+  if (fMemoText && fMemoText->Active())
+    memo = fMemoText->AsString();
+  else if (State() == dsEdit)
+    memo = GetGeMemo(GetDefaultDatabase(*this), TableID(), FieldByNameZv("RecordId")->AsInteger(), kNoteMiscId,
+                     kNotePageId);
   const std::string text = FieldByNameZv("Text")->AsString();
-  if (fMemoText && !Blank(text)) {
+  if (!Blank(text)) {
     // Each post of a stamp with a text adds one dated line to its note.
     if (!memo.empty() && memo.back() != '\n') memo += "\n";
     memo += FieldByNameZv("StampInDate")->GetDisplayText() + " " +
             FieldByNameZv("StampInTime")->GetDisplayText() + " - " + text;
-    fMemoText->SetAsString(memo);
+    if (fMemoText && fMemoText->Active()) fMemoText->SetAsString(memo);
     changed = true;
   }
   // Row and note go together: a note is never left without its row, nor a row without its line.

@@ -87,6 +87,13 @@ TEST_F(TimeClock, EachPostWithATextAddsOneDatedLineToTheNoteAndTheNoteGoesWithTh
     EXPECT_EQ(NoteLines(t->TableID(), id),
               (std::vector<std::string>{stamp + " - Mætti", stamp + " - Fór"}))
         << t->TableName();
+    // With the note not shown, a further line still goes under the stored ones.
+    t->FieldByNameZv("MemoText")->SetActive(false);
+    t->Edit();
+    t->FieldByNameZv("Text")->SetAsString("Kom aftur");
+    t->Post();
+    EXPECT_EQ(NoteLines(t->TableID(), id).size(), 3u) << t->TableName();
+    t->FieldByNameZv("MemoText")->SetActive(true);
     // A note edited by hand is saved on its own.
     t->Edit();
     t->FieldByNameZv("Text")->SetAsString("");
