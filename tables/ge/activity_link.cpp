@@ -1,6 +1,20 @@
 #include "tables/ge/activity_link.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_registry.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/format.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/activity_lookups.h"
+#include "lookups/employee_lookups.h"
+#include "lookups/general_lookups.h"
+#include "lookups/lookup_family.h"
+#include "lookups/receivable_lookups.h"
+#include "tables/base/base_transaction.h"
+#include "tables/ge/activities.h"
+#include "tables/ge/forms_tasks.h"
 
 namespace zv {
 
@@ -17,6 +31,77 @@ constexpr TzvKeyDecl kKeys[] = {
     {kdDuplicates | kdModifiable, {"ActivityID", "LineId"}},
 };
 
+constexpr int32_t kActivityReminder = 0;
+
+int32_t LinkTypeOf(int32_t value) { return value & 0x7F; }
+bool IsEmployeeType(int32_t type) { return type == kActLinkEmployee || type == kActLinkEmployee2; }
+bool Blank(const std::string& text) { return _BOff_(text).empty(); }
+
+// The activity's values a link shows beside its own, with the calculated field's type and size.
+struct TMirror {
+  const char* Field;          // the link's calculated field
+  const char* ActivityField;  // the activity's field it shows
+  TFieldType Type;
+  int Size;
+  int ComboKey;
+};
+constexpr TMirror kMirrors[] = {
+    {"Name", "Name", ftString, 61, 0},
+    {"StartTime", "StartTime", ftDateTime, 8, 0},
+    {"EndTime", "EndTime", ftDateTime, 8, 0},
+    {"TypeID", "TypeID", ftInteger, 4, 0},
+    {"StatusID", "StatusID", ftInteger, 4, 0},
+    {"Supervisor", "Supervisor", ftString, 13, 0},
+    {"Founder", "Founder", ftString, 13, 0},
+    {"Job", "Job", ftString, 13, 0},
+    {"Priority", "Priority", ftInteger, 4, 256},
+    {"Alarm", "Alarm", ftBoolean, 1, 0},
+    {"IsPrivate", "IsPrivate", ftBoolean, 1, 0},
+    {"ShowTimeAs", "ShowTimeAs", ftInteger, 4, 0},
+    {"Completed", "Completed", ftBoolean, 1, 0},
+    {"EventType", "EventType", ftInteger, 4, 0},
+    {"Options", "Options", ftInteger, 4, 402},
+    {"LabelColor", "LabelColor", ftInteger, 4, 0},
+    {"ActivityRecordCreator", "RecordCreator", ftString, 21, 0},
+};
+
+// The registers a link of each type points at: its table (index 1 is the key), the name shown and
+// the refusal when the key is missing. Types 1 to 8 in order.
+struct TLinkTarget {
+  int32_t TableId;
+  const char* NameField;
+  const char* Missing;
+  int32_t MissingText;
+};
+constexpr TLinkTarget kTargets[8] = {
+    {IDTABLEARCUSTOMERS, "Name", "Skuldunautur %s er ekki til.", 3021242},
+    {IDTABLEAPVENDORS, "Name", "Lánardrottinn er ekki til.", 3021243},
+    {IDTABLEGEEMPLOYEES, "Name", "Starfsmaður %s er ekki til.", 3021244},
+    {IDTABLEGEEMPLOYEES, "Name", "Starfsmaður %s er ekki til.", 3021244},
+    {IDTABLEEMBOOKING, nullptr, "Bókun %s er ekki til.", 3021247},
+    {IDTABLECRMPROSPECTS, nullptr, "Mögulegur viðskiptavinur %s er ekki til.", 3021245},
+    {IDTABLEDOSUPPORTERS, nullptr, "Supporter %s er ekki til.", 3021246},
+    {IDTABLECRMCAMPAIGNS, nullptr, "Herferð %s er ekki til.", 3021248},
+};
+
+// Whether the linked record exists; a register this installation has no class for holds none.
+// Leaves the register's shared table on the record found.
+bool LinkTargetExists(TzvDefaultDatabase& db, int32_t type, const std::string& linkNumber) {
+  if (type < 1 || type > 8) return true;
+  // Each register justifies the key as its own field wants it (employee numbers in 10).
+  const std::string number = _BOff_(linkNumber);
+  switch (type) {
+    case kActLinkCustomer: return CustomerExists(db, number, false);
+    case kActLinkVendor: return VendorExists(db, number, false);
+    case kActLinkEmployee:
+    case kActLinkEmployee2: return GeEmployeeExists(db, number, false);
+    default: break;
+  }
+  const int32_t tableId = kTargets[type - 1].TableId;
+  if (GetzvTableClassFromId(tableId) == nullptr) return false;
+  return LookupExists(db.SharedTable(tableId), 1, number, false, {"", 0});
+}
+
 }  // namespace
 
 constinit const TzvTableLayout kGeActivityLinkLayout{
@@ -26,6 +111,274 @@ constinit const TzvTableLayout kGeActivityLinkLayout{
 
 ZV_TABLE_CLASS(_TTableGeActivityLink, kTzvTableClass);
 
-_TTableGeActivityLink::_TTableGeActivityLink(TzvDatabase* database) : TzvRecordTable(database, kGeActivityLinkLayout) {}
+_TTableGeActivityLink::_TTableGeActivityLink(TzvDatabase* database)
+    : TzvRecordTable(database, kGeActivityLinkLayout) {
+  SetSeqNumberIndexNumer(6);
+  AddLookupField("LinkName", zvFormatString("Nafn", {}, 3021241), ftString, 31, nullptr, false, 0, 0);
+  for (const TMirror& m : kMirrors) {
+    if (std::string(m.Field) == "TypeID") {
+      AddLookupField("TypeName", zvFormatString("Tegund", {}, 3018269), ftString, 31, nullptr, false, 0, 0);
+      AddLookupField("StatusName", zvFormatString("Staða", {}, 3018270), ftString, 31, nullptr, false, 0, 0);
+    }
+    AddLookupField(m.Field, "", m.Type, m.Size, nullptr, false, m.ComboKey, 0);
+  }
+  SetOnFilterRecord([this](TDataSet&, bool& accept) {
+    if (!Filtered()) return;
+    TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+    if (!GeActivityExists(db, fObj->ActivityID->AsInteger(), false)) return;
+    TzvTable& activity = db.SharedTable(IDTABLEGEACTIVITY);
+    accept = activity.FieldByNameZv("Completed")->AsBoolean() ? fShowCompleted : fShowNotCompleted;
+    if (accept && fFilterOnPrivate && activity.FieldByNameZv("IsPrivate")->AsBoolean() &&
+        !fFilterOnUser.empty())
+      accept = activity.FieldByNameZv("RecordCreator")->AsString() == fFilterOnUser;
+  });
+}
+
+_TTableGeActivityLink::~_TTableGeActivityLink() { LinkMaster(nullptr); }
+
+void _TTableGeActivityLink::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  fObj->ActivityLinkType->FieldOptions = foLookup;
+  // The calculated fields read the activity and the linked registers, which read links back:
+  // each is computed only once its user makes it active.
+  FieldByNameZv("LinkName")->SetActive(false);
+  FieldByNameZv("TypeName")->SetActive(false);
+  FieldByNameZv("StatusName")->SetActive(false);
+  for (const TMirror& m : kMirrors) FieldByNameZv(m.Field)->SetActive(false);
+  // The mirrored fields are labelled as the activity's own.
+  for (const TMirror& m : kMirrors) {
+    TzvField* f = FieldByNameZv(m.Field);
+    for (const TzvFieldDecl& d : kGeActivityLayout.Fields)
+      if (std::string(d.Name) == m.ActivityField)
+        f->SetDisplayLabel(d.Label ? zvFormatString(d.Label, {}, d.LabelTextNo) : std::string(d.Name));
+    if (std::string(m.Field) == "Supervisor" || std::string(m.Field) == "Founder") f->StringRJust = true;
+    if (std::string(m.Field) == "ShowTimeAs") f->FieldOptions = foShowTimeAs;
+    if (std::string(m.Field) == "LabelColor") f->FieldOptions = foLabelColor;
+  }
+}
+
+void _TTableGeActivityLink::LinkMaster(_TTableGeActivity* master) {
+  if (fLinkTableTableGeActivityMaster) {
+    fLinkTableTableGeActivityMaster->InternalAfterScroll = fMasterAfterScroll;
+    fLinkTableTableGeActivityMaster->LinkGeActivityLink(nullptr);
+    fLinkTableTableGeActivityMaster = nullptr;
+    fMasterAfterScroll = nullptr;
+  }
+  if (master == nullptr) return;
+  fLinkTableTableGeActivityMaster = master;
+  master->LinkGeActivityLink(this);
+  fMasterAfterScroll = master->InternalAfterScroll;
+  master->InternalAfterScroll = [this](TzvTable& t) { AfterMasterScroll(t); };
+}
+
+void _TTableGeActivityLink::AfterMasterScroll(TzvTable& master) {
+  const int32_t id = master.FieldByNameZv("RecordId")->AsInteger();
+  SetIndexNumber(6);
+  SetRange({Variant(id)}, {Variant(id)});
+  First();
+  if (fMasterAfterScroll) fMasterAfterScroll(master);
+}
+
+bool _TTableGeActivityLink::GetUserId(const std::string& employee, std::string& userId) {
+  userId.clear();
+  const std::string number = _BOff_(employee);
+  if (number.empty()) return false;
+  TzvTable& users = GetDefaultDatabase(*this).SharedTable(IDTABLEUSERS);
+  users.SetIndexNumber(3);
+  if (!users.Findkey({Variant(number)})) return false;
+  userId = _BOff_(users.FieldByNameZv("UserId")->AsString());
+  return true;
+}
+
+void _TTableGeActivityLink::DoOnNewRecord() {
+  TzvRecordTable::DoOnNewRecord();
+  if (fLinkTableTableGeActivityMaster && fLinkTableTableGeActivityMaster->Active())
+    fObj->ActivityID->SetAsInteger(fLinkTableTableGeActivityMaster->Obj().RecordId->AsInteger());
+  fObj->ActivityLinkType->SetAsInteger(kActLinkCustomer);
+}
+
+void _TTableGeActivityLink::DoFieldChange(TzvField& field) {
+  TzvRecordTable::DoFieldChange(field);
+  GeActivityLinkObject& o = Obj();
+  if (fJustifying || (&field != o.LinkNumber && &field != o.ActivityLinkType)) return;
+  const std::string number = o.LinkNumber->AsString();
+  if (Blank(number)) return;
+  fJustifying = true;
+  struct TRestore {
+    bool& flag;
+    ~TRestore() { flag = false; }
+  } restore{fJustifying};
+  switch (LinkTypeOf(o.ActivityLinkType->AsInteger())) {
+    case kActLinkNone:
+    case kActLinkBooking:
+    case kActLinkCampaign: o.LinkNumber->SetAsString(_BOff(number)); break;
+    case kActLinkCustomer:
+    case kActLinkVendor:
+    case kActLinkEmployee:
+    case kActLinkEmployee2:
+    case kActLinkProspect:
+    case kActLinkSupporter: o.LinkNumber->SetAsString(Format("%12.12s", number)); break;
+    default: break;
+  }
+}
+
+bool _TTableGeActivityLink::ActiveActivityFields() {
+  for (const TMirror& m : kMirrors)
+    if (FieldByNameZv(m.Field)->Active()) return true;
+  return FieldByNameZv("TypeName")->Active() || FieldByNameZv("StatusName")->Active();
+}
+
+void _TTableGeActivityLink::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  GeActivityLinkObject& o = Obj();
+  if (TzvField* f = FieldByNameZv("LinkName"); f->Active()) {
+    const int32_t type = LinkTypeOf(o.ActivityLinkType->AsInteger());
+    const std::string number = o.LinkNumber->AsString();
+    std::string name;
+    if (type >= 1 && type <= 8 && kTargets[type - 1].NameField != nullptr &&
+        LinkTargetExists(db, type, number))
+      name = db.SharedTable(kTargets[type - 1].TableId).FieldByNameZv(kTargets[type - 1].NameField)->AsString();
+    f->SetAsString(name);
+  }
+  if (!ActiveActivityFields() || !GeActivityExists(db, o.ActivityID->AsInteger(), false)) return;
+  TzvTable& activity = db.SharedTable(IDTABLEGEACTIVITY);
+  for (const TMirror& m : kMirrors)
+    FieldByNameZv(m.Field)->SetAsVariant(activity.FieldByNameZv(m.ActivityField)->AsVariant());
+  const int32_t typeId = activity.FieldByNameZv("TypeID")->AsInteger();
+  const int32_t statusId = activity.FieldByNameZv("StatusID")->AsInteger();
+  FieldByNameZv("TypeName")->SetAsString(GeActivityTypeName(db, typeId));
+  FieldByNameZv("StatusName")->SetAsString(GeActivityStatusName(db, statusId));
+}
+
+void _TTableGeActivityLink::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  GeActivityLinkObject& o = Obj();
+  const int32_t type = LinkTypeOf(o.ActivityLinkType->AsInteger());
+  const std::string number = o.LinkNumber->AsString();
+  std::string messages;
+  if (type >= 1 && type <= 8 && !LinkTargetExists(db, type, number)) {
+    const TLinkTarget& t = kTargets[type - 1];
+    const bool keyed = std::string_view(t.Missing).find("%s") != std::string_view::npos;
+    ThrowOrAddValidateMessage(keyed ? zvFormatString(t.Missing, {number}, t.MissingText)
+                                    : zvFormatString(t.Missing, {}, t.MissingText),
+                              nullptr, messages);
+  }
+  // Another row with the same activity, type and number (a re-post of this row is no duplicate).
+  TzvTable& links = db.SharedTable(IDTABLEGEACTIVITYLINK);
+  if (&links != this) {
+    links.SetIndexNumber(4);
+    if (links.Findkey({Variant(o.ActivityID->AsInteger()), Variant(o.ActivityLinkType->AsInteger()),
+                       Variant(number)}) &&
+        links.FieldByNameZv("LineId")->AsInteger() != o.LineId->AsInteger())
+      ThrowOrAddValidateMessage(zvFormatString("Þessi tenging er þegar til.", {}, 3021249), nullptr,
+                                messages);
+  }
+  ThrowValidateMessageIfNeeded(messages, nullptr);
+}
+
+bool _TTableGeActivityLink::ActivityReminds(int32_t activityId, double& remindTime) {
+  remindTime = 0;
+  _TTableGeActivity* master = fLinkTableTableGeActivityMaster;
+  if (master && master->Active() && master->Obj().RecordId->AsInteger() == activityId) {
+    remindTime = master->Obj().RemindTime->AsFloat();
+    return master->Obj().Remind->AsBoolean();
+  }
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (!GeActivityExists(db, activityId, false)) return false;
+  TzvTable& activity = db.SharedTable(IDTABLEGEACTIVITY);
+  remindTime = activity.FieldByNameZv("RemindTime")->AsFloat();
+  return activity.FieldByNameZv("Remind")->AsBoolean();
+}
+
+void _TTableGeActivityLink::AddLinkRecord(const std::string& employee, int32_t activityId) {
+  std::string userId;
+  if (!GetUserId(employee, userId)) return;
+  double remindTime = 0;
+  const bool remind = ActivityReminds(activityId, remindTime);
+  auto& reminders = static_cast<_TTableGeReminders&>(GetDefaultDatabase(*this).SharedTable(IDTABLEGEREMINDERS));
+  reminders.SetIndexNumber(4);
+  const bool found = reminders.Findkey({Variant(kActivityReminder), Variant(userId), Variant(activityId)});
+  GeRemindersObject& r = reminders.Obj();
+  if (found && remind) {
+    reminders.Edit();
+    r.Remind->SetAsBoolean(true);
+    r.RemindTime->SetAsFloat(remindTime);
+    r.LinkCount->SetAsInteger(r.LinkCount->AsInteger() + 1);
+    reminders.Post();
+  } else if (found) {
+    reminders.Delete();
+  } else if (remind) {
+    reminders.Insert();
+    r.UserId->SetAsString(userId);
+    r.ReminderType->SetAsInteger(kActivityReminder);
+    r.LinkRecId->SetAsInteger(activityId);
+    r.Remind->SetAsBoolean(true);
+    r.RemindTime->SetAsFloat(remindTime);
+    r.LinkCount->SetAsInteger(1);
+    reminders.Post();
+  }
+}
+
+void _TTableGeActivityLink::RemoveLinkRecord(const std::string& employee, int32_t activityId) {
+  std::string userId;
+  if (!GetUserId(employee, userId)) return;
+  auto& reminders = static_cast<_TTableGeReminders&>(GetDefaultDatabase(*this).SharedTable(IDTABLEGEREMINDERS));
+  reminders.SetIndexNumber(4);
+  if (!reminders.Findkey({Variant(kActivityReminder), Variant(userId), Variant(activityId)})) return;
+  GeRemindersObject& r = reminders.Obj();
+  if (r.LinkCount->AsInteger() <= 1) {
+    reminders.Delete();
+    return;
+  }
+  reminders.Edit();
+  r.LinkCount->SetAsInteger(r.LinkCount->AsInteger() - 1);
+  reminders.Post();
+}
+
+void _TTableGeActivityLink::InternalPost() {
+  GeActivityLinkObject& o = Obj();
+  int32_t oldActivity = 0, oldType = 0;
+  std::string oldNumber;
+  if (State() == dsEdit) {
+    const std::vector<Variant> old = OldFieldValues();
+    oldActivity = old[static_cast<size_t>(FieldNumber(*o.ActivityID))].ToInt32();
+    oldType = LinkTypeOf(old[static_cast<size_t>(FieldNumber(*o.ActivityLinkType))].ToInt32());
+    oldNumber = old[static_cast<size_t>(FieldNumber(*o.LinkNumber))].ToString();
+  }
+  const int32_t activity = o.ActivityID->AsInteger();
+  const int32_t type = LinkTypeOf(o.ActivityLinkType->AsInteger());
+  const std::string number = o.LinkNumber->AsString();
+  // The count moves with the row: both are written in one transaction.
+  RunInTransaction(Database(), [&] {
+    bool added = false, removed = false;
+    if (activity != oldActivity || type != oldType) {
+      if (IsEmployeeType(oldType) && !IsEmployeeType(type)) {
+        RemoveLinkRecord(oldNumber, oldActivity);
+        removed = true;
+      }
+      if (IsEmployeeType(type)) {
+        AddLinkRecord(number, activity);
+        added = true;
+      }
+    }
+    // The old link's share is taken off once, even when the type change above took it already.
+    if (!removed && !Blank(oldNumber) && IsEmployeeType(oldType)) RemoveLinkRecord(oldNumber, oldActivity);
+    if (!added && !Blank(number) && IsEmployeeType(type)) AddLinkRecord(number, activity);
+    TzvRecordTable::InternalPost();
+  });
+}
+
+void _TTableGeActivityLink::InternalDelete() {
+  GeActivityLinkObject& o = Obj();
+  const int32_t type = LinkTypeOf(o.ActivityLinkType->AsInteger());
+  const std::string number = o.LinkNumber->AsString();
+  const int32_t activity = o.ActivityID->AsInteger();
+  RunInTransaction(Database(), [&] {
+    if (IsEmployeeType(type)) RemoveLinkRecord(number, activity);
+    TzvRecordTable::InternalDelete();
+  });
+}
 
 }  // namespace zv

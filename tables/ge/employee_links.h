@@ -1,7 +1,6 @@
-// The least of the general tables that name an employee or that his records point at: CRM
-// activities, the three time-clock tables and job titles. Each is
-// its record file's layout with the keys the employee services, lookups and delete guard use;
-// their rules come with their own work.
+// The least of the general tables that name an employee or that his records point at: job titles.
+// Its record file's layout with the keys the employee services, lookups and delete guard use.
+// (Activities, the time clock and purchase persons have files of their own.)
 #pragma once
 
 #include "engine/table_layout.h"
@@ -9,16 +8,8 @@
 
 namespace zv {
 
-extern const TzvTableLayout kGeActivityLayout;            // GEACT, table id 10297
-extern const TzvTableLayout kGEOpenTimeClockLayout;       // GEOTC, table id 10263
-extern const TzvTableLayout kGETimeClockTransLayout;      // GETCTRNS, table id 10264
-extern const TzvTableLayout kGEPTimeClockTransLayout;     // GEPTCTRN, table id 10292
-extern const TzvTableLayout kGeJobTitlesLayout;           // GEJOBTIT, table id 10284
+extern const TzvTableLayout kGeJobTitlesLayout;  // GEJOBTIT, table id 10284
 
-extern const TzvTableClassInfo k_TTableGeActivityClass;
-extern const TzvTableClassInfo k_TTableGEOpenTimeClockClass;
-extern const TzvTableClassInfo k_TTableGETimeClockTransClass;
-extern const TzvTableClassInfo k_TTableGEPTimeClockTransClass;
 extern const TzvTableClassInfo k_TTableGeJobTitlesClass;
 
 // A table of one of the layouts above; the employee numbers right-justified.
@@ -30,24 +21,6 @@ protected:
   void DoCreateFields() override;
 };
 
-// CRM activities: index 6 Employee.
-class _TTableGeActivity : public TzvEmployeeLinkTable {
-public:
-  explicit _TTableGeActivity(TzvDatabase* database = nullptr);
-};
-// Open clock-ins, clock transactions and posted clock transactions: index 1 Employee.
-class _TTableGEOpenTimeClock : public TzvEmployeeLinkTable {
-public:
-  explicit _TTableGEOpenTimeClock(TzvDatabase* database = nullptr);
-};
-class _TTableGETimeClockTrans : public TzvEmployeeLinkTable {
-public:
-  explicit _TTableGETimeClockTrans(TzvDatabase* database = nullptr);
-};
-class _TTableGEPTimeClockTrans : public TzvEmployeeLinkTable {
-public:
-  explicit _TTableGEPTimeClockTrans(TzvDatabase* database = nullptr);
-};
 // Job titles: index 1 Code.
 class _TTableGeJobTitles : public TzvEmployeeLinkTable {
 public:

@@ -7,7 +7,9 @@
 #include "tables/table_module.h"
 
 #include "tables/ge/account_periods.h"
+#include "tables/ge/activities.h"
 #include "tables/ge/activity_link.h"
+#include "tables/ge/activity_lists.h"
 #include "tables/ge/calendar_types.h"
 #include "tables/ge/budgets.h"
 #include "tables/ge/forms_tasks.h"
@@ -35,6 +37,7 @@
 #include "tables/ge/ge_person.h"
 #include "tables/ge/person_link.h"
 #include "tables/ge/tax_codes.h"
+#include "tables/ge/time_clock.h"
 #include "tables/ge/balances_shares.h"
 #include "tables/ge/car_requests.h"
 #include "tables/ge/communication_log.h"
@@ -83,6 +86,15 @@ const TzvTableLayout* const kLayouts[] = {
     &kGEOpenTimeClockLayout,
     &kGETimeClockTransLayout,
     &kGEPTimeClockTransLayout,
+    &kGeTimeClockPayrollDaysLayout,
+    &kGeActivityTypeLayout,
+    &kGeActivityStatusLayout,
+    &kGeCommunicationTypeLayout,
+    &kGeCommunicationPropLayout,
+    &kGeCommunicationResultLayout,
+    &kGeCommunicationStatusLayout,
+    &kGeCommunicationReasonLayout,
+    &kGeActionLoggLayout,
     &kGeJobTitlesLayout,
     &kGeAccountPeriodLayout,
     &kGeDim1RatioLayout,

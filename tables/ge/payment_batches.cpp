@@ -10,6 +10,7 @@
 #include "tables/base/base_transaction.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/employee_links.h"
+#include "tables/ge/time_clock.h"
 #include "tables/pr/pr_bank_records.h"
 #include "vocabulary/combo_values.h"
 
@@ -455,7 +456,7 @@ bool _TTableGeTransType::CanDelete(std::string& errorText) {
   } uses[] = {{&kGEOpenTimeClockLayout, 3}, {&kGETimeClockTransLayout, 9}, {&kGEPTimeClockTransLayout, 9}};
   for (const auto& use : uses) {
     if (static_cast<int>(use.layout->Keys.size()) <= use.index || use.layout->Class == nullptr) continue;
-    if (use.layout->Keys[use.index].Segments()[0].Field != std::string("TransTypeId")) continue;
+    if (use.layout->Keys[use.index].Segments()[0].Field != std::string("TransType")) continue;
     if (TableHasTransactions(db, use.layout->Class, use.index, {typeId})) {
       errorText = zvFormatString("Ekki er hægt að eyða færslu þar sem", {}, 3041861) + "\n" +
                   zvFormatString("hún hefur hreyfingar", {}, 3041861);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "facade/default_database.h"
+#include "tools/install/demo_activities.h"
 #include "tools/install/demo_bank.h"
 #include "tools/install/demo_general.h"
 #include "tools/install/demo_general_tables.h"
@@ -33,6 +34,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"ledger", nullptr, FillLedgerCompany},
     {"ledger transactions", nullptr, FillLedgerTransactionsCompany},
     {"receivables", FillReceivablesInstallation, FillReceivablesCompany},
+    {"activities and time clock", nullptr, FillActivitiesCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {

@@ -155,7 +155,7 @@ TEST_F(EmployeeTest, ARowThatNamesTheEmployeeKeepsHimAndIsNamed) {
       {IDTABLEPJTRANSACTIONS, "EmployeeNumber", "Verkhreyfingar"},
       {IDTABLEPRPAYSLIPHEAD, "Employee", "Launaseðlar"},
       {IDTABLEPJJOB, "Worker", "Verk"},
-      {IDTABLEGEACTIVITY, "Employee", "Aðgerðir"},
+      {IDTABLEGEACTIVITY, "Supervisor", "Aðgerðir"},
   };
   int n = 10;
   for (const Case& c : cases) {
