@@ -73,7 +73,7 @@ void AppendFloat(std::string& out, double value, bool single) {
 // text; a field of a type that is never left out still has its pair.
 void AppendValueByAccessors(TzvField& field, std::string& out) {
   // A secret leaves the installation only as the asterisks every display shows.
-  if (HasDataTypeFlag(field.InternalDataType(), dtfMasked)) {
+  if (field.IsSecret()) {
     if (field.AsString().empty())
       out += "\"\"";
     else
@@ -249,7 +249,7 @@ TzvJsonRecordWriter::TzvJsonRecordWriter(TzvTable& table) : fTable(table) {
     const TzvJsonOmit omit = traits.JsonOmit;
     const G g = f.Group();
     // Masked fields take the accessors' path, which writes them masked.
-    if (table.FieldInRecord(f) && !HasDataTypeFlag(f.InternalDataType(), dtfMasked)) {
+    if (table.FieldInRecord(f) && !f.IsSecret()) {
       if (IsIntegerGroup(g) && traits.Json == TzvJsonForm::Integer &&
           (omit == TzvJsonOmit::ZeroInteger || omit == TzvJsonOmit::Never)) {
         p.How = K::Integer;

@@ -180,6 +180,11 @@ public:
   int32_t FieldCodeLanguageId = 0;
   bool ForceViewWhenExitField = false;
   bool RecordModifiedOnChange = false;
+  // Set by a table for a secret in a field of a plain type: displayed and exported as asterisks
+  // and never change-logged, as a password field is.
+  bool SecretValue = false;
+  // Whether the value is a secret: a password field or one marked SecretValue.
+  bool IsSecret() const;
   bool DataChangeEvent = false;
   std::string LinkToFieldKey;
   bool StringTailMin = false;

@@ -59,6 +59,8 @@ public:
 class _TTableGeJobTitles : public TzvEmployeeLinkTable {
 public:
   explicit _TTableGeJobTitles(TzvDatabase* database = nullptr);
+  // A title needs a code and a description.
+  void Validate(std::vector<std::string>* warningMessage) override;
 };
 
 }  // namespace zv
