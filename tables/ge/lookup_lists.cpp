@@ -274,10 +274,19 @@ std::string ReplaceStringToken(TzvDefaultDatabase& db, const std::string& vendor
                                     {"<R>", invoiceNumber},
                                     {"<TXT>", text}};
   std::string result = theString;
+  // The tokens are plain ASCII: a byte-wise search that folds ASCII letters cannot match inside
+  // a multi-byte character.
+  auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
   for (const auto& token : tokens) {
-    const std::string upper = UppercaseString(result);
-    const size_t at = upper.find(token[0]);
-    if (at != std::string::npos) result.replace(at, token[0].size(), token[1]);
+    const std::string& t = token[0];
+    for (size_t at = 0; at + t.size() <= result.size(); ++at) {
+      size_t i = 0;
+      while (i < t.size() && fold(result[at + i]) == t[i]) ++i;
+      if (i == t.size()) {
+        result.replace(at, t.size(), token[1]);
+        break;
+      }
+    }
   }
   return result;
 }
