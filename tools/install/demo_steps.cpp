@@ -6,6 +6,7 @@
 #include "facade/default_database.h"
 #include "tools/install/demo_bank.h"
 #include "tools/install/demo_general.h"
+#include "tools/install/demo_general_ii.h"
 #include "tools/install/demo_general_tables.h"
 #include "tools/install/demo_public.h"
 #include "tools/install/demo_system.h"
@@ -24,6 +25,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"users and staff", nullptr, FillUsersCompany},
     {"general", nullptr, FillGeneralCompany},
     {"general tables", FillGeneralTablesInstallation, FillGeneralTablesCompany},
+    {"general tables II", nullptr, FillGeneralTablesIICompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {
