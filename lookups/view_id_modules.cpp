@@ -5,7 +5,7 @@
 namespace zv {
 
 extern const TzvViewIdLookupList kSystemViewIdLookups, kPublicViewIdLookups;
-extern const TzvViewIdLookupList kGeneralViewIdLookups;
+extern const TzvViewIdLookupList kGeneralViewIdLookups, kLedgerViewIdLookups;
 
 namespace {
 
@@ -13,6 +13,7 @@ const TzvViewIdLookupList* const kLists[] = {
     &kSystemViewIdLookups,
     &kPublicViewIdLookups,
     &kGeneralViewIdLookups,
+    &kLedgerViewIdLookups,
 };
 
 }  // namespace

@@ -7,9 +7,14 @@
 #include "foundation/identity_numbers.h"
 #include "foundation/locale_manager.h"
 #include "foundation/text_helpers.h"
+#include "foundation/misc_cons.h"
+#include "foundation/user_texts.h"
 #include "foundation/utf8.h"
+#include "lookups/public_lookups.h"
 #include "tables/ar/ar_numbers.h"
 #include "tables/ge/feature_switches.h"
+#include "tables/ge/memo_services.h"
+#include "tables/so/so_misc.h"
 #include "tables/party_fields.h"
 #include "vocabulary/combo_types_0001_0099.h"
 
@@ -83,6 +88,31 @@ constexpr FieldViewId kViewIds[] = {
 
 constexpr int32_t kAutoCustomerNumbering = 101;  // "AR-AUTOCUSTOMERNUMBERING"
 constexpr int32_t kPublishClaims = 24865;         // "PUBLISHCLAIMS"
+constexpr int32_t kQualityControl = 25765;        // "INQUALITYCONTROL"
+constexpr int32_t kMemoId = 100;
+constexpr int32_t kMemoRemind = 2;                // memo pages that remind
+
+// The calculated columns: name, kind, size and caption.
+struct CalcColumn {
+  const char* Name;
+  TFieldType Type;
+  int Size;
+  const char* Caption;
+  int32_t TextNumber;
+};
+constexpr CalcColumn kCalcColumns[] = {
+    {"Memo", ftString, 2001, "Memo", 0},
+    {"ReminderMemo", ftString, 10005, "ReminderMemo", 0},
+    {"TheCity", ftString, 41, "Staður", 3022736},
+    {"LastORDateTo", ftDateTime, 0, "Dag. síð. skilagr.", 3024190},
+    {"CustomerBalanceAmount", ftFloat, 0, "Staða", 3031686},
+    {"ProfileIDSubmitInvoice", ftString, 256, "Umgjörð rafrænna reikninga", 3041073},
+    {"ProfileIDCorrectWithCredit", ftString, 256, "Umgjörð rafrænna kredit reikninga", 3041074},
+};
+// The quality-check columns; the first seven are captioned by the quality-control texts.
+const char* const kQualityColumns[] = {"QualityCheckBox1", "QualityCheckBox2", "QualityCheckBox3",
+                                       "QualityCheckBox4", "QualityCheckBox5", "QualityCheckBox6",
+                                       "QualityCheckBoxMisc", "QualityCheckBoxMiscText"};
 
 }  // namespace
 
@@ -116,6 +146,55 @@ void _TTableARCustomer::DoCreateFields() {
   // The post code's name is shown instead of the stored city; the other two are kept for
   // registers that no screen of this table edits.
   for (TzvField* f : {o.City, o.MoreThanOneWorkplace, o.FarmNumber}) HideField(f);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (TzvField* balance = FieldByNameZv("CustomerBalanceAmount")) balance->SetActive(false);
+  for (const char* name : kQualityColumns) {
+    TzvField* f = FieldByNameZv(name);
+    f->RecordModifiedOnChange = true;
+    if (db.GetGeCtrlNumber(kQualityControl) != 1) HideField(f);
+  }
+  if (!UBLSendInvoiceVisible(db))
+    for (const char* name : {"ProfileIDSubmitInvoice", "ProfileIDCorrectWithCredit"}) HideField(FieldByNameZv(name));
+}
+
+void _TTableARCustomer::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  for (const CalcColumn& c : kCalcColumns)
+    AddLookupField(c.Name, c.TextNumber == 0 ? c.Caption : zvFormatString(c.Caption, {}, c.TextNumber), c.Type,
+                   c.Size, nullptr, false, 0, 0);
+  for (int i = 0; i < 7; ++i)
+    AddLookupField(kQualityColumns[i], QualityControlTexts(i + 1, IDTABLEARCUSTOMERS), ftBoolean, 0, nullptr,
+                   false, 0, 0);
+  AddLookupField("QualityCheckBoxMiscText", "", ftString, 41, nullptr, false, 0, 0);
+}
+
+void _TTableARCustomer::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  ARCustomerObject& o = *fObj;
+  auto active = [this](const char* name) -> TzvField* {
+    TzvField* f = FieldByNameZv(name);
+    return f != nullptr && f->Active() ? f : nullptr;
+  };
+  const int32_t recordId = o.RecordId->AsInteger();
+  if (TzvField* f = active("TheCity")) f->SetAsString(PostCodeName(db, o.ZipCode->AsString()));
+  if (TzvField* f = active("Memo")) {
+    f->SetAsString(GetGeMemo(db, IDTABLEARCUSTOMERS, recordId, kMemoId, 0));
+    f->SetModified(false);
+  }
+  if (TzvField* f = active("ReminderMemo"))
+    f->SetAsString(GetGeMemo(db, IDTABLEARCUSTOMERS, recordId, kMemoId, -1, kMemoRemind));
+  if (fTableSOMisc) {
+    auto& misc = static_cast<_TTableSOMisc&>(*fTableSOMisc);
+    misc.SetIndexNumber(1);
+    if (misc.Findkey({Variant(IDTABLEARCUSTOMERS), Variant(recordId), Variant(1)})) {
+      for (const char* name : kQualityColumns) {
+        TzvField* f = FieldByNameZv(name);
+        f->SetAsString(misc.FieldByNameZv(name)->AsString());
+        f->SetModified(false);
+      }
+    }
+  }
 }
 
 void _TTableARCustomer::HideFieldsBySettings() {
@@ -156,6 +235,11 @@ void _TTableARCustomer::InternalOpen() {
     fSystemFilterSet = true;
   }
   HideFieldsBySettings();
+  // The quality-check row lives in the sales module's extra values.
+  if (GetDefaultDatabase(*this).GetGeCtrlNumber(kQualityControl) == 1 && !fTableSOMisc) {
+    fTableSOMisc = std::make_unique<_TTableSOMisc>(Database());
+    fTableSOMisc->Open();
+  }
 }
 
 void _TTableARCustomer::DoOnNewRecord() {

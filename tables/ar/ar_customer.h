@@ -3,15 +3,20 @@
 // member, customer-and-member and beneficiary table ids, all served by _TTableARCustomer.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
+#include "tables/ge/person_write_target.h"
 #include "tables/record_table.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
+
+class TzvRuleList;
 
 // The 220-byte MiscFiller and the 10-byte UBLReceiveFiller are reserved areas inside the record;
 // the 13 bytes after InvoicePerMonthFromRetail are the record's tail.
@@ -205,9 +210,10 @@ extern const TzvTableClassInfo k_TTableARCustomerClass;
 // 38) holds the number without its leading blanks. Each open hides the fields of features the
 // company does not use or the system country has no use for. Raises what the engine raises. Used
 // on the thread of its database.
-class _TTableARCustomer : public TzvRecordTable<ARCustomerObject> {
+class _TTableARCustomer : public TzvRecordTable<ARCustomerObject>, public TGePersonWriteTarget {
 public:
   explicit _TTableARCustomer(TzvDatabase* database = nullptr);
+  ~_TTableARCustomer() override;
 
   TComboBox_CustomerRecType WorkingWithType() const { return fWorkingWithType; }
   // Whether the table shows only customers and customers-and-members (RecType at most 1). The
@@ -215,20 +221,74 @@ public:
   bool FilterEmployer() const { return SystemFiltered(); }
   void SetFilterEmployer(bool value) { SetSystemFiltered(value); }
 
+  // Whether the post refuses a number a CRM prospect holds; the prospect conversion clears it for
+  // its one post, and every post sets it again, whether it succeeds or fails.
+  bool CheckIfProspectExists() const { return fCheckIfProspectExists; }
+  void SetCheckIfProspectExists(bool value) { fCheckIfProspectExists = value; }
+  // Set by the member-fee table before it posts a customer it changed: the post then leaves the
+  // member fees alone. Lasts for one post.
+  bool UpdatingFromORMemberFee() const { return fUpdatingFromORMemberFee; }
+  void SetUpdatingFromORMemberFee(bool value) { fUpdatingFromORMemberFee = value; }
+  // The person row whose post is writing this customer; the post leaves that row alone.
+  int32_t GePersonRecordId() const { return fGePersonRecordId; }
+  void SetGePersonRecordId(int32_t value) override { fGePersonRecordId = value; }
+  // Set while a person row writes this customer: its post then writes no person entry back.
+  void SetLinkToGePerson(bool value) override { fLinkToGePerson = value; }
+  // Kept for the member registers; nothing here reads it.
+  bool DeadAreActive() const { return fDeadAreActive; }
+  void SetDeadAreActive(bool value) { fDeadAreActive = value; }
+
+  // Opens the tables the delete clears and the post keeps in step (item receivers, contacts,
+  // attribute links, the member registers, item codes, persons of type 10 and their links).
+  void CreateLinkTables();
+  // Opens the item table and answers 0: no discount is computed from the customer.
+  double InItemDiscount(const std::string& itemCode);
+
+  // Checks the record (customer validation rules); see TzvTable::Validate for how the messages
+  // are raised or gathered. Writes nothing.
+  void Validate(std::vector<std::string>* warningMessage) override;
+  // Refuses a party with ledger entries or activities, with the reason in errorText.
+  bool CanDelete(std::string& errorText) override;
+
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
   void InternalOpen() override;
   void DoOnNewRecord() override;
   void DoAfterInsert() override;
   void DoFieldChange(TzvField& field) override;
+  // Refuses a prospect's number, keeps the derived fields, the member fees, memo, persons and the
+  // quality-check row in step in one transaction, and mirrors the customer into the companies
+  // the company lists, last before the commit. Any failure undoes this company's writes.
+  void InternalPost() override;
+  // Deletes the party with everything that hangs on it, in one transaction.
+  void InternalDelete() override;
 
   TComboBox_CustomerRecType fWorkingWithType = _cbCRTCustomer;
 
 private:
   // Hides what the company's settings and the system country leave out (at each open).
   void HideFieldsBySettings();
+  // The currency agreement of the posting group's collective account with the customer's.
+  void CheckLedgerCurrency(TzvRuleList& rules);
+  // Copies the record into the companies of the mirror list (see InternalPost).
+  void DoIfdefsBeforePost();
+  void SyncDatabases(const std::string& company, const std::string& mode, const std::string& skipFields);
+  // Whether any of the quality-check columns was edited.
+  bool QualityCheckModified() const;
+  void WriteQualityCheckRow();
+  void UpdateMemberFees();
 
   bool fSystemFilterSet = false;
+  bool fCheckIfProspectExists = true;
+  bool fUpdatingFromORMemberFee = false;
+  bool fDeadAreActive = false;
+  int32_t fGePersonRecordId = 0;
+  bool fLinkToGePerson = false;
+  std::unique_ptr<TzvTable> fTableSOMisc;
+  std::unique_ptr<TzvTable> fInItemsTable;
+  std::vector<std::unique_ptr<TzvTable>> fLinkTables;
 };
 
 }  // namespace zv

@@ -1,12 +1,22 @@
-// The AR module's registration: receivables: customers and their ledger, carriers. Each layout names its
+// The AR module's registration: receivables: customers and their ledger, their contacts,
+// workplaces and item receivers, payment terms and the other reference lists, CRM prospects and
+// attribute links. Each layout names its
 // table class, which the class registration puts into the table registry; the installation maker
 // creates each layout's file. A new table of the module: its own files and one line here.
 #include "tables/table_module.h"
 
+#include "tables/ar/ar_claim_lists.h"
+#include "tables/ar/ar_contacts.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_deliverer.h"
+#include "tables/ar/ar_item_receiver.h"
+#include "tables/ar/ar_ledger_codes.h"
+#include "tables/ar/ar_reference.h"
 #include "tables/ar/ar_settled.h"
+#include "tables/ar/ar_terms.h"
+#include "tables/ar/cr_attribute_link.h"
 #include "tables/ar/ar_trans.h"
+#include "tables/ar/cr_prospect.h"
 
 namespace zv {
 
@@ -17,6 +27,27 @@ const TzvTableLayout* const kLayouts[] = {
     &kARTransLayout,
     &kARSettledLayout,
     &kARDelivererLayout,
+    &kARPaymentTermsLayout,
+    &kARPaymentModesLayout,
+    &kARInterestTermLayout,
+    &kARTermsOfCollectionLayout,
+    &kARGroupLayout,
+    &kARPayerGroupLayout,
+    &kARDeliveryTermsLayout,
+    &kARDeliveryModesLayout,
+    &kARINItemCodesLayout,
+    &kARCustomNumberLinkLayout,
+    &kARInterestTermDateLayout,
+    &kARLedgerCodesLayout,
+    &kARContactLayout,
+    &kARWorkPlaceLayout,
+    &kARWorkPlaceDivisionLayout,
+    &kARWorkPlaceGroupLayout,
+    &kARItemReceiverLayout,
+    &kARBankServiceIDLayout,
+    &kARClaimBatchLayout,
+    &kCRAttributeLinkLayout,
+    &kCRProspectLayout,
 };
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "lookups/member_lookups.h"
+#include "tables/ge/crm_person.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "vocabulary/combo_values.h"
@@ -12,6 +15,8 @@ namespace {
 
 constexpr int32_t kDateTextsKey = 543;
 constexpr int32_t kMemberNumberWidth = 12;
+constexpr int32_t kCRMLTMember = 11;       // the person columns read the members
+constexpr int32_t kNoPersonRegister = 255;
 
 constexpr TzvFieldDecl kCalendarFields[] = {ZV_GECALTYP_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kCalendarKeys[] = {
@@ -100,11 +105,14 @@ void _TTableGeCalendarType::Validate(std::vector<std::string>* warningMessage) {
 // ---- dated texts
 
 _TTableGeDateTexts::_TTableGeDateTexts(TzvDatabase* database)
-    : TzvRecordTable(database, kGeDateTextsLayout) {}
+    : TzvRecordTable(database, kGeDateTextsLayout), fCRMPerson(std::make_unique<TCRMPerson>(*this)) {}
+
+_TTableGeDateTexts::~_TTableGeDateTexts() = default;
 
 void _TTableGeDateTexts::SetAType(int32_t value) {
   fAType = value;
   fTypeSet = true;
+  fCRMPersonType = MemberKind(value) ? kCRMLTMember : kNoPersonRegister;
   if (!Active()) return;
   ClearSystemFilter();
   SystemFilter(fObj->AType, Variant(fAType), _Eq, false);
@@ -120,6 +128,23 @@ void _TTableGeDateTexts::InternalOpen() {
     SetSystemFiltered(true);
   }
   SetDisplayLabels();
+  if (fCRMPersonType == kNoPersonRegister) fCRMPerson->HideAll();
+}
+
+void _TTableGeDateTexts::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  fCRMPerson->DoCreateCalcFields("_", "");
+}
+
+void _TTableGeDateTexts::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  fCRMPerson->DoCreateFields();
+}
+
+void _TTableGeDateTexts::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  if (fCRMPersonType != kNoPersonRegister)
+    fCRMPerson->DoOnLookupfields(fCRMPersonType, fObj->Number->AsString(), "");
 }
 
 void _TTableGeDateTexts::SetDisplayLabels() {
@@ -155,6 +180,10 @@ void _TTableGeDateTexts::Validate(std::vector<std::string>* warningMessage) {
   if (Blank(o.Number))
     ThrowOrAddValidateMessage(
         zvFormatString("Fylla þarf út %s.", {o.Number->DisplayLabel()}, 3025267), o.Number, messages);
+  else if (MemberKind(fAType) && !ORMemberExists(GetDefaultDatabase(*this), o.Number->AsString(), false))
+    ThrowOrAddValidateMessage(
+        zvFormatString("Félagi %s er ekki til.", {o.Number->GetDisplayText()}, 3038816), o.Number,
+        messages);
   ThrowValidateMessageIfNeeded(messages, o.Number);
 }
 

@@ -2,12 +2,16 @@
 // of members (certifications and job titles, each with its date).
 #pragma once
 
+#include <memory>
+
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
 #include "tables/record_table.h"
 
 namespace zv {
+
+class TCRMPerson;
 
 #define ZV_GECALTYP_FIELDS(F)                \
   ZV_SIMPLE_RECORD_HEADER(F)                 \
@@ -75,16 +79,22 @@ private:
 };
 
 // "GEDATETX.DAT", table id 10383; index 1 is (AType, Number, Date). A table set to a kind (0
-// none, 1 certifications, 2 job titles) works on the rows of that kind.
+// none, 1 certifications, 2 job titles) works on the rows of that kind. The rows of kinds 1 and 2
+// belong to members: their person columns (prefix "_") show the member; other kinds hide them.
 class _TTableGeDateTexts : public TzvRecordTable<GeDateTextsObject> {
 public:
   explicit _TTableGeDateTexts(TzvDatabase* database = nullptr);
+  ~_TTableGeDateTexts() override;
   int32_t AType() const { return fAType; }
   void SetAType(int32_t value);
-  // The number is needed.
+  TCRMPerson& CRMPerson() { return *fCRMPerson; }
+  // The number is needed; of kinds 1 and 2 a member's number.
   void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
   void DoOnNewRecord() override;
   void InternalOpen() override;
   void InternalPost() override;
@@ -93,6 +103,9 @@ private:
   void SetDisplayLabels();
   int32_t fAType = 0;
   bool fTypeSet = false;
+  std::unique_ptr<TCRMPerson> fCRMPerson;
+  // The register the person columns read: 11 members, 255 none.
+  int32_t fCRMPersonType = 255;
 };
 
 }  // namespace zv

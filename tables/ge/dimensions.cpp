@@ -9,6 +9,7 @@
 #include "lookups/company_lookups.h"
 #include "lookups/employee_lookups.h"
 #include "lookups/general_lookups.h"
+#include "lookups/public_lookups.h"
 #include "tables/ge/feature_switches.h"
 
 namespace zv {
@@ -105,6 +106,9 @@ void _TTableGEDim1::Validate(std::vector<std::string>* warningMessage) {
   const std::string user = o.SiUser->AsString();
   if (!user.empty() && !UserExists(db, user, false))
     m.Fail(o.SiUser, zvFormatString("Notandinn %s er ekki til", {user}, 3044071));
+  const std::string industry = o.ISAT95->AsString();
+  if (!industry.empty() && !Isat95Exists(db, industry, false))
+    m.Fail(o.ISAT95, zvFormatString("Atvinnugreinin %s er ekki til", {industry}, 3044072));
   m.Raise();
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/company_lookups.h"
 #include "lookups/general_lookups.h"
+#include "lookups/public_lookups.h"
 #include "tables/ge/feature_switches.h"
 #include "vocabulary/combo_values.h"
 
@@ -365,6 +366,9 @@ void _TTableGeGroups::Validate(std::vector<std::string>* warningMessage) {
           fail(o.Dim1, zvFormatString("VSK flokkur %s þarf að vera að tegundinni Útskattur.",
                                       {taxCode}, 3038408));
       }
+      const std::string currency = o.Dim3->AsString();
+      if (!currency.empty() && !CurrencyExists(db, currency, false))
+        fail(o.Dim3, zvFormatString("Gjalmiðill %s er ekki til.", {currency}, 3038410));
     }
   }
   if (type == kToolFees) {

@@ -1,17 +1,26 @@
 #include "tables/ge/ge_person.h"
 
+#include "engine/db_error.h"
+#include "engine/field_data_type.h"
 #include "engine/table_ids.h"
+#include "engine/table_open.h"
+#include "engine/table_registry.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table_assign.h"
 #include "facade/default_database.h"
+#include "foundation/date_calendar.h"
 #include "foundation/exception.h"
 #include "foundation/identity_numbers.h"
 #include "foundation/locale_manager.h"
+#include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "lookups/public_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/number_series.h"
+#include "tables/ge/person_copies.h"
+#include "tables/ge/person_link.h"
 #include "tables/ge/person_links.h"
 #include "vocabulary/combo_values.h"
 
@@ -33,47 +42,55 @@ constexpr TzvKeyDecl kPersonKeys[] = {
     {kdDuplicates | kdModifiable, {"AliasNumber"}},
 };
 
+constexpr int32_t kSubscriptionBuildType = 20610;  // "OR-SUBSCRIPTIONBUILDTYPE": 0 by date
+constexpr int kIssueLength = 6;
+
+// The current subscription's fields, in the order of TGePersonLinkField, and the link fields
+// they show.
+struct SubscriptionField {
+  const char* Name;
+  const char* Label;
+  int32_t TextNumber;
+  TFieldType Type;
+  int Size;
+  const char* LinkField;
+};
+constexpr SubscriptionField kSubscriptionFields[plFieldCount] = {
+    {"GEPLinkQuantity", "Fjöldi blaða", 3025509, ftFloat, 8, "Quantity"},
+    {"GEPLinkInactive", "Óvirk", 3025513, ftBoolean, 1, "Inactive"},
+    {"GEPLinkORMemFeeRecordId", "ORFeeHeadId", 3025711, ftInteger, 4, "ORMemFeeRecordId"},
+    {"GEPLinkDateFrom", "Dagsetning frá", 3025712, ftDate, 8, "DateFrom"},
+    {"GEPLinkDateTo", "Dagsetning til", 3025713, ftDate, 8, "DateTo"},
+    {"GEPLinkSkipInDistribution", "Sleppa í dreifingu", 3025714, ftBoolean, 1, "SkipInDistribution"},
+    {"GEPLinkDateNextInvoiced", "Næst reikningsfært", 3025715, ftDate, 8, "DateNextInvoiced"},
+    {"GEPLinkSalesPerson", "Sölumaður", 3026013, ftString, 13, "SalesPerson"},
+    {"GEPLinkReasonCodeId", "Ástæða", 3026014, ftString, 5, "ReasonCodeId"},
+    {"GePLinkContactInfo", "Berist til", 3026069, ftString, 41, "ContactInfo"},
+    {"GEPLinkCheckSelection1", "", 0, ftBoolean, 1, "CheckSelection1"},
+    {"GEPLinkIssueFrom", "Tölublað frá", 3029515, ftString, 9, "IssueFrom"},
+    {"GEPLinkIssueTo", "Tölublað til (ekki með)", 3029516, ftString, 9, "IssueTo"},
+    {"GEPLinkIssueTrialFrom", "Tilb. tölublað frá", 3029517, ftString, 9, "IssueTrialFrom"},
+    {"GEPLinkIssueTrialTo", "Tilb. tölublað til og með", 3029518, ftString, 9, "IssueTrialTo"},
+    {"GEPLinkIssueLast", "Síðasta tölublað", 3029519, ftString, 9, "IssueLast"},
+    {"GEPLinkIssueNextInvoice", "Tölub. næst reikningsfært", 3030155, ftString, 9, "IssueNextInvoice"},
+    {"GEPLinkIssueTrialDiscountPercent", "Tilb. tölub. afsláttur", 3029520, ftFloat, 8,
+     "IssueTrialDiscountPercent"},
+    {"GEPLinkInvoiceSeparately", "Sér reikningur", 3029977, ftBoolean, 1, "InvoiceSeparately"},
+};
+constexpr TGePersonLinkField kIssueFields[] = {plIssueFrom, plIssueTo, plIssueTrialFrom,
+                                               plIssueTrialTo, plIssueLast, plIssueNextInvoice};
+constexpr TGePersonLinkField kDateFields[] = {plDateFrom, plDateTo, plDateNextInvoiced};
+
+// Fields of the link table that get no copy here: its header and closing field, and secrets,
+// which are never shown beside another table's rows (masked fields are left out by their type).
+constexpr const char* kNeverCopied =
+    "RECORDID;FIXEDFILLER;RECORDCREATOR;RECORDCREATED;RECORDMODIFIER;RECORDMODIFIED;"
+    "DONOTUSEENDFIELD;PASSWORD;";
+
 // What each twin keeps of its own when another row of its number is copied into it.
 constexpr const char* kTwinKeeps =
     "NUMBER;ALIASNUMBER;LINKRECORDID;PERSONTYPE;INACTIVE;BLOCKED;GROUP;TAG;"
     "USEARCUSTCONTACTINFO;SYNCARCUSTGEPERADDRESSES;";
-
-// The person fields and the customer fields they are written to.
-struct FieldPair {
-  const char* Person;
-  const char* Customer;
-};
-constexpr FieldPair kCustomerFields[] = {
-    {"FullName", "Name"}, {"SpouseName", "SpouseName"}, {"SSNumber", "SSNumber"},
-    {"Address1", "Address1"}, {"Address2", "Address2"}, {"Address3", "Address3"},
-    {"Address4", "Address4"}, {"ZipCode", "ZipCode"}, {"City", "City"},
-    {"CountyCode", "CountyCode"}, {"CountryCode", "CountryCode"}, {"Gender", "Gender"},
-    {"Phone1", "Phone"}, {"Phone2", "PhoneLocal"}, {"MobilePhone1", "PhoneMobile"},
-    {"MobilePhone2", "Telex"}, {"Fax", "Fax"}, {"Email", "Email"}, {"URL", "URL"},
-    {"Group", "Group"}, {"Tag", "Tag"}, {"AllowEmail", "AllowEmail"},
-    {"AllowBulkEmail", "AllowBulkEmail"}, {"AllowPhoneCall", "AllowPhoneCall"},
-    {"AllowMail", "AllowMail"}, {"AllowVisit", "AllowVisit"}, {"MaritalStatus", "MaritalStatus"},
-    {"BirthDate", "BirthDay"}, {"DisableNationUpdate", "DisableWebNationUpdate"},
-    {"OriginCountryCode", "OriginCountryCode"}, {"SecondaryAddress1", "SecondaryAddress1"},
-    {"SecondaryAddress2", "SecondaryAddress2"}, {"SecondaryAddress3", "SecondaryAddress3"},
-    {"SecondaryZipCode", "SecondaryZipCode"}, {"SecondaryCountryCode", "SecondaryCountryCode"},
-    {"CreditCardType", "CreditCardType"}, {"CreditCardNumber", "CreditCardNumber"},
-    {"CreditCardExpDate", "CreditCardExpDate"}, {"CreditCardName", "CreditCardName"},
-    {"BankCode", "BankCode"}, {"BankAccount", "BankAccount"}, {"BankAccType", "BankAccType"},
-    {"BankAccGroup", "BankAccGroup"}, {"BankAccountIdNumber", "BankAccountIdNumber"},
-    {"BankAccountName", "BankAccountName"},
-};
-
-const char* IsoCountry(TzvSupportedCountries country) {
-  switch (country) {
-    case _scIceland: return "IS";
-    case _scDenmark: return "DK";
-    case _scSweden: return "SE";
-    case _scEngland: return "GB";
-    case _scUSA: return "US";
-    default: return "";
-  }
-}
 
 bool WritesCustomer(int32_t type) {
   return type == kPersonCustomer || type == kPersonBeneficiary || type == kPersonSubscriber ||
@@ -89,11 +106,51 @@ constinit const TzvTableLayout kGePersonLayout{
     .Fields = kPersonFields, .Keys = kPersonKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGePersonClass};
 
+const char* IsoCountryCode(TzvSupportedCountries country) {
+  switch (country) {
+    case _scIceland: return "IS";
+    case _scDenmark: return "DK";
+    case _scSweden: return "SE";
+    case _scEngland: return "GB";
+    case _scUSA: return "US";
+    default: return "";
+  }
+}
+
 bool IsStandalonePersonType(int32_t personType) { return personType == kPersonSubscriber; }
 
 _TTableGePerson::_TTableGePerson(TzvDatabase* database) : TzvRecordTable(database, kGePersonLayout) {
   UseDefaultRec = true;
 }
+
+void _TTableGePerson::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  // The copies of the link table's fields come first, so that their place is known.
+  fLinkFieldList.clear();
+  if (fLinkTable) {
+    if (!fLinkTable->Active()) {
+      fLinkTable->SetDatabase(Database());
+      fLinkTable->Open();
+    }
+    const std::string excluded =
+        std::string(kNeverCopied) + CorrespondingFieldNames() + GetExcludedLinkFieldNames();
+    TzvFieldList& fields = fLinkTable->zvFieldList();
+    for (int i = 0; i < fields.Count(); ++i) {
+      TzvField* f = fields.Fields(i);
+      if (excluded.find(ISLUppercaseString(f->FieldName()) + ";") != std::string::npos) continue;
+      if (HasDataTypeFlag(f->InternalDataType(), dtfMasked)) continue;
+      AddLookupField(f->FieldName() + "_", f->DisplayLabel(), f->DataType(), f->DataSize(), nullptr,
+                     false, f->ComboKey(), 0);
+      fLinkFieldList.push_back(f);
+    }
+  }
+  AddLookupField("Age", zvFormatString("Aldur", {}, 3022745), ftInteger, 4, nullptr, false, 0, 0);
+  for (const SubscriptionField& f : kSubscriptionFields)
+    AddLookupField(f.Name, f.TextNumber == 0 ? std::string() : zvFormatString(f.Label, {}, f.TextNumber),
+                   f.Type, f.Size, nullptr, f.TextNumber == 0, 0, f.Type == ftFloat ? 0 : 0);
+}
+
+std::string _TTableGePerson::GetExcludedLinkFieldNames() { return {}; }
 
 _TTableGePerson::~_TTableGePerson() = default;
 
@@ -144,6 +201,32 @@ void _TTableGePerson::DoCreateFields() {
   if (fPersonType == kPersonProspect) o.Group->Viewid = 11272;
   if (WritesCustomer(fPersonType) && fPersonType != kPersonSubscriber) o.Group->Viewid = 8449;
   if (fPersonType == kPersonSubscriber) o.Group->Viewid = 8449;
+  o.AliasNumber->SetIsModifiable(false);
+
+  fLinkCopies.clear();
+  for (TzvField* f : fLinkFieldList) {
+    TzvField* copy = FieldByNameZv(f->FieldName() + "_");
+    if (copy == nullptr) throw Exception("Misræmi í lookup!");
+    copy->RecordModifiedOnChange = true;
+    fLinkCopies.push_back(copy);
+  }
+  fAge = FieldByNameZv("Age");
+  for (int i = 0; i < plFieldCount; ++i) {
+    TzvField* f = FieldByNameZv(kSubscriptionFields[i].Name);
+    fGEPLink[i] = f;
+    if (f == nullptr) continue;
+    f->RecordModifiedOnChange = true;
+  }
+  for (TGePersonLinkField i : kIssueFields) fGEPLink[i]->MaxInputLength = kIssueLength;
+  fGEPLink[plQuantity]->Decimals = 0;
+  HideField(fGEPLink[plCheckSelection1]);
+  // Subscriptions are counted by date or by issue: the other kind's fields mean nothing.
+  if (GetDefaultDatabase(*this).GetGeCtrlNumber(kSubscriptionBuildType) != 0) {
+    for (TGePersonLinkField i : kDateFields) HideField(fGEPLink[i]);
+  } else {
+    for (TGePersonLinkField i : kIssueFields) HideField(fGEPLink[i]);
+    HideField(fGEPLink[plIssueTrialDiscountPercent]);
+  }
 }
 
 void _TTableGePerson::InternalOpen() {
@@ -170,7 +253,7 @@ void _TTableGePerson::DoOnNewRecord() {
   GePersonObject& o = *fObj;
   o.Number->SetAsString("");
   o.Gender->SetAsInteger(kNoGender);
-  o.CountryCode->SetAsString(IsoCountry(GetDefaultDatabase(*this).SystemCountry()));
+  o.CountryCode->SetAsString(IsoCountryCode(GetDefaultDatabase(*this).SystemCountry()));
   for (TzvField* f : {o.AllowEmail, o.AllowBulkEmail, o.AllowPhoneCall, o.AllowMail, o.AllowVisit})
     f->SetAsBoolean(true);
 }
@@ -182,11 +265,13 @@ void _TTableGePerson::DoAfterInsert() {
     fObj->Number->SetAsString(
         std::to_string(GetNextGeNumbers(GetDefaultDatabase(*this), kSubscriberSeries)));
   PutLinkTableInEditOrInsert();
+  ClearSubscriptionModified();
 }
 
 void _TTableGePerson::DoAfterEdit() {
   TzvRecordTable::DoAfterEdit();
   PutLinkTableInEditOrInsert();
+  ClearSubscriptionModified();
 }
 
 void _TTableGePerson::PutLinkTableInEditOrInsert() {
@@ -211,7 +296,77 @@ void _TTableGePerson::FindLinkRecord() {
 
 void _TTableGePerson::DoOnLookupfields() {
   TzvRecordTable::DoOnLookupfields();
+  GePersonObject& o = *fObj;
+  if (fAge != nullptr) {
+    const uint32_t birth = o.BirthDate->AsDate();
+    AssignValueNoChangeEvent(fAge, Variant(birth == 0 ? 0 : YearAge(PervasiveDateToDate(birth))));
+  }
   FindLinkRecord();
+  if (fLastLinkFound) {
+    if (LookupList().size() < fLinkCopies.size()) throw Exception("Misræmi í lookup!");
+    for (size_t i = 0; i < fLinkCopies.size(); ++i)
+      AssignValueNoChangeEvent(fLinkCopies[i], fLinkFieldList[i]->AsVariant());
+  }
+  if (GetPersonLinkRecord()) {
+    for (int i = 0; i < plFieldCount; ++i)
+      if (fGEPLink[i] != nullptr)
+        AssignValueNoChangeEvent(fGEPLink[i],
+                                 fTableGePersonLink->FieldByNameZv(kSubscriptionFields[i].LinkField)->AsVariant());
+  }
+  ClearSubscriptionModified();
+}
+
+_TTableGePersonLink& _TTableGePerson::CreateGePersonLinkTable() {
+  if (!fTableGePersonLink) fTableGePersonLink = std::make_unique<_TTableGePersonLink>(Database());
+  if (!fTableGePersonLink->Active()) {
+    fTableGePersonLink->SetDatabase(Database());
+    fTableGePersonLink->Open();
+  }
+  return *fTableGePersonLink;
+}
+
+bool _TTableGePerson::GetPersonLinkRecord() {
+  if (!ORFEEExtraNumber.empty()) CreateGePersonLinkTable();
+  const std::string code = !ORFEEExtraNumber.empty() ? ORFEEExtraNumber : fExtraNumberFilter;
+  if (code.empty() || !fTableGePersonLink) return false;
+  GePersonObject& o = *fObj;
+  const int32_t type = o.PersonType->AsInteger();
+  const std::string number = o.Number->AsString();
+  _TTableGePersonLink& links = *fTableGePersonLink;
+  links.SetIndexNumber(12);
+  if (!links.Findkey({Variant(code), Variant(type), Variant(number)})) return false;
+  GePersonLinkObject& l = links.Obj();
+  return l.ToPersonType->AsInteger() == type && StringMin(l.ExtraLinkNumber->AsString(), code) == 0 &&
+         StringMin(l.ToNumber->AsString(), number) == 0;
+}
+
+void _TTableGePerson::ActivateFilterLinkOnExtraNumber(const std::string& number) {
+  if (number.empty()) {
+    if (fFilterActive) SetOnFilterRecord(std::move(fPrevFilterRecord));
+    fPrevFilterRecord = nullptr;
+    fFilterActive = false;
+  } else if (!fFilterActive) {
+    CreateGePersonLinkTable();
+    fPrevFilterRecord = OnFilterRecord;
+    SetOnFilterRecord([this](TDataSet& data, bool& accept) {
+      if (!fExtraNumberFilter.empty() && fTableGePersonLink) accept = GetPersonLinkRecord();
+      if (accept && fPrevFilterRecord) fPrevFilterRecord(data, accept);
+    });
+    fFilterActive = true;
+  }
+  fExtraNumberFilter = number;
+}
+
+bool _TTableGePerson::SubscriptionModified() const {
+  for (TzvField* f : fGEPLink)
+    if (f != nullptr && f->Modified()) return true;
+  return false;
+}
+
+void _TTableGePerson::ClearSubscriptionModified() {
+  for (TzvField* f : fGEPLink)
+    if (f != nullptr) f->SetModified(false);
+  for (TzvField* f : fLinkCopies) f->SetModified(false);
 }
 
 void _TTableGePerson::DoFieldChange(TzvField& field) {
@@ -226,7 +381,10 @@ void _TTableGePerson::DoFieldChange(TzvField& field) {
     // A number known under another type brings its personal data along.
     _TTableGePerson& twins = Twins();
     twins.SetIndexNumber(&field == o.Number ? 2 : 4);
-    if (twins.Findkey({Variant(number)})) AssignPersonFieldsValues(twins, *this);
+    if (twins.Findkey({Variant(number)}))
+      AssignPersonFieldsValues(twins, *this);
+    else
+      FillFromNationalRegister(number);
   } else if (&field == o.SSNumber) {
     if (uint32_t birthday = SSNumber2Birthday(_BOff_(field.AsString())); birthday != 0)
       o.BirthDate->SetAsDate(birthday);
@@ -237,14 +395,62 @@ void _TTableGePerson::DoFieldChange(TzvField& field) {
   }
 }
 
+void _TTableGePerson::FillFromNationalRegister(const std::string& number) {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (!NationNumberExists(db, _BOff(number), false)) return;
+  TzvTable& nation = db.SharedTable(IDTABLENATION);
+  GePersonObject& o = *fObj;
+  o.FullName->SetAsString(nation.FieldByNameZv("Name")->AsString());
+  // The register's own code, where it gives one.
+  if (const std::string gender = _BOff_(nation.FieldByNameZv("Gender")->AsString()); !gender.empty())
+    o.Gender->SetAsString(gender);
+  o.Address1->SetAsString(nation.FieldByNameZv("Address")->AsString());
+  o.ZipCode->SetAsString(nation.FieldByNameZv("Zipcode")->AsString());
+  o.SSNumber->SetAsString(nation.FieldByNameZv("PersIdNumber")->AsString());
+}
+
 void _TTableGePerson::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
   GePersonObject& o = Obj();
   std::string messages;
+  TzvField* last = o.Email;
+  auto fail = [&](TzvField* field, const std::string& message) {
+    ThrowOrAddValidateMessage(message, field, messages);
+    last = field;
+  };
+  if (GetDefaultDatabase(*this).GetGeCtrlNumber(kSubscriptionBuildType) != 0 && fGEPLink[plIssueFrom]) {
+    for (TGePersonLinkField i : kIssueFields) {
+      const std::string issue = fGEPLink[i]->AsString();
+      if (!IssueValid(issue, false))
+        fail(fGEPLink[i], fGEPLink[i]->DisplayLabel() + " " + IssueErrorString(issue));
+    }
+    // Issues are year and number: as plain texts they sort as issues do.
+    auto issue = [&](TGePersonLinkField i) { return fGEPLink[i]->AsString(); };
+    auto label = [&](TGePersonLinkField i) { return fGEPLink[i]->DisplayLabel(); };
+    const std::string from = issue(plIssueFrom), to = issue(plIssueTo);
+    const std::string trialFrom = issue(plIssueTrialFrom), trialTo = issue(plIssueTrialTo);
+    if (!to.empty() && to < from)
+      fail(fGEPLink[plIssueTo], label(plIssueTo) + " " +
+                                    zvFormatString("þarf að koma fyrir seinna en ", {}, 3029571) +
+                                    label(plIssueFrom));
+    if (!trialFrom.empty() || !trialTo.empty()) {
+      if (trialTo < trialFrom)
+        fail(fGEPLink[plIssueTrialTo],
+             label(plIssueTrialTo) + " " + zvFormatString("þarf að koma fyrir seinna en ", {}, 3029572) +
+                 label(plIssueTrialFrom));
+      if (trialFrom < from && (trialTo.empty() || trialTo >= from))
+        fail(fGEPLink[plIssueTrialFrom],
+             label(plIssueTrialFrom) + " " +
+                 zvFormatString("þarf að koma fyrir seinna en ", {}, 3029573) + label(plIssueFrom));
+      if (!to.empty() && trialTo > to)
+        fail(fGEPLink[plIssueTrialTo], label(plIssueTrialTo) + " " +
+                                           zvFormatString("þarf að koma fyrir fyrr en ", {}, 3029574) +
+                                           label(plIssueTo));
+    }
+  }
   if (o.PersonType->AsInteger() == kPersonMeetingMember && BOff(o.Email->AsString()).empty())
-    ThrowOrAddValidateMessage(zvFormatString("Slá verður inn netfang", {}, 3047550), o.Email,
-                              messages);
-  ThrowValidateMessageIfNeeded(messages, o.Email);
+    fail(o.Email, zvFormatString("Slá verður inn netfang", {}, 3047550));
+  ThrowValidateMessageIfNeeded(messages, last);
 }
 
 void _TTableGePerson::UpdateAllGePersonRecords() {
@@ -296,19 +502,107 @@ void _TTableGePerson::DeleteAllGePersonRecords() {
 void _TTableGePerson::InternalPost() {
   RunInTransaction(Database(), [&] {
     UpdateAllGePersonRecords();
-    if (fLinkTable && !fIsTwinTable) {
-      if (!WritesCustomer(fPersonType))
-        throw Exception("Vitlaus týpa í TPersonController.UpdateCustomer");
-      // A new row is started before its number is known: a customer of that number, found now,
-      // is written instead of a second customer of the same number.
-      if (fLinkTable->State() == dsInsert) {
+    if (!fIsTwinTable) {
+      // A new row is started before its number is known: a record of that number, found now,
+      // is written instead of a second record of the same number.
+      if (fLinkTable && fLinkTable->State() == dsInsert) {
         fLinkTable->Cancel();
         PutLinkTableInEditOrInsert();
       }
-      UpdateCustomer(*this, *fLinkTable);
+      if (fPersonType == kPersonProspect && fLinkTable) {
+        UpdateProspect(*this, *fLinkTable);
+      } else if (fPersonType == kPersonSubscriber) {
+        if (!fSkipCustomerUpdate) {
+          WriteSubscriptionLink();
+          if (fObj->SyncARCustGEPerAddresses->AsBoolean()) WriteSubscriberCustomer(true);
+          if (fObj->UseARCustContactInfo->AsBoolean()) WriteSubscriberCustomer(false);
+        }
+      } else if (WritesCustomer(fPersonType) && fLinkTable) {
+        UpdateCustomer(*this, *fLinkTable);
+      }
     }
     TzvRecordTable::InternalPost();
   });
+  ClearSubscriptionModified();
+}
+
+void _TTableGePerson::WriteSubscriptionLink() {
+  const std::string code = !fExtraNumberFilter.empty() ? fExtraNumberFilter : ORFEEExtraNumber;
+  const bool inserting = State() == dsInsert;
+  if (code.empty() || (!inserting && !SubscriptionModified())) return;
+  _TTableGePersonLink& links = CreateGePersonLinkTable();
+  GePersonObject& o = *fObj;
+  if (inserting) {
+    links.Insert();
+    GePersonLinkObject& l = links.Obj();
+    l.FromPersonType->SetAsInteger(kPersonCustomer);
+    l.FromNumber->SetAsString(ORMFeeMember);
+    l.ToPersonType->SetAsInteger(kPersonSubscriber);
+    l.ToNumber->SetAsString(o.Number->AsString());
+    l.ORMemFeeRecordId->SetAsInteger(MemFeeRecordId);
+    l.ExtraLinkNumber->SetAsString(ORFEEExtraNumber);
+  } else {
+    if (!GetPersonLinkRecord())
+      DbError("Record not found table \"%s\"", {links.DisplayName()}, 4);
+    links.Edit();
+    links.Obj().ORMemFeeRecordId->SetAsInteger(fGEPLink[plORMemFeeRecordId]->AsInteger());
+  }
+  o.Inactive->SetAsBoolean(fGEPLink[plInactive]->AsBoolean());
+  try {
+    for (int i = 0; i < plFieldCount; ++i) {
+      if (i == plORMemFeeRecordId) continue;
+      // A new link keeps its own defaults where the row shows nothing.
+      if (inserting && fGEPLink[i]->IsNull()) continue;
+      links.FieldByNameZv(kSubscriptionFields[i].LinkField)->SetAsVariant(fGEPLink[i]->AsVariant());
+    }
+    links.Post();
+  } catch (...) {
+    if (links.State() == dsInsert || links.State() == dsEdit) links.Cancel();
+    throw;
+  }
+}
+
+TzvTable& _TTableGePerson::CustomerTable() {
+  if (!fArCustomerTable || !fArCustomerTable->Active())
+    CreateOpenTable(Database(), GetzvTableClassFromId(IDTABLEARCUSTOMERS), fArCustomerTable);
+  return *fArCustomerTable;
+}
+
+void _TTableGePerson::WriteSubscriberCustomer(bool addressOnly) {
+  GePersonObject& o = *fObj;
+  std::string number;
+  std::string shown;
+  if (addressOnly) {
+    // The payer is the subscription's: without a subscription there is nobody to follow.
+    if (!fTableGePersonLink || !fTableGePersonLink->Active() || fTableGePersonLink->IsEmpty() ||
+        fTableGePersonLink->Obj().ToPersonType->AsInteger() != kPersonSubscriber ||
+        StringMin(fTableGePersonLink->Obj().ToNumber->AsString(), o.Number->AsString()) != 0)
+      throw Exception(zvFormatString(
+          "Áskrifandi %s fylgir heimilisfangi greiðanda en er ekki tengdur neinni áskrift.",
+          {_BOff(o.Number->AsString())}, 0));
+    number = fTableGePersonLink->Obj().FromNumber->AsString();
+    shown = _BOff(number);
+  } else {
+    number = o.AliasNumber->AsString();
+    shown = o.AliasNumber->GetDisplayText();
+  }
+  TzvTable& customers = CustomerTable();
+  auto* target = dynamic_cast<TGePersonWriteTarget*>(&customers);
+  if (target) target->SetGePersonRecordId(o.RecordId->AsInteger());
+  try {
+    customers.SetIndexNumber(1);
+    if (!customers.Findkey({Variant(number)}))
+      throw Exception(zvFormatString("Finn ekki skuldunaut með númer %s", {shown}, 3028082));
+    if (addressOnly)
+      UpdateCustomerAddress(*this, customers);
+    else
+      UpdateCustomer(*this, customers);
+  } catch (...) {
+    if (target) target->SetGePersonRecordId(0);
+    if (customers.State() == dsInsert || customers.State() == dsEdit) customers.Cancel();
+    throw;
+  }
+  if (target) target->SetGePersonRecordId(0);
 }
 
 void _TTableGePerson::InternalDelete() {
@@ -328,25 +622,15 @@ bool _TTableGePerson::CanDelete(std::string& errorText) {
   return TzvRecordTable::CanDelete(errorText);
 }
 
-void AssignPersonFieldsValues(_TTableGePerson& fromTable, _TTableGePerson& toTable) {
-  AssignFieldsValues(fromTable, toTable, -1, kTwinKeeps);
+void _TTableGePerson::WriteLinkCopiesBack() {
+  // Only what was changed here goes back: a copy never filled (a new person finding its record at
+  // post time) would otherwise blank the record's own values.
+  for (size_t i = 0; i < fLinkCopies.size(); ++i)
+    if (fLinkCopies[i]->Modified()) fLinkFieldList[i]->SetAsVariant(fLinkCopies[i]->AsVariant());
 }
 
-void UpdateCustomer(_TTableGePerson& person, TzvTable& customer) {
-  if (!WritesCustomer(person.PersonType()))
-    throw Exception("Vitlaus týpa í TPersonController.UpdateCustomer");
-  if (customer.State() != dsInsert && customer.State() != dsEdit) customer.Edit();
-  GePersonObject& p = person.Obj();
-  if (customer.State() == dsInsert) customer.FieldByNameZv("Number")->SetAsString(p.Number->AsString());
-  for (const FieldPair& pair : kCustomerFields) {
-    TzvField* to = customer.FieldByNameZv(pair.Customer);
-    if (to != nullptr) to->SetAsVariant(person.FieldByNameZv(pair.Person)->AsVariant());
-  }
-  // The person cannot unblock a customer.
-  TzvField* blocked = customer.FieldByNameZv("Blocked");
-  if (!blocked->AsBoolean()) blocked->SetAsBoolean(p.Blocked->AsBoolean());
-  customer.Post();
-  p.LinkRecordId->SetAsInteger(customer.FieldByNameZv("RecordId")->AsInteger());
+void AssignPersonFieldsValues(_TTableGePerson& fromTable, _TTableGePerson& toTable) {
+  AssignFieldsValues(fromTable, toTable, -1, kTwinKeeps);
 }
 
 }  // namespace zv

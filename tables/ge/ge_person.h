@@ -6,12 +6,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
+#include "foundation/locale_manager.h"
+#include "tables/ge/person_write_target.h"
 #include "tables/record_table.h"
 
 namespace zv {
@@ -98,11 +102,29 @@ constexpr int32_t kPersonSubscriber = 10;
 constexpr int32_t kPersonMember = 11;
 constexpr int32_t kPersonMeetingMember = 20;
 
+// The two-letter ISO 3166 code of the system country that new persons and prospects live in
+// (Great Britain for England); '' for a country the system does not know.
+const char* IsoCountryCode(TzvSupportedCountries country);
+
 // Whether rows of the type stand alone (never kept alike with rows of the same number).
 bool IsStandalonePersonType(int32_t personType);
 
-// "GEPERSON.DAT", table id 10324. Index 1 is (PersonType, Number), 2 Number, 36 is not kept;
-// Number and AliasNumber are right-justified. One thread, that of its database.
+class _TTableGePersonLink;
+
+
+// The person's current subscription, shown on the person row: the fields, in their order.
+enum TGePersonLinkField : uint8_t {
+  plQuantity, plInactive, plORMemFeeRecordId, plDateFrom, plDateTo, plSkipInDistribution,
+  plDateNextInvoiced, plSalesPerson, plReasonCodeId, plContactInfo, plCheckSelection1,
+  plIssueFrom, plIssueTo, plIssueTrialFrom, plIssueTrialTo, plIssueLast, plIssueNextInvoice,
+  plIssueTrialDiscountPercent, plInvoiceSeparately, plFieldCount
+};
+
+// "GEPERSON.DAT", table id 10324. Index 1 is (PersonType, Number), 2 Number, 3 (PersonType,
+// AliasNumber), 4 AliasNumber; Number and AliasNumber are right-justified. A row shows its age and
+// its current subscription (the link under the table's subscription code) in nineteen fields
+// named GEPLink...; changing one of them is a change of the row, written to the link by the post
+// of a subscriber. One thread, that of its database.
 class _TTableGePerson : public TzvRecordTable<GePersonObject> {
 public:
   explicit _TTableGePerson(TzvDatabase* database = nullptr);
@@ -119,6 +141,33 @@ public:
   TzvTable* LinkTable() const { return fLinkTable.get(); }
   // Whether the last lookup found this person's record in the link table.
   bool LastLinkFound() const { return fLastLinkFound; }
+  // Set while a customer refreshes its subscribers: their posts then write nothing beyond the row.
+  bool SkipCustomerUpdate() const { return fSkipCustomerUpdate; }
+  void SetSkipCustomerUpdate(bool value) { fSkipCustomerUpdate = value; }
+  // Each copy of a link field (the lookup fields named after the link table's fields, plus "_")
+  // changed since the row was read back into its link field of the link table's current record.
+  void WriteLinkCopiesBack();
+  // The upper-case names of the link table's fields that get no copy, each followed by ";". The
+  // record header, the closing field and the secrets are left out; a derived table may add more.
+  virtual std::string GetExcludedLinkFieldNames();
+
+  // Shows only the persons linked under the subscription code (index 12 of the links); an empty
+  // code gives back the filter that was there before.
+  void ActivateFilterLinkOnExtraNumber(const std::string& number);
+  const std::string& ExtraNumberFilter() const { return fExtraNumberFilter; }
+  // The subscription a new subscriber row is written for: the fee code, the paying customer's
+  // number and the member fee's RecordId.
+  std::string ORFEEExtraNumber;
+  std::string ORMFeeMember;
+  int32_t MemFeeRecordId = 0;
+  // Whether the row has a link under the subscription code (ORFEEExtraNumber, else the filter's
+  // code); the link table then stands on it. False without a code.
+  bool GetPersonLinkRecord();
+  // The private person-link table, made on first need on this table's database.
+  _TTableGePersonLink& CreateGePersonLinkTable();
+  // The field of the current subscription.
+  TzvField* GEPLink(TGePersonLinkField field) const { return fGEPLink[field]; }
+  TzvField* Age() const { return fAge; }
 
   // The other rows of this row's number take its personal data (each keeps its identity, type,
   // status, group, tag and customer flags); nothing for a standalone type.
@@ -128,11 +177,13 @@ public:
 
   // The linked record decides when there is one; else the table's own rule.
   bool CanDelete(std::string& errorText) override;
-  // A meeting attendee needs an e-mail address.
+  // A meeting attendee needs an e-mail address; with subscriptions counted by issue, the six
+  // issues must be issues and the paid and trial periods in order.
   void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
   void DoOnNewRecord() override;
   void DoAfterInsert() override;
   void DoAfterEdit() override;
@@ -148,6 +199,12 @@ private:
   _TTableGePerson& Twins();
   void PutLinkTableInEditOrInsert();
   void FindLinkRecord();
+  void FillFromNationalRegister(const std::string& number);
+  bool SubscriptionModified() const;
+  void ClearSubscriptionModified();
+  void WriteSubscriptionLink();
+  void WriteSubscriberCustomer(bool addressOnly);
+  TzvTable& CustomerTable();
 
   int32_t fPersonType = kPersonRegister;
   std::unique_ptr<TzvTable> fLinkTable;
@@ -156,6 +213,17 @@ private:
   std::unique_ptr<_TTableGePerson> fTwins;
   bool fIsTwinTable = false;
   bool fLastLinkFound = false;
+  bool fSkipCustomerUpdate = false;
+  // The link table's fields that have a copy here, and the copies, in the same order.
+  std::vector<TzvField*> fLinkFieldList;
+  std::vector<TzvField*> fLinkCopies;
+  TzvField* fGEPLink[plFieldCount] = {};
+  TzvField* fAge = nullptr;
+  std::unique_ptr<_TTableGePersonLink> fTableGePersonLink;
+  std::unique_ptr<TzvTable> fArCustomerTable;
+  std::string fExtraNumberFilter;
+  bool fFilterActive = false;
+  std::function<void(TDataSet&, bool&)> fPrevFilterRecord;
 };
 
 // Copies FromTable's personal data into ToTable's current record (which must be in edit or
@@ -163,12 +231,5 @@ private:
 // PersonType, Inactive, Blocked, Group, Tag, UseARCustContactInfo and SyncARCustGEPerAddresses.
 // Card data is copied as the stored bytes.
 void AssignPersonFieldsValues(_TTableGePerson& fromTable, _TTableGePerson& toTable);
-
-// Writes the person into its customer (the table must stand on the customer, or be inserting):
-// every field of the correspondence but Number and FirstName; Blocked only while the customer is
-// not blocked. The person's LinkRecordId becomes the customer's RecordId. Raises
-// "Vitlaus týpa í TPersonController.UpdateCustomer" for a person table of a type other than 1, 7,
-// 10 or 11.
-void UpdateCustomer(_TTableGePerson& person, TzvTable& customer);
 
 }  // namespace zv

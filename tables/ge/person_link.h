@@ -4,12 +4,19 @@
 // them; the persons module adds the lookups, validation and subscription upkeep.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
 #include "tables/record_table.h"
 
 namespace zv {
+
+class TCRMPerson;
+class _TTableGePerson;
 
 #define ZV_GEPERSONLINK_FIELDS(F)          \
   ZV_SIMPLE_RECORD_HEADER(F)               \
@@ -55,15 +62,62 @@ extern const TzvTableClassInfo k_TTableGePersonLinkClass;
 
 // "GEPERLNK.DAT", table id 10329, company table. Index 0 is RecordId, index 5 (FromPersonType,
 // FromNumber, ToPersonType, ToNumber), index 6 (ToPersonType, ToNumber, FromPersonType,
-// FromNumber). The two numbers are right-justified, so keys match however the caller pads them.
+// FromNumber), index 12 (ExtraLinkNumber, ToPersonType, ToNumber), index 15 ORMemFeeRecordId.
+// The two numbers are right-justified, so keys match however the caller pads them.
 // A new link has quantity 1 and starts today. Used on the thread of its database.
 class _TTableGePersonLink : public TzvRecordTable<GePersonLinkObject> {
 public:
   explicit _TTableGePersonLink(TzvDatabase* database = nullptr);
+  ~_TTableGePersonLink() override;
+
+  // Set while a member fee writes its subscriptions: their posts then leave the fee alone.
+  bool UpdatingFromORMemberFee() const { return fUpdatingFromORMemberFee; }
+  void SetUpdatingFromORMemberFee(bool value) { fUpdatingFromORMemberFee = value; }
+  // The person columns: the CRM person view's (prefix "_") when UseCRMPerson is set before the
+  // table opens, else a copy of each person field (its name plus "_"), filled while
+  // GePersonObjActive. They show the from party when LookupFrom, else the to party.
+  bool UseCRMPerson = false;
+  bool LookupFrom = false;
+  bool GePersonObjActive = false;
+  // Rows of relations: ExtraLinkNumber is then labelled as the row's own relation.
+  bool UsedForRelations = false;
+  TCRMPerson& CRMPerson() { return *fCRMPerson; }
+  // The relation groups' names and colours (type 19) of a relation row; the fee head's name
+  // (empty while fee heads are not kept).
+  TzvField* SubscrDesc() const { return fSubscrDesc; }
+  TzvField* RelationDesc() const { return fRelationDesc; }
+  TzvField* RelationToDesc() const { return fRelationToDesc; }
+  TzvField* RelationColor() const { return fRelationColor; }
+  TzvField* RelationToColor() const { return fRelationToColor; }
 
 protected:
+  void DoCreateCalcFields() override;
   void DoCreateFields() override;
   void DoOnNewRecord() override;
+  void DoOnLookupfields() override;
+  void InternalOpen() override;
+  void InternalClose() override;
+  // A subscription of a member fee (not written from the fee itself) keeps the fee's IsDisabled
+  // equal to "every subscription of the fee is inactive", in the link's transaction.
+  void InternalPost() override;
+
+private:
+  _TTableGePerson& PersonLookup();
+  void UpdateMemberFeeState();
+
+  bool fUpdatingFromORMemberFee = false;
+  std::unique_ptr<TCRMPerson> fCRMPerson;
+  std::unique_ptr<_TTableGePerson> fTableGePersonLookup;
+  std::unique_ptr<_TTableGePersonLink> fTableGePersonLink;
+  std::unique_ptr<TzvTable> fTableORMemberFee;
+  // The person fields with a copy here, and their copies, in the same order.
+  std::vector<std::string> fPersonFieldNames;
+  std::vector<TzvField*> fPersonCopies;
+  TzvField* fSubscrDesc = nullptr;
+  TzvField* fRelationDesc = nullptr;
+  TzvField* fRelationToDesc = nullptr;
+  TzvField* fRelationColor = nullptr;
+  TzvField* fRelationToColor = nullptr;
 };
 
 }  // namespace zv

@@ -2,6 +2,10 @@
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/user_texts.h"
+#include "lookups/general_lookups.h"
+#include "lookups/ledger_lookups.h"
 
 namespace zv {
 
@@ -42,5 +46,20 @@ _TTableGLAccBalance::_TTableGLAccBalance(TzvDatabase* database)
 
 _TTableGLDimAccount::_TTableGLDimAccount(TzvDatabase* database)
     : TzvRecordTable(database, kGLDimAccountLayout) {}
+
+void _TTableGLDimAccount::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  AddLookupField("DimName", zvFormatString("Nafn deildar", {}, 3044077), ftString, 41, nullptr, false, 0, 0);
+  AddLookupField("AccountName", zvFormatString("Nafn lykils", {}, 3044078), ftString, 41, nullptr, false, 0, 0);
+}
+
+void _TTableGLDimAccount::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (TzvField* f = FieldByNameZv("DimName"); f != nullptr && f->Active())
+    f->SetAsString(Dim1Name(db, Obj().Dim->AsString()));
+  if (TzvField* f = FieldByNameZv("AccountName"); f != nullptr && f->Active())
+    f->SetAsString(AccountName(db, Obj().AccountNumber->AsString()));
+}
 
 }  // namespace zv

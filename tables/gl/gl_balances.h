@@ -60,10 +60,15 @@ public:
 };
 
 // "GLDIMACC.DAT": which accounts a department may post to. Index 1 is (Dim, AccountNumber), 2 is
-// AccountNumber.
+// AccountNumber. An account with exactly one row belongs to that department. The calculated
+// DimName and AccountName show the department's and the account's names while active.
 class _TTableGLDimAccount : public TzvRecordTable<GLDimAccountObject> {
 public:
   explicit _TTableGLDimAccount(TzvDatabase* database = nullptr);
+
+protected:
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
 };
 
 }  // namespace zv

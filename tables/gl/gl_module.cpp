@@ -3,7 +3,10 @@
 // new table of the module: its own files and one line here.
 #include "tables/table_module.h"
 
+#include "tables/gl/gl_account.h"
+#include "tables/gl/gl_aux_tables.h"
 #include "tables/gl/gl_balances.h"
+#include "tables/gl/gl_budget.h"
 #include "tables/gl/gl_bank_account.h"
 #include "tables/gl/gl_trans.h"
 
@@ -16,6 +19,12 @@ const TzvTableLayout* const kLayouts[] = {
     &kGLAccBalanceLayout,
     &kGLDimAccountLayout,
     &kGLBankAccountLayout,
+    &kGLAccountLayout,
+    &kGLBudgetLayout,
+    &kGLAccountMappingLayout,
+    &kGLBankStatementBalanceLayout,
+    &kGLBankTransactionKeyLayout,
+    &kGLBankTransactionKeySetupLayout,
 };
 
 }  // namespace

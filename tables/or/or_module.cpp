@@ -1,10 +1,13 @@
 // The membership and remittance module's registration: for now the least of the posted payment
-// heads, the group links and the remittance journals, and the hook that keeps a booking centre's
+// heads, the members' careers, memberships, education and fees, the groups and their links, the
+// remittance journals, and the hook that keeps a booking centre's
 // journals in its folder. A new table of the module: its own files and one line here.
 #include "tables/table_module.h"
 
 #include "tables/or/me_payment_heads.h"
+#include "tables/or/or_funds.h"
 #include "tables/or/member_services.h"
+#include "tables/or/or_member_tables.h"
 #include "tables/or/or_tables.h"
 
 namespace zv {
@@ -16,6 +19,13 @@ const TzvTableLayout* const kLayouts[] = {
     &kORGroupLinkLayout,
     &kORJournalHeadLayout,
     &kORJournalLineLayout,
+    &kORMemCareerLayout,
+    &kORMemberShipLayout,
+    &kORMemEducationLayout,
+    &kORMemberFeeLayout,
+    &kORGroupHeadLayout,
+    &kORGroupLineLayout,
+    &kDoFundLayout,
 };
 
 }  // namespace

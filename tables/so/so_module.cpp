@@ -6,6 +6,7 @@
 
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
+#include "tables/so/so_misc.h"
 
 namespace zv {
 
@@ -20,6 +21,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kSOPostedLineBQLayout,
     &kSOHeadDBLayout,
     &kSOLineDBLayout,
+    &kSOMiscLayout,
 };
 
 }  // namespace

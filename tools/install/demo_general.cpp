@@ -5,12 +5,12 @@
 #include "facade/default_database.h"
 #include "foundation/packed_dates.h"
 #include "tables/ar/ar_customer.h"
+#include "tables/ar/cr_prospect.h"
 #include "tables/ge/account_periods.h"
 #include "tables/ge/calendar_types.h"
 #include "tables/ge/dimensions.h"
 #include "tables/ge/ge_groups.h"
 #include "tables/ge/ge_person.h"
-#include "tables/ge/person_links.h"
 #include "tables/ge/tax_codes.h"
 #include "tools/install/demo_steps.h"
 
@@ -129,6 +129,8 @@ void FillGroups(TzvDefaultDatabase& db) {
 
 void FillPersons(TzvDefaultDatabase& db) {
   {
+    // The register's prospect row of the customer's number: a prospect record may not share a
+    // customer's number, so the twin is the register's own.
     _TTableGePerson prospects(&db);
     prospects.SetPersonType(kPersonProspect);
     prospects.Open();
@@ -137,6 +139,18 @@ void FillPersons(TzvDefaultDatabase& db) {
     prospects.Obj().FullName->SetAsString("Guðrún Jónsdóttir");
     prospects.Obj().Address1->SetAsString("Laugavegur 10");
     prospects.Obj().ZipCode->SetAsString("101");
+    prospects.Post();
+  }
+  {
+    // A prospect of the CRM, which writes its own row of the register.
+    _TTableCRProspect prospects(&db);
+    prospects.Open();
+    prospects.Insert();
+    prospects.Obj().IdNumber->SetAsString(kDemoProspectNumber);
+    prospects.Obj().FullName->SetAsString("Hótel Geysir ehf.");
+    prospects.Obj().Address1->SetAsString("Haukadal");
+    prospects.Obj().ZipCode->SetAsString("801");
+    prospects.Obj().WorkPhone->SetAsString("4806800");
     prospects.Post();
   }
   // The customer twin, written through the customers: it takes the prospect's data and is the
@@ -149,17 +163,19 @@ void FillPersons(TzvDefaultDatabase& db) {
   customers.Obj().Number->SetAsString(kDemoPersonNumber);
   customers.Post();
 
+  // A subscriber of the paper paid by the customer: its post writes the subscription link.
   _TTableGePerson subscribers(&db);
   subscribers.SetPersonType(kPersonSubscriber);
+  subscribers.ORFEEExtraNumber = kDemoSubscription;
+  subscribers.ORMFeeMember = kDemoPersonNumber;
   subscribers.Open();
   subscribers.Insert();
   subscribers.Obj().FullName->SetAsString("Sumarbústaður Guðrúnar");
   subscribers.Obj().AliasNumber->SetAsString(kDemoPersonNumber);
   subscribers.Obj().Address1->SetAsString("Þingvallavegur 3");
+  subscribers.GEPLink(plQuantity)->SetAsFloat(2);
+  subscribers.GEPLink(plContactInfo)->SetAsString("Guðrún Jónsdóttir");
   subscribers.Post();
-  const std::string subscriber = subscribers.Obj().Number->AsString();
-  TableInsertGePersonLink(db, kPersonCustomer, kDemoPersonNumber, kPersonSubscriber, subscriber,
-                          {Variant(kDemoSubscription)});
 }
 
 }  // namespace

@@ -13,5 +13,6 @@ void FillGeneralCompany(TzvDemoContext& context);
 // The identity number of the demo's prospect and customer, and the subscription code.
 inline constexpr const char* kDemoPersonNumber = "0103852379";
 inline constexpr const char* kDemoSubscription = "BLAD";
+inline constexpr const char* kDemoProspectNumber = "6001";
 
 }  // namespace zv

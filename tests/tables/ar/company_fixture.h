@@ -48,6 +48,8 @@ inline std::vector<std::string> AllRightJustified(const std::vector<std::string>
 
 class CompanyTest : public test::InstallationTest {
 protected:
+  // The public lists (the national register a new person is looked up in) are the country's.
+  void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   void SetUp() override {
     RegisterDataLayerTableClasses();
     InstallationTest::SetUp();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/zv_field.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/ge/crm_person.h"
 #include "tests/tables/ge/ge_fixture.h"
 
 namespace zv::testing {
@@ -11,6 +13,16 @@ namespace {
 
 class CalendarTypes : public GeTableTest {
 protected:
+  // A member: a row of the customer file of the member kind.
+  void AddMember(const std::string& number, const std::string& name) {
+    _TTableARCustomer c(db_.get());
+    c.Open();
+    c.Insert();
+    c.Obj().Number->SetAsString(number);
+    c.Obj().Name->SetAsString(name);
+    c.Obj().RecType->SetAsInteger(_cbCRTMember);
+    c.Post();
+  }
   void SetUp() override {
     GeTableTest::SetUp();
     const struct {
@@ -69,7 +81,17 @@ TEST_F(CalendarTypes, DatedTextsOfAKindAndMemberNumbersRightJustified) {
   EXPECT_EQ(t.DisplayName(), "Löggilding");
   EXPECT_EQ(t.Obj().Number->DisplayLabel(), "Félagi");
   EXPECT_TRUE(Contains(PostNew(t, [](GeDateTextsObject&) {}), "Fylla þarf út Félagi."));
+  AddMember("42", "Jóna Jónsdóttir");
+  AddMember("7", "Sjöundi Félagi");
+  EXPECT_TRUE(Contains(PostNew(t, [](GeDateTextsObject& o) { o.Number->SetAsString("99"); }),
+                       "Félagi 99 er ekki til."));
   EXPECT_EQ(PostNew(t, [](GeDateTextsObject& o) { o.Number->SetAsString("42"); }), "");
+  // The row shows its member through the person columns, once one of them is wanted.
+  t.FieldByNameZv("_Name")->SetActive(true);
+  EXPECT_TRUE(t.CRMPerson().Active());
+  t.First();
+  ASSERT_FALSE(t.Eof());
+  EXPECT_EQ(t.FieldByNameZv("_Name")->AsString(), "Jóna Jónsdóttir");
   // A row of kind 2 written through a table of kind 0.
   _TTableGeDateTexts plain(db_.get());
   plain.Open();
@@ -79,6 +101,7 @@ TEST_F(CalendarTypes, DatedTextsOfAKindAndMemberNumbersRightJustified) {
             }), "");
   t.SetAType(2);
   t.First();
+  EXPECT_EQ(t.FieldByNameZv("_Name")->AsString(), "Sjöundi Félagi");
   ASSERT_FALSE(t.Eof());
   EXPECT_EQ(t.Obj().Number->AsString(), std::string(11, ' ') + "7");
   int rows = 0;

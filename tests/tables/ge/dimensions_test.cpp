@@ -9,6 +9,7 @@
 #include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_balances.h"
 #include "tables/gl/gl_bank_account.h"
+#include "tables/system/public_lists.h"
 #include "tests/tables/ge/ge_fixture.h"
 
 namespace zv::testing {
@@ -16,6 +17,8 @@ namespace {
 
 class Dimensions : public GeTableTest {
 protected:
+  // The industry codes are a list of the country's folder.
+  void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   void TearDown() override {
     _SystemCountry = country_;
     GeTableTest::TearDown();
@@ -84,6 +87,24 @@ TEST_F(Dimensions, DepartmentsNeedNumberNameAndAKnownUser) {
     o.DimApproverer->SetAsString("999");
   });
   EXPECT_TRUE(Contains(approver, "Samþykkjandinn 999 er ekki til")) << approver;
+  {
+    _TTableIsat95 t(db_.get());
+    t.Open();
+    t.Insert();
+    t.Obj().Code->SetAsString("01.1");
+    t.Obj().Description->SetAsString("Ræktun nytjajurta");
+    t.Post();
+  }
+  auto industry = [&](const char* number, const char* code) {
+    return PostRow<_TTableGEDim1>(*db_, [&](GEDim1Object& o) {
+      o.Number->SetAsString(number);
+      o.Name->SetAsString("Rækt");
+      o.ISAT95->SetAsString(code);
+    });
+  };
+  EXPECT_EQ(industry("05", "01.1"), "");
+  const std::string unknown = industry("06", "99.9");
+  EXPECT_TRUE(Contains(unknown, "Atvinnugreinin 99.9 er ekki til")) << unknown;
 }
 
 TEST_F(Dimensions, ADepartmentWithBalancesStaysOnlyWhileTiedToAccounts) {

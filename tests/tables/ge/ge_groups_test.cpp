@@ -9,6 +9,7 @@
 #include "lookups/general_lookups.h"
 #include "lookups/view_id_registry.h"
 #include "tables/ap/ap_vendor.h"
+#include "tables/ge/currency_tables.h"
 #include "tables/ge/dimensions.h"
 #include "tables/ge/tax_codes.h"
 #include "tables/in/in_items.h"
@@ -20,6 +21,8 @@ namespace {
 
 class GeGroups : public GeTableTest {
 protected:
+  // The currencies are a list of the country's folder.
+  void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   std::string Add(int32_t type, const std::string& code, std::function<void(GeGroupsObject&)> more = {}) {
     _TTableGeGroups t(db_.get());
     t.Open();
@@ -184,6 +187,20 @@ TEST_F(GeGroups, IcaoTaxCodesMustExistAndBeOutputTax) {
   EXPECT_TRUE(Contains(missing, "VSK flokkur X1 er ekki til.")) << missing;
   EXPECT_FALSE(Contains(missing, "Útskattur")) << "only the first tax-code message";
   EXPECT_TRUE(Contains(icao("AEY", "I24"), "VSK flokkur I24 þarf að vera að tegundinni Útskattur."));
+  {
+    _TTableCurrencyHead h(db_.get());
+    h.Open();
+    h.Insert();
+    h.Obj().CurrencyCode->SetAsString("EUR");
+    h.Post();
+  }
+  auto currency = [&](const char* code, const char* value) {
+    return Add(31, code, [&](GeGroupsObject& o) { o.Dim3->SetAsString(value); });
+  };
+  EXPECT_EQ(currency("EGS", "EUR"), "");
+  EXPECT_EQ(currency("IFJ", ""), "");
+  const std::string unknown = currency("HZK", "XYZ");
+  EXPECT_TRUE(Contains(unknown, "Gjalmiðill XYZ er ekki til.")) << unknown;
 }
 
 TEST_F(GeGroups, ToolFeeItemsMustExist) {

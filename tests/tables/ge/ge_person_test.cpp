@@ -20,6 +20,8 @@ constexpr const char* kId = "0103852379";  // a legal identity number
 
 class GePersons : public GeTableTest {
 protected:
+  // A new person's number is looked up in the national register, a list of the country's folder.
+  void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   // Posts a person of the type; answers its RecordId.
   int32_t Add(int32_t type, const std::string& number, const std::function<void(GePersonObject&)>& fill = {}) {
     _TTableGePerson t(db_.get());
@@ -185,14 +187,7 @@ TEST_F(GePersons, DeletingAPersonTakesItsTwinsLinksAndLinkedRecord) {
   const int32_t subscriber = Add(10, "");
   TableInsertGePersonLink(*db_, 1, kId, 10, "77", {});
   TableInsertGePersonLink(*db_, 11, kId, 3, "5", {});
-  {
-    _TTableARCustomer c(db_.get());
-    c.Open();
-    c.Insert();
-    c.Obj().Number->SetAsString(kId);
-    c.Obj().Name->SetAsString("Jón");
-    c.Post();
-  }
+  // The customer comes with the person: a customer posted on its own writes its person entry.
   _TTableGePerson t(db_.get());
   t.SetPersonType(1);
   t.SetLinkTable(std::make_unique<_TTableARCustomer>());

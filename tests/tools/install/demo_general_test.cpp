@@ -11,6 +11,7 @@
 #include "foundation/text_helpers.h"
 #include "lookups/general_lookups.h"
 #include "tables/ar/ar_customer.h"
+#include "tables/ar/cr_prospect.h"
 #include "tables/ge/account_periods.h"
 #include "tables/ge/ge_groups.h"
 #include "tables/ge/ge_person.h"
@@ -64,6 +65,48 @@ TEST_F(DemoGeneral, TheCustomersAddressReachesItsProspectTwinAndTheCustomerFile)
   ASSERT_TRUE(c.Findkey({Variant(kDemoPersonNumber)}));
   EXPECT_EQ(c.Obj().Address1->AsString(), "Skólavörðustígur 5");
   EXPECT_EQ(c.Obj().Name->AsString(), "Guðrún Jónsdóttir");
+}
+
+TEST_F(DemoGeneral, TheProspectAndTheSubscriberStandWhereAUserLooksForThem) {
+  _TTableCRProspect prospects(db_.get());
+  prospects.Open();
+  prospects.SetIndexNumber(1);
+  ASSERT_TRUE(prospects.Findkey({Variant(kDemoProspectNumber)}));
+  EXPECT_EQ(prospects.Obj().FullName->AsString(), "Hótel Geysir ehf.");
+  {
+    _TTableGePerson persons(db_.get());
+    persons.Open();
+    persons.SetIndexNumber(1);
+    ASSERT_TRUE(persons.Findkey({Variant(kPersonProspect), Variant(kDemoProspectNumber)}));
+    EXPECT_EQ(persons.Obj().Phone2->AsString(), "4806800");
+  }
+  // The subscribers of the demo paper, filtered on its code, show their subscription.
+  _TTableGePerson subscribers(db_.get());
+  subscribers.SetPersonType(kPersonSubscriber);
+  subscribers.Open();
+  subscribers.SetIndexNumber(1);
+  subscribers.SetRange({Variant(kPersonSubscriber)}, {Variant(kPersonSubscriber)});
+  subscribers.ActivateFilterLinkOnExtraNumber(kDemoSubscription);
+  subscribers.SetFiltered(true);
+  int shown = 0;
+  for (subscribers.First(); !subscribers.Eof(); subscribers.Next()) {
+    ++shown;
+    EXPECT_EQ(subscribers.Obj().FullName->AsString(), "Sumarbústaður Guðrúnar");
+    EXPECT_EQ(subscribers.GEPLink(plQuantity)->AsFloat(), 2);
+    EXPECT_EQ(subscribers.GEPLink(plContactInfo)->AsString(), "Guðrún Jónsdóttir");
+  }
+  EXPECT_EQ(shown, 1);
+  // A new issue count written on the row reaches the link.
+  subscribers.First();
+  subscribers.Edit();
+  subscribers.GEPLink(plQuantity)->SetAsFloat(4);
+  subscribers.Post();
+  _TTableGePersonLink links(db_.get());
+  links.Open();
+  links.SetIndexNumber(12);
+  ASSERT_TRUE(links.Findkey({Variant(kDemoSubscription), Variant(kPersonSubscriber),
+                             Variant(subscribers.Obj().Number->AsString())}));
+  EXPECT_EQ(links.Obj().Quantity->AsFloat(), 4);
 }
 
 TEST_F(DemoGeneral, DeletingThePersonTakesItsTwinCustomerAndLinks) {

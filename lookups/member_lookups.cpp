@@ -1,0 +1,14 @@
+#include "lookups/member_lookups.h"
+
+#include "engine/table_ids.h"
+#include "engine/zv_table.h"
+#include "facade/default_database.h"
+#include "lookups/lookup_family.h"
+
+namespace zv {
+
+bool ORMemberExists(TzvDefaultDatabase& db, const std::string& member, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEARCUSTOMERS), 1, member, raiseIfNot, {"Félagi", 3021643});
+}
+
+}  // namespace zv

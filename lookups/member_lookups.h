@@ -1,0 +1,15 @@
+// Lookups of association membership. Members are rows of the customer file, so each seeks
+// through the facade's shared customer table and leaves it on the row found.
+#pragma once
+
+#include <string>
+
+namespace zv {
+
+class TzvDefaultDatabase;
+
+// Whether the customer file holds that member number (index 1), whatever the record type. A miss
+// raises 'Félagi "<number>" er ekki til.' when raiseIfNot is set.
+bool ORMemberExists(TzvDefaultDatabase& db, const std::string& member, bool raiseIfNot);
+
+}  // namespace zv

@@ -1,0 +1,355 @@
+// The customer file's post and delete: the number a prospect holds, the derived fields, the member
+// fees, memo, persons and quality-check row kept in step, the mirror into other companies of the
+// installation, and the cascade that removes what hangs on a customer, member or beneficiary.
+#include <algorithm>
+#include <cctype>
+
+#include "engine/db_error.h"
+#include "engine/table_ids.h"
+#include "engine/table_registry.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table_assign.h"
+#include "facade/default_database.h"
+#include "foundation/identity_numbers.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/company_lookups.h"
+#include "lookups/crm_lookups.h"
+#include "lookups/lookup_family.h"
+#include "lookups/receivable_lookups.h"
+#include "tables/ar/ar_contacts.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/ar/ar_item_receiver.h"
+#include "tables/ar/ar_reference.h"
+#include "tables/ar/cr_attribute_link.h"
+#include "tables/ar/person_controller.h"
+#include "tables/base/base_transaction.h"
+#include "tables/ge/ge_person.h"
+#include "tables/ge/memo_services.h"
+#include "tables/ge/person_link.h"
+#include "tables/ge/person_links.h"
+#include "tables/or/or_member_tables.h"
+#include "tables/or/or_tables.h"
+#include "tables/so/so_misc.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int32_t kSyncCompanies = 20634;   // "SYNCARCUSTCOMPANYS"
+constexpr int32_t kSyncMode = 20635;        // "SYNCARCUSTEXISTS"
+constexpr int32_t kSyncSkipFields = 20636;  // "SYNCARCUSTSKIPFIELDS"
+constexpr int32_t kQualityControl = 25765;  // "INQUALITYCONTROL"
+constexpr int32_t kMemoId = 100;
+constexpr int32_t kMemoPrintWithLine = 1;
+constexpr int32_t kSubscriberPersonType = 10;
+// CRM link kinds and group types of the registers a party of the customer file belongs to.
+constexpr int32_t kLinkCustomers = 1, kLinkBeneficiary = 7, kLinkMember = 11;
+
+// The mirror's state, one for the process: the program posts customers from one thread.
+bool gDoSyncDatabases = true;
+bool gInDoIfdefsBeforePost = false;
+std::string gSyncExcludeCompanies;
+
+std::string Marker(const std::string& company) { return "*" + ISLUppercaseString(company) + "*"; }
+
+// Removes the marker put in front of the exclusion chain, whatever happened in between.
+struct FrontMarker {
+  explicit FrontMarker(std::string marker) : Text(std::move(marker)) { gSyncExcludeCompanies = Text + gSyncExcludeCompanies; }
+  ~FrontMarker() {
+    if (gSyncExcludeCompanies.starts_with(Text)) gSyncExcludeCompanies.erase(0, Text.size());
+  }
+  std::string Text;
+};
+
+bool Contains(const std::string& text, const char* word) {
+  return ISLUppercaseString(text).find(word) != std::string::npos;
+}
+
+const char* const kQualityColumns[] = {"QualityCheckBox1", "QualityCheckBox2", "QualityCheckBox3",
+                                       "QualityCheckBox4", "QualityCheckBox5", "QualityCheckBox6",
+                                       "QualityCheckBoxMisc", "QualityCheckBoxMiscText"};
+
+// Deletes every record of the range on the index, cancelling the range however the walk ends.
+void DeleteRange(TzvTable& table, int index, const std::vector<Variant>& key) {
+  table.SetIndexNumber(index);
+  table.SetRange(key, key);
+  try {
+    for (table.First(); !table.Eof();) table.Delete();
+  } catch (...) {
+    table.CancelRange();
+    throw;
+  }
+  table.CancelRange();
+}
+
+template <class T>
+std::unique_ptr<T> Opened(TzvDatabase* database) {
+  auto t = std::make_unique<T>(database);
+  t->Open();
+  return t;
+}
+
+}  // namespace
+
+_TTableARCustomer::~_TTableARCustomer() = default;
+
+void _TTableARCustomer::CreateLinkTables() {
+  if (!fLinkTables.empty()) return;
+  TzvDatabase* d = Database();
+  fLinkTables.push_back(Opened<_TTableARItemReceiver>(d));
+  fLinkTables.push_back(Opened<_TTableARContact>(d));
+  fLinkTables.push_back(Opened<_TTableCRAttributeLink>(d));
+  fLinkTables.push_back(Opened<_TTableORMemCareer>(d));
+  fLinkTables.push_back(Opened<_TTableORMemberShip>(d));
+  fLinkTables.push_back(Opened<_TTableORMemEducation>(d));
+  fLinkTables.push_back(Opened<_TTableORGrouplink>(d));
+  fLinkTables.push_back(Opened<_TTableORMemberFee>(d));
+  fLinkTables.push_back(Opened<_TTableARINItemCodes>(d));
+  auto persons = std::make_unique<_TTableGePerson>(d);
+  persons->SetPersonType(kSubscriberPersonType);
+  persons->Open();
+  fLinkTables.push_back(std::move(persons));
+  fLinkTables.push_back(Opened<_TTableGePersonLink>(d));
+}
+
+double _TTableARCustomer::InItemDiscount(const std::string& /*itemCode*/) {
+  if (!fInItemsTable) fInItemsTable = GetDefaultDatabase(*this).Factory(ReturnzvTableClass(IDTABLEINITEMS));
+  fInItemsTable->SetIndexNumber(1);
+  return 0;
+}
+
+bool _TTableARCustomer::CanDelete(std::string& errorText) {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string number = fObj->Number->AsString();
+  const bool member = fWorkingWithType == _cbCRTCustomAndMember || fWorkingWithType == _cbCRTMember;
+  const std::string shown = _BOff(number);
+  if (LookupRangeExists(db.SharedTable(IDTABLEARTRANSACTIONS), 2, {Variant(number)}, {Variant(number)}, false)) {
+    errorText = member ? zvFormatString("Félagi %s á sér hreyfingar og því má ekki fella hann!", {shown}, 0)
+                       : zvFormatString("Skuldunautur á sér hreyfingar og því má ekki fella hann!", {}, 3006158);
+    return false;
+  }
+  const int32_t linkType = member ? kLinkMember : kLinkCustomers;
+  if (LookupRangeExists(db.SharedTable(IDTABLEGEACTIVITYLINK), 2, {Variant(linkType), Variant(number)},
+                        {Variant(linkType), Variant(number)}, false)) {
+    errorText = member ? zvFormatString("Félagi %s er skráður með aðgerðir og því má ekki fella hann!", {shown}, 0)
+                       : zvFormatString("Skuldunautur er skráður með aðgerðir og því má ekki fella hann!", {}, 3021236);
+    return false;
+  }
+  errorText.clear();
+  return true;
+}
+
+bool _TTableARCustomer::QualityCheckModified() const {
+  return std::any_of(std::begin(kQualityColumns), std::end(kQualityColumns), [this](const char* name) {
+    const TzvField* f = FieldByNameZv(name);
+    return f != nullptr && f->Modified();
+  });
+}
+
+void _TTableARCustomer::WriteQualityCheckRow() {
+  auto& misc = static_cast<_TTableSOMisc&>(*fTableSOMisc);
+  const int32_t recordId = fObj->RecordId->AsInteger();
+  misc.SetIndexNumber(1);
+  if (misc.Findkey({Variant(IDTABLEARCUSTOMERS), Variant(recordId), Variant(1)})) {
+    misc.Edit();
+  } else {
+    misc.Insert();
+    misc.Obj().TableId->SetAsInteger(IDTABLEARCUSTOMERS);
+    misc.Obj().HeadRecordId->SetAsInteger(recordId);
+    misc.Obj().SequenceNumber->SetAsInteger(1);
+  }
+  for (const char* name : kQualityColumns) AssignFieldValue(*FieldByNameZv(name), *misc.FieldByNameZv(name));
+  misc.Post();
+}
+
+void _TTableARCustomer::UpdateMemberFees() {
+  ARCustomerObject& o = *fObj;
+  const std::string name = o.Name->AsString();
+  const bool doNotCall = !o.AllowPhoneCall->AsBoolean();
+  _TTableORMemberFee fees(Database());
+  fees.Open();
+  fees.SetIndexNumber(1);
+  const std::string number = o.Number->AsString();
+  fees.SetRange({Variant(number)}, {Variant(number)});
+  try {
+    for (fees.First(); !fees.Eof(); fees.Next()) {
+      ORMemberFeeObject& f = fees.Obj();
+      const bool nameDiffers = f.MemberName->AsString() != name;
+      const bool callDiffers = f.IsDoNotCall->AsBoolean() != doNotCall;
+      if (!nameDiffers && !callDiffers) continue;
+      fees.Edit();
+      if (nameDiffers) f.MemberName->SetAsString(name);
+      if (callDiffers) f.IsDoNotCall->SetAsBoolean(doNotCall);
+      fees.Post();
+    }
+  } catch (...) {
+    fees.CancelRange();
+    throw;
+  }
+  fees.CancelRange();
+}
+
+void _TTableARCustomer::InternalPost() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  ARCustomerObject& o = *fObj;
+  const bool inserting = State() == dsInsert;
+  const std::string number = o.Number->AsString();
+  std::string oldNumber = number;
+  std::string oldName = o.Name->AsString();
+  bool oldAllowCall = o.AllowPhoneCall->AsBoolean();
+  if (!inserting) {
+    const std::vector<Variant> old = OldFieldValues();
+    TzvFieldList& fields = zvFieldList();
+    for (int i = 0; i < fields.Count() && static_cast<size_t>(i) < old.size(); ++i) {
+      TzvField* f = fields.Fields(i);
+      if (f == o.Number) oldNumber = old[static_cast<size_t>(i)].ToString();
+      if (f == o.Name) oldName = old[static_cast<size_t>(i)].ToString();
+      if (f == o.AllowPhoneCall) oldAllowCall = old[static_cast<size_t>(i)].ToBool();
+    }
+  }
+  if (fCheckIfProspectExists && (inserting || oldNumber != number) && CRProspectExists(db, number, false))
+    throw EzvDatabaseError("Prospect exists \"" + o.Number->DisplayText() + "\"", dberr::CustProspRecordExists,
+                           o.Number);
+  if (o.BirthDay->AsInteger() == 0)
+    if (const uint32_t birthday = SSNumber2Birthday(o.SSNumber->AsString()); birthday != 0)
+      o.BirthDay->SetAsDate(birthday);
+  o.BOffNumber->SetAsString(_BOff(number));
+  TzvField* memo = FieldByNameZv("Memo");
+  const bool memoChanged = memo != nullptr && memo->Modified();
+  const std::string memoText = memoChanged ? memo->AsString() : std::string();
+  auto reset = [this] {
+    fCheckIfProspectExists = true;
+    fUpdatingFromORMemberFee = false;
+  };
+  try {
+    RunInTransaction(Database(), [&] {
+      if (!inserting && !fUpdatingFromORMemberFee &&
+          (oldName != o.Name->AsString() || oldAllowCall != o.AllowPhoneCall->AsBoolean()))
+        UpdateMemberFees();
+      const bool qualityChanged = QualityCheckModified();
+      TzvRecordTable::InternalPost();
+      const int32_t recordId = o.RecordId->AsInteger();
+      if (memoChanged)
+        InsertUpdateGeMemo(db, IDTABLEARCUSTOMERS, recordId, kMemoId, 0, memoText, kMemoPrintWithLine, Database());
+      CreateLinkTables();
+      auto& persons = static_cast<_TTableGePerson&>(*fLinkTables[9]);
+      auto& links = static_cast<_TTableGePersonLink&>(*fLinkTables[10]);
+      // A person writing this customer is written by its own post.
+      if (!fLinkToGePerson) TPersonController(Database()).InsertUpdatePerson(*this);
+      TPersonController::UpdateGePerson(*this, persons, links, fGePersonRecordId, fUpdatingFromORMemberFee);
+      if (qualityChanged && fTableSOMisc) WriteQualityCheckRow();
+      // The mirror writes other companies outside this transaction: run last, so that nothing of
+      // this company's post can fail after another company was changed.
+      DoIfdefsBeforePost();
+    });
+  } catch (...) {
+    reset();
+    throw;
+  }
+  reset();
+}
+
+void _TTableARCustomer::DoIfdefsBeforePost() {
+  if (!gDoSyncDatabases || gInDoIfdefsBeforePost) return;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string own = db.GetCompany();
+  FrontMarker marker(Marker(own));
+  gInDoIfdefsBeforePost = true;
+  struct Clear {
+    ~Clear() { gInDoIfdefsBeforePost = false; }
+  } clear;
+  std::string companies = db.GetGeCtrlString(kSyncCompanies);
+  const std::string mode = db.GetGeCtrlString(kSyncMode);
+  const std::string skip = db.GetGeCtrlString(kSyncSkipFields);
+  while (!companies.empty()) {
+    const std::string company = _BOff_(GetSubStringEx(companies, ";"));
+    if (company.empty() || StringMin(company, own) == 0 || !CompanyExists(db, company, false)) continue;
+    SyncDatabases(company, mode, skip);
+  }
+}
+
+void _TTableARCustomer::SyncDatabases(const std::string& company, const std::string& mode,
+                                      const std::string& skipFields) {
+  const std::string marker = Marker(company);
+  if (gSyncExcludeCompanies.find(marker) != std::string::npos) return;
+  FrontMarker front(marker);
+  const bool all = Contains(mode, "ALL");
+  if (!all && !Contains(mode, "UPDATE")) return;
+  std::unique_ptr<TzvDefaultDatabase> other = GetDefaultDatabase(*this).Factory(company, true);
+  _TTableARCustomer target(other.get());
+  target.Open();
+  const std::string number = fObj->Number->AsString();
+  int32_t keepId = 0;
+  target.SetIndexNumber(1);
+  if (!target.Findkey({Variant(number)})) {
+    if (!all) return;
+    target.Insert();
+  } else {
+    if (target.Obj().RecType->AsInteger() != fObj->RecType->AsInteger()) return;
+    keepId = target.Obj().RecordId->AsInteger();
+    target.Edit();
+  }
+  // The reserved area belongs to the target company: it keeps its own bytes.
+  const std::vector<uint8_t> miscFiller = target.Obj().MiscFiller->ReadBytes();
+  std::string exclusions = skipFields;
+  if (!exclusions.empty() && exclusions.back() != ';') exclusions += ';';
+  AssignFieldsValues(*this, target, -1, exclusions);
+  target.Obj().MiscFiller->WriteBytes(miscFiller.data());
+  if (keepId != 0) target.Obj().RecordId->SetAsInteger(keepId);
+  target.Post();
+}
+
+void _TTableARCustomer::InternalDelete() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  ARCustomerObject& o = *fObj;
+  const std::string number = o.Number->AsString();
+  const int32_t recordId = o.RecordId->AsInteger();
+  const int32_t kind = o.RecType->AsInteger();
+  CreateLinkTables();
+  auto table = [this](size_t i) -> TzvTable& { return *fLinkTables[i]; };
+  RunInTransaction(Database(), [&] {
+    DeleteRange(table(0), 1, {Variant(number)});
+    DeleteRange(table(1), 1, {Variant(number)});
+    for (int32_t linkType : {kLinkCustomers, kLinkMember, kLinkBeneficiary})
+      DeleteRange(table(2), 3, {Variant(linkType), Variant(number)});
+    DeleteRange(table(3), 1, {Variant(number)});
+    DeleteRange(table(4), 1, {Variant(number)});
+    DeleteRange(table(5), 1, {Variant(number)});
+    // Subscribers of the number that keep contact data of their own stay.
+    auto& persons = static_cast<_TTableGePerson&>(table(9));
+    persons.SetIndexNumber(1);
+    persons.SetRange({Variant(kSubscriberPersonType)}, {Variant(kSubscriberPersonType)});
+    try {
+      for (persons.First(); !persons.Eof();) {
+        if (StringMin(_BOff_(persons.Obj().AliasNumber->AsString()), _BOff_(number)) == 0 &&
+            persons.Obj().UseARCustContactInfo->AsBoolean())
+          persons.Delete();
+        else
+          persons.Next();
+      }
+    } catch (...) {
+      persons.CancelRange();
+      throw;
+    }
+    persons.CancelRange();
+    DeleteRange(table(7), 1, {Variant(number)});
+    switch (kind) {
+      case _cbCRTCustomer: TableDeleteGePersonLink(db, kLinkCustomers, number); break;
+      case _cbCRTCustomAndMember:
+        TableDeleteGePersonLink(db, kLinkMember, number);
+        TableDeleteGePersonLink(db, kLinkCustomers, number);
+        break;
+      case _cbCRTMember: TableDeleteGePersonLink(db, kLinkMember, number); break;
+      case _cbCRTBeneficiary: TableDeleteGePersonLink(db, kLinkBeneficiary, number); break;
+      default: break;
+    }
+    DeleteRange(table(8), 1, {Variant(number)});
+    for (int32_t groupType : {kLinkCustomers, kLinkMember}) DeleteORGroupLink(db, groupType, number, Database());
+    DeleteGeMemo(db, IDTABLEARCUSTOMERS, recordId, Database());
+    if (fTableSOMisc) DeleteTableSOMisc(static_cast<_TTableSOMisc&>(*fTableSOMisc), IDTABLEARCUSTOMERS, recordId);
+    TzvRecordTable::InternalDelete();
+  });
+}
+
+}  // namespace zv

@@ -1,0 +1,64 @@
+// The item receivers of a customer: the places and people goods of a customer's sales are
+// delivered to, each with its own address, EAN location number and electronic card.
+#pragma once
+
+#include "engine/record_header.h"
+#include "engine/record_object.h"
+#include "engine/table_layout.h"
+#include "tables/record_table.h"
+
+namespace zv {
+
+#define ZV_ARITEMRECEIVER_FIELDS(F)          \
+  ZV_SIMPLE_RECORD_HEADER(F)                 \
+  F(Customer, idtZString, 13)                \
+  F(Number, idtZString, 13)                  \
+  F(Name, idtZString, 31)                    \
+  F(Address1, idtZString, 31)                \
+  F(Address2, idtZString, 31)                \
+  F(Address3, idtZString, 31)                \
+  F(ZipCode, idtZString, 11)                 \
+  F(City, idtZString, 31)                    \
+  F(CountryCode, idtZString, 3)              \
+  F(SSNumber, idtZString, 11)                \
+  F(Phone, idtZString, 21)                   \
+  F(PhoneLocal, idtZString, 21)              \
+  F(PhoneMobile, idtZString, 21)             \
+  F(Fax, idtZString, 21)                     \
+  F(Email, idtZString, 101)                  \
+  F(URL, idtZString, 101)                    \
+  F(Telex, idtZString, 21)                   \
+  F(EANNumber, idtZString, 14)               \
+  F(VATNumber, idtZString, 21)               \
+  F(Blocked, idtBoolean, 1)                  \
+  F(Address4, idtZString, 31)                \
+  F(Warehouse, idtZString, 5)                \
+  F(EMailInvoices, idtBoolean, 1)            \
+  F(EMailSalesOrders, idtBoolean, 1)         \
+  F(EMailQuotes, idtBoolean, 1)              \
+  F(ElectronicCardNumber, idtZString, 21)    \
+  F(Dim1, idtZString, 13)                    \
+  F(Dim2, idtZString, 13)                    \
+  F(Dim3, idtZString, 13)                    \
+  F(AccountingCost, idtZString, 21)          \
+  F(AccountingCostType, idtLongInt, 4)       \
+  F(SalesPerson, idtZString, 13)             \
+  F(Filler, idtByte, 22)
+
+extern const TzvTableLayout kARItemReceiverLayout;  // ARITMRCV, table id 8461, 810 bytes
+
+ZV_LAYOUT_OBJECT(ARItemReceiverObject, kARItemReceiverLayout, ZV_ARITEMRECEIVER_FIELDS)
+
+extern const TzvTableClassInfo k_TTableARItemReceiverClass;
+
+// "ARITMRCV.DAT" in the company folder. Index 1 (Customer, Number), 2 EANNumber, 5 SSNumber,
+// 6 ElectronicCardNumber; Customer is right-justified.
+class _TTableARItemReceiver : public TzvRecordTable<ARItemReceiverObject> {
+public:
+  explicit _TTableARItemReceiver(TzvDatabase* database = nullptr);
+
+protected:
+  void DoCreateFields() override;
+};
+
+}  // namespace zv

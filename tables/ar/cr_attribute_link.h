@@ -1,0 +1,39 @@
+// Attribute links of the CRM: one party's value of one attribute. The party is named by its
+// register (a CRM link kind: prospects, customers, members, beneficiaries, ...) and its number,
+// so the customer file's delete removes a customer's links by kind and number.
+#pragma once
+
+#include "engine/record_header.h"
+#include "engine/record_object.h"
+#include "engine/table_layout.h"
+#include "tables/record_table.h"
+
+namespace zv {
+
+#define ZV_CRATTRIBUTELINK_FIELDS(F)         \
+  ZV_SIMPLE_RECORD_HEADER(F)                 \
+  F(CRMLinkType, idtLongInt, 4)              \
+  F(CRMNumber, idtZString, 21)               \
+  F(HeadId, idtLongInt, 4)                   \
+  F(LineId, idtLongInt, 4)                   \
+  F(Description, idtZString, 61)             \
+  F(LookupNumber, idtZString, 21)            \
+  F(Filler, idtByte, 29)
+
+extern const TzvTableLayout kCRAttributeLinkLayout;  // CRATLNK, table id 11267, 246 bytes
+
+ZV_LAYOUT_OBJECT(CRAttributelinkObject, kCRAttributeLinkLayout, ZV_CRATTRIBUTELINK_FIELDS)
+
+extern const TzvTableClassInfo k_TTableCRAttributeLinkClass;
+
+// "CRATLNK.DAT": index 1 (HeadId, CRMNumber, CRMLinkType), 2 and 3 begin with (CRMLinkType,
+// CRMNumber), 4 CRMNumber, 5 (LineId, CRMLinkType, CRMNumber). CRMNumber is right-justified.
+class _TTableCRAttributeLink : public TzvRecordTable<CRAttributelinkObject> {
+public:
+  explicit _TTableCRAttributeLink(TzvDatabase* database = nullptr);
+
+protected:
+  void DoCreateFields() override;
+};
+
+}  // namespace zv

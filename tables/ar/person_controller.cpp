@@ -1,0 +1,182 @@
+#include "tables/ar/person_controller.h"
+
+#include "engine/table_open.h"
+#include "foundation/date_time.h"
+#include "engine/zv_field.h"
+#include "foundation/text_helpers.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/ar/cr_prospect.h"
+#include "tables/ge/ge_person.h"
+#include "tables/ge/person_copies.h"
+#include "tables/ge/person_link.h"
+
+namespace zv {
+
+namespace {
+
+int32_t PersonTypeOfCustomer(int32_t recType) {
+  switch (recType) {
+    case _cbCRTMember: return kPersonMember;
+    case _cbCRTBeneficiary: return kPersonBeneficiary;
+    default: return kPersonCustomer;
+  }
+}
+
+template <class T>
+std::unique_ptr<T> OpenOn(TzvDatabase* database) {
+  auto table = std::make_unique<T>(database);
+  table->Open();
+  return table;
+}
+
+// Finds the row of (type, number) on index 1 and puts it into edit, or inserts a new one.
+TzvDBTransactionType EditOrInsert(_TTableGePerson& persons, int32_t type, const std::string& number,
+                                  TDateTime modified, bool& skip) {
+  persons.SetIndexNumber(1);
+  skip = false;
+  if (persons.Findkey({Variant(type), Variant(number)})) {
+    // A record older than the row would take back what was written to the row since.
+    if (modified < persons.Obj().RecordModified->AsDateTime()) {
+      skip = true;
+      return _DBUpdate;
+    }
+    persons.Edit();
+    return _DBUpdate;
+  }
+  persons.Insert();
+  persons.Obj().PersonType->SetAsInteger(type);
+  persons.Obj().Number->SetAsString(number);
+  return _DBInsert;
+}
+
+// Cancels a person row left in edit or insert by a failure, so the shared table stays usable.
+void CancelPending(TzvTable& table) {
+  if (table.State() == dsEdit || table.State() == dsInsert) table.Cancel();
+}
+
+}  // namespace
+
+TPersonController::TPersonController(TzvDatabase* database)
+    : fTableARCustomer(OpenOn<_TTableARCustomer>(database)),
+      fTableGePerson(OpenOn<_TTableGePerson>(database)),
+      fTableCRProspect(OpenOn<_TTableCRProspect>(database)),
+      fTableGePersonLink(OpenOn<_TTableGePersonLink>(database)) {}
+
+TPersonController::~TPersonController() = default;
+
+int32_t TPersonController::ARCustomerCount() { return fTableARCustomer->GetRealRecordCount(); }
+
+int32_t TPersonController::CRProspectCount() { return fTableCRProspect->GetRealRecordCount(); }
+
+TzvDBTransactionType TPersonController::InsertUpdatePerson(_TTableCRProspect& prospect) {
+  _TTableGePerson& persons = *fTableGePerson;
+  CRProspectObject& p = prospect.Obj();
+  bool skip = false;
+  const TzvDBTransactionType result = EditOrInsert(
+      persons, kPersonProspect, p.IdNumber->AsString(), p.RecordModified->AsDateTime(), skip);
+  if (skip) return result;
+  try {
+    AssignProspectToGePerson(prospect, persons);
+    persons.Post();
+  } catch (...) {
+    CancelPending(persons);
+    throw;
+  }
+  return result;
+}
+
+TzvDBTransactionType TPersonController::InsertUpdatePerson(_TTableARCustomer& customer) {
+  return InsertUpdateFromCustomer(customer, PersonTypeOfCustomer(customer.Obj().RecType->AsInteger()));
+}
+
+TzvDBTransactionType TPersonController::InsertUpdateFromCustomer(_TTableARCustomer& customer,
+                                                                 int32_t personType) {
+  _TTableGePerson& persons = *fTableGePerson;
+  ARCustomerObject& c = customer.Obj();
+  bool skip = false;
+  const TzvDBTransactionType result =
+      EditOrInsert(persons, personType, c.Number->AsString(), c.RecordModified->AsDateTime(), skip);
+  if (skip) return result;
+  try {
+    AssignCustomerToGePerson(customer, persons);
+    persons.Obj().Inactive->SetAsBoolean(false);
+    persons.Post();
+  } catch (...) {
+    CancelPending(persons);
+    throw;
+  }
+  return result;
+}
+
+int32_t TPersonController::CreatePersonsFromCustomers(const TSyncProgress& onProcess) {
+  _TTableARCustomer& customers = *fTableARCustomer;
+  int32_t count = 0;
+  customers.SetIndexNumber(1);
+  for (customers.First(); !customers.Eof(); customers.Next()) {
+    ARCustomerObject& c = customers.Obj();
+    if (onProcess) onProcess(c.Number->DisplayText(), "", "", 1);
+    const int32_t recType = c.RecType->AsInteger();
+    InsertUpdateFromCustomer(customers, PersonTypeOfCustomer(recType));
+    ++count;
+    // One who is both customer and member stands in both registers; the customer is not changed.
+    if (recType == _cbCRTCustomAndMember) {
+      InsertUpdateFromCustomer(customers, kPersonMember);
+      ++count;
+    }
+  }
+  return count;
+}
+
+int32_t TPersonController::CreatePersonsFromProspects(const TSyncProgress& onProcess) {
+  _TTableCRProspect& prospects = *fTableCRProspect;
+  int32_t count = 0;
+  prospects.SetIndexNumber(1);
+  for (prospects.First(); !prospects.Eof(); prospects.Next()) {
+    if (onProcess) onProcess(prospects.Obj().IdNumber->DisplayText(), "", "", 1);
+    InsertUpdatePerson(prospects);
+    ++count;
+  }
+  return count;
+}
+
+void TPersonController::UpdateGePerson(_TTableARCustomer& customer, _TTableGePerson& persons,
+                                       _TTableGePersonLink& links, int32_t leaveOutRecordId,
+                                       bool fromMemberFee) {
+  const std::string number = _BOff(customer.Obj().Number->AsString());
+  links.SetUpdatingFromORMemberFee(fromMemberFee);
+  persons.SetSkipCustomerUpdate(true);
+  auto restore = [&] {
+    links.SetUpdatingFromORMemberFee(false);
+    links.CancelRange();
+    persons.SetSkipCustomerUpdate(false);
+  };
+  try {
+    if (!persons.Active()) persons.Open();
+    if (!links.Active()) links.Open();
+    links.SetIndexNumber(5);
+    links.SetRange({Variant(kPersonCustomer), Variant(number)});
+    persons.SetIndexNumber(1);
+    for (links.First(); !links.Eof(); links.Next()) {
+      GePersonLinkObject& l = links.Obj();
+      if (!persons.Findkey({Variant(l.ToPersonType->AsInteger()), Variant(l.ToNumber->AsString())}))
+        continue;
+      GePersonObject& p = persons.Obj();
+      if (p.RecordId->AsInteger() == leaveOutRecordId) continue;
+      const bool syncAddress = p.SyncARCustGEPerAddresses->AsBoolean();
+      if (!syncAddress && !p.UseARCustContactInfo->AsBoolean()) continue;
+      persons.Edit();
+      if (syncAddress)
+        AssignCustomerAddressToGePerson(customer, persons);
+      else
+        AssignCustomerToGePerson(customer, persons);
+      persons.Post();
+    }
+  } catch (...) {
+    CancelPending(persons);
+    restore();
+    throw;
+  }
+  restore();
+}
+
+}  // namespace zv

@@ -1,0 +1,229 @@
+// The least of a member's registers that hang on the customer file: careers, membership periods,
+// education, member fees, and the head groups and subgroups that group links point to. The
+// customer file's delete removes a number's rows from each; their own rules come with the
+// membership work.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/record_header.h"
+#include "engine/record_object.h"
+#include "engine/table_layout.h"
+#include "tables/base/document_headers.h"
+#include "tables/record_table.h"
+
+namespace zv {
+
+#define ZV_ORMEMCAREER_FIELDS(F)             \
+  ZV_SIMPLE_RECORD_HEADER(F)                 \
+  F(Member, idtZString, 13)                  \
+  F(Company, idtZString, 13)                 \
+  F(JobTitleCode, idtZString, 7)             \
+  F(DateFrom, idtDate, 4)                    \
+  F(DateTo, idtDate, 4)                      \
+  F(WorkPercentage, idtDouble, 8)            \
+  F(Description, idtZString, 51)             \
+  F(SalaryTable, idtZString, 11)             \
+  F(SalaryGroup, idtZString, 11)             \
+  F(SalaryBracket, idtZString, 11)           \
+  F(SalaryLevel, idtLongInt, 4)              \
+  F(SalaryRate, idtDouble, 8)                \
+  F(SalaryAmount, idtDouble, 8)              \
+  F(Workplace, idtZString, 13)               \
+  F(WorkplaceDivision, idtZString, 13)       \
+  F(HourlyJob, idtBoolean, 1)                \
+  F(MembershipCompany, idtZString, 21)
+
+#define ZV_ORMEMBERSHIP_FIELDS(F)            \
+  ZV_SIMPLE_RECORD_HEADER(F)                 \
+  F(Member, idtZString, 13)                  \
+  F(DateFrom, idtDate, 4)                    \
+  F(DateTo, idtDate, 4)                      \
+  F(Description, idtZString, 51)             \
+  F(MembershipNumber, idtZString, 13)        \
+  F(MembershipType, idtLongInt, 4)           \
+  F(MembershipCompany, idtZString, 21)       \
+  F(MembershipStatus, idtLongInt, 4)         \
+  F(JobTitleApplication, idtBoolean, 1)      \
+  F(ApplicationNumber, idtLongInt, 4)        \
+  F(ApplicationType, idtZString, 11)         \
+  F(ManagedBy, idtLongInt, 4)                \
+  F(MeetingNumber, idtLongInt, 4)            \
+  F(DateOfMeeting, idtDate, 4)               \
+  F(JobTitleApplicationNumber, idtLongInt, 4) \
+  F(Reference, idtZString, 31)
+
+#define ZV_ORMEMEDUCATION_FIELDS(F)          \
+  ZV_SIMPLE_RECORD_HEADER(F)                 \
+  F(Member, idtZString, 13)                  \
+  F(Institution, idtZString, 11)             \
+  F(DateFrom, idtDate, 4)                    \
+  F(DateTo, idtDate, 4)                      \
+  F(Course, idtZString, 11)                  \
+  F(Graduation, idtZString, 11)              \
+  F(Description, idtZString, 51)             \
+  F(Reference, idtZString, 31)               \
+  F(ZipCode, idtZString, 11)                 \
+  F(CountryCode, idtZString, 3)              \
+  F(MasterSSNumber, idtZString, 13)          \
+  F(MasterName, idtZString, 51)              \
+  F(CompanySSNumber, idtZString, 13)         \
+  F(CompanyName, idtZString, 51)             \
+  F(Date1, idtDate, 4)                       \
+  F(Date2, idtDate, 4)                       \
+  F(Date3, idtDate, 4)                       \
+  F(Date4, idtDate, 4)                       \
+  F(Date5, idtDate, 4)                       \
+  F(Bool1, idtBoolean, 1)                    \
+  F(Bool2, idtBoolean, 1)                    \
+  F(Bool3, idtBoolean, 1)                    \
+  F(Grade1, idtDouble, 8)                    \
+  F(Grade2, idtDouble, 8)                    \
+  F(Grade3, idtDouble, 8)                    \
+  F(Grade4, idtDouble, 8)                    \
+  F(Grade5, idtDouble, 8)                    \
+  F(Grade6, idtDouble, 8)                    \
+  F(Grade7, idtDouble, 8)                    \
+  F(Grade8, idtDouble, 8)                    \
+  F(Grade9, idtDouble, 8)                    \
+  F(Grade10, idtDouble, 8)
+
+// The card number is a secret: stored as the password type, so displays mask it.
+#define ZV_ORMEMBERFEE_FIELDS(F)             \
+  ZV_SIMPLE_RECORD_HEADER(F)                 \
+  F(Member, idtZString, 13)                  \
+  F(Feetype, idtZString, 11)                 \
+  F(DateFrom, idtDate, 4)                    \
+  F(DateTo, idtDate, 4)                      \
+  F(Description, idtZString, 51)             \
+  F(Payer, idtZString, 13)                   \
+  F(ItemNumber, idtZString, 21)              \
+  F(PaymentMode, idtZString, 5)              \
+  F(CampaignId, idtZString, 21)              \
+  F(DiscountPercent, idtDouble, 8)           \
+  F(RateSplit, idtLongInt, 4)                \
+  F(RateMonth, idtLongInt, 4)                \
+  F(RateIntervalType, idtLongInt, 4)         \
+  F(CreditCardType, idtLongInt, 4)           \
+  F(CreditCardNumber, idtPassword, 17)       \
+  F(CreditCardExpDate, idtDate, 4)           \
+  F(CreditCardIdNumber, idtPassword, 11)     \
+  F(CreditCardName, idtZString, 31)          \
+  F(Amount, idtDouble, 8)                    \
+  F(IntrestRate, idtDouble, 8)               \
+  F(FeeHeadNumber, idtZString, 13)           \
+  F(PayerType, idtLongInt, 4)                \
+  F(IsTrial, idtBoolean, 1)                  \
+  F(TrialDateExpires, idtDate, 4)            \
+  F(NOT_USEDTrialAmount, idtDouble, 8)       \
+  F(IsDisabled, idtBoolean, 1)               \
+  F(IsFreeOfCharge, idtBoolean, 1)           \
+  F(DateLastPayed, idtDate, 4)               \
+  F(BatchKey, idtLongInt, 4)                 \
+  F(NumberOfCopies, idtLongInt, 4)           \
+  F(TrialItemNumber, idtZString, 21)         \
+  F(PaymentTerm, idtZString, 5)              \
+  F(MemberName, idtZString, 31)              \
+  F(DiscountPercentToDate, idtDate, 4)       \
+  F(ReductionPayment, idtDouble, 8)          \
+  F(Dim1, idtZString, 13)                    \
+  F(Dim2, idtZString, 13)                    \
+  F(Dim3, idtZString, 13)                    \
+  F(IsDoNotCall, idtBoolean, 1)
+
+#define ZV_ORGROUPHEAD_FIELDS(F)             \
+  ZV_SIMPLE_RECORD_HEADER(F)                 \
+  F(Group, idtZString, 21)                   \
+  F(Description, idtZString, 61)             \
+  F(IsActive, idtBoolean, 1)                 \
+  F(GroupType, idtLongInt, 4)
+
+#define ZV_ORGROUPLINE_FIELDS(F)             \
+  ZV_LINE_RECORD_HEADER(F)                   \
+  F(LineId, idtLongInt, 4)                   \
+  F(SubGroup, idtZString, 21)                \
+  F(Description, idtZString, 61)
+
+extern const TzvTableLayout kORMemCareerLayout;     // ORMEMCAH, table id 10580
+extern const TzvTableLayout kORMemberShipLayout;    // ORMEMSHP, table id 10581
+extern const TzvTableLayout kORMemEducationLayout;  // ORMEMEDU, table id 10582
+extern const TzvTableLayout kORMemberFeeLayout;     // ORMEMFEE, table id 10615
+extern const TzvTableLayout kORGroupHeadLayout;     // ORGRHEAD, table id 10576
+extern const TzvTableLayout kORGroupLineLayout;     // ORGRLINE, table id 10577
+
+ZV_LAYOUT_OBJECT(ORMemberCareerHistoryObject, kORMemCareerLayout, ZV_ORMEMCAREER_FIELDS)
+ZV_LAYOUT_OBJECT(ORMembershipPeriodObject, kORMemberShipLayout, ZV_ORMEMBERSHIP_FIELDS)
+ZV_LAYOUT_OBJECT(ORMemberEducationHistoryObject, kORMemEducationLayout, ZV_ORMEMEDUCATION_FIELDS)
+ZV_LAYOUT_OBJECT(ORMemberFeeObject, kORMemberFeeLayout, ZV_ORMEMBERFEE_FIELDS)
+ZV_LAYOUT_OBJECT(ORGroupheadObject, kORGroupHeadLayout, ZV_ORGROUPHEAD_FIELDS)
+ZV_LAYOUT_OBJECT(ORGrouplineObject, kORGroupLineLayout, ZV_ORGROUPLINE_FIELDS)
+
+extern const TzvTableClassInfo k_TTableORMemCareerClass;
+extern const TzvTableClassInfo k_TTableORMemberShipClass;
+extern const TzvTableClassInfo k_TTableORMemEducationClass;
+extern const TzvTableClassInfo k_TTableORMemberFeeClass;
+extern const TzvTableClassInfo k_TTableORGroupheadClass;
+extern const TzvTableClassInfo k_TTableORGrouplineClass;
+
+// A member's careers: index 1 (Member, DateFrom), 2 (Company, Member, DateFrom), 3 (Member,
+// DateTo), 6 (DateTo, Member) finds the open ones, 8 (Workplace, Company, Member, DateFrom).
+class _TTableORMemCareer : public TzvRecordTable<ORMemberCareerHistoryObject> {
+public:
+  explicit _TTableORMemCareer(TzvDatabase* database = nullptr);
+
+protected:
+  void DoCreateFields() override;
+};
+
+// A member's membership periods: index 1 (Member, DateFrom), 6 MembershipNumber, 8
+// ApplicationNumber.
+class _TTableORMemberShip : public TzvRecordTable<ORMembershipPeriodObject> {
+public:
+  explicit _TTableORMemberShip(TzvDatabase* database = nullptr);
+
+protected:
+  void DoCreateFields() override;
+};
+
+// A member's education: index 1 (Member, DateFrom).
+class _TTableORMemEducation : public TzvRecordTable<ORMemberEducationHistoryObject> {
+public:
+  explicit _TTableORMemEducation(TzvDatabase* database = nullptr);
+
+protected:
+  void DoCreateFields() override;
+};
+
+// Recurring fees of a member or a subscriber: index 1 (Member, DateFrom), 8 FeeHeadNumber, 14
+// BatchKey. Keeps default records.
+class _TTableORMemberFee : public TzvRecordTable<ORMemberFeeObject> {
+public:
+  explicit _TTableORMemberFee(TzvDatabase* database = nullptr);
+
+protected:
+  void DoCreateFields() override;
+};
+
+// Head groups of the two-level grouping: index 1 (GroupType, Group).
+class _TTableORGrouphead : public TzvRecordTable<ORGroupheadObject> {
+public:
+  explicit _TTableORGrouphead(TzvDatabase* database = nullptr);
+};
+
+// Subgroups of a head group: index 0 (HeadId, SequenceNumber), 1 LineId, 2 (HeadId, SubGroup),
+// 3 (HeadId, LineId).
+class _TTableORGroupline : public TzvRecordTable<ORGrouplineObject> {
+public:
+  explicit _TTableORGroupline(TzvDatabase* database = nullptr);
+};
+
+class TzvDefaultDatabase;
+
+// Deletes the group links of the number (link index 5) whose head group has that group type or
+// no longer exists, in one transaction on the database given (the facade's when null); rolled back
+// and raised again on an error.
+void DeleteORGroupLink(TzvDefaultDatabase& db, int32_t groupType, const std::string& number,
+                       TzvDatabase* yourDatabase = nullptr);
+
+}  // namespace zv

@@ -1,0 +1,168 @@
+// The receivables lookups on an installation with a few customers of each record kind and a row
+// in each reference list: the record-kind tests on the shared customer file, captions built of
+// key parts, the shortened import code, the quiet members on the sales heads and the names.
+#include "lookups/receivable_lookups.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "tables/ar/ar_claim_lists.h"
+#include "tables/ar/ar_contacts.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/ar/ar_item_receiver.h"
+#include "tables/ar/ar_ledger_codes.h"
+#include "tables/ar/ar_reference.h"
+#include "tables/ar/ar_terms.h"
+#include "tables/modules.h"
+#include "tables/so/so_head.h"
+#include "tests/support/installation/installation_fixture.h"
+
+namespace zv {
+namespace {
+
+using Values = std::vector<std::pair<const char*, std::string>>;
+
+class ReceivableLookups : public test::InstallationTest {
+protected:
+  void SetUp() override {
+    RegisterDataLayerTableClasses();
+    InstallationTest::SetUp();
+    AddCustomer("100", "Jón Jónsson", 0);
+    AddCustomer("200", "Félagi Guðrún", 2);
+    AddCustomer("300", "Styrkþegi Páll", 3);
+    Add<_TTableARGroup>({{"GroupId", "HEILD"}, {"Description", "Heildsala"}});
+    Add<_TTableARLedgerCodes>({{"CustLedgerCode", "0001"}, {"Description", "Innlendir"}});
+    Add<_TTableARPaymentTerms>({{"Code", "30D"}, {"Description", "30 dagar"}});
+    Add<_TTableARPaymentModes>({{"Code", "GM"}, {"Description", "Greiðsluseðill"}});
+    Add<_TTableARInterestTerm>({{"Code", "DRV"}, {"Description", "Dráttarvextir"}});
+    Add<_TTableARTermsOfCollection>({{"Code", "IN1"}, {"Description", "Fyrsta bréf"}});
+    Add<_TTableARPayerGroup>({{"GroupId", "G1"}, {"Description", "Ríkið"}});
+    Add<_TTableARDeliveryTerms>({{"Code", "EXW"}, {"Description", "Frá verksmiðju"}});
+    Add<_TTableARDeliveryModes>({{"Code", "SJ"}, {"Description", "Sjóleiðis"}});
+    Add<_TTableARBankServiceID>({{"ID", "A1"}, {"Description", "Innheimta A"}});
+    Add<_TTableARContact>({{"Customer", "100"}, {"Number", "1"}, {"Name", "Anna"}});
+    Add<_TTableARItemReceiver>({{"Customer", "100"}, {"Number", "1"}, {"Name", "Lager"}, {"EANNumber", "5690000000001"}});
+    Add<_TTableARWorkPlace>({{"Customer", "100"}, {"Number", "2"}, {"Name", "Skrifstofa"}});
+    Add<_TTableARWorkPlaceDivision>({{"Customer", "100"}, {"Workplace", "2"}, {"Number", "4"}, {"Name", "Bókhald"}});
+    Add<_TTableARCustomNumberLink>({{"LinkTableId", "8448"}, {"ARCustNumber", "100"}, {"ImportCode", "ABCD"}});
+    Add<_TTableARCustomNumberLink>({{"LinkTableId", "8448"}, {"ARCustNumber", "200"}, {"ImportCode", "ABCDEF"}});
+  }
+  void AddCustomer(const std::string& number, const std::string& name, int kind) {
+    _TTableARCustomer t(db_.get());
+    t.Open();
+    t.Insert();
+    t.Obj().Number->SetAsString(number);
+    t.Obj().Name->SetAsString(name);
+    t.Obj().RecType->SetAsInteger(kind);
+    t.Obj().Group->SetAsString("HEILD");
+    t.Post();
+  }
+  template <class T>
+  void Add(const Values& values) {
+    T t(db_.get());
+    t.Open();
+    t.Insert();
+    for (auto& [field, value] : values) t.FieldByNameZv(field)->SetAsString(value);
+    t.Post();
+  }
+  static std::string Raised(const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const Exception& e) {
+      return e.what();
+    }
+    return {};
+  }
+};
+
+TEST_F(ReceivableLookups, RecordKindsOnTheSharedCustomerFile) {
+  TzvDefaultDatabase& db = *db_;
+  EXPECT_FALSE(ARCustomerExists(db, "200", false));
+  EXPECT_TRUE(ARCustomerExists(db, "200", false, true));
+  EXPECT_TRUE(CustomerExists(db, "200", false));
+  EXPECT_EQ(Raised([&] { ARCustomerExists(db, "200", true); }), "Skuldunautur \"200\" er ekki til.");
+  // The table stays on the record whose kind turned the hit into a miss.
+  EXPECT_EQ(db.SharedTable(IDTABLEARCUSTOMERS).FieldByNameZv("Name")->AsString(), "Félagi Guðrún");
+  EXPECT_FALSE(GRBeneficiaryExists(db, "100", false));
+  EXPECT_EQ(Raised([&] { GRBeneficiaryExists(db, "100", true); }), "Beneficiary \"100\" er ekki til.");
+  EXPECT_TRUE(GRBeneficiaryExists(db, "300", false));
+  EXPECT_EQ(ARCustomerName(db, "300"), "");
+  EXPECT_EQ(GRBeneficiaryName(db, "300"), "Styrkþegi Páll");
+  EXPECT_EQ(CustomerName(db, "300"), "Styrkþegi Páll");
+  EXPECT_EQ(ArCustomerGroup(db, "100"), "HEILD");
+  EXPECT_EQ(CustomerObject(db, "100").FieldByNameZv("Name")->AsString(), "Jón Jónsson");
+  EXPECT_EQ(Raised([&] { CustomerObject(db, "999"); }), "Skuldunautur \"999\" er ekki til.");
+}
+
+TEST_F(ReceivableLookups, CaptionsCarryTheirKeyParts) {
+  TzvDefaultDatabase& db = *db_;
+  struct Case {
+    std::function<void()> Call;
+    const char* Message;
+  } cases[] = {
+      {[&] { ARContactExists(db, "100", "7", true); }, "Tengiliður skuldunauts [100] \"7\" er ekki til."},
+      {[&] { ARContactNameExists(db, "Jón", true); }, "Tengiliður [Jón] \"\" er ekki til."},
+      {[&] { ARWorkplaceDivisionExists(db, "  100", "2", "5", true); }, "Vinnustaðadeild 100/2 \"5\" er ekki til."},
+      {[&] { ARInvoiceExists(db, "100", 512, true); }, "Reikningur skuldunauts 100 \"512\" er ekki til."},
+      {[&] { ARItemReceiverExists(db, "100", "9", true); }, "Vörumóttakandi skuldunauts [100] \"9\" er ekki til."},
+      {[&] { ARWorkplaceGroupExists(db, "W", true); }, "Vinnustaða flokkur [W] \"W\" er ekki til."},
+      {[&] { CustomerGroupExists(db, "SMA", true); }, "Skuldunautaflokkur \"SMA\" er ekki til."},
+      {[&] { ARPaymentTermsExists(db, "60D", true); }, "Greiðsluskilmálar \"60D\" er ekki til."},
+      {[&] { ARPayerGExists(db, "G9", true); }, "Flokkur greiðanda \"G9\" er ekki til."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Raised(c.Call), c.Message);
+}
+
+TEST_F(ReceivableLookups, ImportCodeIsTriedShortenedToFourCharacters) {
+  EXPECT_TRUE(ARCustomNumberLinkExists(*db_, 8448, "100", "ABCDEF"));
+  EXPECT_TRUE(ARCustomNumberLinkExists(*db_, 8448, "100", "ABCD"));
+  EXPECT_FALSE(ARCustomNumberLinkExists(*db_, 8448, "200", "ABCD"));
+  EXPECT_FALSE(ARCustomNumberLinkExists(*db_, 8449, "100", "ABCD"));
+}
+
+TEST_F(ReceivableLookups, QuietMembersLeaveNoRangeBehind) {
+  TzvDefaultDatabase& db = *db_;
+  EXPECT_TRUE(ARHasItemReceiver(db, "100"));
+  EXPECT_FALSE(ARHasItemReceiver(db, "200"));
+  EXPECT_FALSE(db.SharedTable(IDTABLEARITEMRECEIVER).RangeStartActive());
+  EXPECT_EQ(ARCustomerUseInvoiceReference(db, "100", "PO-1"), 0);
+  EXPECT_FALSE(db.SharedTable(IDTABLESOHEAD).RangeStartActive());
+  EXPECT_FALSE(ARCustomerHasPostedInvoice(db, "100"));
+  EXPECT_FALSE(ARClaimBatchExists(db, 1));
+}
+
+TEST_F(ReceivableLookups, NamesOfTheReferenceLists) {
+  TzvDefaultDatabase& db = *db_;
+  struct Case {
+    std::string Got;
+    const char* Want;
+  } cases[] = {
+      {CustomerGroupName(db, "HEILD"), "Heildsala"},
+      {ARLedgerCodesName(db, "0001"), "Innlendir"},
+      {ARPaymentTermsName(db, "30D"), "30 dagar"},
+      {ARPaymentModesName(db, "GM"), "Greiðsluseðill"},
+      {ARInterestTermName(db, "DRV"), "Dráttarvextir"},
+      {ARTermsOfCollectionName(db, "IN1"), "Fyrsta bréf"},
+      {ARPayerGName(db, "G1"), "Ríkið"},
+      {ARDeliveryTermsName(db, "EXW"), "Frá verksmiðju"},
+      {ARDeliveryModesName(db, "SJ"), "Sjóleiðis"},
+      {ARBankServiceIDName(db, "A1"), "Innheimta A"},
+      {CustomerContactName(db, "100", "1"), "Anna"},
+      {ItemReceiverName(db, "100", "1"), "Lager"},
+      {WorkplaceName(db, "100", "2"), "Skrifstofa"},
+      {WorkplaceDivisionName(db, "100", "2", "4"), "Bókhald"},
+      {CustomerGroupName(db, "NONE"), ""},
+      {ARPaymentTermsName(db, ""), ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.Got, c.Want);
+  EXPECT_TRUE(ARItemReceiverExists(db, "5690000000001", false));
+  EXPECT_EQ(Raised([&] { ARItemReceiverExists(db, "1", true); }), "Fann ekki vörumótakanda. \"1\" er ekki til.");
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,256 @@
+// The customer file's validation, post and delete: the code and number rules with their Icelandic
+// messages, the prospect's number, the mirror into another company (inserted without the skipped
+// fields, updated, passed over), a failure after the mirror leaving the other company unchanged,
+// the member fees following the name, and the delete removing everything that hangs on a party.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/db_error.h"
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/text_helpers.h"
+#include "lookups/receivable_lookups.h"
+#include "tables/ar/ar_contacts.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/ar/ar_item_receiver.h"
+#include "tables/ar/ar_ledger_codes.h"
+#include "tables/ar/ar_reference.h"
+#include "tables/ar/cr_attribute_link.h"
+#include "tables/ar/cr_prospect.h"
+#include "tables/system/public_lists.h"
+#include "tables/ge/memo_services.h"
+#include "tables/modules.h"
+#include "tables/or/or_member_tables.h"
+#include "tables/or/or_tables.h"
+#include "tests/support/installation/installation_fixture.h"
+#include "tests/tables/ar/rule_check.h"
+
+namespace zv::testing {
+namespace {
+
+using Values = std::vector<std::pair<const char*, std::string>>;
+
+class ARCustomerPost : public test::InstallationTest {
+protected:
+  ARCustomerPost() : InstallationTest(test::CompaniesVHAndFT()) {}
+  void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
+  void SetUp() override {
+    RegisterDataLayerTableClasses();
+    InstallationTest::SetUp();
+    Add<_TTableCountry>(*db_, {{"ISO2", "IS"}, {"LocalName", "Ísland"}});
+    Add<_TTableARGroup>(*db_, {{"GroupId", "HEILD"}, {"Description", "Heildsala"}});
+    Add<_TTableARLedgerCodes>(*db_, {{"CustLedgerCode", "0001"}, {"Description", "Innlendir"}});
+  }
+  template <class T>
+  static void Add(TzvDefaultDatabase& db, const Values& values) {
+    T t(&db);
+    t.Open();
+    t.Insert();
+    for (auto& [field, value] : values) t.FieldByNameZv(field)->SetAsString(value);
+    t.Post();
+  }
+  void AddCustomer(TzvDefaultDatabase& db, const Values& values) { Add<_TTableARCustomer>(db, values); }
+  // The value of a field of the customer in the company's file; "-" when there is none.
+  static std::string Field(TzvDefaultDatabase& db, const std::string& number, const char* field) {
+    _TTableARCustomer t(&db);
+    t.Open();
+    t.SetIndexNumber(1);
+    return t.Findkey({Variant(number)}) ? t.FieldByNameZv(field)->AsString() : "-";
+  }
+  void Mirror(const std::string& companies, const std::string& mode, const std::string& skip) {
+    db_->SetGeCtrlString(20634, companies);
+    db_->SetGeCtrlString(20635, mode);
+    db_->SetGeCtrlString(20636, skip);
+  }
+  template <class T>
+  int Count() {
+    T t(db_.get());
+    t.Open();
+    int n = 0;
+    for (t.First(); !t.Eof(); t.Next()) ++n;
+    return n;
+  }
+};
+
+TEST_F(ARCustomerPost, ValidationNamesEachBrokenRuleInIcelandic) {
+  AddCustomer(*db_, {{"Number", "100"}, {"Name", "Jón"}, {"EANNumber", "9999999999999"}});
+  struct Case {
+    Values Set;
+    const char* Message;
+    const char* Marked;
+  } cases[] = {
+      {{{"Number", "100"}}, "Þegar er til skuldunautur með þessu númeri.", "Number"},
+      {{{"Number", "  "}}, "Slá verður inn númer skuldunautar.", "Number"},
+      {{{"Group", "SMA"}}, "Flokkurinn SMA er ekki til.", "Group"},
+      {{{"Email", "jon@"}}, "Netfangið \"jon@\" er ekki löglegt.", "Email"},
+      {{{"LedgerCode", "0009"}}, "Bókunarflokkurinn 0009 er ekki til.", "LedgerCode"},
+      {{{"PaymentTerm", "P1"}}, "Greiðsluskilmálinn P1 er ekki til.", "PaymentTerm"},
+      {{{"EANNumber", "12345"}}, "EAN kennitala skal innihalda 13 tölustafi.", "EANNumber"},
+      {{{"PayerNumber", "101"}}, "Greiðandi \"101\" má ekki vera sá sami og skuldunautur.", "PayerNumber"},
+      {{{"PayerGroup", "G1"}}, "Ekki má skrá greiðandahóp ef enginn greiðandi er skráður.", "PayerGroup"},
+      {{{"BSSCondition", "1"}}, "Nauðsynlegt að fylla út auðkenni við sérstaka skilmála innheimtukerfis.\n"
+                                "Auðkenni \"\" er ekki til.", "BSSID"},
+  };
+  _TTableARCustomer t(db_.get());
+  t.Open();
+  for (const Case& c : cases) {
+    t.Insert();
+    for (const char* f : {"PaymentMode"}) t.FieldByNameZv(f)->SetAsString("");
+    t.Obj().Number->SetAsString("101");
+    t.Obj().Name->SetAsString("Anna");
+    for (auto& [field, value] : c.Set) t.FieldByNameZv(field)->SetAsString(value);
+    const BrokenRules b = CheckRules(t);
+    EXPECT_TRUE(b.Has(c.Message)) << c.Message << " / " << b.Messages;
+    EXPECT_EQ(b.Marked, c.Marked) << c.Message;
+    t.Cancel();
+  }
+  // The shared "no EAN known" number may stand on many customers; the own number passes.
+  t.Insert();
+  t.Obj().Number->SetAsString("102");
+  t.Obj().Name->SetAsString("Páll");
+  t.Obj().PaymentMode->SetAsString("");
+  t.Obj().EANNumber->SetAsString("9999999999999");
+  t.Obj().Group->SetAsString("HEILD");
+  EXPECT_EQ(CheckRules(t).Messages, "");
+  t.Post();
+  t.Edit();
+  EXPECT_EQ(CheckRules(t).Messages, "");
+  t.Cancel();
+}
+
+TEST_F(ARCustomerPost, AProspectsNumberIsRefusedOnlyWhenTheNumberIsNew) {
+  Add<_TTableCRProspect>(*db_, {{"IdNumber", "300"}, {"FullName", "Mögulegur"}});
+  _TTableARCustomer t(db_.get());
+  t.Open();
+  t.Insert();
+  t.Obj().Number->SetAsString("300");
+  t.Obj().Name->SetAsString("Viðskiptavinur");
+  try {
+    t.Post();
+    FAIL() << "a prospect's number was taken";
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_EQ(e.ErrorNumber, dberr::CustProspRecordExists);
+    EXPECT_NE(std::string(e.what()).find("Prospect exists \"300\""), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(CustomerExists(*db_, "300", false));
+  if (t.State() != dsInsert) t.Insert();
+  t.Obj().Name->SetAsString("Viðskiptavinur");
+  t.Obj().Number->SetAsString("301");
+  t.Post();
+  EXPECT_TRUE(t.CheckIfProspectExists());
+  // The conversion's post may take the number; the next post checks again.
+  t.Insert();
+  t.Obj().Number->SetAsString("300");
+  t.SetCheckIfProspectExists(false);
+  t.Post();
+  EXPECT_TRUE(t.CheckIfProspectExists());
+  t.Edit();
+  t.Obj().Name->SetAsString("Sami aðili");
+  t.Post();
+}
+
+TEST_F(ARCustomerPost, MirrorCopiesIntoTheListedCompanyWithoutTheSkippedFields) {
+  Mirror("VH;FT;XX", "ALL", "Email;Phone");
+  AddCustomer(*db_, {{"Number", "700"}, {"Name", "Speglaður"}, {"Email", "a@b.is"}, {"Phone", "5551234"},
+                     {"City", "Vík"}});
+  auto ft = Connect("jon", "FT");
+  EXPECT_EQ(Field(*ft, "700", "Name"), "Speglaður");
+  EXPECT_EQ(Field(*ft, "700", "City"), "Vík");
+  EXPECT_EQ(Field(*ft, "700", "Email"), "");
+  EXPECT_EQ(Field(*ft, "700", "Phone"), "");
+  // Updates follow; a target of another kind is left alone; UPDATE creates nothing.
+  Mirror("FT", "UPDATE", "");
+  {
+    _TTableARCustomer t(db_.get());
+    t.Open();
+    t.SetIndexNumber(1);
+    ASSERT_TRUE(t.Findkey({Variant("700")}));
+    t.Edit();
+    t.Obj().Name->SetAsString("Breyttur");
+    t.Post();
+  }
+  EXPECT_EQ(Field(*ft, "700", "Name"), "Breyttur");
+  AddCustomer(*db_, {{"Number", "701"}, {"Name", "Nýr"}});
+  EXPECT_EQ(Field(*ft, "701", "Name"), "-");
+  AddCustomer(*ft, {{"Number", "702"}, {"Name", "Félagi í FT"}, {"RecType", "2"}});
+  AddCustomer(*db_, {{"Number", "702"}, {"Name", "Viðskiptavinur í VH"}});
+  EXPECT_EQ(Field(*ft, "702", "Name"), "Félagi í FT");
+}
+
+TEST_F(ARCustomerPost, AFailureAfterTheMirrorLeavesTheOtherCompanyUnchanged) {
+  Mirror("FT", "ALL", "");
+  // The persons register of VH is gone: the post fails when it keeps the persons in step, after
+  // the record is written and where the mirror would otherwise already have written FT.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
+    const std::string path = entry.path().string();
+    if (ISLUppercaseString(entry.path().filename().string()) == "GEPERSON.DAT" &&
+        path.find("VH") != std::string::npos)
+      std::filesystem::remove(entry.path());
+  }
+  EXPECT_ANY_THROW(AddCustomer(*db_, {{"Number", "710"}, {"Name", "Hálfur"}}));
+  auto ft = Connect("jon", "FT");
+  EXPECT_EQ(Field(*ft, "710", "Name"), "-");
+  EXPECT_FALSE(CustomerExists(*db_, "710", false));
+}
+
+TEST_F(ARCustomerPost, MemberFeesFollowTheNameAndTheCallBan) {
+  AddCustomer(*db_, {{"Number", "800"}, {"Name", "Gamla nafnið"}});
+  Add<_TTableORMemberFee>(*db_, {{"Member", "800"}, {"MemberName", "Gamla nafnið"}, {"DateFrom", "01.01.2025"}});
+  _TTableARCustomer t(db_.get());
+  t.Open();
+  t.SetIndexNumber(1);
+  ASSERT_TRUE(t.Findkey({Variant("800")}));
+  t.Edit();
+  t.Obj().Name->SetAsString("Nýja nafnið");
+  t.Obj().AllowPhoneCall->SetAsBoolean(false);
+  t.Post();
+  _TTableORMemberFee fees(db_.get());
+  fees.Open();
+  fees.First();
+  EXPECT_EQ(fees.Obj().MemberName->AsString(), "Nýja nafnið");
+  EXPECT_TRUE(fees.Obj().IsDoNotCall->AsBoolean());
+}
+
+TEST_F(ARCustomerPost, DeleteRemovesWhatHangsOnTheParty) {
+  AddCustomer(*db_, {{"Number", "900"}, {"Name", "Farinn"}});
+  AddCustomer(*db_, {{"Number", "901"}, {"Name", "Verður"}});
+  for (const char* number : {"900", "901"}) {
+    Add<_TTableARContact>(*db_, {{"Customer", number}, {"Number", "1"}, {"Name", "Tengiliður"}});
+    Add<_TTableARItemReceiver>(*db_, {{"Customer", number}, {"Number", "1"}, {"Name", "Lager"}});
+    Add<_TTableORMemCareer>(*db_, {{"Member", number}, {"Company", "901"}});
+    Add<_TTableORMemberShip>(*db_, {{"Member", number}});
+    Add<_TTableORMemEducation>(*db_, {{"Member", number}});
+    Add<_TTableORMemberFee>(*db_, {{"Member", number}});
+    Add<_TTableARINItemCodes>(*db_, {{"Customer", number}, {"ItemCode", "V1"}, {"CustItemCode", "K1"}});
+    Add<_TTableCRAttributeLink>(*db_, {{"CRMLinkType", "1"}, {"CRMNumber", number}, {"HeadId", "1"}});
+  }
+  Add<_TTableORGrouphead>(*db_, {{"Group", "H1"}, {"GroupType", "1"}});
+  Add<_TTableORGrouplink>(*db_, {{"HeadId", "1"}, {"LineId", "1"}, {"SequenceNumber", "1"}, {"Member", "900"}});
+  Add<_TTableORGrouplink>(*db_, {{"HeadId", "1"}, {"LineId", "1"}, {"SequenceNumber", "2"}, {"Member", "901"}});
+  _TTableARCustomer t(db_.get());
+  t.Open();
+  t.SetIndexNumber(1);
+  ASSERT_TRUE(t.Findkey({Variant("900")}));
+  InsertUpdateGeMemo(*db_, IDTABLEARCUSTOMERS, t.Obj().RecordId->AsInteger(), 100, 0, "Minnisblað", 1);
+  const int32_t recordId = t.Obj().RecordId->AsInteger();
+  std::string reason;
+  EXPECT_TRUE(t.CanDelete(reason)) << reason;
+  t.Delete();
+  EXPECT_FALSE(CustomerExists(*db_, "900", false));
+  EXPECT_EQ(GetGeMemo(*db_, IDTABLEARCUSTOMERS, recordId, 100, 0), "");
+  EXPECT_EQ(Count<_TTableARContact>(), 1);
+  EXPECT_EQ(Count<_TTableARItemReceiver>(), 1);
+  EXPECT_EQ(Count<_TTableORMemCareer>(), 1);
+  EXPECT_EQ(Count<_TTableORMemberShip>(), 1);
+  EXPECT_EQ(Count<_TTableORMemEducation>(), 1);
+  EXPECT_EQ(Count<_TTableORMemberFee>(), 1);
+  EXPECT_EQ(Count<_TTableARINItemCodes>(), 1);
+  EXPECT_EQ(Count<_TTableCRAttributeLink>(), 1);
+  EXPECT_EQ(Count<_TTableORGrouplink>(), 1);
+  EXPECT_TRUE(ARContactExists(*db_, "901", "1", false));
+}
+
+}  // namespace
+}  // namespace zv::testing
