@@ -7,6 +7,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
+#include "tables/ge/activity_link.h"
 #include "tables/ge/general_records.h"
 #include "tables/ge/ge_groups.h"
 #include "tests/tables/ge/ge_fixture.h"
@@ -72,6 +73,19 @@ TEST_F(LookupLists, AGroupFieldListsTheGroupsOfItsType) {
   EXPECT_EQ(list[1].Value, 255);
   db_->OnGetLookupList(&m, m.Obj().TheString1, list);
   EXPECT_TRUE(list.empty());
+}
+
+TEST_F(LookupLists, AnActivityLinkOffersTheKindsOneToEight) {
+  _TTableGeActivityLink links(db_.get());
+  links.Open();
+  std::vector<TzvLookupListEntry> list;
+  GetLookupList(*db_, links, *links.FieldByNameZv("ActivityLinkType"), list);
+  ASSERT_EQ(list.size(), 8u);
+  for (size_t i = 0; i < list.size(); ++i) {
+    EXPECT_EQ(list[i].Value, static_cast<int32_t>(i + 1));
+    EXPECT_FALSE(list[i].Text.empty());
+  }
+  EXPECT_EQ(list[0].Text, "Skuldunautar");
 }
 
 // A shared table left reading only some fields would write the others blank at its next edit.
