@@ -21,6 +21,12 @@ namespace zv {
 class TDataSet;
 class TField;
 class TTableFieldManager;
+// One entry of a field's pick list: the text shown and the value the field takes.
+struct TzvLookupListEntry {
+  std::string Text;
+  int32_t Value = 0;
+};
+
 class TzvDatabaseTable;
 class TzvTable;
 class Variant;
@@ -165,7 +171,8 @@ public:
   std::function<std::string(TzvTable* table, TField* field, const Variant& value,
                             const Variant& recordId)> OnGetLookupValue;
   std::function<bool(TField* field, const Variant& keyValue)> OnViewIdExists;
-  std::function<void(TzvTable* table, TField* field, std::vector<std::string>& list)> OnGetLookupList;
+  // Fills the pick list of a field: entries of text and the value stored when one is chosen.
+  std::function<void(TzvTable* table, TField* field, std::vector<TzvLookupListEntry>& list)> OnGetLookupList;
   std::function<double(const std::string& key, uint32_t date)> OnGetCurrencyRateSell;
   std::function<double(const std::string& key, uint32_t date)> OnGetCurrencyRateBuy;
   std::function<double(const std::string& key, uint32_t date)> OnGetCurrencyRateCust;

@@ -125,6 +125,8 @@ std::string FormattedTimeValue(TzvField& f, const Variant& v, bool packed) {
 std::string TzvField::GetDisplayTextForValue(const Variant& value) {
   try {
     if (viewHidden_) return "<n/a>";
+    // A secret kept in a field of a plain type (a key's text, say) shows as a password does.
+    if (SecretValue && internalDataType_ != idtPassword) return value.ToString().empty() ? "" : "**********";
     int t = internalDataType_;
     G g = Group();
     switch (g) {

@@ -29,8 +29,7 @@ namespace {
 // ---- the accessor path
 
 bool LeftOutByAccessors(TzvField& field) {
-  if (HasDataTypeFlag(field.InternalDataType(), dtfMasked) &&
-      field.SecretExport == TzvField::TzvSecretExport::LeftOut)
+  if (field.IsSecret() && field.SecretExport == TzvField::TzvSecretExport::LeftOut)
     return true;
   switch (field.Traits().JsonOmit) {
     case TzvJsonOmit::ZeroInteger: return field.AsInteger() == 0;
@@ -78,7 +77,7 @@ void AppendFloat(std::string& out, double value, bool single) {
 // text; a field of a type that is never left out still has its pair.
 void AppendValueByAccessors(TzvField& field, std::string& out) {
   // A secret leaves the installation only as the asterisks every display shows.
-  if (HasDataTypeFlag(field.InternalDataType(), dtfMasked)) {
+  if (field.IsSecret()) {
     const std::string value = field.AsString();
     if (value.empty()) {
       out += "\"\"";
@@ -260,7 +259,7 @@ TzvJsonRecordWriter::TzvJsonRecordWriter(TzvTable& table) : fTable(table) {
     const TzvJsonOmit omit = traits.JsonOmit;
     const G g = f.Group();
     // Masked fields take the accessors' path, which writes them masked.
-    if (table.FieldInRecord(f) && !HasDataTypeFlag(f.InternalDataType(), dtfMasked)) {
+    if (table.FieldInRecord(f) && !f.IsSecret()) {
       if (IsIntegerGroup(g) && traits.Json == TzvJsonForm::Integer &&
           (omit == TzvJsonOmit::ZeroInteger || omit == TzvJsonOmit::Never)) {
         p.How = K::Integer;

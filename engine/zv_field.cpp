@@ -140,6 +140,10 @@ void TzvField::SetViewHidden(bool value) {
   if (value && Calculated() && active_) SetActive(false);
 }
 
+bool TzvField::IsSecret() const {
+  return SecretValue || HasDataTypeFlag(internalDataType_, dtfMasked);
+}
+
 bool TzvField::IsNumber() const {
   switch (DataType()) {
     case ftSmallint: case ftInteger: case ftWord: case ftFloat: case ftCurrency: case ftAutoInc:

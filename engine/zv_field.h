@@ -184,6 +184,11 @@ public:
   // display shows, not at all, or with all but its last four characters masked (card numbers).
   enum class TzvSecretExport : uint8_t { Masked, LeftOut, LastFour };
   TzvSecretExport SecretExport = TzvSecretExport::Masked;
+  // Set by a table for a secret in a field of a plain type: displayed and exported as asterisks
+  // and never change-logged, as a password field is.
+  bool SecretValue = false;
+  // Whether the value is a secret: a password field or one marked SecretValue.
+  bool IsSecret() const;
   bool DataChangeEvent = false;
   std::string LinkToFieldKey;
   bool StringTailMin = false;

@@ -65,23 +65,22 @@ constexpr TMirror kMirrors[] = {
     {"ActivityRecordCreator", "RecordCreator", ftString, 21, 0},
 };
 
-// The registers a link of each type points at: its table (index 1 is the key), the name shown and
-// the refusal when the key is missing. Types 1 to 8 in order.
+// The registers a link of each type points at: its table (index 1 is the key) and the refusal
+// when the key is missing. Types 1 to 8 in order.
 struct TLinkTarget {
   int32_t TableId;
-  const char* NameField;
   const char* Missing;
   int32_t MissingText;
 };
 constexpr TLinkTarget kTargets[8] = {
-    {IDTABLEARCUSTOMERS, "Name", "Skuldunautur %s er ekki til.", 3021242},
-    {IDTABLEAPVENDORS, "Name", "Lánardrottinn er ekki til.", 3021243},
-    {IDTABLEGEEMPLOYEES, "Name", "Starfsmaður %s er ekki til.", 3021244},
-    {IDTABLEGEEMPLOYEES, "Name", "Starfsmaður %s er ekki til.", 3021244},
-    {IDTABLEEMBOOKING, nullptr, "Bókun %s er ekki til.", 3021247},
-    {IDTABLECRMPROSPECTS, nullptr, "Mögulegur viðskiptavinur %s er ekki til.", 3021245},
-    {IDTABLEDOSUPPORTERS, nullptr, "Supporter %s er ekki til.", 3021246},
-    {IDTABLECRMCAMPAIGNS, nullptr, "Herferð %s er ekki til.", 3021248},
+    {IDTABLEARCUSTOMERS, "Skuldunautur %s er ekki til.", 3021242},
+    {IDTABLEAPVENDORS, "Lánardrottinn er ekki til.", 3021243},
+    {IDTABLEGEEMPLOYEES, "Starfsmaður %s er ekki til.", 3021244},
+    {IDTABLEGEEMPLOYEES, "Starfsmaður %s er ekki til.", 3021244},
+    {IDTABLEEMBOOKING, "Bókun %s er ekki til.", 3021247},
+    {IDTABLECRMPROSPECTS, "Mögulegur viðskiptavinur %s er ekki til.", 3021245},
+    {IDTABLEDOSUPPORTERS, "Supporter %s er ekki til.", 3021246},
+    {IDTABLECRMCAMPAIGNS, "Herferð %s er ekki til.", 3021248},
 };
 
 // Whether the linked record exists; a register this installation has no class for holds none.
@@ -233,13 +232,7 @@ void _TTableGeActivityLink::DoOnLookupfields() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   GeActivityLinkObject& o = Obj();
   if (TzvField* f = FieldByNameZv("LinkName"); f->Active()) {
-    const int32_t type = LinkTypeOf(o.ActivityLinkType->AsInteger());
-    const std::string number = o.LinkNumber->AsString();
-    std::string name;
-    if (type >= 1 && type <= 8 && kTargets[type - 1].NameField != nullptr &&
-        LinkTargetExists(db, type, number))
-      name = db.SharedTable(kTargets[type - 1].TableId).FieldByNameZv(kTargets[type - 1].NameField)->AsString();
-    f->SetAsString(name);
+    f->SetAsString(GeActivityLinkName(db, o.ActivityLinkType->AsInteger(), o.LinkNumber->AsString()));
   }
   if (!ActiveActivityFields() || !GeActivityExists(db, o.ActivityID->AsInteger(), false)) return;
   TzvTable& activity = db.SharedTable(IDTABLEGEACTIVITY);

@@ -2,10 +2,20 @@
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/general_lookups.h"
+#include "lookups/lookup_family.h"
+#include "lookups/public_lookups.h"
+#include "lookups/receivable_lookups.h"
 
 namespace zv {
 
 namespace {
+
+constexpr int32_t kSaldoCustomers = 0, kSaldoVendors = 1;
 
 constexpr TzvFieldDecl kSaldoHeadFields[] = {ZV_GESALDOHEAD_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kSaldoHeadKeys[] = {
@@ -60,12 +70,84 @@ _TTableGeSaldoLine::_TTableGeSaldoLine(TzvDatabase* database) : TzvRecordTable(d
   SetSeqNumberIndexNumer(0);
 }
 
+void _TTableGeSaldoLine::SetSaldoType(int32_t saldoType) {
+  fSaldoType = saldoType;
+  fSaldoTypeSet = true;
+}
+
+void _TTableGeSaldoLine::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  GeSaldoLineObject& o = Obj();
+  if (fSaldoType == kSaldoCustomers) {
+    o.Account->SetDisplayLabel(zvFormatString("Skuldunautur", {}, 3045924));
+    o.Account->Viewid = IDTABLEARCUSTOMERS;
+  } else if (fSaldoType == kSaldoVendors) {
+    o.Account->SetDisplayLabel(zvFormatString("Lánardrottinn", {}, 3045925));
+    o.Account->Viewid = IDTABLEAPVENDORS;
+  } else {
+    throw Exception("saldoType verður að vera af týpunni(TComboBox_GeSaldoType)._cbARSaldo eða _cbAPSaldo");
+  }
+  o.Account->StringRJust = true;
+  o.Text->SetDisplayLabel("Heiti");
+  o.CurrencyCode->Viewid = IDTABLECURRENCYHEADS;
+}
+
+void _TTableGeSaldoLine::DoFieldChange(TzvField& field) {
+  TzvRecordTable::DoFieldChange(field);
+  GeSaldoLineObject& o = Obj();
+  if (&field != o.Account) return;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string account = o.Account->AsString();
+  o.Text->SetAsString(fSaldoType == kSaldoCustomers
+                          ? CustomerName(db, account)
+                          : LookupText(VendorExists(db, account, false), db.SharedTable(IDTABLEAPVENDORS), "Name"));
+}
+
+// The field reported is the first failing rule's.
+void _TTableGeSaldoLine::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  GeSaldoLineObject& o = Obj();
+  const bool customers = fSaldoType == kSaldoCustomers;
+  const std::string account = BOff(o.Account->AsString());
+  std::string messages;
+  TField* failed = nullptr;
+  if (account.empty()) {
+    failed = o.Account;
+    ThrowOrAddValidateMessage(customers ? zvFormatString("Slá verður inn númer Skuldunautar", {}, 3045926)
+                                        : zvFormatString("Slá verður inn númer Launardrottins", {}, 3045929),
+                              o.Account, messages);
+  } else if (customers ? !CustomerExists(db, account, false) : !VendorExists(db, account, false)) {
+    failed = o.Account;
+    ThrowOrAddValidateMessage(customers ? zvFormatString("Skuldunautur \"%s\" er ekki til.", {account}, 3045927)
+                                        : zvFormatString("Lánardrottinn \"%s\" er ekki til.", {account}, 3045930),
+                              o.Account, messages);
+  }
+  const std::string currency = o.CurrencyCode->AsString();
+  if (!currency.empty() && !CurrencyExists(db, currency, false)) {
+    if (failed == nullptr) failed = o.CurrencyCode;
+    ThrowOrAddValidateMessage(zvFormatString("Innsleginn gjaldmiðill \"%s\" er ekki til", {currency}, 3045932),
+                              o.CurrencyCode, messages);
+  }
+  ThrowValidateMessageIfNeeded(messages, failed);
+}
+
 _TTableGeSharesHead::_TTableGeSharesHead(TzvDatabase* database)
     : TzvRecordTable(database, kGeSharesHeadLayout) {}
 
 _TTableGeSharesLine::_TTableGeSharesLine(TzvDatabase* database)
     : TzvRecordTable(database, kGeSharesLineLayout) {
   SetSeqNumberIndexNumer(0);
+}
+
+GeSharesHeadObject& _TTableGeSharesLine::GetGeSharesHeadObj() {
+  if (SharesHead == nullptr) throw Exception("Error _TTableGeSharesLine.GetGeSharesHeadObj");
+  const std::string headId = Obj().HeadId->AsString();
+  if (SharesHead->Obj().RecordId->AsString() != headId) {
+    SharesHead->SetIndexNumber(1);
+    SharesHead->Findkey({Variant(Obj().HeadId->AsInteger())});
+  }
+  return SharesHead->Obj();
 }
 
 }  // namespace zv

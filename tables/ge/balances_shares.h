@@ -2,6 +2,10 @@
 // with their shares (a head per shareholder, a line per share).
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
 #include "tables/base/document_headers.h"
@@ -73,9 +77,23 @@ public:
 };
 
 // An opening balance of a customer or vendor. Index 0 is (HeadId, SequenceNumber), 1 Account.
+// The table works for customers (SaldoType 0) or vendors (1), set before it opens; Account is
+// looked up, named in Text and checked as one of those.
 class _TTableGeSaldoLine : public TzvRecordTable<GeSaldoLineObject, _BaseLineTable> {
 public:
   explicit _TTableGeSaldoLine(TzvDatabase* database = nullptr);
+  void SetSaldoType(int32_t saldoType);
+  int32_t SaldoType() const { return fSaldoType; }
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  // Raises "saldoType verður að vera af týpunni(...)" for a type other than 0 and 1.
+  void DoCreateFields() override;
+  void DoFieldChange(TzvField& field) override;
+
+private:
+  int32_t fSaldoType = 0;
+  bool fSaldoTypeSet = false;
 };
 
 // A shareholder. Index 1 is the RecordId again (the lines find their head on it), 2 Shareholder.
@@ -88,6 +106,11 @@ public:
 class _TTableGeSharesLine : public TzvRecordTable<GeSharesLineObject, _BaseLineTable> {
 public:
   explicit _TTableGeSharesLine(TzvDatabase* database = nullptr);
+  // The shares-head table the line works against, set by its user; not owned.
+  _TTableGeSharesHead* SharesHead = nullptr;
+  // The head table's record object on this line's head. Raises "Error
+  // _TTableGeSharesLine.GetGeSharesHeadObj" without a head table.
+  GeSharesHeadObject& GetGeSharesHeadObj();
 };
 
 }  // namespace zv

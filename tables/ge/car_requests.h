@@ -3,6 +3,10 @@
 // company's list of locations.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
@@ -111,20 +115,47 @@ extern const TzvTableClassInfo k_TTableGeCARSystemItemsCompletedClass;
 extern const TzvTableClassInfo k_TTableGeRequestClass;
 extern const TzvTableClassInfo k_TTableGELocationClass;
 
-// An open corrective-action record. Index 1 is CARNumber, 2 Customer, 3 Supplier, 4 ItemCode.
+class TzvField;
+
+// An open corrective-action record. Index 1 is CARNumber, 2 Customer, 3 Supplier, 4 ItemCode. Five
+// texts of the record live in the company memo table (misc ids 100 to 104) and show as calculated
+// fields; they follow the record through every move between stages. Used on the thread of its
+// database.
 class _TTableGeCARSystemItemsOpen : public TzvRecordTable<GECAREntryObject> {
 public:
   explicit _TTableGeCARSystemItemsOpen(TzvDatabase* database = nullptr);
+  // Moves the current record to the processed stage (DateProcessed today), with its texts, in one
+  // transaction; a failure leaves it here.
+  void MoveToProcessed();
+  void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
   // The processed and completed stages: the open stage's rules on their own file.
   _TTableGeCARSystemItemsOpen(TzvDatabase* database, const TzvTableLayout& layout);
+  void DoCreateFields() override;
+  void DoOnLookupfields() override;
+  void DoFieldChange(TzvField& field) override;
+  void DoBeforePost() override;
+  void StateChanged() override;
+  void InternalPost() override;
+  void InternalDelete() override;
+  // Creates the current record anew in the target stage, gives the stage date, copies the texts
+  // and deletes the record here, all in one transaction.
+  void MoveTo(_TTableGeCARSystemItemsOpen& target, int stageDate);
+
+private:
+  void Construct();
+  TzvField* fTexts[5] = {};
 };
 
 // A processed corrective-action record.
 class _TTableGeCARSystemItemsProcessed : public _TTableGeCARSystemItemsOpen {
 public:
   explicit _TTableGeCARSystemItemsProcessed(TzvDatabase* database = nullptr);
+  // Back to the open stage (DateProcessed cleared).
+  void MoveToOpen();
+  // On to the completed stage (DateCompleted today).
+  void MoveToCompleted();
 };
 
 // A completed corrective-action record.
@@ -133,16 +164,46 @@ public:
   explicit _TTableGeCARSystemItemsCompleted(TzvDatabase* database = nullptr);
 };
 
-// A request. Index 1 is (RequestType, RequestId), 2 JobNumber, 3 Worker.
+// A request of one type (set with SetRequestType; 1 is a job request, which points into the
+// projects module and takes its number from company control string 97). Index 1 is
+// (RequestType, RequestId), 2 JobNumber, 3 Worker. Its free description is a memo page (misc id
+// 200) shown as the calculated field ExtraDesc and written with the record in one transaction.
 class _TTableGeRequest : public TzvRecordTable<GeRequestObject> {
 public:
   explicit _TTableGeRequest(TzvDatabase* database = nullptr);
+  void SetRequestType(uint8_t requestType);
+  uint8_t RequestType() const { return fRequestType; }
+  // The next job request number, or "" when the company numbers no job requests (setting 157 is
+  // 0 or control string 97 is missing). Drawn under a waiting lock on control string 97's own row,
+  // so that two processes never get one number.
+  std::string GetNextJobRequestNumber();
+  // Gives back the number last handed out: when control string 97 still holds it, it is counted
+  // back by one; otherwise nothing changes.
+  void RestoreUnusedJobRequestNumber(const std::string& number);
+  // A job request with project transactions may not be deleted.
+  bool CanDelete(std::string& errorText) override;
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void InternalOpen() override;
+  void DoCreateFields() override;
+  void DoOnNewRecord() override;
+  void DoAfterInsert() override;
+  void DoOnLookupfields() override;
+  void DoFieldChange(TzvField& field) override;
+  void InternalPost() override;
+  void InternalDelete() override;
+
+private:
+  void RefreshLabels();
+  uint8_t fRequestType = 0;
 };
 
-// A location. Index 1 is Code.
+// A location. Index 1 is Code. Codes are unique.
 class _TTableGELocation : public TzvRecordTable<GELocationObject> {
 public:
   explicit _TTableGELocation(TzvDatabase* database = nullptr);
+  void Validate(std::vector<std::string>* warningMessage) override;
 };
 
 }  // namespace zv

@@ -104,7 +104,7 @@ bool HoldsNothing(TzvField& field) {
 }
 
 // Secrets never reach the log: the log is read by whoever may read the table's history.
-bool IsSecret(const TzvField& field) { return HasDataTypeFlag(field.InternalDataType(), dtfMasked); }
+bool IsSecret(const TzvField& field) { return field.IsSecret(); }
 
 bool SameValue(TzvField& field, const Variant& oldValue, const Variant& newValue) {
   if (field.StringRJust && IsTextGroup(field.Group()))

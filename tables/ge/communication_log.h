@@ -2,6 +2,10 @@
 // talks to (seeded when the table opens) and the currency links with a premium.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
@@ -70,23 +74,68 @@ extern const TzvTableClassInfo k_TTableGECommunicationClass;
 extern const TzvTableClassInfo k_TTableGeURLsClass;
 extern const TzvTableClassInfo k_TTableGeCurrencyLinkClass;
 
-// A communication with a party. Index 1 is (MemberType, Member, SequenceNumber), 2 (MemberType,
-// Member, Date), 3 Date.
+// A communication with a party (member type 1: customers, 11: members). A new entry takes the
+// working party, now, the logged-on user's employee and the first type, status, property, result
+// and reason of the communication lookup tables. The calculated DateInput and TimeInput edit the
+// two parts of Date. Index 1 is (MemberType, Member, SequenceNumber), the sequence-number index; 2
+// (MemberType, Member, Date), 3 Date. Used on the thread of its database.
 class _TTableGECommunication : public TzvRecordTable<GECommunicationObject> {
 public:
   explicit _TTableGECommunication(TzvDatabase* database = nullptr);
+  // The party the table works for; set before opening.
+  uint8_t MemberType = 0;
+  std::string WorkingMember;
+  // The employee of the logged-on user, set at open.
+  std::string WorkingEmployeeNumber;
+
+protected:
+  void InternalOpen() override;
+  void DoCreateFields() override;
+  void DoOnNewRecord() override;
+  void DoFieldChange(TzvField& field) override;
+  void DoOnLookupfields() override;
+  void InternalPost() override;
+
+private:
+  void SetViewId();
+  TzvField* fDateInput = nullptr;
+  TzvField* fTimeInput = nullptr;
+  bool fSyncingDate = false;
 };
 
-// A web-service address. Index 1 is (URLType, URL).
+// A web-service address. Index 1 is (URLType, URL). Every open makes sure the 21 services the
+// system talks to are listed (of type 1), leaving rows already there as they are. Their host names
+// are company settings ("GEURLS-HOST-1" .. "-21", control strings by key) with the shipped names
+// as defaults; nothing here connects.
 class _TTableGeURLs : public TzvRecordTable<GeUrlsObject> {
 public:
   explicit _TTableGeURLs(TzvDatabase* database = nullptr);
+  // The type new rows take; the type field is hidden for the telnet list.
+  int32_t UrlType = 0;
+  // Inserts a row of that type and address unless one is there.
+  void CreateUrlIfNotExists(int32_t urlType, const std::string& url, const std::string& description,
+                            int32_t port, int32_t portName);
+  // The number of services seeded at open.
+  static constexpr int kSeededServices = 21;
+
+protected:
+  void DoCreateFields() override;
+  void DoOnNewRecord() override;
+  void DoFieldChange(TzvField& field) override;
+  void DoAfterOpen() override;
 };
 
-// A currency link. Index 1 is CurrencyCode, 2 (CurrencyLinkType, CurrencyCode).
+// A currency link. Index 1 is CurrencyCode, 2 (CurrencyLinkType, CurrencyCode): one link per type
+// and currency. The calculated Description names the currency.
 class _TTableGeCurrencyLink : public TzvRecordTable<GeCurrencyLinkObject> {
 public:
   explicit _TTableGeCurrencyLink(TzvDatabase* database = nullptr);
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateFields() override;
+  void DoFieldChange(TzvField& field) override;
+  void DoOnLookupfields() override;
 };
 
 }  // namespace zv

@@ -1,7 +1,19 @@
 #include "tables/ge/edoc_notifications.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_utils.h"
 #include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/company_lookups.h"
+#include "lookups/general_lookups.h"
+#include "lookups/lookup_family.h"
+#include "lookups/receivable_lookups.h"
+#include "lookups/system_lookups.h"
+#include "tables/base/base_transaction.h"
+#include "tables/base/record_cascades.h"
+#include "vocabulary/combo_values.h"
 
 namespace zv {
 
@@ -81,7 +93,62 @@ ZV_TABLE_CLASS(_TTableGeUserNotification, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableGeUserNotifyStatus, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableGeUserNotifySubscribe, kTzvTableClass);
 
-_TTableGeUBLHead::_TTableGeUBLHead(TzvDatabase* database) : TzvRecordTable(database, kGeUBLHeadLayout) {}
+namespace {
+
+constexpr int32_t kLinkUserGroup = 1, kLinkUser = 2;
+
+// The party key of an info text: what follows "KT:" in it, else none.
+std::string PartyKey(const std::string& info) {
+  const size_t at = info.find("KT:");
+  return at == std::string::npos ? std::string() : info.substr(at + 3);
+}
+
+// A party is a customer or a vendor by the direction of the message and its action; the other
+// actions name no party.
+std::string PartyName(TzvDefaultDatabase& db, const std::string& key, bool customer) {
+  if (customer) return CustomerName(db, key);
+  return LookupText(VendorExists(db, key, false), db.SharedTable(IDTABLEAPVENDORS), "Name");
+}
+
+}  // namespace
+
+_TTableGeUBLHead::_TTableGeUBLHead(TzvDatabase* database) : TzvRecordTable(database, kGeUBLHeadLayout) {
+  AddLookupField("SourcePartyName", zvFormatString("Nafn sendanda", {}, 3041579), ftString, 41, nullptr, false, 0, 0);
+  AddLookupField("DestinationPartyName", zvFormatString("Nafn móttakanda", {}, 3041580), ftString, 41, nullptr,
+                 false, 0, 0);
+}
+
+void _TTableGeUBLHead::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  GEUBLHeadObject& o = Obj();
+  const int32_t action = o.MessageAction->AsInteger();
+  const bool incoming = o.Transfer->AsInteger() != 0;
+  auto show = [&](const char* name, TzvField* info, bool customerWhenSent) {
+    TzvField* f = FieldByNameZv(name);
+    if (f == nullptr || !f->Active()) return;
+    std::string text;
+    const std::string key = PartyKey(info->AsString());
+    if (!key.empty() && (action <= 2 || action == 6)) {
+      // Order messages (6) run the other way round from invoices (0 to 2).
+      bool customer = customerWhenSent != incoming;
+      if (action == 6) customer = !customer;
+      text = PartyName(db, key, customer);
+    }
+    f->SetAsString(text);
+  };
+  show("DestinationPartyName", o.DestinationPartyInfo, true);
+  show("SourcePartyName", o.SourcePartyInfo, false);
+}
+
+void _TTableGeUBLHead::InternalDelete() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const int32_t recordId = Obj().RecordId->AsInteger();
+  RunInTransaction(Database(), [&] {
+    TableDeleteTransactions(db, &k_TTableGeUBLLinesClass, 0, {Variant(recordId)});
+    TzvRecordTable::InternalDelete();
+  });
+}
 
 _TTableGeUBLLines::_TTableGeUBLLines(TzvDatabase* database) : TzvRecordTable(database, kGeUBLLinesLayout) {
   SetSeqNumberIndexNumer(0);
@@ -99,10 +166,164 @@ void _TTableGeProfileIdentifiers::DoCreateFields() {
 _TTableGeUserNotification::_TTableGeUserNotification(TzvDatabase* database)
     : TzvRecordTable(database, kGeUserNotificationLayout) {}
 
+void _TTableGeUserNotification::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  HideField(Obj().LinkType);
+  HideField(Obj().LinkId);
+}
+
+void _TTableGeUserNotification::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  GeUserNotificationObject& o = Obj();
+  std::string messages;
+  TField* failed = nullptr;
+  const int32_t type = o.NotifyType->AsInteger();
+  if (type == 0) {
+    failed = o.NotifyType;
+    ThrowOrAddValidateMessage(zvFormatString("Það verður að skilgreina tegund tilkynningar.", {}, 3043164),
+                              o.NotifyType, messages);
+  } else {
+    TzvTable& others = GetDefaultDatabase(*this).SharedTable(IDTABLEGEUSERNOTIFCATION);
+    others.SetIndexNumber(2);
+    others.SetRange({Variant(type)}, {Variant(type)});
+    bool taken = false;
+    for (others.First(); !others.Eof() && !taken; others.Next())
+      taken = others.FieldByNameZv("RecordId")->AsInteger() != o.RecordId->AsInteger();
+    others.CancelRange();
+    if (taken) {
+      failed = o.NotifyType;
+      ThrowOrAddValidateMessage(
+          zvFormatString("Það er til tilkynning af tegundinni %s.", {GetComboValuesByKey(1033, type)}, 3043165),
+          o.NotifyType, messages);
+    }
+  }
+  if (o.ShortDesc->AsString().empty()) {
+    if (failed == nullptr) failed = o.ShortDesc;
+    ThrowOrAddValidateMessage(zvFormatString("Það verður að fylla út lýsingu", {}, 3043166), o.ShortDesc, messages);
+  }
+  ThrowValidateMessageIfNeeded(messages, failed);
+}
+
 _TTableGeUserNotifyStatus::_TTableGeUserNotifyStatus(TzvDatabase* database)
     : TzvRecordTable(database, kGeUserNotifyStatusLayout) {}
 
 _TTableGeUserNotifySubscribe::_TTableGeUserNotifySubscribe(TzvDatabase* database)
-    : TzvRecordTable(database, kGeUserNotifySubscribeLayout) {}
+    : TzvRecordTable(database, kGeUserNotifySubscribeLayout) {
+  AddLookupField("LinkNumber", zvFormatString("Númer", {}, 3042961), ftString, 20, nullptr, false, 0, 0);
+  AddLookupField("LinkName", zvFormatString("Nafn", {}, 3042962), ftString, 30, nullptr, false, 0, 0);
+  AddLookupField("NotificationName", zvFormatString("Tilkynning", {}, 3043129), ftString, 30, nullptr, false, 0, 0);
+}
+
+void _TTableGeUserNotifySubscribe::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  Obj().NotifyRecId->Viewid = IDTABLEGEUSERNOTIFCATION;
+  HideField(Obj().NotifyRecId);
+}
+
+void _TTableGeUserNotifySubscribe::DoFieldChange(TzvField& field) {
+  TzvRecordTable::DoFieldChange(field);
+  if (&field != Obj().LinkType) return;
+  if (TzvField* number = FieldByNameZv("LinkNumber")) {
+    const int32_t type = Obj().LinkType->AsInteger();
+    number->Viewid = type == kLinkUserGroup ? IDTABLEUSERGROUPHEADS : type == kLinkUser ? IDTABLEUSERS : 0;
+  }
+}
+
+void _TTableGeUserNotifySubscribe::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  GeUserNotifySubscribeObject& o = Obj();
+  TzvField* number = FieldByNameZv("LinkNumber");
+  TzvField* name = FieldByNameZv("LinkName");
+  if (number != nullptr && number->Active()) {
+    const int32_t type = o.LinkType->AsInteger();
+    const int32_t link = o.LinkRecId->AsInteger();
+    std::string id, text;
+    if (type == kLinkUserGroup || type == kLinkUser) {
+      const bool group = type == kLinkUserGroup;
+      const bool found = group ? UserGroupHeadExists(db, link, false) : UserExists(db, link, false);
+      TzvTable& t = db.SharedTable(group ? IDTABLEUSERGROUPHEADS : IDTABLEUSERS);
+      id = LookupText(found, t, group ? "UserGroupId" : "UserId");
+      text = LookupText(found, t, "Name");
+    }
+    number->SetAsString(id);
+    if (name != nullptr) name->SetAsString(text);
+    number->SetModified(false);
+  }
+  TzvField* notification = FieldByNameZv("NotificationName");
+  if (notification != nullptr && notification->Active()) {
+    TzvTable& n = db.SharedTable(IDTABLEGEUSERNOTIFCATION);
+    const bool found = LookupExists(n, 0, o.NotifyRecId->AsInteger(), false, {"Tilkynning", 3043129});
+    notification->SetAsString(LookupText(found, n, "ShortDesc"));
+    notification->SetModified(false);
+  }
+}
+
+int32_t _TTableGeUserNotifySubscribe::TypedLink() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  TzvField* number = FieldByNameZv("LinkNumber");
+  const std::string typed = number != nullptr ? number->AsString() : std::string();
+  const int32_t type = Obj().LinkType->AsInteger();
+  if (typed.empty()) return 0;
+  if (type == kLinkUserGroup && UserGroupHeadExists(db, typed, false))
+    return db.SharedTable(IDTABLEUSERGROUPHEADS).FieldByNameZv("RecordId")->AsInteger();
+  if (type == kLinkUser && UserExists(db, typed, false))
+    return db.SharedTable(IDTABLEUSERS).FieldByNameZv("RecordId")->AsInteger();
+  return 0;
+}
+
+void _TTableGeUserNotifySubscribe::InternalPost() {
+  // A number typed in LinkNumber names the link; one not found leaves the stored link alone.
+  TzvField* number = FieldByNameZv("LinkNumber");
+  if (number != nullptr && number->Active() && !number->AsString().empty())
+    if (const int32_t link = TypedLink(); link != 0) Obj().LinkRecId->SetAsInteger(link);
+  TzvRecordTable::InternalPost();
+}
+
+void _TTableGeUserNotifySubscribe::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  GeUserNotifySubscribeObject& o = Obj();
+  TzvField* number = FieldByNameZv("LinkNumber");
+  const std::string typed = number != nullptr && number->Active() ? number->AsString() : std::string();
+  const int32_t type = o.LinkType->AsInteger();
+  std::string messages;
+  TField* failed = nullptr;
+  int32_t link = 0;
+  if (type == kLinkUser || type == kLinkUserGroup) {
+    const bool user = type == kLinkUser;
+    if (typed.empty() || (link = TypedLink()) == 0) failed = number;
+    if (typed.empty())
+      ThrowOrAddValidateMessage(user ? zvFormatString("Það verður að slá inn notanda", {}, 3043167)
+                                     : zvFormatString("Það verður að slá inn notandahóp", {}, 3043169),
+                                number, messages);
+    else if (link == 0)
+      ThrowOrAddValidateMessage(user ? zvFormatString("Notandi %s er ekki til", {typed}, 3043168)
+                                     : zvFormatString("Notandahópur %s er ekki til.", {typed}, 3043170),
+                                number, messages);
+  } else {
+    failed = o.LinkType;
+    ThrowOrAddValidateMessage(zvFormatString("Nauðsynlegt að velja tegund", {}, 3043171), o.LinkType, messages);
+  }
+  if (link != 0) {
+    TzvTable& others = db.SharedTable(IDTABLEGEUSERNOTIFYSUBSCRIBE);
+    const int32_t notify = o.NotifyRecId->AsInteger();
+    if (LookupExists(others, 2, {Variant(notify), Variant(type), Variant(link)}, false, {"", 0}, "") &&
+        others.FieldByNameZv("RecordId")->AsInteger() != o.RecordId->AsInteger()) {
+      TzvTable& n = db.SharedTable(IDTABLEGEUSERNOTIFCATION);
+      const std::string shortDesc =
+          LookupText(LookupExists(n, 0, notify, false, {"Tilkynning", 3043129}), n, "ShortDesc");
+      if (failed == nullptr) failed = o.LinkType;
+      ThrowOrAddValidateMessage(
+          type == kLinkUser
+              ? zvFormatString("Til er áskrift fyrir tilkynninguna \"%s\" fyrir notandann %s", {shortDesc, typed},
+                               3043172)
+              : zvFormatString("Til er áskrift fyrir tilkynninguna \"%s\" fyrir notandahópinn %s", {shortDesc, typed},
+                               3043173),
+          o.LinkType, messages);
+    }
+  }
+  ThrowValidateMessageIfNeeded(messages, failed);
+}
 
 }  // namespace zv

@@ -3,6 +3,9 @@
 // subscribes to each, and each user's status of each notification).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
@@ -104,9 +107,16 @@ extern const TzvTableClassInfo k_TTableGeUserNotifyStatusClass;
 extern const TzvTableClassInfo k_TTableGeUserNotifySubscribeClass;
 
 // An e-document message. Index 1 is MessageId, 2 (MessageAction, MessageStatus), 3 ReferenceNo.
+// The calculated SourcePartyName and DestinationPartyName name the parties whose keys follow
+// "KT:" in the party infos, as customer or vendor by direction and action. Deleting a message
+// deletes its lines with it, in one transaction.
 class _TTableGeUBLHead : public TzvRecordTable<GEUBLHeadObject> {
 public:
   explicit _TTableGeUBLHead(TzvDatabase* database = nullptr);
+
+protected:
+  void DoOnLookupfields() override;
+  void InternalDelete() override;
 };
 
 // A piece of a message's text. Index 0 is (HeadId, SequenceNumber).
@@ -125,9 +135,14 @@ protected:
 };
 
 // A kind of event users may be told of. Index 1 is ShortDesc, 2 NotifyType.
+// One notification per type, and each with a description.
 class _TTableGeUserNotification : public TzvRecordTable<GeUserNotificationObject> {
 public:
   explicit _TTableGeUserNotification(TzvDatabase* database = nullptr);
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateFields() override;
 };
 
 // A user's status of one notification. Index 1 is (UserId, NotifyRecId), 2 NotifyRecId.
@@ -138,9 +153,22 @@ public:
 
 // A user (LinkType 2) or user group (1) subscribing to a notification. Index 1 is (LinkType,
 // LinkRecId), 2 (NotifyRecId, LinkType, LinkRecId).
+// The user or group is typed as its id in the calculated LinkNumber and stored as its RecordId;
+// LinkName and NotificationName show the names. One subscription per notification and party.
 class _TTableGeUserNotifySubscribe : public TzvRecordTable<GeUserNotifySubscribeObject> {
 public:
   explicit _TTableGeUserNotifySubscribe(TzvDatabase* database = nullptr);
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateFields() override;
+  void DoFieldChange(TzvField& field) override;
+  void DoOnLookupfields() override;
+  void InternalPost() override;
+
+private:
+  // The RecordId of the user (LinkType 2) or group (1) typed in LinkNumber; 0 when none.
+  int32_t TypedLink();
 };
 
 }  // namespace zv

@@ -4,6 +4,8 @@
 #include "engine/record_object.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
 
 namespace zv {
 
@@ -44,5 +46,22 @@ void TzvEmployeeLinkTable::DoCreateFields() {
 }
 
 _TTableGeJobTitles::_TTableGeJobTitles(TzvDatabase* d) : TzvEmployeeLinkTable(d, kGeJobTitlesLayout) {}
+
+void _TTableGeJobTitles::Validate(std::vector<std::string>* warningMessage) {
+  TzvEmployeeLinkTable::Validate(warningMessage);
+  TzvField* code = FieldByNameZv("Code");
+  TzvField* description = FieldByNameZv("Description");
+  std::string messages;
+  TField* failed = nullptr;
+  if (BOff(code->AsString()).empty()) {
+    failed = code;
+    ThrowOrAddValidateMessage(zvFormatString("Slá verður inn kóda.", {}, 3037436), code, messages);
+  }
+  if (BOff(description->AsString()).empty()) {
+    if (failed == nullptr) failed = description;
+    ThrowOrAddValidateMessage(zvFormatString("Slá verður inn starfstitil", {}, 3037437), description, messages);
+  }
+  ThrowValidateMessageIfNeeded(messages, failed);
+}
 
 }  // namespace zv

@@ -25,6 +25,8 @@ protected:
 class _TTableGeJobTitles : public TzvEmployeeLinkTable {
 public:
   explicit _TTableGeJobTitles(TzvDatabase* database = nullptr);
+  // A title needs a code and a description.
+  void Validate(std::vector<std::string>* warningMessage) override;
 };
 
 }  // namespace zv

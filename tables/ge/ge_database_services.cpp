@@ -5,6 +5,7 @@
 #include "facade/default_database.h"
 #include "tables/ge/change_log_writer.h"
 #include "tables/ge/feature_switches.h"
+#include "tables/ge/lookup_lists.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/memo_tables.h"
 #include "tables/ge/table_open_hooks.h"
@@ -25,6 +26,7 @@ void SetUpGeDatabase(TzvDefaultDatabase& database) {
   database.OnWriteChangeLogEntry = [self](TzvTable& table, TComboBox_DatabaseAction action) {
     WriteChangeLogEntry(*self, table, action);
   };
+  InstallLookupListHook(database);
   database.OnPriceVisible = [self](int32_t priceNumber) { return OnGetPriceVisible(*self, priceNumber); };
   // After a table opens: its dimension fields, then the user's field rights.
   database.OnAfterTableOpen.push_back(&LabelDimensionFields);

@@ -2,6 +2,14 @@
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
+#include "engine/dictionary_table_classes.h"
+#include "engine/table_open.h"
+#include "engine/table_utils.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "foundation/identity_numbers.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
 #include "tables/ge/memo_layouts.h"
 
 namespace zv {
@@ -181,20 +189,151 @@ ZV_TABLE_CLASS(_TTableGeDBQueries, kTzvTableClass);
 GECertObject::GECertObject() : TFieldsBaseObject(SlotNamesWithMemo(kGeCertLayout), "GECERT", 0) {}
 GEDBQObject::GEDBQObject() : TFieldsBaseObject(SlotNamesWithMemo(kGeDBQueriesLayout), "GEDBQ", 0) {}
 
-_TTableGeRSK201::_TTableGeRSK201(TzvDatabase* database) : TzvRecordTable(database, kGeRSK201Layout) {}
 _TTableGeRSKLink::_TTableGeRSKLink(TzvDatabase* database) : TzvRecordTable(database, kGeRSKLinkLayout) {}
 _TTableGELineLink::_TTableGELineLink(TzvDatabase* database) : TzvRecordTable(database, kGeLineLinkLayout) {}
-_TTableGeTranslate::_TTableGeTranslate(TzvDatabase* database) : TzvRecordTable(database, kGeTranslateLayout) {}
-_TTableGeEmployeeDim2Link::_TTableGeEmployeeDim2Link(TzvDatabase* database) : TzvRecordTable(database, kGeEmployeeDim2LinkLayout) {}
 _TTableGeAction::_TTableGeAction(TzvDatabase* database) : TzvRecordTable(database, kGeActionLayout) {}
 _TTableGeActionTemplate::_TTableGeActionTemplate(TzvDatabase* database) : TzvRecordTable(database, kGeActionTemplateLayout) {}
-_TTableGeActionTemplateLink::_TTableGeActionTemplateLink(TzvDatabase* database) : TzvRecordTable(database, kGeActionTemplateLinkLayout) {}
-_TTableGeTerm::_TTableGeTerm(TzvDatabase* database) : TzvRecordTable(database, kGeTermLayout) {}
-_TTableGeTermData::_TTableGeTermData(TzvDatabase* database) : TzvRecordTable(database, kGeTermDataLayout) {}
 _TTableGeTermConsent::_TTableGeTermConsent(TzvDatabase* database) : TzvRecordTable(database, kGeTermConsentLayout) {}
-_TTableGeMisc::_TTableGeMisc(TzvDatabase* database) : TzvRecordTable(database, kGeMiscLayout) {}
+
+_TTableGeRSK201::_TTableGeRSK201(TzvDatabase* database) : TzvRecordTable(database, kGeRSK201Layout) {}
+
+void _TTableGeRSK201::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  const std::string number = Obj().SSNumber->AsString();
+  std::string messages;
+  if (!LegalPersonalIdNumber(number))
+    ThrowOrAddValidateMessage(zvFormatString("Kennitalan: %s er ekki lögleg.", {number}, 3040082), Obj().SSNumber,
+                              messages);
+  ThrowValidateMessageIfNeeded(messages, Obj().SSNumber);
+}
+
+_TTableGeTranslate::_TTableGeTranslate(TzvDatabase* database) : TzvRecordTable(database, kGeTranslateLayout) {
+  AddLookupField("TableDisplayName", zvFormatString("Nafn töflu", {}, 3047555), ftString, 40, nullptr, false, 0, 0);
+}
+
+_TTableGeTranslate::~_TTableGeTranslate() = default;
+
+void _TTableGeTranslate::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  TzvField* name = FieldByNameZv("TableDisplayName");
+  if (name == nullptr || !name->Active()) return;
+  if (!fTableDefs) CreateOpenTable(Database(), &k_TTableTableDefClass, fTableDefs, true);
+  fTableDefs->SetIndexNumber(1);
+  const bool found = fTableDefs->Findkey({Variant(Obj().TableId->AsInteger())});
+  name->SetAsString(found ? fTableDefs->FieldByNameZv("DisplayName")->AsString() : std::string());
+}
+
+_TTableGeEmployeeDim2Link::_TTableGeEmployeeDim2Link(TzvDatabase* database)
+    : TzvRecordTable(database, kGeEmployeeDim2LinkLayout) {}
+
+void _TTableGeEmployeeDim2Link::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  Obj().Employee->StringRJust = true;
+  Obj().Employee->Viewid = IDTABLEGEEMPLOYEES;
+  Obj().Dim2->Viewid = IDTABLEGEDIMENSION2;
+}
+
+void _TTableGeEmployeeDim2Link::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  GEEmployeeDim2LinkObject& o = Obj();
+  std::string messages;
+  TField* failed = nullptr;
+  if (BOff(o.Employee->AsString()).empty()) {
+    failed = o.Employee;
+    ThrowOrAddValidateMessage(zvFormatString("Slá verður inn starfsmann", {}, 3047556), o.Employee, messages);
+  }
+  if (BOff(o.Dim2->AsString()).empty()) {
+    if (failed == nullptr) failed = o.Dim2;
+    ThrowOrAddValidateMessage(zvFormatString("Slá verður inn verkefni", {}, 3047557), o.Dim2, messages);
+  }
+  ThrowValidateMessageIfNeeded(messages, failed);
+}
+
+_TTableGeActionTemplateLink::_TTableGeActionTemplateLink(TzvDatabase* database)
+    : TzvRecordTable(database, kGeActionTemplateLinkLayout) {}
+
+void _TTableGeActionTemplateLink::DoOnNewRecord() {
+  TzvRecordTable::DoOnNewRecord();
+  Obj().ActionCustomImageIndex->SetAsInteger(-1);
+}
+
+_TTableGeTerm::_TTableGeTerm(TzvDatabase* database) : TzvRecordTable(database, kGeTermLayout) {}
+
+void _TTableGeTerm::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  HideField(Obj().TermDocumentType);
+}
+
+_TTableGeTermData::_TTableGeTermData(TzvDatabase* database) : TzvRecordTable(database, kGeTermDataLayout) {
+  SetSeqNumberIndexNumer(0);
+}
+
+// Values inserted with SequenceNumber 0 are numbered after the record's last one.
+_TTableGeMisc::_TTableGeMisc(TzvDatabase* database) : TzvRecordTable(database, kGeMiscLayout) {
+  SetSeqNumberIndexNumer(1);
+}
+
 _TTableGeCert::_TTableGeCert(TzvDatabase* database) : TzvRecordTable(database, kGeCertLayout) {}
-_TTableGeDBConnections::_TTableGeDBConnections(TzvDatabase* database) : TzvRecordTable(database, kGeDBConnectionsLayout) {}
+
+void _TTableGeCert::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  if (Obj().TheMemo != nullptr) Obj().TheMemo->SecretValue = true;
+}
+
+_TTableGeDBConnections::_TTableGeDBConnections(TzvDatabase* database)
+    : TzvRecordTable(database, kGeDBConnectionsLayout) {}
+
+void _TTableGeDBConnections::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  Obj().Connection->SecretValue = true;
+}
+
+bool _TTableGeDBConnections::GetConnection(const std::string& key) {
+  SetIndexNumber(1);
+  return Findkey({Variant(key)});
+}
+
+void _TTableGeDBConnections::GetServerAndDatabase(std::string& server, std::string& database,
+                                                  std::string& connection) {
+  server.clear();
+  database.clear();
+  connection.clear();
+  const std::string text = Obj().Connection->AsString();
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t tab; (tab = text.find('\t', start)) != std::string::npos; start = tab + 1)
+    parts.push_back(text.substr(start, tab - start));
+  parts.push_back(text.substr(start));
+  if (parts.size() != 3) return;
+  server = parts[0];
+  database = parts[1];
+  connection = parts[2];
+}
+
+void _TTableGeDBConnections::SetServerAndDatabase(const std::string& server, const std::string& database,
+                                                  const std::string& connection) {
+  Obj().Connection->SetAsString(server + "\t" + database + "\t" + connection);
+}
+
 _TTableGeDBQueries::_TTableGeDBQueries(TzvDatabase* database) : TzvRecordTable(database, kGeDBQueriesLayout) {}
+
+namespace {
+
+void RequireAdministrator(TzvTable& table) {
+  if (!GetDefaultDatabase(table).UserHasAdminRights())
+    throw Exception("Aðeins kerfisstjórar mega breyta fyrirspurnum.");
+}
+
+}  // namespace
+
+void _TTableGeDBQueries::InternalPost() {
+  RequireAdministrator(*this);
+  TzvRecordTable::InternalPost();
+}
+
+void _TTableGeDBQueries::InternalDelete() {
+  RequireAdministrator(*this);
+  TzvRecordTable::InternalDelete();
+}
 
 }  // namespace zv

@@ -5,7 +5,9 @@
 // connections and queries for outside databases.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/record_header.h"
 #include "engine/record_object.h"
@@ -270,6 +272,8 @@ extern const TzvTableClassInfo k_TTableGeDBQueriesClass;
 class _TTableGeRSK201 : public TzvRecordTable<GERSK201Object> {
 public:
   explicit _TTableGeRSK201(TzvDatabase* database = nullptr);
+  // The identity number must be legal for the system country.
+  void Validate(std::vector<std::string>* warningMessage) override;
 };
 
 // The accounts and departments that feed a statement box. Index 1 is RSK201Number.
@@ -286,15 +290,27 @@ public:
 };
 
 // A translated text of a table field. Index 1 is (TableId, LanguageId, FieldName, SequenceNumber).
+// The calculated TableDisplayName names the table by the dictionary's table definition.
 class _TTableGeTranslate : public TzvRecordTable<GeTranslateObject> {
 public:
   explicit _TTableGeTranslate(TzvDatabase* database = nullptr);
+  ~_TTableGeTranslate() override;
+
+protected:
+  void DoOnLookupfields() override;
+
+private:
+  std::unique_ptr<TzvTable> fTableDefs;
 };
 
 // A project an employee may book on. Index 1 is (Employee, Dim2).
 class _TTableGeEmployeeDim2Link : public TzvRecordTable<GEEmployeeDim2LinkObject> {
 public:
   explicit _TTableGeEmployeeDim2Link(TzvDatabase* database = nullptr);
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateFields() override;
 };
 
 // An action of the user interface. Index 1 is ActionId.
@@ -310,15 +326,22 @@ public:
 };
 
 // An action placed in a template. Index 1 is (TemplateRecordId, SortOrder).
+// A new link has no custom image (ActionCustomImageIndex -1).
 class _TTableGeActionTemplateLink : public TzvRecordTable<GeActionTemplateLinkObject> {
 public:
   explicit _TTableGeActionTemplateLink(TzvDatabase* database = nullptr);
+
+protected:
+  void DoOnNewRecord() override;
 };
 
 // A terms document of a record. Index 1 is (TableId, TableRecordId, MiscId, PageId).
 class _TTableGeTerm : public TzvRecordTable<GeTermObject> {
 public:
   explicit _TTableGeTerm(TzvDatabase* database = nullptr);
+
+protected:
+  void DoCreateFields() override;
 };
 
 // A piece of a terms document's text. Index 0 is (HeadId, SequenceNumber).
@@ -340,21 +363,42 @@ public:
 };
 
 // A piece of a stored certificate. Index 1 is (KeyId, UniqueID, Seq).
+// Its pieces (a private key among them) and password are secrets: masked wherever shown or
+// exported and never change-logged.
 class _TTableGeCert : public TzvRecordTable<GECertObject> {
 public:
   explicit _TTableGeCert(TzvDatabase* database = nullptr);
+
+protected:
+  void DoCreateFields() override;
 };
 
 // A connection to an outside database. Index 1 is KeyId.
+// Connection holds server, database and connection text joined by tabs. The connection text may
+// carry a password, so Connection is a secret like Psw: masked wherever shown or exported and
+// never change-logged (GetServerAndDatabase reads the stored value).
 class _TTableGeDBConnections : public TzvRecordTable<GEBConnObject> {
 public:
   explicit _TTableGeDBConnections(TzvDatabase* database = nullptr);
+  // Selects index 1 and finds the connection of the key; the table stays on it.
+  bool GetConnection(const std::string& key);
+  // The three tab-separated parts of Connection; all empty unless there are exactly three.
+  void GetServerAndDatabase(std::string& server, std::string& database, std::string& connection);
+  void SetServerAndDatabase(const std::string& server, const std::string& database, const std::string& connection);
+
+protected:
+  void DoCreateFields() override;
 };
 
 // A piece of a stored query for an outside database. Index 1 is (KeyId, Seq).
+// Stored queries run later on outside systems: only administrators may change them.
 class _TTableGeDBQueries : public TzvRecordTable<GEDBQObject> {
 public:
   explicit _TTableGeDBQueries(TzvDatabase* database = nullptr);
+
+protected:
+  void InternalPost() override;
+  void InternalDelete() override;
 };
 
 }  // namespace zv

@@ -8,8 +8,9 @@
 #include "tools/install/demo_activities.h"
 #include "tools/install/demo_bank.h"
 #include "tools/install/demo_general.h"
+#include "tools/install/demo_general_ii.h"
+#include "tools/install/demo_general_lookups.h"
 #include "tools/install/demo_general_tables.h"
-#include "tools/install/demo_general2.h"
 #include "tools/install/demo_ledger.h"
 #include "tools/install/demo_ledger2.h"
 #include "tools/install/demo_public.h"
@@ -30,11 +31,12 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"users and staff", nullptr, FillUsersCompany},
     {"general", nullptr, FillGeneralCompany},
     {"general tables", FillGeneralTablesInstallation, FillGeneralTablesCompany},
-    {"general tables II", nullptr, FillGeneralTables2Company},
+    {"general lookups", nullptr, FillGeneralLookupsCompany},
     {"ledger", nullptr, FillLedgerCompany},
     {"ledger transactions", nullptr, FillLedgerTransactionsCompany},
     {"receivables", FillReceivablesInstallation, FillReceivablesCompany},
     {"activities and time clock", nullptr, FillActivitiesCompany},
+    {"general tables II", nullptr, FillGeneralTablesIICompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {

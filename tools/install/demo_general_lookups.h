@@ -8,7 +8,7 @@ namespace zv {
 
 struct TzvDemoContext;
 
-void FillGeneralTables2Company(TzvDemoContext& context);
+void FillGeneralLookupsCompany(TzvDemoContext& context);
 
 // The demo's coloured group: its type, code, name and colour.
 inline constexpr int kDemoColourGroupType = 5;

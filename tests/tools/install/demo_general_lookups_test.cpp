@@ -13,7 +13,7 @@
 #include "tables/ge/forms_tasks.h"
 #include "tables/ge/office_records.h"
 #include "tests/support/installation/installation_fixture.h"
-#include "tools/install/demo_general2.h"
+#include "tools/install/demo_general_lookups.h"
 
 namespace zv {
 namespace {

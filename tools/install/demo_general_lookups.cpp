@@ -1,4 +1,4 @@
-#include "tools/install/demo_general2.h"
+#include "tools/install/demo_general_lookups.h"
 
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -99,7 +99,7 @@ void FillDocuments(TzvDefaultDatabase& db) {
 
 }  // namespace
 
-void FillGeneralTables2Company(TzvDemoContext& context) {
+void FillGeneralLookupsCompany(TzvDemoContext& context) {
   FillRegisters(context.Database);
   FillDocuments(context.Database);
 }

@@ -1,0 +1,93 @@
+// The other general tables: opening-balance lines for customers or vendors, connections split at
+// tabs, secrets kept masked, new action template links and shares that need their head.
+#include "tables/ge/general_records.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/zv_field.h"
+#include "foundation/exception.h"
+#include "tables/ge/balances_shares.h"
+#include "tests/tables/ge/ge_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+class GeneralRecords : public GeTableTest {};
+
+TEST_F(GeneralRecords, AnOpeningBalanceLineChecksItsAccountByType) {
+  const struct {
+    int type;
+    const char* account;
+    const char* message;
+  } cases[] = {
+      {0, "", "Slá verður inn númer Skuldunautar"},
+      {1, " ", "Slá verður inn númer Launardrottins"},
+      {0, "404", "Skuldunautur \"404\" er ekki til."},
+      {1, "404", "Lánardrottinn \"404\" er ekki til."},
+  };
+  for (const auto& c : cases) {
+    _TTableGeSaldoLine l(db_.get());
+    l.SetSaldoType(c.type);
+    l.IsStandalone = true;
+    l.Open();
+    EXPECT_EQ(l.Obj().Account->Viewid, c.type == 0 ? 8448 : 8704);
+    const std::string message = PostNew(l, [&](GeSaldoLineObject& o) { o.Account->SetAsString(c.account); });
+    EXPECT_TRUE(Contains(message, c.message)) << message;
+  }
+  _TTableGeSaldoLine wrong(db_.get());
+  wrong.SetSaldoType(2);
+  EXPECT_THROW(wrong.Open(), Exception);
+}
+
+TEST_F(GeneralRecords, AConnectionSplitsIntoServerDatabaseAndTextAndStaysMasked) {
+  _TTableGeDBConnections c(db_.get());
+  c.Open();
+  c.Insert();
+  c.Obj().KeyId->SetAsString("LAUN");
+  c.Obj().Psw->SetAsString("leyndó");
+  c.SetServerAndDatabase("srv01", "laun", "User Id=sa;Password=leyndó");
+  c.Post();
+  ASSERT_TRUE(c.GetConnection("LAUN"));
+  std::string server, database, text;
+  c.GetServerAndDatabase(server, database, text);
+  EXPECT_EQ(server, "srv01");
+  EXPECT_EQ(database, "laun");
+  EXPECT_EQ(text, "User Id=sa;Password=leyndó");
+  EXPECT_EQ(c.Obj().Connection->DisplayText(), "**********");
+  EXPECT_EQ(c.Obj().Psw->DisplayText(), "**********");
+  c.Edit();
+  c.Obj().Connection->SetAsString("a\tb\tc\td");
+  c.GetServerAndDatabase(server, database, text);
+  EXPECT_EQ(server + database + text, "");
+  c.Cancel();
+
+  _TTableGeCert cert(db_.get());
+  cert.Open();
+  cert.Insert();
+  cert.Obj().KeyId->SetAsString("SKILRIKI");
+  cert.Obj().TheMemo->SetAsString("-----BEGIN PRIVATE KEY-----");
+  cert.Post();
+  EXPECT_TRUE(cert.Obj().TheMemo->IsSecret());
+  EXPECT_EQ(cert.Obj().TheMemo->DisplayText(), "**********");
+}
+
+TEST_F(GeneralRecords, NewTemplateLinksHaveNoImageAndSharesNeedTheirHead) {
+  _TTableGeActionTemplateLink l(db_.get());
+  l.Open();
+  l.Insert();
+  EXPECT_EQ(l.Obj().ActionCustomImageIndex->AsInteger(), -1);
+  l.Cancel();
+
+  _TTableGeSharesLine s(db_.get());
+  s.IsStandalone = true;
+  s.Open();
+  try {
+    s.GetGeSharesHeadObj();
+    ADD_FAILURE() << "no head table";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Error _TTableGeSharesLine.GetGeSharesHeadObj");
+  }
+}
+
+}  // namespace
+}  // namespace zv::testing
