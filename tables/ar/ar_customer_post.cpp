@@ -235,7 +235,6 @@ void _TTableARCustomer::InternalPost() {
       CreateLinkTables();
       auto& persons = static_cast<_TTableGePerson&>(*fLinkTables[9]);
       auto& links = static_cast<_TTableGePersonLink&>(*fLinkTables[10]);
-      TPersonController(Database()).InsertUpdatePerson(*this);
       TPersonController::UpdateGePerson(*this, persons, links, fGePersonRecordId, fUpdatingFromORMemberFee);
       if (qualityChanged && fTableSOMisc) WriteQualityCheckRow();
       // The mirror writes other companies outside this transaction: run last, so that nothing of
