@@ -235,8 +235,6 @@ void _TTableARCustomer::InternalPost() {
       CreateLinkTables();
       auto& persons = static_cast<_TTableGePerson&>(*fLinkTables[9]);
       auto& links = static_cast<_TTableGePersonLink&>(*fLinkTables[10]);
-      // A person writing this customer is written by its own post.
-      if (!fLinkToGePerson) TPersonController(Database()).InsertUpdatePerson(*this);
       TPersonController::UpdateGePerson(*this, persons, links, fGePersonRecordId, fUpdatingFromORMemberFee);
       if (qualityChanged && fTableSOMisc) WriteQualityCheckRow();
       // The mirror writes other companies outside this transaction: run last, so that nothing of

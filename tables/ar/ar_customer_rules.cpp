@@ -17,7 +17,6 @@
 #include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_rules.h"
 #include "tables/ge/feature_switches.h"
-#include "tables/gl/gl_currency.h"
 
 namespace zv {
 
@@ -193,9 +192,6 @@ void _TTableARCustomer::CheckLedgerCurrency(TzvRuleList& rules) {
     else if (!accountFixed && !accountUses)
       rules.Fail(o.UseCurrency, zvFormatString("Bókunarflokkur %s - Bókhaldslykill %s er ekki tengdur gjaldmiðli.",
                                                {ledgerCode, account}, 3039554));
-  } else if (accountFixed && IsForeignCurrency(db, accountCurrency)) {
-    rules.Fail(o.CurrencyCode, zvFormatString("Bókunarflokkur %s - Bókhaldslykill er tengdur gjaldmiðli en ekki skuldunautur.",
-                                              {ledgerCode}, 3039555));
   }
 }
 

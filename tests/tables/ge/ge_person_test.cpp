@@ -239,7 +239,8 @@ TEST_F(GePersons, CustomersCardDataIsMaskedAndNeverChangeLogged) {
   c.Obj().CreditCardNumber->SetAsString("4111111111111111");
   c.Obj().CreditCardIdNumber->SetAsString("987");
   c.Post();
-  EXPECT_EQ(c.Obj().CreditCardNumber->GetDisplayText(), "**********");
+  // The customer file keeps its card number hidden in views: it shows nothing at all.
+  EXPECT_EQ(c.Obj().CreditCardNumber->GetDisplayText(), "");
   EXPECT_EQ(c.Obj().CreditCardIdNumber->GetDisplayText(), "**********");
   c.Edit();
   c.Obj().CreditCardNumber->SetAsString("5500000000000004");

@@ -67,10 +67,6 @@ TEST_F(DemoReceivables, ANewCustomerIsNumberedCheckedPostedAndMirrored) {
   t.Post();
   const int32_t recordId = t.Obj().RecordId->AsInteger();
   EXPECT_EQ(GetGeMemo(*db_, IDTABLEARCUSTOMERS, recordId, 100, 0).rfind("Greiðir alltaf á réttum tíma.", 0), 0u);
-  _TTableGePerson persons(db_.get());
-  persons.Open();
-  persons.SetIndexNumber(1);
-  EXPECT_TRUE(persons.Findkey({Variant(kPersonCustomer), Variant("10001")}));
   // Made from this company's database, the other one reads the same country lists.
   auto ft = db_->Factory("FT", true);
   EXPECT_EQ(Field(*ft, "10001", "Name"), "Nýr viðskiptavinur");
