@@ -10,11 +10,13 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/crm_lookups.h"
+#include "lookups/employee_lookups.h"
 #include "lookups/general_lookups.h"
 #include "lookups/ledger_lookups.h"
 #include "lookups/lookup_family.h"
 #include "lookups/public_lookups.h"
 #include "lookups/receivable_lookups.h"
+#include "lookups/stock_lookups.h"
 #include "tables/ar/ar_rules.h"
 #include "tables/ge/feature_switches.h"
 
@@ -25,10 +27,6 @@ namespace {
 constexpr const char* kSharedEAN = "9999999999999";  // the EAN that stands for "none known"
 
 bool IsMemberKind(int kind) { return kind == _cbCRTCustomAndMember || kind == _cbCRTMember; }
-
-bool SalesPersonExists(TzvDefaultDatabase& db, const std::string& number) {
-  return LookupExists(db.SharedTable(IDTABLEGESALESPERSONS), 1, number, false, {"Sölumaður", 0});
-}
 
 // A code rule: when the field holds a value that the lookup does not find, the message with the
 // value in it.
@@ -88,8 +86,8 @@ void _TTableARCustomer::Validate(std::vector<std::string>* warningMessage) {
     checkCode({o.LedgerCode, CustomerLedgerCodeExists, "Bókunarflokkurinn %s er ekki til.", 3037070});
   CheckLedgerCurrency(rules);
 
-  if (const std::string person = o.SalesPerson->AsString(); !person.empty() && !SalesPersonExists(db, person))
-    rules.Fail(o.SalesPerson, zvFormatString("Sölumaðurinn %s er ekki til.", {person}, 3037071));
+  checkCode({o.SalesPerson, SalesPersonExists, "Sölumaðurinn %s er ekki til.", 3037071});
+  checkCode({o.Warehouse, WarehouseExists, "Birgðageymslan %s er ekki til.", 3037072});
   checkCode({o.Deliverer, ARDelivererExists, "Flutningsaðilinn %s er ekki til.", 3037073});
   checkCode({o.TermOfDelivery, ARDeliveryTermsExists, "Afhendingarskilmálinn %s er ekki til.", 3037074});
   checkCode({o.DeliveryMode, ARDeliveryModesExists, "Afhendingarmátinn %s er ekki til.", 3037075});

@@ -9,6 +9,7 @@
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "lookups/general_record_lookups.h"
 #include "lookups/lookup_family.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_rules.h"
@@ -30,10 +31,6 @@ constexpr TzvKeyDecl kCodeKeys[] = {
 
 constexpr int kRuleBackwards = 20675;  // AR-BANKHOLIDAYDUEDATEALTERNATIVE
 constexpr int kSaturday = 7, kSunday = 1;
-
-bool ReportExists(TzvDefaultDatabase& db, int32_t number) {
-  return LookupExists(db.SharedTable(IDTABLEGEREPORTS), 1, number, false, {"Skýrsla", 3028836});
-}
 
 }  // namespace
 
@@ -177,9 +174,9 @@ void _TTableARTermsOfCollection::Validate(std::vector<std::string>* warningMessa
       rules.Fail(o.NextCollectionCode,
                  zvFormatString("Næsta innheimtustig má ekki vera sama og innheimtuskilmálarnir.", {}, 3039466));
   }
-  if (const int32_t report = o.ReportNumber->AsInteger(); report != 0 && !ReportExists(db, report))
+  if (const int32_t report = o.ReportNumber->AsInteger(); report != 0 && !GeReportExists(db, report, false))
     rules.Fail(o.ReportNumber, zvFormatString("Innheimtubréf er ekki til.", {}, 3039467));
-  if (const int32_t report = o.ForeignReportNumber->AsInteger(); report != 0 && !ReportExists(db, report))
+  if (const int32_t report = o.ForeignReportNumber->AsInteger(); report != 0 && !GeReportExists(db, report, false))
     rules.Fail(o.ForeignReportNumber, zvFormatString("Erlent innheimtubréf er ekki til.", {}, 3039468));
   rules.End();
 }

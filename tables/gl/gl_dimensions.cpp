@@ -11,6 +11,7 @@
 #include "lookups/receivable_lookups.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/in/in_posting_tables.h"
+#include "tables/in/warehouses.h"
 #include "tables/in/stock_services.h"
 
 namespace zv {

@@ -7,11 +7,6 @@ namespace zv {
 
 namespace {
 
-constexpr TzvFieldDecl kWarehouseFields[] = {ZV_INWHOUSE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kWarehouseKeys[] = {
-    {0, {AutoInc("RecordId")}},
-    {kdModifiable, {AltCollate("Code")}},
-};
 constexpr TzvFieldDecl kSalesFields[] = {ZV_INSLCODE_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kSalesKeys[] = {
     {0, {AutoInc("RecordId")}},
@@ -25,14 +20,9 @@ constexpr TzvKeyDecl kPurchaseKeys[] = {
 
 }  // namespace
 
-ZV_TABLE_CLASS(_TTableInWarehouse, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableInSalesLedgerCodes, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableINPurchaseLedgerCodes, kTzvTableClass);
 
-constinit const TzvTableLayout kInWarehouseLayout{
-    .PhysicalName = "INWHOUSE", .TableId = IDTABLEINWAREHOUSE, .DisplayName = "Birgðageymslur",
-    .Fields = kWarehouseFields, .Keys = kWarehouseKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTableInWarehouseClass};
 constinit const TzvTableLayout kInSalesLedgerCodesLayout{
     .PhysicalName = "INSLCODE", .TableId = IDTABLEINSALESLEDGERCODES, .DisplayName = "Sölubókunarflokkar",
     .Fields = kSalesFields, .Keys = kSalesKeys, .Folder = TzvDataFolder::Company,
@@ -41,20 +31,6 @@ constinit const TzvTableLayout kINPurchaseLedgerCodesLayout{
     .PhysicalName = "INPLCODE", .TableId = IDTABLEINPURCHASELEDGERCODES,
     .DisplayName = "Innkaupabókunarflokkar", .Fields = kPurchaseFields, .Keys = kPurchaseKeys,
     .Folder = TzvDataFolder::Company, .Class = &k_TTableINPurchaseLedgerCodesClass};
-
-_TTableInWarehouse::_TTableInWarehouse(TzvDatabase* database) : TzvRecordTable(database, kInWarehouseLayout) {
-  UseDefaultRec = true;
-}
-
-void _TTableInWarehouse::DoCreateFields() {
-  TzvRecordTable::DoCreateFields();
-  InWarehouseObject& o = *fObj;
-  o.Dim1->Viewid = IDTABLEGEDIMENSION1;
-  o.Dim2->Viewid = IDTABLEGEDIMENSION2;
-  o.Dim3->Viewid = IDTABLEGEDIMENSION3;
-  o.ZipCode->Viewid = 12032;
-  o.CountryCode->Viewid = 12033;
-}
 
 _TTableInSalesLedgerCodes::_TTableInSalesLedgerCodes(TzvDatabase* database)
     : TzvRecordTable(database, kInSalesLedgerCodesLayout) {}

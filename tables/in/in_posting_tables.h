@@ -1,6 +1,6 @@
-// The least of the warehouses and of the items' sales and purchase posting groups: declared here
-// with their keys so that the ledger's dimension rules can read the department a warehouse or a
-// combination of posting groups gives a document line. Their rules come with the items work.
+// The least of the items' sales and purchase posting groups: declared here with their keys so
+// that the ledger's dimension rules can read the department a combination of posting groups gives
+// a document line. Their rules come with the items work.
 #pragma once
 
 #include "engine/record_header.h"
@@ -9,36 +9,6 @@
 #include "tables/record_table.h"
 
 namespace zv {
-
-#define ZV_INWHOUSE_FIELDS(F)                  \
-  ZV_SIMPLE_RECORD_HEADER(F)                   \
-  F(Code, idtZString, 5)                       \
-  F(Name, idtZString, 51)                      \
-  F(Location, idtZString, 51)                  \
-  F(Dim1, idtZString, 11)                      \
-  F(Dim2, idtZString, 11)                      \
-  F(Dim3, idtZString, 11)                      \
-  F(EMail, idtZString, 81)                     \
-  F(FirstInvoiceNumber, idtInteger, 4)         \
-  F(DisableInTotalSum, idtBoolean, 1)          \
-  F(DataDirectory, idtZString, 256)            \
-  F(DisableInHandComputers, idtBoolean, 1)     \
-  F(SOInvoiceIndex, idtInteger, 4)             \
-  F(SkipSOCompletePost, idtBoolean, 1)         \
-  F(EANumber, idtZString, 14)                  \
-  F(PrinterName, idtZString, 81)               \
-  F(ExcludeOnIntraStatReport, idtBoolean, 1)   \
-  F(UseContactInfo, idtBoolean, 1)             \
-  F(Address1, idtZString, 51)                  \
-  F(Address2, idtZString, 51)                  \
-  F(Address3, idtZString, 51)                  \
-  F(Address4, idtZString, 51)                  \
-  F(ZipCode, idtZString, 11)                   \
-  F(City, idtZString, 51)                      \
-  F(CountryCode, idtZString, 5)                \
-  F(Contact, idtZString, 51)                   \
-  F(Phone, idtZString, 21)                     \
-  F(DoNotUseEndField, idtByte, 1)
 
 #define ZV_INSLCODE_FIELDS(F)                  \
   ZV_SIMPLE_RECORD_HEADER(F)                   \
@@ -73,26 +43,14 @@ namespace zv {
   F(POTypeWOPPending, idtZString, 11)          \
   F(DoNotUseEndField, idtByte, 1)
 
-extern const TzvTableLayout kInWarehouseLayout;             // INWHOUSE, table id 9221
 extern const TzvTableLayout kInSalesLedgerCodesLayout;      // INSLCODE, table id 9217
 extern const TzvTableLayout kINPurchaseLedgerCodesLayout;   // INPLCODE, table id 9218
 
-ZV_LAYOUT_OBJECT(InWarehouseObject, kInWarehouseLayout, ZV_INWHOUSE_FIELDS)
 ZV_LAYOUT_OBJECT(InSalesLedgerCodesObject, kInSalesLedgerCodesLayout, ZV_INSLCODE_FIELDS)
 ZV_LAYOUT_OBJECT(INPurchaseLedgerCodesObject, kINPurchaseLedgerCodesLayout, ZV_INPLCODE_FIELDS)
 
-extern const TzvTableClassInfo k_TTableInWarehouseClass;
 extern const TzvTableClassInfo k_TTableInSalesLedgerCodesClass;
 extern const TzvTableClassInfo k_TTableINPurchaseLedgerCodesClass;
-
-// "INWHOUSE.DAT": the company's warehouses; index 1 is Code.
-class _TTableInWarehouse : public TzvRecordTable<InWarehouseObject> {
-public:
-  explicit _TTableInWarehouse(TzvDatabase* database = nullptr);
-
-protected:
-  void DoCreateFields() override;
-};
 
 // "INSLCODE.DAT": the sales posting groups per customer posting group; index 1 is
 // (SalesLedgerCode, CustomerLedgerCode).

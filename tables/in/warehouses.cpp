@@ -24,6 +24,18 @@ constinit const TzvTableLayout kInWarehouseLayout{
 
 ZV_TABLE_CLASS(_TTableInWarehouse, kTzvTableClass);
 
-_TTableInWarehouse::_TTableInWarehouse(TzvDatabase* database) : TzvRecordTable(database, kInWarehouseLayout) {}
+_TTableInWarehouse::_TTableInWarehouse(TzvDatabase* database) : TzvRecordTable(database, kInWarehouseLayout) {
+  UseDefaultRec = true;
+}
+
+void _TTableInWarehouse::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  InWarehouseObject& o = *fObj;
+  o.Dim1->Viewid = IDTABLEGEDIMENSION1;
+  o.Dim2->Viewid = IDTABLEGEDIMENSION2;
+  o.Dim3->Viewid = IDTABLEGEDIMENSION3;
+  o.ZipCode->Viewid = 12032;
+  o.CountryCode->Viewid = 12033;
+}
 
 }  // namespace zv

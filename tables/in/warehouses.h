@@ -49,6 +49,9 @@ extern const TzvTableClassInfo k_TTableInWarehouseClass;
 class _TTableInWarehouse : public TzvRecordTable<InWarehouseObject> {
 public:
   explicit _TTableInWarehouse(TzvDatabase* database = nullptr);
+
+protected:
+  void DoCreateFields() override;
 };
 
 }  // namespace zv

@@ -16,6 +16,7 @@
 #include "tables/gl/gl_balances.h"
 #include "tables/in/in_items.h"
 #include "tables/in/in_posting_tables.h"
+#include "tables/in/warehouses.h"
 #include "tables/in/warehouse_stock_layouts.h"
 #include "tests/tables/ge/ge_fixture.h"
 
