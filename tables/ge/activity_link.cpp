@@ -232,7 +232,8 @@ void _TTableGeActivityLink::DoOnLookupfields() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   GeActivityLinkObject& o = Obj();
   if (TzvField* f = FieldByNameZv("LinkName"); f->Active()) {
-    f->SetAsString(GeActivityLinkName(db, o.ActivityLinkType->AsInteger(), o.LinkNumber->AsString()));
+    // Each register justifies the key as its own field wants it.
+    f->SetAsString(GeActivityLinkName(db, o.ActivityLinkType->AsInteger(), _BOff_(o.LinkNumber->AsString())));
   }
   if (!ActiveActivityFields() || !GeActivityExists(db, o.ActivityID->AsInteger(), false)) return;
   TzvTable& activity = db.SharedTable(IDTABLEGEACTIVITY);

@@ -72,7 +72,7 @@ struct CommunicationLookup {
   int Index;
 };
 constexpr CommunicationLookup kLookups[] = {
-    {"TypeID", 10397, 2}, {"StatusID", 10400, 2}, {"LabelColor", 10398, 1},
+    {"TypeID", 10397, 1}, {"StatusID", 10400, 1}, {"LabelColor", 10398, 1},
     {"EventType", 10399, 1}, {"ReasonID", 10404, 1},
 };
 constexpr int32_t kNoLabelColor = 0x20000000;

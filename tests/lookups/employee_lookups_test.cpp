@@ -92,19 +92,19 @@ TEST_F(EmployeeLookups, NamesScanTagsAndTheirMisses) {
 
 TEST_F(EmployeeLookups, AStampCountsFromTodayOn) {
   const double today = PervasiveDateToDate(MachineDate());
-  AddRow(IDTABLEGETIMECLOCKTRANSACTIONS, {{"Employee", std::string("1")}, {"TimeIn", Variant::OfDate(today - 1)}});
+  AddRow(IDTABLEGETIMECLOCKTRANSACTIONS, {{"Employee", std::string("1")}, {"StampInDate", Variant::OfDate(today - 1)}});
   EXPECT_FALSE(GeTcHasTransaction(*db_, "1", false));
   EXPECT_EQ(Raised([&] { GeTcHasTransaction(*db_, "1", true); }),
             "Færsla fyrir starfsmann með númer: \"1\" er ekki til.");
   // Another employee's stamp of today is not his.
-  AddRow(IDTABLEGETIMECLOCKTRANSACTIONS, {{"Employee", std::string("2")}, {"TimeIn", Variant::OfDate(today + 0.5)}});
+  AddRow(IDTABLEGETIMECLOCKTRANSACTIONS, {{"Employee", std::string("2")}, {"StampInDate", Variant::OfDate(today + 0.5)}});
   EXPECT_FALSE(GeTcHasTransaction(*db_, "1", false));
   EXPECT_TRUE(GeTcHasTransaction(*db_, "2", false));
-  AddRow(IDTABLEGETIMECLOCKTRANSACTIONS, {{"Employee", std::string("1")}, {"TimeIn", Variant::OfDate(today + 3)}});
+  AddRow(IDTABLEGETIMECLOCKTRANSACTIONS, {{"Employee", std::string("1")}, {"StampInDate", Variant::OfDate(today + 3)}});
   EXPECT_TRUE(GeTcHasTransaction(*db_, "1", false));
 
   EXPECT_FALSE(GeTcOpenTransactionExists(*db_, "1", false));
-  AddRow(IDTABLEGEOPENTIMECLOCK, {{"Employee", std::string("1")}, {"TimeIn", Variant::OfDate(today)}});
+  AddRow(IDTABLEGEOPENTIMECLOCK, {{"Employee", std::string("1")}, {"StampInDate", Variant::OfDate(today)}});
   EXPECT_TRUE(GeTcOpenTransactionExists(*db_, "1", false));
 }
 

@@ -22,7 +22,8 @@ TEST_F(CompanyExtraDemo, TheToolExportsTheCompanyExtraWithItsSecretsMasked) {
   test::PlaceTool(folder);
   test::ToolResult r = test::RunTool(folder, {"-Table", "GECOMPEX", "-To", folder + "out.json"});
   EXPECT_EQ(r.ExitCode, 0);
-  std::ifstream in(folder + "GECOMPEX.DAT_VH_out.json");
+  // One company: the file carries no company code.
+  std::ifstream in(folder + "GECOMPEX.DAT_out.json");
   std::stringstream s;
   s << in.rdbuf();
   const std::string json = s.str();

@@ -27,7 +27,8 @@ TEST_F(CommunicationAndLists, AnEntryIsDatedNowAndStaysTheUsersOwn) {
   c.Insert();
   EXPECT_EQ(c.Obj().Member->DisplayText(), "5501");
   EXPECT_EQ(c.Obj().EmployeeNumber->DisplayText(), "7");
-  EXPECT_EQ(c.Obj().LabelColor->AsInteger(), 536870912);  // no communication properties to take
+  // The standard property list fills itself when first opened: the entry takes its first row.
+  EXPECT_EQ(c.Obj().LabelColor->AsInteger(), 1);
   EXPECT_LT(std::fabs(c.Obj().Date->AsDateTime() - LocalNow()), 1.0 / 24);
   EXPECT_EQ(c.Obj().Member->Viewid, 8448);
   c.Obj().EmployeeNumber->SetAsString("9");  // another employee: stored as the user's
