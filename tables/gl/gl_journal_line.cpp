@@ -246,9 +246,10 @@ void _TTableGLJournalLine::DoAfterScroll() {
   SetAccountProperties();
 }
 
-// A line whose VAT was split off shows its gross amount again when it is edited.
-void _TTableGLJournalLine::DoBeforeEdit() {
-  TzvRecordTable::DoBeforeEdit();
+// A line whose VAT was split off shows its gross amount again when it is edited (set once the
+// record is in edit state: a record at rest takes no values).
+void _TTableGLJournalLine::DoAfterEdit() {
+  TzvRecordTable::DoAfterEdit();
   GLJournalLineObject& o = *fObj;
   if (NotZero(o.CurAmount->AsFloat() - o.InputAmount->AsFloat()))
     AssignValueNoChangeEvent(o.CurAmount, Variant(o.InputAmount->AsFloat()));

@@ -144,9 +144,29 @@ public:
   // Reads the line's memo into the Memo field, left unmodified.
   void RefreshMemoText();
 
+  // Validation: date and account period, the account and the offset account with their VAT code,
+  // currency, dimensions and reference, the sub-ledger record, and the payment slip. Errors go
+  // through the engine's throw-or-gather step (the first error's field named); warnings are added
+  // to `warningMessage` when one is given.
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+  // Removes the line's VAT line (n + 1 of LineType 1 or 6): from the line's delete (`fromDelete`)
+  // when the line's Code is 1, from a post when the stored Code was 1.
+  void DeleteTaxLine(bool fromDelete);
+  // Removes the line's offset line (n + 2 of LineType 5) with its own VAT line.
+  void DeleteOffsetLine();
   // Deletes the down-payment links of the line's key; gives the links made while the line was
   // inserted (under sequence number 0) the line's key.
   void DeleteDownPaymentLink();
+  void UpdateDownPaymentLink();
+
+  // Fill a ledger or sub-ledger row from the current line and its head (which must be linked);
+  // the caller holds the target in insert or edit state and posts it. Lookups never raise; a
+  // missing job, customer, item or origin row leaves the fields that depend on it as they were.
+  void AssignTo(GLTransObject& target);
+  void AssignTo(ARTransObject& target);
+  void AssignTo(APTransObject& target);
+  void AssignTo(PJTransObject& target);
 
 protected:
   void DoCreateFields() override;
@@ -154,10 +174,12 @@ protected:
   void InternalOpen() override;
   void DoOnNewRecord() override;
   void DoAfterScroll() override;
-  void DoBeforeEdit() override;
+  void DoAfterEdit() override;
   void InternalCancel() override;
   void DoFieldChange(TzvField& field) override;
   void DoOnLookupfields() override;
+  void InternalPost() override;
+  void InternalDelete() override;
 
 private:
   // Field rules.
@@ -165,9 +187,28 @@ private:
   void SetExchange();
   void HandleDimensions(int dimension, bool customerGroupFound, bool vendorGroupFound);
   void ApplyStandardText();
+  // Post steps.
+  void EditExtendedLine();
+  void AssignTaxRec(TTaxLineRec& rec);
+  void PostIt(double inputAmount);
+  void AddEditTaxLine(const TTaxLineRec& tax);
+  void AddEditOffsetLine();
+  // The helper line table linked to this line's head (and this table unlinked) for `work`; the
+  // links are set back and the helper's VAT creation switched on again however it ends.
+  template <class F>
+  void WithHelper(bool createVSK, F&& work);
+  // Validation steps.
+  void CheckAccount(const std::string& account, TzvField* accountField, TzvField* dim1Field, TzvField* dim2Field,
+                    TzvField* dim3Field, const std::string& taxCode, const std::string& prefix,
+                    std::vector<std::string>* warnings, std::string& messages, TField*& last);
+  void CheckAccountType(std::vector<std::string>* warnings, std::string& messages, TField*& last);
+  void CheckJob(const std::string& job, std::vector<std::string>* warnings, std::string& messages, TField*& last);
+  void CheckProjectPosting(std::string& messages, TField*& last);
+  void CheckPaymentSlip(std::string& messages, TField*& last);
 
   _TTableGLJournalLine& CreateJournalLineTable();
   TzvTable& CreateGeLinksTable();
+  TzvTable& CreateTableARTrans();
   TzvTable& ExtendedLineTable();
 
   std::unique_ptr<_TTableGLJournalLine> fJournalLineTable;
@@ -176,9 +217,6 @@ private:
   std::unique_ptr<TzvTable> fTableGLJournalText;
   std::unique_ptr<TzvTable> fTableGeLinks;
   std::unique_ptr<TzvTable> fTableARTrans;
-  std::unique_ptr<TzvTable> fTableORMemberFeeTrans;
-  std::unique_ptr<TzvTable> fTableORMemberFeeTransHead;
-  std::unique_ptr<TzvTable> fTableORMemberFee;
   bool fVSKRecordWasAdded = false;
   bool fVSKRecordWasDeleted = false;
   bool fStopInText = false;
