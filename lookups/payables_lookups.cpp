@@ -204,6 +204,21 @@ bool APPublisherExists(TzvDefaultDatabase& db, const std::string& number, bool r
   return LookupExists(db.SharedTable(IDTABLEAPPUBLISHER), 1, number, raiseIfNot, kPublisher);
 }
 
+TzvTable* ApLedgerCode(TzvDefaultDatabase& db, const std::string& vendor) {
+  if (!VendorExists(db, vendor, false)) return nullptr;
+  const std::string code = Vendors(db).FieldByNameZv("LedgerCode")->AsString();
+  if (!VendorLedgerCodeExists(db, code, false)) return nullptr;
+  return &db.SharedTable(IDTABLEAPLEDGERCODES);
+}
+
+bool IsAPVendorAccount(TzvDefaultDatabase& db, const std::string& account) {
+  TzvTable& groups = db.SharedTable(IDTABLEAPLEDGERCODES);
+  groups.SetIndexNumber(1);
+  for (groups.First(); !groups.Eof(); groups.Next())
+    if (StringMin(groups.FieldByNameZv("LedgerAccount")->AsString(), account) == 0) return true;
+  return false;
+}
+
 std::string VendorCustomer(TzvDefaultDatabase& db, const std::string& number) {
   return LookupText(VendorExists(db, number, false), Vendors(db), "Customer");
 }

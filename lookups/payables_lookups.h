@@ -13,6 +13,7 @@
 namespace zv {
 
 class TzvDefaultDatabase;
+class TzvTable;
 
 bool VendorBySSNumberExists(TzvDefaultDatabase& db, const std::string& ssNumber, bool raiseIfNot);
 // The same seek on index 4 with its own caption.
@@ -63,6 +64,13 @@ bool APInterestTermDateFromExists(TzvDefaultDatabase& db, const std::string& cod
                                   bool raiseIfNot);
 bool APInterestTermDateToExists(TzvDefaultDatabase& db, const std::string& code, uint32_t dateTo, bool raiseIfNot);
 bool APPublisherExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+
+// The vendor's posting group: the shared posting-group table standing on the group named by the
+// vendor's LedgerCode (fields LedgerAccount, LedgerDim1, ...), or nullptr when the vendor or its
+// group is missing. The table belongs to the database.
+TzvTable* ApLedgerCode(TzvDefaultDatabase& db, const std::string& vendor);
+// Whether the account is the collective account (LedgerAccount) of some posting group.
+bool IsAPVendorAccount(TzvDefaultDatabase& db, const std::string& account);
 
 // Fields of the record found, '' on a miss.
 std::string VendorCustomer(TzvDefaultDatabase& db, const std::string& number);

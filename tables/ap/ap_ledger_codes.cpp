@@ -87,19 +87,4 @@ void _TTableAPLedgerCodes::Validate(std::vector<std::string>* warningMessage) {
   rules.End();
 }
 
-APLedgerCodesObject* ApLedgerCode(TzvDefaultDatabase& db, const std::string& vendor) {
-  if (!VendorExists(db, vendor, false)) return nullptr;
-  const std::string code = db.SharedTable(IDTABLEAPVENDORS).FieldByNameZv("LedgerCode")->AsString();
-  if (!VendorLedgerCodeExists(db, code, false)) return nullptr;
-  return &dynamic_cast<_TTableAPLedgerCodes&>(db.SharedTable(&k_TTableAPLedgerCodesClass)).Obj();
-}
-
-bool IsAPVendorAccount(TzvDefaultDatabase& db, const std::string& account) {
-  TzvTable& groups = db.SharedTable(&k_TTableAPLedgerCodesClass);
-  groups.SetIndexNumber(1);
-  for (groups.First(); !groups.Eof(); groups.Next())
-    if (StringMin(groups.FieldByNameZv("LedgerAccount")->AsString(), account) == 0) return true;
-  return false;
-}
-
 }  // namespace zv

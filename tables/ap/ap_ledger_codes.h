@@ -1,5 +1,7 @@
 // Payables posting groups ("bókunarflokkar lánardrottna"): the general-ledger accounts that a
-// vendor's entries go to, and the two questions other modules put to them.
+// vendor's entries go to. The vendor's group and the question whether an account is a collective
+// account are lookups (ApLedgerCode, IsAPVendorAccount in lookups/payables_lookups.h), so that the
+// ledger can ask them without reaching into this module.
 #pragma once
 
 #include <string>
@@ -11,8 +13,6 @@
 #include "tables/record_table.h"
 
 namespace zv {
-
-class TzvDefaultDatabase;
 
 #define ZV_APLEDGERCODES_FIELDS(F)           \
   ZV_SIMPLE_RECORD_HEADER(F)                 \
@@ -49,12 +49,5 @@ protected:
   void DoCreateFields() override;
   void InternalOpen() override;
 };
-
-// The vendor's posting group: the shared posting-group table's record object standing on the
-// group named by the vendor's LedgerCode, or nullptr when the vendor or its group is missing.
-// The object belongs to the database's shared table and moves with it.
-APLedgerCodesObject* ApLedgerCode(TzvDefaultDatabase& db, const std::string& vendor);
-// Whether the account is the collective account (LedgerAccount) of some posting group.
-bool IsAPVendorAccount(TzvDefaultDatabase& db, const std::string& account);
 
 }  // namespace zv

@@ -184,9 +184,9 @@ TEST_F(PayablesLookups, PaymentSettingsAskTheCountry) {
 
 TEST_F(PayablesLookups, PostingGroupOfTheVendor) {
   TzvDefaultDatabase& db = *db_;
-  APLedgerCodesObject* group = ApLedgerCode(db, "10");
+  TzvTable* group = ApLedgerCode(db, "10");
   ASSERT_NE(group, nullptr);
-  EXPECT_EQ(group->LedgerAccount->AsString(), "2310");
+  EXPECT_EQ(group->FieldByNameZv("LedgerAccount")->AsString(), "2310");
   // A vendor whose group is missing, and a missing vendor, have none.
   EXPECT_EQ(ApLedgerCode(db, "20"), nullptr);
   EXPECT_EQ(ApLedgerCode(db, "99"), nullptr);
