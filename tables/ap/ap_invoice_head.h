@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dataset/variant.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
 #include "tables/base/document_headers.h"
@@ -90,14 +91,43 @@ extern const TzvTableClassInfo k_TTableAPInvoiceHeadClass;
 extern const TzvTableClassInfo k_TTableAPInvoicePostedHeadClass;
 
 // "APIHEAD.DAT" in the company folder, table id 8711; index 0 RecordId, 5 (InvoiceNumber,
-// Vendor). A document head whose lines are _TTableAPInvoiceLine. Vendor, voucher and approvers
-// are right-justified. Used on the thread of its database.
+// Vendor). A document head whose lines are _TTableAPInvoiceLine: it keeps LedgerTotal and
+// CurLedgerTotal as the sum of its booking lines. A new head takes the next invoice id; a change
+// of vendor fills the vendor's name, dimensions, currency, approvers and payment slip; an invoice
+// date gives the due date by the vendor's payment term. Calculated columns: Difference,
+// CurDifference, APPaymentStatus and DescText, the explanatory text kept as the invoice's memo
+// (kind 300, page 0). A delete removes in one transaction the memos, file links, lines (with their
+// VAT lines and breakdown rows), order-journal links and, for an invoice made from a received UBL
+// message, sets the message back to received. Raises what the engine and the services raise;
+// a failed post or delete is undone whole. Used on the thread of its database.
 class _TTableAPInvoiceHead : public TzvRecordTable<APInvoiceHeadObject, _BaseHeadTable> {
 public:
   explicit _TTableAPInvoiceHead(TzvDatabase* database = nullptr);
 
+  // Sets Amount, CurAmount, LedgerTotal and CurLedgerTotal to 0.
+  void ZeroTotals();
+  bool DetailNeedRefresh() override;
+  void RefresHeadFields(_BaseLineTable& line, bool deleting) override;
+
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void InternalOpen() override;
+  void DoOnNewRecord() override;
+  void DoFieldChange(TzvField& field) override;
+  void InternalPost() override;
+  void InternalDelete() override;
+
+private:
+  // The field's value as the record was read (its current value for a new record).
+  Variant OldValue(TzvField* field);
+  void VendorChanged();
+  void InvoiceNumberChanged(bool vendorChanged);
+  void InvoiceDateChanged();
+  void CurrencyChanged();
+  void ExchangeChanged();
+  void CurAmountChanged();
 };
 
 // The booked invoices: "APPIHEAD.DAT", read with the definition of "APIHEAD"; lines in

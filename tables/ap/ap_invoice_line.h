@@ -65,14 +65,51 @@ ZV_LAYOUT_OBJECT(APInvoiceLineObject, kAPInvoiceLineLayout, ZV_APINVOICELINE_FIE
 extern const TzvTableClassInfo k_TTableAPInvoiceLineClass;
 extern const TzvTableClassInfo k_TTableAPInvoicePostedLineClass;
 
+struct TTaxLineRec;
+
 // "APILINE.DAT" in the company folder, table id 8712; index 0 (HeadId, SequenceNumber) numbers
-// the lines of a head. Used on the thread of its database.
+// the lines of a head. Posting an expense line (InvoiceLineType 0) whose account carries a VAT
+// code computes the VAT (CreateTax) and keeps the automatic VAT line (LineType 1) at the next
+// sequence number, updating it on a later post and removing it when the VAT comes to nothing; a
+// line refuses to post when that next number holds an ordinary line. Deleting a line removes its
+// VAT line (unless the head deletes all its lines) and its e-invoice breakdown rows. Amounts
+// follow the head's rate. Every post and delete runs in one transaction, undone whole on any
+// error. Used on the thread of its database.
 class _TTableAPInvoiceLine : public TzvRecordTable<APInvoiceLineObject, _BaseLineTable> {
 public:
   explicit _TTableAPInvoiceLine(TzvDatabase* database = nullptr);
+  ~_TTableAPInvoiceLine() override;
+
+  // Copies the head's vendor, invoice number, dates and voucher into the line.
+  void RefreshLineFields(_BaseHeadTable& head) override;
+
+  bool CreateVSKRecord = true;
+  bool NoFieldChangeEvent = false;
+  bool SkipTaxcodeAssignment = false;
+  bool VSKRecordWasPosted = false;
+  bool VSKRecordWasDeleted = false;
 
 protected:
   void DoCreateFields() override;
+  void InternalOpen() override;
+  void DoFieldChange(TzvField& field) override;
+  void InternalPost() override;
+  void InternalDelete() override;
+
+private:
+  // The table that writes and removes the VAT lines: a second table of this class, made on first
+  // need.
+  _TTableAPInvoiceLine& VatLines();
+  // Removes the VAT line following this line (for a delete, or for a post of an edited line
+  // whose old Code_ was 1).
+  void DeleteTaxLine(bool deleting);
+  // Writes the VAT line of this line from the computed VAT record.
+  void AddEditTaxLine(const TTaxLineRec& tax);
+  // The line's own post: local amount by the head's rate, sub-account, then the line base.
+  void PostIt();
+  int32_t OldCode();
+
+  std::unique_ptr<_TTableAPInvoiceLine> fTableAPInvoiceLine;
 };
 
 // The lines of booked invoices: "APPILINE.DAT", read with the definition of "APILINE".
