@@ -14,6 +14,7 @@
 #include "lookups/general_lookups.h"
 #include "lookups/ledger_lookups.h"
 #include "lookups/lookup_dispatch.h"
+#include "lookups/payables_lookups.h"
 #include "lookups/project_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_ledger_codes.h"
@@ -461,6 +462,10 @@ void _TTableGLJournalLine::FieldRules(TzvField& f) {
         const bool useCurrency = v.FieldByNameZv("UseCurrency")->AsBoolean();
         const bool fixed = v.FieldByNameZv("CurrencyFixed")->AsBoolean();
         const std::string currency = v.FieldByNameZv("CurrencyCode")->AsString();
+        if (TzvTable* group = ApLedgerCode(db, sub)) {
+          vendorGroup = true;
+          o.Account->SetAsString(group->FieldByNameZv("LedgerAccount")->AsString());
+        }
         if (useCurrency) o.CurrencyCode->SetAsString(fixed ? currency : LocalCurrency(db));
       }
     } else if (type == 3) {
@@ -574,8 +579,12 @@ void _TTableGLJournalLine::HandleDimensions(int n, bool customerGroup, bool vend
       if (d.empty())
         if (ARLedgerCodesObject* group = ArCustomerLedgerCode(db, sub)) d = group->LedgerDim1->AsString();
       dim->SetAsString(d);
+    } else if (o.JournalType->AsInteger() == 2 && vendorGroup && VendorExists(db, sub, false)) {
+      std::string d = db.SharedTable(IDTABLEAPVENDORS).FieldByNameZv("Dim1")->AsString();
+      if (d.empty())
+        if (TzvTable* group = ApLedgerCode(db, sub)) d = group->FieldByNameZv("LedgerDim1")->AsString();
+      dim->SetAsString(d);
     }
-    (void)vendorGroup;
     return;
   }
   if (rule == 2) dim->SetAsString(accountDims[n - 1]->AsString());

@@ -10,80 +10,22 @@
 #include "lookups/general_lookups.h"
 #include "lookups/project_lookups.h"
 #include "lookups/receivable_lookups.h"
-#include "tables/ap/ap_trans.h"
 #include "tables/ar/ar_trans.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_journal_head.h"
 #include "tables/gl/gl_journal_line.h"
+#include "tables/gl/gl_journal_line_copy.h"
 #include "tables/gl/gl_trans.h"
 #include "tables/pj/pj_employee_tables.h"
 
 namespace zv {
 
+using namespace journal_copy;
+
 namespace {
 
 constexpr int32_t kFromCustomerTransaction = 4;  // PostOriginCode of a line made from a customer transaction
-
-// The start every target shares: stamps, origin and the line's key.
-template <class T>
-void CommonStart(GLJournalLineObject& line, T& target) {
-  target.RecordCreator->SetAsString(line.RecordCreator->AsString());
-  target.RecordCreated->SetAsTimeStamp(line.RecordCreated->AsTimeStamp());
-  target.RecordModifier->SetAsString(line.RecordModifier->AsString());
-  target.RecordModified->SetAsTimeStamp(line.RecordModified->AsTimeStamp());
-  target.Origin->SetAsInteger(0);
-  target.HeadId->SetAsInteger(line.HeadId->AsInteger());
-  target.SequenceNumber->SetAsFloat(line.SequenceNumber->AsInteger());
-}
-
-void Copy(TzvField* to, TzvField* from) { to->SetAsVariant(from->AsVariant()); }
-
-// A settlement journal ("RG" of type 1, or a journal of misc type 2) books local amounts only:
-// its rows are settled as they are written.
-bool IsSettlementJournal(GLJournalHeadObject& head) {
-  return head.JournalMiscType->AsInteger() == 2 ||
-         (head.JournalType->AsInteger() == 1 && StringMin(head.Code->AsString(), "RG") == 0);
-}
-
-// The record type of a customer or vendor row: settled rows 6, else by debit (0) or credit (1).
-template <class T>
-void SetRecordType(GLJournalLineObject& line, GLJournalHeadObject& head, T& target, TzvField* recordType) {
-  if (IsSettlementJournal(head)) {
-    recordType->SetAsInteger(6);
-    target.SettledType->SetAsInteger(2);
-    target.SettleAmount->SetAsFloat(target.Amount->AsFloat());
-    target.CurAmount->SetAsFloat(0);
-  } else {
-    recordType->SetAsInteger(line.DebCred->AsInteger() != 0 ? 1 : 0);
-  }
-}
-
-// The fields customer and vendor rows take alike, in the order they are written.
-template <class T>
-void SubLedgerFields(GLJournalLineObject& line, T& target) {
-  Copy(target.JournalDate, line.JournalDate);
-  Copy(target.Voucher, line.Voucher);
-  Copy(target.JournalType, line.JournalType);
-  Copy(target.Code, line.Code);
-  Copy(target.Text, line.Text);
-  Copy(target.Reference, line.Reference);
-  Copy(target.InvoiceNumber, line.InvoiceNumber);
-  Copy(target.DueDate, line.DueDate);
-}
-
-template <class T>
-void AmountFields(GLJournalLineObject& line, T& target) {
-  Copy(target.DebCred, line.DebCred);
-  Copy(target.Amount, line.Amount);
-  Copy(target.InputAmount, line.InputAmount);
-  target.ABSAmount->SetAsFloat(std::fabs(line.Amount->AsFloat()));
-  for (auto [to, from] : {std::pair{target.Dim1, line.Dim1}, std::pair{target.Dim2, line.Dim2},
-                          std::pair{target.Dim3, line.Dim3}, std::pair{target.CurrencyCode, line.CurrencyCode},
-                          std::pair{target.Exchange, line.Exchange}, std::pair{target.CurAmount, line.CurAmount},
-                          std::pair{target.ExchAdjusted, line.ExchAdjusted}})
-    Copy(to, from);
-}
 
 }  // namespace
 
@@ -116,27 +58,6 @@ void _TTableGLJournalLine::AssignTo(GLTransObject& t) {
   Copy(t.PercentageOfVATUsed, o.PercentageOfVATUsed);
   t.RecordBridgeUsed->SetAsBoolean(false);
   if (IsSettlementJournal(head)) t.CurAmount->SetAsFloat(0);
-}
-
-void _TTableGLJournalLine::AssignTo(APTransObject& t) {
-  GLJournalLineObject& o = *fObj;
-  GLJournalHeadObject& head = GetMasterTable()->Obj();
-  CommonStart(o, t);
-  Copy(t.Vendor, o.SubAccount);
-  SubLedgerFields(o, t);
-  Copy(t.JournalHType, head.JournalType);
-  AmountFields(o, t);
-  t.LastExchAdj->SetAsInteger(0);
-  t.ExchStatus->SetAsInteger(0);
-  t.SettledType->SetAsInteger(0);
-  Copy(t.LedgerAccount, o.Account);
-  SetRecordType(o, head, t, t.APRecordType);
-  for (auto [to, from] : {std::pair{t.OCRBank, o.OCRBank}, std::pair{t.OCRBankAccount, o.OCRBankAccount},
-                          std::pair{t.OCRBankAccType, o.OCRBankAccType},
-                          std::pair{t.OCRPaymentReference, o.OCRPaymentReference},
-                          std::pair{t.OCRSlipNumber, o.OCRSlipNumber}, std::pair{t.OCRDate, o.OCRDate},
-                          std::pair{t.UseOCR, o.UseOCR}, std::pair{t.TypeOfPaymentSlip, o.TypeOfPaymentSlip}})
-    Copy(to, from);
 }
 
 void _TTableGLJournalLine::AssignTo(ARTransObject& t) {

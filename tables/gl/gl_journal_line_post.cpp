@@ -10,7 +10,7 @@
 #include "foundation/link_keys.h"
 #include "foundation/locale_manager.h"
 #include "foundation/text_helpers.h"
-#include "tables/ap/ap_trans.h"
+#include "lookups/payables_lookups.h"
 #include "tables/ar/ar_posted_claims.h"
 #include "tables/ar/ar_trans.h"
 #include "tables/base/base_transaction.h"
@@ -30,7 +30,7 @@ namespace {
 constexpr int32_t kMemoPageId = 100;
 constexpr int kLinksByKeyFrom = 4;          // the links table's (SystemUnit, KeyFrom)
 constexpr int32_t kLinkGLJLineToTrans = 7;  // _cbGeLinkGLJLineToTrans
-
+constexpr int kVendorInvoiceIndex = 13;     // vendor transactions by (Vendor, InvoiceNumber, JournalDate)
 
 // Line types a line writes beside itself.
 constexpr int32_t kVatLine = 1;
@@ -351,14 +351,30 @@ void _TTableGLJournalLine::InternalDelete() {
       DeleteOffsetLine();
     }
     if (IsPostedTable) {
-      auto deleteAt = [&](TzvTableClass cls, const Variant& sequence) {
-        TzvTable& t = db.SharedTable(cls);
+      if (h && type == 0 && !o.SubAccount->AsString().empty() && !o.InvoiceNumber->AsString().empty() &&
+          h->JournalType->AsInteger() == 1 && StringMin(h->Code->AsString(), "LR") == 0 &&
+          IsAPVendorAccount(db, o.Account->AsString())) {
+        TzvTable& ap = db.SharedTable(IDTABLEAPTRANSACTIONS);
+        ap.SetIndexNumber(kVendorInvoiceIndex);
+        const std::vector<Variant> key{Variant(o.SubAccount->AsString()), Variant(o.InvoiceNumber->AsString()),
+                                       Variant(static_cast<int32_t>(o.JournalDate->AsDate()))};
+        ap.SetRange(key, key);
+        try {
+          for (ap.First(); !ap.Eof();) ap.Delete();
+        } catch (...) {
+          ap.CancelRange();
+          throw;
+        }
+        ap.CancelRange();
+      }
+      auto deleteAt = [&](TzvTable& t, const Variant& sequence) {
         t.SetIndexNumber(1);
         if (t.Findkey({Variant(0), Variant(head), sequence})) t.Delete();
       };
-      deleteAt(&k_TTableGlTGransClass, Variant(static_cast<double>(seq)));
-      if (type == 1) deleteAt(&k_TTableARTransClass, Variant(seq));
-      if (type == 2) deleteAt(&k_TTableAPTransClass, Variant(seq));
+      deleteAt(db.SharedTable(&k_TTableGlTGransClass), Variant(static_cast<double>(seq)));
+      if (type == 1) deleteAt(db.SharedTable(&k_TTableARTransClass), Variant(seq));
+      // Payables book into the ledger: their table is reached by its id.
+      if (type == 2) deleteAt(db.SharedTable(IDTABLEAPTRANSACTIONS), Variant(seq));
     }
     TzvTable& ex = ExtendedLineTable();
     ex.SetIndexNumber(0);

@@ -14,6 +14,7 @@
 #include "lookups/employee_lookups.h"
 #include "lookups/general_lookups.h"
 #include "lookups/ledger_lookups.h"
+#include "lookups/payables_lookups.h"
 #include "lookups/project_lookups.h"
 #include "lookups/public_lookups.h"
 #include "lookups/receivable_lookups.h"
@@ -451,8 +452,11 @@ void _TTableGLJournalLine::CheckAccountType(std::vector<std::string>* warnings, 
         if (Flag(v, "Blocked")) {
           fail(Msg("Lánardrottinn er lokaður og því má ekki bóka á hann", 3001008), subField);
         } else {
-          if (Empty(Text(v, "LedgerCode")))
+          const std::string group = Text(v, "LedgerCode");
+          if (Empty(group))
             fail(Msg("Vantar að tilgreina bókunarflokk fyrir lánardrottinn", 3000809), subField);
+          else if (!VendorLedgerCodeExists(db, group, false))
+            fail(Msg("Bókunarflokkur lánardrottna er ekki til", 3000811), subField);
         }
       }
       if (o.UseOCR->AsBoolean()) CheckPaymentSlip(messages, last);

@@ -7,6 +7,8 @@
 #include "facade/default_database.h"
 #include "foundation/packed_dates.h"
 #include "lookups/general_lookups.h"
+#include "lookups/payables_lookups.h"
+#include "tables/ap/ap_ledger_codes.h"
 #include "tables/ap/ap_vendor.h"
 #include "tables/gl/gl_journal_head.h"
 #include "tables/gl/gl_journal_line.h"
@@ -16,13 +18,22 @@ namespace zv {
 
 namespace {
 
-// The receivables' demo posting group, whose collective account is 7200.
-constexpr const char* kCustomerGroup = "0001";
+constexpr const char* kVendorGroup = "0001";
 constexpr const char* kReceivablesAccount = "7200";
 constexpr const char* kPayablesAccount = "8000";
 
-// The vendor the journal books to (the receivables' demo already holds its customer).
+// The vendor the journal books to, with its posting group (the receivables' demo already holds the
+// customer). Either may be there already.
 void FillVendor(TzvDefaultDatabase& db) {
+  if (!VendorLedgerCodeExists(db, kVendorGroup, false)) {
+    _TTableAPLedgerCodes t(&db);
+    t.Open();
+    t.Insert();
+    t.Obj().VendorLedgerCode->SetAsString(kVendorGroup);
+    t.Obj().Description->SetAsString("Innlendir lánardrottnar");
+    t.Obj().LedgerAccount->SetAsString(kPayablesAccount);
+    t.Post();
+  }
   if (!VendorExists(db, kDemoJournalVendor, false)) {
     _TTableAPVendor t(&db);
     t.Open();
@@ -31,7 +42,7 @@ void FillVendor(TzvDefaultDatabase& db) {
     o.Number->SetAsString(kDemoJournalVendor);
     o.Name->SetAsString("Rafveitan hf.");
     o.SSNumber->SetAsString(kDemoJournalVendor);
-    o.LedgerCode->SetAsString(kCustomerGroup);
+    o.LedgerCode->SetAsString(kVendorGroup);
     t.Post();
   }
 }
@@ -64,7 +75,7 @@ void FillJournalsCompany(TzvDemoContext& context) {
   const DemoLine lines[] = {
       {0, "", kDemoJournalSalesAccount, "Sala í mars", kDemoJournalSalesAmount, kDemoJournalBankAccount},
       {1, kDemoJournalCustomer, kReceivablesAccount, "Reikningur 1001", 5000, ""},
-      {2, kDemoJournalVendor, kPayablesAccount, "Rafmagn í mars", -5000, ""},
+      {2, kDemoJournalVendor, "", "Rafmagn í mars", -5000, ""},
   };
   int voucher = 1;
   for (const DemoLine& l : lines) {
