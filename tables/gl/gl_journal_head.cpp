@@ -157,9 +157,9 @@ void _TTableGLJournalHead::Validate(std::vector<std::string>* warningMessage) {
   GLJournalHeadObject& o = *fObj;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   std::string messages;
-  TField* last = nullptr;
+  TField* first = nullptr;
   auto fail = [&](const std::string& text, TzvField* field) {
-    last = field;
+    if (!first) first = field;
     ThrowOrAddValidateMessage(text, field, messages);
   };
   if (BOff(o.Description->AsString()).empty()) fail(zvFormatString("Lýsingu má ekki vanta", {}, 3037523), o.Description);
@@ -172,7 +172,7 @@ void _TTableGLJournalHead::Validate(std::vector<std::string>* warningMessage) {
     else if (db.SharedTable(IDTABLEGEACCOUNTPERIODS).FieldByNameZv("PeriodClosed")->AsBoolean())
       fail(zvFormatString("Valið bókhaldstímabil %s er lokað", {period}, 3037526), o.AccountPeriod);
   }
-  ThrowValidateMessageIfNeeded(messages, last);
+  ThrowValidateMessageIfNeeded(messages, first);
 }
 
 void _TTableGLJournalHead::ZeroTotals() {

@@ -125,10 +125,10 @@ public:
   // Validation skips the check that the voucher was posted already.
   bool AllowPostedVoucher = false;
   bool DeletingFromHead = false;
-  // What the last post or VAT clean-up did: wrote or edited a VAT line, removed one.
+  // What the first post or VAT clean-up did: wrote or edited a VAT line, removed one.
   bool VSKRecordWasAdded() const { return fVSKRecordWasAdded; }
   bool VSKRecordWasDeleted() const { return fVSKRecordWasDeleted; }
-  // Whether the last standard text asked the entry to stop at the end of the text.
+  // Whether the first standard text asked the entry to stop at the end of the text.
   bool StopInText() const { return fStopInText; }
 
   // With the field rules off, copies every data field after the record header, and LineType, from
@@ -200,11 +200,12 @@ private:
   // Validation steps.
   void CheckAccount(const std::string& account, TzvField* accountField, TzvField* dim1Field, TzvField* dim2Field,
                     TzvField* dim3Field, const std::string& taxCode, const std::string& prefix,
-                    std::vector<std::string>* warnings, std::string& messages, TField*& last);
-  void CheckAccountType(std::vector<std::string>* warnings, std::string& messages, TField*& last);
-  void CheckJob(const std::string& job, std::vector<std::string>* warnings, std::string& messages, TField*& last);
-  void CheckProjectPosting(std::string& messages, TField*& last);
-  void CheckPaymentSlip(std::string& messages, TField*& last);
+                    std::vector<std::string>* warnings, std::string& messages, TField*& first);
+  void CheckAccountType(std::vector<std::string>* warnings, std::string& messages, TField*& first);
+  void CheckJob(const std::string& job, TField* jobField, std::vector<std::string>* warnings, std::string& messages,
+                TField*& first);
+  void CheckProjectPosting(std::string& messages, TField*& first);
+  void CheckPaymentSlip(std::string& messages, TField*& first);
 
   _TTableGLJournalLine& CreateJournalLineTable();
   TzvTable& CreateGeLinksTable();

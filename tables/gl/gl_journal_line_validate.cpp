@@ -64,9 +64,9 @@ void _TTableGLJournalLine::Validate(std::vector<std::string>* warningMessage) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   GLJournalHeadObject& head = GetMasterTable()->Obj();
   std::string messages;
-  TField* last = nullptr;
+  TField* first = nullptr;
   auto fail = [&](const std::string& text, TField* field) {
-    last = field;
+    if (!first) first = field;
     ThrowOrAddValidateMessage(text, field, messages);
   };
   const uint32_t date = o.JournalDate->AsDate();
@@ -97,14 +97,14 @@ void _TTableGLJournalLine::Validate(std::vector<std::string>* warningMessage) {
     fail(Msg("Reikning má ekki vanta", 3000776), input ? input : o.SubAccount);
   } else {
     CheckAccount(o.Account->AsString(), o.Account, o.Dim1, o.Dim2, o.Dim3, o.TaxCode->AsString(), "",
-                 warningMessage, messages, last);
-    CheckAccountType(warningMessage, messages, last);
+                 warningMessage, messages, first);
+    CheckAccountType(warningMessage, messages, first);
     TzvField* offset = FieldByNameZv("OffsetAccount");
     if (offset && !offset->AsString().empty()) {
       CheckAccount(offset->AsString(), offset, FieldByNameZv("OffsetDim1"), FieldByNameZv("OffsetDim2"),
                    FieldByNameZv("OffsetDim3"), "",
-                   Msg("[Mótbókunarlykill %s]: ", {offset->AsString()}, 3048246), warningMessage, messages, last);
-      CheckAccountType(warningMessage, messages, last);
+                   Msg("[Mótbókunarlykill %s]: ", {offset->AsString()}, 3048246), warningMessage, messages, first);
+      CheckAccountType(warningMessage, messages, first);
     }
   }
   bool amountMissing = IsZero(o.Amount->AsFloat());
@@ -119,18 +119,18 @@ void _TTableGLJournalLine::Validate(std::vector<std::string>* warningMessage) {
   } else if (warningMessage) {
     warningMessage->push_back(Msg("Fylgiskjal er autt", 3001107));
   }
-  ThrowValidateMessageIfNeeded(messages, last);
+  ThrowValidateMessageIfNeeded(messages, first);
 }
 
 void _TTableGLJournalLine::CheckAccount(const std::string& account, TzvField* accountField, TzvField* dim1Field,
                                         TzvField* dim2Field, TzvField* dim3Field, const std::string& taxCode,
                                         const std::string& prefix, std::vector<std::string>* warnings,
-                                        std::string& messages, TField*& last) {
+                                        std::string& messages, TField*& first) {
   GLJournalLineObject& o = *fObj;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   GLJournalHeadObject& head = GetMasterTable()->Obj();
   auto fail = [&](const std::string& text, TField* field) {
-    last = field;
+    if (!first) first = field;
     ThrowOrAddValidateMessage(prefix + text, field, messages);
   };
   auto warn = [&](const std::string& text) {
@@ -375,14 +375,14 @@ void _TTableGLJournalLine::CheckAccount(const std::string& account, TzvField* ac
 }
 
 void _TTableGLJournalLine::CheckAccountType(std::vector<std::string>* warnings, std::string& messages,
-                                            TField*& last) {
+                                            TField*& first) {
   GLJournalLineObject& o = *fObj;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   GLJournalHeadObject& head = GetMasterTable()->Obj();
   TzvField* input = FieldByNameZv("SubaccountInput");
   TField* subField = input ? static_cast<TField*>(input) : o.SubAccount;
   auto fail = [&](const std::string& text, TField* field) {
-    last = field;
+    if (!first) first = field;
     ThrowOrAddValidateMessage(text, field, messages);
   };
   const std::string sub = o.SubAccount->AsString();
@@ -393,8 +393,8 @@ void _TTableGLJournalLine::CheckAccountType(std::vector<std::string>* warnings, 
       if (o.PjProjectNumber->AsString().empty() || (code != 0 && code != 1)) break;
       if (!static_cast<_TTableGLAccount&>(*fAccountTable).Obj().PjProjectConnected->AsBoolean())
         fail(Msg("Bókhaldslykill er ekki tengur við verkbókhald", 3015798), subField);
-      CheckJob(o.PjProjectNumber->AsString(), warnings, messages, last);
-      CheckProjectPosting(messages, last);
+      CheckJob(o.PjProjectNumber->AsString(), o.PjProjectNumber, warnings, messages, first);
+      CheckProjectPosting(messages, first);
       break;
     }
     case 1: {
@@ -459,7 +459,7 @@ void _TTableGLJournalLine::CheckAccountType(std::vector<std::string>* warnings, 
             fail(Msg("Bókunarflokkur lánardrottna er ekki til", 3000811), subField);
         }
       }
-      if (o.UseOCR->AsBoolean()) CheckPaymentSlip(messages, last);
+      if (o.UseOCR->AsBoolean()) CheckPaymentSlip(messages, first);
       break;
     }
     case 3:
@@ -467,8 +467,8 @@ void _TTableGLJournalLine::CheckAccountType(std::vector<std::string>* warnings, 
         fail(Msg("Verknúmer má ekki vanta", 3000936), subField);
         break;
       }
-      CheckJob(sub, warnings, messages, last);
-      CheckProjectPosting(messages, last);
+      CheckJob(sub, subField, warnings, messages, first);
+      CheckProjectPosting(messages, first);
       break;
     case 5:
       if (Empty(sub)) {
@@ -506,16 +506,16 @@ void _TTableGLJournalLine::CheckAccountType(std::vector<std::string>* warnings, 
   }
 }
 
-void _TTableGLJournalLine::CheckJob(const std::string& job, std::vector<std::string>* warnings, std::string& messages,
-                                    TField*& last) {
+void _TTableGLJournalLine::CheckJob(const std::string& job, TField* jobField, std::vector<std::string>* warnings,
+                                    std::string& messages, TField*& first) {
   GLJournalLineObject& o = *fObj;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   auto fail = [&](const std::string& text, TField* field) {
-    last = field;
+    if (!first) first = field;
     ThrowOrAddValidateMessage(text, field, messages);
   };
   if (!PjJobExists(db, job, false)) {
-    fail(Msg("Verknúmer ekki til", 3000937), o.PjProjectNumber);
+    fail(Msg("Verknúmer ekki til", 3000937), jobField);
     return;
   }
   TzvTable& j = db.SharedTable(IDTABLEPJJOB);
@@ -545,11 +545,11 @@ void _TTableGLJournalLine::CheckJob(const std::string& job, std::vector<std::str
 }
 
 // The two employee messages are worded as the system words its other missing and unknown keys.
-void _TTableGLJournalLine::CheckProjectPosting(std::string& messages, TField*& last) {
+void _TTableGLJournalLine::CheckProjectPosting(std::string& messages, TField*& first) {
   GLJournalLineObject& o = *fObj;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   auto fail = [&](const std::string& text, TField* field) {
-    last = field;
+    if (!first) first = field;
     ThrowOrAddValidateMessage(text, field, messages);
   };
   const std::string employee = o.PjEmployer->AsString();
@@ -572,11 +572,11 @@ void _TTableGLJournalLine::CheckProjectPosting(std::string& messages, TField*& l
   if (IsZero(o.PjAmount->AsFloat())) fail(Msg("Söluupphæð án VSK er 0", 3007131), o.PjAmount);
 }
 
-void _TTableGLJournalLine::CheckPaymentSlip(std::string& messages, TField*& last) {
+void _TTableGLJournalLine::CheckPaymentSlip(std::string& messages, TField*& first) {
   GLJournalLineObject& o = *fObj;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   auto fail = [&](const std::string& text, TField* field) {
-    last = field;
+    if (!first) first = field;
     ThrowOrAddValidateMessage(text, field, messages);
   };
   const int32_t slip = o.TypeOfPaymentSlip->AsInteger();

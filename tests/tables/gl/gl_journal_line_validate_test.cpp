@@ -1,0 +1,146 @@
+// Whether a GL journal line may be stored: its messages in order with the first field marked, the
+// offset account's checks behind their prefix, warnings only with a list, and the VAT code that
+// would lose its VAT.
+#include <gtest/gtest.h>
+
+#include "tables/gl/gl_dimensions.h"
+#include "tests/tables/ar/rule_check.h"
+#include "tests/tables/gl/gl_journal_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+class GlJournalValidate : public GlJournalTest {
+protected:
+  void SetUp() override {
+    GlJournalTest::SetUp();
+    ASSERT_EQ(PostRow<_TTableGLAccount>(*db_, [](GLAccountObject& o) {
+                o.Number->SetAsString("9000");
+                o.Name->SetAsString("Lokaður");
+                o.LedgerClosed->SetAsBoolean(true);
+              }),
+              "");
+    ASSERT_EQ(PostRow<_TTableGLAccount>(*db_, [](GLAccountObject& o) {
+                o.Number->SetAsString("9100");
+                o.Name->SetAsString("Aðeins debet");
+                o.DebCredProposal->SetAsInteger(1);
+              }),
+              "");
+  }
+  // A new line on the account with the amount, changed by `more`, checked.
+  BrokenRules Check(const std::string& account, double amount,
+                    const std::function<void(_TTableGLJournalLine&)>& more = {}) {
+    line_->Insert();
+    GLJournalLineObject& o = line_->Obj();
+    o.JournalDate->SetAsDate(D(15, 3, 2024));
+    o.Voucher->SetAsString("17");
+    o.Account->SetAsString(account);
+    o.Text->SetAsString("Sala");
+    o.CurAmount->SetAsFloat(amount);
+    if (more) more(*line_);
+    BrokenRules b = CheckRules(*line_);
+    line_->Cancel();
+    return b;
+  }
+  std::vector<std::string> Warnings(const std::string& account, double amount,
+                                    const std::function<void(_TTableGLJournalLine&)>& more = {}) {
+    line_->Insert();
+    GLJournalLineObject& o = line_->Obj();
+    o.JournalDate->SetAsDate(D(15, 3, 2024));
+    o.Account->SetAsString(account);
+    o.Text->SetAsString("Sala");
+    o.CurAmount->SetAsFloat(amount);
+    if (more) more(*line_);
+    std::vector<std::string> warnings;
+    line_->Validate(&warnings);
+    line_->Cancel();
+    return warnings;
+  }
+};
+
+TEST_F(GlJournalValidate, MessagesComeInOrderWithTheFirstFieldMarked) {
+  struct Case {
+    const char* What;
+    std::string Account;
+    double Amount;
+    std::function<void(_TTableGLJournalLine&)> More;
+    const char* Messages;
+    const char* Marked;
+  } cases[] = {
+      {"a good line", "4000", -1240, {}, "", ""},
+      {"no sub-account: no account checks", "", 0, {},
+       "Reikning má ekki vanta\nUpphæð má ekki vanta\n", "SubaccountInput"},
+      {"a missing account", "4999", 100, {}, "Bókhaldslykill er ekki til\n", "Account"},
+      {"a date outside the period", "4000", 100,
+       [](_TTableGLJournalLine& t) { t.Obj().JournalDate->SetAsDate(D(1, 1, 2025)); },
+       "Dagsetning er utan bókhaldstímabils\n", "JournalDate"},
+      {"no text", "4000", 100, [](_TTableGLJournalLine& t) { t.Obj().Text->SetAsString(""); },
+       "Texta má ekki vanta\n", "Text"},
+      {"a closed offset account behind its prefix", "4000", 100,
+       [](_TTableGLJournalLine& t) { t.FieldByNameZv("OffsetAccount")->SetAsString("9000"); },
+       "[Mótbókunarlykill 9000]: Lokað fyrir bókun á bókhaldslykil\n", "OffsetAccount"},
+      {"a closed account and no date", "9000", 100,
+       [](_TTableGLJournalLine& t) { t.Obj().JournalDate->SetAsDate(0); },
+       "Dagsetningu má ekki vanta\nDagsetning er utan bókhaldstímabils\nLokað fyrir bókun á bókhaldslykil\n",
+       "JournalDate"},
+  };
+  for (const Case& c : cases) {
+    const BrokenRules b = Check(c.Account, c.Amount, c.More);
+    EXPECT_EQ(b.Messages, c.Messages) << c.What;
+    EXPECT_EQ(b.Marked, c.Marked) << c.What;
+  }
+}
+
+TEST_F(GlJournalValidate, WarningsReachOnlyACallerWithAList) {
+  EXPECT_EQ(Warnings("9100", 100), std::vector<std::string>{"Fylgiskjal er autt"});
+  const std::vector<std::string> credit = Warnings("9100", -100);
+  ASSERT_EQ(credit.size(), 2u);
+  EXPECT_EQ(credit[0], "Á bókhaldslykli er merkt við einungis leyft að bóka debet upphæð");
+  EXPECT_EQ(credit[1], "Fylgiskjal er autt");
+  // Without a list the line passes with nothing to say.
+  line_->Insert();
+  line_->Obj().JournalDate->SetAsDate(D(15, 3, 2024));
+  line_->Obj().Account->SetAsString("9100");
+  line_->Obj().Text->SetAsString("Sala");
+  line_->Obj().CurAmount->SetAsFloat(-100);
+  EXPECT_NO_THROW(line_->Validate(nullptr));
+  line_->Cancel();
+}
+
+TEST_F(GlJournalValidate, AVatCodeWithoutItsVatAccountIsRefused) {
+  // Without the VAT account the split would write no VAT line and store the gross amount.
+  _TTableGLAccount accounts(db_.get());
+  accounts.Open();
+  accounts.SetIndexNumber(1);
+  ASSERT_TRUE(accounts.Findkey({Variant("2860")}));
+  accounts.Delete();
+  EXPECT_EQ(Check("4000", -1240).Messages, "VSK lykill VSK flokks S24 er ekki til\n");
+  // A code of no percent asks for no VAT account.
+  EXPECT_EQ(Check("4100", -1240).Messages, "");
+}
+
+TEST_F(GlJournalValidate, ASubLedgerLineNeedsItsRecordAndPostingGroup) {
+  struct Case {
+    int32_t Type;
+    const char* Sub;
+    const char* Message;
+  } cases[] = {
+      {1, "999", "Skuldunautur er ekki til"},
+      {2, "999", "Lánardrottinn er ekki til"},
+      {3, "999", "Verknúmer ekki til"},
+      {5, "999", "Eign er ekki til"},
+      {8, "999", "Supporter 999 does not exist"},
+  };
+  for (const Case& c : cases) {
+    const BrokenRules b = Check("7000", 100, [&](_TTableGLJournalLine& t) {
+      t.Obj().JournalType->SetAsInteger(c.Type);
+      t.Obj().SubAccount->SetAsString(c.Sub);
+      t.Obj().Account->SetAsString("7000");
+    });
+    EXPECT_TRUE(b.Has(c.Message)) << c.Type << " " << b.Messages;
+    EXPECT_EQ(b.Marked, "SubaccountInput") << c.Type;
+  }
+}
+
+}  // namespace
+}  // namespace zv::testing
