@@ -81,11 +81,11 @@ protected:
     ASSERT_TRUE(line_->Findkey({Variant(head_->Obj().RecordId->AsInteger()), Variant(seq)}));
   }
   void SetCalc(const char* name, const std::string& value) { line_->FieldByNameZv(name)->SetAsString(value); }
-  // The journal's lines in sequence order, read through a table of their own.
-  std::vector<StoredLine> Lines() {
+  // The journal's lines (of the head of that id) in sequence order, read through a table of their own.
+  std::vector<StoredLine> Lines(int32_t headId = 0) {
     _TTableGLJournalLine t(db_.get());
     t.Open();
-    const int32_t id = head_->Obj().RecordId->AsInteger();
+    const int32_t id = headId != 0 ? headId : head_->Obj().RecordId->AsInteger();
     t.SetRange({Variant(id)}, {Variant(id)});
     std::vector<StoredLine> lines;
     for (t.First(); !t.Eof(); t.Next()) {
