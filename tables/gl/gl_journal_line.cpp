@@ -179,7 +179,9 @@ void _TTableGLJournalLine::DoCreateFields() {
   o.Dim1->Viewid = IDTABLEGEDIMENSION1;
   o.Dim2->Viewid = IDTABLEGEDIMENSION2;
   o.Dim3->Viewid = IDTABLEGEDIMENSION3;
-  // The sub-account's register depends on the journal type: the field-driven lookups read it.
+  // The sub-account's register depends on the journal type: the field-driven lookups read it, by
+  // the line table's own view id until a journal type names a register of its own.
+  o.SubAccount->Viewid = TableID();
   o.SubAccount->LinkToField = o.JournalType;
   o.SubAccount->LinkToFieldRangeIndex = -1;
   o.SubAccount->ForceViewWhenExitField = true;
