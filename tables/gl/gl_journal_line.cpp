@@ -253,6 +253,9 @@ void _TTableGLJournalLine::DoAfterScroll() {
 // record is in edit state: a record at rest takes no values).
 void _TTableGLJournalLine::DoAfterEdit() {
   TzvRecordTable::DoAfterEdit();
+  // The head rewriting its lines is no user at the line: a post then splits nothing, so the line
+  // must keep its net amount.
+  if (MasterUpdating()) return;
   GLJournalLineObject& o = *fObj;
   if (NotZero(o.CurAmount->AsFloat() - o.InputAmount->AsFloat()))
     AssignValueNoChangeEvent(o.CurAmount, Variant(o.InputAmount->AsFloat()));
