@@ -52,6 +52,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kCRProspectLayout,
     &kARPostedBankServiceHeadLayout,
     &kARPostedBankServiceLineLayout,
+    &kARBankServicePayedClaimsLayout,
     &kCRCampaignLayout,
 };
 
