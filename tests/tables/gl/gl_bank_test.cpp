@@ -18,6 +18,8 @@
 #include "lookups/public_lookups.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_trans.h"
+#include "tables/ge/change_log.h"
+#include "tables/ge/change_log_writer.h"
 #include "tables/gl/gl_account.h"
 #include "tables/gl/gl_aux_tables.h"
 #include "tests/tables/ar/rule_check.h"
@@ -186,6 +188,21 @@ TEST_F(BankTest, ThePinCodeIsNeverShownOrExportedInClear) {
   writer.AppendRecord(json);
   EXPECT_EQ(json.find("4711"), std::string::npos) << json;
   EXPECT_NE(json.find("\"PinCode\""), std::string::npos) << "masked, not left out";
+  // The change log keeps neither the old nor the deleted pin code.
+  t.Edit();
+  t.Obj().PinCode->SetAsString("9999");
+  t.Obj().BankAccountName->SetAsString("Veltureikningur");
+  WriteChangeLogEntry(*db_, t, _cbDBAUpdate);
+  t.Post();
+  WriteChangeLogEntry(*db_, t, _cbDBADelete);
+  _TTableGeChangeLine lines(db_.get());
+  lines.Open();
+  std::string log;
+  for (lines.First(); !lines.Eof(); lines.Next()) log += lines.FieldByNameZv("TheMemo")->AsString();
+  EXPECT_NE(log.find("BankAccountName"), std::string::npos) << log;
+  EXPECT_EQ(log.find("4711"), std::string::npos) << log;
+  EXPECT_EQ(log.find("9999"), std::string::npos) << log;
+  EXPECT_EQ(log.find("PinCode"), std::string::npos) << log;
 }
 
 TEST_F(BankTest, ConfirmedLinesArePostedToTheirCustomersOnce) {

@@ -14,6 +14,7 @@
 #include "foundation/text_helpers.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_trans.h"
+#include "tables/gl/gl_balance_queries.h"
 #include "tables/gl/gl_booking_collection.h"
 #include "tables/gl/gl_settlement.h"
 #include "tests/tables/gl/gl_journal_fixture.h"
@@ -91,6 +92,10 @@ TEST_F(JournalBooking, ASmallDifferenceIsTakenOffTheLastLine) {
     ASSERT_EQ(lines.size(), c.Lines.size());
     for (size_t i = 0; i < lines.size(); ++i) EXPECT_NEAR(lines[i], c.Lines[i], 1e-9);
   }
+  // The lines of journals not yet posted count in a balance only when asked for.
+  EXPECT_DOUBLE_EQ(AccountBalance(*db_, D(1, 3, 2024), D(31, 3, 2024), "7000", "", 0, false, true, false), 200);
+  EXPECT_DOUBLE_EQ(AccountBalance(*db_, D(1, 3, 2024), D(31, 3, 2024), "7000", "", 0, false, false, false), 0);
+  EXPECT_DOUBLE_EQ(AccountBalance(*db_, D(11, 3, 2024), D(31, 3, 2024), "7000", "", 0, false, true, false), 0);
 }
 
 TEST_F(JournalBooking, TheHeadIsFoundOrMade) {
