@@ -1,7 +1,18 @@
 #include "tables/gl/gl_bank_account.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_utils.h"
 #include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/ledger_lookups.h"
+#include "lookups/public_lookups.h"
+#include "tables/base/base_transaction.h"
+#include "tables/base/record_cascades.h"
+#include "tables/gl/gl_aux_tables.h"
+#include "tables/gl/gl_checks.h"
+#include "tables/gl/gl_rule_messages.h"
 
 namespace zv {
 
@@ -16,6 +27,9 @@ constexpr TzvKeyDecl kKeys[] = {
     {kdDuplicates | kdModifiable, {"BankCode", "BankAccGroup", "BankAccount"}},
 };
 
+constexpr int32_t kViewUrl = 1030;
+constexpr int32_t kViewEmail = 1031;
+
 }  // namespace
 
 ZV_TABLE_CLASS(_TTableGLBankAccount, kTzvTableClass);
@@ -26,6 +40,86 @@ constinit const TzvTableLayout kGLBankAccountLayout{
     .Class = &k_TTableGLBankAccountClass};
 
 _TTableGLBankAccount::_TTableGLBankAccount(TzvDatabase* database)
-    : TzvRecordTable(database, kGLBankAccountLayout) {}
+    : TzvRecordTable(database, kGLBankAccountLayout) {
+  UseDefaultRec = true;
+}
+
+void _TTableGLBankAccount::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  GLBankAccountObject& o = *fObj;
+  o.AccountNumber->Viewid = IDTABLEGLCHARTOFACCOUNTS;
+  o.URL->Viewid = kViewUrl;
+  o.Email->Viewid = kViewEmail;
+  if (GetDefaultDatabase(*this).SystemCountry() == _scIceland) o.BankCode->Viewid = IDTABLEBANKS;
+  // The pin code is typed in and kept as it is, so it never shows: displays and exports give
+  // asterisks and the change log leaves it out.
+  o.PinCode->SecretValue = true;
+  o.PinCode->SecretExport = TzvField::TzvSecretExport::Masked;
+}
+
+void _TTableGLBankAccount::InternalOpen() {
+  TzvRecordTable::InternalOpen();
+  if (GetDefaultDatabase(*this).SystemCountry() != _scIceland) HideField(fObj->BankAccGroup), HideField(fObj->SSNumber);
+}
+
+void _TTableGLBankAccount::DoFieldChange(TzvField& field) {
+  TzvRecordTable::DoFieldChange(field);
+  GLBankAccountObject& o = Obj();
+  if (&field != o.BankCode) return;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (!BankExists(db, o.BankCode->AsString(), false)) return;
+  TzvTable& banks = db.SharedTable(IDTABLEBANKS);
+  o.BankName->SetAsString(banks.FieldByNameZv("Name")->AsString());
+  o.BankOffice->SetAsString(banks.FieldByNameZv("Office")->AsString());
+}
+
+void _TTableGLBankAccount::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  GLBankAccountObject& o = Obj();
+  TzvRuleMessages m(*this);
+  const std::string number = o.BankAccount->AsString();
+  if (BOff(number).empty()) m.Fail(o.BankAccount, zvFormatString("Bankareikning má ekki vanta", {}, 3016796));
+  if (State() == dsEdit) {
+    std::string before;
+    const TDataSetState saved = SetTempState(dsOldValue);
+    try {
+      before = o.BankAccount->AsString();
+    } catch (...) {
+      RestoreState(saved);
+      throw;
+    }
+    RestoreState(saved);
+    if (StringMin(before, number) != 0 && GLBankAccountHasTransactions(db, o.RecordId->AsInteger()))
+      m.Fail(o.BankAccount,
+             zvFormatString("Númer bankareiknings má ekki breyta, því hreyfingar eru til á þeim bankareikningi.", {},
+                            3013828));
+  }
+  const std::string bank = o.BankCode->AsString();
+  if (db.SystemCountry() == _scIceland && !bank.empty() && !BankExists(db, bank, false))
+    m.Fail(o.BankCode, zvFormatString("Bankinn %s er ekki til.", {bank}, 3039846));
+  const std::string account = o.AccountNumber->AsString();
+  if (!account.empty() && !AccountExists(db, account, false))
+    m.Fail(o.AccountNumber, zvFormatString("Bókhaldslykillinn %s er ekki til.", {account}, 3039847));
+  m.Raise();
+}
+
+bool _TTableGLBankAccount::CanDelete(std::string& errorText) {
+  if (!TzvRecordTable::CanDelete(errorText)) return false;
+  if (GLBankAccountHasTransactions(GetDefaultDatabase(*this), Obj().RecordId->AsInteger())) {
+    errorText = zvFormatString("Bankareikningur á sér hreyfingar og því má ekki fella hann!", {}, 3013829);
+    return false;
+  }
+  return true;
+}
+
+void _TTableGLBankAccount::InternalDelete() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::vector<Variant> key{Variant(std::to_string(Obj().RecordId->AsInteger()))};
+  RunInTransaction(Database(), [&] {
+    TableDeleteTransactions(db, &k_TTableGLBankStatementBalanceClass, 1, key);
+    TzvRecordTable::InternalDelete();
+  });
+}
 
 }  // namespace zv

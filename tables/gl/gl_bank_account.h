@@ -1,7 +1,10 @@
 // The company's bank accounts: each names an account at a bank, the ledger account that mirrors
-// it and the running totals of the bank reconciliation. Declared here with its keys so that
-// installations carry the file and projects can name a bank account.
+// it, the bank's details and the running totals of the bank reconciliation. The account's pin
+// code is a secret: displays and exports mask it and the change log never holds it.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "engine/record_header.h"
 #include "engine/record_object.h"
@@ -61,6 +64,19 @@ extern const TzvTableClassInfo k_TTableGLBankAccountClass;
 class _TTableGLBankAccount : public TzvRecordTable<GLBankAccountObject> {
 public:
   explicit _TTableGLBankAccount(TzvDatabase* database = nullptr);
+  // The account's rules, every broken one reported: a number is required and may not change
+  // once the account has lines; a bank code (in Iceland) and a ledger account must exist.
+  void Validate(std::vector<std::string>* warningMessage) override;
+  // Refused (with its text) for an account with statement or settlement lines.
+  bool CanDelete(std::string& errorText) override;
+
+protected:
+  void DoCreateFields() override;
+  void InternalOpen() override;
+  // A known bank code fills the bank's name and office.
+  void DoFieldChange(TzvField& field) override;
+  // Takes the account's statement balances with it, in one transaction.
+  void InternalDelete() override;
 };
 
 }  // namespace zv

@@ -1,8 +1,14 @@
 // The lines of the bank reconciliation, each under its bank account (HeadId is the bank
-// account's record id): the bank's statement lines (GLBTRANS) and the settlement lines of both
-// sides (BASELINE). Declared here with their keys so that installations carry the files and a
-// bank account with lines can be told apart; their posting comes with the reconciliation.
+// account's record id): the bank's statement lines (GLBTRANS), which can be posted to the
+// customers they name, and the settlement lines of both sides (BASELINE), whose delete keeps the
+// bank account's reconciliation totals.
 #pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/record_header.h"
 #include "engine/record_object.h"
@@ -92,14 +98,45 @@ public:
 extern const TzvTableClassInfo k_TTableGlBankTransClass;
 extern const TzvTableClassInfo k_TTableGLBankSettlementLineClass;
 
+class _TTableARTrans;
+class _TTableGLBankAccount;
+
 // "GLBTRANS.DAT": the bank's statement lines. Index 0 is (HeadId, SequenceNumber); 1 (HeadId,
-// BankDate); 8 begins with HeadId, JournalTransferStatus. Customer is right-justified.
+// BankDate); 8 (HeadId, PostStatus, BankDate), so the lines of one posting state lie together.
+// Customer is right-justified.
 class _TTableGlBankTrans : public TzvRecordTable<GLBankTransObject> {
 public:
   explicit _TTableGlBankTrans(TzvDatabase* database = nullptr);
+  ~_TTableGlBankTrans() override;
+
+  // Refused (with its text) for a reconciled line.
+  bool CanDelete(std::string& errorText) override;
+  // Makes and opens the working tables that are missing or closed.
+  void CreateTables();
+  // Posts the confirmed lines of the bank account with PostStatus 3 to the customers they name,
+  // as receivables transactions of origin 19, all or nothing. A line already posted
+  // (JournalTransferStatus 1) is skipped, so the posting may run again; lines without a customer
+  // whose reference begins "BIK " and reversals ("Bakfært ") are marked not to be posted (2).
+  void PostBankTransToCustomer(int32_t bankAccountRecId);
+
+  // Progress of the posting: the number of lines, then each line's customer, then the closing
+  // text with done set.
+  std::function<void(int)> OnProgressCount;
+  std::function<void(const std::string&, bool done)> OnProgress;
 
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  // A reference changed on a stored line names the line's customer anew (the identity number in
+  // it, or none).
+  void InternalPost() override;
+
+private:
+  void SetTransferStatus(int32_t bankAccountRecId, int32_t sequenceNumber, int32_t status);
+  std::unique_ptr<_TTableARTrans> fTableARTrans;
+  std::unique_ptr<_TTableGlBankTrans> fTableGlBankTransLookup;
+  std::unique_ptr<_TTableGlBankTrans> fTableGlBankTransUpdate;
 };
 
 // "BASELINE.DAT": the settlement lines of the bank reconciliation. Index 0 is (HeadId,
@@ -107,6 +144,17 @@ protected:
 class _TTableGLBankSettlementLine : public TzvRecordTable<BankSettleLineObject> {
 public:
   explicit _TTableGLBankSettlementLine(TzvDatabase* database = nullptr);
+  ~_TTableGLBankSettlementLine() override;
+  // The sub-account of the line's journal type and the dimensions in use must exist.
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateFields() override;
+  // Takes the line's amount off its bank account's totals and deletes it, in one transaction.
+  void InternalDelete() override;
+
+private:
+  std::unique_ptr<_TTableGLBankAccount> fTableGLBankAccount;
 };
 
 }  // namespace zv

@@ -1,7 +1,10 @@
-// The least of the fixed-asset registers: the assets, their groups and their posting groups,
-// declared with their keys so that the ledger's lookups and a journal line's account can name
-// them. Depreciation, their rules and their journals come with the fixed-asset work.
+// The fixed-asset register: the assets, their groups and their posting groups (which carry the
+// ledger accounts of acquisition, depreciation, revaluation and disposal), with their checks. No
+// depreciation is calculated here; the tables store what their users enter.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "engine/record_header.h"
 #include "engine/record_object.h"
@@ -84,22 +87,40 @@ extern const TzvTableClassInfo k_TTableFAAssetsClass;
 extern const TzvTableClassInfo k_TTableFAGroupsClass;
 extern const TzvTableClassInfo k_TTableFALedgerCodesClass;
 
-// "FAASSETS.DAT": index 1 Number, 2 Description.
+// "FAASSETS.DAT": index 1 Number, 2 Description. The calculated Memo shows and edits the
+// asset's memo, written with the asset in one transaction.
 class _TTableFAAssets : public TzvRecordTable<FAAssetsObject> {
 public:
   explicit _TTableFAAssets(TzvDatabase* database = nullptr);
+  // Every code given must exist; all messages are raised together, the first field marked.
+  void Validate(std::vector<std::string>* warningMessage) override;
+  // In Iceland always allowed; elsewhere refused (with its text) for an asset with transactions.
+  bool CanDelete(std::string& errorText) override;
+
+protected:
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void InternalPost() override;
 };
 
 // "FAGROUPS.DAT": index 1 GroupId.
 class _TTableFAGroups : public TzvRecordTable<FAGroupObject> {
 public:
   explicit _TTableFAGroups(TzvDatabase* database = nullptr);
+  // A group needs its code.
+  void Validate(std::vector<std::string>* warningMessage) override;
 };
 
 // "FALCODES.DAT": index 1 AssetsLedgerCode.
 class _TTableFALedgerCodes : public TzvRecordTable<FALedgerCodesObject> {
 public:
   explicit _TTableFALedgerCodes(TzvDatabase* database = nullptr);
+  // A code, the department where departments are in use, and existing ledger accounts.
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateFields() override;
 };
 
 }  // namespace zv

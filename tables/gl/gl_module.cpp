@@ -10,6 +10,7 @@
 #include "tables/gl/gl_bank_trans.h"
 #include "tables/gl/gl_budget.h"
 #include "tables/gl/gl_currency.h"
+#include "tables/gl/gl_fixed_asset_journals.h"
 #include "tables/gl/gl_fixed_assets.h"
 #include "tables/gl/gl_journal_aux.h"
 #include "tables/gl/gl_journal_head.h"
@@ -57,6 +58,11 @@ const TzvTableLayout* const kLayouts[] = {
     &kFAAssetsLayout,
     &kFAGroupsLayout,
     &kFALedgerCodesLayout,
+    &kGLFATransactionsLayout,
+    &kGLFAJournalHeadLayout,
+    &kGLFAJournalLineLayout,
+    &kFAFyrnHeadsLayout,
+    &kFAFyrnLinesLayout,
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "tools/install/demo_journals.h"
 #include "tools/install/demo_ledger.h"
 #include "tools/install/demo_ledger2.h"
+#include "tools/install/demo_ledger4.h"
 #include "tools/install/demo_public.h"
 #include "tools/install/demo_receivables.h"
 #include "tools/install/demo_system.h"
@@ -39,6 +40,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"activities and time clock", nullptr, FillActivitiesCompany},
     {"general tables II", nullptr, FillGeneralTablesIICompany},
     {"journals", nullptr, FillJournalsCompany},
+    {"ledger IV", nullptr, FillLedgerIVCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {
