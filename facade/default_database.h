@@ -133,6 +133,9 @@ public:
   bool IszvProgram = false;
   bool SkipAfterTableOpen = false;
   bool RunningOnASPServer = false;
+  // Set while a ledger settlement of this database is being dissolved, so that the posts the
+  // dissolve makes do not start another one.
+  bool fInSettleDissolve = false;
 
   // Before a table opens: the hooks may point it at another database (see fDatabaseList). After
   // it opens, unless SkipAfterTableOpen: each hook in the order added (field labels, visibility

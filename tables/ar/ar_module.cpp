@@ -5,6 +5,7 @@
 // creates each layout's file. A new table of the module: its own files and one line here.
 #include "tables/table_module.h"
 
+#include "tables/ar/ar_balance.h"
 #include "tables/ar/ar_claim_lists.h"
 #include "tables/ar/ar_contacts.h"
 #include "tables/ar/ar_customer.h"
@@ -28,6 +29,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kARCustomerLayout,
     &kARTransLayout,
     &kARSettledLayout,
+    &kARCustomerBalanceLayout,
     &kARDelivererLayout,
     &kARPaymentTermsLayout,
     &kARPaymentModesLayout,
