@@ -301,6 +301,7 @@ void _TTableARTrans::InternalCancel() {
 }
 
 void _TTableARTrans::InternalUpdateBalance(bool editState, bool isDelete) {
+  if (fSkipBalance) return;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   auto move = [&](const BucketValues& v, double amount) {
     // An entry without a date belongs to no month, so no balance row can hold it; its post and
@@ -332,6 +333,17 @@ void _TTableARTrans::InternalUpdateBalance(bool editState, bool isDelete) {
 }
 
 void _TTableARTrans::UpdateBalance() { InternalUpdateBalance(false, false); }
+
+void _TTableARTrans::PostWithoutBalance() {
+  fSkipBalance = true;
+  try {
+    Post();
+  } catch (...) {
+    fSkipBalance = false;
+    throw;
+  }
+  fSkipBalance = false;
+}
 
 void _TTableARTrans::InternalPost() {
   ARTransObject& o = *fObj;

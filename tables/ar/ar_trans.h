@@ -107,6 +107,9 @@ public:
 
   // Adds the current entry to the customer balances as if it were new (the balance rebuild).
   void UpdateBalance();
+  // Posts the current edit without touching the balances (the rebuild's rewrite of an entry whose
+  // customer number was stored unjustified; the rebuild adds it afterwards).
+  void PostWithoutBalance();
   // Takes the current entry out of (isDelete) or puts it into the balances; while editing, the
   // old values are taken out first, and nothing moves when customer, amount, date and dimensions
   // are unchanged.
@@ -144,6 +147,7 @@ private:
 
   std::string fViewFilterCurrencyCode;
   TzvField* fMemoText = nullptr;
+  bool fSkipBalance = false;
   std::unique_ptr<_TTableARTrans> fArTrans;
   std::unique_ptr<_TTableARSettled> fArSettled;
   std::unique_ptr<_TTableARCustomerBalance> fBalance;
