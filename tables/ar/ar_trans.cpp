@@ -349,9 +349,11 @@ void _TTableARTrans::InternalPost() {
   ARTransObject& o = *fObj;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   if (IsLocalCurrency(db, o.CurrencyCode->AsString())) {
-    o.CurrencyCode->SetAsString(LocalCurrency(db));
-    o.Exchange->SetAsFloat(1);
-    o.CurAmount->SetAsFloat(o.Amount->AsFloat());
+    // The post settles the currency only; the field rules are for what a user enters, and would
+    // turn the side of an entry booked from a credit invoice after its amount.
+    AssignValueNoChangeEvent(o.CurrencyCode, Variant(LocalCurrency(db)));
+    AssignValueNoChangeEvent(o.Exchange, Variant(1.0));
+    AssignValueNoChangeEvent(o.CurAmount, Variant(o.Amount->AsFloat()));
   }
   const bool editing = State() == dsEdit;
   int32_t dissolve = 0;

@@ -64,9 +64,9 @@ void _TTableARTrans::AddSoHeadTransaction(SOHeadObject& head, ptStatus kind, int
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   ARTransObject& o = Obj();
   Insert();
-  // The entry is built whole from the sales head: the ledger's own field rules would recompute
-  // what the head already gives.
-  LockDatachangeEvent();
+  // The entry is built whole from the sales head: the amounts, the rate and the debit/credit side
+  // go in without the ledger's own field rules, which would recompute what the head already gives.
+  auto quiet = [&](TzvField* f, const Variant& v) { AssignValueNoChangeEvent(f, v); };
   try {
     o.RecordId->SetAsInteger(recordId);
     const int type = head.TypeOfSalesOrder->AsInteger();
@@ -111,16 +111,16 @@ void _TTableARTrans::AddSoHeadTransaction(SOHeadObject& head, ptStatus kind, int
     const std::string currency = head.CurrencyCode->AsString();
     const double exchange = head.Exchange->AsFloat();
     o.CurrencyCode->SetAsString(currency);
-    o.Exchange->SetAsFloat(exchange);
+    quiet(o.Exchange, Variant(exchange));
     o.SettledType->SetAsInteger(0);
     // A settlement statement books to the credit side.
     const double sign = statement ? -1 : 1;
     auto setAmounts = [&](double amount, double curAmount) {
-      o.DebCred->SetAsInteger(statement ? 1 : 0);
-      o.Amount->SetAsFloat(sign * amount);
-      o.InputAmount->SetAsFloat(sign * amount);
-      o.CurAmount->SetAsFloat(sign * curAmount);
-      o.ABSAmount->SetAsFloat(std::fabs(amount));
+      quiet(o.DebCred, Variant(statement ? 1 : 0));
+      quiet(o.Amount, Variant(sign * amount));
+      quiet(o.InputAmount, Variant(sign * amount));
+      quiet(o.CurAmount, Variant(sign * curAmount));
+      quiet(o.ABSAmount, Variant(std::fabs(amount)));
     };
     setAmounts(total, totalCur);
     // A share in local money into the entry's currency, to that currency's decimals (a euro
@@ -178,13 +178,6 @@ void _TTableARTrans::AddSoHeadTransaction(SOHeadObject& head, ptStatus kind, int
       case ptStatus::_ptsPrescription:
         break;
     }
-  } catch (...) {
-    UnLockDatachangeEvent();
-    Cancel();
-    throw;
-  }
-  UnLockDatachangeEvent();
-  try {
     Post();
   } catch (...) {
     Cancel();
