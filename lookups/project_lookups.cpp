@@ -16,6 +16,7 @@ constexpr TzvLookupCaption kPhase{"Verkþáttur", 3019349};
 constexpr TzvLookupCaption kTask{"Verkliður", 3022733};
 constexpr TzvLookupCaption kJobPhase{"Verk / Verkþáttur", 3040212};
 constexpr TzvLookupCaption kJobTask{"Verk / Verkliður", 3042541};
+constexpr TzvLookupCaption kLedgerCode{"Bókunarflokkur verka", 3041524};
 
 bool PairExists(TzvDefaultDatabase& db, int32_t tableId, const std::string& jobNo, const std::string& id,
                 bool raiseIfNot, const TzvLookupCaption& caption) {
@@ -35,6 +36,10 @@ extern const TzvViewIdLookupList kProjectViewIdLookups{"PJ", kRows};
 
 bool PjJobExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
   return LookupExists(db.SharedTable(IDTABLEPJJOB), 1, number, raiseIfNot, kJob);
+}
+
+bool PjLedgerCodeExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEPJLEDGERCODES), 1, number, raiseIfNot, kLedgerCode);
 }
 
 std::string JobName(TzvDefaultDatabase& db, const std::string& number) {

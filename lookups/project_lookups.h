@@ -12,6 +12,8 @@ class TzvDefaultDatabase;
 // Whether the job exists (index 1). A miss raises 'Verk "<number>" er ekki til.' when raiseIfNot
 // is set.
 bool PjJobExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+// Whether the project posting group exists (index 1); caption "Bókunarflokkur verka".
+bool PjLedgerCodeExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
 // The job's Name; '' when there is none.
 std::string JobName(TzvDefaultDatabase& db, const std::string& number);
 // Whether the phase exists (index 1); caption "Verkþáttur".

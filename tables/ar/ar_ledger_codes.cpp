@@ -168,4 +168,11 @@ void _TTableARLedgerCodes::CheckMunicipalDepartments(TzvRuleList& rules) {
   }
 }
 
+ARLedgerCodesObject* ArCustomerLedgerCode(TzvDefaultDatabase& db, const std::string& customer) {
+  if (!CustomerExists(db, customer, false)) return nullptr;
+  const std::string group = db.SharedTable(IDTABLEARCUSTOMERS).FieldByNameZv("LedgerCode")->AsString();
+  if (!CustomerLedgerCodeExists(db, group, false)) return nullptr;
+  return &static_cast<_TTableARLedgerCodes&>(db.SharedTable(&k_TTableARLedgerCodesClass)).Obj();
+}
+
 }  // namespace zv

@@ -52,6 +52,13 @@ extern const TzvTableClassInfo k_TTableARLedgerCodesClass;
 // in the municipal ledger each account also needs its department, the payment term must exist and
 // the bank claim service's terms must agree with the identifier. Fields of features not in use
 // are hidden at each open.
+class TzvDefaultDatabase;
+
+// The posting group of the customer: the customer found (shared customer table, index 1) and its
+// LedgerCode an existing group, the shared posting-group table's record object standing on it;
+// none otherwise. Raises nothing of its own; moves both shared tables.
+ARLedgerCodesObject* ArCustomerLedgerCode(TzvDefaultDatabase& db, const std::string& customer);
+
 class _TTableARLedgerCodes : public TzvRecordTable<ARLedgerCodesObject> {
 public:
   explicit _TTableARLedgerCodes(TzvDatabase* database = nullptr);

@@ -62,6 +62,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kCRProspectLayout,
     &kARPostedBankServiceHeadLayout,
     &kARPostedBankServiceLineLayout,
+    &kARBankServicePayedClaimsLayout,
     &kCRCampaignLayout,
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
+#include "facade/default_database.h"
 
 namespace zv {
 
@@ -27,8 +28,42 @@ constexpr TzvKeyDecl kLineKeys[] = {
     {kDup, {"Customer", "ARTransactionRecordId"}},
 };
 
+constexpr TzvFieldDecl kPaidFields[] = {ZV_ARBSPCLM_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kPaidKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kDup, {"ClaimNumber"}},
+    {kDup, {"PaymentDate"}},
+    {kDup, {"CSSNumber", "ClaimNumber"}},
+    {kDup, {AltCollate("Reference")}},
+    {kDup, {"TotalAmount"}},
+    {kDup, {"PostedToJournal"}},
+    {kDup, {"ClaimNumber", "ClaimDate", "BankNumber"}},
+    {kDup, {"ClaimDate", "ClaimNumber"}},
+};
+
+constexpr int32_t kClaimCancelled = 7;  // _cbIOBSCsCancelled
+constexpr int32_t kClaimSent = 3;       // _cbIOBSCsSent
+constexpr int32_t kNotPosted = 0;       // _cbBSSNotPosted
+constexpr int32_t kPosted = 1;          // _cbBSSPosted
+
+// Walks the range of the claim number on `index` (whose key `visit` never changes), calling
+// `visit` on each row; the range is cancelled however the walk ends.
+template <class F>
+void ForClaim(TzvTable& t, int index, int32_t claimNumber, F&& visit) {
+  t.SetIndexNumber(index);
+  t.SetRange({Variant(claimNumber)}, {Variant(claimNumber)});
+  try {
+    for (t.First(); !t.Eof(); t.Next()) visit(t);
+  } catch (...) {
+    t.CancelRange();
+    throw;
+  }
+  t.CancelRange();
+}
+
 }  // namespace
 
+ZV_TABLE_CLASS(_TTableARBankServicePayedClaims, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableARPostedBankServiceHead, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableARPostedBankServiceLine, kTzvTableClass);
 
@@ -46,5 +81,35 @@ _TTableARPostedBankServiceHead::_TTableARPostedBankServiceHead(TzvDatabase* data
 
 _TTableARPostedBankServiceLine::_TTableARPostedBankServiceLine(TzvDatabase* database)
     : TzvRecordTable(database, kARPostedBankServiceLineLayout) {}
+
+constinit const TzvTableLayout kARBankServicePayedClaimsLayout{
+    .PhysicalName = "ARBSPCLM", .TableId = IDTABLEARPAIDCLAIMS, .DisplayName = "Greiddar kröfur",
+    .Fields = kPaidFields, .Keys = kPaidKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableARBankServicePayedClaimsClass};
+
+_TTableARBankServicePayedClaims::_TTableARBankServicePayedClaims(TzvDatabase* database)
+    : TzvRecordTable(database, kARBankServicePayedClaimsLayout) {}
+
+void UpdateClaimStatus(TzvDefaultDatabase& db, int32_t claimNumber) {
+  ForClaim(db.SharedTable(&k_TTableARPostedBankServiceHeadClass), 3, claimNumber, [](TzvTable& t) {
+    TzvField* status = t.FieldByNameZv("ClaimStatus");
+    if (status->AsInteger() != kClaimCancelled) return;
+    t.Edit();
+    status->SetAsInteger(kClaimSent);
+    t.Post();
+  });
+}
+
+void UpdatePaidClaim(TzvDefaultDatabase& db, int32_t claimNumber, uint32_t journalDate) {
+  ForClaim(db.SharedTable(&k_TTableARBankServicePayedClaimsClass), 1, claimNumber, [&](TzvTable& t) {
+    TzvField* posted = t.FieldByNameZv("PostedToJournal");
+    const bool onDate =
+        t.FieldByNameZv("PaymentDate")->AsDate() == journalDate || t.FieldByNameZv("BookingDate")->AsDate() == journalDate;
+    if (!onDate || posted->AsInteger() != kPosted) return;
+    t.Edit();
+    posted->SetAsInteger(kNotPosted);
+    t.Post();
+  });
+}
 
 }  // namespace zv

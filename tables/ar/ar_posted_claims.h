@@ -4,6 +4,7 @@
 // and their payments come with the receivables work.
 #pragma once
 
+#include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
 #include "tables/base/document_headers.h"
@@ -75,14 +76,49 @@ namespace zv {
   F(Amount, idtDouble, 8) \
   F(Filler, idtMemo, 100, 0, true)
 
+#define ZV_ARBSPCLM_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F) \
+  F(BankNumber, idtZString, 5) \
+  F(ClaimOwnerId, idtZString, 3) \
+  F(ClaimDate, idtDate, 4) \
+  F(ClaimNumber, idtInteger, 4) \
+  F(PaymentDate, idtDate, 4) \
+  F(CSSNumber, idtZString, 11) \
+  F(Reference, idtZString, 17) \
+  F(TotalAmount, idtDouble, 8) \
+  F(FinanceCharge, idtDouble, 8) \
+  F(InterestAmount, idtDouble, 8) \
+  F(FinanceChargeTax, idtDouble, 8) \
+  F(TypeOfPayment, idtInteger, 4) \
+  F(PostedToJournal, idtInteger, 4) \
+  F(ClaimOwnerNewId, idtZString, 4) \
+  F(CollectServiceCost, idtDouble, 8) \
+  F(CollectServicePercent, idtDouble, 8) \
+  F(CollectServiceCustomerCost, idtDouble, 8) \
+  F(CollectServiceCustomerCostVsk, idtDouble, 8) \
+  F(CollectServiceCostVsk, idtDouble, 8) \
+  F(BankAccGroup, idtZString, 3) \
+  F(OtherCharge, idtDouble, 8) \
+  F(NoticeChargeAmount, idtDouble, 8) \
+  F(OriginalAmount, idtDouble, 8) \
+  F(AmountDeposited, idtDouble, 8) \
+  F(Md5HashID, idtInteger, 4) \
+  F(BookingDate, idtDate, 4) \
+  F(CategoryCode, idtZString, 7) \
+  F(CollectServiceType, idtInteger, 4) \
+  F(Filler, idtMemo, 155, 0, true)
+
 extern const TzvTableLayout kARPostedBankServiceHeadLayout;  // ARPBSHEA, table id 8465
 extern const TzvTableLayout kARPostedBankServiceLineLayout;  // ARPBSLIN, table id 8466
+extern const TzvTableLayout kARBankServicePayedClaimsLayout;  // ARBSPCLM, table id 8467, 443 bytes
 
 ZV_LAYOUT_OBJECT(ARBankServiceHeadObject, kARPostedBankServiceHeadLayout, ZV_ARPBSHEA_FIELDS)
 ZV_LAYOUT_OBJECT(ARBankServiceLineObject, kARPostedBankServiceLineLayout, ZV_ARPBSLIN_FIELDS)
+ZV_LAYOUT_OBJECT(ARBankServicePayedClaimsObject, kARBankServicePayedClaimsLayout, ZV_ARBSPCLM_FIELDS)
 
 extern const TzvTableClassInfo k_TTableARPostedBankServiceHeadClass;
 extern const TzvTableClassInfo k_TTableARPostedBankServiceLineClass;
+extern const TzvTableClassInfo k_TTableARBankServicePayedClaimsClass;
 
 // "ARPBSHEA.DAT": posted claim heads. Index 3 is ClaimNumber, 6 (ClaimNumber, ClaimDate,
 // BankNumber), 8 (ClaimDate, ClaimOwnerNewId, ClaimNumber).
@@ -97,5 +133,24 @@ class _TTableARPostedBankServiceLine : public TzvRecordTable<ARBankServiceLineOb
 public:
   explicit _TTableARPostedBankServiceLine(TzvDatabase* database = nullptr);
 };
+
+// "ARBSPCLM.DAT": the payments of claims as the bank reports them. Index 1 is ClaimNumber, 2
+// PaymentDate, 3 (CSSNumber, ClaimNumber), 6 PostedToJournal.
+class _TTableARBankServicePayedClaims : public TzvRecordTable<ARBankServicePayedClaimsObject> {
+public:
+  explicit _TTableARBankServicePayedClaims(TzvDatabase* database = nullptr);
+};
+
+class TzvDefaultDatabase;
+
+// A claim whose payment was booked in a journal becomes sent again when that booking is deleted:
+// every posted claim head of the number (index 3) whose ClaimStatus is 7 (cancelled) gets 3 (sent).
+// The range is cancelled at the end, also after an error; engine errors pass through. Moves the
+// shared posted-head table.
+void UpdateClaimStatus(TzvDefaultDatabase& db, int32_t claimNumber);
+// The payments of the claim (index 1) paid or booked on the journal date and marked posted to a
+// journal (PostedToJournal 1) are marked not posted (0) again. Range and errors as above; moves
+// the shared paid-claims table.
+void UpdatePaidClaim(TzvDefaultDatabase& db, int32_t claimNumber, uint32_t journalDate);
 
 }  // namespace zv

@@ -13,6 +13,8 @@
 #include "tables/gl/gl_fixed_assets.h"
 #include "tables/gl/gl_journal_aux.h"
 #include "tables/gl/gl_journal_head.h"
+#include "tables/gl/gl_journal_line.h"
+#include "tables/gl/gl_journal_line_ex.h"
 #include "tables/gl/gl_municipal_tables.h"
 #include "tables/gl/gl_trans.h"
 #include "tables/gl/gl_voucher_tables.h"
@@ -32,6 +34,11 @@ const TzvTableLayout* const kLayouts[] = {
     &kGLJournalTextLayout,
     &kGLItemSalesTaxGroupHeadLayout,
     &kGLJournalHeadLayout,
+    &kGLPostedJournalHeadLayout,
+    &kGLJournalLineLayout,
+    &kGLPostedJournalLineLayout,
+    &kGLJournalLineExLayout,
+    &kGLPostedJournalLineExLayout,
     &kGlBankTransLayout,
     &kGLBankSettlementLineLayout,
     &kGLAccountLayout,

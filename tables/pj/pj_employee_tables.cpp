@@ -9,14 +9,6 @@ namespace zv {
 
 namespace {
 
-#define ZV_PJTRANS_FIELDS(F)        \
-  ZV_SIMPLE_RECORD_HEADER(F)        \
-  F(JobNumber, idtZString, 13)      \
-  F(TransDate, idtDate, 4)          \
-  F(EmployeeNumber, idtZString, 13) \
-  F(Quantity, idtDouble, 8)         \
-  F(JobRequestId, idtZString, 21)
-
 #define ZV_PJTAXCODES_FIELDS(F)         \
   ZV_SIMPLE_RECORD_HEADER(F)            \
   F(JobNumber, idtZString, 13)          \
@@ -32,23 +24,23 @@ namespace {
 constexpr TzvFieldDecl kPJTransFields[] = {ZV_PJTRANS_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kPJTransKeys[] = {
     {0, {AutoInc("RecordId")}},
-    {kdDuplicates | kdModifiable, {AltCollate("JobNumber"), "TransDate"}},
-    {kdDuplicates | kdModifiable, {"TransDate"}},
-    {kdDuplicates | kdModifiable, {"EmployeeNumber", "TransDate"}},
+    {kdDuplicates | kdModifiable, {AltCollate("JobNumber"), "JournalDate"}},
+    {kdDuplicates | kdModifiable, {"JournalDate"}},
+    {kdDuplicates | kdModifiable, {"EmployeeNumber", "JournalDate"}},
     // Indexes 4 to 14 order the transactions for the project lists until the project work
     // declares its own; index 15 finds a job request's transactions.
-    {kdDuplicates | kdModifiable, {AltCollate("JobNumber"), "EmployeeNumber", "TransDate"}},
+    {kdDuplicates | kdModifiable, {AltCollate("JobNumber"), "EmployeeNumber", "JournalDate"}},
     {kdDuplicates | kdModifiable, {"EmployeeNumber", AltCollate("JobNumber")}},
-    {kdDuplicates | kdModifiable, {"TransDate", AltCollate("JobNumber")}},
-    {kdDuplicates | kdModifiable, {"TransDate", "EmployeeNumber"}},
+    {kdDuplicates | kdModifiable, {"JournalDate", AltCollate("JobNumber")}},
+    {kdDuplicates | kdModifiable, {"JournalDate", "EmployeeNumber"}},
     {kdDuplicates | kdModifiable, {AltCollate("JobNumber"), "Quantity"}},
     {kdDuplicates | kdModifiable, {"EmployeeNumber", "Quantity"}},
     {kdDuplicates | kdModifiable, {"Quantity"}},
-    {kdDuplicates | kdModifiable, {AltCollate("JobNumber"), "TransDate", "EmployeeNumber"}},
-    {kdDuplicates | kdModifiable, {"EmployeeNumber", "TransDate", AltCollate("JobNumber")}},
-    {kdDuplicates | kdModifiable, {"TransDate", AltCollate("JobNumber"), "EmployeeNumber"}},
-    {kdDuplicates | kdModifiable, {"TransDate", "EmployeeNumber", AltCollate("JobNumber")}},
-    {kdDuplicates | kdModifiable, {AltCollate("JobRequestId"), "TransDate"}},
+    {kdDuplicates | kdModifiable, {AltCollate("JobNumber"), "JournalDate", "EmployeeNumber"}},
+    {kdDuplicates | kdModifiable, {"EmployeeNumber", "JournalDate", AltCollate("JobNumber")}},
+    {kdDuplicates | kdModifiable, {"JournalDate", AltCollate("JobNumber"), "EmployeeNumber"}},
+    {kdDuplicates | kdModifiable, {"JournalDate", "EmployeeNumber", AltCollate("JobNumber")}},
+    {kdDuplicates | kdModifiable, {AltCollate("JobRequestId"), "JournalDate"}},
 };
 
 constexpr TzvFieldDecl kPjTaxCodesFields[] = {ZV_PJTAXCODES_FIELDS(ZV_FIELD_DECL)};
@@ -74,12 +66,13 @@ constinit const TzvTableLayout kPjTaxCodesLayout{
 ZV_TABLE_CLASS(_TTablePJTrans, kTzvTableClass);
 ZV_TABLE_CLASS(_TTablePjTaxCodes, kTzvTableClass);
 
-_TTablePJTrans::_TTablePJTrans(TzvDatabase* database) : TzvTable(database) { UseLayout(kPJTransLayout); }
+_TTablePJTrans::_TTablePJTrans(TzvDatabase* database) : TzvRecordTable(database, kPJTransLayout) {}
 
-// Employee numbers are numbers kept as text: right-justified they sort as numbers.
+// Employee and customer numbers are numbers kept as text: right-justified they sort as numbers.
 void _TTablePJTrans::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  FieldByNameZv("EmployeeNumber")->StringRJust = true;
+  TzvRecordTable::DoCreateFields();
+  fObj->EmployeeNumber->StringRJust = true;
+  fObj->CustomerNumber->StringRJust = true;
 }
 
 _TTablePjTaxCodes::_TTablePjTaxCodes(TzvDatabase* database) : TzvTable(database) {

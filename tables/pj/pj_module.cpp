@@ -9,6 +9,7 @@
 #include "tables/pj/pj_job.h"
 #include "tables/pj/pj_journal_head.h"
 #include "tables/pj/pj_journal_line.h"
+#include "tables/pj/pj_ledger_codes.h"
 #include "tables/pj/pj_phases.h"
 
 namespace zv {
@@ -27,6 +28,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kPjTasksLayout,
     &kPjJobPhaseLinkLayout,
     &kPjJobTasksLinkLayout,
+    &kPjLedgerCodesLayout,
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "tools/install/demo_general_ii.h"
 #include "tools/install/demo_general_lookups.h"
 #include "tools/install/demo_general_tables.h"
+#include "tools/install/demo_journals.h"
 #include "tools/install/demo_ledger.h"
 #include "tools/install/demo_ledger2.h"
 #include "tools/install/demo_public.h"
@@ -39,6 +40,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"customer ledger", nullptr, FillReceivablesLedgerCompany},
     {"activities and time clock", nullptr, FillActivitiesCompany},
     {"general tables II", nullptr, FillGeneralTablesIICompany},
+    {"journals", nullptr, FillJournalsCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {

@@ -1,0 +1,372 @@
+// GL journal lines: storing a line with its VAT line, offset line, donation details, memo and
+// down-payment links, and deleting a line with all of that and, in a posted journal, the ledger
+// and sub-ledger rows it produced. Each post and delete is one transaction.
+#include <charconv>
+
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/amounts.h"
+#include "foundation/link_keys.h"
+#include "foundation/locale_manager.h"
+#include "foundation/text_helpers.h"
+#include "tables/ap/ap_trans.h"
+#include "tables/ar/ar_posted_claims.h"
+#include "tables/ar/ar_trans.h"
+#include "tables/base/base_transaction.h"
+#include "tables/base/record_cascades.h"
+#include "tables/ge/memo_services.h"
+#include "tables/ge/memo_tables.h"
+#include "tables/gl/gl_currency.h"
+#include "tables/gl/gl_journal_head.h"
+#include "tables/gl/gl_journal_line.h"
+#include "tables/gl/gl_tax.h"
+#include "tables/gl/gl_trans.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int32_t kMemoPageId = 100;
+constexpr int kLinksByKeyFrom = 4;          // the links table's (SystemUnit, KeyFrom)
+constexpr int32_t kLinkGLJLineToTrans = 7;  // _cbGeLinkGLJLineToTrans
+
+
+// Line types a line writes beside itself.
+constexpr int32_t kVatLine = 1;
+constexpr int32_t kOffsetLine = 5;
+constexpr int32_t kOffsetVatLine = 6;
+
+bool InEditState(TDataSetState s) { return s == dsEdit || s == dsInsert; }
+
+bool IsVatLineType(int32_t t) { return t == kVatLine || t == kOffsetVatLine; }
+
+// Sets a value without the field rules.
+void Quiet(TzvTable& t, TzvField* f, const Variant& v) { t.AssignValueNoChangeEvent(f, v); }
+
+}  // namespace
+
+template <class F>
+void _TTableGLJournalLine::WithHelper(bool createVSK, F&& work) {
+  _TTableGLJournalLine& helper = CreateJournalLineTable();
+  _BaseHeadTable* head = MasterTable();
+  helper.ActiveMaster(head);
+  helper.CreateVSKRecord = createVSK;
+  auto relink = [&] {
+    helper.ActiveMaster(nullptr);
+    helper.CancelRange();
+    helper.CreateVSKRecord = true;
+    if (head) ActiveMaster(head);
+  };
+  try {
+    work(helper);
+  } catch (...) {
+    if (InEditState(helper.State())) helper.Cancel();
+    relink();
+    throw;
+  }
+  relink();
+}
+
+void _TTableGLJournalLine::InternalPost() {
+  GLJournalLineObject& o = *fObj;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  fVSKRecordWasAdded = false;
+  fVSKRecordWasDeleted = false;
+  const int32_t type = o.JournalType->AsInteger();
+  // Customer and vendor numbers are kept right-justified so that they sort as numbers.
+  if ((type == 1 || type == 2) && !o.SubAccount->AsString().empty())
+    Quiet(*this, o.SubAccount, Variant(Rjust(o.SubAccount->AsString(), 12)));
+  TzvField* memo = FieldByNameZv("Memo");
+  const bool memoModified = memo && memo->Modified();
+  const std::string memoText = memo ? memo->AsString() : std::string();
+  RunInTransaction(Database(), [&] {
+    if (db.SystemCountry() == _scEngland && o.TaxCode->AsString().empty()) {
+      Quiet(*this, o.TaxGroup, Variant(0));
+      Quiet(*this, o.TaxPercent, Variant(0.0));
+      if (o.Code->AsInteger() == 1) Quiet(*this, o.Code, Variant(0));
+    }
+    EditExtendedLine();
+    if (!CreateVSKRecord || MasterUpdating()) {
+      if (!MasterUpdating() && o.Code->AsInteger() != 2 && !IsPostedTable) DeleteTaxLine(false);
+      PostIt(o.InputAmount->AsFloat());
+    } else {
+      TTaxLineRec line, tax;
+      AssignTaxRec(line);
+      if (!CreateTax(db, line, tax)) {
+        DeleteTaxLine(false);
+        PostIt(o.InputAmount->AsFloat());
+      } else {
+        Quiet(*this, o.TaxCode, Variant(line.TaxCode));
+        Quiet(*this, o.TaxGroup, Variant(line.TaxGroup));
+        if (IsZero(o.TaxPercent->AsFloat())) {
+          // A line stored whole carries no VAT line: one left from an earlier split would book
+          // the VAT a second time.
+          DeleteTaxLine(false);
+          Quiet(*this, o.Code, Variant(0));
+          PostIt(o.InputAmount->AsFloat());
+        } else {
+          Quiet(*this, o.Code, Variant(line.Code));
+          Quiet(*this, o.CurAmount, Variant(line.CurAmount));
+          PostIt(line.InputAmount);
+          AddEditTaxLine(tax);
+          fVSKRecordWasAdded = true;
+        }
+      }
+    }
+    if (memoModified)
+      InsertUpdateGeMemo(db, TableID(), o.HeadId->AsInteger(), static_cast<int32_t>(LineFixedSeqNumber()), kMemoPageId,
+                         memoText, 0, Database());
+    AddEditOffsetLine();
+  });
+  if (memo) memo->SetModified(false);
+}
+
+void _TTableGLJournalLine::AssignTaxRec(TTaxLineRec& rec) {
+  GLJournalLineObject& o = *fObj;
+  rec = TTaxLineRec{};
+  // Texts go whole: a cut account or code would be looked up as another (or none) and the line
+  // stored gross without its VAT.
+  rec.TaxCode = o.TaxCode->AsString();
+  rec.Dim1 = o.Dim1->AsString();
+  rec.Dim2 = o.Dim2->AsString();
+  rec.Dim3 = o.Dim3->AsString();
+  rec.Account = o.Account->AsString();
+  rec.JournalDate = o.JournalDate->AsDate();
+  rec.CurrencyCode = o.CurrencyCode->AsString();
+  rec.CurAmount = o.CurAmount->AsFloat();
+  rec.Amount = o.Amount->AsFloat();
+  rec.Exchange = o.Exchange->AsFloat();
+  rec.InputAmount = o.InputAmount->AsFloat();
+}
+
+void _TTableGLJournalLine::PostIt(double inputAmount) {
+  GLJournalLineObject& o = *fObj;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const bool inserting = State() == dsInsert;
+  if (IsLocalCurrency(db, o.CurrencyCode->AsString())) {
+    Quiet(*this, o.CurrencyCode, Variant(LocalCurrency(db)));
+    Quiet(*this, o.Exchange, Variant(1.0));
+    Quiet(*this, o.Amount, Variant(o.CurAmount->AsFloat()));
+  } else {
+    Quiet(*this, o.Amount, Variant(RoundNumber(o.CurAmount->AsFloat() * o.Exchange->AsFloat(),
+                                               static_cast<int16_t>(CompanyDecimals(db)))));
+  }
+  if (o.SubAccount->AsString().empty()) Quiet(*this, o.SubAccount, Variant(o.Account->AsString()));
+  Quiet(*this, o.InputAmount, Variant(inputAmount));
+  _BaseLineTable::InternalPost();
+  if (inserting) UpdateDownPaymentLink();
+}
+
+void _TTableGLJournalLine::AddEditTaxLine(const TTaxLineRec& tax) {
+  GLJournalLineObject& o = *fObj;
+  const int32_t head = o.HeadId->AsInteger();
+  const int32_t seq = o.SequenceNumber->AsInteger();
+  WithHelper(false, [&](_TTableGLJournalLine& h) {
+    h.SetIndexNumber(0);
+    h.FindNearest({Variant(head), Variant(seq + 1)}, false);
+    const bool edit = !h.Eof() && h.Obj().HeadId->AsInteger() == head &&
+                      h.Obj().SequenceNumber->AsInteger() == seq + 1 && IsVatLineType(h.Obj().LineType->AsInteger());
+    if (edit)
+      h.Edit();
+    else
+      h.Insert();
+    GLJournalLineObject& v = h.Obj();
+    h.AssignValues(*this, -1);
+    v.HeadId->SetAsInteger(head);
+    v.SequenceNumber->SetAsInteger(seq + 1);
+    v.JournalType->SetAsInteger(0);
+    v.LineType->SetAsInteger(o.LineType->AsInteger() == kOffsetLine ? kOffsetVatLine : kVatLine);
+    v.Code->SetAsInteger(tax.Code);
+    v.Account->SetAsString(tax.Account);
+    v.SubAccount->SetAsString(tax.SubAccount);
+    v.CurAmount->SetAsFloat(tax.CurAmount);
+    v.Amount->SetAsFloat(tax.Amount);
+    v.Dim1->SetAsString(tax.Dim1);
+    v.Dim2->SetAsString(tax.Dim2);
+    v.Dim3->SetAsString(tax.Dim3);
+    v.InputAmount->SetAsFloat(v.CurAmount->AsFloat());
+    if (!v.CurAmount->IsZero()) {
+      h.Post();
+      return;
+    }
+    h.Cancel();
+    if (!edit) return;
+    h.CanDeleteLineSeperatly = true;
+    try {
+      h.Delete();
+    } catch (...) {
+      h.CanDeleteLineSeperatly = false;
+      throw;
+    }
+    h.CanDeleteLineSeperatly = false;
+    fVSKRecordWasDeleted = true;
+  });
+}
+
+void _TTableGLJournalLine::AddEditOffsetLine() {
+  GLJournalLineObject& o = *fObj;
+  TzvField* offsetField = FieldByNameZv("OffsetAccount");
+  const std::string offset = offsetField ? offsetField->AsString() : std::string();
+  auto text = [&](const char* name) {
+    TzvField* f = FieldByNameZv(name);
+    return f ? f->AsString() : std::string();
+  };
+  const int32_t head = o.HeadId->AsInteger();
+  const int32_t seq = o.SequenceNumber->AsInteger();
+  WithHelper(true, [&](_TTableGLJournalLine& h) {
+    h.SetIndexNumber(0);
+    const bool found = h.Findkey({Variant(head), Variant(seq + 2)}) && h.Obj().LineType->AsInteger() == kOffsetLine;
+    if (offset.empty()) {
+      if (found) h.Delete();
+      return;
+    }
+    if (found)
+      h.Edit();
+    else
+      h.Insert();
+    GLJournalLineObject& v = h.Obj();
+    h.AssignValues(*this, -1);
+    v.HeadId->SetAsInteger(head);
+    v.SequenceNumber->SetAsInteger(seq + 2);
+    v.LineType->SetAsInteger(kOffsetLine);
+    v.Code->SetAsInteger(0);
+    v.JournalType->SetAsInteger(0);
+    v.TaxCode->SetAsString("");
+    v.Account->SetAsString(offset);
+    v.Dim1->SetAsString(text("OffsetDim1"));
+    v.Dim2->SetAsString(text("OffsetDim2"));
+    v.Dim3->SetAsString(text("OffsetDim3"));
+    v.CurAmount->SetAsFloat(-o.InputAmount->AsFloat());
+    h.Post();
+  });
+}
+
+void _TTableGLJournalLine::EditExtendedLine() {
+  GLJournalLineObject& o = *fObj;
+  if (o.JournalType->AsInteger() != 8) return;
+  TzvTable& ex = ExtendedLineTable();
+  const int32_t fixed = static_cast<int32_t>(LineFixedSeqNumber());
+  ex.SetIndexNumber(0);
+  if (ex.Findkey({Variant(o.HeadId->AsInteger()), Variant(fixed)})) {
+    ex.Edit();
+  } else {
+    ex.Insert();
+    ex.FieldByNameZv("HeadId")->SetAsInteger(o.HeadId->AsInteger());
+    ex.FieldByNameZv("SequenceNumber")->SetAsInteger(fixed);
+  }
+  try {
+    for (const char* name : {"Appeal", "Event", "GiftType", "Letter", "PaymentMode"})
+      if (TzvField* f = FieldByNameZv(name)) ex.FieldByNameZv(name)->SetAsVariant(f->AsVariant());
+    ex.Post();
+  } catch (...) {
+    ex.Cancel();
+    throw;
+  }
+}
+
+void _TTableGLJournalLine::UpdateDownPaymentLink() {
+  GLJournalLineObject& o = *fObj;
+  const int32_t type = o.JournalType->AsInteger();
+  if (IsPostedTable || (type != 1 && type != 2)) return;
+  TzvTable& links = CreateGeLinksTable();
+  links.SetIndexNumber(kLinksByKeyFrom);
+  const std::string from = GeLinkGLJLineToTransFrom(o.HeadId->AsInteger(), 0, false);
+  const std::string to = GeLinkGLJLineToTransFrom(o.HeadId->AsInteger(), o.SequenceNumber->AsInteger(), false);
+  const std::vector<Variant> range{Variant(kLinkGLJLineToTrans), Variant(from)};
+  links.SetRange(range, range);
+  try {
+    // Each row leaves the range when its key changes: take the first again.
+    for (links.First(); !links.Eof(); links.First()) {
+      links.Edit();
+      links.FieldByNameZv("KeyFrom")->SetAsString(to);
+      links.Post();
+    }
+  } catch (...) {
+    links.CancelRange();
+    throw;
+  }
+  links.CancelRange();
+}
+
+void _TTableGLJournalLine::DeleteTaxLine(bool fromDelete) {
+  GLJournalLineObject& o = *fObj;
+  fVSKRecordWasDeleted = false;
+  if (fromDelete) {
+    if (o.Code->AsInteger() != 1) return;
+  } else {
+    if (State() != dsEdit) return;
+    const std::vector<Variant> old = OldFieldValues();
+    const int n = FieldNumber(*o.Code);
+    if (n < 0 || n >= static_cast<int>(old.size()) || old[static_cast<size_t>(n)].ToInt64() != 1) return;
+  }
+  const int32_t head = o.HeadId->AsInteger();
+  const int32_t seq = o.SequenceNumber->AsInteger();
+  WithHelper(true, [&](_TTableGLJournalLine& h) {
+    h.SetIndexNumber(0);
+    h.SetRange({Variant(head)}, {Variant(head)});
+    if (!h.Findkey({Variant(head), Variant(seq)})) return;
+    h.Next();
+    if (h.Eof() || h.Obj().HeadId->AsInteger() != head || !IsVatLineType(h.Obj().LineType->AsInteger())) return;
+    h.Delete();
+    fVSKRecordWasDeleted = true;
+  });
+}
+
+void _TTableGLJournalLine::DeleteOffsetLine() {
+  GLJournalLineObject& o = *fObj;
+  const int32_t head = o.HeadId->AsInteger();
+  const int32_t seq = o.SequenceNumber->AsInteger();
+  WithHelper(true, [&](_TTableGLJournalLine& h) {
+    h.SetIndexNumber(0);
+    if (h.Findkey({Variant(head), Variant(seq + 2)}) && h.Obj().LineType->AsInteger() == kOffsetLine) h.Delete();
+  });
+}
+
+void _TTableGLJournalLine::InternalDelete() {
+  GLJournalLineObject& o = *fObj;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const int32_t head = o.HeadId->AsInteger();
+  const int32_t seq = o.SequenceNumber->AsInteger();
+  const int32_t fixed = static_cast<int32_t>(LineFixedSeqNumber());
+  const int32_t type = o.JournalType->AsInteger();
+  RunInTransaction(Database(), [&] {
+    DeleteGeMemo(db, TableID(), head, Database(), fixed, kMemoPageId);
+    _TTableGLJournalHead* master = MasterActive() || !IsStandalone ? GetMasterTable() : nullptr;
+    GLJournalHeadObject* h = master ? &master->Obj() : nullptr;
+    // A line that booked a claim's payment gives the claim back its open state.
+    if (h && h->JournalType->AsInteger() == 1) {
+      const std::string claim = BOff(o.Krofunumer->AsString());
+      int32_t number = -1;
+      const auto [end, error] = std::from_chars(claim.data(), claim.data() + claim.size(), number);
+      if (!claim.empty() && error == std::errc() && end == claim.data() + claim.size() && number != -1) {
+        if (StringMin(h->Code->AsString(), "IBN") == 0)
+          UpdateClaimStatus(db, number);
+        else
+          UpdatePaidClaim(db, number, o.JournalDate->AsDate());
+      }
+    }
+    if (!MasterUpdating()) {
+      DeleteTaxLine(true);
+      DeleteOffsetLine();
+    }
+    if (IsPostedTable) {
+      auto deleteAt = [&](TzvTableClass cls, const Variant& sequence) {
+        TzvTable& t = db.SharedTable(cls);
+        t.SetIndexNumber(1);
+        if (t.Findkey({Variant(0), Variant(head), sequence})) t.Delete();
+      };
+      deleteAt(&k_TTableGlTGransClass, Variant(static_cast<double>(seq)));
+      if (type == 1) deleteAt(&k_TTableARTransClass, Variant(seq));
+      if (type == 2) deleteAt(&k_TTableAPTransClass, Variant(seq));
+    }
+    TzvTable& ex = ExtendedLineTable();
+    ex.SetIndexNumber(0);
+    if (ex.Findkey({Variant(head), Variant(fixed)})) ex.Delete();
+    DeleteDownPaymentLink();
+    TableDeleteTransactions(db, &k_TTableGeFileLinkClass, 1, {Variant(TableID()), Variant(head), Variant(seq)});
+    _BaseLineTable::InternalDelete();
+  });
+}
+
+}  // namespace zv

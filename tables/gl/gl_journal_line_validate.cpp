@@ -1,0 +1,607 @@
+// GL journal lines: whether a line may be stored. Errors go through the engine's throw-or-gather
+// step with the field they concern; warnings go to the caller's list, when there is one.
+#include <charconv>
+
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/amounts.h"
+#include "foundation/identity_numbers.h"
+#include "foundation/locale_manager.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/donation_lookups.h"
+#include "lookups/employee_lookups.h"
+#include "lookups/general_lookups.h"
+#include "lookups/ledger_lookups.h"
+#include "lookups/project_lookups.h"
+#include "lookups/public_lookups.h"
+#include "lookups/receivable_lookups.h"
+#include "tables/ge/company_record.h"
+#include "tables/ge/company_services.h"
+#include "tables/ge/feature_switches.h"
+#include "tables/gl/gl_account.h"
+#include "tables/gl/gl_balances.h"
+#include "tables/gl/gl_checks.h"
+#include "tables/gl/gl_currency.h"
+#include "tables/gl/gl_journal_head.h"
+#include "tables/gl/gl_journal_line.h"
+#include "tables/gl/gl_periods.h"
+#include "tables/gl/gl_tax.h"
+#include "tables/gl/gl_vat_rates.h"
+#include "tables/pj/pj_settings.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int32_t kCtrlJobNotStarted = 21;  // "PJ-JOBNOTSTARTED"
+constexpr int32_t kCtrlJobFinished = 22;    // "PJ-JOBFINISHED"
+
+std::string Msg(const char* text, int32_t number) { return zvFormatString(text, {}, number); }
+std::string Msg(const char* text, std::initializer_list<FormatArg> args, int32_t number) {
+  return zvFormatString(text, args, number);
+}
+
+// A flag of a register row; false where the register keeps no such flag.
+bool Flag(TzvTable& t, const char* name) {
+  TzvField* f = t.FieldByNameZv(name);
+  return f != nullptr && f->AsBoolean();
+}
+std::string Text(TzvTable& t, const char* name) {
+  TzvField* f = t.FieldByNameZv(name);
+  return f ? f->AsString() : std::string();
+}
+bool Empty(const std::string& s) { return BOff(s).empty(); }
+
+}  // namespace
+
+void _TTableGLJournalLine::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  if (warningMessage) warningMessage->clear();
+  GLJournalLineObject& o = *fObj;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  GLJournalHeadObject& head = GetMasterTable()->Obj();
+  std::string messages;
+  TField* last = nullptr;
+  auto fail = [&](const std::string& text, TField* field) {
+    last = field;
+    ThrowOrAddValidateMessage(text, field, messages);
+  };
+  const uint32_t date = o.JournalDate->AsDate();
+  if (date == 0) fail(Msg("Dagsetningu má ekki vanta", 3000774), o.JournalDate);
+  const std::string period = head.AccountPeriod->AsString();
+  auto closedChecks = [&] {
+    if (db.SharedTable(IDTABLEGEACCOUNTPERIODS).FieldByNameZv("PeriodClosed")->AsBoolean())
+      fail(Msg("Bókhaldstímabil er lokað", 3000803), o.JournalDate);
+    else if (AccountPeriodClosed(db, date))
+      fail(Msg("Mánuður er lokaður samkvæmt bókhaldstímabili", 3000804), o.JournalDate);
+  };
+  if (StringMin(period, "0000") != 0) {
+    if (!AccountPeriodExists(db, period, false)) {
+      fail(Msg("Valið bókhaldstímabil %s er ekki til", {period}, 3037525), o.JournalDate);
+    } else if (std::to_string(AccountPeriodIdForDate(db, date, false)) != BOff(period)) {
+      fail(Msg("Dagsetning er utan bókhaldstímabils", 3000775), o.JournalDate);
+    } else {
+      AccountPeriodExists(db, period, false);
+      closedChecks();
+    }
+  } else if (AccountPeriodExistsForDate(db, date)) {
+    closedChecks();
+  } else {
+    fail(Msg("Dagsetning er utan bókhaldstímabils", 3000775), o.JournalDate);
+  }
+  if (o.SubAccount->AsString().empty()) {
+    TzvField* input = FieldByNameZv("SubaccountInput");
+    fail(Msg("Reikning má ekki vanta", 3000776), input ? input : o.SubAccount);
+  } else {
+    CheckAccount(o.Account->AsString(), o.Account, o.Dim1, o.Dim2, o.Dim3, o.TaxCode->AsString(), "",
+                 warningMessage, messages, last);
+    CheckAccountType(warningMessage, messages, last);
+    TzvField* offset = FieldByNameZv("OffsetAccount");
+    if (offset && !offset->AsString().empty()) {
+      CheckAccount(offset->AsString(), offset, FieldByNameZv("OffsetDim1"), FieldByNameZv("OffsetDim2"),
+                   FieldByNameZv("OffsetDim3"), "",
+                   Msg("[Mótbókunarlykill %s]: ", {offset->AsString()}, 3048246), warningMessage, messages, last);
+      CheckAccountType(warningMessage, messages, last);
+    }
+  }
+  bool amountMissing = IsZero(o.Amount->AsFloat());
+  if (amountMissing && CurrencyVisible(db) && StringMin(head.Code->AsString(), "OS") == 0)
+    amountMissing = IsZero(o.CurAmount->AsFloat());
+  if (amountMissing) fail(Msg("Upphæð má ekki vanta", 3000785), o.Amount);
+  if (o.Text->AsString().empty()) fail(Msg("Texta má ekki vanta", 3000786), o.Text);
+  const std::string voucher = o.Voucher->AsString();
+  if (!Empty(voucher)) {
+    if (!AllowPostedVoucher && VoucherExistsInAccountPeriod(db, period, voucher))
+      fail(Msg("Ekki er leyfilegt að bóka á uppfært fylgiskjal.", 3000844), o.Voucher);
+  } else if (warningMessage) {
+    warningMessage->push_back(Msg("Fylgiskjal er autt", 3001107));
+  }
+  ThrowValidateMessageIfNeeded(messages, last);
+}
+
+void _TTableGLJournalLine::CheckAccount(const std::string& account, TzvField* accountField, TzvField* dim1Field,
+                                        TzvField* dim2Field, TzvField* dim3Field, const std::string& taxCode,
+                                        const std::string& prefix, std::vector<std::string>* warnings,
+                                        std::string& messages, TField*& last) {
+  GLJournalLineObject& o = *fObj;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  GLJournalHeadObject& head = GetMasterTable()->Obj();
+  auto fail = [&](const std::string& text, TField* field) {
+    last = field;
+    ThrowOrAddValidateMessage(prefix + text, field, messages);
+  };
+  auto warn = [&](const std::string& text) {
+    if (warnings) warnings->push_back(prefix + text);
+  };
+  auto& accounts = static_cast<_TTableGLAccount&>(*fAccountTable);
+  accounts.SetIndexNumber(1);
+  if (!accounts.Findkey({Variant(account)})) {
+    fail(Msg("Bókhaldslykill er ekki til", 3000777), accountField);
+    return;
+  }
+  GLAccountObject& a = accounts.Obj();
+  if (a.LedgerClosed->AsBoolean()) {
+    fail(Msg("Lokað fyrir bókun á bókhaldslykil", 3000782), accountField);
+    return;
+  }
+  if (head.JournalMiscType->AsInteger() == 2 && !a.UseCurrency->AsBoolean())
+    fail(Msg("Bókhaldslykill er ekki gjaldmiðlamerktur", 3014514), accountField);
+  const int32_t headType = head.JournalType->AsInteger();
+  if (headType != 1 && headType != 8 && a.DirectPosting->AsBoolean() && o.LineType->AsInteger() != 1 &&
+      o.JournalType->AsInteger() == 0) {
+    fail(Msg("Einungis bein bókun (vélræn bókun) leyfð á bókhaldslykil", 3000783), accountField);
+    return;
+  }
+  if (a.AccountType->AsInteger() != 0) {
+    fail(Msg("Bókhaldslykill verður að vera bókunarlykill", 3000784), accountField);
+    return;
+  }
+  const uint32_t date = o.JournalDate->AsDate();
+  const std::string accountCode = a.TaxCode->AsString();
+  const int32_t subGroup = a.SubGroup->AsInteger();
+  const bool vatChanges = a.GLJournalVATChanges->AsBoolean();
+  TzvTable& taxCodes = db.SharedTable(IDTABLEGETAXCODES);
+  // A code that carries VAT must name an existing VAT account: without one the split writes no VAT
+  // line and the line would be stored gross with its VAT lost.
+  auto checkVatAccount = [&](const std::string& code) {
+    if (!TaxCodeExists(db, code, false)) return;
+    const std::string vatAccount = Text(taxCodes, "AccountNumber");
+    if (IsZero(GetVatPercent(db, code, date)) || AccountExists(db, vatAccount, false)) return;
+    fail(Msg("VSK lykill VSK flokks %s er ekki til", {code}, 0), accountField);
+  };
+  if (db.SystemCountry() == _scIceland) {
+    if (!accountCode.empty()) {
+      if (!TaxCodeExists(db, accountCode, false)) {
+        fail(Msg("VSK flokkur bókhaldslykils er ekki til", 3000790), accountField);
+      } else {
+        const uint32_t from = taxCodes.FieldByNameZv("ValidFromDate")->AsDate();
+        const uint32_t to = taxCodes.FieldByNameZv("ValidToDate")->AsDate();
+        if (from != 0 && from > date) warn(Msg("Gildir frá dagsetning á VSK flokki er yngri en innslegin dagsetning", 3020773));
+        if (to != 0 && to < date) warn(Msg("Gildir til dagsetning á VSK flokki er eldri en innslegin dagsetning", 3020774));
+        checkVatAccount(accountCode);
+      }
+    }
+  } else if (!accountCode.empty()) {
+    if (!TaxCodeExists(db, accountCode, false)) {
+      fail(Msg("VSK flokkur bókhaldslykils er ekki til", 3000790), accountField);
+    } else {
+      checkVatAccount(accountCode);
+      if (!prefix.empty() && StringMin(taxCode, accountCode) != 0) {
+        if (!vatChanges)
+          fail(Msg("Ekki leyfilegt að breyta um VSK flokk fyrir valinn bókhaldslykil", 3011896), o.TaxCode);
+        if (!taxCode.empty() && !SameTaxType(db, taxCode, accountCode))
+          fail(Msg("Valin VSK flokkur er með aðra tegund (inn/út) en VSK flokkur valins bókhaldskykils", 3011897),
+               o.TaxCode);
+      }
+    }
+  } else if (!taxCode.empty()) {
+    if (!TaxCodeExists(db, taxCode, false)) {
+      fail(Msg("VSK flokkur bókhaldslykils er ekki til", 3000790), o.Account);
+    } else if (subGroup != 11) {
+      const int32_t taxType = taxCodes.FieldByNameZv("TaxType")->AsInteger();
+      checkVatAccount(taxCode);
+      if (prefix.empty() && !vatChanges) {
+        fail(Msg("Ekki leyfilegt að breyta um VSK flokk fyrir valinn bókhaldslykil", 3011896), o.TaxCode);
+      } else if ((subGroup == 0 && taxType != 1) || (subGroup == 1 && taxType != 0)) {
+        fail(Msg("Valin VSK flokkur er með aðra tegund (inn/út) en VSK flokkur valins bókhaldskykils", 3011897),
+             o.Account);
+      }
+    }
+  }
+  // Lookups above moved other shared tables only; the account stays where it was found.
+  if (CurrencyVisible(db)) {
+    const std::string currency = o.CurrencyCode->AsString();
+    if (a.UseCurrency->AsBoolean()) {
+      bool checkRest = true;
+      if (currency.empty()) {
+        fail(Msg("Bókhaldslykill krefst skráningar á gjaldmiðli", 3012388), o.CurrencyCode);
+        checkRest = false;
+      } else if (!CurrencyExists(db, currency, false)) {
+        fail(Msg("Gjaldmiðill er ekki til í gjaldmiðlaskrá", 3012389), o.CurrencyCode);
+        checkRest = false;
+      } else if (a.CurrencyFixed->AsBoolean() && StringMin(currency, a.CurrencyCode->AsString()) != 0) {
+        fail(Msg("Gjaldmiðill ekki réttur miðað við bókunarlykil", 3000791), o.CurrencyCode);
+      }
+      if (checkRest) {
+        const bool skipAmount = (headType == 1 && StringMin(head.Code->AsString(), "RG") == 0) ||
+                                head.JournalMiscType->AsInteger() == 2 || o.Code->AsInteger() == 5;
+        if (!skipAmount) {
+          const double amount = o.Amount->AsFloat();
+          bool mismatch = IsLocalCurrency(db, currency) && NotZero(amount - o.CurAmount->AsFloat());
+          const double d = amount - RoundNumber(o.CurAmount->AsFloat() * o.Exchange->AsFloat(),
+                                                static_cast<int16_t>(CompanyDecimals(db)));
+          mismatch = mismatch || (o.Code->AsInteger() == 2 ? MoreThanPenny(d) : PennyOrMore(d));
+          if (mismatch)
+            fail(Msg("Misræmi milli upphæðar annars vegar og gengi x erlend upphæð hins vegar", 3012390),
+                 o.CurAmount);
+        }
+        double rate = 0;
+        const int32_t type = o.JournalType->AsInteger();
+        if (type == 1 || (type != 2 && (subGroup == 0 || (subGroup >= 4 && subGroup <= 7))))
+          rate = CurrencyRateBuy(db, currency, date);
+        else if (type == 2 || (subGroup >= 1 && subGroup <= 3) || (subGroup >= 8 && subGroup <= 11))
+          rate = CurrencyRateSell(db, currency, date);
+        if (NotZero(rate) && !IsEqual(rate, o.Exchange->AsFloat()) && o.Code->AsInteger() != 5)
+          warn(Msg("Misræmi er á milli gengi gjaldmiðils og skráðs gengis í dagbók", 3012394));
+      }
+    } else if (!IsLocalCurrency(db, currency)) {
+      fail(Msg("Bókhaldslykill leyfir ekki notkun gjaldmiðla", 3000982), o.CurrencyCode);
+    }
+  }
+  if (Dim1Visible(db) && dim1Field) {
+    const std::string dim = dim1Field->AsString();
+    if (Empty(dim)) {
+      fail(Msg("Vantar að skrá deild", 3000792), dim1Field);
+    } else {
+      const bool anyDimAccount = db.RecordCount(&k_TTableGLDimAccountClass) > 0;
+      auto ruleCheck = [&] {
+        if (a.Dim1AllowPosting->AsInteger() == 1 && StringMin(dim, a.Dim1->AsString()) != 0)
+          fail(Msg("Deild er ekki sú sem að bókunarlykill krefst", 3000794), dim1Field);
+      };
+      if (!anyDimAccount) {
+        ruleCheck();
+      } else if (!GLDimAccountExists(db, dim, account, false)) {
+        if (o.Code->AsInteger() == 2)
+          ruleCheck();
+        else
+          fail(Msg("Ekki má bóka á valin bókhaldslykil í þessarri deild.", 3000843), dim1Field);
+      }
+      if (!Dim1Exists(db, dim, false))
+        fail(Msg("Deild er ekki til", 3000793), dim1Field);
+      else if (Flag(db.SharedTable(IDTABLEGEDIMENSION1), "Closed"))
+        fail(Msg("Deild er lokuð og því má ekki bóka á deildina", 3000805), dim1Field);
+    }
+  }
+  struct TDimTexts {
+    const char* Missing;
+    int32_t MissingNo;
+    const char* Closed;
+    int32_t ClosedNo;
+    const char* Required;
+    int32_t RequiredNo;
+    const char* NotSame;
+    int32_t NotSameNo;
+    const char* MustBeEmpty;
+    int32_t MustBeEmptyNo;
+  };
+  static constexpr TDimTexts kProject{"Verkefni er ekki til", 3000796,
+                                      "Verkefni er lokað og því má ekki bóka á verkefnið", 3000806,
+                                      "Vantar að skrá verkefni", 3000795,
+                                      "Verkefni er ekki það sama og bókunarlykill krefst", 3000797,
+                                      "Verkefni má ekki slá inn, þ.e. verður að vera autt", 3000798};
+  static constexpr TDimTexts kFund{"Viðfangsefni er ekki til", 3000800,
+                                   "Viðfangsefni er lokað og því má ekki bóka á viðfangsefnið", 3000807,
+                                   "Vantar að skrá viðfangsefni", 3000799,
+                                   "Viðfangsefni er ekki það sama og bókunarlykill krefst", 3000801,
+                                   "Viðfangsefni má ekki slá inn, þ.e. verður að vera autt", 3000802};
+  auto checkDim = [&](TzvField* field, int32_t rule, const std::string& accountValue, const TDimTexts& t,
+                      bool (*exists)(TzvDefaultDatabase&, const std::string&, bool), int32_t tableId) {
+    const std::string value = field->AsString();
+    auto existsAndOpen = [&] {
+      if (Empty(value)) return;
+      if (!exists(db, value, false))
+        fail(Msg(t.Missing, t.MissingNo), field);
+      else if (Flag(db.SharedTable(tableId), "Closed"))
+        fail(Msg(t.Closed, t.ClosedNo), field);
+    };
+    switch (rule) {
+      case 0: existsAndOpen(); break;
+      case 1:
+      case 2:
+        if (Empty(value)) {
+          fail(Msg(t.Required, t.RequiredNo), field);
+          break;
+        }
+        if (rule == 2 && StringMin(value, accountValue) != 0) fail(Msg(t.NotSame, t.NotSameNo), field);
+        existsAndOpen();
+        break;
+      case 3:
+        if (!Empty(value)) fail(Msg(t.MustBeEmpty, t.MustBeEmptyNo), field);
+        break;
+      default: break;
+    }
+  };
+  if (Dim2Visible(db) && dim2Field)
+    checkDim(dim2Field, a.Dim2AllowPosting->AsInteger(), a.Dim2->AsString(), kProject, Dim2Exists,
+             IDTABLEGEDIMENSION2);
+  if (Dim3Visible(db) && dim3Field)
+    checkDim(dim3Field, a.Dim3AllowPosting->AsInteger(), a.Dim3->AsString(), kFund, Dim3Exists, IDTABLEGEDIMENSION3);
+  // A fund keeps its money in its own bank account; a journal paying from another is worth a word.
+  if (dim3Field && !Empty(dim3Field->AsString()) && head.BankAccount->AsInteger() != 0 &&
+      Dim3Exists(db, dim3Field->AsString(), false)) {
+    const std::string fundBank = Text(db.SharedTable(IDTABLEGEDIMENSION3), "GLBankAccount");
+    const std::string headBank = head.BankAccount->AsString();
+    if (!fundBank.empty() && StringMin(fundBank, headBank) != 0 && warnings)
+      warnings->push_back(Msg("The bankaccount %s on fund %s differs from the bankaccount in the header %s",
+                              {fundBank, dim3Field->AsString(), headBank}, 3037116));
+  }
+  if (!GLJournalIsSystemJournal(db, head)) {
+    const std::string ref = o.Reference->AsString();
+    switch (a.RefAllowPosting->AsInteger()) {
+      case 1:
+      case 2:
+        if (Empty(ref)) {
+          fail(Msg("Vantar að skrá tilvísun", 3000970), o.Reference);
+          break;
+        }
+        if (a.RefAllowPosting->AsInteger() == 2 && StringMin(ref, a.Reference->AsString()) != 0)
+          fail(Msg("Tilvísun er ekki sú sama og bókunarlykill krefst", 3000971), o.Reference);
+        if (!ReferenceExists(db, ref, false)) fail(Msg("Tilvísun er ekki til", 3000972), o.Reference);
+        break;
+      case 3:
+        if (!Empty(ref)) fail(Msg("Tilvísun má ekki slá inn", 3000973), o.Reference);
+        break;
+      case 4:
+        if (Empty(ref)) fail(Msg("Tilvísun verður að slá inn", 3000974), o.Reference);
+        break;
+      case 5:
+        if (Empty(ref) || !LegalPersonalIdNumber(ref))
+          fail(Msg("Tilvísun verður að vera lögleg kennitala", 3014093), o.Reference);
+        break;
+      case 6:
+        if (!PjJobExists(db, ref, false)) fail(Msg("Tilvísun er ekki til í verkaskrá", 3014513), o.Reference);
+        break;
+      default: break;
+    }
+  }
+  const double amount = o.Amount->AsFloat();
+  if (a.DebCredProposal->AsInteger() == 1 && LeZero(amount))
+    warn(Msg("Á bókhaldslykli er merkt við einungis leyft að bóka debet upphæð", 3011900));
+  if (a.DebCredProposal->AsInteger() == 2 && GeZero(amount))
+    warn(Msg("Á bókhaldslykli er merkt við einungis leyft að bóka kredit upphæð", 3011901));
+}
+
+void _TTableGLJournalLine::CheckAccountType(std::vector<std::string>* warnings, std::string& messages,
+                                            TField*& last) {
+  GLJournalLineObject& o = *fObj;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  GLJournalHeadObject& head = GetMasterTable()->Obj();
+  TzvField* input = FieldByNameZv("SubaccountInput");
+  TField* subField = input ? static_cast<TField*>(input) : o.SubAccount;
+  auto fail = [&](const std::string& text, TField* field) {
+    last = field;
+    ThrowOrAddValidateMessage(text, field, messages);
+  };
+  const std::string sub = o.SubAccount->AsString();
+  const bool miscCurrency = head.JournalMiscType->AsInteger() == 2;
+  switch (o.JournalType->AsInteger()) {
+    case 0: {
+      const int32_t code = o.Code->AsInteger();
+      if (o.PjProjectNumber->AsString().empty() || (code != 0 && code != 1)) break;
+      if (!static_cast<_TTableGLAccount&>(*fAccountTable).Obj().PjProjectConnected->AsBoolean())
+        fail(Msg("Bókhaldslykill er ekki tengur við verkbókhald", 3015798), subField);
+      CheckJob(o.PjProjectNumber->AsString(), warnings, messages, last);
+      CheckProjectPosting(messages, last);
+      break;
+    }
+    case 1: {
+      if (Empty(sub)) {
+        fail(Msg("Skuldunaut vantar", 3000778), subField);
+        break;
+      }
+      if (!CustomerExists(db, sub, false)) {
+        fail(Msg("Skuldunautur er ekki til", 3000779), subField);
+        break;
+      }
+      TzvTable& c = db.SharedTable(IDTABLEARCUSTOMERS);
+      if (miscCurrency && !Flag(c, "UseCurrency"))
+        fail(Msg("Skuldunautur er ekki gjaldmiðlamerktur", 3014515), subField);
+      if (Flag(c, "Blocked")) {
+        if (GreaterThanZero(o.CurAmount->AsFloat()))
+          fail(Msg("Skuldunautur er lokaður og því má ekki bóka á hann", 3001007), subField);
+        else if (warnings)
+          warnings->push_back(Msg("Athugið að skuldunautur er lokaður.", 3027388));
+        break;
+      }
+      if (GLSveitMultiCustLedgerCodes(db)) {
+        const std::string group = o.CustLedgerCode->AsString();
+        if (Empty(group)) {
+          fail(Msg("Í sveitarfélaga útgáfu er nauðsynlegt að tilgreina bókunarflokk í dagbókarlínu með skuldunaut.",
+                   3042472),
+               o.CustLedgerCode);
+        } else if (!CustomerLedgerCodeExists(db, group, false)) {
+          fail(Msg("Bókunarflokkur %s er ekki til", {group}, 3042473), o.CustLedgerCode);
+        } else {
+          const std::string dim1 = Text(db.SharedTable(IDTABLEARLEDGERCODES), "LedgerDim1");
+          if (Empty(dim1))
+            fail(Msg("Deild vantar á bókunarflokk %s", {group}, 3042474), o.CustLedgerCode);
+          else if (!Dim1Exists(db, dim1, false))
+            fail(Msg("Deild á bókunarflokki %s er ekki til", {group}, 3042475), o.CustLedgerCode);
+        }
+        break;
+      }
+      const std::string group = Text(c, "LedgerCode");
+      if (Empty(group))
+        fail(Msg("Vantar að tilgreina bókunarflokk fyrir skuldunaut", 3000808), subField);
+      else if (!CustomerLedgerCodeExists(db, group, false))
+        fail(Msg("Bókunarflokkur skuldunautar er ekki til", 3000810), subField);
+      break;
+    }
+    case 2: {
+      if (Empty(sub)) {
+        fail(Msg("Lánardrottin má ekki vanta", 3000780), subField);
+      } else if (!VendorExists(db, sub, false)) {
+        fail(Msg("Lánardrottinn er ekki til", 3000781), subField);
+      } else {
+        TzvTable& v = db.SharedTable(IDTABLEAPVENDORS);
+        if (miscCurrency && !Flag(v, "UseCurrency"))
+          fail(Msg("Lánardrottinn er ekki gjaldmiðlamerktur", 3014516), subField);
+        if (Flag(v, "Blocked")) {
+          fail(Msg("Lánardrottinn er lokaður og því má ekki bóka á hann", 3001008), subField);
+        } else {
+          if (Empty(Text(v, "LedgerCode")))
+            fail(Msg("Vantar að tilgreina bókunarflokk fyrir lánardrottinn", 3000809), subField);
+        }
+      }
+      if (o.UseOCR->AsBoolean()) CheckPaymentSlip(messages, last);
+      break;
+    }
+    case 3:
+      if (Empty(sub)) {
+        fail(Msg("Verknúmer má ekki vanta", 3000936), subField);
+        break;
+      }
+      CheckJob(sub, warnings, messages, last);
+      CheckProjectPosting(messages, last);
+      break;
+    case 5:
+      if (Empty(sub)) {
+        fail(Msg("Eignanúmer vantar", 3000978), subField);
+      } else if (!FAAssetsExists(db, sub, false)) {
+        fail(Msg("Eign er ekki til", 3000979), subField);
+      } else {
+        const std::string group = Text(db.SharedTable(IDTABLEGLFAASSETS), "AssetsLedgerCode");
+        if (Empty(group))
+          fail(Msg("Vantar að tilgreina bókunarflokk fyrir eign", 3000980), subField);
+        else if (!FAAssetsLedgerCodeExists(db, group, false))
+          fail(Msg("Bókunarflokkur eigna er ekki til", 3000981), subField);
+      }
+      break;
+    case 8: {
+      if (Empty(sub)) {
+        fail(Msg("Supporter is missing", 3033206), subField);
+      } else if (!DoSupporterExists(db, sub, false)) {
+        fail(Msg("Supporter %s does not exist", {sub}, 3033207), subField);
+      } else {
+        TzvTable& s = db.SharedTable(IDTABLEDOSUPPORTERS);
+        TzvField* activeField = s.FieldByNameZv("IsActive");
+        TzvField* letter = FieldByNameZv("Letter");
+        if (activeField && !activeField->AsBoolean())
+          fail(Msg("Supporter %s is not active", {sub}, 3033208), subField);
+        else if (letter && letter->AsBoolean() && (Flag(s, "ExcludeLetters") || Flag(s, "ExcludeEmails")))
+          fail(Msg("Supporter %s can not have letter", {sub}, 3033209), subField);
+      }
+      if (TzvField* mode = FieldByNameZv("PaymentMode");
+          mode && !mode->AsString().empty() && !ARPaymentModesExists(db, mode->AsString(), false))
+        fail(Msg("Payment mode \"%s\" does not exist", {mode->AsString()}, 3033211), mode);
+      break;
+    }
+    default: break;
+  }
+}
+
+void _TTableGLJournalLine::CheckJob(const std::string& job, std::vector<std::string>* warnings, std::string& messages,
+                                    TField*& last) {
+  GLJournalLineObject& o = *fObj;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  auto fail = [&](const std::string& text, TField* field) {
+    last = field;
+    ThrowOrAddValidateMessage(text, field, messages);
+  };
+  if (!PjJobExists(db, job, false)) {
+    fail(Msg("Verknúmer ekki til", 3000937), o.PjProjectNumber);
+    return;
+  }
+  TzvTable& j = db.SharedTable(IDTABLEPJJOB);
+  const int32_t status = j.FieldByNameZv("JobStatus")->AsInteger();
+  if (j.FieldByNameZv("JobKeyStatus")->AsInteger() == 1 && warnings)
+    warnings->push_back(Msg("Búið er að loka verkinu", 3007132));
+  if (db.GetGeCtrlNumber(kCtrlJobNotStarted) != 0 && status == 0)
+    fail(Msg("Óleyfilegt að skrá á verk með stöðu \"Ekki hafið\"", 3000941), o.PjProjectNumber);
+  if (db.GetGeCtrlNumber(kCtrlJobFinished) != 0 && status == 3)
+    fail(Msg("Óleyfilegt að skrá á verk með stöðu \"Lokið\"", 3000942), o.PjProjectNumber);
+  const bool phaseRequired = Flag(j, "PhaseRequired");
+  const bool taskRequired = Flag(j, "TaskRequired");
+  if (PjPhasesVisible(db)) {
+    const std::string phase = o.PjPhaseId->AsString();
+    if (phaseRequired && Empty(phase))
+      fail(Msg("Nauðsynlegt að skrá verkþátt á verkdagbókarlínu", 3000943), o.PjPhaseId);
+    else if (!Empty(phase) && !PjPhaseExists(db, phase, false))
+      fail(Msg("Verkþáttur ekki til", 3000944), o.PjPhaseId);
+  }
+  if (PjTasksVisible(db)) {
+    const std::string task = o.PjTaskId->AsString();
+    if (taskRequired && Empty(task))
+      fail(Msg("Nauðsynlegt að skrá verklið á verkdagbókarlínu", 3000945), o.PjTaskId);
+    else if (!Empty(task) && !PjTaskExists(db, task, false))
+      fail(Msg("Verkliður ekki til", 3000946), o.PjTaskId);
+  }
+}
+
+// The two employee messages are worded as the system words its other missing and unknown keys.
+void _TTableGLJournalLine::CheckProjectPosting(std::string& messages, TField*& last) {
+  GLJournalLineObject& o = *fObj;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  auto fail = [&](const std::string& text, TField* field) {
+    last = field;
+    ThrowOrAddValidateMessage(text, field, messages);
+  };
+  const std::string employee = o.PjEmployer->AsString();
+  if (Empty(employee))
+    fail(Msg("Starfsmann má ekki vanta", 0), o.PjEmployer);
+  else if (!GeEmployeeExists(db, employee, false))
+    fail(Msg("Starfsmaður er ekki til", 0), o.PjEmployer);
+  const std::string item = o.PjItemCode->AsString();
+  if (Empty(item)) {
+    fail(Msg("Vörunúmer má ekki vanta", 3000963), o.PjItemCode);
+  } else if (!ItemCodeExists(db, item, false)) {
+    fail(Msg("Vörunúmer er ekki til", 3000964), o.PjItemCode);
+  } else {
+    TzvTable& items = db.SharedTable(IDTABLEINITEMS);
+    if (Flag(items, "Inactive"))
+      fail(Msg("Vörunúmer er óvirkt", 3000968), o.PjItemCode);
+    else if (items.FieldByNameZv("ItemClass")->AsInteger() == 0)
+      fail(Msg("Tegund vöru má ekki vera lagervara", 3007130), o.PjItemCode);
+  }
+  if (IsZero(o.PjAmount->AsFloat())) fail(Msg("Söluupphæð án VSK er 0", 3007131), o.PjAmount);
+}
+
+void _TTableGLJournalLine::CheckPaymentSlip(std::string& messages, TField*& last) {
+  GLJournalLineObject& o = *fObj;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  auto fail = [&](const std::string& text, TField* field) {
+    last = field;
+    ThrowOrAddValidateMessage(text, field, messages);
+  };
+  const int32_t slip = o.TypeOfPaymentSlip->AsInteger();
+  if (slip < 0 || slip > 3) return;
+  const std::string vendorId =
+      VendorExists(db, o.SubAccount->AsString(), false) ? Text(db.SharedTable(IDTABLEAPVENDORS), "SSNumber") : "";
+  const std::string companyId = CurrentGeCompanyObject(db).SSNumber->AsString();
+  const std::string reference = o.OCRPaymentReference->AsString();
+  const bool type66 = o.OCRBankAccType->AsString() == "66";
+  if (slip == 0 || slip == 3 || (slip == 1 && type66)) {
+    if (reference != vendorId)
+      fail(Msg("Í tilvísun/kennitala í OCR skal vera kennitala lánardrottins", 3000895), o.OCRPaymentReference);
+  }
+  if (slip == 1 && !type66 && reference != companyId)
+    fail(Msg("Í tilvísun/kennitala í OCR skal vera kennitala fyrirtækisins", 3000900), o.OCRPaymentReference);
+  if (slip == 2 && Empty(reference))
+    fail(Msg("Tilvísun/kennitala í OCR má ekki vanta", 3000903), o.OCRPaymentReference);
+  if (slip != 0 && Empty(o.OCRSlipNumber->AsString()))
+    fail(Msg("Seðilnúmer í OCR má ekki vanta", 3000901), o.OCRSlipNumber);
+  if (Empty(o.OCRBank->AsString()))
+    fail(Msg("Banka í OCR má ekki vanta", 3000896), o.OCRBank);
+  else if (!BankExists(db, ZeroFilled(o.OCRBank->AsString(), 4), false))
+    fail(Msg("Banki í OCR er ekki til", 3000897), o.OCRBank);
+  if (Empty(o.OCRBankAccType->AsString()))
+    fail(Msg("Höfuðbók í OCR má ekki vanta", 3000898), o.OCRBankAccType);
+  if (slip != 1 && Empty(o.OCRBankAccount->AsString()))
+    fail(Msg("Reikningsnúmer í OCR má ekki vanta", 3000899), o.OCRBankAccount);
+  if (slip == 1 && o.OCRDate->AsDate() == 0)
+    fail(Msg("Gjalddaga í OCR má ekki vanta", 3000902), o.OCRDate);
+}
+
+}  // namespace zv
