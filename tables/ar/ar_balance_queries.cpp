@@ -10,9 +10,9 @@
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "tables/ar/ar_balance.h"
+#include "tables/ar/ar_ledger_values.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_trans.h"
-#include "tables/gl/gl_periods.h"
 
 namespace zv {
 
@@ -58,10 +58,10 @@ void ARCustomerBalance(TzvDefaultDatabase& db, const std::string& number, uint32
                        double& creditAmount, bool getFromJournals) {
   debetAmount = creditAmount = 0;
   if (balanceToDate == 0) return;
-  const int32_t period = AccountPeriodIdForDate(db, balanceFromDate, true);
+  const int32_t period = ArAccountPeriodIdForDate(db, balanceFromDate, true);
   if (period == 0) return;
   uint32_t periodFrom = 0, periodTo = 0;
-  AccountPeriod(db, std::to_string(period), periodFrom, periodTo);
+  ArAccountPeriodDates(db, period, periodFrom, periodTo);
   uint32_t from = balanceFromDate < periodFrom ? periodFrom : balanceFromDate;
   const uint32_t to = balanceToDate;
   auto& balance = static_cast<_TTableARCustomerBalance&>(db.SharedTable(&k_TTableARCustomerBalanceClass));

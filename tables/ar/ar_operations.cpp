@@ -89,11 +89,6 @@ bool ARCustomer_CanDelete(TzvDefaultDatabase& db, const std::string& number, std
   return true;
 }
 
-ARLedgerCodesObject* ArCustomerLedgerCode(TzvDefaultDatabase& db, const std::string& customer) {
-  if (!FindCustomer(db, customer)) return nullptr;
-  return LedgerCodeObject(db, Customers(db).Obj().LedgerCode->AsString());
-}
-
 ARLedgerCodesObject* ArPayerLedgerCode(TzvDefaultDatabase& db, const std::string& customer) {
   if (!FindCustomer(db, customer)) return nullptr;
   const std::string payer = Customers(db).Obj().PayerNumber->AsString();

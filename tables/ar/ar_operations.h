@@ -25,10 +25,10 @@ bool ARCustomer_HasGeActivities(TzvDefaultDatabase& db, const std::string& numbe
 // Whether the customer may be deleted; when not, errorText says why, else it is emptied.
 bool ARCustomer_CanDelete(TzvDefaultDatabase& db, const std::string& number, std::string& errorText);
 
-// The posting group of the customer (of its payer), as the shared posting-group table's record
-// object, or none when the customer, its payer or the group is missing. The object belongs to
-// the database; ArPayerLedgerCode leaves the shared customer table on the payer.
-ARLedgerCodesObject* ArCustomerLedgerCode(TzvDefaultDatabase& db, const std::string& customer);
+// The posting group of the customer's payer, as the shared posting-group table's record object,
+// or none when the customer, its payer or the group is missing (the customer's own group:
+// ArCustomerLedgerCode beside the posting-group table). The object belongs to the database; the
+// shared customer table is left on the payer.
 ARLedgerCodesObject* ArPayerLedgerCode(TzvDefaultDatabase& db, const std::string& customer);
 // The customer's PayerNumber (PaymentTerm); empty for an unknown customer.
 std::string ArCustomerPayer(TzvDefaultDatabase& db, const std::string& customer);

@@ -13,14 +13,13 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "tables/ar/ar_balance.h"
+#include "tables/ar/ar_ledger_values.h"
 #include "tables/ar/ar_operations.h"
 #include "tables/ar/ar_settled.h"
 #include "tables/ar/ar_terms.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
-#include "tables/gl/gl_currency.h"
-#include "tables/gl/gl_periods.h"
 #include "tables/so/so_payment_plan.h"
 #include "vocabulary/combo_types_0001_0099.h"
 
@@ -121,9 +120,9 @@ void _TTableARTrans::DoCreateFields() {
   else
     HideField(o.CustLedgerCode);
   for (TzvField* f : {o.InputAmount, o.ABSAmount, o.Amount, o.SettleAmount, o.InterestAmount})
-    SetAmountDecimals(db, f, true);
-  for (TzvField* f : {o.CurAmount, o.SettleCurAmount}) SetAmountDecimals(db, f, false);
-  SetExchangeDecimals(o.Exchange);
+    ArSetAmountDecimals(db, f, true);
+  for (TzvField* f : {o.CurAmount, o.SettleCurAmount}) ArSetAmountDecimals(db, f, false);
+  ArSetExchangeDecimals(o.Exchange);
   // A rate or a settled part added up over entries means nothing.
   o.Exchange->FieldOptions = foSumKindNone;
   o.SettleAmount->FieldOptions = foSumKindNone;
@@ -133,8 +132,8 @@ void _TTableARTrans::DoCreateFields() {
   fMemoText = FieldByNameZv("MemoText");
   if (fMemoText) fMemoText->RecordModifiedOnChange = true;
   for (const char* amount : {"Debet", "Credit", "TurnOver", "Payments"})
-    if (TzvField* f = FieldByNameZv(amount)) SetAmountDecimals(db, f, true);
-  if (TzvField* f = FieldByNameZv("OutStanding")) SetAmountDecimals(db, f, false);
+    if (TzvField* f = FieldByNameZv(amount)) ArSetAmountDecimals(db, f, true);
+  if (TzvField* f = FieldByNameZv("OutStanding")) ArSetAmountDecimals(db, f, false);
   if (TzvField* f = FieldByNameZv("ItemReceiver")) f->Viewid = IDTABLEARITEMRECEIVER;
 }
 
@@ -230,8 +229,8 @@ _TTableSOPaymentPlanHead& _TTableARTrans::CreateSoPaymentplanTable() {
 void _TTableARTrans::NormaliseCurrency() {
   ARTransObject& o = *fObj;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  if (IsLocalCurrency(db, o.CurrencyCode->AsString())) {
-    o.CurrencyCode->SetAsString(LocalCurrency(db));
+  if (ArIsLocalCurrency(db, o.CurrencyCode->AsString())) {
+    o.CurrencyCode->SetAsString(ArLocalCurrency(db));
     o.Exchange->SetAsFloat(1);
   }
 }
@@ -245,8 +244,8 @@ void _TTableARTrans::DoFieldChange(TzvField& field) {
     if (IsZero(o.Exchange->AsFloat())) o.Exchange->SetAsFloat(1);
     return o.Exchange->AsFloat();
   };
-  auto currencyDecimals = [&] { return static_cast<int16_t>(CurrencyDecimals(db, o.CurrencyCode->AsString())); };
-  const auto companyDecimals = [&] { return static_cast<int16_t>(CompanyDecimals(db)); };
+  auto currencyDecimals = [&] { return static_cast<int16_t>(ArCurrencyDecimals(db, o.CurrencyCode->AsString())); };
+  const auto companyDecimals = [&] { return static_cast<int16_t>(ArCurrencyDecimals(db, "")); };
   if (exchange && IsZero(o.Exchange->AsFloat())) o.Exchange->SetAsFloat(1);
   if (&field == o.Amount || exchange) {
     NormaliseCurrency();
@@ -308,7 +307,7 @@ void _TTableARTrans::InternalUpdateBalance(bool editState, bool isDelete) {
     // its delete both pass the balances by.
     if (IsZero(amount) || v.JournalDate == 0) return;
     _TTableARCustomerBalance& balance = CreateARCustomerBalance();
-    const std::string period = std::to_string(AccountPeriodIdForDate(db, v.JournalDate, false));
+    const std::string period = std::to_string(ArAccountPeriodIdForDate(db, v.JournalDate, false));
     const int month = DateMonth(v.JournalDate);
     balance.UpdateBalance(period, v.Customer, 0, "", month, amount, v.DebCred, v.Kind);
     for (int32_t level = 1; level <= 3; ++level)
@@ -348,10 +347,10 @@ void _TTableARTrans::PostWithoutBalance() {
 void _TTableARTrans::InternalPost() {
   ARTransObject& o = *fObj;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  if (IsLocalCurrency(db, o.CurrencyCode->AsString())) {
+  if (ArIsLocalCurrency(db, o.CurrencyCode->AsString())) {
     // The post settles the currency only; the field rules are for what a user enters, and would
     // turn the side of an entry booked from a credit invoice after its amount.
-    AssignValueNoChangeEvent(o.CurrencyCode, Variant(LocalCurrency(db)));
+    AssignValueNoChangeEvent(o.CurrencyCode, Variant(ArLocalCurrency(db)));
     AssignValueNoChangeEvent(o.Exchange, Variant(1.0));
     AssignValueNoChangeEvent(o.CurAmount, Variant(o.Amount->AsFloat()));
   }

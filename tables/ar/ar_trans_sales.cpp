@@ -13,13 +13,13 @@
 #include "foundation/user_texts.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_ledger_codes.h"
+#include "tables/ar/ar_ledger_values.h"
 #include "tables/ar/ar_operations.h"
 #include "tables/ar/ar_settled.h"
 #include "tables/ar/ar_trans.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/number_series.h"
-#include "tables/gl/gl_currency.h"
 #include "tables/so/so_copies.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
@@ -75,7 +75,7 @@ void _TTableARTrans::AddSoHeadTransaction(SOHeadObject& head, ptStatus kind, int
     const double totalCur = head.TotalCurAmount->AsFloat();
     double payerShare = 0;
     if (NotZero(head.TotalPayerShare->AsFloat())) {
-      payerShare = RoundNumber(head.TotalPayerShare->AsFloat(), static_cast<int16_t>(CompanyDecimals(db)));
+      payerShare = RoundNumber(head.TotalPayerShare->AsFloat(), static_cast<int16_t>(ArCurrencyDecimals(db, "")));
       if (GeZero(std::fabs(payerShare) - std::fabs(total))) payerShare = total;
     }
     const int32_t invoiceNumber = head.InvoiceNumber->AsInteger();
@@ -127,7 +127,7 @@ void _TTableARTrans::AddSoHeadTransaction(SOHeadObject& head, ptStatus kind, int
     // share keeps its cents where the company keeps none).
     auto toCurrency = [&](double local) {
       if (IsZero(exchange)) return local;
-      return RoundNumber(local / exchange, static_cast<int16_t>(CurrencyDecimals(db, currency)));
+      return RoundNumber(local / exchange, static_cast<int16_t>(ArCurrencyDecimals(db, currency)));
     };
     ARLedgerCodesObject* group = nullptr;
     if (kind == ptStatus::_ptsPayerTransAction) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "facade/default_database.h"
+#include "foundation/date_calendar.h"
 #include "tests/tables/ar/ledger_fixture.h"
 
 namespace zv::testing {
@@ -112,6 +113,59 @@ TEST_F(SettleDissolveTest, AnInvoiceIsSettledOnlyToTheLastPenny) {
     EXPECT_EQ(ARTransactionFullySettled(*db_, 3, 5001, false), settled == 1000.0) << settled;
   }
   EXPECT_FALSE(ARTransactionFullySettled(*db_, 3, 5002, false));
+}
+
+}  // namespace
+}  // namespace zv::testing
+
+namespace zv::testing {
+namespace {
+
+class DeadLineTest : public LedgerTest {
+protected:
+  int32_t Invoice(const char* number, uint32_t date, uint32_t due) {
+    _TTableARTrans t(db_.get());
+    t.Open();
+    t.Insert();
+    t.Obj().Customer->SetAsString("17");
+    t.Obj().JournalDate->SetAsDate(date);
+    t.Obj().InvoiceNumber->SetAsString(number);
+    t.Obj().Amount->SetAsFloat(500);
+    t.Obj().DueDate->SetAsDate(due);
+    t.Post();
+    return t.Obj().RecordId->AsInteger();
+  }
+};
+
+TEST_F(DeadLineTest, DaysPastDueRunToTodayOrToTheLastPayment) {
+  const uint32_t today = MachineDate();
+  Invoice("77", today, IncDay(today, 10));
+  const int32_t paid = Invoice("78", PackDate(2024, 1, 2), PackDate(2024, 2, 1));
+  const int32_t payment = Post({"17", PackDate(2024, 2, 8), -500, "", "", 1});
+  Settle(paid, 40, 500, 500, 2);
+  Settle(payment, 40, -500, -500, 2);
+  {
+    // The invoice's row names the payment that settled it.
+    _TTableARSettled s(db_.get());
+    s.Open();
+    s.SetIndexNumber(1);
+    s.SetRange({Variant(40)}, {Variant(40)});
+    for (s.First(); !s.Eof(); s.Next())
+      if (s.OriginId()->AsInteger() == paid) {
+        s.Edit();
+        s.LinkToRecordId()->SetAsInteger(payment);
+        s.Post();
+      }
+  }
+  _TTableARTrans t(db_.get());
+  t.Open();
+  bool settled = true;
+  EXPECT_EQ(t.DaysFromDeadLine("17", 77, settled), -10);
+  EXPECT_FALSE(settled);
+  EXPECT_EQ(t.DaysFromDeadLine("17", 78, settled), 7);
+  EXPECT_TRUE(settled);
+  EXPECT_EQ(t.DaysFromDeadLine("17", 79, settled), 0);
+  EXPECT_FALSE(settled);
 }
 
 }  // namespace
