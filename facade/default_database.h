@@ -133,6 +133,9 @@ public:
   bool IszvProgram = false;
   bool SkipAfterTableOpen = false;
   bool RunningOnASPServer = false;
+  // Set while a ledger settlement of this database is being dissolved, so that the posts the
+  // dissolve makes do not start another one.
+  bool fInSettleDissolve = false;
 
   // Before a table opens: the hooks may point it at another database (see fDatabaseList). After
   // it opens, unless SkipAfterTableOpen: each hook in the order added (field labels, visibility
@@ -175,6 +178,14 @@ public:
   // record's own post or delete goes ahead.
   void OnLogTableChanges(TzvTable* table, TComboBox_DatabaseAction action) override;
   std::function<void(TzvTable& table, TComboBox_DatabaseAction action)> OnWriteChangeLogEntry;
+  // The ledger's answers for the modules the ledger itself builds on (the receivables ledger keeps
+  // its balances by period and rounds by currency): the company's currency code, the decimals of
+  // a currency (an empty code is the company's), and the PeriodId of the period holding a date (0
+  // for none; with firstIfZero a zero date takes the first period). The gl module's set-up fills
+  // them.
+  std::function<std::string()> OnLocalCurrency;
+  std::function<int32_t(const std::string& code)> OnCurrencyDecimals;
+  std::function<int32_t(uint32_t date, bool firstIfZero)> OnAccountPeriodIdForDate;
   // A table's own default record (store, remove, compare): LogOn puts it in OnDefaultRecord for
   // the administrator and takes it out for anyone else. The system module's set-up fills it.
   std::function<void(TzvTable* table, int32_t action, int32_t& result)> AdminDefaultRecord;

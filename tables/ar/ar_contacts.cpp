@@ -12,6 +12,7 @@
 #include "tables/ar/ar_rules.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/memo_services.h"
+#include "tables/or/or_member_tables.h"
 
 namespace zv {
 
@@ -109,6 +110,24 @@ _TTableARWorkPlaceGroup::_TTableARWorkPlaceGroup(TzvDatabase* d) : TzvRecordTabl
 
 void _TTableARContact::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
+  // The owner's register names the owner column and the table.
+  struct Owner {
+    const char* Caption;
+    int32_t CaptionNo;
+    const char* Name;
+    int32_t NameNo;
+  };
+  static constexpr Owner kOwners[] = {
+      {"Skuldunautur", 3045367, "Tengiliðir skuldunauta", 3045368},
+      {"Skuldunautur", 3045369, "Tengiliðir skuldunauta", 3045370},
+      {"Félagi", 3045371, "Tengiliðir félaga", 3045372},
+      {"Styrkþegi", 3045373, "Tengiliðir styrkþega", 3045374},
+  };
+  if (fConnectFromType >= 0 && fConnectFromType <= 3) {
+    const Owner& owner = kOwners[fConnectFromType];
+    fObj->Customer->SetDisplayLabel(zvFormatString(owner.Caption, {}, owner.CaptionNo));
+    SetDisplayName(zvFormatString(owner.Name, {}, owner.NameNo));
+  }
   fObj->Customer->StringRJust = true;
   fObj->Customer->Viewid = IDTABLEARCUSTOMERS;
   fObj->ZipCode->Viewid = IDTABLEPOSTCODES;
@@ -179,6 +198,44 @@ void _TTableARWorkPlace::DoCreateFields() {
   fObj->Group->Viewid = IDTABLEARWORKPLACEGROUP;
 }
 
+void _TTableARWorkPlace::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  AddLookupField("CustomerName", zvFormatString("Nafn fyrirtækis", {}, 3022740), ftString, 31, nullptr, false, 0, 0);
+  AddLookupField("City", zvFormatString("Staður", {}, 3022741), ftString, 31, nullptr, false, 0, 0);
+  AddLookupField("MemberCount", zvFormatString("Fjöldi á vinnustað", {}, 3028602), ftInteger, 4, nullptr, false, 0,
+                 0);
+}
+
+void _TTableARWorkPlace::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (TzvField* f = FieldByNameZv("CustomerName"); f != nullptr && f->Active())
+    f->SetAsString(CustomerName(db, fObj->Customer->AsString()));
+  if (TzvField* f = FieldByNameZv("City"); f != nullptr && f->Active())
+    f->SetAsString(PostCodeName(db, fObj->ZipCode->AsString()));
+  if (TzvField* f = FieldByNameZv("MemberCount"); f != nullptr && f->Active()) {
+    auto it = fMemberCount.find(fObj->Customer->DisplayText() + "\t" + fObj->Number->DisplayText());
+    if (it != fMemberCount.end()) f->SetAsInteger(it->second);
+  }
+}
+
+void _TTableARWorkPlace::ActivateMemberCount() {
+  // A second count must not add to the first: every count starts from an empty map.
+  fMemberCount.clear();
+  auto& careers = static_cast<_TTableORMemCareer&>(GetDefaultDatabase(*this).SharedTable(&k_TTableORMemCareerClass));
+  careers.SetIndexNumber(6);
+  careers.SetRange({Variant(0)}, {Variant(0)});
+  try {
+    ORMemberCareerHistoryObject& c = careers.Obj();
+    for (careers.First(); !careers.Eof(); careers.Next())
+      ++fMemberCount[c.Company->DisplayText() + "\t" + c.Workplace->DisplayText()];
+  } catch (...) {
+    careers.CancelRange();
+    throw;
+  }
+  careers.CancelRange();
+}
+
 void _TTableARWorkPlace::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
   TzvRuleList rules(*this);
@@ -214,6 +271,23 @@ void _TTableARWorkPlaceDivision::DoCreateFields() {
   fObj->CountryCode->Viewid = IDTABLECOUNTRY;
   fObj->Email->Viewid = 1031;
   fObj->URL->Viewid = 1030;
+}
+
+void _TTableARWorkPlaceDivision::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  AddLookupField("CustomerName", zvFormatString("Nafn fyrirtækis", {}, 3022740), ftString, 31, nullptr, false, 0, 0);
+  AddLookupField("WorkplaceName", zvFormatString("Nafn vinnust.", {}, 3024196), ftString, 31, nullptr, false, 0, 0);
+  AddLookupField("City", zvFormatString("Staður", {}, 3022741), ftString, 31, nullptr, false, 0, 0);
+}
+
+void _TTableARWorkPlaceDivision::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string customer = fObj->Customer->AsString();
+  if (TzvField* f = FieldByNameZv("CustomerName")) f->SetAsString(CustomerName(db, customer));
+  if (TzvField* f = FieldByNameZv("WorkplaceName"))
+    f->SetAsString(WorkplaceName(db, customer, fObj->Workplace->AsString()));
+  if (TzvField* f = FieldByNameZv("City")) f->SetAsString(PostCodeName(db, fObj->ZipCode->AsString()));
 }
 
 void _TTableARWorkPlaceDivision::Validate(std::vector<std::string>* warningMessage) {

@@ -3,6 +3,7 @@
 // workplaces fall into.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -130,18 +131,29 @@ private:
 };
 
 // Workplaces ("ARWORKPL.DAT"), index 1 (Customer, Number), both right-justified. Deleting one
-// deletes its divisions and memos with it, in one transaction.
+// deletes its divisions and memos with it, in one transaction. The lookup columns show the
+// employer's name, the place of the post code and, after ActivateMemberCount, how many members
+// work there.
 class _TTableARWorkPlace : public TzvRecordTable<ARWorkPlaceObject> {
 public:
   explicit _TTableARWorkPlace(TzvDatabase* database = nullptr);
   void Validate(std::vector<std::string>* warningMessage) override;
+  // Counts the members' open careers (no end date) per employer and workplace, anew on every
+  // call; the range it sets on the careers is cancelled whatever happens.
+  void ActivateMemberCount();
 
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
   void InternalDelete() override;
+
+private:
+  std::map<std::string, int32_t> fMemberCount;
 };
 
-// Divisions of a workplace ("ARWORKPD.DAT"), index 1 (Customer, Workplace, Number).
+// Divisions of a workplace ("ARWORKPD.DAT"), index 1 (Customer, Workplace, Number). The
+// calculated columns show the employer's and the workplace's names and the place of the post code.
 class _TTableARWorkPlaceDivision : public TzvRecordTable<ARWorkPlaceDivisionObject> {
 public:
   explicit _TTableARWorkPlaceDivision(TzvDatabase* database = nullptr);
@@ -149,6 +161,8 @@ public:
 
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
 };
 
 // Workplace groups ("ARWORKGR.DAT"), index 1 GroupId; no rules.

@@ -5,9 +5,11 @@
 // creates each layout's file. A new table of the module: its own files and one line here.
 #include "tables/table_module.h"
 
+#include "tables/ar/ar_balance.h"
 #include "tables/ar/ar_claim_lists.h"
 #include "tables/ar/ar_contacts.h"
 #include "tables/ar/ar_customer.h"
+#include "tables/ar/ar_interest.h"
 #include "tables/ar/ar_deliverer.h"
 #include "tables/ar/ar_item_receiver.h"
 #include "tables/ar/ar_ledger_codes.h"
@@ -17,6 +19,7 @@
 #include "tables/ar/ar_terms.h"
 #include "tables/ar/cr_attribute_link.h"
 #include "tables/ar/ar_trans.h"
+#include "tables/ar/ar_vehicles.h"
 #include "tables/ar/cr_campaign.h"
 #include "tables/ar/cr_prospect.h"
 
@@ -28,6 +31,11 @@ const TzvTableLayout* const kLayouts[] = {
     &kARCustomerLayout,
     &kARTransLayout,
     &kARSettledLayout,
+    &kARCustomerBalanceLayout,
+    &kARInterestHeadLayout,
+    &kARInterestLineLayout,
+    &kARPostedInterestHeadLayout,
+    &kARPostedInterestLineLayout,
     &kARDelivererLayout,
     &kARPaymentTermsLayout,
     &kARPaymentModesLayout,
@@ -45,6 +53,8 @@ const TzvTableLayout* const kLayouts[] = {
     &kARWorkPlaceLayout,
     &kARWorkPlaceDivisionLayout,
     &kARWorkPlaceGroupLayout,
+    &kARCustIPLayout,
+    &kARVehicleLayout,
     &kARItemReceiverLayout,
     &kARBankServiceIDLayout,
     &kARClaimBatchLayout,

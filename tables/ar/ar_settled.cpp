@@ -11,14 +11,14 @@ constexpr TzvFieldDecl kFields[] = {ZV_ARSETTLED_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"SettlementId"}},
-    {kdDuplicates | kdModifiable, {"LinkToRecordId"}},
-    {kdDuplicates | kdModifiable, {"Customer", "JournalDate"}},
+    {kdDuplicates | kdModifiable, {"GroupId"}},
+    {kdDuplicates | kdModifiable, {"Customer", "GroupId"}},
 };
 
 }  // namespace
 
 constinit const TzvTableLayout kARSettledLayout{
-    .PhysicalName = "ARSETTLE", .TableId = IDTABLEARSETTLED, .DisplayName = "Jöfnun skuldunauta", .Fields = kFields,
+    .PhysicalName = "ARSETTLE", .TableId = IDTABLEARSETTLED, .DisplayName = "Jöfnun skuldunauta", .Fields = kFields, .RecordLength = 246,
     .Keys = kKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableARSettledClass};
 
 ZV_TABLE_CLASS(_TTableARSettled, k_TTableBaseSettleTableClass);

@@ -19,7 +19,8 @@ public:
 
 extern const TzvTableClassInfo k_TTableARSettledClass;
 
-// "ARSETTLE.DAT". Index 1 is SettlementId, 2 LinkToRecordId, 3 (Customer, JournalDate).
+// "ARSETTLE.DAT". Index 1 is SettlementId, 2 GroupId (the rows settled together), 3 (Customer,
+// GroupId).
 class _TTableARSettled : public _TTableBaseSettleTable {
 public:
   explicit _TTableARSettled(TzvDatabase* database = nullptr);

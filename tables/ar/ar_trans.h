@@ -1,9 +1,11 @@
 // The customer ledger: one entry per receivable movement of a customer (invoices, credit notes,
 // returns, journal entries, payments, interest, exchange differences, claims) in the company's
-// "ARTRANS.DAT". Declared here with its keys; the balance upkeep, settlements and sales booking of
-// posting live with the receivables posting code.
+// "ARTRANS.DAT", with the upkeep of the customer balances, the dissolving of broken settlements and
+// the booking of posted sales invoices.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/record_header.h"
@@ -74,24 +76,84 @@ public:
 
 extern const TzvTableClassInfo k_TTableARTransClass;
 
+class _TTableARSettled;
+class _TTableARCustomerBalance;
+class _TTableSOPaymentPlanHead;
+class SOHeadObject;
+
+// The kind of entry AddSoHeadTransaction books from a sales invoice.
+enum class ptStatus { _ptsMainTransaction, _ptsPayerShare, _ptsPayerTransAction, _ptsIndoorsBusiness, _ptsPrescription };
+
 // "ARTRANS.DAT" in the company folder, table id 8458. Index 1 is (Origin, HeadId,
 // SequenceNumber), 2 (Customer, JournalDate, Origin, HeadId, SequenceNumber), 13 (Customer,
-// InvoiceNumber, JournalDate), 16 the modification time; Customer and Voucher are right-justified.
-// Raises what the engine raises. Used on the thread of its database.
+// InvoiceNumber, JournalDate), 14 (Customer, SettledType, JournalDate), 16 the modification time,
+// 17 (Reference, Customer); Customer and Voucher are right-justified. Every post and delete keeps
+// the customer balances in step and dissolves the settlement the change breaks, in one transaction
+// with the write. Raises what the engine raises. Used on the thread of its database.
 class _TTableARTrans : public TzvRecordTable<ARTransObject> {
 public:
   explicit _TTableARTrans(TzvDatabase* database = nullptr);
+  ~_TTableARTrans() override;
   // Shows only the entries not fully settled and, when a currency is given, only those in it;
   // on an open table the two fields the condition reads are switched on. The condition stays
   // until the table is freed.
   void ActivateViewFilter(const std::string& currencyCode);
 
+  // Inserts and posts the entry of a posted sales head (recordId becomes its RecordId): the
+  // invoice, the customer's own share, the payer's share or the reversing internal-trade entry,
+  // as kind says. Raises the posting-group messages when the customer (payer) has none, and
+  // "Hætt að nota _ptsPayerShare" for that kind; the insert is cancelled on any error.
+  void AddSoHeadTransaction(SOHeadObject& head, ptStatus kind, int32_t recordId, const std::string& voucher);
+
+  // Adds the current entry to the customer balances as if it were new (the balance rebuild).
+  void UpdateBalance();
+  // Posts the current edit without touching the balances (the rebuild's rewrite of an entry whose
+  // customer number was stored unjustified; the rebuild adds it afterwards).
+  void PostWithoutBalance();
+  // Takes the current entry out of (isDelete) or puts it into the balances; while editing, the
+  // old values are taken out first, and nothing moves when customer, amount, date and dimensions
+  // are unchanged.
+  void InternalUpdateBalance(bool editState, bool isDelete);
+
+  // Days the invoice (customer, invoice number) is past its due date (its journal date when it
+  // has none) today, or, when it is fully settled, was past it on the latest date of the entries
+  // that settled it (fullySettled then true). 0 for an invoice not found.
+  int32_t DaysFromDeadLine(const std::string& customer, int32_t invoiceNumber, bool& fullySettled);
+
+  // The auxiliary tables of this object, made and opened on first need on its database.
+  _TTableARTrans& CreateArTransTable();
+  _TTableARSettled& CreateArSettledTable();
+  _TTableARCustomerBalance& CreateARCustomerBalance();
+  _TTableSOPaymentPlanHead& CreateSoPaymentplanTable();
+
+  // Set by the settlement engine on the ledger table it writes through: its posts then dissolve
+  // no settlement.
+  bool fIsSettling = false;
 
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void DoFieldChange(TzvField& field) override;
+  void InternalPost() override;
+  void InternalDelete() override;
+  void InternalEdit() override;
+  void InternalInsert() override;
+  void InternalCancel() override;
 
 private:
+  void NormaliseCurrency();
+  void LookupSalesDocument();
+
   std::string fViewFilterCurrencyCode;
+  TzvField* fMemoText = nullptr;
+  bool fSkipBalance = false;
+  std::unique_ptr<_TTableARTrans> fArTrans;
+  std::unique_ptr<_TTableARSettled> fArSettled;
+  std::unique_ptr<_TTableARCustomerBalance> fBalance;
+  std::unique_ptr<_TTableSOPaymentPlanHead> fPaymentPlan;
+  std::unique_ptr<TzvTable> fPostedHead;
+  std::unique_ptr<TzvTable> fPostedLine;
 };
 
 }  // namespace zv

@@ -10,6 +10,7 @@
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "tables/ge/currency_tables.h"
+#include "tables/gl/gl_periods.h"
 #include "tables/gl/gl_vat_rates.h"
 
 namespace zv {
@@ -265,6 +266,11 @@ void InstallCurrencyRateHooks(TzvDefaultDatabase& db) {
   };
   db.OnGetCurrencyRateCust = [self](const std::string& code, uint32_t date) {
     return CurrencyRateCust(*self, code, date);
+  };
+  db.OnLocalCurrency = [self] { return LocalCurrency(*self); };
+  db.OnCurrencyDecimals = [self](const std::string& code) { return CurrencyDecimals(*self, code); };
+  db.OnAccountPeriodIdForDate = [self](uint32_t date, bool firstIfZero) {
+    return AccountPeriodIdForDate(*self, date, firstIfZero);
   };
 }
 

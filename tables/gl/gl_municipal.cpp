@@ -13,7 +13,6 @@
 #include "lookups/general_lookups.h"
 #include "lookups/ledger_lookups.h"
 #include "lookups/receivable_lookups.h"
-#include "tables/ar/ar_posted_claims.h"
 
 namespace zv {
 
@@ -110,8 +109,8 @@ std::string GLSveitGetArLedgerCodeFromPostedClaim(TzvDefaultDatabase& db, int32_
   const std::string prefix = zvFormatString("Sveit: Mistókst að finna bókunaflokk útfrá kröfu númer: %s gjalddagi: %s %s",
                                             {std::to_string(claimNbr), FormattedDate(claimDat), "\n"}, 3045506);
   auto fail = [&](const std::string& reason) { throw Exception(prefix + reason); };
-  TzvTable& heads = db.SharedTable(&k_TTableARPostedBankServiceHeadClass);
-  TzvTable& lines = db.SharedTable(&k_TTableARPostedBankServiceLineClass);
+  TzvTable& heads = db.SharedTable(IDTABLEARPOSTEDBANKSYSTEMHEAD);
+  TzvTable& lines = db.SharedTable(IDTABLEARPOSTEDBANKSYSTEMLINE);
   auto cancelRanges = [&] {
     heads.CancelRange();
     lines.CancelRange();

@@ -17,6 +17,7 @@
 #include "tools/install/demo_ledger4.h"
 #include "tools/install/demo_public.h"
 #include "tools/install/demo_receivables.h"
+#include "tools/install/demo_receivables2.h"
 #include "tools/install/demo_system.h"
 #include "tools/install/demo_users.h"
 #include "tools/install/installation_maker.h"
@@ -37,6 +38,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"ledger", nullptr, FillLedgerCompany},
     {"ledger transactions", nullptr, FillLedgerTransactionsCompany},
     {"receivables", FillReceivablesInstallation, FillReceivablesCompany},
+    {"customer ledger", nullptr, FillReceivablesLedgerCompany},
     {"activities and time clock", nullptr, FillActivitiesCompany},
     {"general tables II", nullptr, FillGeneralTablesIICompany},
     {"journals", nullptr, FillJournalsCompany},

@@ -64,7 +64,8 @@ TEST_F(ARTransTable, EntryReadsBackThroughTheTableClass) {
   ARTransObject& o = t.Obj();
   EXPECT_EQ(o.Customer->AsString(), RightJustified("17", 12));
   EXPECT_EQ(o.Voucher->AsString(), RightJustified("R-1", 10));
-  EXPECT_EQ(o.Amount->AsFloat(), -1250.75);
+  // The company keeps krónur whole: the amount is rounded to its decimals as it is entered.
+  EXPECT_EQ(o.Amount->AsFloat(), -1251);
   EXPECT_EQ(o.DebCred->AsInteger(), _cbCredit);
   EXPECT_EQ(o.JournalDate->AsDateTime(), date);
   EXPECT_EQ(o.RecordCreator->AsString(), "jon");

@@ -1,0 +1,172 @@
+// The receivables operations of the database: dissolving a settlement (from the operation itself,
+// from an edit of a settled entry and from its delete), and the customer deletion test.
+#include "tables/ar/ar_operations.h"
+
+#include <gtest/gtest.h>
+
+#include "facade/default_database.h"
+#include "foundation/date_calendar.h"
+#include "tests/tables/ar/ledger_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+class SettleDissolveTest : public LedgerTest {
+protected:
+  // An invoice of 1000 settled whole by a payment of 600 and one of 900, of which 300 was settled
+  // elsewhere before (settlement 3): settlement 7 ties the three.
+  void SetUp() override {
+    LedgerTest::SetUp();
+    invoice_ = Post({"17", PackDate(2026, 3, 2), 1000});
+    pay600_ = Post({"17", PackDate(2026, 3, 9), -600, "", "", 1});
+    pay900_ = Post({"17", PackDate(2026, 3, 9), -900, "", "", 1});
+    Settle(invoice_, 7, 1000, 1000, 2);
+    Settle(pay600_, 7, -600, -600, 2);
+    Settle(pay900_, 7, -400, -700, 1);
+  }
+  int32_t invoice_ = 0, pay600_ = 0, pay900_ = 0;
+};
+
+TEST_F(SettleDissolveTest, TheOthersLoseTheirShareAndEveryRowGoes) {
+  ArSettleDissolve(*db_, invoice_, 7);
+  EXPECT_EQ(SettlementRows(7), 0);
+  const Settled p600 = Read(pay600_);
+  EXPECT_EQ(p600.Type, 0);
+  EXPECT_EQ(p600.Id, 0);
+  EXPECT_EQ(p600.SettleAmount, 0);
+  // The part settled elsewhere stays, in local money too (the ledger's own field rule).
+  const Settled p900 = Read(pay900_);
+  EXPECT_EQ(p900.Type, 1);
+  EXPECT_EQ(p900.Id, 7);
+  EXPECT_EQ(p900.SettleCurAmount, -300);
+  EXPECT_EQ(p900.SettleAmount, -300);
+  // The entry the dissolve starts from is its caller's to change.
+  EXPECT_EQ(Read(invoice_).Type, 2);
+}
+
+TEST_F(SettleDissolveTest, NothingHappensForAnEntryOutsideTheSettlementOrWhileOneRuns) {
+  ArSettleDissolve(*db_, 987654, 7);
+  EXPECT_EQ(SettlementRows(7), 3);
+  db_->fInSettleDissolve = true;
+  ArSettleDissolve(*db_, invoice_, 7);
+  db_->fInSettleDissolve = false;
+  EXPECT_EQ(SettlementRows(7), 3);
+  EXPECT_EQ(Read(pay600_).Type, 2);
+}
+
+TEST_F(SettleDissolveTest, ChangingASettledAmountDissolvesUnlessTheSettlementEngineWrites) {
+  for (bool settling : {true, false}) {
+    _TTableARTrans t(db_.get());
+    t.Open();
+    ASSERT_TRUE(t.Findkey({Variant(invoice_)}));
+    t.fIsSettling = settling;
+    t.Edit();
+    t.Obj().SettledType->SetAsInteger(0);
+    t.Post();
+    EXPECT_EQ(SettlementRows(7), settling ? 3 : 0) << settling;
+    EXPECT_EQ(Read(pay600_).Type, settling ? 2 : 0) << settling;
+    if (settling) {
+      // Settle the invoice again, as the engine would, so that the next edit has something to undo.
+      ASSERT_TRUE(t.Findkey({Variant(invoice_)}));
+      t.Edit();
+      t.Obj().SettleCurAmount->SetAsFloat(1000);
+      t.Obj().SettledType->SetAsInteger(2);
+      t.Obj().SettledId->SetAsInteger(7);
+      t.Post();
+    }
+  }
+  EXPECT_EQ(Read(invoice_).Id, 0);
+}
+
+TEST_F(SettleDissolveTest, DeletingASettledEntryClearsTheOthers) {
+  _TTableARTrans t(db_.get());
+  t.Open();
+  ASSERT_TRUE(t.Findkey({Variant(pay600_)}));
+  t.Delete();
+  EXPECT_EQ(SettlementRows(7), 0);
+  EXPECT_EQ(Read(invoice_).SettleCurAmount, 0);
+  EXPECT_EQ(Read(invoice_).Type, 0);
+  EXPECT_EQ(Read(pay900_).SettleCurAmount, -300);
+}
+
+TEST_F(SettleDissolveTest, ACustomerWithEntriesMayNotBeDeleted) {
+  std::string error;
+  EXPECT_TRUE(ARCustomer_HasTransactions(*db_, "17"));
+  EXPECT_FALSE(ARCustomer_CanDelete(*db_, " 17 ", error));
+  EXPECT_EQ(error, "Skuldunautur á sér hreyfingar og því má ekki fella hann!");
+  EXPECT_FALSE(ARCustomer_HasTransactions(*db_, "170"));
+  EXPECT_TRUE(ARCustomer_CanDelete(*db_, "170", error));
+  EXPECT_EQ(error, "");
+}
+
+TEST_F(SettleDissolveTest, AnInvoiceIsSettledOnlyToTheLastPenny) {
+  for (double settled : {1000.0, 999.0}) {
+    _TTableARTrans t(db_.get());
+    t.Open();
+    ASSERT_TRUE(t.Findkey({Variant(invoice_)}));
+    t.fIsSettling = true;
+    t.Edit();
+    t.Obj().Origin->SetAsInteger(3);
+    t.Obj().HeadId->SetAsInteger(5001);
+    t.AssignValueNoChangeEvent(t.Obj().SettleAmount, Variant(settled));
+    t.Post();
+    EXPECT_EQ(ARTransactionFullySettled(*db_, 3, 5001, false), settled == 1000.0) << settled;
+  }
+  EXPECT_FALSE(ARTransactionFullySettled(*db_, 3, 5002, false));
+}
+
+}  // namespace
+}  // namespace zv::testing
+
+namespace zv::testing {
+namespace {
+
+class DeadLineTest : public LedgerTest {
+protected:
+  int32_t Invoice(const char* number, uint32_t date, uint32_t due) {
+    _TTableARTrans t(db_.get());
+    t.Open();
+    t.Insert();
+    t.Obj().Customer->SetAsString("17");
+    t.Obj().JournalDate->SetAsDate(date);
+    t.Obj().InvoiceNumber->SetAsString(number);
+    t.Obj().Amount->SetAsFloat(500);
+    t.Obj().DueDate->SetAsDate(due);
+    t.Post();
+    return t.Obj().RecordId->AsInteger();
+  }
+};
+
+TEST_F(DeadLineTest, DaysPastDueRunToTodayOrToTheLastPayment) {
+  const uint32_t today = MachineDate();
+  Invoice("77", today, IncDay(today, 10));
+  const int32_t paid = Invoice("78", PackDate(2024, 1, 2), PackDate(2024, 2, 1));
+  const int32_t payment = Post({"17", PackDate(2024, 2, 8), -500, "", "", 1});
+  Settle(paid, 40, 500, 500, 2);
+  Settle(payment, 40, -500, -500, 2);
+  {
+    // The invoice's row names the payment that settled it.
+    _TTableARSettled s(db_.get());
+    s.Open();
+    s.SetIndexNumber(1);
+    s.SetRange({Variant(40)}, {Variant(40)});
+    for (s.First(); !s.Eof(); s.Next())
+      if (s.OriginId()->AsInteger() == paid) {
+        s.Edit();
+        s.LinkToRecordId()->SetAsInteger(payment);
+        s.Post();
+      }
+  }
+  _TTableARTrans t(db_.get());
+  t.Open();
+  bool settled = true;
+  EXPECT_EQ(t.DaysFromDeadLine("17", 77, settled), -10);
+  EXPECT_FALSE(settled);
+  EXPECT_EQ(t.DaysFromDeadLine("17", 78, settled), 7);
+  EXPECT_TRUE(settled);
+  EXPECT_EQ(t.DaysFromDeadLine("17", 79, settled), 0);
+  EXPECT_FALSE(settled);
+}
+
+}  // namespace
+}  // namespace zv::testing
