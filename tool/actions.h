@@ -18,7 +18,15 @@ void PerformCorrections(const TParamManager& params, TzvDefaultDatabase& databas
 void CleanUpChangeLogs(const TParamManager& params, TzvDefaultDatabase& database, const TToolWriter& out);
 void ReplaceTexts(const TParamManager& params, TzvDefaultDatabase& database, const TToolWriter& out);
 void RunBenchmark(const TParamManager& params, TzvDefaultDatabase& database, const TToolWriter& out);
+// -VendorInvoiceDelete (any case): the window is today from 00:00 to now, its bounds replaced by
+// -From and -To read as date and time in the process's format ("20.12.2018 14:00"); a value that
+// is none raises the conversion error before anything is deleted.
 void DeleteVendorInvoices(const TParamManager& params, TzvDefaultDatabase& database, const TToolWriter& out);
+// Deletes the unbooked purchase invoices created from fromDate to toDate, bounds included:
+// prints "Deleted Invoices:" and their number, then each one's id, number and vendor before it is
+// deleted through the head table's delete. A head that refuses raises; heads deleted before stay
+// deleted. The temporary key on the creation time is dropped again on every path.
+void PerformRemoveInvoices(TzvDefaultDatabase& database, double fromDate, double toDate, const TToolWriter& out);
 // Exports the table of -Table to the file of -To; the program body decides when it runs. In a run
 // over several companies the company id goes into the file name, so each keeps its own file.
 void ExportTable(const TParamManager& params, TzvDefaultDatabase& database, const TToolWriter& out,

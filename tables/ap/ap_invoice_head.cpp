@@ -27,6 +27,7 @@
 #include "tables/ge/memo_tables.h"
 #include "tables/ge/number_series.h"
 #include "tables/gl/gl_currency.h"
+#include "tables/po/po_numbers.h"
 
 namespace zv {
 
@@ -76,6 +77,8 @@ constexpr int32_t kBDocVoucherType = 163;           // "AP-IRBDOCVOUCHERTYPE"
 constexpr int32_t kStampOnCreation = 24641;         // "AP-STAMPVOUCHERONINVOICECREATION"
 constexpr int32_t kBDocSpecialSeries = 24801;       // "AP-SPECIALVOUCHERSERIESFORBDOCINVOICES"
 constexpr int32_t kPojNoVoucher = 18009;            // "POJ-NOVOUCHERONVENDORINVOICE"
+constexpr int32_t kPojSpecialVoucher = 24992;       // "AP-SPECIALVOUCHERONBOOKINGPOJOURNAL"
+constexpr int32_t kPojSpecialSeries = 24993;        // "AP-ONBOOKINGPOJOURNALSPECIALSERIES"
 // The explanatory text is written and read as this memo kind, so a typed text reads back.
 constexpr int32_t kDescTextMemoKind = 300;
 // The links' system unit of a purchase-order journal line booked to a purchase invoice.
@@ -280,6 +283,9 @@ void _TTableAPInvoiceHead::InvoiceNumberChanged(bool vendorChanged) {
       o.Voucher->SetAsString(APNextIRBDocSpecialVoucherNumber(db));
     else if (type == 2 && !vendorChanged)
       o.Voucher->SetAsString(db.GetGeCtrlString(kBDocPreVoucherString) + number);
+  } else if (fromPoj && db.GetGeCtrlNumber(kPojSpecialVoucher) == 1) {
+    if (voucherEmpty && (db.GetGeCtrlNumber(kPojSpecialSeries) == 1 || !vendorChanged))
+      o.Voucher->SetAsString(PojNextVoucherNumber(db, number));
   } else {
     const bool pojBlocks = fromPoj && db.GetGeCtrlNumber(kPojNoVoucher) == 1;
     const int32_t type = db.GetGeCtrlNumber(kVoucherType);

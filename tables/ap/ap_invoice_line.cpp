@@ -197,7 +197,8 @@ int32_t _TTableAPInvoiceLine::OldCode() {
 void _TTableAPInvoiceLine::DeleteTaxLine(bool deleting) {
   VSKRecordWasDeleted = false;
   APInvoiceLineObject& o = *fObj;
-  if (!NoFieldChangeEvent) {
+  // A line being deleted is not in edit state: only a line being posted loses its code.
+  if (!NoFieldChangeEvent && (State() == dsEdit || State() == dsInsert)) {
     o.TaxCode->SetAsString("");
     o.TaxGroup->SetAsInteger(0);
   }
@@ -209,6 +210,7 @@ void _TTableAPInvoiceLine::DeleteTaxLine(bool deleting) {
   _TTableAPInvoiceLine& vat = VatLines();
   vat.ActiveMaster(head);
   auto detach = [&] {
+    vat.CanDeleteLineSeperatly = false;
     vat.ActiveMaster(nullptr);
     vat.CancelRange();
     ActiveMaster(head);
@@ -218,7 +220,9 @@ void _TTableAPInvoiceLine::DeleteTaxLine(bool deleting) {
     vat.SetRange({Variant(headId)}, {Variant(headId)});
     vat.FindNearest({Variant(headId), Variant(sequence + 1)}, true);
     if (!vat.Eof() && vat.Obj().HeadId->AsInteger() == headId && vat.Obj().LineType->AsInteger() == kVatLine) {
+      vat.CanDeleteLineSeperatly = true;
       vat.Delete();
+      vat.CanDeleteLineSeperatly = false;
       VSKRecordWasDeleted = true;
     }
   } catch (...) {

@@ -10,6 +10,7 @@
 #include "lookups/item_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/ge/feature_switches.h"
+#include "tables/in/item_barcodes.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_vat_rates.h"
 
@@ -78,7 +79,10 @@ std::string NewestBarcode(TzvDefaultDatabase& db, const std::string& itemCode) {
 
 void CreateBarCode(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& barCode,
                    double itemsPerUOM) {
-  TzvTable& t = db.SharedTable(IDTABLEINBARCODES);
+  // A table of its own: the validation seeks the shared barcode table, which must not be the row
+  // being inserted.
+  _TTableInBarCode t(&db);
+  t.Open();
   t.Insert();
   try {
     t.FieldByNameZv("ItemCode")->SetAsString(itemCode);

@@ -20,8 +20,8 @@ double GetInItemSaleTaxpercent(TzvDefaultDatabase& db, int32_t itemRecordId);
 // The barcode that stands for the item: its newest own (not extra) barcode by RecordCreated, else
 // its newest barcode of any kind, else ''. Among equal stamps the first in index order wins.
 std::string NewestBarcode(TzvDefaultDatabase& db, const std::string& itemCode);
-// Adds a barcode to the item through the shared barcode table (its validation runs). On any error
-// the insert is cancelled and the error raised again.
+// Adds a barcode to the item through a barcode table of its own (its validation runs). On any
+// error the insert is cancelled and the error raised again.
 void CreateBarCode(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& barCode,
                    double itemsPerUOM);
 

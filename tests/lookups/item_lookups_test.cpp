@@ -42,12 +42,12 @@ protected:
 TEST_F(ItemLookups, ABarcodeFindsItsItemAndLeavesTheItemTableThere) {
   AddItem("1001", "Skrúfa");
   AddItem("1002", "Ró");
-  AddRow(IDTABLEINBARCODES, {{"ItemCode", std::string("1001")}, {"BarCode", std::string("5690000000011")}});
-  EXPECT_TRUE(ItemCodeExists(*db_, "5690000000011", false));
+  AddRow(IDTABLEINBARCODES, {{"ItemCode", std::string("1001")}, {"BarCode", std::string("5690000000015")}});
+  EXPECT_TRUE(ItemCodeExists(*db_, "5690000000015", false));
   EXPECT_EQ(Current(IDTABLEINITEMS, "ItemCode"), "1001");
-  EXPECT_EQ(ItemCodeName(*db_, "5690000000011"), "Skrúfa");
+  EXPECT_EQ(ItemCodeName(*db_, "5690000000015"), "Skrúfa");
   // The plain item test knows item numbers only.
-  EXPECT_FALSE(ItemExists(*db_, "5690000000011", false));
+  EXPECT_FALSE(ItemExists(*db_, "5690000000015", false));
   EXPECT_TRUE(ItemCodeExists(*db_, "1002", false));
   EXPECT_EQ(ItemCodeName(*db_, "1002"), "Ró");
   EXPECT_EQ(ItemCodeName(*db_, "9999"), "");
@@ -144,7 +144,7 @@ TEST_F(ItemLookups, ASalesCodeWithoutCustomerGroupAcceptsAnyRowOfTheCode) {
 
 TEST_F(ItemLookups, ItemLinksAndBarcodesByNearestKey) {
   AddRow(IDTABLEINITEMCODESLINK, {{"ItemCode1", std::string("A")}, {"ItemCode2", std::string("B")}});
-  AddRow(IDTABLEINBARCODES, {{"ItemCode", std::string("B")}, {"BarCode", std::string("5690000000011")}});
+  AddRow(IDTABLEINBARCODES, {{"ItemCode", std::string("B")}, {"BarCode", std::string("5690000000015")}});
   struct Case {
     const char* Code;
     bool HasLink, HasBarcode;

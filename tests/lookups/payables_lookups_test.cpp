@@ -21,6 +21,7 @@
 #include "tables/ap/ap_payment_line.h"
 #include "tables/ap/ap_vendor.h"
 #include "tables/ap/ap_vendor_items.h"
+#include "tables/in/item_vendors.h"
 #include "tests/tables/ar/company_fixture.h"
 
 namespace zv::testing {
@@ -172,6 +173,17 @@ TEST_F(PayablesLookups, ItemListWriterKeepsOneLinePerItem) {
   EXPECT_EQ(t.Obj().ItemDescription->AsString(), "Önnur");
   EXPECT_EQ(t.Obj().ItemListPrice->AsFloat(), 120);
   EXPECT_EQ(t.Obj().ItemTaxRate->AsFloat(), 11);
+}
+
+TEST_F(PayablesLookups, VendorItemCodesOfTheItemsVendors) {
+  TzvDefaultDatabase& db = *db_;
+  Add<_TTableInItemVendor>({{"ItemCode", "VARA-1"}, {"Vendor", "10"}, {"VendorItemCode", "H-77"}});
+  EXPECT_TRUE(VendorItemCodeExists(db, "10", "H-77", "", false));
+  EXPECT_TRUE(VendorItemCodeExists(db, "10", "H-77", "VARA-1", false));
+  EXPECT_FALSE(VendorItemCodeExists(db, "10", "H-77", "VARA-2", false));
+  EXPECT_TRUE(VendorItemCodeExistsEx(db, "10", "VARA-1", false));
+  EXPECT_EQ(Raised([&] { VendorItemCodeExists(db, "20", "H-77", "", true); }),
+            "Vara lánardrottins \"H-77 [20]\" er ekki til.");
 }
 
 TEST_F(PayablesLookups, PaymentSettingsAskTheCountry) {

@@ -1,5 +1,5 @@
 // The built program over installations made by the installation maker: which companies it walks,
-// the per-company error path, the export only on request, and the actions not carried yet.
+// the per-company error path, the export only on request.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,11 +22,8 @@ std::vector<std::string> With(std::vector<std::string> lines, std::initializer_l
   return lines;
 }
 
-std::string NotYetInvoices(const std::string& company) {
-  return "Error cleaning up company " + company +
-         " : The action -VendorInvoiceDelete is not available in this version yet: it needs the "
-         "purchase-invoice tables.";
-}
+// What the purchase-invoice deletion prints for a company without invoices.
+std::string NoInvoices(const std::string&) { return "Deleted Invoices:0"; }
 
 class ToolCompanies : public ::testing::Test {
 protected:
@@ -58,7 +55,7 @@ TEST_F(ToolCompanies, WalksTheRegisterOrOneCompany) {
   };
   for (const Case& c : cases) {
     std::vector<std::string> expected = Head(dir);
-    for (const std::string& company : c.Companies) expected.push_back(NotYetInvoices(company));
+    for (const std::string& company : c.Companies) expected.push_back(NoInvoices(company));
     ToolResult r = RunTool(dir, c.Args);
     EXPECT_EQ(r.ExitCode, 0);
     EXPECT_EQ(r.Lines, expected) << c.Args[0];
@@ -144,7 +141,7 @@ TEST_F(ToolCompanies, FoldersAndFilesInAnyLetterCase) {
   EXPECT_EQ(r.ExitCode, 0);
   EXPECT_EQ(r.Lines, (std::vector<std::string>{"vuDuzarar Running.", "Directory : " + dir + "data\\",
                                                "ViewIni : " + dir + "ViewIni/Default\\",
-                                               NotYetInvoices("VH")}));
+                                               NoInvoices("VH")}));
 }
 
 TEST_F(ToolCompanies, AMissingRegisterEndsTheProgram) {

@@ -15,6 +15,7 @@
 #include "tools/install/demo_ledger.h"
 #include "tools/install/demo_ledger2.h"
 #include "tools/install/demo_ledger4.h"
+#include "tools/install/demo_payables.h"
 #include "tools/install/demo_public.h"
 #include "tools/install/demo_receivables.h"
 #include "tools/install/demo_receivables2.h"
@@ -43,6 +44,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"general tables II", nullptr, FillGeneralTablesIICompany},
     {"journals", nullptr, FillJournalsCompany},
     {"ledger IV", nullptr, FillLedgerIVCompany},
+    {"payables", nullptr, FillPayablesCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/db_error.h"
+#include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -16,6 +17,7 @@
 #include "tables/in/in_items.h"
 #include "tables/modules.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/tables/ar/rule_check.h"
 
 namespace zv::testing {
 

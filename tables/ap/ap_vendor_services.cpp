@@ -1,0 +1,68 @@
+#include "tables/ap/ap_vendor_services.h"
+
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/amounts.h"
+#include "foundation/text_helpers.h"
+#include "foundation/utf8.h"
+#include "tables/ap/ap_vendor.h"
+#include "tables/system/public_list_layouts.h"
+#include "tables/system/public_lists.h"
+#include "tables/system/public_shared_tables.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int32_t kExchangeRateDifference = 6;  // _cbAPExchangeRateDifference
+
+}  // namespace
+
+void CreateFromNationVendor(TzvDefaultDatabase& db, const std::string& number, _TTableAPVendor* vendorTable) {
+  const std::string key = Utf8Cut(_BOff(number), 10);
+  _TTableNation& nation = *GetNationTable(db);
+  nation.SetIndexNumber(1);
+  if (!nation.Findkey({Variant(key)})) return;
+  const bool shared = vendorTable == nullptr;
+  _TTableAPVendor& vendors =
+      shared ? static_cast<_TTableAPVendor&>(db.SharedTable(IDTABLEAPVENDORS)) : *vendorTable;
+  if (shared) vendors.Insert();
+  try {
+    APVendorObject& o = vendors.Obj();
+    NationObject& n = nation.Obj();
+    o.Number->SetAsString(_BOff(number));
+    if (const std::string id = n.PersIdNumber->AsString(); !id.empty()) o.SSNumber->SetAsString(id);
+    o.Name->SetAsString(n.Name->GetDisplayText());
+    if (const std::string gender = _BOff_(n.Gender->AsString());
+        gender.size() == 1 && gender[0] >= '0' && gender[0] <= '9' && gender != "3")
+      o.Gender->SetAsInteger(gender[0] - '0');
+    o.Address1->SetAsString(n.Address->GetDisplayText());
+    o.ZipCode->SetAsString(n.Zipcode->GetDisplayText());
+    if (const std::string county = n.County->AsString(); !county.empty()) o.CountyCode->SetAsString(county);
+    if (shared) vendors.Post();
+  } catch (...) {
+    if (shared) vendors.Cancel();
+    throw;
+  }
+}
+
+bool APVendorIsFullySettled(TzvDefaultDatabase& db, const std::string& vendorNumber, double& balance) {
+  balance = 0;
+  TzvTable& ledger = db.SharedTable(IDTABLEAPTRANSACTIONS);
+  ledger.SetIndexNumber(14);
+  ledger.SetRange({Variant(vendorNumber), Variant(0)}, {Variant(vendorNumber), Variant(1)});
+  bool positive = false, negative = false;
+  long double sum = 0;
+  for (ledger.First(); !ledger.Eof(); ledger.Next()) {
+    if (ledger.FieldByNameZv("APRecordType")->AsInteger() == kExchangeRateDifference) continue;
+    const double amount = ledger.FieldByNameZv("CurAmount")->AsFloat();
+    positive = positive || GeZero(amount);
+    negative = negative || LeZero(amount);
+    sum += amount - ledger.FieldByNameZv("SettleCurAmount")->AsFloat();
+  }
+  balance = static_cast<double>(sum);
+  return !(positive && negative);
+}
+
+}  // namespace zv

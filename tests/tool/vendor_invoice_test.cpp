@@ -1,0 +1,227 @@
+// The purchase-invoice deletion of the built tool on a copy of the demo installation: the window
+// of -From and -To with its bounds, today's invoices without them, an empty and a bad window, and
+// everything that hangs on a deleted invoice going with it while the rest stays as it was.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "foundation/date_time.h"
+#include "foundation/format.h"
+#include "tables/ap/ap_invoice_head.h"
+#include "tables/ap/ap_invoice_line.h"
+#include "tables/ap/ap_invoice_mapping.h"
+#include "tables/ge/edoc_notifications.h"
+#include "tables/ge/ge_links.h"
+#include "tables/ge/memo_services.h"
+#include "tables/ge/memo_tables.h"
+#include "tests/support/installation/installation_fixture.h"
+#include "tests/tool/tool_run.h"
+#include "tools/install/demo_payables.h"
+
+namespace zv {
+namespace {
+
+// One invoice head of the demo and what hangs on it.
+struct Invoice {
+  int32_t Id = 0;
+  TDateTime Created = 0;
+  std::string Number, Vendor;
+  int32_t Origin = 0, OriginId = 0;
+  int Lines = 0, VatLines = 0, Breakdown = 0, FileLinks = 0, PojLinks = 0;
+  bool Memo = false;
+};
+
+// A company's invoices by id, and its messages' (status, destination) by id.
+struct Snapshot {
+  std::map<int32_t, Invoice> Invoices;
+  std::map<int32_t, std::pair<int32_t, int32_t>> Messages;
+  int Lines = 0;
+};
+
+Snapshot Take(TzvDefaultDatabase& db) {
+  Snapshot s;
+  _TTableAPInvoiceHead heads(&db);
+  heads.Open();
+  for (heads.First(); !heads.Eof(); heads.Next()) {
+    APInvoiceHeadObject& o = heads.Obj();
+    Invoice i;
+    i.Id = o.RecordId->AsInteger();
+    i.Created = o.RecordCreated->AsFloat();
+    i.Number = o.InvoiceNumber->AsString();
+    i.Vendor = o.Vendor->AsString();
+    i.Origin = o.InvoiceOrigin->AsInteger();
+    i.OriginId = o.OriginRecordId->AsInteger();
+    i.Memo = HasGeMemo(db, IDTABLEAPINVOICEHEAD, i.Id, 300, 0);
+    s.Invoices[i.Id] = i;
+  }
+  _TTableAPInvoiceLine lines(&db);
+  lines.Open();
+  for (lines.First(); !lines.Eof(); lines.Next(), ++s.Lines) {
+    Invoice& i = s.Invoices[lines.Obj().HeadId->AsInteger()];
+    ++i.Lines;
+    if (lines.Obj().LineType->AsInteger() == 1) ++i.VatLines;
+  }
+  auto byNumber = [&](const std::string& number) -> Invoice* {
+    for (auto& [id, i] : s.Invoices)
+      if (i.Number == number) return &i;
+    return nullptr;
+  };
+  _TTableAPInvoiceLineBreakdown breakdown(&db);
+  breakdown.Open();
+  for (breakdown.First(); !breakdown.Eof(); breakdown.Next())
+    if (Invoice* i = byNumber(breakdown.Obj().InvoiceNumber->AsString())) ++i->Breakdown;
+    else ++s.Invoices[-1].Breakdown;  // a row whose invoice is gone
+  _TTableGeFileLink files(&db);
+  files.Open();
+  for (files.First(); !files.Eof(); files.Next())
+    if (files.Obj().TableId->AsInteger() == IDTABLEAPINVOICEHEAD) ++s.Invoices[files.Obj().TableRecordId->AsInteger()].FileLinks;
+  _TTableGeLinks links(&db);
+  links.Open();
+  for (links.First(); !links.Eof(); links.Next())
+    if (links.Obj().SystemUnit->AsInteger() == 6) ++s.Invoices[std::stoi(links.Obj().KeyFrom->AsString())].PojLinks;
+  _TTableGeUBLHead messages(&db);
+  messages.Open();
+  for (messages.First(); !messages.Eof(); messages.Next())
+    s.Messages[messages.Obj().RecordId->AsInteger()] = {messages.Obj().MessageProcessStatus->AsInteger(),
+                                                        messages.Obj().MessageDestination->AsInteger()};
+  return s;
+}
+
+class VendorInvoiceDelete : public test::InstallationTest {
+protected:
+  VendorInvoiceDelete() : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 7, {}}) {}
+  void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
+  void SetUp() override {
+    InstallationTest::SetUp();
+    folder_ = dir_.string() + "/";
+    test::PlaceTool(folder_);
+  }
+  std::vector<std::string> Head() const {
+    return {"vuDuzarar Running.", "Directory : " + folder_ + "DATA\\", "ViewIni : " + folder_ + "ViewIni/Default\\"};
+  }
+  // The lines the tool prints for these invoices, in the order of their creation.
+  static std::vector<std::string> Printed(std::vector<Invoice> invoices) {
+    std::stable_sort(invoices.begin(), invoices.end(), [](const Invoice& a, const Invoice& b) { return a.Created < b.Created; });
+    std::vector<std::string> lines{"Deleted Invoices:" + std::to_string(invoices.size())};
+    for (const Invoice& i : invoices)
+      lines.push_back(Format("ID:%s - Number:%s - Vendor:%s", {std::to_string(i.Id), i.Number, i.Vendor}));
+    return lines;
+  }
+  std::string folder_;
+};
+
+TEST_F(VendorInvoiceDelete, WindowBoundsIncludedAndAllThatHangsOnAnInvoiceGoes) {
+  const TDateTime day = EncodeDate(kDemoInvoiceYear, kDemoInvoiceMonth, kDemoInvoiceDayOfMonth);
+  const TDateTime from = day + 14 * 60 / 1440.0, to = day + 18 * 60 / 1440.0;
+  Snapshot before = Take(*db_);
+  auto ft = Connect("jon", "FT");
+  const Snapshot ftBefore = Take(*ft);
+  ft.reset();
+  std::vector<Invoice> inWindow;
+  std::set<int32_t> messagesBack;
+  for (const auto& [id, i] : before.Invoices) {
+    if (i.Created < from - 1e-9 || i.Created > to + 1e-9) continue;
+    inWindow.push_back(i);
+    if (i.Origin == 1) messagesBack.insert(i.OriginId);
+  }
+  // The demo gives the window its cases: the bounds, a message, a hand-entered invoice naming a
+  // message, memos, file links, order-journal links, VAT lines and breakdown rows.
+  ASSERT_EQ(inWindow.size(), 4u);
+  int vat = 0, breakdown = 0, memos = 0, files = 0, links = 0, handEntered = 0;
+  for (const Invoice& i : inWindow) {
+    vat += i.VatLines;
+    breakdown += i.Breakdown;
+    memos += i.Memo;
+    files += i.FileLinks;
+    links += i.PojLinks;
+    if (i.Origin == 0 && i.OriginId != 0) ++handEntered;
+  }
+  EXPECT_GT(vat, 0);
+  EXPECT_GT(breakdown, 0);
+  EXPECT_GT(memos, 0);
+  EXPECT_GT(files, 0);
+  EXPECT_GT(links, 0);
+  EXPECT_EQ(handEntered, 1);
+  EXPECT_EQ(messagesBack.size(), 1u);
+  db_.reset();
+
+  test::ToolResult r =
+      test::RunTool(folder_, {"-Company", "VH", "-VendorInvoiceDelete", "-From", "20.12.2018 14:00", "-To", "20.12.2018 18:00"});
+  EXPECT_EQ(r.ExitCode, 0);
+  std::vector<std::string> want = Head();
+  for (const std::string& line : Printed(inWindow)) want.push_back(line);
+  EXPECT_EQ(r.Lines, want);
+
+  db_ = Connect("jon", "VH");
+  Snapshot after = Take(*db_);
+  Snapshot expected = before;
+  for (const Invoice& i : inWindow) {
+    expected.Invoices.erase(i.Id);
+    expected.Lines -= i.Lines;
+  }
+  for (int32_t message : messagesBack) expected.Messages[message] = {0, 0};
+  ASSERT_EQ(after.Invoices.size(), expected.Invoices.size());
+  for (const auto& [id, i] : expected.Invoices) {
+    const Invoice& a = after.Invoices[id];
+    EXPECT_EQ(a.Number, i.Number) << id;
+    EXPECT_EQ(a.Lines, i.Lines) << id;
+    EXPECT_EQ(a.VatLines, i.VatLines) << id;
+    EXPECT_EQ(a.Breakdown, i.Breakdown) << id;
+    EXPECT_EQ(a.FileLinks, i.FileLinks) << id;
+    EXPECT_EQ(a.PojLinks, i.PojLinks) << id;
+    EXPECT_EQ(a.Memo, i.Memo) << id;
+  }
+  EXPECT_EQ(after.Lines, expected.Lines);
+  EXPECT_EQ(after.Messages, expected.Messages);
+  // No key stays behind in the file.
+  _TTableAPInvoiceHead heads(db_.get());
+  heads.Open();
+  EXPECT_EQ(heads.IndexCount(), static_cast<int>(kAPInvoiceHeadLayout.Keys.size()));
+  heads.Close();
+  auto ftAfter = Connect("jon", "FT");
+  const Snapshot ftNow = Take(*ftAfter);
+  EXPECT_EQ(ftNow.Invoices.size(), ftBefore.Invoices.size());
+  EXPECT_EQ(ftNow.Lines, ftBefore.Lines);
+  EXPECT_EQ(ftNow.Messages, ftBefore.Messages);
+}
+
+TEST_F(VendorInvoiceDelete, TodayEmptyWindowsAndABadDate) {
+  const Snapshot before = Take(*db_);
+  const TDateTime today = static_cast<double>(static_cast<int64_t>(LocalNow()));
+  std::vector<Invoice> todays;
+  for (const auto& [id, i] : before.Invoices)
+    if (i.Created >= today) todays.push_back(i);
+  ASSERT_EQ(todays.size(), 3u);
+  db_.reset();
+  struct Case {
+    std::vector<std::string> Args;
+    std::vector<std::string> Printed;
+  } cases[] = {
+      // -From after -To: an empty range.
+      {{"-From", "20.12.2018 18:00", "-To", "20.12.2018 14:00"}, {"Deleted Invoices:0"}},
+      // A bad date: the conversion text, nothing deleted.
+      {{"-From", "32.12.2018 14:00"},
+       {"Error cleaning up company VH : '32.12.2018' is not a valid date"}},
+      {{}, Printed(todays)},
+      {{}, {"Deleted Invoices:0"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"-Company", "VH", "-vendorinvoicedelete"};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    test::ToolResult r = test::RunTool(folder_, args);
+    EXPECT_EQ(r.ExitCode, 0);
+    std::vector<std::string> want = Head();
+    want.insert(want.end(), c.Printed.begin(), c.Printed.end());
+    EXPECT_EQ(r.Lines, want) << (c.Args.empty() ? "today" : c.Args[1]);
+  }
+  db_ = Connect("jon", "VH");
+  EXPECT_EQ(Take(*db_).Invoices.size(), before.Invoices.size() - todays.size());
+}
+
+}  // namespace
+}  // namespace zv
