@@ -39,9 +39,9 @@ struct LinkColumn {
 constexpr LinkColumn kColumns[] = {
     {"Attribute", "Eiginleiki", 3021060, ftString, 21},
     {"AttributeDescription", "El. lýsing", 3021061, ftString, 61},
-    {"AttributeIsActive", "El virkt", 3021062, ftBoolean, 0},
-    {"AttributeAttributeTypeInput", "El. tegund", 3021063, ftInteger, 0},
-    {"AttributeAllowMultiSelection", "El. margskrá", 3021064, ftBoolean, 0},
+    {"AttributeIsActive", "El virkt", 3021062, ftBoolean, 1},
+    {"AttributeAttributeTypeInput", "El. tegund", 3021063, ftInteger, 4},
+    {"AttributeAllowMultiSelection", "El. margskrá", 3021064, ftBoolean, 1},
     {"AttributeValue", "Gildi", 3021065, ftString, 61},
     {"AttributeValueDescription", "Lýsing (gildi)", 3021066, ftString, 61},
     {"AttributeAndValues", "", 0, ftString, 201},

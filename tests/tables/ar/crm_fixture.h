@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/zv_field.h"
 #include "tests/tables/ar/company_fixture.h"
 
 namespace zv::testing {
