@@ -158,10 +158,13 @@ void MakeCRProspectARCustomer(TzvDefaultDatabase& db, const std::string& number,
   const int32_t prospectRecordId = prospect.Obj().RecordId->AsInteger();
   const std::string prospectNumber = prospect.Obj().IdNumber->AsString();
   // The switch lets this one post take the prospect's number; whatever happens, the next post
-  // of the table must refuse prospects' numbers again.
+  // of the table must refuse prospects' numbers again, and a customer left half made is dropped.
   struct RestoreCheck {
     _TTableARCustomer& Table;
-    ~RestoreCheck() { Table.SetCheckIfProspectExists(true); }
+    ~RestoreCheck() {
+      Table.SetCheckIfProspectExists(true);
+      if (Table.State() == dsInsert) Table.Cancel();
+    }
   } restore{customers};
   RunInTransaction(&db, [&] {
     customers.SetCheckIfProspectExists(false);
