@@ -74,7 +74,9 @@ TEST_F(CRAttributes, AValueStandsOncePerAttributeOfItsType) {
     CRAttributeValueField(t, c.Type)->SetAsString(c.Value);
     const BrokenRules broken = CheckRules(t);
     EXPECT_EQ(broken.Has("Þegar er til stak með þessu gildi."), c.Refused) << c.What;
-    if (c.Refused) EXPECT_EQ(broken.Marked, CRAttributeValueField(t, c.Type)->FieldName()) << c.What;
+    if (c.Refused) {
+      EXPECT_EQ(broken.Marked, CRAttributeValueField(t, c.Type)->FieldName()) << c.What;
+    }
     t.Cancel();
   }
   // The row itself holds the value it is edited with.

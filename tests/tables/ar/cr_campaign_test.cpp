@@ -101,7 +101,9 @@ TEST_F(CRLists, AnOldSaleNeedsDateCustomerAndItemAndBringsTheCustomersName) {
       ++messages;
     EXPECT_EQ(messages, c.Messages) << c.What << ": " << broken.Messages;
     EXPECT_EQ(broken.Marked, c.Marked) << c.What;
-    if (*c.Customer) EXPECT_EQ(t.Obj().CustomerName->AsString(), "Gamall kaupandi") << c.What;
+    if (*c.Customer) {
+      EXPECT_EQ(t.Obj().CustomerName->AsString(), "Gamall kaupandi") << c.What;
+    }
     t.Cancel();
   }
 }

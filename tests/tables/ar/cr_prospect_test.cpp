@@ -196,7 +196,9 @@ TEST_F(CRProspects, AContactNeedsItsProspectAndANumberOfItsOwn) {
     const BrokenRules broken = CheckRules(t);
     for (const char* m : c.Messages) EXPECT_TRUE(broken.Has(m)) << c.What << ": " << broken.Messages;
     for (const char* m : c.NotMessages) EXPECT_FALSE(broken.Has(m)) << c.What << ": " << broken.Messages;
-    if (c.Messages.empty()) EXPECT_EQ(broken.Messages, "") << c.What;
+    if (c.Messages.empty()) {
+      EXPECT_EQ(broken.Messages, "") << c.What;
+    }
     EXPECT_EQ(broken.Marked, c.Marked) << c.What;
     t.Cancel();
   }
