@@ -9,6 +9,8 @@
 #include "tables/ge/activity_lists.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/range_walk.h"
+#include "tables/or/or_member_tables.h"
+#include "vocabulary/combo_types_0400_0499.h"
 #include "vocabulary/combo_types_0200_0299.h"
 
 namespace zv {
@@ -131,6 +133,12 @@ void _TTableCRSampleHead::InternalDelete() {
   });
 }
 
+void _TTableCRSampleHead::SetSkipInActive(bool value) {
+  ClearSystemFilter();
+  if (value) SystemFilter(fObj->InActive, Variant(false), _Eq, false);
+  SetSystemFiltered(value);
+}
+
 void _TTableCRSampleHead::EditFromLine() {
   if (InPostProcess() && !fInLinePost) return;
   if (State() == dsEdit || State() == dsInsert) {
@@ -195,10 +203,42 @@ void _TTableCRSampleLine::DoCreateCalcFields() {
   AddLookupField("Sample", zvFormatString("Úrtak", {}, 3021935), ftString, 21, nullptr, false, 0, 0);
   AddLookupField("SampleDescription", zvFormatString("Úrtaklýsing", {}, 3021936), ftString, 61, nullptr, false, 0, 0);
   AddLookupField("SampleCampaignId", zvFormatString("Herferð", {}, 3021937), ftString, 21, nullptr, false, 0, 0);
+  AddLookupField("MemberShipNumber", zvFormatString("Félaganúmer", {}, 3027195), ftString, 13, nullptr, false, 0, 0);
+}
+
+std::string _TTableCRSampleLine::MemberShipNumber() {
+  if (!fMemberShips) {
+    fMemberShips = std::make_unique<_TTableORMemberShip>(Database());
+    fMemberShips->Open();
+  }
+  TzvTable& periods = *fMemberShips;
+  const std::string member = _BOff(fObj->Member->AsString());
+  periods.SetIndexNumber(2);
+  periods.SetRange({Variant(member)}, {Variant(member)});
+  std::string number;
+  try {
+    // From the latest end backwards; Prior on the first period leaves it and sets Bof.
+    periods.Last();
+    while (!periods.IsEmpty()) {
+      number = periods.FieldByNameZv("MembershipNumber")->AsString();
+      if (!number.empty()) break;
+      periods.Prior();
+      if (periods.Bof()) break;
+    }
+  } catch (...) {
+    periods.CancelRange();
+    throw;
+  }
+  periods.CancelRange();
+  return number;
 }
 
 void _TTableCRSampleLine::DoOnLookupfields() {
   TzvRecordTable::DoOnLookupfields();
+  if (TzvField* membership = FieldByNameZv("MemberShipNumber"); membership->Active()) {
+    const int32_t type = fObj->MemberType->AsInteger();
+    membership->SetAsString(type == _cbCRMLTCustomers || type == _cbCRMLTMember ? MemberShipNumber() : "");
+  }
   TzvField* sample = FieldByNameZv("Sample");
   TzvField* description = FieldByNameZv("SampleDescription");
   TzvField* campaign = FieldByNameZv("SampleCampaignId");

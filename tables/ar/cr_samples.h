@@ -77,6 +77,9 @@ public:
   void EditFromLine();
   void PostFromLine();
   void LinkLineDetail(_TTableCRSampleLine* detail) { fLineDetail = detail; }
+  // True shows only the samples that are not inactive; false shows them all again. The table
+  // must be open.
+  void SetSkipInActive(bool value);
 
 protected:
   void DoCreateFields() override;
@@ -92,7 +95,9 @@ private:
 };
 
 // "CRSAMPLI.DAT": index 1 (SampleRecordId, LineId), LineId numbered by the table; 3
-// (SampleRecordId, MemberType, Member); 4 (MemberType, Member, SampleRecordId). A line posted new
+// (SampleRecordId, MemberType, Member); 4 (MemberType, Member, SampleRecordId). MemberShipNumber
+// shows a customer's or member's number from the latest-ending membership period that has one.
+// A line posted new
 // under a linked head raises the head's Count, a deleted one lowers it; deleting a line deletes
 // its action-log rows. Each post or delete is one transaction.
 class _TTableCRSampleLine : public TzvRecordTable<CRSampleLineObject> {
@@ -115,8 +120,12 @@ protected:
   void InternalDelete() override;
 
 private:
+  // The membership number of the member's latest-ending period that has one.
+  std::string MemberShipNumber();
+
   _TTableCRSampleHead* fMaster = nullptr;
   std::unique_ptr<_TTableCRSampleHead> fOwnHead;
+  std::unique_ptr<TzvTable> fMemberShips;
 };
 
 // Deletes the action-log rows of a sample (lineRecordId 0) or of one of its lines, through the

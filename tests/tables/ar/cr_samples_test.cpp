@@ -7,6 +7,7 @@
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
+#include "foundation/date_time.h"
 #include "foundation/exception.h"
 #include "lookups/crm_lookups.h"
 #include "tables/ar/ar_customer.h"
@@ -15,6 +16,7 @@
 #include "tables/ge/activity_lists.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/person_link.h"
+#include "tables/or/or_member_tables.h"
 #include "tests/tables/ar/crm_fixture.h"
 
 namespace zv::testing {
@@ -87,6 +89,45 @@ TEST_F(CRSamples, ASampleGoesWithItsLinesLogRowsAndSelectionText) {
   EXPECT_EQ(GetGeMemo(*db_, IDTABLECRSAMPLEHEAD, id, 0, 500), "");
   EXPECT_EQ(Count<_TTableCRSampleLine>(), 1);
   EXPECT_EQ(Count<_TTableGeActionLogg>(), 1);
+}
+
+TEST_F(CRSamples, AMemberShowsTheNumberOfItsLatestPeriodThatHasOne) {
+  struct Period {
+    const char* Member;
+    int EndYear;
+    const char* Number;
+  };
+  _TTableORMemberShip periods(db_.get());
+  periods.Open();
+  for (const Period& p : {Period{"200", 2020, "F-17"}, Period{"200", 2024, ""}, Period{"201", 2025, "F-99"}}) {
+    periods.Insert();
+    periods.FieldByNameZv("Member")->SetAsString(p.Member);
+    periods.FieldByNameZv("DateTo")->SetAsDateTime(EncodeDate(p.EndYear, 12, 31));
+    periods.FieldByNameZv("MembershipNumber")->SetAsString(p.Number);
+    periods.Post();
+  }
+  Add<_TTableCRSampleLine>({{"SampleRecordId", "1"}, {"MemberType", "11"}, {"Member", "200"}});
+  Add<_TTableCRSampleLine>({{"SampleRecordId", "1"}, {"MemberType", "0"}, {"Member", "201"}});
+  _TTableCRSampleLine lines(db_.get());
+  lines.Open();
+  lines.First();
+  EXPECT_EQ(lines.FieldByNameZv("MemberShipNumber")->AsString(), "F-17");
+  lines.Next();
+  EXPECT_EQ(lines.FieldByNameZv("MemberShipNumber")->AsString(), "");  // a prospect has none
+}
+
+TEST_F(CRSamples, InactiveSamplesCanBeLeftOut) {
+  Add<_TTableCRSampleHead>({{"Sample", "VIRKT"}});
+  Add<_TTableCRSampleHead>({{"Sample", "GAMALT"}, {"InActive", "True"}});
+  _TTableCRSampleHead heads(db_.get());
+  heads.Open();
+  heads.SetIndexNumber(1);
+  for (bool skip : {true, false}) {
+    heads.SetSkipInActive(skip);
+    std::vector<std::string> shown;
+    for (heads.First(); !heads.Eof(); heads.Next()) shown.push_back(heads.Obj().Sample->AsString());
+    EXPECT_EQ(shown, skip ? std::vector<std::string>{"VIRKT"} : std::vector<std::string>{"GAMALT", "VIRKT"});
+  }
 }
 
 TEST_F(CRSamples, ASampleMadeAgainAddsOnlyNewPartiesAndAnUnnamedOneIsNewEachTime) {
