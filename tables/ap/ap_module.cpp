@@ -1,11 +1,21 @@
-// The AP module's registration: payables: vendors and their ledger. Each layout names its table
+// The AP module's registration: payables: vendors and their ledger, the purchase-invoice journal,
+// the reference tables around the vendor and the payment lines. Each layout names its table
 // class, which the class registration puts into the table registry; the installation maker creates
 // each layout's file. A new table of the module: its own files and one line here.
 #include "tables/table_module.h"
 
+#include "tables/ap/ap_contacts.h"
+#include "tables/ap/ap_interest_terms.h"
+#include "tables/ap/ap_invoice_head.h"
+#include "tables/ap/ap_invoice_line.h"
+#include "tables/ap/ap_invoice_mapping.h"
+#include "tables/ap/ap_ledger_codes.h"
+#include "tables/ap/ap_payment_line.h"
 #include "tables/ap/ap_settled.h"
+#include "tables/ap/ap_tax_reports.h"
 #include "tables/ap/ap_trans.h"
 #include "tables/ap/ap_vendor.h"
+#include "tables/ap/ap_vendor_items.h"
 
 namespace zv {
 
@@ -13,8 +23,24 @@ namespace {
 
 const TzvTableLayout* const kLayouts[] = {
     &kAPVendorLayout,
+    &kAPGroupLayout,
+    &kAPLedgerCodesLayout,
     &kAPTransLayout,
     &kAPSettledLayout,
+    &kAPContactLayout,
+    &kAPInvoiceHeadLayout,
+    &kAPInvoiceLineLayout,
+    &kAPInvoicePostedHeadLayout,
+    &kAPInvoicePostedLineLayout,
+    &kAPInvoicePaymentLineLayout,
+    &kAPRSK201Layout,
+    &kAPVendorInLayout,
+    &kAPInterestTermLayout,
+    &kAPInterestTermDateLayout,
+    &kAPRS2065Layout,
+    &kAPPublisherLayout,
+    &kAPInvoiceLineMappingLayout,
+    &kAPInvoiceLineBreakdownLayout,
 };
 
 }  // namespace

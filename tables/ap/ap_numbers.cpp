@@ -1,5 +1,11 @@
 #include "tables/ap/ap_numbers.h"
 
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "facade/default_database.h"
+#include "lookups/general_lookups.h"
+#include "tables/ar/ar_terms.h"
 #include "tables/ge/number_series.h"
 
 namespace zv {
@@ -7,11 +13,28 @@ namespace zv {
 namespace {
 
 constexpr int32_t kStringAutoVendorNumber = 53;
+constexpr int32_t kStringIRSpecialVoucher = 7;
+constexpr int32_t kStringIRBDocSpecialVoucher = 102;
 
 }  // namespace
 
 std::string GetNextAPVendorNumber(TzvDefaultDatabase& db) {
   return NextControlStringNumber(db, kStringAutoVendorNumber, 12, true);
+}
+
+std::string APNextIRSpecialVoucherNumber(TzvDefaultDatabase& db) {
+  return NextSpecialVoucherNumber(db, kStringIRSpecialVoucher, true);
+}
+
+std::string APNextIRBDocSpecialVoucherNumber(TzvDefaultDatabase& db) {
+  return NextSpecialVoucherNumber(db, kStringIRBDocSpecialVoucher, true);
+}
+
+uint32_t APVendorDueDate(TzvDefaultDatabase& db, const std::string& vendor, uint32_t invoiceDate) {
+  if (!VendorExists(db, vendor, false)) return invoiceDate;
+  const std::string term = db.SharedTable(IDTABLEAPVENDORS).FieldByNameZv("PaymentTerm")->AsString();
+  const uint32_t due = DueDateFromPaymentTerm(db, term, invoiceDate);
+  return due != 0 ? due : invoiceDate;
 }
 
 }  // namespace zv

@@ -11,6 +11,7 @@
 #include "tables/ap/ap_numbers.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/party_fields.h"
+#include "tables/so/so_misc.h"
 #include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
@@ -71,6 +72,10 @@ constexpr int32_t kApprovedByCount = 74;        // "AP-APPROVEDBYCOUNT"
 constexpr int32_t kAutoVendorNumbering = 102;   // "AP-AUTOVENDORNUMBERING"
 constexpr int32_t kDefaultPaymentTerm = 25932;  // "AP-VENDORDEFAULTPAYMENTTERM", a string
 constexpr int32_t kDefaultPaymentMode = 25933;  // "AP-VENDORDEFAULTPAYMENTMODE", a string
+constexpr int32_t kQualityControl = 25765;      // "INQUALITYCONTROL"
+const char* const kQualityColumns[] = {"QualityCheckBox1", "QualityCheckBox2", "QualityCheckBox3",
+                                       "QualityCheckBox4", "QualityCheckBox5", "QualityCheckBox6",
+                                       "QualityCheckBoxMisc", "QualityCheckBoxMiscText"};
 
 }  // namespace
 
@@ -109,6 +114,15 @@ void _TTableAPVendor::DoCreateFields() {
   if (approvers == 0 || approvers == 1) HideField(o.Approverer3);
   if (!Dim1Visible(db)) HideField(o.ExpenceDim1);
   if (!Dim2Visible(db)) HideField(o.ExpenceDim2);
+  // The quality marks are part of the vendor: changing one changes the record.
+  for (const char* name : kQualityColumns) {
+    TzvField* f = FieldByNameZv(name);
+    if (f == nullptr) continue;
+    f->RecordModifiedOnChange = true;
+    if (db.GetGeCtrlNumber(kQualityControl) != 1) HideField(f);
+  }
+  if (TzvField* memo = FieldByNameZv("Memo")) memo->RecordModifiedOnChange = true;
+  if (TzvField* sixth = FieldByNameZv("QualityCheckBox6")) HideField(sixth);
 }
 
 void _TTableAPVendor::DoOnNewRecord() {
@@ -151,6 +165,10 @@ void _TTableAPVendor::InternalOpen() {
     for (TzvField* f : {o.UseCurrency, o.CurrencyFixed, o.CurrencyCode, o.DoNotCalcExchangeRateDifferenc})
       HideField(f);
   if (!InWarehouseVisible(db)) HideField(o.Warehouse);
+  if (db.GetGeCtrlNumber(kQualityControl) == 1 && !fTableSOMisc) {
+    fTableSOMisc = std::make_unique<_TTableSOMisc>(Database());
+    fTableSOMisc->Open();
+  }
 }
 
 }  // namespace zv

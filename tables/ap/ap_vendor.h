@@ -3,7 +3,9 @@
 // Every other payables table names a vendor by its Number.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/record_header.h"
 #include "engine/record_object.h"
@@ -119,17 +121,33 @@ extern const TzvTableClassInfo k_TTableAPVendorClass;
 // country codes are stored upper-cased, post codes without blanks (but the inner one of English
 // and Swedish codes). Number is right-justified, so vendor numbers sort as numbers on key 1;
 // BOffNumber (keys 27, 28) holds the number without its leading blanks. Fields of features the
-// company does not use are hidden. Raises what the engine raises. Used on the thread of its
-// database.
+// company does not use are hidden. Calculated columns: the memo (Memo), the post code's name
+// (TheCity) and the quality-check marks kept in the sales miscellaneous table. A vendor with
+// ledger entries cannot be deleted; a delete takes its contacts, quality row and file links with
+// it, a post its memo and quality row, each in one transaction. Raises what the engine raises.
+// Used on the thread of its database.
 class _TTableAPVendor : public TzvRecordTable<APVendorObject> {
 public:
   explicit _TTableAPVendor(TzvDatabase* database = nullptr);
+  ~_TTableAPVendor() override;
+
+  void Validate(std::vector<std::string>* warningMessage) override;
+  bool CanDelete(std::string& errorText) override;
 
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
   void InternalOpen() override;
   void DoOnNewRecord() override;
   void DoFieldChange(TzvField& field) override;
+  void InternalPost() override;
+  void InternalDelete() override;
+
+private:
+  // The sales miscellaneous table holding the quality-check row, made at open when quality
+  // control is on.
+  std::unique_ptr<TzvTable> fTableSOMisc;
 };
 
 }  // namespace zv

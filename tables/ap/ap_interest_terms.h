@@ -1,0 +1,57 @@
+// Interest terms of payables: how interest on overdue vendor items is reckoned, named on the
+// vendor, and the dated rates of each term.
+#pragma once
+
+#include "engine/record_header.h"
+#include "engine/record_object.h"
+#include "engine/table_layout.h"
+#include "tables/record_table.h"
+
+namespace zv {
+
+#define ZV_APINTERESTTERM_FIELDS(F)          \
+  ZV_SIMPLE_RECORD_HEADER(F)                 \
+  F(Code, idtZString, 5)                     \
+  F(Description, idtZString, 31)             \
+  F(InterestTxt, idtZString, 41)             \
+  F(AmountMinimum, idtDouble, 8)             \
+  F(InterestMinimum, idtDouble, 8)           \
+  F(FinanceCharge, idtDouble, 8)             \
+  F(Rate, idtDouble, 8)                      \
+  F(ApplyOnRecordType, idtLongInt, 4)        \
+  F(DelayForFChargeInDays, idtSmallInt, 2)   \
+  F(PostInterest, idtBoolean, 1)             \
+  F(PostFinancialCharge, idtBoolean, 1)      \
+  F(SkipPayedAfterDueDate, idtBoolean, 1)    \
+  F(Filler, idtByte, 141)
+
+#define ZV_APINTERESTTERMDATE_FIELDS(F)      \
+  ZV_SIMPLE_RECORD_HEADER(F)                 \
+  F(Code, idtZString, 5)                     \
+  F(InterestDateFrom, idtDate, 4)            \
+  F(InterestDateTo, idtDate, 4)              \
+  F(Rate, idtDouble, 8)                      \
+  F(Filler, idtByte, 100)
+
+extern const TzvTableLayout kAPInterestTermLayout;      // APINTRST, table id 8725, 361 bytes
+extern const TzvTableLayout kAPInterestTermDateLayout;  // APINTDAT, table id 8730, 223 bytes
+
+ZV_LAYOUT_OBJECT(APInterestTermObject, kAPInterestTermLayout, ZV_APINTERESTTERM_FIELDS)
+ZV_LAYOUT_OBJECT(APInterestTermDateObject, kAPInterestTermDateLayout, ZV_APINTERESTTERMDATE_FIELDS)
+
+extern const TzvTableClassInfo k_TTableAPInterestTermClass;
+extern const TzvTableClassInfo k_TTableAPInterestTermDateClass;
+
+// "APINTRST.DAT", index 1 Code. Its rules come with the interest notes.
+class _TTableAPInterestTerm : public TzvRecordTable<APInterestTermObject> {
+public:
+  explicit _TTableAPInterestTerm(TzvDatabase* database = nullptr);
+};
+
+// "APINTDAT.DAT", index 1 (Code, InterestDateFrom), 2 (Code, InterestDateTo).
+class _TTableAPInterestTermDate : public TzvRecordTable<APInterestTermDateObject> {
+public:
+  explicit _TTableAPInterestTermDate(TzvDatabase* database = nullptr);
+};
+
+}  // namespace zv

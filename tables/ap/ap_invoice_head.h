@@ -1,0 +1,140 @@
+// Heads of the purchase-invoice journal: one received vendor invoice or credit note entered but
+// not yet booked ("APIHEAD.DAT"), and the booked ones ("APPIHEAD.DAT", same layout). Its lines
+// are the purchase-invoice lines (ap_invoice_line.h).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "dataset/variant.h"
+#include "engine/record_object.h"
+#include "engine/table_layout.h"
+#include "tables/base/document_headers.h"
+#include "tables/base/head_line_base.h"
+#include "tables/record_table.h"
+
+namespace zv {
+
+#define ZV_APINVOICEHEAD_FIELDS(F)           \
+  ZV_HEAD_RECORD_HEADER(F)                   \
+  F(Vendor, idtZString, 13)                  \
+  F(VendorName, idtZString, 31)              \
+  F(InvoiceNumber, idtZString, 13)           \
+  F(DueDate, idtDate, 4)                     \
+  F(InvoiceDate, idtDate, 4)                 \
+  F(ReceivedDate, idtDate, 4)                \
+  F(Voucher, idtZString, 11)                 \
+  F(Text, idtZString, 41)                    \
+  F(Reference, idtZString, 13)               \
+  F(DebCred, idtLongInt, 4)                  \
+  F(Amount, idtDouble, 8)                    \
+  F(Dim1, idtZString, 13)                    \
+  F(Dim2, idtZString, 13)                    \
+  F(Dim3, idtZString, 13)                    \
+  F(CurrencyCode, idtZString, 5)             \
+  F(Exchange, idtDouble, 8)                  \
+  F(CurAmount, idtDouble, 8)                 \
+  F(ExchAdjusted, idtBoolean, 1)             \
+  F(NOTUSEDApproved, idtBoolean, 1)          \
+  F(ApprovedBy, idtZString, 13)              \
+  F(ToApprovement, idtDate, 4)               \
+  F(FromApprovement, idtDate, 4)             \
+  F(ApprovementSlipNumber, idtZString, 9)    \
+  F(OCRBank, idtZString, 5)                  \
+  F(OCRBankAccount, idtZString, 11)          \
+  F(OCRBankAccType, idtZString, 3)           \
+  F(OCRPaymentReference, idtZString, 13)     \
+  F(OCRSlipNumber, idtZString, 9)            \
+  F(OCRDate, idtDate, 4)                     \
+  F(Status, idtLongInt, 4)                   \
+  F(CreatedDate, idtTimeStamp, 8)            \
+  F(Checked, idtBoolean, 1)                  \
+  F(Printed, idtBoolean, 1)                  \
+  F(Posted, idtBoolean, 1)                   \
+  F(PostedDate, idtTimeStamp, 8)             \
+  F(AutoPosting, idtBoolean, 1)              \
+  F(UserName, idtZString, 21)                \
+  F(ReversedInvoiceNumber, idtZString, 13)   \
+  F(LedgerTotal, idtDouble, 8)               \
+  F(CurLedgerTotal, idtDouble, 8)            \
+  F(InvoiceId, idtLongInt, 4)                \
+  F(TypeOfPaymentSlip, idtLongInt, 4)        \
+  F(GLPostedJournalId, idtLongInt, 4)        \
+  F(APTransactionId, idtLongInt, 4)          \
+  F(RequestNumber, idtZString, 13)           \
+  F(NOTUSEDApproved2, idtBoolean, 1)         \
+  F(ApprovedBy2, idtZString, 13)             \
+  F(ToApprovement2, idtDate, 4)              \
+  F(FromApprovement2, idtDate, 4)            \
+  F(NOTUSEDApproved3, idtBoolean, 1)         \
+  F(ApprovedBy3, idtZString, 13)             \
+  F(ToApprovement3, idtDate, 4)              \
+  F(FromApprovement3, idtDate, 4)            \
+  F(Warehouse, idtZString, 5)                \
+  F(POJournalFixedNumber, idtLongWord, 4)    \
+  F(ApprovedStatus1, idtLongInt, 4)          \
+  F(ApprovedStatus2, idtLongInt, 4)          \
+  F(ApprovedStatus3, idtLongInt, 4)          \
+  F(OCRReference, idtZString, 31)            \
+  F(Not_USED_FundCode, idtZString, 11)       \
+  F(VATReport, idtLongInt, 4)                \
+  F(InvoiceOrigin, idtLongInt, 4)            \
+  F(OriginRecordId, idtLongInt, 4)           \
+  F(Filler, idtByte, 27)
+
+extern const TzvTableLayout kAPInvoiceHeadLayout;        // APIHEAD, table id 8711, 634 bytes
+extern const TzvTableLayout kAPInvoicePostedHeadLayout;  // APPIHEAD, table id 8713, same layout
+
+ZV_LAYOUT_OBJECT(APInvoiceHeadObject, kAPInvoiceHeadLayout, ZV_APINVOICEHEAD_FIELDS)
+
+extern const TzvTableClassInfo k_TTableAPInvoiceHeadClass;
+extern const TzvTableClassInfo k_TTableAPInvoicePostedHeadClass;
+
+// "APIHEAD.DAT" in the company folder, table id 8711; index 0 RecordId, 5 (InvoiceNumber,
+// Vendor). A document head whose lines are _TTableAPInvoiceLine: it keeps LedgerTotal and
+// CurLedgerTotal as the sum of its booking lines. A new head takes the next invoice id; a change
+// of vendor fills the vendor's name, dimensions, currency, approvers and payment slip; an invoice
+// date gives the due date by the vendor's payment term. Calculated columns: Difference,
+// CurDifference, APPaymentStatus and DescText, the explanatory text kept as the invoice's memo
+// (kind 300, page 0). A delete removes in one transaction the memos, file links, lines (with their
+// VAT lines and breakdown rows), order-journal links and, for an invoice made from a received UBL
+// message, sets the message back to received. Raises what the engine and the services raise;
+// a failed post or delete is undone whole. Used on the thread of its database.
+class _TTableAPInvoiceHead : public TzvRecordTable<APInvoiceHeadObject, _BaseHeadTable> {
+public:
+  explicit _TTableAPInvoiceHead(TzvDatabase* database = nullptr);
+
+  // Sets Amount, CurAmount, LedgerTotal and CurLedgerTotal to 0.
+  void ZeroTotals();
+  bool DetailNeedRefresh() override;
+  void RefresHeadFields(_BaseLineTable& line, bool deleting) override;
+
+protected:
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void InternalOpen() override;
+  void DoOnNewRecord() override;
+  void DoFieldChange(TzvField& field) override;
+  void InternalPost() override;
+  void InternalDelete() override;
+
+private:
+  // The field's value as the record was read (its current value for a new record).
+  Variant OldValue(TzvField* field);
+  void VendorChanged();
+  void InvoiceNumberChanged(bool vendorChanged);
+  void InvoiceDateChanged();
+  void CurrencyChanged();
+  void ExchangeChanged();
+  void CurAmountChanged();
+};
+
+// The booked invoices: "APPIHEAD.DAT", read with the definition of "APIHEAD"; lines in
+// "APPILINE.DAT".
+class _TTableAPInvoicePostedHead : public _TTableAPInvoiceHead {
+public:
+  explicit _TTableAPInvoicePostedHead(TzvDatabase* database = nullptr);
+};
+
+}  // namespace zv

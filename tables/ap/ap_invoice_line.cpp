@@ -1,0 +1,387 @@
+#include "tables/ap/ap_invoice_line.h"
+
+#include "engine/table_ids.h"
+#include "engine/table_utils.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table_assign.h"
+#include "facade/default_database.h"
+#include "foundation/amounts.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "foundation/utf8.h"
+#include "lookups/payables_lookups.h"
+#include "lookups/receivable_lookups.h"
+#include "tables/ap/ap_invoice_head.h"
+#include "tables/ap/ap_invoice_mapping.h"
+#include "tables/base/base_transaction.h"
+#include "tables/base/record_cascades.h"
+#include "tables/ge/feature_switches.h"
+#include "tables/ge/lookup_lists.h"
+#include "tables/gl/gl_currency.h"
+#include "tables/gl/gl_tax.h"
+
+namespace zv {
+
+namespace {
+
+constexpr TzvFieldDecl kFields[] = {ZV_APINVOICELINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kKeys[] = {
+    {kdModifiable, {"HeadId", "SequenceNumber"}},
+    {kdDuplicates | kdModifiable, {AltCollate("InvoiceNumber"), AltCollate("Vendor")}},
+    {kdDuplicates | kdModifiable, {"InvoiceDate", AltCollate("Vendor")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Vendor"), "InvoiceDate"}},
+    {kdDuplicates | kdModifiable, {AltCollate("Account"), "SequenceNumber"}},
+    {kdDuplicates | kdModifiable, {AltCollate("PjEmployer"), "InvoiceDate"}},
+    {kdDuplicates | kdModifiable, {AltCollate("PjItemCode"), "InvoiceDate"}},
+    {kdDuplicates | kdModifiable, {AltCollate("ApprovedBy"), "ApprovedStatus", AltCollate("Vendor")}},
+    {kdDuplicates | kdModifiable, {"RecordModified"}},
+};
+
+constexpr int32_t kAccountView = 8192, kEmployeeView = 10250;
+constexpr int32_t kCodeOrdinary = 0, kCodeBaseTax = 1, kCodeTax = 2;
+constexpr uint8_t kVatLine = 1;
+constexpr int32_t kReferenceSetting = 27;  // "AP-IRREFERENCE"
+// The company strings of the line texts by InvoiceLineType 0, 1, 2, 3 and 5.
+constexpr struct {
+  int32_t Kind;
+  int32_t String;
+} kLineTexts[] = {{0, 4}, {1, 5}, {2, 6}, {3, 44}, {5, 81}};
+
+std::string Cut(const std::string& text, size_t characters) { return Utf8Cut(text, characters); }
+
+// Runs work with the line's field-change handling held off, restoring it on every path.
+template <class F>
+void Quietly(_TTableAPInvoiceLine& line, F&& work) {
+  const bool saved = line.NoFieldChangeEvent;
+  line.NoFieldChangeEvent = true;
+  try {
+    work();
+  } catch (...) {
+    line.NoFieldChangeEvent = saved;
+    throw;
+  }
+  line.NoFieldChangeEvent = saved;
+}
+
+}  // namespace
+
+constinit const TzvTableLayout kAPInvoiceLineLayout{
+    .PhysicalName = "APILINE", .TableId = IDTABLEAPINVOICELINE, .DisplayName = "Línur innkominna reikninga",
+    .Fields = kFields, .RecordLength = 624, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableAPInvoiceLineClass};
+constinit const TzvTableLayout kAPInvoicePostedLineLayout{
+    .PhysicalName = "APPILINE", .TableId = IDTABLEAPPOSTEDINVOICELINE,
+    .DisplayName = "Línur bókaðra innkominna reikninga", .Fields = kFields, .RecordLength = 624, .Keys = kKeys,
+    .Folder = TzvDataFolder::Company, .Class = &k_TTableAPInvoicePostedLineClass};
+
+ZV_TABLE_CLASS(_TTableAPInvoiceLine, k_BaseLineTableClass);
+ZV_TABLE_CLASS(_TTableAPInvoicePostedLine, k_TTableAPInvoiceLineClass);
+
+_TTableAPInvoiceLine::_TTableAPInvoiceLine(TzvDatabase* database) : TzvRecordTable(database, kAPInvoiceLineLayout) {
+  SetSeqNumberIndexNumer(0);
+  ChangeLogSkipUpdate = true;
+}
+
+void _TTableAPInvoiceLine::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  APInvoiceLineObject& o = *fObj;
+  for (TzvField* f : {o.Vendor, o.Voucher, o.ApprovedBy}) f->StringRJust = true;
+  o.Account->Viewid = kAccountView;
+  o.SubAccount->Viewid = kAccountView;
+  o.ApprovedBy->Viewid = kEmployeeView;
+}
+
+_TTableAPInvoiceLine::~_TTableAPInvoiceLine() = default;
+
+void _TTableAPInvoiceLine::InternalOpen() {
+  TzvRecordTable::InternalOpen();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  APInvoiceLineObject& o = *fObj;
+  if (!Dim1Visible(db)) HideField(o.Dim1);
+  if (!Dim2Visible(db)) HideField(o.Dim2);
+  if (!Dim3Visible(db)) HideField(o.Dim3);
+  if (db.SystemCountryIsIceLand() || db.SystemCountry() == _scUSA) HideField(o.TaxCode);
+  HideField(o.BankAccount);
+}
+
+void _TTableAPInvoiceLine::RefreshLineFields(_BaseHeadTable& head) {
+  _BaseLineTable::RefreshLineFields(head);
+  auto* h = dynamic_cast<_TTableAPInvoiceHead*>(&head);
+  if (h == nullptr) return;
+  APInvoiceHeadObject& ho = h->Obj();
+  APInvoiceLineObject& o = *fObj;
+  Quietly(*this, [&] {
+    o.Vendor->SetAsString(ho.Vendor->AsString());
+    o.InvoiceNumber->SetAsString(ho.InvoiceNumber->AsString());
+    o.InvoiceDate->SetAsInteger(ho.InvoiceDate->AsInteger());
+    o.DueDate->SetAsInteger(ho.DueDate->AsInteger());
+    o.Voucher->SetAsString(ho.Voucher->AsString());
+    if (State() != dsInsert) return;
+    switch (GetDefaultDatabase(*this).GetGeCtrlNumber(kReferenceSetting)) {
+      case 1: o.Reference->SetAsString(_BOff(ho.Vendor->AsString())); break;
+      case 2: o.Reference->SetAsString(ho.InvoiceNumber->AsString()); break;
+      case 3: o.Reference->SetAsString(ho.Reference->AsString()); break;
+      default: o.Reference->SetAsString(""); break;
+    }
+  });
+}
+
+void _TTableAPInvoiceLine::DoFieldChange(TzvField& field) {
+  TzvRecordTable::DoFieldChange(field);
+  if (InPostProcess() || NoFieldChangeEvent) return;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  APInvoiceLineObject& o = *fObj;
+  auto* head = dynamic_cast<_TTableAPInvoiceHead*>(MasterTable());
+  const double rate = head ? head->Obj().Exchange->AsFloat() : 1;
+  const std::string currency = head ? head->Obj().CurrencyCode->AsString() : std::string();
+  const int32_t kind = o.InvoiceLineType->AsInteger();
+  bool textRule = false;
+  if (&field == o.InvoiceLineType) {
+    o.Account->SetAsString("");
+    o.TaxCode->SetAsString("");
+    for (TzvField* f : {o.Code_, o.TaxGroup, o.DebCred}) f->SetAsInteger(0);
+    for (TzvField* f : {o.TaxPercent, o.Amount, o.InputAmount}) f->SetAsFloat(0);
+    textRule = true;
+  } else if (&field == o.Account) {
+    textRule = true;
+  } else if (&field == o.SubAccount) {
+    const std::string sub = o.SubAccount->AsString();
+    if (kind == 2 || kind == 5) {
+      if (ARCustomerExists(db, sub, false) &&
+          CustomerLedgerCodeExists(db, db.SharedTable(IDTABLEARCUSTOMERS).FieldByNameZv("LedgerCode")->AsString(), false))
+        o.Account->SetAsString(db.SharedTable(IDTABLEARLEDGERCODES).FieldByNameZv("LedgerAccount")->AsString());
+    } else if (kind == 6) {
+      if (TzvTable* group = ApLedgerCode(db, sub)) o.Account->SetAsString(group->FieldByNameZv("LedgerAccount")->AsString());
+    } else if (kind == 0 || kind == 1) {
+      o.Account->SetAsString(sub);
+    }
+    textRule = true;
+  } else if (&field == o.InputAmount || &field == o.CurAmount) {
+    if (&field == o.InputAmount) o.CurAmount->SetAsFloat(o.InputAmount->AsFloat());
+    o.Amount->SetAsFloat(RoundNumber(o.CurAmount->AsFloat() * rate, static_cast<int16_t>(CompanyDecimals(db))));
+    o.InputAmount->SetAsFloat(o.CurAmount->AsFloat());
+  } else if (&field == o.Amount) {
+    if (NotZero(rate))
+      o.CurAmount->SetAsFloat(RoundNumber(o.Amount->AsFloat() / rate, static_cast<int16_t>(CurrencyDecimals(db, currency))));
+    o.InputAmount->SetAsFloat(o.CurAmount->AsFloat());
+  }
+  if (textRule) {
+    for (const auto& t : kLineTexts) {
+      if (t.Kind != o.InvoiceLineType->AsInteger()) continue;
+      const std::string text = ReplaceStringToken(db, o.Vendor->AsString(), o.InvoiceNumber->AsString(),
+                                                  o.Text->AsString(), db.GetGeCtrlString(t.String));
+      if (!text.empty()) o.Text->SetAsString(text);
+    }
+  }
+  o.DebCred->SetAsInteger(o.CurAmount->AsFloat() < 0 ? 1 : 0);
+}
+
+_TTableAPInvoiceLine& _TTableAPInvoiceLine::VatLines() {
+  if (!fTableAPInvoiceLine) {
+    std::unique_ptr<TzvTable> made = TableClass()->Create();
+    fTableAPInvoiceLine.reset(static_cast<_TTableAPInvoiceLine*>(made.release()));
+    fTableAPInvoiceLine->SetDatabase(Database());
+    fTableAPInvoiceLine->Open();
+  }
+  return *fTableAPInvoiceLine;
+}
+
+int32_t _TTableAPInvoiceLine::OldCode() {
+  const std::vector<Variant> old = OldFieldValues();
+  TzvFieldList& fields = zvFieldList();
+  for (int i = 0; i < fields.Count() && static_cast<size_t>(i) < old.size(); ++i)
+    if (fields.Fields(i) == fObj->Code_) return static_cast<int32_t>(old[static_cast<size_t>(i)].ToInt64());
+  return fObj->Code_->AsInteger();
+}
+
+void _TTableAPInvoiceLine::DeleteTaxLine(bool deleting) {
+  VSKRecordWasDeleted = false;
+  APInvoiceLineObject& o = *fObj;
+  if (!NoFieldChangeEvent) {
+    o.TaxCode->SetAsString("");
+    o.TaxGroup->SetAsInteger(0);
+  }
+  if (deleting ? o.Code_->AsInteger() != kCodeBaseTax : (State() != dsEdit || OldCode() != kCodeBaseTax)) return;
+  _BaseHeadTable* head = MasterTable();
+  if (head == nullptr) return;
+  const int32_t headId = o.HeadId->AsInteger();
+  const int32_t sequence = o.SequenceNumber->AsInteger();
+  _TTableAPInvoiceLine& vat = VatLines();
+  vat.ActiveMaster(head);
+  auto detach = [&] {
+    vat.ActiveMaster(nullptr);
+    vat.CancelRange();
+    ActiveMaster(head);
+  };
+  try {
+    vat.SetIndexNumber(0);
+    vat.SetRange({Variant(headId)}, {Variant(headId)});
+    vat.FindNearest({Variant(headId), Variant(sequence + 1)}, true);
+    if (!vat.Eof() && vat.Obj().HeadId->AsInteger() == headId && vat.Obj().LineType->AsInteger() == kVatLine) {
+      vat.Delete();
+      VSKRecordWasDeleted = true;
+    }
+  } catch (...) {
+    detach();
+    throw;
+  }
+  detach();
+}
+
+void _TTableAPInvoiceLine::AddEditTaxLine(const TTaxLineRec& tax) {
+  APInvoiceLineObject& o = *fObj;
+  _BaseHeadTable* head = MasterTable();
+  const int32_t headId = o.HeadId->AsInteger();
+  const int32_t sequence = o.SequenceNumber->AsInteger() + 1;
+  _TTableAPInvoiceLine& vat = VatLines();
+  vat.ActiveMaster(head);
+  const bool savedCreate = vat.CreateVSKRecord;
+  const bool savedQuiet = vat.NoFieldChangeEvent;
+  vat.CreateVSKRecord = false;
+  vat.NoFieldChangeEvent = true;
+  auto restore = [&] {
+    vat.CreateVSKRecord = savedCreate;
+    vat.NoFieldChangeEvent = savedQuiet;
+    vat.ActiveMaster(nullptr);
+    ActiveMaster(head);
+  };
+  try {
+    vat.SetIndexNumber(0);
+    const bool exists = vat.Findkey({Variant(headId), Variant(sequence)});
+    // The VAT line must sit directly after its line, where DeleteTaxLine looks for it: an
+    // ordinary line there is never overwritten.
+    if (exists && vat.Obj().LineType->AsInteger() != kVatLine)
+      throw Exception(zvFormatString("Lína %d á eftir línu %d er ekki VSK-lína: VSK-línan verður ekki skráð.",
+                                     {std::to_string(sequence), std::to_string(sequence - 1)}, 0));
+    if (exists) vat.Edit();
+    else vat.Insert();
+    if (IsZero(tax.CurAmount)) {
+      vat.Cancel();
+      if (exists) {
+        vat.CanDeleteLineSeperatly = true;
+        vat.Delete();
+        vat.CanDeleteLineSeperatly = false;
+      }
+      restore();
+      return;
+    }
+    AssignFieldsValues(*this, vat, -1, "");
+    APInvoiceLineObject& v = vat.Obj();
+    v.HeadId->SetAsInteger(headId);
+    v.SequenceNumber->SetAsInteger(sequence);
+    v.LineType->SetAsInteger(kVatLine);
+    v.Code_->SetAsInteger(tax.Code);
+    v.Account->SetAsString(tax.Account);
+    v.SubAccount->SetAsString(tax.SubAccount);
+    v.CurAmount->SetAsFloat(tax.CurAmount);
+    v.Amount->SetAsFloat(tax.Amount);
+    v.Dim1->SetAsString(tax.Dim1);
+    v.Dim2->SetAsString(tax.Dim2);
+    v.Dim3->SetAsString(tax.Dim3);
+    v.InputAmount->SetAsFloat(tax.CurAmount);
+    vat.Post();
+  } catch (...) {
+    if (vat.State() == dsInsert || vat.State() == dsEdit) vat.Cancel();
+    restore();
+    throw;
+  }
+  restore();
+}
+
+void _TTableAPInvoiceLine::PostIt() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  APInvoiceLineObject& o = *fObj;
+  auto* head = dynamic_cast<_TTableAPInvoiceHead*>(MasterTable());
+  if (head != nullptr) {
+    if (IsLocalCurrency(db, head->Obj().CurrencyCode->AsString()))
+      o.Amount->SetAsFloat(o.CurAmount->AsFloat());
+    else
+      o.Amount->SetAsFloat(RoundNumber(o.CurAmount->AsFloat() * head->Obj().Exchange->AsFloat(),
+                                       static_cast<int16_t>(CompanyDecimals(db))));
+  }
+  if (o.SubAccount->AsString().empty()) o.SubAccount->SetAsString(o.Account->AsString());
+  TzvRecordTable::InternalPost();
+}
+
+void _TTableAPInvoiceLine::InternalPost() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  APInvoiceLineObject& o = *fObj;
+  VSKRecordWasPosted = false;
+  VSKRecordWasDeleted = false;
+  const bool headRewrites = MasterTable() != nullptr && MasterTable()->UpdatingDetail();
+  auto clear = [this] { SkipTaxcodeAssignment = false; };
+  try {
+    RunInTransaction(Database(), [&] {
+      if (o.TaxCode->AsString().empty() && !SkipTaxcodeAssignment)
+        o.TaxCode->SetAsString(GetTaxCode(db, o.Account->AsString()));
+      if (o.TaxCode->AsString().empty()) {
+        o.TaxGroup->SetAsInteger(0);
+        o.TaxPercent->SetAsFloat(0);
+        if (o.Code_->AsInteger() == kCodeBaseTax) o.Code_->SetAsInteger(kCodeOrdinary);
+      }
+      if (!CreateVSKRecord || o.InvoiceLineType->AsInteger() != 0 || headRewrites) {
+        if (!headRewrites && o.Code_->AsInteger() != kCodeTax && !IsPostedTable) DeleteTaxLine(false);
+        PostIt();
+        return;
+      }
+      auto* head = dynamic_cast<_TTableAPInvoiceHead*>(MasterTable());
+      TTaxLineRec line, tax;
+      line.TaxCode = Cut(o.TaxCode->AsString(), 4);
+      line.Dim1 = Cut(o.Dim1->AsString(), 12);
+      line.Dim2 = Cut(o.Dim2->AsString(), 12);
+      line.Dim3 = Cut(o.Dim3->AsString(), 12);
+      line.Account = Cut(o.Account->AsString(), 10);
+      line.JournalDate = static_cast<uint32_t>(o.InvoiceDate->AsInteger());
+      line.CurrencyCode = head ? Cut(head->Obj().CurrencyCode->AsString(), 4) : std::string();
+      line.Exchange = head ? head->Obj().Exchange->AsFloat() : 1;
+      line.CurAmount = o.CurAmount->AsFloat();
+      line.Amount = o.Amount->AsFloat();
+      line.InputAmount = o.InputAmount->AsFloat();
+      if (!CreateTax(db, line, tax)) {
+        DeleteTaxLine(false);
+        PostIt();
+        return;
+      }
+      o.TaxGroup->SetAsInteger(line.TaxGroup);
+      o.TaxPercent->SetAsFloat(line.TaxPercent);
+      if (IsZero(line.TaxPercent)) {
+        PostIt();
+        return;
+      }
+      o.Code_->SetAsInteger(line.Code);
+      o.CurAmount->SetAsFloat(line.CurAmount);
+      PostIt();
+      AddEditTaxLine(tax);
+      VSKRecordWasPosted = true;
+    });
+  } catch (...) {
+    clear();
+    throw;
+  }
+  clear();
+}
+
+void _TTableAPInvoiceLine::InternalDelete() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  APInvoiceLineObject& o = *fObj;
+  const std::string vendor = o.Vendor->AsString();
+  const std::string invoice = o.InvoiceNumber->AsString();
+  const int32_t sequence = o.SequenceNumber->AsInteger();
+  RunInTransaction(Database(), [&] {
+    // A head deleting all its lines takes the VAT lines with the range.
+    if (!MasterUpdating()) DeleteTaxLine(true);
+    TableDeleteTransactions(db, &k_TTableAPInvoiceLineBreakdownClass, 2,
+                            {Variant(vendor), Variant(invoice), Variant(sequence)});
+    TzvRecordTable::InternalDelete();
+  });
+}
+
+_TTableAPInvoicePostedLine::_TTableAPInvoicePostedLine(TzvDatabase* database) : _TTableAPInvoiceLine(database) {
+  UseLayout(kAPInvoicePostedLineLayout);
+  SetTableDefFileName("APILINE");
+  IsPostedTable = true;
+  // Booked lines keep the VAT lines they were booked with.
+  CreateVSKRecord = false;
+}
+
+}  // namespace zv

@@ -1,0 +1,66 @@
+// Lines of the payables payment journal: one open vendor item paid per line, under a payment
+// batch head. Built as far as the payables lookups need them.
+#pragma once
+
+#include "engine/record_object.h"
+#include "engine/table_layout.h"
+#include "tables/base/document_headers.h"
+#include "tables/base/head_line_base.h"
+#include "tables/record_table.h"
+
+namespace zv {
+
+#define ZV_APINVOICEPAYMENTLINE_FIELDS(F)    \
+  ZV_LINE_RECORD_HEADER(F)                   \
+  F(DueDate, idtDate, 4)                     \
+  F(InvoiceDate, idtDate, 4)                 \
+  F(InvoiceNumber, idtZString, 13)           \
+  F(VendorNumber, idtZString, 13)            \
+  F(Text, idtZString, 41)                    \
+  F(AmountUnSettled, idtDouble, 8)           \
+  F(InvoiceAmount, idtDouble, 8)             \
+  F(CurAmountUnSettled, idtDouble, 8)        \
+  F(CurInvoiceAmount, idtDouble, 8)          \
+  F(CurrencyCode, idtZString, 5)             \
+  F(Exchange, idtDouble, 8)                  \
+  F(PayAmount, idtDouble, 8)                 \
+  F(CurPayAmount, idtDouble, 8)              \
+  F(OriginType, idtLongInt, 4)               \
+  F(OriginId, idtLongInt, 4)                 \
+  F(TypeOfPaymentSlip, idtLongInt, 4)        \
+  F(Voucher, idtZString, 11)                 \
+  F(Reference, idtZString, 13)               \
+  F(Dim1, idtZString, 13)                    \
+  F(Dim2, idtZString, 13)                    \
+  F(Dim3, idtZString, 13)                    \
+  F(CheckNumber, idtZString, 11)             \
+  F(PaymentStatus, idtLongInt, 4)            \
+  F(PaymentDate, idtDateTime, 8)             \
+  F(ErrorCode, idtZString, 11)               \
+  F(ErrorMessage, idtZString, 61)            \
+  F(PaymentGroupID, idtLongInt, 4)           \
+  F(DefaultCosts, idtDouble, 8)              \
+  F(OtherCosts, idtDouble, 8)                \
+  F(OtherDefaultCosts, idtDouble, 8)         \
+  F(DefaultInterest, idtDouble, 8)           \
+  F(NoticeAndPaymentFee, idtDouble, 8)       \
+  F(Discount, idtDouble, 8)                  \
+  F(Filler, idtByte, 67)
+
+extern const TzvTableLayout kAPInvoicePaymentLineLayout;  // APIPLINE, table id 8716, 527 bytes
+
+ZV_LAYOUT_OBJECT(APInvoicePaymentLineObject, kAPInvoicePaymentLineLayout, ZV_APINVOICEPAYMENTLINE_FIELDS)
+
+extern const TzvTableClassInfo k_TTableAPInvoicePaymentLineClass;
+
+// "APIPLINE.DAT": index 0 (HeadId, SequenceNumber) numbers the lines; index 6 (OriginType,
+// OriginId) finds the line paying a ledger entry. Vendor and voucher are right-justified.
+class _TTableAPInvoicePaymentLine : public TzvRecordTable<APInvoicePaymentLineObject, _BaseLineTable> {
+public:
+  explicit _TTableAPInvoicePaymentLine(TzvDatabase* database = nullptr);
+
+protected:
+  void DoCreateFields() override;
+};
+
+}  // namespace zv
