@@ -100,7 +100,7 @@ TEST_F(CRConversion, AMemberConversionMakesAMemberRecord) {
   EXPECT_EQ(customers.Obj().RecType->AsInteger(), 2);
 }
 
-TEST_F(CRConversion, DISABLED_AVendorTakesContactsAndPagesAndTheRestGoesWithTheProspect) {
+TEST_F(CRConversion, AVendorTakesContactsAndPagesAndTheRestGoesWithTheProspect) {
   const int32_t prospectId = AddFullProspect("820");
   MakeCRProspectAPVendor(*db_, "820");
   EXPECT_FALSE(CRProspectExists(*db_, "820", false));

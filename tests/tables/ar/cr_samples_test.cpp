@@ -9,6 +9,7 @@
 #include "engine/zv_field.h"
 #include "foundation/date_time.h"
 #include "foundation/exception.h"
+#include "foundation/text_helpers.h"
 #include "lookups/crm_lookups.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/cr_prospect.h"
@@ -111,7 +112,7 @@ TEST_F(CRSamples, AMemberShowsTheNumberOfItsLatestPeriodThatHasOne) {
   _TTableCRSampleLine lines(db_.get());
   lines.Open();
   lines.First();
-  EXPECT_EQ(lines.FieldByNameZv("MemberShipNumber")->AsString(), "F-17");
+  EXPECT_EQ(_BOff(lines.FieldByNameZv("MemberShipNumber")->AsString()), "F-17");
   lines.Next();
   EXPECT_EQ(lines.FieldByNameZv("MemberShipNumber")->AsString(), "");  // a prospect has none
 }
@@ -126,7 +127,9 @@ TEST_F(CRSamples, InactiveSamplesCanBeLeftOut) {
     heads.SetSkipInActive(skip);
     std::vector<std::string> shown;
     for (heads.First(); !heads.Eof(); heads.Next()) shown.push_back(heads.Obj().Sample->AsString());
-    EXPECT_EQ(shown, skip ? std::vector<std::string>{"VIRKT"} : std::vector<std::string>{"GAMALT", "VIRKT"});
+    const std::vector<std::string> expected =
+        skip ? std::vector<std::string>{"VIRKT"} : std::vector<std::string>{"GAMALT", "VIRKT"};
+    EXPECT_EQ(shown, expected);
   }
 }
 

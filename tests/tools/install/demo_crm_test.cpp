@@ -156,7 +156,7 @@ TEST_F(DemoCrm, AProspectIsRegisteredSampledAndMadeACustomer) {
   EXPECT_EQ(CountWhere<_TTableCRSampleLine>("MemberType", "0", "Member", "30001"), 0);
 }
 
-TEST_F(DemoCrm, DISABLED_AnotherProspectBecomesAVendor) {
+TEST_F(DemoCrm, AnotherProspectBecomesAVendor) {
   MakeCRProspectAPVendor(*db_, "20004");
   EXPECT_FALSE(CRProspectExists(*db_, "20004", false));
   ASSERT_TRUE(VendorExists(*db_, "20004", false));
