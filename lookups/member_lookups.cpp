@@ -11,4 +11,17 @@ bool ORMemberExists(TzvDefaultDatabase& db, const std::string& member, bool rais
   return LookupExists(db.SharedTable(IDTABLEARCUSTOMERS), 1, member, raiseIfNot, {"Félagi", 3021643});
 }
 
+namespace {
+constexpr int kRelativePersonType = 8;
+}  // namespace
+
+bool ORRelativeExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEGEPERSON), 1, {Variant(kRelativePersonType), Variant(number)},
+                      raiseIfNot, {"Aðstandandi", 3024170}, number);
+}
+
+std::string ORRelativeName(TzvDefaultDatabase& db, const std::string& number) {
+  return LookupText(ORRelativeExists(db, number, false), db.SharedTable(IDTABLEGEPERSON), "FullName");
+}
+
 }  // namespace zv

@@ -11,5 +11,10 @@ class TzvDefaultDatabase;
 // Whether the customer file holds that member number (index 1), whatever the record type. A miss
 // raises 'Félagi "<number>" er ekki til.' when raiseIfNot is set.
 bool ORMemberExists(TzvDefaultDatabase& db, const std::string& member, bool raiseIfNot);
+// Whether the persons register holds the relative (person type 8, index 1), leaving the shared
+// persons table on it. A miss raises 'Aðstandandi "<number>" er ekki til.' when raiseIfNot is set.
+bool ORRelativeExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+// The relative's FullName; '' when there is none.
+std::string ORRelativeName(TzvDefaultDatabase& db, const std::string& number);
 
 }  // namespace zv

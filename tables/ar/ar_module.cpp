@@ -1,6 +1,6 @@
 // The AR module's registration: receivables: customers and their ledger, their contacts,
-// workplaces and item receivers, payment terms and the other reference lists, CRM prospects and
-// attribute links. Each layout names its
+// workplaces and item receivers, payment terms and the other reference lists, CRM prospects, contacts,
+// campaigns, attributes and samples. Each layout names its
 // table class, which the class registration puts into the table registry; the installation maker
 // creates each layout's file. A new table of the module: its own files and one line here.
 #include "tables/table_module.h"
@@ -20,8 +20,11 @@
 #include "tables/ar/cr_attribute_link.h"
 #include "tables/ar/ar_trans.h"
 #include "tables/ar/ar_vehicles.h"
+#include "tables/ar/cr_attributes.h"
 #include "tables/ar/cr_campaign.h"
+#include "tables/ar/cr_contact.h"
 #include "tables/ar/cr_prospect.h"
+#include "tables/ar/cr_samples.h"
 
 namespace zv {
 
@@ -64,6 +67,14 @@ const TzvTableLayout* const kLayouts[] = {
     &kARPostedBankServiceLineLayout,
     &kARBankServicePayedClaimsLayout,
     &kCRCampaignLayout,
+    &kCRCampaignTypeLayout,
+    &kCRGroupLayout,
+    &kCROldSalesHistoryLayout,
+    &kCRContactLayout,
+    &kCRAttributeHeadLayout,
+    &kCRAttributeLineLayout,
+    &kCRSampleHeadLayout,
+    &kCRSampleLineLayout,
 };
 
 }  // namespace

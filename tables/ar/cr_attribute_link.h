@@ -3,6 +3,8 @@
 // so the customer file's delete removes a customer's links by kind and number.
 #pragma once
 
+#include <memory>
+
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
@@ -26,14 +28,41 @@ ZV_LAYOUT_OBJECT(CRAttributelinkObject, kCRAttributeLinkLayout, ZV_CRATTRIBUTELI
 
 extern const TzvTableClassInfo k_TTableCRAttributeLinkClass;
 
+class _TTableCRAttributeHead;
+class _TTableCRAttributeLine;
+
 // "CRATLNK.DAT": index 1 (HeadId, CRMNumber, CRMLinkType), 2 and 3 begin with (CRMLinkType,
 // CRMNumber), 4 CRMNumber, 5 (LineId, CRMLinkType, CRMNumber). CRMNumber is right-justified.
+// Shows the attribute's and the value's columns (empty when either is gone); a post runs in one
+// transaction of its own.
 class _TTableCRAttributeLink : public TzvRecordTable<CRAttributelinkObject> {
 public:
   explicit _TTableCRAttributeLink(TzvDatabase* database = nullptr);
+  ~_TTableCRAttributeLink() override;
+
+  // Ties the table to a head: while tied it shows the head's links (index 1) and new rows take
+  // its RecordId. Null unties.
+  void LinkMaster(_TTableCRAttributeHead* master);
+  // The linked head, else a head table of its own on this row's HeadId.
+  _TTableCRAttributeHead& GetMasterTable();
+  // Open the value and head tables of its own (made on first use, freed with the table).
+  _TTableCRAttributeLine& CreateCRAttributeLine();
+  _TTableCRAttributeHead& CreateCRAttributeHead();
 
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void DoOnNewRecord() override;
+  void InternalPost() override;
+
+private:
+  void AfterMasterScroll(TzvTable& master);
+
+  _TTableCRAttributeHead* fMaster = nullptr;
+  TzvTableEvent fMasterAfterScroll;
+  std::unique_ptr<_TTableCRAttributeHead> fOwnHead;
+  std::unique_ptr<_TTableCRAttributeLine> fOwnLine;
 };
 
 }  // namespace zv

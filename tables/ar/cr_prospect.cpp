@@ -2,12 +2,23 @@
 
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
+#include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/identity_numbers.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "foundation/utf8.h"
+#include "lookups/public_lookups.h"
 #include "lookups/receivable_lookups.h"
+#include "tables/ar/cr_services.h"
 #include "tables/ar/person_controller.h"
 #include "tables/base/base_transaction.h"
+#include "tables/ge/file_links.h"
 #include "tables/ge/ge_person.h"
+#include "tables/ge/memo_services.h"
+#include "tables/or/or_member_tables.h"
+#include "vocabulary/combo_types_0200_0299.h"
 
 namespace zv {
 
@@ -66,6 +77,8 @@ constexpr FieldViewId kViewIds[] = {
 };
 
 constexpr int32_t kNoGender = 3;
+constexpr int32_t kCompanyGender = 2;
+constexpr int32_t kProspectKind = 0;  // the prospects' CRM link kind and group type
 
 }  // namespace
 
@@ -97,6 +110,44 @@ void _TTableCRProspect::DoCreateFields() {
   o.AStatus->SubViewid = 12;
   o.ARating->SubViewid = 13;
   o.AStatus->FieldOptions = o.ARating->FieldOptions = foFieldWithColorLink;
+  // In Iceland the place comes from the post code (TheCity).
+  if (GetDefaultDatabase(*this).SystemCountryIsIceLand()) HideField(o.City);
+  // Payment data is stored as typed, so it never shows: the numbers leave an export as their last
+  // four digits only, the holder's name not at all.
+  HideField(o.CreditCardNumber);
+  for (TzvField* f : {o.CreditCardName, o.BankAccountNumber, o.IBANNumber}) f->SecretValue = true;
+  for (TzvField* f : {o.CreditCardNumber, o.BankAccountNumber, o.IBANNumber})
+    f->SecretExport = TzvField::TzvSecretExport::LastFour;
+}
+
+void _TTableCRProspect::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  AddLookupField("TheCity", zvFormatString("Staður", {}, 3022736), ftString, 41, nullptr, false, 0, 0);
+}
+
+void _TTableCRProspect::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  TzvField* city = FieldByNameZv("TheCity");
+  if (city != nullptr && city->Active())
+    city->SetAsString(PostCodeName(GetDefaultDatabase(*this), fObj->ZipCode->AsString()));
+}
+
+void _TTableCRProspect::DoFieldChange(TzvField& field) {
+  TzvRecordTable::DoFieldChange(field);
+  CRProspectObject& o = *fObj;
+  bool ssNumberChanged = &field == o.SSNumber;
+  if (&field == o.IdNumber) {
+    const std::string number = BOff(o.IdNumber->AsString());
+    if (LegalPersonalIdNumberWithoutExceptions(number)) {
+      o.SSNumber->SetAsString(number);
+      if (const int64_t born = BirthdayFromIdNumber(number); born > 0)
+        o.BirthDate->SetAsDate(static_cast<uint32_t>(born));
+      ssNumberChanged = true;
+    }
+  }
+  // A company's number carries its day above 31.
+  if (ssNumberChanged && StringMin(Utf8Copy(o.SSNumber->AsString(), 1, 2), "31") > 0)
+    o.Gender->SetAsInteger(kCompanyGender);
 }
 
 void _TTableCRProspect::DoOnNewRecord() {
@@ -131,6 +182,21 @@ void _TTableCRProspect::InternalPost() {
   RunInTransaction(Database(), [&] {
     TzvRecordTable::InternalPost();
     fPersonController->InsertUpdatePerson(*this);
+  });
+}
+
+void _TTableCRProspect::InternalDelete() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string number = fObj->IdNumber->AsString();
+  const int32_t recordId = fObj->RecordId->AsInteger();
+  RunInTransaction(Database(), [&] {
+    DeleteGeMemo(db, IDTABLECRMPROSPECTS, recordId, Database());
+    DeleteGeFileLink(db, IDTABLECRMPROSPECTS, recordId, Database());
+    DeleteGeActivityLink(db, _cbActProspect, number, Database());
+    DeleteCRAttributeLink(db, kProspectKind, number, Database());
+    DeleteCRSampleLine(db, kProspectKind, number, Database());
+    DeleteORGroupLink(db, kProspectKind, number, Database());
+    TzvRecordTable::InternalDelete();
   });
 }
 

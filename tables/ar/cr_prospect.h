@@ -16,7 +16,8 @@ namespace zv {
 
 class TPersonController;
 
-// Card numbers are secrets: masked in displays and exports and left out of the change log.
+// Card numbers, card holders and bank accounts are secrets: masked in displays and exports (the
+// numbers show their last four digits there) and left out of the change log.
 #define ZV_CRPROSPECT_FIELDS(F)                  \
   ZV_SIMPLE_RECORD_HEADER(F)                     \
   F(IdNumber, idtZString, 13)                    \
@@ -99,7 +100,10 @@ extern const TzvTableClassInfo k_TTableCRProspectClass;
 // system country's code and every contact permission. A post writes the prospect and its row of
 // type 0 in the persons register in one transaction (rolled back and raised again on any error);
 // a new number that a customer has is refused with EzvDatabaseError 10034 and nothing is written.
-// Used on the thread of its database.
+// A legal identity number typed as the prospect's number fills SSNumber and BirthDate; a company's
+// number sets the gender "Fyrirtæki". Deleting a prospect deletes in one transaction its memos,
+// file links, activity links, attribute links, sample lines and group links; its row in the
+// persons register stays. TheCity shows the post code's place. Used on the thread of its database.
 class _TTableCRProspect : public TzvRecordTable<CRProspectObject>, public TGePersonWriteTarget {
 public:
   explicit _TTableCRProspect(TzvDatabase* database = nullptr);
@@ -111,8 +115,12 @@ public:
 
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoFieldChange(TzvField& field) override;
+  void DoOnLookupfields() override;
   void DoOnNewRecord() override;
   void InternalPost() override;
+  void InternalDelete() override;
 
 private:
   // IdNumber as the record was read (the current value for a record not read).

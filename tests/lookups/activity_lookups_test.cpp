@@ -38,7 +38,7 @@ TEST_F(ActivityLookups, ALinkNamesTheRecordOfItsRegister) {
   AddRow(IDTABLEDOSUPPORTERS, {{"IdNumber", std::string("100")}, {"FirstName", std::string("Eva")},
                                {"SurName", std::string("Dal")}});
   AddRow(IDTABLECRMPROSPECTS, {{"IdNumber", std::string("600")}, {"FullName", std::string("Jón Hansen")}});
-  AddRow(IDTABLECRMCAMPAIGNS, {{"Number", std::string("100")}, {"Description", std::string("Vorherferð")}});
+  AddRow(IDTABLECRMCAMPAIGNS, {{"CampaignId", std::string("100")}, {"Description", std::string("Vorherferð")}});
   struct Case {
     int32_t linkType;
     const char* name;

@@ -7,6 +7,7 @@
 #include "facade/default_database.h"
 #include "tools/install/demo_activities.h"
 #include "tools/install/demo_bank.h"
+#include "tools/install/demo_crm.h"
 #include "tools/install/demo_general.h"
 #include "tools/install/demo_general_ii.h"
 #include "tools/install/demo_general_lookups.h"
@@ -45,6 +46,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"journals", nullptr, FillJournalsCompany},
     {"ledger IV", nullptr, FillLedgerIVCompany},
     {"payables", nullptr, FillPayablesCompany},
+    {"CRM", nullptr, FillCrmCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {

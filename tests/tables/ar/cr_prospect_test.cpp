@@ -1,5 +1,6 @@
-// CRM prospects: the record as other registers read it, new prospects' defaults, the number
-// shared with customers, and the person row every posted prospect writes.
+// CRM prospects and their contacts: the record as other registers read it, new prospects'
+// defaults, the number shared with customers, the person row every posted prospect writes, the
+// identity number typed as the prospect's number, the delete's cascade and the payment secrets.
 #include "tables/ar/cr_prospect.h"
 
 #include <gtest/gtest.h>
@@ -9,14 +10,27 @@
 #include "engine/zv_field.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ge/ge_person.h"
-#include "tests/tables/ar/company_fixture.h"
+#include "engine/json_record_writer.h"
+#include "engine/table_ids.h"
+#include "foundation/packed_dates.h"
+#include "lookups/crm_lookups.h"
+#include "tables/ar/cr_attribute_link.h"
+#include "tables/ar/cr_contact.h"
+#include "tables/ar/cr_samples.h"
+#include "tables/ge/activity_link.h"
+#include "tables/ge/file_links.h"
+#include "tables/ge/memo_services.h"
+#include "tables/or/or_member_tables.h"
+#include "tables/or/or_tables.h"
+#include "tests/tables/ar/crm_fixture.h"
+#include "tests/tables/ar/rule_check.h"
 
 namespace zv::testing {
 namespace {
 
 constexpr const char* kId = "0103852379";  // a legal identity number
 
-class CRProspects : public CompanyTest {
+class CRProspects : public CrmTest {
 protected:
   void AddProspect(const std::string& number, const std::string& name) {
     _TTableCRProspect t(db_.get());
@@ -95,6 +109,127 @@ TEST_F(CRProspects, APostWritesThePersonRowAndACustomersNumberIsRefused) {
   t.Post();
   ASSERT_TRUE(persons.Findkey({Variant(0), Variant(kId)}));
   EXPECT_EQ(persons.Obj().FullName->AsString(), "Jón J. Jónsson");
+}
+
+TEST_F(CRProspects, ANumberTypedFillsTheIdentityNumberAndACompanysNumberTheGender) {
+  struct Case {
+    const char* What;
+    const char* Field;
+    const char* Value;
+    const char* SSNumber;  // after the change
+    bool Born;             // BirthDate filled
+    int32_t Gender;
+  };
+  const Case cases[] = {
+      {"a legal number typed with blanks", "IdNumber", "010385 2379", "0103852379", true, 3},
+      {"an illegal number", "IdNumber", "0103852389", "", false, 3},
+      {"a company's number", "SSNumber", "4101012340", "4101012340", false, 2},
+      {"a number of day 31", "SSNumber", "3101012340", "3101012340", false, 3},
+  };
+  _TTableCRProspect t(db_.get());
+  t.Open();
+  for (const Case& c : cases) {
+    t.Insert();
+    t.FieldByNameZv(c.Field)->SetAsString(c.Value);
+    EXPECT_EQ(t.Obj().SSNumber->AsString(), c.SSNumber) << c.What;
+    EXPECT_EQ(t.Obj().BirthDate->AsDate() != 0, c.Born) << c.What;
+    EXPECT_EQ(t.Obj().Gender->AsInteger(), c.Gender) << c.What;
+    t.Cancel();
+  }
+}
+
+TEST_F(CRProspects, DeleteRemovesWhatPointsToTheProspectAndKeepsItsPersonRow) {
+  for (const char* number : {"500", "501"}) {
+    AddProspect(number, "Væntanlegur");
+    Add<_TTableCRAttributeLink>({{"CRMLinkType", "0"}, {"CRMNumber", number}, {"HeadId", "1"}});
+    Add<_TTableCRSampleLine>({{"SampleRecordId", "1"}, {"MemberType", "0"}, {"Member", number}});
+    Add<_TTableGeActivityLink>({{"ActivityID", "1"}, {"ActivityLinkType", "6"}, {"LinkNumber", number}});
+  }
+  Add<_TTableORGrouphead>({{"Group", "H1"}, {"GroupType", "0"}});
+  Add<_TTableORGrouplink>({{"HeadId", "1"}, {"LineId", "1"}, {"SequenceNumber", "1"}, {"Member", "500"}});
+  Add<_TTableORGrouplink>({{"HeadId", "1"}, {"LineId", "1"}, {"SequenceNumber", "2"}, {"Member", "501"}});
+  _TTableCRProspect t(db_.get());
+  t.Open();
+  t.SetIndexNumber(1);
+  ASSERT_TRUE(t.Findkey({Variant("500")}));
+  const int32_t recordId = t.Obj().RecordId->AsInteger();
+  InsertUpdateGeMemo(*db_, IDTABLECRMPROSPECTS, recordId, 0, 0, "Hringja aftur", 0);
+  CreateGeFileLinkUrl(*db_, "Tilboð", "https://example.is/tilbod", IDTABLECRMPROSPECTS, recordId, 0);
+  t.Delete();
+  EXPECT_FALSE(CRProspectExists(*db_, "500", false));
+  EXPECT_EQ(GetGeMemo(*db_, IDTABLECRMPROSPECTS, recordId, 0, 0), "");
+  EXPECT_EQ(GetAllAttachmentNames(*db_, IDTABLECRMPROSPECTS, recordId, false), "");
+  EXPECT_EQ(Count<_TTableCRAttributeLink>(), 1);
+  EXPECT_EQ(Count<_TTableCRSampleLine>(), 1);
+  EXPECT_EQ(Count<_TTableGeActivityLink>(), 1);
+  EXPECT_EQ(Count<_TTableORGrouplink>(), 1);
+  _TTableGePerson persons(db_.get());
+  persons.Open();
+  persons.SetIndexNumber(1);
+  EXPECT_TRUE(persons.Findkey({Variant(0), Variant("500")}));
+}
+
+TEST_F(CRProspects, AContactNeedsItsProspectAndANumberOfItsOwn) {
+  AddProspect("600", "Eigandi");
+  Add<_TTableCRContact>({{"Prospect", "600"}, {"Number", "1"}, {"Name", "Anna"}});
+  struct Case {
+    const char* What;
+    const char* Prospect;
+    const char* Number;
+    std::vector<const char*> Messages;
+    std::vector<const char*> NotMessages;
+    const char* Marked;
+  };
+  const Case cases[] = {
+      {"no prospect", "", "2", {"Slá verður inn mögulegan viðskiptavin."}, {"er ekki til"}, "Prospect"},
+      {"an unknown prospect", "699", "2", {"Mögulegur viðskiptavinur \"699\" er ekki til."}, {}, "Prospect"},
+      {"no number, the last rule marks", "699", "", {"er ekki til", "Slá verður inn númer."}, {}, "Number"},
+      {"a number taken", "600", "1", {"Þegar er tengiliður með þetta númer."}, {}, "Number"},
+      {"a free number", "600", "2", {}, {}, ""},
+  };
+  _TTableCRContact t(db_.get());
+  t.Open();
+  for (const Case& c : cases) {
+    t.Insert();
+    t.Obj().Prospect->SetAsString(c.Prospect);
+    t.Obj().Number->SetAsString(c.Number);
+    const BrokenRules broken = CheckRules(t);
+    for (const char* m : c.Messages) EXPECT_TRUE(broken.Has(m)) << c.What << ": " << broken.Messages;
+    for (const char* m : c.NotMessages) EXPECT_FALSE(broken.Has(m)) << c.What << ": " << broken.Messages;
+    if (c.Messages.empty()) {
+      EXPECT_EQ(broken.Messages, "") << c.What;
+    }
+    EXPECT_EQ(broken.Marked, c.Marked) << c.What;
+    t.Cancel();
+  }
+}
+
+TEST_F(CRProspects, PaymentDataNeverLeavesInClear) {
+  _TTableCRProspect t(db_.get());
+  t.Open();
+  t.Insert();
+  CRProspectObject& o = t.Obj();
+  o.IdNumber->SetAsString("700");
+  o.CreditCardNumber->SetAsString("4111111111111111");
+  o.CreditCardName->SetAsString("Jóna Kortahafi");
+  o.BankAccountNumber->SetAsString("0111260012345");
+  o.IBANNumber->SetAsString("IS140159260076545510730339");
+  t.Post();
+  // Shown masked; the card number, hidden as the customer's is, shows nothing at all.
+  for (TzvField* f : {o.CreditCardName, o.BankAccountNumber, o.IBANNumber})
+    EXPECT_EQ(f->GetDisplayText(), "**********") << f->FieldName();
+  EXPECT_EQ(o.CreditCardNumber->GetDisplayText(), "");
+  EXPECT_FALSE(o.CreditCardNumber->VisibleSystemState());
+  TzvJsonRecordWriter writer(t);
+  std::string json;
+  writer.AppendRecord(json);
+  for (const char* secret : {"4111111111111111", "Jóna", "0111260012345", "IS1401592600765455107"})
+    EXPECT_EQ(json.find(secret), std::string::npos) << secret;
+  for (const char* shown : {"\"CreditCardNumber\":\"************1111\"", "\"BankAccountNumber\":\"*********2345\"",
+                            "\"IBANNumber\":\"**********************0339\""})
+    EXPECT_NE(json.find(shown), std::string::npos) << shown << "\n" << json;
+  // The conversion copies them as they are typed.
+  EXPECT_EQ(o.CreditCardNumber->AsString(), "4111111111111111");
 }
 
 }  // namespace

@@ -15,11 +15,13 @@
 #include "tables/ar/ar_contacts.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_terms.h"
+#include "tables/ar/cr_conversion.h"
 #include "tables/ge/ge_person.h"
 #include "tables/ge/memo_services.h"
 #include "tables/system/public_lists.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tests/tables/ar/rule_check.h"
+#include "tools/install/demo_crm.h"
 #include "tools/install/demo_receivables.h"
 
 namespace zv {
@@ -42,6 +44,8 @@ protected:
 };
 
 TEST_F(DemoReceivables, ANewCustomerIsNumberedCheckedPostedAndMirrored) {
+  // The CRM demo's prospect holds the next number: out of the way, the customer may take it.
+  DeleteCRProspect(*db_, kDemoProspectOnNextCustomer);
   _TTableARCustomer t(db_.get());
   t.Open();
   t.Insert();

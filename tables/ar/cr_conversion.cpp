@@ -1,0 +1,240 @@
+#include "tables/ar/cr_conversion.h"
+
+#include <span>
+
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/date_time.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/crm_lookups.h"
+#include "lookups/general_lookups.h"
+#include "lookups/receivable_lookups.h"
+#include "tables/ar/ar_contacts.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/ar/cr_contact.h"
+#include "tables/ar/cr_prospect.h"
+#include "tables/base/base_transaction.h"
+#include "tables/ge/ge_person.h"
+#include "tables/ge/range_walk.h"
+#include "vocabulary/combo_types_0200_0299.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int32_t kProspectPersonType = 0;
+constexpr int32_t kCustomerLinkKind = 1;
+constexpr int32_t kProspectLinkKind = 0;
+constexpr int32_t kMemberRecType = 2;
+
+struct FieldPair {
+  const char* Target;
+  const char* Source;
+};
+
+// Customer field from prospect field.
+constexpr FieldPair kCustomerFromProspect[] = {
+    {"Number", "IdNumber"}, {"Name", "FullName"}, {"Address1", "Address1"}, {"Address2", "Address2"},
+    {"Address3", "Address3"}, {"Address4", "Address4"}, {"ZipCode", "ZipCode"}, {"City", "City"},
+    {"CountryCode", "CountryCode"}, {"SSNumber", "SSNumber"}, {"PhoneLocal", "HomePhone"},
+    {"PhoneMobile", "MobilePhone"}, {"Phone", "WorkPhone"}, {"Fax", "Fax"}, {"Email", "Email"}, {"URL", "URL"},
+    {"Tag", "Tag"}, {"BirthDay", "BirthDate"}, {"AllowEmail", "AllowEmail"}, {"AllowBulkEmail", "AllowBulkEmail"},
+    {"AllowPhoneCall", "AllowPhoneCall"}, {"AllowMail", "AllowMail"}, {"AllowVisit", "AllowVisit"},
+    {"SalesPerson", "Salesperson"}, {"Vendor", "Vendor"}, {"LanguageCode", "LanguageCode"},
+    {"UseCurrency", "UseCurrency"}, {"CurrencyFixed", "CurrencyFixed"}, {"CurrencyCode", "CurrencyCode"},
+    {"CreditCardType", "CreditCardType"}, {"CreditCardNumber", "CreditCardNumber"},
+    {"CreditCardExpDate", "CreditCardExpDate"}, {"CreditCardIdNumber", "CreditCardIdNumber"},
+    {"CreditCardName", "CreditCardName"}, {"BankCode", "BankCode"}, {"BankAccType", "BankAccType"},
+    {"BankAccGroup", "BankAccGroup"}, {"BankAccount", "BankAccountNumber"},
+    {"BankAccountIdNumber", "BankAccountIdNumber"}, {"BankAccountName", "BankAccountName"},
+    {"CountyCode", "CountyCode"}, {"DisableWebNationUpdate", "DisableWebNationUpdate"},
+    {"MaritalStatus", "MaritalStatus"}, {"SpouseName", "SpouseName"},
+};
+
+// Customer fields the prospect's row in the persons register gives, when it has one.
+constexpr const char* kCustomerFromPerson[] = {
+    "CountyCode", "OriginCountryCode", "AllowEmail", "AllowBulkEmail", "AllowPhoneCall", "AllowMail",
+    "AllowVisit", "SecondaryAddress1", "SecondaryAddress2", "SecondaryAddress3", "SecondaryZipCode",
+    "SecondaryCountryCode", "Tag",
+};
+
+// Vendor field from prospect field.
+constexpr FieldPair kVendorFromProspect[] = {
+    {"Number", "IdNumber"}, {"Name", "FullName"}, {"Address1", "Address1"}, {"Address2", "Address2"},
+    {"Address3", "Address3"}, {"Address4", "Address4"}, {"ZipCode", "ZipCode"}, {"City", "City"},
+    {"CountryCode", "CountryCode"}, {"SSNumber", "SSNumber"}, {"PhoneLocal", "HomePhone"},
+    {"PhoneMobile", "MobilePhone"}, {"Phone", "WorkPhone"}, {"Fax", "Fax"}, {"Email", "Email"}, {"URL", "URL"},
+    {"Tag", "Tag"}, {"LanguageCode", "LanguageCode"}, {"UseCurrency", "UseCurrency"},
+    {"CurrencyFixed", "CurrencyFixed"}, {"CurrencyCode", "CurrencyCode"}, {"BankCode", "BankCode"},
+    {"BankAccType", "BankAccType"}, {"BankAccGroup", "BankAccGroup"}, {"BankAccount", "BankAccountNumber"},
+    {"BankAccountName", "BankAccountName"}, {"CountyCode", "CountyCode"},
+    {"DisableWebNationUpdate", "DisableWebNationUpdate"},
+};
+
+// The contact fields both kinds of contact share by name; the customer's also take the job title.
+constexpr const char* kContactFields[] = {
+    "Number", "Name", "Title", "Address1", "Address2", "Address3", "ZipCode", "City", "CountryCode",
+    "Department", "SSNumber", "Phone", "PhoneLocal", "PhoneMobile", "Fax", "Email", "URL", "Telex",
+};
+
+// Copies by field name; a target field the table does not have raises the field list's error.
+void CopyFields(TzvTable& target, TzvTable& source, std::span<const FieldPair> pairs) {
+  for (const FieldPair& p : pairs) target.FieldByName(p.Target)->SetAsVariant(source.FieldByName(p.Source)->GetAsVariant());
+}
+
+// Copies the prospect's contacts into contacts of the new record (ownerField holds its number).
+void CopyContacts(TzvDefaultDatabase& db, TzvTable& target, const char* ownerField, const std::string& number,
+                  bool withJobTitle) {
+  _TTableCRContact contacts(&db);
+  contacts.Open();
+  contacts.SetIndexNumber(1);
+  contacts.SetRange({Variant(number)}, {Variant(number)});
+  ForEachInRange(contacts, [&] {
+    target.Insert();
+    target.FieldByName(ownerField)->SetAsString(contacts.Obj().Prospect->AsString());
+    for (const char* f : kContactFields) target.FieldByName(f)->SetAsVariant(contacts.FieldByName(f)->GetAsVariant());
+    if (withJobTitle) target.FieldByName("JobTitleCode")->SetAsString(contacts.Obj().JobTitleCode->AsString());
+    target.Post();
+  });
+}
+
+// Re-points the memos and file links of the prospect to the new record.
+void MoveRecordPages(TzvDefaultDatabase& db, int32_t prospectRecordId, int32_t tableId, int32_t recordId) {
+  for (int32_t pages : {IDTABLEGEMEMO, IDTABLEGEFILELINKS}) {
+    TzvTable& t = db.SharedTable(pages);
+    t.SetIndexNumber(1);
+    const std::vector<Variant> key{Variant(IDTABLECRMPROSPECTS), Variant(prospectRecordId)};
+    t.SetRange(key, key);
+    // Each moved row leaves the range: start again at its first.
+    try {
+      for (t.First(); !t.Eof(); t.First()) {
+        t.Edit();
+        t.FieldByName("TableId")->SetAsInteger(tableId);
+        t.FieldByName("TableRecordId")->SetAsInteger(recordId);
+        t.Post();
+      }
+    } catch (...) {
+      t.CancelRange();
+      throw;
+    }
+    t.CancelRange();
+  }
+}
+
+// Re-points every row of the range (kind, number) on the index to (newKind, newNumber).
+void MoveParty(TzvTable& t, int index, const char* kindField, const char* numberField, int32_t kind,
+               const std::string& number, int32_t newKind, const std::string& newNumber) {
+  t.SetIndexNumber(index);
+  t.SetRange({Variant(kind), Variant(number)}, {Variant(kind), Variant(number)});
+  try {
+    for (t.First(); !t.Eof(); t.First()) {
+      t.Edit();
+      t.FieldByName(kindField)->SetAsInteger(newKind);
+      t.FieldByName(numberField)->SetAsString(newNumber);
+      t.Post();
+    }
+  } catch (...) {
+    t.CancelRange();
+    throw;
+  }
+  t.CancelRange();
+}
+
+}  // namespace
+
+void MakeCRProspectARCustomer(TzvDefaultDatabase& db, const std::string& number, bool makeAsMember) {
+  const std::string id = _BOff(number);
+  if (CustomerExists(db, id, false))
+    throw Exception(zvFormatString(
+        "Skuldunautur %s er þegar til. Ekki er hægt að gera mögulegan viðskiptavin að skuldunaut.", {id}, 3021363));
+  if (!CRProspectExists(db, id, false))
+    throw Exception(zvFormatString(
+        "Mögulegur viðskiptavinur %s er ekki til. Ekki er hægt að gera mögulegan viðskiptavin að skuldunaut.", {id},
+        3021364));
+  auto& prospect = static_cast<_TTableCRProspect&>(db.SharedTable(IDTABLECRMPROSPECTS));
+  auto& customers = static_cast<_TTableARCustomer&>(db.SharedTable(IDTABLEARCUSTOMERS));
+  const int32_t prospectRecordId = prospect.Obj().RecordId->AsInteger();
+  const std::string prospectNumber = prospect.Obj().IdNumber->AsString();
+  // The switch lets this one post take the prospect's number; whatever happens, the next post
+  // of the table must refuse prospects' numbers again, and a customer left half made is dropped.
+  struct RestoreCheck {
+    _TTableARCustomer& Table;
+    ~RestoreCheck() {
+      Table.SetCheckIfProspectExists(true);
+      if (Table.State() == dsInsert) Table.Cancel();
+    }
+  } restore{customers};
+  RunInTransaction(&db, [&] {
+    customers.SetCheckIfProspectExists(false);
+    customers.Insert();
+    ARCustomerObject& c = customers.Obj();
+    if (makeAsMember) c.RecType->SetAsInteger(kMemberRecType);
+    CopyFields(customers, prospect, kCustomerFromProspect);
+    c.ChangedFromProspect->SetAsDateTime(LocalNow());
+    TzvTable& persons = db.SharedTable(IDTABLEGEPERSON);
+    persons.SetIndexNumber(1);
+    if (persons.Findkey({Variant(kProspectPersonType), Variant(prospectNumber)}))
+      for (const char* f : kCustomerFromPerson) customers.FieldByName(f)->SetAsVariant(persons.FieldByName(f)->GetAsVariant());
+    customers.Post();
+    const int32_t customerRecordId = c.RecordId->AsInteger();
+    const std::string customerNumber = c.Number->AsString();
+    CopyContacts(db, db.SharedTable(IDTABLEARCONTACTS), "Customer", prospectNumber, true);
+    MoveRecordPages(db, prospectRecordId, IDTABLEARCUSTOMERS, customerRecordId);
+    MoveParty(db.SharedTable(IDTABLEGEACTIVITYLINK), 2, "ActivityLinkType", "LinkNumber", _cbActProspect,
+              prospectNumber, _cbActCustomer, customerNumber);
+    MoveParty(db.SharedTable(IDTABLECRMATTRIBUTELINK), 2, "CRMLinkType", "CRMNumber", kProspectLinkKind,
+              prospectNumber, kCustomerLinkKind, customerNumber);
+    MoveParty(db.SharedTable(IDTABLECRSAMPLELINE), 4, "MemberType", "Member", kProspectLinkKind, _BOff(prospectNumber),
+              kCustomerLinkKind, _BOff(customerNumber));
+    DeleteCRProspect(db, id);
+  });
+}
+
+void MakeCRProspectAPVendor(TzvDefaultDatabase& db, const std::string& number) {
+  const std::string id = _BOff(number);
+  if (VendorExists(db, id, false))
+    throw Exception(zvFormatString(
+        "Lánardrottinn \"%s\" er þegar til. Ekki er hægt að gera mögulegan viðskiptavin að lánardrottni.", {id},
+        3030949));
+  if (!CRProspectExists(db, id, false))
+    throw Exception(zvFormatString(
+        "Mögulegur viðskiptavinur %s er ekki til. Ekki er hægt að gera mögulegan viðskiptavin að lánardrottni.", {id},
+        3030950));
+  TzvTable& prospect = db.SharedTable(IDTABLECRMPROSPECTS);
+  TzvTable& vendors = db.SharedTable(IDTABLEAPVENDORS);
+  const int32_t prospectRecordId = prospect.FieldByName("RecordId")->AsInteger();
+  const std::string prospectNumber = prospect.FieldByName("IdNumber")->AsString();
+  RunInTransaction(&db, [&] {
+    vendors.Insert();
+    CopyFields(vendors, prospect, kVendorFromProspect);
+    vendors.Post();
+    CopyContacts(db, db.SharedTable(IDTABLEAPCONTACTS), "Vendor", prospectNumber, false);
+    MoveRecordPages(db, prospectRecordId, IDTABLEAPVENDORS, vendors.FieldByName("RecordId")->AsInteger());
+    DeleteCRProspect(db, id);
+  });
+}
+
+void MakeCRProspectDOSupporter(TzvDefaultDatabase& db, const std::string& number) {
+  (void)db, (void)number;
+}
+
+void DeleteCRProspect(TzvDefaultDatabase& db, const std::string& number) {
+  if (!CRProspectExists(db, number, false)) return;
+  TzvTable& prospect = db.SharedTable(IDTABLECRMPROSPECTS);
+  const std::string id = prospect.FieldByName("IdNumber")->AsString();
+  _TTableCRContact contacts(&db);
+  contacts.Open();
+  RunInTransaction(&db, [&] {
+    contacts.SetIndexNumber(1);
+    contacts.SetRange({Variant(_BOff(id))}, {Variant(_BOff(id))});
+    DeleteRange(contacts, [] {});
+    TzvTable& persons = db.SharedTable(IDTABLEGEPERSON);
+    persons.SetIndexNumber(1);
+    if (persons.Findkey({Variant(kProspectPersonType), Variant(id)})) persons.Delete();
+    prospect.Delete();
+  });
+}
+
+}  // namespace zv
