@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/date_calendar.h"
 #include "foundation/packed_dates.h"
 #include "tables/in/bom_head.h"
 #include "tables/in/item_usage.h"
@@ -95,7 +96,7 @@ TEST_F(ItemQueries, UsageTestsLeaveNoRangeBehind) {
     head.Insert();
     head.Obj().SalesType->SetAsInteger(3);
     head.Post();
-    const std::pair<const char*, uint32_t> lines[] = {{"1001", today - 1}, {"1002", today}, {"4001", 0}};
+    const std::pair<const char*, uint32_t> lines[] = {{"1001", DecDay(today, 1)}, {"1002", today}, {"4001", 0}};
     for (const auto& [item, dateTo] : lines) {
       line.Insert();
       line.Obj().ItemCode->SetAsString(item);
