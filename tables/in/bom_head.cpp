@@ -2,6 +2,7 @@
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
+#include "tables/in/item_lookup_objects.h"
 
 namespace zv {
 
@@ -22,6 +23,25 @@ constinit const TzvTableLayout kInBOMHeadLayout{
     .PhysicalName = "INBMHEAD", .TableId = IDTABLEINBOMHEAD, .DisplayName = "Uppskriftir", .Fields = kFields,
     .Keys = kKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableInBOMHeadClass};
 
-_TTableInBOMHead::_TTableInBOMHead(TzvDatabase* database) : TzvRecordTable(database, kInBOMHeadLayout) {}
+_TTableInBOMHead::_TTableInBOMHead(TzvDatabase* database)
+    : TzvRecordTable(database, kInBOMHeadLayout), fItemsLookup(std::make_unique<TItemsLookupClass>(*this)) {}
+
+_TTableInBOMHead::~_TTableInBOMHead() = default;
+
+void _TTableInBOMHead::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  fItemsLookup->DoCreateCalcFields("");
+}
+
+void _TTableInBOMHead::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  fItemsLookup->DoCreateFields();
+  fItemsLookup->SetActive(true);
+}
+
+void _TTableInBOMHead::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  fItemsLookup->DoOnLookupfields(Obj().ItemCode->AsString(), false);
+}
 
 }  // namespace zv

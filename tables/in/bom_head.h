@@ -3,6 +3,8 @@
 // lines, totals and production come with the production work.
 #pragma once
 
+#include <memory>
+
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
 #include "tables/base/document_headers.h"
@@ -46,10 +48,25 @@ ZV_LAYOUT_OBJECT(InBOMHeadObject, kInBOMHeadLayout, ZV_INBMHEAD_FIELDS)
 
 extern const TzvTableClassInfo k_TTableInBOMHeadClass;
 
-// Index 1 is Number, 2 ItemCode. BOMType 0 is a production item, 1 an item produced at sale.
+class TItemsLookupClass;
+
+// Index 1 is Number, 2 ItemCode. BOMType 0 is a production item, 1 an item produced at sale. Each
+// head shows the produced item's columns ("__IN", see TItemsLookupClass).
 class _TTableInBOMHead : public TzvRecordTable<InBOMHeadObject, _BaseHeadTable> {
 public:
   explicit _TTableInBOMHead(TzvDatabase* database = nullptr);
+  ~_TTableInBOMHead() override;
+
+  // The produced item's columns of the current head (bound while the table is open).
+  TItemsLookupClass& ItemsLookup() { return *fItemsLookup; }
+
+protected:
+  void DoCreateCalcFields() override;
+  void DoCreateFields() override;
+  void DoOnLookupfields() override;
+
+private:
+  std::unique_ptr<TItemsLookupClass> fItemsLookup;
 };
 
 }  // namespace zv

@@ -61,5 +61,21 @@ struct TPriceChange {
   int32_t LinkId = 0;
 };
 
+// What the item table keeps for the log of its next post: the source of the change and the
+// purchase terms only the first logged price set carries (reset to 0 after each row).
+struct TzvPriceLogState {
+  TPriceChange PriceChange;
+  double PurchaseDiscountRation = 0;
+  double TransferCost = 0;
+};
+
+class _TTableINItems;
+
+// Writes the price log of an item being edited (before its post, inside its transaction): every
+// price set in use when a purchase term or the cost price changed, else each price set whose
+// own fields changed; each row holds the values before the edit. A row the log's unique key
+// refuses (status 5) is dropped; any other error is raised. `log` is open on the item's database.
+void LogPriceChange(_TTableINItems& items, _TTableInPriceTran& log, TzvPriceLogState& state);
+
 
 }  // namespace zv

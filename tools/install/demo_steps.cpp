@@ -13,6 +13,7 @@
 #include "tools/install/demo_general_lookups.h"
 #include "tools/install/demo_general_tables.h"
 #include "tools/install/demo_journals.h"
+#include "tools/install/demo_items.h"
 #include "tools/install/demo_ledger.h"
 #include "tools/install/demo_ledger2.h"
 #include "tools/install/demo_ledger4.h"
@@ -47,6 +48,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"ledger IV", nullptr, FillLedgerIVCompany},
     {"payables", nullptr, FillPayablesCompany},
     {"CRM", nullptr, FillCrmCompany},
+    {"items", nullptr, FillItemsCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {

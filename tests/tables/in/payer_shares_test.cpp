@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/date_calendar.h"
 #include "foundation/packed_dates.h"
 #include "tables/ge/currency_tables.h"
 #include "tables/in/currency_prices.h"
@@ -138,13 +139,16 @@ TEST_F(SmallItemTables, APayerShareOfAnotherCompanyIsCheckedThere) {
 
 TEST_F(SmallItemTables, ARestrictedCustomerBuysOnlyListedItems) {
   const uint32_t today = MachineDate();
-  const uint32_t yesterday = today - 1;  // the day byte, never at day 1 in practice
+  const uint32_t yesterday = DecDay(today, 1);
   AddCustomer("100", "", true);
   AddCustomer("200", "STÓR", true);
   AddCustomer("300", "", false);
   AddListRow("100", "", 0, "1001", "", 0, today);
   AddListRow("100", "", 0, "1002", "", 0, yesterday);
   AddListRow("", "STÓR", 1, "", "JÁRN", 1, today);
+  AddListRow("300", "", 0, "", "MÁLN", 1, today);
+  AddCustomer("400", "", true);
+  AddListRow("400", "", 0, "", "MÁLN", 1, today);
   // A row of the right keys but the wrong kinds counts for nothing.
   AddListRow("100", "", 1, "2001", "", 0, today);
   struct Case {
@@ -156,6 +160,7 @@ TEST_F(SmallItemTables, ARestrictedCustomerBuysOnlyListedItems) {
       {"100", "1001", true},  {"100", "1002", false}, {"100", "2001", false},
       {"200", "1001", true},  {"200", "1002", true},  {"200", "2001", false},
       {"300", "2001", true},  {"999", "2001", true},  {"100", "9999", false},
+      {"400", "2001", true},  {"400", "1001", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(INARCustomerItemsValidItem(*db_, c.Customer, c.Item), c.MayBuy) << c.Customer << " " << c.Item;
