@@ -6,6 +6,7 @@
 
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
+#include "tables/so/so_min_margin.h"
 #include "tables/so/so_misc.h"
 
 namespace zv {
@@ -22,6 +23,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kSOHeadDBLayout,
     &kSOLineDBLayout,
     &kSOMiscLayout,
+    &kSOMinMarginRatioLayout,
 };
 
 }  // namespace
