@@ -144,7 +144,7 @@ private:
 };
 
 bool PriceField(TzvField& sender) {
-  return std::strstr(kPriceFields, ("*" + UppercaseString(sender.FieldName()) + "*").c_str()) != nullptr;
+  return std::strstr(kPriceFields, ("*" + ISLUppercaseString(sender.FieldName()) + "*").c_str()) != nullptr;
 }
 
 // Clears the re-entry guard on every way out of a calculation.
