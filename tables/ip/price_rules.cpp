@@ -111,7 +111,24 @@ struct RuleFields {
   TzvField *Item, *ItemGroup, *ItemPriceType, *DiscountGroupId;
 };
 
-void ValidateWhoAndWhat(TzvDefaultDatabase& db, const RuleFields& f, const RuleTexts& t, RuleMessages& m) {
+struct CouponOwner {
+  int32_t TableId = 0;
+  int32_t RecordId = 0;
+};
+
+// The rule that holds the coupon code: a discount rule first, else a special price.
+CouponOwner CouponCodeOwner(TzvDefaultDatabase& db, const std::string& couponCode) {
+  _TTableInPriceDiscount* discounts = GetInPriceDiscountTable(db);
+  discounts->SetIndexNumber(price_rule_index::DiscountCoupon);
+  if (discounts->Findkey({Variant(couponCode)})) return {IDTABLEINPRICEDISCOUNT, discounts->Obj().RecordId->AsInteger()};
+  _TTableInSpecialPrice* specials = GetInSpecialPriceTable(db);
+  specials->SetIndexNumber(price_rule_index::SpecialPriceCoupon);
+  if (specials->Findkey({Variant(couponCode)})) return {IDTABLEINSPECIALPRICE, specials->Obj().RecordId->AsInteger()};
+  return {};
+}
+
+void ValidateWhoAndWhat(TzvDefaultDatabase& db, int32_t ownTableId, const RuleFields& f, const RuleTexts& t,
+                        RuleMessages& m) {
   switch (f.CustomerPriceType->AsInteger()) {
     case kByCustomer:
       if (Blank(f.Customer))
@@ -131,8 +148,10 @@ void ValidateWhoAndWhat(TzvDefaultDatabase& db, const RuleFields& f, const RuleT
       if (Blank(f.CouponCode)) {
         m.Fail(f.CouponCode, zvFormatString("Nauðsynlegt að fylla út afsláttarkóða", {}, t.CouponEmpty));
       } else {
-        const int32_t id = DiscountCouponCodeRecordID(db, f.CouponCode->AsString());
-        if (id != 0 && id != f.RecordId->AsInteger())
+        // Both tables number their rules from 1, so the rule holding the code is known by its
+        // table as well as its RecordId.
+        const CouponOwner owner = CouponCodeOwner(db, f.CouponCode->AsString());
+        if (owner.RecordId != 0 && (owner.TableId != ownTableId || owner.RecordId != f.RecordId->AsInteger()))
           m.Fail(f.CouponCode, zvFormatString("Afsláttarkóðinn \"%s\" er nú til", {Shown(f.CouponCode)},
                                               t.CouponUsed));
       }
@@ -249,13 +268,7 @@ bool DeleteInPriceQuantityDiscountRelatedRecords(TzvDefaultDatabase& db, int32_t
 }
 
 int32_t DiscountCouponCodeRecordID(TzvDefaultDatabase& db, const std::string& couponCode) {
-  _TTableInPriceDiscount* discounts = GetInPriceDiscountTable(db);
-  discounts->SetIndexNumber(price_rule_index::DiscountCoupon);
-  if (discounts->Findkey({Variant(couponCode)})) return discounts->Obj().RecordId->AsInteger();
-  _TTableInSpecialPrice* specials = GetInSpecialPriceTable(db);
-  specials->SetIndexNumber(price_rule_index::SpecialPriceCoupon);
-  if (specials->Findkey({Variant(couponCode)})) return specials->Obj().RecordId->AsInteger();
-  return 0;
+  return CouponCodeOwner(db, couponCode).RecordId;
 }
 
 // ---- discount rules
@@ -279,7 +292,7 @@ void _TTableInPriceDiscount::Validate(std::vector<std::string>* warningMessage) 
   InPriceDiscountObject& o = Obj();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   RuleMessages m(*this);
-  ValidateWhoAndWhat(db, FieldsOf(o), kDiscountTexts, m);
+  ValidateWhoAndWhat(db, IDTABLEINPRICEDISCOUNT, FieldsOf(o), kDiscountTexts, m);
   if (o.ItemPriceType->AsInteger() == kByExtraGroup && Blank(o.ExtraGroup))
     m.Fail(o.ExtraGroup, zvFormatString("Nauðsynlegt er að fylla út %s", {o.ExtraGroup->DisplayLabel()}, 3047569));
   const double percent = o.DiscountPercent->AsFloat();
@@ -365,7 +378,7 @@ void _TTableInSpecialPrice::Validate(std::vector<std::string>* warningMessage) {
   InSpecialPriceObject& o = Obj();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   RuleMessages m(*this);
-  ValidateWhoAndWhat(db, FieldsOf(o), kSpecialTexts, m);
+  ValidateWhoAndWhat(db, IDTABLEINSPECIALPRICE, FieldsOf(o), kSpecialTexts, m);
   if (o.Price->AsFloat() < 0)
     m.Fail(o.Price, zvFormatString("Verð án VSK má ekki vera negatíft.", {}, 3011161));
   if (o.ToDate->AsDate() == 0)
