@@ -4,6 +4,7 @@
 // module: its own files and one line here.
 #include "tables/table_module.h"
 
+#include "tables/ip/mix_and_match.h"
 #include "tables/ip/price_rules.h"
 
 namespace zv {
@@ -14,6 +15,8 @@ const TzvTableLayout* const kLayouts[] = {
     &kInPriceDiscountLayout,
     &kInSpecialPriceLayout,
     &kInQuantityDiscountLayout,
+    &kInMixAndMatchHeadLayout,
+    &kInMixAndMatchLineLayout,
 };
 
 }  // namespace
