@@ -13,6 +13,7 @@
 #include "tools/install/demo_general_tables.h"
 #include "tools/install/demo_ledger.h"
 #include "tools/install/demo_ledger2.h"
+#include "tools/install/demo_pricing.h"
 #include "tools/install/demo_public.h"
 #include "tools/install/demo_receivables.h"
 #include "tools/install/demo_system.h"
@@ -37,6 +38,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"receivables", FillReceivablesInstallation, FillReceivablesCompany},
     {"activities and time clock", nullptr, FillActivitiesCompany},
     {"general tables II", nullptr, FillGeneralTablesIICompany},
+    {"pricing", nullptr, FillPricingCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {
