@@ -19,7 +19,6 @@ constexpr TzvLookupCaption kGroup{"Flokkur", 0};
 constexpr TzvLookupCaption kTaxCode{"Virðisaukaflokk", 3018196};
 constexpr TzvLookupCaption kRoundingRule{"Afrúningsregla", 3028825};
 constexpr TzvLookupCaption kVendor{"Lánardrottinn", 3018200};
-constexpr TzvLookupCaption kItem{"Vörunúmer", 3018204};
 constexpr TzvLookupCaption kDim1{"Deild", 3018192};
 constexpr TzvLookupCaption kDim2{"Verkefni", 3018193};
 constexpr TzvLookupCaption kBankAccount{"Bankareikningur", 3022719};
@@ -126,10 +125,6 @@ bool VendorExists(TzvDefaultDatabase& db, const std::string& number, bool raiseI
 
 std::string VendorName(TzvDefaultDatabase& db, const std::string& number) {
   return LookupText(VendorExists(db, number, false), db.SharedTable(IDTABLEAPVENDORS), "Name");
-}
-
-bool ItemCodeExists(TzvDefaultDatabase& db, const std::string& itemCode, bool raiseIfNot) {
-  return LookupExists(db.SharedTable(IDTABLEINITEMS), 1, itemCode, raiseIfNot, kItem);
 }
 
 bool Dim1Exists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "lookups/item_lookups.h"  // ItemCodeExists, for the callers that know it from here
+
 namespace zv {
 
 class TzvDefaultDatabase;
@@ -33,8 +35,6 @@ bool GeRoundingRuleExists(TzvDefaultDatabase& db, const std::string& code, bool 
 bool VendorExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
 // The vendor's Name; '' when there is none.
 std::string VendorName(TzvDefaultDatabase& db, const std::string& number);
-// Whether the item exists by its number ('Vörunúmer "<code>" er ekki til.').
-bool ItemCodeExists(TzvDefaultDatabase& db, const std::string& itemCode, bool raiseIfNot);
 
 // Whether the department exists ('Deild "<number>" er ekki til.'); the shared department table
 // stays on it (with its SkipVAT flag).

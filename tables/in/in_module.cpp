@@ -4,7 +4,14 @@
 // new table of the module: its own files and one line here.
 #include "tables/table_module.h"
 
+#include "tables/in/bom_head.h"
+#include "tables/in/currency_prices.h"
 #include "tables/in/in_posting_tables.h"
+#include "tables/in/item_barcodes.h"
+#include "tables/in/item_vendors.h"
+#include "tables/in/payer_shares.h"
+#include "tables/in/price_log.h"
+#include "tables/in/unit_tables.h"
 #include "tables/in/in_trans.h"
 #include "tables/in/item_groups.h"
 #include "tables/in/item_layouts.h"
@@ -29,6 +36,19 @@ const TzvTableLayout* const kLayouts[] = {
     &kInSalesLedgerCodesLayout,
     &kINPurchaseLedgerCodesLayout,
     &kInGroupLayout,
+    &kInDiscGroupsLayout,
+    &kInUnitsLayout,
+    &kInItemUnitCodeLinkLayout,
+    &kInCurrencyPriceLayout,
+    &kInBarCodeLayout,
+    &kInItemVendorLayout,
+    &kInSalesLedgerCodesWHLayout,
+    &kInJobLedgerCodesLayout,
+    &kInPayerShareLayout,
+    &kINARCustomerItemsLayout,
+    &kInItemCodesLinkLayout,
+    &kInPriceTranLayout,
+    &kInBOMHeadLayout,
 };
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST_F(ActivityLookups, ASupporterIsNamedSurnameFirst) {
 }
 
 TEST_F(ActivityLookups, AnItemGroupByNumber) {
-  AddRow(IDTABLEINGROUPS, {{"Number", std::string("V1")}, {"Description", std::string("Varahlutir")}});
+  AddRow(IDTABLEINGROUPS, {{"GroupId", std::string("V1")}, {"Description", std::string("Varahlutir")}});
   EXPECT_EQ(ItemGroupName(*db_, "V1"), "Varahlutir");
   EXPECT_FALSE(ItemGroupExists(*db_, "V2", false));
   EXPECT_THROW(ItemGroupExists(*db_, "V2", true), Exception);

@@ -39,7 +39,7 @@ void FillRegisters(TzvDefaultDatabase& db) {
   groups.Post();
 
   Write<_TTableInGroup>(db, [](TzvTable& t) {
-    Set(t, "Number", std::string("MATV"));
+    Set(t, "GroupId", std::string("MATV"));
     Set(t, "Description", std::string("Matvara"));
   });
   Write<_TTableDoSupporter>(db, [](TzvTable& t) {

@@ -1,0 +1,65 @@
+// The price-change log ("INPRTRAN.DAT"): one row per price set of an edited item whose prices or
+// purchase terms changed, holding the values before the change. Rows are only inserted, by the
+// item's post, and deleted with their item.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/record_header.h"
+#include "engine/record_object.h"
+#include "engine/table_layout.h"
+#include "tables/record_table.h"
+
+namespace zv {
+
+#define ZV_INPRTRAN_FIELDS(F)                   \
+  ZV_SIMPLE_RECORD_HEADER(F)                    \
+  F(Origin, idtLongInt, 4)                      \
+  F(ItemCode, idtZString, 21)                   \
+  F(DateChanged, idtDateTime, 8)                \
+  F(PriceType, idtLongInt, 4)                   \
+  F(Price, idtDouble, 8)                        \
+  F(Vat, idtDouble, 8)                          \
+  F(VatRation, idtDouble, 8)                    \
+  F(PriceWithVat, idtDouble, 8)                 \
+  F(Margin, idtDouble, 8)                       \
+  F(MarginRatio, idtDouble, 8)                  \
+  F(Profit, idtDouble, 8)                       \
+  F(ProfitRatio, idtDouble, 8)                  \
+  F(CostPrice, idtDouble, 8)                    \
+  F(CurrencyCode, idtZString, 5)                \
+  F(Exchange, idtDouble, 8)                     \
+  F(NOTUSED_ForeignPrice, idtDouble, 8)         \
+  F(PurchasePrice, idtDouble, 8)                \
+  F(PurchaseDiscountRation, idtDouble, 8)       \
+  F(TransferCost, idtDouble, 8)                 \
+  F(Purchasefactor, idtDouble, 8)               \
+  F(POJournalFixedNumber, idtLongInt, 4)        \
+  F(DoNotUseEndField, idtByte, 1)
+
+extern const TzvTableLayout kInPriceTranLayout;  // INPRTRAN, table id 9236
+
+ZV_LAYOUT_OBJECT(InPriceTranObject, kInPriceTranLayout, ZV_INPRTRAN_FIELDS)
+
+extern const TzvTableClassInfo k_TTableInPriceTranClass;
+
+// Index 1 is (ItemCode, DateChanged, PriceType), unique: a second row for the same moment and price
+// set is refused by the record manager with status 5.
+class _TTableInPriceTran : public TzvRecordTable<InPriceTranObject> {
+public:
+  explicit _TTableInPriceTran(TzvDatabase* database = nullptr);
+
+protected:
+  void DoCreateFields() override;
+};
+
+// The source of an item's next price change: 0 the card, 3 the goods-receipt journal with its
+// line's fixed number in LinkId.
+struct TPriceChange {
+  int32_t Origin = 0;
+  int32_t LinkId = 0;
+};
+
+
+}  // namespace zv
