@@ -39,13 +39,6 @@ constexpr TzvKeyDecl kLineKeys[] = {
 
 std::string Shown(const std::string& text) { return _BOff_(text); }
 
-// Discount groups are looked up through the registry's class for their table id.
-bool DiscountGroupKnown(TzvDefaultDatabase& db, const std::string& code) {
-  TzvTable& groups = db.SharedTable(IDTABLEINDISCGROUPS);
-  groups.SetIndexNumber(1);
-  return groups.Findkey({Variant(code)});
-}
-
 }  // namespace
 
 ZV_TABLE_CLASS(_TTableInMixAndMatchHead, kTzvTableClass);
@@ -222,7 +215,7 @@ void _TTableInMixAndMatchLine::Validate(std::vector<std::string>* warningMessage
       message = zvFormatString("Vöruflokkurinn \"%s\" er ekki til", {code}, 3029923);
   } else if (type == 2) {
     if (code.empty()) message = zvFormatString("Nauðsynlegt að fylla út afsláttarflokk", {}, 3029924);
-    else if (!pattern && !DiscountGroupKnown(db, code))
+    else if (!pattern && !DiscountGroupExists(db, code, false))
       message = zvFormatString("Afsláttarflokkurinn \"%s\" er ekki til", {code}, 3029925);
   }
   if (message.empty()) return;

@@ -68,13 +68,6 @@ constexpr TzvKeyDecl kStepKeys[] = {
     {kdDuplicates | kdModifiable, {"TypeOfQuantityDiscount", "DiscountSpecialPriceId", "Quantity"}},
 };
 
-// Discount groups are looked up through the registry's class for their table id.
-bool DiscountGroupExists(TzvDefaultDatabase& db, const std::string& code, bool /*raiseIfNot*/) {
-  TzvTable& groups = db.SharedTable(IDTABLEINDISCGROUPS);
-  groups.SetIndexNumber(1);
-  return groups.Findkey({Variant(code)});
-}
-
 bool Blank(TzvField* field) { return BOff(field->AsString()).empty(); }
 bool IsPattern(const std::string& code) { return !code.empty() && code.back() == '*'; }
 std::string Shown(TzvField* field) { return _BOff_(field->AsString()); }

@@ -46,11 +46,14 @@ constexpr DemoItem kItems[] = {
 };
 
 void FillItems(TzvDefaultDatabase& db, uint32_t nextMonth) {
-  TzvTable& groups = db.SharedTable(kInGroupLayout.TableId);
-  groups.Insert();
-  groups.FieldByNameZv("Number")->SetAsString("KAFF");
-  groups.FieldByNameZv("Description")->SetAsString("Kaffivörur");
-  groups.Post();
+  Write<_TTableInGroup>(db, [](InGroupObject& o) {
+    o.GroupId->SetAsString("KAFF");
+    o.Description->SetAsString("Kaffivörur");
+  });
+  Write<_TTableInDiscGroups>(db, [](InDiscountGroupObject& o) {
+    o.GroupId->SetAsString("AFS1");
+    o.Description->SetAsString("Afsláttarflokkur 1");
+  });
   _TTableINItems items(&db);
   items.Open();
   for (const DemoItem& d : kItems) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/packed_dates.h"
+#include "tables/in/item_groups.h"
 #include "tests/tables/ip/pricing_fixture.h"
 #include "vocabulary/combo_types_0100_0199.h"
 
@@ -21,6 +22,7 @@ protected:
     VatCode("S", 24);
     Item("A1", [](InItemObject&) {});
     Customer("100", "", 0);
+    Write<_TTableInDiscGroups>([](InDiscountGroupObject& o) { o.GroupId->SetAsString("D1"); });
   }
   static void ForAll(InPriceDiscountObject& o) {
     o.Customer->SetAsString("*");
@@ -82,6 +84,18 @@ TEST_F(PriceRules, DiscountRuleValidation) {
          o.ItemGroup->SetAsString("9*");
        },
        ""},
+      {"existing discount group",
+       [](InPriceDiscountObject& o) {
+         o.ItemPriceType->SetAsInteger(2);
+         o.DiscountGroupId->SetAsString("D1");
+       },
+       ""},
+      {"unknown discount group",
+       [](InPriceDiscountObject& o) {
+         o.ItemPriceType->SetAsInteger(2);
+         o.DiscountGroupId->SetAsString("D9");
+       },
+       "Afsláttarflokkurinn \"D9\" er ekki til"},
       {"empty extra group", [](InPriceDiscountObject& o) { o.ItemPriceType->SetAsInteger(3); }, "fylla út"},
   };
   _TTableInPriceDiscount t(db_.get());
