@@ -163,7 +163,7 @@ bool BarCodeExists(TzvDefaultDatabase& db, const std::string& barCode, bool rais
 bool BarCodeExistsForItemCode(TzvDefaultDatabase& db, const std::string& itemCode) {
   TzvTable& t = BarCodes(db);
   t.SetIndexNumber(1);
-  t.FindNearest({Variant(itemCode)}, false);
+  t.FindNearest({Variant(itemCode)}, true);
   return !t.Eof() && StringMin(Text(t, "ItemCode"), itemCode) == 0;
 }
 
@@ -241,7 +241,7 @@ bool ItemCodeLinkExists(TzvDefaultDatabase& db, const std::string& number1, cons
 bool HasItemCodeLink(TzvDefaultDatabase& db, const std::string& number1) {
   TzvTable& t = db.SharedTable(IDTABLEINITEMCODESLINK);
   t.SetIndexNumber(1);
-  t.FindNearest({Variant(number1)}, false);
+  t.FindNearest({Variant(number1)}, true);
   return !t.Eof() && StringMin(Text(t, "ItemCode1"), number1) == 0;
 }
 
@@ -266,7 +266,7 @@ bool INSalesLedgerCodeExists(TzvDefaultDatabase& db, const std::string& salesCod
   if (!customerLedgerCode.empty()) {
     found = t.Findkey({Variant(salesCode), Variant(customerLedgerCode)});
   } else {
-    t.FindNearest({Variant(salesCode)}, false);
+    t.FindNearest({Variant(salesCode)}, true);
     found = !t.Eof() && StringMin(Text(t, "SalesLedgerCode"), salesCode) == 0;
   }
   return found || MissingKey(kSalesCode, salesCode + " [" + customerLedgerCode + "]", raiseIfNot);

@@ -71,7 +71,8 @@ void _TTableInBarCode::DoOnLookupfields() {
   TzvRecordTable::DoOnLookupfields();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   TzvField* desc = FieldByNameZv("ItemDesc");
-  if (desc != nullptr && desc->Active() && ItemCodeExists(db, Obj().ItemCode->AsString(), false))
+  // By item number only: the barcode fallback would move this very table when it is the shared one.
+  if (desc != nullptr && desc->Active() && ItemExists(db, Obj().ItemCode->AsString(), false))
     desc->SetAsString(db.SharedTable(IDTABLEINITEMS).FieldByNameZv("Description")->AsString());
   TzvField* location = FieldByNameZv("INWHLocationCode");
   if (location != nullptr && location->Active()) {

@@ -4,6 +4,14 @@
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
+#include "foundation/amounts.h"
+#include "foundation/packed_dates.h"
+#include "lookups/general_lookups.h"
+#include "lookups/item_lookups.h"
+#include "lookups/receivable_lookups.h"
+#include "tables/ge/feature_switches.h"
+#include "tables/in/item_barcodes.h"
+#include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_vat_rates.h"
 
 namespace zv {
@@ -11,6 +19,16 @@ namespace zv {
 namespace {
 
 TzvTable& Items(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEINITEMS); }
+std::string Text(TzvTable& t, std::string_view field) { return t.FieldByNameZv(field)->AsString(); }
+
+// Exactly zero as the price queries count it.
+bool ExactlyZero(double x) { return x >= -1e-12 && x <= 1e-12; }
+
+// Cancels the table's range however the query ends.
+struct RangeGuard {
+  TzvTable& Table;
+  ~RangeGuard() { Table.CancelRange(); }
+};
 
 double SalesVatOfCurrentItem(TzvDefaultDatabase& db) {
   return GetVatPercent(db, Items(db).FieldByNameZv("SalesTaxCode")->AsString(), 0);
@@ -34,6 +52,167 @@ double GetInItemSaleTaxpercent(TzvDefaultDatabase& db, int32_t itemRecordId) {
     if (!items.Findkey({Variant(itemRecordId)})) return 0;
   }
   return SalesVatOfCurrentItem(db);
+}
+
+// ---- barcodes
+
+std::string NewestBarcode(TzvDefaultDatabase& db, const std::string& itemCode) {
+  TzvTable& t = db.SharedTable(IDTABLEINBARCODES);
+  t.SetIndexNumber(1);
+  RangeGuard guard{t};
+  t.SetRange({Variant(itemCode)});
+  double newest = 0, newestOwn = 0;
+  std::string any, own;
+  for (t.First(); !t.Eof(); t.Next()) {
+    const double created = t.FieldByNameZv("RecordCreated")->AsDateTime();
+    if (created > newest) {
+      newest = created;
+      any = Text(t, "BarCode");
+    }
+    if (!t.FieldByNameZv("IsExtraBarcode")->AsBoolean() && created > newestOwn) {
+      newestOwn = created;
+      own = Text(t, "BarCode");
+    }
+  }
+  return own.empty() ? any : own;
+}
+
+void CreateBarCode(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& barCode,
+                   double itemsPerUOM) {
+  // A table of its own: the validation seeks the shared barcode table, which must not be the row
+  // being inserted.
+  _TTableInBarCode t(&db);
+  t.Open();
+  t.Insert();
+  try {
+    t.FieldByNameZv("ItemCode")->SetAsString(itemCode);
+    t.FieldByNameZv("BarCode")->SetAsString(barCode);
+    t.FieldByNameZv("ItemsPerUOM")->SetAsFloat(itemsPerUOM);
+    t.ValidatePost();
+  } catch (...) {
+    if (t.State() == dsInsert) t.Cancel();
+    throw;
+  }
+}
+
+// ---- customer item lists
+
+bool INARCustomerItemsValidItem(TzvDefaultDatabase& db, const std::string& customer, const std::string& itemCode) {
+  try {
+    if (!CustomerExists(db, customer, false)) return true;
+    TzvTable& customers = db.SharedTable(IDTABLEARCUSTOMERS);
+    if (!customers.FieldByNameZv("INARCustomerItems")->AsBoolean()) return true;
+    const std::string customerKey = Text(customers, "Number");
+    const std::string customerGroup = Text(customers, "Group");
+    TzvTable& list = db.SharedTable(IDTABLEINARCUSTOMERITEMS);
+    const auto today = static_cast<int32_t>(MachineDate());
+    // The first row valid today (ToDate today or later) decides; its kinds must be the ones asked.
+    auto lookup = [&](int index, const std::string& a, const std::string& b, int32_t customerType,
+                      int32_t itemType) {
+      list.SetIndexNumber(index);
+      RangeGuard guard{list};
+      list.SetRange({Variant(a), Variant(b), Variant(today)}, {Variant(a), Variant(b)});
+      list.First();
+      return !list.Eof() && list.FieldByNameZv("CustomerPriceType")->AsInteger() == customerType &&
+             list.FieldByNameZv("ItemPriceType")->AsInteger() == itemType;
+    };
+    if (lookup(1, customerKey, itemCode, 0, 0)) return true;
+    if (!customerGroup.empty() && lookup(2, customerGroup, itemCode, 1, 0)) return true;
+    if (!ItemExists(db, itemCode, false)) return false;
+    const std::string itemGroup = Text(db.SharedTable(IDTABLEINITEMS), "Group");
+    if (itemGroup.empty()) return false;
+    if (lookup(3, customerKey, itemGroup, 0, 1)) return true;
+    return !customerGroup.empty() && lookup(4, customerGroup, itemGroup, 1, 1);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// ---- prices, bills of materials, locations
+
+double ItemUnitPriceWithTax(TzvDefaultDatabase& db, double unitPrice, const std::string& taxCode, uint32_t date) {
+  if (ExactlyZero(unitPrice)) return 0;
+  return RoundNumber(unitPrice + unitPrice * GetVatPercent(db, taxCode, date) / 100,
+                     static_cast<int16_t>(CompanyDecimals(db)));
+}
+
+double ItemUnitPrice(TzvDefaultDatabase& db, double unitPriceWithTax, const std::string& taxCode, uint32_t date) {
+  if (ExactlyZero(unitPriceWithTax)) return 0;
+  const double divisor = GetVatPercent(db, taxCode, date) / 100 + 1;
+  return NotZero(divisor) ? unitPriceWithTax / divisor : unitPriceWithTax;
+}
+
+int32_t InBomType(TzvDefaultDatabase& db, const std::string& itemCode) {
+  TzvTable& heads = db.SharedTable(IDTABLEINBOMHEAD);
+  heads.SetIndexNumber(2);
+  return heads.Findkey({Variant(itemCode)}) ? heads.FieldByNameZv("BOMType")->AsInteger() : 2;
+}
+
+bool LegalInputJournalItem(TzvDefaultDatabase& db, const std::string& itemCode, int32_t itemClass) {
+  if (itemClass == 0) return true;
+  if (itemClass != 4) return false;
+  return InBomType(db, itemCode) == 0;
+}
+
+std::string ItemLocation(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& warehouse) {
+  if (!ItemCodeExists(db, itemCode, false)) return {};
+  TzvTable& items = Items(db);
+  const std::string own = Text(items, "ItemLocationInWarehouse");
+  if (!InWarehouseVisible(db)) return own;
+  std::string where = warehouse;
+  if (where.empty() && db.OnGetDefaultWarehouse) where = db.OnGetDefaultWarehouse();
+  TzvTable& rows = db.SharedTable(IDTABLEINITEMWAREHOUSE);
+  rows.SetIndexNumber(1);
+  if (!rows.Findkey({Variant(Text(items, "ItemCode")), Variant(where)})) return own;
+  return Text(rows, "ItemLocationInWarehouse");
+}
+
+void CreateItemInWarehouse(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& warehouse) {
+  if (!ItemCodeExists(db, itemCode, false)) return;
+  const std::string code = Text(Items(db), "ItemCode");
+  TzvTable& rows = db.SharedTable(IDTABLEINITEMWAREHOUSE);
+  rows.SetIndexNumber(1);
+  if (rows.Findkey({Variant(code), Variant(warehouse)})) return;
+  rows.Insert();
+  try {
+    rows.FieldByNameZv("ItemCode")->SetAsString(code);
+    rows.FieldByNameZv("Warehouse")->SetAsString(warehouse);
+    rows.Post();
+  } catch (...) {
+    if (rows.State() == dsInsert) rows.Cancel();
+    throw;
+  }
+}
+
+void CreateItemForVendor(TzvDefaultDatabase& db, const std::string& vendor, const std::string& vendorItemCode,
+                         const std::string& itemCode, const std::string& description, double vendorItemPrice,
+                         bool mainSupplier) {
+  if (!ItemExists(db, itemCode, false) || !VendorExists(db, vendor, false)) return;
+  TzvTable& items = Items(db);
+  const std::string code = Text(items, "ItemCode");
+  const std::string vendorNumber = Text(db.SharedTable(IDTABLEAPVENDORS), "Number");
+  TzvTable& rows = db.SharedTable(IDTABLEINITEMVENDOR);
+  rows.SetIndexNumber(4);
+  if (rows.Findkey({Variant(vendorNumber), Variant(vendorItemCode), Variant(code)})) return;
+  rows.SetIndexNumber(1);
+  if (rows.Findkey({Variant(code), Variant(vendorNumber)}))
+    rows.Edit();
+  else
+    rows.Insert();
+  try {
+    rows.FieldByNameZv("ItemCode")->SetAsString(code);
+    rows.FieldByNameZv("Vendor")->SetAsString(vendorNumber);
+    rows.FieldByNameZv("VendorItemCode")->SetAsString(vendorItemCode);
+    TzvField* vendorDescription = rows.FieldByNameZv("VendorItemDescription");
+    if (vendorDescription->AsString().empty()) vendorDescription->SetAsString(description);
+    if (vendorDescription->AsString().empty()) vendorDescription->SetAsString(Text(items, "Description"));
+    if (vendorItemPrice != 0) rows.FieldByNameZv("VendorItemPrice")->SetAsFloat(vendorItemPrice);
+    rows.FieldByNameZv("MainSupplier")->SetAsBoolean(mainSupplier);
+    rows.Post();
+  } catch (...) {
+    if (rows.State() == dsInsert || rows.State() == dsEdit) rows.Cancel();
+    throw;
+  }
 }
 
 }  // namespace zv

@@ -1,0 +1,203 @@
+#include "tables/in/unit_queries.h"
+
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "facade/default_database.h"
+#include "foundation/amounts.h"
+#include "foundation/text_helpers.h"
+#include "lookups/item_lookups.h"
+#include "tables/ge/feature_switches.h"
+
+namespace zv {
+
+namespace {
+
+TzvTable& Items(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEINITEMS); }
+TzvTable& Links(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEINITEMUNITCODELINK); }
+TzvTable& BomHeads(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEINBOMHEAD); }
+std::string Text(TzvTable& t, std::string_view field) { return t.FieldByNameZv(field)->AsString(); }
+double Float(TzvTable& t, std::string_view field) { return t.FieldByNameZv(field)->AsFloat(); }
+
+bool FindLink(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& unitCode) {
+  TzvTable& links = Links(db);
+  links.SetIndexNumber(1);
+  return links.Findkey({Variant(itemCode), Variant(unitCode)});
+}
+
+bool FindBom(TzvDefaultDatabase& db, const std::string& bomNumber) {
+  TzvTable& heads = BomHeads(db);
+  heads.SetIndexNumber(1);
+  return heads.Findkey({Variant(bomNumber)});
+}
+
+std::string ItemField(TzvDefaultDatabase& db, const std::string& itemCode, const char* field) {
+  return ItemExists(db, itemCode, false) ? Text(Items(db), field) : std::string();
+}
+
+// Exactly zero as the conversions count it.
+bool ExactlyZero(double x) { return x >= -1e-12 && x <= 1e-12; }
+
+}  // namespace
+
+double GetInItemUnitCodeQuantity(TzvDefaultDatabase& db, const std::string& itemCode,
+                                 const std::string& defaultUnitCode, const std::string& unitCode, double quantity) {
+  if (!InItemUnitCodesVisible(db) || StringMin(unitCode, defaultUnitCode) == 0) return quantity;
+  if (!FindLink(db, itemCode, unitCode)) return quantity;
+  const double ratio = Float(Links(db), "UnitQuantity");
+  return GeZero(ratio) ? quantity * ratio : quantity;
+}
+
+double GetInItemUnitCodeQuantity(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& unitCode,
+                                 double quantity) {
+  if (!ItemCodeExists(db, itemCode, false)) return quantity;
+  return GetInItemUnitCodeQuantity(db, Text(Items(db), "ItemCode"), Text(Items(db), "UnitCode"), unitCode,
+                                   quantity);
+}
+
+double MapItemUnitFromTo(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& unitFrom,
+                         const std::string& unitTo, double value, const std::string& itemUnitFieldIfFromEmpty) {
+  if (!InItemUnitCodesVisible(db) || !ItemCodeExists(db, itemCode, false)) return value;
+  TzvTable& items = Items(db);
+  const std::string code = Text(items, "ItemCode");
+  const std::string baseUnit = Text(items, "UnitCode");
+  const std::string from = unitFrom.empty() ? Text(items, itemUnitFieldIfFromEmpty) : unitFrom;
+  double fromRatio = 1;
+  if (FindLink(db, code, from) && StringMin(from, baseUnit) != 0) fromRatio = Float(Links(db), "UnitQuantity");
+  double toRatio = FindLink(db, code, unitTo) ? Float(Links(db), "UnitQuantity") : 1;
+  if (IsZeroEx(toRatio, -8)) toRatio = 1;
+  if (IsZeroEx(fromRatio, -8)) fromRatio = 1;
+  return value * (1 / fromRatio) * toRatio;
+}
+
+double GetInItemUnitCodeNetWeight(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& unitCode,
+                                  double netWeight) {
+  if (!InItemUnitCodesVisible(db) || !ItemCodeExists(db, itemCode, false)) return netWeight;
+  TzvTable& items = Items(db);
+  const std::string baseUnit = Text(items, "UnitCode");
+  const double itemWeight = Float(items, "NetWeight");
+  if (FindLink(db, Text(items, "ItemCode"), unitCode))
+    return GeZero(Float(Links(db), "UnitQuantity")) ? Float(Links(db), "NetWeight") : netWeight;
+  return StringMin(unitCode, baseUnit) == 0 ? itemWeight : netWeight;
+}
+
+double GetNetWeightPerBaseUnit(TzvDefaultDatabase& db, const std::string& itemCode) {
+  if (!ItemCodeExists(db, itemCode, false)) return 0;
+  TzvTable& items = Items(db);
+  const double netWeight = Float(items, "NetWeight");
+  std::string unit = Text(items, "NetWeightUnitCode");
+  if (unit.empty()) unit = Text(items, "UnitCode");
+  const double ratio = GetInItemUnitCodeQuantity(db, itemCode, unit, 1);
+  return IsZeroEx(ratio, -6) ? netWeight : netWeight / ratio;
+}
+
+double UnitCodeRatio(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& unitCode) {
+  return GetInItemUnitCodeQuantity(db, itemCode, unitCode, 1);
+}
+
+double UnitUnitQuantity(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& unitCode) {
+  return UnitCodeRatio(db, itemCode, unitCode);
+}
+
+double UnitQuantity(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& unitCode,
+                    double numberOfPackages) {
+  return numberOfPackages * UnitCodeRatio(db, itemCode, unitCode);
+}
+
+double UnitQuantityDelivered(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& unitCode,
+                             double quantityDelivered) {
+  return quantityDelivered * UnitCodeRatio(db, itemCode, unitCode);
+}
+
+double UnitNumberOfPackages(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& unitCode,
+                            double quantity) {
+  const double ratio = UnitCodeRatio(db, itemCode, unitCode);
+  return IsZeroEx(ratio, -6) ? quantity : quantity / ratio;
+}
+
+double GetInItemUnitCodeUnitPriceRatio(TzvDefaultDatabase& db, const std::string& itemCode,
+                                       const std::string& unitCode) {
+  if (!InItemUnitCodesVisible(db) || !FindLink(db, itemCode, unitCode)) return 1;
+  const double ratio = Float(Links(db), "UnitPriceRatio");
+  return ExactlyZero(ratio) ? 1 : ratio;
+}
+
+double UnitUnitPrice(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& unitCode,
+                     double unitPrice) {
+  return unitPrice * GetInItemUnitCodeUnitPriceRatio(db, itemCode, unitCode);
+}
+
+double GetInItemUnitCodeDefaultSaleQuantity(TzvDefaultDatabase& db, const std::string& itemCode,
+                                            const std::string& unitCode) {
+  if (!InItemUnitCodesVisible(db) || !FindLink(db, itemCode, unitCode)) return 0;
+  return Float(Links(db), "DefaultSaleQuantity");
+}
+
+double GetBOMInItemUnitCodeQuantity(TzvDefaultDatabase& db, const std::string& bomNumber,
+                                    const std::string& unitCode, double quantity) {
+  if (!FindBom(db, bomNumber)) return quantity;
+  return GetInItemUnitCodeQuantity(db, Text(BomHeads(db), "ItemCode"), unitCode, quantity);
+}
+
+bool BomCloseIfLackOfcomponents(TzvDefaultDatabase& db, const std::string& bomNumber) {
+  return FindBom(db, bomNumber) && BomHeads(db).FieldByNameZv("CloseIfLackOfcomponents")->AsBoolean();
+}
+
+void CreateInItemUnitCodeLink(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& unitCode,
+                              double quantity, bool updateIfFound) {
+  if (BOff(itemCode).empty() || BOff(unitCode).empty()) return;
+  // While unit codes are not in use every pair counts as linked: nothing is written.
+  if (!InItemUnitCodesVisible(db)) return;
+  TzvTable& links = Links(db);
+  if (!InItemUnitCodeLinkExists(db, itemCode, unitCode, false)) {
+    links.Insert();
+    links.FieldByNameZv("ItemCode")->SetAsString(itemCode);
+    links.FieldByNameZv("UnitCode")->SetAsString(unitCode);
+  } else if (updateIfFound) {
+    links.Edit();
+  } else {
+    return;
+  }
+  try {
+    links.FieldByNameZv("UnitQuantity")->SetAsFloat(quantity);
+    links.Post();
+  } catch (...) {
+    links.Cancel();
+    throw;
+  }
+}
+
+void DeleteInItemUnitCodeLink(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& unitCode) {
+  TzvTable& links = Links(db);
+  links.SetIndexNumber(1);
+  if (unitCode.empty())
+    links.SetRange({Variant(itemCode)});
+  else
+    links.SetRange({Variant(itemCode), Variant(unitCode)});
+  try {
+    for (links.First(); !links.Eof(); links.First()) links.Delete();
+  } catch (...) {
+    links.CancelRange();
+    throw;
+  }
+  links.CancelRange();
+}
+
+std::string GetInItemUnitCode(TzvDefaultDatabase& db, const std::string& itemCode) {
+  return ItemField(db, itemCode, "UnitCode");
+}
+
+std::string GetInItemSalesUnitCode(TzvDefaultDatabase& db, const std::string& itemCode) {
+  return ItemField(db, itemCode, "SaleUnitCode");
+}
+
+std::string GetInItemPurchaseUnitCode(TzvDefaultDatabase& db, const std::string& itemCode) {
+  return ItemField(db, itemCode, "PurchaseUnitCode");
+}
+
+bool IsInItemOnMedSpecialList(TzvDefaultDatabase& db, const std::string& itemCode) {
+  return !itemCode.empty() && ItemExists(db, itemCode, false) &&
+         Items(db).FieldByNameZv("OnMedSpecialList")->AsBoolean();
+}
+
+}  // namespace zv
