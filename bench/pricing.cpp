@@ -20,6 +20,7 @@
 #include "foundation/packed_dates.h"
 #include "foundation/date_calendar.h"
 #include "engine/record_manager_call.h"
+#include "engine/zv_field.h"
 #include "recman/btrcallid.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ge/tax_codes.h"

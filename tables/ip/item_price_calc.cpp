@@ -161,18 +161,6 @@ private:
 
 }  // namespace
 
-double ItemUnitPriceWithTax(TzvDefaultDatabase& db, double unitPrice, const std::string& taxCode, uint32_t date) {
-  if (Tiny(unitPrice)) return 0;
-  return RoundNumber(unitPrice + unitPrice * GetVatPercent(db, taxCode, date) / 100,
-                     static_cast<int16_t>(CompanyDecimals(db)));
-}
-
-double ItemUnitPrice(TzvDefaultDatabase& db, double unitPriceWithTax, const std::string& taxCode, uint32_t date) {
-  if (Tiny(unitPriceWithTax)) return 0;
-  const double divisor = GetVatPercent(db, taxCode, date) / 100 + 1;
-  return NotZero(divisor) ? unitPriceWithTax / divisor : unitPriceWithTax;
-}
-
 TzvRoundingStep RoundingStepOf(int32_t rule) {
   if (rule < 0 || rule > 16) return {};
   return kSteps[rule];

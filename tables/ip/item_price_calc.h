@@ -13,12 +13,6 @@ class TzvDefaultDatabase;
 class TzvField;
 class InItemObject;
 
-// A price without VAT as the price with the VAT of the code on the date (0: today), at the
-// company's decimals; 0 for a price of 0.
-double ItemUnitPriceWithTax(TzvDefaultDatabase& db, double unitPrice, const std::string& taxCode, uint32_t date);
-// The reverse, unrounded; the price itself when the code's divisor is zero.
-double ItemUnitPrice(TzvDefaultDatabase& db, double unitPriceWithTax, const std::string& taxCode, uint32_t date);
-
 // The step, add-on and decimals of a rounding rule's Rule value 0 to 16; any other value rounds
 // to 1 with no add-on and reports no decimals of its own (Known false).
 struct TzvRoundingStep {

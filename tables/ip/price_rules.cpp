@@ -16,7 +16,7 @@
 #include "lookups/receivable_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/gl/gl_currency.h"
-#include "tables/ip/item_price_calc.h"
+#include "tables/in/item_queries.h"
 #include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv {

@@ -11,8 +11,9 @@
 #include "foundation/text_helpers.h"
 #include "lookups/general_lookups.h"
 #include "lookups/receivable_lookups.h"
+#include "tables/ar/ar_payer_shares.h"
 #include "tables/gl/gl_currency.h"
-#include "tables/ip/item_price_calc.h"
+#include "tables/in/item_queries.h"
 #include "tables/ip/price_rules.h"
 #include "tables/so/so_min_margin.h"
 #include "vocabulary/combo_types_0100_0199.h"
@@ -293,8 +294,7 @@ TComboBox_PriceFromType SOGetPricesOrDiscount(TzvDefaultDatabase& db, TzvPriceQu
   TComboBox_PriceFromType result =
       q.SoHeadDiscount > 0 && std::fabs(q.DiscountPerCent - q.SoHeadDiscount) <= 1e-16 ? _cbSoHeadDiscount
                                                                                         : _cbItemItSelf;
-  q.PayerSharePercentAmount = 0;  // PAYERSHARE-PENDING
-  q.UsePayerShareAmount = false;
+  q.PayerSharePercentAmount = ARPayerShareByPercent(db, q.Customer, q.Item, q.Date, q.UsePayerShareAmount);
   if (!CustomerExists(db, q.Customer, false)) return result;
   TzvTable& customers = db.SharedTable(IDTABLEARCUSTOMERS);
   if (!ItemCodeExists(db, q.Item, false)) return result;

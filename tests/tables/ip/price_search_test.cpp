@@ -10,7 +10,7 @@
 
 #include "foundation/date_calendar.h"
 #include "foundation/packed_dates.h"
-#include "tables/ip/item_price_calc.h"
+#include "tables/in/item_queries.h"
 #include "tables/ip/price_rules.h"
 #include "tables/so/so_min_margin.h"
 #include "tests/tables/ip/pricing_fixture.h"
