@@ -176,6 +176,51 @@ void ValidateWhoAndWhat(TzvDefaultDatabase& db, int32_t ownTableId, const RuleFi
   }
 }
 
+// The name columns of a rule: who and what it names, in words. Lookup fields, filled while active.
+struct NameColumn {
+  const char* Name;
+  const char* Label;
+  int DiscountText, SpecialText, Size;
+};
+constexpr NameColumn kNameColumns[] = {
+    {"CustomerName", "Nafn skuldunauts", 3029884, 3029889, 31},
+    {"CustomerGroupName", "Nafn skuldunautaflokks", 3029885, 3029890, 31},
+    {"ItemDescription", "Vörulýsing", 3029886, 3029891, 41},
+    {"ItemDescription2", "Vörulýsing 2", 3030968, 3030969, 41},
+    {"ItemGroupDescription", "Nafn vöruflokks", 3029887, 3029892, 31},
+    {"DiscountGroupDescription", "Nafn afsláttarflokks", 3029888, 3029893, 31},
+};
+
+void AddNameColumns(TzvTable& table, bool special) {
+  for (const NameColumn& c : kNameColumns)
+    table.AddLookupField(c.Name, zvFormatString(c.Label, {}, special ? c.SpecialText : c.DiscountText), ftString,
+                         c.Size, nullptr, false, 0, 0);
+}
+
+void FillNameColumns(TzvDefaultDatabase& db, TzvTable& table, const RuleFields& f, bool special) {
+  auto put = [&](const char* name, auto value) {
+    TzvField* field = table.FieldByNameZv(name);
+    if (field == nullptr || !field->Active()) return;
+    field->SetAsString(value());
+    field->SetModified(false);
+  };
+  put("CustomerName", [&] {
+    const std::string customer = Shown(f.Customer);
+    if (customer == "*") return zvFormatString("Allir skuldunautar", {}, special ? 3038587 : 3038585);
+    return customer.empty() ? std::string() : CustomerName(db, customer);
+  });
+  put("CustomerGroupName", [&] { return Blank(f.CustomerGroup) ? std::string() : CustomerGroupName(db, Shown(f.CustomerGroup)); });
+  put("ItemDescription", [&] {
+    const std::string item = Shown(f.Item);
+    if (item == "*") return zvFormatString("Öll vörunúmer", {}, special ? 3038588 : 3038586);
+    return item.empty() ? std::string() : ItemCodeName(db, item);
+  });
+  put("ItemDescription2", [&] { return Blank(f.Item) ? std::string() : ItemCodeName2(db, Shown(f.Item)); });
+  put("ItemGroupDescription", [&] { return Blank(f.ItemGroup) ? std::string() : ItemGroupName(db, Shown(f.ItemGroup)); });
+  put("DiscountGroupDescription",
+      [&] { return Blank(f.DiscountGroupId) ? std::string() : DiscountGroupName(db, Shown(f.DiscountGroupId)); });
+}
+
 // Clears the fields of the kinds the rule's type leaves out.
 void ClearOtherKinds(const RuleFields& f, TzvField& changed) {
   if (&changed == f.CustomerPriceType) {
@@ -275,6 +320,16 @@ void _TTableInPriceDiscount::DoCreateFields() {
   HideField(fObj->ExtraGroup);
 }
 
+void _TTableInPriceDiscount::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  AddNameColumns(*this, false);
+}
+
+void _TTableInPriceDiscount::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  FillNameColumns(GetDefaultDatabase(*this), *this, FieldsOf(Obj()), false);
+}
+
 void _TTableInPriceDiscount::DoFieldChange(TzvField& field) {
   TzvRecordTable::DoFieldChange(field);
   ClearOtherKinds(FieldsOf(Obj()), field);
@@ -320,6 +375,9 @@ void _TTableInSpecialPrice::DoCreateCalcFields() {
   TzvRecordTable::DoCreateCalcFields();
   AddLookupField("PriceWithTax", zvFormatString("Verð m. VSK", {}, 3038905), ftFloat, 8, nullptr, false, 0,
                  CompanyDecimals(GetDefaultDatabase(*this)));
+  AddNameColumns(*this, true);
+  AddLookupField("CostPrice", zvFormatString("Kostnaðarverð", {}, 3032151), ftFloat, 8, nullptr, false, 0, 2);
+  AddLookupField("MarginPercent", zvFormatString("Framlegð (%%)", {}, 3032152), ftFloat, 8, nullptr, false, 0, 2);
 }
 
 TzvField* _TTableInSpecialPrice::PriceWithTax() const { return FieldByNameZv("PriceWithTax"); }
@@ -341,6 +399,19 @@ void _TTableInSpecialPrice::PriceWithTaxFromPrice() {
 
 void _TTableInSpecialPrice::DoOnLookupfields() {
   TzvRecordTable::DoOnLookupfields();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  InSpecialPriceObject& o = Obj();
+  FillNameColumns(db, *this, FieldsOf(o), true);
+  TzvField* cost = FieldByNameZv("CostPrice");
+  TzvField* margin = FieldByNameZv("MarginPercent");
+  if ((cost != nullptr && cost->Active()) || (margin != nullptr && margin->Active())) {
+    if (!Blank(o.Item) && ItemCodeExists(db, Shown(o.Item), false)) {
+      const double itemCost = db.SharedTable(IDTABLEINITEMS).FieldByNameZv("CostPrice")->AsFloat();
+      const double price = o.Price->AsFloat();
+      if (cost != nullptr) cost->SetAsFloat(itemCost);
+      if (margin != nullptr && NotZero(price)) margin->SetAsFloat((price - itemCost) / price * 100);
+    }
+  }
   TzvField* withTax = PriceWithTax();
   if (withTax == nullptr || !withTax->Active()) return;
   PriceWithTaxFromPrice();

@@ -96,8 +96,9 @@ extern const TzvTableClassInfo k_TTableInPriceDiscountClass;
 extern const TzvTableClassInfo k_TTableInSpecialPriceClass;
 extern const TzvTableClassInfo k_TTableInQuantityDiscountClass;
 
-// Discount rules. A change of CustomerPriceType or ItemPriceType clears the fields of the other
-// kinds; the delete takes the rule's quantity steps with it in one transaction.
+// Discount rules, with the names of who and what a rule is for as lookup columns. A change of
+// CustomerPriceType or ItemPriceType clears the fields of the other kinds; the delete takes the
+// rule's quantity steps with it in one transaction.
 class _TTableInPriceDiscount : public TzvRecordTable<InPriceDiscountObject> {
 public:
   explicit _TTableInPriceDiscount(TzvDatabase* database = nullptr);
@@ -107,12 +108,15 @@ public:
 
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
   void DoFieldChange(TzvField& field) override;
   void InternalDelete() override;
 };
 
-// Special prices: as the discount rules, with Price (without VAT, in CurrencyCode when given)
-// and the lookup field PriceWithTax kept in step with it at the item's VAT code.
+// Special prices: as the discount rules, with Price (without VAT, in CurrencyCode when given),
+// the lookup field PriceWithTax kept in step with it at the item's VAT code, and the item's cost
+// price and the rule's margin as lookup columns.
 class _TTableInSpecialPrice : public TzvRecordTable<InSpecialPriceObject> {
 public:
   explicit _TTableInSpecialPrice(TzvDatabase* database = nullptr);

@@ -20,7 +20,10 @@ protected:
   void SetUp() override {
     PricingTest::SetUp();
     VatCode("S", 24);
-    Item("A1", [](InItemObject&) {});
+    Item("A1", [](InItemObject& o) {
+      o.Description->SetAsString("Kaffi");
+      o.CostPrice->SetAsFloat(200);
+    });
     Customer("100", "", 0);
     Write<_TTableInDiscGroups>([](InDiscountGroupObject& o) { o.GroupId->SetAsString("D1"); });
   }
@@ -182,6 +185,31 @@ TEST_F(PriceRules, ASpecialPriceKeepsItsPriceWithVatInStep) {
   EXPECT_EQ(o.Item->AsString(), "");
   EXPECT_EQ(withTax->AsFloat(), o.Price->AsFloat());
   t.Cancel();
+}
+
+TEST_F(PriceRules, NameCostAndMarginColumns) {
+  Write<_TTableInSpecialPrice>([](InSpecialPriceObject& o) {
+    o.Customer->SetAsString("*");
+    o.Item->SetAsString("A1");
+    o.Price->SetAsFloat(250);
+    o.ToDate->SetAsDate(MachineDate());
+  });
+  Write<_TTableInPriceDiscount>([](InPriceDiscountObject& o) {
+    o.Customer->SetAsString("100");
+    o.Item->SetAsString("*");
+    o.ToDate->SetAsDate(MachineDate());
+  });
+  _TTableInSpecialPrice specials(db_.get());
+  specials.Open();
+  specials.First();
+  EXPECT_EQ(specials.FieldByNameZv("CustomerName")->AsString(), "Allir skuldunautar");
+  EXPECT_EQ(specials.FieldByNameZv("ItemDescription")->AsString(), "Kaffi");
+  EXPECT_EQ(specials.FieldByNameZv("CostPrice")->AsFloat(), 200);
+  EXPECT_EQ(specials.FieldByNameZv("MarginPercent")->AsFloat(), 20);
+  _TTableInPriceDiscount discounts(db_.get());
+  discounts.Open();
+  discounts.First();
+  EXPECT_EQ(discounts.FieldByNameZv("ItemDescription")->AsString(), "Öll vörunúmer");
 }
 
 TEST_F(PriceRules, DeletingARuleTakesOnlyItsOwnSteps) {
