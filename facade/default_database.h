@@ -162,6 +162,14 @@ public:
   // Whether this logon has logged that every company is open to every user (emptied at logon).
   bool fAllCompaniesOpenLogged = false;
 
+  // The item price calculation's state: its re-entry guard (set while one runs on this
+  // database), the item table's flag while it reacts to a typed field, the last answer of the
+  // static-cost-price setting, and the switch that keeps the purchase factor unwritten.
+  bool fInPriceChangeField = false;
+  bool fINItemManualEdit = false;
+  bool fInStaticCostPrice = false;
+  bool fDisablePurchasefactorCalc = false;
+
   // The ledger's currency memory: the local currency once read, and the currency last asked for
   // its decimals with the answer (Known false: nothing remembered). Both are forgotten with the
   // settings caches and at logon, since another company may keep other currencies.

@@ -10,14 +10,14 @@
 namespace zv {
 
 extern const TzvTableModule kSystemModule, kGeModule, kBaseModule, kGLModule, kARModule, kAPModule,
-    kINModule, kPJModule, kSOModule, kPRModule, kORModule, kDOModule, kEMModule;
+    kINModule, kPJModule, kSOModule, kPRModule, kORModule, kDOModule, kEMModule, kIPModule;
 
 namespace {
 
 const TzvTableModule* const kModules[] = {
     &kSystemModule, &kGeModule, &kBaseModule, &kGLModule, &kARModule,
     &kAPModule,     &kINModule, &kPJModule,   &kSOModule, &kPRModule, &kORModule,
-    &kDOModule,     &kEMModule,
+    &kDOModule,     &kEMModule, &kIPModule,
 };
 
 }  // namespace

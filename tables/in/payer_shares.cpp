@@ -18,6 +18,8 @@ constexpr TzvKeyDecl kPayerKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"Customer", AltCollate("Item"), "ToDate"}},
     {kdDuplicates | kdModifiable, {AltCollate("CustomerPayerGroup"), AltCollate("Item"), "ToDate"}},
+    {kdDuplicates | kdModifiable, {"Customer", AltCollate("ItemGroup"), "ToDate"}},
+    {kdDuplicates | kdModifiable, {AltCollate("CustomerPayerGroup"), AltCollate("ItemGroup"), "ToDate"}},
 };
 
 constexpr TzvFieldDecl kListFields[] = {ZV_INARCITM_FIELDS(ZV_FIELD_DECL)};

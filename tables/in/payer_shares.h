@@ -59,7 +59,8 @@ extern const TzvTableClassInfo k_TTableInItemCodesLinkClass;
 
 // Payer shares: the share of an item's (item group's, discount group's) price that a payer or payer
 // group bears, as a percent or an amount, until a date. Index 1 is (Customer, Item, ToDate), 2
-// (CustomerPayerGroup, Item, ToDate). Validation asks the table's own database.
+// (CustomerPayerGroup, Item, ToDate), 3 (Customer, ItemGroup, ToDate), 4 (CustomerPayerGroup,
+// ItemGroup, ToDate). Validation asks the table's own database.
 class _TTableInPayerShare : public TzvRecordTable<INPayerShareObject> {
 public:
   explicit _TTableInPayerShare(TzvDatabase* database = nullptr);

@@ -6,6 +6,7 @@
 
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
+#include "tables/so/so_min_margin.h"
 #include "tables/so/so_misc.h"
 #include "tables/so/so_payment_plan.h"
 
@@ -24,6 +25,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kSOLineDBLayout,
     &kSOMiscLayout,
     &kSOPaymentPlanHeadLayout,
+    &kSOMinMarginRatioLayout,
 };
 
 }  // namespace

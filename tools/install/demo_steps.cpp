@@ -18,6 +18,7 @@
 #include "tools/install/demo_ledger2.h"
 #include "tools/install/demo_ledger4.h"
 #include "tools/install/demo_payables.h"
+#include "tools/install/demo_pricing.h"
 #include "tools/install/demo_public.h"
 #include "tools/install/demo_receivables.h"
 #include "tools/install/demo_receivables2.h"
@@ -49,6 +50,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"payables", nullptr, FillPayablesCompany},
     {"CRM", nullptr, FillCrmCompany},
     {"items", nullptr, FillItemsCompany},
+    {"pricing", nullptr, FillPricingCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {

@@ -1,0 +1,152 @@
+// Mix-and-match offers: head validation, the head-and-line link (scrolling, new lines, the
+// after-scroll handler given back on unlinking), the Number field, the head stamped by its lines
+// and the delete of a head with its lines.
+#include "tables/ip/mix_and_match.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "foundation/date_calendar.h"
+#include "foundation/packed_dates.h"
+#include "tests/tables/ip/pricing_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+class MixAndMatch : public PricingTest {
+protected:
+  int32_t Head(const char* code) {
+    return Write<_TTableInMixAndMatchHead>([&](InMixAndMatchHeadObject& o) {
+      o.Code->SetAsString(code);
+      o.DateTo->SetAsDate(IncDay(MachineDate(), 30));
+    });
+  }
+  void Line(_TTableInMixAndMatchLine& lines, const char* item) {
+    lines.Insert();
+    lines.Obj().ItemCode->SetAsString(item);
+    lines.Post();
+  }
+  std::vector<std::string> Items(_TTableInMixAndMatchLine& lines) {
+    std::vector<std::string> out;
+    for (lines.First(); !lines.Eof(); lines.Next()) out.push_back(lines.Obj().ItemCode->AsString());
+    return out;
+  }
+};
+
+TEST_F(MixAndMatch, HeadValidation) {
+  struct Case {
+    const char* What;
+    std::function<void(InMixAndMatchHeadObject&)> Fill;
+    const char* Message;
+  };
+  const uint32_t today = MachineDate();
+  const Case cases[] = {
+      {"plain", [](InMixAndMatchHeadObject&) {}, ""},
+      {"no code", [](InMixAndMatchHeadObject& o) { o.Code->Clear(); }, "Slá verður inn númer"},
+      {"discount type 1 without discount", [](InMixAndMatchHeadObject& o) { o.MixDiscountType->SetAsInteger(1); },
+       "Nauðsynlegt að fylla út afslátt"},
+      {"discount type 0 without discount", [](InMixAndMatchHeadObject& o) { o.MixDiscountType->SetAsInteger(0); },
+       ""},
+      {"valid to today", [&](InMixAndMatchHeadObject& o) { o.DateTo->SetAsDate(today); }, ""},
+      {"valid to yesterday", [&](InMixAndMatchHeadObject& o) { o.DateTo->SetAsDate(DecDay(today, 1)); },
+       "Gildir til dagsetning er liðin"},
+      {"no end", [](InMixAndMatchHeadObject& o) { o.DateTo->SetAsDate(0); }, "Fylla verður út gildir til"},
+      {"all customers", [](InMixAndMatchHeadObject& o) { o.Customer->SetAsString("*"); }, ""},
+      {"unknown customer", [](InMixAndMatchHeadObject& o) { o.Customer->SetAsString("404"); },
+       "Skuldunauturinn \"404\" er ekki til"},
+  };
+  _TTableInMixAndMatchHead t(db_.get());
+  t.Open();
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string message = PostNew(t, [&](InMixAndMatchHeadObject& o) {
+      o.Code->SetAsString("T" + std::to_string(++n));
+      o.DateTo->SetAsDate(IncDay(today, 1));
+      c.Fill(o);
+    });
+    if (*c.Message == 0) EXPECT_EQ(message, "") << c.What;
+    else EXPECT_TRUE(Contains(message, c.Message)) << c.What << ": " << message;
+  }
+}
+
+TEST_F(MixAndMatch, ALinkedHeadShowsItsOwnLinesAndGetsItsHandlerBack) {
+  const int32_t first = Head("M1");
+  Head("M2");
+  _TTableInMixAndMatchHead heads(db_.get());
+  heads.Open();
+  int ownScrolls = 0;
+  heads.AfterScroll = [&](TDataSet&) { ++ownScrolls; };
+  _TTableInMixAndMatchLine lines(db_.get());
+  lines.Open();
+  lines.LinkMaster(&heads);
+  EXPECT_EQ(heads.LineDetail(), &lines);
+  heads.First();
+  Line(lines, "A1");
+  const int32_t firstLine = lines.Obj().RecId->AsInteger();
+  Line(lines, "A2");
+  EXPECT_EQ(lines.Obj().HeadId->AsInteger(), first);
+  EXPECT_EQ(lines.Obj().Quantity->AsFloat(), 1);
+  EXPECT_GT(lines.Obj().RecId->AsInteger(), firstLine);
+  heads.Next();
+  Line(lines, "B1");
+  heads.First();
+  EXPECT_EQ(Items(lines), (std::vector<std::string>{"A1", "A2"}));
+  heads.Next();
+  lines.First();
+  EXPECT_EQ(lines.Obj().ItemCode->AsString(), "B1");
+  const int scrolled = ownScrolls;
+  EXPECT_GT(scrolled, 0);
+  lines.LinkMaster(nullptr);
+  EXPECT_EQ(heads.LineDetail(), nullptr);
+  ASSERT_TRUE(static_cast<bool>(heads.AfterScroll));
+  heads.First();
+  EXPECT_GT(ownScrolls, scrolled);
+}
+
+TEST_F(MixAndMatch, TheNumberFieldFillsTheCodeOfTheLinesType) {
+  Head("M1");
+  _TTableInMixAndMatchHead heads(db_.get());
+  heads.Open();
+  _TTableInMixAndMatchLine lines(db_.get());
+  lines.Open();
+  lines.LinkMaster(&heads);
+  heads.First();
+  lines.Insert();
+  TzvField* number = lines.FieldByNameZv("Number");
+  ASSERT_NE(number, nullptr);
+  EXPECT_EQ(number->Viewid, 9216);
+  lines.Obj().ItemCode->SetAsString("OLD");
+  lines.Obj().ItemPriceType->SetAsInteger(1);
+  EXPECT_EQ(number->Viewid, 9220);
+  number->SetAsString("G1");
+  EXPECT_EQ(lines.Obj().ItemGroup->AsString(), "G1");
+  EXPECT_EQ(lines.Obj().ItemCode->AsString(), "");
+  EXPECT_EQ(lines.Obj().DiscountGroupId->AsString(), "");
+  lines.Cancel();
+}
+
+TEST_F(MixAndMatch, LinesStampTheHeadAndGoWithIt) {
+  Head("M1");
+  _TTableInMixAndMatchHead heads(db_.get());
+  heads.Open();
+  _TTableInMixAndMatchLine lines(db_.get());
+  lines.Open();
+  lines.LinkMaster(&heads);
+  heads.First();
+  heads.Edit();
+  heads.Obj().RecordModified->SetAsDateTime(1);
+  heads.Post();
+  for (const char* item : {"A1", "A2", "A3"}) Line(lines, item);
+  EXPECT_GT(heads.Obj().RecordModified->AsFloat(), 1);
+  lines.LinkMaster(nullptr);
+  heads.First();
+  heads.Delete();
+  lines.CancelRange();
+  lines.First();
+  EXPECT_TRUE(lines.Eof());
+}
+
+}  // namespace
+}  // namespace zv::testing
