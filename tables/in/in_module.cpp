@@ -4,12 +4,16 @@
 // new table of the module: its own files and one line here.
 #include "tables/table_module.h"
 
+#include "tables/in/batch_tables.h"
 #include "tables/in/in_posting_tables.h"
+#include "tables/in/in_totals.h"
 #include "tables/in/in_trans.h"
 #include "tables/in/item_groups.h"
 #include "tables/in/item_layouts.h"
 #include "tables/in/serial_layouts.h"
+#include "tables/in/stock_services.h"
 #include "tables/in/variation_layouts.h"
+#include "tables/in/variation_tables.h"
 #include "tables/in/warehouse_stock_layouts.h"
 #include "tables/in/warehouses.h"
 
@@ -29,10 +33,18 @@ const TzvTableLayout* const kLayouts[] = {
     &kInSalesLedgerCodesLayout,
     &kINPurchaseLedgerCodesLayout,
     &kInGroupLayout,
+    &kInComputersInWarehouseLayout,
+    &kInBatchNumberLayout,
+    &kInItemBatchWarehouseLayout,
+    &kINTotalsLayout,
+    &kINVariationTextLayout,
+    &kINVariationHeadLayout,
+    &kINVariationLineLayout,
+    &kINVariationGroupLayout,
 };
 
 }  // namespace
 
-extern const TzvTableModule kINModule{"IN", kLayouts};
+extern const TzvTableModule kINModule{"IN", kLayouts, InstallStockDatabaseServices};
 
 }  // namespace zv
