@@ -73,7 +73,11 @@ void _TTableInBatchNumber::DoCreateFields() {
 }
 
 _TTableInItemBatchWarehouse& _TTableInBatchNumber::StockTable() {
-  if (!fStock) fStock = std::make_unique<_TTableInItemBatchWarehouse>(Database());
+  if (!fStock) {
+    fStock = std::make_unique<_TTableInItemBatchWarehouse>(Database());
+    // Only the quantities are read: the stock rows' own look-ups back into the register are off.
+    fStock->DoNotCalcFields = true;
+  }
   if (!fStock->Active()) {
     fStock->SetOpenMode(omREADONLY);
     fStock->Open();
@@ -223,6 +227,7 @@ void _TTableInItemBatchWarehouse::DoOnLookupfields() {
   if (expiry == nullptr && closed == nullptr) return;
   if (!fBatches) {
     fBatches = std::make_unique<_TTableInBatchNumber>(Database());
+    fBatches->DoNotCalcFields = true;
     fBatches->SetOpenMode(omREADONLY);
     fBatches->Open();
     if (expiry) expiry->SetDisplayLabel(fBatches->Obj().ExpiryDate->DisplayLabel());

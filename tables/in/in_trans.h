@@ -157,8 +157,8 @@ private:
   void MoveStock(const StockMove& row, double quantity, double weight, bool allowEmptyBatch);
   void MoveBatch(const StockMove& row, const InItemObject& item, const std::string& warehouseCode, double quantity,
                  bool allowEmptyBatch);
-  // The item card of the code on the item table (its ItemCode empty when there is none).
-  InItemObject& ItemOf(const std::string& itemCode);
+  // The item card of the code, the item table on it; null when there is no such item.
+  InItemObject* ItemOf(const std::string& itemCode);
   void OpenStockTables();
 
   std::unique_ptr<InTransObject> fObj;

@@ -94,13 +94,11 @@ void _TTableINTrans::PostStock() {
   MoveStock(now, now.Quantity, WeightOf(now), false);
 }
 
-InItemObject& _TTableINTrans::ItemOf(const std::string& itemCode) {
+InItemObject* _TTableINTrans::ItemOf(const std::string& itemCode) {
   InItemObject& item = fItems->Obj();
-  if (StringMin(item.ItemCode->AsString(), itemCode) != 0 || item.ItemCode->AsString().empty()) {
-    fItems->SetIndexNumber(1);
-    if (!fItems->Findkey({Variant(itemCode)})) item.ItemCode->SetAsString("");
-  }
-  return item;
+  if (!item.ItemCode->AsString().empty() && StringMin(item.ItemCode->AsString(), itemCode) == 0) return &item;
+  fItems->SetIndexNumber(1);
+  return fItems->Findkey({Variant(itemCode)}) ? &item : nullptr;
 }
 
 void _TTableINTrans::OpenStockTables() {
@@ -127,9 +125,10 @@ void _TTableINTrans::MoveStock(const StockMove& row, double quantity, double wei
   if (IsZero(quantity) && IsZero(weight)) return;
   OpenStockTables();
   InTransObject& o = Obj();
-  InItemObject& item = ItemOf(row.ItemCode);
-  if (item.ItemCode->AsString().empty())
+  InItemObject* found = ItemOf(row.ItemCode);
+  if (found == nullptr)
     Raise(zvFormatString("Vörunúmer \"%s\" finnst ekki í birgðaskrá.", {row.ItemCode}, 3018348), o.ItemCode);
+  InItemObject& item = *found;
   if (!KeepsStock(item.ItemClass->AsInteger())) return;
   fWarehouses->SetIndexNumber(1);
   if (!fWarehouses->Findkey({Variant(row.Warehouse)}))
@@ -164,9 +163,16 @@ void _TTableINTrans::MoveBatch(const StockMove& row, const InItemObject& item, c
     if (checkBatch && row.TransactionCode == kCodeTransfer && row.BatchNumber.empty()) checkBatch = false;
   }
   if (!checkBatch || (allowEmptyBatch && row.BatchNumber.empty())) return;
-  if (!fBatches) fBatches = std::make_unique<_TTableInBatchNumber>(Database());
+  // The posting reads keys and quantities only: the tables' display look-ups stay off.
+  if (!fBatches) {
+    fBatches = std::make_unique<_TTableInBatchNumber>(Database());
+    fBatches->DoNotCalcFields = true;
+  }
   if (!fBatches->Active()) fBatches->Open();
-  if (!fBatchStock) fBatchStock = std::make_unique<_TTableInItemBatchWarehouse>(Database());
+  if (!fBatchStock) {
+    fBatchStock = std::make_unique<_TTableInItemBatchWarehouse>(Database());
+    fBatchStock->DoNotCalcFields = true;
+  }
   if (!fBatchStock->Active()) fBatchStock->Open();
   std::string batch = row.BatchNumber;
   if (StringMin(batch, kDontCheckBatch) != 0) {
@@ -221,8 +227,8 @@ void _TTableINTrans::UpdateWarehouseTableForQuantityType(const std::string& theI
   InTransObject& o = Obj();
   if (theItemCode.empty())
     Raise(zvFormatString("Vörunúmer \"%s\" finnst ekki í birgðaskrá.", {theItemCode}, 3018354), o.ItemCode);
-  InItemObject& item = ItemOf(theItemCode);
-  if (item.ItemCode->AsString().empty() || !KeepsStock(item.ItemClass->AsInteger())) return;
+  InItemObject* item = ItemOf(theItemCode);
+  if (item == nullptr || !KeepsStock(item->ItemClass->AsInteger())) return;
   fWarehouses->SetIndexNumber(1);
   if (!fWarehouses->Findkey({Variant(theWareHouse)}))
     Raise(zvFormatString("Birgðageymsla \"%s\" er ekki til.", {theWareHouse}, 3018355), o.Warehouse);
