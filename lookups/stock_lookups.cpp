@@ -185,7 +185,7 @@ bool BatchValid(TzvDefaultDatabase& db, uint32_t batchExpiryDate, const std::str
 bool AnyBatchExists(TzvDefaultDatabase& db, const std::string& itemCode, bool raiseIfNot) {
   TzvTable& t = db.SharedTable(IDTABLEINBATCHNUMBERS);
   t.SetIndexNumber(1);
-  t.FindNearest({Variant(itemCode)}, false);
+  t.FindNearest({Variant(itemCode)}, true);
   const bool found = !t.Eof() && StringMin(F(t, "ItemCode").AsString(), itemCode) == 0;
   if (!found) return MissingKey(kBatchForItem, itemCode, raiseIfNot);
   return true;
@@ -194,7 +194,7 @@ bool AnyBatchExists(TzvDefaultDatabase& db, const std::string& itemCode, bool ra
 bool HasAnyBatch(TzvDefaultDatabase& db, const std::string& itemCode) {
   TzvTable& t = db.SharedTable(IDTABLEINBATCHNUMBERS);
   t.SetIndexNumber(3);
-  t.FindNearest({Variant(itemCode)}, false);
+  t.FindNearest({Variant(itemCode)}, true);
   return !t.Eof() && StringMin(F(t, "ItemCode").AsString(), itemCode) == 0;
 }
 

@@ -68,8 +68,6 @@ bool GroupFlag(TzvTable& groups, const char* field) {
 
 _TTableInItemWarehouse::_TTableInItemWarehouse(TzvDatabase* database)
     : TzvRecordTable(database, kInItemWarehouseLayout) {
-  fOwnItems = std::make_unique<_TTableINItems>(database);
-  fItems = fOwnItems.get();
   for (const CalcOf& c : kCalcFields) {
     std::string label = c.Name;
     if (std::string(c.Name) == "SumPrice") label = zvFormatString("Samtals verð", {}, 3023023);
@@ -81,7 +79,6 @@ _TTableInItemWarehouse::_TTableInItemWarehouse(TzvDatabase* database)
 std::unique_ptr<_TTableInItemWarehouse> _TTableInItemWarehouse::CreateLinkedTable(_TTableINItems& items) {
   // A linked table is made without the calculated fields: the card shows the item itself.
   auto table = std::unique_ptr<_TTableInItemWarehouse>(new _TTableInItemWarehouse(items.Database()));
-  table->fOwnItems.reset();
   table->fItems = &items;
   table->fLinked = true;
   return table;
@@ -89,8 +86,19 @@ std::unique_ptr<_TTableInItemWarehouse> _TTableInItemWarehouse::CreateLinkedTabl
 
 _TTableInItemWarehouse::~_TTableInItemWarehouse() = default;
 
-InItemObject& _TTableInItemWarehouse::GetItemsObject() {
+_TTableINItems& _TTableInItemWarehouse::Items() {
+  // A table made by class (from the registry) gets its database after construction: its own item
+  // table is made on first use.
+  if (fItems == nullptr) {
+    fOwnItems = std::make_unique<_TTableINItems>(Database());
+    fItems = fOwnItems.get();
+  }
   if (!fItems->Active()) fItems->Open();
+  return *fItems;
+}
+
+InItemObject& _TTableInItemWarehouse::GetItemsObject() {
+  Items();
   InItemObject& item = fItems->Obj();
   if (fLinked) return item;
   const std::string code = Obj().ItemCode->AsString();
@@ -119,7 +127,7 @@ void _TTableInItemWarehouse::DoAfterOpen() {
     fSalesPersons->SetOpenMode(omREADONLY);
     fSalesPersons->Open();
   }
-  if (!fItems->Active()) fItems->Open();
+  Items();
   for (const CalcOf& c : kCalcFields) {
     if (c.ItemField == nullptr) continue;
     TzvField* mine = FieldByNameZv(c.Name);

@@ -52,6 +52,7 @@ protected:
 
 private:
   void WritePharmacyStockFile();
+  _TTableINItems& Items();
   _TTableINItems* fItems = nullptr;
   std::unique_ptr<_TTableINItems> fOwnItems;
   std::unique_ptr<_TTableInWarehouse> fWarehouses;

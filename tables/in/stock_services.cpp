@@ -301,7 +301,7 @@ double GetAverageInventory(TzvDefaultDatabase& db, const std::string& itemCode, 
 std::string ItemExistsInOneWarehouse(TzvDefaultDatabase& db, const std::string& itemCode) {
   TzvTable& rows = db.SharedTable(IDTABLEINITEMWAREHOUSE);
   rows.SetIndexNumber(1);
-  rows.FindNearest({Variant(itemCode)}, false);
+  rows.FindNearest({Variant(itemCode)}, true);
   if (rows.Eof() || StringMin(Field(rows, "ItemCode").AsString(), itemCode) != 0) return {};
   const std::string result = Field(rows, "Warehouse").AsString();
   rows.Next();
@@ -365,8 +365,8 @@ std::unique_ptr<TBatchBreakDownList> GetBatchNumbers(TzvDefaultDatabase& db, con
     const double inStock = Field(stock, "Quantity").AsFloat();
     if (!(inStock > 0.0001 || quantity < -0.0001)) return;
     const double part = inStock > 0.0001 ? std::min(inStock, left) : left;
-    list->AddBatchBreakDownItem(Field(batches, "ItemCode").AsString(), batch, part,
-                                Field(batches, "ExpiryDate").AsDate());
+    list->AddBatchBreakDownItem(Field(batches, "ItemCode").AsString(), batch, Field(batches, "ExpiryDate").AsDate(),
+                                part);
     left -= part;
   });
   if (std::fabs(left) >= 0.0001)

@@ -3,6 +3,7 @@
 // post stock transactions and read back the figures they keep.
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "dataset/variant.h"
