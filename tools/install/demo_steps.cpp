@@ -15,6 +15,7 @@
 #include "tools/install/demo_ledger2.h"
 #include "tools/install/demo_public.h"
 #include "tools/install/demo_receivables.h"
+#include "tools/install/demo_stock.h"
 #include "tools/install/demo_system.h"
 #include "tools/install/demo_users.h"
 #include "tools/install/installation_maker.h"
@@ -37,6 +38,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"receivables", FillReceivablesInstallation, FillReceivablesCompany},
     {"activities and time clock", nullptr, FillActivitiesCompany},
     {"general tables II", nullptr, FillGeneralTablesIICompany},
+    {"stock", nullptr, FillStockCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {

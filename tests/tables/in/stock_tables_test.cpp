@@ -7,6 +7,9 @@
 #include <fstream>
 
 #include "engine/table_ids.h"
+#include "engine/table_open.h"
+#include "foundation/variations.h"
+#include "tables/in/variation_layouts.h"
 #include "foundation/exception.h"
 #include "foundation/machine_identity.h"
 #include "foundation/packed_dates.h"
@@ -416,6 +419,48 @@ TEST_F(StockWorld, OnHandOfBatchesAndTheUnbatchedPart) {
   EXPECT_EQ(InVentOnHandInBatch(*db_, "L1", "_EMPTYBATCH_", Day(2024, 3, 10), ""), 3);
   EXPECT_EQ(InVentOnHandInBatch(*db_, "L1", "A", 0, "BG1"), 7);
   EXPECT_EQ(GetInventOnHandInBatch(*db_, "L1", "BG1"), 7);
+}
+
+// Per variation, Quantity sums every warehouse at the date, while InventOnHand is set (not added)
+// row by row: with two warehouses it holds the last warehouse's figure, and a later move of an
+// earlier warehouse is lost from it.
+TEST_F(StockWorld, VariationOnHandOverTwoWarehouses) {
+  std::unique_ptr<TzvTable> stock, moves;
+  std::unique_ptr<TFieldsBaseObject> stockObj, moveObj;
+  CreateOpenTable(db_.get(), stock, IDTABLEINVARIATIONITEMWAREHOUSE, stockObj,
+                  [] { return std::make_unique<INVariationItemWareHouseObject>(); });
+  CreateOpenTable(db_.get(), moves, IDTABLEINVARIATIONITEMTRANS, moveObj,
+                  [] { return std::make_unique<INVariationTransObject>(); });
+  auto& v = static_cast<INVariationItemWareHouseObject&>(*stockObj);
+  auto& m = static_cast<INVariationTransObject&>(*moveObj);
+  _TTableInItemWarehouse rows(db_.get());
+  rows.Open();
+  rows.SetIndexNumber(1);
+  for (auto [wh, q] : {std::pair{"BG1", 5.0}, std::pair{"BG2", 3.0}}) {
+    ASSERT_TRUE(rows.Findkey({Variant("V1"), Variant(wh)}));
+    stock->Insert();
+    v.ItemWareHouseRecordId->SetAsInteger(rows.Obj().RecordId->AsInteger());
+    v.SubGroup1->SetAsString("M");
+    v.Quantity->SetAsFloat(q);
+    stock->Post();
+  }
+  Post({.Quantity = 0.00001, .Date = Day(2024, 3, 20)});  // a later move in BG1 ...
+  _TTableINTrans t(db_.get());
+  t.Open();
+  t.Last();
+  moves->Insert();  // ... of 2 of variation M
+  m.MasterTableId->SetAsInteger(IDTABLEINTRANSACTIONS);
+  m.MasterTableRecId->SetAsInteger(t.Obj().RecordId->AsInteger());
+  m.SubGroup1->SetAsString("M");
+  m.Quantity->SetAsFloat(2);
+  moves->Post();
+  auto result = InVentOnHandVariation(*db_, "V1", "", Day(2024, 3, 15), 0);
+  const TVariationItem* item = result->GetVariationItem("M", "");
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->Quantity(), 6);
+  EXPECT_EQ(item->InventOnHand(), 3);
+  auto one = InVentOnHandVariation(*db_, "V1", "BG1", Day(2024, 3, 15), 0);
+  EXPECT_EQ(one->GetVariationItem("M", "")->InventOnHand(), 3);
 }
 
 }  // namespace
