@@ -7,7 +7,7 @@ namespace zv {
 extern const TzvViewIdLookupList kSystemViewIdLookups, kPublicViewIdLookups;
 extern const TzvViewIdLookupList kGeneralViewIdLookups, kLedgerViewIdLookups;
 extern const TzvViewIdLookupList kItemViewIdLookups, kProjectViewIdLookups, kDonationViewIdLookups,
-    kCrmViewIdLookups, kEventViewIdLookups;
+    kCrmViewIdLookups, kEventViewIdLookups, kStockViewIdLookups;
 
 namespace {
 
@@ -21,6 +21,7 @@ const TzvViewIdLookupList* const kLists[] = {
     &kDonationViewIdLookups,
     &kCrmViewIdLookups,
     &kEventViewIdLookups,
+    &kStockViewIdLookups,
 };
 
 }  // namespace

@@ -12,11 +12,15 @@
 #include "tables/in/payer_shares.h"
 #include "tables/in/price_log.h"
 #include "tables/in/unit_tables.h"
+#include "tables/in/batch_tables.h"
+#include "tables/in/in_totals.h"
 #include "tables/in/in_trans.h"
 #include "tables/in/item_groups.h"
 #include "tables/in/item_layouts.h"
 #include "tables/in/serial_layouts.h"
+#include "tables/in/stock_services.h"
 #include "tables/in/variation_layouts.h"
+#include "tables/in/variation_tables.h"
 #include "tables/in/warehouse_stock_layouts.h"
 #include "tables/in/warehouses.h"
 
@@ -49,10 +53,18 @@ const TzvTableLayout* const kLayouts[] = {
     &kInItemCodesLinkLayout,
     &kInPriceTranLayout,
     &kInBOMHeadLayout,
+    &kInComputersInWarehouseLayout,
+    &kInBatchNumberLayout,
+    &kInItemBatchWarehouseLayout,
+    &kINTotalsLayout,
+    &kINVariationTextLayout,
+    &kINVariationHeadLayout,
+    &kINVariationLineLayout,
+    &kINVariationGroupLayout,
 };
 
 }  // namespace
 
-extern const TzvTableModule kINModule{"IN", kLayouts};
+extern const TzvTableModule kINModule{"IN", kLayouts, InstallStockDatabaseServices};
 
 }  // namespace zv

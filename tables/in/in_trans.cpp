@@ -6,7 +6,15 @@
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "dataset/variant.h"
+#include "facade/default_database.h"
+#include "tables/base/base_transaction.h"
+#include "tables/ge/memo_services.h"
+#include "tables/in/batch_tables.h"
 #include "tables/in/in_items.h"
+#include "tables/in/in_totals.h"
+#include "tables/in/item_warehouse.h"
+#include "tables/in/warehouses.h"
+#include "tables/in/stock_services.h"
 
 namespace zv {
 
@@ -97,11 +105,36 @@ InItemObject& _TTableINTrans::GetInitemsobj() {
 }
 
 void _TTableINTrans::InternalPost() {
-  if (Obj().Origin->AsInteger() == kOriginOpenSalesInvoice)
-    SetIntransStatus(_cbINJLineNone);
-  else
-    SetIntransStatus(Obj().Quantity->AsFloat() < 0 ? _cbINJLineOut : _cbINJLineIn);
-  _TBaseVariationTable::InternalPost();
+  InTransObject& o = Obj();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string local = LocalCurrencyCode(db);
+  const std::string currency = o.CurrencyCode->AsString();
+  if (currency.empty() || StringMin(currency, local) == 0) {
+    LockDatachangeEvent();
+    o.CurrencyCode->SetAsString(local);
+    o.Exchange->SetAsFloat(1);
+    UnLockDatachangeEvent();
+  }
+  RunInTransaction(Database(), [&] {
+    PostStock();
+    UpdateINTotals(false);
+    if (o.Origin->AsInteger() == kOriginOpenSalesInvoice)
+      SetIntransStatus(_cbINJLineNone);
+    else
+      SetIntransStatus(o.Quantity->AsFloat() < 0 ? _cbINJLineOut : _cbINJLineIn);
+    _TBaseVariationTable::InternalPost();
+  });
+}
+
+void _TTableINTrans::InternalDelete() {
+  InTransObject& o = Obj();
+  RunInTransaction(Database(), [&] {
+    const StockMove row = CurrentMove();
+    MoveStock(row, -row.Quantity, -WeightOf(row), false);
+    DeleteGeMemo(GetDefaultDatabase(*this), IDTABLEINTRANSACTIONS, o.RecordId->AsInteger(), Database());
+    UpdateINTotals(true);
+    _TBaseVariationTable::InternalDelete();
+  });
 }
 
 void _TTableINTrans::DoFieldChange(TzvField& field) {

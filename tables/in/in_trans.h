@@ -2,7 +2,9 @@
 // the document line that moved it ("INTRANS.DAT" in the company folder).
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/record_header.h"
 #include "engine/record_object.h"
@@ -72,11 +74,20 @@ public:
 
 class InItemObject;
 class _TTableINItems;
+class _TTableInItemWarehouse;
+class _TTableInWarehouse;
+class _TTableInBatchNumber;
+class _TTableInItemBatchWarehouse;
+class _TTableINTotals;
 
 extern const TzvTableClassInfo k_TTableINTransClass;
 
 // "INTRANS.DAT" in the company folder, table id 9227. A writer finds its own row on index 1 by
-// (Origin, HeadId, SequenceNumber). The rows carry variations (keyed on the row's RecordId) and
+// (Origin, HeadId, SequenceNumber). Post and delete keep, inside one transaction, the stock
+// figures of the row: the item-in-warehouse row of its item, warehouse and sub-groups (quantity,
+// weight, booked and undispatched quantities), the batch stock and the period totals. An edit
+// takes the old row out with its own item, sub-groups and weight and puts the new one in; when
+// nothing but quantity and weight changed only the differences move. Stock may go below zero. The rows carry variations (keyed on the row's RecordId) and
 // serial numbers: a row of an open sales invoice (origin 7) gives its serial numbers no direction,
 // any other row "out" for a negative quantity and "in" otherwise. Vendor and Customer are
 // right-justified. Opening also opens the item table, which the table owns. Failures raise
@@ -100,16 +111,63 @@ public:
   // for lack of stock whatever its value.
   bool AllowNegativeInventory = false;
 
+  // Moves the stock of the item-in-warehouse row (sub-groups of the current row) and of the batch
+  // by aQuantity; the current row's weight moves in its direction. allowEmptyBatch skips the batch
+  // step for an empty batch number. Raises 10033 with the stock messages (unknown item, warehouse,
+  // item-in-warehouse row or batch); a non-stock item moves nothing.
+  void UpdateWarehouseTable(const std::string& theItemCode, const std::string& theWareHouse,
+                            const std::string& theBatchNumber, double aQuantity, bool allowEmptyBatch);
+  // Moves the period totals for the current row (its removal when deleting).
+  void UpdateINTotals(bool deleting);
+  // Adds aQuantity to an expected quantity of the item-in-warehouse row: 0 back orders, 1 purchase
+  // orders, 2 goods-receipt journals, 3 out-processing, 4 booked from receipts, 5 pending
+  // out-processing. An unknown item or non-stock item moves nothing; a missing warehouse or row
+  // and an unknown type raise. The caller's transaction covers it.
+  void UpdateWarehouseTableForQuantityType(const std::string& theItemCode, const std::string& theWareHouse,
+                                           uint8_t quantityType, double aQuantity);
+  void UpdateWarehouseTableForBackOrder(const std::string& theItemCode, const std::string& theWareHouse,
+                                        double aQuantity);
+
+  // What of a row moves stock: the snapshot an edit compares and reverses.
+  struct StockMove {
+    std::string ItemCode, Warehouse, BatchNumber;
+    std::string SubGroups[4];
+    double Quantity = 0, NetWeight = 0, CostPrice = 0;
+    uint32_t JournalDate = 0;
+    int32_t Origin = 0, TransactionCode = 0;
+  };
+
 protected:
   void DoCreateFields() override;
   void InternalOpen() override;
   void InternalPost() override;
+  void InternalDelete() override;
   // Keeps the purchase and cost amounts equal to quantity times price.
   void DoFieldChange(TzvField& field) override;
 
 private:
+  StockMove CurrentMove();
+  // The stock moves of a post: the whole row when inserted; for an edit the differences, or the
+  // old row out and the new one in.
+  void PostStock();
+  // The weight a row adds to stock: its magnitude in the direction of its quantity, none when
+  // its quantity moves nothing.
+  static double WeightOf(const StockMove& row);
+  // Moves quantity and weight of one item-in-warehouse row, and the batch stock by the quantity.
+  void MoveStock(const StockMove& row, double quantity, double weight, bool allowEmptyBatch);
+  void MoveBatch(const StockMove& row, const InItemObject& item, const std::string& warehouseCode, double quantity,
+                 bool allowEmptyBatch);
+  // The item card of the code, the item table on it; null when there is no such item.
+  InItemObject* ItemOf(const std::string& itemCode);
+  void OpenStockTables();
+
   std::unique_ptr<InTransObject> fObj;
   std::unique_ptr<_TTableINItems> fItems;
+  std::unique_ptr<_TTableInItemWarehouse> fItemWarehouse;
+  std::unique_ptr<_TTableInWarehouse> fWarehouses;
+  std::unique_ptr<_TTableInBatchNumber> fBatches;
+  std::unique_ptr<_TTableInItemBatchWarehouse> fBatchStock;
+  std::unique_ptr<_TTableINTotals> fTotals;
 };
 
 }  // namespace zv

@@ -3,7 +3,10 @@
 // document's serial transactions.
 #include "tables/in/stock_services.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <mutex>
 
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
@@ -17,6 +20,17 @@
 #include "tables/in/serial_tables.h"
 #include "tables/in/variation_layouts.h"
 #include "tables/in/warehouse_stock_layouts.h"
+#include "engine/selection_list.h"
+#include "foundation/amounts.h"
+#include "foundation/date_time.h"
+#include "foundation/machine_identity.h"
+#include "foundation/packed_dates.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/stock_lookups.h"
+#include "tables/ge/feature_switches.h"
+#include "tables/in/batch_tables.h"
+#include "tables/in/warehouses.h"
 
 namespace zv {
 
@@ -104,6 +118,381 @@ bool ItemExistsInWarehouse(TzvDefaultDatabase& db, const std::string& itemCode, 
   rows->SetRange({Variant(itemCode), Variant(warehouse)});
   rows->First();
   return !rows->Eof();
+}
+
+// ---- defaults
+
+namespace {
+
+constexpr int32_t kCompanyCurrencyCode = 35;   // "GE-COMPANYCURRENCYCODE"
+constexpr int32_t kMainWarehouse = 58;         // "IN-MAINWAREHOUSE"
+constexpr int32_t kBatchOnlyInPurchasing = 24645;  // "IN-BATCHUSEONLYINPURCHASEINGGOODS"
+constexpr int32_t kBatchNumberCounter = 24596;  // "IN-INBATCHAUTOMATICASSIGNMENTNUMBER"
+constexpr int32_t kQuantityDecimals = 24912;   // "INQUANTITYDECIMALS"
+
+constexpr const char* kEmptyBatch = "_EMPTYBATCH_";
+constexpr const char* kJustReturnNextBatch = "_JUST_RETURN_NEXT_BATCH_";
+
+// The day after a packed date; a month's last day gives day 32, which still sorts before the
+// next month.
+Variant DayAfter(uint32_t date) { return Variant(static_cast<int32_t>(date + 1)); }
+
+// Sums a field over a range of a shared table (index, key), the range cancelled however it ends.
+template <class F>
+void ForRange(TzvTable& t, int index, const std::vector<Variant>& start, const std::vector<Variant>& end, F&& each) {
+  t.SetIndexNumber(index);
+  try {
+    if (end.empty())
+      t.SetRange(start);
+    else
+      t.SetRange(start, end);
+    for (t.First(); !t.Eof(); t.Next()) each();
+  } catch (...) {
+    t.CancelRange();
+    throw;
+  }
+  t.CancelRange();
+}
+
+}  // namespace
+
+std::string LocalCurrencyCode(TzvDefaultDatabase& db) {
+  if (db.fLocalCurrency.empty()) db.fLocalCurrency = db.GetGeCtrlString(kCompanyCurrencyCode);
+  if (!db.fLocalCurrency.empty()) return db.fLocalCurrency;
+  switch (db.SystemCountry()) {
+    case _scIceland: return "ISK";
+    case _scDenmark: return "DKK";
+    case _scSweden: return "SEK";
+    case _scEngland: return "GBP";
+    case _scUSA: return "USD";
+    default: return {};
+  }
+}
+
+std::string GetDefaultWareHouse(TzvDefaultDatabase& db) {
+  std::string result;
+  TzvTable& stations = db.SharedTable(IDTABLEINCOMPUTERSINWAREHOUSE);
+  stations.SetIndexNumber(1);
+  if (stations.Findkey({Variant(GetTerminalName())})) result = Field(stations, "Warehouse").AsString();
+  if (!result.empty()) return result;
+  return InWarehouseVisible(db) ? db.GetGeCtrlString(kMainWarehouse) : "BG1";
+}
+
+void InstallStockDatabaseServices() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    AddDatabaseSetUp([](TzvDefaultDatabase& db) {
+      TzvDefaultDatabase* self = &db;
+      db.OnGetDefaultWarehouse = [self] { return GetDefaultWareHouse(*self); };
+    });
+  });
+}
+
+// ---- on hand
+
+TzvInventOnHand InVentOnHand(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& warehouse) {
+  TzvInventOnHand r;
+  if (itemCode.empty()) return r;
+  const bool warehousesInUse = InWarehouseVisible(db);
+  TzvTable& rows = db.SharedTable(IDTABLEINITEMWAREHOUSE);
+  TzvTable& warehouses = db.SharedTable(IDTABLEINWAREHOUSE);
+  auto f = [&](const char* name) { return Field(rows, name).AsFloat(); };
+  ForRange(rows, 1, ItemKey(itemCode, warehouse), {}, [&] {
+    if (warehousesInUse) {
+      warehouses.SetIndexNumber(1);
+      if (!warehouses.Findkey({Variant(Field(rows, "Warehouse").AsString())})) return;
+      if (Field(warehouses, "DisableInTotalSum").AsBoolean()) return;
+    }
+    r.InventOnHand += f("Quantity");
+    r.InBackorders += f("QuantityOnBackOrders");
+    r.InPOJournals += f("QuantityInPoJournals");
+    r.InWOPJournals += f("QuantityWOP");
+    r.InWOPJournalsPending += f("QuantityWOPPending");
+    r.InPOJournalsUpdatedToIntrans += f("QuantityBookedInPoJournals");
+    r.InPurchaseOrder += f("QuantityPoOrders");
+  });
+  return r;
+}
+
+double InVentOnHand(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& warehouse,
+                    std::string& warehouseBreakDown) {
+  double onHand = 0;
+  warehouseBreakDown.clear();
+  TzvTable& rows = db.SharedTable(IDTABLEINITEMWAREHOUSE);
+  ForRange(rows, 1, {Variant(itemCode)}, {}, [&] {
+    const std::string rowWarehouse = Field(rows, "Warehouse").AsString();
+    TzvField& quantity = Field(rows, "Quantity");
+    if (warehouse.empty() || StringMin(warehouse, rowWarehouse) == 0) onHand += quantity.AsFloat();
+    if (!warehouseBreakDown.empty()) warehouseBreakDown += "\n";
+    warehouseBreakDown += rowWarehouse + ":" + quantity.DisplayText();
+  });
+  return onHand;
+}
+
+double InVentOnHandTotal(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& warehouse) {
+  double sum = 0;
+  TzvTable& rows = db.SharedTable(IDTABLEINITEMWAREHOUSE);
+  ForRange(rows, 1, ItemKey(itemCode, warehouse), {}, [&] { sum += Field(rows, "Quantity").AsFloat(); });
+  return sum;
+}
+
+namespace {
+
+double SumOverSelection(TzvDefaultDatabase& db, int32_t tableId, const std::string& itemCode,
+                        const std::string& warehouses) {
+  TSelectionList selection;
+  selection.SetSelection(warehouses, vtString, false);
+  double sum = 0;
+  TzvTable& rows = db.SharedTable(tableId);
+  ForRange(rows, 1, {Variant(itemCode)}, {}, [&] {
+    if (selection.Valid(Field(rows, "Warehouse").AsString())) sum += Field(rows, "Quantity").AsFloat();
+  });
+  return sum;
+}
+
+}  // namespace
+
+double GetInventOnHand(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& warehouses) {
+  return SumOverSelection(db, IDTABLEINITEMWAREHOUSE, itemCode, warehouses);
+}
+
+double GetInventOnHandInBatch(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& warehouses) {
+  return SumOverSelection(db, IDTABLEINITEMBATCHWAREHOUSE, itemCode, warehouses);
+}
+
+double InVentOnHandInBatch(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& batchNumber,
+                           uint32_t toDate, const std::string& warehouse) {
+  double result = 0;
+  const bool emptyBatch = batchNumber == kEmptyBatch;
+  if (!batchNumber.empty()) {
+    TzvTable& stock = db.SharedTable(IDTABLEINITEMBATCHWAREHOUSE);
+    if (emptyBatch) {
+      ForRange(stock, 2, ItemKey(itemCode, warehouse), {}, [&] { result -= Field(stock, "Quantity").AsFloat(); });
+    } else {
+      std::vector<Variant> key{Variant(itemCode), Variant(batchNumber)};
+      if (!warehouse.empty()) key.emplace_back(warehouse);
+      ForRange(stock, 1, key, {}, [&] { result += Field(stock, "Quantity").AsFloat(); });
+    }
+  }
+  if (batchNumber.empty() || emptyBatch) result += InVentOnHandTotal(db, itemCode, warehouse);
+  if (toDate == 0) return result;
+  TzvTable& trans = db.SharedTable(IDTABLEINTRANSACTIONS);
+  ForRange(trans, 2, {Variant(itemCode), DayAfter(toDate)}, {Variant(itemCode)}, [&] {
+    if (!warehouse.empty() && StringMin(Field(trans, "Warehouse").AsString(), warehouse) != 0) return;
+    const std::string batch = Field(trans, "BatchNumber").AsString();
+    if (emptyBatch ? !batch.empty() : (!batchNumber.empty() && StringMin(batch, batchNumber) != 0)) return;
+    result -= Field(trans, "Quantity").AsFloat();
+  });
+  return result;
+}
+
+double InVentOnHandForItem(TzvDefaultDatabase& db, const std::string& itemCode, uint32_t toDate,
+                           const std::string& warehouse) {
+  return InVentOnHandInBatch(db, itemCode, "", toDate, warehouse);
+}
+
+double GetAverageInventory(TzvDefaultDatabase& db, const std::string& itemCode, uint32_t fromDate, uint32_t toDate,
+                           const std::string& warehouse) {
+  if (toDate < fromDate) return 0;
+  return (InVentOnHandForItem(db, itemCode, fromDate, warehouse) + InVentOnHandForItem(db, itemCode, toDate, warehouse)) /
+         2;
+}
+
+std::string ItemExistsInOneWarehouse(TzvDefaultDatabase& db, const std::string& itemCode) {
+  TzvTable& rows = db.SharedTable(IDTABLEINITEMWAREHOUSE);
+  rows.SetIndexNumber(1);
+  rows.FindNearest({Variant(itemCode)}, true);
+  if (rows.Eof() || StringMin(Field(rows, "ItemCode").AsString(), itemCode) != 0) return {};
+  const std::string result = Field(rows, "Warehouse").AsString();
+  rows.Next();
+  if (!rows.Eof() && StringMin(Field(rows, "ItemCode").AsString(), itemCode) == 0) return {};
+  return result;
+}
+
+bool InItemQuantityZero(TzvDefaultDatabase& db, double q) {
+  return std::fabs(static_cast<long double>(q)) < PowerOfTen(static_cast<int16_t>(-db.GetGeCtrlNumber(kQuantityDecimals)));
+}
+
+bool InItemQuantityGreaterThanOrEquealZero(TzvDefaultDatabase& db, double q) {
+  return q > 0.0001 || InItemQuantityZero(db, q);
+}
+
+// ---- batches
+
+std::string FindBatchNumber(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& wareHouse,
+                            uint32_t saleDate, double& quantityLeft) {
+  std::string result;
+  quantityLeft = 0;
+  uint32_t oldest = 0;
+  TzvTable& batches = db.SharedTable(IDTABLEINBATCHNUMBERS);
+  TzvTable& stock = db.SharedTable(IDTABLEINITEMBATCHWAREHOUSE);
+  ForRange(batches, 1, {Variant(itemCode)}, {}, [&] {
+    const uint32_t expiry = Field(batches, "ExpiryDate").AsDate();
+    if (expiry < saleDate || Field(batches, "Closed").AsBoolean()) return;
+    if (!result.empty() && expiry >= oldest) return;
+    const std::string batch = Field(batches, "BatchNumber").AsString();
+    stock.SetIndexNumber(1);
+    if (!stock.Findkey({Variant(itemCode), Variant(batch), Variant(wareHouse)})) return;
+    const double q = Field(stock, "Quantity").AsFloat();
+    if (q <= 0.0001) return;
+    result = batch;
+    quantityLeft = q;
+    oldest = expiry;
+  });
+  return result;
+}
+
+std::unique_ptr<TBatchBreakDownList> GetBatchNumbers(TzvDefaultDatabase& db, const std::string& itemCode,
+                                                     const std::string& wareHouse, uint32_t saleDate,
+                                                     double quantity) {
+  if (!InUseBatch(db) || db.GetGeCtrlNumber(kBatchOnlyInPurchasing) != 0) return nullptr;
+  TzvTable& items = db.SharedTable(IDTABLEINITEMS);
+  items.SetIndexNumber(1);
+  if (!items.Findkey({Variant(itemCode)}) || !Field(items, "UseBatchStock").AsBoolean()) return nullptr;
+  auto list = std::make_unique<TBatchBreakDownList>();
+  double left = quantity;
+  const std::string warehouse = wareHouse.empty() ? GetDefaultWareHouse(db) : wareHouse;
+  TzvTable& batches = db.SharedTable(IDTABLEINBATCHNUMBERS);
+  TzvTable& stock = db.SharedTable(IDTABLEINITEMBATCHWAREHOUSE);
+  // The batches are taken in the register's order, not by expiry: a sale that wants the oldest
+  // first asks FindBatchNumber.
+  ForRange(batches, 1, {Variant(itemCode)}, {}, [&] {
+    if (std::fabs(left) <= 1e-12) return;
+    if (Field(batches, "ExpiryDate").AsDate() < saleDate || Field(batches, "Closed").AsBoolean()) return;
+    const std::string batch = Field(batches, "BatchNumber").AsString();
+    stock.SetIndexNumber(1);
+    if (!stock.Findkey({Variant(itemCode), Variant(batch), Variant(warehouse)})) return;
+    const double inStock = Field(stock, "Quantity").AsFloat();
+    if (!(inStock > 0.0001 || quantity < -0.0001)) return;
+    const double part = inStock > 0.0001 ? std::min(inStock, left) : left;
+    list->AddBatchBreakDownItem(Field(batches, "ItemCode").AsString(), batch, Field(batches, "ExpiryDate").AsDate(),
+                                part);
+    left -= part;
+  });
+  if (std::fabs(left) >= 0.0001)
+    throw Exception(zvFormatString(
+        "Ekki er til nægt magn í lotum fyrir vörunúmer %s. Magn til í lotum %s, þörf á magni %s.",
+        {itemCode, FormatNumber(quantity - left, 2, true), FormatNumber(quantity, 2, true)}, 3021638));
+  return list;
+}
+
+std::string CreateBatch(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& bachNumber,
+                        uint32_t expiryDate, bool batchCreatedInInvoice) {
+  if (itemCode.empty() || expiryDate == 0) return {};
+  std::string result = bachNumber;
+  const bool justNext = bachNumber == kJustReturnNextBatch;
+  if (bachNumber.empty() || justNext) {
+    if (BatchAutoCreate(db)) {
+      do {
+        result = std::to_string(db.GetNextGeCtrlNumber(kBatchNumberCounter));
+      } while (INBatchNumberExists(db, itemCode, result));
+      if (justNext) return result;
+    } else if (justNext) {
+      // Without automatic numbers there is no next number to give: the marker is no batch name.
+      return {};
+    }
+  }
+  if (result.empty()) return result;
+  _TTableInBatchNumber batches(&db);
+  batches.Open();
+  InBatchNumberObject& o = batches.Obj();
+  batches.Insert();
+  try {
+    o.ItemCode->SetAsString(itemCode);
+    o.BatchNumber->SetAsString(result);
+    o.Description->SetAsString(batchCreatedInInvoice ? zvFormatString("Stofnuð við sölu.", {}, 3047912) : result);
+    o.ProductionDate->SetAsDate(MachineDate());
+    o.ExpiryDate->SetAsDate(expiryDate);
+    o.LastSalesDate->SetAsDate(expiryDate);
+    o.BatchCreatedInInvoice->SetAsBoolean(batchCreatedInInvoice);
+    batches.Post();
+  } catch (...) {
+    batches.Cancel();
+    throw;
+  }
+  return result;
+}
+
+void CreateItemBatchWareHouse(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& bachNumber,
+                              const std::string& warehouse, double quantity) {
+  _TTableInItemBatchWarehouse stock(&db);
+  stock.Open();
+  InItemBatchWarehouseObject& o = stock.Obj();
+  stock.Insert();
+  try {
+    o.ItemCode->SetAsString(itemCode);
+    o.BatchNumber->SetAsString(bachNumber);
+    o.Warehouse->SetAsString(warehouse);
+    o.Quantity->SetAsFloat(quantity);
+    stock.Post();
+  } catch (...) {
+    stock.Cancel();
+    throw;
+  }
+}
+
+// ---- the item card's answers
+
+double FindInventOnHand(TzvDefaultDatabase& db, const std::string& itemCode, uint32_t dateTo,
+                        const std::function<bool(const std::string& warehouse)>& accept) {
+  if (dateTo == 0) return 0;
+  std::unique_ptr<TzvTable> rows, trans;
+  CreateOpenTable(&db, rows, IDTABLEINITEMWAREHOUSE);
+  CreateOpenTable(&db, trans, IDTABLEINTRANSACTIONS);
+  double result = 0;
+  ForRange(*rows, 1, {Variant(itemCode)}, {}, [&] {
+    const std::string warehouse = Field(*rows, "Warehouse").AsString();
+    if (accept && !accept(warehouse)) return;
+    result += Field(*rows, "Quantity").AsFloat();
+    ForRange(*trans, 4, {Variant(itemCode), Variant(warehouse), DayAfter(dateTo)},
+             {Variant(itemCode), Variant(warehouse)}, [&] { result -= Field(*trans, "Quantity").AsFloat(); });
+  });
+  return result;
+}
+
+double FindInventOnHand(TzvDefaultDatabase& db, const std::string& itemCode, uint32_t dateTo,
+                        const std::string& wareHouse) {
+  return FindInventOnHand(db, itemCode, dateTo,
+                          [&](const std::string& warehouse) { return StringMin(warehouse, wareHouse) == 0; });
+}
+
+double InventOnHandForHandcomputers(TzvDefaultDatabase& db, const std::string& itemCode) {
+  std::unique_ptr<TzvTable> warehouses;
+  CreateOpenTable(&db, warehouses, IDTABLEINWAREHOUSE);
+  warehouses->SetIndexNumber(1);
+  double sum = 0;
+  for (warehouses->First(); !warehouses->Eof(); warehouses->Next())
+    if (!Field(*warehouses, "DisableInHandComputers").AsBoolean())
+      sum += InVentOnHandTotal(db, itemCode, Field(*warehouses, "Code").AsString());
+  return sum;
+}
+
+namespace {
+
+double WarehouseLimit(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& wareHouse,
+                      const char* field) {
+  TzvTable& items = db.SharedTable(IDTABLEINITEMS);
+  items.SetIndexNumber(1);
+  double result = items.Findkey({Variant(itemCode)}) ? Field(items, field).AsFloat() : 0;
+  if (wareHouse.empty() || !InWarehouseVisible(db)) return result;
+  if (!InItemWarehouseExists(db, itemCode, wareHouse)) return result;
+  const double own = Field(db.SharedTable(IDTABLEINITEMWAREHOUSE), field).AsFloat();
+  return own > 0.0001 ? own : result;
+}
+
+}  // namespace
+
+double FindMinInventOnHand(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& wareHouse) {
+  return WarehouseLimit(db, itemCode, wareHouse, "MinInventOnHand");
+}
+
+double FindMaxInventOnHand(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& wareHouse) {
+  return WarehouseLimit(db, itemCode, wareHouse, "MaxInventOnHand");
+}
+
+std::string FindLocation(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& wareHouse) {
+  if (!InItemWarehouseExists(db, itemCode, wareHouse)) return {};
+  return Field(db.SharedTable(IDTABLEINITEMWAREHOUSE), "ItemLocationInWarehouse").AsString();
 }
 
 }  // namespace zv

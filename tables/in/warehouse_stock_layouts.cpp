@@ -1,6 +1,7 @@
 #include "tables/in/warehouse_stock_layouts.h"
 
 #include "engine/table_ids.h"
+#include "tables/in/item_warehouse.h"
 
 namespace zv {
 
@@ -26,7 +27,8 @@ constexpr TzvKeyDecl kVariationStockKeys[] = {
 
 constinit const TzvTableLayout kInItemWarehouseLayout{
     .PhysicalName = "INITMWH", .TableId = IDTABLEINITEMWAREHOUSE, .DisplayName = "Vörur í birgðageymslum",
-    .Fields = kItemWarehouseFields, .Keys = kItemWarehouseKeys, .Folder = TzvDataFolder::Company};
+    .Fields = kItemWarehouseFields, .Keys = kItemWarehouseKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableInItemWarehouseClass};
 constinit const TzvTableLayout kINVariationItemWareHouseLayout{
     .PhysicalName = "INVAITWH", .TableId = IDTABLEINVARIATIONITEMWAREHOUSE,
     .DisplayName = "Afbrigði í birgðageymslum", .Fields = kVariationStockFields,

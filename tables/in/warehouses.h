@@ -2,6 +2,9 @@
 // dimensions, address and numbering.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
@@ -45,10 +48,38 @@ ZV_LAYOUT_OBJECT(InWarehouseObject, kInWarehouseLayout, ZV_INWAREHOUSE_FIELDS)
 
 extern const TzvTableClassInfo k_TTableInWarehouseClass;
 
-// A warehouse. Index 1 is Code, 2 Name, 3 EANumber.
+// A warehouse. Index 1 is Code, 2 Name, 3 EANumber. The fields the company does not use are
+// hidden. Validation raises EzvDatabaseError 10033 (or collects, with a validation display).
 class _TTableInWarehouse : public TzvRecordTable<InWarehouseObject> {
 public:
   explicit _TTableInWarehouse(TzvDatabase* database = nullptr);
+
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateFields() override;
+};
+
+#define ZV_INCOMPUTERSINWAREHOUSE_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F)                \
+  F(ComputerName, idtZString, 31)           \
+  F(Warehouse, idtZString, 5)               \
+  F(FixedWarehouse, idtBoolean, 1)          \
+  F(Filler, idtZString, 20)
+
+extern const TzvTableLayout kInComputersInWarehouseLayout;  // INCPWH, table id 9233
+
+ZV_LAYOUT_OBJECT(InComputersInWarehouseObject, kInComputersInWarehouseLayout, ZV_INCOMPUTERSINWAREHOUSE_FIELDS)
+
+extern const TzvTableClassInfo k_TTableInComputersInWarehouseClass;
+
+// The warehouse of each workstation ("INCPWH.DAT"). Index 1 is ComputerName, one row each.
+// Validation collects every broken rule and raises them once.
+class _TTableInComputersInWarehouse : public TzvRecordTable<InComputersInWarehouseObject> {
+public:
+  explicit _TTableInComputersInWarehouse(TzvDatabase* database = nullptr);
+
+  void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
   void DoCreateFields() override;

@@ -23,6 +23,8 @@ protected:
     for (int n = 1; n <= items; ++n) {
       i.Insert();
       i.Obj().ItemCode->SetAsString("I" + std::to_string(n));
+      // Services: their rows need no warehouse stock to move.
+      i.Obj().ItemClass->SetAsInteger(1);
       i.Post();
     }
     _TTableINTrans t(db.get());

@@ -22,6 +22,7 @@
 #include "tools/install/demo_public.h"
 #include "tools/install/demo_receivables.h"
 #include "tools/install/demo_receivables2.h"
+#include "tools/install/demo_stock.h"
 #include "tools/install/demo_system.h"
 #include "tools/install/demo_users.h"
 #include "tools/install/installation_maker.h"
@@ -51,6 +52,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"CRM", nullptr, FillCrmCompany},
     {"items", nullptr, FillItemsCompany},
     {"pricing", nullptr, FillPricingCompany},
+    {"stock", nullptr, FillStockCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {

@@ -15,6 +15,8 @@
 #include "stock_fixture.h"
 #include "tables/in/in_items.h"
 #include "tables/in/in_trans.h"
+#include "tables/in/item_warehouse.h"
+#include "tables/in/warehouses.h"
 #include "tables/in/serial_tables.h"
 #include "tables/in/variation_layouts.h"
 
@@ -53,6 +55,22 @@ protected:
       items.Obj().ItemCode->SetAsString(code);
       items.Obj().Description->SetAsString(std::string("Vara ") + code);
       items.Post();
+    }
+    // Stock moves only into warehouses the item is kept in.
+    _TTableInWarehouse warehouses(db_.get());
+    warehouses.Open();
+    _TTableInItemWarehouse rows(db_.get());
+    rows.Open();
+    for (const char* wh : {"BG1", "BG2"}) {
+      warehouses.Insert();
+      warehouses.Obj().Code->SetAsString(wh);
+      warehouses.Post();
+      for (const char* code : {"B1", "ÁS", "A2"}) {
+        rows.Insert();
+        rows.Obj().ItemCode->SetAsString(code);
+        rows.Obj().Warehouse->SetAsString(wh);
+        rows.Post();
+      }
     }
   }
   // Posts a row with the writer's key, item, warehouse, date and quantity.
@@ -175,6 +193,7 @@ TEST_F(InTrans, SerialNumbersTakeTheRowsDirection) {
     t.Obj().Origin->SetAsInteger(c.Origin);
     t.Obj().SequenceNumber->SetAsInteger(++seq);
     t.Obj().ItemCode->SetAsString("B1");
+    t.Obj().Warehouse->SetAsString("BG1");
     t.Obj().Quantity->SetAsFloat(c.Quantity);
     TSerialNumberCollection serials;
     serials.AddSerialNumberItem("", "SN" + std::to_string(seq), "", 0);
