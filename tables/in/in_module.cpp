@@ -5,6 +5,7 @@
 #include "tables/table_module.h"
 
 #include "tables/in/batch_tables.h"
+#include "tables/in/bin_tables.h"
 #include "tables/in/in_posting_tables.h"
 #include "tables/in/in_totals.h"
 #include "tables/in/in_trans.h"
@@ -41,6 +42,10 @@ const TzvTableLayout* const kLayouts[] = {
     &kINVariationHeadLayout,
     &kINVariationLineLayout,
     &kINVariationGroupLayout,
+    &kWHLocationLayout,
+    &kWHItemLocationLayout,
+    &kINWHLocationHeadLayout,
+    &kINWHLocationLineLayout,
 };
 
 }  // namespace
