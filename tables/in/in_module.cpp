@@ -6,13 +6,14 @@
 
 #include "tables/in/bom_head.h"
 #include "tables/in/currency_prices.h"
+#include "tables/in/batch_tables.h"
+#include "tables/in/bin_tables.h"
 #include "tables/in/in_posting_tables.h"
 #include "tables/in/item_barcodes.h"
 #include "tables/in/item_vendors.h"
 #include "tables/in/payer_shares.h"
 #include "tables/in/price_log.h"
 #include "tables/in/unit_tables.h"
-#include "tables/in/batch_tables.h"
 #include "tables/in/in_totals.h"
 #include "tables/in/in_trans.h"
 #include "tables/in/item_groups.h"
@@ -61,6 +62,10 @@ const TzvTableLayout* const kLayouts[] = {
     &kINVariationHeadLayout,
     &kINVariationLineLayout,
     &kINVariationGroupLayout,
+    &kWHLocationLayout,
+    &kWHItemLocationLayout,
+    &kINWHLocationHeadLayout,
+    &kINWHLocationLineLayout,
 };
 
 }  // namespace

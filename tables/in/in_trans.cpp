@@ -5,6 +5,8 @@
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/receivable_lookups.h"
 #include "dataset/variant.h"
 #include "facade/default_database.h"
 #include "tables/base/base_transaction.h"
@@ -46,6 +48,33 @@ constexpr ViewOf kLookupTargets[] = {
     {"Dim3", 11012},        {"JobNumber", 9728},  {"BatchNumber", 9240}, {"UnitCode", 9219},
 };
 
+// The calculated fields shown beside each row, with their labels and the item field each copies.
+struct CalcOf {
+  const char* Name;
+  TFieldType Type;
+  int Size;
+  const char* Label;
+  int TextNumber;
+};
+constexpr CalcOf kItemCalcFields[] = {
+    {"ItemDescription2", ftString, 41, "Vöruheiti 2", 3041785},
+    {"AliasNumber", ftString, 21, "AliasNumber", 0},
+    {"ItemClass", ftInteger, 4, "Tegund vöru", 3030418},
+    {"Group", ftString, 5, "Vöruflokkur", 3038828},
+    {"ImportCode", ftString, 9, "Tollnúmer", 3038829},
+    {"SubstituteItemCode", ftString, 21, "Varanúmer", 3044102},
+    {"QuantityInLitres", ftFloat, 8, "Magn í ltr.", 3047560},
+    {"ItemLocationInWarehouse", ftString, 41, "Staðsetning", 3047561},
+};
+constexpr CalcOf kOtherCalcFields[] = {
+    {"CustomerName", ftString, 30, "Nafn skuldunauts", 3040697},
+    {"CustomerGroup", ftString, 7, "Skuldunautaflokkur", 3048030},
+    {"IsInvoicePaid", ftBoolean, 1, "Reikn. greiddur", 3045388},
+    {"ProductionNumber", ftInteger, 4, "Framleiðslunúmer", 3045444},
+};
+
+constexpr int32_t kOriginFabrication = 16;
+
 }  // namespace
 
 constinit const TzvTableLayout kInTransLayout{
@@ -59,6 +88,12 @@ _TTableINTrans::_TTableINTrans(TzvDatabase* database) : _TBaseVariationTable(dat
   UseLayout(kInTransLayout);
   SetMasterVariationTableId(IDTABLEINTRANSACTIONS);
   SetVariationTransType(_invTransTypeInTransaction);
+  auto add = [&](const CalcOf& c) {
+    AddLookupField(c.Name, c.TextNumber == 0 ? c.Label : zvFormatString(c.Label, {}, c.TextNumber), c.Type, c.Size,
+                   nullptr, false, std::string(c.Name) == "ItemClass" ? 31 : 0, c.Type == ftFloat ? 2 : 0);
+  };
+  for (const CalcOf& c : kItemCalcFields) add(c);
+  for (const CalcOf& c : kOtherCalcFields) add(c);
 }
 
 _TTableINTrans::~_TTableINTrans() = default;
@@ -91,6 +126,45 @@ void _TTableINTrans::InternalOpen() {
   _TBaseVariationTable::InternalOpen();
   if (!fItems) fItems = std::make_unique<_TTableINItems>(Database());
   if (!fItems->Active()) fItems->Open();
+  if (TzvField* alias = FieldByNameZv("AliasNumber")) alias->SetDisplayLabel(fItems->Obj().AliasItemCode->DisplayLabel());
+}
+
+void _TTableINTrans::DoOnLookupfields() {
+  _TBaseVariationTable::DoOnLookupfields();
+  InTransObject& o = Obj();
+  auto active = [&](const char* name) {
+    TzvField* f = FieldByNameZv(name);
+    return f != nullptr && f->Active() ? f : nullptr;
+  };
+  bool anyItemField = false;
+  for (const CalcOf& c : kItemCalcFields) anyItemField = anyItemField || active(c.Name) != nullptr;
+  if (anyItemField && fItems && fItems->Active()) {
+    InItemObject& item = GetInitemsobj();
+    auto text = [&](const char* name, TzvField* from) {
+      if (TzvField* f = active(name)) f->SetAsString(from->AsString());
+    };
+    text("ItemDescription2", item.Description2);
+    text("AliasNumber", item.AliasItemCode);
+    text("Group", item.Group);
+    text("ImportCode", item.ImportCode);
+    text("SubstituteItemCode", item.SubstituteItemCode);
+    text("ItemLocationInWarehouse", item.ItemLocationInWarehouse);
+    if (TzvField* f = active("ItemClass")) f->SetAsInteger(item.ItemClass->AsInteger());
+    if (TzvField* f = active("QuantityInLitres")) {
+      const double volume = item.UnitVolume->AsFloat();
+      f->SetAsFloat(o.Quantity->AsFloat() * (volume == 0 ? 1 : volume));
+    }
+  }
+  TzvField* name = active("CustomerName");
+  TzvField* group = active("CustomerGroup");
+  const std::string customer = o.Customer->AsString();
+  if (!BOff(customer).empty() && (name != nullptr || group != nullptr)) {
+    TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+    if (name) name->SetAsString(CustomerName(db, customer));
+    if (group) group->SetAsString(ArCustomerGroup(db, customer));
+  }
+  if (TzvField* f = active("ProductionNumber"))
+    f->SetAsInteger(o.Origin->AsInteger() == kOriginFabrication ? o.HeadId->AsInteger() : 0);
 }
 
 InItemObject& _TTableINTrans::GetInitemsobj() {

@@ -142,6 +142,8 @@ protected:
   void InternalOpen() override;
   void InternalPost() override;
   void InternalDelete() override;
+  // Fills the calculated fields from the row's item and customer while any of them is active.
+  void DoOnLookupfields() override;
   // Keeps the purchase and cost amounts equal to quantity times price.
   void DoFieldChange(TzvField& field) override;
 

@@ -30,6 +30,7 @@
 #include "lookups/stock_lookups.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/in/batch_tables.h"
+#include "tables/in/item_warehouse.h"
 #include "tables/in/warehouses.h"
 
 namespace zv {
@@ -298,6 +299,49 @@ double GetAverageInventory(TzvDefaultDatabase& db, const std::string& itemCode, 
          2;
 }
 
+double InventOnHandInGroup(TzvDefaultDatabase& db, const std::string& inGroup, uint32_t toDate,
+                           const std::string& wareHouse) {
+  std::unique_ptr<TzvTable> items;
+  CreateOpenTable(&db, items, IDTABLEINITEMS);
+  _TTableInItemWarehouse rows(&db);
+  rows.DoNotCalcFields = true;
+  rows.Open();
+  double result = 0;
+  // The unit quantity converts to stock units unless the company keeps unit codes of its own.
+  const bool unitCodes = InItemUnitCodesVisible(db);
+  ForRange(*items, 3, {Variant(inGroup)}, {}, [&] {
+    const std::string item = Field(*items, "ItemCode").AsString();
+    const std::string warehouse = BOff(wareHouse).empty() ? rows.Default(item) : wareHouse;
+    const double q = InVentOnHandForItem(db, item, toDate, warehouse);
+    const double factor = unitCodes ? 1 : Field(*items, "UnitQuantity").AsFloat();
+    result += factor != 0 ? q * factor : q;
+  });
+  return result;
+}
+
+bool INVariationTextHasTransAction(TzvDefaultDatabase& db, const std::string& code) {
+  if (code.empty()) return false;
+  std::unique_ptr<TzvTable> moves;
+  std::unique_ptr<TFieldsBaseObject> obj;
+  CreateOpenTable(&db, moves, IDTABLEINVARIATIONITEMTRANS, obj, [] { return std::make_unique<INVariationTransObject>(); });
+  moves->SetIndexNumber(4);
+  if (moves->Findkey({Variant(code)})) return true;
+  moves->SetIndexNumber(5);
+  return moves->Findkey({Variant(code)});
+}
+
+bool INVariationCodeHasTransAction(TzvDefaultDatabase& db, const std::string& code) {
+  if (!INVariationHeadExists(db, code, false)) return false;
+  const int32_t head = Field(db.SharedTable(IDTABLEINVARIATIONHEAD), "RecordId").AsInteger();
+  std::unique_ptr<TzvTable> lines;
+  CreateOpenTable(&db, lines, IDTABLEINVARIATIONLINE);
+  bool used = false;
+  ForRange(*lines, 0, {Variant(head)}, {}, [&] {
+    if (!used) used = INVariationTextHasTransAction(db, Field(*lines, "HeadCode").AsString());
+  });
+  return used;
+}
+
 std::string ItemExistsInOneWarehouse(TzvDefaultDatabase& db, const std::string& itemCode) {
   TzvTable& rows = db.SharedTable(IDTABLEINITEMWAREHOUSE);
   rows.SetIndexNumber(1);
@@ -429,6 +473,15 @@ void CreateItemBatchWareHouse(TzvDefaultDatabase& db, const std::string& itemCod
     stock.Cancel();
     throw;
   }
+}
+
+bool LocationExistsForItemCode(TzvDefaultDatabase& db, const std::string& code, const std::string& itemCode) {
+  TzvTable& t = db.SharedTable(IDTABLEWHITEMLOCATION);
+  if (!t.Eof() && !t.Bof() && !t.NeedRefresh() && Field(t, "Code").AsString() == code &&
+      Field(t, "ItemCode").AsString() == itemCode)
+    return true;
+  t.SetIndexNumber(1);
+  return t.Findkey({Variant(code), Variant(itemCode)});
 }
 
 // ---- the item card's answers

@@ -50,6 +50,14 @@ double GetAverageInventory(TzvDefaultDatabase& db, const std::string& itemCode, 
                            const std::string& warehouse);
 // The warehouse when the item has rows in exactly one, else empty.
 std::string ItemExistsInOneWarehouse(TzvDefaultDatabase& db, const std::string& itemCode);
+// On hand at the end of toDate (today with 0) of every item of the group, in stock units: each in
+// the warehouse given, or its own default warehouse when none is.
+double InventOnHandInGroup(TzvDefaultDatabase& db, const std::string& inGroup, uint32_t toDate,
+                           const std::string& wareHouse);
+// Whether a variation value is used by variation transactions (as sub-group 1 or 2); whether any
+// value of a variation set is.
+bool INVariationTextHasTransAction(TzvDefaultDatabase& db, const std::string& code);
+bool INVariationCodeHasTransAction(TzvDefaultDatabase& db, const std::string& code);
 // Whether the quantity is below the company's quantity decimals' smallest step.
 bool InItemQuantityZero(TzvDefaultDatabase& db, double q);
 bool InItemQuantityGreaterThanOrEquealZero(TzvDefaultDatabase& db, double q);
@@ -73,6 +81,10 @@ std::string CreateBatch(TzvDefaultDatabase& db, const std::string& itemCode, con
 // Inserts a batch-stock row; the caller makes sure it does not exist.
 void CreateItemBatchWareHouse(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& bachNumber,
                               const std::string& warehouse, double quantity);
+
+// Whether the item has a stock row in the bin; answers from the shared table's current row when it
+// is still fresh and already that bin and item.
+bool LocationExistsForItemCode(TzvDefaultDatabase& db, const std::string& code, const std::string& itemCode);
 
 // The item card's stock answers. On hand at the end of dateTo (0 for a zero date) over the
 // warehouses `accept` takes (all without one): each row's quantity less its later transactions.

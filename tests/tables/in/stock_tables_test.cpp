@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
@@ -16,6 +17,7 @@
 #include "lookups/stock_lookups.h"
 #include "stock_world.h"
 #include "tables/in/item_groups.h"
+#include "tables/in/variation_tables.h"
 #include "tables/in/stock_services.h"
 
 namespace zv::testing {
@@ -421,6 +423,79 @@ TEST_F(StockWorld, OnHandOfBatchesAndTheUnbatchedPart) {
   EXPECT_EQ(GetInventOnHandInBatch(*db_, "L1", "BG1"), 7);
 }
 
+TEST_F(StockWorld, RowsShowTheirItemAndGroupsSumTheirItems) {
+  _TTableINItems items(db_.get());
+  items.Open();
+  items.SetIndexNumber(1);
+  for (auto [code, volume] : {std::pair{"V1", 0.5}, std::pair{"V2", 0.0}}) {
+    ASSERT_TRUE(items.Findkey({Variant(code)}));
+    items.Edit();
+    items.Obj().Group->SetAsString("MÁL");
+    items.Obj().Description2->SetAsString(std::string("Annað heiti ") + code);
+    items.Obj().UnitVolume->SetAsFloat(volume);
+    items.Post();
+  }
+  Post({.Origin = 16, .Quantity = 4});
+  Post({.Seq = 2, .Item = "V2", .Quantity = 3});
+  Post({.Seq = 3, .Item = "V2", .Warehouse = "BG2", .Quantity = 2, .Date = Day(2024, 3, 20)});
+  _TTableINTrans t(db_.get());
+  t.Open();
+  t.SetIndexNumber(2);
+  t.First();
+  EXPECT_EQ(t.FieldByNameZv("ItemDescription2")->AsString(), "Annað heiti V1");
+  EXPECT_EQ(t.FieldByNameZv("QuantityInLitres")->AsFloat(), 2);
+  EXPECT_EQ(t.FieldByNameZv("ProductionNumber")->AsInteger(), 1);
+  t.Next();
+  EXPECT_EQ(t.FieldByNameZv("QuantityInLitres")->AsFloat(), 3);  // no volume counts as one
+  EXPECT_EQ(t.FieldByNameZv("ProductionNumber")->AsInteger(), 0);
+  // V2 has stock in two warehouses, so the group counts it in the database's default, BG1.
+  EXPECT_EQ(InventOnHandInGroup(*db_, "MÁL", 0, ""), 7);
+  EXPECT_EQ(InventOnHandInGroup(*db_, "MÁL", 0, "BG2"), 2);
+  EXPECT_EQ(InventOnHandInGroup(*db_, "MÁL", Day(2024, 3, 1), ""), 0);
+}
+
+TEST_F(StockWorld, VariationAndWarehouseLookups) {
+  _TTableINVariationText texts(db_.get());
+  texts.Open();
+  texts.Insert();
+  texts.Obj().Code->SetAsString("RAUÐ");
+  texts.Obj().Description->SetAsString("Rauður");
+  texts.Post();
+  _TTableINVariationHead heads(db_.get());
+  heads.Open();
+  heads.Insert();
+  heads.Obj().Code->SetAsString("LITIR");
+  heads.Obj().Description->SetAsString("Litir");
+  heads.Post();
+  EXPECT_TRUE(AddInVariationTextToInVariationHead(*db_, "LITIR", "RAUÐ"));
+  EXPECT_FALSE(AddInVariationTextToInVariationHead(*db_, "LITIR", "RAUÐ"));
+  EXPECT_FALSE(AddInVariationTextToInVariationHead(*db_, "STÆRÐ", "RAUÐ"));
+  EXPECT_GT(INVariationLineExists(*db_, "LITIR", "RAUÐ", false), 0);
+  EXPECT_EQ(INVariationLineExists(*db_, "LITIR", "BLÁR", false), 0);
+  EXPECT_EQ(INVariationHeadDescription(*db_, "LITIR"), "Litir");
+  struct Raise {
+    std::function<void()> Call;
+    const char* Message;
+  };
+  const Raise raises[] = {
+      {[&] { INVariationLineExists(*db_, "STÆRÐ", "RAUÐ", true); }, "Afbrigði \"STÆRÐ\" er ekki til."},
+      {[&] { INVariationLineExists(*db_, "LITIR", "BLÁR", true); }, " fyrir afbrigði \"LITIR\""},
+      {[&] { WarehouseExists(*db_, "09", true); }, "Birgðageymsla \"09\" er ekki til."},
+      {[&] { InWarehouseExists(*db_, "09", true); }, "Vörugeymsla \"09\" er ekki til."},
+      {[&] { ItemCodeInWarehouseExists(*db_, "1001", "02", true); },
+       "Vörunúmer \"1001\" í birgðageymslu \"02\" er ekki til."},
+  };
+  for (const Raise& r : raises) {
+    try {
+      r.Call();
+      ADD_FAILURE() << r.Message;
+    } catch (const Exception& e) {
+      EXPECT_TRUE(Contains(e.Message, r.Message)) << e.Message;
+    }
+  }
+  EXPECT_EQ(WarehouseName(*db_, "BG2"), "Lager BG2");
+}
+
 // Per variation, Quantity sums every warehouse at the date, while InventOnHand is set (not added)
 // row by row: with two warehouses it holds the last warehouse's figure, and a later move of an
 // earlier warehouse is lost from it.
@@ -461,6 +536,9 @@ TEST_F(StockWorld, VariationOnHandOverTwoWarehouses) {
   EXPECT_EQ(item->InventOnHand(), 3);
   auto one = InVentOnHandVariation(*db_, "V1", "BG1", Day(2024, 3, 15), 0);
   EXPECT_EQ(one->GetVariationItem("M", "")->InventOnHand(), 3);
+  EXPECT_TRUE(INVariationTextHasTransAction(*db_, "M"));
+  EXPECT_FALSE(INVariationTextHasTransAction(*db_, "L"));
+  EXPECT_FALSE(INVariationTextHasTransAction(*db_, ""));
 }
 
 }  // namespace

@@ -1,0 +1,163 @@
+#include "tables/in/bin_tables.h"
+
+#include "dataset/variant.h"
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/receivable_lookups.h"
+
+namespace zv {
+
+namespace {
+
+constexpr TzvFieldDecl kLocationFields[] = {ZV_WHLOCATION_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kLocationKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable, {AltCollate("Code")}},
+    {kdDuplicates | kdModifiable, {"Barcode"}},
+};
+constexpr TzvFieldDecl kItemLocationFields[] = {ZV_WHITEMLOCATION_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kItemLocationKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Code"), AltCollate("ItemCode")}},
+    {kdDuplicates | kdModifiable, {AltCollate("ItemCode"), AltCollate("Code")}},
+};
+constexpr TzvFieldDecl kHeadFields[] = {ZV_INWHLOCATIONHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kHeadKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable, {AltCollate("Code")}},
+    {kdDuplicates | kdModifiable, {"Customer", AltCollate("ItemReceiver")}},
+};
+constexpr TzvFieldDecl kLineFields[] = {ZV_INWHLOCATIONLINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kLineKeys[] = {
+    {kdModifiable, {"HeadId", "SequenceNumber"}},
+    {kdDuplicates | kdModifiable, {"HeadId", AltCollate("Code")}},
+    {kdDuplicates | kdModifiable, {AltCollate("ItemCode")}},
+};
+
+}  // namespace
+
+constinit const TzvTableLayout kWHLocationLayout{
+    .PhysicalName = "WHLOCAT", .TableId = IDTABLEWHLOCATION, .DisplayName = "Staðsetningar",
+    .Fields = kLocationFields, .Keys = kLocationKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableINWHLocationClass};
+constinit const TzvTableLayout kWHItemLocationLayout{
+    .PhysicalName = "WHITMLOC", .TableId = IDTABLEWHITEMLOCATION, .DisplayName = "Vörur á staðsetningum",
+    .Fields = kItemLocationFields, .Keys = kItemLocationKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableINWHItemLocationClass};
+constinit const TzvTableLayout kINWHLocationHeadLayout{
+    .PhysicalName = "LOHEADS", .TableId = IDTABLEINWHLOCATIONHEADS, .DisplayName = "Staðsetningalistar",
+    .Fields = kHeadFields, .Keys = kHeadKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableInWhLocationHeadClass};
+constinit const TzvTableLayout kINWHLocationLineLayout{
+    .PhysicalName = "LOLINES", .TableId = IDTABLEINWHLOCATIONLINES, .DisplayName = "Línur staðsetningalista",
+    .Fields = kLineFields, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableInWhLocationLineClass};
+
+ZV_TABLE_CLASS(_TTableINWHLocation, kTzvTableClass);
+ZV_TABLE_CLASS(_TTableINWHItemLocation, kTzvTableClass);
+ZV_TABLE_CLASS(_TTableInWhLocationHead, k_BaseHeadTableClass);
+ZV_TABLE_CLASS(_TTableInWhLocationLine, k_BaseLineTableClass);
+
+_TTableINWHLocation::_TTableINWHLocation(TzvDatabase* database) : TzvRecordTable(database, kWHLocationLayout) {}
+
+_TTableINWHItemLocation::_TTableINWHItemLocation(TzvDatabase* database)
+    : TzvRecordTable(database, kWHItemLocationLayout) {}
+
+_TTableInWhLocationHead::_TTableInWhLocationHead(TzvDatabase* database)
+    : TzvRecordTable(database, kINWHLocationHeadLayout) {}
+
+void _TTableInWhLocationHead::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  // Customer numbers are numbers kept as text: right-justified they sort as numbers.
+  Obj().Customer->StringRJust = true;
+}
+
+_TTableInWhLocationLine::_TTableInWhLocationLine(TzvDatabase* database)
+    : TzvRecordTable(database, kINWHLocationLineLayout) {
+  SetSeqNumberIndexNumer(0);
+}
+
+void _TTableInWhLocationLine::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  INWHLocationLineObject& o = Obj();
+  o.ItemCode->Viewid = IDTABLEINITEMS;
+  o.CustItemCode->Viewid = 8510;
+  o.Barcode->Viewid = IDTABLEINBARCODES;
+  o.Customer->StringRJust = true;
+}
+
+void _TTableInWhLocationLine::RefreshLineFields(_BaseHeadTable& head) {
+  TzvRecordTable::RefreshLineFields(head);
+  if (State() != dsInsert) return;
+  INWHLocationLineObject& o = Obj();
+  o.HeadCode->SetAsString(head.FieldByNameZv("Code")->AsString());
+  o.Customer->SetAsString(head.FieldByNameZv("Customer")->AsString());
+  o.ItemReceiver->SetAsString(head.FieldByNameZv("ItemReceiver")->AsString());
+}
+
+void _TTableInWhLocationLine::DoFieldChange(TzvField& field) {
+  INWHLocationLineObject& o = Obj();
+  if (&field == o.ItemCode) {
+    TzvTable& items = GetDefaultDatabase(*this).SharedTable(IDTABLEINITEMS);
+    items.SetIndexNumber(1);
+    const std::string item = o.ItemCode->AsString();
+    o.Text->SetAsString(!item.empty() && items.Findkey({Variant(item)}) ? items.FieldByNameZv("Description")->AsString()
+                                                                        : "");
+  }
+  TzvRecordTable::DoFieldChange(field);
+}
+
+void _TTableInWhLocationLine::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  if (MasterActive() && MasterTable()->UpdatingDetail()) return;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  INWHLocationLineObject& o = Obj();
+  std::string messages;
+  TzvField* first = nullptr;
+  auto fail = [&](TzvField* f, const std::string& text) {
+    if (first == nullptr) first = f;
+    ThrowOrAddValidateMessage(text, f, messages);
+  };
+  if (o.Code->AsString().empty()) fail(o.Code, zvFormatString("Staðsetningu má ekki vanta", {}, 3033911));
+  const std::string item = o.ItemCode->AsString();
+  if (item.empty()) {
+    fail(o.ItemCode, zvFormatString("Vörunúmer má ekki vanta", {}, 3000830));
+  } else {
+    TzvTable& items = db.SharedTable(IDTABLEINITEMS);
+    items.SetIndexNumber(1);
+    if (!items.Findkey({Variant(item)})) fail(o.ItemCode, zvFormatString("Vörunúmer er ekki til", {}, 3000831));
+  }
+  if (!ARItemReceiverExists(db, o.Customer->AsString(), o.ItemReceiver->AsString(), false))
+    fail(o.ItemReceiver, zvFormatString("Vörumóttakanda má ekki vanta", {}, 3033912));
+  ThrowValidateMessageIfNeeded(messages, first);
+}
+
+void _TTableInWhLocationLine::InternalPost() {
+  INWHLocationLineObject& o = Obj();
+  if (MasterActive()) {
+    _BaseHeadTable& head = *MasterTable();
+    o.HeadCode->SetAsString(head.FieldByNameZv("Code")->AsString());
+    o.Customer->SetAsString(head.FieldByNameZv("Customer")->AsString());
+    o.ItemReceiver->SetAsString(head.FieldByNameZv("ItemReceiver")->AsString());
+  }
+  if (!o.BarcodeChanged->AsBoolean()) {
+    bool changed = State() == dsInsert;
+    if (!changed) {
+      // What the customer's list shows: a change of any of it is news for whoever reads the list.
+      TzvField* const shown[] = {o.Code, o.ItemCode, o.Barcode, o.Text, o.CustItemCode,
+                                 o.MinOrderQuantity, o.ReOrderQuantity, o.BinQuantity};
+      std::vector<std::string> now;
+      for (TzvField* f : shown) now.push_back(f->AsString());
+      TDataSetState saved = SetTempState(dsOldValue);
+      for (size_t i = 0; i < std::size(shown) && !changed; ++i) changed = shown[i]->AsString() != now[i];
+      RestoreState(saved);
+    }
+    if (changed) o.BarcodeChanged->SetAsBoolean(true);
+  }
+  TzvRecordTable::InternalPost();
+}
+
+}  // namespace zv
