@@ -150,6 +150,11 @@ void TCRMPerson::DoCreateFields() {
   status->FieldOptions = foFieldWithColorLink;
   fFields[kGender]->SetComboKey(70);
   fFields[kGender]->FieldOptions = foGender;
+  // An attribute link is itself one of the attributes: the columns would repeat the row.
+  if (fHost.TableID() == IDTABLECRMATTRIBUTELINK) {
+    HideField(fFields[kAttributes]);
+    HideField(fFields[kAttributesLookup]);
+  }
 }
 
 void TCRMPerson::OnActiveField(TzvField& field) {
@@ -173,12 +178,14 @@ void TCRMPerson::SetActive(bool value) {
     const bool attribute = i == kAttributes || i == kAttributesLookup;
     set(f, attribute ? value && f->VisibleSystemState() : value);
   }
-  // Attributes belong to the customer file's own screens; member start and groups to members.
+  // Attributes belong to the customer file's own screens; member start and groups to members and
+  // the sample lines that select them.
   TzvField* attributes = fFields[kAttributes];
   if (attributes != nullptr && attributes->Active()) {
     set(attributes, fHost.TableID() == IDTABLEARCUSTOMERS);
+    const bool members = fHost.TableID() == IDTABLEORMEMBER || fHost.TableID() == IDTABLECRSAMPLELINE;
     if (DoMemberExtra)
-      for (Column c : {kMemberStart, kMemberGroups}) set(fFields[c], fHost.TableID() == IDTABLEORMEMBER);
+      for (Column c : {kMemberStart, kMemberGroups}) set(fFields[c], members);
   }
 }
 
