@@ -22,6 +22,7 @@
 #include "tables/ar/ar_vehicles.h"
 #include "tables/ar/cr_attributes.h"
 #include "tables/ar/cr_campaign.h"
+#include "tables/ar/ar_statements.h"
 #include "tables/ar/cr_contact.h"
 #include "tables/ar/cr_prospect.h"
 #include "tables/ar/cr_samples.h"
@@ -34,6 +35,9 @@ const TzvTableLayout* const kLayouts[] = {
     &kARCustomerLayout,
     &kARTransLayout,
     &kARSettledLayout,
+    &kARStatementHeadLayout,
+    &kARStatementLineLayout,
+    &kARStatementHeadExtraLayout,
     &kARCustomerBalanceLayout,
     &kARInterestHeadLayout,
     &kARInterestLineLayout,
