@@ -22,6 +22,7 @@
 #include "tables/ar/ar_vehicles.h"
 #include "tables/ar/cr_attributes.h"
 #include "tables/ar/cr_campaign.h"
+#include "tables/ar/ar_collections.h"
 #include "tables/ar/ar_statements.h"
 #include "tables/ar/cr_contact.h"
 #include "tables/ar/cr_prospect.h"
@@ -36,6 +37,10 @@ const TzvTableLayout* const kLayouts[] = {
     &kARTransLayout,
     &kARSettledLayout,
     &kARStatementHeadLayout,
+    &kARCollectionLayout,
+    &kARPostedCollectionLayout,
+    &kARCollectionLineLayout,
+    &kARPostedCollectionLineLayout,
     &kARStatementLineLayout,
     &kARStatementHeadExtraLayout,
     &kARCustomerBalanceLayout,
