@@ -228,6 +228,12 @@ void TCRMPerson::SetBirthData(const std::string& ssNumber) {
   const int64_t birthday = BirthdayFromIdNumber(ssNumber);
   if (birthday <= 0) return;
   const uint32_t date = static_cast<uint32_t>(birthday);
+  // A number that passes its check yet names no calendar day (31 February) has no birthday: every
+  // register answers age 0 rather than a date that does not exist.
+  if (PervasiveDateToDate(date) == 0) {
+    Set(kAAge, 0);
+    return;
+  }
   Set(kBirthDayYear, DateYear(date));
   Set(kAAge, YearAge(PervasiveDateToDate(date)));
   Set(kBirthDay, std::to_string(DateDay(date)) + ". " + LowerMonthName(DateMonth(date)));
