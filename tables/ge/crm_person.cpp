@@ -198,16 +198,17 @@ void TCRMPerson::HideAll() {
       HideField(fFields[static_cast<size_t>(i)]);
 }
 
-TzvTable& TCRMPerson::Register(int32_t tableId) {
+TzvTable* TCRMPerson::Register(int32_t tableId) {
   for (auto& [id, table] : fRegisters)
-    if (id == tableId) return *table;
+    if (id == tableId) return table.get();
+  // A register this installation does not have finds nobody.
+  TzvTableClass tableClass = GetzvTableClassFromId(tableId);
+  if (tableClass == nullptr) return nullptr;
   for (auto& [id, table] : fRegisters) {
     if (table) continue;
-    TzvTableClass tableClass = GetzvTableClassFromId(tableId);
-    if (tableClass == nullptr) throw Exception("No table class for table id " + std::to_string(tableId));
     CreateOpenTable(fHost.Database(), tableClass, table);
     id = tableId;
-    return *table;
+    return table.get();
   }
   throw Exception("TCRMPerson: too many registers");
 }
@@ -260,12 +261,14 @@ void TCRMPerson::DoOnLookupfields(int32_t kind, const std::string& number,
       if (k.Kind == kind) fTableID = k.TableId;
     switch (kind) {
       case 1: case 7: case 11:
-        if (!ReadCustomer(kind == 7 ? IDTABLEGRBENEFICIARY : (kind == 1 ? IDTABLEARCUSTOMERS : IDTABLEORMEMBER), number) &&
-            kind != 7)
+        // Beneficiaries are customers; members have a file of their own.
+        if (!ReadCustomer(kind == 11 ? IDTABLEORMEMBER : IDTABLEARCUSTOMERS, number, kind == 7) && kind != 7)
           FromNationalRegister(number);
         break;
       case 0: {
-        TzvTable& t = Register(IDTABLECRMPROSPECTS);
+        TzvTable* r = Register(IDTABLECRMPROSPECTS);
+        if (r == nullptr) break;
+        TzvTable& t = *r;
         t.SetIndexNumber(1);
         if ((!ForceRefresh && Stored(t, "IdNumber") == Rjust(_BOff(number), kNumberWidth)) ||
             t.Findkey({Variant(number)}))
@@ -273,13 +276,17 @@ void TCRMPerson::DoOnLookupfields(int32_t kind, const std::string& number,
         break;
       }
       case 3: {
-        TzvTable& t = Register(IDTABLEGEEMPLOYEES);
+        TzvTable* r = Register(IDTABLEGEEMPLOYEES);
+        if (r == nullptr) break;
+        TzvTable& t = *r;
         t.SetIndexNumber(1);
         if (t.Findkey({Variant(number)})) FromEmployee(t);
         break;
       }
       case 10: case 18: {
-        TzvTable& t = Register(IDTABLEGEPERSON);
+        TzvTable* r = Register(IDTABLEGEPERSON);
+        if (r == nullptr) break;
+        TzvTable& t = *r;
         t.SetIndexNumber(kind == 10 ? 1 : 3);
         if (t.Findkey({Variant(kind), Variant(number)})) FromPerson(t);
         break;
@@ -300,14 +307,16 @@ void TCRMPerson::DoOnLookupfields(int32_t kind, const std::string& number,
   restore();
 }
 
-bool TCRMPerson::ReadCustomer(int32_t tableId, const std::string& number) {
-  TzvTable& t = Register(tableId);
+bool TCRMPerson::ReadCustomer(int32_t tableId, const std::string& number, bool beneficiary) {
+  TzvTable* registerTable = Register(tableId);
+  if (registerTable == nullptr) return false;
+  TzvTable& t = *registerTable;
   t.SetIndexNumber(1);
   const bool positioned = !ForceRefresh && !t.IsEmpty() &&
                           StringMin(Stored(t, "Number"), Rjust(_BOff(number), kNumberWidth)) == 0;
   if (!positioned && !t.Findkey({Variant(number)})) return false;
   FromCustomer(t);
-  if (tableId != IDTABLEGRBENEFICIARY) {
+  if (!beneficiary) {
     TzvField* zip = fFields[kZipCode];
     Set(kCity, zip == nullptr || BOff(zip->AsString()).empty()
                    ? std::string()

@@ -104,6 +104,8 @@ TEST_F(CRMPersonView, ARowShowsTheRegisterItLinksTo) {
       {0, "555", "Mögulegur", 3, 11264},              // the register stands on it already
       {1, "4242", "Finnst ekki í þjóðskrá", 3, 8448},  // neither customer nor in the register
       {6, "42", "", 3, 10324},                         // all persons: no register of its own
+      {7, "42", "Jóna", 0, 10832},                    // a beneficiary is read from the customers
+      {11, "42", "Finnst ekki í þjóðskrá", 3, 10569},  // no member file here: nobody found
   };
   for (const Case& c : cases) {
     payer_->Field(TCRMPerson::kName)->SetAsString("");
