@@ -22,6 +22,8 @@
 #include "tables/ar/ar_vehicles.h"
 #include "tables/ar/cr_attributes.h"
 #include "tables/ar/cr_campaign.h"
+#include "tables/ar/ar_collections.h"
+#include "tables/ar/ar_statements.h"
 #include "tables/ar/cr_contact.h"
 #include "tables/ar/cr_prospect.h"
 #include "tables/ar/cr_samples.h"
@@ -34,6 +36,13 @@ const TzvTableLayout* const kLayouts[] = {
     &kARCustomerLayout,
     &kARTransLayout,
     &kARSettledLayout,
+    &kARStatementHeadLayout,
+    &kARCollectionLayout,
+    &kARPostedCollectionLayout,
+    &kARCollectionLineLayout,
+    &kARPostedCollectionLineLayout,
+    &kARStatementLineLayout,
+    &kARStatementHeadExtraLayout,
     &kARCustomerBalanceLayout,
     &kARInterestHeadLayout,
     &kARInterestLineLayout,

@@ -7,6 +7,7 @@
 #include "lookups/lookup_dispatch.h"
 #include "tables/ar/cr_attributes.h"
 #include "tables/base/base_transaction.h"
+#include "tables/ge/crm_person.h"
 #include "vocabulary/attribute_link_tables.h"
 
 namespace zv {
@@ -58,12 +59,14 @@ constinit const TzvTableLayout kCRAttributeLinkLayout{
 
 ZV_TABLE_CLASS(_TTableCRAttributeLink, kTzvTableClass);
 
-_TTableCRAttributeLink::_TTableCRAttributeLink(TzvDatabase* d) : TzvRecordTable(d, kCRAttributeLinkLayout) {}
+_TTableCRAttributeLink::_TTableCRAttributeLink(TzvDatabase* d)
+    : TzvRecordTable(d, kCRAttributeLinkLayout), fCRMPerson(std::make_unique<TCRMPerson>(*this)) {}
 
 void _TTableCRAttributeLink::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   fObj->CRMNumber->StringRJust = true;
   fObj->CRMNumber->Viewid = kPartyByLinkKindView;
+  fCRMPerson->DoCreateFields();
 }
 
 _TTableCRAttributeLink::~_TTableCRAttributeLink() { LinkMaster(nullptr); }
@@ -124,11 +127,13 @@ void _TTableCRAttributeLink::DoCreateCalcFields() {
     AddLookupField(c.Name, c.TextNumber == 0 ? c.Caption : zvFormatString(c.Caption, {}, c.TextNumber), c.Type,
                    c.Size, nullptr, false,
                    std::string_view(c.Name) == "AttributeAttributeTypeInput" ? kInputTypeEnum : 0, 0);
+  fCRMPerson->DoCreateCalcFields("", "");
 }
 
 void _TTableCRAttributeLink::DoOnLookupfields() {
   TzvRecordTable::DoOnLookupfields();
   CRAttributelinkObject& o = *fObj;
+  fCRMPerson->DoOnLookupfields(o.CRMLinkType->AsInteger(), o.CRMNumber->AsString(), "");
   auto active = [this](const char* name) -> TzvField* {
     TzvField* f = FieldByNameZv(name);
     return f != nullptr && f->Active() ? f : nullptr;

@@ -28,13 +28,14 @@ ZV_LAYOUT_OBJECT(CRAttributelinkObject, kCRAttributeLinkLayout, ZV_CRATTRIBUTELI
 
 extern const TzvTableClassInfo k_TTableCRAttributeLinkClass;
 
+class TCRMPerson;
 class _TTableCRAttributeHead;
 class _TTableCRAttributeLine;
 
 // "CRATLNK.DAT": index 1 (HeadId, CRMNumber, CRMLinkType), 2 and 3 begin with (CRMLinkType,
 // CRMNumber), 4 CRMNumber, 5 (LineId, CRMLinkType, CRMNumber). CRMNumber is right-justified.
 // Shows the attribute's and the value's columns (empty when either is gone); a post runs in one
-// transaction of its own.
+// transaction of its own. Carries the person columns (no prefix) of the linked party.
 class _TTableCRAttributeLink : public TzvRecordTable<CRAttributelinkObject> {
 public:
   explicit _TTableCRAttributeLink(TzvDatabase* database = nullptr);
@@ -48,6 +49,7 @@ public:
   // Open the value and head tables of its own (made on first use, freed with the table).
   _TTableCRAttributeLine& CreateCRAttributeLine();
   _TTableCRAttributeHead& CreateCRAttributeHead();
+  TCRMPerson& CRMPerson() { return *fCRMPerson; }
 
 protected:
   void DoCreateFields() override;
@@ -63,6 +65,7 @@ private:
   TzvTableEvent fMasterAfterScroll;
   std::unique_ptr<_TTableCRAttributeHead> fOwnHead;
   std::unique_ptr<_TTableCRAttributeLine> fOwnLine;
+  std::unique_ptr<TCRMPerson> fCRMPerson;
 };
 
 }  // namespace zv

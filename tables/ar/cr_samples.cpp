@@ -7,6 +7,7 @@
 #include "foundation/user_texts.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/activity_lists.h"
+#include "tables/ge/crm_person.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/range_walk.h"
 #include "tables/or/or_member_tables.h"
@@ -166,7 +167,10 @@ void _TTableCRSampleHead::PostFromLine() {
 
 // ---- the lines
 
-_TTableCRSampleLine::_TTableCRSampleLine(TzvDatabase* d) : TzvRecordTable(d, kCRSampleLineLayout) {
+_TTableCRSampleLine::_TTableCRSampleLine(TzvDatabase* d)
+    : TzvRecordTable(d, kCRSampleLineLayout),
+      fCRMPerson(std::make_unique<TCRMPerson>(*this)),
+      fCRMCustomer(std::make_unique<TCRMPerson>(*this)) {
   SetSeqNumberIndexNumer(1);
 }
 
@@ -196,10 +200,14 @@ void _TTableCRSampleLine::DoCreateFields() {
   o.Member->Viewid = kMemberByTypeView;
   o.Customer->StringRJust = true;
   o.Customer->Viewid = IDTABLEARCUSTOMERS;
+  fCRMPerson->DoCreateFields();
+  fCRMCustomer->DoCreateFields();
 }
 
 void _TTableCRSampleLine::DoCreateCalcFields() {
   TzvRecordTable::DoCreateCalcFields();
+  fCRMPerson->DoCreateCalcFields("", "");
+  fCRMCustomer->DoCreateCalcFields("Customer", zvFormatString("Skuldun.", {}, 3023022));
   AddLookupField("Sample", zvFormatString("Úrtak", {}, 3021935), ftString, 21, nullptr, false, 0, 0);
   AddLookupField("SampleDescription", zvFormatString("Úrtaklýsing", {}, 3021936), ftString, 61, nullptr, false, 0, 0);
   AddLookupField("SampleCampaignId", zvFormatString("Herferð", {}, 3021937), ftString, 21, nullptr, false, 0, 0);
@@ -235,6 +243,18 @@ std::string _TTableCRSampleLine::MemberShipNumber() {
 
 void _TTableCRSampleLine::DoOnLookupfields() {
   TzvRecordTable::DoOnLookupfields();
+  if (fCRMPerson->Active()) {
+    const int32_t type = fObj->MemberType->AsInteger();
+    if (type == _cbCRMLTWorkPlace) {
+      // A workplace is keyed by its owner; the owner's own columns come from the second view.
+      const std::string customer = fObj->Customer->AsString();
+      fCRMPerson->DoOnLookupfields(type, fObj->Member->AsString(), customer);
+      if (fCRMCustomer->Active() && !_BOff(customer).empty())
+        fCRMCustomer->DoOnLookupfields(_cbCRMLTCustomers, customer, "");
+    } else {
+      fCRMPerson->DoOnLookupfields(type, fObj->Member->AsString(), fObj->FamilyNumber->AsString());
+    }
+  }
   if (TzvField* membership = FieldByNameZv("MemberShipNumber"); membership->Active()) {
     const int32_t type = fObj->MemberType->AsInteger();
     membership->SetAsString(type == _cbCRMLTCustomers || type == _cbCRMLTMember ? MemberShipNumber() : "");

@@ -61,6 +61,7 @@ ZV_LAYOUT_OBJECT(CRSampleLineObject, kCRSampleLineLayout, ZV_CRSAMPLELINE_FIELDS
 extern const TzvTableClassInfo k_TTableCRSampleHeadClass;
 extern const TzvTableClassInfo k_TTableCRSampleLineClass;
 
+class TCRMPerson;
 class _TTableCRSampleLine;
 
 // "CRSAMPHE.DAT": index 1 Sample, 2 Description, 3 CampaignId. SelectionText shows the sample's
@@ -99,7 +100,8 @@ private:
 // shows a customer's or member's number from the latest-ending membership period that has one.
 // A line posted new
 // under a linked head raises the head's Count, a deleted one lowers it; deleting a line deletes
-// its action-log rows. Each post or delete is one transaction.
+// its action-log rows. Each post or delete is one transaction. Carries two sets of person
+// columns: the member's (no prefix) and the customer's (prefix "Customer").
 class _TTableCRSampleLine : public TzvRecordTable<CRSampleLineObject> {
 public:
   explicit _TTableCRSampleLine(TzvDatabase* database = nullptr);
@@ -109,6 +111,8 @@ public:
   void ActiveMaster(_TTableCRSampleHead* master);
   // Deletes the action-log rows of the current line.
   void DeleteActionLogg();
+  TCRMPerson& CRMPerson() { return *fCRMPerson; }
+  TCRMPerson& CRMCustomer() { return *fCRMCustomer; }
 
 protected:
   void DoCreateFields() override;
@@ -126,6 +130,8 @@ private:
   _TTableCRSampleHead* fMaster = nullptr;
   std::unique_ptr<_TTableCRSampleHead> fOwnHead;
   std::unique_ptr<TzvTable> fMemberShips;
+  std::unique_ptr<TCRMPerson> fCRMPerson;
+  std::unique_ptr<TCRMPerson> fCRMCustomer;
 };
 
 // Deletes the action-log rows of a sample (lineRecordId 0) or of one of its lines, through the

@@ -7,6 +7,7 @@
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "tables/ge/crm_person.h"
 #include "foundation/date_time.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
@@ -113,10 +114,17 @@ constexpr SeededService kServices[_TTableGeURLs::kSeededServices] = {
 // ---- communications
 
 _TTableGECommunication::_TTableGECommunication(TzvDatabase* database)
-    : TzvRecordTable(database, kGeCommunicationLayout) {
+    : TzvRecordTable(database, kGeCommunicationLayout), fCRMPerson(std::make_unique<TCRMPerson>(*this)) {
   SetSeqNumberIndexNumer(1);
   AddLookupField("DateInput", zvFormatString("Dagur", {}, 3032965), ftDate, 4, nullptr, false, 0, 0);
   AddLookupField("TimeInput", zvFormatString("Tími", {}, 3032966), ftTime, 4, nullptr, false, 0, 0);
+}
+
+_TTableGECommunication::~_TTableGECommunication() = default;
+
+void _TTableGECommunication::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  fCRMPerson->DoCreateCalcFields("", "");
 }
 
 void _TTableGECommunication::InternalOpen() {
@@ -150,6 +158,7 @@ void _TTableGECommunication::DoCreateFields() {
   o.EventType->SetDisplayLabel(zvFormatString("Niðurstaða", {}, 3044234));
   fDateInput = FieldByNameZv("DateInput");
   fTimeInput = FieldByNameZv("TimeInput");
+  fCRMPerson->DoCreateFields();
 }
 
 void _TTableGECommunication::DoOnNewRecord() {
@@ -201,6 +210,7 @@ void _TTableGECommunication::DoOnLookupfields() {
   const double date = Obj().Date->AsDateTime();
   if (fDateInput && fDateInput->Active()) fDateInput->SetAsDateTime(std::floor(date));
   if (fTimeInput && fTimeInput->Active()) fTimeInput->SetAsDateTime(date - std::floor(date));
+  fCRMPerson->DoOnLookupfields(Obj().MemberType->AsInteger(), Obj().Member->AsString(), "");
 }
 
 // An entry is the user's own: one whose employee was changed is stored with the user's employee;

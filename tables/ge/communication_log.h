@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "tables/record_table.h"
 
 namespace zv {
+
+class TCRMPerson;
 
 // The text of an entry is the record's variable part (TheMemo, added by the engine at open).
 #define ZV_GECOMMUNICATION_FIELDS(F)   \
@@ -82,6 +85,9 @@ extern const TzvTableClassInfo k_TTableGeCurrencyLinkClass;
 class _TTableGECommunication : public TzvRecordTable<GECommunicationObject> {
 public:
   explicit _TTableGECommunication(TzvDatabase* database = nullptr);
+  ~_TTableGECommunication() override;
+  // The person columns (no prefix) of the row's party.
+  TCRMPerson& CRMPerson() { return *fCRMPerson; }
   // The party the table works for; set before opening.
   uint8_t MemberType = 0;
   std::string WorkingMember;
@@ -91,6 +97,7 @@ public:
 protected:
   void InternalOpen() override;
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
   void DoOnNewRecord() override;
   void DoFieldChange(TzvField& field) override;
   void DoOnLookupfields() override;
@@ -98,6 +105,7 @@ protected:
 
 private:
   void SetViewId();
+  std::unique_ptr<TCRMPerson> fCRMPerson;
   TzvField* fDateInput = nullptr;
   TzvField* fTimeInput = nullptr;
   bool fSyncingDate = false;

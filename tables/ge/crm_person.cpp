@@ -150,6 +150,11 @@ void TCRMPerson::DoCreateFields() {
   status->FieldOptions = foFieldWithColorLink;
   fFields[kGender]->SetComboKey(70);
   fFields[kGender]->FieldOptions = foGender;
+  // An attribute link is itself one of the attributes: the columns would repeat the row.
+  if (fHost.TableID() == IDTABLECRMATTRIBUTELINK) {
+    HideField(fFields[kAttributes]);
+    HideField(fFields[kAttributesLookup]);
+  }
 }
 
 void TCRMPerson::OnActiveField(TzvField& field) {
@@ -173,12 +178,14 @@ void TCRMPerson::SetActive(bool value) {
     const bool attribute = i == kAttributes || i == kAttributesLookup;
     set(f, attribute ? value && f->VisibleSystemState() : value);
   }
-  // Attributes belong to the customer file's own screens; member start and groups to members.
+  // Attributes belong to the customer file's own screens; member start and groups to members and
+  // the sample lines that select them.
   TzvField* attributes = fFields[kAttributes];
   if (attributes != nullptr && attributes->Active()) {
     set(attributes, fHost.TableID() == IDTABLEARCUSTOMERS);
+    const bool members = fHost.TableID() == IDTABLEORMEMBER || fHost.TableID() == IDTABLECRSAMPLELINE;
     if (DoMemberExtra)
-      for (Column c : {kMemberStart, kMemberGroups}) set(fFields[c], fHost.TableID() == IDTABLEORMEMBER);
+      for (Column c : {kMemberStart, kMemberGroups}) set(fFields[c], members);
   }
 }
 
@@ -191,16 +198,17 @@ void TCRMPerson::HideAll() {
       HideField(fFields[static_cast<size_t>(i)]);
 }
 
-TzvTable& TCRMPerson::Register(int32_t tableId) {
+TzvTable* TCRMPerson::Register(int32_t tableId) {
   for (auto& [id, table] : fRegisters)
-    if (id == tableId) return *table;
+    if (id == tableId) return table.get();
+  // A register this installation does not have finds nobody.
+  TzvTableClass tableClass = GetzvTableClassFromId(tableId);
+  if (tableClass == nullptr) return nullptr;
   for (auto& [id, table] : fRegisters) {
     if (table) continue;
-    TzvTableClass tableClass = GetzvTableClassFromId(tableId);
-    if (tableClass == nullptr) throw Exception("No table class for table id " + std::to_string(tableId));
     CreateOpenTable(fHost.Database(), tableClass, table);
     id = tableId;
-    return *table;
+    return table.get();
   }
   throw Exception("TCRMPerson: too many registers");
 }
@@ -221,6 +229,12 @@ void TCRMPerson::SetBirthData(const std::string& ssNumber) {
   const int64_t birthday = BirthdayFromIdNumber(ssNumber);
   if (birthday <= 0) return;
   const uint32_t date = static_cast<uint32_t>(birthday);
+  // A number that passes its check yet names no calendar day (31 February) has no birthday: every
+  // register answers age 0 rather than a date that does not exist.
+  if (PervasiveDateToDate(date) == 0) {
+    Set(kAAge, 0);
+    return;
+  }
   Set(kBirthDayYear, DateYear(date));
   Set(kAAge, YearAge(PervasiveDateToDate(date)));
   Set(kBirthDay, std::to_string(DateDay(date)) + ". " + LowerMonthName(DateMonth(date)));
@@ -247,12 +261,14 @@ void TCRMPerson::DoOnLookupfields(int32_t kind, const std::string& number,
       if (k.Kind == kind) fTableID = k.TableId;
     switch (kind) {
       case 1: case 7: case 11:
-        if (!ReadCustomer(kind == 7 ? IDTABLEGRBENEFICIARY : (kind == 1 ? IDTABLEARCUSTOMERS : IDTABLEORMEMBER), number) &&
-            kind != 7)
+        // Beneficiaries are customers; members have a file of their own.
+        if (!ReadCustomer(kind == 11 ? IDTABLEORMEMBER : IDTABLEARCUSTOMERS, number, kind == 7) && kind != 7)
           FromNationalRegister(number);
         break;
       case 0: {
-        TzvTable& t = Register(IDTABLECRMPROSPECTS);
+        TzvTable* r = Register(IDTABLECRMPROSPECTS);
+        if (r == nullptr) break;
+        TzvTable& t = *r;
         t.SetIndexNumber(1);
         if ((!ForceRefresh && Stored(t, "IdNumber") == Rjust(_BOff(number), kNumberWidth)) ||
             t.Findkey({Variant(number)}))
@@ -260,13 +276,17 @@ void TCRMPerson::DoOnLookupfields(int32_t kind, const std::string& number,
         break;
       }
       case 3: {
-        TzvTable& t = Register(IDTABLEGEEMPLOYEES);
+        TzvTable* r = Register(IDTABLEGEEMPLOYEES);
+        if (r == nullptr) break;
+        TzvTable& t = *r;
         t.SetIndexNumber(1);
         if (t.Findkey({Variant(number)})) FromEmployee(t);
         break;
       }
       case 10: case 18: {
-        TzvTable& t = Register(IDTABLEGEPERSON);
+        TzvTable* r = Register(IDTABLEGEPERSON);
+        if (r == nullptr) break;
+        TzvTable& t = *r;
         t.SetIndexNumber(kind == 10 ? 1 : 3);
         if (t.Findkey({Variant(kind), Variant(number)})) FromPerson(t);
         break;
@@ -287,14 +307,16 @@ void TCRMPerson::DoOnLookupfields(int32_t kind, const std::string& number,
   restore();
 }
 
-bool TCRMPerson::ReadCustomer(int32_t tableId, const std::string& number) {
-  TzvTable& t = Register(tableId);
+bool TCRMPerson::ReadCustomer(int32_t tableId, const std::string& number, bool beneficiary) {
+  TzvTable* registerTable = Register(tableId);
+  if (registerTable == nullptr) return false;
+  TzvTable& t = *registerTable;
   t.SetIndexNumber(1);
   const bool positioned = !ForceRefresh && !t.IsEmpty() &&
                           StringMin(Stored(t, "Number"), Rjust(_BOff(number), kNumberWidth)) == 0;
   if (!positioned && !t.Findkey({Variant(number)})) return false;
   FromCustomer(t);
-  if (tableId != IDTABLEGRBENEFICIARY) {
+  if (!beneficiary) {
     TzvField* zip = fFields[kZipCode];
     Set(kCity, zip == nullptr || BOff(zip->AsString()).empty()
                    ? std::string()

@@ -67,8 +67,9 @@ public:
 
 private:
   void OnActiveField(TzvField& field);
-  TzvTable& Register(int32_t tableId);
-  bool ReadCustomer(int32_t tableId, const std::string& number);
+  // The register table of the id, opened on first use; null when the installation has none.
+  TzvTable* Register(int32_t tableId);
+  bool ReadCustomer(int32_t tableId, const std::string& number, bool beneficiary);
   void FromCustomer(TzvTable& customer);
   void FromNationalRegister(const std::string& number);
   void FromProspect(TzvTable& prospect);

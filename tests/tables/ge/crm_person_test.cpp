@@ -104,6 +104,8 @@ TEST_F(CRMPersonView, ARowShowsTheRegisterItLinksTo) {
       {0, "555", "Mögulegur", 3, 11264},              // the register stands on it already
       {1, "4242", "Finnst ekki í þjóðskrá", 3, 8448},  // neither customer nor in the register
       {6, "42", "", 3, 10324},                         // all persons: no register of its own
+      {7, "42", "Jóna", 0, 10832},                    // a beneficiary is read from the customers
+      {11, "42", "Finnst ekki í þjóðskrá", 3, 10569},  // no member file here: nobody found
   };
   for (const Case& c : cases) {
     payer_->Field(TCRMPerson::kName)->SetAsString("");
@@ -120,6 +122,25 @@ TEST_F(CRMPersonView, ARowShowsTheRegisterItLinksTo) {
   EXPECT_EQ(payer_->Field(TCRMPerson::kBirthDay)->AsString(), "1. mars");
   payer_->DoOnLookupfields(0, "555", "");
   EXPECT_EQ(payer_->Field(TCRMPerson::kPhone)->AsString(), "5551234");
+  // An identity number that passes its check but names 31 February gives no birthday, age 0.
+  {
+    _TTableARCustomer c(db_.get());
+    c.Open();
+    c.SetIndexNumber(1);
+    ASSERT_TRUE(c.Findkey({Variant("42")}));
+    c.Edit();
+    c.Obj().SSNumber->SetAsString("3102851029");
+    c.Post();
+  }
+  payer_->Field(TCRMPerson::kBirthDay)->SetAsString("");
+  payer_->Field(TCRMPerson::kBirthDayYear)->SetAsInteger(0);
+  payer_->Field(TCRMPerson::kAAge)->SetAsInteger(7);
+  payer_->ForceRefresh = true;
+  payer_->DoOnLookupfields(1, "42", "");
+  EXPECT_EQ(payer_->Field(TCRMPerson::kBirthDay)->AsString(), "");
+  EXPECT_EQ(payer_->Field(TCRMPerson::kBirthDayYear)->AsInteger(), 0);
+  EXPECT_EQ(payer_->Field(TCRMPerson::kAAge)->AsInteger(), 0);
+  payer_->DoOnLookupfields(0, "555", "");
   // A blank number or an inactive view change the gender alone.
   payer_->Field(TCRMPerson::kGender)->SetAsInteger(1);
   payer_->DoOnLookupfields(1, "  ", "");
