@@ -26,6 +26,7 @@ public:
   explicit _TTableInSerialNumber(TzvDatabase* database = nullptr);
   ~_TTableInSerialNumber() override;
 
+  using TzvRecordTable::CanDelete;
   bool CanDelete(std::string& errorText) override;
   void Validate(std::vector<std::string>* warningMessage) override;
 
