@@ -164,6 +164,59 @@ void UpdateItemGroupOnSalesLines(TzvDefaultDatabase& db, const std::string& item
   }
 }
 
+bool HasARCustomerItemReceiverLocation(TzvDefaultDatabase& db, const std::string& customer,
+                                       const std::string& itemReceiver) {
+  auto heads = OpenOn<_TTableInWhLocationHead>(db);
+  heads->SetIndexNumber(2);
+  heads->SetRange({Variant(customer), Variant(itemReceiver)});
+  heads->First();
+  return !heads->Eof();
+}
+
+bool LocationExistsForCustomerItemReceiver(TzvDefaultDatabase& db, const std::string& customer,
+                                           const std::string& itemReceiver, const std::string& itemCode,
+                                           const std::string& barcode, double& minOrderQuantity,
+                                           double& reOrderQuantity, double& binQuantity) {
+  minOrderQuantity = 0;
+  std::unique_ptr<TzvTable> lines;
+  CreateOpenTable(&db, lines, IDTABLEINWHLOCATIONLINES);
+  auto text = [&](const char* name) { return lines->FieldByNameZv(name)->AsString(); };
+  for (lines->First(); !lines->Eof(); lines->Next()) {
+    if (!SameText(text("Customer"), customer) || !SameText(text("ItemReceiver"), itemReceiver) ||
+        !SameText(text("ItemCode"), itemCode) || !SameText(text("Barcode"), barcode))
+      continue;
+    minOrderQuantity = lines->FieldByNameZv("MinOrderQuantity")->AsFloat();
+    reOrderQuantity = lines->FieldByNameZv("ReOrderQuantity")->AsFloat();
+    binQuantity = lines->FieldByNameZv("BinQuantity")->AsFloat();
+    return true;
+  }
+  return false;
+}
+
+void UpdateItemNegativeInventory(TzvDefaultDatabase& db, const std::string& itemCode, bool allowNegativeInventory) {
+  TzvTable& items = db.SharedTable(IDTABLEINITEMS);
+  RunInTransaction(&db, [&] {
+    items.SetIndexNumber(1);
+    if (!items.Findkey({Variant(itemCode)})) return;
+    items.Edit();
+    items.FieldByNameZv("NegativeInventory")->SetAsBoolean(allowNegativeInventory);
+    try {
+      items.Post();
+    } catch (...) {
+      items.Cancel();
+      throw;
+    }
+  });
+}
+
+uint32_t FirstUnpostedInvoiceDate(TzvDefaultDatabase& db, int32_t salesType) {
+  TzvTable& heads = db.SharedTable(IDTABLESOHEAD);
+  heads.SetIndexNumber(3);
+  heads.SetRange({Variant(salesType)});
+  heads.First();
+  return heads.Eof() ? 0 : heads.FieldByNameZv("InvoiceDate")->AsDate();
+}
+
 void InstallBinBarcodeHooks() {
   OnBarcodeLocations.ClearBarcode = [](TzvDefaultDatabase& db, const std::string& barCode, std::string& lockedHead) {
     // Heads and lines are cleared together: a locked head leaves both as they were.

@@ -38,6 +38,21 @@ bool ClearBarcodeFromInCustomerWarehouseLine(TzvDefaultDatabase& db, const std::
 void UpdateItemGroupOnSalesLines(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& newItemGroup,
                                  const std::function<void(TzvTable& sender)>& onProcess);
 
+// Whether the customer and item receiver have a bin list.
+bool HasARCustomerItemReceiverLocation(TzvDefaultDatabase& db, const std::string& customer,
+                                       const std::string& itemReceiver);
+// The order quantities of the first bin of the customer's lists holding the item under the barcode;
+// false (minOrderQuantity 0, the other two as given) when there is none.
+bool LocationExistsForCustomerItemReceiver(TzvDefaultDatabase& db, const std::string& customer,
+                                           const std::string& itemReceiver, const std::string& itemCode,
+                                           const std::string& barcode, double& minOrderQuantity,
+                                           double& reOrderQuantity, double& binQuantity);
+// Sets the item's negative-inventory flag through the item's own post, in a transaction; a
+// missing item changes nothing.
+void UpdateItemNegativeInventory(TzvDefaultDatabase& db, const std::string& itemCode, bool allowNegativeInventory);
+// The invoice date of the first open sales document of the sales type (by date); 0 without one.
+uint32_t FirstUnpostedInvoiceDate(TzvDefaultDatabase& db, int32_t salesType);
+
 // Points the barcode table's location hooks at the bin lists.
 void InstallBinBarcodeHooks();
 

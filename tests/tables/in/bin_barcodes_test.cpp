@@ -144,6 +144,26 @@ TEST_F(BinBarcodes, BarcodesOfAHeadGoWithIt) {
   EXPECT_EQ(GetBarcodeList(*db_, "V1"), (std::vector<std::string>{kCode}));
 }
 
+TEST_F(BinBarcodes, ListsOfACustomerAndTheirQuantities) {
+  EXPECT_TRUE(HasARCustomerItemReceiverLocation(*db_, "100", "A1"));
+  EXPECT_FALSE(HasARCustomerItemReceiverLocation(*db_, "100", "B2"));
+  double minimum = 5, reorder = 7, bin = 9;
+  EXPECT_FALSE(LocationExistsForCustomerItemReceiver(*db_, "100", "A1", "V2", kCode, minimum, reorder, bin));
+  EXPECT_EQ(minimum, 0);
+  EXPECT_EQ(reorder, 7);
+  EXPECT_TRUE(LocationExistsForCustomerItemReceiver(*db_, "100", "A1", "V1", kCode, minimum, reorder, bin));
+  EXPECT_EQ(bin, 0);
+
+  UpdateItemNegativeInventory(*db_, "V1", true);
+  UpdateItemNegativeInventory(*db_, "NONE", true);
+  _TTableINItems items(db_.get());
+  items.Open();
+  items.SetIndexNumber(1);
+  ASSERT_TRUE(items.Findkey({Variant("V1")}));
+  EXPECT_TRUE(items.Obj().NegativeInventory->AsBoolean());
+  EXPECT_EQ(FirstUnpostedInvoiceDate(*db_, 0), 0u);
+}
+
 TEST_F(BinBarcodes, ItemGroupOnSalesLines) {
   for (int32_t tableId : {IDTABLESOLINE, IDTABLESOPOSTEDLINE}) {
     std::unique_ptr<TzvTable> lines;
