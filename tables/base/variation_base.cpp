@@ -19,6 +19,7 @@
 #include "tables/in/item_layouts.h"
 #include "tables/in/stock_services.h"
 #include "tables/in/variation_layouts.h"
+#include "tables/in/variation_trans.h"
 
 namespace zv {
 
@@ -98,9 +99,16 @@ void _TBaseVariationTable::SetAllFields(bool value) {
 }
 
 void _TBaseVariationTable::CreateTableInvariation() {
-  if (!fTableINVariationTrans || !fTableINVariationTrans->Active())
-    CreateOpenTable(Database(), fTableINVariationTrans, IDTABLEINVARIATIONITEMTRANS, fVariationObj,
-                    [] { return std::make_unique<INVariationTransObject>(); });
+  if (!fTableINVariationTrans || !fTableINVariationTrans->Active()) {
+    // The variation rows' own class keeps the variation stock in step with every row written.
+    CreateOpenTable(Database(), fTableINVariationTrans, &k_TTableINVariationTransClass);
+    auto made = std::make_unique<INVariationTransObject>();
+    BindRecordObject(*made, fTableINVariationTrans->zvFieldList(), fTableINVariationTrans.get(),
+                     fTableINVariationTrans->TableName(), fTableINVariationTrans->SkipObjCheck);
+    fVariationObj = std::move(made);
+  }
+  // A posted document's rows leave the stock to the document's own stock transactions.
+  static_cast<_TTableINVariationTrans&>(*fTableINVariationTrans).PostedTableinvolved = IsPostedTable;
   if (fMasterVariationTableId == 0) throw Exception("Need MasterVariationTableId for _TBaseVariationTable");
 }
 

@@ -17,6 +17,7 @@
 #include "foundation/variations.h"
 #include "dataset/variant.h"
 #include "tables/base/record_cascades.h"
+#include "tables/in/bin_barcodes.h"
 #include "tables/in/serial_tables.h"
 #include "tables/in/variation_layouts.h"
 #include "tables/in/warehouse_stock_layouts.h"
@@ -186,6 +187,7 @@ void InstallStockDatabaseServices() {
       TzvDefaultDatabase* self = &db;
       db.OnGetDefaultWarehouse = [self] { return GetDefaultWareHouse(*self); };
     });
+    InstallBinBarcodeHooks();
   });
 }
 

@@ -1,6 +1,7 @@
 #include "tables/in/variation_layouts.h"
 
 #include "engine/table_ids.h"
+#include "tables/in/variation_trans.h"
 
 namespace zv {
 
@@ -22,6 +23,6 @@ constexpr TzvKeyDecl kVariationTransKeys[] = {
 constinit const TzvTableLayout kINVariationTransLayout{
     .PhysicalName = "INVATRAN", .TableId = IDTABLEINVARIATIONITEMTRANS,
     .DisplayName = "Afbrigðahreyfingar", .Fields = kVariationTransFields, .Keys = kVariationTransKeys,
-    .Folder = TzvDataFolder::Company};
+    .Folder = TzvDataFolder::Company, .Class = &k_TTableINVariationTransClass};
 
 }  // namespace zv

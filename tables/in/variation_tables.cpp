@@ -1,6 +1,14 @@
 #include "tables/in/variation_tables.h"
 
+#include "dataset/variant.h"
 #include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/user_texts.h"
+#include "lookups/stock_lookups.h"
+#include "tables/base/base_transaction.h"
+#include "tables/ge/memo_services.h"
+#include "tables/in/stock_services.h"
 
 namespace zv {
 
@@ -54,16 +62,135 @@ ZV_TABLE_CLASS(_TTableINVariationHead, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableINVariationLine, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableINVariationGroup, kTzvTableClass);
 
+namespace {
+
+// Whether the shared table, just positioned by a look-up, stands on a row other than `own` (a
+// row not stored yet is never the one found).
+bool OtherRow(TzvTable& shared, TzvTable& own, TzvField* ownId) {
+  return own.State() == dsInsert || shared.FieldByNameZv("RecordId")->AsInteger() != ownId->AsInteger();
+}
+
+}  // namespace
+
+// ---- values
+
 _TTableINVariationText::_TTableINVariationText(TzvDatabase* database)
     : TzvRecordTable(database, kINVariationTextLayout) {}
+
+void _TTableINVariationText::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  INVariationTextObject& o = Obj();
+  std::string messages;
+  const std::string code = o.Code->AsString();
+  if (code.empty())
+    ThrowOrAddValidateMessage(zvFormatString("Fylla þarf út auðkenni eiginleika.", {}, 3039391), o.Code, messages);
+  else if (INVariationTextExists(db, code, false) && OtherRow(db.SharedTable(IDTABLEINVARIATIONTEXT), *this, o.RecordId))
+    ThrowOrAddValidateMessage(zvFormatString("Þegar er til eiginleiki með þessu auðkenni.", {}, 3039392), o.Code,
+                              messages);
+  ThrowValidateMessageIfNeeded(messages, o.Code);
+}
+
+bool _TTableINVariationText::CanDelete(std::string& errorText) {
+  if (!TzvRecordTable::CanDelete(errorText)) return false;
+  if (INVariationTextHasTransAction(GetDefaultDatabase(*this), Obj().Code->AsString())) {
+    errorText =
+        zvFormatString("Ekki má fella þennan eiginleika vöruafbrigðis þar sem hann hefur skráningu.", {}, 3021237);
+    return false;
+  }
+  return true;
+}
+
+// ---- sets
+
 _TTableINVariationHead::_TTableINVariationHead(TzvDatabase* database)
     : TzvRecordTable(database, kINVariationHeadLayout) {}
+
+void _TTableINVariationHead::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  INVariationHeadObject& o = Obj();
+  std::string messages;
+  const std::string code = o.Code->AsString();
+  if (code.empty())
+    ThrowOrAddValidateMessage(zvFormatString("Fylla þarf út auðkenni.", {}, 3021256), o.Code, messages);
+  else if (INVariationHeadExists(db, code, false) && OtherRow(db.SharedTable(IDTABLEINVARIATIONHEAD), *this, o.RecordId))
+    ThrowOrAddValidateMessage(zvFormatString("Þegar er til afbrigði með þessu auðkenni.", {}, 3039393), o.Code,
+                              messages);
+  ThrowValidateMessageIfNeeded(messages, o.Code);
+}
+
+void _TTableINVariationHead::InternalDelete() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const int32_t recordId = Obj().RecordId->AsInteger();
+  RunInTransaction(Database(), [&] {
+    DeleteGeMemo(db, TableID(), recordId, Database());
+    // The lines go by their head id whether or not a line table shows them: a set never leaves
+    // lines without a head.
+    _TTableINVariationLine lines(Database());
+    lines.Open();
+    lines.SetIndexNumber(0);
+    lines.SetRange({Variant(recordId)});
+    for (lines.First(); !lines.Eof(); lines.First()) lines.Delete();
+    TzvRecordTable::InternalDelete();
+  });
+}
+
+// ---- lines of a set
+
 _TTableINVariationLine::_TTableINVariationLine(TzvDatabase* database)
     : TzvRecordTable(database, kINVariationLineLayout) {
   // Line numbers are handed out within the set on index 0.
   SetSeqNumberIndexNumer(0);
 }
+
+_TTableINVariationLine::~_TTableINVariationLine() = default;
+
+_TTableINVariationHead* _TTableINVariationLine::GetMasterTable() {
+  if (!fHead) fHead = std::make_unique<_TTableINVariationHead>(Database());
+  if (!fHead->Active()) fHead->Open();
+  const int32_t headId = Obj().HeadId->AsInteger();
+  if (fHead->Obj().RecordId->AsInteger() == headId && !fHead->Eof()) return fHead.get();
+  fHead->SetIndexNumber(0);
+  return fHead->Findkey({Variant(headId)}) ? fHead.get() : nullptr;
+}
+
+void _TTableINVariationLine::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  INVariationLineObject& o = Obj();
+  std::string messages;
+  const std::string code = o.HeadCode->AsString();
+  if (code.empty()) {
+    ThrowOrAddValidateMessage(zvFormatString("Skrá þarf inn eiginleika.", {}, 3021258), o.HeadCode, messages);
+  } else if (!INVariationTextExists(db, code, false)) {
+    ThrowOrAddValidateMessage(zvFormatString("Þessi eiginleiki er ekki til.", {}, 3021259), o.HeadCode, messages);
+  } else if (_TTableINVariationHead* head = GetMasterTable()) {
+    const int32_t seq = INVariationLineExists(db, head->Obj().Code->AsString(), code, false);
+    if (seq != 0 && seq != o.SequenceNumber->AsInteger())
+      ThrowOrAddValidateMessage(zvFormatString("Þegar er búið að skrá þennan eiginleika.", {}, 3021260), o.HeadCode,
+                                messages);
+  }
+  ThrowValidateMessageIfNeeded(messages, o.HeadCode);
+}
+
+// ---- groups
+
 _TTableINVariationGroup::_TTableINVariationGroup(TzvDatabase* database)
     : TzvRecordTable(database, kINVariationGroupLayout) {}
+
+bool _TTableINVariationGroup::CanDelete(std::string& errorText) {
+  TzvTable& items = GetDefaultDatabase(*this).SharedTable(IDTABLEINITEMS);
+  items.SetIndexNumber(12);
+  items.SetRange({Variant(Obj().Code->AsString())});
+  items.First();
+  const bool used = !items.Eof();
+  items.CancelRange();
+  if (used) {
+    errorText = zvFormatString("Þessi flokkur er skráður á vörunúmer. Ekki er hægt að fella hann!", {}, 3047573);
+    return false;
+  }
+  return true;
+}
 
 }  // namespace zv

@@ -1,7 +1,11 @@
-// The least of the variation registers: the values a variation can take (INVATEXT), the sets of
-// allowed values with their lines (INVAHEAD, INVALINE) and the variation groups items carry
-// (INVAGR). The stock lookups read and write them; their rules come with their own work.
+// The variation registers: the values a variation can take (INVATEXT), the sets of allowed values
+// with their lines (INVAHEAD, INVALINE) and the variation groups items carry (INVAGR), with their
+// rules.
 #pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/record_header.h"
 #include "engine/record_object.h"
@@ -57,29 +61,47 @@ extern const TzvTableClassInfo k_TTableINVariationHeadClass;
 extern const TzvTableClassInfo k_TTableINVariationLineClass;
 extern const TzvTableClassInfo k_TTableINVariationGroupClass;
 
-// Variation values: index 1 is Code, one row each.
+// Variation values: index 1 is Code, one row each. Validate wants a code no other row has; a value
+// that variation transactions use may not be deleted.
 class _TTableINVariationText : public TzvRecordTable<INVariationTextObject> {
 public:
   explicit _TTableINVariationText(TzvDatabase* database = nullptr);
+  void Validate(std::vector<std::string>* warningMessage) override;
+  using TzvRecordTable::CanDelete;
+  bool CanDelete(std::string& errorText) override;
 };
 
-// Variation sets: index 1 is Code, one row each.
+// Variation sets: index 1 is Code, one row each. Validate wants a code no other row has; a delete
+// takes the set's memos and lines with it in one transaction.
 class _TTableINVariationHead : public TzvRecordTable<INVariationHeadObject> {
 public:
   explicit _TTableINVariationHead(TzvDatabase* database = nullptr);
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void InternalDelete() override;
 };
 
 // The values of a set: index 0 is (HeadId, SequenceNumber), the line numbers kept on it; 1 is
-// (HeadId, HeadCode), one row each.
+// (HeadId, HeadCode), one row each. Validate wants an existing value, once per set.
 class _TTableINVariationLine : public TzvRecordTable<INVariationLineObject> {
 public:
   explicit _TTableINVariationLine(TzvDatabase* database = nullptr);
+  ~_TTableINVariationLine() override;
+  void Validate(std::vector<std::string>* warningMessage) override;
+  // The set of the current line (a private head table positioned on it); null when it is missing.
+  _TTableINVariationHead* GetMasterTable();
+
+private:
+  std::unique_ptr<_TTableINVariationHead> fHead;
 };
 
-// Variation groups: index 1 is Code, one row each.
+// Variation groups: index 1 is Code, one row each. A group an item carries may not be deleted.
 class _TTableINVariationGroup : public TzvRecordTable<INVariationGroupObject> {
 public:
   explicit _TTableINVariationGroup(TzvDatabase* database = nullptr);
+  using TzvRecordTable::CanDelete;
+  bool CanDelete(std::string& errorText) override;
 };
 
 }  // namespace zv

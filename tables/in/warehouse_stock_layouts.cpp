@@ -2,6 +2,7 @@
 
 #include "engine/table_ids.h"
 #include "tables/in/item_warehouse.h"
+#include "tables/in/variation_trans.h"
 
 namespace zv {
 
@@ -32,6 +33,7 @@ constinit const TzvTableLayout kInItemWarehouseLayout{
 constinit const TzvTableLayout kINVariationItemWareHouseLayout{
     .PhysicalName = "INVAITWH", .TableId = IDTABLEINVARIATIONITEMWAREHOUSE,
     .DisplayName = "Afbrigði í birgðageymslum", .Fields = kVariationStockFields,
-    .Keys = kVariationStockKeys, .Folder = TzvDataFolder::Company};
+    .Keys = kVariationStockKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableINVariationItemWareHouseClass};
 
 }  // namespace zv

@@ -23,6 +23,7 @@
 #include "tools/install/demo_receivables.h"
 #include "tools/install/demo_receivables2.h"
 #include "tools/install/demo_stock.h"
+#include "tools/install/demo_stock2.h"
 #include "tools/install/demo_system.h"
 #include "tools/install/demo_users.h"
 #include "tools/install/installation_maker.h"
@@ -53,6 +54,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"items", nullptr, FillItemsCompany},
     {"pricing", nullptr, FillPricingCompany},
     {"stock", nullptr, FillStockCompany},
+    {"serials, variations and bin barcodes", nullptr, FillStock2Company},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {

@@ -1,0 +1,241 @@
+#include "tables/in/bin_barcodes.h"
+
+#include <memory>
+
+#include "dataset/variant.h"
+#include "engine/table_ids.h"
+#include "engine/table_open.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "tables/base/base_transaction.h"
+#include "tables/in/bin_tables.h"
+#include "tables/in/item_barcodes.h"
+
+namespace zv {
+
+namespace {
+
+// Raised inside the combined clearing to roll back the heads already cleared when a line's head is
+// locked by another user.
+struct HeadLocked {};
+
+bool SameText(const std::string& a, const std::string& b) { return StringMin(a, b) == 0; }
+
+template <class T>
+std::unique_ptr<T> OpenOn(TzvDefaultDatabase& db) {
+  auto t = std::make_unique<T>(&db);
+  t->Open();
+  return t;
+}
+
+}  // namespace
+
+bool BarcodeExistsInCustomerWarehouse(TzvDefaultDatabase& db, const std::string& barCode,
+                                      INWHLocationLineObject& lineObj, std::string& errorMessage, bool raiseIf) {
+  if (barCode.empty()) return false;
+  std::unique_ptr<TzvTable> lines;
+  CreateOpenTable(&db, lines, IDTABLEINWHLOCATIONLINES);
+  auto text = [&](const char* name) { return lines->FieldByNameZv(name)->AsString(); };
+  auto number = [&](const char* name) { return lines->FieldByNameZv(name)->AsInteger(); };
+  for (lines->First(); !lines->Eof(); lines->Next()) {
+    if (!SameText(text("Barcode"), barCode) || !SameText(text("Customer"), lineObj.Customer->AsString()) ||
+        !SameText(text("ItemReceiver"), lineObj.ItemReceiver->AsString()))
+      continue;
+    if (number("HeadId") == lineObj.HeadId->AsInteger() &&
+        number("SequenceNumber") == lineObj.SequenceNumber->AsInteger())
+      continue;
+    errorMessage = zvFormatString("Strikamerki %s er þegar tengt staðsetningu %s %s skuldunauts %s í birgðageymslu %s",
+                                  {barCode, text("HeadCode"), text("Code"), text("Customer"), text("ItemReceiver")},
+                                  3033488);
+    if (raiseIf) throw Exception(errorMessage);
+    return true;
+  }
+  return false;
+}
+
+std::string GetBarcodeForInCustomerWarehouse(TzvDefaultDatabase& db, INWHLocationLineObject& lineObj) {
+  std::string unused;
+  for (const std::string& barCode : GetBarcodeList(db, lineObj.ItemCode->AsString()))
+    if (!BarcodeExistsInCustomerWarehouse(db, barCode, lineObj, unused, false)) return barCode;
+  return "";
+}
+
+std::vector<std::string> GetBarcodeList(TzvDefaultDatabase& db, const std::string& itemCode) {
+  std::vector<std::string> result;
+  TzvTable& codes = db.SharedTable(IDTABLEINBARCODES);
+  codes.SetIndexNumber(1);
+  codes.SetRange({Variant(itemCode)});
+  for (codes.First(); !codes.Eof(); codes.Next()) result.push_back(codes.FieldByNameZv("BarCode")->AsString());
+  codes.CancelRange();
+  return result;
+}
+
+bool DeleteInCustomerWarehouseHeadBarcode(TzvDefaultDatabase& db, int32_t theHeadRecordId) {
+  if (theHeadRecordId == 0) return true;
+  auto codes = OpenOn<_TTableInBarCode>(db);
+  TzvField& head = *codes->Obj().INWhLocationRecId;
+  RunInTransaction(&db, [&] {
+    for (codes->First(); !codes->Eof();) {
+      if (head.AsInteger() == theHeadRecordId)
+        codes->Delete();
+      else
+        codes->Next();
+    }
+  });
+  return true;
+}
+
+bool ClearBarcodeFromInCustomerWarehouseHead(TzvDefaultDatabase& db, const std::string& barCode,
+                                             std::string* lockedHead) {
+  if (barCode.empty()) return true;
+  auto heads = OpenOn<_TTableInWhLocationHead>(db);
+  INWHLocationHeadObject& h = heads->Obj();
+  // A head held by another user would keep the barcode whose row is then deleted: the clearing is
+  // given up whole, before anything is changed (also inside a caller's transaction).
+  for (heads->First(); !heads->Eof(); heads->Next()) {
+    if (SameText(h.Barcode->AsString(), barCode) && db.isRecordLocked(*heads, false, false)) {
+      if (lockedHead) *lockedHead = h.Code->AsString();
+      return false;
+    }
+  }
+  RunInTransaction(&db, [&] {
+    for (heads->First(); !heads->Eof(); heads->Next()) {
+      if (!SameText(h.Barcode->AsString(), barCode)) continue;
+      heads->Edit();
+      h.Barcode->SetAsString("");
+      h.BarcodeMandatory->SetAsBoolean(false);
+      heads->Post();
+    }
+  });
+  return true;
+}
+
+bool ClearBarcodeFromInCustomerWarehouseLine(TzvDefaultDatabase& db, const std::string& barCode,
+                                             std::string* lockedHead) {
+  if (barCode.empty()) return true;
+  // A plain table over the lines: only the barcode changes, the list's own line rules stay out.
+  std::unique_ptr<TzvTable> lines;
+  CreateOpenTable(&db, lines, IDTABLEINWHLOCATIONLINES);
+  auto heads = OpenOn<_TTableInWhLocationHead>(db);
+  TzvField& lineBarcode = *lines->FieldByNameZv("Barcode");
+  TzvField& lineHead = *lines->FieldByNameZv("HeadId");
+  heads->SetIndexNumber(0);
+  // Lines whose head is gone are left alone; a head held by another user stops the whole
+  // clearing before any line changes.
+  auto headOf = [&]() { return heads->Findkey({Variant(lineHead.AsInteger())}); };
+  for (lines->First(); !lines->Eof(); lines->Next()) {
+    // The heads this connection holds (a head cleared just before, in the same transaction) do not
+    // stop it.
+    if (SameText(lineBarcode.AsString(), barCode) && headOf() && db.isRecordLocked(*heads, false, true)) {
+      if (lockedHead) *lockedHead = heads->Obj().Code->AsString();
+      return false;
+    }
+  }
+  RunInTransaction(&db, [&] {
+    for (lines->First(); !lines->Eof(); lines->Next()) {
+      if (!SameText(lineBarcode.AsString(), barCode) || !headOf()) continue;
+      lines->Edit();
+      lineBarcode.SetAsString("");
+      lines->Post();
+    }
+  });
+  return true;
+}
+
+void UpdateItemGroupOnSalesLines(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& newItemGroup,
+                                 const std::function<void(TzvTable& sender)>& onProcess) {
+  for (int32_t tableId : {IDTABLESOLINE, IDTABLESOPOSTEDLINE}) {
+    std::unique_ptr<TzvTable> lines;
+    CreateOpenTable(&db, lines, tableId);
+    TzvField& group = *lines->FieldByNameZv("ItemGroup");
+    lines->SetIndexNumber(4);
+    lines->SetRange({Variant(itemCode)});
+    for (lines->First(); !lines->Eof(); lines->Next()) {
+      if (SameText(group.AsString(), newItemGroup)) continue;
+      lines->Edit();
+      group.SetAsString(newItemGroup);
+      lines->Post();
+      if (onProcess) onProcess(*lines);
+    }
+    lines->CancelRange();
+  }
+}
+
+bool HasARCustomerItemReceiverLocation(TzvDefaultDatabase& db, const std::string& customer,
+                                       const std::string& itemReceiver) {
+  auto heads = OpenOn<_TTableInWhLocationHead>(db);
+  heads->SetIndexNumber(2);
+  heads->SetRange({Variant(customer), Variant(itemReceiver)});
+  heads->First();
+  return !heads->Eof();
+}
+
+bool LocationExistsForCustomerItemReceiver(TzvDefaultDatabase& db, const std::string& customer,
+                                           const std::string& itemReceiver, const std::string& itemCode,
+                                           const std::string& barcode, double& minOrderQuantity,
+                                           double& reOrderQuantity, double& binQuantity) {
+  minOrderQuantity = 0;
+  std::unique_ptr<TzvTable> lines;
+  CreateOpenTable(&db, lines, IDTABLEINWHLOCATIONLINES);
+  auto text = [&](const char* name) { return lines->FieldByNameZv(name)->AsString(); };
+  for (lines->First(); !lines->Eof(); lines->Next()) {
+    if (!SameText(text("Customer"), customer) || !SameText(text("ItemReceiver"), itemReceiver) ||
+        !SameText(text("ItemCode"), itemCode) || !SameText(text("Barcode"), barcode))
+      continue;
+    minOrderQuantity = lines->FieldByNameZv("MinOrderQuantity")->AsFloat();
+    reOrderQuantity = lines->FieldByNameZv("ReOrderQuantity")->AsFloat();
+    binQuantity = lines->FieldByNameZv("BinQuantity")->AsFloat();
+    return true;
+  }
+  return false;
+}
+
+void UpdateItemNegativeInventory(TzvDefaultDatabase& db, const std::string& itemCode, bool allowNegativeInventory) {
+  TzvTable& items = db.SharedTable(IDTABLEINITEMS);
+  RunInTransaction(&db, [&] {
+    items.SetIndexNumber(1);
+    if (!items.Findkey({Variant(itemCode)})) return;
+    items.Edit();
+    items.FieldByNameZv("NegativeInventory")->SetAsBoolean(allowNegativeInventory);
+    try {
+      items.Post();
+    } catch (...) {
+      items.Cancel();
+      throw;
+    }
+  });
+}
+
+uint32_t FirstUnpostedInvoiceDate(TzvDefaultDatabase& db, int32_t salesType) {
+  TzvTable& heads = db.SharedTable(IDTABLESOHEAD);
+  heads.SetIndexNumber(3);
+  heads.SetRange({Variant(salesType)});
+  heads.First();
+  return heads.Eof() ? 0 : heads.FieldByNameZv("InvoiceDate")->AsDate();
+}
+
+void InstallBinBarcodeHooks() {
+  OnBarcodeLocations.ClearBarcode = [](TzvDefaultDatabase& db, const std::string& barCode, std::string& lockedHead) {
+    // Heads and lines are cleared together: a locked head leaves both as they were.
+    try {
+      RunInTransaction(&db, [&] {
+        if (!ClearBarcodeFromInCustomerWarehouseHead(db, barCode, &lockedHead) ||
+            !ClearBarcodeFromInCustomerWarehouseLine(db, barCode, &lockedHead))
+          throw HeadLocked{};
+      });
+    } catch (const HeadLocked&) {
+      return false;
+    }
+    return true;
+  };
+  OnBarcodeLocations.LocationCode = [](TzvDefaultDatabase& db, int32_t locationRecId) -> std::string {
+    auto heads = OpenOn<_TTableInWhLocationHead>(db);
+    heads->SetIndexNumber(0);
+    return heads->Findkey({Variant(locationRecId)}) ? heads->Obj().Code->AsString() : std::string();
+  };
+}
+
+}  // namespace zv

@@ -1,0 +1,67 @@
+// The variation transactions (INVATRAN: one row per variation of a document line) and the
+// variation stock (INVAITWH: one row per variation of an item-in-warehouse row) they keep in step.
+#pragma once
+
+#include <memory>
+
+#include "tables/in/variation_layouts.h"
+#include "tables/in/warehouse_stock_layouts.h"
+#include "tables/record_table.h"
+
+namespace zv {
+
+class _TTableInItemWarehouse;
+
+extern const TzvTableClassInfo k_TTableINVariationTransClass;
+extern const TzvTableClassInfo k_TTableINVariationItemWareHouseClass;
+
+// "INVAITWH.DAT", table id 9257. Index 1 is (ItemWareHouseRecordId, SubGroup1 .. SubGroup4), one
+// row per variation of an item-in-warehouse row.
+class _TTableINVariationItemWareHouse : public TzvRecordTable<INVariationItemWareHouseObject> {
+public:
+  explicit _TTableINVariationItemWareHouse(TzvDatabase* database = nullptr);
+};
+
+// "INVATRAN.DAT", table id 9256. Post and delete change the variation stock by TransType inside
+// one transaction: back orders (2), goods-receipt journals (12), stock on hand, packages and
+// weight (13); other kinds change nothing. A row of a posted document (PostedTableinvolved)
+// changes nothing; in fix mode (a rebuild) a delete changes nothing and every post adds the full
+// amounts. An edit may not change TransType unless EditInFixMode (EzvDatabaseError 10030). A
+// variation whose item has no row in its warehouse fails with zv::Exception. One thread.
+class _TTableINVariationTrans : public TzvRecordTable<INVariationTransObject> {
+public:
+  explicit _TTableINVariationTrans(TzvDatabase* database = nullptr);
+  ~_TTableINVariationTrans() override;
+
+  bool PostedTableinvolved = false;
+  bool InFixMode = false;
+  bool EditInFixMode = false;
+
+  bool FilterZeroOut() const { return fFilterZeroOut; }
+  // On, the table shows only rows whose Quantity is not zero; off shows every row again.
+  void SetFilterZeroOut(bool value);
+
+protected:
+  void InternalPost() override;
+  void InternalDelete() override;
+
+private:
+  // The stock figures of one variation row as the stock effect reads them.
+  struct Effect {
+    int32_t TransType = 0;
+    double Quantity = 0, NumberOfPackages = 0, NetWeight = 0;
+    std::string ItemCode, Warehouse, SubGroups[4];
+  };
+  Effect CurrentEffect();
+  // Adds the effect, multiplied by `sign`, to its variation stock row.
+  void Apply(const Effect& e, double sign);
+  void UpdateWarehouse(const Effect& e, double quantity, double backOrders, double packages, double weight,
+                       bool poJournal);
+  void OpenStockTables();
+
+  bool fFilterZeroOut = false;
+  std::unique_ptr<_TTableInItemWarehouse> fItemWarehouse;
+  std::unique_ptr<_TTableINVariationItemWareHouse> fVariationStock;
+};
+
+}  // namespace zv
