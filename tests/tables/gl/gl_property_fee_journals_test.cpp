@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/zv_field.h"
+#include "foundation/text_helpers.h"
 #include "tables/gl/gl_journal_head.h"
 #include "tables/gl/gl_journal_line.h"
 #include "tests/tables/gl/gl_journal_fixture.h"
@@ -40,7 +41,7 @@ TEST_F(PropertyFeeJournals, TheRevenueJournalBooksEveryLineOnANewHead) {
   for (t.First(); !t.Eof(); t.Next()) {
     sum += t.Obj().Amount->AsFloat();
     texts.push_back(t.Obj().Text->AsString());
-    EXPECT_EQ(t.Obj().Voucher->AsString(), "FG1");
+    EXPECT_EQ(BOff(t.Obj().Voucher->AsString()), "FG1") << "vouchers stand right-aligned";
     EXPECT_EQ(t.Obj().JournalDate->AsDate(), D(1, 2, 2024));
   }
   EXPECT_EQ(texts, (std::vector<std::string>{"Fasteignaskattur", "Lóðarleiga", "Sorphirðugjald", "Afsláttur", "Mótbókun"}));
