@@ -17,6 +17,7 @@
 #include "tables/gl/gl_journal_line.h"
 #include "tables/gl/gl_journal_line_ex.h"
 #include "tables/gl/gl_municipal_tables.h"
+#include "tables/gl/gl_property_fee_tables.h"
 #include "tables/gl/gl_trans.h"
 #include "tables/gl/gl_voucher_tables.h"
 
@@ -52,6 +53,10 @@ const TzvTableLayout* const kLayouts[] = {
     &kGLMalaflLayout,
     &kGLInputSchemeSHeadsLayout,
     &kGLInputSchemeSLinesLayout,
+    &kGLFastALLayout,
+    &kGLFastGDLayout,
+    &kGLFastEGLayout,
+    &kGLFastSkLayout,
     &kGLVoucherSeriesLayout,
     &kGlRsk2045Layout,
     &kGLBankTransMappingLayout,
