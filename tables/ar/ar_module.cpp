@@ -9,6 +9,7 @@
 #include "tables/ar/ar_claim_lists.h"
 #include "tables/ar/ar_contacts.h"
 #include "tables/ar/ar_customer.h"
+#include "tables/ar/ar_customer_registers.h"
 #include "tables/ar/ar_interest.h"
 #include "tables/ar/ar_deliverer.h"
 #include "tables/ar/ar_item_receiver.h"
@@ -51,6 +52,11 @@ const TzvTableLayout* const kLayouts[] = {
     &kARINItemCodesLayout,
     &kARCustomNumberLinkLayout,
     &kARInterestTermDateLayout,
+    &kARDoctorsLayout,
+    &kARExtraJournalLineLayout,
+    &kARUsersLayout,
+    &kArCustomersPaymentModesLayout,
+    &kArDownPaymentsLayout,
     &kARLedgerCodesLayout,
     &kARContactLayout,
     &kARWorkPlaceLayout,
