@@ -4,6 +4,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
+#include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/receivable_lookups.h"
 #include "lookups/sales_lookups.h"
@@ -116,7 +117,7 @@ void _TTableArCustomersPaymentModes::Validate(std::vector<std::string>* warningM
   if (IsBlank(customer))
     rules.Fail(o.CustomerNumber, zvFormatString("Reiturinn Skuldunautur má ekki vera tómur", {}, 3044575));
   else if (!ARCustomerExists(db, customer, false))
-    rules.Fail(o.CustomerNumber, zvFormatString("Skuldunauturinn %s er ekki til.", {customer}, 3044576));
+    rules.Fail(o.CustomerNumber, zvFormatString("Skuldunauturinn %s er ekki til.", {_BOff_(customer)}, 3044576));
   const std::string ledgerCode = o.CustLedgerCode->AsString();
   if (IsBlank(ledgerCode))
     rules.Fail(o.CustLedgerCode, zvFormatString("Reiturinn Bókunarflokkur má ekki vera tómur", {}, 3044577));
@@ -147,13 +148,13 @@ void _TTableArDownPayments::Validate(std::vector<std::string>* warningMessage) {
   if (IsBlank(customer))
     rules.FailMarking(o.CustomerNumber, zvFormatString("Reiturinn Skuldunautur má ekki vera tómur", {}, 3044575));
   else if (!ARCustomerExists(db, customer, false))
-    rules.FailMarking(o.CustomerNumber, zvFormatString("Skuldunauturinn %s er ekki til.", {customer}, 3044576));
+    rules.FailMarking(o.CustomerNumber, zvFormatString("Skuldunauturinn %s er ekki til.", {_BOff_(customer)}, 3044576));
   else if (ArCustomerLedgerCode(db, customer) == nullptr)
     rules.FailMarking(o.CustomerNumber,
-                      zvFormatString("Enginn bókunarflokkur á þessu skuldunaut %s", {customer}, 3047512));
+                      zvFormatString("Enginn bókunarflokkur á þessu skuldunaut %s", {_BOff_(customer)}, 3047512));
   const int32_t paymentTypeId = o.PaymentTypeid->AsInteger();
   if (paymentTypeId != 0 && !SORUPaymentModeExists(db, paymentTypeId, false)) {
-    rules.FailMarking(o.PaymentTypeid, notexistsText(o.PaymentTypeid->DisplayLabel(), o.PaymentTypeid->GetDisplayText()));
+    rules.FailMarking(o.PaymentTypeid, notexistsText(o.PaymentTypeid->DisplayLabel(), _BOff_(o.PaymentTypeid->GetDisplayText())));
   } else if (!GreaterThanZero(o.Amount->AsFloat())) {
     rules.FailMarking(o.Amount, zvFormatString("Upphæð verður að vera hærri en 0", {}, 3047513));
   }

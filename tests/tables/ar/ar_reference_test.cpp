@@ -179,7 +179,7 @@ TEST_F(ARReference, ACustomerPaymentModeNamesACustomerAPostingGroupAndAMode) {
 TEST_F(ARReference, ADownPaymentNeedsACustomerWithAPostingGroupAKnownTypeAndAnAmount) {
   Add<_TTableARLedgerCodes>({{"CustLedgerCode", "0001"}, {"Description", "Innlendir"}});
   Add<_TTableARCustomer>({{"Number", "100"}, {"Name", "Með flokk"}, {"LedgerCode", "0001"}});
-  Add<_TTableARCustomer>({{"Number", "200"}, {"Name", "Án flokks"}});
+  Add<_TTableARCustomer>({{"Number", "200"}, {"Name", "Án flokks"}, {"LedgerCode", ""}});
   Add<_TTableSORUPaymentMode>({{"PaymentTypeId", "3"}, {"Description", "Debetkort"}});
   // No group, no such type, no amount: the amount is not judged when the type is unknown.
   BrokenRules b = Check<_TTableArDownPayments>({{"CustomerNumber", "200"}, {"PaymentTypeid", "7"}, {"Amount", "0"}});
