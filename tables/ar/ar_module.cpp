@@ -12,6 +12,7 @@
 #include "tables/ar/ar_customer_registers.h"
 #include "tables/ar/ar_interest.h"
 #include "tables/ar/ar_deliverer.h"
+#include "tables/ar/ar_giro_factoring.h"
 #include "tables/ar/ar_item_receiver.h"
 #include "tables/ar/ar_ledger_codes.h"
 #include "tables/ar/ar_posted_claims.h"
@@ -67,6 +68,14 @@ const TzvTableLayout* const kLayouts[] = {
     &kARItemReceiverLayout,
     &kARBankServiceIDLayout,
     &kARClaimBatchLayout,
+    &kARGiroHeadLayout,
+    &kARGiroLineLayout,
+    &kARMidtFactoringHeadLayout,
+    &kARMidtFactoringLineLayout,
+    &kARPostedMidtFactoringHeadLayout,
+    &kARPostedMidtFactoringLineLayout,
+    &kARMidtFactoringPayedClaimsLayout,
+    &kARBSFinanceChargeLayout,
     &kCRAttributeLinkLayout,
     &kCRProspectLayout,
     &kARPostedBankServiceHeadLayout,
