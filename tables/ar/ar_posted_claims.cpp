@@ -3,6 +3,10 @@
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/amounts.h"
+#include "foundation/user_texts.h"
+#include "tables/base/base_transaction.h"
+#include "tables/system/event_log_services.h"
 
 namespace zv {
 
@@ -43,6 +47,7 @@ constexpr TzvKeyDecl kPaidKeys[] = {
 
 constexpr int32_t kClaimCancelled = 7;  // _cbIOBSCsCancelled
 constexpr int32_t kClaimSent = 3;       // _cbIOBSCsSent
+constexpr int32_t kClaimPartlyPaid = 5; // _cbIOBSCsPartlyPaid
 constexpr int32_t kNotPosted = 0;       // _cbBSSNotPosted
 constexpr int32_t kPosted = 1;          // _cbBSSPosted
 
@@ -89,6 +94,57 @@ constinit const TzvTableLayout kARBankServicePayedClaimsLayout{
 
 _TTableARBankServicePayedClaims::_TTableARBankServicePayedClaims(TzvDatabase* database)
     : TzvRecordTable(database, kARBankServicePayedClaimsLayout) {}
+
+double _TTableARBankServicePayedClaims::PaidOnCapital() {
+  const ARBankServicePayedClaimsObject& o = Obj();
+  return o.TotalAmount->AsFloat() - o.OtherCharge->AsFloat() - o.NoticeChargeAmount->AsFloat() -
+         o.FinanceCharge->AsFloat() - o.InterestAmount->AsFloat() + o.FinanceChargeTax->AsFloat();
+}
+
+void _TTableARBankServicePayedClaims::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  AddLookupField("PaidOnCapital", zvFormatString("Greitt inn á höfuðstól", {}, 3024195), ftFloat, 0, nullptr,
+                 false, 0, 0);
+}
+
+void _TTableARBankServicePayedClaims::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  if (TzvField* f = FieldByNameZv("PaidOnCapital")) f->SetAsFloat(PaidOnCapital());
+}
+
+bool _TTableARBankServicePayedClaims::CanDelete(std::string& errorText) {
+  if (Obj().PostedToJournal->AsInteger() == kPosted) {
+    errorText = zvFormatString("Búið er að bóka viðkomandi færslu.", {}, 3024724);
+    return false;
+  }
+  return TzvRecordTable::CanDelete(errorText);
+}
+
+void _TTableARBankServicePayedClaims::InternalDelete() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const ARBankServicePayedClaimsObject& o = Obj();
+  const int32_t hashId = o.Md5HashID->AsInteger();
+  const std::vector<Variant> claim{Variant(o.ClaimNumber->AsInteger()), Variant(o.ClaimDate->AsInteger()),
+                                   Variant(o.BankNumber->AsString())};
+  RunInTransaction(Database(), [&] {
+    if (hashId != 0) DeleteMD5Hash(db, hashId);
+    TzvRecordTable::InternalDelete();
+    _TTableARPostedBankServiceHead heads(Database());
+    heads.Open();
+    heads.SetIndexNumber(6);
+    if (!heads.Findkey(claim)) return;
+    _TTableARBankServicePayedClaims rest(Database());
+    rest.Open();
+    rest.SetIndexNumber(7);
+    rest.SetRange(claim, claim);
+    double paid = 0;
+    for (rest.First(); !rest.Eof(); rest.Next()) paid += rest.PaidOnCapital();
+    rest.CancelRange();
+    heads.Edit();
+    heads.Obj().ClaimStatus->SetAsInteger(IsZero(paid) ? kClaimSent : kClaimPartlyPaid);
+    heads.Post();
+  });
+}
 
 void UpdateClaimStatus(TzvDefaultDatabase& db, int32_t claimNumber) {
   ForClaim(db.SharedTable(&k_TTableARPostedBankServiceHeadClass), 3, claimNumber, [](TzvTable& t) {

@@ -4,6 +4,8 @@
 // and their payments come with the receivables work.
 #pragma once
 
+#include <string>
+
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
@@ -135,10 +137,21 @@ public:
 };
 
 // "ARBSPCLM.DAT": the payments of claims as the bank reports them. Index 1 is ClaimNumber, 2
-// PaymentDate, 3 (CSSNumber, ClaimNumber), 6 PostedToJournal.
+// PaymentDate, 3 (CSSNumber, ClaimNumber), 6 PostedToJournal, 7 (ClaimNumber, ClaimDate,
+// BankNumber). A payment booked in a journal stays; deleting another puts its posted claim back
+// to sent when nothing is left paid on its capital, else to partly paid.
 class _TTableARBankServicePayedClaims : public TzvRecordTable<ARBankServicePayedClaimsObject> {
 public:
   explicit _TTableARBankServicePayedClaims(TzvDatabase* database = nullptr);
+  bool CanDelete(std::string& errorText) override;
+  // What the current row paid on the claim's capital: the total less the charges, fees and
+  // interest, plus the tax of the fee.
+  double PaidOnCapital();
+
+protected:
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void InternalDelete() override;
 };
 
 class TzvDefaultDatabase;

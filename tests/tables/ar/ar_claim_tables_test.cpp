@@ -1,5 +1,6 @@
 // The registers the claim work stands on: bank service ids (an id of their own, a bank account
-// that exists and how it is shown) and giro slips, whose lines follow the head's customer and date.
+// that exists and how it is shown), giro slips, whose lines follow the head's customer and date,
+// and the payments of posted claims, whose delete puts the claim's status back.
 #include <gtest/gtest.h>
 
 #include "engine/zv_field.h"
@@ -7,6 +8,7 @@
 #include "foundation/text_helpers.h"
 #include "tables/ar/ar_claim_lists.h"
 #include "tables/ar/ar_giro_factoring.h"
+#include "tables/ar/ar_posted_claims.h"
 #include "tables/gl/gl_account.h"
 #include "tables/gl/gl_bank_account.h"
 #include "tests/tables/ar/company_fixture.h"
@@ -99,6 +101,57 @@ TEST_F(ARClaimTables, GiroLinesFollowTheirHeadsCustomerAndDate) {
     EXPECT_EQ(BOff(lines.Obj().Customer->AsString()), "100");
   }
   EXPECT_EQ(seen, 2);
+}
+
+TEST_F(ARClaimTables, DeletingAClaimPaymentPutsTheClaimsStatusBack) {
+  _TTableARPostedBankServiceHead heads(db_.get());
+  heads.Open();
+  heads.Insert();
+  heads.Obj().ClaimNumber->SetAsInteger(5001);
+  heads.Obj().ClaimDate->SetAsString("01.03.2026");
+  heads.Obj().BankNumber->SetAsString("0101");
+  heads.Obj().ClaimStatus->SetAsInteger(5);
+  heads.Post();
+  _TTableARBankServicePayedClaims paid(db_.get());
+  paid.Open();
+  // The first part payment, a second one already booked in a journal, and a fee-only row.
+  const struct {
+    double Total, Fee;
+    int32_t Posted;
+  } rows[] = {{4000, 0, 0}, {6000, 0, 1}, {900, 900, 0}};
+  for (const auto& r : rows) {
+    paid.Insert();
+    paid.Obj().ClaimNumber->SetAsInteger(5001);
+    paid.Obj().ClaimDate->SetAsString("01.03.2026");
+    paid.Obj().BankNumber->SetAsString("0101");
+    paid.Obj().TotalAmount->SetAsFloat(r.Total);
+    paid.Obj().NoticeChargeAmount->SetAsFloat(r.Fee);
+    paid.Obj().PostedToJournal->SetAsInteger(r.Posted);
+    paid.Post();
+  }
+  auto status = [&] {
+    heads.Refresh();
+    heads.First();
+    return heads.Obj().ClaimStatus->AsInteger();
+  };
+  auto at = [&](double total) {
+    paid.SetIndexNumber(5);
+    EXPECT_TRUE(paid.Findkey({Variant(total)}));
+  };
+  std::string error;
+  at(6000);
+  EXPECT_FALSE(paid.CanDelete(error));
+  EXPECT_EQ(error, "Búið er að bóka viðkomandi færslu.");
+  at(4000);
+  EXPECT_TRUE(paid.CanDelete(error));
+  paid.Delete();
+  EXPECT_EQ(status(), 5);  // the booked payment is still paid on the capital
+  at(6000);
+  paid.Edit();
+  paid.Obj().PostedToJournal->SetAsInteger(0);
+  paid.Post();
+  paid.Delete();
+  EXPECT_EQ(status(), 3);  // what is left paid only the fee
 }
 
 }  // namespace
