@@ -1,12 +1,19 @@
 // The registers the claim work stands on: bank service ids (an id of their own, a bank account
 // that exists and how it is shown), giro slips, whose lines follow the head's customer and date,
-// and the payments of posted claims, whose delete puts the claim's status back.
+// the payments of posted claims, whose delete puts the claim's status back, and the claim
+// operations that read these registers.
 #include <gtest/gtest.h>
 
 #include "engine/zv_field.h"
+#include "foundation/exception.h"
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "tables/ar/ar_claim_lists.h"
+#include "tables/ar/ar_claim_operations.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/ar/ar_customer_registers.h"
+#include "tables/ar/ar_ledger_codes.h"
+#include "tables/ar/ar_terms.h"
 #include "tables/ar/ar_giro_factoring.h"
 #include "tables/ar/ar_posted_claims.h"
 #include "tables/gl/gl_account.h"
@@ -44,6 +51,11 @@ TEST_F(ARClaimTables, ABankServiceIdIsItsOwnAndNamesABankAccountThatExists) {
   ids.Obj().BankAccount->SetAsString(accountId);
   ids.Post();
   EXPECT_EQ(ids.FieldByNameZv("BankAccountDisplayText")->AsString(), "0101-26-001234");
+  std::string bank = "x", hb, account, ssNumber;
+  ARBankInfoFromBankServiceID(*db_, "A1", bank, hb, account, ssNumber);
+  EXPECT_EQ(bank + "/" + hb + "/" + account, "101/26/1234");
+  ARBankInfoFromBankServiceID(*db_, "ZZ", bank, hb, account, ssNumber);
+  EXPECT_EQ(bank + hb + account + ssNumber, "");
   // Saved again with its own id it passes; a second record with that id does not.
   ids.Edit();
   ids.Obj().Description->SetAsString("Kröfur VH");
@@ -152,6 +164,70 @@ TEST_F(ARClaimTables, DeletingAClaimPaymentPutsTheClaimsStatusBack) {
   paid.Post();
   paid.Delete();
   EXPECT_EQ(status(), 3);  // what is left paid only the fee
+}
+
+TEST_F(ARClaimTables, TheSecondLateFeeIsThatOfTheLargestAmountNotAboveTheClaim) {
+  _TTableARBSFinanceCharge fees(db_.get());
+  fees.Open();
+  for (const auto& [from, fee] : {std::pair{10000.0, 900.0}, std::pair{0.0, 500.0}, std::pair{50000.0, 1500.0}}) {
+    fees.Insert();
+    fees.Obj().ClaimAmount->SetAsFloat(from);
+    fees.Obj().FinanceChargeAmount->SetAsFloat(fee);
+    fees.Post();
+  }
+  const std::pair<double, double> cases[] = {{0, 500}, {9999.99, 500}, {10000, 900}, {49999, 900}, {80000, 1500}};
+  for (const auto& [claim, fee] : cases) EXPECT_DOUBLE_EQ(GetSecondFinanceChargeFromTable(*db_, claim), fee) << claim;
+  try {
+    GetSecondFinanceChargeFromTable(*db_, -12.5);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message, "Ekki til seinna vanskilagjald fyrir kröfuupphæð -12.50");
+  }
+}
+
+TEST_F(ARClaimTables, APostingGroupGivesTheMunicipalPaymentModeAndTerm) {
+  _TTableARLedgerCodes codes(db_.get());
+  codes.Open();
+  for (const auto& [code, term] : {std::pair{"0001", "N30"}, std::pair{"0002", ""}}) {
+    codes.Insert();
+    codes.Obj().CustLedgerCode->SetAsString(code);
+    codes.Obj().Description->SetAsString("Flokkur");
+    codes.Obj().PaymentTerm->SetAsString(term);
+    codes.Post();
+  }
+  _TTableARPaymentModes known(db_.get());
+  known.Open();
+  known.Insert();
+  known.Obj().Code->SetAsString("GIRO");
+  known.Obj().Description->SetAsString("Greiðsluseðill");
+  known.Post();
+  _TTableARCustomer customers(db_.get());
+  customers.Open();
+  customers.Insert();
+  customers.Obj().Number->SetAsString("100");
+  customers.Obj().Name->SetAsString("Sveitarfélag");
+  customers.Obj().LedgerCode->SetAsString("0001");
+  customers.Post();
+  _TTableArCustomersPaymentModes modes(db_.get());
+  modes.Open();
+  modes.Insert();
+  modes.Obj().CustomerNumber->SetAsString("100");
+  modes.Obj().CustLedgerCode->SetAsString("0001");
+  modes.Obj().PaymentMode->SetAsString("GIRO");
+  modes.Post();
+  struct Case {
+    const char* Customer;
+    const char* Code;
+    const char* Mode;
+    const char* Term;
+  } cases[] = {{"100", "0001", "GIRO", "N30"}, {"100", "0002", "KORT", "S15"}, {"200", "0001", "KORT", "N30"},
+               {"", "0001", "KORT", "N30"}, {"100", "0009", "KORT", "S15"}};
+  for (const Case& c : cases) {
+    std::string mode = "KORT", term = "S15";
+    SetSveitPaymentMode(*db_, mode, c.Customer, c.Code);
+    SetSveitPaymentTerm(*db_, term, c.Code);
+    EXPECT_EQ(mode + "/" + term, std::string(c.Mode) + "/" + c.Term) << c.Customer << " " << c.Code;
+  }
 }
 
 }  // namespace
