@@ -52,6 +52,55 @@ void ARBankInfoFromBankServiceID(TzvDefaultDatabase& db, const std::string& id, 
   ssNumber = accounts.FieldByNameZv("SSNumber")->AsString();
 }
 
+bool ARBankServiceClaimPayed(TzvDefaultDatabase& db, int32_t claimNumber) {
+  TzvTable& paid = db.SharedTable(IDTABLEARPAIDCLAIMS);
+  paid.SetIndexNumber(1);
+  return paid.Findkey({Variant(claimNumber)});
+}
+
+bool ARBankServiceClaimPayed(TzvDefaultDatabase& db, int32_t claimNumber, const std::string& csNumber) {
+  TzvTable& paid = db.SharedTable(IDTABLEARPAIDCLAIMS);
+  paid.SetIndexNumber(3);
+  return paid.Findkey({Variant(csNumber), Variant(claimNumber)});
+}
+
+bool ARBSSClaimAlreadyPaid(TzvDefaultDatabase& db, int32_t claimNumber, const std::string& cssNumber) {
+  TzvTable& paid = db.SharedTable(IDTABLEARPAIDCLAIMS);
+  paid.SetIndexNumber(1);
+  paid.SetRange({Variant(claimNumber)}, {Variant(claimNumber)});
+  bool found = false;
+  try {
+    for (paid.First(); !paid.Eof() && !found; paid.Next())
+      found = paid.FieldByNameZv("CSSNumber")->AsString() == cssNumber;
+  } catch (...) {
+    paid.CancelRange();
+    throw;
+  }
+  paid.CancelRange();
+  return found;
+}
+
+int32_t GetPostedClaimNumber(TzvDefaultDatabase& db, int32_t recordId) {
+  TzvTable& heads = db.SharedTable(IDTABLEARPOSTEDBANKSYSTEMHEAD);
+  heads.SetIndexNumber(0);
+  return heads.Findkey({Variant(recordId)}) ? heads.FieldByNameZv("ClaimNumber")->AsInteger() : -1;
+}
+
+int32_t GetPostedClaimRecID(TzvDefaultDatabase& db, int32_t claimNumber) {
+  TzvTable& heads = db.SharedTable(IDTABLEARPOSTEDBANKSYSTEMHEAD);
+  heads.SetIndexNumber(3);
+  return heads.Findkey({Variant(claimNumber)}) ? heads.FieldByNameZv("RecordId")->AsInteger() : -1;
+}
+
+void UpdateARPayedClaimStatus(TzvDefaultDatabase& db, int32_t recordId, int32_t status) {
+  TzvTable& paid = db.SharedTable(IDTABLEARPAIDCLAIMS);
+  paid.SetIndexNumber(0);
+  if (!paid.Findkey({Variant(recordId)})) return;
+  paid.Edit();
+  paid.FieldByNameZv("PostedToJournal")->SetAsInteger(status);
+  paid.Post();
+}
+
 void SetSveitPaymentMode(TzvDefaultDatabase& db, std::string& paymMode, const std::string& custNumber,
                          const std::string& ledgerCode) {
   if (IsBlank(custNumber) || IsBlank(ledgerCode)) return;

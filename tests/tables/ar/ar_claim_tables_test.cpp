@@ -139,8 +139,21 @@ TEST_F(ARClaimTables, DeletingAClaimPaymentPutsTheClaimsStatusBack) {
     paid.Obj().TotalAmount->SetAsFloat(r.Total);
     paid.Obj().NoticeChargeAmount->SetAsFloat(r.Fee);
     paid.Obj().PostedToJournal->SetAsInteger(r.Posted);
+    paid.Obj().CSSNumber->SetAsString(r.Total == 4000 ? "0101302989" : "");
     paid.Post();
   }
+  // The look-ups of posted claims and their payments.
+  const int32_t headId = heads.Obj().RecordId->AsInteger();
+  EXPECT_EQ(GetPostedClaimRecID(*db_, 5001), headId);
+  EXPECT_EQ(GetPostedClaimRecID(*db_, 5002), -1);
+  EXPECT_EQ(GetPostedClaimNumber(*db_, headId), 5001);
+  EXPECT_EQ(GetPostedClaimNumber(*db_, headId + 1), -1);
+  EXPECT_TRUE(ARBankServiceClaimPayed(*db_, 5001));
+  EXPECT_FALSE(ARBankServiceClaimPayed(*db_, 5002));
+  EXPECT_TRUE(ARBankServiceClaimPayed(*db_, 5001, "0101302989"));
+  EXPECT_FALSE(ARBankServiceClaimPayed(*db_, 5001, "2101302989"));
+  EXPECT_TRUE(ARBSSClaimAlreadyPaid(*db_, 5001, "0101302989"));
+  EXPECT_FALSE(ARBSSClaimAlreadyPaid(*db_, 5001, "2101302989"));
   auto status = [&] {
     heads.Refresh();
     heads.First();
@@ -159,9 +172,10 @@ TEST_F(ARClaimTables, DeletingAClaimPaymentPutsTheClaimsStatusBack) {
   paid.Delete();
   EXPECT_EQ(status(), 5);  // the booked payment is still paid on the capital
   at(6000);
-  paid.Edit();
-  paid.Obj().PostedToJournal->SetAsInteger(0);
-  paid.Post();
+  UpdateARPayedClaimStatus(*db_, paid.Obj().RecordId->AsInteger(), 0);
+  paid.Refresh();
+  at(6000);
+  EXPECT_EQ(paid.Obj().PostedToJournal->AsInteger(), 0);
   paid.Delete();
   EXPECT_EQ(status(), 3);  // what is left paid only the fee
 }
