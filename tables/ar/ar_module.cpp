@@ -78,6 +78,8 @@ const TzvTableLayout* const kLayouts[] = {
     &kARBSFinanceChargeLayout,
     &kCRAttributeLinkLayout,
     &kCRProspectLayout,
+    &kARBankServiceHeadLayout,
+    &kARBankServiceLineLayout,
     &kARPostedBankServiceHeadLayout,
     &kARPostedBankServiceLineLayout,
     &kARBankServicePayedClaimsLayout,
