@@ -2,6 +2,9 @@
 // identifiers a company collects under, and the batches claims are sent to the bank in.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
@@ -42,10 +45,18 @@ ZV_LAYOUT_OBJECT(ARClaimBatchObject, kARClaimBatchLayout, ZV_ARCLAIMBATCH_FIELDS
 extern const TzvTableClassInfo k_TTableARBankServiceIDClass;
 extern const TzvTableClassInfo k_TTableARClaimBatchClass;
 
-// Bank service identifiers ("ARBSID.DAT"), index 1 ID, 2 Description, 3 BankAccount.
+// Bank service identifiers ("ARBSID.DAT"), index 1 ID, 2 Description, 3 BankAccount (the record
+// id of a ledger bank account, as text). An identifier needs an id of its own; the bank account,
+// bank and revenue department it names must exist. BankAccountDisplayText shows the account.
 class _TTableARBankServiceID : public TzvRecordTable<ARBankServiceIDObject> {
 public:
   explicit _TTableARBankServiceID(TzvDatabase* database = nullptr);
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
 };
 
 // Claim batches ("ARCLABAT.DAT"), index 1 BatchNumberOld, 4 BatchNumber.

@@ -2,6 +2,7 @@
 
 #include "engine/table_ids.h"
 #include "engine/table_registry.h"
+#include "engine/zv_field.h"
 
 namespace zv {
 
@@ -26,6 +27,12 @@ ZV_TABLE_CLASS(_TTableARDeliverer, kTzvTableClass);
 _TTableARDeliverer::_TTableARDeliverer(TzvDatabase* database)
     : TzvRecordTable(database, kARDelivererLayout) {
   UseDefaultRec = true;
+}
+
+void _TTableARDeliverer::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  fObj->Email->Viewid = 1031;  // the mark of an e-mail address
+  fObj->URL->Viewid = 1030;    // the mark of a web address
 }
 
 }  // namespace zv

@@ -45,6 +45,9 @@ extern const TzvTableClassInfo k_TTableARDelivererClass;
 class _TTableARDeliverer : public TzvRecordTable<ARDelivererObject> {
 public:
   explicit _TTableARDeliverer(TzvDatabase* database = nullptr);
+
+protected:
+  void DoCreateFields() override;
 };
 
 }  // namespace zv

@@ -3,6 +3,21 @@
 #include "engine/table_ids.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "links/evatic_database.h"
+#include "lookups/employee_lookups.h"
+#include "lookups/general_lookups.h"
+#include "lookups/ledger_lookups.h"
+#include "lookups/public_lookups.h"
+#include "lookups/receivable_lookups.h"
+#include "lookups/stock_lookups.h"
+#include "tables/ar/ar_rules.h"
+#include "tables/base/base_transaction.h"
+#include "tables/base/record_cascades.h"
+#include "tables/ge/feature_switches.h"
+#include "tables/in/bin_tables.h"
 
 namespace zv {
 
@@ -19,6 +34,9 @@ constexpr TzvKeyDecl kKeys[] = {
     {kdDuplicates | kdModifiable, {"ElectronicCardNumber"}},
 };
 
+// The bin lists of a customer's receiver are keyed (Customer, ItemReceiver) on this index.
+constexpr int kBinListByReceiver = 2;
+
 }  // namespace
 
 constinit const TzvTableLayout kARItemReceiverLayout{
@@ -28,7 +46,10 @@ constinit const TzvTableLayout kARItemReceiverLayout{
 
 ZV_TABLE_CLASS(_TTableARItemReceiver, kTzvTableClass);
 
-_TTableARItemReceiver::_TTableARItemReceiver(TzvDatabase* d) : TzvRecordTable(d, kARItemReceiverLayout) {}
+_TTableARItemReceiver::_TTableARItemReceiver(TzvDatabase* d) : TzvRecordTable(d, kARItemReceiverLayout) {
+  UseDefaultRec = true;
+  ChangeLogEntryNameField = "Customer";
+}
 
 void _TTableARItemReceiver::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
@@ -36,8 +57,100 @@ void _TTableARItemReceiver::DoCreateFields() {
   fObj->Customer->Viewid = IDTABLEARCUSTOMERS;
   fObj->ZipCode->Viewid = IDTABLEPOSTCODES;
   fObj->CountryCode->Viewid = IDTABLECOUNTRY;
+  fObj->Warehouse->Viewid = 9221;
   fObj->SalesPerson->Viewid = 10251;
   HideField(fObj->SalesPerson);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (!InWarehouseVisible(db)) HideField(fObj->Warehouse);
+  if (!UBLSendInvoiceVisible(db)) {
+    HideField(fObj->AccountingCost);
+    HideField(fObj->AccountingCostType);
+  }
+}
+
+std::string _TTableARItemReceiver::OldText(TzvField* field) {
+  if (State() == dsInsert) return {};
+  const TDataSetState saved = SetTempState(dsOldValue);
+  std::string text;
+  try {
+    text = field->AsString();
+  } catch (...) {
+    RestoreState(saved);
+    throw;
+  }
+  RestoreState(saved);
+  return text;
+}
+
+void _TTableARItemReceiver::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  ARItemReceiverObject& o = Obj();
+  TzvRuleList rules(*this);
+  if (IsBlank(o.Number->AsString()))
+    rules.Fail(o.Number, zvFormatString("Slá verður inn númer vörumóttakanda.", {}, 3039803));
+  TzvTable& others = db.SharedTable(IDTABLEARITEMRECEIVER);
+  // A number given anew may be no other receiver's; an unchanged one was judged when it was given.
+  auto takenAnew = [&](TzvField* field, bool (*exists)(TzvDefaultDatabase&, const std::string&, bool)) {
+    const std::string value = field->AsString();
+    return !IsBlank(value) && (State() == dsInsert || StringMin(value, OldText(field)) != 0) &&
+           exists(db, value, false);
+  };
+  if (takenAnew(o.EANNumber, ARItemReceiverExists))
+    rules.Fail(o.EANNumber, zvFormatString("Annar vörumóttakandi %s er með sömu EAN kennitölu %s.",
+                                                  {_BOff_(others.FieldByNameZv("Number")->AsString()),
+                                                   o.EANNumber->AsString()},
+                                                  3039804));
+  if (takenAnew(o.ElectronicCardNumber, ARItemReceiverElectrioncCardExists))
+    rules.Fail(o.ElectronicCardNumber,
+               zvFormatString("Annar vörumóttakandi %s er með sama rafræna kortanúmer %s.",
+                              {_BOff_(others.FieldByNameZv("Number")->AsString()), o.ElectronicCardNumber->AsString()},
+                              3039805));
+  struct CodeRule {
+    TzvField* Field;
+    bool (*Exists)(TzvDefaultDatabase&, const std::string&, bool);
+    const char* Text;
+    int32_t TextNumber;
+  };
+  for (const CodeRule& r : {CodeRule{o.ZipCode, PostCodeExists, "Póstnúmerið %s er ekki til.", 3037065},
+                            CodeRule{o.CountryCode, CountryExists, "Landið %s er ekki til.", 3037066},
+                            CodeRule{o.SalesPerson, SalesPersonExists, "Sölumaðurinn %s er ekki til", 3042451},
+                            CodeRule{o.Warehouse, WarehouseExists, "Birgðageymslan %s er ekki til", 3042452}}) {
+    const std::string value = r.Field->AsString();
+    if (!IsBlank(value) && !r.Exists(db, value, false))
+      rules.Fail(r.Field, zvFormatString(r.Text, {value}, r.TextNumber));
+  }
+  struct DimRule {
+    bool Visible;
+    TzvField* Field;
+    bool (*Exists)(TzvDefaultDatabase&, const std::string&, bool);
+    const char* Text;
+    int32_t TextNumber;
+  };
+  for (const DimRule& d : {DimRule{Dim1Visible(db), o.Dim1, Dim1Exists, "Deildin %s er ekki til.", 3037085},
+                           DimRule{Dim2Visible(db), o.Dim2, Dim2Exists, "Verkefnið %s er ekki til.", 3037086},
+                           DimRule{Dim3Visible(db), o.Dim3, Dim3Exists, "Viðfangsefnið %s er ekki til.", 3037087}}) {
+    const std::string value = d.Field->AsString();
+    if (d.Visible && !IsBlank(value) && !d.Exists(db, value, false))
+      rules.Fail(d.Field, zvFormatString(d.Text, {value}, d.TextNumber));
+  }
+  rules.End();
+}
+
+void _TTableARItemReceiver::InternalDelete() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::vector<Variant> key{Variant(Obj().Customer->AsString()), Variant(Obj().Number->AsString())};
+  RunInTransaction(Database(), [&] {
+    TableDeleteHeadLineTransactions(db, &k_TTableInWhLocationHeadClass, &k_TTableInWhLocationLineClass,
+                                    kBinListByReceiver, key);
+    TzvRecordTable::InternalDelete();
+  });
+}
+
+std::unique_ptr<TzvExternalDatabase> _TTableARItemReceiver::CreateExternalDatabase(
+    std::unique_ptr<TzvExternalDatabase> current) {
+  if (!current) current = std::make_unique<TEvaticDatabase>();
+  return current;
 }
 
 }  // namespace zv

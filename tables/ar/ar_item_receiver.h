@@ -2,6 +2,10 @@
 // delivered to, each with its own address, EAN location number and electronic card.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
@@ -52,13 +56,24 @@ ZV_LAYOUT_OBJECT(ARItemReceiverObject, kARItemReceiverLayout, ZV_ARITEMRECEIVER_
 extern const TzvTableClassInfo k_TTableARItemReceiverClass;
 
 // "ARITMRCV.DAT" in the company folder. Index 1 (Customer, Number), 2 EANNumber, 5 SSNumber,
-// 6 ElectronicCardNumber; Customer is right-justified.
+// 6 ElectronicCardNumber; Customer is right-justified. A receiver needs a number; its EAN and its
+// electronic card number, when given anew, may be no other receiver's; its references must exist.
+// Its delete takes the customer's bin lists for it along. Its link to the outside order system
+// passes nothing.
 class _TTableARItemReceiver : public TzvRecordTable<ARItemReceiverObject> {
 public:
   explicit _TTableARItemReceiver(TzvDatabase* database = nullptr);
+  void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
   void DoCreateFields() override;
+  void InternalDelete() override;
+  std::unique_ptr<TzvExternalDatabase> CreateExternalDatabase(
+      std::unique_ptr<TzvExternalDatabase> current) override;
+
+private:
+  // The field's text before the edit began; '' for a new record.
+  std::string OldText(TzvField* field);
 };
 
 }  // namespace zv

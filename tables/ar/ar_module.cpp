@@ -9,8 +9,10 @@
 #include "tables/ar/ar_claim_lists.h"
 #include "tables/ar/ar_contacts.h"
 #include "tables/ar/ar_customer.h"
+#include "tables/ar/ar_customer_registers.h"
 #include "tables/ar/ar_interest.h"
 #include "tables/ar/ar_deliverer.h"
+#include "tables/ar/ar_giro_factoring.h"
 #include "tables/ar/ar_item_receiver.h"
 #include "tables/ar/ar_ledger_codes.h"
 #include "tables/ar/ar_posted_claims.h"
@@ -60,6 +62,11 @@ const TzvTableLayout* const kLayouts[] = {
     &kARINItemCodesLayout,
     &kARCustomNumberLinkLayout,
     &kARInterestTermDateLayout,
+    &kARDoctorsLayout,
+    &kARExtraJournalLineLayout,
+    &kARUsersLayout,
+    &kArCustomersPaymentModesLayout,
+    &kArDownPaymentsLayout,
     &kARLedgerCodesLayout,
     &kARContactLayout,
     &kARWorkPlaceLayout,
@@ -70,8 +77,18 @@ const TzvTableLayout* const kLayouts[] = {
     &kARItemReceiverLayout,
     &kARBankServiceIDLayout,
     &kARClaimBatchLayout,
+    &kARGiroHeadLayout,
+    &kARGiroLineLayout,
+    &kARMidtFactoringHeadLayout,
+    &kARMidtFactoringLineLayout,
+    &kARPostedMidtFactoringHeadLayout,
+    &kARPostedMidtFactoringLineLayout,
+    &kARMidtFactoringPayedClaimsLayout,
+    &kARBSFinanceChargeLayout,
     &kCRAttributeLinkLayout,
     &kCRProspectLayout,
+    &kARBankServiceHeadLayout,
+    &kARBankServiceLineLayout,
     &kARPostedBankServiceHeadLayout,
     &kARPostedBankServiceLineLayout,
     &kARBankServicePayedClaimsLayout,

@@ -1,8 +1,10 @@
-// The least of the posted bank claims: the claims sent to a bank's claim service, a head per
-// claim and a line per customer-ledger entry it covers. Declared here with their keys so that
-// the ledger can find the customer posting group a posted claim was booked under; sending claims
-// and their payments come with the receivables work.
+// Bank claims: the claims a company sends to a bank's claim service, a head per claim and a line
+// per customer-ledger entry it covers, kept while being prepared (ARBSHEAD/ARBSLINE) and after
+// sending (ARPBSHEA/ARPBSLIN, the same layouts), and the payments the bank reports for them.
 #pragma once
+
+#include <memory>
+#include <string>
 
 #include "engine/record_header.h"
 #include "engine/record_object.h"
@@ -108,37 +110,116 @@ namespace zv {
   F(CollectServiceType, idtInteger, 4) \
   F(Filler, idtMemo, 155, 0, true)
 
+extern const TzvTableLayout kARBankServiceHeadLayout;  // ARBSHEAD, table id 8463, 633 bytes
+extern const TzvTableLayout kARBankServiceLineLayout;  // ARBSLINE, table id 8464, 272 bytes
 extern const TzvTableLayout kARPostedBankServiceHeadLayout;  // ARPBSHEA, table id 8465
 extern const TzvTableLayout kARPostedBankServiceLineLayout;  // ARPBSLIN, table id 8466
 extern const TzvTableLayout kARBankServicePayedClaimsLayout;  // ARBSPCLM, table id 8467, 443 bytes
 
-ZV_LAYOUT_OBJECT(ARBankServiceHeadObject, kARPostedBankServiceHeadLayout, ZV_ARPBSHEA_FIELDS)
-ZV_LAYOUT_OBJECT(ARBankServiceLineObject, kARPostedBankServiceLineLayout, ZV_ARPBSLIN_FIELDS)
+ZV_LAYOUT_OBJECT(ARBankServiceHeadObject, kARBankServiceHeadLayout, ZV_ARPBSHEA_FIELDS)
+ZV_LAYOUT_OBJECT(ARBankServiceLineObject, kARBankServiceLineLayout, ZV_ARPBSLIN_FIELDS)
 ZV_LAYOUT_OBJECT(ARBankServicePayedClaimsObject, kARBankServicePayedClaimsLayout, ZV_ARBSPCLM_FIELDS)
 
+extern const TzvTableClassInfo k_TTableARBankServiceHeadClass;
+extern const TzvTableClassInfo k_TTableARBankServiceLineClass;
 extern const TzvTableClassInfo k_TTableARPostedBankServiceHeadClass;
 extern const TzvTableClassInfo k_TTableARPostedBankServiceLineClass;
 extern const TzvTableClassInfo k_TTableARBankServicePayedClaimsClass;
 
-// "ARPBSHEA.DAT": posted claim heads. Index 3 is ClaimNumber, 6 (ClaimNumber, ClaimDate,
-// BankNumber), 8 (ClaimDate, ClaimOwnerNewId, ClaimNumber).
-class _TTableARPostedBankServiceHead : public TzvRecordTable<ARBankServiceHeadObject> {
+class _TTableARBankServiceLine;
+
+// "ARBSHEAD.DAT": claims being prepared. Index 1 (Customer, ClaimDate), 3 ClaimNumber, 5
+// (ClaimBatchID, RecordId), 6 (ClaimNumber, ClaimDate, BankNumber), 7 (ClaimStatus, ClaimNumber),
+// 8 (ClaimDate, ClaimOwnerNewId, ClaimNumber). A new claim takes the company's fees, fee days and
+// claim bank. Calculated: Account (the claim's account key at the bank), ClaimBatch and
+// ClaimBatchType (of its claim batch), InvoiceNumber (never filled), ErrorTextPreview and the
+// editable ErrorText (the bank's error text, kept as the head's memo and written when changed).
+// A head goes with its memos and lines in one transaction. Used on the thread of its database.
+class _TTableARBankServiceHead : public TzvRecordTable<ARBankServiceHeadObject> {
+public:
+  explicit _TTableARBankServiceHead(TzvDatabase* database = nullptr);
+  ~_TTableARBankServiceHead() override;
+  // The line table working against this head (none: nothing linked); set by the line's
+  // LinkMaster, never owned.
+  void LinkLineDetail(_TTableARBankServiceLine* lines) { fTableARBankServiceLine = lines; }
+  _TTableARBankServiceLine* LineDetail() const { return fTableARBankServiceLine; }
+
+protected:
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void DoOnNewRecord() override;
+  void InternalPost() override;
+  void InternalDelete() override;
+
+private:
+  // The lines of the current head: through the linked line table, else through a line table of
+  // the head's kind made for the call.
+  void InternalDeleteLines();
+  _TTableARBankServiceLine* fTableARBankServiceLine = nullptr;
+  std::unique_ptr<TzvTable> fClaimBatches;
+};
+
+// "ARPBSHEA.DAT": claims sent, the layout and behaviour of the unposted ones.
+class _TTableARPostedBankServiceHead : public _TTableARBankServiceHead {
 public:
   explicit _TTableARPostedBankServiceHead(TzvDatabase* database = nullptr);
 };
 
-// "ARPBSLIN.DAT": posted claim lines; index 0 is (HeadId, SequenceNumber), 1 (Customer,
-// ARTransactionRecordId).
-class _TTableARPostedBankServiceLine : public TzvRecordTable<ARBankServiceLineObject> {
+// "ARBSLINE.DAT": the customer-ledger entries of a claim being prepared, numbered on index 0
+// (HeadId, SequenceNumber); index 1 (Customer, ARTransactionRecordId). Calculated from the entry
+// (all empty when it is gone): InvoiceNumber (0 when not numeric), SettledType, SettleAmount and
+// ARTransReference. Used on the thread of its database.
+class _TTableARBankServiceLine : public TzvRecordTable<ARBankServiceLineObject> {
+public:
+  explicit _TTableARBankServiceLine(TzvDatabase* database = nullptr);
+  ~_TTableARBankServiceLine() override;
+  // Works against the head table: the lines follow the head's current record whenever it
+  // scrolls, after which the head's former after-scroll handler runs. Linking the same head
+  // again does nothing; nullptr unlinks and gives the head its former handler back.
+  void LinkMaster(_TTableARBankServiceHead* head);
+  // The linked head's after-scroll step: ranges the lines on the head, first line, then the
+  // head's former handler.
+  void AfterMasterScroll(TDataSet& dataSet);
+  _TTableARBankServiceHead* Master() const { return fTableARBankServiceHeadMaster; }
+
+protected:
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+
+private:
+  _TTableARBankServiceHead* fTableARBankServiceHeadMaster = nullptr;
+  TDataSet::TDataSetNotifyEvent fAfterScroll;
+  std::unique_ptr<TzvTable> fEntries;
+};
+
+// "ARPBSLIN.DAT": lines of claims sent.
+class _TTableARPostedBankServiceLine : public _TTableARBankServiceLine {
 public:
   explicit _TTableARPostedBankServiceLine(TzvDatabase* database = nullptr);
 };
 
 // "ARBSPCLM.DAT": the payments of claims as the bank reports them. Index 1 is ClaimNumber, 2
-// PaymentDate, 3 (CSSNumber, ClaimNumber), 6 PostedToJournal.
+// PaymentDate, 3 (CSSNumber, ClaimNumber), 6 PostedToJournal, 7 (ClaimNumber, ClaimDate,
+// BankNumber). A payment booked in a journal stays; deleting another puts its posted claim back
+// to sent when nothing is left paid on its capital, else to partly paid. Calculated:
+// PaidOnCapital, and ClaimPaymentMode (the payment mode of the first posted claim of the row's
+// number and date).
 class _TTableARBankServicePayedClaims : public TzvRecordTable<ARBankServicePayedClaimsObject> {
 public:
   explicit _TTableARBankServicePayedClaims(TzvDatabase* database = nullptr);
+  bool CanDelete(std::string& errorText) override;
+  // What the current row paid on the claim's capital: the total less the charges, fees and
+  // interest, plus the tax of the fee.
+  double PaidOnCapital();
+
+protected:
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void InternalDelete() override;
+
+private:
+  std::unique_ptr<TzvTable> fPostedHeads;
 };
 
 class TzvDefaultDatabase;

@@ -8,6 +8,7 @@
 #include "tables/so/so_line.h"
 #include "tables/so/so_min_margin.h"
 #include "tables/so/so_misc.h"
+#include "tables/so/so_payment_authorisations.h"
 #include "tables/so/so_payment_plan.h"
 
 namespace zv {
@@ -26,6 +27,8 @@ const TzvTableLayout* const kLayouts[] = {
     &kSOMiscLayout,
     &kSOPaymentPlanHeadLayout,
     &kSOMinMarginRatioLayout,
+    &kSORUPaymentModeLayout,
+    &kSOPaymentAuthorisationsLayout,
 };
 
 }  // namespace

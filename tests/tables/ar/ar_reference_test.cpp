@@ -1,7 +1,9 @@
 // The receivables' reference lists and satellites: an interest term's dated rates (dates in order,
 // no second row starting or ending on the same day, the row itself saved again), contacts (a
 // number new to its owner, both messages with the mark on the number), the posting group's account
-// checks, and a workplace whose delete takes its divisions and memos along.
+// checks, a workplace whose delete takes its divisions and memos along, the payment modes allowed
+// per customer and posting group, and down payments (their rules and the delete that unlinks the
+// card authorisations that paid them).
 #include <gtest/gtest.h>
 
 #include "engine/table_ids.h"
@@ -11,10 +13,13 @@
 #include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_contacts.h"
 #include "tables/ar/ar_customer.h"
+#include "tables/ar/ar_customer_registers.h"
 #include "tables/ar/ar_ledger_codes.h"
 #include "tables/ar/ar_reference.h"
+#include "tables/ar/ar_terms.h"
 #include "tables/ge/memo_services.h"
 #include "tables/gl/gl_account.h"
+#include "tables/so/so_payment_authorisations.h"
 #include "tests/tables/ar/company_fixture.h"
 #include "tests/tables/ar/rule_check.h"
 
@@ -139,6 +144,79 @@ TEST_F(ARReference, DeletingAWorkplaceTakesItsDivisionsAndMemos) {
   EXPECT_TRUE(ARWorkplaceDivisionExists(*db_, "100", "3", "1", false));
   EXPECT_EQ(GetGeMemo(*db_, IDTABLEARWORKPLACE, recordId, 0, 0), "");
   EXPECT_EQ(Check<_TTableARWorkPlace>({{"Number", "4"}}).Marked, "Customer");
+}
+
+TEST_F(ARReference, ACustomerPaymentModeNamesACustomerAPostingGroupAndAMode) {
+  Add<_TTableARLedgerCodes>({{"CustLedgerCode", "0001"}, {"Description", "Innlendir"}});
+  Add<_TTableARPaymentModes>({{"Code", "GIRO"}, {"Description", "Greiðsluseðill"}});
+  Add<_TTableARCustomer>({{"Number", "100"}, {"Name", "Eigandi"}, {"LedgerCode", "0001"}});
+  struct Case {
+    Values Set;
+    const char* Messages;
+    const char* Marked;
+  } cases[] = {
+      {{{"CustomerNumber", " "}, {"CustLedgerCode", ""}, {"PaymentMode", ""}},
+       "Reiturinn Skuldunautur má ekki vera tómur\nReiturinn Bókunarflokkur má ekki vera tómur\n"
+       "Reiturinn Greiðslumáti má ekki vera tómur",
+       "CustomerNumber"},
+      {{{"CustomerNumber", "100"}, {"CustLedgerCode", "0009"}, {"PaymentMode", "KORT"}},
+       "Bókunarflokkurinn 0009 er ekki til.\nGreiðslumátinn KORT er ekki til.", "CustLedgerCode"},
+      {{{"CustomerNumber", "555"}, {"CustLedgerCode", "0001"}, {"PaymentMode", "GIRO"}},
+       "Skuldunauturinn 555 er ekki til.", "CustomerNumber"},
+      {{{"CustomerNumber", "100"}, {"CustLedgerCode", "0001"}, {"PaymentMode", "GIRO"}}, "", ""},
+  };
+  for (const Case& c : cases) {
+    const BrokenRules b = Check<_TTableArCustomersPaymentModes>(c.Set);
+    if (*c.Messages == '\0') {
+      EXPECT_EQ(b.Messages, "");
+      continue;
+    }
+    EXPECT_TRUE(b.Has(c.Messages)) << b.Messages;
+    EXPECT_EQ(b.Marked, c.Marked) << c.Messages;
+  }
+}
+
+TEST_F(ARReference, ADownPaymentNeedsACustomerWithAPostingGroupAKnownTypeAndAnAmount) {
+  Add<_TTableARLedgerCodes>({{"CustLedgerCode", "0001"}, {"Description", "Innlendir"}});
+  Add<_TTableARCustomer>({{"Number", "100"}, {"Name", "Með flokk"}, {"LedgerCode", "0001"}});
+  Add<_TTableARCustomer>({{"Number", "200"}, {"Name", "Án flokks"}, {"LedgerCode", ""}});
+  Add<_TTableSORUPaymentMode>({{"PaymentTypeId", "3"}, {"Description", "Debetkort"}});
+  // No group, no such type, no amount: the amount is not judged when the type is unknown.
+  BrokenRules b = Check<_TTableArDownPayments>({{"CustomerNumber", "200"}, {"PaymentTypeid", "7"}, {"Amount", "0"}});
+  EXPECT_TRUE(b.Has("Enginn bókunarflokkur á þessu skuldunaut 200")) << b.Messages;
+  EXPECT_TRUE(b.Has("\"7\" er ekki til.")) << b.Messages;
+  EXPECT_FALSE(b.Has("Upphæð verður að vera hærri en 0")) << b.Messages;
+  EXPECT_EQ(b.Marked, "PaymentTypeid");
+  b = Check<_TTableArDownPayments>({{"CustomerNumber", "100"}, {"PaymentTypeid", "0"}, {"Amount", "0"}});
+  EXPECT_EQ(b.Messages.find("Skuldunaut"), std::string::npos) << b.Messages;
+  EXPECT_TRUE(b.Has("Upphæð verður að vera hærri en 0")) << b.Messages;
+  EXPECT_EQ(b.Marked, "Amount");
+  EXPECT_EQ(Check<_TTableArDownPayments>({{"CustomerNumber", "100"}, {"PaymentTypeid", "3"}, {"Amount", "5000"}}).Messages, "");
+  b = Check<_TTableArDownPayments>({{"CustomerNumber", ""}, {"Amount", "-1"}});
+  EXPECT_TRUE(b.Has("Reiturinn Skuldunautur má ekki vera tómur\nUpphæð verður að vera hærri en 0")) << b.Messages;
+}
+
+TEST_F(ARReference, DeletingADownPaymentUnlinksOnlyItsOwnCardAuthorisations) {
+  Add<_TTableARLedgerCodes>({{"CustLedgerCode", "0001"}, {"Description", "Innlendir"}});
+  Add<_TTableARCustomer>({{"Number", "100"}, {"Name", "Með flokk"}, {"LedgerCode", "0001"}});
+  Add<_TTableArDownPayments>({{"CustomerNumber", "100"}, {"Amount", "5000"}});
+  _TTableArDownPayments payments(db_.get());
+  payments.Open();
+  payments.First();
+  const std::string id = std::to_string(payments.Obj().RecordId->AsInteger());
+  // Two of the payment itself, one of an invoice with the same record id, one of another payment.
+  const std::pair<const char*, std::string> links[] = {{"1", id}, {"1", id}, {"0", id}, {"1", id + "1"}};
+  for (const auto& [type, head] : links)
+    Add<_TTableSOPaymentAuthorisations>({{"AuthParentType", type}, {"ParentHeadID", head}, {"ParentRecID", "4"}});
+  payments.Delete();
+  EXPECT_TRUE(payments.Eof());
+  _TTableSOPaymentAuthorisations auth(db_.get());
+  auth.Open();
+  std::vector<std::string> seen;
+  for (auth.First(); !auth.Eof(); auth.Next())
+    seen.push_back(auth.Obj().AuthParentType->AsString() + "/" + auth.Obj().ParentHeadID->AsString() + "/" +
+                   auth.Obj().ParentRecID->AsString());
+  EXPECT_EQ(seen, (std::vector<std::string>{"5/0/0", "5/0/0", "0/" + id + "/4", "1/" + id + "1/4"}));
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+#include "tables/so/so_payment_authorisations.h"
+
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+
+namespace zv {
+
+namespace {
+
+constexpr TzvFieldDecl kModeFields[] = {ZV_SORUPAYMENTMODE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kModeKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable, {"PaymentTypeId"}},
+    {kdDuplicates | kdModifiable, {"PaymentType", "CardIssuerType"}},
+    {kdDuplicates | kdModifiable, {"PaymentFormIndexNumber", "PaymentTypeId"}},
+    {kdDuplicates | kdModifiable, {AltCollate("Description")}},
+};
+constexpr TzvFieldDecl kAuthFields[] = {ZV_SOPAYMENTAUTHORISATION_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kAuthKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"RecordModified"}},
+    {kdDuplicates | kdModifiable, {"ParentHeadID", "ParentRecID"}},
+    {kdDuplicates | kdModifiable, {"AuthParentType", "ParentHeadID", "ParentRecID"}},
+    {kdDuplicates | kdModifiable, {"AuthorisationNumber", "PaymentDate"}},
+    {kdDuplicates | kdModifiable, {"TransactionNumber", "PaymentDate"}},
+    {kdDuplicates | kdModifiable, {"PaymentDate", "PaymentType"}},
+};
+
+}  // namespace
+
+constinit const TzvTableLayout kSORUPaymentModeLayout{
+    .PhysicalName = "SORUPM", .TableId = IDTABLESORUPAYMENTMODE, .DisplayName = "Greiðslumátar kassa",
+    .Fields = kModeFields, .RecordLength = 642, .Keys = kModeKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableSORUPaymentModeClass};
+constinit const TzvTableLayout kSOPaymentAuthorisationsLayout{
+    .PhysicalName = "SOPAAUTH", .TableId = IDTABLESOPAYMENTAUTHORISATIONS,
+    .DisplayName = "Heimildir kortagreiðslna", .Fields = kAuthFields, .RecordLength = 485, .Keys = kAuthKeys,
+    .Folder = TzvDataFolder::Company, .Class = &k_TTableSOPaymentAuthorisationsClass};
+
+ZV_TABLE_CLASS(_TTableSORUPaymentMode, kTzvTableClass);
+ZV_TABLE_CLASS(_TTableSOPaymentAuthorisations, kTzvTableClass);
+
+_TTableSORUPaymentMode::_TTableSORUPaymentMode(TzvDatabase* d) : TzvRecordTable(d, kSORUPaymentModeLayout) {}
+_TTableSOPaymentAuthorisations::_TTableSOPaymentAuthorisations(TzvDatabase* d)
+    : TzvRecordTable(d, kSOPaymentAuthorisationsLayout) {}
+
+void UnlinkSOPaymentAuthorisation(TzvDefaultDatabase& db, int32_t parentType, int32_t parentHeadId) {
+  TzvTable& t = db.SharedTable(IDTABLESOPAYMENTAUTHORISATIONS);
+  t.SetIndexNumber(3);
+  // Each unlinked row leaves the range, so the first row is always the next one to change.
+  t.SetRange({Variant(parentType), Variant(parentHeadId)}, {Variant(parentType), Variant(parentHeadId)});
+  try {
+    for (t.First(); !t.Eof(); t.First()) {
+      t.Edit();
+      t.FieldByNameZv("AuthParentType")->SetAsInteger(_cbzvPosCTSOUndefined);
+      t.FieldByNameZv("ParentHeadID")->SetAsInteger(0);
+      t.FieldByNameZv("ParentRecID")->SetAsInteger(0);
+      t.Post();
+    }
+  } catch (...) {
+    t.CancelRange();
+    throw;
+  }
+  t.CancelRange();
+}
+
+}  // namespace zv

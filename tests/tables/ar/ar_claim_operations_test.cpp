@@ -1,0 +1,219 @@
+// Claim operations of the database: the company's claim set-up, which payment modes make claims
+// and where they are collected, claim dates, finding claims, and turning a claim into a
+// cancellation that the look-up then finds.
+#include <gtest/gtest.h>
+
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "foundation/identity_numbers.h"
+#include "foundation/packed_dates.h"
+#include "foundation/text_helpers.h"
+#include "lookups/company_lookups.h"
+#include "tables/ar/ar_claim_operations.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/ar/ar_posted_claims.h"
+#include "tables/ar/ar_terms.h"
+#include "tables/ge/number_series.h"
+#include "tests/tables/ar/company_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+class ARClaimOperations : public CompanyTest {
+protected:
+  void Mode(const char* code, int32_t type) {
+    _TTableARPaymentModes modes(db_.get());
+    modes.Open();
+    modes.Insert();
+    modes.Obj().Code->SetAsString(code);
+    modes.Obj().Description->SetAsString(code);
+    modes.Obj().PaymentModeType->SetAsInteger(type);
+    modes.Post();
+  }
+  std::string SetUpMessage() {
+    try {
+      CheckBSSControlRecord(*db_);
+      return "";
+    } catch (const Exception& e) {
+      return e.Message;
+    }
+  }
+};
+
+TEST_F(ARClaimOperations, TheClaimSetUpIsCheckedInOrder) {
+  auto companySS = [&](const char* ss) {
+    ASSERT_TRUE(CompanyExists(*db_, db_->Company(), false));
+    TzvTable& company = db_->SharedTable(IDTABLECOMPANY);
+    company.Edit();
+    company.FieldByNameZv("SSNumber")->SetAsString(ss);
+    company.Post();
+  };
+  // Identity numbers checked by their length only, whatever the installation's country.
+  struct LengthOnly {
+    bool Old = DisableLegalPersonalIdNumber.exchange(true);
+    ~LengthOnly() { DisableLegalPersonalIdNumber = Old; }
+  } lengthOnly;
+  companySS("010130298");
+  EXPECT_EQ(SetUpMessage(), "Kennitala fyrirtækis er röng.  Ekki verður unnt að útbúa innheimtukröfur.");
+  companySS("0101302989");
+  db_->SetGeCtrlString(16641, "9901");
+  EXPECT_EQ(SetUpMessage(), "Banki 9901 ekki til.  Sjá uppsetningu fyrir innheimtukerfi.");
+  TzvTable& banks = db_->SharedTable(IDTABLEBANKS);
+  for (const char* code : {"9901", "0101"}) {
+    banks.Insert();
+    banks.FieldByNameZv("Code")->SetAsString(code);
+    banks.FieldByNameZv("Name")->SetAsString("Banki");
+    banks.Post();
+  }
+  EXPECT_EQ(SetUpMessage(), "Vantar að skilgreina banka.\nSjá uppsetningu fyrir innheimtukerfi.");
+  db_->SetGeCtrlString(16641, "0101");
+  EXPECT_EQ(SetUpMessage(), "Þú þarft að fara í uppsetningu fyrir\ninnheimtukerfi og stilla af kröfunúmeraseríu.");
+  SetGeNumbers(*db_, 2, 1000);
+  EXPECT_EQ(SetUpMessage(), "");
+}
+
+TEST_F(ARClaimOperations, PaymentModesMakeClaimsByTypeAndCollector) {
+  EXPECT_TRUE(IsCreatingClaim(*db_, " I B "));  // blanks do not count
+  EXPECT_FALSE(ARClaimPaymentMode(*db_, "IB", false));  // not in the payment modes yet
+  Mode("IB", 0);
+  Mode("KR", 1);
+  Mode("PREM", 5);
+  Mode("ALSK", 6);
+  Mode("MOT", 0);
+  Mode("GIRO", 0);
+  db_->SetGeCtrlString(20595, "PREM");
+  db_->SetGeCtrlString(20596, "MOT");
+  db_->SetGeCtrlString(20598, "ALSK");
+  db_->SetGeCtrlString(20610, "MOM");
+  db_->SetGeCtrlNumber(16649, 1);
+  db_->SetGeCtrlNumber(16650, 1);  // the collector is Motus
+  struct Case {
+    const char* Mode;
+    bool Creating, Claim, ClaimAll;
+    int32_t Type, Location;
+  } cases[] = {
+      {"IB", true, true, true, 1, 0},       {"KR", true, true, true, 1, 0},
+      {"PREM", true, false, true, 5, 0},    {"ALSK", true, false, true, 6, 0},
+      {"MOT", true, false, false, 7, 2},    {"GIRO", false, false, false, 0, 0},
+      {"NONE", false, false, false, 0, 0},  {"", false, false, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsCreatingClaim(*db_, c.Mode), c.Creating) << c.Mode;
+    EXPECT_EQ(ARClaimPaymentMode(*db_, c.Mode, false), c.Claim) << c.Mode;
+    EXPECT_EQ(ARClaimPaymentMode(*db_, c.Mode, true), c.ClaimAll) << c.Mode;
+    EXPECT_EQ(GetARClaimPaymentModeType(*db_, c.Mode), c.Type) << c.Mode;
+    EXPECT_EQ(ARBSSClaimLocation(*db_, c.Mode), c.Location) << c.Mode;
+  }
+  // By type: the stored type, or the configured mode of a collector's type.
+  EXPECT_TRUE(ARClaimPaymentMode(*db_, "IB", _cbORMFClaims));
+  EXPECT_TRUE(ARClaimPaymentMode(*db_, "PREM", _cbORMFPremiumClaims));
+  EXPECT_TRUE(ARClaimPaymentMode(*db_, "MOT", _cbORMFMotusClaims));
+  EXPECT_FALSE(ARClaimPaymentMode(*db_, "MOT", _cbORMFAlskilClaims));
+  // Web services: the bank's for claim modes, the collector's for types 6 to 8.
+  EXPECT_FALSE(ARClaimPaymentModeUsesWebService(*db_, "KR"));
+  db_->SetGeCtrlNumber(24836, 1);
+  EXPECT_TRUE(ARClaimPaymentModeUsesWebService(*db_, "KR"));
+  EXPECT_FALSE(ARClaimPaymentModeUsesWebService(*db_, "ALSK"));
+  db_->SetGeCtrlNumber(24846, 1);
+  EXPECT_TRUE(ARClaimPaymentModeUsesWebService(*db_, "ALSK"));
+  // Momentum is collected but makes no claim of its own.
+  db_->SetGeCtrlNumber(16650, 3);
+  EXPECT_EQ(ARBSSClaimLocation(*db_, "MOM"), 4);
+  EXPECT_FALSE(IsCreatingClaim(*db_, "MOM"));
+  EXPECT_FALSE(ARBSSUseSedilgjald(*db_));
+  db_->SetGeCtrlNumber(16646, 1);
+  EXPECT_TRUE(ARBSSUseSedilgjald(*db_));
+}
+
+TEST_F(ARClaimOperations, ClaimDatesFollowTheirSettings) {
+  const uint32_t journalEnd = PackDate(2026, 1, 31), claim = PackDate(2026, 2, 1), due = PackDate(2026, 2, 20);
+  EXPECT_EQ(GetClaimDateFromORJournalDate(*db_, journalEnd), journalEnd);
+  EXPECT_EQ(SOClaimDateFromDueDate(*db_, claim, due), claim);
+  db_->SetGeCtrlNumber(24795, 5);
+  db_->SetGeCtrlNumber(24902, 1);
+  db_->SetGeCtrlNumber(24903, 10);
+  EXPECT_EQ(GetClaimDateFromORJournalDate(*db_, journalEnd), PackDate(2026, 2, 5));
+  EXPECT_EQ(SOClaimDateFromDueDate(*db_, claim, due), PackDate(2026, 2, 10));
+}
+
+TEST_F(ARClaimOperations, ADroppedClaimIsACancellationCopyTheLookUpFinds) {
+  _TTableARCustomer customers(db_.get());
+  customers.Open();
+  customers.Insert();
+  customers.Obj().Number->SetAsString("100");
+  customers.Obj().Name->SetAsString("Jón");
+  customers.Obj().PaymentMode->SetAsString("KR");
+  customers.Post();
+  _TTableARPostedBankServiceHead posted(db_.get());
+  posted.Open();
+  _TTableARPostedBankServiceLine postedLines(db_.get());
+  postedLines.Open();
+  posted.Insert();
+  posted.Obj().Customer->SetAsString(customers.Obj().Number->AsString());
+  posted.Obj().ClaimNumber->SetAsInteger(3001);
+  posted.Obj().ClaimDate->SetAsDate(PackDate(2026, 3, 1));
+  posted.Obj().Amount->SetAsFloat(24990.5);
+  posted.Obj().BankNumber->SetAsString("0101");
+  posted.Obj().ClaimStatus->SetAsInteger(3);
+  posted.Obj().ClaimBatchID->SetAsInteger(17);
+  posted.Obj().Posted->SetAsBoolean(true);
+  posted.Obj().PaymentMode->SetAsString("");
+  posted.Post();
+  const int32_t postedId = posted.Obj().RecordId->AsInteger();
+  for (int32_t entry : {41, 42}) {
+    postedLines.Insert();
+    postedLines.Obj().HeadId->SetAsInteger(postedId);
+    postedLines.Obj().ARTransactionRecordId->SetAsInteger(entry);
+    postedLines.Obj().Amount->SetAsFloat(entry * 100);
+    postedLines.Post();
+  }
+  EXPECT_EQ(GetARBSLineCount(*db_, postedId, true), 2);
+  EXPECT_EQ(GetClaimBankNumber(*db_, 3001), "0101");
+  EXPECT_EQ(GetClaimBankNumber(*db_, 3002), "");
+  std::string mode = "x";
+  EXPECT_TRUE(GetClaimPaymentMode(*db_, 3001, PackDate(2026, 3, 1), mode));
+  EXPECT_FALSE(GetClaimPaymentMode(*db_, 3001, PackDate(2026, 3, 2), mode));
+  EXPECT_EQ(mode, "");
+
+  const std::string customer = customers.Obj().Number->AsString();
+  bool isPosted = true;
+  EXPECT_FALSE(ARBSSClaimAlreadyDropped(*db_, 3001, customer, 24990.5, isPosted));
+  EXPECT_FALSE(ARBankServiceHeadExist(*db_, 3001));
+  const int32_t dropId = ARBSSClaimDrop(*db_, postedId, true);
+  EXPECT_TRUE(ARBankServiceHeadExist(*db_, 3001));
+  _TTableARBankServiceHead drop(db_.get());
+  drop.Open();
+  ASSERT_TRUE(drop.Findkey({Variant(dropId)}));
+  const ARBankServiceHeadObject& o = drop.Obj();
+  EXPECT_EQ(o.TypeOfClaim->AsInteger(), 1);
+  EXPECT_EQ(o.ClaimStatus->AsInteger(), 0);
+  EXPECT_EQ(o.ClaimBatchID->AsInteger(), 0);
+  EXPECT_FALSE(o.Posted->AsBoolean());
+  EXPECT_EQ(BOff(o.PaymentMode->AsString()), "KR");  // the customer's
+  EXPECT_DOUBLE_EQ(o.Amount->AsFloat(), 24990.5);
+  EXPECT_EQ(o.BankNumber->AsString(), "0101");
+  EXPECT_EQ(GetARBSLineCount(*db_, dropId, false), 2);
+  struct Case {
+    double Amount;
+    bool Found;
+  } cases[] = {{24990.5, true}, {24990.50001, true}, {24990.4, false}};
+  for (const Case& c : cases) {
+    isPosted = true;
+    EXPECT_EQ(ARBSSClaimAlreadyDropped(*db_, 3001, customer, c.Amount, isPosted), c.Found) << c.Amount;
+    if (c.Found) {
+      EXPECT_FALSE(isPosted);
+    }
+  }
+  EXPECT_FALSE(ARBSSClaimAlreadyDropped(*db_, 3001, "999", 24990.5, isPosted));
+  try {
+    ARBSSClaimDrop(*db_, postedId + 100, true);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message, "Finn ekki kröfu til að fella með auðkenni " + std::to_string(postedId + 100));
+  }
+}
+
+}  // namespace
+}  // namespace zv::testing
