@@ -4,6 +4,7 @@
 // each layout's file. A new table of the module: its own files and one line here.
 #include "tables/table_module.h"
 
+#include "tables/ap/ap_balance.h"
 #include "tables/ap/ap_contacts.h"
 #include "tables/ap/ap_interest_terms.h"
 #include "tables/ap/ap_invoice_head.h"
@@ -27,6 +28,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kAPLedgerCodesLayout,
     &kAPTransLayout,
     &kAPSettledLayout,
+    &kAPVendorBalanceLayout,
     &kAPContactLayout,
     &kAPInvoiceHeadLayout,
     &kAPInvoiceLineLayout,
