@@ -1,0 +1,150 @@
+// Validation of purchase-invoice heads: the rules that always run, the booking rules with their
+// messages gathered at once, and a head that passes once its faults are fixed.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/zv_field.h"
+#include "foundation/packed_dates.h"
+#include "tables/ap/ap_invoice_head.h"
+#include "tables/ap/ap_ledger_codes.h"
+#include "tables/ap/ap_vendor.h"
+#include "tables/ge/account_periods.h"
+#include "tables/gl/gl_account.h"
+#include "tests/tables/ar/company_fixture.h"
+#include "vocabulary/validation_texts.h"
+
+namespace zv::testing {
+namespace {
+
+class APInvoiceValidate : public CompanyTest {
+protected:
+  void SetUp() override {
+    CompanyTest::SetUp();
+    Post<_TTableGLAccount>([](TzvTable& t) { t.FieldByNameZv("Number")->SetAsString("2800"); });
+    Post<_TTableAPLedgerCodes>([](TzvTable& t) {
+      t.FieldByNameZv("VendorLedgerCode")->SetAsString("A1");
+      t.FieldByNameZv("LedgerAccount")->SetAsString("2800");
+    });
+    Post<_TTableAPVendor>([](TzvTable& t) {
+      t.FieldByNameZv("Number")->SetAsString("10");
+      t.FieldByNameZv("LedgerCode")->SetAsString("A1");
+    });
+    Post<_TTableGeAccountPeriod>([](TzvTable& t) {
+      t.FieldByNameZv("PeriodId")->SetAsString("2024");
+      t.FieldByNameZv("FromDate")->SetAsInteger(static_cast<int32_t>(PackDate(2024, 1, 1)));
+      t.FieldByNameZv("ToDate")->SetAsInteger(static_cast<int32_t>(PackDate(2024, 12, 31)));
+    });
+  }
+
+  template <class T>
+  void Post(const std::function<void(TzvTable&)>& fill) {
+    T t(db_.get());
+    t.Open();
+    t.Insert();
+    fill(t);
+    t.Post();
+  }
+
+  // A head ready for booking but for what `change` does to it.
+  static void Bookable(APInvoiceHeadObject& h) {
+    h.Vendor->SetAsString("10");
+    h.InvoiceNumber->SetAsString("R-7");
+    h.InvoiceDate->SetAsInteger(static_cast<int32_t>(PackDate(2024, 3, 1)));
+    h.DueDate->SetAsInteger(static_cast<int32_t>(PackDate(2024, 3, 15)));
+    h.Text->SetAsString("Ráðgjöf");
+    h.ApprovedStatus1->SetAsInteger(0);
+  }
+
+  // The messages one validation gathers (empty when the head passes) and its warnings.
+  std::string Gathered(bool booking, const std::function<void(APInvoiceHeadObject&)>& change,
+                       std::vector<std::string>* warnings = nullptr) {
+    db_->OnShowValidateErrorEvent = [](TDataSet*, const std::vector<std::string>&) {};
+    _TTableAPInvoiceHead t(db_.get());
+    t.Open();
+    t.ValidateForInvoiceBooking = booking;
+    std::string gathered;
+    t.OnThrowValidateMessage = [&](TzvTable&, const std::string& text, TField*) { gathered = text; };
+    t.Insert();
+    Bookable(t.Obj());
+    change(t.Obj());
+    try {
+      t.Validate(warnings);
+    } catch (const std::exception&) {
+      // Gathered messages end the validation silently once shown.
+    }
+    t.Cancel();
+    db_->OnShowValidateErrorEvent = nullptr;
+    return gathered;
+  }
+};
+
+bool Has(const std::string& gathered, int32_t code) {
+  return gathered.find(MapIdToValidationText(code)) != std::string::npos;
+}
+
+TEST_F(APInvoiceValidate, BookingListsEveryFailingRuleAndAFixedHeadPasses) {
+  const std::string all = Gathered(true, [](APInvoiceHeadObject& h) {
+    h.InvoiceNumber->SetAsString("");
+    h.Text->SetAsString("");
+    h.InvoiceDate->SetAsInteger(static_cast<int32_t>(PackDate(2023, 3, 1)));
+    h.ApprovedStatus1->SetAsInteger(1);
+    h.ReversedInvoiceNumber->SetAsString("R-1");
+  });
+  for (int32_t code : {118, 73, 105, 106, 107, 119}) EXPECT_TRUE(Has(all, code)) << code;
+  std::vector<std::string> warnings;
+  const std::string fixed = Gathered(true, [](APInvoiceHeadObject& h) {
+    h.Amount->SetAsFloat(0.01);
+    h.LedgerTotal->SetAsFloat(0.01);
+  }, &warnings);
+  EXPECT_EQ(fixed, "");
+  EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(APInvoiceValidate, EachVendorAndAmountRuleReportsItsOwnCode) {
+  struct Case {
+    const char* Name;
+    std::function<void(APInvoiceHeadObject&)> Change;
+    int32_t Code;
+  };
+  const Case cases[] = {
+      {"no vendor", [](APInvoiceHeadObject& h) { h.Vendor->SetAsString(""); }, 103},
+      {"unknown vendor", [](APInvoiceHeadObject& h) { h.Vendor->SetAsString("99"); }, 104},
+      {"negative", [](APInvoiceHeadObject& h) { h.Amount->SetAsFloat(-5); }, 108},
+      {"no date", [](APInvoiceHeadObject& h) { h.InvoiceDate->SetAsInteger(0); }, 72},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(Has(Gathered(true, c.Change), c.Code)) << c.Name;
+}
+
+TEST_F(APInvoiceValidate, WithoutBookingOnlyTheVendorAndDuplicateRulesRun) {
+  EXPECT_EQ(Gathered(false, [](APInvoiceHeadObject& h) {
+              h.Text->SetAsString("");
+              h.InvoiceDate->SetAsInteger(0);
+            }),
+            "");
+  EXPECT_TRUE(Has(Gathered(false, [](APInvoiceHeadObject& h) { h.Vendor->SetAsString(""); }), 103));
+  // A second invoice of the vendor with the same number and date is a duplicate; another date is not.
+  _TTableAPInvoiceHead t(db_.get());
+  t.Open();
+  t.Insert();
+  Bookable(t.Obj());
+  t.Post();
+  EXPECT_TRUE(Has(Gathered(false, [](APInvoiceHeadObject&) {}), 136));
+  EXPECT_EQ(Gathered(false, [](APInvoiceHeadObject& h) {
+              h.InvoiceDate->SetAsInteger(static_cast<int32_t>(PackDate(2024, 3, 2)));
+            }),
+            "");
+}
+
+TEST_F(APInvoiceValidate, DueDateAndCreditNoteReferenceAreWarnings) {
+  std::vector<std::string> warnings;
+  Gathered(true, [](APInvoiceHeadObject& h) {
+    h.DueDate->SetAsInteger(0);
+    h.DebCred->SetAsInteger(1);
+  }, &warnings);
+  EXPECT_EQ(warnings, (std::vector<std::string>{MapIdToValidationText(4100), MapIdToValidationText(4101)}));
+}
+
+}  // namespace
+}  // namespace zv::testing
