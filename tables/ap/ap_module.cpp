@@ -6,6 +6,7 @@
 
 #include "tables/ap/ap_balance.h"
 #include "tables/ap/ap_contacts.h"
+#include "tables/ap/ap_interest_notes.h"
 #include "tables/ap/ap_interest_terms.h"
 #include "tables/ap/ap_invoice_head.h"
 #include "tables/ap/ap_invoice_line.h"
@@ -39,6 +40,10 @@ const TzvTableLayout* const kLayouts[] = {
     &kAPVendorInLayout,
     &kAPInterestTermLayout,
     &kAPInterestTermDateLayout,
+    &kAPInterestHeadLayout,
+    &kAPInterestLineLayout,
+    &kAPPostedInterestHeadLayout,
+    &kAPPostedInterestLineLayout,
     &kAPRS2065Layout,
     &kAPPublisherLayout,
     &kAPInvoiceLineMappingLayout,
