@@ -8,6 +8,7 @@
 #include "engine/zv_field.h"
 #include "foundation/packed_dates.h"
 #include "tables/ap/ap_invoice_head.h"
+#include "tables/ap/ap_invoice_line.h"
 #include "tables/ap/ap_ledger_codes.h"
 #include "tables/ap/ap_vendor.h"
 #include "tables/ge/account_periods.h"
@@ -144,6 +145,91 @@ TEST_F(APInvoiceValidate, DueDateAndCreditNoteReferenceAreWarnings) {
     h.DebCred->SetAsInteger(1);
   }, &warnings);
   EXPECT_EQ(warnings, (std::vector<std::string>{MapIdToValidationText(4100), MapIdToValidationText(4101)}));
+}
+
+}  // namespace
+}  // namespace zv::testing
+
+namespace zv::testing {
+namespace {
+
+class APInvoiceLineValidate : public APInvoiceValidate {
+protected:
+  // The messages one validation of a new expense line on account 2800 gathers; empty when it
+  // passes.
+  std::string LineGathered(bool booking, const std::function<void(APInvoiceLineObject&)>& change) {
+    db_->OnShowValidateErrorEvent = [](TDataSet*, const std::vector<std::string>&) {};
+    _TTableAPInvoiceLine t(db_.get());
+    t.Open();
+    t.ValidateForInvoiceBooking = booking;
+    std::string gathered;
+    t.OnThrowValidateMessage = [&](TzvTable&, const std::string& text, TField*) { gathered = text; };
+    t.Insert();
+    APInvoiceLineObject& o = t.Obj();
+    o.Account->SetAsString("2800");
+    o.Vendor->SetAsString("10");
+    o.InvoiceDate->SetAsInteger(static_cast<int32_t>(PackDate(2024, 3, 1)));
+    o.Text->SetAsString("Ráðgjöf");
+    o.CurAmount->SetAsFloat(100);
+    change(o);
+    try {
+      t.Validate(nullptr);
+    } catch (const std::exception&) {
+      // Gathered messages end the validation silently once shown.
+    }
+    t.Cancel();
+    db_->OnShowValidateErrorEvent = nullptr;
+    return gathered;
+  }
+};
+
+TEST_F(APInvoiceLineValidate, EachKindChecksWhatItBooksTo) {
+  struct Case {
+    const char* Name;
+    std::function<void(APInvoiceLineObject&)> Change;
+    int32_t Code;  // 0: the line passes
+  };
+  auto kind = [](int32_t k, const char* sub) {
+    return [k, sub](APInvoiceLineObject& o) {
+      o.InvoiceLineType->SetAsInteger(k);
+      o.SubAccount->SetAsString(sub);
+    };
+  };
+  const Case cases[] = {
+      {"expense line", [](APInvoiceLineObject&) {}, 0},
+      {"unknown account", [](APInvoiceLineObject& o) { o.Account->SetAsString("9999"); }, 4},
+      {"no amount", [](APInvoiceLineObject& o) { o.CurAmount->SetAsFloat(0); }, 101},
+      {"no text", [](APInvoiceLineObject& o) { o.Text->SetAsString(""); }, 102},
+      {"no customer", kind(5, ""), 5},
+      {"unknown customer", kind(2, "77"), 6},
+      {"no job", kind(3, ""), 163},
+      {"unknown job", kind(3, "J-1"), 164},
+      {"no item", kind(4, ""), 395},
+      {"unknown item", [](APInvoiceLineObject& o) {
+         o.InvoiceLineType->SetAsInteger(4);
+         o.ItemCode->SetAsString("NOPE");
+       }, 396},
+      {"no vendor", kind(6, ""), 7},
+      {"unknown vendor", kind(6, "99"), 8},
+      {"known vendor", kind(6, "10"), 0},
+  };
+  for (const Case& c : cases) {
+    const std::string gathered = LineGathered(false, c.Change);
+    if (c.Code == 0)
+      EXPECT_EQ(gathered, "") << c.Name;
+    else
+      EXPECT_TRUE(Has(gathered, c.Code)) << c.Name << ": " << gathered;
+  }
+}
+
+TEST_F(APInvoiceLineValidate, BookingChecksThePeriodAndTheAccount) {
+  EXPECT_EQ(LineGathered(true, [](APInvoiceLineObject&) {}), "");
+  EXPECT_TRUE(Has(LineGathered(true, [](APInvoiceLineObject& o) {
+                    o.InvoiceDate->SetAsInteger(static_cast<int32_t>(PackDate(2023, 5, 1)));
+                  }),
+                  73));
+  // Without booking the date is not the line's concern.
+  EXPECT_EQ(LineGathered(false, [](APInvoiceLineObject& o) { o.InvoiceDate->SetAsInteger(0); }), "");
 }
 
 }  // namespace
