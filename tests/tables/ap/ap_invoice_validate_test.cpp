@@ -7,12 +7,14 @@
 
 #include "engine/zv_field.h"
 #include "foundation/packed_dates.h"
+#include "foundation/text_helpers.h"
 #include "tables/ap/ap_invoice_head.h"
 #include "tables/ap/ap_invoice_line.h"
 #include "tables/ap/ap_ledger_codes.h"
 #include "tables/ap/ap_vendor.h"
 #include "tables/ge/account_periods.h"
 #include "tables/gl/gl_account.h"
+#include "tables/pj/pj_job.h"
 #include "tests/tables/ar/company_fixture.h"
 #include "vocabulary/validation_texts.h"
 
@@ -98,6 +100,7 @@ TEST_F(APInvoiceValidate, BookingListsEveryFailingRuleAndAFixedHeadPasses) {
   const std::string fixed = Gathered(true, [](APInvoiceHeadObject& h) {
     h.Amount->SetAsFloat(0.01);
     h.LedgerTotal->SetAsFloat(0.01);
+    h.Voucher->SetAsString("1001");
   }, &warnings);
   EXPECT_EQ(fixed, "");
   EXPECT_TRUE(warnings.empty());
@@ -145,6 +148,111 @@ TEST_F(APInvoiceValidate, DueDateAndCreditNoteReferenceAreWarnings) {
     h.DebCred->SetAsInteger(1);
   }, &warnings);
   EXPECT_EQ(warnings, (std::vector<std::string>{MapIdToValidationText(4100), MapIdToValidationText(4101)}));
+}
+
+// Sets a field of the stored row whose keyField holds key, blanks aside (found by walking the
+// file).
+template <class T>
+void SetStored(TzvDatabase* db, const char* keyField, const std::string& key, const char* field, const Variant& v) {
+  T t(db);
+  t.Open();
+  for (t.First(); !t.Eof(); t.Next())
+    if (BOff(t.FieldByNameZv(keyField)->AsString()) == key) {
+      t.Edit();
+      t.FieldByNameZv(field)->SetAsVariant(v);
+      t.Post();
+      return;
+    }
+  FAIL() << key;
+}
+
+TEST_F(APInvoiceValidate, AccountDimensionVoucherApproverAndSlipRules) {
+  TzvDefaultDatabase& db = *db_;
+  auto account = [&](const char* field, int value) {
+    SetStored<_TTableGLAccount>(db_.get(), "Number", "2800", field, Variant(value));
+  };
+  // Projects in use (or not, with 0) and the rule the account sets for them.
+  auto dim2 = [&](int rule) {
+    db.SetGeCtrlNumber(3, rule != 0);
+    account("Dim2AllowPosting", rule);
+  };
+  // The vendor approves with that many further approvers (or not at all, with 0).
+  auto approve = [&](int further) {
+    SetStored<_TTableAPVendor>(db_.get(), "Number", "10", "Approve", Variant(further != 0));
+    db.SetGeCtrlNumber(74, further);
+  };
+  struct Case {
+    const char* Name;
+    std::function<void()> Arrange, Restore;
+    std::function<void(APInvoiceHeadObject&)> Change;
+    int32_t Code;
+  };
+  auto none = [] {};
+  const Case cases[] = {
+      {"lines short of the head without a rounding account", none, none,
+       [](APInvoiceHeadObject& h) {
+         h.Amount->SetAsFloat(100);
+         h.LedgerTotal->SetAsFloat(90);
+       },
+       407},
+      {"project required", [&] { dim2(1); },
+       [&] { dim2(0); }, [](APInvoiceHeadObject&) {}, 80},
+      {"project forbidden", [&] { dim2(3); },
+       [&] { dim2(0); },
+       [](APInvoiceHeadObject& h) { h.Dim2->SetAsString("P1"); }, 83},
+      {"unknown task", none, none, [](APInvoiceHeadObject& h) { h.Dim3->SetAsString("T9"); }, 85},
+      {"department missing", [&] { db.SetGeCtrlNumber(2, 1); }, [&] { db.SetGeCtrlNumber(2, 0); },
+       [](APInvoiceHeadObject&) {}, 77},
+      {"no voucher", none, none, [](APInvoiceHeadObject&) {}, 110},
+      {"voucher not prefix and number",
+       [&] {
+         db.SetGeCtrlNumber(26, 2);
+         db.SetGeCtrlString(8, "RK");
+       },
+       [&] { db.SetGeCtrlNumber(26, 0); }, [](APInvoiceHeadObject& h) { h.Voucher->SetAsString("X1"); }, 113},
+      {"second approver has not approved", [&] { approve(1); },
+       [&] { approve(0); },
+       [](APInvoiceHeadObject& h) { h.ApprovedStatus2->SetAsInteger(1); }, 449},
+      {"third approver unknown", [&] { approve(2); },
+       [&] { approve(0); },
+       [](APInvoiceHeadObject& h) { h.ApprovedBy3->SetAsString("999"); }, 454},
+      {"slip without reference", none, none,
+       [](APInvoiceHeadObject& h) {
+         h.Amount->SetAsFloat(0.01);
+         h.LedgerTotal->SetAsFloat(0.01);
+         h.TypeOfPaymentSlip->SetAsInteger(2);
+       },
+       130},
+      {"slip without bank", none, none,
+       [](APInvoiceHeadObject& h) {
+         h.Amount->SetAsFloat(0.01);
+         h.LedgerTotal->SetAsFloat(0.01);
+         h.TypeOfPaymentSlip->SetAsInteger(2);
+       },
+       123},
+      {"slip not to the vendor's identity number", none, none,
+       [](APInvoiceHeadObject& h) {
+         h.Amount->SetAsFloat(0.01);
+         h.LedgerTotal->SetAsFloat(0.01);
+         h.TypeOfPaymentSlip->SetAsInteger(3);
+         h.OCRPaymentReference->SetAsString("0101302989");
+       },
+       122},
+  };
+  for (const Case& c : cases) {
+    c.Arrange();
+    EXPECT_TRUE(Has(Gathered(true, c.Change), c.Code)) << c.Name;
+    c.Restore();
+  }
+  // A credit note has no slip rules; a fixed voucher clears the voucher rule.
+  const std::string credit = Gathered(true, [](APInvoiceHeadObject& h) {
+    h.Amount->SetAsFloat(0.01);
+    h.LedgerTotal->SetAsFloat(0.01);
+    h.TypeOfPaymentSlip->SetAsInteger(2);
+    h.DebCred->SetAsInteger(1);
+    h.Voucher->SetAsString("1002");
+  });
+  for (int32_t code : {130, 123, 110}) EXPECT_FALSE(Has(credit, code)) << code;
 }
 
 }  // namespace
@@ -220,6 +328,70 @@ TEST_F(APInvoiceLineValidate, EachKindChecksWhatItBooksTo) {
     else
       EXPECT_TRUE(Has(gathered, c.Code)) << c.Name << ": " << gathered;
   }
+}
+
+TEST_F(APInvoiceLineValidate, BookingChecksVatCodeAndDimensionsOfThePostingAccount) {
+  TzvDefaultDatabase& db = *db_;
+  auto account = [&](const char* field, const Variant& v) {
+    SetStored<_TTableGLAccount>(db_.get(), "Number", "2800", field, v);
+  };
+  struct Case {
+    const char* Name;
+    std::function<void()> Arrange, Restore;
+    std::function<void(APInvoiceLineObject&)> Change;
+    int32_t Code;
+  };
+  auto none = [] {};
+  const Case cases[] = {
+      {"account's VAT code unknown", [&] { account("TaxCode", Variant(std::string("ZZ"))); },
+       [&] { account("TaxCode", Variant(std::string())); }, [](APInvoiceLineObject&) {}, 17},
+      {"department missing", [&] { db.SetGeCtrlNumber(2, 1); }, [&] { db.SetGeCtrlNumber(2, 0); },
+       [](APInvoiceLineObject&) {}, 77},
+      {"department unknown", [&] { db.SetGeCtrlNumber(2, 1); }, [&] { db.SetGeCtrlNumber(2, 0); },
+       [](APInvoiceLineObject& o) { o.Dim1->SetAsString("D9"); }, 78},
+      {"project forbidden",
+       [&] {
+         db.SetGeCtrlNumber(3, 1);
+         account("Dim2AllowPosting", Variant(3));
+       },
+       [&] {
+         db.SetGeCtrlNumber(3, 0);
+         account("Dim2AllowPosting", Variant(0));
+       },
+       [](APInvoiceLineObject& o) { o.Dim2->SetAsString("P1"); }, 83},
+      {"task required", [&] { account("Dim3AllowPosting", Variant(1)); },
+       [&] { account("Dim3AllowPosting", Variant(0)); }, [](APInvoiceLineObject&) {}, 84},
+      {"task unknown", none, none, [](APInvoiceLineObject& o) { o.Dim3->SetAsString("T9"); }, 85},
+  };
+  for (const Case& c : cases) {
+    c.Arrange();
+    EXPECT_TRUE(Has(LineGathered(true, c.Change), c.Code)) << c.Name;
+    // Without booking the account's rules are not the line's concern.
+    EXPECT_FALSE(Has(LineGathered(false, c.Change), c.Code)) << c.Name;
+    c.Restore();
+  }
+}
+
+TEST_F(APInvoiceLineValidate, AProjectLineChecksItsJobAndWhatTheJobIsCharged) {
+  Post<_TTablePJJob>([](TzvTable& t) {
+    t.FieldByNameZv("Number")->SetAsString("J1");
+    t.FieldByNameZv("JobStatus")->SetAsInteger(0);
+  });
+  auto project = [](APInvoiceLineObject& o) {
+    o.InvoiceLineType->SetAsInteger(3);
+    o.SubAccount->SetAsString("J1");
+  };
+  const std::string gathered = LineGathered(false, project);
+  // A job not started, without an employee, item or sales amount.
+  for (int32_t code : {168, 163, 190, 336}) EXPECT_TRUE(Has(gathered, code)) << code;
+  db_->SetGeCtrlNumber(21, 1);
+  EXPECT_FALSE(Has(LineGathered(false, project), 168));
+  db_->SetGeCtrlNumber(21, 0);
+  EXPECT_TRUE(Has(LineGathered(false, [&](APInvoiceLineObject& o) {
+                    project(o);
+                    o.PjItemCode->SetAsString("NOPE");
+                  }),
+                  191));
 }
 
 TEST_F(APInvoiceLineValidate, BookingChecksThePeriodAndTheAccount) {

@@ -4,6 +4,7 @@
 #include "tables/ap/ap_balance.h"
 #include "tables/ap/ap_settled.h"
 #include "tables/ap/ap_trans.h"
+#include "tables/ap/ap_vendor_services.h"
 
 #include <gtest/gtest.h>
 
@@ -305,6 +306,14 @@ TEST_F(VendorSettlementTest, AnExchangeDifferenceNeverDissolvesOnEdit) {
     o.SettledType->SetAsInteger(0);
   });
   EXPECT_EQ(SettlementRows(7), 2);
+}
+
+TEST_F(VendorSettlementTest, TheDatabaseDissolvesASettlementOnItsSharedTables) {
+  APSettleDissolve(*db_, payment_, 0);
+  EXPECT_EQ(SettlementRows(7), 2);
+  APSettleDissolve(*db_, payment_, 7);
+  EXPECT_EQ(SettlementRows(7), 0);
+  EXPECT_EQ(SettledType(invoice_), 0);
 }
 
 TEST_F(VendorSettlementTest, DeletingDissolvesAndRestoresTheBuckets) {
