@@ -1,5 +1,6 @@
 #include "tools/install/demo_payables2.h"
 
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -8,8 +9,12 @@
 #include "facade/default_database.h"
 #include "foundation/date_calendar.h"
 #include "foundation/packed_dates.h"
+#include "vocabulary/combo_values.h"
 #include "tables/ap/ap_interest_notes.h"
 #include "tables/ap/ap_interest_terms.h"
+#include "tables/ap/ap_payment_head.h"
+#include "tables/ap/ap_payment_line.h"
+#include "tables/ap/ap_requests.h"
 #include "tables/ap/ap_settled.h"
 #include "tables/ap/ap_trans.h"
 #include "tables/ap/ap_vendor.h"
@@ -46,6 +51,7 @@ struct Posted {
   std::string Vendor;
   uint32_t Date;
   double Amount;
+  std::string Invoice;
 };
 
 Posted PostEntry(_TTableAPTrans& t, const std::string& vendor, uint32_t date, const Kind& k, double amount,
@@ -62,7 +68,7 @@ Posted PostEntry(_TTableAPTrans& t, const std::string& vendor, uint32_t date, co
   o.Amount->SetAsFloat(amount);
   o.Dim1->SetAsString(dim1);
   t.Post();
-  return {o.RecordId->AsInteger(), vendor, date, amount};
+  return {o.RecordId->AsInteger(), vendor, date, amount, o.InvoiceNumber->AsString()};
 }
 
 // Settles the entries wholly against each other under one settlement of the first entry's id, as
@@ -148,6 +154,114 @@ void FillInterest(TzvDefaultDatabase& db, const std::vector<Posted>& charged, ui
   head.Post();
 }
 
+// One payment batch in each status the bank can report, each paying part of one open invoice;
+// the lines are written under their batch so its total agrees.
+void FillPaymentBatches(TzvDefaultDatabase& db, const std::vector<Posted>& open) {
+  if (open.empty()) return;
+  _TTableAPInvoicePaymentHead heads(&db);
+  heads.Open();
+  _TTableAPInvoicePaymentLine lines(&db);
+  lines.Open();
+  lines.ActiveMaster(&heads);
+  constexpr int32_t kStatuses = 8;
+  for (int32_t status = 0; status < kStatuses; ++status) {
+    heads.Insert();
+    APInvoicePaymentHeadObject& h = heads.Obj();
+    h.Code->SetAsString("GR");
+    h.Description->SetAsString("Greiðslubunki: " + GetComboValuesByKey(430, status));
+    h.UserName->SetAsString(db.UserId());
+    h.BatchStatus->SetAsInteger(status);
+    h.BatchNumber->SetAsString(status == 0 ? "" : "B-" + std::to_string(1000 + status));
+    h.BankCode->SetAsString("0101");
+    h.BankAccGroup->SetAsString("26");
+    h.BankAccount->SetAsString("004411");
+    heads.Post();
+    // Batches never share an entry: a second line on the same entry would pay it twice.
+    if (static_cast<size_t>(status) >= open.size()) continue;
+    const Posted& p = open[static_cast<size_t>(status)];
+    lines.Insert();
+    APInvoicePaymentLineObject& l = lines.Obj();
+    l.VendorNumber->SetAsString(p.Vendor);
+    l.InvoiceNumber->SetAsString(p.Invoice);
+    l.InvoiceDate->SetAsDate(p.Date);
+    l.DueDate->SetAsDate(IncDay(p.Date, 30));
+    l.CurAmountUnSettled->SetAsFloat(-p.Amount);
+    l.CurInvoiceAmount->SetAsFloat(-p.Amount);
+    l.CurPayAmount->SetAsFloat(status % 2 == 0 ? -p.Amount : -p.Amount / 2);
+    l.OriginType->SetAsInteger(1);
+    l.OriginId->SetAsInteger(p.Id);
+    lines.Post();
+  }
+  lines.ActiveMaster(nullptr);
+}
+
+// Three payment requests for the first vendors; the first is copied to the vendor ledger as the
+// booking of a request does.
+void FillRequests(TzvDefaultDatabase& db, _TTableAPTrans& ledger, const std::vector<std::string>& vendors,
+                  uint32_t today) {
+  _TTableAPRequestHead heads(&db);
+  heads.Open();
+  _TTableAPRequestLine lines(&db);
+  lines.Open();
+  const struct {
+    const char* Invoice;
+    const char* Text;
+    int32_t Type;
+    double Amounts[2];
+  } requests[] = {
+      {"B-101", "Vörukaup á lager", 0, {125000, 31000}},
+      {"B-102", "Leiga á lyftara", 1, {48000, 0}},
+      {"B-103", "Viðgerð á kæli", 2, {76500, 12000}},
+  };
+  for (size_t i = 0; i < std::size(requests); ++i) {
+    const auto& r = requests[i];
+    const std::string& vendor = vendors[i % vendors.size()];
+    const uint32_t date = IncDay(today, -7 * static_cast<int>(i + 1));
+    heads.Insert();
+    APRequestHeadObject& h = heads.Obj();
+    h.Vendor->SetAsString(vendor);
+    h.InvoiceNumber->SetAsString(r.Invoice);
+    h.InvoiceDate->SetAsDate(date);
+    h.DueDate->SetAsDate(IncDay(date, 30));
+    h.Text->SetAsString(r.Text);
+    h.RequestType->SetAsInteger(r.Type);
+    h.Amount->SetAsFloat(r.Amounts[0] + r.Amounts[1]);
+    heads.Post();
+    const int32_t headId = h.RecordId->AsInteger();
+    int32_t sequence = 0;
+    for (double amount : r.Amounts) {
+      if (amount == 0) continue;
+      lines.Insert();
+      APRequestLineObject& l = lines.Obj();
+      l.HeadId->SetAsInteger(headId);
+      l.SequenceNumber->SetAsInteger(++sequence);
+      l.Vendor->SetAsString(vendor);
+      l.InvoiceNumber->SetAsString(r.Invoice);
+      l.InvoiceDate->SetAsDate(date);
+      l.DueDate->SetAsDate(IncDay(date, 30));
+      l.Account->SetAsString(sequence == 1 ? "4000" : "4100");
+      l.Text->SetAsString(r.Text);
+      l.Amount->SetAsFloat(amount);
+      lines.Post();
+    }
+    if (i != 0) continue;
+    // The request booked: one vendor-ledger credit for the whole invoice.
+    lines.SetRange({Variant(headId)}, {Variant(headId)});
+    lines.First();
+    ledger.Insert();
+    lines.AssignTo(ledger.Obj());
+    ledger.Obj().Amount->SetAsFloat(-(r.Amounts[0] + r.Amounts[1]));
+    ledger.Obj().CurAmount->SetAsFloat(-(r.Amounts[0] + r.Amounts[1]));
+    ledger.Obj().APRecordType->SetAsInteger(3);
+    ledger.Post();
+    lines.CancelRange();
+    heads.Edit();
+    heads.Obj().APTransactionId->SetAsInteger(ledger.Obj().RecordId->AsInteger());
+    heads.Obj().Posted->SetAsBoolean(true);
+    heads.Post();
+  }
+}
+
 }  // namespace
 
 void FillPayablesLedgerCompany(TzvDemoContext& context) {
@@ -160,7 +274,7 @@ void FillPayablesLedgerCompany(TzvDemoContext& context) {
   _TTableAPTrans t(&db);
   t.Open();
   int32_t head = 50000;
-  std::vector<Posted> charged;
+  std::vector<Posted> charged, open;
   for (int i = 0; i < 180; ++i) {
     uint32_t roll = context.Draw(100);
     const Kind* k = &kKinds[0];
@@ -176,6 +290,7 @@ void FillPayablesLedgerCompany(TzvDemoContext& context) {
     const double amount = k->Sign * static_cast<double>(k->Least + context.Draw(static_cast<uint32_t>(k->Most - k->Least)));
     const Posted p = PostEntry(t, vendor, date, *k, amount, ++head, kDim1[context.Draw(3)]);
     if (k == &kKinds[0] && charged.size() < 3 && vendor == vendors.front()) charged.push_back(p);
+    if (k == &kKinds[0] && open.size() < 8 && vendor != vendors.front()) open.push_back(p);
   }
   // Invoices paid in full, some in one payment and some in two.
   for (int i = 0; i < 8; ++i) {
@@ -192,6 +307,8 @@ void FillPayablesLedgerCompany(TzvDemoContext& context) {
     Settle(db, t, group);
   }
   FillInterest(db, charged, first, today);
+  FillPaymentBatches(db, open);
+  FillRequests(db, t, vendors, today);
 }
 
 }  // namespace zv

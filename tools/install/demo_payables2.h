@@ -2,7 +2,8 @@
 // (invoices, credit notes and payments, with departments), posted through the ledger table so
 // that the vendor balance rows come from the upkeep users get; invoices settled against their
 // payments with their settlement rows; an interest term with two dated rates and an interest note
-// with its lines.
+// with its lines; a payment batch in each status the bank reports, paying open invoices; three
+// payment requests, the first copied to the ledger.
 #pragma once
 
 namespace zv {
