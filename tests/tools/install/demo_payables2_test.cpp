@@ -1,9 +1,13 @@
 // The vendor ledger on the demo installation, end to end: a vendor's balance over a window with
 // broken months equals the sum of its entries there, an edit of an entry's date moves it out of
 // the window and its delete restores the rest; editing the text of a settled entry keeps its
-// settlement while changing its settled amount dissolves it; the interest records are there.
+// settlement while changing its settled amount dissolves it; the interest records are there; the
+// payment journal refuses what cannot be paid and keeps the batches the bank took; the requests
+// are there, one booked; a demo purchase invoice lists its failing booking rules and passes once
+// fixed.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -11,11 +15,19 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/packed_dates.h"
+#include "lookups/payables_lookups.h"
 #include "tables/ap/ap_balance.h"
 #include "tables/ap/ap_interest_notes.h"
 #include "tables/ap/ap_interest_terms.h"
+#include "tables/ap/ap_invoice_head.h"
+#include "tables/ap/ap_payment_head.h"
+#include "tables/ap/ap_payment_line.h"
+#include "tables/ap/ap_requests.h"
 #include "tables/ap/ap_settled.h"
 #include "tables/ap/ap_trans.h"
+#include "tables/ap/ap_vendor.h"
+#include "tables/gl/gl_balances.h"
+#include "vocabulary/validation_texts.h"
 #include "tests/support/installation/installation_fixture.h"
 
 namespace zv {
@@ -64,6 +76,21 @@ protected:
     int n = 0;
     for (s.First(); !s.Eof(); s.Next()) ++n;
     return n;
+  }
+
+  // The messages one validation gathers on the table ('' when it passes).
+  std::string Gathered(TzvTable& t) {
+    db_->OnShowValidateErrorEvent = [](TDataSet*, const std::vector<std::string>&) {};
+    std::string gathered;
+    t.OnThrowValidateMessage = [&](TzvTable&, const std::string& text, TField*) { gathered = text; };
+    try {
+      t.Validate(nullptr);
+    } catch (const std::exception&) {
+      // Gathered messages end the validation silently once shown.
+    }
+    t.OnThrowValidateMessage = nullptr;
+    db_->OnShowValidateErrorEvent = nullptr;
+    return gathered;
   }
 };
 
@@ -140,6 +167,112 @@ TEST_F(DemoVendorLedger, InterestTermsRatesAndANoteWithLines) {
   for (lines.First(); !lines.Eof(); lines.Next())
     if (lines.Obj().HeadId->AsInteger() == heads.Obj().RecordId->AsInteger()) ++ofNote;
   EXPECT_GT(ofNote, 0);
+}
+
+TEST_F(DemoVendorLedger, PaymentJournalRefusesWhatCannotBePaidAndKeepsWhatTheBankTook) {
+  _TTableAPInvoicePaymentHead heads(db_.get());
+  heads.Open();
+  _TTableAPInvoicePaymentLine lines(db_.get());
+  lines.Open();
+  lines.ActiveMaster(&heads);
+  std::map<int32_t, int32_t> batchOfStatus;
+  for (heads.First(); !heads.Eof(); heads.Next())
+    batchOfStatus[heads.Obj().BatchStatus->AsInteger()] = heads.Obj().RecordId->AsInteger();
+  ASSERT_EQ(batchOfStatus.size(), 8u);
+
+  ASSERT_TRUE(heads.Findkey({Variant(batchOfStatus[2])}));
+  std::string refusal;
+  EXPECT_FALSE(heads.CanDelete(refusal));
+  EXPECT_EQ(refusal, "Greiðslubunka með bunkastöðuna \"Lokið\" má ekki fella.");
+
+  // The not-sent batch's line pays an open entry: its total is that line.
+  ASSERT_TRUE(heads.Findkey({Variant(batchOfStatus[0])}));
+  lines.First();
+  ASSERT_FALSE(lines.Eof());
+  EXPECT_DOUBLE_EQ(heads.Obj().CurTotalDebet->AsFloat(), lines.Obj().CurPayAmount->AsFloat());
+  const std::string vendor = lines.Obj().VendorNumber->AsString();
+  const std::string invoice = lines.Obj().InvoiceNumber->AsString();
+  const int32_t paidEntry = lines.Obj().OriginId->AsInteger();
+  auto newLine = [&](const std::function<void(APInvoicePaymentLineObject&)>& fill) {
+    lines.Insert();
+    APInvoicePaymentLineObject& l = lines.Obj();
+    l.VendorNumber->SetAsString(vendor);
+    l.InvoiceNumber->SetAsString(invoice);
+    l.OriginType->SetAsInteger(1);
+    l.CurAmountUnSettled->SetAsFloat(100);
+    fill(l);
+    const std::string gathered = Gathered(lines);
+    lines.Cancel();
+    return gathered;
+  };
+  EXPECT_NE(newLine([](APInvoicePaymentLineObject& l) { l.CurPayAmount->SetAsFloat(150); })
+                .find(MapIdToValidationText(152)),
+            std::string::npos);
+  ASSERT_TRUE(heads.Findkey({Variant(batchOfStatus[1])}));
+  EXPECT_NE(newLine([&](APInvoicePaymentLineObject& l) {
+              l.CurPayAmount->SetAsFloat(50);
+              l.OriginId->SetAsInteger(paidEntry);
+            }).find("Valinn reikningur lánardrottins er þegar til í greiðsludagbók"),
+            std::string::npos);
+  _TTableAPVendor vendors(db_.get());
+  vendors.Open();
+  vendors.SetIndexNumber(1);
+  ASSERT_TRUE(vendors.Findkey({Variant(vendor)}));
+  vendors.Edit();
+  vendors.Obj().Blocked->SetAsBoolean(true);
+  vendors.Post();
+  EXPECT_NE(newLine([](APInvoicePaymentLineObject& l) { l.CurPayAmount->SetAsFloat(50); }).find("er lokaður"),
+            std::string::npos);
+  lines.ActiveMaster(nullptr);
+}
+
+TEST_F(DemoVendorLedger, ThreeRequestsOneBookedToTheLedger) {
+  _TTableAPRequestHead heads(db_.get());
+  heads.Open();
+  int n = 0;
+  int32_t booked = 0;
+  for (heads.First(); !heads.Eof(); heads.Next()) {
+    ++n;
+    if (heads.Obj().APTransactionId->AsInteger() != 0) booked = heads.Obj().APTransactionId->AsInteger();
+  }
+  EXPECT_EQ(n, 3);
+  _TTableAPTrans ledger(db_.get());
+  ledger.Open();
+  ledger.SetIndexNumber(0);
+  ASSERT_TRUE(ledger.Findkey({Variant(booked)}));
+  EXPECT_EQ(ledger.Obj().Origin->AsInteger(), 9);
+  EXPECT_LT(ledger.Obj().Amount->AsFloat(), 0);
+}
+
+TEST_F(DemoVendorLedger, ADemoInvoiceListsItsFailingBookingRulesAndPassesOnceFixed) {
+  _TTableAPInvoiceHead heads(db_.get());
+  heads.Open();
+  heads.ValidateForInvoiceBooking = true;
+  heads.First();
+  ASSERT_FALSE(heads.Eof());
+  heads.Edit();
+  heads.Obj().Text->SetAsString("");
+  heads.Obj().Voucher->SetAsString("");
+  heads.Obj().ApprovedStatus1->SetAsInteger(1);
+  const std::string failing = Gathered(heads);
+  for (int32_t code : {106, 110, 118}) EXPECT_NE(failing.find(MapIdToValidationText(code)), std::string::npos) << code;
+  heads.Obj().Text->SetAsString("Vörukaup");
+  heads.Obj().Voucher->SetAsString("IR-90001");
+  heads.Obj().ApprovedStatus1->SetAsInteger(0);
+  // The demo company books by department, and the open periods are this year's. The department
+  // is opened to the vendor's collective account, as the user would.
+  heads.Obj().Dim1->SetAsString("01");
+  heads.Obj().InvoiceDate->SetAsDate(MachineDate());
+  TzvTable* group = ApLedgerCode(*db_, heads.Obj().Vendor->AsString());
+  ASSERT_NE(group, nullptr);
+  _TTableGLDimAccount links(db_.get());
+  links.Open();
+  links.Insert();
+  links.Obj().Dim->SetAsString("01");
+  links.Obj().AccountNumber->SetAsString(group->FieldByNameZv("LedgerAccount")->AsString());
+  links.Post();
+  EXPECT_EQ(Gathered(heads), "");
+  heads.Cancel();
 }
 
 }  // namespace
