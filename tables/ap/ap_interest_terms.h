@@ -2,6 +2,9 @@
 // vendor, and the dated rates of each term.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
@@ -42,16 +45,21 @@ ZV_LAYOUT_OBJECT(APInterestTermDateObject, kAPInterestTermDateLayout, ZV_APINTER
 extern const TzvTableClassInfo k_TTableAPInterestTermClass;
 extern const TzvTableClassInfo k_TTableAPInterestTermDateClass;
 
-// "APINTRST.DAT", index 1 Code. Its rules come with the interest notes.
+// "APINTRST.DAT", index 1 Code. A term needs a code and the text of its interest entry; its
+// minimum amounts and its rate may be zero but not negative. Broken rules are raised together.
 class _TTableAPInterestTerm : public TzvRecordTable<APInterestTermObject> {
 public:
   explicit _TTableAPInterestTerm(TzvDatabase* database = nullptr);
+  void Validate(std::vector<std::string>* warningMessage) override;
 };
 
-// "APINTDAT.DAT", index 1 (Code, InterestDateFrom), 2 (Code, InterestDateTo).
+// "APINTDAT.DAT", index 1 (Code, InterestDateFrom), 2 (Code, InterestDateTo). A dated rate needs
+// its term, both dates with the start before the end, a rate not negative, and dates no other
+// rate of the term starts or ends on; the rate itself, saved again, is no other rate.
 class _TTableAPInterestTermDate : public TzvRecordTable<APInterestTermDateObject> {
 public:
   explicit _TTableAPInterestTermDate(TzvDatabase* database = nullptr);
+  void Validate(std::vector<std::string>* warningMessage) override;
 };
 
 }  // namespace zv

@@ -106,6 +106,15 @@ public:
 
   // Sets Amount, CurAmount, LedgerTotal and CurLedgerTotal to 0.
   void ZeroTotals();
+
+  // Whether the head may be stored: a vendor that exists and no second invoice of the vendor
+  // with the same number and date, always; with ValidateForInvoiceBooking also what booking needs
+  // (an open, unblocked vendor with a posting group whose account takes postings, an approved
+  // invoice, a date in an open period and month, invoice number, text, a positive amount that
+  // agrees with the booking lines, and the credit-note reference). Every failed rule is gathered
+  // into one validation error; warnings go to warningMessage when given.
+  void Validate(std::vector<std::string>* warningMessage) override;
+  bool ValidateForInvoiceBooking = false;
   bool DetailNeedRefresh() override;
   void RefresHeadFields(_BaseLineTable& line, bool deleting) override;
 

@@ -83,6 +83,14 @@ public:
   // Copies the head's vendor, invoice number, dates and voucher into the line.
   void RefreshLineFields(_BaseHeadTable& head) override;
 
+  // Whether the line may be stored: an account that exists, the party its kind books to (a
+  // customer, job, item or vendor that exists and may be posted to), an amount and a text, and
+  // an approver who is an employee, always; with ValidateForInvoiceBooking also a date in an open
+  // period and month, an open posting account and, on a credit note, no payment or set-off line.
+  // Every failed rule is gathered into one validation error.
+  void Validate(std::vector<std::string>* warningMessage) override;
+  bool ValidateForInvoiceBooking = false;
+
   bool CreateVSKRecord = true;
   bool NoFieldChangeEvent = false;
   bool SkipTaxcodeAssignment = false;

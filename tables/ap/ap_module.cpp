@@ -1,16 +1,20 @@
 // The AP module's registration: payables: vendors and their ledger, the purchase-invoice journal,
-// the reference tables around the vendor and the payment lines. Each layout names its table
-// class, which the class registration puts into the table registry; the installation maker creates
-// each layout's file. A new table of the module: its own files and one line here.
+// the reference tables around the vendor, the payment journal and payment requests. Each layout
+// names its table class, which the class registration puts into the table registry; the
+// installation maker creates each layout's file. A new table of the module: its own files and one line here.
 #include "tables/table_module.h"
 
+#include "tables/ap/ap_balance.h"
 #include "tables/ap/ap_contacts.h"
+#include "tables/ap/ap_interest_notes.h"
 #include "tables/ap/ap_interest_terms.h"
 #include "tables/ap/ap_invoice_head.h"
 #include "tables/ap/ap_invoice_line.h"
 #include "tables/ap/ap_invoice_mapping.h"
 #include "tables/ap/ap_ledger_codes.h"
+#include "tables/ap/ap_payment_head.h"
 #include "tables/ap/ap_payment_line.h"
+#include "tables/ap/ap_requests.h"
 #include "tables/ap/ap_settled.h"
 #include "tables/ap/ap_tax_reports.h"
 #include "tables/ap/ap_trans.h"
@@ -27,16 +31,26 @@ const TzvTableLayout* const kLayouts[] = {
     &kAPLedgerCodesLayout,
     &kAPTransLayout,
     &kAPSettledLayout,
+    &kAPVendorBalanceLayout,
     &kAPContactLayout,
     &kAPInvoiceHeadLayout,
     &kAPInvoiceLineLayout,
     &kAPInvoicePostedHeadLayout,
     &kAPInvoicePostedLineLayout,
+    &kAPInvoicePaymentHeadLayout,
     &kAPInvoicePaymentLineLayout,
+    &kAPPostedInvoicePaymentHeadLayout,
+    &kAPPostedInvoicePaymentLineLayout,
+    &kAPRequestHeadLayout,
+    &kAPRequestLineLayout,
     &kAPRSK201Layout,
     &kAPVendorInLayout,
     &kAPInterestTermLayout,
     &kAPInterestTermDateLayout,
+    &kAPInterestHeadLayout,
+    &kAPInterestLineLayout,
+    &kAPPostedInterestHeadLayout,
+    &kAPPostedInterestLineLayout,
     &kAPRS2065Layout,
     &kAPPublisherLayout,
     &kAPInvoiceLineMappingLayout,

@@ -1,6 +1,10 @@
 // Lines of the payables payment journal: one open vendor item paid per line, under a payment
-// batch head. Built as far as the payables lookups need them.
+// batch head (ap_payment_head.h). The open lines in "APIPLINE.DAT", the posted ones in
+// "APPIPLIN.DAT", same layout.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
@@ -47,20 +51,44 @@ namespace zv {
   F(Discount, idtDouble, 8)                  \
   F(Filler, idtByte, 67)
 
-extern const TzvTableLayout kAPInvoicePaymentLineLayout;  // APIPLINE, table id 8716, 527 bytes
+extern const TzvTableLayout kAPInvoicePaymentLineLayout;        // APIPLINE, table id 8716, 527 bytes
+extern const TzvTableLayout kAPPostedInvoicePaymentLineLayout;  // APPIPLIN, table id 8718, same layout
 
 ZV_LAYOUT_OBJECT(APInvoicePaymentLineObject, kAPInvoicePaymentLineLayout, ZV_APINVOICEPAYMENTLINE_FIELDS)
 
 extern const TzvTableClassInfo k_TTableAPInvoicePaymentLineClass;
+extern const TzvTableClassInfo k_TTableAPPostedInvoicePaymentLineClass;
 
 // "APIPLINE.DAT": index 0 (HeadId, SequenceNumber) numbers the lines; index 6 (OriginType,
-// OriginId) finds the line paying a ledger entry. Vendor and voucher are right-justified.
+// OriginId) finds the line paying a ledger entry. Vendor and voucher are right-justified; a new
+// vendor gives the line its name as text. The calculated columns BankCode, BankAccGroup,
+// BankAccount, SlipNumber and BankSSNumber tell where the money goes: the vendor's bank account,
+// or the payment slip of the paid entry when it has one. Raises what the engine raises. Used on
+// the thread of its database.
 class _TTableAPInvoicePaymentLine : public TzvRecordTable<APInvoicePaymentLineObject, _BaseLineTable> {
 public:
   explicit _TTableAPInvoicePaymentLine(TzvDatabase* database = nullptr);
 
+  // Whether the line may be stored: an existing, open vendor; an amount to pay of the open
+  // amount's sign and not above it; the paid invoice booked for the vendor (unless the item is
+  // of type 2); no other payment line paying the same entry; existing dimensions. Every failed
+  // rule goes through the engine's throw-or-gather step.
+  void Validate(std::vector<std::string>* warningMessage) override;
+
 protected:
+  _TTableAPInvoicePaymentLine(TzvDatabase* database, const TzvTableLayout& layout);
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void DoFieldChange(TzvField& field) override;
+  // Under a local-currency batch the local amounts are the currency amounts, at rate 1.
+  void InternalPost() override;
+};
+
+// The posted lines: "APPIPLIN.DAT", table id 8718.
+class _TTableAPPostedInvoicePaymentLine : public _TTableAPInvoicePaymentLine {
+public:
+  explicit _TTableAPPostedInvoicePaymentLine(TzvDatabase* database = nullptr);
 };
 
 }  // namespace zv

@@ -11,8 +11,8 @@ constexpr TzvFieldDecl kFields[] = {ZV_APSETTLED_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"SettlementId"}},
-    {kdDuplicates | kdModifiable, {"LinkToRecordId"}},
-    {kdDuplicates | kdModifiable, {"Vendor", "JournalDate"}},
+    {kdDuplicates | kdModifiable, {"GroupId"}},
+    {kdDuplicates | kdModifiable, {"Vendor", "GroupId"}},
 };
 
 }  // namespace

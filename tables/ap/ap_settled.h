@@ -19,7 +19,8 @@ public:
 
 extern const TzvTableClassInfo k_TTableAPSettledClass;
 
-// "APSETTLE.DAT". Index 1 is SettlementId, 2 LinkToRecordId, 3 (Vendor, JournalDate).
+// "APSETTLE.DAT". Index 1 is SettlementId, 2 GroupId (the rows settled together), 3 (Vendor,
+// GroupId).
 class _TTableAPSettled : public _TTableBaseSettleTable {
 public:
   explicit _TTableAPSettled(TzvDatabase* database = nullptr);

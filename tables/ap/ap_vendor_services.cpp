@@ -6,7 +6,10 @@
 #include "foundation/amounts.h"
 #include "foundation/text_helpers.h"
 #include "foundation/utf8.h"
+#include "tables/ap/ap_settled.h"
+#include "tables/ap/ap_trans.h"
 #include "tables/ap/ap_vendor.h"
+#include "tables/ar/ar_operations.h"
 #include "tables/system/public_list_layouts.h"
 #include "tables/system/public_lists.h"
 #include "tables/system/public_shared_tables.h"
@@ -63,6 +66,14 @@ bool APVendorIsFullySettled(TzvDefaultDatabase& db, const std::string& vendorNum
   }
   balance = static_cast<double>(sum);
   return !(positive && negative);
+}
+
+void APSettleDissolve(TzvDefaultDatabase& db, int32_t recordId, int32_t settledId) {
+  if (settledId == 0 || db.fInSettleDissolve) return;
+  auto& settle = static_cast<_TTableAPSettled&>(db.SharedTable(&k_TTableAPSettledClass));
+  TzvTable& ledger = db.SharedTable(IDTABLEAPTRANSACTIONS);
+  ledger.SetIndexNumber(0);
+  SettleDissolve(db, settle, ledger, recordId, settledId);
 }
 
 }  // namespace zv

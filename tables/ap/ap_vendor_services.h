@@ -1,8 +1,10 @@
 // The database's operations on a vendor beside its numbers: a vendor made from the national
-// register and whether the vendor's open items offset each other. They move the facade's shared
-// tables and leave them where their lookups ended. Used on the thread of the database.
+// register, whether the vendor's open items offset each other and the dissolving of a settlement.
+// They move the facade's shared tables and leave them where their lookups ended. Used on the
+// thread of the database.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace zv {
@@ -20,5 +22,10 @@ void CreateFromNationVendor(TzvDefaultDatabase& db, const std::string& number, _
 // (no positive entry beside a negative one; exchange-difference entries left out); balance gets
 // the open amount in the entries' currencies. The range stays on the shared ledger table.
 bool APVendorIsFullySettled(TzvDefaultDatabase& db, const std::string& vendorNumber, double& balance);
+// Dissolves the vendor settlement settledId that the ledger entry recordId took part in, on the
+// shared settlement table and the shared vendor ledger: the group's other entries lose what was
+// settled with it and its settlement rows go, in one transaction. Nothing for settledId 0 or while
+// a dissolve already runs on the database. Raises what the ledger's posts raise.
+void APSettleDissolve(TzvDefaultDatabase& db, int32_t recordId, int32_t settledId);
 
 }  // namespace zv

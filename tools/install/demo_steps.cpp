@@ -18,6 +18,7 @@
 #include "tools/install/demo_ledger2.h"
 #include "tools/install/demo_ledger4.h"
 #include "tools/install/demo_payables.h"
+#include "tools/install/demo_payables2.h"
 #include "tools/install/demo_pricing.h"
 #include "tools/install/demo_public.h"
 #include "tools/install/demo_receivables.h"
@@ -50,6 +51,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"journals", nullptr, FillJournalsCompany},
     {"ledger IV", nullptr, FillLedgerIVCompany},
     {"payables", nullptr, FillPayablesCompany},
+    {"vendor ledger", nullptr, FillPayablesLedgerCompany},
     {"CRM", nullptr, FillCrmCompany},
     {"items", nullptr, FillItemsCompany},
     {"pricing", nullptr, FillPricingCompany},

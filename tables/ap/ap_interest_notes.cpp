@@ -1,0 +1,89 @@
+#include "tables/ap/ap_interest_notes.h"
+
+#include "engine/table_class.h"
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "tables/base/base_transaction.h"
+
+namespace zv {
+
+namespace {
+
+constexpr TzvFieldDecl kHeadFields[] = {ZV_APINTERESTHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kHeadKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"Vendor", "InterestNoteNumber"}},
+    {kdDuplicates | kdModifiable, {AltCollate("VName"), "InterestNoteNumber"}},
+    {kdDuplicates | kdModifiable, {"InterestNoteNumber"}},
+    {kdDuplicates | kdModifiable, {"Vendor", "InterestEndDate", AltCollate("CurrencyCode")}},
+};
+constexpr TzvFieldDecl kLineFields[] = {ZV_APINTERESTLINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kLineKeys[] = {
+    {kdModifiable, {"HeadId", "SequenceNumber"}},
+    {kdDuplicates | kdModifiable, {"Vendor", "APTransactionRecordId"}},
+};
+
+}  // namespace
+
+constinit const TzvTableLayout kAPInterestHeadLayout{
+    .PhysicalName = "APINHEAD", .TableId = IDTABLEAPINTERESTHEAD, .DisplayName = "Vaxtanótur lánardrottna",
+    .Fields = kHeadFields, .RecordLength = 383, .Keys = kHeadKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableAPInterestHeadClass};
+constinit const TzvTableLayout kAPInterestLineLayout{
+    .PhysicalName = "APINLINE", .TableId = IDTABLEAPINTERESTLINE, .DisplayName = "Vaxtanótulínur lánardrottna",
+    .Fields = kLineFields, .RecordLength = 227, .Keys = kLineKeys, .Folder = TzvDataFolder::Company};
+constinit const TzvTableLayout kAPPostedInterestHeadLayout{
+    .PhysicalName = "APPINHEA", .TableId = IDTABLEAPPOSTEDINTERESTHEAD,
+    .DisplayName = "Bókaðar vaxtanótur lánardrottna", .Fields = kHeadFields, .RecordLength = 383, .Keys = kHeadKeys,
+    .Folder = TzvDataFolder::Company, .Class = &k_TTableAPPostedInterestHeadClass};
+constinit const TzvTableLayout kAPPostedInterestLineLayout{
+    .PhysicalName = "APPINLIN", .TableId = IDTABLEAPPOSTEDINTERESTLINE,
+    .DisplayName = "Bókaðar vaxtanótulínur lánardrottna", .Fields = kLineFields, .RecordLength = 227,
+    .Keys = kLineKeys, .Folder = TzvDataFolder::Company};
+
+ZV_TABLE_CLASS(_TTableAPInterestHead, kTzvTableClass);
+ZV_TABLE_CLASS(_TTableAPPostedInterestHead, k_TTableAPInterestHeadClass);
+
+_TTableAPInterestHead::_TTableAPInterestHead(TzvDatabase* d) : TzvRecordTable(d, kAPInterestHeadLayout) {}
+_TTableAPInterestHead::_TTableAPInterestHead(TzvDatabase* d, const TzvTableLayout& layout)
+    : TzvRecordTable(d, layout) {}
+_TTableAPInterestLine::_TTableAPInterestLine(TzvDatabase* d) : TzvRecordTable(d, kAPInterestLineLayout) {}
+_TTableAPInterestLine::_TTableAPInterestLine(TzvDatabase* d, const TzvTableLayout& layout)
+    : TzvRecordTable(d, layout) {}
+_TTableAPPostedInterestHead::_TTableAPPostedInterestHead(TzvDatabase* d)
+    : _TTableAPInterestHead(d, kAPPostedInterestHeadLayout) {}
+_TTableAPPostedInterestLine::_TTableAPPostedInterestLine(TzvDatabase* d)
+    : _TTableAPInterestLine(d, kAPPostedInterestLineLayout) {}
+
+void _TTableAPInterestHead::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  // Vendor numbers are numbers kept as text: right-justified they sort as numbers.
+  fObj->Vendor->StringRJust = true;
+  fObj->Vendor->Viewid = IDTABLEAPVENDORS;
+}
+
+void _TTableAPInterestLine::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  fObj->Vendor->StringRJust = true;
+  fObj->Vendor->Viewid = IDTABLEAPVENDORS;
+}
+
+void _TTableAPInterestHead::InternalDelete() {
+  const int32_t recordId = Obj().RecordId->AsInteger();
+  RunInTransaction(Database(), [&] {
+    // A head deleted without its line table attached must not leave its lines behind.
+    std::unique_ptr<_TTableAPInterestLine> lines;
+    if (TableID() == IDTABLEAPPOSTEDINTERESTHEAD)
+      lines = std::make_unique<_TTableAPPostedInterestLine>(Database());
+    else
+      lines = std::make_unique<_TTableAPInterestLine>(Database());
+    lines->Open();
+    lines->SetIndexNumber(0);
+    lines->SetRange({Variant(recordId)}, {Variant(recordId)});
+    while (lines->First(), !lines->Eof()) lines->Delete();
+    lines->CancelRange();
+    TzvRecordTable::InternalDelete();
+  });
+}
+
+}  // namespace zv

@@ -1,0 +1,94 @@
+// Vendor interest notes, open and posted: a head per vendor and note with the vendor's address as
+// it was when the note was made, and a line per ledger entry charged. The calculation that fills
+// them belongs to the interest run; here are the files and the deletion of a note.
+#pragma once
+
+#include "engine/record_header.h"
+#include "engine/record_object.h"
+#include "engine/table_layout.h"
+#include "tables/base/document_headers.h"
+#include "tables/record_table.h"
+
+namespace zv {
+
+#define ZV_APINTERESTHEAD_FIELDS(F)          \
+  ZV_HEAD_RECORD_HEADER(F)                   \
+  F(Vendor, idtZString, 13)                  \
+  F(VName, idtZString, 31)                   \
+  F(VAddress1, idtZString, 31)               \
+  F(VAddress2, idtZString, 31)               \
+  F(VZipCode, idtZString, 11)                \
+  F(VCountryCode, idtZString, 3)             \
+  F(VSSNumber, idtZString, 11)               \
+  F(VPhone, idtZString, 21)                  \
+  F(InterestNoteNumber, idtLongInt, 4)       \
+  F(InterestStartDate, idtDate, 4)           \
+  F(InterestEndDate, idtDate, 4)             \
+  F(InterestAmount, idtDouble, 8)            \
+  F(Printed, idtBoolean, 1)                  \
+  F(PrintedDate, idtTimeStamp, 8)            \
+  F(CurrencyCode, idtZString, 5)             \
+  F(Exchange, idtDouble, 8)                  \
+  F(CurAmount, idtDouble, 8)                 \
+  F(Filler, idtByte, 79)
+
+#define ZV_APINTERESTLINE_FIELDS(F)          \
+  ZV_LINE_RECORD_HEADER(F)                   \
+  F(Vendor, idtZString, 13)                  \
+  F(APTransactionRecordId, idtLongInt, 4)    \
+  F(InterestAmount, idtDouble, 8)            \
+  F(CurAmount, idtDouble, 8)                 \
+  F(TotalBaseCurAmount, idtDouble, 8)        \
+  F(TotalInterestDays, idtLongInt, 4)        \
+  F(Filler, idtByte, 80)
+
+extern const TzvTableLayout kAPInterestHeadLayout;        // APINHEAD, table id 8726, 383 bytes
+extern const TzvTableLayout kAPInterestLineLayout;        // APINLINE, table id 8727, 227 bytes
+extern const TzvTableLayout kAPPostedInterestHeadLayout;  // APPINHEA, table id 8728
+extern const TzvTableLayout kAPPostedInterestLineLayout;  // APPINLIN, table id 8729
+
+// One record object serves the open and the posted head (line): the files share their layout.
+ZV_LAYOUT_OBJECT(APInterestHeadObject, kAPInterestHeadLayout, ZV_APINTERESTHEAD_FIELDS)
+ZV_LAYOUT_OBJECT(APInterestLineObject, kAPInterestLineLayout, ZV_APINTERESTLINE_FIELDS)
+
+extern const TzvTableClassInfo k_TTableAPInterestHeadClass;
+extern const TzvTableClassInfo k_TTableAPPostedInterestHeadClass;
+
+// Open interest notes ("APINHEAD.DAT"). Index 1 is (Vendor, InterestNoteNumber), 3 the note
+// number, 4 (Vendor, InterestEndDate, CurrencyCode); Vendor is right-justified. Deleting a note
+// deletes its lines (of the open or the posted file, as the head is) with it, in one transaction,
+// also when no line table is attached; a line that refuses its delete rolls all of it back.
+class _TTableAPInterestHead : public TzvRecordTable<APInterestHeadObject> {
+public:
+  explicit _TTableAPInterestHead(TzvDatabase* database = nullptr);
+
+protected:
+  _TTableAPInterestHead(TzvDatabase* database, const TzvTableLayout& layout);
+  void DoCreateFields() override;
+  void InternalDelete() override;
+};
+
+// Lines of the open notes ("APINLINE.DAT"): index 0 (HeadId, SequenceNumber), 1 (Vendor,
+// APTransactionRecordId). The file registry names no class for the line files: they are opened
+// through this class directly.
+class _TTableAPInterestLine : public TzvRecordTable<APInterestLineObject> {
+public:
+  explicit _TTableAPInterestLine(TzvDatabase* database = nullptr);
+
+protected:
+  _TTableAPInterestLine(TzvDatabase* database, const TzvTableLayout& layout);
+  void DoCreateFields() override;
+};
+
+// Posted notes ("APPINHEA.DAT") and their lines ("APPINLIN.DAT").
+class _TTableAPPostedInterestHead : public _TTableAPInterestHead {
+public:
+  explicit _TTableAPPostedInterestHead(TzvDatabase* database = nullptr);
+};
+
+class _TTableAPPostedInterestLine : public _TTableAPInterestLine {
+public:
+  explicit _TTableAPPostedInterestLine(TzvDatabase* database = nullptr);
+};
+
+}  // namespace zv

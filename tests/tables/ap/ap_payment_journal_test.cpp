@@ -1,0 +1,223 @@
+// The payables payment journal: what a payment line may pay, the batch totals its lines keep, the
+// batch statuses that forbid a delete, and the local amounts a local-currency batch fills in.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/zv_field.h"
+#include "foundation/packed_dates.h"
+#include "tables/ap/ap_invoice_head.h"
+#include "tables/ap/ap_payment_head.h"
+#include "tables/ap/ap_payment_line.h"
+#include "tables/ap/ap_vendor.h"
+#include "tests/tables/ar/company_fixture.h"
+#include "vocabulary/validation_texts.h"
+
+namespace zv::testing {
+namespace {
+
+class APPaymentJournal : public CompanyTest {
+protected:
+  void SetUp() override {
+    CompanyTest::SetUp();
+    for (auto [number, blocked] : {std::pair{"10", false}, std::pair{"20", true}})
+      Post<_TTableAPVendor>([&](TzvTable& t) {
+        t.FieldByNameZv("Number")->SetAsString(number);
+        t.FieldByNameZv("Name")->SetAsString(std::string("Birgir ") + number);
+        t.FieldByNameZv("Blocked")->SetAsBoolean(blocked);
+      });
+    Post<_TTableAPInvoicePostedHead>([](TzvTable& t) {
+      t.FieldByNameZv("Vendor")->SetAsString("10");
+      t.FieldByNameZv("InvoiceNumber")->SetAsString("R-1");
+    });
+    heads_ = std::make_unique<_TTableAPInvoicePaymentHead>(db_.get());
+    heads_->Open();
+    lines_ = std::make_unique<_TTableAPInvoicePaymentLine>(db_.get());
+    lines_->Open();
+    lines_->ActiveMaster(heads_.get());
+  }
+  void TearDown() override {
+    lines_.reset();
+    heads_.reset();
+    CompanyTest::TearDown();
+  }
+  template <class T>
+  void Post(const std::function<void(TzvTable&)>& fill) {
+    T t(db_.get());
+    t.Open();
+    t.Insert();
+    fill(t);
+    t.Post();
+  }
+  int32_t AddHead(int32_t status = 0) {
+    heads_->Insert();
+    heads_->Obj().Code->SetAsString("GR");
+    heads_->Obj().BatchStatus->SetAsInteger(status);
+    heads_->Post();
+    return heads_->Obj().RecordId->AsInteger();
+  }
+  // A line of the current batch paying `pay` of an open `open` on ledger entry `origin`.
+  static void Paying(APInvoicePaymentLineObject& l, double open, double pay, int32_t origin) {
+    l.VendorNumber->SetAsString("10");
+    l.InvoiceNumber->SetAsString("R-1");
+    l.CurAmountUnSettled->SetAsFloat(open);
+    l.CurInvoiceAmount->SetAsFloat(open);
+    l.CurPayAmount->SetAsFloat(pay);
+    l.OriginType->SetAsInteger(1);
+    l.OriginId->SetAsInteger(origin);
+  }
+  void AddLine(double open, double pay, int32_t origin) {
+    lines_->Insert();
+    Paying(lines_->Obj(), open, pay, origin);
+    lines_->Post();
+  }
+  // The messages one validation of a new line of the current batch gathers ('' when it passes).
+  std::string Gathered(const std::function<void(APInvoicePaymentLineObject&)>& change) {
+    db_->OnShowValidateErrorEvent = [](TDataSet*, const std::vector<std::string>&) {};
+    std::string gathered;
+    lines_->OnThrowValidateMessage = [&](TzvTable&, const std::string& text, TField*) { gathered = text; };
+    lines_->Insert();
+    Paying(lines_->Obj(), 100, 100, 0);
+    change(lines_->Obj());
+    try {
+      lines_->Validate(nullptr);
+    } catch (const std::exception&) {
+      // Gathered messages end the validation silently once shown.
+    }
+    lines_->Cancel();
+    lines_->OnThrowValidateMessage = nullptr;
+    db_->OnShowValidateErrorEvent = nullptr;
+    return gathered;
+  }
+  std::unique_ptr<_TTableAPInvoicePaymentHead> heads_;
+  std::unique_ptr<_TTableAPInvoicePaymentLine> lines_;
+};
+
+TEST_F(APPaymentJournal, LineRulesRefuseWhatCannotBePaid) {
+  AddHead();
+  AddLine(300, 300, 77);  // pays ledger entry 77 already
+  struct Case {
+    const char* Name;
+    std::function<void(APInvoicePaymentLineObject&)> Change;
+    std::string Expected;  // '' when the line passes
+  } cases[] = {
+      {"exactly the open amount", [](APInvoicePaymentLineObject&) {}, ""},
+      {"nothing paid", [](APInvoicePaymentLineObject& l) { l.CurPayAmount->SetAsFloat(0); }, ""},
+      {"more than open", [](APInvoicePaymentLineObject& l) { l.CurPayAmount->SetAsFloat(150); },
+       MapIdToValidationText(152)},
+      {"wrong sign", [](APInvoicePaymentLineObject& l) { l.CurPayAmount->SetAsFloat(-50); },
+       MapIdToValidationText(151)},
+      {"no vendor", [](APInvoicePaymentLineObject& l) { l.VendorNumber->SetAsString(""); },
+       "Vantar að velja lánardrottinn"},
+      {"blocked vendor",
+       [](APInvoicePaymentLineObject& l) {
+         l.VendorNumber->SetAsString("20");
+         l.OriginType->SetAsInteger(2);
+       },
+       "Lánardrottinn 20 er lokaður"},
+      {"unknown vendor",
+       [](APInvoicePaymentLineObject& l) {
+         l.VendorNumber->SetAsString("99");
+         l.OriginType->SetAsInteger(2);
+       },
+       "Lánardrottinn 99 er ekki til"},
+      {"invoice not booked", [](APInvoicePaymentLineObject& l) { l.InvoiceNumber->SetAsString("R-9"); },
+       "Finn ekki reikning númer R-9 fyrir lánardrottinn 10"},
+      {"no invoice number", [](APInvoicePaymentLineObject& l) { l.InvoiceNumber->SetAsString(""); },
+       "Þú verður að slá inn númer reiknings"},
+      {"an item without invoice",
+       [](APInvoicePaymentLineObject& l) {
+         l.InvoiceNumber->SetAsString("");
+         l.OriginType->SetAsInteger(2);
+       },
+       ""},
+      {"entry paid by another line", [](APInvoicePaymentLineObject& l) { l.OriginId->SetAsInteger(77); },
+       "Valinn reikningur lánardrottins er þegar til í greiðsludagbók"},
+  };
+  for (const Case& c : cases) {
+    const std::string gathered = Gathered(c.Change);
+    if (c.Expected.empty())
+      EXPECT_EQ(gathered, "") << c.Name;
+    else
+      EXPECT_NE(gathered.find(c.Expected), std::string::npos) << c.Name << ": " << gathered;
+  }
+}
+
+TEST_F(APPaymentJournal, ASecondBatchPayingTheSameEntryIsRefusedButTheLineItselfIsNot) {
+  AddHead();
+  AddLine(100, 60, 5);
+  // The stored line validated again does not find itself.
+  lines_->Edit();
+  EXPECT_NO_THROW(lines_->Validate(nullptr));
+  lines_->Cancel();
+  AddHead();
+  lines_->Insert();
+  Paying(lines_->Obj(), 100, 40, 5);
+  EXPECT_THROW(lines_->Validate(nullptr), std::exception);
+  lines_->Cancel();
+}
+
+TEST_F(APPaymentJournal, BatchTotalFollowsItsLines) {
+  AddHead();
+  AddLine(100, 100, 1);
+  AddLine(500, 250, 2);
+  EXPECT_DOUBLE_EQ(heads_->Obj().CurTotalDebet->AsFloat(), 350);
+  lines_->First();
+  lines_->Edit();
+  lines_->Obj().CurPayAmount->SetAsFloat(80);
+  lines_->Post();
+  EXPECT_DOUBLE_EQ(heads_->Obj().CurTotalDebet->AsFloat(), 330);
+  lines_->Delete();
+  EXPECT_DOUBLE_EQ(heads_->Obj().CurTotalDebet->AsFloat(), 250);
+  EXPECT_EQ(heads_->Obj().LineCounter->AsInteger(), 1);
+}
+
+TEST_F(APPaymentJournal, OnlyBatchesTheBankHasNotTakenMayBeDeleted) {
+  const struct {
+    int32_t Status;
+    const char* Refusal;  // nullptr: may be deleted
+  } cases[] = {
+      {0, nullptr},
+      {1, nullptr},
+      {2, "Greiðslubunka með bunkastöðuna \"Lokið\" má ekki fella."},
+      {3, "Greiðslubunka með bunkastöðuna \"Lokið með villum\" má ekki fella."},
+      {4, nullptr},
+      {5, "Greiðslubunka með bunkastöðuna \"Í bið\" má ekki fella."},
+      {6, nullptr},
+      {7, "Greiðslubunka með bunkastöðuna \"Bókaður\" má ekki fella."},
+  };
+  for (const auto& c : cases) {
+    AddHead(c.Status);
+    std::string error;
+    EXPECT_EQ(heads_->CanDelete(error), c.Refusal == nullptr) << c.Status;
+    EXPECT_EQ(error, c.Refusal ? c.Refusal : "") << c.Status;
+  }
+}
+
+TEST_F(APPaymentJournal, ABatchDeletedAloneTakesItsLinesAndLocalAmountsFollowTheCurrency) {
+  const int32_t head = AddHead();
+  AddLine(100, 70, 1);
+  // A local-currency batch: the line's local amounts are its currency amounts, at rate 1.
+  EXPECT_DOUBLE_EQ(lines_->Obj().PayAmount->AsFloat(), 70);
+  EXPECT_DOUBLE_EQ(lines_->Obj().AmountUnSettled->AsFloat(), 100);
+  EXPECT_DOUBLE_EQ(lines_->Obj().InvoiceAmount->AsFloat(), 100);
+  EXPECT_DOUBLE_EQ(lines_->Obj().Exchange->AsFloat(), 1);
+  EXPECT_DOUBLE_EQ(heads_->Obj().TotalDebet->AsFloat(), 70);
+  EXPECT_FALSE(heads_->Obj().CurrencyCode->AsString().empty());
+  lines_->ActiveMaster(nullptr);
+
+  _TTableAPInvoicePaymentHead alone(db_.get());
+  alone.Open();
+  ASSERT_TRUE(alone.Findkey({Variant(head)}));
+  alone.Delete();
+  _TTableAPInvoicePaymentLine left(db_.get());
+  left.Open();
+  left.SetRange({Variant(head)}, {Variant(head)});
+  left.First();
+  EXPECT_TRUE(left.Eof());
+}
+
+}  // namespace
+}  // namespace zv::testing
