@@ -24,8 +24,17 @@ public:
   TzvField& GetUnitPrice(int32_t index);
   TzvField& GetUnitPriceWithTax(int32_t index);
 
+  // Whether the record may be stored: every broken rule is reported (all are errors), through
+  // the engine's validation messages. Reads the shared item, VAT, account and posting-group
+  // tables of the database.
+  void Validate(std::vector<std::string>* warningMessage) override;
+
 protected:
   void DoCreateFields() override;
+  // A new item: unit and sales quantities 1, FIFO, discount and negative stock allowed, purchase
+  // factor 1, and the company's default VAT categories and posting groups ("S001" and "I001"
+  // when it has none). With unit-code links in use the unit fields start empty.
+  void DoOnNewRecord() override;
 
 private:
   void SetLookupTargets(bool unitCodeLinks);
