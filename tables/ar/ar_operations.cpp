@@ -104,16 +104,6 @@ std::string ArCustomerPaymentTerm(TzvDefaultDatabase& db, const std::string& cus
   return FindCustomer(db, customer) ? Customers(db).Obj().PaymentTerm->AsString() : std::string();
 }
 
-double ARPayerGroupShareByPercent(TzvDefaultDatabase& db, const std::string& customer) {
-  if (!FindCustomer(db, customer)) return 0;
-  ARCustomerObject& c = Customers(db).Obj();
-  if (BOff(c.PayerNumber->AsString()).empty()) return 0;
-  auto& groups = static_cast<_TTableARPayerGroup&>(db.SharedTable(&k_TTableARPayerGroupClass));
-  groups.SetIndexNumber(1);
-  if (groups.Findkey({Variant(c.PayerGroup->AsString())})) return groups.Obj().PayerSharePercent->AsFloat();
-  return 100;
-}
-
 bool IsARCustomerAccount(TzvDefaultDatabase& db, const std::string& account) {
   auto& codes = static_cast<_TTableARLedgerCodes&>(db.SharedTable(&k_TTableARLedgerCodesClass));
   codes.SetIndexNumber(0);

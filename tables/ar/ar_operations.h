@@ -33,9 +33,6 @@ ARLedgerCodesObject* ArPayerLedgerCode(TzvDefaultDatabase& db, const std::string
 // The customer's PayerNumber (PaymentTerm); empty for an unknown customer.
 std::string ArCustomerPayer(TzvDefaultDatabase& db, const std::string& customer);
 std::string ArCustomerPaymentTerm(TzvDefaultDatabase& db, const std::string& customer);
-// The percent a payer pays for the customer: 0 without a payer, the payer group's percent when the
-// group is found, else 100.
-double ARPayerGroupShareByPercent(TzvDefaultDatabase& db, const std::string& customer);
 
 // Whether some customer posting group books to the ledger account.
 bool IsARCustomerAccount(TzvDefaultDatabase& db, const std::string& account);

@@ -11,7 +11,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/general_lookups.h"
 #include "lookups/receivable_lookups.h"
-#include "tables/ap/ap_vendor.h"
+#include "engine/table_ids.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_settled.h"
 #include "tables/ar/ar_trans.h"
@@ -113,7 +113,7 @@ bool TzvSettlement::DoSettle(int32_t aparSettleNumber, const std::string& compan
             zvFormatString("Finn ekki lánardrottinn %s í fyrirtæki %s", {fRecordsOwner, db.GetCompany()}, 3038193);
         return false;
       }
-      mode = db.SharedTable(&k_TTableAPVendorClass).FieldByNameZv("BalMode")->AsInteger();
+      mode = db.SharedTable(IDTABLEAPVENDORS).FieldByNameZv("BalMode")->AsInteger();
       modeFromParty = true;
     }
     if (modeFromParty && mode == _cbManualBalance) return true;

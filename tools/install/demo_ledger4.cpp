@@ -37,11 +37,12 @@ void Write(TzvDefaultDatabase& db, Fill fill) {
   t.Post();
 }
 
-// A yearly figure per account, twelve even months with the rounding in December.
+// A yearly figure per account, twelve even months with the rounding in December. The unused
+// account of the demo chart gets none, so that it may still be deleted.
 void FillBudgets(TzvDefaultDatabase& db) {
   const std::pair<const char*, double> yearly[] = {
       {"1000", -12000000}, {"1100", -4800000}, {"2000", 5400000}, {"3000", 6000000}, {"3100", 1200000},
-      {"4000", 2400000},   {"4100", 600000},   {"5000", 240000},  {"6100", 350000},
+      {"4000", 2400000},   {"4100", 600000},   {"5000", 240000},
   };
   for (auto [account, year] : yearly) {
     _TTableGLBudget t(&db);

@@ -7,12 +7,14 @@
 #include "facade/default_database.h"
 #include "foundation/date_calendar.h"
 #include "foundation/packed_dates.h"
+#include "foundation/text_helpers.h"
 #include "tables/ar/ar_contacts.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_interest.h"
 #include "tables/ar/ar_settled.h"
 #include "tables/ar/ar_trans.h"
 #include "tables/ar/ar_vehicles.h"
+#include "tools/install/demo_general.h"
 #include "tools/install/demo_steps.h"
 
 namespace zv {
@@ -39,7 +41,9 @@ std::vector<std::string> DemoCustomers(TzvDefaultDatabase& db) {
   t.SetIndexNumber(1);
   std::vector<std::string> numbers;
   for (t.First(); !t.Eof() && numbers.size() < 8; t.Next())
-    if (t.Obj().RecType->AsInteger() == 0) numbers.push_back(t.Obj().Number->AsString());
+    // The demo person's twin customer is the one the demo shows being deleted: it keeps no entries.
+    if (t.Obj().RecType->AsInteger() == 0 && _BOff_(t.Obj().Number->AsString()) != kDemoPersonNumber)
+      numbers.push_back(t.Obj().Number->AsString());
   return numbers;
 }
 
