@@ -157,8 +157,8 @@ void FillUnitsAndBarcodes(TzvDefaultDatabase& db) {
   const std::pair<const char*, const char*> barcodes[] = {{"1001", kDemoBoxItemBarcode},
                                                           {"1002", "5690000000022"},
                                                           {"1003", "5690000000039"},
-                                                          {"2001", "5690000000046"},
-                                                          {"5690000000060", "5690000000060"}};
+                                                          {"2001", "5690000000046"}};
+  // Item 5690000000060 got its number as its barcode when it was posted.
   for (const auto& [item, barCode] : barcodes) {
     _TTableInBarCode t(&db);
     t.Open();
