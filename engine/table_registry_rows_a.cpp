@@ -334,8 +334,8 @@ constexpr TableRegistryRow kRowsA[] = {
     {9268, "IDTABLEINPLATINGLINES", "INPLATLI", "_TTableInPlatingJournalLine"},
     {9273, "IDTABLEINPOSTEDPLATINGHEADS", "INPPLATH", "_TTableInPostedPlatingJournalHead"},
     {9280, "IDTABLEINPOSTEDPLATINGLINES", "INPPLATL", "_TTableInPostedPlatingJournalLine"},
-    {9269, "IDTABLEINWHLOCATIONHEADS", "LOHEADS", nullptr},
-    {9270, "IDTABLEINWHLOCATIONLINES", "LOLINES", nullptr},
+    {9269, "IDTABLEINWHLOCATIONHEADS", "LOHEADS", "_TTableInWhLocationHead"},
+    {9270, "IDTABLEINWHLOCATIONLINES", "LOLINES", "_TTableInWhLocationLine"},
     {9271, "IDTABLEINITEMCODESLINK", "INITMLNK", "_TTableInItemCodesLink"},
     // 0x25 purchasing (29 rows)
     {9472, "IDTABLEPOHEAD", "POHEAD", "_TTablePOHead"},

@@ -41,7 +41,11 @@ void SetRecordType(GLJournalLineObject& line, GLJournalHeadObject& head, T& targ
     recordType->SetAsInteger(6);
     target.SettledType->SetAsInteger(2);
     target.SettleAmount->SetAsFloat(target.Amount->AsFloat());
-    target.CurAmount->SetAsFloat(0);
+    // Quietly: the row's own rules would take the local amount and its absolute value along.
+    if (auto* table = dynamic_cast<TzvTable*>(target.CurAmount->DataSet()))
+      table->AssignValueNoChangeEvent(target.CurAmount, Variant(0.0));
+    else
+      target.CurAmount->SetAsFloat(0);
   } else {
     recordType->SetAsInteger(line.DebCred->AsInteger() != 0 ? 1 : 0);
   }

@@ -11,6 +11,7 @@
 #include "foundation/date_time.h"
 #include "foundation/date_calendar.h"
 #include "foundation/packed_dates.h"
+#include "lookups/payables_lookups.h"
 #include "tables/ap/ap_contacts.h"
 #include "tables/ap/ap_invoice_head.h"
 #include "tables/ap/ap_invoice_line.h"
@@ -159,6 +160,8 @@ void FillPayablesCompany(TzvDemoContext& c) {
     _TTableAPLedgerCodes groups(&db);
     groups.Open();
     for (const char* code : {"0001", "0002"}) {
+      // The journals' demo may have made the first group for its own vendor already.
+      if (VendorLedgerCodeExists(db, code, false)) continue;
       groups.Insert();
       groups.Obj().VendorLedgerCode->SetAsString(code);
       groups.Obj().Description->SetAsString(code[3] == '1' ? "Innlendir birgjar" : "Erlendir birgjar");

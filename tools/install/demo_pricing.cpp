@@ -80,7 +80,13 @@ void FillItems(TzvDefaultDatabase& db, uint32_t nextMonth) {
   }
 }
 
+// The pricing customers carry numbers of their own: they must not use up the company's next
+// customer numbers, which the receivables demo leaves for the user's first new customer.
+constexpr int32_t kAutoCustomerNumbering = 101;
+
 void FillCustomers(TzvDefaultDatabase& db) {
+  const int32_t numbering = db.GetGeCtrlNumber(kAutoCustomerNumbering);
+  db.SetGeCtrlNumber(kAutoCustomerNumbering, 0);
   struct DemoCustomer {
     const char* Number;
     const char* Name;
@@ -99,6 +105,7 @@ void FillCustomers(TzvDefaultDatabase& db) {
       o.Group->SetAsString(c.Group);
       o.Discount->SetAsFloat(c.Discount);
     });
+  db.SetGeCtrlNumber(kAutoCustomerNumbering, numbering);
 }
 
 void FillRules(TzvDefaultDatabase& db, uint32_t validTo) {

@@ -59,8 +59,9 @@ protected:
     o.JournalDate->SetAsDate(D(1, 2, 2024));
     o.InvoiceNumber->SetAsString(t.Invoice);
     o.Reference->SetAsString(t.Reference);
-    o.Amount->SetAsFloat(t.Amount);
-    o.CurAmount->SetAsFloat(t.Amount);
+    // The amounts as booked: the entry's field rules would round them to the company's decimals.
+    a.AssignValueNoChangeEvent(o.Amount, Variant(t.Amount));
+    a.AssignValueNoChangeEvent(o.CurAmount, Variant(t.Amount));
     o.CurrencyCode->SetAsString(t.Currency);
     o.ARRecordType->SetAsInteger(t.RecordType);
     o.SettledId->SetAsInteger(t.SettledId);

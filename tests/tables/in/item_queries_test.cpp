@@ -83,8 +83,9 @@ TEST_F(ItemQueries, WithoutWarehousesTheLocationIsTheCardsOwn) {
 }
 
 TEST_F(ItemQueries, UsageTestsLeaveNoRangeBehind) {
-  AddRow(IDTABLEINTRANSACTIONS, {{"ItemCode", std::string("1001")}, {"Quantity", 1.0}});
-  AddRow(IDTABLEINTRANSACTIONS, {{"ItemCode", std::string("1002")}, {"Quantity", 1.0}});
+  // Rows that move no stock: this fixture keeps no warehouses.
+  AddRow(IDTABLEINTRANSACTIONS, {{"ItemCode", std::string("1001")}, {"Quantity", 0.0}});
+  AddRow(IDTABLEINTRANSACTIONS, {{"ItemCode", std::string("1002")}, {"Quantity", 0.0}});
   const uint32_t today = MachineDate();
   {
     // A recurring order: lines ending yesterday, today and never.

@@ -33,6 +33,9 @@ protected:
     line_->Open();
     line_->ActivateAllCalcFields(false, true);
     line_->ActiveMaster(head_.get());
+    // Other demo journals stand beside this one: only its own lines.
+    const Variant headId(head_->Obj().RecordId->AsInteger());
+    line_->SetRange({headId}, {headId});
     line_->First();
     sales_ = line_->Obj().SequenceNumber->AsInteger();
   }

@@ -21,6 +21,7 @@
 #include "tables/ar/ar_settled.h"
 #include "tables/ar/ar_trans.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tools/install/demo_receivables.h"
 
 namespace zv {
 namespace {
@@ -31,6 +32,12 @@ protected:
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 
   int Year() const { return DateYear(MachineDate()); }
+  // The customer the ledger demo books for (numbers stand right-justified).
+  static bool Booked(const std::string& customer) {
+    return customer.substr(customer.find_first_not_of(' ') == std::string::npos ? customer.size()
+                                                                                  : customer.find_first_not_of(' ')) ==
+           kDemoCustomerAndMember;
+  }
 
   // The customers of the ledger with their entries' count.
   std::map<std::string, int> Customers() {
@@ -105,7 +112,9 @@ TEST_F(DemoCustomerLedger, TheDemoHoldsEntriesSettlementsAndSatellites) {
   _TTableARSettled rows(db_.get());
   rows.Open();
   int settlementRows = 0;
-  for (rows.First(); !rows.Eof(); rows.Next()) ++settlementRows;
+  // The ledger demo's booked customer settles an invoice of its own beside these.
+  for (rows.First(); !rows.Eof(); rows.Next())
+    if (!Booked(rows.FieldByNameZv("Customer")->AsString())) ++settlementRows;
   EXPECT_EQ(settlementRows, 8 * 2 + 4 * 3);
   _TTableARWorkPlaceDivision divisions(db_.get());
   divisions.Open();
@@ -136,7 +145,9 @@ TEST_F(DemoCustomerLedger, AnEditMovesTheBucketsAndADeleteRestoresThem) {
   const std::vector<std::string> before = Rows();
   _TTableARTrans t(db_.get());
   t.Open();
-  t.Last();
+  // The last entry of this demo's customers (the ledger demo books one of its own, years back).
+  for (t.Last(); !t.Bof() && Booked(t.Obj().Customer->AsString());) t.Prior();
+  ASSERT_FALSE(t.Bof());
   const std::string customer = t.Obj().Customer->AsString();
   const uint32_t from = PackDate(Year() - 1, 1, 15), to = PackDate(Year(), 3, 10);
   t.Edit();
