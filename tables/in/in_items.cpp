@@ -8,6 +8,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/user_texts.h"
+#include "tables/gl/gl_tax.h"
 
 namespace zv {
 
@@ -32,6 +33,7 @@ constexpr int32_t kViewVendors = 8704;
 constexpr int32_t kViewGeneralGroups = 10336;
 
 constexpr std::array<uint8_t, 3> kPriceIndexes{1, 2, 3};
+constexpr int32_t kCostMethodFifo = 2;
 
 struct ViewOf {
   const char* Field;
@@ -102,6 +104,38 @@ void _TTableINItems::DoCreateFields() {
     f->OnActivate = [](TzvField& field) {
       if (!field.Active()) field.SetActive(true);
     };
+}
+
+void _TTableINItems::DoOnNewRecord() {
+  TzvRecordTable::DoOnNewRecord();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  InItemObject& o = Obj();
+  o.UnitQuantity->SetAsFloat(1);
+  o.AllowDiscount->SetAsBoolean(true);
+  o.DefaultSaleQuantity->SetAsFloat(1);
+  o.NegativeInventory->SetAsBoolean(true);
+  o.CostMethod->SetAsInteger(kCostMethodFifo);
+  std::string taxCode;
+  std::string ledgerCode;
+  if (DefaultTaxAndSalesLedgerCode(db, taxCode, ledgerCode)) {
+    o.SalesTaxCode->SetAsString(taxCode);
+    o.SalesLedgerCode->SetAsString(ledgerCode);
+  } else {
+    o.SalesLedgerCode->SetAsString("S001");
+  }
+  taxCode.clear();
+  ledgerCode.clear();
+  if (DefaultTaxAndPurchaseLedgerCode(db, taxCode, ledgerCode)) {
+    o.PurchaseTaxCode->SetAsString(taxCode);
+    o.PurchaseLedgerCode->SetAsString(ledgerCode);
+  } else {
+    o.PurchaseLedgerCode->SetAsString("I001");
+  }
+  o.Purchasefactor->SetAsFloat(1);
+  if (db.GetGeCtrlNumber(kInItemUnitCodes) != 0)
+    for (TzvField* f : {o.zvPosUnitCode, o.EdiBackorderUnitCode, o.InputPriceUnitCode, o.SaleUnitCode,
+                        o.PurchaseUnitCode})
+      f->Clear();
 }
 
 void _TTableINItems::SetLookupTargets(bool unitCodeLinks) {

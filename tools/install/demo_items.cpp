@@ -21,7 +21,6 @@
 #include "tables/in/item_groups.h"
 #include "tables/in/item_vendors.h"
 #include "tables/in/payer_shares.h"
-#include "tables/in/price_log.h"
 #include "tables/in/unit_tables.h"
 #include "tools/install/demo_steps.h"
 
@@ -158,8 +157,8 @@ void FillUnitsAndBarcodes(TzvDefaultDatabase& db) {
   const std::pair<const char*, const char*> barcodes[] = {{"1001", kDemoBoxItemBarcode},
                                                           {"1002", "5690000000022"},
                                                           {"1003", "5690000000039"},
-                                                          {"2001", "5690000000046"},
-                                                          {"5690000000060", "5690000000060"}};
+                                                          {"2001", "5690000000046"}};
+  // Item 5690000000060 got its number as its barcode when it was posted.
   for (const auto& [item, barCode] : barcodes) {
     _TTableInBarCode t(&db);
     t.Open();
@@ -244,15 +243,11 @@ void FillPrices(TzvDefaultDatabase& db) {
       o.Price1->SetAsFloat(8.5);
     });
   }
-  // Two price edits of one item, each logged with the prices before it.
-  _TTableInPriceTran log(&db);
-  log.Open();
+  // Two price edits of one item; each post logs the prices before it.
   for (double price : {27.0, 29.0}) {
     if (!items.Findkey({Variant(kDemoPriceLogItem)})) return;
     items.Edit();
     items.Obj().UnitPrice1->SetAsFloat(price);
-    TzvPriceLogState state;
-    LogPriceChange(items, log, state);
     items.Post();
   }
 }

@@ -31,7 +31,7 @@ protected:
       o.CostPrice->SetAsFloat(30);
     });
   }
-  // Edits item 1001 with `edit`, logs and posts it; answers the log's rows of the item.
+  // Edits item 1001 with `edit` and posts it, which logs; answers the log's rows of the item.
   std::vector<InPriceTranValues> Edit(const std::function<void(InItemObject&)>& edit, TzvPriceLogState state = {}) {
     _TTableINItems items(db_.get());
     items.Open();
@@ -39,10 +39,11 @@ protected:
     EXPECT_TRUE(items.Findkey({Variant("1001")}));
     items.Edit();
     edit(items.Obj());
+    items.PriceLog = state;
+    items.Post();
+    EXPECT_EQ(items.PriceLog.PriceChange.Origin, 0);  // the post clears the change's source
     _TTableInPriceTran log(db_.get());
     log.Open();
-    LogPriceChange(items, log, state);
-    items.Post();
     std::vector<InPriceTranValues> rows;
     for (log.First(); !log.Eof(); log.Next()) {
       InPriceTranObject& o = log.Obj();
