@@ -218,7 +218,7 @@ uint32_t FirstUnpostedInvoiceDate(TzvDefaultDatabase& db, int32_t salesType) {
 }
 
 void InstallBinBarcodeHooks() {
-  OnBarcodeLocations.ClearBarcode = [](TzvDefaultDatabase& db, const std::string& barCode, std::string& lockedHead) {
+  BarcodeLocationHooks().ClearBarcode = [](TzvDefaultDatabase& db, const std::string& barCode, std::string& lockedHead) {
     // Heads and lines are cleared together: a locked head leaves both as they were.
     try {
       RunInTransaction(&db, [&] {
@@ -231,7 +231,7 @@ void InstallBinBarcodeHooks() {
     }
     return true;
   };
-  OnBarcodeLocations.LocationCode = [](TzvDefaultDatabase& db, int32_t locationRecId) -> std::string {
+  BarcodeLocationHooks().LocationCode = [](TzvDefaultDatabase& db, int32_t locationRecId) -> std::string {
     auto heads = OpenOn<_TTableInWhLocationHead>(db);
     heads->SetIndexNumber(0);
     return heads->Findkey({Variant(locationRecId)}) ? heads->Obj().Code->AsString() : std::string();

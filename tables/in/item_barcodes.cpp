@@ -34,7 +34,10 @@ bool Blank(const std::string& s) { return BOff(s).empty(); }
 
 }  // namespace
 
-TzvBarcodeLocationHooks OnBarcodeLocations;
+TzvBarcodeLocationHooks& BarcodeLocationHooks() {
+  static TzvBarcodeLocationHooks hooks;
+  return hooks;
+}
 
 ZV_TABLE_CLASS(_TTableInBarCode, kTzvTableClass);
 
@@ -77,17 +80,17 @@ void _TTableInBarCode::DoOnLookupfields() {
   TzvField* location = FieldByNameZv("INWHLocationCode");
   if (location != nullptr && location->Active()) {
     const int32_t recId = Obj().INWhLocationRecId->AsInteger();
-    location->SetAsString(recId != 0 && OnBarcodeLocations.LocationCode ? OnBarcodeLocations.LocationCode(db, recId)
+    location->SetAsString(recId != 0 && BarcodeLocationHooks().LocationCode ? BarcodeLocationHooks().LocationCode(db, recId)
                                                                           : std::string());
   }
 }
 
 void _TTableInBarCode::InternalDelete() {
   const std::string barCode = Obj().BarCode->AsString();
-  if (OnBarcodeLocations.ClearBarcode) {
+  if (BarcodeLocationHooks().ClearBarcode) {
     std::string lockedHead;
     // A location that still carries the barcode must not lose its barcode row silently.
-    if (!OnBarcodeLocations.ClearBarcode(GetDefaultDatabase(*this), barCode, lockedHead))
+    if (!BarcodeLocationHooks().ClearBarcode(GetDefaultDatabase(*this), barCode, lockedHead))
       throw EzvDatabaseError(zvFormatString("Ekki er hægt að eyða strikamerkinu %s: staðsetningin %s er læst af "
                                             "öðrum notanda.",
                                             {barCode, lockedHead}, 0),

@@ -44,7 +44,9 @@ struct TzvBarcodeLocationHooks {
   // The Code of the location head of that record id; '' when there is none.
   std::function<std::string(TzvDefaultDatabase& db, int32_t locationRecId)> LocationCode;
 };
-extern TzvBarcodeLocationHooks OnBarcodeLocations;
+// The hooks live in a function-local object: the owner fills them while the program starts, before
+// a namespace-scope object of this unit would be constructed (and emptied).
+TzvBarcodeLocationHooks& BarcodeLocationHooks();
 
 // Index 1 is (ItemCode, BarCode), 2 BarCode. Validation refuses a barcode another row carries,
 // whatever its item; a row may be saved again with its own barcode. Deleting a row first clears

@@ -32,7 +32,6 @@ const char* const kFiles[] = {"ONE.DAT", "TWO.DAT", "THREE.DAT"};
     uint32_t len = 0;
     if (BTRCALLID(kOpOpen, blocks[f].data(), nullptr, &len, key.data(), 255, 0, c.data()) != 0) _exit(3);
   }
-  (void)!write(readyPipe, "R", 1);  // the kill is timed from here, so it lands among commits
   for (int t = firstTransaction;; ++t) {
     uint8_t d[4] = {};
     uint32_t len = 4;
@@ -48,6 +47,9 @@ const char* const kFiles[] = {"ONE.DAT", "TWO.DAT", "THREE.DAT"};
     }
     len = 4;
     if (BTRCALLID(kOpEndTransaction, scratch.data(), d, &len, key.data(), 255, 0, c.data())) _exit(6);
+    // The kill is timed from the first commit, so it lands among later ones however slow the
+    // machine is, and every round leaves at least one whole transaction to find.
+    if (t == firstTransaction) (void)!write(readyPipe, "R", 1);
   }
 }
 

@@ -105,7 +105,7 @@ TEST_F(CRMPersonView, ARowShowsTheRegisterItLinksTo) {
       {1, "4242", "Finnst ekki í þjóðskrá", 3, 8448},  // neither customer nor in the register
       {6, "42", "", 3, 10324},                         // all persons: no register of its own
       {7, "42", "Jóna", 0, 10832},                    // a beneficiary is read from the customers
-      {11, "42", "Finnst ekki í þjóðskrá", 3, 10569},  // no member file here: nobody found
+      {11, "42", "Jóna", 0, 10569},                   // members are kept in the customer file
   };
   for (const Case& c : cases) {
     payer_->Field(TCRMPerson::kName)->SetAsString("");

@@ -26,7 +26,7 @@ protected:
     AddItem("1002", "Ró");
   }
   void TearDown() override {
-    OnBarcodeLocations = {};
+    BarcodeLocationHooks() = {};
     ItemTest::TearDown();
   }
   std::string AddBarcode(const std::string& item, const std::string& barCode, bool extra = false) {
@@ -109,7 +109,7 @@ TEST_F(Barcodes, CreateBarCodeLeavesNoHalfRowBehind) {
 TEST_F(Barcodes, ADeleteStopsWhenALockedLocationKeepsTheBarcode) {
   ASSERT_EQ(AddBarcode("1001", kEan1), "");
   std::string cleared;
-  OnBarcodeLocations.ClearBarcode = [&](TzvDefaultDatabase&, const std::string& barCode, std::string& lockedHead) {
+  BarcodeLocationHooks().ClearBarcode = [&](TzvDefaultDatabase&, const std::string& barCode, std::string& lockedHead) {
     cleared = barCode;
     lockedHead = "H-7";
     return false;
@@ -127,7 +127,7 @@ TEST_F(Barcodes, ADeleteStopsWhenALockedLocationKeepsTheBarcode) {
   EXPECT_EQ(cleared, kEan1);
   EXPECT_TRUE(BarCodeExists(*db_, kEan1, false));
   // Cleared locations let the row go.
-  OnBarcodeLocations.ClearBarcode = [](TzvDefaultDatabase&, const std::string&, std::string&) { return true; };
+  BarcodeLocationHooks().ClearBarcode = [](TzvDefaultDatabase&, const std::string&, std::string&) { return true; };
   ASSERT_TRUE(t.Findkey({Variant(kEan1)}));
   t.Delete();
   EXPECT_FALSE(BarCodeExists(*db_, kEan1, false));
@@ -135,7 +135,7 @@ TEST_F(Barcodes, ADeleteStopsWhenALockedLocationKeepsTheBarcode) {
 
 TEST_F(Barcodes, TheLocationColumnNamesTheLocationOfTheRow) {
   db_->SetGeCtrlNumber(25755, 1);
-  OnBarcodeLocations.LocationCode = [](TzvDefaultDatabase&, int32_t recId) {
+  BarcodeLocationHooks().LocationCode = [](TzvDefaultDatabase&, int32_t recId) {
     return recId == 7 ? std::string("HILLA-3") : std::string();
   };
   ASSERT_EQ(PostRowOn<_TTableInBarCode>(*db_, [](InBarCodeObject& o) {
