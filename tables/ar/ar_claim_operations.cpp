@@ -14,7 +14,9 @@
 #include "foundation/date_calendar.h"
 #include "foundation/identity_numbers.h"
 #include "lookups/company_lookups.h"
+#include "foundation/utf8.h"
 #include "lookups/general_lookups.h"
+#include "lookups/ledger_lookups.h"
 #include "lookups/public_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_posted_claims.h"
@@ -460,6 +462,14 @@ int32_t GetClaimNumberForInvoice(TzvDefaultDatabase& db, int32_t invoiceNumber) 
       invoices.FieldByNameZv("InvoiceNumber")->AsInteger() != invoiceNumber)
     return 0;
   return invoices.FieldByNameZv("ClaimNumber")->AsInteger();
+}
+
+std::string GetSveitSSNoFromDim1(TzvDefaultDatabase& db, const std::string& dim1) {
+  if (!Dim1Exists(db, dim1, false)) return "";
+  if (!GLMalaflokkurExists(db, Utf8Cut(dim1, 2), false)) return "";
+  const std::string institution = db.SharedTable(IDTABLEGLMALAFL).FieldByNameZv("Stofnun")->AsString();
+  if (!GLStofnunExists(db, institution, false)) return "";
+  return db.SharedTable(IDTABLEGLSTOFNUN).FieldByNameZv("SSNumber")->AsString();
 }
 
 }  // namespace zv

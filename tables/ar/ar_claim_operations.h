@@ -73,6 +73,10 @@ bool SetClaimNumberToInvoices(TzvDefaultDatabase& db, int32_t recordId, int32_t 
 // The claim number of the posted invoice (sales type 0) of the number, 0 when none.
 int32_t GetClaimNumberForInvoice(TzvDefaultDatabase& db, int32_t invoiceNumber);
 
+// The identity number of the municipal institution behind dimension 1: its first two characters
+// name a budget category whose institution exists; empty when any link is missing.
+std::string GetSveitSSNoFromDim1(TzvDefaultDatabase& db, const std::string& dim1);
+
 // The fee of the fee row with the largest ClaimAmount not above the claim amount; raises
 // "Ekki til seinna vanskilagjald fyrir kröfuupphæð <amount>" when no row is that low.
 double GetSecondFinanceChargeFromTable(TzvDefaultDatabase& db, double claimAmount);

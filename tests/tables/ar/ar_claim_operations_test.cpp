@@ -15,7 +15,9 @@
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_posted_claims.h"
 #include "tables/ar/ar_terms.h"
+#include "tables/ge/dimensions.h"
 #include "tables/ge/number_series.h"
+#include "tables/gl/gl_municipal_tables.h"
 #include "tests/tables/ar/company_fixture.h"
 
 namespace zv::testing {
@@ -136,6 +138,34 @@ TEST_F(ARClaimOperations, ClaimDatesFollowTheirSettings) {
   db_->SetGeCtrlNumber(24903, 10);
   EXPECT_EQ(GetClaimDateFromORJournalDate(*db_, journalEnd), PackDate(2026, 2, 5));
   EXPECT_EQ(SOClaimDateFromDueDate(*db_, claim, due), PackDate(2026, 2, 10));
+}
+
+TEST_F(ARClaimOperations, ADepartmentNamesItsMunicipalInstitutionsIdentityNumber) {
+  auto write = [&](auto&& table, auto&& fill) {
+    table.Open();
+    table.Insert();
+    fill(table.Obj());
+    table.Post();
+  };
+  write(_TTableGLStofnun(db_.get()), [](GLStofnunObject& o) {
+    o.Number->SetAsString("45");
+    o.Name->SetAsString("Grunnskóli");
+    o.SSNumber->SetAsString("4403921219");
+  });
+  for (const auto& [number, institution] : {std::pair{"45", "45"}, std::pair{"46", "99"}})
+    write(_TTableGLMalafl(db_.get()), [&](GLMalaflObject& o) {
+      o.Number->SetAsString(number);
+      o.Name->SetAsString("Fræðslumál");
+      o.Stofnun->SetAsString(institution);
+    });
+  for (const char* dim : {"4510", "4610", "7710"})
+    write(_TTableGEDim1(db_.get()), [&](GEDim1Object& o) {
+      o.Number->SetAsString(dim);
+      o.Name->SetAsString("Deild");
+    });
+  const std::pair<const char*, const char*> cases[] = {
+      {"4510", "4403921219"}, {"4610", ""}, {"7710", ""}, {"4599", ""}};  // category, institution, dimension missing
+  for (const auto& [dim, ss] : cases) EXPECT_EQ(GetSveitSSNoFromDim1(*db_, dim), ss) << dim;
 }
 
 TEST_F(ARClaimOperations, ADroppedClaimIsACancellationCopyTheLookUpFinds) {
