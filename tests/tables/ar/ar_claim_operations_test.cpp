@@ -15,9 +15,11 @@
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_posted_claims.h"
 #include "tables/ar/ar_terms.h"
+#include "tables/ar/ar_trans.h"
 #include "tables/ge/dimensions.h"
 #include "tables/ge/number_series.h"
 #include "tables/gl/gl_municipal_tables.h"
+#include "tables/so/so_copies.h"
 #include "tests/tables/ar/company_fixture.h"
 
 namespace zv::testing {
@@ -138,6 +140,49 @@ TEST_F(ARClaimOperations, ClaimDatesFollowTheirSettings) {
   db_->SetGeCtrlNumber(24903, 10);
   EXPECT_EQ(GetClaimDateFromORJournalDate(*db_, journalEnd), PackDate(2026, 2, 5));
   EXPECT_EQ(SOClaimDateFromDueDate(*db_, claim, due), PackDate(2026, 2, 10));
+}
+
+TEST_F(ARClaimOperations, TheClaimNumberGoesOnTheInvoicesOfTheClaimsEntries) {
+  _TTableSoPostedHead invoices(db_.get());
+  invoices.Open();
+  for (const auto& [type, number] : {std::pair{0, 20417}, std::pair{1, 20417}, std::pair{0, 20418},
+                                     std::pair{0, 20419}}) {
+    invoices.Insert();
+    invoices.Obj().SalesType->SetAsInteger(type);
+    invoices.Obj().InvoiceNumber->SetAsInteger(number);
+    invoices.Obj().Customer->SetAsString("100");
+    invoices.Post();
+  }
+  _TTableARBankServiceHead head(db_.get());
+  head.Open();
+  head.Insert();
+  head.Obj().ClaimNumber->SetAsInteger(5005);
+  head.Post();
+  const int32_t headId = head.Obj().RecordId->AsInteger();
+  _TTableARTrans entries(db_.get());
+  entries.Open();
+  _TTableARBankServiceLine lines(db_.get());
+  lines.Open();
+  for (const char* invoice : {"20417", "20418", "K-9"}) {
+    entries.Insert();
+    entries.Obj().Customer->SetAsString("100");
+    entries.Obj().JournalDate->SetAsDate(PackDate(2026, 2, 1));
+    entries.Obj().Amount->SetAsFloat(1000);
+    entries.Obj().InvoiceNumber->SetAsString(invoice);
+    entries.PostWithoutBalance();
+    lines.Insert();
+    lines.Obj().HeadId->SetAsInteger(headId);
+    lines.Obj().ARTransactionRecordId->SetAsInteger(entries.Obj().RecordId->AsInteger());
+    lines.Post();
+  }
+  EXPECT_TRUE(SetClaimNumberToInvoices(*db_, headId, 5005, false));
+  const std::pair<int32_t, int32_t> cases[] = {{20417, 5005}, {20418, 5005}, {20419, 0}, {20420, 0}};
+  for (const auto& [invoice, claim] : cases) EXPECT_EQ(GetClaimNumberForInvoice(*db_, invoice), claim) << invoice;
+  invoices.SetIndexNumber(2);
+  invoices.SetRange({Variant(1), Variant(20417)}, {Variant(1), Variant(20417)});
+  invoices.First();
+  ASSERT_FALSE(invoices.Eof());
+  EXPECT_EQ(invoices.Obj().ClaimNumber->AsInteger(), 0);  // a sales order keeps none
 }
 
 TEST_F(ARClaimOperations, ADepartmentNamesItsMunicipalInstitutionsIdentityNumber) {
