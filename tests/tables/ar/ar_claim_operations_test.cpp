@@ -19,6 +19,8 @@
 #include "tables/ge/dimensions.h"
 #include "tables/ge/number_series.h"
 #include "tables/gl/gl_municipal_tables.h"
+#include "tables/or/or_member_fee_trans.h"
+#include "tables/or/or_member_tables.h"
 #include "tables/so/so_copies.h"
 #include "tests/tables/ar/company_fixture.h"
 
@@ -183,6 +185,56 @@ TEST_F(ARClaimOperations, TheClaimNumberGoesOnTheInvoicesOfTheClaimsEntries) {
   invoices.First();
   ASSERT_FALSE(invoices.Eof());
   EXPECT_EQ(invoices.Obj().ClaimNumber->AsInteger(), 0);  // a sales order keeps none
+}
+
+TEST_F(ARClaimOperations, AClaimOfMemberFeesGivesTheFeesDimensionAndCampaign) {
+  _TTableORMemberFee fees(db_.get());
+  fees.Open();
+  for (const auto& [key, dim3] : {std::pair{77, "VERK1"}, std::pair{78, ""}}) {
+    fees.Insert();
+    fees.Obj().Member->SetAsString("100");
+    fees.Obj().BatchKey->SetAsInteger(key);
+    fees.Obj().Dim3->SetAsString(dim3);
+    fees.Post();
+  }
+  _TTableORMemberFeeTrans trans(db_.get());
+  trans.Open();
+  const struct {
+    int32_t Claim, BatchKey, PayerType;
+    const char* Member;
+    const char* Campaign;
+  } rows[] = {{6001, 77, 0, "100", "VOR"}, {6001, 77, 11, "100", "HAUST"}, {6002, 78, 8, "200", "JOL"}};
+  for (const auto& r : rows) {
+    trans.Insert();
+    trans.Obj().HeadId->SetAsInteger(1);
+    trans.Obj().ClaimNumber->SetAsInteger(r.Claim);
+    trans.Obj().BatchKey->SetAsInteger(r.BatchKey);
+    trans.Obj().PayerType->SetAsInteger(r.PayerType);
+    trans.Obj().Member->SetAsString(r.Member);
+    trans.Obj().CampaignId->SetAsString(r.Campaign);
+    trans.Post();
+  }
+  const struct {
+    int32_t Claim;
+    const char* Dim3;
+  } dims[] = {{6001, "VERK1"}, {6002, "GAMALT"}, {6003, "GAMALT"}, {0, "GAMALT"}};
+  for (const auto& c : dims) {
+    std::string dim3 = "GAMALT";
+    GetClaimORMemFeeDim3(*db_, c.Claim, dim3);
+    EXPECT_EQ(dim3, c.Dim3) << c.Claim;
+  }
+  const struct {
+    const char* Member;
+    int32_t Claim;
+    bool Found;
+    const char* Campaign;
+  } campaigns[] = {{"100", 6001, true, "HAUST"}, {"200", 6002, true, "JOL"}, {"200", 6001, false, "-"},
+                   {"100", 0, false, "-"}};
+  for (const auto& c : campaigns) {
+    std::string campaign = "-";
+    EXPECT_EQ(GetClaimORMemFeeTransCampaignID(*db_, c.Member, c.Claim, campaign), c.Found) << c.Member << c.Claim;
+    EXPECT_EQ(BOff(campaign), c.Campaign);
+  }
 }
 
 TEST_F(ARClaimOperations, ADepartmentNamesItsMunicipalInstitutionsIdentityNumber) {
