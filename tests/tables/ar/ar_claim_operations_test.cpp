@@ -17,6 +17,7 @@
 #include "tables/ar/ar_terms.h"
 #include "tables/ar/ar_trans.h"
 #include "tables/ge/dimensions.h"
+#include "tables/ge/memo_services.h"
 #include "tables/ge/number_series.h"
 #include "tables/gl/gl_municipal_tables.h"
 #include "tables/or/or_member_fee_trans.h"
@@ -304,6 +305,7 @@ TEST_F(ARClaimOperations, ADroppedClaimIsACancellationCopyTheLookUpFinds) {
   EXPECT_FALSE(GetClaimPaymentMode(*db_, 3001, PackDate(2026, 3, 2), mode));
   EXPECT_EQ(mode, "");
 
+  InsertUpdateGeMemo(*db_, IDTABLEARPOSTEDBANKSYSTEMHEAD, postedId, 500, 0, "Röng kennitala greiðanda", 0);
   const std::string customer = customers.Obj().Number->AsString();
   bool isPosted = true;
   EXPECT_FALSE(ARBSSClaimAlreadyDropped(*db_, 3001, customer, 24990.5, isPosted));
@@ -322,6 +324,7 @@ TEST_F(ARClaimOperations, ADroppedClaimIsACancellationCopyTheLookUpFinds) {
   EXPECT_DOUBLE_EQ(o.Amount->AsFloat(), 24990.5);
   EXPECT_EQ(o.BankNumber->AsString(), "0101");
   EXPECT_EQ(GetARBSLineCount(*db_, dropId, false), 2);
+  EXPECT_FALSE(HasGeMemo(*db_, IDTABLEARBANKSYSTEMHEAD, dropId, 500, 0));  // the bank's error stays behind
   struct Case {
     double Amount;
     bool Found;
