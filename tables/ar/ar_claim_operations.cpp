@@ -14,7 +14,9 @@
 #include "foundation/date_calendar.h"
 #include "foundation/identity_numbers.h"
 #include "lookups/company_lookups.h"
+#include "foundation/utf8.h"
 #include "lookups/general_lookups.h"
+#include "lookups/ledger_lookups.h"
 #include "lookups/public_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_posted_claims.h"
@@ -460,6 +462,43 @@ int32_t GetClaimNumberForInvoice(TzvDefaultDatabase& db, int32_t invoiceNumber) 
       invoices.FieldByNameZv("InvoiceNumber")->AsInteger() != invoiceNumber)
     return 0;
   return invoices.FieldByNameZv("ClaimNumber")->AsInteger();
+}
+
+std::string GetSveitSSNoFromDim1(TzvDefaultDatabase& db, const std::string& dim1) {
+  if (!Dim1Exists(db, dim1, false)) return "";
+  if (!GLMalaflokkurExists(db, Utf8Cut(dim1, 2), false)) return "";
+  const std::string institution = db.SharedTable(IDTABLEGLMALAFL).FieldByNameZv("Stofnun")->AsString();
+  if (!GLStofnunExists(db, institution, false)) return "";
+  return db.SharedTable(IDTABLEGLSTOFNUN).FieldByNameZv("SSNumber")->AsString();
+}
+
+void GetClaimORMemFeeDim3(TzvDefaultDatabase& db, int32_t claimNumber, std::string& dim3) {
+  if (claimNumber == 0) return;
+  TzvTable& trans = db.SharedTable(IDTABLEORMEMBERFEETRANS);
+  trans.SetIndexNumber(15);
+  if (!trans.Findkey({Variant(claimNumber)})) return;
+  TzvTable& fees = db.SharedTable(IDTABLEORMEMBERFEE);
+  fees.SetIndexNumber(14);
+  if (!fees.Findkey({Variant(trans.FieldByNameZv("BatchKey")->AsInteger())})) return;
+  const std::string feeDim3 = fees.FieldByNameZv("Dim3")->AsString();
+  if (!IsBlank(feeDim3)) dim3 = feeDim3;
+}
+
+bool GetClaimORMemFeeTransCampaignID(TzvDefaultDatabase& db, const std::string& member, int32_t claimNumber,
+                                     std::string& campaignId) {
+  if (claimNumber == 0) return false;
+  TzvTable& trans = db.SharedTable(IDTABLEORMEMBERFEETRANS);
+  trans.SetIndexNumber(15);
+  bool found = false;
+  InRange(trans, {Variant(claimNumber)}, [&](TzvTable& t) {
+    // Members stand right-justified; a caller may hand the number without its blanks.
+    if (BOff(t.FieldByNameZv("Member")->AsString()) != BOff(member) || t.FieldByNameZv("PayerType")->AsInteger() == 0)
+      return false;
+    campaignId = t.FieldByNameZv("CampaignId")->AsString();
+    found = true;
+    return true;
+  });
+  return found;
 }
 
 }  // namespace zv

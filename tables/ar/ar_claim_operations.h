@@ -73,6 +73,18 @@ bool SetClaimNumberToInvoices(TzvDefaultDatabase& db, int32_t recordId, int32_t 
 // The claim number of the posted invoice (sales type 0) of the number, 0 when none.
 int32_t GetClaimNumberForInvoice(TzvDefaultDatabase& db, int32_t invoiceNumber);
 
+// Dim3 of the member fee a claim collects (the fee transaction of the claim number, index 15, and
+// its fee by BatchKey), when the fee has one; otherwise dim3 stays. Nothing for claim number 0.
+void GetClaimORMemFeeDim3(TzvDefaultDatabase& db, int32_t claimNumber, std::string& dim3);
+// The campaign of the member's first fee transaction of the claim with a payer type; false (and
+// campaignId unchanged) when none or for claim number 0.
+bool GetClaimORMemFeeTransCampaignID(TzvDefaultDatabase& db, const std::string& member, int32_t claimNumber,
+                                     std::string& campaignId);
+
+// The identity number of the municipal institution behind dimension 1: its first two characters
+// name a budget category whose institution exists; empty when any link is missing.
+std::string GetSveitSSNoFromDim1(TzvDefaultDatabase& db, const std::string& dim1);
+
 // The fee of the fee row with the largest ClaimAmount not above the claim amount; raises
 // "Ekki til seinna vanskilagjald fyrir kröfuupphæð <amount>" when no row is that low.
 double GetSecondFinanceChargeFromTable(TzvDefaultDatabase& db, double claimAmount);

@@ -7,6 +7,7 @@
 #include "tables/or/me_payment_heads.h"
 #include "tables/or/or_funds.h"
 #include "tables/or/member_services.h"
+#include "tables/or/or_member_fee_trans.h"
 #include "tables/or/or_member_tables.h"
 #include "tables/or/or_tables.h"
 
@@ -23,6 +24,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kORMemberShipLayout,
     &kORMemEducationLayout,
     &kORMemberFeeLayout,
+    &kORMemberFeeTransLayout,
     &kORGroupHeadLayout,
     &kORGroupLineLayout,
     &kDoFundLayout,

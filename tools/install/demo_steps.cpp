@@ -23,6 +23,7 @@
 #include "tools/install/demo_public.h"
 #include "tools/install/demo_receivables.h"
 #include "tools/install/demo_receivables2.h"
+#include "tools/install/demo_receivables3.h"
 #include "tools/install/demo_stock.h"
 #include "tools/install/demo_stock2.h"
 #include "tools/install/demo_system.h"
@@ -57,6 +58,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"pricing", nullptr, FillPricingCompany},
     {"stock", nullptr, FillStockCompany},
     {"serials, variations and bin barcodes", nullptr, FillStock2Company},
+    {"receivables III", nullptr, FillReceivablesIIICompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {

@@ -15,7 +15,14 @@
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_posted_claims.h"
 #include "tables/ar/ar_terms.h"
+#include "tables/ar/ar_trans.h"
+#include "tables/ge/dimensions.h"
+#include "tables/ge/memo_services.h"
 #include "tables/ge/number_series.h"
+#include "tables/gl/gl_municipal_tables.h"
+#include "tables/or/or_member_fee_trans.h"
+#include "tables/or/or_member_tables.h"
+#include "tables/so/so_copies.h"
 #include "tests/tables/ar/company_fixture.h"
 
 namespace zv::testing {
@@ -138,6 +145,127 @@ TEST_F(ARClaimOperations, ClaimDatesFollowTheirSettings) {
   EXPECT_EQ(SOClaimDateFromDueDate(*db_, claim, due), PackDate(2026, 2, 10));
 }
 
+TEST_F(ARClaimOperations, TheClaimNumberGoesOnTheInvoicesOfTheClaimsEntries) {
+  _TTableSoPostedHead invoices(db_.get());
+  invoices.Open();
+  for (const auto& [type, number] : {std::pair{0, 20417}, std::pair{1, 20417}, std::pair{0, 20418},
+                                     std::pair{0, 20419}}) {
+    invoices.Insert();
+    invoices.Obj().SalesType->SetAsInteger(type);
+    invoices.Obj().InvoiceNumber->SetAsInteger(number);
+    invoices.Obj().Customer->SetAsString("100");
+    invoices.Post();
+  }
+  _TTableARBankServiceHead head(db_.get());
+  head.Open();
+  head.Insert();
+  head.Obj().ClaimNumber->SetAsInteger(5005);
+  head.Post();
+  const int32_t headId = head.Obj().RecordId->AsInteger();
+  _TTableARTrans entries(db_.get());
+  entries.Open();
+  _TTableARBankServiceLine lines(db_.get());
+  lines.Open();
+  for (const char* invoice : {"20417", "20418", "K-9"}) {
+    entries.Insert();
+    entries.Obj().Customer->SetAsString("100");
+    entries.Obj().JournalDate->SetAsDate(PackDate(2026, 2, 1));
+    entries.Obj().Amount->SetAsFloat(1000);
+    entries.Obj().InvoiceNumber->SetAsString(invoice);
+    entries.PostWithoutBalance();
+    lines.Insert();
+    lines.Obj().HeadId->SetAsInteger(headId);
+    lines.Obj().ARTransactionRecordId->SetAsInteger(entries.Obj().RecordId->AsInteger());
+    lines.Post();
+  }
+  EXPECT_TRUE(SetClaimNumberToInvoices(*db_, headId, 5005, false));
+  const std::pair<int32_t, int32_t> cases[] = {{20417, 5005}, {20418, 5005}, {20419, 0}, {20420, 0}};
+  for (const auto& [invoice, claim] : cases) EXPECT_EQ(GetClaimNumberForInvoice(*db_, invoice), claim) << invoice;
+  invoices.SetIndexNumber(2);
+  invoices.SetRange({Variant(1), Variant(20417)}, {Variant(1), Variant(20417)});
+  invoices.First();
+  ASSERT_FALSE(invoices.Eof());
+  EXPECT_EQ(invoices.Obj().ClaimNumber->AsInteger(), 0);  // a sales order keeps none
+}
+
+TEST_F(ARClaimOperations, AClaimOfMemberFeesGivesTheFeesDimensionAndCampaign) {
+  _TTableORMemberFee fees(db_.get());
+  fees.Open();
+  for (const auto& [key, dim3] : {std::pair{77, "VERK1"}, std::pair{78, ""}}) {
+    fees.Insert();
+    fees.Obj().Member->SetAsString("100");
+    fees.Obj().BatchKey->SetAsInteger(key);
+    fees.Obj().Dim3->SetAsString(dim3);
+    fees.Post();
+  }
+  _TTableORMemberFeeTrans trans(db_.get());
+  trans.Open();
+  const struct {
+    int32_t Claim, BatchKey, PayerType;
+    const char* Member;
+    const char* Campaign;
+  } rows[] = {{6001, 77, 0, "100", "VOR"}, {6001, 77, 11, "100", "HAUST"}, {6002, 78, 8, "200", "JOL"}};
+  for (const auto& r : rows) {
+    trans.Insert();
+    trans.Obj().HeadId->SetAsInteger(1);
+    trans.Obj().ClaimNumber->SetAsInteger(r.Claim);
+    trans.Obj().BatchKey->SetAsInteger(r.BatchKey);
+    trans.Obj().PayerType->SetAsInteger(r.PayerType);
+    trans.Obj().Member->SetAsString(r.Member);
+    trans.Obj().CampaignId->SetAsString(r.Campaign);
+    trans.Post();
+  }
+  const struct {
+    int32_t Claim;
+    const char* Dim3;
+  } dims[] = {{6001, "VERK1"}, {6002, "GAMALT"}, {6003, "GAMALT"}, {0, "GAMALT"}};
+  for (const auto& c : dims) {
+    std::string dim3 = "GAMALT";
+    GetClaimORMemFeeDim3(*db_, c.Claim, dim3);
+    EXPECT_EQ(dim3, c.Dim3) << c.Claim;
+  }
+  const struct {
+    const char* Member;
+    int32_t Claim;
+    bool Found;
+    const char* Campaign;
+  } campaigns[] = {{"100", 6001, true, "HAUST"}, {"200", 6002, true, "JOL"}, {"200", 6001, false, "-"},
+                   {"100", 0, false, "-"}};
+  for (const auto& c : campaigns) {
+    std::string campaign = "-";
+    EXPECT_EQ(GetClaimORMemFeeTransCampaignID(*db_, c.Member, c.Claim, campaign), c.Found) << c.Member << c.Claim;
+    EXPECT_EQ(BOff(campaign), c.Campaign);
+  }
+}
+
+TEST_F(ARClaimOperations, ADepartmentNamesItsMunicipalInstitutionsIdentityNumber) {
+  auto write = [&](auto&& table, auto&& fill) {
+    table.Open();
+    table.Insert();
+    fill(table.Obj());
+    table.Post();
+  };
+  write(_TTableGLStofnun(db_.get()), [](GLStofnunObject& o) {
+    o.Number->SetAsString("45");
+    o.Name->SetAsString("Grunnskóli");
+    o.SSNumber->SetAsString("4403921219");
+  });
+  for (const auto& [number, institution] : {std::pair{"45", "45"}, std::pair{"46", "99"}})
+    write(_TTableGLMalafl(db_.get()), [&](GLMalaflObject& o) {
+      o.Number->SetAsString(number);
+      o.Name->SetAsString("Fræðslumál");
+      o.Stofnun->SetAsString(institution);
+    });
+  for (const char* dim : {"4510", "4610", "7710"})
+    write(_TTableGEDim1(db_.get()), [&](GEDim1Object& o) {
+      o.Number->SetAsString(dim);
+      o.Name->SetAsString("Deild");
+    });
+  const std::pair<const char*, const char*> cases[] = {
+      {"4510", "4403921219"}, {"4610", ""}, {"7710", ""}, {"4599", ""}};  // category, institution, dimension missing
+  for (const auto& [dim, ss] : cases) EXPECT_EQ(GetSveitSSNoFromDim1(*db_, dim), ss) << dim;
+}
+
 TEST_F(ARClaimOperations, ADroppedClaimIsACancellationCopyTheLookUpFinds) {
   _TTableARCustomer customers(db_.get());
   customers.Open();
@@ -177,6 +305,7 @@ TEST_F(ARClaimOperations, ADroppedClaimIsACancellationCopyTheLookUpFinds) {
   EXPECT_FALSE(GetClaimPaymentMode(*db_, 3001, PackDate(2026, 3, 2), mode));
   EXPECT_EQ(mode, "");
 
+  InsertUpdateGeMemo(*db_, IDTABLEARPOSTEDBANKSYSTEMHEAD, postedId, 500, 0, "Röng kennitala greiðanda", 0);
   const std::string customer = customers.Obj().Number->AsString();
   bool isPosted = true;
   EXPECT_FALSE(ARBSSClaimAlreadyDropped(*db_, 3001, customer, 24990.5, isPosted));
@@ -195,6 +324,7 @@ TEST_F(ARClaimOperations, ADroppedClaimIsACancellationCopyTheLookUpFinds) {
   EXPECT_DOUBLE_EQ(o.Amount->AsFloat(), 24990.5);
   EXPECT_EQ(o.BankNumber->AsString(), "0101");
   EXPECT_EQ(GetARBSLineCount(*db_, dropId, false), 2);
+  EXPECT_FALSE(HasGeMemo(*db_, IDTABLEARBANKSYSTEMHEAD, dropId, 500, 0));  // the bank's error stays behind
   struct Case {
     double Amount;
     bool Found;
