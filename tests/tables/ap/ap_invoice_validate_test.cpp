@@ -255,6 +255,41 @@ TEST_F(APInvoiceValidate, AccountDimensionVoucherApproverAndSlipRules) {
   for (int32_t code : {130, 123, 110}) EXPECT_FALSE(Has(credit, code)) << code;
 }
 
+TEST_F(APInvoiceValidate, PaymentsAboveTheInvoiceAmountAreRefused) {
+  _TTableAPInvoiceHead heads(db_.get());
+  heads.Open();
+  _TTableAPInvoiceLine lines(db_.get());
+  lines.Open();
+  lines.ActiveMaster(&heads);
+  heads.Insert();
+  Bookable(heads.Obj());
+  heads.Post();
+  lines.Insert();
+  lines.Obj().InvoiceLineType->SetAsInteger(1);
+  lines.Obj().Account->SetAsString("2800");
+  lines.Obj().Text->SetAsString("Greitt");
+  lines.Obj().CurAmount->SetAsFloat(500);
+  lines.Post();
+  lines.ActiveMaster(nullptr);
+  db_->OnShowValidateErrorEvent = [](TDataSet*, const std::vector<std::string>&) {};
+  std::string gathered;
+  heads.OnThrowValidateMessage = [&](TzvTable&, const std::string& text, TField*) { gathered = text; };
+  heads.ValidateForInvoiceBooking = true;
+  for (double amount : {100.0, 500.0}) {
+    gathered.clear();
+    heads.Edit();
+    heads.Obj().Amount->SetAsFloat(amount);
+    try {
+      heads.Validate(nullptr);
+    } catch (const std::exception&) {
+      // Gathered messages end the validation silently once shown.
+    }
+    heads.Cancel();
+    EXPECT_EQ(Has(gathered, 185), amount < 500) << amount;
+  }
+  db_->OnShowValidateErrorEvent = nullptr;
+}
+
 }  // namespace
 }  // namespace zv::testing
 
