@@ -13,7 +13,9 @@
 #include "tables/ap/ap_ledger_codes.h"
 #include "tables/ap/ap_vendor.h"
 #include "tables/ge/account_periods.h"
+#include "tables/ge/dimensions.h"
 #include "tables/gl/gl_account.h"
+#include "tables/gl/gl_balances.h"
 #include "tables/pj/pj_job.h"
 #include "tests/tables/ar/company_fixture.h"
 #include "vocabulary/validation_texts.h"
@@ -405,6 +407,29 @@ TEST_F(APInvoiceLineValidate, BookingChecksVatCodeAndDimensionsOfThePostingAccou
     EXPECT_FALSE(Has(LineGathered(false, c.Change), c.Code)) << c.Name;
     c.Restore();
   }
+}
+
+TEST_F(APInvoiceLineValidate, AVatLineOutsideTheDepartmentLinksIsHeldOnlyToTheAccountsDepartment) {
+  db_->SetGeCtrlNumber(2, 1);
+  for (const char* dim : {"D1", "D2"})
+    Post<_TTableGEDim1>([&](TzvTable& t) { t.FieldByNameZv("Number")->SetAsString(dim); });
+  Post<_TTableGLDimAccount>([](TzvTable& t) {
+    t.FieldByNameZv("Dim")->SetAsString("D1");
+    t.FieldByNameZv("AccountNumber")->SetAsString("2800");
+  });
+  auto line = [](const char* dim, int32_t code) {
+    return [dim, code](APInvoiceLineObject& o) {
+      o.Dim1->SetAsString(dim);
+      o.Code_->SetAsInteger(code);
+    };
+  };
+  EXPECT_EQ(LineGathered(true, line("D1", 1)), "");
+  EXPECT_TRUE(Has(LineGathered(true, line("D2", 1)), 91));
+  EXPECT_EQ(LineGathered(true, line("D2", 2)), "");
+  SetStored<_TTableGLAccount>(db_.get(), "Number", "2800", "Dim1AllowPosting", Variant(1));
+  SetStored<_TTableGLAccount>(db_.get(), "Number", "2800", "Dim1", Variant(std::string("D1")));
+  EXPECT_TRUE(Has(LineGathered(true, line("D2", 2)), 79));
+  db_->SetGeCtrlNumber(2, 0);
 }
 
 TEST_F(APInvoiceLineValidate, AProjectLineChecksItsJobAndWhatTheJobIsCharged) {

@@ -167,6 +167,8 @@ TEST_F(APPaymentJournal, BatchTotalFollowsItsLines) {
   AddHead();
   AddLine(100, 100, 1);
   AddLine(500, 250, 2);
+  // The vendor names the line.
+  EXPECT_EQ(lines_->Obj().Text->AsString(), "Birgir 10");
   EXPECT_DOUBLE_EQ(heads_->Obj().CurTotalDebet->AsFloat(), 350);
   lines_->First();
   lines_->Edit();
