@@ -178,6 +178,13 @@ TEST_F(APInvoiceValidate, AccountDimensionVoucherApproverAndSlipRules) {
     db.SetGeCtrlNumber(3, rule != 0);
     account("Dim2AllowPosting", rule);
   };
+  // Currencies in use and the account fixed to US dollars (or neither).
+  auto fixedCurrency = [&](bool on) {
+    db.SetGeCtrlNumber(5, on);
+    account("UseCurrency", on);
+    account("CurrencyFixed", on);
+    SetStored<_TTableGLAccount>(db_.get(), "Number", "2800", "CurrencyCode", Variant(std::string(on ? "USD" : "")));
+  };
   // The vendor approves with that many further approvers (or not at all, with 0).
   auto approve = [&](int further) {
     SetStored<_TTableAPVendor>(db_.get(), "Number", "10", "Approve", Variant(further != 0));
@@ -203,6 +210,8 @@ TEST_F(APInvoiceValidate, AccountDimensionVoucherApproverAndSlipRules) {
        [&] { dim2(0); },
        [](APInvoiceHeadObject& h) { h.Dim2->SetAsString("P1"); }, 83},
       {"unknown task", none, none, [](APInvoiceHeadObject& h) { h.Dim3->SetAsString("T9"); }, 85},
+      {"account fixed to another currency", [&] { fixedCurrency(true); }, [&] { fixedCurrency(false); },
+       [](APInvoiceHeadObject& h) { h.CurrencyCode->SetAsString("EUR"); }, 76},
       {"department missing", [&] { db.SetGeCtrlNumber(2, 1); }, [&] { db.SetGeCtrlNumber(2, 0); },
        [](APInvoiceHeadObject&) {}, 77},
       {"no voucher", none, none, [](APInvoiceHeadObject&) {}, 110},
