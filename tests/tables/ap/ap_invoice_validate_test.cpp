@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/zv_field.h"
+#include "foundation/locale_manager.h"
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "tables/ap/ap_invoice_head.h"
@@ -14,6 +16,7 @@
 #include "tables/ap/ap_vendor.h"
 #include "tables/ge/account_periods.h"
 #include "tables/ge/dimensions.h"
+#include "tables/ge/tax_codes.h"
 #include "tables/gl/gl_account.h"
 #include "tables/gl/gl_balances.h"
 #include "tables/pj/pj_job.h"
@@ -439,6 +442,37 @@ TEST_F(APInvoiceLineValidate, AVatLineOutsideTheDepartmentLinksIsHeldOnlyToTheAc
   SetStored<_TTableGLAccount>(db_.get(), "Number", "2800", "Dim1", Variant(std::string("D1")));
   EXPECT_TRUE(Has(LineGathered(true, line("D2", 2)), 79));
   db_->SetGeCtrlNumber(2, 0);
+}
+
+TEST_F(APInvoiceLineValidate, AbroadALineChangesTheVatCodeOnlyAsTheAccountAllows) {
+  struct CountryGuard {
+    std::string Saved = _SystemCountry;
+    ~CountryGuard() { _SystemCountry = Saved; }
+  } guard;
+  _SystemCountry = "DK";
+  for (auto [code, type] : {std::pair{"I25", 0}, std::pair{"I12", 0}, std::pair{"S25", 1}})
+    Post<_TTableGETaxCodes>([&](TzvTable& t) {
+      t.FieldByNameZv("Number")->SetAsString(code);
+      t.FieldByNameZv("TaxType")->SetAsInteger(type);
+    });
+  SetStored<_TTableGLAccount>(db_.get(), "Number", "2800", "TaxCode", Variant(std::string("I25")));
+  const struct {
+    bool Changes;
+    const char* LineCode;
+    int32_t Code;  // 0: passes
+  } cases[] = {
+      {false, "", 0}, {false, "I12", 346}, {true, "I12", 0}, {true, "S25", 347}, {true, "ZZ", 17},
+  };
+  for (const auto& c : cases) {
+    SetStored<_TTableGLAccount>(db_.get(), "Number", "2800", "GLJournalVATChanges", Variant(c.Changes));
+    const std::string gathered =
+        LineGathered(true, [&](APInvoiceLineObject& o) { o.TaxCode->SetAsString(c.LineCode); });
+    if (c.Code == 0)
+      EXPECT_EQ(gathered, "") << c.LineCode;
+    else
+      EXPECT_TRUE(Has(gathered, c.Code)) << c.LineCode << ": " << gathered;
+  }
+  SetStored<_TTableGLAccount>(db_.get(), "Number", "2800", "TaxCode", Variant(std::string()));
 }
 
 TEST_F(APInvoiceLineValidate, AProjectLineChecksItsJobAndWhatTheJobIsCharged) {
