@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/zv_field.h"
+#include "foundation/locale_manager.h"
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "tables/ap/ap_invoice_head.h"
@@ -13,7 +15,10 @@
 #include "tables/ap/ap_ledger_codes.h"
 #include "tables/ap/ap_vendor.h"
 #include "tables/ge/account_periods.h"
+#include "tables/ge/dimensions.h"
+#include "tables/ge/tax_codes.h"
 #include "tables/gl/gl_account.h"
+#include "tables/gl/gl_balances.h"
 #include "tables/pj/pj_job.h"
 #include "tests/tables/ar/company_fixture.h"
 #include "vocabulary/validation_texts.h"
@@ -176,6 +181,13 @@ TEST_F(APInvoiceValidate, AccountDimensionVoucherApproverAndSlipRules) {
     db.SetGeCtrlNumber(3, rule != 0);
     account("Dim2AllowPosting", rule);
   };
+  // Currencies in use and the account fixed to US dollars (or neither).
+  auto fixedCurrency = [&](bool on) {
+    db.SetGeCtrlNumber(5, on);
+    account("UseCurrency", on);
+    account("CurrencyFixed", on);
+    SetStored<_TTableGLAccount>(db_.get(), "Number", "2800", "CurrencyCode", Variant(std::string(on ? "USD" : "")));
+  };
   // The vendor approves with that many further approvers (or not at all, with 0).
   auto approve = [&](int further) {
     SetStored<_TTableAPVendor>(db_.get(), "Number", "10", "Approve", Variant(further != 0));
@@ -201,6 +213,8 @@ TEST_F(APInvoiceValidate, AccountDimensionVoucherApproverAndSlipRules) {
        [&] { dim2(0); },
        [](APInvoiceHeadObject& h) { h.Dim2->SetAsString("P1"); }, 83},
       {"unknown task", none, none, [](APInvoiceHeadObject& h) { h.Dim3->SetAsString("T9"); }, 85},
+      {"account fixed to another currency", [&] { fixedCurrency(true); }, [&] { fixedCurrency(false); },
+       [](APInvoiceHeadObject& h) { h.CurrencyCode->SetAsString("EUR"); }, 76},
       {"department missing", [&] { db.SetGeCtrlNumber(2, 1); }, [&] { db.SetGeCtrlNumber(2, 0); },
        [](APInvoiceHeadObject&) {}, 77},
       {"no voucher", none, none, [](APInvoiceHeadObject&) {}, 110},
@@ -253,6 +267,41 @@ TEST_F(APInvoiceValidate, AccountDimensionVoucherApproverAndSlipRules) {
     h.Voucher->SetAsString("1002");
   });
   for (int32_t code : {130, 123, 110}) EXPECT_FALSE(Has(credit, code)) << code;
+}
+
+TEST_F(APInvoiceValidate, PaymentsAboveTheInvoiceAmountAreRefused) {
+  _TTableAPInvoiceHead heads(db_.get());
+  heads.Open();
+  _TTableAPInvoiceLine lines(db_.get());
+  lines.Open();
+  lines.ActiveMaster(&heads);
+  heads.Insert();
+  Bookable(heads.Obj());
+  heads.Post();
+  lines.Insert();
+  lines.Obj().InvoiceLineType->SetAsInteger(1);
+  lines.Obj().Account->SetAsString("2800");
+  lines.Obj().Text->SetAsString("Greitt");
+  lines.Obj().CurAmount->SetAsFloat(500);
+  lines.Post();
+  lines.ActiveMaster(nullptr);
+  db_->OnShowValidateErrorEvent = [](TDataSet*, const std::vector<std::string>&) {};
+  std::string gathered;
+  heads.OnThrowValidateMessage = [&](TzvTable&, const std::string& text, TField*) { gathered = text; };
+  heads.ValidateForInvoiceBooking = true;
+  for (double amount : {100.0, 500.0}) {
+    gathered.clear();
+    heads.Edit();
+    heads.Obj().Amount->SetAsFloat(amount);
+    try {
+      heads.Validate(nullptr);
+    } catch (const std::exception&) {
+      // Gathered messages end the validation silently once shown.
+    }
+    heads.Cancel();
+    EXPECT_EQ(Has(gathered, 185), amount < 500) << amount;
+  }
+  db_->OnShowValidateErrorEvent = nullptr;
 }
 
 }  // namespace
@@ -370,6 +419,60 @@ TEST_F(APInvoiceLineValidate, BookingChecksVatCodeAndDimensionsOfThePostingAccou
     EXPECT_FALSE(Has(LineGathered(false, c.Change), c.Code)) << c.Name;
     c.Restore();
   }
+}
+
+TEST_F(APInvoiceLineValidate, AVatLineOutsideTheDepartmentLinksIsHeldOnlyToTheAccountsDepartment) {
+  db_->SetGeCtrlNumber(2, 1);
+  for (const char* dim : {"D1", "D2"})
+    Post<_TTableGEDim1>([&](TzvTable& t) { t.FieldByNameZv("Number")->SetAsString(dim); });
+  Post<_TTableGLDimAccount>([](TzvTable& t) {
+    t.FieldByNameZv("Dim")->SetAsString("D1");
+    t.FieldByNameZv("AccountNumber")->SetAsString("2800");
+  });
+  auto line = [](const char* dim, int32_t code) {
+    return [dim, code](APInvoiceLineObject& o) {
+      o.Dim1->SetAsString(dim);
+      o.Code_->SetAsInteger(code);
+    };
+  };
+  EXPECT_EQ(LineGathered(true, line("D1", 1)), "");
+  EXPECT_TRUE(Has(LineGathered(true, line("D2", 1)), 91));
+  EXPECT_EQ(LineGathered(true, line("D2", 2)), "");
+  SetStored<_TTableGLAccount>(db_.get(), "Number", "2800", "Dim1AllowPosting", Variant(1));
+  SetStored<_TTableGLAccount>(db_.get(), "Number", "2800", "Dim1", Variant(std::string("D1")));
+  EXPECT_TRUE(Has(LineGathered(true, line("D2", 2)), 79));
+  db_->SetGeCtrlNumber(2, 0);
+}
+
+TEST_F(APInvoiceLineValidate, AbroadALineChangesTheVatCodeOnlyAsTheAccountAllows) {
+  struct CountryGuard {
+    std::string Saved = _SystemCountry;
+    ~CountryGuard() { _SystemCountry = Saved; }
+  } guard;
+  _SystemCountry = "DK";
+  for (auto [code, type] : {std::pair{"I25", 0}, std::pair{"I12", 0}, std::pair{"S25", 1}})
+    Post<_TTableGETaxCodes>([&](TzvTable& t) {
+      t.FieldByNameZv("Number")->SetAsString(code);
+      t.FieldByNameZv("TaxType")->SetAsInteger(type);
+    });
+  SetStored<_TTableGLAccount>(db_.get(), "Number", "2800", "TaxCode", Variant(std::string("I25")));
+  const struct {
+    bool Changes;
+    const char* LineCode;
+    int32_t Code;  // 0: passes
+  } cases[] = {
+      {false, "", 0}, {false, "I12", 346}, {true, "I12", 0}, {true, "S25", 347}, {true, "ZZ", 17},
+  };
+  for (const auto& c : cases) {
+    SetStored<_TTableGLAccount>(db_.get(), "Number", "2800", "GLJournalVATChanges", Variant(c.Changes));
+    const std::string gathered =
+        LineGathered(true, [&](APInvoiceLineObject& o) { o.TaxCode->SetAsString(c.LineCode); });
+    if (c.Code == 0)
+      EXPECT_EQ(gathered, "") << c.LineCode;
+    else
+      EXPECT_TRUE(Has(gathered, c.Code)) << c.LineCode << ": " << gathered;
+  }
+  SetStored<_TTableGLAccount>(db_.get(), "Number", "2800", "TaxCode", Variant(std::string()));
 }
 
 TEST_F(APInvoiceLineValidate, AProjectLineChecksItsJobAndWhatTheJobIsCharged) {

@@ -5,13 +5,17 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/zv_field.h"
 #include "foundation/packed_dates.h"
+#include "foundation/text_helpers.h"
 #include "tables/ap/ap_invoice_head.h"
 #include "tables/ap/ap_payment_head.h"
 #include "tables/ap/ap_payment_line.h"
+#include "tables/ap/ap_trans.h"
 #include "tables/ap/ap_vendor.h"
+#include "tables/ge/account_periods.h"
 #include "tests/tables/ar/company_fixture.h"
 #include "vocabulary/validation_texts.h"
 
@@ -163,6 +167,8 @@ TEST_F(APPaymentJournal, BatchTotalFollowsItsLines) {
   AddHead();
   AddLine(100, 100, 1);
   AddLine(500, 250, 2);
+  // The vendor names the line.
+  EXPECT_EQ(lines_->Obj().Text->AsString(), "Birgir 10");
   EXPECT_DOUBLE_EQ(heads_->Obj().CurTotalDebet->AsFloat(), 350);
   lines_->First();
   lines_->Edit();
@@ -217,6 +223,65 @@ TEST_F(APPaymentJournal, ABatchDeletedAloneTakesItsLinesAndLocalAmountsFollowThe
   left.SetRange({Variant(head)}, {Variant(head)});
   left.First();
   EXPECT_TRUE(left.Eof());
+}
+
+TEST_F(APPaymentJournal, TheMoneyGoesToTheVendorsAccountOrToTheEntrysPaymentSlip) {
+  Post<_TTableGeAccountPeriod>([](TzvTable& t) {
+    t.FieldByNameZv("PeriodId")->SetAsString("2024");
+    t.FieldByNameZv("FromDate")->SetAsDate(PackDate(2024, 1, 1));
+    t.FieldByNameZv("ToDate")->SetAsDate(PackDate(2024, 12, 31));
+  });
+  _TTableAPVendor vendors(db_.get());
+  vendors.Open();
+  for (vendors.First(); !vendors.Eof() && BOff(vendors.Obj().Number->AsString()) != "10";) vendors.Next();
+  ASSERT_FALSE(vendors.Eof());
+  vendors.Edit();
+  vendors.Obj().SSNumber->SetAsString("5501692829");
+  vendors.Obj().BankCode->SetAsString("0111");
+  vendors.Obj().BankAccGroup->SetAsString("26");
+  vendors.Obj().BankAccount->SetAsString("123456");
+  vendors.Post();
+  _TTableAPTrans ledger(db_.get());
+  ledger.Open();
+  ledger.Insert();
+  ledger.Obj().Vendor->SetAsString("10");
+  ledger.Obj().JournalDate->SetAsDate(PackDate(2024, 4, 2));
+  ledger.Obj().Amount->SetAsFloat(-100);
+  ledger.Obj().APRecordType->SetAsInteger(3);
+  ledger.Post();
+  const int32_t entry = ledger.Obj().RecordId->AsInteger();
+  AddHead();
+  AddLine(100, 100, entry);
+  using Columns = std::vector<std::string>;
+  auto columns = [&] {
+    _TTableAPInvoicePaymentLine t(db_.get());
+    t.Open();
+    t.First();
+    Columns out;
+    for (const char* name : {"BankCode", "BankAccGroup", "BankAccount", "SlipNumber", "BankSSNumber"})
+      out.push_back(t.FieldByNameZv(name)->AsString());
+    return out;
+  };
+  EXPECT_EQ(columns(), (Columns{"0111", "26", "123456", "", "5501692829"}));
+  ledger.Edit();
+  ledger.Obj().UseOCR->SetAsBoolean(true);
+  ledger.Obj().OCRBank->SetAsString("0515");
+  ledger.Obj().OCRBankAccType->SetAsString("66");
+  ledger.Obj().OCRBankAccount->SetAsString("778899");
+  ledger.Obj().OCRSlipNumber->SetAsString("S-42");
+  ledger.Post();
+  EXPECT_EQ(columns(), (Columns{"0515", "66", "778899", "S-42", "5501692829"}));
+}
+
+TEST_F(APPaymentJournal, LayoutsMatchTheRecordDescriptions) {
+  ExpectFieldsAt(kAPInvoicePaymentHeadLayout, {{"HeadType", 30, 4},
+                                               {"FixedFiller", 34, 10},
+                                               {"Code", 102, 5},
+                                               {"BankAccount", 304, 11},
+                                               {"BatchStatus", 381, 4},
+                                               {"DatePaid", 397, 8}});
+  ExpectFieldsAt(kAPInvoicePaymentLineLayout,
+                 {{"VendorNumber", 123, 13}, {"OriginId", 242, 4}, {"PaymentGroupID", 408, 4}, {"Discount", 452, 8}});
 }
 
 }  // namespace
