@@ -201,6 +201,26 @@ TEST_F(ItemCardUse, CalculatedFields) {
   EXPECT_EQ(Calc("InventToHandle").AsFloat(), 0);
   ASSERT_TRUE(items_->Findkey({Variant("M2")}));
   EXPECT_EQ(Calc("MedicineInfoText").AsString(), "");
+  // What may still be handed out: stock less back orders, never below nothing.
+  struct Stock {
+    const char* Warehouse;
+    double OnHand, BackOrders, ToHandle;
+  };
+  _TTableInItemWarehouse rows(db_.get());
+  rows.Open();
+  for (const Stock& s : {Stock{"BG1", 5, 8, 0}, Stock{"BG2", 10, 3, 7}}) {
+    rows.Insert();
+    rows.Obj().ItemCode->SetAsString("M2");
+    rows.Obj().Warehouse->SetAsString(s.Warehouse);
+    rows.Obj().Quantity->SetAsFloat(s.OnHand);
+    rows.Obj().QuantityOnBackOrders->SetAsFloat(s.BackOrders);
+    rows.Post();
+    items_->WarehouseRestrictTo = s.Warehouse;
+    ASSERT_TRUE(items_->Findkey({Variant("M2")}));
+    EXPECT_EQ(Calc("InventOnHand").AsFloat(), s.OnHand) << s.Warehouse;
+    EXPECT_EQ(Calc("InventToHandle").AsFloat(), s.ToHandle) << s.Warehouse;
+  }
+  items_->WarehouseRestrictTo.clear();
   // Hidden and inactive until a caller asks for them.
   for (const char* name : {"GroupName", "SubGroupName", "SoTotalSale", "VendorLastPurchasedFrom"}) {
     EXPECT_FALSE(Calc(name).Active()) << name;
