@@ -7,8 +7,14 @@
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/amounts.h"
 #include "foundation/user_texts.h"
+#include "tables/ge/feature_switches.h"
+#include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_tax.h"
+#include "tables/gl/gl_vat_rates.h"
+#include "tables/in/currency_prices.h"
+#include "tables/system/user_services.h"
 
 namespace zv {
 
@@ -92,18 +98,86 @@ TzvField& _TTableINItems::GetUnitPriceWithTax(int32_t index) {
   return *prices[index - 1];
 }
 
+double _TTableINItems::GetCalcPriceWithTax(const std::string& currency, int32_t index) {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const double price = GetUnitPrice(index).AsFloat();
+  const double vat = GetVatPercent(db, Obj().SalesTaxCode->AsString(), 0);
+  return RoundNumber(vat / 100 * price + price, static_cast<int16_t>(CurrencyDecimals(db, currency)));
+}
+
+double _TTableINItems::GetCurrencyUnitPrice(const std::string& currency, int32_t index) {
+  CheckRange(index, *Obj().UnitPrice1, kPriceIndexes);
+  if (!HasCurrencyPrice(currency)) return 0;
+  const char* prices[] = {"Price1", "Price2", "Price3"};
+  return GetDefaultDatabase(*this).SharedTable(&k_TTableInCurrencyPriceClass).FieldByNameZv(prices[index - 1])->AsFloat();
+}
+
+double _TTableINItems::GetCurrencyUnitPriceWithTax(const std::string& currency, int32_t index) {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const double price = GetCurrencyUnitPrice(currency, index);
+  const double vat = GetVatPercent(db, Obj().SalesTaxCode->AsString(), 0);
+  return RoundNumber(price + price * (vat / 100), static_cast<int16_t>(CurrencyDecimals(db, currency)));
+}
+
+bool _TTableINItems::HasCurrencyPrice(const std::string& currency) {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (!CurrencyVisible(db)) return false;
+  TzvTable& prices = db.SharedTable(&k_TTableInCurrencyPriceClass);
+  prices.SetIndexNumber(1);
+  return prices.Findkey({Variant(Obj().RecordId->AsInteger()), Variant(currency)});
+}
+
 void _TTableINItems::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   const bool unitCodeLinks = GetDefaultDatabase(*this).GetGeCtrlNumber(kInItemUnitCodes) != 0;
   SetLookupTargets(unitCodeLinks);
   HideFieldsBySettings(unitCodeLinks);
-  Obj().InputPriceUnitCode->SetDisplayLabel("Price unit");
+  SetLabelsAndDecimals();
   // Callers that narrow the active fields still need to know which item they stand on and whether
   // it may be used.
   for (TzvField* f : {Obj().ItemCode, Obj().Inactive, Obj().ItemClass})
     f->OnActivate = [](TzvField& field) {
       if (!field.Active()) field.SetActive(true);
     };
+  if (TzvField* medicine = FieldByNameZv("MedicineInfoText"))
+    medicine->OnActivate = [this](TzvField& field) {
+      if (!field.Active()) return;
+      InItemObject& o = Obj();
+      for (TzvField* f : {o.ATCGroup, o.PackageCode, o.PackageQuantity, o.MedicineForm, o.StrengthCode,
+                          o.StrengthQuantity})
+        if (!f->Active()) f->SetActive(true);
+    };
+}
+
+void _TTableINItems::SetLabelsAndDecimals() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  InItemObject& o = Obj();
+  o.InputPriceUnitCode->SetDisplayLabel("Price unit");
+  o.ZeroPriceForNegativeQuantity->SetDisplayLabel(zvFormatString("Ekkert verð fyrir neikvætt magn", {}, 3045991));
+  o.zvPosBookSaleImmediately->SetDisplayLabel(zvFormatString("Bóka sölu strax og vöru bætt við", {}, 3045992));
+  SetCostPriceDecimals(db, o.CostPrice, false);
+  for (TzvField* f : {o.UnitPrice1, o.UnitPrice2, o.UnitPrice3, o.DirectUnitPrice, o.PropositionPrice})
+    SetUnitPriceDecimals(db, f, false);
+  for (TzvField* f : {o.MarginRatio1, o.MarginRatio2, o.MarginRatio3, o.ProfitRatio1, o.ProfitRatio2, o.ProfitRatio3})
+    SetPercentDecimals(f);
+  for (TzvField* f : {o.Margin1, o.Margin2, o.Margin3}) SetAmountDecimals(db, f, false);
+  for (TzvField* f : {o.UnitPrice1WithTax, o.UnitPrice2WithTax, o.UnitPrice3WithTax, o.CostPriceWTax})
+    SetAmountDecimals(db, f, true);
+  SetPurchaseDecimals(db, o.PurchasePrice);
+  SetExchangeDecimals(o.Exchange);
+  SetExchangeDecimals(o.Purchasefactor);
+  for (TzvField* f : {o.NetWeight, o.CustomPPWeight, o.CustomPLWeight}) SetNetWeightDecimals(db, f);
+  SetNumberOfPackagesDecimals(db, o.UnitVolume);
+  SetQuantityDecimals(db, o.PurchaseUnitQuantity);
+  SetQuantityDecimals(db, o.DefaultSaleQuantity);
+  // Figures no code of the card computes stay out of sight until a caller asks for them.
+  for (const char* name : {"GroupName", "SubGroupName", "SoTotalSale", "VendorLastPurchasedFrom", "PriceWithDiscount"})
+    if (TzvField* f = FieldByNameZv(name)) {
+      HideField(f);
+      f->SetActive(false);
+    }
+  for (const char* name : {"HasImage", "OldISBN", "OldISBNDesc"})
+    if (TzvField* f = FieldByNameZv(name)) f->SetActive(false);
 }
 
 void _TTableINItems::DoOnNewRecord() {
@@ -169,6 +243,12 @@ void _TTableINItems::HideFieldsBySettings(bool unitCodeLinks) {
   };
   hide({o.String1Field, o.String2Field, o.String3Field, o.String4Field, o.Double1Field,
         o.UseSpecialPriceCalulation});
+  if (!Dim1Visible(db)) hide({o.Dim1});
+  if (!Dim2Visible(db)) hide({o.Dim2});
+  if (!Dim3Visible(db)) hide({o.Dim3});
+  if (UserNoCostPriceInfoRights(db))
+    hide({o.PurchasePrice, o.CurrencyCode, o.Exchange, o.Purchasefactor, o.CostPrice, o.MarginRatio1, o.MarginRatio2,
+          o.MarginRatio3, o.Margin1, o.Margin2, o.Margin3, o.ProfitRatio1, o.ProfitRatio2, o.ProfitRatio3});
   if (db.GetGeCtrlNumber(kPjUseGlBooking) != 1) hide({o.JobLedgerCode});
   if (db.GetGeCtrlNumber(kWarehouses) != 0) hide({o.ItemLocationInWarehouse});
   const int32_t prices = db.GetGeCtrlNumber(kInventoryPriceSelection);

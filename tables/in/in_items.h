@@ -2,6 +2,10 @@
 // barcode, vendor, stock and sales record points to an item by its ItemCode.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "tables/in/item_layouts.h"
 #include "tables/in/price_log.h"
 #include "tables/record_table.h"
@@ -24,6 +28,38 @@ public:
   // (GetUnitPriceWithTax) of the open table. Any other index raises EzvDatabaseError 10013.
   TzvField& GetUnitPrice(int32_t index);
   TzvField& GetUnitPriceWithTax(int32_t index);
+  // Price 1, 2 or 3 of the card plus the VAT of SalesTaxCode, rounded to the decimals of
+  // `currency`. The index is checked as GetUnitPrice checks it.
+  double GetCalcPriceWithTax(const std::string& currency, int32_t index);
+  // Price 1, 2 or 3 of the item in `currency` (0 when it has none there or currencies are not in
+  // use), and that price plus the VAT of SalesTaxCode rounded to the currency's decimals. The
+  // index is checked against UnitPrice1 (10013).
+  double GetCurrencyUnitPrice(const std::string& currency, int32_t index);
+  double GetCurrencyUnitPriceWithTax(const std::string& currency, int32_t index);
+  // Whether the item has a price row in `currency`; false while currencies are not in use.
+  bool HasCurrencyPrice(const std::string& currency);
+
+  // With true, item numbers looked up on index 1 also find the item of a barcode (Findkey).
+  void SetLookupInBarcode(bool value);
+  bool LookupInBarcode() const { return fLookupInBarcode; }
+  // The engine's Findkey; when that fails on index 1 with a first value, and barcode lookup is
+  // switched on or the controls are not disabled, and the barcode table is open here, the item
+  // of the barcode with that value.
+  bool Findkey(const std::vector<Variant>& keyValues) override;
+  // On ItemCode alone: Findkey on index 1 with barcode lookup on; the index and the switch are
+  // restored afterwards. Any other fields: the engine's Locate.
+  // (Hides the engine's Locate, which is not virtual: callers reach it through this class.)
+  bool Locate(const std::string& keyFields, const std::vector<Variant>& keyValues);
+
+  // Maps a sales VAT code typed in the sibling system's coding to this company's VAT category
+  // (by its Number or its KvortaTaxCode), then sets the posting groups and purchase VAT code its
+  // code stands for. Raises 10033 (text 3018342) for a code no category maps. Only in edit or
+  // insert state.
+  void FindKvortaTaxCodes();
+
+  // The three price-with-stay-fee fields: price n with VAT plus the fee with VAT of the item's
+  // overnight-stay fee item (hotel-stay items only), left unmodified.
+  void CalculatePriceWithHotelStayFee();
 
   // Whether the record may be stored: every broken rule is reported (all are errors), through
   // the engine's validation messages. Reads the shared item, VAT, account and posting-group
@@ -39,10 +75,18 @@ public:
   TzvPriceLogState PriceLog;
   // Posting creates the item group when it is missing.
   bool CreateGroupOnPost = false;
+  // Typed sales VAT codes are in the sibling system's coding (FindKvortaTaxCodes).
+  bool MapKvortaTaxCode = false;
+  // Handed to the database's item-manual-edit flag while prices are recalculated.
+  bool INItemManualEdit = false;
+  // The warehouse the stock fields are restricted to (all when empty).
+  std::string WarehouseRestrictTo;
 
 protected:
   // Post of an inserted or edited item in one transaction with the price log, the item group,
-  // the cost price with VAT, the barcode of an EAN item number, rows in every warehouse and the vendor link of the publisher mode. A failing step rolls all back.
+  // the cost price with VAT, the barcode of an EAN item number, the rows typed into the entry
+  // fields, rows in every warehouse, the vendor link of the publisher
+  // mode, the picture link and the memo fields. A failing step rolls all back.
   void InternalPost() override;
   // Delete of the item with its currency prices, picture link, barcodes, warehouse rows, price
   // log, vendor rows, batch numbers, memos and unit links, in one transaction. Stock and document
@@ -53,10 +97,37 @@ protected:
   // factor 1, and the company's default VAT categories and posting groups ("S001" and "I001"
   // when it has none). With unit-code links in use the unit fields start empty.
   void DoOnNewRecord() override;
+  // The stock, VAT, medicine, discount and entry fields, then the memo, flag and hotel-stay
+  // lookup fields.
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  // Reactions to a typed field: entry lists, sibling VAT mapping, hotel-stay entry, price
+  // recalculation, web condition; and in vendor-as-publisher mode the vendor copies.
+  void DoFieldChange(TzvField& field) override;
+  // Nothing typed into the entry fields is created.
+  void InternalCancel() override;
 
 private:
   void SetLookupTargets(bool unitCodeLinks);
   void HideFieldsBySettings(bool unitCodeLinks);
+  void SetLabelsAndDecimals();
+  void ComputeFigures();
+  void ClearTypedMarks();
+  void ReactToPriceField(TzvField& field);
+  void CopyPublisherFields(TzvField& field);
+  // Steps of the post: the rows typed into the entry fields and the picture link.
+  void CreateBarcodes();
+  void CreateVendors();
+  void CreateWarehouse();
+  void CreatePicture(const std::string& typedPath);
+  TzvTable& BarcodeTable();
+
+  // Codes typed into the entry fields since the last post or cancel, without repeats.
+  std::vector<std::string> fBarcodesCreateList, fVendorCreateList, fWarehouseCreateList;
+  std::unique_ptr<TzvTable> fBarcodes;
+  bool fLookupInBarcode = false;
+  bool fInBarcodeLookup = false;
+  bool fChangingUnitPriceHotelStayFee = false;
 };
 
 }  // namespace zv

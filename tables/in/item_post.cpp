@@ -7,6 +7,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/identity_numbers.h"
+#include "foundation/installation_defines.h"
 #include "foundation/text_helpers.h"
 #include "lookups/general_lookups.h"
 #include "lookups/item_lookups.h"
@@ -31,6 +32,25 @@ namespace {
 constexpr int32_t kUseIsbnAs = 158;                   // "IN-USEISBN-AS": 1 the vendor is the publisher
 constexpr int32_t kBarcodeAllowToGenerate = 16896;    // "BARCODE-ALLOWTOGENERATE": 0 an EAN number is its barcode
 constexpr int32_t kCreateItemInAllWarehouses = 24611;  // "IN-CREATEITEMINALLWAREHOUSE"
+constexpr int32_t kItemPictureFolder = 24664;          // "INDEFAULTBROWSEIMAGEPATH"
+constexpr int32_t kPictureFolder = 27;                 // "GE-DEFAULTPICTUREPATH"
+constexpr int32_t kMemoAction = 1;
+
+// The memo-backed fields of the card with their memo MiscId, in the order the post writes them.
+struct TMemoOf {
+  const char* Field;
+  int32_t MiscId;
+};
+constexpr TMemoOf kMemoFields[] = {
+    {"Memo", 100}, {"ExtraDesc1", 200}, {"ExtraDesc2", 201}, {"OldISBN", 300}, {"OldISBNDesc", 301}};
+
+std::string Trimmed(const std::string& s) { return _BOff(BOff_(s)); }
+
+// The file-name part of a typed path; either separator counts.
+std::string FileNamePart(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 // Deletes every row of `t` whose key on `index` starts with `key`; the range goes however it ends.
 void EmptyRange(TzvTable& t, int index, const std::vector<Variant>& key) {
@@ -110,11 +130,20 @@ void _TTableINItems::InternalPost() {
       }
     }
     o.CostPriceWTax->SetAsFloat(ItemUnitPriceWithTax(db, o.CostPrice->AsFloat(), o.SalesTaxCode->AsString(), 0));
+    // The engine's write clears the marks of what was typed.
+    std::vector<std::pair<int32_t, std::string>> memos;
+    for (const TMemoOf& m : kMemoFields)
+      if (TzvField* f = FieldByNameZv(m.Field); f != nullptr && f->Modified()) memos.emplace_back(m.MiscId, f->AsString());
+    TzvField* picture = FieldByNameZv("Picture");
+    const std::string picturePath = picture != nullptr && picture->Modified() ? picture->AsString() : std::string();
     const std::string itemCode = o.ItemCode->AsString();
     if (inserted && db.GetGeCtrlNumber(kBarcodeAllowToGenerate) == 0 && IsBarcode(itemCode) &&
         !BarCodeExists(db, itemCode, itemCode, false))
       AddBarcodeRow(db, itemCode, itemCode);
     TzvRecordTable::InternalPost();
+    CreateBarcodes();
+    CreateVendors();
+    CreateWarehouse();
     if (inserted) {
       if (db.GetGeCtrlNumber(kCreateItemInAllWarehouses) == 1) CreateItemInAllWarehouses(itemCode);
       const std::string publisher = o.Publisher->AsString();
@@ -122,7 +151,92 @@ void _TTableINItems::InternalPost() {
         CreateItemForVendor(db, publisher, itemCode, itemCode, o.Description->AsString(), o.PurchasePrice->AsFloat(),
                             true);
     }
+    if (!picturePath.empty()) CreatePicture(picturePath);
+    const int32_t recordId = o.RecordId->AsInteger();
+    for (const auto& [miscId, text] : memos)
+      InsertUpdateGeMemo(db, IDTABLEINITEMS, recordId, miscId, 0, text, kMemoAction, Database());
   });
+  ClearTypedMarks();
+}
+
+void _TTableINItems::CreateBarcodes() {
+  if (fBarcodesCreateList.empty()) return;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string itemCode = Obj().ItemCode->AsString();
+  for (const std::string& entry : fBarcodesCreateList) {
+    const std::string barCode = Trimmed(entry);
+    // A barcode that already names an item, this one or another, is left as it is.
+    if (barCode.empty() || BarCodeExists(db, barCode, false) || BarCodeExists(db, itemCode, barCode, false)) continue;
+    AddBarcodeRow(db, itemCode, barCode);
+  }
+  fBarcodesCreateList.clear();
+}
+
+void _TTableINItems::CreateVendors() {
+  if (fVendorCreateList.empty()) return;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string itemCode = Obj().ItemCode->AsString();
+  _TTableInItemVendor vendors(&db);
+  vendors.Open();
+  vendors.SetIndexNumber(1);
+  for (const std::string& entry : fVendorCreateList) {
+    const std::string vendor = Trimmed(entry);
+    if (vendor.empty() || vendors.Findkey({Variant(itemCode), Variant(vendor)})) continue;
+    vendors.Insert();
+    vendors.Obj().ItemCode->SetAsString(itemCode);
+    vendors.Obj().Vendor->SetAsString(vendor);
+    vendors.Post();
+  }
+  fVendorCreateList.clear();
+}
+
+// A blank entry is passed over, not taken as the end of the list: the warehouses typed after it
+// are created as well.
+void _TTableINItems::CreateWarehouse() {
+  if (fWarehouseCreateList.empty()) return;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string itemCode = Obj().ItemCode->AsString();
+  _TTableInItemWarehouse rows(&db);
+  rows.Open();
+  rows.SetIndexNumber(1);
+  for (const std::string& entry : fWarehouseCreateList) {
+    const std::string warehouse = Trimmed(entry);
+    if (warehouse.empty() || rows.Findkey({Variant(itemCode), Variant(warehouse)})) continue;
+    rows.Insert();
+    rows.Obj().ItemCode->SetAsString(itemCode);
+    rows.Obj().Warehouse->SetAsString(warehouse);
+    rows.Post();
+  }
+  fWarehouseCreateList.clear();
+}
+
+// The folder setting and the file name are joined with one separator whether or not the setting
+// ends in one, and only the file-name part of the typed path is looked for there.
+void _TTableINItems::CreatePicture(const std::string& typedPath) {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  std::string folder = db.GetGeCtrlString(kItemPictureFolder);
+  if (Trimmed(folder).empty()) folder = db.GetGeCtrlString(kPictureFolder);
+  const std::string name = FileNamePart(typedPath);
+  if (name.empty()) return;
+  std::string file = folder;
+  const char separator = folder.find('/') == std::string::npos && folder.find('\\') != std::string::npos ? '\\' : '/';
+  if (!file.empty() && file.back() != '/' && file.back() != '\\') file += separator;
+  if (!FileExistsEx(file + name)) return;
+  const int32_t recordId = Obj().RecordId->AsInteger();
+  TzvTable& links = db.SharedTable(IDTABLEGEIMAGELINKS);
+  links.SetIndexNumber(1);
+  if (links.Findkey({Variant(0), Variant(IDTABLEINITEMS), Variant(recordId), Variant(0)})) {
+    links.Edit();
+  } else {
+    links.Insert();
+    links.FieldByNameZv("ImageType")->SetAsInteger(0);
+    links.FieldByNameZv("TableId")->SetAsInteger(IDTABLEINITEMS);
+    links.FieldByNameZv("TableRecordId")->SetAsInteger(recordId);
+    links.FieldByNameZv("SequenceNumber")->SetAsInteger(0);
+  }
+  links.FieldByNameZv("ImageName")->SetAsString(name);
+  links.FieldByNameZv("ImagePath")->SetAsString(typedPath.substr(0, typedPath.size() - name.size()));
+  links.Post();
 }
 
 void _TTableINItems::InternalDelete() {

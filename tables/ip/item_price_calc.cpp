@@ -15,6 +15,7 @@
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_vat_rates.h"
 #include "tables/in/item_layouts.h"
+#include "tables/in/item_price_hooks.h"
 
 namespace zv {
 
@@ -287,6 +288,14 @@ bool CalculateItemPrices(TzvDefaultDatabase& db, InItemObject& o, TzvField* send
 bool CalculateItemPrices(TzvDefaultDatabase& db, InItemObject& obj, const std::string& fieldName,
                          bool inPrTrItemForm) {
   return CalculateItemPrices(db, obj, obj.FieldByName(fieldName, true), inPrTrItemForm);
+}
+
+void InstallItemPriceHooks() {
+  ItemPriceHooks.CostPriceChangeIsEnabled = &CostPriceChangeIsEnabled;
+  ItemPriceHooks.CalculateItemPrices = [](TzvDefaultDatabase& db, InItemObject& item, TzvField* changed,
+                                          bool inPrTrItemForm) {
+    return CalculateItemPrices(db, item, changed, inPrTrItemForm);
+  };
 }
 
 }  // namespace zv

@@ -51,4 +51,7 @@ bool CalculateItemPrices(TzvDefaultDatabase& db, InItemObject& obj, TzvField* se
 bool CalculateItemPrices(TzvDefaultDatabase& db, InItemObject& obj, const std::string& fieldName,
                          bool inPrTrItemForm);
 
+// Points the item card's price hooks (ItemPriceHooks) at the functions above. At start-up.
+void InstallItemPriceHooks();
+
 }  // namespace zv

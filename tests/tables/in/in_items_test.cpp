@@ -63,7 +63,7 @@ TEST_F(InItems, CardReadsBackThroughANewConnection) {
     o.Description->SetAsString("Skrúfa 10 mm");
     o.ItemClass->SetAsInteger(4);
     o.CostMethod->SetAsInteger(3);
-    o.UnitPrice3WithTax->SetAsFloat(1240.5);
+    t.AssignValueNoChangeEvent(o.UnitPrice3WithTax, Variant(1240.5));  // stored as it stands, not as typed
     o.PublishDate->SetAsDate(20240315);
     o.ImportCode->SetAsString("73181500");
     o.ZeroPriceForNegativeQuantity->SetAsBoolean(true);

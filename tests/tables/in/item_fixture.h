@@ -66,7 +66,10 @@ protected:
     t.Obj().ItemCode->SetAsString(code);
     t.Obj().Description->SetAsString(description);
     t.Obj().UnitCode->SetAsString("stk");
+    // The values are stored as given, not as a user's typing that the card reacts to.
+    t.SetInFieldChange(true);
     if (more) more(t.Obj());
+    t.SetInFieldChange(false);
     t.Post();
   }
   void AddVendor(const std::string& number, const std::string& name, const std::string& currency = "") {

@@ -184,7 +184,7 @@ TEST_F(StockWorld, PharmacyStockFileLinesAndNames) {
     items.Insert();
     items.Obj().ItemCode->SetAsString(code);
     items.Obj().Group->SetAsString("lyf");
-    items.Obj().UnitPrice1WithTax->SetAsFloat(149.9);
+    items.AssignValueNoChangeEvent(items.Obj().UnitPrice1WithTax, Variant(149.9));  // not rounded as a typed price
     items.Post();
   }
   _TTableInWarehouse w(db_.get());

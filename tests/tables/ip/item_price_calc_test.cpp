@@ -25,6 +25,11 @@ protected:
     items_ = std::make_unique<_TTableINItems>(db_.get());
     items_->Open();
     items_->Insert();
+    // The arithmetic alone: the card's own reaction to a typed field stays quiet, each test calls
+    // the calculation itself.
+    items_->SetInFieldChange(true);
+    // Cents on the prices with VAT, whatever the company's own amount decimals give the card.
+    for (TzvField* f : {o().UnitPrice1WithTax, o().UnitPrice2WithTax, o().UnitPrice3WithTax}) f->Decimals = 2;
     o().ItemCode->SetAsString("A1");
     o().SalesTaxCode->SetAsString("S");
   }

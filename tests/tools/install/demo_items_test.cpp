@@ -9,6 +9,10 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "lookups/item_lookups.h"
+#include "engine/db_error.h"
+#include "tables/gl/gl_vat_rates.h"
+#include "tables/ge/memo_services.h"
+#include "tables/in/in_items.h"
 #include "tables/in/item_queries.h"
 #include "tables/in/item_vendors.h"
 #include "tables/in/unit_queries.h"
@@ -102,6 +106,75 @@ TEST_F(DemoItems, ThePriceEditsLeftTheirLog) {
     EXPECT_TRUE(ItemExists(*db_, kDemoEuroItem, false));
     return db_->SharedTable(IDTABLEINITEMS).FieldByNameZv("RecordId")->AsInteger();
   }(), "EUR", false));
+}
+
+// A user's whole round on the card: a new item priced from its cost, numbered by an EAN-13, its
+// price edited, a stock item refused without a purchase posting group, the unused item deleted.
+TEST_F(DemoItems, AnItemFromItsCreationToItsDelete) {
+  const std::string code = "5690527111119";
+  _TTableINItems card(db_.get());
+  card.Open();
+  card.SetIndexNumber(1);
+  card.Insert();
+  InItemObject& o = card.Obj();
+  o.ItemCode->SetAsString(code);
+  o.Description->SetAsString("Hamar");
+  o.UnitCode->SetAsString("stk");
+  o.SalesTaxCode->SetAsString("S24");
+  o.SalesLedgerCode->SetAsString("S001");
+  o.PurchaseLedgerCode->SetAsString("I001");
+  o.CostPrice->SetAsFloat(1000);
+  o.MarginRatio1->SetAsFloat(50);
+  EXPECT_NEAR(o.UnitPrice1->AsFloat(), 2000, 1e-6);
+  EXPECT_NEAR(o.Margin1->AsFloat(), 1000, 1e-6);
+  const double vat = GetVatPercent(*db_, o.SalesTaxCode->AsString(), 0);
+  EXPECT_NEAR(o.UnitPrice1WithTax->AsFloat(), 2000 * (1 + vat / 100), 0.5);
+  card.FieldByNameZv("Memo")->SetAsString("Sýnishorn");
+  card.Post();
+  EXPECT_TRUE(BarCodeExists(*db_, code, code, false));
+  const int32_t id = o.RecordId->AsInteger();
+
+  ASSERT_TRUE(card.Findkey({Variant(code)}));
+  card.Edit();
+  o.UnitPrice1->SetAsFloat(2500);
+  card.Post();
+  TzvTable& log = db_->SharedTable(IDTABLEINPRTRAN);
+  log.SetIndexNumber(1);
+  log.SetRange({Variant(code)});
+  log.First();
+  ASSERT_FALSE(log.Eof());
+  EXPECT_EQ(log.FieldByNameZv("Price")->AsFloat(), 2000);
+  log.CancelRange();
+
+  card.Edit();
+  o.ItemClass->SetAsInteger(0);
+  o.PurchaseTaxCode->SetAsString("");
+  o.PurchaseLedgerCode->SetAsString("");
+  try {
+    card.ValidatePost();
+    ADD_FAILURE() << "a stock item without a purchase posting group was stored";
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_NE(e.Message.find("Þegar tegund vöru er lagervara verður að tilgreina bókunarflokk innkaupa."),
+              std::string::npos)
+        << e.Message;
+  }
+  card.Cancel();
+
+  ASSERT_TRUE(card.Findkey({Variant(code)}));
+  card.Delete();
+  EXPECT_FALSE(ItemExists(*db_, code, false));
+  EXPECT_FALSE(BarCodeExists(*db_, code, false));
+  log.SetRange({Variant(code)});
+  log.First();
+  EXPECT_TRUE(log.Eof());
+  log.CancelRange();
+  EXPECT_FALSE(HasGeMemo(*db_, IDTABLEINITEMS, id, 100, 0));
+  TzvTable& rows = db_->SharedTable(IDTABLEINITEMWAREHOUSE);
+  rows.SetIndexNumber(1);
+  rows.SetRange({Variant(code)});
+  rows.First();
+  EXPECT_TRUE(rows.Eof());
+  rows.CancelRange();
 }
 
 }  // namespace
