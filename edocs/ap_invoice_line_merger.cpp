@@ -61,16 +61,15 @@ std::string Cut255(const std::string& s) {
 }
 
 // The values common to invoice and credit-note lines, then the postings.
-void FillPostings(TAPInvoiceLineMergeModel& m, const std::string& sellersItemId, const IBDocsDepartmentRef& department,
+void FillPostings(TzvDefaultDatabase& db, TAPInvoiceLineMergeModel& m, const std::string& sellersItemId, const IBDocsDepartmentRef& department,
                   const std::string& headReference) {
-  TzvDefaultDatabase& db = zv_db();
   switch (db.GetGeCtrlNumber(kReferenceSetting)) {
     case 1: m.FReference = m.FVendorNumber; break;
     case 2: m.FReference = m.FInvoiceNumber; break;
     case 3: m.FReference = headReference; break;
     default: m.FReference.clear();
   }
-  TBDocsApInvoiceHelper helper;
+  TBDocsApInvoiceHelper helper(db);
   std::unique_ptr<TInvoiceLineMapping> mapping = helper.GetInvoiceLineMapping(sellersItemId, m.FVendorNumber);
   if (mapping && !mapping->FMapToAccount.empty()) {
     m.FAccount = m.FSubAccount = mapping->FMapToAccount;
@@ -140,7 +139,7 @@ std::unique_ptr<TInvoiceLineMapping> TBDocsApInvoiceHelper::GetInvoiceLineMappin
                                                                                   const std::string& vendorNumber) {
   if (vendorItemCode.empty() && vendorNumber.empty())
     throw Exception("Cannot get item invoice mapping with VendorItemCode or VendorNumber empty");
-  TzvTable& t = zv_db().SharedTable(IDTABLEAPINVOICELINEMAPPING);
+  TzvTable& t = fDb.SharedTable(IDTABLEAPINVOICELINEMAPPING);
   t.CancelRange();
   t.SetIndexNumber(1);
   if (!t.Findkey({Variant(vendorItemCode), Variant(vendorNumber)})) return nullptr;
@@ -163,7 +162,7 @@ std::unique_ptr<TInvoiceLineMapping> TBDocsApInvoiceHelper::GetInvoiceLineMappin
 double TBDocsApInvoiceHelper::GetTaxPercentByTaxCode(const std::string& bDocsTaxCode, int32_t theTaxType,
                                                      uint32_t invoiceDate) {
   if (!fTaxListBuilt) {
-    TzvTable& t = zv_db().SharedTable(IDTABLEGETAXCODES);
+    TzvTable& t = fDb.SharedTable(IDTABLEGETAXCODES);
     t.CancelRange();
     t.SetIndexNumber(0);
     for (t.First(); !t.Eof(); t.Next()) {
@@ -193,7 +192,7 @@ std::string TBDocsApInvoiceHelper::GetAPExpensesText(const std::string& theVendo
                                                      const std::string& theInvoiceNumber,
                                                      const std::string& theInvoiceHeadText,
                                                      const std::string& theItemText) {
-  std::string text = Cut255(zv_db().GetGeCtrlString(kExpensesTextString));
+  std::string text = Cut255(fDb.GetGeCtrlString(kExpensesTextString));
   text = Cut255(ReplaceIgnoringCase(text, "<N>", theVendorName));
   text = Cut255(ReplaceIgnoringCase(text, "<L>", theVendorId));
   text = Cut255(ReplaceIgnoringCase(text, "<ITEM>", theItemText));
@@ -206,13 +205,13 @@ bool TBDocsApInvoiceHelper::CreateVendorIfNotExists(const std::string& vendorId,
   if (!LegalPersonalIdNumber(vendorId))
     throw Exception(zvFormatString("Gat ekki stofnað sjálfkrafa lánadrottinn. <%s> er ekki lögleg kennitala",
                                    {vendorId}, 3043041));
-  CreateFromNationVendor(zv_db(), vendorId);
+  CreateFromNationVendor(fDb, vendorId);
   return true;
 }
 
 // ---- Model ----
 
-void TAPInvoiceLineMergeModel::SetData(const IzvBDocsInvoice& theBDocInvoice, const IzvBDocsInvoiceLine& theInvLine,
+void TAPInvoiceLineMergeModel::SetData(TzvDefaultDatabase& db, const IzvBDocsInvoice& theBDocInvoice, const IzvBDocsInvoiceLine& theInvLine,
                                        const std::string& headReference) {
   const IBDocsSupplierParty supplier = theBDocInvoice.GetSupplierParty();
   FVendorNumber = BDocsVendorNumber(supplier.GetID());
@@ -223,7 +222,7 @@ void TAPInvoiceLineMergeModel::SetData(const IzvBDocsInvoice& theBDocInvoice, co
   FInvoiceLineType = 0;
   const double amount = theInvLine.GetLineExtensionAmount();
   const std::string code = theInvLine.GetTaxCategoryCode();
-  TBDocsApInvoiceHelper helper;
+  TBDocsApInvoiceHelper helper(db);
   if (theInvLine.GetTaxTotalCount() < 1) {
     FItemTaxPercent = helper.GetTaxPercentByTaxCode(code, kTaxTypeIn, FInvoiceDate);
     FInputAmount = code.empty() ? amount : amount * FItemTaxPercent / 100 + amount;
@@ -233,12 +232,12 @@ void TAPInvoiceLineMergeModel::SetData(const IzvBDocsInvoice& theBDocInvoice, co
     FItemTaxPercent = tax.GetTaxSubtotalCount() >= 1 ? tax.GetTaxSubtotal(0).GetTaxCategory().GetPercent()
                                                      : helper.GetTaxPercentByTaxCode(code, kTaxTypeIn, FInvoiceDate);
   }
-  FillPostings(*this, theInvLine.GetSellersItemID(), theBDocInvoice.GetDepartmentRef(), headReference);
+  FillPostings(db, *this, theInvLine.GetSellersItemID(), theBDocInvoice.GetDepartmentRef(), headReference);
   FInvoiceLineList.push_back(Received(theInvLine, theInvLine.GetID(), theInvLine.GetSellersItemID(),
                                       theInvLine.GetDescription(), code));
 }
 
-void TAPInvoiceLineMergeModel::SetData(const IzvBDocsCreditNote& theBDocCreditNote,
+void TAPInvoiceLineMergeModel::SetData(TzvDefaultDatabase& db, const IzvBDocsCreditNote& theBDocCreditNote,
                                        const IzvCreditNoteLine& theCredNoteLine, const std::string& headReference) {
   const IBDocsSupplierParty supplier = theBDocCreditNote.GetSupplierParty();
   const IBDocsCreditNoteItem item = theCredNoteLine.GetItem();
@@ -250,7 +249,7 @@ void TAPInvoiceLineMergeModel::SetData(const IzvBDocsCreditNote& theBDocCreditNo
   FInvoiceLineType = 0;
   const double amount = theCredNoteLine.GetLineExtensionAmount();
   const std::string code = item.GetTaxCategoryCode();
-  TBDocsApInvoiceHelper helper;
+  TBDocsApInvoiceHelper helper(db);
   if (theCredNoteLine.GetTaxTotalCount() < 1) {
     FItemTaxPercent = helper.GetTaxPercentByTaxCode(code, kTaxTypeIn, FInvoiceDate);
     FInputAmount = code.empty() ? amount : amount * FItemTaxPercent / 100 + amount;
@@ -260,7 +259,7 @@ void TAPInvoiceLineMergeModel::SetData(const IzvBDocsCreditNote& theBDocCreditNo
     // Without a subtotal a credit-note line keeps 0; its breakdown row uses the code's percent.
     FItemTaxPercent = tax.GetTaxSubtotalCount() >= 1 ? tax.GetTaxSubtotal(0).GetTaxCategory().GetPercent() : 0;
   }
-  FillPostings(*this, item.GetSellersItemID(), theBDocCreditNote.GetDepartmentRef(), headReference);
+  FillPostings(db, *this, item.GetSellersItemID(), theBDocCreditNote.GetDepartmentRef(), headReference);
   FInvoiceLineList.push_back(Received(theCredNoteLine, "", item.GetSellersItemID(), item.GetDescription(), code));
 }
 

@@ -14,6 +14,7 @@
 namespace zv {
 
 struct TInvoiceLineMapping;
+class TzvDefaultDatabase;
 
 // The values of one received line that its breakdown row needs, from an invoice or a credit note.
 struct TReceivedLine {
@@ -29,6 +30,7 @@ struct TReceivedLine {
 // amount with VAT, the expense text and the mapping of a vendor's item code.
 class TBDocsApInvoiceHelper {
 public:
+  explicit TBDocsApInvoiceHelper(TzvDefaultDatabase& db) : fDb(db) {}
   // The first mapping of the vendor's item code, whatever its destination (no catch-all here);
   // none (nullptr) when missing. Raises "Cannot get item invoice mapping with VendorItemCode or
   // VendorNumber empty" when both are empty.
@@ -48,6 +50,7 @@ public:
   bool CreateVendorIfNotExists(const std::string& vendorId, const std::string& vendorName);
 
 private:
+  TzvDefaultDatabase& fDb;
   bool fTaxListBuilt = false;
   std::vector<double> fTaxPercentList;
 };
@@ -65,9 +68,9 @@ public:
 
   // Fills the model from one received line (Part of the import: mapping, VAT, account, text,
   // reference, dimensions); headReference is the journal head's reference.
-  void SetData(const IzvBDocsInvoice& theBDocInvoice, const IzvBDocsInvoiceLine& theInvLine,
+  void SetData(TzvDefaultDatabase& db, const IzvBDocsInvoice& theBDocInvoice, const IzvBDocsInvoiceLine& theInvLine,
                const std::string& headReference);
-  void SetData(const IzvBDocsCreditNote& theBDocCreditNote, const IzvCreditNoteLine& theCredNoteLine,
+  void SetData(TzvDefaultDatabase& db, const IzvBDocsCreditNote& theBDocCreditNote, const IzvCreditNoteLine& theCredNoteLine,
                const std::string& headReference);
   // A copy of every posting value, without the vendor name and the received lines.
   TAPInvoiceLineMergeModel CopyWithoutLines() const;

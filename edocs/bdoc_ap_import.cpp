@@ -245,7 +245,7 @@ void TBDOCzvDataService::NotifyApprovers(const std::string& vendorNumber, int32_
     if (vendor == vendorNumber) notifier = made.get();
   if (notifier == nullptr) {
     fNotifiers.emplace_back(vendorNumber, std::make_unique<TzvUserNotifier>(
-                                              std::make_unique<TzvApprovalSubcribeAlgo>(vendorNumber), nullptr));
+                                              fDb, std::make_unique<TzvApprovalSubcribeAlgo>(fDb, vendorNumber), nullptr));
     notifier = fNotifiers.back().second.get();
   }
   TBaseNotifyInfo info;
@@ -262,7 +262,7 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
   const std::string vendor = BDocsVendorNumber(supplier.GetID());
   if (fDb.GetGeCtrlNumber(kAutoCreateVendor) == 1 && !zv::VendorExists(fDb, vendor, false)) {
     try {
-      TBDocsApInvoiceHelper().CreateVendorIfNotExists(vendor, supplier.GetName());
+      TBDocsApInvoiceHelper(fDb).CreateVendorIfNotExists(vendor, supplier.GetName());
     } catch (const std::exception& e) {
       Log(e.what(), kAttention, ledgerRecId, "");
     }
@@ -352,15 +352,16 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
   TAPInvoiceLineMerger merger;
   for (int i = 0; i < document.GetLineCount(); ++i) {
     TAPInvoiceLineMergeModel model;
-    model.SetData(document, document.GetLine(i), headReference);
+    model.SetData(fDb, document, document.GetLine(i), headReference);
     merger.AddInvoiceLine(model);
   }
   const int16_t decimals = static_cast<int16_t>(CurrencyDecimals(fDb, currency));
   _TTableAPInvoiceLine lines(&fDb);
   lines.Open();
+  lines.ActiveMaster(&head);
   _TTableAPInvoiceLineBreakdown breakdown(&fDb);
   breakdown.Open();
-  TBDocsApInvoiceHelper helper;
+  TBDocsApInvoiceHelper helper(fDb);
   BreakdownContext context{breakdown, lines, helper, *this, ledgerRecId, decimals,
                            "AllowanceChargeIndicator in UBL document is set to true. MessageLedgerRecId:%s ",
                            creditNote ? 3041655 : 3041603};

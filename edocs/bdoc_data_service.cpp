@@ -131,6 +131,7 @@ TProfileIdentifierModel TProfileIdentifierModel::CopyOfRow() const {
 // ---- Service ----
 
 TBDOCzvDataService::TBDOCzvDataService() : fDb(zv_db()) {}
+TBDOCzvDataService::TBDOCzvDataService(TzvDefaultDatabase& db) : fDb(db) {}
 TBDOCzvDataService::~TBDOCzvDataService() = default;
 
 void TBDOCzvDataService::Log(const std::string& logMessage, int32_t messageType, int32_t linkId,

@@ -71,7 +71,9 @@ struct TInvoiceLineMapping {
 
 class TBDOCzvDataService {
 public:
+  // On the default database (zv_db), or on the one given (it must outlive the service).
   TBDOCzvDataService();
+  explicit TBDOCzvDataService(TzvDefaultDatabase& db);
   ~TBDOCzvDataService();
   TBDOCzvDataService(const TBDOCzvDataService&) = delete;
   TBDOCzvDataService& operator=(const TBDOCzvDataService&) = delete;

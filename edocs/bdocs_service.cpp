@@ -93,10 +93,12 @@ std::string SafeAttachmentName(const std::string& name, int index) {
   std::string base = name;
   const size_t sep = base.find_last_of("/\\");
   if (sep != std::string::npos) base = base.substr(sep + 1);
+  // A drive letter ("C:") goes before the other colons.
+  if (base.size() >= 2 && base[1] == ':' && ((base[0] >= 'A' && base[0] <= 'Z') || (base[0] >= 'a' && base[0] <= 'z')))
+    base = base.substr(2);
   std::string clean;
   for (size_t i = 0; i < base.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(base[i]);
-    // A drive letter ("C:") and every colon go, with control characters.
     if (c < 0x20 || c == 0x7F || c == ':') continue;
     clean.push_back(base[i]);
   }
@@ -142,7 +144,7 @@ std::string TBDocsService::FolderFor(const std::string& chosen) const {
 
 std::string TBDocsService::VendorFolder(const std::string& vendorId) const {
   if (!TemporaryDirectory.empty()) return _BOff_(TemporaryDirectory);
-  const std::string connect = _BOff_(zv_db().GetGeCtrlString(kConnectDirectory));
+  const std::string connect = _BOff_((Database != nullptr ? *Database : zv_db()).GetGeCtrlString(kConnectDirectory));
   return (fs::path(connect) / SafeAttachmentName(_BOff_(vendorId), 0)).string();
 }
 

@@ -14,6 +14,8 @@
 
 namespace zv {
 
+class TzvDefaultDatabase;
+
 // What an attachment is: a link to elsewhere, or a document carried inside the UBL text.
 enum class TBDocAttachmentType { attExternalRef = 0, attEmbedded = 1, attAdditionalDoc = 2 };
 
@@ -33,6 +35,8 @@ public:
   std::string TemporaryDirectory;
   // Told what was left out (an address of another scheme); nothing happens when empty.
   std::function<void(const std::string&)> OnLog;
+  // Whose company setting names the connect folder; zv_db when none.
+  TzvDefaultDatabase* Database = nullptr;
 
   // The document objects of an XML text. Any failure raises zv::Exception "Villa í <operation>:
   // <the reader's message>".

@@ -67,7 +67,7 @@ void TBaseNotifyInfo::Assign(const TBaseNotifyInfo& source) {
   Received = source.Received;
 }
 
-void TBaseNotifyInfo::MarkAsRead() { MarkNotifyStatusRead(zv_db(), NotifyStatusRecId); }
+void TBaseNotifyInfo::MarkAsRead() { MarkNotifyStatusRead(Database != nullptr ? *Database : zv_db(), NotifyStatusRecId); }
 
 std::string TBaseNotifyInfo::GetItemCaption() { return LinkCaption(*this); }
 
@@ -77,7 +77,7 @@ void TUBLMsgNotifyInfo::OpenView() {
 
 std::string TUBLMsgNotifyInfo::GetItemCaption() {
   if (LinkType != _cbNotifyLinkTypeUBLMessage) return LinkCaption(*this);
-  TzvDefaultDatabase& db = zv_db();
+  TzvDefaultDatabase& db = Database != nullptr ? *Database : zv_db();
   TzvTable& heads = db.SharedTable(IDTABLEGEUBLHEAD);
   heads.CancelRange();
   heads.SetIndexNumber(0);
@@ -85,6 +85,7 @@ std::string TUBLMsgNotifyInfo::GetItemCaption() {
     const int32_t action = heads.FieldByNameZv("MessageAction")->AsInteger();
     const std::string xml = GetGeUBLXMLInvoice(db, LinkRecId);
     TBDocsService service;
+    service.Database = &db;
     UBLInvoiceId.clear();
     UBLSourceCompany.clear();
     if (action == 0) {
@@ -114,7 +115,7 @@ void TInvoiceApprovalMsgNotifyInfo::OpenView() {
 
 std::string TInvoiceApprovalMsgNotifyInfo::GetItemCaption() {
   if (LinkType != _cbNotifyLinkTypeInvoice) return LinkCaption(*this);
-  TzvTable& heads = zv_db().SharedTable(IDTABLEAPINVOICEHEAD);
+  TzvTable& heads = (Database != nullptr ? *Database : zv_db()).SharedTable(IDTABLEAPINVOICEHEAD);
   heads.CancelRange();
   heads.SetIndexNumber(0);
   // A head deleted since keeps the values read before.
@@ -146,7 +147,7 @@ std::unique_ptr<TBaseNotifyInfo> GetNotifyInfoObjectCopy(const TBaseNotifyInfo& 
 // ---- Subscription rules ----
 
 std::unique_ptr<std::vector<std::string>> TzvDefaultSubscribeAlgo::GetSubscribeList(int32_t theNotifyRecId) {
-  TzvDefaultDatabase& db = zv_db();
+  TzvDefaultDatabase& db = fDb;
   TzvTable& t = db.SharedTable(IDTABLEGEUSERNOTIFYSUBSCRIBE);
   t.SetIndexNumber(2);
   t.SetRange({Variant(theNotifyRecId)}, {Variant(theNotifyRecId)});
@@ -167,7 +168,7 @@ std::unique_ptr<std::vector<std::string>> TzvDefaultSubscribeAlgo::GetSubscribeL
 }
 
 std::unique_ptr<std::vector<std::string>> TzvApprovalSubcribeAlgo::GetSubscribeList(int32_t theNotifyRecId) {
-  const auto approvers = GetApVendorApprovals(zv_db(), VendorId);
+  const auto approvers = GetApVendorApprovals(fDb, VendorId);
   if (!approvers || approvers->empty()) return nullptr;
   auto subscribed = TzvDefaultSubscribeAlgo::GetSubscribeList(theNotifyRecId);
   if (!subscribed) return nullptr;
@@ -183,11 +184,12 @@ std::unique_ptr<std::vector<std::string>> TzvApprovalSubcribeAlgo::GetSubscribeL
 
 // ---- Notifier ----
 
-TzvUserNotifier::TzvUserNotifier(IDisplayHelper* theDisplayHelper)
-    : TzvUserNotifier(std::make_unique<TzvDefaultSubscribeAlgo>(), theDisplayHelper) {}
+TzvUserNotifier::TzvUserNotifier(TzvDefaultDatabase& db, IDisplayHelper* theDisplayHelper)
+    : TzvUserNotifier(db, std::make_unique<TzvDefaultSubscribeAlgo>(db), theDisplayHelper) {}
 
-TzvUserNotifier::TzvUserNotifier(std::unique_ptr<ISubscribeAlgo> theSubscriberAlgo, IDisplayHelper* theDisplayHelper)
-    : fDb(zv_db()), fAlgo(std::move(theSubscriberAlgo)), fDisplayHelper(theDisplayHelper) {}
+TzvUserNotifier::TzvUserNotifier(TzvDefaultDatabase& db, std::unique_ptr<ISubscribeAlgo> theSubscriberAlgo,
+                                 IDisplayHelper* theDisplayHelper)
+    : fDb(db), fAlgo(std::move(theSubscriberAlgo)), fDisplayHelper(theDisplayHelper) {}
 
 void TzvUserNotifier::Notify(const TBaseNotifyInfo& theNotifyInfo) {
   TzvTable& t = fDb.SharedTable(IDTABLEGEUSERNOTIFCATION);
@@ -265,6 +267,7 @@ std::vector<std::unique_ptr<TBaseNotifyInfo>> TzvUserNotifier::GetUserNotifyInfo
     info->LinkRecId = r.LinkId;
     info->Received = r.Received;
     info->DisplayHelper = fDisplayHelper;
+    info->Database = &fDb;
     list.push_back(std::move(info));
   }
   return list;

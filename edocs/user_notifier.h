@@ -38,6 +38,7 @@ public:
   std::string NotifyMessage;
   double Received = 0;
   IDisplayHelper* DisplayHelper = nullptr;  // not owned; may be none
+  TzvDefaultDatabase* Database = nullptr;   // the notifier's; zv_db when none
 
   // Copies every field but the display helper.
   void Assign(const TBaseNotifyInfo& source);
@@ -88,22 +89,29 @@ public:
 // user reached twice is listed twice.
 class TzvDefaultSubscribeAlgo : public ISubscribeAlgo {
 public:
+  explicit TzvDefaultSubscribeAlgo(TzvDefaultDatabase& db) : fDb(db) {}
   std::unique_ptr<std::vector<std::string>> GetSubscribeList(int32_t theNotifyRecId) override;
+
+protected:
+  TzvDefaultDatabase& fDb;
 };
 
 // The default rule narrowed to the vendor's approvers; a vendor without approvers tells nobody.
 class TzvApprovalSubcribeAlgo : public TzvDefaultSubscribeAlgo {
 public:
-  explicit TzvApprovalSubcribeAlgo(std::string vendorId) : VendorId(std::move(vendorId)) {}
+  TzvApprovalSubcribeAlgo(TzvDefaultDatabase& db, std::string vendorId)
+      : TzvDefaultSubscribeAlgo(db), VendorId(std::move(vendorId)) {}
   std::string VendorId;
   std::unique_ptr<std::vector<std::string>> GetSubscribeList(int32_t theNotifyRecId) override;
 };
 
 class TzvUserNotifier {
 public:
-  // With the default rule, or with the one given (owned); the helper is not owned.
-  explicit TzvUserNotifier(IDisplayHelper* theDisplayHelper = nullptr);
-  TzvUserNotifier(std::unique_ptr<ISubscribeAlgo> theSubscriberAlgo, IDisplayHelper* theDisplayHelper);
+  // On the database given (it must outlive the notifier), with the default rule or with the one
+  // given (owned); the helper is not owned.
+  explicit TzvUserNotifier(TzvDefaultDatabase& db, IDisplayHelper* theDisplayHelper = nullptr);
+  TzvUserNotifier(TzvDefaultDatabase& db, std::unique_ptr<ISubscribeAlgo> theSubscriberAlgo,
+                  IDisplayHelper* theDisplayHelper);
 
   // Raises the notification for every row of its type; any failure is raised again.
   void Notify(const TBaseNotifyInfo& theNotifyInfo);

@@ -20,7 +20,7 @@ TEST(UblReader, ReadsAnInvoiceByMethodName) {
   EXPECT_EQ(invoice.GetIssueDate(), "1796083200");  // 2026-12-01 00:00 in seconds since 1970
   EXPECT_EQ(invoice.GetDueDateInfo().GetDueDate(), "1798675200");
   EXPECT_EQ(invoice.GetSupplierParty().GetID(), kDemoEdocSupplierId);
-  EXPECT_EQ(invoice.GetSupplierParty().GetName(), "Skrifstofuvörur ehf.");
+  EXPECT_EQ(invoice.GetSupplierParty().GetName(), "Pappír og penni ehf.");
   EXPECT_EQ(invoice.GetMonetaryTotal().GetAmount(), 10014);
   EXPECT_EQ(invoice.GetMonetaryTotal().GetCurrencyID(), "ISK");
   const IBDocsPaymentMeans means = invoice.GetPaymentMeans();

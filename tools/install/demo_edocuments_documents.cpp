@@ -13,7 +13,7 @@ constexpr const char* kNamespaces =
 constexpr const char* kSupplier = R"(
   <cac:AccountingSupplierParty><cac:Party>
     <cac:PartyIdentification><cbc:ID schemeID="IS:KT">550101-2039</cbc:ID></cac:PartyIdentification>
-    <cac:PartyName><cbc:Name>Skrifstofuvörur ehf.</cbc:Name></cac:PartyName>
+    <cac:PartyName><cbc:Name>Pappír og penni ehf.</cbc:Name></cac:PartyName>
     <cac:PostalAddress><cbc:StreetName>Hafnargata 12</cbc:StreetName><cbc:PostalZone>101</cbc:PostalZone>
       <cac:Country><cbc:IdentificationCode>IS</cbc:IdentificationCode></cac:Country></cac:PostalAddress>
   </cac:Party></cac:AccountingSupplierParty>
@@ -121,7 +121,7 @@ std::string DemoUblOrder() {
     <cac:PartyName><cbc:Name>Vörðuhús hf.</cbc:Name></cac:PartyName></cac:Party></cac:BuyerCustomerParty>
   <cac:SellerSupplierParty><cac:Party>
     <cac:PartyIdentification><cbc:ID>550101-2039</cbc:ID></cac:PartyIdentification>
-    <cac:PartyName><cbc:Name>Skrifstofuvörur ehf.</cbc:Name></cac:PartyName></cac:Party></cac:SellerSupplierParty>
+    <cac:PartyName><cbc:Name>Pappír og penni ehf.</cbc:Name></cac:PartyName></cac:Party></cac:SellerSupplierParty>
   <cac:Delivery><cac:RequestedDeliveryPeriod><cbc:EndDate>2026-12-10</cbc:EndDate></cac:RequestedDeliveryPeriod></cac:Delivery>
   <cac:OrderLine><cac:LineItem><cbc:ID>1</cbc:ID><cbc:Quantity unitCode="EA">10</cbc:Quantity>
     <cbc:LineExtensionAmount currencyID="ISK">10000</cbc:LineExtensionAmount>

@@ -8,6 +8,7 @@
 #include "tools/install/demo_activities.h"
 #include "tools/install/demo_bank.h"
 #include "tools/install/demo_crm.h"
+#include "tools/install/demo_edocuments.h"
 #include "tools/install/demo_general.h"
 #include "tools/install/demo_general_ii.h"
 #include "tools/install/demo_general_lookups.h"
@@ -53,6 +54,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"items", nullptr, FillItemsCompany},
     {"pricing", nullptr, FillPricingCompany},
     {"stock", nullptr, FillStockCompany},
+    {"received e-documents", nullptr, FillEdocumentsCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {
