@@ -294,7 +294,12 @@ void TzvUserNotifier::RemoveNotifications(int32_t theNotifyType) {
   TzvTable& t = fDb.SharedTable(IDTABLEGEUSERNOTIFYSTATUS);
   t.SetIndexNumber(2);
   t.SetRange({Variant(notifyRecId)}, {Variant(notifyRecId)});
-  for (t.First(); !t.Eof(); t.First()) t.Delete();
+  std::vector<int32_t> ids;
+  for (t.First(); !t.Eof(); t.Next()) ids.push_back(t.FieldByNameZv("RecordId")->AsInteger());
+  t.CancelRange();
+  t.SetIndexNumber(0);
+  for (int32_t id : ids)
+    if (t.Findkey({Variant(id)})) t.Delete();
 }
 
 int32_t TzvUserNotifier::GetNotifyTypeByNotifyTypeRecId(int32_t recordId) {

@@ -76,10 +76,14 @@ void AddNotifications(TzvDefaultDatabase& db) {
   _TTableGeUserNotifySubscribe subscriptions(&db);
   subscriptions.Open();
   for (auto [type, text] : {std::pair{1, "Rafræn skjöl"}, std::pair{2, "Samþykkt reikninga"}}) {
-    notifications.Insert();
-    notifications.Obj().NotifyType->SetAsInteger(type);
-    notifications.Obj().ShortDesc->SetAsString(text);
-    notifications.Post();
+    // One notification per type: the general demo may have made the first.
+    notifications.SetIndexNumber(2);
+    if (!notifications.Findkey({Variant(type)})) {
+      notifications.Insert();
+      notifications.Obj().NotifyType->SetAsInteger(type);
+      notifications.Obj().ShortDesc->SetAsString(text);
+      notifications.Post();
+    }
     if (group == 0) continue;
     subscriptions.Insert();
     subscriptions.Obj().NotifyRecId->SetAsInteger(notifications.Obj().RecordId->AsInteger());
