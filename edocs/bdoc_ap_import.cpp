@@ -27,6 +27,7 @@
 #include "tables/ge/file_links.h"
 #include "tables/ge/lookup_lists.h"
 #include "tables/gl/gl_currency.h"
+#include "vocabulary/combo_types_0500_0579.h"
 
 namespace zv {
 
@@ -38,6 +39,8 @@ constexpr int32_t kApprovedByCount = 74;      // "AP-APPROVEDBYCOUNT"
 constexpr int32_t kTaxTypeIn = 0;
 constexpr int32_t kAttention = 1, kLogError = 2;
 constexpr int32_t kLinkOnWeb = 3, kLinkDirectory = 2;
+// The notify type and link type of an invoice waiting for approval (enumerations 1033, 1034).
+constexpr int32_t kNotifyInvoiceApproval = 2, kNotifyLinkTypeInvoice = 2;
 
 // Slip kind of a UBL payment means code: 1, 10 and 97 are cash-like (4), 49 a payment slip (1),
 // anything else a bank transfer (0); a code that is not a number counts as 1.
@@ -249,8 +252,8 @@ void TBDOCzvDataService::NotifyApprovers(const std::string& vendorNumber, int32_
     notifier = fNotifiers.back().second.get();
   }
   TBaseNotifyInfo info;
-  info.NotifyType = _cbNotifyInvoiceApproval;
-  info.LinkType = _cbNotifyLinkTypeInvoice;
+  info.NotifyType = kNotifyInvoiceApproval;
+  info.LinkType = kNotifyLinkTypeInvoice;
   info.LinkRecId = headRecordId;
   info.Received = received;
   notifier->Notify(info);

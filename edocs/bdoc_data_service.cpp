@@ -24,6 +24,8 @@
 #include "tables/ge/memo_services.h"
 #include "tables/system/event_log_services.h"
 #include "vocabulary/combo_values.h"
+#include "vocabulary/combo_types_0500_0579.h"
+#include "vocabulary/combo_types_0990_9999.h"
 
 namespace zv {
 

@@ -19,13 +19,6 @@ namespace zv {
 class TzvDefaultDatabase;
 class TzvUserNotifier;
 
-// Values of the ledger's enumerations that the service uses.
-enum : int32_t { _cbSubmitInvoice = 0, _cbCorrectWithCredit = 1, _cbSubmitOrder = 6 };
-enum : int32_t { _cbUBLMsgStatusReceived = 0, _cbUBLMsgStatusProcessed = 1, _cbUBLMsgStatusProcessedAndBooked = 2,
-                 _cbUBLMsgStatusProcessCancelled = 3 };
-enum : int32_t { _cbUBLDeUnknown = 0, _cbUBLDeAPAccountsPayable = 1, _cbUBLDePOPurchaseOrders = 2,
-                 _cbUBLDeSOSalesOrders = 3 };
-
 // One ledger row as it travels between the service and its callers.
 struct TUBLMessageLedgerModel {
   std::string FXmlStr, FBuyer;

@@ -10,6 +10,7 @@
 #include "tables/ap/ap_invoice_services.h"
 #include "tables/system/user_services.h"
 #include "vocabulary/combo_values.h"
+#include "vocabulary/combo_types_0990_9999.h"
 
 namespace zv {
 

@@ -14,11 +14,6 @@ namespace zv {
 
 class TzvDefaultDatabase;
 
-// Notify types (enumeration 1033) and link types (1034) that this system raises or reads.
-enum : int32_t { _cbNotifyNotSet = 0, _cbNotifyNewUBLMessage = 1, _cbNotifyInvoiceApproval = 2,
-                 _cbNotifyNewEDICUSRES = 3, _cbNotifyNewEDIOrder = 4 };
-enum : int32_t { _cbNotifyLinkTypeInvoice = 2, _cbNotifyLinkTypeUBLMessage = 4 };
-
 // What a host with a user interface offers to show a record or a list (kinds: 1 a purchase
 // invoice, 2 a purchase-order journal row for OpenSingle; 1 UBL messages, 0 invoices for OpenView).
 class IDisplayHelper {

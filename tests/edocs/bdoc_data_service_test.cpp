@@ -18,6 +18,8 @@
 #include "tests/support/installation/installation_fixture.h"
 #include "tools/install/demo_edocuments.h"
 #include "tools/install/demo_edocuments_documents.h"
+#include "vocabulary/combo_types_0500_0579.h"
+#include "vocabulary/combo_types_0990_9999.h"
 
 namespace zv {
 namespace {

@@ -26,9 +26,12 @@
 #include "tests/support/installation/installation_fixture.h"
 #include "tools/install/demo_edocuments.h"
 #include "tools/install/demo_edocuments_documents.h"
+#include "vocabulary/combo_types_0500_0579.h"
 
 namespace zv {
 namespace {
+
+constexpr int32_t kNotifyInvoiceApproval = 2;  // enumeration 1033
 
 class ReceivedDocuments : public test::InstallationTest {
 protected:
@@ -155,7 +158,7 @@ TEST_F(ReceivedDocuments, AnInvoiceGoesFromTheLedgerIntoTheJournalAndBack) {
   ASSERT_TRUE(notifier.UserHasUnreadNotification("gudrun"));
   auto unread = notifier.GetUserNotifyInfoList("gudrun", false);
   ASSERT_EQ(unread.size(), 1u);
-  EXPECT_EQ(unread[0]->NotifyType, _cbNotifyInvoiceApproval);
+  EXPECT_EQ(unread[0]->NotifyType, kNotifyInvoiceApproval);
   EXPECT_EQ(unread[0]->LinkRecId, heads[0]);
   EXPECT_EQ(unread[0]->GetItemCaption(), "Reikningur nr. R-2026-0041 frá Pappír og penni ehf. þarfnast samþykktar");
   unread[0]->MarkAsRead();
@@ -282,10 +285,13 @@ TEST_F(ReceivedDocuments, ShortcutsAreTextFilesForWebAddressesOnly) {
   // Run again, the first shortcut stays and the new one stands beside it.
   reader_.GetExternalDocReference(invoice);
   EXPECT_TRUE(std::filesystem::exists(dir_ / "tenglar" / "testlink1 (2).lnk"));
-  // The ledger's flag follows the references.
+  // The ledger's flag follows the references, by the message's own id.
   const int32_t message = Message(1);
   service_->UpdateMessageLedgerAttachmentFlag(message, false);
   service_->GetAttachmentsEmbedded(invoice, message);
+  EXPECT_TRUE(service_->MessageHasAttachment(message));
+  service_->UpdateMessageLedgerAttachmentFlag(message, false);
+  EXPECT_EQ(service_->GetAttachementExternalReferences(invoice, kDemoEdocMessageIds[1]).size(), 2u);
   EXPECT_TRUE(service_->MessageHasAttachment(message));
 }
 

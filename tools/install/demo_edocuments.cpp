@@ -15,6 +15,8 @@
 #include "tools/install/demo_edocuments_documents.h"
 #include "tools/install/demo_steps.h"
 #include "tools/install/demo_users.h"
+#include "vocabulary/combo_types_0500_0579.h"
+#include "vocabulary/combo_types_0990_9999.h"
 
 namespace zv {
 
