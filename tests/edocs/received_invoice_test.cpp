@@ -297,3 +297,25 @@ TEST_F(ReceivedDocuments, ShortcutsAreTextFilesForWebAddressesOnly) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST_F(ReceivedDocuments, EachVendorsInvoicesGoToItsOwnApprovers) {
+  // Vendor 130 of the demo uses approval but names no approver now.
+  TzvTable& vendors = db_->SharedTable(IDTABLEAPVENDORS);
+  vendors.SetIndexNumber(1);
+  ASSERT_TRUE(vendors.Findkey({Variant(std::string("130"))}));
+  vendors.Edit();
+  vendors.FieldByNameZv("Approverer")->SetAsString("");
+  vendors.Post();
+  service_->InsertBDocAPInvoice(reader_.ConvertInvoiceToRmObj(DemoUblInvoice()), Message(0));
+  const IzvBDocsInvoice other =
+      reader_.ConvertInvoiceToRmObj(ReplaceString(DemoUblInvoice(), kDemoEdocSupplierId, "130"));
+  service_->InsertBDocAPInvoice(other, Message(0));
+  // The same service tells gudrun of the first vendor's invoice only.
+  EXPECT_EQ(TzvUserNotifier(*db_).GetUserNotifyInfoList("gudrun", false).size(), 1u);
+}
+
+}  // namespace
+}  // namespace zv
