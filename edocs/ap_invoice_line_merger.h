@@ -66,8 +66,8 @@ public:
   std::string FAccount, FSubAccount, FText, FDim1, FDim2, FDim3;
   std::vector<TReceivedLine> FInvoiceLineList;
 
-  // Fills the model from one received line (Part of the import: mapping, VAT, account, text,
-  // reference, dimensions); headReference is the journal head's reference.
+  // Fills the model from one received line: its mapping, VAT, account, text, reference and
+  // dimensions; headReference is the journal head's reference. Raises what the VAT lookup raises.
   void SetData(TzvDefaultDatabase& db, const IzvBDocsInvoice& theBDocInvoice, const IzvBDocsInvoiceLine& theInvLine,
                const std::string& headReference);
   void SetData(TzvDefaultDatabase& db, const IzvBDocsCreditNote& theBDocCreditNote, const IzvCreditNoteLine& theCredNoteLine,

@@ -191,7 +191,7 @@ TEST_F(ReceivedDocuments, ACreditNoteIsACreditWithoutLinksOrNotices) {
 }
 
 TEST_F(ReceivedDocuments, AFailingImportLeavesNothing) {
-  // The document says 24 % where its code S... is read as the 11 % rate: the rates disagree.
+  // The coffee line's code becomes S (24 %) while the document still gives it 11 %.
   std::string xml = ReplaceString(DemoUblInvoice(), "<cbc:ID>AA</cbc:ID>", "<cbc:ID>S</cbc:ID>");
   const IzvBDocsInvoice invoice = reader_.ConvertInvoiceToRmObj(xml);
   try {
