@@ -433,7 +433,11 @@ int32_t TBDOCzvDataService::AddToMessageLedger(const TUBLMessageLedgerModel& m) 
     h.Post();
     const int32_t recordId = Int(h, "RecordId");
     TZipMemoList pieces;
-    const std::string text = _BOff_(m.FXmlStr, U' ');
+    // Trimmed of blanks and line ends on both sides, as the text is compared when read back.
+    const size_t first = m.FXmlStr.find_first_not_of(" \t\r\n");
+    const std::string text =
+        first == std::string::npos ? std::string()
+                                   : m.FXmlStr.substr(first, m.FXmlStr.find_last_not_of(" \t\r\n") - first + 1);
     if (!text.empty()) pieces.Add(text);
     for (int i = 0; i < pieces.Count(); ++i) {
       l.Insert();

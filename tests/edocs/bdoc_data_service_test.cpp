@@ -42,7 +42,7 @@ protected:
 TEST_F(DataService, TheLedgerKeepsTheTextInPiecesAndFindsItsMessages) {
   const size_t waiting = service_->GetUnprosessedMessages().size();
   TUBLMessageLedgerModel m;
-  m.FXmlStr = "  " + std::string(4500, 'x') + "  ";
+  m.FXmlStr = " \n" + std::string(4500, 'x') + "\r\n ";
   m.SetMessageAction("CorrectWithCredit");
   m.FMessageId = "M-1";
   const int32_t id = service_->AddToMessageLedger(m);

@@ -98,7 +98,9 @@ TEST_F(ReceivedDocuments, AnInvoiceGoesFromTheLedgerIntoTheJournalAndBack) {
   CreateGeFileLinkUrl(*db_, "Afhending", "https://skjol.example.is/afhending/41", IDTABLEGEUBLHEAD, message, 0);
   const std::unique_ptr<TUBLMessageLedgerModel> model = service_->GetMessage(message);
   ASSERT_NE(model, nullptr);
-  EXPECT_EQ(model->FXmlStr, _BOff_(DemoUblInvoice(), U' '));
+  std::string sent = DemoUblInvoice();
+  sent.pop_back();  // the closing line end is trimmed
+  EXPECT_EQ(model->FXmlStr, sent);
   EXPECT_EQ(model->FMessageAction, _cbSubmitInvoice);
   const IzvBDocsInvoice invoice = reader_.ConvertInvoiceToRmObj(model->FXmlStr);
   EXPECT_EQ(service_->GetInvoiceDestination(invoice, message), _cbUBLDeAPAccountsPayable);
