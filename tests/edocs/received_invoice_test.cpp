@@ -321,3 +321,24 @@ TEST_F(ReceivedDocuments, EachVendorsInvoicesGoToItsOwnApprovers) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST_F(ReceivedDocuments, TheVendorsFolderStaysInTheConnectFolder) {
+  const std::filesystem::path connect = dir_ / "tengimappa";
+  db_->SetGeCtrlString(43, connect.string());  // "AP-INVOICECONNECTDIRECTORY"
+  const std::string xml = DemoUblInvoiceWithAttachments();
+  struct Case {
+    const char* VendorId;
+    const char* Folder;
+  } cases[] = {{"5501012039", "5501012039"}, {"../../utan", "utan"}, {"..", "File_0"}};
+  for (const Case& c : cases) {
+    const std::filesystem::path written = reader_.ExtractEmbeddedDoc(xml, c.VendorId);
+    EXPECT_EQ(written, connect / c.Folder / "invoice.pdf") << c.VendorId;
+  }
+  EXPECT_EQ(reader_.ExtractEmbeddedDoc(DemoUblInvoice(), "5501012039"), "");
+}
+
+}  // namespace
+}  // namespace zv
