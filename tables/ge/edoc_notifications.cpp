@@ -67,7 +67,7 @@ constinit const TzvTableLayout kGeUBLHeadLayout{
     .Class = &k_TTableGeUBLHeadClass};
 constinit const TzvTableLayout kGeUBLLinesLayout{
     .PhysicalName = "GEUBLLN", .TableId = IDTABLEGEUBLLINES, .DisplayName = "Rafræn skjöl - texti",
-    .Fields = kUBLLinesFields, .Keys = kUBLLinesKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kUBLLinesFields, .Keys = kUBLLinesKeys, .VariableLength = true, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableGeUBLLinesClass};
 constinit const TzvTableLayout kGeProfileIdentifiersLayout{
     .PhysicalName = "GEPROFID", .TableId = IDTABLEGEPROFILEIDENTIFIERS, .DisplayName = "Skjalasnið skuldunauta",

@@ -9,6 +9,7 @@
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
+#include "tables/ge/memo_layouts.h"
 #include "tables/record_table.h"
 
 namespace zv {
@@ -47,8 +48,7 @@ namespace zv {
   F(RecordCreated, idtTimeStamp, 8)       \
   F(RecordModifier, idtZString, 21)       \
   F(RecordModified, idtTimeStamp, 8)      \
-  F(MessageType, idtCombo, 1)             \
-  F(TheMemo, idtMemo, 2000)
+  F(MessageType, idtCombo, 1)
 
 #define ZV_GEPROFILEIDENTIFIERS_FIELDS(F)   \
   ZV_SIMPLE_RECORD_HEADER(F)                \
@@ -86,14 +86,20 @@ namespace zv {
   F(DoNotUseEndField, idtByte, 1)
 
 extern const TzvTableLayout kGeUBLHeadLayout;               // GEUBLHE, table id 10392
-extern const TzvTableLayout kGeUBLLinesLayout;              // GEUBLLN, table id 10393
+extern const TzvTableLayout kGeUBLLinesLayout;              // GEUBLLN, table id 10393, variable length
 extern const TzvTableLayout kGeProfileIdentifiersLayout;    // GEPROFID, table id 10391
 extern const TzvTableLayout kGeUserNotificationLayout;      // GEUSRNOT, table id 10394
 extern const TzvTableLayout kGeUserNotifyStatusLayout;      // GEUSRSTA, table id 10395
 extern const TzvTableLayout kGeUserNotifySubscribeLayout;   // GEUSRNSU, table id 10396
 
 ZV_LAYOUT_OBJECT(GEUBLHeadObject, kGeUBLHeadLayout, ZV_GEUBLHEAD_FIELDS)
-ZV_LAYOUT_OBJECT(GEUBLLinesObject, kGeUBLLinesLayout, ZV_GEUBLLINES_FIELDS)
+// The message text is the record's variable part, up to 2000 bytes a line.
+class GEUBLLinesObject : public TFieldsBaseObject {
+public:
+  GEUBLLinesObject() : TFieldsBaseObject(SlotNamesWithMemo(kGeUBLLinesLayout), "GEUBLLN", 0) {}
+  ZV_RECORD_SLOTS(ZV_GEUBLLINES_FIELDS)
+  TzvField*& TheMemo = SlotRef("TheMemo");
+};
 ZV_LAYOUT_OBJECT(GEProfileIdentifiersObject, kGeProfileIdentifiersLayout, ZV_GEPROFILEIDENTIFIERS_FIELDS)
 ZV_LAYOUT_OBJECT(GeUserNotificationObject, kGeUserNotificationLayout, ZV_GEUSERNOTIFICATION_FIELDS)
 ZV_LAYOUT_OBJECT(GeUserNotifyStatusObject, kGeUserNotifyStatusLayout, ZV_GEUSERNOTIFYSTATUS_FIELDS)

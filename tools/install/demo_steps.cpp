@@ -8,6 +8,7 @@
 #include "tools/install/demo_activities.h"
 #include "tools/install/demo_bank.h"
 #include "tools/install/demo_crm.h"
+#include "tools/install/demo_edocuments.h"
 #include "tools/install/demo_general.h"
 #include "tools/install/demo_general_ii.h"
 #include "tools/install/demo_general_lookups.h"
@@ -59,6 +60,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"stock", nullptr, FillStockCompany},
     {"serials, variations and bin barcodes", nullptr, FillStock2Company},
     {"receivables III", nullptr, FillReceivablesIIICompany},
+    {"received e-documents", nullptr, FillEdocumentsCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {

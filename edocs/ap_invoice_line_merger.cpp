@@ -1,0 +1,295 @@
+#include "edocs/ap_invoice_line_merger.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "edocs/bdoc_data_service.h"
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "facade/default_database.h"
+#include "foundation/amounts.h"
+#include "foundation/date_format.h"
+#include "foundation/exception.h"
+#include "foundation/identity_numbers.h"
+#include "foundation/packed_dates.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/general_lookups.h"
+#include "lookups/payables_lookups.h"
+#include "tables/ap/ap_vendor_services.h"
+#include "tables/ge/company_record.h"
+#include "tables/ge/company_services.h"
+#include "tables/ge/feature_switches.h"
+#include "tables/ge/lookup_lists.h"
+#include "tables/gl/gl_tax.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int32_t kReferenceSetting = 27;   // "AP-IRREFERENCE"
+constexpr int32_t kInvoiceTextString = 3;   // "AP-IRINVOICETEXT"
+constexpr int32_t kExpensesTextString = 4;  // "AP-IREXPENSESTEXT"
+constexpr int32_t kTaxTypeIn = 0;           // _cbIn
+constexpr size_t kMaxText = 255;
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return s;
+}
+
+// Replaces every occurrence of token, ignoring case.
+std::string ReplaceIgnoringCase(const std::string& text, const std::string& token, const std::string& value) {
+  std::string out;
+  const std::string lowerText = Lower(text), lowerToken = Lower(token);
+  size_t from = 0;
+  for (size_t at = lowerText.find(lowerToken); at != std::string::npos; at = lowerText.find(lowerToken, from)) {
+    out += text.substr(from, at - from) + value;
+    from = at + token.size();
+  }
+  return out + text.substr(from);
+}
+
+std::string Cut255(const std::string& s) {
+  if (s.size() <= kMaxText) return s;
+  size_t end = kMaxText;
+  while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
+  return s.substr(0, end);
+}
+
+// The values common to invoice and credit-note lines, then the postings.
+void FillPostings(TzvDefaultDatabase& db, TAPInvoiceLineMergeModel& m, const std::string& sellersItemId, const IBDocsDepartmentRef& department,
+                  const std::string& headReference) {
+  switch (db.GetGeCtrlNumber(kReferenceSetting)) {
+    case 1: m.FReference = m.FVendorNumber; break;
+    case 2: m.FReference = m.FInvoiceNumber; break;
+    case 3: m.FReference = headReference; break;
+    default: m.FReference.clear();
+  }
+  TBDocsApInvoiceHelper helper(db);
+  std::unique_ptr<TInvoiceLineMapping> mapping = helper.GetInvoiceLineMapping(sellersItemId, m.FVendorNumber);
+  if (mapping && !mapping->FMapToAccount.empty()) {
+    m.FAccount = m.FSubAccount = mapping->FMapToAccount;
+  } else {
+    m.FAccount = m.FSubAccount = VendorDefaultExpenceAccount(db, m.FVendorNumber);
+    // An expense account whose VAT differs from the line's would book the wrong VAT: left empty.
+    if (!CurrentGeCompanyObject(db).SkipVATIncompany->AsBoolean() &&
+        std::fabs(GetTaxPercent(db, m.FAccount, m.FInvoiceDate, "") - m.FItemTaxPercent) >= 0.0001) {
+      m.FAccount.clear();
+      m.FSubAccount.clear();
+    }
+  }
+  if (mapping && !mapping->FMapToDescription.empty()) {
+    m.FText = mapping->FMapToDescription;
+  } else {
+    const std::string headText = ReplaceStringToken(db, m.FVendorNumber, m.FInvoiceNumber, "",
+                                                    db.GetGeCtrlString(kInvoiceTextString));
+    m.FText = helper.GetAPExpensesText(m.FVendorName, m.FVendorNumber, m.FInvoiceNumber, headText, "");
+  }
+  if (mapping && !mapping->FMapToReference.empty()) m.FReference = mapping->FMapToReference;
+  if (Dim1Visible(db)) {
+    const std::string code = department.GetCode();
+    if (mapping && !mapping->FMapToDim1.empty())
+      m.FDim1 = mapping->FMapToDim1;
+    else if (!code.empty() && Dim1Exists(db, code, false))
+      m.FDim1 = code;
+  }
+  if (mapping && !mapping->FMapToDim2.empty()) m.FDim2 = mapping->FMapToDim2;
+  if (mapping && !mapping->FMapToDim3.empty()) m.FDim3 = mapping->FMapToDim3;
+}
+
+template <class Line>
+TReceivedLine Received(const Line& line, const std::string& lineId, const std::string& itemId,
+                       const std::string& description, const std::string& code) {
+  TReceivedLine r;
+  r.LineId = lineId;
+  r.SellersItemID = itemId;
+  r.Description = description;
+  r.TaxCategoryCode = code;
+  r.Quantity = line.GetQuantity();
+  r.LineExtensionAmount = line.GetLineExtensionAmount();
+  r.Price = line.GetPrice();
+  if (line.GetTaxTotalCount() >= 1 && line.GetTaxTotal(0).GetTaxSubtotalCount() >= 1) {
+    r.HasDocumentVat = true;
+    r.DocumentVatPercent = line.GetTaxTotal(0).GetTaxSubtotal(0).GetTaxCategory().GetPercent();
+  }
+  return r;
+}
+
+}  // namespace
+
+uint32_t BDocsDateToPacked(const std::string& seconds) {
+  char* end = nullptr;
+  const long long value = std::strtoll(seconds.c_str(), &end, 10);
+  if (seconds.empty() || end == nullptr || *end != '\0') return 0;
+  const double day = 25569.0 + static_cast<double>(value) / 86400.0;
+  // 1970-01-01 is what a missing date turns into: no date.
+  if (std::floor(day) == 25569.0) return 0;
+  return DateToPervasiveDate(std::floor(day));
+}
+
+std::string BDocsVendorNumber(const std::string& supplierId) { return _BOff_(BOff(supplierId, U'-')); }
+
+// ---- Helper ----
+
+std::unique_ptr<TInvoiceLineMapping> TBDocsApInvoiceHelper::GetInvoiceLineMapping(const std::string& vendorItemCode,
+                                                                                  const std::string& vendorNumber) {
+  if (vendorItemCode.empty() && vendorNumber.empty())
+    throw Exception("Cannot get item invoice mapping with VendorItemCode or VendorNumber empty");
+  TzvTable& t = fDb.SharedTable(IDTABLEAPINVOICELINEMAPPING);
+  t.CancelRange();
+  t.SetIndexNumber(1);
+  if (!t.Findkey({Variant(vendorItemCode), Variant(vendorNumber)})) return nullptr;
+  auto m = std::make_unique<TInvoiceLineMapping>();
+  auto s = [&](const char* f) { return t.FieldByNameZv(f)->AsString(); };
+  m->FVendorNumber = s("VendorNumber");
+  m->FVendorItemCode = s("VendorItemCode");
+  m->FInvoiceType = t.FieldByNameZv("InvoiceType")->AsInteger();
+  m->FMapToInvoiceType = t.FieldByNameZv("MapToInvoiceType")->AsInteger();
+  m->FMapToAccount = s("MapToAccount");
+  m->FMapToDescription = s("MapToDescription");
+  m->FMapToReference = s("MapToReference");
+  m->FMapToDim1 = s("MapToDim1");
+  m->FMapToDim2 = s("MapToDim2");
+  m->FMapToDim3 = s("MapToDim3");
+  m->FMapToPOjType = s("MapToPOjType");
+  return m;
+}
+
+double TBDocsApInvoiceHelper::GetTaxPercentByTaxCode(const std::string& bDocsTaxCode, int32_t theTaxType,
+                                                     uint32_t invoiceDate) {
+  if (!fTaxListBuilt) {
+    TzvTable& t = fDb.SharedTable(IDTABLEGETAXCODES);
+    t.CancelRange();
+    t.SetIndexNumber(0);
+    for (t.First(); !t.Eof(); t.Next()) {
+      const double percent = t.FieldByNameZv("Percent")->AsFloat();
+      const uint32_t from = static_cast<uint32_t>(t.FieldByNameZv("ValidFromDate")->AsInteger());
+      const uint32_t to = static_cast<uint32_t>(t.FieldByNameZv("ValidToDate")->AsInteger());
+      if (t.FieldByNameZv("TaxType")->AsInteger() != theTaxType || IsZero(percent) ||
+          !t.FieldByNameZv("InUse")->AsBoolean() || from > invoiceDate || (to != 0 && to < invoiceDate))
+        continue;
+      if (std::none_of(fTaxPercentList.begin(), fTaxPercentList.end(),
+                       [&](double p) { return std::fabs(p - percent) < 0.0001; }))
+        fTaxPercentList.push_back(percent);
+    }
+    std::sort(fTaxPercentList.begin(), fTaxPercentList.end());
+    fTaxListBuilt = true;
+  }
+  if (fTaxPercentList.size() < 2)
+    throw Exception(zvFormatString("Finn ekki virðisaukaskattsflokka í gildi fyrir %s",
+                                   {FormatDateTime("dd.mm.yyyy", PervasiveDateToDate(invoiceDate))}, 3043186));
+  const std::string code = Lower(_BOff_(bDocsTaxCode));
+  if (code == "s") return fTaxPercentList.back();
+  if (code == "aa") return fTaxPercentList[fTaxPercentList.size() - 2];
+  return 0;
+}
+
+std::string TBDocsApInvoiceHelper::GetAPExpensesText(const std::string& theVendorName, const std::string& theVendorId,
+                                                     const std::string& theInvoiceNumber,
+                                                     const std::string& theInvoiceHeadText,
+                                                     const std::string& theItemText) {
+  std::string text = Cut255(fDb.GetGeCtrlString(kExpensesTextString));
+  text = Cut255(ReplaceIgnoringCase(text, "<N>", theVendorName));
+  text = Cut255(ReplaceIgnoringCase(text, "<L>", theVendorId));
+  text = Cut255(ReplaceIgnoringCase(text, "<ITEM>", theItemText));
+  text = Cut255(ReplaceIgnoringCase(text, "<R>", theInvoiceNumber));
+  return Cut255(ReplaceIgnoringCase(text, "<TXT>", theInvoiceHeadText));
+}
+
+bool TBDocsApInvoiceHelper::CreateVendorIfNotExists(const std::string& vendorId, const std::string& vendorName) {
+  (void)vendorName;  // the register gives the name
+  if (!LegalPersonalIdNumber(vendorId))
+    throw Exception(zvFormatString("Gat ekki stofnað sjálfkrafa lánadrottinn. <%s> er ekki lögleg kennitala",
+                                   {vendorId}, 3043041));
+  CreateFromNationVendor(fDb, vendorId);
+  return true;
+}
+
+// ---- Model ----
+
+void TAPInvoiceLineMergeModel::SetData(TzvDefaultDatabase& db, const IzvBDocsInvoice& theBDocInvoice, const IzvBDocsInvoiceLine& theInvLine,
+                                       const std::string& headReference) {
+  const IBDocsSupplierParty supplier = theBDocInvoice.GetSupplierParty();
+  FVendorNumber = BDocsVendorNumber(supplier.GetID());
+  FVendorName = _BOff_(supplier.GetName());
+  FInvoiceNumber = theBDocInvoice.GetID();
+  FInvoiceDate = BDocsDateToPacked(theBDocInvoice.GetIssueDate());
+  FDueDate = theBDocInvoice.GetDueDateInfo() ? BDocsDateToPacked(theBDocInvoice.GetDueDateInfo().GetDueDate()) : 0;
+  FInvoiceLineType = 0;
+  const double amount = theInvLine.GetLineExtensionAmount();
+  const std::string code = theInvLine.GetTaxCategoryCode();
+  TBDocsApInvoiceHelper helper(db);
+  if (theInvLine.GetTaxTotalCount() < 1) {
+    FItemTaxPercent = helper.GetTaxPercentByTaxCode(code, kTaxTypeIn, FInvoiceDate);
+    FInputAmount = code.empty() ? amount : amount * FItemTaxPercent / 100 + amount;
+  } else {
+    const IBDocsTaxTotal tax = theInvLine.GetTaxTotal(0);
+    FInputAmount = amount + tax.GetTaxAmount();
+    FItemTaxPercent = tax.GetTaxSubtotalCount() >= 1 ? tax.GetTaxSubtotal(0).GetTaxCategory().GetPercent()
+                                                     : helper.GetTaxPercentByTaxCode(code, kTaxTypeIn, FInvoiceDate);
+  }
+  FillPostings(db, *this, theInvLine.GetSellersItemID(), theBDocInvoice.GetDepartmentRef(), headReference);
+  FInvoiceLineList.push_back(Received(theInvLine, theInvLine.GetID(), theInvLine.GetSellersItemID(),
+                                      theInvLine.GetDescription(), code));
+}
+
+void TAPInvoiceLineMergeModel::SetData(TzvDefaultDatabase& db, const IzvBDocsCreditNote& theBDocCreditNote,
+                                       const IzvCreditNoteLine& theCredNoteLine, const std::string& headReference) {
+  const IBDocsSupplierParty supplier = theBDocCreditNote.GetSupplierParty();
+  const IBDocsCreditNoteItem item = theCredNoteLine.GetItem();
+  FVendorNumber = BDocsVendorNumber(supplier.GetID());
+  FVendorName = _BOff_(supplier.GetName());
+  FInvoiceNumber = theBDocCreditNote.GetID();
+  FInvoiceDate = BDocsDateToPacked(theBDocCreditNote.GetIssueDate());
+  FDueDate = 0;
+  FInvoiceLineType = 0;
+  const double amount = theCredNoteLine.GetLineExtensionAmount();
+  const std::string code = item.GetTaxCategoryCode();
+  TBDocsApInvoiceHelper helper(db);
+  if (theCredNoteLine.GetTaxTotalCount() < 1) {
+    FItemTaxPercent = helper.GetTaxPercentByTaxCode(code, kTaxTypeIn, FInvoiceDate);
+    FInputAmount = code.empty() ? amount : amount * FItemTaxPercent / 100 + amount;
+  } else {
+    const IBDocsTaxTotal tax = theCredNoteLine.GetTaxTotal(0);
+    FInputAmount = amount + tax.GetTaxAmount();
+    // Without a subtotal a credit-note line keeps 0; its breakdown row uses the code's percent.
+    FItemTaxPercent = tax.GetTaxSubtotalCount() >= 1 ? tax.GetTaxSubtotal(0).GetTaxCategory().GetPercent() : 0;
+  }
+  FillPostings(db, *this, item.GetSellersItemID(), theBDocCreditNote.GetDepartmentRef(), headReference);
+  FInvoiceLineList.push_back(Received(theCredNoteLine, "", item.GetSellersItemID(), item.GetDescription(), code));
+}
+
+TAPInvoiceLineMergeModel TAPInvoiceLineMergeModel::CopyWithoutLines() const {
+  TAPInvoiceLineMergeModel copy = *this;
+  copy.FVendorName.clear();
+  copy.FInvoiceLineList.clear();
+  return copy;
+}
+
+// ---- Merger ----
+
+void TAPInvoiceLineMerger::AddInvoiceLine(TAPInvoiceLineMergeModel& theInvLine) {
+  auto same = [&](const TAPInvoiceLineMergeModel& m) {
+    return m.FReference == theInvLine.FReference && m.FAccount == theInvLine.FAccount &&
+           m.FSubAccount == theInvLine.FSubAccount && m.FText == theInvLine.FText && m.FDim1 == theInvLine.FDim1 &&
+           m.FDim2 == theInvLine.FDim2 && m.FDim3 == theInvLine.FDim3;
+  };
+  auto it = std::find_if(fAPMergedLineList.begin(), fAPMergedLineList.end(), same);
+  TAPInvoiceLineMergeModel* merged = nullptr;
+  if (it != fAPMergedLineList.end()) {
+    merged = &*it;
+    merged->FInputAmount += theInvLine.FInputAmount;
+    merged->FQuantity += theInvLine.FQuantity;
+  } else {
+    fAPMergedLineList.push_back(theInvLine.CopyWithoutLines());
+    merged = &fAPMergedLineList.back();
+  }
+  for (TReceivedLine& line : theInvLine.FInvoiceLineList) merged->FInvoiceLineList.push_back(std::move(line));
+  theInvLine.FInvoiceLineList.clear();
+}
+
+}  // namespace zv

@@ -1,0 +1,97 @@
+// Received invoice and credit-note lines turned into purchase-invoice journal lines: each line
+// gets its account, text, reference and dimensions from the company's line mappings (or the
+// vendor's expense account), its amount with VAT, and lines that post alike are merged into one,
+// keeping the received lines that went into it. Used on the thread that owns zv_db.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "edocs/bdocs_documents.h"
+
+namespace zv {
+
+struct TInvoiceLineMapping;
+class TzvDefaultDatabase;
+
+// The values of one received line that its breakdown row needs, from an invoice or a credit note.
+struct TReceivedLine {
+  std::string LineId;  // the invoice line's number; '' for a credit note
+  std::string SellersItemID, Description, TaxCategoryCode;
+  double Quantity = 0, LineExtensionAmount = 0;
+  IzvPrice Price;
+  bool HasDocumentVat = false;  // a first tax total with a first subtotal
+  double DocumentVatPercent = 0;
+};
+
+// The line-level operations of the received-invoice import: VAT percent of a tax category code,
+// amount with VAT, the expense text and the mapping of a vendor's item code.
+class TBDocsApInvoiceHelper {
+public:
+  explicit TBDocsApInvoiceHelper(TzvDefaultDatabase& db) : fDb(db) {}
+  // The first mapping of the vendor's item code, whatever its destination (no catch-all here);
+  // none (nullptr) when missing. Raises "Cannot get item invoice mapping with VendorItemCode or
+  // VendorNumber empty" when both are empty.
+  std::unique_ptr<TInvoiceLineMapping> GetInvoiceLineMapping(const std::string& vendorItemCode,
+                                                             const std::string& vendorNumber);
+  // The percent of a UNCL 5305 code among the VAT percents of the tax type valid on the packed
+  // date (read once per helper): S the highest, AA the second, Z and E 0, any other code 0.
+  // Raises "Finn ekki virðisaukaskattsflokka í gildi fyrir %s" with fewer than two percents.
+  double GetTaxPercentByTaxCode(const std::string& bDocsTaxCode, int32_t theTaxType, uint32_t invoiceDate);
+  // The company's expense text with "<N>", "<L>", "<ITEM>", "<R>", "<TXT>" filled, at most 255
+  // characters.
+  std::string GetAPExpensesText(const std::string& theVendorName, const std::string& theVendorId,
+                                const std::string& theInvoiceNumber, const std::string& theInvoiceHeadText,
+                                const std::string& theItemText);
+  // Creates the vendor from the national register; raises text 3043041 for an id that is not a
+  // legal identity number. True.
+  bool CreateVendorIfNotExists(const std::string& vendorId, const std::string& vendorName);
+
+private:
+  TzvDefaultDatabase& fDb;
+  bool fTaxListBuilt = false;
+  std::vector<double> fTaxPercentList;
+};
+
+// One journal line to be written.
+class TAPInvoiceLineMergeModel {
+public:
+  std::string FVendorName, FVendorNumber, FInvoiceNumber;
+  uint32_t FInvoiceDate = 0, FDueDate = 0;  // packed; 0 = none
+  int32_t FInvoiceLineType = 0;
+  std::string FItemCode, FReference;
+  double FQuantity = 0, FCostPrice = 0, FInputAmount = 0, FItemTaxPercent = 0;
+  std::string FAccount, FSubAccount, FText, FDim1, FDim2, FDim3;
+  std::vector<TReceivedLine> FInvoiceLineList;
+
+  // Fills the model from one received line: its mapping, VAT, account, text, reference and
+  // dimensions; headReference is the journal head's reference. Raises what the VAT lookup raises.
+  void SetData(TzvDefaultDatabase& db, const IzvBDocsInvoice& theBDocInvoice, const IzvBDocsInvoiceLine& theInvLine,
+               const std::string& headReference);
+  void SetData(TzvDefaultDatabase& db, const IzvBDocsCreditNote& theBDocCreditNote, const IzvCreditNoteLine& theCredNoteLine,
+               const std::string& headReference);
+  // A copy of every posting value, without the vendor name and the received lines.
+  TAPInvoiceLineMergeModel CopyWithoutLines() const;
+};
+
+// The merged lines, in the order their first line came.
+class TAPInvoiceLineMerger {
+public:
+  // Adds the model to the merged line with the same reference, accounts, text and dimensions
+  // (amount and quantity summed), or as a new merged line; its received lines move along.
+  void AddInvoiceLine(TAPInvoiceLineMergeModel& theInvLine);
+  std::vector<TAPInvoiceLineMergeModel>& Lines() { return fAPMergedLineList; }
+
+private:
+  std::vector<TAPInvoiceLineMergeModel> fAPMergedLineList;
+};
+
+// Seconds since 1970 (as the documents give dates) as a packed date; 0 for 1970-01-01 or
+// unreadable text.
+uint32_t BDocsDateToPacked(const std::string& seconds);
+// The vendor number of a document's supplier id: every "-" removed, trimmed.
+std::string BDocsVendorNumber(const std::string& supplierId);
+
+}  // namespace zv

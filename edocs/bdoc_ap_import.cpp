@@ -1,0 +1,438 @@
+// The service's import of received invoices and credit notes into the purchase-invoice journal:
+// where a document goes, whether it can go there, and the writing of its head, merged lines,
+// breakdown rows, file links and approval notice.
+#include <cmath>
+
+#include "edocs/ap_invoice_line_merger.h"
+#include "edocs/bdoc_data_service.h"
+#include "edocs/user_notifier.h"
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "facade/default_database.h"
+#include "foundation/amounts.h"
+#include "foundation/date_time.h"
+#include "foundation/exception.h"
+#include "foundation/format.h"
+#include "foundation/packed_dates.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/general_lookups.h"
+#include "lookups/payables_lookups.h"
+#include "tables/ap/ap_invoice_head.h"
+#include "tables/ap/ap_invoice_line.h"
+#include "tables/ap/ap_invoice_mapping.h"
+#include "tables/ap/ap_invoice_services.h"
+#include "tables/ge/file_link_items.h"
+#include "tables/ge/file_links.h"
+#include "tables/ge/lookup_lists.h"
+#include "tables/gl/gl_currency.h"
+#include "vocabulary/combo_types_0500_0579.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int32_t kAutoCreateVendor = 25909;  // "AP-AutoCreateOnNewInvoice"
+constexpr int32_t kInvoiceTextString = 3;     // "AP-IRINVOICETEXT"
+constexpr int32_t kApprovedByCount = 74;      // "AP-APPROVEDBYCOUNT"
+constexpr int32_t kTaxTypeIn = 0;
+constexpr int32_t kAttention = 1, kLogError = 2;
+constexpr int32_t kLinkOnWeb = 3, kLinkDirectory = 2;
+// The notify type and link type of an invoice waiting for approval (enumerations 1033, 1034).
+constexpr int32_t kNotifyInvoiceApproval = 2, kNotifyLinkTypeInvoice = 2;
+
+// Slip kind of a UBL payment means code: 1, 10 and 97 are cash-like (4), 49 a payment slip (1),
+// anything else a bank transfer (0); a code that is not a number counts as 1.
+int32_t GetzvPaymentType(const std::string& code) {
+  const int32_t n = IsIntString(_BOff_(code)) ? std::stoi(_BOff_(code)) : 1;
+  if (n == 1 || n == 10 || n == 97) return 4;
+  if (n == 49) return 1;
+  return 0;
+}
+
+// The last 12 characters of the trimmed number: the journal keeps no more.
+std::string InvoiceNumberOf(const std::string& id) {
+  const std::string trimmed = _BOff_(id);
+  return trimmed.size() > 12 ? trimmed.substr(trimmed.size() - 12) : trimmed;
+}
+
+struct BreakdownContext {
+  TzvTable& Table;
+  TzvTable& Line;  // the journal line just posted
+  TBDocsApInvoiceHelper& Helper;
+  TBDOCzvDataService& Service;
+  int32_t LedgerRecId;
+  int16_t Decimals;
+  const char* ChargeMessage;
+  int ChargeTextNumber;
+};
+
+void WriteBreakdown(BreakdownContext& c, const TReceivedLine& line) {
+  const IzvPrice& price = line.Price;
+  const std::string ledger = std::to_string(c.LedgerRecId);
+  double d = 0, v = 0, w = 0;
+  bool byAmount = false, hasAllowance = false, documentVat = false;
+  IBDocsAllowanceCharge charge;
+  if (price.GetAllowanceChargeCount() >= 1) {
+    charge = price.GetAllowanceCharge(0);
+    d = charge.GetMultiplierFactor();
+    if (IsZero(d)) {
+      byAmount = true;
+      const double base = line.Quantity * price.GetPriceAmount();
+      // Nothing to divide by: no discount fraction rather than inf or NaN in the row.
+      if (IsZero(base)) {
+        d = 0;
+        c.Service.Log(Format("Received line without quantity or price, no discount fraction. MessageLedgerRecId:%s",
+                             {ledger}),
+                      kAttention, c.LedgerRecId, "");
+      } else {
+        d = charge.GetAmount() / base;
+      }
+    }
+    hasAllowance = true;
+    if (charge.GetChargeIndicator())
+      c.Service.Log(zvFormatString(c.ChargeMessage, {ledger}, c.ChargeTextNumber), kLogError, c.LedgerRecId, "");
+  }
+  if (line.HasDocumentVat) {
+    w = line.DocumentVatPercent / 100;
+    documentVat = true;
+  }
+  const uint32_t invoiceDate = static_cast<uint32_t>(c.Line.FieldByNameZv("InvoiceDate")->AsInteger());
+  if (!line.TaxCategoryCode.empty()) v = c.Helper.GetTaxPercentByTaxCode(line.TaxCategoryCode, kTaxTypeIn, invoiceDate) / 100;
+  if (documentVat) {
+    if (std::fabs(v - w) >= 0.0001)
+      throw Exception(zvFormatString("Error: tax percent mismatch, InvoiceNumber: %s",
+                                     {c.Line.FieldByNameZv("InvoiceNumber")->AsString()}, 3041961));
+    v = w;
+  }
+  TzvTable& t = c.Table;
+  t.Insert();
+  try {
+    auto set = [&](const char* field, double value) { t.FieldByNameZv(field)->SetAsFloat(value); };
+    if (!line.LineId.empty()) t.FieldByNameZv("LineId")->SetAsInteger(IsIntString(line.LineId) ? std::stoi(line.LineId) : 0);
+    t.FieldByNameZv("VendorNumber")->SetAsString(c.Line.FieldByNameZv("Vendor")->AsString());
+    t.FieldByNameZv("InvoiceNumber")->SetAsString(c.Line.FieldByNameZv("InvoiceNumber")->AsString());
+    t.FieldByNameZv("InvoiceDate")->SetAsInteger(static_cast<int32_t>(invoiceDate));
+    t.FieldByNameZv("InvoiceLineSequenceNumber")->SetAsInteger(c.Line.FieldByNameZv("SequenceNumber")->AsInteger());
+    t.FieldByNameZv("VendorItemCode")->SetAsString(line.SellersItemID);
+    t.FieldByNameZv("InvoiceLineDescription")->SetAsString(line.Description);
+    const double quantity = line.Quantity;
+    set("Quantity", quantity);
+    double unitPrice = price.GetPriceAmount();
+    if (byAmount) {
+      if (IsZero(quantity))
+        c.Service.Log(Format("Received line without quantity, its price kept. MessageLedgerRecId:%s", {ledger}),
+                      kAttention, c.LedgerRecId, "");
+      else
+        unitPrice = line.LineExtensionAmount / quantity;
+    }
+    const double unitWithTax = unitPrice * (v + 1);
+    double listPrice = unitPrice, listWithTax = unitWithTax;
+    if (hasAllowance) {
+      listPrice = byAmount ? price.GetPriceAmount() : charge.GetBaseAmount();
+      listWithTax = (v + 1) * listPrice;
+      set("DiscountPercent", d * 100);
+      const double discount = quantity * charge.GetAmount();
+      set("Discount", discount);
+      set("DiscountWithTax", RoundNumber(discount * (v + 1), c.Decimals));
+    }
+    const double net = unitPrice * quantity;
+    const double netWithTax = net * (v + 1);
+    set("UnitPrice", unitPrice);
+    set("UnitPriceWithTax", RoundNumber(unitWithTax, c.Decimals));
+    set("ListPrice", listPrice);
+    set("ListPriceWithTax", RoundNumber(listWithTax, c.Decimals));
+    set("NetAmount", net);
+    set("NetAmountWithTax", RoundNumber(netWithTax, c.Decimals));
+    set("BruttoAmount", listPrice * quantity);
+    set("BruttoAmountWithTax", RoundNumber(listWithTax * quantity, c.Decimals));
+    set("TaxPercent", RoundNumber(v * 100, c.Decimals));
+    set("Tax", netWithTax - net);
+    t.Post();
+  } catch (...) {
+    t.Cancel();
+    throw;
+  }
+}
+
+}  // namespace
+
+std::string TBDOCzvDataService::GetDim1ByVendorLedgerCode(const std::string& vendorNumber) {
+  TzvTable* group = ApLedgerCode(fDb, vendorNumber);
+  return group == nullptr ? std::string() : group->FieldByNameZv("LedgerDim1")->AsString();
+}
+
+int32_t TBDOCzvDataService::GetInvoiceDestination(const std::string& vendorNumber, const std::string& orderReference,
+                                                  int32_t messageLedgerRecId) {
+  (void)vendorNumber;
+  (void)orderReference;  // purchase orders are not kept in this system yet: none is ever found
+  if (messageLedgerRecId != -1) {
+    TzvTable& h = fDb.SharedTable(IDTABLEGEUBLHEAD);
+    h.CancelRange();
+    h.SetIndexNumber(0);
+    if (h.Findkey({Variant(messageLedgerRecId)}) && h.FieldByNameZv("MessageDestination")->AsInteger() != 0)
+      return h.FieldByNameZv("MessageDestination")->AsInteger();
+  }
+  return _cbUBLDeUnknown;
+}
+
+namespace {
+
+// The destination by the line mappings: every line mapped to payables, or every line to purchase
+// orders; neither or both leave it unknown.
+template <class ItemIds>
+int32_t DestinationByMappings(TBDOCzvDataService& service, const std::string& vendor, const ItemIds& items) {
+  if (items.empty()) return _cbUBLDeUnknown;
+  bool allAP = true, allPO = true;
+  for (const std::string& item : items) {
+    allAP = allAP && service.InvoiceLineMappingExists(_cbUBLDeAPAccountsPayable, vendor, item);
+    allPO = allPO && service.InvoiceLineMappingExists(_cbUBLDePOPurchaseOrders, vendor, item);
+  }
+  if (allAP == allPO) return _cbUBLDeUnknown;
+  return allAP ? _cbUBLDeAPAccountsPayable : _cbUBLDePOPurchaseOrders;
+}
+
+bool ReadyByMappings(TBDOCzvDataService& service, const std::string& vendor, const std::vector<std::string>& items,
+                     int32_t destination) {
+  if (items.empty()) return false;
+  for (const std::string& item : items) {
+    if (!service.InvoiceLineMappingExists(destination, vendor, item)) return false;
+    if (destination == _cbUBLDePOPurchaseOrders && !service.VendorItemCodeExists(vendor, item)) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> ItemIds(const IzvBDocsInvoice& invoice) {
+  std::vector<std::string> ids;
+  for (int i = 0; i < invoice.GetLineCount(); ++i) ids.push_back(invoice.GetLine(i).GetSellersItemID());
+  return ids;
+}
+
+std::vector<std::string> ItemIds(const IzvBDocsCreditNote& note) {
+  std::vector<std::string> ids;
+  for (int i = 0; i < note.GetLineCount(); ++i) ids.push_back(note.GetLine(i).GetItem().GetSellersItemID());
+  return ids;
+}
+
+}  // namespace
+
+int32_t TBDOCzvDataService::GetInvoiceDestination(const IzvBDocsInvoice& theBDocInvoice, int32_t messageLedgerRecId) {
+  if (!theBDocInvoice) return _cbUBLDeUnknown;
+  const std::string vendor = BDocsVendorNumber(theBDocInvoice.GetSupplierParty().GetID());
+  const int32_t found = GetInvoiceDestination(vendor, theBDocInvoice.GetOrderReference(), messageLedgerRecId);
+  return found != _cbUBLDeUnknown ? found : DestinationByMappings(*this, vendor, ItemIds(theBDocInvoice));
+}
+
+int32_t TBDOCzvDataService::GetInvoiceDestination(const IzvBDocsCreditNote& theBDocInvoice,
+                                                  int32_t messageLedgerRecId) {
+  if (!theBDocInvoice) return _cbUBLDeUnknown;
+  const std::string vendor = BDocsVendorNumber(theBDocInvoice.GetSupplierParty().GetID());
+  const int32_t found = GetInvoiceDestination(vendor, theBDocInvoice.GetOrderReference(), messageLedgerRecId);
+  return found != _cbUBLDeUnknown ? found : DestinationByMappings(*this, vendor, ItemIds(theBDocInvoice));
+}
+
+bool TBDOCzvDataService::BDocInvoiceReadyForInsert(const IzvBDocsInvoice& theBDocInvoice, int32_t destinationType) {
+  return ReadyByMappings(*this, BDocsVendorNumber(theBDocInvoice.GetSupplierParty().GetID()), ItemIds(theBDocInvoice),
+                         destinationType);
+}
+
+bool TBDOCzvDataService::BDocInvoiceReadyForInsert(const IzvBDocsCreditNote& theBDocInvoice, int32_t destinationType) {
+  return ReadyByMappings(*this, BDocsVendorNumber(theBDocInvoice.GetSupplierParty().GetID()), ItemIds(theBDocInvoice),
+                         destinationType);
+}
+
+void TBDOCzvDataService::NotifyApprovers(const std::string& vendorNumber, int32_t headRecordId, double received) {
+  TzvUserNotifier* notifier = nullptr;
+  for (auto& [vendor, made] : fNotifiers)
+    if (vendor == vendorNumber) notifier = made.get();
+  if (notifier == nullptr) {
+    fNotifiers.emplace_back(vendorNumber, std::make_unique<TzvUserNotifier>(
+                                              fDb, std::make_unique<TzvApprovalSubcribeAlgo>(fDb, vendorNumber), nullptr));
+    notifier = fNotifiers.back().second.get();
+  }
+  TBaseNotifyInfo info;
+  info.NotifyType = kNotifyInvoiceApproval;
+  info.LinkType = kNotifyLinkTypeInvoice;
+  info.LinkRecId = headRecordId;
+  info.Received = received;
+  notifier->Notify(info);
+}
+
+template <class Document>
+int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRecId, bool creditNote) {
+  const IBDocsSupplierParty supplier = document.GetSupplierParty();
+  const std::string vendor = BDocsVendorNumber(supplier.GetID());
+  if (fDb.GetGeCtrlNumber(kAutoCreateVendor) == 1 && !zv::VendorExists(fDb, vendor, false)) {
+    try {
+      TBDocsApInvoiceHelper(fDb).CreateVendorIfNotExists(vendor, supplier.GetName());
+    } catch (const std::exception& e) {
+      Log(e.what(), kAttention, ledgerRecId, "");
+    }
+  }
+  // The sender the access point named should be the supplier the document names: told, not
+  // refused, since a service provider may send on a supplier's behalf.
+  if (ledgerRecId > 0) {
+    TzvTable& h = fDb.SharedTable(IDTABLEGEUBLHEAD);
+    h.CancelRange();
+    h.SetIndexNumber(0);
+    if (h.Findkey({Variant(ledgerRecId)})) {
+      const std::string source = BOff(h.FieldByNameZv("SourcePartyInfo")->AsString(), U'-');
+      if (!source.empty() && source.find(vendor) == std::string::npos)
+        Log(Format("Supplier %s is not the sender of message %s (%s)", {vendor, std::to_string(ledgerRecId), source}),
+            kAttention, ledgerRecId, "");
+    }
+  }
+  const std::string invoiceNumber = InvoiceNumberOf(document.GetID());
+  _TTableAPInvoiceHead head(&fDb);
+  head.Open();
+  head.Insert();
+  try {
+    APInvoiceHeadObject& o = head.Obj();
+    o.InvoiceOrigin->SetAsInteger(1);
+    o.OriginRecordId->SetAsInteger(ledgerRecId);
+    o.Vendor->SetAsString(vendor);
+    std::string vendorName = VendorName(fDb, vendor);
+    if (creditNote && vendorName.empty()) vendorName = _BOff_(supplier.GetName());
+    o.VendorName->SetAsString(vendorName);
+    o.InvoiceNumber->SetAsString(invoiceNumber);
+    o.InvoiceDate->SetAsInteger(static_cast<int32_t>(BDocsDateToPacked(document.GetIssueDate())));
+    o.Dim1->SetAsString(GetDim1ByVendorLedgerCode(vendor));
+    std::string desc = document.GetNote();
+    if (!creditNote && !IsNumberString(document.GetOrderReference()))
+      desc = zvFormatString("%s%sThis invoice references an order: %s.",
+                            {document.GetNote(), std::string("\n\r"), document.GetOrderReference()}, 3041793);
+    head.FieldByNameZv("DescText")->SetAsString(desc);
+    o.DebCred->SetAsInteger(creditNote ? 1 : 0);
+    const std::string textTemplate = fDb.GetGeCtrlString(kInvoiceTextString);
+    if (textTemplate.find("<R>") != std::string::npos)
+      o.Text->SetAsString(ReplaceStringToken(fDb, vendor, invoiceNumber, "", textTemplate));
+    if constexpr (std::is_same_v<Document, IzvBDocsInvoice>) {
+      if (const IBDocsPaymentMeans means = document.GetPaymentMeans()) {
+        o.OCRDate->SetAsInteger(static_cast<int32_t>(BDocsDateToPacked(means.GetPaymentDate())));
+        const int32_t kind = GetzvPaymentType(means.GetPaymentMeansCode());
+        o.TypeOfPaymentSlip->SetAsInteger(kind);
+        if (!means.GetBankID().empty()) o.OCRBank->SetAsString(ZeroFilled(_BOff_(means.GetBankID()), 4));
+        if (!means.GetAccountID().empty()) {
+          const std::string account = ZeroFilled(_BOff_(means.GetAccountID()), 6);
+          if (kind == 1) {
+            try {
+              o.OCRSlipNumber->SetAsString(account);
+            } catch (const std::exception&) {
+              o.OCRSlipNumber->SetAsString("");
+            }
+          } else if (kind == 0) {
+            o.OCRBankAccount->SetAsString(account);
+          }
+        }
+        std::string type = means.GetAccountType();
+        if (type.find(':') != std::string::npos) type = type.substr(type.find(':') + 1);
+        o.OCRBankAccType->SetAsString(ZeroFilled(_BOff_(type), 2));
+        std::string ss;
+        if (zv::VendorExists(fDb, vendor, false)) ss = fDb.SharedTable(IDTABLEAPVENDORS).FieldByNameZv("SSNumber")->AsString();
+        o.OCRPaymentReference->SetAsString(ss.empty() ? _BOff(vendor) : ss);
+      }
+      if (const IBDocsDueDateInfo due = document.GetDueDateInfo())
+        o.DueDate->SetAsInteger(static_cast<int32_t>(BDocsDateToPacked(due.GetDueDate())));
+    }
+    o.CurAmount->SetAsFloat(document.GetMonetaryTotal().GetAmount());
+    o.CurrencyCode->SetAsString(document.GetMonetaryTotal().GetCurrencyID());
+    const int32_t levels = fDb.GetGeCtrlNumber(kApprovedByCount);
+    const int32_t today = static_cast<int32_t>(MachineDate());
+    if (levels >= 0) o.ToApprovement->SetAsInteger(today);
+    if (levels > 0) o.ToApprovement2->SetAsInteger(today);
+    if (levels > 1) o.ToApprovement3->SetAsInteger(today);
+    head.Post();
+  } catch (...) {
+    if (head.State() != dsBrowse) head.Cancel();
+    throw;
+  }
+  const int32_t headId = head.Obj().RecordId->AsInteger();
+  const std::string headReference = head.Obj().Reference->AsString();
+  const std::string currency = head.Obj().CurrencyCode->AsString();
+  const double created = head.FieldByNameZv("RecordCreated")->AsDateTime();
+
+  TAPInvoiceLineMerger merger;
+  for (int i = 0; i < document.GetLineCount(); ++i) {
+    TAPInvoiceLineMergeModel model;
+    model.SetData(fDb, document, document.GetLine(i), headReference);
+    merger.AddInvoiceLine(model);
+  }
+  const int16_t decimals = static_cast<int16_t>(CurrencyDecimals(fDb, currency));
+  _TTableAPInvoiceLine lines(&fDb);
+  lines.Open();
+  lines.ActiveMaster(&head);
+  _TTableAPInvoiceLineBreakdown breakdown(&fDb);
+  breakdown.Open();
+  TBDocsApInvoiceHelper helper(fDb);
+  BreakdownContext context{breakdown, lines, helper, *this, ledgerRecId, decimals,
+                           "AllowanceChargeIndicator in UBL document is set to true. MessageLedgerRecId:%s ",
+                           creditNote ? 3041655 : 3041603};
+  for (TAPInvoiceLineMergeModel& m : merger.Lines()) {
+    lines.Insert();
+    try {
+      APInvoiceLineObject& l = lines.Obj();
+      l.HeadId->SetAsInteger(headId);
+      l.Vendor->SetAsString(m.FVendorNumber);
+      l.InvoiceNumber->SetAsString(m.FInvoiceNumber);
+      l.InvoiceDate->SetAsInteger(static_cast<int32_t>(m.FInvoiceDate));
+      l.DueDate->SetAsInteger(static_cast<int32_t>(m.FDueDate));
+      l.InvoiceLineType->SetAsInteger(m.FInvoiceLineType);
+      l.Reference->SetAsString(m.FReference);
+      l.Quantity->SetAsFloat(m.FQuantity);
+      l.CostPrice->SetAsFloat(m.FCostPrice);
+      l.InputAmount->SetAsFloat(RoundNumber(m.FInputAmount, decimals));
+      l.SubAccount->SetAsString(m.FSubAccount);
+      l.Account->SetAsString(m.FAccount);
+      l.Text->SetAsString(m.FText);
+      l.Dim1->SetAsString(m.FDim1);
+      l.Dim2->SetAsString(m.FDim2);
+      l.Dim3->SetAsString(m.FDim3);
+      lines.Post();
+    } catch (...) {
+      if (lines.State() != dsBrowse) lines.Cancel();
+      throw;
+    }
+    for (const TReceivedLine& received : m.FInvoiceLineList) WriteBreakdown(context, received);
+  }
+  if (!creditNote) {
+    TGeFileLinkList links;
+    LoadFileLink(fDb, IDTABLEGEUBLHEAD, ledgerRecId, 0, &links);
+    for (int i = 0; i < links.Count(); ++i) {
+      const TGeFileLinkItem& link = links.Items(i);
+      if (link.FileLinkType == kLinkOnWeb)
+        CreateGeFileLinkUrl(fDb, link.FileNameShort, link.FileData, IDTABLEAPINVOICEHEAD, headId, 0);
+      else if (link.FileLinkType != kLinkDirectory)
+        CreateGeFileLink(fDb, link.FileNameShort, link.FilePath, IDTABLEAPINVOICEHEAD, headId);
+    }
+    if (ApVendorUsesApproval(fDb, vendor)) NotifyApprovers(vendor, headId, created);
+  }
+  return headId;
+}
+
+void TBDOCzvDataService::InsertBDocAPInvoice(const IzvBDocsInvoice& theBDocInvoice, int32_t theMessageLedgerRecId) {
+  if (!theBDocInvoice) throw Exception("Invoice from ebComposerWrapper not set");
+  fDb.StartTransaction();
+  try {
+    WriteHead(theBDocInvoice, theMessageLedgerRecId, false);
+    fDb.Commit();
+  } catch (...) {
+    fDb.Rollback();
+    throw;
+  }
+}
+
+void TBDOCzvDataService::InsertBDocAPCreditNote(const IzvBDocsCreditNote& theBDocCreditNote,
+                                                int32_t theMessageLedgerRecId) {
+  if (!theBDocCreditNote) throw Exception("CreditNote from ebComposerWrapper not set");
+  fDb.StartTransaction();
+  try {
+    WriteHead(theBDocCreditNote, theMessageLedgerRecId, true);
+    fDb.Commit();
+  } catch (...) {
+    fDb.Rollback();
+    throw;
+  }
+}
+
+}  // namespace zv

@@ -1,0 +1,621 @@
+#include "edocs/bdoc_data_service.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "edocs/user_notifier.h"
+#include "engine/table_ids.h"
+#include "engine/zip_memo_list.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "facade/default_database.h"
+#include "foundation/date_time.h"
+#include "foundation/exception.h"
+#include "foundation/format.h"
+#include "foundation/identity_numbers.h"
+#include "foundation/text_helpers.h"
+#include "lookups/general_lookups.h"
+#include "lookups/item_lookups.h"
+#include "lookups/payables_lookups.h"
+#include "lookups/receivable_lookups.h"
+#include "lookups/system_lookups.h"
+#include "tables/ap/ap_invoice_services.h"
+#include "tables/ge/memo_services.h"
+#include "tables/system/event_log_services.h"
+#include "vocabulary/combo_values.h"
+#include "vocabulary/combo_types_0500_0579.h"
+#include "vocabulary/combo_types_0990_9999.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int32_t kLogUBLMessages = 7;         // _cbzvLogUBLMessages
+constexpr int32_t kDebugSwitch = 24613;
+constexpr int32_t kTransGroupsCombo = 556;
+constexpr int32_t kLedgerMemoMiscId = 400;
+constexpr const char* kNoItem = "<NO ITEM>";
+// The two organisation numbers whose orders name the buyer by a longer id; company settings.
+constexpr const char* kCustomIdOrganisation1 = "BDOC-CUSTOMIDORGANISATION1";
+constexpr const char* kCustomIdOrganisation2 = "BDOC-CUSTOMIDORGANISATION2";
+
+constexpr std::array<const char*, 9> kActions = {"SubmitInvoice",   "CorrectWithCredit", "CorrectWithDebit",
+                                                 "DisputeInvoice",  "SubmitStatement",   "SubmitCatalogue",
+                                                 "SubmitOrder",     "SubmitUtilityStatement", "SubmitDocument"};
+constexpr std::array<const char*, 8> kStatuses = {"Received", "Delivered",          "Processed", "Failed",
+                                                  "Pending delivery", "Pending processing", "Logged", "Not set"};
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return s;
+}
+
+bool ContainsIgnoringCase(const std::string& text, const std::string& part) {
+  return Lower(text).find(Lower(part)) != std::string::npos;
+}
+
+std::string Str(TzvTable& t, const char* field) { return t.FieldByNameZv(field)->AsString(); }
+int32_t Int(TzvTable& t, const char* field) { return t.FieldByNameZv(field)->AsInteger(); }
+
+// Runs an update that raises its own text around any failure.
+template <class F>
+void Updating(const char* failure, F&& work) {
+  try {
+    work();
+  } catch (const std::exception& e) {
+    throw Exception(Format(failure, {std::string(e.what())}));
+  }
+}
+
+void ReadModel(TzvDefaultDatabase& db, TzvTable& h, TUBLMessageLedgerModel& m) {
+  m.FMessageRecordID = Int(h, "RecordId");
+  m.FMessageAction = Int(h, "MessageAction");
+  m.FMessageStatus = Int(h, "MessageStatus");
+  m.FMessageId = Str(h, "MessageId");
+  m.FSourcePartyInfo = Str(h, "SourcePartyInfo");
+  m.FDestinationPartyInfo = Str(h, "DestinationPartyInfo");
+  m.FService = Str(h, "Service");
+  m.FReferenceNo = Str(h, "ReferenceNo");
+  m.FReferenceInformation = Str(h, "ReferenceInformation");
+  m.FComputerName = Str(h, "ComputerName");
+  m.FMACAddress = Str(h, "MACAddress");
+  m.FEANNumber = Str(h, "EANNumber");
+  m.FTerminalName = Str(h, "TerminalName");
+  m.FTransfer = Int(h, "Transfer");
+  m.FMessageProcessStatus = Int(h, "MessageProcessStatus");
+  m.FMessageDestination = Int(h, "MessageDestination");
+  m.FValidationStatus = Int(h, "ValidationStatus");
+  m.FXmlStr = GetGeUBLXMLInvoice(db, m.FMessageRecordID);
+}
+
+}  // namespace
+
+// ---- Models ----
+
+void TUBLMessageLedgerModel::SetMessageAction(const std::string& action) {
+  for (size_t i = 0; i < kActions.size(); ++i)
+    if (action == kActions[i]) FMessageAction = static_cast<int32_t>(i);
+}
+
+void TUBLMessageLedgerModel::SetMessageStatus(const std::string& status) {
+  for (size_t i = 0; i < kStatuses.size(); ++i)
+    if (status == kStatuses[i]) FMessageStatus = static_cast<int32_t>(i);
+}
+
+std::string TProfileIdentifierModel::GetProfileIdentifier() const {
+  return FTransactionIdentifier.substr(0, FTransactionIdentifier.find("##"));
+}
+
+std::string TProfileIdentifierModel::GetCustomizationIdentifier() const {
+  const size_t at = FTransactionIdentifier.find("##");
+  if (at == std::string::npos) return {};
+  const std::string rest = FTransactionIdentifier.substr(at + 2);
+  return rest.substr(0, rest.find("##"));
+}
+
+void TProfileIdentifierModel::SetSupportedGroups() {
+  for (int32_t group : {0, 1, 2, 6})
+    if (FTransactionGroupIdentifier == GetComboValuesByKey(kTransGroupsCombo, group)) FSupportedGroups.push_back(group);
+}
+
+TProfileIdentifierModel TProfileIdentifierModel::CopyOfRow() const {
+  TProfileIdentifierModel copy;
+  copy.FCreatedDate = FCreatedDate;
+  copy.FModifiedDate = FModifiedDate;
+  copy.FTransactionIdentifier = FTransactionIdentifier;
+  copy.FTransactionGroupIdentifier = FTransactionGroupIdentifier;
+  copy.FCustomerNumber = FCustomerNumber;
+  return copy;
+}
+
+// ---- Service ----
+
+TBDOCzvDataService::TBDOCzvDataService() : fDb(zv_db()) {}
+TBDOCzvDataService::TBDOCzvDataService(TzvDefaultDatabase& db) : fDb(db) {}
+TBDOCzvDataService::~TBDOCzvDataService() = default;
+
+void TBDOCzvDataService::Log(const std::string& logMessage, int32_t messageType, int32_t linkId,
+                             const std::string& linkToId) {
+  zv::Log(fDb, logMessage, kLogUBLMessages, messageType, linkId, linkToId, 0);
+}
+
+void TBDOCzvDataService::StartTransaction() { fDb.StartTransaction(); }
+void TBDOCzvDataService::Commit() { fDb.Commit(); }
+void TBDOCzvDataService::Rollback() { fDb.Rollback(); }
+bool TBDOCzvDataService::DebugMode() { return fDb.GetGeCtrlNumber(kDebugSwitch) == 1; }
+
+bool TBDOCzvDataService::UseTestService() {
+  if (!GeCompanyExtraExists(fDb, fDb.Company(), false)) return false;
+  return fDb.SharedTable(IDTABLEGECOMPANYEXTRA).FieldByNameZv("UBLUseTestWebService")->AsBoolean();
+}
+
+// ---- Profiles ----
+
+std::vector<TProfileIdentifierModel> TBDOCzvDataService::GetCompanyIdentifiers(const std::string& theCustomerNumber,
+                                                                               double theCreatedDate) {
+  std::vector<TProfileIdentifierModel> list;
+  TzvTable& t = fDb.SharedTable(IDTABLEGEPROFILEIDENTIFIERS);
+  t.SetIndexNumber(1);
+  t.SetRange({Variant(theCustomerNumber)}, {Variant(theCustomerNumber)});
+  for (t.First(); !t.Eof(); t.Next()) {
+    const double created = t.FieldByNameZv("RecordCreated")->AsDateTime();
+    if (created < theCreatedDate) continue;
+    TProfileIdentifierModel m;
+    m.FCreatedDate = created;
+    m.FModifiedDate = t.FieldByNameZv("RecordModified")->AsDateTime();
+    m.FTransactionIdentifier = Str(t, "TransactionIdentifier");
+    m.FTransactionGroupIdentifier = Str(t, "TransactionIdentifier2");
+    m.FCustomerNumber = Str(t, "CustomerNumber");
+    m.SetSupportedGroups();
+    list.push_back(std::move(m));
+  }
+  return list;
+}
+
+void TBDOCzvDataService::InsertTransactionIdentifier(const std::string& theCustomerNumber,
+                                                     const std::string& theTransactionIdentifier,
+                                                     const std::string& transactionGroupIdentifier) {
+  for (const TProfileIdentifierModel& m : GetCompanyIdentifiers(theCustomerNumber, 0))
+    if (m.FTransactionIdentifier == theTransactionIdentifier &&
+        m.FTransactionGroupIdentifier == transactionGroupIdentifier)
+      return;
+  TzvTable& t = fDb.SharedTable(IDTABLEGEPROFILEIDENTIFIERS);
+  fDb.StartTransaction();
+  try {
+    t.CancelRange();
+    t.SetIndexNumber(0);
+    t.Insert();
+    t.FieldByNameZv("CustomerNumber")->SetAsString(theCustomerNumber);
+    t.FieldByNameZv("TransactionIdentifier")->SetAsString(theTransactionIdentifier);
+    t.FieldByNameZv("TransactionIdentifier2")->SetAsString(transactionGroupIdentifier);
+    t.Post();
+    fDb.Commit();
+  } catch (...) {
+    if (t.State() != dsBrowse) t.Cancel();
+    fDb.Rollback();
+    throw;
+  }
+}
+
+std::unique_ptr<TProfileIdentifierModel> TBDOCzvDataService::GetPreferredProfileIdentifier(
+    const std::string& theCustomerNumber, int32_t theTransactionGroupIdentifier, bool ignoreTimeToLive) {
+  const std::string group = Lower(GetComboValuesByKey(kTransGroupsCombo, theTransactionGroupIdentifier));
+  const double limit = ignoreTimeToLive ? 0 : LocalNow() - 1.0;
+  const std::vector<TProfileIdentifierModel> rows = GetCompanyIdentifiers(theCustomerNumber, limit);
+  if (rows.empty()) return nullptr;
+  static constexpr std::array<const char*, 6> kPatterns = {"oioubl",       "bii06:ver1.0", "bii05:ver1.0",
+                                                           "bii04:ver1.0", "profile5",     "profile4"};
+  std::array<const TProfileIdentifierModel*, 6> match{};
+  for (const TProfileIdentifierModel& row : rows) {
+    if (Lower(row.FTransactionGroupIdentifier) != group) continue;
+    for (size_t p = 0; p < kPatterns.size(); ++p)
+      if (match[p] == nullptr && ContainsIgnoringCase(row.FTransactionIdentifier, kPatterns[p])) match[p] = &row;
+  }
+  // Only a Danish receiver, its country code written in lower case, is sent that profile.
+  const bool danish = ARCustomerCountryCode(fDb, theCustomerNumber) == "dk";
+  static constexpr std::array<int32_t, 6> kTypes = {3, 2, 2, 2, 1, 1};
+  for (size_t p = danish ? 0 : 1; p < kPatterns.size(); ++p) {
+    if (match[p] == nullptr) continue;
+    auto result = std::make_unique<TProfileIdentifierModel>(match[p]->CopyOfRow());
+    result->FBDocType = kTypes[p];
+    return result;
+  }
+  return nullptr;
+}
+
+void TBDOCzvDataService::DeleteIdentifiersByCustomer(const std::string& theCustomerNumber, double theCreatedDate,
+                                                     const std::string& transactionGroupIdentifier) {
+  (void)theCreatedDate;  // every row of the customer is visited
+  TzvTable& t = fDb.SharedTable(IDTABLEGEPROFILEIDENTIFIERS);
+  fDb.StartTransaction();
+  try {
+    t.SetIndexNumber(1);
+    t.SetRange({Variant(theCustomerNumber)}, {Variant(theCustomerNumber)});
+    t.First();
+    while (!t.Eof()) {
+      const std::string group = Str(t, "TransactionIdentifier2");
+      if (Lower(group) == Lower(transactionGroupIdentifier) || _BOff_(group).empty())
+        t.Delete();
+      else
+        t.Next();
+    }
+    t.CancelRange();
+    fDb.Commit();
+  } catch (...) {
+    fDb.Rollback();
+    throw;
+  }
+}
+
+// ---- Lookups ----
+
+bool TBDOCzvDataService::CustomerExists(const std::string& customerNumber) {
+  return zv::CustomerExists(fDb, customerNumber, false);
+}
+
+bool TBDOCzvDataService::VendorExists(const std::string& vendorNumber) {
+  return zv::VendorExists(fDb, vendorNumber, false);
+}
+
+int32_t TBDOCzvDataService::GetInvoiceRecId(const std::string& vendorNumber, const std::string& invoiceNumber) {
+  TzvTable& t = fDb.SharedTable(IDTABLEAPINVOICEHEAD);
+  t.SetIndexNumber(1);
+  return t.Findkey({Variant(vendorNumber), Variant(invoiceNumber)}) ? Int(t, "RecordId") : 0;
+}
+
+int32_t TBDOCzvDataService::GetPostedInvoiceRecId(const std::string& vendorNumber, const std::string& invoiceNumber) {
+  TzvTable& t = fDb.SharedTable(IDTABLEAPPOSTEDINVOICEHEAD);
+  t.SetIndexNumber(1);
+  return t.Findkey({Variant(vendorNumber), Variant(invoiceNumber)}) ? Int(t, "RecordId") : 0;
+}
+
+bool TBDOCzvDataService::BDocAPInvoiceExists(const std::string& vendorNumber, const std::string& invoiceNumber) {
+  return GetInvoiceRecId(vendorNumber, invoiceNumber) > 0 || GetPostedInvoiceRecId(vendorNumber, invoiceNumber) > 0;
+}
+
+bool TBDOCzvDataService::VendorInvoiceExists(const std::string& vendorNumber) {
+  TzvTable& t = fDb.SharedTable(IDTABLEAPINVOICELINEBREAKDOWN);
+  t.SetIndexNumber(1);
+  t.SetRange({Variant(vendorNumber)}, {Variant(vendorNumber)});
+  t.First();
+  return !t.Eof();
+}
+
+bool TBDOCzvDataService::VendorInvoiceWithItemExists(const std::string& vendorNumber,
+                                                     const std::string& vendorItemCode) {
+  TzvTable& t = fDb.SharedTable(IDTABLEAPINVOICELINEBREAKDOWN);
+  t.SetIndexNumber(1);
+  t.SetRange({Variant(vendorNumber), Variant(vendorItemCode)}, {Variant(vendorNumber), Variant(vendorItemCode)});
+  t.First();
+  return !t.Eof();
+}
+
+bool TBDOCzvDataService::VendorItemCodeExists(const std::string& vendorNumber, const std::string& vendorItemCode) {
+  return zv::VendorItemCodeExists(fDb, vendorNumber, vendorItemCode, "", false);
+}
+
+int32_t TBDOCzvDataService::VendorItemCodeRecordId(const std::string& vendorNumber,
+                                                   const std::string& vendorItemCode) {
+  if (!VendorItemCodeExists(vendorNumber, vendorItemCode)) return -1;
+  return Int(fDb.SharedTable(IDTABLEINITEMVENDOR), "RecordId");
+}
+
+bool TBDOCzvDataService::BDocSOOrderReadyForInsert(const IzvBDocsOrder& theBDocOrder, std::string& notExistItemCode) {
+  notExistItemCode.clear();
+  if (theBDocOrder.GetLineCount() == 0) return false;
+  for (int i = 0; i < theBDocOrder.GetLineCount(); ++i) {
+    const std::string code = theBDocOrder.GetLine(i).GetSellersItemID();
+    if (!ItemCodeExists(fDb, code, false)) {
+      notExistItemCode = code;
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string TBDOCzvDataService::GetCustomerFromCustomId(const std::string& customerId) {
+  const std::string head = _BOff_(customerId).substr(0, 10);
+  if (head.size() < 10 || !LegalPersonalIdNumber(head)) return customerId;
+  for (const char* key : {kCustomIdOrganisation1, kCustomIdOrganisation2}) {
+    const std::string organisation = _BOff_(fDb.GetGeCtrlStringEx(key));
+    if (!organisation.empty() && organisation == head) return head;
+  }
+  return customerId;
+}
+
+// ---- Line mappings ----
+
+bool TBDOCzvDataService::InvoiceLineMappingExists(const std::string& vendorNumber,
+                                                  const std::string& vendorItemCode) {
+  return APInvoiceLineMappingExists(fDb, vendorNumber, vendorItemCode);
+}
+
+bool TBDOCzvDataService::InvoiceLineMappingExists(int32_t destinationType, const std::string& vendorNumber,
+                                                  const std::string& vendorItemCode) {
+  return APInvoiceLineMappingExists(fDb, destinationType, vendorNumber, vendorItemCode);
+}
+
+std::unique_ptr<TInvoiceLineMapping> TBDOCzvDataService::GetInvoiceLineMapping(int32_t destinationType,
+                                                                               const std::string& vendorNumber,
+                                                                               const std::string& vendorItemCode) {
+  TzvTable& t = fDb.SharedTable(IDTABLEAPINVOICELINEMAPPING);
+  t.CancelRange();
+  t.SetIndexNumber(4);
+  if (!t.Findkey({Variant(destinationType), Variant(vendorItemCode), Variant(vendorNumber)})) return nullptr;
+  auto m = std::make_unique<TInvoiceLineMapping>();
+  m->FVendorNumber = Str(t, "VendorNumber");
+  m->FVendorItemCode = Str(t, "VendorItemCode");
+  m->FInvoiceType = Int(t, "InvoiceType");
+  m->FMapToInvoiceType = Int(t, "MapToInvoiceType");
+  m->FMapToAccount = Str(t, "MapToAccount");
+  m->FMapToDescription = Str(t, "MapToDescription");
+  m->FMapToReference = Str(t, "MapToReference");
+  m->FMapToDim1 = Str(t, "MapToDim1");
+  m->FMapToDim2 = Str(t, "MapToDim2");
+  m->FMapToDim3 = Str(t, "MapToDim3");
+  m->FRecordId = Int(t, "RecordId");
+  m->FMapToPOjType = Str(t, "MapToPOjType");
+  return m;
+}
+
+void TBDOCzvDataService::InsertInvoiceLineMapping(int32_t destinationType, const std::string& vendorNumber,
+                                                  const std::string& vendorItemCode,
+                                                  const std::string& vendorItemDescription,
+                                                  const std::string& mapToAccount, const std::string& mapToDescription,
+                                                  const std::string& mapToReference, const std::string& mapToDim1,
+                                                  const std::string& mapToDim2, const std::string& mapToDim3,
+                                                  const std::string& mapToPOjType) {
+  TzvTable& t = fDb.SharedTable(IDTABLEAPINVOICELINEMAPPING);
+  t.CancelRange();
+  t.SetIndexNumber(4);
+  if (t.Findkey({Variant(destinationType), Variant(vendorItemCode), Variant(vendorNumber)})) {
+    t.Edit();
+  } else {
+    t.Insert();
+    t.FieldByNameZv("DestinationType")->SetAsInteger(destinationType);
+    t.FieldByNameZv("VendorNumber")->SetAsString(vendorNumber);
+    t.FieldByNameZv("VendorItemCode")->SetAsString(vendorItemCode);
+  }
+  try {
+    t.FieldByNameZv("VendorItemDescription")->SetAsString(vendorItemDescription);
+    t.FieldByNameZv("MapToAccount")->SetAsString(mapToAccount);
+    t.FieldByNameZv("MapToDescription")->SetAsString(mapToDescription);
+    t.FieldByNameZv("MapToReference")->SetAsString(mapToReference);
+    t.FieldByNameZv("MapToDim1")->SetAsString(mapToDim1);
+    t.FieldByNameZv("MapToDim2")->SetAsString(mapToDim2);
+    t.FieldByNameZv("MapToDim3")->SetAsString(mapToDim3);
+    t.FieldByNameZv("MapToPOjType")->SetAsString(mapToPOjType);
+    t.Post();
+  } catch (...) {
+    t.Cancel();
+    throw;
+  }
+}
+
+bool TBDOCzvDataService::DeleteInvoiceLineMapping(int32_t destinationType, const std::string& vendorNumber,
+                                                  const std::string& vendorItemCode) {
+  TzvTable& t = fDb.SharedTable(IDTABLEAPINVOICELINEMAPPING);
+  t.CancelRange();
+  t.SetIndexNumber(4);
+  if (!t.Findkey({Variant(destinationType), Variant(vendorItemCode), Variant(vendorNumber)})) return false;
+  t.Delete();
+  return true;
+}
+
+// ---- Message ledger ----
+
+int32_t TBDOCzvDataService::AddToMessageLedger(const TUBLMessageLedgerModel& m) {
+  TzvTable& h = fDb.SharedTable(IDTABLEGEUBLHEAD);
+  TzvTable& l = fDb.SharedTable(IDTABLEGEUBLLINES);
+  fDb.StartTransaction();
+  try {
+    h.Insert();
+    h.FieldByNameZv("MessageAction")->SetAsInteger(m.FMessageAction);
+    h.FieldByNameZv("MessageStatus")->SetAsInteger(m.FMessageStatus);
+    h.FieldByNameZv("MessageId")->SetAsString(m.FMessageId);
+    h.FieldByNameZv("SourcePartyInfo")->SetAsString(m.FSourcePartyInfo);
+    h.FieldByNameZv("DestinationPartyInfo")->SetAsString(m.FDestinationPartyInfo);
+    h.FieldByNameZv("Service")->SetAsString(m.FService);
+    h.FieldByNameZv("ReferenceNo")->SetAsString(m.FReferenceNo);
+    h.FieldByNameZv("ReferenceInformation")->SetAsString(m.FReferenceInformation);
+    h.FieldByNameZv("ComputerName")->SetAsString(m.FComputerName);
+    h.FieldByNameZv("MACAddress")->SetAsString(m.FMACAddress);
+    h.FieldByNameZv("EANNumber")->SetAsString(m.FEANNumber);
+    h.FieldByNameZv("TerminalName")->SetAsString(m.FTerminalName);
+    h.FieldByNameZv("Transfer")->SetAsInteger(m.FTransfer);
+    h.FieldByNameZv("MessageProcessStatus")->SetAsInteger(m.FMessageProcessStatus);
+    h.FieldByNameZv("HasAttachment")->SetAsBoolean(m.FHasAttachment);
+    h.FieldByNameZv("MessageDestination")->SetAsInteger(m.FMessageDestination);
+    h.FieldByNameZv("ValidationStatus")->SetAsInteger(m.FValidationStatus);
+    h.FieldByNameZv("DocumentReferenceNumber")->SetAsString(m.FDocumentReferenceNumber);
+    h.Post();
+    const int32_t recordId = Int(h, "RecordId");
+    TZipMemoList pieces;
+    // Trimmed of blanks and line ends on both sides, as the text is compared when read back.
+    const size_t first = m.FXmlStr.find_first_not_of(" \t\r\n");
+    const std::string text =
+        first == std::string::npos ? std::string()
+                                   : m.FXmlStr.substr(first, m.FXmlStr.find_last_not_of(" \t\r\n") - first + 1);
+    if (!text.empty()) pieces.Add(text);
+    for (int i = 0; i < pieces.Count(); ++i) {
+      l.Insert();
+      l.FieldByNameZv("HeadId")->SetAsInteger(recordId);
+      l.FieldByNameZv("SequenceNumber")->SetAsInteger(i + 1);
+      l.FieldByNameZv("MessageType")->SetAsInteger(m.FMessageAction);
+      l.FieldByNameZv("TheMemo")->SetAsString(pieces.Items(i));
+      l.Post();
+    }
+    fDb.Commit();
+    return recordId;
+  } catch (const std::exception& e) {
+    if (h.State() != dsBrowse) h.Cancel();
+    if (l.State() != dsBrowse) l.Cancel();
+    fDb.Rollback();
+    throw Exception(Format("Villa kom þegar reynt var skrá UBL skeyti: %s", {std::string(e.what())}));
+  }
+}
+
+namespace {
+
+bool FindById(TzvTable& h, int32_t recordId) {
+  h.CancelRange();
+  h.SetIndexNumber(0);
+  return h.Findkey({Variant(recordId)});
+}
+
+bool FindByMessageId(TzvTable& h, const std::string& messageId) {
+  h.CancelRange();
+  h.SetIndexNumber(1);
+  return h.Findkey({Variant(messageId)});
+}
+
+template <class V>
+void SetField(TzvTable& h, const char* field, V value) {
+  h.Edit();
+  try {
+    if constexpr (std::is_same_v<V, bool>)
+      h.FieldByNameZv(field)->SetAsBoolean(value);
+    else
+      h.FieldByNameZv(field)->SetAsInteger(value);
+    h.Post();
+  } catch (...) {
+    h.Cancel();
+    throw;
+  }
+}
+
+}  // namespace
+
+void TBDOCzvDataService::UpdateMessageLedgerStatus(const std::string& theMessageId, int32_t theMessageStatus) {
+  Updating("Villa kom þegar reynt var að uppfæra stöðu á UBL skeyti: %s", [&] {
+    TzvTable& h = fDb.SharedTable(IDTABLEGEUBLHEAD);
+    if (FindByMessageId(h, theMessageId)) SetField(h, "MessageStatus", theMessageStatus);
+  });
+}
+
+void TBDOCzvDataService::UpdateMessageLedgerAttachmentFlag(const std::string& theMessageId, bool hasAttachment) {
+  Updating("Villa kom þegar reynt var að uppfæra rofa vegna viðhengi á UBL skeyti: %s", [&] {
+    TzvTable& h = fDb.SharedTable(IDTABLEGEUBLHEAD);
+    if (FindByMessageId(h, theMessageId)) SetField(h, "HasAttachment", hasAttachment);
+  });
+}
+
+void TBDOCzvDataService::UpdateMessageLedgerAttachmentFlag(int32_t theMsgLedgerRecId, bool hasAttachment) {
+  Updating("Villa kom þegar reynt var að uppfæra rofa vegna viðhengi á UBL skeyti: %s", [&] {
+    TzvTable& h = fDb.SharedTable(IDTABLEGEUBLHEAD);
+    if (FindById(h, theMsgLedgerRecId)) SetField(h, "HasAttachment", hasAttachment);
+  });
+}
+
+void TBDOCzvDataService::UpdateMessageLedgerValidationStatus(int32_t theMsgLedgerRecId, int32_t theValidationStatus) {
+  Updating("Villa kom þegar reynt var að uppfæra rofa vegna villustöðu á UBL skeyti: %s", [&] {
+    TzvTable& h = fDb.SharedTable(IDTABLEGEUBLHEAD);
+    if (FindById(h, theMsgLedgerRecId)) SetField(h, "ValidationStatus", theValidationStatus);
+  });
+}
+
+bool TBDOCzvDataService::MessageHasAttachment(int32_t theMsgLedgerRecId) {
+  bool has = false;
+  Updating("Villa kom þegar reynt var að athuga hvort UBL skeyti innihaldi viðhengi: %s", [&] {
+    TzvTable& h = fDb.SharedTable(IDTABLEGEUBLHEAD);
+    has = FindById(h, theMsgLedgerRecId) && h.FieldByNameZv("HasAttachment")->AsBoolean();
+  });
+  return has;
+}
+
+bool TBDOCzvDataService::MessageExistsInLedger(const std::string& theMessageId) {
+  return FindByMessageId(fDb.SharedTable(IDTABLEGEUBLHEAD), theMessageId);
+}
+
+bool TBDOCzvDataService::MessageExistsInLedger(int32_t ledgerRecId) {
+  return FindById(fDb.SharedTable(IDTABLEGEUBLHEAD), ledgerRecId);
+}
+
+int32_t TBDOCzvDataService::GetMessageLedgerRecId(const std::string& theMessageId) {
+  // The MessageId index keeps duplicates in insertion order, so its first row is the lowest id.
+  TzvTable& h = fDb.SharedTable(IDTABLEGEUBLHEAD);
+  return FindByMessageId(h, theMessageId) && Str(h, "MessageId") == theMessageId ? Int(h, "RecordId") : 0;
+}
+
+std::string TBDOCzvDataService::GetMessageLedgerMessageId(int32_t ledgerRecId) {
+  return GetGeUBLMessageId(fDb, ledgerRecId);
+}
+
+std::string TBDOCzvDataService::GetMessageLedgerDocFromRecId(int32_t ledgerRecId) {
+  return GetGeUBLXMLInvoice(fDb, ledgerRecId);
+}
+
+bool TBDOCzvDataService::ChangeMessageProcessStatus(int32_t messageRecordId, int32_t newStatus) {
+  return ChangeGeUBLMessageProcessStatus(fDb, messageRecordId, newStatus);
+}
+
+bool TBDOCzvDataService::ChangeMessageDestination(int32_t messageRecordId, int32_t newDestination) {
+  TzvTable& h = fDb.SharedTable(IDTABLEGEUBLHEAD);
+  if (!FindById(h, messageRecordId)) return false;
+  SetField(h, "MessageDestination", newDestination);
+  return true;
+}
+
+bool TBDOCzvDataService::SetMessageDestination(int32_t theMsgLedgerRecId, int32_t newDestination) {
+  return ChangeMessageDestination(theMsgLedgerRecId, newDestination);
+}
+
+std::vector<TUBLMessageLedgerModel> TBDOCzvDataService::GetUnprosessedMessages() {
+  std::vector<TUBLMessageLedgerModel> list;
+  TzvTable& h = fDb.SharedTable(IDTABLEGEUBLHEAD);
+  h.CancelRange();
+  h.SetIndexNumber(0);
+  std::vector<int32_t> ids;
+  for (h.First(); !h.Eof(); h.Next())
+    if (Int(h, "MessageProcessStatus") == _cbUBLMsgStatusReceived) ids.push_back(Int(h, "RecordId"));
+  for (int32_t id : ids)
+    if (auto m = GetMessage(id)) list.push_back(std::move(*m));
+  return list;
+}
+
+bool TBDOCzvDataService::HasUnprosessedMessages(int32_t documentType) {
+  (void)documentType;  // every kind of document counts
+  TzvTable& h = fDb.SharedTable(IDTABLEGEUBLHEAD);
+  h.CancelRange();
+  h.SetIndexNumber(0);
+  for (h.First(); !h.Eof(); h.Next())
+    if (Int(h, "MessageProcessStatus") == _cbUBLMsgStatusReceived) return true;
+  return false;
+}
+
+std::unique_ptr<TUBLMessageLedgerModel> TBDOCzvDataService::GetMessage(int32_t messageRecordId) {
+  TzvTable& h = fDb.SharedTable(IDTABLEGEUBLHEAD);
+  if (!FindById(h, messageRecordId)) return nullptr;
+  auto m = std::make_unique<TUBLMessageLedgerModel>();
+  ReadModel(fDb, h, *m);
+  return m;
+}
+
+void TBDOCzvDataService::LinkAttachementToInvoice(const std::string& theFileName, int32_t theRecId) {
+  InsertUpdateGeMemo(fDb, IDTABLEGEUBLHEAD, theRecId, kLedgerMemoMiscId, 0, theFileName, 0);
+}
+
+std::vector<std::string> TBDOCzvDataService::GetAttachementExternalReferences(const IzvBDocsInvoice& theBDocInvoice,
+                                                                              const std::string& theMessageId) {
+  std::vector<std::string> uris;
+  if (!theBDocInvoice) return uris;
+  for (int i = 0; i < theBDocInvoice.GetAdditionalDocRefCount(); ++i) {
+    const IzvAdditionalDocRef ref = theBDocInvoice.GetAdditionalDocRef(i);
+    if (!ref.GetHasExternalReference()) continue;
+    uris.push_back(ref.GetURI());
+    UpdateMessageLedgerAttachmentFlag(theMessageId, true);
+  }
+  return uris;
+}
+
+void TBDOCzvDataService::GetAttachmentsEmbedded(const IzvBDocsInvoice& theBDocInvoice,
+                                                int32_t theMessageLedgerRecId) {
+  if (!theBDocInvoice) return;
+  for (int i = 0; i < theBDocInvoice.GetAdditionalDocRefCount(); ++i)
+    if (theBDocInvoice.GetAdditionalDocRef(i).GetHasEmbeddedDocument())
+      UpdateMessageLedgerAttachmentFlag(theMessageLedgerRecId, true);
+}
+
+}  // namespace zv

@@ -1,0 +1,411 @@
+#include "edocs/ubl_reader.h"
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <cstring>
+
+#include "foundation/exception.h"
+#include "foundation/format.h"
+
+namespace zv {
+
+namespace {
+
+constexpr const char* kCac = "urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2";
+constexpr const char* kCbc = "urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2";
+
+enum class Kind { Text, Number, Date, Flag, Object, Binary };
+
+struct Mapping {
+  TzvUblScope Scope;
+  const char* Path;  // "cac:A/cbc:B", "cbc:B@attribute", "" for the element itself
+  const char* Method;
+  Kind Kind_;
+  TzvUblScope Target;  // for objects
+};
+
+using S = TzvUblScope;
+
+// The whole mapping from UBL 2.1 elements to the methods the importers read. A method missing
+// from a document answers empty, 0 or none.
+constexpr Mapping kMappings[] = {
+    // Invoice
+    {S::Invoice, "cbc:ID", "GetID", Kind::Text, S::Invoice},
+    {S::Invoice, "cbc:CustomizationID", "GetCustomizationID", Kind::Text, S::Invoice},
+    {S::Invoice, "cac:OrderReference/cbc:ID", "GetOrderReference", Kind::Text, S::Invoice},
+    {S::Invoice, "cac:InvoiceLine", "GetLine", Kind::Object, S::InvoiceLine},
+    {S::Invoice, "cbc:AccountingCost", "GetDepartmentRef", Kind::Object, S::DepartmentRef},
+    {S::Invoice, "cbc:IssueDate", "GetIssueDate", Kind::Date, S::Invoice},
+    {S::Invoice, "cbc:Note", "GetNote", Kind::Text, S::Invoice},
+    {S::Invoice, "cac:AccountingSupplierParty/cac:Party", "GetSupplierParty", Kind::Object, S::SupplierParty},
+    {S::Invoice, "cac:LegalMonetaryTotal", "GetMonetaryTotal", Kind::Object, S::MonetaryTotal},
+    {S::Invoice, "cac:PaymentMeans", "GetPaymentMeans", Kind::Object, S::PaymentMeans},
+    {S::Invoice, "cbc:DueDate", "GetDueDateInfo", Kind::Object, S::DueDateInfo},
+    {S::Invoice, "cac:AdditionalDocumentReference", "GetAdditionalDocRef", Kind::Object, S::AdditionalDocRef},
+    // Credit note
+    {S::CreditNote, "cbc:ID", "GetID", Kind::Text, S::CreditNote},
+    {S::CreditNote, "cac:OrderReference/cbc:ID", "GetOrderReference", Kind::Text, S::CreditNote},
+    {S::CreditNote, "cbc:IssueDate", "GetIssueDate", Kind::Date, S::CreditNote},
+    {S::CreditNote, "cbc:Note", "GetNote", Kind::Text, S::CreditNote},
+    {S::CreditNote, "cac:AccountingSupplierParty/cac:Party", "GetSupplierParty", Kind::Object, S::SupplierParty},
+    {S::CreditNote, "cbc:AccountingCost", "GetDepartmentRef", Kind::Object, S::DepartmentRef},
+    {S::CreditNote, "cac:LegalMonetaryTotal", "GetMonetaryTotal", Kind::Object, S::MonetaryTotal},
+    {S::CreditNote, "cac:CreditNoteLine", "GetLine", Kind::Object, S::CreditNoteLine},
+    {S::CreditNote, "cac:AdditionalDocumentReference", "GetAdditionalDocRef", Kind::Object, S::AdditionalDocRef},
+    // Order
+    {S::Order, "cbc:ID", "GetID", Kind::Text, S::Order},
+    {S::Order, "cbc:CustomizationID", "GetCustomizationID", Kind::Text, S::Order},
+    {S::Order, "cbc:UBLVersionID", "GetUBLVersionID", Kind::Text, S::Order},
+    {S::Order, "cac:OrderLine", "GetLine", Kind::Object, S::OrderLine},
+    {S::Order, "cac:BuyerCustomerParty/cac:Party", "GetBuyerParty", Kind::Object, S::BuyerParty},
+    {S::Order, "cbc:IssueDate", "GetIssueDate", Kind::Date, S::Order},
+    {S::Order, "cbc:DocumentCurrencyCode", "GetDocumentCurrencyCode", Kind::Text, S::Order},
+    {S::Order, "cbc:Note", "GetNote", Kind::Text, S::Order},
+    {S::Order, "cac:SellerSupplierParty/cac:Party", "GetSellerParty", Kind::Object, S::SellerParty},
+    {S::Order, "cac:Delivery", "GetDelivery", Kind::Object, S::Delivery},
+    // Invoice line
+    {S::InvoiceLine, "cbc:ID", "GetID", Kind::Text, S::InvoiceLine},
+    {S::InvoiceLine, "cbc:InvoicedQuantity", "GetQuantity", Kind::Number, S::InvoiceLine},
+    {S::InvoiceLine, "cbc:InvoicedQuantity@unitCode", "GetUnitCode", Kind::Text, S::InvoiceLine},
+    {S::InvoiceLine, "cac:TaxTotal", "GetTaxTotal", Kind::Object, S::TaxTotal},
+    {S::InvoiceLine, "cac:Item/cbc:Name", "GetDescription", Kind::Text, S::InvoiceLine},
+    {S::InvoiceLine, "cac:Item/cac:SellersItemIdentification/cbc:ID", "GetSellersItemID", Kind::Text, S::InvoiceLine},
+    {S::InvoiceLine, "cac:Item/cac:ClassifiedTaxCategory/cbc:ID", "GetTaxCategoryCode", Kind::Text, S::InvoiceLine},
+    {S::InvoiceLine, "cac:Price", "GetPrice", Kind::Object, S::Price},
+    {S::InvoiceLine, "cbc:LineExtensionAmount", "GetLineExtensionAmount", Kind::Number, S::InvoiceLine},
+    // Credit-note line and its item
+    {S::CreditNoteLine, "cbc:ID", "GetID", Kind::Text, S::CreditNoteLine},
+    {S::CreditNoteLine, "cbc:CreditedQuantity", "GetQuantity", Kind::Number, S::CreditNoteLine},
+    {S::CreditNoteLine, "cbc:LineExtensionAmount", "GetLineExtensionAmount", Kind::Number, S::CreditNoteLine},
+    {S::CreditNoteLine, "cac:TaxTotal", "GetTaxTotal", Kind::Object, S::TaxTotal},
+    {S::CreditNoteLine, "cac:Item", "GetItem", Kind::Object, S::CreditNoteItem},
+    {S::CreditNoteLine, "cac:Price", "GetPrice", Kind::Object, S::Price},
+    {S::CreditNoteItem, "cbc:Name", "GetDescription", Kind::Text, S::CreditNoteItem},
+    {S::CreditNoteItem, "cac:SellersItemIdentification/cbc:ID", "GetSellersItemID", Kind::Text, S::CreditNoteItem},
+    {S::CreditNoteItem, "cac:ClassifiedTaxCategory/cbc:ID", "GetTaxCategoryCode", Kind::Text, S::CreditNoteItem},
+    // Order line (the line item inside each order line)
+    {S::OrderLine, "cac:LineItem/cbc:ID", "GetID", Kind::Text, S::OrderLine},
+    {S::OrderLine, "cac:LineItem/cbc:Quantity@unitCode", "GetUnitCode", Kind::Text, S::OrderLine},
+    {S::OrderLine, "cac:LineItem/cbc:Quantity", "GetQuantity", Kind::Number, S::OrderLine},
+    {S::OrderLine, "cac:LineItem/cbc:LineExtensionAmount", "GetLineExtensionAmount", Kind::Number, S::OrderLine},
+    {S::OrderLine, "cac:LineItem/cbc:TotalTaxAmount", "GetTotalTaxAmount", Kind::Number, S::OrderLine},
+    {S::OrderLine, "cac:LineItem/cbc:AccountingCost", "GetAccountingCost", Kind::Text, S::OrderLine},
+    {S::OrderLine, "cac:LineItem/cac:Price/cbc:PriceAmount", "GetPriceAmount", Kind::Number, S::OrderLine},
+    {S::OrderLine, "cac:LineItem/cac:Price/cbc:BaseQuantity@unitCode", "GetBaseQuantityUnitCode", Kind::Text,
+     S::OrderLine},
+    {S::OrderLine, "cac:LineItem/cac:Price/cbc:BaseQuantity", "GetBaseQuantity", Kind::Number, S::OrderLine},
+    {S::OrderLine, "cbc:Note", "GetNote", Kind::Text, S::OrderLine},
+    {S::OrderLine, "cac:LineItem/cac:Item/cbc:Name", "GetItemName", Kind::Text, S::OrderLine},
+    {S::OrderLine, "cac:LineItem/cac:Item/cac:SellersItemIdentification/cbc:ID", "GetSellersItemID", Kind::Text,
+     S::OrderLine},
+    {S::OrderLine, "cac:LineItem/cac:Item/cac:StandardItemIdentification/cbc:ID", "GetStandardItemID", Kind::Text,
+     S::OrderLine},
+    // Price and allowance
+    {S::Price, "cbc:PriceAmount", "GetPriceAmount", Kind::Number, S::Price},
+    {S::Price, "cac:AllowanceCharge", "GetAllowanceCharge", Kind::Object, S::AllowanceCharge},
+    {S::AllowanceCharge, "cbc:ChargeIndicator", "GetChargeIndicator", Kind::Text, S::AllowanceCharge},
+    {S::AllowanceCharge, "cbc:MultiplierFactorNumeric", "GetMultiplierFactor", Kind::Number, S::AllowanceCharge},
+    {S::AllowanceCharge, "cbc:Amount", "GetAmount", Kind::Number, S::AllowanceCharge},
+    {S::AllowanceCharge, "cbc:BaseAmount", "GetBaseAmount", Kind::Number, S::AllowanceCharge},
+    // Taxes
+    {S::TaxTotal, "cbc:TaxAmount", "GetTaxAmount", Kind::Number, S::TaxTotal},
+    {S::TaxTotal, "cac:TaxSubtotal", "GetTaxSubtotal", Kind::Object, S::TaxSubtotal},
+    {S::TaxSubtotal, "cac:TaxCategory", "GetTaxCategory", Kind::Object, S::TaxCategory},
+    {S::TaxCategory, "cbc:ID", "GetID", Kind::Text, S::TaxCategory},
+    {S::TaxCategory, "cbc:Percent", "GetPercent", Kind::Number, S::TaxCategory},
+    // Parties
+    {S::SupplierParty, "cac:PartyIdentification/cbc:ID", "GetID", Kind::Text, S::SupplierParty},
+    {S::SupplierParty, "cac:PartyName/cbc:Name", "GetName", Kind::Text, S::SupplierParty},
+    {S::SupplierParty, "cac:PostalAddress/cbc:StreetName", "GetStreetName", Kind::Text, S::SupplierParty},
+    {S::SupplierParty, "cac:PostalAddress/cbc:PostalZone", "GetPostalZone", Kind::Text, S::SupplierParty},
+    {S::SupplierParty, "cac:PostalAddress/cac:Country/cbc:IdentificationCode", "GetCountryCode", Kind::Text,
+     S::SupplierParty},
+    {S::BuyerParty, "cac:PartyIdentification/cbc:ID", "GetID", Kind::Text, S::BuyerParty},
+    {S::BuyerParty, "cbc:EndpointID", "GetAlternativeID", Kind::Text, S::BuyerParty},
+    {S::BuyerParty, "cac:PartyName/cbc:Name", "GetName", Kind::Text, S::BuyerParty},
+    {S::BuyerParty, "cac:PostalAddress/cbc:StreetName", "GetStreetName", Kind::Text, S::BuyerParty},
+    {S::BuyerParty, "cac:PostalAddress/cbc:AdditionalStreetName", "GetAdditionalStreetName", Kind::Text,
+     S::BuyerParty},
+    {S::BuyerParty, "cac:PostalAddress/cbc:CityName", "GetCityName", Kind::Text, S::BuyerParty},
+    {S::BuyerParty, "cac:PostalAddress/cbc:PostalZone", "GetPostalZone", Kind::Text, S::BuyerParty},
+    {S::BuyerParty, "cac:PostalAddress/cac:Country/cbc:IdentificationCode", "GetCountryCode", Kind::Text,
+     S::BuyerParty},
+    {S::BuyerParty, "cac:Contact/cbc:Name", "GetContactName", Kind::Text, S::BuyerParty},
+    {S::SellerParty, "cac:PartyIdentification/cbc:ID", "GetID", Kind::Text, S::SellerParty},
+    {S::SellerParty, "cac:PartyName/cbc:Name", "GetName", Kind::Text, S::SellerParty},
+    {S::SellerParty, "cac:Contact/cbc:Name", "GetPersonName", Kind::Text, S::SellerParty},
+    {S::Delivery, "cac:RequestedDeliveryPeriod/cbc:EndDate", "GetRequestedDeliveryDate", Kind::Date, S::Delivery},
+    // Holders of one value
+    {S::DepartmentRef, "", "GetCode", Kind::Text, S::DepartmentRef},
+    {S::DueDateInfo, "", "GetDueDate", Kind::Date, S::DueDateInfo},
+    {S::MonetaryTotal, "cbc:PayableAmount", "GetAmount", Kind::Number, S::MonetaryTotal},
+    {S::MonetaryTotal, "cbc:PayableAmount@currencyID", "GetCurrencyID", Kind::Text, S::MonetaryTotal},
+    // Payment means
+    {S::PaymentMeans, "cbc:PaymentMeansCode", "GetPaymentMeansCode", Kind::Text, S::PaymentMeans},
+    {S::PaymentMeans, "cbc:PaymentDueDate", "GetPaymentDate", Kind::Date, S::PaymentMeans},
+    {S::PaymentMeans, "cac:PayeeFinancialAccount/cbc:ID", "GetAccountID", Kind::Text, S::PaymentMeans},
+    {S::PaymentMeans, "cac:PayeeFinancialAccount/cbc:AccountTypeCode", "GetAccountType", Kind::Text,
+     S::PaymentMeans},
+    {S::PaymentMeans, "cac:PayeeFinancialAccount/cac:FinancialInstitutionBranch/cbc:ID", "GetBankID", Kind::Text,
+     S::PaymentMeans},
+    // Additional document references
+    {S::AdditionalDocRef, "cbc:ID", "GetID", Kind::Text, S::AdditionalDocRef},
+    {S::AdditionalDocRef, "cbc:DocumentType", "GetDocumentType", Kind::Text, S::AdditionalDocRef},
+    {S::AdditionalDocRef, "cac:Attachment/cac:ExternalReference/cbc:URI", "GetHasExternalReference", Kind::Flag,
+     S::AdditionalDocRef},
+    {S::AdditionalDocRef, "cac:Attachment/cbc:EmbeddedDocumentBinaryObject", "GetHasEmbeddedDocument", Kind::Flag,
+     S::AdditionalDocRef},
+    {S::AdditionalDocRef, "cac:Attachment/cac:ExternalReference/cbc:URI", "GetURI", Kind::Text,
+     S::AdditionalDocRef},
+    {S::AdditionalDocRef, "cac:Attachment/cbc:EmbeddedDocumentBinaryObject@filename", "GetFileName", Kind::Text,
+     S::AdditionalDocRef},
+    {S::AdditionalDocRef, "cac:Attachment/cbc:EmbeddedDocumentBinaryObject@mimeCode", "GetMimeCode", Kind::Text,
+     S::AdditionalDocRef},
+    {S::AdditionalDocRef, "cac:Attachment/cbc:EmbeddedDocumentBinaryObject", "GetEmbeddedDocument", Kind::Binary,
+     S::AdditionalDocRef},
+};
+
+struct RootName {
+  TzvUblScope Scope;
+  const char* Local;
+  const char* Namespace;
+};
+constexpr RootName kRoots[] = {
+    {S::Invoice, "Invoice", "urn:oasis:names:specification:ubl:schema:xsd:Invoice-2"},
+    {S::CreditNote, "CreditNote", "urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2"},
+    {S::Order, "Order", "urn:oasis:names:specification:ubl:schema:xsd:Order-2"},
+};
+
+std::string_view LocalName(const pugi::xml_node& node) {
+  std::string_view name = node.name();
+  size_t colon = name.find(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+// The namespace URI the element's prefix (or the default namespace) is bound to where it stands.
+std::string_view NamespaceOf(const pugi::xml_node& node) {
+  std::string_view name = node.name();
+  size_t colon = name.find(':');
+  std::string attribute = colon == std::string_view::npos ? std::string("xmlns")
+                                                          : "xmlns:" + std::string(name.substr(0, colon));
+  for (pugi::xml_node n = node; n; n = n.parent())
+    if (pugi::xml_attribute a = n.attribute(attribute.c_str())) return a.value();
+  return {};
+}
+
+struct Step {
+  const char* Namespace;
+  std::string Local;
+};
+
+struct ParsedPath {
+  std::vector<Step> Steps;
+  std::string Attribute;
+};
+
+ParsedPath ParsePath(std::string_view path) {
+  ParsedPath parsed;
+  size_t at = path.find('@');
+  if (at != std::string_view::npos) {
+    parsed.Attribute = std::string(path.substr(at + 1));
+    path = path.substr(0, at);
+  }
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view step = path.substr(0, slash);
+    parsed.Steps.push_back({step.substr(0, 4) == "cac:" ? kCac : kCbc, std::string(step.substr(4))});
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return parsed;
+}
+
+void Collect(const pugi::xml_node& from, const std::vector<Step>& steps, size_t i, std::vector<pugi::xml_node>& out) {
+  if (i == steps.size()) {
+    out.push_back(from);
+    return;
+  }
+  for (pugi::xml_node child = from.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    if (LocalName(child) == steps[i].Local && NamespaceOf(child) == steps[i].Namespace) Collect(child, steps, i + 1, out);
+  }
+}
+
+std::string Trimmed(std::string_view s) {
+  size_t b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string_view::npos) return {};
+  size_t e = s.find_last_not_of(" \t\r\n");
+  return std::string(s.substr(b, e - b + 1));
+}
+
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+// A UBL date (YYYY-MM-DD, a zone suffix ignored) as decimal seconds since 1970-01-01 00:00.
+std::string DateToSeconds(const std::string& text, const char* method) {
+  auto digits = [&](size_t from, size_t n, int& value) {
+    value = 0;
+    for (size_t i = from; i < from + n; ++i) {
+      if (i >= text.size() || text[i] < '0' || text[i] > '9') return false;
+      value = value * 10 + (text[i] - '0');
+    }
+    return true;
+  };
+  int y = 0, m = 0, d = 0;
+  if (text.size() < 10 || text[4] != '-' || text[7] != '-' || !digits(0, 4, y) || !digits(5, 2, m) ||
+      !digits(8, 2, d) || m < 1 || m > 12 || d < 1 || d > 31)
+    throw Exception(Format("Invalid date in %s: %s", {std::string(method), text}));
+  return std::to_string(DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)) * 86400);
+}
+
+const std::vector<ParsedPath>& ParsedPaths() {
+  static const std::vector<ParsedPath> paths = [] {
+    std::vector<ParsedPath> all;
+    for (const Mapping& m : kMappings) all.push_back(ParsePath(m.Path));
+    return all;
+  }();
+  return paths;
+}
+
+std::shared_ptr<TzvUblNode> ReadNode(const pugi::xml_node& element, TzvUblScope scope, int depth) {
+  if (depth > 16) throw Exception("UBL document nests too deep");
+  auto node = std::make_shared<TzvUblNode>();
+  const std::vector<ParsedPath>& paths = ParsedPaths();
+  for (size_t i = 0; i < std::size(kMappings); ++i) {
+    const Mapping& m = kMappings[i];
+    if (m.Scope != scope) continue;
+    std::vector<pugi::xml_node> found;
+    Collect(element, paths[i].Steps, 0, found);
+    if (found.empty()) continue;
+    if (m.Kind_ == Kind::Object) {
+      auto& list = node->Objects[m.Method];
+      for (const pugi::xml_node& f : found) list.push_back(ReadNode(f, m.Target, depth + 1));
+      continue;
+    }
+    if (!paths[i].Attribute.empty()) {
+      pugi::xml_attribute a = found.front().attribute(paths[i].Attribute.c_str());
+      if (a) node->Values[m.Method] = a.value();
+      continue;
+    }
+    const std::string text = found.front().child_value();
+    switch (m.Kind_) {
+      case Kind::Text: node->Values[m.Method] = Trimmed(text); break;
+      case Kind::Number: node->Values[m.Method] = Trimmed(text); break;
+      case Kind::Date: node->Values[m.Method] = DateToSeconds(Trimmed(text), m.Method); break;
+      case Kind::Flag: node->Values[m.Method] = "1"; break;
+      case Kind::Binary: node->Values[m.Method] = DecodeBase64Strict(text, kUblMaxEmbeddedBytes); break;
+      case Kind::Object: break;
+    }
+  }
+  return node;
+}
+
+int Base64Value(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
+}  // namespace
+
+bool UblTextHasDoctype(std::string_view xml) {
+  // Looked for anywhere, in any case: a declaration hidden in a comment or a CDATA section is
+  // refused too, which costs nothing for a real document.
+  for (size_t i = 0; i + 9 <= xml.size(); ++i) {
+    if (xml[i] != '<' || xml[i + 1] != '!') continue;
+    std::string word(xml.substr(i + 2, 7));
+    for (char& c : word) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    if (word == "DOCTYPE") return true;
+  }
+  return false;
+}
+
+std::string DecodeBase64Strict(std::string_view text, size_t maxBytes) {
+  std::string clean;
+  clean.reserve(text.size());
+  for (char c : text) {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+    clean.push_back(c);
+  }
+  if (clean.size() % 4 != 0) throw Exception("Base64 content has a wrong length");
+  if (clean.size() / 4 * 3 > maxBytes + 2) throw Exception("Embedded document is too large");
+  std::string out;
+  out.reserve(clean.size() / 4 * 3);
+  for (size_t i = 0; i < clean.size(); i += 4) {
+    const bool last = i + 4 == clean.size();
+    int v[4];
+    int pad = 0;
+    for (int k = 0; k < 4; ++k) {
+      const char c = clean[i + static_cast<size_t>(k)];
+      if (c == '=' && last && k >= 2) {
+        ++pad;
+        v[k] = 0;
+        continue;
+      }
+      if (pad > 0) throw Exception("Base64 content has padding inside");
+      v[k] = Base64Value(c);
+      if (v[k] < 0) throw Exception("Base64 content has a character outside its alphabet");
+    }
+    const uint32_t n = (static_cast<uint32_t>(v[0]) << 18) | (static_cast<uint32_t>(v[1]) << 12) |
+                       (static_cast<uint32_t>(v[2]) << 6) | static_cast<uint32_t>(v[3]);
+    out.push_back(static_cast<char>(n >> 16));
+    if (pad < 2) out.push_back(static_cast<char>((n >> 8) & 0xFF));
+    if (pad < 1) out.push_back(static_cast<char>(n & 0xFF));
+    // Bits beyond the last byte must be zero, or two texts would decode alike.
+    if ((pad == 1 && (n & 0xFF) != 0) || (pad == 2 && (n & 0xFFFF) != 0))
+      throw Exception("Base64 content has stray bits");
+  }
+  if (out.size() > maxBytes) throw Exception("Embedded document is too large");
+  return out;
+}
+
+namespace {
+
+pugi::xml_node ParseDocument(std::string_view xml, pugi::xml_document& doc) {
+  if (xml.size() > kUblMaxDocumentBytes) throw Exception("UBL document is too large");
+  if (UblTextHasDoctype(xml)) throw Exception("UBL document with a DOCTYPE is refused");
+  // Only the five predefined entities and character references are ever replaced; pugixml knows
+  // no other entity, and a DTD never reaches it (refused above).
+  const unsigned options = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_wconv_attribute;
+  pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size(), options, pugi::encoding_utf8);
+  if (!result)
+    throw Exception(Format("UBL document is not well-formed: %s at %d",
+                           {std::string(result.description()), static_cast<int>(result.offset)}));
+  return doc.document_element();
+}
+
+bool IsRoot(const pugi::xml_node& element, const RootName& r) {
+  return element && LocalName(element) == r.Local && NamespaceOf(element) == r.Namespace;
+}
+
+}  // namespace
+
+std::shared_ptr<const TzvUblNode> ReadUblDocument(std::string_view xml, TzvUblScope root) {
+  pugi::xml_document doc;
+  pugi::xml_node element = ParseDocument(xml, doc);
+  for (const RootName& r : kRoots)
+    if (r.Scope == root && !IsRoot(element, r)) throw Exception(Format("Not a UBL %s document", {std::string(r.Local)}));
+  return ReadNode(element, root, 0);
+}
+
+std::shared_ptr<const TzvUblNode> ReadUblAnyDocument(std::string_view xml, TzvUblScope& root) {
+  pugi::xml_document doc;
+  pugi::xml_node element = ParseDocument(xml, doc);
+  for (const RootName& r : kRoots)
+    if (IsRoot(element, r)) {
+      root = r.Scope;
+      return ReadNode(element, root, 0);
+    }
+  throw Exception("Not a UBL invoice, credit note or order");
+}
+
+}  // namespace zv

@@ -1,0 +1,320 @@
+#include "edocs/user_notifier.h"
+
+#include "edocs/bdocs_service.h"
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "facade/default_database.h"
+#include "foundation/date_time.h"
+#include "foundation/user_texts.h"
+#include "tables/ap/ap_invoice_services.h"
+#include "tables/system/user_services.h"
+#include "vocabulary/combo_values.h"
+#include "vocabulary/combo_types_0990_9999.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int32_t kNotifyTypeCombo = 1033, kLinkTypeCombo = 1034;
+constexpr int32_t kSubscribeGroup = 1, kSubscribeUser = 2;
+
+template <class F>
+void InTransaction(TzvDefaultDatabase& db, F&& work) {
+  db.StartTransaction();
+  try {
+    work();
+  } catch (...) {
+    db.Rollback();
+    throw;
+  }
+  db.Commit();
+}
+
+std::string LinkCaption(const TBaseNotifyInfo& info) {
+  return zvFormatString("%s (%s)", {GetComboValuesByKey(kLinkTypeCombo, info.LinkType), std::to_string(info.LinkRecId)},
+                        3042676);
+}
+
+}  // namespace
+
+void MarkNotifyStatusRead(TzvDefaultDatabase& db, int32_t statusRecordId) {
+  TzvTable& t = db.SharedTable(IDTABLEGEUSERNOTIFYSTATUS);
+  InTransaction(db, [&] {
+    t.CancelRange();
+    t.SetIndexNumber(0);
+    if (!t.Findkey({Variant(statusRecordId)})) return;
+    t.Edit();
+    try {
+      t.FieldByNameZv("UserHasRead")->SetAsBoolean(true);
+      t.FieldByNameZv("UserReadDate")->SetAsDateTime(LocalNow());
+      t.Post();
+    } catch (...) {
+      t.Cancel();
+      throw;
+    }
+  });
+}
+
+// ---- Notification objects ----
+
+void TBaseNotifyInfo::Assign(const TBaseNotifyInfo& source) {
+  NotifyStatusRecId = source.NotifyStatusRecId;
+  UserId = source.UserId;
+  NotifyType = source.NotifyType;
+  LinkType = source.LinkType;
+  LinkRecId = source.LinkRecId;
+  NotifyMessage = source.NotifyMessage;
+  Received = source.Received;
+}
+
+void TBaseNotifyInfo::MarkAsRead() { MarkNotifyStatusRead(Database != nullptr ? *Database : zv_db(), NotifyStatusRecId); }
+
+std::string TBaseNotifyInfo::GetItemCaption() { return LinkCaption(*this); }
+
+void TUBLMsgNotifyInfo::OpenView() {
+  if (DisplayHelper != nullptr) DisplayHelper->OpenView(1, {LinkRecId});
+}
+
+std::string TUBLMsgNotifyInfo::GetItemCaption() {
+  if (LinkType != _cbNotifyLinkTypeUBLMessage) return LinkCaption(*this);
+  TzvDefaultDatabase& db = Database != nullptr ? *Database : zv_db();
+  TzvTable& heads = db.SharedTable(IDTABLEGEUBLHEAD);
+  heads.CancelRange();
+  heads.SetIndexNumber(0);
+  if (heads.Findkey({Variant(LinkRecId)})) {
+    const int32_t action = heads.FieldByNameZv("MessageAction")->AsInteger();
+    const std::string xml = GetGeUBLXMLInvoice(db, LinkRecId);
+    TBDocsService service;
+    service.Database = &db;
+    UBLInvoiceId.clear();
+    UBLSourceCompany.clear();
+    if (action == 0) {
+      const IzvBDocsInvoice invoice = service.ConvertInvoiceToRmObj(xml);
+      UBLInvoiceId = invoice.GetID();
+      UBLSourceCompany = invoice.GetSupplierParty().GetName();
+    } else if (action == 1) {
+      const IzvBDocsCreditNote note = service.ConvertCreditNoteToRmObj(xml);
+      UBLInvoiceId = note.GetID();
+      UBLSourceCompany = note.GetSupplierParty().GetName();
+    } else if (action == 6) {
+      const IzvBDocsOrder order = service.ConvertOrderToRmIObj(xml);
+      UBLInvoiceId = order.GetID();
+      UBLSourceCompany = order.GetSellerParty().GetName();
+    }
+  }
+  return zvFormatString("Reikningur nr. %s frá %s", {UBLInvoiceId, UBLSourceCompany}, 3043177);
+}
+
+void TInvoiceApprovalMsgNotifyInfo::OpenSingle() {
+  if (DisplayHelper != nullptr) DisplayHelper->OpenSingle(1, LinkRecId, 0);
+}
+
+void TInvoiceApprovalMsgNotifyInfo::OpenView() {
+  if (DisplayHelper != nullptr) DisplayHelper->OpenView(0, {LinkRecId});
+}
+
+std::string TInvoiceApprovalMsgNotifyInfo::GetItemCaption() {
+  if (LinkType != _cbNotifyLinkTypeInvoice) return LinkCaption(*this);
+  TzvTable& heads = (Database != nullptr ? *Database : zv_db()).SharedTable(IDTABLEAPINVOICEHEAD);
+  heads.CancelRange();
+  heads.SetIndexNumber(0);
+  // A head deleted since keeps the values read before.
+  if (heads.Findkey({Variant(LinkRecId)})) {
+    InvoiceId = heads.FieldByNameZv("InvoiceNumber")->AsString();
+    SourceCompany = heads.FieldByNameZv("Vendor")->AsString();
+    SourceCompanyName = heads.FieldByNameZv("VendorName")->AsString();
+  }
+  return zvFormatString("Reikningur nr. %s frá %s þarfnast samþykktar", {InvoiceId, SourceCompanyName}, 3043176);
+}
+
+std::unique_ptr<TBaseNotifyInfo> GetNotifyInfoObject(int32_t theNotifyType) {
+  switch (theNotifyType) {
+    case _cbNotifyNewUBLMessage: return std::make_unique<TUBLMsgNotifyInfo>();
+    case _cbNotifyInvoiceApproval: return std::make_unique<TInvoiceApprovalMsgNotifyInfo>();
+    case _cbNotifyNewEDICUSRES:
+    case _cbNotifyNewEDIOrder: return std::make_unique<TEDINotifyInfo>();
+    default: return nullptr;
+  }
+}
+
+std::unique_ptr<TBaseNotifyInfo> GetNotifyInfoObjectCopy(const TBaseNotifyInfo& source) {
+  if (source.NotifyType != _cbNotifyNewUBLMessage && source.NotifyType != _cbNotifyInvoiceApproval) return nullptr;
+  std::unique_ptr<TBaseNotifyInfo> copy = GetNotifyInfoObject(source.NotifyType);
+  copy->Assign(source);
+  return copy;
+}
+
+// ---- Subscription rules ----
+
+std::unique_ptr<std::vector<std::string>> TzvDefaultSubscribeAlgo::GetSubscribeList(int32_t theNotifyRecId) {
+  TzvDefaultDatabase& db = fDb;
+  TzvTable& t = db.SharedTable(IDTABLEGEUSERNOTIFYSUBSCRIBE);
+  t.SetIndexNumber(2);
+  t.SetRange({Variant(theNotifyRecId)}, {Variant(theNotifyRecId)});
+  std::vector<std::pair<int32_t, int32_t>> rows;
+  for (t.First(); !t.Eof(); t.Next())
+    rows.emplace_back(t.FieldByNameZv("LinkType")->AsInteger(), t.FieldByNameZv("LinkRecId")->AsInteger());
+  if (rows.empty()) return nullptr;
+  auto users = std::make_unique<std::vector<std::string>>();
+  for (auto [linkType, linkRecId] : rows) {
+    if (linkType == kSubscribeGroup) {
+      if (auto members = GetUserListByGroupId(db, linkRecId)) users->insert(users->end(), members->begin(), members->end());
+    } else if (linkType == kSubscribeUser) {
+      const std::string user = GetUserIdFromUserRecId(db, linkRecId);
+      if (!user.empty()) users->push_back(user);
+    }
+  }
+  return users;
+}
+
+std::unique_ptr<std::vector<std::string>> TzvApprovalSubcribeAlgo::GetSubscribeList(int32_t theNotifyRecId) {
+  const auto approvers = GetApVendorApprovals(fDb, VendorId);
+  if (!approvers || approvers->empty()) return nullptr;
+  auto subscribed = TzvDefaultSubscribeAlgo::GetSubscribeList(theNotifyRecId);
+  if (!subscribed) return nullptr;
+  auto users = std::make_unique<std::vector<std::string>>();
+  for (const std::string& user : *subscribed)
+    for (const std::string& approver : *approvers)
+      if (approver == user) {
+        users->push_back(user);
+        break;
+      }
+  return users;
+}
+
+// ---- Notifier ----
+
+TzvUserNotifier::TzvUserNotifier(TzvDefaultDatabase& db, IDisplayHelper* theDisplayHelper)
+    : TzvUserNotifier(db, std::make_unique<TzvDefaultSubscribeAlgo>(db), theDisplayHelper) {}
+
+TzvUserNotifier::TzvUserNotifier(TzvDefaultDatabase& db, std::unique_ptr<ISubscribeAlgo> theSubscriberAlgo,
+                                 IDisplayHelper* theDisplayHelper)
+    : fDb(db), fAlgo(std::move(theSubscriberAlgo)), fDisplayHelper(theDisplayHelper) {}
+
+void TzvUserNotifier::Notify(const TBaseNotifyInfo& theNotifyInfo) {
+  TzvTable& t = fDb.SharedTable(IDTABLEGEUSERNOTIFCATION);
+  t.SetIndexNumber(2);
+  t.SetRange({Variant(theNotifyInfo.NotifyType)}, {Variant(theNotifyInfo.NotifyType)});
+  std::vector<int32_t> rows;
+  for (t.First(); !t.Eof(); t.Next()) rows.push_back(t.FieldByNameZv("RecordId")->AsInteger());
+  for (int32_t row : rows) Notify(row, theNotifyInfo);
+}
+
+void TzvUserNotifier::Notify(int32_t notifyRecId, const TBaseNotifyInfo& theNotifyInfo) {
+  InTransaction(fDb, [&] {
+    const auto users = fAlgo->GetSubscribeList(notifyRecId);
+    if (!users) return;
+    for (const std::string& user : *users) CreateUserNotifyStatus(user, notifyRecId, theNotifyInfo);
+  });
+}
+
+int32_t TzvUserNotifier::CreateUserNotifyStatus(const std::string& userId, int32_t notifyRecId,
+                                                const TBaseNotifyInfo& info) {
+  TzvTable& t = fDb.SharedTable(IDTABLEGEUSERNOTIFYSTATUS);
+  t.Insert();
+  try {
+    t.FieldByNameZv("UserId")->SetAsString(userId);
+    t.FieldByNameZv("NotifyRecId")->SetAsInteger(notifyRecId);
+    t.FieldByNameZv("UserHasRead")->SetAsBoolean(false);
+    t.FieldByNameZv("Message")->SetAsString(info.NotifyMessage);
+    t.FieldByNameZv("LinkType")->SetAsInteger(info.LinkType);
+    t.FieldByNameZv("LinkId")->SetAsInteger(info.LinkRecId);
+    t.FieldByNameZv("Received")->SetAsDateTime(info.Received);
+    t.Post();
+  } catch (...) {
+    t.Cancel();
+    throw;
+  }
+  return t.FieldByNameZv("RecordId")->AsInteger();
+}
+
+bool TzvUserNotifier::UserHasUnreadNotification(const std::string& userId) {
+  TzvTable& t = fDb.SharedTable(IDTABLEGEUSERNOTIFYSTATUS);
+  t.SetIndexNumber(1);
+  t.SetRange({Variant(userId)}, {Variant(userId)});
+  for (t.First(); !t.Eof(); t.Next())
+    if (!t.FieldByNameZv("UserHasRead")->AsBoolean()) return true;
+  return false;
+}
+
+std::vector<std::unique_ptr<TBaseNotifyInfo>> TzvUserNotifier::GetUserNotifyInfoList(const std::string& userId,
+                                                                                     bool hasRead) {
+  struct Row {
+    int32_t RecordId, NotifyRecId, LinkType, LinkId;
+    std::string Message;
+    double Received;
+  };
+  std::vector<Row> rows;
+  TzvTable& t = fDb.SharedTable(IDTABLEGEUSERNOTIFYSTATUS);
+  t.SetIndexNumber(1);
+  t.SetRange({Variant(userId)}, {Variant(userId)});
+  for (t.First(); !t.Eof(); t.Next()) {
+    if (t.FieldByNameZv("UserHasRead")->AsBoolean() != hasRead) continue;
+    rows.push_back({t.FieldByNameZv("RecordId")->AsInteger(), t.FieldByNameZv("NotifyRecId")->AsInteger(),
+                    t.FieldByNameZv("LinkType")->AsInteger(), t.FieldByNameZv("LinkId")->AsInteger(),
+                    t.FieldByNameZv("Message")->AsString(), t.FieldByNameZv("Received")->AsDateTime()});
+  }
+  std::vector<std::unique_ptr<TBaseNotifyInfo>> list;
+  for (const Row& r : rows) {
+    const int32_t type = GetNotifyTypeByNotifyTypeRecId(r.NotifyRecId);
+    std::unique_ptr<TBaseNotifyInfo> info = GetNotifyInfoObject(type);
+    if (!info) continue;
+    info->NotifyStatusRecId = r.RecordId;
+    info->UserId = userId;
+    info->NotifyType = type;
+    info->NotifyMessage = r.Message;
+    info->LinkType = r.LinkType;
+    info->LinkRecId = r.LinkId;
+    info->Received = r.Received;
+    info->DisplayHelper = fDisplayHelper;
+    info->Database = &fDb;
+    list.push_back(std::move(info));
+  }
+  return list;
+}
+
+void TzvUserNotifier::MarkAsRead(int32_t theStatusTableRecId) { MarkNotifyStatusRead(fDb, theStatusTableRecId); }
+
+std::string TzvUserNotifier::GetAlertTitleByNotifyType(int32_t theNotifyType) {
+  return GetComboValuesByKey(kNotifyTypeCombo, theNotifyType);
+}
+
+bool TzvUserNotifier::HasNotification(int32_t theNotifyType) { return GetNotifyTypeRecIdFromType(theNotifyType) != -1; }
+
+bool TzvUserNotifier::HasNotification() {
+  TzvTable& t = fDb.SharedTable(IDTABLEGEUSERNOTIFCATION);
+  t.CancelRange();
+  t.SetIndexNumber(0);
+  t.First();
+  return !t.Eof();
+}
+
+void TzvUserNotifier::RemoveNotifications(int32_t theNotifyType) {
+  const int32_t notifyRecId = GetNotifyTypeRecIdFromType(theNotifyType);
+  TzvTable& t = fDb.SharedTable(IDTABLEGEUSERNOTIFYSTATUS);
+  t.SetIndexNumber(2);
+  t.SetRange({Variant(notifyRecId)}, {Variant(notifyRecId)});
+  std::vector<int32_t> ids;
+  for (t.First(); !t.Eof(); t.Next()) ids.push_back(t.FieldByNameZv("RecordId")->AsInteger());
+  t.CancelRange();
+  t.SetIndexNumber(0);
+  for (int32_t id : ids)
+    if (t.Findkey({Variant(id)})) t.Delete();
+}
+
+int32_t TzvUserNotifier::GetNotifyTypeByNotifyTypeRecId(int32_t recordId) {
+  TzvTable& t = fDb.SharedTable(IDTABLEGEUSERNOTIFCATION);
+  t.CancelRange();
+  t.SetIndexNumber(0);
+  return t.Findkey({Variant(recordId)}) ? t.FieldByNameZv("NotifyType")->AsInteger() : -1;
+}
+
+int32_t TzvUserNotifier::GetNotifyTypeRecIdFromType(int32_t theNotifyType) {
+  TzvTable& t = fDb.SharedTable(IDTABLEGEUSERNOTIFCATION);
+  t.CancelRange();
+  t.SetIndexNumber(2);
+  return t.Findkey({Variant(theNotifyType)}) ? t.FieldByNameZv("RecordId")->AsInteger() : -1;
+}
+
+}  // namespace zv

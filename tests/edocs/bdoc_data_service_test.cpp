@@ -1,0 +1,230 @@
+// The data service's plain operations on the demo company: the message ledger (text in pieces,
+// lookups, the access point's words), receivers' profile identifiers, line mappings, the VAT
+// percent of a tax category code, merging of received lines, the buyer id of an order, and the
+// notification rules (two subscriptions, approvers only, removal).
+#include <gtest/gtest.h>
+
+#include "edocs/ap_invoice_line_merger.h"
+#include "edocs/bdoc_data_service.h"
+#include "edocs/bdocs_service.h"
+#include "edocs/user_notifier.h"
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "foundation/packed_dates.h"
+#include "tables/ge/edoc_notifications.h"
+#include "tables/system/user_services.h"
+#include "tests/support/installation/installation_fixture.h"
+#include "tools/install/demo_edocuments.h"
+#include "tools/install/demo_edocuments_documents.h"
+#include "vocabulary/combo_types_0500_0579.h"
+#include "vocabulary/combo_types_0990_9999.h"
+
+namespace zv {
+namespace {
+
+class DataService : public test::InstallationTest {
+protected:
+  DataService() : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+  void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
+  void SetUp() override {
+    InstallationTest::SetUp();
+    service_ = std::make_unique<TBDOCzvDataService>(*db_);
+  }
+  void TearDown() override {
+    service_.reset();
+    InstallationTest::TearDown();
+  }
+  std::unique_ptr<TBDOCzvDataService> service_;
+};
+
+TEST_F(DataService, TheLedgerKeepsTheTextInPiecesAndFindsItsMessages) {
+  const size_t waiting = service_->GetUnprosessedMessages().size();
+  TUBLMessageLedgerModel m;
+  m.FXmlStr = " \n" + std::string(4500, 'x') + "\r\n ";
+  m.SetMessageAction("CorrectWithCredit");
+  m.FMessageId = "M-1";
+  const int32_t id = service_->AddToMessageLedger(m);
+  TzvTable& lines = db_->SharedTable(IDTABLEGEUBLLINES);
+  lines.SetRange({Variant(id)}, {Variant(id)});
+  std::vector<std::pair<int, int>> pieces;
+  for (lines.First(); !lines.Eof(); lines.Next())
+    pieces.emplace_back(lines.FieldByNameZv("SequenceNumber")->AsInteger(),
+                        lines.FieldByNameZv("MessageType")->AsInteger());
+  EXPECT_EQ(pieces, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {3, 1}}));
+  EXPECT_EQ(service_->GetMessageLedgerDocFromRecId(id), std::string(4500, 'x'));
+  // An empty text records the head alone; a second head of the same id is not the one found.
+  TUBLMessageLedgerModel empty;
+  empty.FMessageId = "M-1";
+  const int32_t second = service_->AddToMessageLedger(empty);
+  EXPECT_EQ(service_->GetMessageLedgerDocFromRecId(second), "");
+  EXPECT_EQ(service_->GetMessageLedgerRecId("M-1"), id);
+  EXPECT_EQ(service_->GetMessageLedgerRecId("M-9"), 0);
+  EXPECT_EQ(service_->GetMessageLedgerMessageId(second), "M-1");
+  EXPECT_TRUE(service_->MessageExistsInLedger("M-1"));
+  EXPECT_FALSE(service_->MessageExistsInLedger(999999));
+  EXPECT_EQ(service_->GetUnprosessedMessages().size(), waiting + 2);
+  EXPECT_TRUE(service_->HasUnprosessedMessages(3));
+  EXPECT_TRUE(service_->SetMessageDestination(id, _cbUBLDeAPAccountsPayable));
+  EXPECT_FALSE(service_->SetMessageDestination(999999, _cbUBLDeAPAccountsPayable));
+  service_->UpdateMessageLedgerStatus("M-1", 2);
+  service_->UpdateMessageLedgerValidationStatus(id, 1);
+  const auto read = service_->GetMessage(id);
+  EXPECT_EQ(read->FMessageStatus, 2);
+  EXPECT_EQ(read->FValidationStatus, 1);
+  EXPECT_EQ(read->FMessageDestination, _cbUBLDeAPAccountsPayable);
+  EXPECT_EQ(service_->GetMessage(999999), nullptr);
+}
+
+TEST(LedgerModel, TakesTheAccessPointsWordsExactly) {
+  struct Case {
+    const char* Action;
+    int32_t Want;
+  } actions[] = {{"SubmitInvoice", 0}, {"SubmitOrder", 6}, {"SubmitDocument", 8}, {"submitinvoice", 5}, {"", 5}};
+  for (const Case& c : actions) {
+    TUBLMessageLedgerModel m;
+    m.FMessageAction = 5;
+    m.SetMessageAction(c.Action);
+    EXPECT_EQ(m.FMessageAction, c.Want) << c.Action;
+  }
+  TUBLMessageLedgerModel m;
+  m.SetMessageStatus("Pending processing");
+  EXPECT_EQ(m.FMessageStatus, 5);
+  m.SetMessageStatus("failed");
+  EXPECT_EQ(m.FMessageStatus, 5);
+}
+
+TEST_F(DataService, ProfilesAreStoredOnceChosenByPatternAndDeletedByGroup) {
+  const std::string customer = "1708592009";
+  service_->InsertTransactionIdentifier(customer, "urn:x:bii04:ver1.0##urn:custom:1", "SubmitInvoice");
+  service_->InsertTransactionIdentifier(customer, "urn:x:bii04:ver1.0##urn:custom:1", "SubmitInvoice");
+  service_->InsertTransactionIdentifier(customer, "urn:x:bii05:ver1.0 profile4", "CorrectWithCredit");
+  service_->InsertTransactionIdentifier(customer, "urn:oioubl", "SubmitOrder");
+  service_->InsertTransactionIdentifier(customer, "urn:y:profile5", "");
+  EXPECT_EQ(service_->GetCompanyIdentifiers(customer, 0).size(), 4u);
+  auto invoice = service_->GetPreferredProfileIdentifier(customer, _cbSubmitInvoice, false);
+  ASSERT_NE(invoice, nullptr);
+  EXPECT_EQ(invoice->FBDocType, 2);
+  EXPECT_EQ(invoice->GetProfileIdentifier(), "urn:x:bii04:ver1.0");
+  EXPECT_EQ(invoice->GetCustomizationIdentifier(), "urn:custom:1");
+  EXPECT_TRUE(invoice->FSupportedGroups.empty());
+  auto credit = service_->GetPreferredProfileIdentifier(customer, _cbCorrectWithCredit, true);
+  ASSERT_NE(credit, nullptr);
+  EXPECT_EQ(credit->FBDocType, 2);
+  EXPECT_EQ(credit->GetCustomizationIdentifier(), "");
+  // OIOUBL goes only to a Danish receiver: this one gets nothing for orders.
+  EXPECT_EQ(service_->GetPreferredProfileIdentifier(customer, _cbSubmitOrder, true), nullptr);
+  EXPECT_EQ(service_->GetCompanyIdentifiers(customer, 0)[0].FSupportedGroups, std::vector<int32_t>{0});
+  service_->DeleteIdentifiersByCustomer(customer, 0, "submitinvoice");
+  std::vector<std::string> left;
+  for (const auto& row : service_->GetCompanyIdentifiers(customer, 0)) left.push_back(row.FTransactionGroupIdentifier);
+  EXPECT_EQ(left, (std::vector<std::string>{"CorrectWithCredit", "SubmitOrder"}));
+}
+
+TEST_F(DataService, MappingsAreKeyedByDestinationVendorAndItem) {
+  const char* vendor = kDemoEdocVendor;
+  service_->InsertInvoiceLineMapping(_cbUBLDePOPurchaseOrders, vendor, "NEW-1", "Nýtt", kDemoEdocOfficeAccount,
+                                     "Fyrsta", "", "", "", "", "");
+  service_->InsertInvoiceLineMapping(_cbUBLDePOPurchaseOrders, vendor, "NEW-1", "Nýtt", kDemoEdocOfficeAccount,
+                                     "Önnur", "REF", "", "", "", "I1");
+  auto m = service_->GetInvoiceLineMapping(_cbUBLDePOPurchaseOrders, vendor, "NEW-1");
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->FMapToDescription, "Önnur");
+  EXPECT_EQ(m->FMapToPOjType, "I1");
+  EXPECT_GT(m->FRecordId, 0);
+  // The catch-all answers for any item of payables, not of purchase orders.
+  EXPECT_TRUE(service_->InvoiceLineMappingExists(_cbUBLDeAPAccountsPayable, vendor, "ANY"));
+  EXPECT_FALSE(service_->InvoiceLineMappingExists(_cbUBLDePOPurchaseOrders, vendor, "ANY"));
+  EXPECT_TRUE(service_->InvoiceLineMappingExists(vendor, "ANY"));
+  EXPECT_TRUE(service_->DeleteInvoiceLineMapping(_cbUBLDePOPurchaseOrders, vendor, "NEW-1"));
+  EXPECT_FALSE(service_->DeleteInvoiceLineMapping(_cbUBLDePOPurchaseOrders, vendor, "NEW-1"));
+  TBDocsApInvoiceHelper helper(*db_);
+  EXPECT_EQ(helper.GetInvoiceLineMapping("ANY", vendor), nullptr);  // no catch-all here
+  EXPECT_THROW(helper.GetInvoiceLineMapping("", ""), Exception);
+}
+
+TEST_F(DataService, TaxCategoryCodesReadTheValidInputRates) {
+  TBDocsApInvoiceHelper helper(*db_);
+  const uint32_t day = PackDate(DateYear(MachineDate()), 6, 1);
+  struct Case {
+    const char* Code;
+    double Percent;
+  } cases[] = {{"S", 24}, {" s ", 24}, {"AA", 11}, {"aa", 11}, {"Z", 0}, {"E", 0}, {"", 0}};
+  for (const Case& c : cases) EXPECT_EQ(helper.GetTaxPercentByTaxCode(c.Code, 0, day), c.Percent) << c.Code;
+  // Before the codes were valid there are not two rates.
+  TBDocsApInvoiceHelper before(*db_);
+  EXPECT_THROW(before.GetTaxPercentByTaxCode("S", 0, PackDate(2000, 1, 1)), Exception);
+}
+
+TEST(LineMerger, MergesLinesThatPostAlikeInArrivalOrder) {
+  auto model = [](double amount, const char* dim2) {
+    TAPInvoiceLineMergeModel m;
+    m.FAccount = m.FSubAccount = "4000";
+    m.FText = "Skrifstofuvörur";
+    m.FDim2 = dim2;
+    m.FInputAmount = amount;
+    m.FInvoiceLineList.push_back(TReceivedLine{});
+    return m;
+  };
+  TAPInvoiceLineMerger merger;
+  for (auto [amount, dim2] : {std::pair{100.0, ""}, std::pair{50.0, "D2"}, std::pair{250.0, ""}}) {
+    TAPInvoiceLineMergeModel m = model(amount, dim2);
+    merger.AddInvoiceLine(m);
+    EXPECT_TRUE(m.FInvoiceLineList.empty());
+  }
+  ASSERT_EQ(merger.Lines().size(), 2u);
+  EXPECT_EQ(merger.Lines()[0].FInputAmount, 350);
+  EXPECT_EQ(merger.Lines()[0].FInvoiceLineList.size(), 2u);
+  EXPECT_EQ(merger.Lines()[1].FDim2, "D2");
+}
+
+TEST_F(DataService, OrdersNameTheirBuyerByTheOrganisationsOfTheSettings) {
+  EXPECT_EQ(service_->GetCustomerFromCustomId("6403892069-77"), "6403892069-77");
+  db_->SetGeCtrlStringEx("BDOC-CUSTOMIDORGANISATION2", "6403892069");
+  EXPECT_EQ(service_->GetCustomerFromCustomId(" 6403892069-77"), "6403892069");
+  EXPECT_EQ(service_->GetCustomerFromCustomId("64038920"), "64038920");
+  std::string missing;
+  EXPECT_FALSE(service_->BDocSOOrderReadyForInsert(TBDocsService().ConvertOrderToRmIObj(DemoUblOrder()), missing));
+  EXPECT_EQ(missing, "PAP-A4");
+}
+
+TEST_F(DataService, NotificationsFollowTheirSubscriptionsAndApprovers) {
+  TzvUserNotifier notifier(*db_);
+  const int32_t ubl = notifier.GetNotifyTypeRecIdFromType(_cbNotifyNewUBLMessage);
+  ASSERT_GT(ubl, 0);
+  // gudrun is in the demo group and now subscribed by name too: two rows.
+  _TTableGeUserNotifySubscribe subscriptions(db_.get());
+  subscriptions.Open();
+  subscriptions.Insert();
+  subscriptions.Obj().NotifyRecId->SetAsInteger(ubl);
+  subscriptions.Obj().LinkType->SetAsInteger(2);
+  subscriptions.Obj().LinkRecId->SetAsInteger(UserRecordID(*db_, "gudrun"));
+  subscriptions.Post();
+  TBaseNotifyInfo info;
+  info.NotifyType = _cbNotifyNewUBLMessage;
+  info.LinkType = _cbNotifyLinkTypeUBLMessage;
+  info.LinkRecId = service_->GetMessageLedgerRecId(kDemoEdocMessageIds[0]);
+  notifier.Notify(info);
+  auto rows = notifier.GetUserNotifyInfoList("gudrun", false);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]->GetItemCaption(), "Reikningur nr. R-2026-0041 frá Pappír og penni ehf.");
+  EXPECT_EQ(GetNotifyInfoObjectCopy(*rows[0])->LinkRecId, info.LinkRecId);
+  TEDINotifyInfo edi;
+  edi.NotifyType = _cbNotifyNewEDIOrder;
+  EXPECT_EQ(GetNotifyInfoObjectCopy(edi), nullptr);
+  // The approval rule tells only the vendor's approvers: a vendor without them tells nobody.
+  TzvUserNotifier approvals(*db_, std::make_unique<TzvApprovalSubcribeAlgo>(*db_, "100"), nullptr);
+  TBaseNotifyInfo approval;
+  approval.NotifyType = _cbNotifyInvoiceApproval;
+  approval.LinkType = _cbNotifyLinkTypeInvoice;
+  approvals.Notify(approval);
+  EXPECT_EQ(notifier.GetUserNotifyInfoList("gudrun", false).size(), 2u);
+  notifier.RemoveNotifications(_cbNotifyNewUBLMessage);
+  for (const auto& left : notifier.GetUserNotifyInfoList("gudrun", false))
+    EXPECT_NE(left->NotifyType, _cbNotifyNewUBLMessage);
+  EXPECT_EQ(notifier.GetAlertTitleByNotifyType(_cbNotifyInvoiceApproval), "Samþykkt reikninga");
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,132 @@
+// The UBL reader on documents written for these tests: an invoice read by method name (lines,
+// allowances, taxes, payment means, dates), a credit note and an order, the same document with
+// other prefixes, and what it refuses (a DTD with an external entity, malformed text, a wrong
+// root, Base64 that is not strict).
+#include <gtest/gtest.h>
+
+#include "edocs/bdocs_service.h"
+#include "foundation/exception.h"
+#include "foundation/text_helpers.h"
+#include "tools/install/demo_edocuments_documents.h"
+
+namespace zv::testing {
+namespace {
+
+TEST(UblReader, ReadsAnInvoiceByMethodName) {
+  TBDocsService service;
+  const IzvBDocsInvoice invoice = service.ConvertInvoiceToRmObj(DemoUblInvoice());
+  EXPECT_EQ(invoice.GetID(), "R-2026-0041");
+  EXPECT_EQ(invoice.GetOrderReference(), "PO-77");
+  EXPECT_EQ(invoice.GetIssueDate(), "1796083200");  // 2026-12-01 00:00 in seconds since 1970
+  EXPECT_EQ(invoice.GetDueDateInfo().GetDueDate(), "1798675200");
+  EXPECT_EQ(invoice.GetSupplierParty().GetID(), kDemoEdocSupplierId);
+  EXPECT_EQ(invoice.GetSupplierParty().GetName(), "Pappír og penni ehf.");
+  EXPECT_EQ(invoice.GetMonetaryTotal().GetAmount(), 10014);
+  EXPECT_EQ(invoice.GetMonetaryTotal().GetCurrencyID(), "ISK");
+  const IBDocsPaymentMeans means = invoice.GetPaymentMeans();
+  EXPECT_EQ(means.GetPaymentMeansCode(), "42");
+  EXPECT_EQ(means.GetAccountID(), "123456");
+  EXPECT_EQ(means.GetAccountType(), "IS:26");
+  EXPECT_EQ(means.GetBankID(), "515");
+  ASSERT_EQ(invoice.GetLineCount(), 3);
+  struct Case {
+    int Index;
+    const char* Item;
+    const char* Code;
+    double Percent, Factor, Allowance;
+    int Allowances;
+  } cases[] = {{0, "PAP-A4", "S", 24, 0.1, 100, 1}, {1, "INK-1", "S", 24, 0, 100, 1}, {2, "KAF-1", "AA", 11, 0, 0, 0}};
+  for (const Case& c : cases) {
+    const IzvBDocsInvoiceLine line = invoice.GetLine(c.Index);
+    EXPECT_EQ(line.GetSellersItemID(), c.Item);
+    EXPECT_EQ(line.GetTaxCategoryCode(), c.Code);
+    EXPECT_EQ(line.GetTaxTotal(0).GetTaxSubtotal(0).GetTaxCategory().GetPercent(), c.Percent);
+    EXPECT_EQ(line.GetPrice().GetAllowanceChargeCount(), c.Allowances);
+    EXPECT_EQ(line.GetPrice().GetAllowanceCharge(0).GetMultiplierFactor(), c.Factor);
+    EXPECT_EQ(line.GetPrice().GetAllowanceCharge(0).GetAmount(), c.Allowance);
+    EXPECT_FALSE(line.GetPrice().GetAllowanceCharge(0).GetChargeIndicator());
+  }
+  EXPECT_FALSE(invoice.GetLine(3));
+  EXPECT_EQ(invoice.GetLine(3).GetQuantity(), 0);
+}
+
+TEST(UblReader, ReadsCreditNotesOrdersAndReferences) {
+  TBDocsService service;
+  const IzvBDocsCreditNote note = service.ConvertCreditNoteToRmObj(DemoUblCreditNote());
+  EXPECT_EQ(note.GetID(), "K-2026-0007");
+  ASSERT_EQ(note.GetLineCount(), 1);
+  EXPECT_EQ(note.GetLine(0).GetItem().GetSellersItemID(), "KAF-1");
+  EXPECT_EQ(note.GetLine(0).GetItem().GetTaxCategoryCode(), "AA");
+  EXPECT_EQ(note.GetLine(0).GetLineExtensionAmount(), 1000);
+  const IzvBDocsOrder order = service.ConvertOrderToRmIObj(DemoUblOrder());
+  EXPECT_EQ(order.GetID(), "P-5512");
+  EXPECT_EQ(order.GetSellerParty().GetID(), kDemoEdocSupplierId);
+  ASSERT_EQ(order.GetLineCount(), 1);
+  EXPECT_EQ(order.GetLine(0).GetSellersItemID(), "PAP-A4");
+  EXPECT_EQ(order.GetLine(0).GetQuantity(), 10);
+  const IzvBDocsInvoice withFiles = service.ConvertInvoiceToRmObj(DemoUblInvoiceWithAttachments());
+  ASSERT_EQ(withFiles.GetAdditionalDocRefCount(), 2);
+  EXPECT_TRUE(withFiles.GetAdditionalDocRef(0).GetHasEmbeddedDocument());
+  EXPECT_EQ(withFiles.GetAdditionalDocRef(0).GetEmbeddedDocument(), DemoUblEmbeddedPdf());
+  EXPECT_FALSE(withFiles.GetAdditionalDocRef(0).GetHasExternalReference());
+  EXPECT_EQ(withFiles.GetAdditionalDocRef(1).GetURI(), "https://skjol.example.is/afhending/42");
+  EXPECT_EQ(service.GetDocumentReferenceNumber(DemoUblCreditNote()), "K-2026-0007");
+  EXPECT_EQ(service.GetDocumentReferenceNumber(""), "");
+}
+
+TEST(UblReader, MatchesByNamespaceNotByPrefix) {
+  std::string text = DemoUblInvoice();
+  text = ReplaceString(ReplaceString(text, "cbc:", "b:"), "xmlns:cbc=", "xmlns:b=");
+  TBDocsService service;
+  EXPECT_EQ(service.ConvertInvoiceToRmObj(text).GetID(), "R-2026-0041");
+  // The prefix alone does not do: cbc bound to another namespace is not UBL's.
+  std::string foreign = ReplaceString(DemoUblInvoice(), "CommonBasicComponents-2", "Other-1");
+  EXPECT_EQ(service.ConvertInvoiceToRmObj(foreign).GetID(), "");
+}
+
+TEST(UblReader, RefusesWhatItMustNotRead) {
+  const std::string dtd =
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE Invoice [<!ENTITY secret SYSTEM \"file:///etc/passwd\">]>\n"
+      "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\" "
+      "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">"
+      "<cbc:ID>&secret;</cbc:ID></Invoice>";
+  struct Case {
+    std::string Xml;
+    const char* Message;
+  } cases[] = {
+      {dtd, "Villa í ConvertInvoiceToRmObj: UBL document with a DOCTYPE is refused"},
+      {ReplaceString(dtd, "<!DOCTYPE", "<!doctype"), "Villa í ConvertInvoiceToRmObj: UBL document with a DOCTYPE"},
+      {"<Invoice><cbc:ID>1</Invoice>", "Villa í ConvertInvoiceToRmObj: UBL document is not well-formed"},
+      {DemoUblCreditNote(), "Villa í ConvertInvoiceToRmObj: Not a UBL Invoice document"},
+      {ReplaceString(DemoUblInvoiceWithAttachments(), "JVBERi0x", "JVB*Ri0x"),
+       "Villa í ConvertInvoiceToRmObj: Base64 content has a character outside its alphabet"},
+      {ReplaceString(DemoUblInvoice(), "2026-12-01", "1. des."), "Villa í ConvertInvoiceToRmObj: Invalid date"},
+  };
+  TBDocsService service;
+  for (const Case& c : cases) {
+    try {
+      service.ConvertInvoiceToRmObj(c.Xml);
+      ADD_FAILURE() << c.Message;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message.rfind(c.Message, 0), 0u) << e.Message;
+    }
+  }
+}
+
+TEST(UblReader, DecodesBase64Strictly) {
+  struct Case {
+    const char* Text;
+    const char* Bytes;  // nullptr: refused
+  } cases[] = {{"", ""},           {"TQ==", "M"},    {"TWE=", "Ma"},   {"TWFu", "Man"}, {"TW Fu\n", "Man"},
+               {"TWF", nullptr},   {"TQ=A", nullptr}, {"TR==", nullptr}, {"T-Fu", nullptr}, {"=WFu", nullptr}};
+  for (const Case& c : cases) {
+    if (c.Bytes != nullptr)
+      EXPECT_EQ(DecodeBase64Strict(c.Text, 10), c.Bytes) << c.Text;
+    else
+      EXPECT_THROW(DecodeBase64Strict(c.Text, 10), Exception) << c.Text;
+  }
+  EXPECT_THROW(DecodeBase64Strict("TWFuTWFu", 5), Exception);
+}
+
+}  // namespace
+}  // namespace zv::testing
