@@ -163,7 +163,7 @@ void _TTableGLFastGD::DoCreateFields() {
 }
 
 void _TTableGLFastGD::GetInitialGLFastAL(int year) {
-  if (year == fLastInitialFastALYear) return;
+  if (fTableGLFastAL && year == fLastInitialFastALYear) return;
   if (!fTableGLFastAL) {
     fTableGLFastAL = std::make_unique<_TTableGLFastAL>(Database());
     fTableGLFastAL->Open();
@@ -181,6 +181,11 @@ void _TTableGLFastGD::DoOnLookupfields() {
   TzvRecordTable::DoOnLookupfields();
   if (fIsExpectedFee == nullptr || !fIsExpectedFee->Active() || !fObj) return;
   const uint32_t dueDate = fObj->DueDate->AsDate();
+  // A row without a due date belongs to no assessment year: nothing is expected of it.
+  if (dueDate == 0) {
+    fIsExpectedFee->SetAsBoolean(false);
+    return;
+  }
   GetInitialGLFastAL(DateYear(dueDate));
   fIsExpectedFee->SetAsBoolean(!FasteignagjDueDateIsDebited(*fTableGLFastAL, dueDate));
 }
