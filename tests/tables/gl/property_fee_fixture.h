@@ -93,6 +93,15 @@ protected:
     t.Insert();
     t.Obj().Number->SetAsString(number);
     t.Obj().Description->SetAsString(number);
+    t.Post();
+    SetSlots(number, slots);
+  }
+  void SetSlots(const std::string& number, const std::vector<Slot>& slots) {
+    _TTableGLFastAL t(db_.get());
+    t.Open();
+    t.SetIndexNumber(1);
+    ASSERT_TRUE(t.Findkey({Variant(number)}));
+    t.Edit();
     t.Obj().DueDateCount->SetAsInteger(static_cast<int32_t>(slots.size()));
     for (size_t i = 0; i < slots.size(); ++i) {
       const std::string n = std::to_string(i + 1);
