@@ -22,6 +22,7 @@
 #include "tools/install/demo_public.h"
 #include "tools/install/demo_receivables.h"
 #include "tools/install/demo_receivables2.h"
+#include "tools/install/demo_property_fees.h"
 #include "tools/install/demo_stock.h"
 #include "tools/install/demo_system.h"
 #include "tools/install/demo_users.h"
@@ -53,6 +54,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"items", nullptr, FillItemsCompany},
     {"pricing", nullptr, FillPricingCompany},
     {"stock", nullptr, FillStockCompany},
+    {"property fees", nullptr, FillPropertyFeesCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {
