@@ -119,29 +119,49 @@ std::string TFastegjController::AllocationText(TAllocItem& item, int& cut) const
   return text;
 }
 
+TAllocItem TFastegjController::AllocItemOfDueDateLine(const TdItem& d, const std::string& N, int& cut) const {
+  TAllocItem item;
+  item.Number = N;
+  item.AssetId = d.d_fnr;
+  item.OwnerNumber = d.d_enr;
+  item.CustomerNumber = d.d_kt;
+  item.SumAmount = d.d_totgjold;
+  item.RuleId = d.d_gregla;
+  item.DueDateCount = d.d_fjgjd;
+  item.DueDateNumber = d.d_nrgj;
+  item.DueDate = d.d_gd;
+  item.DeadLineDate = d.d_ed;
+  item.Amount = d.d_gr;
+  item.CustName = ARCustomerName(fDb, d.d_kt);
+  item.Text = AllocationText(item, cut);
+  return item;
+}
+
+void TFastegjController::InsertAllocation(_TTableGLFastGD& table, const TAllocItem& item) {
+  GLFastGDObject& o = table.Obj();
+  table.Insert();
+  o.Number->SetAsString(item.Number);
+  o.AssetId->SetAsString(item.AssetId);
+  o.OwnerNumber->SetAsString(item.OwnerNumber);
+  o.CustomerNumber->SetAsString(item.CustomerNumber);
+  o.SumAmount->SetAsFloat(item.SumAmount);
+  o.RuleId->SetAsString(item.RuleId);
+  o.DueDateCount->SetAsInteger(item.DueDateCount);
+  o.DueDateNumber->SetAsInteger(item.DueDateNumber);
+  o.DueDate->SetAsDate(item.DueDate);
+  o.DeadLineDate->SetAsDate(item.DeadLineDate);
+  o.Amount->SetAsFloat(item.Amount);
+  o.Text->SetAsString(item.Text);
+  table.Post();
+}
+
 void TFastegjController::MakeAllocListFromRawData() {
   const std::string N = NumerVidkomandiUpphafsAlagningar(CurrentlyLoadedAlagningNr());
   AllocList.clear();
   DueDatesSumList.clear();
   fAllocRefusal.clear();
   int cut = 0;
-  for (const TdItem& d : dList) {
-    TAllocItem item;
-    item.Number = N;
-    item.AssetId = d.d_fnr;
-    item.OwnerNumber = d.d_enr;
-    item.CustomerNumber = d.d_kt;
-    item.SumAmount = d.d_totgjold;
-    item.RuleId = d.d_gregla;
-    item.DueDateCount = d.d_fjgjd;
-    item.DueDateNumber = d.d_nrgj;
-    item.DueDate = d.d_gd;
-    item.DeadLineDate = d.d_ed;
-    item.Amount = d.d_gr;
-    item.CustName = ARCustomerName(fDb, d.d_kt);
-    item.Text = AllocationText(item, cut);
-    AllocList.push_back(std::move(item));
-  }
+  for (const TdItem& d : dList) AllocList.push_back(AllocItemOfDueDateLine(d, N, cut));
   const bool monthly = CurrentlyLoadedAlagningIsManadarAlagning() && !CurrentlyLoadedAlagningIsUpphafsAlagning();
   bool collided = false;
   if (monthly) {
@@ -227,7 +247,6 @@ void TFastegjController::SaveAllocListToGLFastGD() {
     _TTableGLFastGD gd(&fDb);
     gd.Open();
     RunInTransaction(&fDb, [&] {
-      GLFastGDObject& o = gd.Obj();
       for (const TAllocItem& item : AllocList) {
         if (item.ChangeAction == _Delete) {
           gd.SetIndexNumber(0);
@@ -236,20 +255,7 @@ void TFastegjController::SaveAllocListToGLFastGD() {
                                            {std::to_string(item.ChangeRecId)}, 3042984));
           gd.Delete();
         } else if (item.ChangeAction == _Insert) {
-          gd.Insert();
-          o.Number->SetAsString(item.Number);
-          o.AssetId->SetAsString(item.AssetId);
-          o.OwnerNumber->SetAsString(item.OwnerNumber);
-          o.CustomerNumber->SetAsString(item.CustomerNumber);
-          o.SumAmount->SetAsFloat(item.SumAmount);
-          o.RuleId->SetAsString(item.RuleId);
-          o.DueDateCount->SetAsInteger(item.DueDateCount);
-          o.DueDateNumber->SetAsInteger(item.DueDateNumber);
-          o.DueDate->SetAsDate(item.DueDate);
-          o.DeadLineDate->SetAsDate(item.DeadLineDate);
-          o.Amount->SetAsFloat(item.Amount);
-          o.Text->SetAsString(item.Text);
-          gd.Post();
+          InsertAllocation(gd, item);
         }
       }
     });

@@ -209,6 +209,11 @@ private:
   _TTableGLFastAL& FastALLookup();
   std::string BadReportingDataWarningMessage() const;
   std::string AllocationText(TAllocItem& item, int& cut) const;
+  // An allocation item of a due-date line, stored under N, with its text (cut counts the names
+  // shortened).
+  TAllocItem AllocItemOfDueDateLine(const TdItem& d, const std::string& N, int& cut) const;
+  // Inserts the item as a stored allocation.
+  static void InsertAllocation(_TTableGLFastGD& table, const TAllocItem& item);
   // Payer changes.
   bool AnnarGreidandiHefurTekidVidRununni(const std::string& N, const TgbrItem& line);
   void YfirfaraBreytingarFyrirEign(const std::string& N, size_t First, size_t Last);

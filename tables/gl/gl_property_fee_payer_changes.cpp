@@ -220,20 +220,7 @@ bool TFastegjController::MakeAllocChangesListFromRawData() {
     GLFastGDObject& o = gd.Obj();
     // Changed fees of the due-date lines.
     for (const TdItem& d : dList) {
-      TAllocItem item;
-      item.Number = N;
-      item.AssetId = d.d_fnr;
-      item.OwnerNumber = d.d_enr;
-      item.CustomerNumber = d.d_kt;
-      item.SumAmount = d.d_totgjold;
-      item.RuleId = d.d_gregla;
-      item.DueDateCount = d.d_fjgjd;
-      item.DueDateNumber = d.d_nrgj;
-      item.DueDate = d.d_gd;
-      item.DeadLineDate = d.d_ed;
-      item.Amount = d.d_gr;
-      item.CustName = ARCustomerName(fDb, d.d_kt);
-      item.Text = AllocationText(item, cut);
+      TAllocItem item = AllocItemOfDueDateLine(d, N, cut);
       item.ChangeAction = _Modify;
       gd.SetIndexNumber(1);
       gd.CancelRange();
@@ -403,20 +390,7 @@ void TFastegjController::SaveAllocChangesListToGLFastGD() {
     RunInTransaction(&fDb, [&] {
       for (const TAllocItem& item : AllocList) {
         if (item.ChangeAction == _Insert) {
-          gd.Insert();
-          o.Number->SetAsString(item.Number);
-          o.AssetId->SetAsString(item.AssetId);
-          o.OwnerNumber->SetAsString(item.OwnerNumber);
-          o.CustomerNumber->SetAsString(item.CustomerNumber);
-          o.SumAmount->SetAsFloat(item.SumAmount);
-          o.RuleId->SetAsString(item.RuleId);
-          o.DueDateCount->SetAsInteger(item.DueDateCount);
-          o.DueDateNumber->SetAsInteger(item.DueDateNumber);
-          o.DueDate->SetAsDate(item.DueDate);
-          o.DeadLineDate->SetAsDate(item.DeadLineDate);
-          o.Amount->SetAsFloat(item.Amount);
-          o.Text->SetAsString(item.Text);
-          gd.Post();
+          InsertAllocation(gd, item);
         } else if (item.ChangeAction == _Delete) {
           findId(item.ChangeRecId, 3042984, "Villa við að fella færslu - Finn ekki færslu með færslunúmeri %s");
           gd.Delete();
