@@ -1,7 +1,6 @@
 #include "tools/install/demo_property_fees.h"
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -149,10 +148,9 @@ void FillPropertyFeesCompany(TzvDemoContext& context) {
   db.SetGeCtrlString(16404, kDepartment);
   db.SetGeCtrlString(16405, kDemoPropertyFeeInterim);
   db.SetGeCtrlString(16406, kDemoPropertyFeeGroup);
-  db.SetGeCtrlNumber(16410, 1);
-  const std::filesystem::path folder = std::filesystem::path(context.Folder) / kDemoPropertyFeeFolder;
-  std::filesystem::create_directories(folder);
-  db.SetGeCtrlString(20670, folder.string());
+  // The lists are kept as blobs beside their assessments: a folder setting would name the
+  // installation's own folder, and the demo's records must depend on the seed alone.
+  db.SetGeCtrlNumber(16410, 2);
 
   TFastegjController controller(db);
   TCsvLines types, gbr, g, f, d;

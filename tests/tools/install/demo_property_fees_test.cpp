@@ -33,8 +33,6 @@ protected:
   void SetUp() override {
     InstallationTest::SetUp();
     ft_ = Connect("jon", "FT");
-    // The lists lie in the copy's folder.
-    ft_->SetGeCtrlString(20670, (dir_ / kDemoPropertyFeeFolder).string());
     IsRunInControlCenterService = true;
     OnRunMsgDialog = [this](const std::string& text, TMsgDlgType) { boxes_.push_back(text); };
   }
