@@ -23,6 +23,7 @@
 #include "foundation/user_texts.h"
 #include "platform/file_system.h"
 #include "tables/ge/blob_manager.h"
+#include "tables/gl/gl_property_fee_tables.h"
 #include "vocabulary/combo_types_0200_0299.h"
 
 namespace zv {
@@ -184,6 +185,7 @@ TCsvLines PropertyFeeListFromFileText(const std::string& bytes, const std::strin
 }
 
 TFastegjController::TFastegjController(TzvDefaultDatabase& db) : fDb(db) {}
+TFastegjController::~TFastegjController() = default;
 
 std::string TFastegjController::CurrentlyLoadedAlagningNr() const {
   if (!gList.empty()) return gList.front().g_bcode;

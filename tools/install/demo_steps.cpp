@@ -25,6 +25,7 @@
 #include "tools/install/demo_receivables.h"
 #include "tools/install/demo_receivables2.h"
 #include "tools/install/demo_receivables3.h"
+#include "tools/install/demo_property_fees.h"
 #include "tools/install/demo_stock.h"
 #include "tools/install/demo_stock2.h"
 #include "tools/install/demo_system.h"
@@ -61,6 +62,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"serials, variations and bin barcodes", nullptr, FillStock2Company},
     {"receivables III", nullptr, FillReceivablesIIICompany},
     {"received e-documents", nullptr, FillEdocumentsCompany},
+    {"property fees", nullptr, FillPropertyFeesCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {
