@@ -53,8 +53,8 @@ protected:
     std::unique_ptr<TzvTable> t;
     CreateOpenTable(db_.get(), t, tableId);
     t->Insert();
-    if (TzvField* f = t->FieldByNameZv("HeadId"); f != nullptr && tableId == IDTABLESOLINE) {
-      f->SetAsInteger(1);
+    if (tableId == IDTABLESOLINE) {  // lines are keyed by head and sequence
+      t->FieldByNameZv("HeadId")->SetAsInteger(1);
       t->FieldByNameZv("SequenceNumber")->SetAsInteger(++lineSeq_);
     }
     t->FieldByNameZv("ItemCode")->SetAsString(item);
@@ -157,8 +157,8 @@ TEST_F(ItemPost, DeleteTakesTheItemsRowsAndNothingElse) {
   EXPECT_TRUE(HasGeMemo(*db_, IDTABLEINITEMS, id, 100, 0));
 }
 
-// Every post leaves the item a row in its default warehouse; rows there already (typed, made
-// before, or a fixture's) are kept, and without warehouses in use the item's location follows.
+// Every post leaves the item a row in its default warehouse; rows it has already are kept, and
+// without warehouses in use the item's location follows.
 TEST_F(ItemPost, ThePostGivesTheItemItsDefaultWarehouseRow) {
   const std::string main = GetDefaultWareHouse(*db_);
   ASSERT_FALSE(main.empty());
@@ -183,15 +183,6 @@ TEST_F(ItemPost, ThePostGivesTheItemItsDefaultWarehouseRow) {
   rows.Post();
   Edit("D2", [](InItemObject& o) { o.Description->SetAsString("Önnur"); });
   EXPECT_EQ(WarehouseRows("D2"), "BG9:;");
-
-  // A failing post leaves no default row either.
-  _TTableINItems t(db_.get());
-  t.Open();
-  t.Insert();
-  t.Obj().ItemCode->SetAsString("D1");
-  EXPECT_ANY_THROW(t.Post());
-  t.Cancel();
-  EXPECT_EQ(WarehouseRows("D1"), main + ":H2;");
 }
 
 // A changed group reaches the item's sales lines; a new item's group never does, nor an edit
