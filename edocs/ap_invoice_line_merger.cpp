@@ -18,6 +18,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/general_lookups.h"
 #include "lookups/payables_lookups.h"
+#include "tables/ap/ap_vendor.h"
 #include "tables/ap/ap_vendor_services.h"
 #include "tables/ge/company_record.h"
 #include "tables/ge/company_services.h"
@@ -206,6 +207,35 @@ bool TBDocsApInvoiceHelper::CreateVendorIfNotExists(const std::string& vendorId,
     throw Exception(zvFormatString("Gat ekki stofnað sjálfkrafa lánadrottinn. <%s> er ekki lögleg kennitala",
                                    {vendorId}, 3043041));
   CreateFromNationVendor(fDb, vendorId);
+  return true;
+}
+
+bool TBDocsApInvoiceHelper::CreateVendorFromBDoc(const IzvBDocsInvoice& theBDocInvoice) {
+  _TTableAPVendor vendors(&fDb);
+  try {
+    const IBDocsSupplierParty supplier = theBDocInvoice.GetSupplierParty();
+    const std::string number = BDocsVendorNumber(supplier.GetID());
+    const std::string ssNumber = LegalPersonalIdNumber(number) ? number : std::string();
+    // Vendor numbers do not keep themselves unique: a second row of the number is refused here.
+    if (zv::VendorExists(fDb, number, false))
+      throw Exception(zvFormatString("Þegar er til lánardrottinn með þessu númeri.", {}, 3037001));
+    vendors.Open();
+    vendors.Insert();
+    APVendorObject& o = vendors.Obj();
+    o.Number->SetAsString(number);
+    o.SSNumber->SetAsString(ssNumber);
+    o.Name->SetAsString(_BOff_(supplier.GetName()));
+    // An identity number above 4 at its start is a company's.
+    constexpr int32_t kGenderCompany = 2, kNoGender = 3;  // enumeration 70
+    o.Gender->SetAsInteger(!ssNumber.empty() && ssNumber[0] > '4' ? kGenderCompany : kNoGender);
+    o.Address1->SetAsString(supplier.GetStreetName());
+    o.ZipCode->SetAsString(supplier.GetPostalZone());
+    vendors.Post();
+  } catch (const std::exception& e) {
+    if (vendors.Active() && vendors.State() != dsBrowse) vendors.Cancel();
+    throw Exception(zvFormatString("Gat ekki stofnað lánadrottinn út frá rafrænum reikningi. Villa: %s ", {e.what()},
+                                   3043040));
+  }
   return true;
 }
 

@@ -48,6 +48,10 @@ public:
   // Creates the vendor from the national register; raises text 3043041 for an id that is not a
   // legal identity number. True.
   bool CreateVendorIfNotExists(const std::string& vendorId, const std::string& vendorName);
+  // Creates the vendor from the invoice's supplier party (number, identity number when the number
+  // is one, name, street and post code). True once it is stored; any failure, a number that is
+  // taken included, raises text 3043040 with the reason.
+  bool CreateVendorFromBDoc(const IzvBDocsInvoice& theBDocInvoice);
 
 private:
   TzvDefaultDatabase& fDb;

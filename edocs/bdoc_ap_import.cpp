@@ -19,6 +19,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/general_lookups.h"
 #include "lookups/payables_lookups.h"
+#include "lookups/purchase_lookups.h"
 #include "tables/ap/ap_invoice_head.h"
 #include "tables/ap/ap_invoice_line.h"
 #include "tables/ap/ap_invoice_mapping.h"
@@ -163,10 +164,25 @@ std::string TBDOCzvDataService::GetDim1ByVendorLedgerCode(const std::string& ven
   return group == nullptr ? std::string() : group->FieldByNameZv("LedgerDim1")->AsString();
 }
 
+namespace {
+
+// Whether the order reference is the number of an open purchase order of the vendor. A reference
+// too long for an order number names none.
+bool NamesOpenPurchaseOrder(TzvDefaultDatabase& db, const std::string& vendor, const std::string& orderReference) {
+  if (orderReference.empty() || !IsNumberString(orderReference) || !IsIntString(orderReference)) return false;
+  int32_t number = 0;
+  try {
+    number = std::stoi(orderReference);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return PoPurchaseOrderExist(db, vendor, number, false, false);
+}
+
+}  // namespace
+
 int32_t TBDOCzvDataService::GetInvoiceDestination(const std::string& vendorNumber, const std::string& orderReference,
                                                   int32_t messageLedgerRecId) {
-  (void)vendorNumber;
-  (void)orderReference;  // purchase orders are not kept in this system yet: none is ever found
   if (messageLedgerRecId != -1) {
     TzvTable& h = fDb.SharedTable(IDTABLEGEUBLHEAD);
     h.CancelRange();
@@ -174,6 +190,7 @@ int32_t TBDOCzvDataService::GetInvoiceDestination(const std::string& vendorNumbe
     if (h.Findkey({Variant(messageLedgerRecId)}) && h.FieldByNameZv("MessageDestination")->AsInteger() != 0)
       return h.FieldByNameZv("MessageDestination")->AsInteger();
   }
+  if (NamesOpenPurchaseOrder(fDb, vendorNumber, orderReference)) return _cbUBLDePOPurchaseOrders;
   return _cbUBLDeUnknown;
 }
 
@@ -193,8 +210,15 @@ int32_t DestinationByMappings(TBDOCzvDataService& service, const std::string& ve
   return allAP ? _cbUBLDeAPAccountsPayable : _cbUBLDePOPurchaseOrders;
 }
 
-bool ReadyByMappings(TBDOCzvDataService& service, const std::string& vendor, const std::vector<std::string>& items,
-                     int32_t destination) {
+// Received lines for an open purchase order need only be the vendor's known items (no lines pass);
+// all others need a mapping each (no lines do not).
+bool ReadyByMappings(TBDOCzvDataService& service, TzvDefaultDatabase& db, const std::string& vendor,
+                     const std::string& orderReference, const std::vector<std::string>& items, int32_t destination) {
+  if (destination == _cbUBLDePOPurchaseOrders && NamesOpenPurchaseOrder(db, vendor, orderReference)) {
+    for (const std::string& item : items)
+      if (!service.VendorItemCodeExists(vendor, item)) return false;
+    return true;
+  }
   if (items.empty()) return false;
   for (const std::string& item : items) {
     if (!service.InvoiceLineMappingExists(destination, vendor, item)) return false;
@@ -233,13 +257,13 @@ int32_t TBDOCzvDataService::GetInvoiceDestination(const IzvBDocsCreditNote& theB
 }
 
 bool TBDOCzvDataService::BDocInvoiceReadyForInsert(const IzvBDocsInvoice& theBDocInvoice, int32_t destinationType) {
-  return ReadyByMappings(*this, BDocsVendorNumber(theBDocInvoice.GetSupplierParty().GetID()), ItemIds(theBDocInvoice),
-                         destinationType);
+  return ReadyByMappings(*this, fDb, BDocsVendorNumber(theBDocInvoice.GetSupplierParty().GetID()),
+                         theBDocInvoice.GetOrderReference(), ItemIds(theBDocInvoice), destinationType);
 }
 
 bool TBDOCzvDataService::BDocInvoiceReadyForInsert(const IzvBDocsCreditNote& theBDocInvoice, int32_t destinationType) {
-  return ReadyByMappings(*this, BDocsVendorNumber(theBDocInvoice.GetSupplierParty().GetID()), ItemIds(theBDocInvoice),
-                         destinationType);
+  return ReadyByMappings(*this, fDb, BDocsVendorNumber(theBDocInvoice.GetSupplierParty().GetID()),
+                         theBDocInvoice.GetOrderReference(), ItemIds(theBDocInvoice), destinationType);
 }
 
 void TBDOCzvDataService::NotifyApprovers(const std::string& vendorNumber, int32_t headRecordId, double received) {
@@ -395,6 +419,14 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
     }
     for (const TReceivedLine& received : m.FInvoiceLineList) WriteBreakdown(context, received);
   }
+  // The head counts the lines the import wrote, not the VAT lines their own rules added.
+  lines.ActiveMaster(nullptr);
+  head.SetIndexNumber(0);
+  if (!head.Findkey({Variant(headId)}))
+    throw Exception(Format("Invoice head %s was not found after its lines were written", {std::to_string(headId)}));
+  head.Edit();
+  head.Obj().LineCounter->SetAsInteger(static_cast<int32_t>(merger.Lines().size()));
+  head.Post();
   if (!creditNote) {
     TGeFileLinkList links;
     LoadFileLink(fDb, IDTABLEGEUBLHEAD, ledgerRecId, 0, &links);

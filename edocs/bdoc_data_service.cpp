@@ -6,6 +6,7 @@
 
 #include "edocs/user_notifier.h"
 #include "engine/table_ids.h"
+#include "engine/table_registry.h"
 #include "engine/zip_memo_list.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
@@ -14,6 +15,7 @@
 #include "foundation/exception.h"
 #include "foundation/format.h"
 #include "foundation/identity_numbers.h"
+#include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "lookups/general_lookups.h"
 #include "lookups/item_lookups.h"
@@ -300,6 +302,26 @@ int32_t TBDOCzvDataService::VendorItemCodeRecordId(const std::string& vendorNumb
                                                    const std::string& vendorItemCode) {
   if (!VendorItemCodeExists(vendorNumber, vendorItemCode)) return -1;
   return Int(fDb.SharedTable(IDTABLEINITEMVENDOR), "RecordId");
+}
+
+bool TBDOCzvDataService::BDOCOrderExists(const std::string& customerNumber, const std::string& orderNumber,
+                                         double orderDate) {
+  return GetSOOrderRecId(customerNumber, orderNumber, orderDate) != 0;
+}
+
+int32_t TBDOCzvDataService::GetSOOrderRecId(const std::string& customerNumber, const std::string& orderNumber,
+                                            double orderDate) {
+  (void)customerNumber;  // the buyer's order number and date find the order
+  constexpr int32_t kSalesOrder = 1;
+  constexpr int kByCustomerOrderNo = 16;  // (SalesType, CustomerOrderNo, InvoiceDate)
+  if (GetzvTableClassFromId(IDTABLESOHEAD) == nullptr) return 0;
+  TzvTable& heads = fDb.SharedTable(IDTABLESOHEAD);
+  heads.CancelRange();
+  heads.SetIndexNumber(kByCustomerOrderNo);
+  if (!heads.Findkey({Variant(kSalesOrder), Variant(orderNumber),
+                      Variant(static_cast<int32_t>(DateToPervasiveDate(orderDate)))}))
+    return 0;
+  return heads.FieldByNameZv("RecordId")->AsInteger();
 }
 
 bool TBDOCzvDataService::BDocSOOrderReadyForInsert(const IzvBDocsOrder& theBDocOrder, std::string& notExistItemCode) {

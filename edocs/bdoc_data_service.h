@@ -110,6 +110,10 @@ public:
   bool VendorItemCodeExists(const std::string& vendorNumber, const std::string& vendorItemCode);
   // The item-vendor row's RecordId of the vendor's item code; -1 when there is none.
   int32_t VendorItemCodeRecordId(const std::string& vendorNumber, const std::string& vendorItemCode);
+  // The sales order with that order number (the buyer's) and order date, its RecordId (0 when
+  // missing). The customer is not part of the key.
+  bool BDOCOrderExists(const std::string& customerNumber, const std::string& orderNumber, double orderDate);
+  int32_t GetSOOrderRecId(const std::string& customerNumber, const std::string& orderNumber, double orderDate);
   // Whether every line's seller's item id is an item code; false at the first that is not (its
   // code in notExistItemCode) and for an order without lines.
   bool BDocSOOrderReadyForInsert(const IzvBDocsOrder& theBDocOrder, std::string& notExistItemCode);

@@ -2,6 +2,7 @@
 // barcode, vendor, stock and sales record points to an item by its ItemCode.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,10 @@ public:
   // tables of the database.
   void Validate(std::vector<std::string>* warningMessage) override;
 
+  // False, with the reason, while stock transactions or document lines name the item
+  // (InItems_CanDelete). The delete itself does not ask: every caller asks first.
+  bool CanDelete(std::string& errorText) override;
+
   // Gives the item a row in every warehouse it has none in.
   void CreateItemInAllWarehouses(const std::string& itemCode);
 
@@ -79,14 +84,17 @@ public:
   bool MapKvortaTaxCode = false;
   // Handed to the database's item-manual-edit flag while prices are recalculated.
   bool INItemManualEdit = false;
+  // Hears of each sales line a changed item group is written to by the post.
+  std::function<void(TzvTable& sender)> OnUpdateChangeEvent;
   // The warehouse the stock fields are restricted to (all when empty).
   std::string WarehouseRestrictTo;
 
 protected:
   // Post of an inserted or edited item in one transaction with the price log, the item group,
-  // the cost price with VAT, the barcode of an EAN item number, the rows typed into the entry
-  // fields, rows in every warehouse, the vendor link of the publisher
-  // mode, the picture link and the memo fields. A failing step rolls all back.
+  // the cost price with VAT, the barcode of an EAN item number, a changed group written to the
+  // sales lines, the rows typed into the entry fields, the default warehouse row, rows in every
+  // warehouse, the vendor link of the publisher mode, the picture link and the memo fields. A
+  // failing step rolls all back.
   void InternalPost() override;
   // Delete of the item with its currency prices, picture link, barcodes, warehouse rows, price
   // log, vendor rows, batch numbers, memos and unit links, in one transaction. Stock and document
@@ -119,6 +127,7 @@ private:
   void CreateBarcodes();
   void CreateVendors();
   void CreateWarehouse();
+  void CreateDefaultWarehouse(const std::string& itemCode);
   void CreatePicture(const std::string& typedPath);
   TzvTable& BarcodeTable();
 

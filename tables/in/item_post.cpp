@@ -12,9 +12,11 @@
 #include "lookups/general_lookups.h"
 #include "lookups/item_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/in/batch_tables.h"
+#include "tables/in/bin_barcodes.h"
 #include "tables/in/currency_prices.h"
 #include "tables/in/in_items.h"
 #include "tables/in/item_barcodes.h"
@@ -22,6 +24,7 @@
 #include "tables/in/item_queries.h"
 #include "tables/in/item_vendors.h"
 #include "tables/in/item_warehouse.h"
+#include "tables/in/stock_services.h"
 #include "tables/in/unit_queries.h"
 #include "tables/in/warehouses.h"
 
@@ -85,6 +88,11 @@ void AddBarcodeRow(TzvDefaultDatabase& db, const std::string& itemCode, const st
 
 }  // namespace
 
+bool _TTableINItems::CanDelete(std::string& errorText) {
+  if (!TzvRecordTable::CanDelete(errorText)) return false;
+  return InItems_CanDelete(GetDefaultDatabase(*this), Obj().ItemCode->AsString(), errorText);
+}
+
 void _TTableINItems::CreateItemInAllWarehouses(const std::string& itemCode) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   _TTableInWarehouse warehouses(&db);
@@ -140,10 +148,25 @@ void _TTableINItems::InternalPost() {
     if (inserted && db.GetGeCtrlNumber(kBarcodeAllowToGenerate) == 0 && IsBarcode(itemCode) &&
         !BarCodeExists(db, itemCode, itemCode, false))
       AddBarcodeRow(db, itemCode, itemCode);
+    if (!inserted) {
+      const std::string group = o.Group->AsString();
+      std::string before;
+      const TDataSetState saved = SetTempState(dsOldValue);
+      try {
+        before = o.Group->AsString();
+      } catch (...) {
+        RestoreState(saved);
+        throw;
+      }
+      RestoreState(saved);
+      if (StringMin(before, group) != 0)
+        UpdateItemGroupOnSalesLines(db, itemCode, group, OnUpdateChangeEvent);
+    }
     TzvRecordTable::InternalPost();
     CreateBarcodes();
     CreateVendors();
     CreateWarehouse();
+    CreateDefaultWarehouse(itemCode);
     if (inserted) {
       if (db.GetGeCtrlNumber(kCreateItemInAllWarehouses) == 1) CreateItemInAllWarehouses(itemCode);
       const std::string publisher = o.Publisher->AsString();
@@ -208,6 +231,39 @@ void _TTableINItems::CreateWarehouse() {
     rows.Post();
   }
   fWarehouseCreateList.clear();
+}
+
+// An item has a row in its default warehouse from its first post on; rows typed or made before
+// are left as they are. Without warehouses in use the item's location lives on that row too.
+void _TTableINItems::CreateDefaultWarehouse(const std::string& itemCode) {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  _TTableInItemWarehouse rows(&db);
+  rows.Open();
+  const std::string warehouse = rows.Default(itemCode);
+  if (warehouse.empty()) return;
+  const std::string location = Obj().ItemLocationInWarehouse->AsString();
+  rows.SetIndexNumber(1);
+  rows.SetRange({Variant(itemCode)});
+  try {
+    rows.First();
+    if (rows.Eof()) {
+      rows.Insert();
+      rows.Obj().ItemCode->SetAsString(itemCode);
+      rows.Obj().Warehouse->SetAsString(warehouse);
+      rows.Obj().ItemLocationInWarehouse->SetAsString(location);
+      rows.Post();
+    } else if (!InWarehouseVisible(db) && !location.empty() &&
+               rows.Obj().ItemLocationInWarehouse->AsString() != location) {
+      rows.Edit();
+      rows.Obj().ItemLocationInWarehouse->SetAsString(location);
+      rows.Post();
+    }
+  } catch (...) {
+    if (rows.State() != dsBrowse) rows.Cancel();
+    rows.CancelRange();
+    throw;
+  }
+  rows.CancelRange();
 }
 
 // The folder setting and the file name are joined with one separator whether or not the setting

@@ -7,10 +7,13 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
+#include "engine/table_registry.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -548,6 +551,43 @@ double FindMaxInventOnHand(TzvDefaultDatabase& db, const std::string& itemCode, 
 std::string FindLocation(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& wareHouse) {
   if (!InItemWarehouseExists(db, itemCode, wareHouse)) return {};
   return Field(db.SharedTable(IDTABLEINITEMWAREHOUSE), "ItemLocationInWarehouse").AsString();
+}
+
+// ---- item delete
+
+namespace {
+
+constexpr int32_t kOutProcessing = 25743;  // "INPLATING"
+
+struct TItemUse {
+  int32_t TableId;
+  int Index;
+  const char* Text;
+  int32_t TextNumber;
+};
+
+}  // namespace
+
+bool InItems_CanDelete(TzvDefaultDatabase& db, const std::string& number, std::string& errorText) {
+  constexpr const char* kHasTransactions = "Vörunúmer á sér hreyfingar og því má ekki fella það!";
+  std::vector<TItemUse> uses{
+      {IDTABLEINTRANSACTIONS, 2, kHasTransactions, 3006459},
+      {IDTABLESOLINE, 4, "Vörunúmer er skráð í sölukerfi og því má ekki fella það!", 3032153},
+      {IDTABLEPOLINE, 4, "Vörunúmer er skráð í innkaupapöntun og því má ekki fella það!", 3032154},
+      {IDTABLEPOJLINE, 2, "Vörunúmer er skráð í vörumóttöku og því má ekki fella það!", 3032155},
+  };
+  if (db.GetGeCtrlNumber(kOutProcessing) == 1) {
+    uses.push_back({IDTABLEINPLATINGLINES, 2, kHasTransactions, 3006459});
+    uses.push_back({IDTABLEINPLATINGLINES, 3, kHasTransactions, 3006459});
+  }
+  errorText.clear();
+  for (const TItemUse& use : uses) {
+    TzvTableClass cls = GetzvTableClassFromId(use.TableId);
+    if (cls == nullptr || !TableHasTransactions(db, cls, use.Index, {Variant(number)})) continue;
+    errorText = zvFormatString(use.Text, {}, use.TextNumber);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace zv

@@ -22,6 +22,12 @@ std::string GetDefaultWareHouse(TzvDefaultDatabase& db);
 // Points the engine's default-warehouse hook of the database at GetDefaultWareHouse.
 void InstallStockDatabaseServices();
 
+// Whether the item may be deleted: false, with the reason in errorText, when stock transactions,
+// sales lines, purchase-order lines, goods-receipt lines or (with out-processing in use)
+// out-processing journal lines name it; a register this company's tables do not hold has no
+// lines. The item's delete does not ask it: callers do.
+bool InItems_CanDelete(TzvDefaultDatabase& db, const std::string& number, std::string& errorText);
+
 // The sums of one item over one warehouse or all (empty): on hand, back orders, purchase orders,
 // goods-receipt journals and what those booked to stock. With warehouses in use a row counts only
 // when its warehouse exists and is not left out of totals. Zero for an empty item code.

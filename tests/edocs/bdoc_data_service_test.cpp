@@ -9,10 +9,14 @@
 #include "edocs/bdocs_service.h"
 #include "edocs/user_notifier.h"
 #include "engine/table_ids.h"
+#include "engine/table_open.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
 #include "foundation/packed_dates.h"
+#include "foundation/text_helpers.h"
+#include "lookups/general_lookups.h"
+#include "lookups/purchase_lookups.h"
 #include "tables/ge/edoc_notifications.h"
 #include "tables/system/user_services.h"
 #include "tests/support/installation/installation_fixture.h"
@@ -187,6 +191,73 @@ TEST_F(DataService, OrdersNameTheirBuyerByTheOrganisationsOfTheSettings) {
   std::string missing;
   EXPECT_FALSE(service_->BDocSOOrderReadyForInsert(TBDocsService().ConvertOrderToRmIObj(DemoUblOrder()), missing));
   EXPECT_EQ(missing, "PAP-A4");
+}
+
+// The demo invoice from another supplier, whose id is given as the document writes it.
+IzvBDocsInvoice InvoiceFrom(const std::string& supplierId) {
+  std::string xml = DemoUblInvoice();
+  const std::string demoId = "550101-2039";
+  xml.replace(xml.find(demoId), demoId.size(), supplierId);
+  return TBDocsService().ConvertInvoiceToRmObj(xml);
+}
+
+TEST_F(DataService, AVendorIsMadeFromTheSupplierPartyOnce) {
+  struct Case {
+    const char* SupplierId;
+    const char* Number;
+    const char* SSNumber;
+    int32_t Gender;
+  } cases[] = {{"590269-7199", "5902697199", "5902697199", 2},  // a company's identity number
+               {"GLN 5790000", "GLN 5790000", "", 3}};          // no identity number
+  for (const Case& c : cases) {
+    TBDocsApInvoiceHelper helper(*db_);
+    ASSERT_TRUE(helper.CreateVendorFromBDoc(InvoiceFrom(c.SupplierId))) << c.SupplierId;
+    ASSERT_TRUE(VendorExists(*db_, c.Number, false)) << c.Number;
+    TzvTable& v = db_->SharedTable(IDTABLEAPVENDORS);
+    EXPECT_EQ(_BOff(v.FieldByNameZv("SSNumber")->AsString()), c.SSNumber);
+    EXPECT_EQ(v.FieldByNameZv("Name")->AsString(), "Pappír og penni ehf.");
+    EXPECT_EQ(v.FieldByNameZv("Gender")->AsInteger(), c.Gender);
+    EXPECT_EQ(v.FieldByNameZv("Address1")->AsString(), "Hafnargata 12");
+    EXPECT_EQ(v.FieldByNameZv("ZipCode")->AsString(), "101");
+  }
+  // A second time the number is taken: refused with the reason, nothing more stored.
+  try {
+    TBDocsApInvoiceHelper(*db_).CreateVendorFromBDoc(InvoiceFrom("590269-7199"));
+    ADD_FAILURE() << "a vendor was made twice";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message, "Gat ekki stofnað lánadrottinn út frá rafrænum reikningi. Villa: "
+                         "Þegar er til lánardrottinn með þessu númeri. ");
+  }
+}
+
+// Orders are found by the buyer's order number and the order's day; no purchase order is ever
+// found while the company keeps none, and a refusal names it.
+TEST_F(DataService, ReceivedOrdersAreFoundByTheBuyersNumberAndDay) {
+  const uint32_t day = PackDate(2026, 12, 1);
+  std::unique_ptr<TzvTable> heads;
+  CreateOpenTable(db_.get(), heads, IDTABLESOHEAD);
+  int32_t id = 0;
+  for (int32_t salesType : {0, 1}) {
+    heads->Insert();
+    heads->FieldByNameZv("SalesType")->SetAsInteger(salesType);
+    heads->FieldByNameZv("CustomerOrderNo")->SetAsString("PO-77");
+    heads->FieldByNameZv("InvoiceDate")->SetAsInteger(static_cast<int32_t>(day));
+    heads->Post();
+    id = heads->FieldByNameZv("RecordId")->AsInteger();
+  }
+  const double orderDate = PervasiveDateToDate(day) + 0.5;  // the time of day does not matter
+  EXPECT_EQ(service_->GetSOOrderRecId("", "PO-77", orderDate), id);
+  EXPECT_TRUE(service_->BDOCOrderExists("any", "PO-77", orderDate));
+  EXPECT_FALSE(service_->BDOCOrderExists("", "PO-77", orderDate + 1));
+  EXPECT_EQ(service_->GetSOOrderRecId("", "PO-78", orderDate), 0);
+
+  EXPECT_FALSE(PoPurchaseOrderExist(*db_, "5501012039", 77, false, false));
+  try {
+    PoPurchaseOrderExist(*db_, "5501012039", 77, true, true);
+    ADD_FAILURE() << "a purchase order was found";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message, "Innkaupapöntun \"77\" er ekki til.");
+  }
 }
 
 TEST_F(DataService, NotificationsFollowTheirSubscriptionsAndApprovers) {

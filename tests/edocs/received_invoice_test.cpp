@@ -122,6 +122,7 @@ TEST_F(ReceivedDocuments, AnInvoiceGoesFromTheLedgerIntoTheJournalAndBack) {
   EXPECT_EQ(h.OCRBankAccount->AsString(), "123456");
   EXPECT_EQ(h.OCRBankAccType->AsString(), "26");
   EXPECT_DOUBLE_EQ(h.CurAmount->AsFloat(), 10014);
+  EXPECT_EQ(h.LineCounter->AsInteger(), 2);  // the two merged lines, not their VAT lines
   // Paper and ink post alike and merge; each expense line has its VAT line.
   std::vector<std::pair<std::string, double>> expenses;
   int vatLines = 0;

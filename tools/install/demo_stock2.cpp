@@ -33,8 +33,11 @@ void AddItem(TzvDefaultDatabase& db, const char* code, const char* description, 
   items.Obj().UseSerialNumbers->SetAsBoolean(serials);
   items.Obj().Variation->SetAsString(variation);
   items.Post();
+  // The item's post may have given it its BG1 row already.
   _TTableInItemWarehouse rows(&db);
   rows.Open();
+  rows.SetIndexNumber(1);
+  if (rows.Findkey({Variant(code), Variant("BG1")})) return;
   rows.Insert();
   rows.Obj().ItemCode->SetAsString(code);
   rows.Obj().Warehouse->SetAsString("BG1");

@@ -61,11 +61,13 @@ protected:
     warehouses.Open();
     _TTableInItemWarehouse rows(db_.get());
     rows.Open();
+    rows.SetIndexNumber(1);
     for (const char* wh : {"BG1", "BG2"}) {
       warehouses.Insert();
       warehouses.Obj().Code->SetAsString(wh);
       warehouses.Post();
       for (const char* code : {"B1", "ÁS", "A2"}) {
+        if (rows.Findkey({Variant(code), Variant(wh)})) continue;  // the default row of the item's post
         rows.Insert();
         rows.Obj().ItemCode->SetAsString(code);
         rows.Obj().Warehouse->SetAsString(wh);

@@ -208,10 +208,16 @@ TEST_F(ItemCardUse, CalculatedFields) {
   };
   _TTableInItemWarehouse rows(db_.get());
   rows.Open();
+  rows.SetIndexNumber(1);
   for (const Stock& s : {Stock{"BG1", 5, 8, 0}, Stock{"BG2", 10, 3, 7}}) {
-    rows.Insert();
-    rows.Obj().ItemCode->SetAsString("M2");
-    rows.Obj().Warehouse->SetAsString(s.Warehouse);
+    // The item's default row from its post is the one written.
+    if (rows.Findkey({Variant("M2"), Variant(s.Warehouse)})) {
+      rows.Edit();
+    } else {
+      rows.Insert();
+      rows.Obj().ItemCode->SetAsString("M2");
+      rows.Obj().Warehouse->SetAsString(s.Warehouse);
+    }
     rows.Obj().Quantity->SetAsFloat(s.OnHand);
     rows.Obj().QuantityOnBackOrders->SetAsFloat(s.BackOrders);
     rows.Post();

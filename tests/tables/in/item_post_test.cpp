@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/db_error.h"
+#include "engine/table_open.h"
 #include "lookups/item_lookups.h"
 #include "tables/ge/memo_services.h"
 #include "tables/gl/gl_currency.h"
@@ -13,7 +14,9 @@
 #include "tables/in/item_barcodes.h"
 #include "tables/in/item_queries.h"
 #include "tables/in/item_vendors.h"
+#include "tables/in/item_warehouse.h"
 #include "tables/in/price_log.h"
+#include "tables/in/stock_services.h"
 #include "tests/tables/in/item_fixture.h"
 
 namespace zv::testing {
@@ -33,6 +36,41 @@ protected:
     return n;
   }
   int Barcodes(const std::string& item) { return Rows(_TTableInBarCode(db_.get()), 1, item); }
+  // "warehouse:location;" of each of the item's warehouse rows.
+  std::string WarehouseRows(const std::string& item) {
+    _TTableInItemWarehouse t(db_.get());
+    t.Open();
+    t.SetIndexNumber(1);
+    t.SetRange({Variant(item)});
+    std::string rows;
+    for (t.First(); !t.Eof(); t.Next())
+      rows += t.Obj().Warehouse->AsString() + ":" + t.Obj().ItemLocationInWarehouse->AsString() + ";";
+    t.CancelRange();
+    return rows;
+  }
+  // A raw row of the table naming the item (its own rules do not matter here).
+  void AddRowNaming(int32_t tableId, const std::string& item, const std::string& group = "") {
+    std::unique_ptr<TzvTable> t;
+    CreateOpenTable(db_.get(), t, tableId);
+    t->Insert();
+    if (tableId == IDTABLESOLINE) {  // lines are keyed by head and sequence
+      t->FieldByNameZv("HeadId")->SetAsInteger(1);
+      t->FieldByNameZv("SequenceNumber")->SetAsInteger(++lineSeq_);
+    }
+    t->FieldByNameZv("ItemCode")->SetAsString(item);
+    if (!group.empty()) t->FieldByNameZv("ItemGroup")->SetAsString(group);
+    t->Post();
+  }
+  void Edit(const std::string& item, const std::function<void(InItemObject&)>& change) {
+    _TTableINItems t(db_.get());
+    t.Open();
+    t.SetIndexNumber(1);
+    ASSERT_TRUE(t.Findkey({Variant(item)}));
+    t.Edit();
+    change(t.Obj());
+    t.Post();
+  }
+  int32_t lineSeq_ = 0;
 };
 
 TEST_F(ItemPost, AnEanItemNumberBecomesItsBarcodeOnInsertOnly) {
@@ -117,6 +155,88 @@ TEST_F(ItemPost, DeleteTakesTheItemsRowsAndNothingElse) {
   EXPECT_TRUE(prices.Findkey({Variant(id), Variant("EUR")}));
   EXPECT_FALSE(HasGeMemo(*db_, IDTABLEINITEMS, eanId, 100, 0));
   EXPECT_TRUE(HasGeMemo(*db_, IDTABLEINITEMS, id, 100, 0));
+}
+
+// Every post leaves the item a row in its default warehouse; rows it has already are kept, and
+// without warehouses in use the item's location follows.
+TEST_F(ItemPost, ThePostGivesTheItemItsDefaultWarehouseRow) {
+  const std::string main = GetDefaultWareHouse(*db_);
+  ASSERT_FALSE(main.empty());
+  AddItem("D1", "Vara", [](InItemObject& o) { o.ItemLocationInWarehouse->SetAsString("H1"); });
+  EXPECT_EQ(WarehouseRows("D1"), main + ":H1;");
+  Edit("D1", [](InItemObject& o) { o.ItemLocationInWarehouse->SetAsString("H2"); });
+  EXPECT_EQ(WarehouseRows("D1"), main + ":H2;");
+  // With warehouses in use the row keeps its own location.
+  db_->SetGeCtrlNumber(10, 1);  // "IN-WAREHOUSES"
+  Edit("D1", [](InItemObject& o) { o.ItemLocationInWarehouse->SetAsString("H3"); });
+  EXPECT_EQ(WarehouseRows("D1"), main + ":H2;");
+  db_->SetGeCtrlNumber(10, 0);
+
+  // An item whose only row is elsewhere: that row is its default, nothing more is made.
+  AddItem("D2");
+  _TTableInItemWarehouse rows(db_.get());
+  rows.Open();
+  rows.SetIndexNumber(1);
+  ASSERT_TRUE(rows.Findkey({Variant("D2"), Variant(main)}));
+  rows.Edit();
+  rows.Obj().Warehouse->SetAsString("BG9");
+  rows.Post();
+  Edit("D2", [](InItemObject& o) { o.Description->SetAsString("Önnur"); });
+  EXPECT_EQ(WarehouseRows("D2"), "BG9:;");
+}
+
+// A changed group reaches the item's sales lines; a new item's group never does, nor an edit
+// that leaves the group as it was (case ignored).
+TEST_F(ItemPost, AChangedGroupIsWrittenToTheSalesLines) {
+  AddItem("G1", "Vara", [](InItemObject& o) { o.Group->SetAsString("GA"); });
+  AddRowNaming(IDTABLESOLINE, "G1", "GA");
+  AddRowNaming(IDTABLESOLINE, "G2", "GA");
+  AddItem("G2", "Vara", [](InItemObject& o) { o.Group->SetAsString("GB"); });
+  auto groups = [&] {
+    std::unique_ptr<TzvTable> lines;
+    CreateOpenTable(db_.get(), lines, IDTABLESOLINE);
+    std::string text;
+    for (lines->First(); !lines->Eof(); lines->Next()) text += lines->FieldByNameZv("ItemGroup")->AsString() + ";";
+    return text;
+  };
+  EXPECT_EQ(groups(), "GA;GA;");
+  Edit("G1", [](InItemObject& o) { o.Group->SetAsString("ga"); });
+  EXPECT_EQ(groups(), "GA;GA;");
+  int heard = 0;
+  _TTableINItems t(db_.get());
+  t.Open();
+  t.SetIndexNumber(1);
+  t.OnUpdateChangeEvent = [&](TzvTable&) { ++heard; };
+  ASSERT_TRUE(t.Findkey({Variant("G1")}));
+  t.Edit();
+  t.Obj().Group->SetAsString("GC");
+  t.Post();
+  EXPECT_EQ(groups(), "GC;GA;");
+  EXPECT_EQ(heard, 1);
+}
+
+// The stock side of a delete: what names the item keeps it, with the reason.
+TEST_F(ItemPost, AnItemInUseMayNotBeDeleted) {
+  struct Case {
+    const char* Item;
+    int32_t TableId;  // 0: nothing names the item
+    const char* Reason;
+  } cases[] = {
+      {"U0", 0, ""},
+      {"U1", IDTABLEINTRANSACTIONS, "Vörunúmer á sér hreyfingar og því má ekki fella það!"},
+      {"U2", IDTABLESOLINE, "Vörunúmer er skráð í sölukerfi og því má ekki fella það!"},
+  };
+  _TTableINItems t(db_.get());
+  t.Open();
+  t.SetIndexNumber(1);
+  for (const Case& c : cases) {
+    AddItem(c.Item);
+    if (c.TableId != 0) AddRowNaming(c.TableId, c.Item);
+    ASSERT_TRUE(t.Findkey({Variant(c.Item)}));
+    std::string reason = "left over";
+    EXPECT_EQ(t.CanDelete(reason), c.TableId == 0) << c.Item;
+    EXPECT_EQ(reason, c.Reason) << c.Item;
+  }
 }
 
 }  // namespace

@@ -194,10 +194,16 @@ TEST_F(StockWorld, PharmacyStockFileLinesAndNames) {
   w.Post();
   _TTableInItemWarehouse t(db_.get());
   t.Open();
+  t.SetIndexNumber(1);
   auto add = [&](const char* item, const char* wh, double q) {
-    t.Insert();
-    t.Obj().ItemCode->SetAsString(item);
-    t.Obj().Warehouse->SetAsString(wh);
+    // The item's default row from its post is the one written.
+    if (t.Findkey({Variant(item), Variant(wh)})) {
+      t.Edit();
+    } else {
+      t.Insert();
+      t.Obj().ItemCode->SetAsString(item);
+      t.Obj().Warehouse->SetAsString(wh);
+    }
     t.Obj().Quantity->SetAsFloat(q);
     t.Post();  // the message file never fails the post
   };

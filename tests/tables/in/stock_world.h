@@ -51,11 +51,21 @@ protected:
     }
     for (const char* item : {"V1", "V2", "L1", "L2"})
       for (const char* wh : {"BG1", "BG2"}) AddStockRow(item, wh, "");
+    // S1 is kept in no warehouse: the row its post gave it goes.
+    _TTableInItemWarehouse rows(db_.get());
+    rows.Open();
+    rows.SetIndexNumber(1);
+    rows.SetRange({Variant("S1")});
+    for (rows.First(); !rows.Eof();) rows.Delete();
+    rows.CancelRange();
   }
 
+  // The item's post has already given it its default warehouse's row: that one is kept.
   void AddStockRow(const std::string& item, const std::string& wh, const std::string& sub1) {
     _TTableInItemWarehouse t(db_.get());
     t.Open();
+    t.SetIndexNumber(1);
+    if (t.Findkey({Variant(item), Variant(wh), Variant(sub1), Variant(""), Variant(""), Variant("")})) return;
     t.Insert();
     t.Obj().ItemCode->SetAsString(item);
     t.Obj().Warehouse->SetAsString(wh);

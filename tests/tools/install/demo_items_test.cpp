@@ -15,6 +15,7 @@
 #include "tables/in/in_items.h"
 #include "tables/in/item_queries.h"
 #include "tables/in/item_vendors.h"
+#include "tables/in/stock_services.h"
 #include "tables/in/unit_queries.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tools/install/demo_items.h"
@@ -132,6 +133,7 @@ TEST_F(DemoItems, AnItemFromItsCreationToItsDelete) {
   card.FieldByNameZv("Memo")->SetAsString("Sýnishorn");
   card.Post();
   EXPECT_TRUE(BarCodeExists(*db_, code, code, false));
+  EXPECT_TRUE(ItemExistsInWarehouse(*db_, code, GetDefaultWareHouse(*db_)));
   const int32_t id = o.RecordId->AsInteger();
 
   ASSERT_TRUE(card.Findkey({Variant(code)}));
@@ -161,6 +163,8 @@ TEST_F(DemoItems, AnItemFromItsCreationToItsDelete) {
   card.Cancel();
 
   ASSERT_TRUE(card.Findkey({Variant(code)}));
+  std::string refusal;
+  ASSERT_TRUE(card.CanDelete(refusal)) << refusal;
   card.Delete();
   EXPECT_FALSE(ItemExists(*db_, code, false));
   EXPECT_FALSE(BarCodeExists(*db_, code, false));
