@@ -3,6 +3,7 @@
 // rules.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
