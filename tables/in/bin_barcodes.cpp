@@ -154,9 +154,11 @@ int GetInCustomerWarehouseLocationDesc(TzvDefaultDatabase& db, const std::string
   constexpr const char* kMany = "Multible Locations";
   auto heads = OpenOn<_TTableInWhLocationHead>(db);
   INWHLocationHeadObject& h = heads->Obj();
+  // Customer numbers may be kept right-justified: they are compared without their blanks.
   auto carries = [&](TzvField& barcode, TzvField& cust, TzvField& receiver) {
     return SameText(barcode.AsString(), barCode) &&
-           (barcodeOnly || (SameText(cust.AsString(), customer) && SameText(receiver.AsString(), itemReceiver)));
+           (barcodeOnly || (SameText(_BOff_(cust.AsString()), _BOff_(customer)) &&
+                            SameText(_BOff_(receiver.AsString()), _BOff_(itemReceiver))));
   };
   int count = 0;
   for (heads->First(); !heads->Eof(); heads->Next()) {

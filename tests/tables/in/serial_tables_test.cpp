@@ -10,6 +10,7 @@
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
 #include "foundation/date_calendar.h"
+#include "foundation/date_time.h"
 #include "foundation/exception.h"
 #include "foundation/packed_dates.h"
 #include "foundation/variations.h"
@@ -247,6 +248,8 @@ TEST_F(SerialWorld, HistoryTellsWhereEachNumberWent) {
 
 TEST_F(SerialWorld, WhatShouldGoOutFirst) {
   const uint32_t today = MachineDate();
+  const uint32_t yesterday = DateToPervasiveDate(UtcNow() - 1.0);
+  auto day = [&](int days) { return days < 0 ? yesterday : IncDay(today, days); };
   {
     _TTableInSerialNumber t(db_.get());
     t.Open();
@@ -257,7 +260,7 @@ TEST_F(SerialWorld, WhatShouldGoOutFirst) {
       t.Insert();
       t.Obj().ItemCode->SetAsString("V1");
       t.Obj().SerialNumber->SetAsString(serial);
-      t.Obj().WarrantyEnd->SetAsDate(days == 99 ? 0 : IncDay(today, days));
+      t.Obj().WarrantyEnd->SetAsDate(days == 99 ? 0 : day(days));
       t.Obj().InvoiceNumber->SetAsInteger(invoice);
       t.Post();
     }
@@ -266,7 +269,7 @@ TEST_F(SerialWorld, WhatShouldGoOutFirst) {
     b.Open();
     for (auto [batch, days, wh, quantity] : {std::tuple{"B1", 30, "BG1", 5.0}, std::tuple{"B2", 10, "BG1", 0.5},
                                              std::tuple{"B3", 20, "BG2", 2.0}, std::tuple{"B4", -1, "BG1", 3.0}}) {
-      AddBatch("L1", batch, IncDay(today, days));
+      AddBatch("L1", batch, day(days));
       b.Insert();
       b.Obj().ItemCode->SetAsString("L1");
       b.Obj().BatchNumber->SetAsString(batch);
