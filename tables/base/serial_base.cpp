@@ -8,12 +8,15 @@
 #include "engine/table_open.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
+#include "facade/default_database.h"
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "tables/base/base_transaction.h"
 #include "tables/in/item_layouts.h"
 #include "tables/in/serial_layouts.h"
+#include "tables/in/serial_services.h"
+#include "tables/in/stock_services.h"
 
 namespace zv {
 
@@ -146,49 +149,43 @@ void _TTableBaseSerial::InternalUpdateSerial(bool deleting) {
   fSerialTransTable->SetIndexNumber(5);
   fSerialTransTable->SetRange({Variant(fSerialLinkToTable), Variant(fSerialLinkToRecordId),
                                Variant(fSerialLinkToLineId)});
-  fSerialTransTable->First();
-  while (!fSerialTransTable->Eof()) {
-    // A sale taken back gives the register its unsold state, but only where the register still
-    // holds this record's invoice.
-    if (HasInvoiceAndDate() && FindSerialNumber(trans.ItemCode->AsString(), trans.SerialNumber->AsString()) &&
-        serial.InvoiceNumber->AsInteger() == fInvoiceNumberField->AsInteger()) {
-      fTableInSerialNumber->Edit();
-      serial.InvoiceNumber->SetAsInteger(0);
-      serial.DateOfSale->SetAsDate(0);
-      fTableInSerialNumber->Post();
+  // A sale taken back gives the register its unsold state, but only where the register still
+  // holds this record's invoice.
+  if (HasInvoiceAndDate()) {
+    for (fSerialTransTable->First(); !fSerialTransTable->Eof(); fSerialTransTable->Next()) {
+      if (FindSerialNumber(trans.ItemCode->AsString(), trans.SerialNumber->AsString()) &&
+          serial.InvoiceNumber->AsInteger() == fInvoiceNumberField->AsInteger()) {
+        fTableInSerialNumber->Edit();
+        serial.InvoiceNumber->SetAsInteger(0);
+        serial.DateOfSale->SetAsDate(0);
+        fTableInSerialNumber->Post();
+      }
     }
-    fSerialTransTable->Delete();
   }
+  // The register's own write keeps an empty list from touching a line's history, which suits a
+  // line that never had serial numbers; a line whose numbers were all taken off must lose its
+  // history, so the old rows always go here first.
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  DeleteInSerialTrans(db, fSerialLinkToTable, fSerialLinkToRecordId, fSerialLinkToLineId);
   if (deleting || fSerialNumbers.Count() == 0 || !fItemCodeField) return;
   const std::string itemCode = fItemCodeField->AsString();
+  TSerialNumberCollection rows;
   for (int i = 0; i < fSerialNumbers.Count(); ++i) {
     TSerialNumberItem* item = fSerialNumbers.GetSerialNumberItem(i);
     if (!item->ItemCode().empty() && StringMin(item->ItemCode(), itemCode) != 0)
       throw Exception("Hey something wrong in _TTableBaseSerial.InternalUpdateSerial!");
-    if (!FindSerialNumber(itemCode, item->SerialNumber())) {
-      fTableInSerialNumber->Insert();
-      serial.ItemCode->SetAsString(itemCode);
-      serial.SerialNumber->SetAsString(item->SerialNumber());
-      serial.Description->SetAsString(item->Description());
-      serial.WarrantyEnd->SetAsDate(item->WarrantyEnd());
-      CheckInvoiced(serial);
-      fTableInSerialNumber->Post();
-    } else if (HasInvoiceAndDate()) {
-      fTableInSerialNumber->Edit();
-      CheckInvoiced(serial);
-      fTableInSerialNumber->Post();
-    }
-    fSerialTransTable->Insert();
-    trans.ItemCode->SetAsString(itemCode);
-    trans.SerialNumber->SetAsString(item->SerialNumber());
-    trans.Description->SetAsString(item->Description());
-    trans.WarrantyEnd->SetAsDate(item->WarrantyEnd());
-    trans.LinkToTable->SetAsInteger(fSerialLinkToTable);
-    trans.LinkToRecordId->SetAsInteger(fSerialLinkToRecordId);
-    trans.LinkToLineId->SetAsInteger(fSerialLinkToLineId);
-    trans.IntransStatus->SetAsInteger(fIntransStatus);
-    if (fDateField) trans.Date->SetAsDate(fDateField->AsDate());
-    fSerialTransTable->Post();
+    rows.AddSerialNumberItem(itemCode, item->SerialNumber(), item->Description(), item->WarrantyEnd());
+  }
+  // The register's write marks every number sold by any invoice it is given; the record's own
+  // rule (a later sale wins, a return clears) is applied afterwards instead.
+  InsertInSerialTrans(db, fSerialLinkToTable, fSerialLinkToRecordId, fSerialLinkToLineId, rows,
+                      fDateField ? fDateField->AsDate() : 0, fIntransStatus, 0);
+  if (!HasInvoiceAndDate() || fInvoiceNumberField->AsInteger() <= 0) return;
+  for (int i = 0; i < rows.Count(); ++i) {
+    if (!FindSerialNumber(itemCode, rows.GetSerialNumberItem(i)->SerialNumber())) continue;
+    fTableInSerialNumber->Edit();
+    CheckInvoiced(serial);
+    fTableInSerialNumber->Post();
   }
 }
 

@@ -145,6 +145,54 @@ bool ClearBarcodeFromInCustomerWarehouseLine(TzvDefaultDatabase& db, const std::
   return true;
 }
 
+int GetInCustomerWarehouseLocationDesc(TzvDefaultDatabase& db, const std::string& barCode, const std::string& customer,
+                                       const std::string& itemReceiver, std::string& headDesc, std::string& lineDesc) {
+  headDesc.clear();
+  lineDesc.clear();
+  if (barCode.empty()) return 0;
+  const bool barcodeOnly = customer.empty() && itemReceiver.empty();
+  constexpr const char* kMany = "Multible Locations";
+  auto heads = OpenOn<_TTableInWhLocationHead>(db);
+  INWHLocationHeadObject& h = heads->Obj();
+  // Customer numbers may be kept right-justified: they are compared without their blanks.
+  auto carries = [&](TzvField& barcode, TzvField& cust, TzvField& receiver) {
+    return SameText(barcode.AsString(), barCode) &&
+           (barcodeOnly || (SameText(_BOff_(cust.AsString()), _BOff_(customer)) &&
+                            SameText(_BOff_(receiver.AsString()), _BOff_(itemReceiver))));
+  };
+  int count = 0;
+  for (heads->First(); !heads->Eof(); heads->Next()) {
+    if (!carries(*h.Barcode, *h.Customer, *h.ItemReceiver)) continue;
+    ++count;
+    headDesc = h.Code->AsString();
+    if (!barcodeOnly) return count;
+    if (count > 1) {
+      headDesc = kMany;
+      return count;
+    }
+  }
+  // A single head is no answer of its own: the count starts again over the lines.
+  count = 0;
+  std::unique_ptr<TzvTable> lines;
+  CreateOpenTable(&db, lines, IDTABLEINWHLOCATIONLINES);
+  TzvField& barcode = *lines->FieldByNameZv("Barcode");
+  TzvField& cust = *lines->FieldByNameZv("Customer");
+  TzvField& receiver = *lines->FieldByNameZv("ItemReceiver");
+  heads->SetIndexNumber(0);
+  for (lines->First(); !lines->Eof(); lines->Next()) {
+    if (!carries(barcode, cust, receiver)) continue;
+    ++count;
+    lineDesc = lines->FieldByNameZv("Code")->AsString();
+    if (heads->Findkey({Variant(lines->FieldByNameZv("HeadId")->AsInteger())})) headDesc = h.Code->AsString();
+    if (!barcodeOnly) return count;
+    if (count > 1) {
+      headDesc = kMany;
+      return count;
+    }
+  }
+  return count;
+}
+
 void UpdateItemGroupOnSalesLines(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& newItemGroup,
                                  const std::function<void(TzvTable& sender)>& onProcess) {
   for (int32_t tableId : {IDTABLESOLINE, IDTABLESOPOSTEDLINE}) {

@@ -33,6 +33,13 @@ bool ClearBarcodeFromInCustomerWarehouseHead(TzvDefaultDatabase& db, const std::
                                              std::string* lockedHead = nullptr);
 bool ClearBarcodeFromInCustomerWarehouseLine(TzvDefaultDatabase& db, const std::string& barCode,
                                              std::string* lockedHead = nullptr);
+// Where a barcode sits in the bin lists, for a sales line's location text (headDesc, a blank and
+// lineDesc). The heads carrying the barcode are looked at first, then the lines (headDesc then
+// their head's Code). With a customer and item receiver the first of their heads (else lines)
+// answers 1; with both empty any customer's count, and a second match gives "Multible Locations"
+// and 2 at once. A barcode no line carries answers 0 even when a head gave headDesc.
+int GetInCustomerWarehouseLocationDesc(TzvDefaultDatabase& db, const std::string& barCode, const std::string& customer,
+                                       const std::string& itemReceiver, std::string& headDesc, std::string& lineDesc);
 // Gives the item's open and posted sales lines the new item group; onProcess (when set) hears of
 // each line changed. Runs in the caller's transaction.
 void UpdateItemGroupOnSalesLines(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& newItemGroup,

@@ -6,8 +6,10 @@
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/packed_dates.h"
 #include "foundation/variations.h"
 #include "tables/base/base_transaction.h"
+#include "tables/in/batch_tables.h"
 #include "tables/in/serial_tables.h"
 #include "tables/in/stock_services.h"
 
@@ -151,6 +153,44 @@ void ChangeSerialLink(TzvDefaultDatabase& db, bool isDebet, double quantity, int
     if (t.State() == dsEdit) t.Cancel();
     throw;
   }
+}
+
+std::string CheckTheExpiryDateOrWarranty(TzvDefaultDatabase& db, int32_t checkType, const std::string& itemCode,
+                                         const std::string& checkString) {
+  std::string result;
+  const uint32_t today = MachineDate();
+  if (checkType == 1) {
+    auto& reg = static_cast<_TTableInSerialNumber&>(db.SharedTable(&k_TTableInSerialNumberClass));
+    InSerialNumberObject& o = reg.Obj();
+    reg.SetIndexNumber(1);
+    reg.CancelRange();
+    uint32_t bound = reg.Findkey({Variant(itemCode), Variant(checkString)}) ? o.WarrantyEnd->AsDate() : 0;
+    reg.SetRange({Variant(itemCode)});
+    for (reg.First(); !reg.Eof(); reg.Next()) {
+      const uint32_t end = o.WarrantyEnd->AsDate();
+      if (_TTableInSerialNumber::IsInVoiced(&reg, o.InvoiceNumber->AsInteger()) || end == 0 || end >= bound ||
+          end < today)
+        continue;
+      bound = end;
+      result = o.SerialNumber->AsString();
+    }
+  } else if (checkType == 2) {
+    auto& stock = static_cast<_TTableInItemBatchWarehouse&>(db.SharedTable(&k_TTableInItemBatchWarehouseClass));
+    TzvField* expiry = stock.FieldByNameZv("ExpiryDate");
+    expiry->SetActive(true);
+    stock.SetIndexNumber(1);
+    stock.SetRange({Variant(itemCode), Variant(checkString)});
+    stock.First();
+    uint32_t bound = stock.Eof() ? 0 : expiry->AsDate();
+    stock.SetRange({Variant(itemCode)});
+    for (stock.First(); !stock.Eof(); stock.Next()) {
+      const uint32_t end = expiry->AsDate();
+      if (end >= bound || stock.Obj().Quantity->AsFloat() < 1 || end < today) continue;
+      bound = end;
+      result = stock.Obj().BatchNumber->AsString();
+    }
+  }
+  return result;
 }
 
 }  // namespace zv

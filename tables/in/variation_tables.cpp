@@ -106,6 +106,10 @@ bool _TTableINVariationText::CanDelete(std::string& errorText) {
 _TTableINVariationHead::_TTableINVariationHead(TzvDatabase* database)
     : TzvRecordTable(database, kINVariationHeadLayout) {}
 
+_TTableINVariationHead::~_TTableINVariationHead() {
+  if (fLines != nullptr) fLines->LinkMaster(nullptr);
+}
+
 void _TTableINVariationHead::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
@@ -123,17 +127,22 @@ void _TTableINVariationHead::Validate(std::vector<std::string>* warningMessage) 
 void _TTableINVariationHead::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t recordId = Obj().RecordId->AsInteger();
-  RunInTransaction(Database(), [&] {
-    DeleteGeMemo(db, TableID(), recordId, Database());
-    // The lines go by their head id whether or not a line table shows them: a set never leaves
-    // lines without a head.
-    _TTableINVariationLine lines(Database());
-    lines.Open();
-    lines.SetIndexNumber(0);
-    lines.SetRange({Variant(recordId)});
-    for (lines.First(); !lines.Eof(); lines.First()) lines.Delete();
-    TzvRecordTable::InternalDelete();
-  });
+  try {
+    RunInTransaction(Database(), [&] {
+      DeleteGeMemo(db, TableID(), recordId, Database());
+      // The lines go by their head id whether or not a line table shows them: a set never leaves
+      // lines without a head.
+      _TTableINVariationLine lines(Database());
+      lines.Open();
+      lines.SetIndexNumber(0);
+      lines.SetRange({Variant(recordId)});
+      for (lines.First(); !lines.Eof(); lines.First()) lines.Delete();
+      TzvRecordTable::InternalDelete();
+    });
+  } catch (...) {
+    if (fLines != nullptr && (fLines->State() == dsEdit || fLines->State() == dsInsert)) fLines->Cancel();
+    throw;
+  }
 }
 
 // ---- lines of a set
@@ -144,9 +153,42 @@ _TTableINVariationLine::_TTableINVariationLine(TzvDatabase* database)
   SetSeqNumberIndexNumer(0);
 }
 
-_TTableINVariationLine::~_TTableINVariationLine() = default;
+_TTableINVariationLine::~_TTableINVariationLine() {
+  if (fMaster != nullptr) LinkMaster(nullptr);
+}
+
+void _TTableINVariationLine::LinkMaster(_TTableINVariationHead* head) {
+  if (head == fMaster) return;
+  if (fMaster != nullptr) {
+    fMaster->LinkLineDetail(nullptr);
+    fMaster->AfterScroll = std::move(fSavedAfterScroll);
+    fSavedAfterScroll = nullptr;
+    fMaster = nullptr;
+  }
+  if (head == nullptr) return;
+  fMaster = head;
+  head->LinkLineDetail(this);
+  fSavedAfterScroll = head->AfterScroll;
+  head->AfterScroll = [this](TDataSet& dataSet) { AfterMasterScroll(dataSet); };
+}
+
+void _TTableINVariationLine::AfterMasterScroll(TDataSet& dataSet) {
+  if (fMaster != nullptr) {
+    const int32_t headId = fMaster->Obj().RecordId->AsInteger();
+    SetIndexNumber(0);
+    SetRange({Variant(headId)}, {Variant(headId)});
+    First();
+  }
+  if (fSavedAfterScroll) fSavedAfterScroll(dataSet);
+}
+
+void _TTableINVariationLine::DoOnNewRecord() {
+  TzvRecordTable::DoOnNewRecord();
+  if (fMaster != nullptr) Obj().HeadId->SetAsInteger(fMaster->Obj().RecordId->AsInteger());
+}
 
 _TTableINVariationHead* _TTableINVariationLine::GetMasterTable() {
+  if (fMaster != nullptr) return fMaster;
   if (!fHead) fHead = std::make_unique<_TTableINVariationHead>(Database());
   if (!fHead->Active()) fHead->Open();
   const int32_t headId = Obj().HeadId->AsInteger();

@@ -3,6 +3,7 @@
 // rules.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,13 +74,24 @@ public:
 
 // Variation sets: index 1 is Code, one row each. Validate wants a code no other row has; a delete
 // takes the set's memos and lines with it in one transaction.
+class _TTableINVariationLine;
+
 class _TTableINVariationHead : public TzvRecordTable<INVariationHeadObject> {
 public:
   explicit _TTableINVariationHead(TzvDatabase* database = nullptr);
+  // Unlinks the line table linked to it.
+  ~_TTableINVariationHead() override;
   void Validate(std::vector<std::string>* warningMessage) override;
+  // Remembers the line table linked to this head (none forgets it); the line table's LinkMaster
+  // calls it.
+  void LinkLineDetail(_TTableINVariationLine* lines) { fLines = lines; }
+  _TTableINVariationLine* LineDetail() const { return fLines; }
 
 protected:
   void InternalDelete() override;
+
+private:
+  _TTableINVariationLine* fLines = nullptr;
 };
 
 // The values of a set: index 0 is (HeadId, SequenceNumber), the line numbers kept on it; 1 is
@@ -89,11 +101,24 @@ public:
   explicit _TTableINVariationLine(TzvDatabase* database = nullptr);
   ~_TTableINVariationLine() override;
   void Validate(std::vector<std::string>* warningMessage) override;
-  // The set of the current line (a private head table positioned on it); null when it is missing.
+  // The set of the current line: the linked head, else a private head table positioned on it
+  // (null when it is missing).
   _TTableINVariationHead* GetMasterTable();
+  // Shows the lines of the head's current set as the head moves, or unlinks with none, giving the
+  // head back the after-scroll handler it had before. Both objects must outlive the link.
+  void LinkMaster(_TTableINVariationHead* head);
+  _TTableINVariationHead* Master() const { return fMaster; }
+  // The head moved: the lines of its set, the first current; then the head's former handler.
+  void AfterMasterScroll(TDataSet& dataSet);
+
+protected:
+  // A new line belongs to the linked head's set.
+  void DoOnNewRecord() override;
 
 private:
   std::unique_ptr<_TTableINVariationHead> fHead;
+  _TTableINVariationHead* fMaster = nullptr;
+  std::function<void(TDataSet&)> fSavedAfterScroll;
 };
 
 // Variation groups: index 1 is Code, one row each. A group an item carries may not be deleted.

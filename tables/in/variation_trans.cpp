@@ -1,8 +1,11 @@
 #include "tables/in/variation_trans.h"
 
+#include <cstring>
+
 #include "dataset/variant.h"
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
+#include "engine/table_open.h"
 #include "engine/zv_field.h"
 #include "foundation/amounts.h"
 #include "foundation/exception.h"
@@ -18,6 +21,40 @@ namespace {
 constexpr int32_t kBackorder = 2;
 constexpr int32_t kPOJournal = 12;
 constexpr int32_t kInTransaction = 13;
+// The origin value that means none.
+constexpr int32_t kNoOrigin = 17;
+
+struct LookupColumn {
+  const char* Name;
+  const char* Label;
+  int TextNumber;
+  TFieldType Type;
+  int Size;
+  int ComboKey;
+};
+const LookupColumn kLookupColumns[] = {
+    {"LookupDate", "Dagsetning", 3021261, ftDate, 4, 0},
+    {"LookupItemCode", "Vörunúmer", 3021262, ftString, 21, 0},
+    {"LookupDescription", "Lýsing", 3021263, ftString, 31, 0},
+    {"LookupWarehouse", "Birgðageymsla", 3021264, ftString, 5, 0},
+    {"LookupTransType", "Tegund hreyfingar", 3021265, ftInteger, 4, 296},
+    {"LookupOrigin", "Uppruni", 3021266, ftInteger, 4, 29},
+    {"LookupPurchasePrice", "Innkaupsverð", 3021267, ftFloat, 8, 0},
+    {"LookupCostPrice", "Kostn.verð", 3021268, ftFloat, 8, 0},
+    {"LookupCostAmount", "Kostn.upphæð", 3021269, ftFloat, 8, 0},
+    {"LookupSalesAmount", "Söluupphæð", 3021270, ftFloat, 8, 0},
+    {"LookupInventOnHand", "Magn á lager", 3021271, ftFloat, 8, 0},
+};
+
+// The line identifier a head/line document keeps in its line's fixed filler.
+int32_t FixedSeqNumber(TzvTable& lines) {
+  TzvField* filler = lines.FieldByNameZv("FixedFiller");
+  if (filler == nullptr || filler->DataSize() != static_cast<int>(sizeof(TzvHeadLineFixedFillerRec))) return 0;
+  TzvHeadLineFixedFillerRec rec;
+  std::vector<uint8_t> bytes = filler->ReadBytes();
+  std::memcpy(&rec, bytes.data(), sizeof rec);
+  return static_cast<int32_t>(rec.LineFixedSeqNumber);
+}
 
 }  // namespace
 
@@ -40,11 +77,124 @@ void _TTableINVariationTrans::SetFilterZeroOut(bool value) {
     SetOnFilterRecord(nullptr);
 }
 
+void _TTableINVariationTrans::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  for (const LookupColumn& c : kLookupColumns)
+    AddLookupField(c.Name, zvFormatString(c.Label, {}, c.TextNumber), c.Type, c.Size, nullptr, false, c.ComboKey, 0);
+}
+
+void _TTableINVariationTrans::SetUseCalcFields(bool value) {
+  fUseCalcFields = value;
+  for (const LookupColumn& c : kLookupColumns)
+    if (std::strcmp(c.Name, "LookupOrigin") != 0)
+      if (TzvField* f = FieldByNameZv(c.Name)) f->SetActive(value);
+}
+
+bool _TTableINVariationTrans::ReadDocumentLine(std::unique_ptr<TzvTable>& heads, int32_t headTable,
+                                               std::unique_ptr<TzvTable>& lines, int32_t lineTable) {
+  if (!heads || !heads->Active()) CreateOpenTable(Database(), heads, headTable);
+  if (!lines || !lines->Active()) CreateOpenTable(Database(), lines, lineTable);
+  const int32_t headId = Obj().MasterTableRecId->AsInteger();
+  heads->SetIndexNumber(0);
+  if (!heads->Findkey({Variant(headId)})) return false;
+  lines->SetIndexNumber(0);
+  lines->SetRange({Variant(headId)});
+  const int32_t wanted = Obj().MasterTableLineId->AsInteger();
+  for (lines->First(); !lines->Eof(); lines->Next())
+    if (FixedSeqNumber(*lines) == wanted) return true;
+  lines->CancelRange();
+  return false;
+}
+
+void _TTableINVariationTrans::FillFromStockTransaction() {
+  if (!fLookupStock || !fLookupStock->Active()) CreateOpenTable(Database(), fLookupStock, IDTABLEINTRANSACTIONS);
+  TzvTable& t = *fLookupStock;
+  t.SetIndexNumber(0);
+  if (!t.Findkey({Variant(Obj().MasterTableRecId->AsInteger())})) return;
+  auto text = [&](const char* to, const char* from) { Lookup(to)->SetAsString(t.FieldByNameZv(from)->AsString()); };
+  auto amount = [&](const char* to, const char* from) { Lookup(to)->SetAsFloat(t.FieldByNameZv(from)->AsFloat()); };
+  Lookup("LookupOrigin")->SetAsInteger(t.FieldByNameZv("Origin")->AsInteger());
+  Lookup("LookupDate")->SetAsDate(t.FieldByNameZv("JournalDate")->AsDate());
+  text("LookupItemCode", "ItemCode");
+  text("LookupDescription", "Text");
+  text("LookupWarehouse", "Warehouse");
+  amount("LookupPurchasePrice", "PurchasePrice");
+  amount("LookupCostPrice", "CostPrice");
+  amount("LookupCostAmount", "CostAmount");
+  amount("LookupSalesAmount", "SalesAmount");
+}
+
+void _TTableINVariationTrans::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  if (!fUseCalcFields) return;
+  INVariationTransObject& o = Obj();
+  Lookup("LookupOrigin")->SetAsInteger(kNoOrigin);
+  const int32_t master = o.MasterTableId->AsInteger();
+  if (master == IDTABLESOHEAD || master == IDTABLESOPOSTEDHEAD) {
+    const bool posted = master == IDTABLESOPOSTEDHEAD;
+    const int i = posted ? 1 : 0;
+    if (ReadDocumentLine(fLookupHeads[i], master, fLookupLines[i], posted ? IDTABLESOPOSTEDLINE : IDTABLESOLINE)) {
+      TzvTable& head = *fLookupHeads[i];
+      TzvTable& line = *fLookupLines[i];
+      Lookup("LookupOrigin")->SetAsInteger(head.FieldByNameZv("Origin")->AsInteger());
+      // Sales types 0 to 5 are orders, back orders, quotations, recurring orders, project and
+      // point-of-sale documents; a posted document is always a sale.
+      const int32_t salesType = head.FieldByNameZv("SalesType")->AsInteger() & 0x7F;
+      if (posted)
+        Lookup("LookupTransType")->SetAsInteger(1);
+      else if (salesType <= 5)
+        Lookup("LookupTransType")->SetAsInteger(salesType + 1);
+      Lookup("LookupDate")->SetAsDate(line.FieldByNameZv("InvoiceDate")->AsDate());
+      Lookup("LookupItemCode")->SetAsString(line.FieldByNameZv("ItemCode")->AsString());
+      Lookup("LookupDescription")->SetAsString(line.FieldByNameZv("ItemDescription")->AsString());
+      Lookup("LookupWarehouse")->SetAsString(line.FieldByNameZv("Warehouse")->AsString());
+      Lookup("LookupPurchasePrice")->SetAsFloat(0);
+      const double cost = line.FieldByNameZv("CostPrice")->AsFloat();
+      Lookup("LookupCostPrice")->SetAsFloat(cost);
+      Lookup("LookupCostAmount")->SetAsFloat(cost * line.FieldByNameZv("Quantity")->AsFloat());
+      Lookup("LookupSalesAmount")->SetAsFloat(line.FieldByNameZv("NetAmount")->AsFloat());
+    }
+  } else if (master == IDTABLEINTRANSACTIONS) {
+    Lookup("LookupTransType")->SetAsInteger(kInTransaction);
+    FillFromStockTransaction();
+  } else if (master == IDTABLEPOHEAD) {
+    Lookup("LookupTransType")->SetAsInteger(11);
+  } else if (master == IDTABLEPOJHEAD || master == IDTABLEPOPOSTEDJHEAD) {
+    Lookup("LookupTransType")->SetAsInteger(kPOJournal);
+  }
+  // Inventory journals, purchase orders and goods receipts have no tables yet: their rows show
+  // no document.
+  const std::string item = Lookup("LookupItemCode")->AsString();
+  const std::string warehouse = Lookup("LookupWarehouse")->AsString();
+  if (item.empty() || warehouse.empty()) return;
+  const int32_t rowId = ItemWarehouseRowId(item, warehouse);
+  _TTableINVariationItemWareHouse& vs = *fVariationStock;
+  vs.SetIndexNumber(1);
+  if (vs.Findkey({Variant(rowId), Variant(o.SubGroup1->AsString()), Variant(o.SubGroup2->AsString()),
+                  Variant(o.SubGroup3->AsString()), Variant(o.SubGroup4->AsString())}))
+    Lookup("LookupInventOnHand")->SetAsFloat(vs.Obj().Quantity->AsFloat());
+}
+
 void _TTableINVariationTrans::OpenStockTables() {
   if (!fItemWarehouse) fItemWarehouse = std::make_unique<_TTableInItemWarehouse>(Database());
   if (!fItemWarehouse->Active()) fItemWarehouse->Open();
   if (!fVariationStock) fVariationStock = std::make_unique<_TTableINVariationItemWareHouse>(Database());
   if (!fVariationStock->Active()) fVariationStock->Open();
+}
+
+int32_t _TTableINVariationTrans::ItemWarehouseRowId(const std::string& itemCode, const std::string& warehouse) {
+  OpenStockTables();
+  _TTableInItemWarehouse& wh = *fItemWarehouse;
+  wh.SetIndexNumber(1);
+  wh.SetRange({Variant(itemCode), Variant(warehouse)});
+  wh.First();
+  const bool found = !wh.Eof();
+  const int32_t rowId = found ? wh.FieldByNameZv("RecordId")->AsInteger() : 0;
+  wh.CancelRange();
+  if (!found)
+    throw Exception(zvFormatString("Vörunúmer \"%s\" í ", {itemCode}, 3021392) +
+                    notexistsText(zvFormatString("birgðageymslu", {}, 3021393), warehouse));
+  return rowId;
 }
 
 _TTableINVariationTrans::Effect _TTableINVariationTrans::CurrentEffect() {
@@ -64,17 +214,7 @@ _TTableINVariationTrans::Effect _TTableINVariationTrans::CurrentEffect() {
 void _TTableINVariationTrans::UpdateWarehouse(const Effect& e, double quantity, double backOrders, double packages,
                                               double weight, bool poJournal) {
   if (!poJournal && IsZero(quantity) && IsZero(backOrders) && IsZero(packages) && IsZero(weight)) return;
-  OpenStockTables();
-  _TTableInItemWarehouse& wh = *fItemWarehouse;
-  wh.SetIndexNumber(1);
-  wh.SetRange({Variant(e.ItemCode), Variant(e.Warehouse)});
-  wh.First();
-  const bool found = !wh.Eof();
-  const int32_t rowId = found ? wh.FieldByNameZv("RecordId")->AsInteger() : 0;
-  wh.CancelRange();
-  if (!found)
-    throw Exception(zvFormatString("Vörunúmer \"%s\" í ", {e.ItemCode}, 3021392) +
-                    notexistsText(zvFormatString("birgðageymslu", {}, 3021393), e.Warehouse));
+  const int32_t rowId = ItemWarehouseRowId(e.ItemCode, e.Warehouse);
   _TTableINVariationItemWareHouse& vs = *fVariationStock;
   INVariationItemWareHouseObject& v = vs.Obj();
   vs.SetIndexNumber(1);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "tables/in/variation_layouts.h"
 #include "tables/in/warehouse_stock_layouts.h"
@@ -27,7 +28,10 @@ public:
 // weight (13); other kinds change nothing. A row of a posted document (PostedTableinvolved)
 // changes nothing; in fix mode (a rebuild) a delete changes nothing and every post adds the full
 // amounts. An edit may not change TransType unless EditInFixMode (EzvDatabaseError 10030). A
-// variation whose item has no row in its warehouse fails with zv::Exception. One thread.
+// variation whose item has no row in its warehouse fails with zv::Exception. With UseCalcFields
+// the Lookup* columns show the document line a row belongs to: open and posted sales documents
+// and stock transactions; rows of inventory journals, purchase orders and goods receipts show no
+// document until those tables exist. One thread.
 class _TTableINVariationTrans : public TzvRecordTable<INVariationTransObject> {
 public:
   explicit _TTableINVariationTrans(TzvDatabase* database = nullptr);
@@ -41,9 +45,19 @@ public:
   // On, the table shows only rows whose Quantity is not zero; off shows every row again.
   void SetFilterZeroOut(bool value);
 
+  bool UseCalcFields() const { return fUseCalcFields; }
+  // Switches the Lookup* columns on or off; all but LookupOrigin are then in use or not.
+  void SetUseCalcFields(bool value);
+  // The document columns: LookupDate, LookupItemCode, LookupDescription, LookupWarehouse,
+  // LookupTransType, LookupOrigin, LookupPurchasePrice, LookupCostPrice, LookupCostAmount,
+  // LookupSalesAmount, LookupInventOnHand (null before the table is opened).
+  TzvField* Lookup(const char* name) const { return FieldByNameZv(name); }
+
 protected:
   void InternalPost() override;
   void InternalDelete() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
 
 private:
   // The stock figures of one variation row as the stock effect reads them.
@@ -58,8 +72,18 @@ private:
   void UpdateWarehouse(const Effect& e, double quantity, double backOrders, double packages, double weight,
                        bool poJournal);
   void OpenStockTables();
+  // The RecordId of the item's row in the warehouse; raises zv::Exception naming both when there
+  // is none.
+  int32_t ItemWarehouseRowId(const std::string& itemCode, const std::string& warehouse);
+  // Fills the document columns from the line of the head (read on index 0 by its record id)
+  // whose fixed sequence number is MasterTableLineId; false when either is missing.
+  bool ReadDocumentLine(std::unique_ptr<TzvTable>& heads, int32_t headTable, std::unique_ptr<TzvTable>& lines,
+                        int32_t lineTable);
+  void FillFromStockTransaction();
 
   bool fFilterZeroOut = false;
+  bool fUseCalcFields = false;
+  std::unique_ptr<TzvTable> fLookupHeads[2], fLookupLines[2], fLookupStock;
   std::unique_ptr<_TTableInItemWarehouse> fItemWarehouse;
   std::unique_ptr<_TTableINVariationItemWareHouse> fVariationStock;
 };

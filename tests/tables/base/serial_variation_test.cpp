@@ -91,6 +91,27 @@ TEST_F(SerialTest, ALinesSerialNumbersAreWrittenRegisteredAndReadBack) {
   EXPECT_EQ(Register().size(), 2u);
 }
 
+TEST_F(SerialTest, TakingEveryNumberOffALineClearsItsHistory) {
+  // The register's write keeps a line's history for an empty list; the line clears it first, so
+  // numbers taken off a sale are neither carried by the line nor left sold on its invoice.
+  PostLine({"A1", "A2"}, 120, _cbINJLineOut);
+  PostLine({"B1"}, 121, _cbINJLineOut);
+  line_->First();
+  line_->Edit();
+  line_->ClearSerialNumbers();
+  line_->Post();
+  using T = std::tuple<std::string, int32_t, int32_t>;
+  const int32_t headId = head_->F("RecordId").AsInteger();
+  line_->Last();
+  const int32_t seq = static_cast<int32_t>(line_->F("SequenceNumber").AsFloat());
+  EXPECT_EQ(Transactions(), (std::vector<T>{{"B1", headId, seq}}));
+  EXPECT_EQ(Register(), (std::map<std::string, int32_t>{{"A1", 0}, {"A2", 0}, {"B1", 121}}));
+  line_->First();
+  line_->Edit();
+  EXPECT_EQ(line_->SerialNumbers().Count(), 0);
+  line_->Cancel();
+}
+
 TEST_F(SerialTest, TheRegisterKeepsTheLatestSaleAndAReturnClearsIt) {
   PostLine({"A1"}, 120, _cbINJLineOut);
   PostLine({"A1"}, 100, _cbINJLineOut);

@@ -130,6 +130,37 @@ TEST_F(BinBarcodes, ADeletedBarcodeLeavesHeadsAndLines) {
   EXPECT_EQ(GetBarcodeList(*db_, "V1"), (std::vector<std::string>{kFree}));
 }
 
+TEST_F(BinBarcodes, WhereABarcodeSits) {
+  AddHead("LISTI3", "300", "B3");  // a head alone
+  AddLine(h1_, 3, "H-04", "100", "L2");
+  AddLine(h2_, 2, "H-05", "200", "L2");  // lines alone, in two customers' lists
+  struct Case {
+    const char* Barcode;
+    const char* Customer;
+    const char* HeadDesc;
+    const char* LineDesc;
+    int Count;
+  };
+  const Case cases[] = {
+      {kCode, "", "Multible Locations", "", 2},
+      {kCode, "200", "LISTI2", "", 1},
+      {"B3", "", "LISTI3", "", 0},
+      {"L2", "", "Multible Locations", "H-05", 2},
+      {"L2", "200", "LISTI2", "H-05", 1},
+      {"L2", "999", "", "", 0},
+      {kFree, "", "", "", 0},
+      {"", "", "", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Barcode) + "/" + c.Customer);
+    std::string head = "old", line = "old";
+    const std::string receiver = *c.Customer ? "A1" : "";
+    EXPECT_EQ(GetInCustomerWarehouseLocationDesc(*db_, c.Barcode, c.Customer, receiver, head, line), c.Count);
+    EXPECT_EQ(head, c.HeadDesc);
+    EXPECT_EQ(line, c.LineDesc);
+  }
+}
+
 TEST_F(BinBarcodes, BarcodesOfAHeadGoWithIt) {
   _TTableInBarCode b(db_.get());
   b.Open();

@@ -4,11 +4,15 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
+#include "foundation/date_calendar.h"
+#include "foundation/date_time.h"
 #include "foundation/exception.h"
+#include "foundation/packed_dates.h"
 #include "foundation/variations.h"
 #include "stock_world.h"
 #include "tables/in/serial_services.h"
@@ -239,6 +243,60 @@ TEST_F(SerialWorld, HistoryTellsWhereEachNumberWent) {
     EXPECT_EQ(t.LinkToTableDesc()->AsString(), c.Desc);
     EXPECT_EQ(t.InvoiceNumber()->AsInteger(), c.Invoice);
     EXPECT_EQ(t.InvoiceNumberType()->AsInteger(), c.Invoice ? 1 : 0);
+  }
+}
+
+TEST_F(SerialWorld, WhatShouldGoOutFirst) {
+  const uint32_t today = MachineDate();
+  const uint32_t yesterday = DateToPervasiveDate(UtcNow() - 1.0);
+  auto day = [&](int days) { return days < 0 ? yesterday : IncDay(today, days); };
+  {
+    _TTableInSerialNumber t(db_.get());
+    t.Open();
+    // Serial number, warranty end in days from today (none for 99), invoice.
+    for (auto [serial, days, invoice] : {std::tuple{"W0", 30, 0}, std::tuple{"W1", 10, 0}, std::tuple{"W2", 5, 7},
+                                         std::tuple{"W3", -1, 0}, std::tuple{"W4", 10, 0}, std::tuple{"W5", 20, 0},
+                                         std::tuple{"W6", 99, 0}}) {
+      t.Insert();
+      t.Obj().ItemCode->SetAsString("V1");
+      t.Obj().SerialNumber->SetAsString(serial);
+      t.Obj().WarrantyEnd->SetAsDate(days == 99 ? 0 : day(days));
+      t.Obj().InvoiceNumber->SetAsInteger(invoice);
+      t.Post();
+    }
+    // Batch, expiry in days from today, warehouse, quantity.
+    _TTableInItemBatchWarehouse b(db_.get());
+    b.Open();
+    for (auto [batch, days, wh, quantity] : {std::tuple{"B1", 30, "BG1", 5.0}, std::tuple{"B2", 10, "BG1", 0.5},
+                                             std::tuple{"B3", 20, "BG2", 2.0}, std::tuple{"B4", -1, "BG1", 3.0}}) {
+      AddBatch("L1", batch, day(days));
+      b.Insert();
+      b.Obj().ItemCode->SetAsString("L1");
+      b.Obj().BatchNumber->SetAsString(batch);
+      b.Obj().Warehouse->SetAsString(wh);
+      b.Obj().Quantity->SetAsFloat(quantity);
+      b.Post();
+    }
+  }
+  struct Case {
+    int32_t Type;
+    const char* Item;
+    const char* Given;
+    const char* Answer;
+  };
+  const Case cases[] = {
+      {1, "V1", "W0", "W1"},  // sold, expired and no-warranty numbers pass; on equal dates the first
+      {1, "V1", "W5", "W1"},
+      {1, "V1", "W1", ""},    // an equal date is not earlier
+      {1, "V1", "NONE", ""},  // not registered
+      {2, "L1", "B1", "B3"},  // less than a unit and expired batches pass
+      {2, "L1", "B3", ""},
+      {2, "L1", "NONE", ""},
+      {3, "V1", "W0", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Type) + c.Given);
+    EXPECT_EQ(CheckTheExpiryDateOrWarranty(*db_, c.Type, c.Item, c.Given), c.Answer);
   }
 }
 

@@ -173,5 +173,48 @@ TEST_F(VariationRegisters, ASetGoesWithItsLines) {
   EXPECT_FALSE(h.Findkey({Variant("LITIR")}));
 }
 
+TEST_F(VariationRegisters, LinesFollowTheirLinkedSet) {
+  const int32_t colours = AddSet("LITIR", {"RAUTT", "BLATT"});
+  const int32_t sizes = AddSet("STAERD", {"M"});
+  _TTableINVariationHead h(db_.get());
+  h.Open();
+  int scrolls = 0;
+  h.AfterScroll = [&](TDataSet&) { ++scrolls; };
+  auto codes = [](_TTableINVariationLine& l) {
+    std::string text;
+    for (l.First(); !l.Eof(); l.Next()) text += l.Obj().HeadCode->AsString() + ";";
+    return text;
+  };
+  {
+    _TTableINVariationLine l(db_.get());
+    l.Open();
+    l.LinkMaster(&h);
+    EXPECT_EQ(h.LineDetail(), &l);
+    h.SetIndexNumber(1);
+    ASSERT_TRUE(h.Findkey({Variant("STAERD")}));
+    EXPECT_EQ(codes(l), "M;");
+    EXPECT_GT(scrolls, 0);  // the head's own handler still runs
+    // A new line joins the shown set, and its check reads that set.
+    l.Insert();
+    EXPECT_EQ(l.Obj().HeadId->AsInteger(), sizes);
+    l.Obj().HeadCode->SetAsString("M");
+    EXPECT_ANY_THROW(l.ValidatePost());
+    l.Cancel();
+    l.Insert();
+    l.Obj().HeadCode->SetAsString("L");
+    l.ValidatePost();
+    ASSERT_TRUE(h.Findkey({Variant("LITIR")}));
+    EXPECT_EQ(codes(l), "RAUTT;BLATT;");
+    EXPECT_EQ(l.GetMasterTable(), &h);
+  }
+  // The line table went: the head forgot it and has its own handler back.
+  EXPECT_EQ(h.LineDetail(), nullptr);
+  const int before = scrolls;
+  h.First();
+  EXPECT_GT(scrolls, before);
+  EXPECT_EQ(LineCount(colours), 2);
+  EXPECT_EQ(LineCount(sizes), 2);
+}
+
 }  // namespace
 }  // namespace zv::testing

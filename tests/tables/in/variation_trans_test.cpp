@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine/table_ids.h"
+#include "engine/table_open.h"
+#include "engine/zv_field.h"
 #include "foundation/exception.h"
 #include "foundation/variations.h"
 #include "stock_world.h"
@@ -184,6 +188,110 @@ TEST_F(VariationWorld, StockTransactionWithVariations) {
   EXPECT_EQ(VariationStock("BLATT", "L").Quantity, 0);
   trans.Delete();
   EXPECT_EQ(VariationStock("RAUTT", "M").Quantity, 0);
+}
+
+TEST_F(VariationWorld, RowsShowTheDocumentLineTheyBelongTo) {
+  // A stock transaction with a red M variation.
+  _TTableINTrans trans(db_.get());
+  trans.Open();
+  TVariationCollection v;
+  v.AddVariationItem("RAUTT", "M", 2, 0, 0, true);
+  trans.Insert();
+  Fill(trans, {.Origin = 5, .Quantity = 2, .CostPrice = 40});
+  trans.Obj().Text->SetAsString("Móttaka");
+  trans.Obj().CostAmount->SetAsFloat(80);
+  trans.SetVariation(v);
+  trans.Post();
+  const int32_t transId = trans.Obj().RecordId->AsInteger();
+
+  // An open order head (sales type 1: back order) and a posted head, each with one line whose
+  // fixed sequence number is 7.
+  int32_t heads[2] = {0, 0};
+  const int32_t headTables[2] = {IDTABLESOHEAD, IDTABLESOPOSTEDHEAD};
+  const int32_t lineTables[2] = {IDTABLESOLINE, IDTABLESOPOSTEDLINE};
+  for (int i = 0; i < 2; ++i) {
+    std::unique_ptr<TzvTable> h, l;
+    CreateOpenTable(db_.get(), h, headTables[i]);
+    h->Insert();
+    h->FieldByNameZv("Origin")->SetAsInteger(2);
+    h->FieldByNameZv("SalesType")->SetAsInteger(1);
+    h->Post();
+    heads[i] = h->FieldByNameZv("RecordId")->AsInteger();
+    CreateOpenTable(db_.get(), l, lineTables[i]);
+    for (uint32_t fixed : {6u, 7u}) {
+      l->Insert();
+      l->FieldByNameZv("HeadId")->SetAsInteger(heads[i]);
+      l->FieldByNameZv("SequenceNumber")->SetAsFloat(fixed);
+      TzvField* filler = l->FieldByNameZv("FixedFiller");
+      std::vector<uint8_t> bytes = filler->ReadBytes();
+      TzvHeadLineFixedFillerRec rec{};
+      rec.LineFixedSeqNumber = fixed;
+      std::memcpy(bytes.data(), &rec, sizeof rec);
+      filler->WriteBytes(bytes.data());
+      l->FieldByNameZv("ItemCode")->SetAsString(fixed == 7 ? "V1" : "V2");
+      l->FieldByNameZv("ItemDescription")->SetAsString("Peysa");
+      l->FieldByNameZv("Warehouse")->SetAsString("BG1");
+      l->FieldByNameZv("InvoiceDate")->SetAsDate(Day(2024, 4, 1));
+      l->FieldByNameZv("CostPrice")->SetAsFloat(10);
+      l->FieldByNameZv("Quantity")->SetAsFloat(3);
+      l->FieldByNameZv("NetAmount")->SetAsFloat(45);
+      l->Post();
+    }
+  }
+  _TTableINVariationTrans t(db_.get());
+  t.Open();
+  auto add = [&](int32_t master, int32_t rec, int32_t line) {
+    t.Insert();
+    auto& o = t.Obj();
+    o.MasterTableId->SetAsInteger(master);
+    o.MasterTableRecId->SetAsInteger(rec);
+    o.MasterTableLineId->SetAsInteger(line);
+    o.SubGroup1->SetAsString("RAUTT");
+    o.SubGroup2->SetAsString("M");
+    o.TransType->SetAsInteger(1);  // no stock effect of its own
+    t.Post();
+  };
+  add(IDTABLESOHEAD, heads[0], 7);
+  add(IDTABLESOPOSTEDHEAD, heads[1], 7);
+  add(IDTABLESOHEAD, heads[0], 99);  // a line the head does not have
+  add(IDTABLEINJOURNALHEAD, 1, 1);   // no journal tables: no document
+  add(IDTABLEPOPOSTEDJHEAD, 1, 1);
+
+  struct Case {
+    int32_t Master, Rec, Line;
+    int32_t TransType, Origin;
+    const char* Item;
+    const char* Description;
+    double Cost, CostAmount, Sales, OnHand;
+  };
+  const Case cases[] = {
+      {IDTABLEINTRANSACTIONS, transId, 0, 13, 5, "V1", "Móttaka", 40, 80, 0, 2},
+      {IDTABLESOHEAD, heads[0], 7, 2, 2, "V1", "Peysa", 10, 30, 45, 2},
+      {IDTABLESOPOSTEDHEAD, heads[1], 7, 1, 2, "V1", "Peysa", 10, 30, 45, 2},
+      {IDTABLESOHEAD, heads[0], 99, 0, 17, "", "", 0, 0, 0, 0},
+      {IDTABLEINJOURNALHEAD, 1, 1, 0, 17, "", "", 0, 0, 0, 0},
+      {IDTABLEPOPOSTEDJHEAD, 1, 1, 12, 17, "", "", 0, 0, 0, 0},
+  };
+  // Off by default: nothing is read.
+  t.SetIndexNumber(1);
+  ASSERT_TRUE(t.Findkey({Variant(IDTABLEINTRANSACTIONS), Variant(transId), Variant(0)}));
+  EXPECT_EQ(t.Lookup("LookupItemCode")->AsString(), "");
+  t.SetUseCalcFields(true);
+  t.Lookup("LookupOrigin")->SetActive(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Master) + "/" + std::to_string(c.Line));
+    ASSERT_TRUE(t.Findkey({Variant(c.Master), Variant(c.Rec), Variant(c.Line)}));
+    EXPECT_EQ(t.Lookup("LookupTransType")->AsInteger(), c.TransType);
+    EXPECT_EQ(t.Lookup("LookupOrigin")->AsInteger(), c.Origin);
+    EXPECT_EQ(t.Lookup("LookupItemCode")->AsString(), c.Item);
+    EXPECT_EQ(t.Lookup("LookupDescription")->AsString(), c.Description);
+    EXPECT_EQ(t.Lookup("LookupWarehouse")->AsString(), *c.Item ? "BG1" : "");
+    EXPECT_EQ(t.Lookup("LookupCostPrice")->AsFloat(), c.Cost);
+    EXPECT_EQ(t.Lookup("LookupCostAmount")->AsFloat(), c.CostAmount);
+    EXPECT_EQ(t.Lookup("LookupSalesAmount")->AsFloat(), c.Sales);
+    EXPECT_EQ(t.Lookup("LookupInventOnHand")->AsFloat(), c.OnHand);
+  }
+  EXPECT_EQ(t.Lookup("LookupDate")->DisplayLabel(), "Dagsetning");
 }
 
 }  // namespace
