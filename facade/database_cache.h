@@ -53,7 +53,6 @@ public:
   void RemCRMCache(int32_t kind, const std::string& number);
   // Frees every person item.
   void ClearCRMCache() { fCRMDict.clear(); }
-  size_t CRMCacheCount() const { return fCRMDict.size(); }
 
 private:
   std::map<std::pair<int32_t, std::string>, std::unique_ptr<TCrmItem>> fCRMDict;
