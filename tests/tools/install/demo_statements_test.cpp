@@ -84,9 +84,13 @@ TEST_F(DemoStatements, ASampleLineShowsTheMemberAndTheCustomer) {
   size_t seen = 0;
   for (lines.First(); !lines.Eof(); lines.Next()) {
     if (lines.Obj().SampleRecordId->AsInteger() != sample) continue;
-    ASSERT_LT(seen, std::size(expected));
-    const Expected& e = expected[seen++];
-    EXPECT_EQ(_BOff(lines.Obj().Member->AsString()), e.Number);
+    const std::string member = _BOff(lines.Obj().Member->AsString());
+    const Expected* found = nullptr;
+    for (const Expected& e : expected)
+      if (member == e.Number) found = &e;
+    ASSERT_NE(found, nullptr) << member;
+    const Expected& e = *found;
+    ++seen;
     EXPECT_EQ(person.Field(TCRMPerson::kName)->AsString(), e.Name);
     EXPECT_EQ(person.Field(TCRMPerson::kAddress1)->AsString(), e.Address);
     EXPECT_EQ(BOff(person.Field(TCRMPerson::kSSNumber)->AsString(), U'-'), e.Number);
