@@ -159,6 +159,7 @@ TEST_F(CRMPersonLookup, AttributesShowAsTextsPerAttribute) {
   }
   // Without an active attribute column the links are not read.
   View quiet(db_.get());
+  quiet.Person().Field(TCRMPerson::kAttributesLookup)->SetActive(false);
   GetDefaultDatabase(quiet.Lines).DatabaseCache().ClearCRMCache();
   quiet.Person().DoOnLookupfields(1, "102", "");
   EXPECT_EQ(quiet.Text(TCRMPerson::kName), "Gunnar");
