@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "engine/zv_table.h"
+#include "facade/database_cache.h"
 #include "foundation/user_texts.h"
 
 #include "foundation/format.h"
@@ -42,7 +43,7 @@ void AddDatabaseSetUp(TzvDatabaseSetUp setUp) {
     setUps.push_back(setUp);
 }
 
-TzvDefaultDatabase::TzvDefaultDatabase() {
+TzvDefaultDatabase::TzvDefaultDatabase() : fDatabaseCache(std::make_unique<TzvDatabaseCache>()) {
   if (gDefaultDatabase == nullptr) gDefaultDatabase = this;
   for (TzvDatabaseSetUp setUp : DatabaseSetUps()) setUp(*this);
   ThezvLocaleManager().SetPlatformFormattingOptionsAsZvOptions();

@@ -20,6 +20,7 @@
 
 namespace zv {
 
+class TzvDatabaseCache;
 class TzvTable;
 class Variant;
 
@@ -201,6 +202,11 @@ public:
   // company's (the installation's defaults are designed that way).
   bool zvDefault = false;
 
+  // The database's cache of what grids read again and again (the person records of the person
+  // columns); made with the database, freed with it, and emptied of person records when a logon
+  // changes the company or the folders, since the same numbers name other persons there.
+  TzvDatabaseCache& DatabaseCache() { return *fDatabaseCache; }
+
   // --- Grid layouts (view_layout_hooks.cpp): the engine's layout operations answered by the
   // service the system module's set-up puts in ViewLayouts (without one, nothing is stored and
   // loading gives zeros). Each hands its arguments over unchanged.
@@ -361,6 +367,7 @@ protected:
 
   // The lock on this connection's login row (0 when none).
   int32_t fUserLoggedInBookmark = 0;
+  std::unique_ptr<TzvDatabaseCache> fDatabaseCache;
   // Declared before the tables: shared tables opened on these databases close first.
   std::vector<std::unique_ptr<TzvDefaultDatabase>> fDatabaseList;
   std::map<TzvTableClass, std::unique_ptr<TzvTable>> fSharedTables;

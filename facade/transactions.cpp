@@ -3,6 +3,7 @@
 
 #include "engine/db_error.h"
 #include "engine/zv_field.h"
+#include "facade/database_cache.h"
 #include "facade/default_database.h"
 #include "foundation/format.h"
 #include "foundation/text_helpers.h"
@@ -43,6 +44,7 @@ void TzvDefaultDatabase::LogOn(
     SetConnected(true);
     OpenDataSets();
     ClearStoreValue();
+    fDatabaseCache->ClearCRMCache();
     SetTransactionLockHooks();
   }
   SetUserLanguage(userLanguage);

@@ -8,6 +8,7 @@
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
+#include "facade/database_cache.h"
 #include "facade/default_database.h"
 #include "foundation/date_calendar.h"
 #include "foundation/exception.h"
@@ -15,6 +16,7 @@
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "lookups/lookup_dispatch.h"
 #include "lookups/public_lookups.h"
 
 namespace zv {
@@ -116,6 +118,67 @@ std::string Stored(TzvTable& table, const char* field) {
   TzvField* f = table.FieldByNameZv(field);
   return f != nullptr ? f->AsString() : std::string();
 }
+
+// The birth columns of an identity number. A number that is no personal number, or that passes
+// its check yet names no calendar day (31 February), has no birthday and age 0: every register
+// answers the same instead of passing a date error into a list's calculated fields.
+struct BirthData {
+  int32_t Year = 0;
+  int32_t Age = 0;
+  std::string Day;
+};
+BirthData BirthDataOf(const std::string& ssNumber) {
+  BirthData b;
+  const int64_t birthday = BirthdayFromIdNumber(ssNumber);
+  if (birthday <= 0) return b;
+  const uint32_t date = static_cast<uint32_t>(birthday);
+  if (PervasiveDateToDate(date) == 0) return b;
+  b.Year = DateYear(date);
+  b.Age = YearAge(PervasiveDateToDate(date));
+  b.Day = std::to_string(DateDay(date)) + ". " + LowerMonthName(DateMonth(date));
+  return b;
+}
+
+// The customer file's record (customers, members and beneficiaries alike) as a person item.
+void CustomerToItem(TzvTable& c, TCrmItem& item) {
+  item.RecordID = c.FieldByNameZv("RecordId")->AsInteger();
+  item.Name = Text(c, "Name");
+  item.Gender = c.FieldByNameZv("Gender")->AsInteger();
+  for (auto [target, field] : {std::pair{&item.Address1, "Address1"}, {&item.Address2, "Address2"},
+                               {&item.Address3, "Address3"}, {&item.Address4, "Address4"},
+                               {&item.ZipCode, "ZipCode"}, {&item.SSNumber, "SSNumber"},
+                               {&item.ISATNumber, "ISATNumber"}, {&item.Phone, "Phone"},
+                               {&item.PhoneMobile, "PhoneMobile"}, {&item.Phone2, "PhoneLocal"},
+                               {&item.PhoneMobile2, "Telex"}, {&item.Group, "Group"},
+                               {&item.Email, "Email"}, {&item.Url, "URL"},
+                               {&item.BankCode, "BankCode"}, {&item.BankAccGroup, "BankAccGroup"},
+                               {&item.BankAccount, "BankAccount"}, {&item.Tag, "Tag"},
+                               {&item.GroupTag, "GroupTag"}})
+    *target = Text(c, field);
+  item.IsBlocked = c.FieldByNameZv("Blocked")->AsBoolean();
+  item.Isactive = !item.IsBlocked;
+  item.IsDisable = c.FieldByNameZv("Disabled")->AsBoolean();
+  const std::string ssNumber = Stored(c, "SSNumber");
+  const std::string owner = Stored(c, "BankAccountIdNumber");
+  item.BankAccIdNumber = owner != ssNumber ? owner : std::string();
+  item.PaymentTerm = Stored(c, "PaymentTerm");
+  item.PaymentMode = Stored(c, "PaymentMode");
+  item.Retierd = c.FieldByNameZv("Retierd")->AsBoolean();
+  item.Dead = c.FieldByNameZv("Dead")->AsBoolean();
+  item.Country = Stored(c, "CountryCode");
+  item.OriginCountry = Stored(c, "OriginCountryCode");
+  item.AStatus = Stored(c, "AStatus");
+  BirthData birth = BirthDataOf(ssNumber);
+  item.BirthDayYear = birth.Year;
+  item.AAge = birth.Age;
+  item.BirthDay = std::move(birth.Day);
+}
+
+// The customer file's record types that are members.
+constexpr int32_t kRecTypeCustomerAndMember = 1;
+constexpr int32_t kRecTypeMember = 2;
+// Memberships of these types count towards no start date.
+constexpr int32_t kUncountedMembershipTypes[] = {2, 3};
 
 }  // namespace
 
@@ -226,23 +289,14 @@ void TCRMPerson::SetFlag(Column column, bool value) {
 }
 
 void TCRMPerson::SetBirthData(const std::string& ssNumber) {
-  const int64_t birthday = BirthdayFromIdNumber(ssNumber);
-  if (birthday <= 0) return;
-  const uint32_t date = static_cast<uint32_t>(birthday);
-  // A number that passes its check yet names no calendar day (31 February) has no birthday: every
-  // register answers age 0 rather than a date that does not exist.
-  if (PervasiveDateToDate(date) == 0) {
-    Set(kAAge, 0);
-    return;
-  }
-  Set(kBirthDayYear, DateYear(date));
-  Set(kAAge, YearAge(PervasiveDateToDate(date)));
-  Set(kBirthDay, std::to_string(DateDay(date)) + ". " + LowerMonthName(DateMonth(date)));
+  const BirthData birth = BirthDataOf(ssNumber);
+  Set(kBirthDayYear, birth.Year);
+  Set(kAAge, birth.Age);
+  Set(kBirthDay, birth.Day);
 }
 
 void TCRMPerson::DoOnLookupfields(int32_t kind, const std::string& number,
                                   const std::string& spouseNumber) {
-  (void)spouseNumber;  // the employer of a member: its ISAT rule needs the membership registers
   Set(kGender, kNoGender);
   if (BOff(number).empty() || !fActive) return;
   if (kind == 255) kind = kKindAll;
@@ -260,10 +314,12 @@ void TCRMPerson::DoOnLookupfields(int32_t kind, const std::string& number,
     for (const KindRegister& k : kKindTables)
       if (k.Kind == kind) fTableID = k.TableId;
     switch (kind) {
-      case 1: case 7: case 11:
-        // Beneficiaries are customers; members have a file of their own.
-        if (!ReadCustomer(kind == 11 ? IDTABLEORMEMBER : IDTABLEARCUSTOMERS, number, kind == 7) && kind != 7)
-          FromNationalRegister(number);
+      case 1: case 11:
+        CachedRead(kind, number, spouseNumber);
+        break;
+      case 7:
+        // Beneficiaries are customers, read directly.
+        ReadBeneficiary(number);
         break;
       case 0: {
         TzvTable* r = Register(IDTABLECRMPROSPECTS);
@@ -307,72 +363,187 @@ void TCRMPerson::DoOnLookupfields(int32_t kind, const std::string& number,
   restore();
 }
 
-bool TCRMPerson::ReadCustomer(int32_t tableId, const std::string& number, bool beneficiary) {
-  TzvTable* registerTable = Register(tableId);
-  if (registerTable == nullptr) return false;
-  TzvTable& t = *registerTable;
+bool TCRMPerson::FindCustomer(TzvTable& t, const std::string& number) {
   t.SetIndexNumber(1);
   const bool positioned = !ForceRefresh && !t.IsEmpty() &&
                           StringMin(Stored(t, "Number"), Rjust(_BOff(number), kNumberWidth)) == 0;
-  if (!positioned && !t.Findkey({Variant(number)})) return false;
-  FromCustomer(t);
-  if (!beneficiary) {
-    TzvField* zip = fFields[kZipCode];
-    Set(kCity, zip == nullptr || BOff(zip->AsString()).empty()
-                   ? std::string()
-                   : PostCodeName(GetDefaultDatabase(fHost), zip->AsString()));
+  return positioned || t.Findkey({Variant(number)});
+}
+
+void TCRMPerson::ReadBeneficiary(const std::string& number) {
+  TzvTable* customers = Register(IDTABLEARCUSTOMERS);
+  if (customers == nullptr || !FindCustomer(*customers, number)) return;
+  TCrmItem item;
+  CustomerToItem(*customers, item);
+  AssignItem(item, false);
+}
+
+void TCRMPerson::CachedRead(int32_t kind, const std::string& number, const std::string& spouseNumber) {
+  TzvTable* table = Register(kind == 11 ? IDTABLEORMEMBER : IDTABLEARCUSTOMERS);
+  TzvDatabaseCache& cache = GetDefaultDatabase(fHost).DatabaseCache();
+  if (ForceRefresh) cache.RemCRMCache(kind, number);
+  if (const TCrmItem* hit = cache.GetCRMCache(kind, number)) {
+    AssignItem(*hit, true);
+    return;
   }
-  return true;
+  // The item goes into the cache only once it is whole: a read that fails half-way is tried
+  // again on the next row instead of showing a half-filled person from then on.
+  auto item = std::make_unique<TCrmItem>();
+  if (table != nullptr && FindCustomer(*table, number)) {
+    TzvTable& t = *table;
+    CustomerToItem(t, *item);
+    if (kind == 11 && DoMemberExtra) ReadMembership(number, *item);
+    const int32_t recType = t.FieldByNameZv("RecType")->AsInteger();
+    if (!BOff(spouseNumber).empty() && (recType == kRecTypeCustomerAndMember || recType == kRecTypeMember)) {
+      t.SetIndexNumber(1);
+      t.Findkey({Variant(spouseNumber)});
+      item->ISATNumber = Text(t, "ISATNumber");
+    }
+    TzvField* attributes = fFields[kAttributes];
+    TzvField* lookups = fFields[kAttributesLookup];
+    if ((attributes != nullptr && attributes->Active()) || (lookups != nullptr && lookups->Active()))
+      ReadAttributes(kind, number, *item);
+  } else {
+    FromNationalRegister(number, *item);
+  }
+  item->City = BOff(item->ZipCode).empty() ? std::string()
+                                            : PostCodeName(GetDefaultDatabase(fHost), item->ZipCode);
+  AssignItem(cache.PutCRMCache(kind, number, std::move(item)), true);
 }
 
-void TCRMPerson::FromCustomer(TzvTable& c) {
-  fRecordID = c.FieldByNameZv("RecordId")->AsInteger();
-  Set(kName, Text(c, "Name"));
-  Set(kGender, c.FieldByNameZv("Gender")->AsInteger());
-  for (auto [column, field] : {std::pair{kAddress1, "Address1"}, {kAddress2, "Address2"},
-                               {kAddress3, "Address3"}, {kAddress4, "Address4"},
-                               {kZipCode, "ZipCode"}, {kSSNumber, "SSNumber"},
-                               {kISATNumber, "ISATNumber"}, {kPhone, "Phone"},
-                               {kPhoneMobile, "PhoneMobile"}, {kPhone2, "PhoneLocal"},
-                               {kPhoneMobile2, "Telex"}, {kGroup, "Group"}, {kEMail, "Email"},
-                               {kUrl, "URL"}, {kBankCode, "BankCode"},
-                               {kBankAccGroup, "BankAccGroup"}, {kBankAccount, "BankAccount"},
-                               {kTag, "Tag"}, {kGroupTag, "GroupTag"}})
-    Set(column, Text(c, field));
-  const bool blocked = c.FieldByNameZv("Blocked")->AsBoolean();
-  SetFlag(kIsactive, !blocked);
-  SetFlag(kIsBlocked, blocked);
-  SetFlag(kIsDisable, c.FieldByNameZv("Disabled")->AsBoolean());
-  const std::string ssNumber = Stored(c, "SSNumber");
-  const std::string owner = Stored(c, "BankAccountIdNumber");
-  Set(kBankAccIdNumber, owner != ssNumber ? owner : std::string());
-  Set(kPaymentTerm, Stored(c, "PaymentTerm"));
-  Set(kPaymentMode, Stored(c, "PaymentMode"));
-  SetFlag(kRetierd, c.FieldByNameZv("Retierd")->AsBoolean());
-  SetFlag(kDead, c.FieldByNameZv("Dead")->AsBoolean());
-  Set(kCountry, Stored(c, "CountryCode"));
-  Set(kOriginCountry, Stored(c, "OriginCountryCode"));
-  Set(kAStatus, Stored(c, "AStatus"));
-  SetBirthData(ssNumber);
+void TCRMPerson::ReadMembership(const std::string& number, TCrmItem& item) {
+  // The membership periods: the last non-empty membership number is the member's. Groups and
+  // workplaces come from registers not kept here yet and stay empty.
+  TzvTable* periods = Register(IDTABLEORMEMBERSHIP);
+  if (periods == nullptr) return;
+  TzvTable& m = *periods;
+  m.SetIndexNumber(1);
+  m.FindNearest({Variant(number)}, true);
+  const std::string member = Rjust(_BOff(number), kNumberWidth);
+  double start = 0;
+  for (; !m.Eof() && StringMin(Stored(m, "Member"), member) == 0; m.Next()) {
+    const std::string membershipNumber = Stored(m, "MembershipNumber");
+    if (!BOff(membershipNumber).empty()) item.MembershipNumberLooup = _BOff(membershipNumber);
+    const int32_t type = m.FieldByNameZv("MembershipType")->AsInteger();
+    const double from = m.FieldByNameZv("DateFrom")->AsDateTime();
+    bool counted = from != 0;
+    for (int32_t uncounted : kUncountedMembershipTypes) counted = counted && type != uncounted;
+    if (counted && (start == 0 || from < start)) start = from;
+  }
+  item.MemberStart = start;
 }
 
-void TCRMPerson::FromNationalRegister(const std::string& number) {
+void TCRMPerson::ReadAttributes(int32_t kind, const std::string& number, TCrmItem& item) {
+  TzvTable* linkTable = Register(IDTABLECRMATTRIBUTELINK);
+  TzvTable* headTable = Register(IDTABLECRMATTRIBUTEHEAD);
+  TzvTable* lineTable = Register(IDTABLECRMATTRIBUTELINE);
+  if (linkTable == nullptr || headTable == nullptr || lineTable == nullptr) return;
+  TzvTable& links = *linkTable;
+  TzvTable& heads = *headTable;
+  TzvTable& lines = *lineTable;
+  TzvDefaultDatabase& db = GetDefaultDatabase(fHost);
+  TzvField* lookupColumn = fFields[kAttributesLookup];
+  const bool withLookups = lookupColumn != nullptr && lookupColumn->Active();
+  links.SetIndexNumber(3);
+  heads.SetIndexNumber(0);
+  lines.SetIndexNumber(6);
+  links.FindNearest({Variant(kind), Variant(number)}, true);
+  std::string text, lookupText, attribute;
+  int32_t lastHead = 0;
+  for (; !links.Eof() && links.FieldByNameZv("CRMLinkType")->AsInteger() == kind &&
+         _StringMin_(Stored(links, "CRMNumber"), number) == 0;
+       links.Next()) {
+    const int32_t headId = links.FieldByNameZv("HeadId")->AsInteger();
+    if (headId != lastHead) {
+      if (!heads.Findkey({Variant(headId)}))
+        throw Exception(zvFormatString("Finn ekki eiginleika með auðkenni %s", {std::to_string(headId)}, 3021934));
+      attribute = Stored(heads, "Attribute");
+      if (!text.empty()) text += "] ";
+      text += "[" + attribute + ":";
+      lastHead = headId;
+    } else {
+      if (!text.empty()) text += ", ";
+      if (!lookupText.empty()) lookupText += ", ";
+    }
+    if (!lines.Findkey({Variant(headId), Variant(links.FieldByNameZv("LineId")->AsInteger())})) continue;
+    static constexpr const char* kValueColumns[] = {"ValueString", "ValueLongInt", "ValueDouble", "ValueDate"};
+    const int32_t inputType = heads.FieldByNameZv("AttributeTypeInput")->AsInteger();
+    const std::string value = inputType >= 0 && inputType <= 3 ? Stored(lines, kValueColumns[inputType]) : std::string();
+    text += value;
+    const int32_t lookupTable = lines.FieldByNameZv("LookupTable")->AsInteger();
+    const std::string lookupNumber = Stored(links, "LookupNumber");
+    if (!withLookups || lookupTable == 0 || BOff(lookupNumber).empty()) continue;
+    TzvField* numberField = links.FieldByNameZv("LookupNumber");
+    numberField->Viewid = lookupTable;
+    const std::string opening = "[" + attribute + ":";
+    if (lookupText.find(opening) == std::string::npos) {
+      if (!lookupText.empty()) lookupText += "]";
+      lookupText += " " + opening;
+    }
+    lookupText += "(" + value + ") " + lookupNumber + "->" +
+                  LookupDescription(db, &links, numberField, lookupNumber, Variant());
+  }
+  if (!text.empty()) item.Attributes = text + "]";
+  if (!lookupText.empty()) item.AttributesLookup = lookupText + "]";
+}
+
+void TCRMPerson::AssignItem(const TCrmItem& item, bool whole) {
+  fRecordID = item.RecordID;
+  Set(kName, item.Name);
+  Set(kGender, item.Gender);
+  for (auto [column, value] : {std::pair{kAddress1, &item.Address1}, {kAddress2, &item.Address2},
+                               {kAddress3, &item.Address3}, {kAddress4, &item.Address4},
+                               {kZipCode, &item.ZipCode}, {kSSNumber, &item.SSNumber},
+                               {kISATNumber, &item.ISATNumber}, {kPhone, &item.Phone},
+                               {kPhoneMobile, &item.PhoneMobile}, {kPhone2, &item.Phone2},
+                               {kPhoneMobile2, &item.PhoneMobile2}, {kGroup, &item.Group},
+                               {kEMail, &item.Email}, {kUrl, &item.Url}, {kBankCode, &item.BankCode},
+                               {kBankAccGroup, &item.BankAccGroup}, {kBankAccount, &item.BankAccount},
+                               {kBankAccIdNumber, &item.BankAccIdNumber}, {kTag, &item.Tag},
+                               {kGroupTag, &item.GroupTag}, {kPaymentTerm, &item.PaymentTerm},
+                               {kPaymentMode, &item.PaymentMode}, {kCountry, &item.Country},
+                               {kOriginCountry, &item.OriginCountry}, {kAStatus, &item.AStatus},
+                               {kBirthDay, &item.BirthDay}})
+    Set(column, *value);
+  SetFlag(kIsactive, item.Isactive);
+  SetFlag(kIsBlocked, item.IsBlocked);
+  SetFlag(kIsDisable, item.IsDisable);
+  SetFlag(kRetierd, item.Retierd);
+  SetFlag(kDead, item.Dead);
+  Set(kAAge, item.AAge);
+  Set(kBirthDayYear, item.BirthDayYear);
+  if (!whole) return;
+  if (DoMemberExtra) {
+    Set(kMemberGroups, item.MemberGroups);
+    Set(kMembershipNumberLooup, item.MembershipNumberLooup);
+    Set(kMemberWorkPlaceNumber, item.MemberWorkPlaceNumber);
+    Set(kMemberWorkPlaceName, item.MemberWorkPlaceName);
+    // Kept in the item, so a row served from the cache shows it too instead of the row before's.
+    if (TzvField* f = fFields[kMemberStart]) {
+      if (item.MemberStart != 0) f->SetAsDateTime(item.MemberStart);
+      else f->Clear();
+    }
+  }
+  Set(kCity, item.City);
+  Set(kAttributes, item.Attributes);
+  Set(kAttributesLookup, item.AttributesLookup);
+}
+
+void TCRMPerson::FromNationalRegister(const std::string& number, TCrmItem& item) {
   TzvDefaultDatabase& db = GetDefaultDatabase(fHost);
   if (!NationNumberExists(db, _BOff(number), false)) {
-    Set(kName, zvFormatString("Finnst ekki í þjóðskrá", {}, 3024427));
+    item.Name = zvFormatString("Finnst ekki í þjóðskrá", {}, 3024427);
+    item.Gender = kNoGender;
     return;
   }
   TzvTable& n = db.SharedTable(IDTABLENATION);
-  Set(kName, Text(n, "Name"));
-  Set(kGender, kGenderNotExists);
-  Set(kAddress1, Text(n, "Address"));
-  Set(kAddress2, Text(n, "Street") + " " + Text(n, "House") + " " + Text(n, "Floor"));
-  Set(kZipCode, Text(n, "Zipcode"));
-  Set(kSSNumber, Text(n, "PersIdNumber"));
-  SetFlag(kDead, StringMin(BOff(Stored(n, "CurrentState")), "LÉST") == 0);
-  TzvField* zip = fFields[kZipCode];
-  Set(kCity, zip == nullptr || BOff(zip->AsString()).empty() ? std::string()
-                                                               : PostCodeName(db, zip->AsString()));
+  item.Name = Text(n, "Name");
+  item.Gender = kGenderNotExists;
+  item.Address1 = Text(n, "Address");
+  item.Address2 = Text(n, "Street") + " " + Text(n, "House") + " " + Text(n, "Floor");
+  item.ZipCode = Text(n, "Zipcode");
+  item.SSNumber = Text(n, "PersIdNumber");
+  item.Dead = StringMin(BOff(Stored(n, "CurrentState")), "LÉST") == 0;
 }
 
 void TCRMPerson::FromProspect(TzvTable& p) {

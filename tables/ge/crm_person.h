@@ -14,6 +14,7 @@ namespace zv {
 
 class TzvField;
 class TzvTable;
+struct TCrmItem;
 
 // Owned by its host table, used on the host's thread. The host calls, in this order:
 // DoCreateCalcFields from its own, DoCreateFields from its own (after linking its record object),
@@ -41,7 +42,11 @@ public:
   bool Active() const { return fActive; }
   // Writes Active and switches the columns that follow it.
   void SetActive(bool value);
+  // Reads the register again even when it stands on the number, and reads customers and members
+  // again past the database's cache (the cached item is replaced).
   bool ForceRefresh = false;
+  // Meant to let a lookup create missing customers from the national register; off, and a
+  // display lookup never writes: the creation from the register is not built yet.
   bool CreateIfNotExist = false;
   bool DoMemberExtra = true;
   // The register and record the last lookup read.
@@ -57,8 +62,14 @@ public:
   void DoCreateFields();
   // Fills the columns for the host's current row from the register of the link kind (-1 or 255
   // for all persons). Gender becomes 3 on every call; an empty number or an inactive view writes
-  // nothing else. The host's field-change events are held off while the columns are written.
-  // Errors of the register tables pass on.
+  // nothing else. Customers (1) and members (11) are read once per kind and number through the
+  // database's cache, with their attribute texts ("[A:x, y] [B:z]") while an attribute column is
+  // active; the other registers are read directly. An identity number that names no calendar day
+  // gives age 0 and no birth date. spouseNumber: for a member or customer-and-member, the
+  // record whose ISAT number is shown (the employer on a remittance line). The host's
+  // field-change events are held off while the columns are written. Errors of the register
+  // tables pass on; an attribute link whose attribute is gone raises "Finn ekki eiginleika með
+  // auðkenni %s".
   void DoOnLookupfields(int32_t kind, const std::string& number, const std::string& spouseNumber);
   // SetActive(false), then hides the switched columns.
   void HideAll();
@@ -69,9 +80,15 @@ private:
   void OnActiveField(TzvField& field);
   // The register table of the id, opened on first use; null when the installation has none.
   TzvTable* Register(int32_t tableId);
-  bool ReadCustomer(int32_t tableId, const std::string& number, bool beneficiary);
-  void FromCustomer(TzvTable& customer);
-  void FromNationalRegister(const std::string& number);
+  void CachedRead(int32_t kind, const std::string& number, const std::string& spouseNumber);
+  // Puts the customer register on the number unless it stands there already.
+  bool FindCustomer(TzvTable& customers, const std::string& number);
+  void ReadBeneficiary(const std::string& number);
+  void ReadMembership(const std::string& number, TCrmItem& item);
+  void ReadAttributes(int32_t kind, const std::string& number, TCrmItem& item);
+  void FromNationalRegister(const std::string& number, TCrmItem& item);
+  // Writes the item into the columns; whole: also the membership, city and attribute columns.
+  void AssignItem(const TCrmItem& item, bool whole);
   void FromProspect(TzvTable& prospect);
   void FromEmployee(TzvTable& employee);
   void FromPerson(TzvTable& person);
@@ -87,7 +104,7 @@ private:
   int32_t fRecordID = 0;
   std::array<TzvField*, kColumnCount> fFields{};
   // The register tables by table id, opened on the host's database on first use.
-  std::array<std::pair<int32_t, std::unique_ptr<TzvTable>>, 6> fRegisters;
+  std::array<std::pair<int32_t, std::unique_ptr<TzvTable>>, 12> fRegisters;
 };
 
 }  // namespace zv

@@ -25,6 +25,7 @@
 #include "tools/install/demo_receivables.h"
 #include "tools/install/demo_receivables2.h"
 #include "tools/install/demo_receivables3.h"
+#include "tools/install/demo_statements.h"
 #include "tools/install/demo_property_fees.h"
 #include "tools/install/demo_stock.h"
 #include "tools/install/demo_stock2.h"
@@ -63,6 +64,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"receivables III", nullptr, FillReceivablesIIICompany},
     {"received e-documents", nullptr, FillEdocumentsCompany},
     {"property fees", nullptr, FillPropertyFeesCompany},
+    {"collection letters, statements and person columns", nullptr, FillStatementsCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {

@@ -5,6 +5,7 @@
 #include "engine/zv_field.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/cr_attribute_link.h"
+#include "tables/ar/cr_attributes.h"
 #include "tables/ar/cr_samples.h"
 #include "tables/ge/communication_log.h"
 #include "tables/ge/crm_person.h"
@@ -29,7 +30,9 @@ protected:
 };
 
 TEST_F(CRMPersonHosts, EveryHostShowsTheNameOfItsRowsParty) {
-  Add<_TTableCRAttributeLink>({{"CRMLinkType", "1"}, {"CRMNumber", "42"}, {"HeadId", "1"}});
+  // The link's attribute exists: the communication's view reads the party's attribute texts.
+  const int32_t head = Add<_TTableCRAttributeHead>({{"Attribute", "A"}});
+  Add<_TTableCRAttributeLink>({{"CRMLinkType", "1"}, {"CRMNumber", "42"}, {"HeadId", std::to_string(head)}});
   Add<_TTableCRSampleLine>({{"SampleRecordId", "1"}, {"MemberType", "1"}, {"Member", "42"}});
   Add<_TTableGECommunication>({{"MemberType", "1"}, {"Member", "42"}});
   _TTableCRAttributeLink links(db_.get());
