@@ -189,6 +189,28 @@ double TBDocsApInvoiceHelper::GetTaxPercentByTaxCode(const std::string& bDocsTax
   return 0;
 }
 
+namespace {
+
+template <class Line>
+double NettoWithTax(TBDocsApInvoiceHelper& helper, const Line& line, const std::string& code, uint32_t date) {
+  const double amount = line.GetLineExtensionAmount();
+  if (line.GetTaxTotalCount() >= 1) return amount + line.GetTaxTotal(0).GetTaxAmount();
+  if (code.empty()) return amount;
+  return amount * helper.GetTaxPercentByTaxCode(code, kTaxTypeIn, date) / 100 + amount;
+}
+
+}  // namespace
+
+double TBDocsApInvoiceHelper::GetInvoiceLineNettoAmountWithTax(const IzvBDocsInvoiceLine& theBDocInvoiceLine,
+                                                               uint32_t theInvoiceDate) {
+  return NettoWithTax(*this, theBDocInvoiceLine, theBDocInvoiceLine.GetTaxCategoryCode(), theInvoiceDate);
+}
+
+double TBDocsApInvoiceHelper::GetCreditNoteLineNettoAmountWithTax(const IzvCreditNoteLine& theCreditNoteLine,
+                                                                  uint32_t theInvoiceDate) {
+  return NettoWithTax(*this, theCreditNoteLine, theCreditNoteLine.GetItem().GetTaxCategoryCode(), theInvoiceDate);
+}
+
 std::string TBDocsApInvoiceHelper::GetAPExpensesText(const std::string& theVendorName, const std::string& theVendorId,
                                                      const std::string& theInvoiceNumber,
                                                      const std::string& theInvoiceHeadText,
@@ -250,15 +272,14 @@ void TAPInvoiceLineMergeModel::SetData(TzvDefaultDatabase& db, const IzvBDocsInv
   FInvoiceDate = BDocsDateToPacked(theBDocInvoice.GetIssueDate());
   FDueDate = theBDocInvoice.GetDueDateInfo() ? BDocsDateToPacked(theBDocInvoice.GetDueDateInfo().GetDueDate()) : 0;
   FInvoiceLineType = 0;
-  const double amount = theInvLine.GetLineExtensionAmount();
   const std::string code = theInvLine.GetTaxCategoryCode();
   TBDocsApInvoiceHelper helper(db);
   if (theInvLine.GetTaxTotalCount() < 1) {
     FItemTaxPercent = helper.GetTaxPercentByTaxCode(code, kTaxTypeIn, FInvoiceDate);
-    FInputAmount = code.empty() ? amount : amount * FItemTaxPercent / 100 + amount;
+    FInputAmount = helper.GetInvoiceLineNettoAmountWithTax(theInvLine, FInvoiceDate);
   } else {
     const IBDocsTaxTotal tax = theInvLine.GetTaxTotal(0);
-    FInputAmount = amount + tax.GetTaxAmount();
+    FInputAmount = helper.GetInvoiceLineNettoAmountWithTax(theInvLine, FInvoiceDate);
     FItemTaxPercent = tax.GetTaxSubtotalCount() >= 1 ? tax.GetTaxSubtotal(0).GetTaxCategory().GetPercent()
                                                      : helper.GetTaxPercentByTaxCode(code, kTaxTypeIn, FInvoiceDate);
   }
@@ -277,15 +298,14 @@ void TAPInvoiceLineMergeModel::SetData(TzvDefaultDatabase& db, const IzvBDocsCre
   FInvoiceDate = BDocsDateToPacked(theBDocCreditNote.GetIssueDate());
   FDueDate = 0;
   FInvoiceLineType = 0;
-  const double amount = theCredNoteLine.GetLineExtensionAmount();
   const std::string code = item.GetTaxCategoryCode();
   TBDocsApInvoiceHelper helper(db);
   if (theCredNoteLine.GetTaxTotalCount() < 1) {
     FItemTaxPercent = helper.GetTaxPercentByTaxCode(code, kTaxTypeIn, FInvoiceDate);
-    FInputAmount = code.empty() ? amount : amount * FItemTaxPercent / 100 + amount;
+    FInputAmount = helper.GetCreditNoteLineNettoAmountWithTax(theCredNoteLine, FInvoiceDate);
   } else {
     const IBDocsTaxTotal tax = theCredNoteLine.GetTaxTotal(0);
-    FInputAmount = amount + tax.GetTaxAmount();
+    FInputAmount = helper.GetCreditNoteLineNettoAmountWithTax(theCredNoteLine, FInvoiceDate);
     // Without a subtotal a credit-note line keeps 0; its breakdown row uses the code's percent.
     FItemTaxPercent = tax.GetTaxSubtotalCount() >= 1 ? tax.GetTaxSubtotal(0).GetTaxCategory().GetPercent() : 0;
   }

@@ -40,6 +40,11 @@ public:
   // date (read once per helper): S the highest, AA the second, Z and E 0, any other code 0.
   // Raises "Finn ekki virðisaukaskattsflokka í gildi fyrir %s" with fewer than two percents.
   double GetTaxPercentByTaxCode(const std::string& bDocsTaxCode, int32_t theTaxType, uint32_t invoiceDate);
+  // The line's amount with VAT: plus its first tax total's tax amount, else grossed up by its
+  // code's percent on the packed date (the amount itself without a code). Raises what the VAT
+  // lookup raises.
+  double GetInvoiceLineNettoAmountWithTax(const IzvBDocsInvoiceLine& theBDocInvoiceLine, uint32_t theInvoiceDate);
+  double GetCreditNoteLineNettoAmountWithTax(const IzvCreditNoteLine& theCreditNoteLine, uint32_t theInvoiceDate);
   // The company's expense text with "<N>", "<L>", "<ITEM>", "<R>", "<TXT>" filled, at most 255
   // characters.
   std::string GetAPExpensesText(const std::string& theVendorName, const std::string& theVendorId,

@@ -274,6 +274,38 @@ std::vector<std::unique_ptr<TBaseNotifyInfo>> TzvUserNotifier::GetUserNotifyInfo
   return list;
 }
 
+std::unique_ptr<std::vector<TBaseNotifyInfo*>> TzvUserNotifier::GetNotifyListByType(
+    int32_t theNotifyType, const std::vector<std::unique_ptr<TBaseNotifyInfo>>* sourceList) {
+  if (sourceList == nullptr) return nullptr;
+  std::unique_ptr<std::vector<TBaseNotifyInfo*>> list;
+  for (const auto& info : *sourceList) {
+    if (!info || info->NotifyType != theNotifyType) continue;
+    info->DisplayHelper = fDisplayHelper;
+    if (!list) list = std::make_unique<std::vector<TBaseNotifyInfo*>>();
+    list->push_back(info.get());
+  }
+  return list;
+}
+
+std::unique_ptr<std::vector<std::string>> TzvUserNotifier::GetNotifySubscribersByNotifyType(int32_t theNotifyType) {
+  const int32_t notifyRecId = GetNotifyTypeRecIdFromType(theNotifyType);
+  if (notifyRecId == -1) return nullptr;
+  return TzvDefaultSubscribeAlgo(fDb).GetSubscribeList(notifyRecId);
+}
+
+bool TzvUserNotifier::HasEdiNotifySubscribers() {
+  TzvTable& t = fDb.SharedTable(IDTABLEGEUSERNOTIFYSUBSCRIBE);
+  for (int32_t type : {_cbNotifyNewEDICUSRES, _cbNotifyNewEDIOrder}) {
+    const int32_t notifyRecId = GetNotifyTypeRecIdFromType(type);
+    if (notifyRecId == -1) continue;
+    t.SetIndexNumber(2);
+    t.SetRange({Variant(notifyRecId)}, {Variant(notifyRecId)});
+    t.First();
+    if (!t.Eof()) return true;
+  }
+  return false;
+}
+
 void TzvUserNotifier::MarkAsRead(int32_t theStatusTableRecId) { MarkNotifyStatusRead(fDb, theStatusTableRecId); }
 
 std::string TzvUserNotifier::GetAlertTitleByNotifyType(int32_t theNotifyType) {

@@ -115,7 +115,18 @@ public:
   bool UserHasUnreadNotification(const std::string& userId);
   // The user's notifications in that read state, in status order; the list is the caller's.
   std::vector<std::unique_ptr<TBaseNotifyInfo>> GetUserNotifyInfoList(const std::string& userId, bool hasRead);
+  // The entries of the list with that notify type (the same objects, each given the notifier's
+  // display helper); none (nullptr) when there is no list or nothing matches.
+  std::unique_ptr<std::vector<TBaseNotifyInfo*>> GetNotifyListByType(
+      int32_t theNotifyType, const std::vector<std::unique_ptr<TBaseNotifyInfo>>* sourceList);
   void MarkAsRead(int32_t theStatusTableRecId);
+  // The users subscribed to the notification of that type by the default rule (whatever rule the
+  // notifier raises by); none (nullptr) when the company has no such notification or it has no
+  // subscription.
+  std::unique_ptr<std::vector<std::string>> GetNotifySubscribersByNotifyType(int32_t theNotifyType);
+  // Whether the customs-response EDI notification has a subscription row, or failing that the EDI
+  // order notification.
+  bool HasEdiNotifySubscribers();
   // The long display text of the notify type.
   std::string GetAlertTitleByNotifyType(int32_t theNotifyType);
   std::string GetAlertCaptionByNotifyType(int32_t theNotifyType) { return GetAlertTitleByNotifyType(theNotifyType); }

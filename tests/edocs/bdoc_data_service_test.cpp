@@ -1,8 +1,11 @@
 // The data service's plain operations on the demo company: the message ledger (text in pieces,
 // lookups, the access point's words), receivers' profile identifiers, line mappings, the VAT
 // percent of a tax category code, merging of received lines, the buyer id of an order, and the
-// notification rules (two subscriptions, approvers only, removal).
+// notification rules (two subscriptions, approvers only, removal, lists by type, EDI subscribers), and
+// a line's amount with VAT.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "edocs/ap_invoice_line_merger.h"
 #include "edocs/bdoc_data_service.h"
@@ -183,6 +186,48 @@ TEST(LineMerger, MergesLinesThatPostAlikeInArrivalOrder) {
   EXPECT_EQ(merger.Lines()[1].FDim2, "D2");
 }
 
+// The demo document without its lines' own tax totals.
+std::string WithoutLineTaxTotals(std::string xml) {
+  const std::string open = "<cac:TaxTotal><cbc:TaxAmount currencyID=\"ISK\">", close = "</cac:TaxTotal>";
+  for (size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at)) {
+    const size_t end = xml.find(close, at);
+    // The document's own total has no subtotal; the lines' have.
+    const std::string lineTotal = "</cbc:TaxAmount><cac:TaxSubtotal>";
+    if (xml.compare(xml.find("</cbc:TaxAmount>", at), lineTotal.size(), lineTotal) != 0) {
+      at = end;
+      continue;
+    }
+    xml.erase(at, end + close.size() - at);
+  }
+  return xml;
+}
+
+TEST_F(DataService, ALinesAmountWithTaxTakesItsTaxTotalOrItsCodesRate) {
+  TBDocsService reader;
+  TBDocsApInvoiceHelper helper(*db_);
+  struct Case {
+    std::string Xml;
+    std::vector<double> Amounts;  // demo rates: S 24 %, AA 11 %
+  } cases[] = {{DemoUblInvoice(), {1800 + 432, 1800 + 432, 5000 + 550}},
+               {WithoutLineTaxTotals(DemoUblInvoice()), {1800 * 1.24, 1800 * 1.24, 5000 * 1.11}},
+               {ReplaceString(WithoutLineTaxTotals(DemoUblInvoice()), "<cac:ClassifiedTaxCategory><cbc:ID>AA</cbc:ID>",
+                              "<cac:ClassifiedTaxCategory><cbc:ID></cbc:ID>"),
+                {1800 * 1.24, 1800 * 1.24, 5000}}};
+  for (const Case& c : cases) {
+    const IzvBDocsInvoice invoice = reader.ConvertInvoiceToRmObj(c.Xml);
+    const uint32_t day = BDocsDateToPacked(invoice.GetIssueDate());
+    ASSERT_EQ(invoice.GetLineCount(), static_cast<int>(c.Amounts.size()));
+    for (int i = 0; i < invoice.GetLineCount(); ++i)
+      EXPECT_NEAR(helper.GetInvoiceLineNettoAmountWithTax(invoice.GetLine(i), day), c.Amounts[i], 1e-9) << i;
+  }
+  for (auto [xml, amount] : {std::pair{DemoUblCreditNote(), 1110.0},
+                             std::pair{WithoutLineTaxTotals(DemoUblCreditNote()), 1000 * 1.11}}) {
+    const IzvBDocsCreditNote note = reader.ConvertCreditNoteToRmObj(xml);
+    EXPECT_NEAR(helper.GetCreditNoteLineNettoAmountWithTax(note.GetLine(0), BDocsDateToPacked(note.GetIssueDate())),
+                amount, 1e-9);
+  }
+}
+
 TEST_F(DataService, OrdersNameTheirBuyerByTheOrganisationsOfTheSettings) {
   EXPECT_EQ(service_->GetCustomerFromCustomId("6403892069-77"), "6403892069-77");
   db_->SetGeCtrlStringEx("BDOC-CUSTOMIDORGANISATION2", "6403892069");
@@ -295,6 +340,53 @@ TEST_F(DataService, NotificationsFollowTheirSubscriptionsAndApprovers) {
   for (const auto& left : notifier.GetUserNotifyInfoList("gudrun", false))
     EXPECT_NE(left->NotifyType, _cbNotifyNewUBLMessage);
   EXPECT_EQ(notifier.GetAlertTitleByNotifyType(_cbNotifyInvoiceApproval), "Samþykkt reikninga");
+}
+
+class RecordingDisplay : public IDisplayHelper {
+public:
+  void OpenView(uint8_t, const std::vector<int32_t>&) override {}
+  void OpenSingle(uint8_t, int32_t, int32_t) override {}
+};
+
+TEST_F(DataService, NotificationsAreListedByTypeAndTheirSubscribersNamed) {
+  RecordingDisplay display;
+  TzvUserNotifier notifier(*db_, &display);
+  // The demo group subscribes to the UBL notification; the EDI ones are not defined.
+  const auto subscribers = notifier.GetNotifySubscribersByNotifyType(_cbNotifyNewUBLMessage);
+  ASSERT_NE(subscribers, nullptr);
+  EXPECT_NE(std::find(subscribers->begin(), subscribers->end(), "gudrun"), subscribers->end());
+  EXPECT_EQ(notifier.GetNotifySubscribersByNotifyType(_cbNotifyNewEDIOrder), nullptr);
+  EXPECT_FALSE(notifier.HasEdiNotifySubscribers());
+  // An EDI order notification counts once it has a subscription row.
+  _TTableGeUserNotification notifications(db_.get());
+  notifications.Open();
+  notifications.Insert();
+  notifications.Obj().NotifyType->SetAsInteger(_cbNotifyNewEDIOrder);
+  notifications.Post();
+  const int32_t edi = notifications.Obj().RecordId->AsInteger();
+  EXPECT_FALSE(notifier.HasEdiNotifySubscribers());
+  _TTableGeUserNotifySubscribe subscriptions(db_.get());
+  subscriptions.Open();
+  subscriptions.Insert();
+  subscriptions.Obj().NotifyRecId->SetAsInteger(edi);
+  subscriptions.Obj().LinkType->SetAsInteger(2);
+  subscriptions.Obj().LinkRecId->SetAsInteger(UserRecordID(*db_, "gudrun"));
+  subscriptions.Post();
+  EXPECT_TRUE(notifier.HasEdiNotifySubscribers());
+  EXPECT_EQ(*notifier.GetNotifySubscribersByNotifyType(_cbNotifyNewEDIOrder), std::vector<std::string>{"gudrun"});
+
+  std::vector<std::unique_ptr<TBaseNotifyInfo>> list;
+  for (int32_t type : {_cbNotifyNewUBLMessage, _cbNotifyInvoiceApproval, _cbNotifyNewUBLMessage}) {
+    list.push_back(GetNotifyInfoObject(type));
+    list.back()->NotifyType = type;
+  }
+  const auto ubl = notifier.GetNotifyListByType(_cbNotifyNewUBLMessage, &list);
+  ASSERT_NE(ubl, nullptr);
+  EXPECT_EQ(*ubl, (std::vector<TBaseNotifyInfo*>{list[0].get(), list[2].get()}));
+  EXPECT_EQ(list[0]->DisplayHelper, &display);
+  EXPECT_EQ(list[1]->DisplayHelper, nullptr);
+  EXPECT_EQ(notifier.GetNotifyListByType(_cbNotifyNewEDICUSRES, &list), nullptr);
+  EXPECT_EQ(notifier.GetNotifyListByType(_cbNotifyNewUBLMessage, nullptr), nullptr);
 }
 
 }  // namespace

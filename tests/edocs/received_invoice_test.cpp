@@ -1,8 +1,9 @@
 // Received e-documents end to end on the demo company: a recorded invoice read back, converted,
 // placed and imported (head, merged lines with their VAT lines, a breakdown row per received
 // line, copied file links), its attachments written, its approvers told and their notices read,
-// and its deletion setting the message back to received; the credit note beside it; an import that
-// fails leaving nothing; and the guards of the breakdown against dividing by nothing.
+// and its deletion setting the message back to received; the credit note beside it; a supplier
+// who is not the message's sender logged; an import that fails leaving nothing; and the guards of
+// the breakdown against dividing by nothing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,6 +24,7 @@
 #include "tables/ap/ap_invoice_mapping.h"
 #include "tables/ge/file_link_items.h"
 #include "tables/ge/file_links.h"
+#include "tables/system/event_log.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tools/install/demo_edocuments.h"
 #include "tools/install/demo_edocuments_documents.h"
@@ -191,6 +193,27 @@ TEST_F(ReceivedDocuments, ACreditNoteIsACreditWithoutLinksOrNotices) {
   EXPECT_EQ(head.Obj().InvoiceNumber->AsString(), "K-2026-0007");
   EXPECT_EQ(BreakdownRows("K-2026-0007").size(), 1u);
   EXPECT_FALSE(TzvUserNotifier(*db_).UserHasUnreadNotification("gudrun"));
+}
+
+TEST_F(ReceivedDocuments, ASupplierWhoIsNotTheSenderIsLoggedNotRefused) {
+  // The demo credit note's sender is its supplier; this invoice came from someone else.
+  TUBLMessageLedgerModel other;
+  other.FXmlStr = DemoUblInvoice();
+  other.FMessageId = "VH-UBL-ANNAR";
+  other.FSourcePartyInfo = "KT:690101-2980";
+  const int32_t message = service_->AddToMessageLedger(other);
+  service_->InsertBDocAPCreditNote(reader_.ConvertCreditNoteToRmObj(DemoUblCreditNote()), Message(2));
+  service_->InsertBDocAPInvoice(reader_.ConvertInvoiceToRmObj(DemoUblInvoice()), message);
+  EXPECT_EQ(Heads().size(), 2u);
+  _TTableGeEventLog log(db_.get());
+  log.Open();
+  std::vector<std::pair<std::string, int32_t>> told;
+  for (log.First(); !log.Eof(); log.Next())
+    if (log.Obj().Text->AsString().find("is not the sender") != std::string::npos)
+      told.emplace_back(log.Obj().Text->AsString(), log.Obj().LinkId->AsInteger());
+  EXPECT_EQ(told, (std::vector<std::pair<std::string, int32_t>>{
+                      {"Supplier 5501012039 is not the sender of message " + std::to_string(message) + " (KT:6901012980)",
+                       message}}));
 }
 
 TEST_F(ReceivedDocuments, AFailingImportLeavesNothing) {
