@@ -1,14 +1,19 @@
 #include "edocs/user_notifier.h"
 
+#include "edocs/ap_invoice_line_merger.h"
+#include "edocs/bdoc_data_service.h"
 #include "edocs/bdocs_service.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/date_time.h"
+#include "foundation/message_boxes.h"
+#include "foundation/packed_dates.h"
 #include "foundation/user_texts.h"
 #include "tables/ap/ap_invoice_services.h"
 #include "tables/system/user_services.h"
+#include "vocabulary/combo_types_0500_0579.h"
 #include "vocabulary/combo_values.h"
 #include "vocabulary/combo_types_0990_9999.h"
 
@@ -104,6 +109,49 @@ std::string TUBLMsgNotifyInfo::GetItemCaption() {
     }
   }
   return zvFormatString("Reikningur nr. %s frá %s", {UBLInvoiceId, UBLSourceCompany}, 3043177);
+}
+
+void TUBLMsgNotifyInfo::OpenSingle() {
+  TzvDefaultDatabase& db = Database != nullptr ? *Database : zv_db();
+  TBDOCzvDataService service(db);
+  const std::unique_ptr<TUBLMessageLedgerModel> message = service.GetMessage(LinkRecId);
+  if (!message) return;
+  TBDocsService reader;
+  reader.Database = &db;
+  if (message->FMessageAction == _cbSubmitOrder) {
+    const IzvBDocsOrder order = reader.ConvertOrderToRmIObj(message->FXmlStr);
+    const double issued = PervasiveDateToDate(BDocsDateToPacked(order.GetIssueDate()));
+    if (service.GetSOOrderRecId(order.GetSellerParty().GetID(), order.GetID(), issued) > 0) MarkAsRead();
+    return;
+  }
+  if (message->FMessageAction >= _cbSubmitStatement) return;
+  // A credit note is read as one (the reader refuses it as an invoice), as its caption is. The
+  // journals keep the vendor number the import made of the supplier's id.
+  std::string vendor, invoiceNumber;
+  if (message->FMessageAction == _cbCorrectWithCredit) {
+    const IzvBDocsCreditNote note = reader.ConvertCreditNoteToRmObj(message->FXmlStr);
+    vendor = BDocsVendorNumber(note.GetSupplierParty().GetID());
+    invoiceNumber = note.GetID();
+  } else {
+    const IzvBDocsInvoice invoice = reader.ConvertInvoiceToRmObj(message->FXmlStr);
+    vendor = BDocsVendorNumber(invoice.GetSupplierParty().GetID());
+    invoiceNumber = invoice.GetID();
+  }
+  int32_t invoiceRecId = 0;
+  switch (message->FMessageProcessStatus) {
+    case _cbUBLMsgStatusProcessed: invoiceRecId = service.GetInvoiceRecId(vendor, invoiceNumber); break;
+    case _cbUBLMsgStatusProcessedAndBooked: invoiceRecId = service.GetPostedInvoiceRecId(vendor, invoiceNumber); break;
+    case _cbUBLMsgStatusProcessCancelled:
+      InformationBox(zvFormatString("Hætt var við úrvinnslu á þessum reikningi: %s", {invoiceNumber}, 3043123));
+      return;
+    default: return;
+  }
+  // The purchase-order journal is not kept in this system yet: nothing is found there.
+  if (invoiceRecId >= 1) {
+    if (DisplayHelper != nullptr) DisplayHelper->OpenSingle(1, invoiceRecId, 0);
+  } else {
+    InformationBox(zvFormatString("Fann ekki reikning með rekningsnúmeri: %s", {invoiceNumber}, 3042677));
+  }
 }
 
 void TInvoiceApprovalMsgNotifyInfo::OpenSingle() {

@@ -50,6 +50,11 @@ public:
 class TUBLMsgNotifyInfo : public TBaseNotifyInfo {
 public:
   std::string UBLSourceCompany, UBLInvoiceId;
+  // By the message's state: a processed (or booked) invoice or credit note opens its purchase
+  // invoice (kind 1) or tells "Fann ekki reikning með rekningsnúmeri: %s"; a cancelled one tells
+  // "Hætt var við úrvinnslu á þessum reikningi: %s"; an order made into a sales order marks the
+  // notification read. A message not read by the reader raises its error.
+  void OpenSingle() override;
   void OpenView() override;
   std::string GetItemCaption() override;
 };

@@ -2,8 +2,8 @@
 // placed and imported (head, merged lines with their VAT lines, a breakdown row per received
 // line, copied file links), its attachments written, its approvers told and their notices read,
 // and its deletion setting the message back to received; the credit note beside it; a supplier
-// who is not the message's sender logged; an import that fails leaving nothing; and the guards of
-// the breakdown against dividing by nothing.
+// who is not the message's sender logged; a UBL notification opening what its message became; an
+// import that fails leaving nothing; and the guards of the breakdown against dividing by nothing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,9 +15,11 @@
 #include "edocs/bdocs_service.h"
 #include "edocs/user_notifier.h"
 #include "engine/table_ids.h"
+#include "engine/table_open.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
+#include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "tables/ap/ap_invoice_head.h"
 #include "tables/ap/ap_invoice_line.h"
@@ -25,6 +27,7 @@
 #include "tables/ge/file_link_items.h"
 #include "tables/ge/file_links.h"
 #include "tables/system/event_log.h"
+#include "platform/message_dialog.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tools/install/demo_edocuments.h"
 #include "tools/install/demo_edocuments_documents.h"
@@ -214,6 +217,78 @@ TEST_F(ReceivedDocuments, ASupplierWhoIsNotTheSenderIsLoggedNotRefused) {
   EXPECT_EQ(told, (std::vector<std::pair<std::string, int32_t>>{
                       {"Supplier 5501012039 is not the sender of message " + std::to_string(message) + " (KT:6901012980)",
                        message}}));
+}
+
+class RecordingDisplay : public IDisplayHelper {
+public:
+  std::vector<std::pair<int, int32_t>> Opened;  // (kind, record)
+  void OpenView(uint8_t, const std::vector<int32_t>&) override {}
+  void OpenSingle(uint8_t kind, int32_t recordId, int32_t) override { Opened.emplace_back(kind, recordId); }
+};
+
+// Answers every dialog with OK and keeps its text, for as long as it lives.
+struct ToldTexts {
+  std::vector<std::string> Texts;
+  ToldTexts() {
+    SetDialogPrompter([this](const TMessageDialog& d) {
+      Texts.push_back(d.Text);
+      return mrOk;
+    });
+  }
+  ~ToldTexts() { SetDialogPrompter(nullptr); }
+};
+
+TEST_F(ReceivedDocuments, AUblNotificationOpensWhatItsMessageBecame) {
+  ToldTexts told;
+  RecordingDisplay display;
+  service_->InsertBDocAPInvoice(reader_.ConvertInvoiceToRmObj(DemoUblInvoice()), Message(0));
+  service_->InsertBDocAPCreditNote(reader_.ConvertCreditNoteToRmObj(DemoUblCreditNote()), Message(2));
+  const std::vector<int32_t> heads = Heads();  // the invoice's, then the credit note's
+  ASSERT_EQ(heads.size(), 2u);
+  struct Case {
+    int Message;
+    int32_t Status;
+    std::vector<std::pair<int, int32_t>> Opened;
+    std::vector<std::string> Told;
+  } cases[] = {{0, _cbUBLMsgStatusReceived, {}, {}},
+               {0, _cbUBLMsgStatusProcessed, {{1, heads[0]}}, {}},
+               {2, _cbUBLMsgStatusProcessed, {{1, heads[1]}}, {}},
+               {0, _cbUBLMsgStatusProcessedAndBooked, {}, {"Fann ekki reikning með rekningsnúmeri: R-2026-0041"}},
+               {0, _cbUBLMsgStatusProcessCancelled, {}, {"Hætt var við úrvinnslu á þessum reikningi: R-2026-0041"}}};
+  for (const Case& c : cases) {
+    service_->ChangeMessageProcessStatus(Message(c.Message), c.Status);
+    TUBLMsgNotifyInfo info;
+    info.Database = db_.get();
+    info.DisplayHelper = &display;
+    info.LinkRecId = Message(c.Message);
+    info.OpenSingle();
+    EXPECT_EQ(display.Opened, c.Opened) << c.Message << " " << c.Status;
+    EXPECT_EQ(told.Texts, c.Told) << c.Message << " " << c.Status;
+    display.Opened.clear();
+    told.Texts.clear();
+  }
+
+  // An order's notification is read once the order is a sales order.
+  TzvUserNotifier notifier(*db_);
+  TUBLMsgNotifyInfo order;
+  order.Database = db_.get();
+  order.NotifyType = 1;
+  order.LinkType = 4;
+  order.LinkRecId = Message(3);
+  order.NotifyStatusRecId = notifier.CreateUserNotifyStatus("gudrun", notifier.GetNotifyTypeRecIdFromType(1), order);
+  order.OpenSingle();
+  EXPECT_TRUE(notifier.GetUserNotifyInfoList("gudrun", true).empty());
+  std::unique_ptr<TzvTable> sales;
+  CreateOpenTable(db_.get(), sales, IDTABLESOHEAD);
+  sales->Insert();
+  sales->FieldByNameZv("SalesType")->SetAsInteger(1);
+  sales->FieldByNameZv("CustomerOrderNo")->SetAsString("P-5512");
+  sales->FieldByNameZv("InvoiceDate")->SetAsInteger(static_cast<int32_t>(PackDate(2026, 12, 1)));
+  sales->Post();
+  order.OpenSingle();
+  EXPECT_EQ(notifier.GetUserNotifyInfoList("gudrun", true).size(), 1u);
+  EXPECT_TRUE(display.Opened.empty());
+  EXPECT_TRUE(told.Texts.empty());
 }
 
 TEST_F(ReceivedDocuments, AFailingImportLeavesNothing) {
