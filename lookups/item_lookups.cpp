@@ -5,6 +5,7 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/text_helpers.h"
+#include "foundation/variations.h"
 #include "lookups/general_lookups.h"
 #include "lookups/lookup_family.h"
 #include "lookups/view_id_registry.h"
@@ -149,6 +150,13 @@ bool InItemUnitCodeLinkExists(TzvDefaultDatabase& db, const std::string& itemCod
   return links.Findkey({Variant(itemCode), Variant(unitCode)});
 }
 
+bool BomItemUnitCodeLinkExists(TzvDefaultDatabase& db, const std::string& bomNumber, const std::string& unitCode) {
+  TzvTable& heads = db.SharedTable(IDTABLEINBOMHEAD);
+  heads.SetIndexNumber(1);
+  if (!heads.Findkey({Variant(bomNumber)})) return false;
+  return InItemUnitCodeLinkExists(db, Text(heads, "ItemCode"), unitCode, false);
+}
+
 // ---- barcodes
 
 bool BarCodeExists(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& barCode, bool raiseIfNot) {
@@ -165,6 +173,18 @@ bool BarCodeExistsForItemCode(TzvDefaultDatabase& db, const std::string& itemCod
   t.SetIndexNumber(1);
   t.FindNearest({Variant(itemCode)}, true);
   return !t.Eof() && StringMin(Text(t, "ItemCode"), itemCode) == 0;
+}
+
+bool BarCodeExistsForVariationItem(TzvDefaultDatabase& db, const std::string& itemCode,
+                                   const TVariationItem* variationItem) {
+  if (variationItem == nullptr) return false;
+  const std::string& group1 = variationItem->SubGroup1();
+  const std::string& group2 = variationItem->SubGroup2();
+  TzvTable& t = BarCodes(db);
+  t.SetIndexNumber(3);
+  t.FindNearest({Variant(itemCode), Variant(group1), Variant(group2), Variant(""), Variant("")}, true);
+  return !t.Eof() && StringMin(Text(t, "ItemCode"), itemCode) == 0 && StringMin(Text(t, "SubGroup1"), group1) == 0 &&
+         StringMin(Text(t, "SubGroup2"), group2) == 0;
 }
 
 // ---- vendors of items

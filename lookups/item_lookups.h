@@ -10,6 +10,7 @@
 namespace zv {
 
 class TzvDefaultDatabase;
+class TVariationItem;
 
 // Whether the item exists by number (index 1; 'Vörunúmer "<code>" er ekki til.') or by record id
 // (index 0; 'Vöru auðkenni "<id>" er ekki til.'). Barcodes are not tried.
@@ -46,12 +47,19 @@ bool InUnitCodeExists(TzvDefaultDatabase& db, const std::string& unitCode, bool 
 // its base unit; otherwise whether a link (item, unit) exists.
 bool InItemUnitCodeLinkExists(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& unitCode,
                               bool checkBaseUnitCode);
+// Whether the bill of materials exists (index 1) and the unit is linked to its item (as above,
+// without the base-unit short cut). Never raises for a missing bill.
+bool BomItemUnitCodeLinkExists(TzvDefaultDatabase& db, const std::string& bomNumber, const std::string& unitCode);
 
 // Whether the item carries the barcode (index 1), and whether any item does (index 2).
 bool BarCodeExists(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& barCode, bool raiseIfNot);
 bool BarCodeExists(TzvDefaultDatabase& db, const std::string& barCode, bool raiseIfNot);
 // Whether the item has any barcode.
 bool BarCodeExistsForItemCode(TzvDefaultDatabase& db, const std::string& itemCode);
+// Whether the item has a barcode of the variation's two sub-groups (index 3); false without a
+// variation. Leaves the barcode table on the row reached.
+bool BarCodeExistsForVariationItem(TzvDefaultDatabase& db, const std::string& itemCode,
+                                   const TVariationItem* variationItem);
 
 // Whether the vendor supplies the item (index 1).
 bool ItemCodeVendorExists(TzvDefaultDatabase& db, const std::string& item, const std::string& vendor, bool raiseIfNot);

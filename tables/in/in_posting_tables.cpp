@@ -10,6 +10,8 @@
 #include "foundation/user_texts.h"
 #include "lookups/general_lookups.h"
 #include "lookups/ledger_lookups.h"
+#include "lookups/payables_lookups.h"
+#include "lookups/project_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/ge/feature_switches.h"
 
@@ -268,6 +270,8 @@ void _TTableINPurchaseLedgerCodes::Validate(std::vector<std::string>* warningMes
   const std::string vendorCode = o.VendorLedgerCode->AsString();
   if (Blank(vendorCode))
     rules.Fail(o.VendorLedgerCode, Text("Slá verður inn bókunarflokk lánardrottna.", 3011135));
+  else if (!VendorLedgerCodeExists(db, vendorCode, false))
+    rules.Fail(o.VendorLedgerCode, Text("Innsleginn bókunarflokkur lánardrottna er ekki til.", 3011136));
   if (const std::string account = o.PurchaseAccountVSK->AsString(); !account.empty()) {
     const AccountFacts a = ReadAccount(db, account);
     TField* f = o.PurchaseAccountVSK;
@@ -351,7 +355,10 @@ void _TTableInJobAccountingLedgerCodes::Validate(std::vector<std::string>* warni
   if (o.JobAccountingLedgerCode->AsString().empty())
     rules.Fail(o.JobAccountingLedgerCode, Text("Slá verður inn bókunarflokk.", 3011123));
   const std::string jobCode = o.JobLedgerCode->AsString();
-  if (jobCode.empty()) rules.Fail(o.JobLedgerCode, Text("Slá verður inn bókunarflokk verka.", 3041520));
+  if (jobCode.empty())
+    rules.Fail(o.JobLedgerCode, Text("Slá verður inn bókunarflokk verka.", 3041520));
+  else if (!PjLedgerCodeExists(db, jobCode, false))
+    rules.Fail(o.JobLedgerCode, Text("Innsleginn bókunarflokkur verka er ekki til.", 3041521));
   auto checkAccount = [&](TzvField* f) {
     const std::string account = f->AsString();
     if (account.empty()) return;

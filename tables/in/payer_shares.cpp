@@ -8,6 +8,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/item_lookups.h"
 #include "lookups/receivable_lookups.h"
+#include "tables/in/stock_services.h"
 
 namespace zv {
 
@@ -170,6 +171,10 @@ void _TTableInItemCodesLink::DoOnLookupfields() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const std::string item = Obj().ItemCode2->AsString();
   if (TzvField* f = FieldByNameZv("Description2"); f != nullptr && f->Active()) f->SetAsString(ItemCodeName(db, item));
+  if (TzvField* f = FieldByNameZv("InventOnHand2"); f != nullptr && f->Active())
+    f->SetAsFloat(InVentOnHand(db, item, "").InventOnHand);
+  if (TzvField* f = FieldByNameZv("InventOnHandInWarehouse"); f != nullptr && f->Active())
+    f->SetAsFloat(InVentOnHand(db, item, fShowQuantityInWarehouse).InventOnHand);
 }
 
 void _TTableInItemCodesLink::Validate(std::vector<std::string>* warningMessage) {

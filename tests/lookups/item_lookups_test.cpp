@@ -12,6 +12,7 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
+#include "foundation/variations.h"
 #include "tests/support/installation/installation_fixture.h"
 
 namespace zv {
@@ -156,6 +157,63 @@ TEST_F(ItemLookups, ItemLinksAndBarcodesByNearestKey) {
   }
   EXPECT_TRUE(ItemCodeLinkExists(*db_, "A", "B"));
   EXPECT_FALSE(ItemCodeLinkExists(*db_, "B", "A"));
+}
+
+TEST_F(ItemLookups, ABillOfMaterialsTakesTheUnitsLinkedToItsItem) {
+  AddItem("1001", "Skrúfa", "stk");
+  AddRow(IDTABLEINBOMHEAD, {{"Number", std::string("U1")}, {"ItemCode", std::string("1001")}});
+  AddRow(IDTABLEINITEMUNITCODELINK, {{"ItemCode", std::string("1001")}, {"UnitCode", std::string("ks")},
+                                     {"UnitQuantity", 12.0}});
+  struct Case {
+    int32_t Setting;
+    const char* Bom;
+    const char* Unit;
+    bool Expected;
+  };
+  const Case cases[] = {
+      {1, "U1", "ks", true}, {1, "U1", "pal", false},
+      {1, "U1", "stk", false},  // the base unit is no short cut here
+      {1, "U9", "ks", false}, {0, "U1", "pal", true},
+      {0, "U9", "ks", false},  // a missing bill is refused whatever the setting
+  };
+  for (const Case& c : cases) {
+    db_->SetGeCtrlNumber(25738, c.Setting);
+    EXPECT_EQ(BomItemUnitCodeLinkExists(*db_, c.Bom, c.Unit), c.Expected) << c.Setting << " " << c.Bom << " " << c.Unit;
+  }
+}
+
+TEST_F(ItemLookups, AVariationsBarcodeMatchesBothSubGroups) {
+  const auto addBarcode = [&](const char* item, const char* code, const char* group1, const char* group2) {
+    AddRow(IDTABLEINBARCODES, {{"ItemCode", std::string(item)}, {"BarCode", std::string(code)},
+                               {"SubGroup1", std::string(group1)}, {"SubGroup2", std::string(group2)}});
+  };
+  addBarcode("1001", "5690000000015", "RAUÐUR", "M");
+  addBarcode("1001", "5690000000022", "RAUÐUR", "");
+  addBarcode("1002", "5690000000039", "BLÁR", "L");
+  TVariationCollection collection;
+  TVariationItem variation(&collection);
+  struct Case {
+    const char* Item;
+    const char* Group1;
+    const char* Group2;
+    const char* BarCode;  // empty: none found
+  };
+  const Case cases[] = {
+      {"1001", "RAUÐUR", "M", "5690000000015"}, {"1001", "rauður", "m", "5690000000015"},
+      {"1001", "RAUÐUR", "", "5690000000022"},  {"1001", "RAUÐUR", "L", ""},
+      {"1001", "BLÁR", "L", ""},                 // another item's variation
+      {"1002", "BLÁR", "", ""},                  {"1002", "BLÁR", "L", "5690000000039"},
+  };
+  for (const Case& c : cases) {
+    variation.SetSubGroup1(c.Group1);
+    variation.SetSubGroup2(c.Group2);
+    const bool found = BarCodeExistsForVariationItem(*db_, c.Item, &variation);
+    EXPECT_EQ(found, std::string(c.BarCode) != "") << c.Item << " " << c.Group1 << " " << c.Group2;
+    if (found) {
+      EXPECT_EQ(Current(IDTABLEINBARCODES, "BarCode"), c.BarCode);
+    }
+  }
+  EXPECT_FALSE(BarCodeExistsForVariationItem(*db_, "1001", nullptr));
 }
 
 }  // namespace

@@ -201,6 +201,35 @@ TEST_F(SmallItemTables, TheWarehouseStockColumnShowsOnlyForAWarehouse) {
   EXPECT_FALSE(f->Active());
 }
 
+TEST_F(SmallItemTables, AnItemLinkShowsTheLinkedItemsStock) {
+  TzvTable& stock = db_->SharedTable(IDTABLEINITEMWAREHOUSE);
+  stock.SetIndexNumber(1);
+  for (const auto& [warehouse, quantity] : {std::pair<const char*, double>{"BG1", 4}, {"BG2", 6}}) {
+    // The item's own warehouse row exists from its creation.
+    if (stock.Findkey({Variant("1002"), Variant(warehouse)})) {
+      stock.Edit();
+    } else {
+      stock.Insert();
+      stock.FieldByNameZv("ItemCode")->SetAsString("1002");
+      stock.FieldByNameZv("Warehouse")->SetAsString(warehouse);
+    }
+    stock.FieldByNameZv("Quantity")->SetAsFloat(quantity);
+    stock.Post();
+  }
+  ASSERT_EQ(PostRowOn<_TTableInItemCodesLink>(*db_, [](InItemCodeLinkObject& o) {
+              o.ItemCode1->SetAsString("1001");
+              o.ItemCode2->SetAsString("1002");
+            }),
+            "");
+  _TTableInItemCodesLink t(db_.get());
+  t.SetShowQuantityInWarehouse("BG2");
+  t.Open();
+  t.SetIndexNumber(1);
+  ASSERT_TRUE(t.Findkey({Variant("1001"), Variant("1002")}));
+  EXPECT_EQ(t.FieldByNameZv("InventOnHand2")->AsFloat(), 10);
+  EXPECT_EQ(t.FieldByNameZv("InventOnHandInWarehouse")->AsFloat(), 6);
+}
+
 class CurrencyPrices : public SmallItemTables {
 protected:
   void SetUp() override {

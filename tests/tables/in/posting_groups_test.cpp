@@ -25,6 +25,8 @@ protected:
       AddRow(IDTABLEGLCHARTOFACCOUNTS, {{"Number", std::string(number)}, {"TaxCode", std::string(tax)}});
     AddRow(IDTABLEGLCHARTOFACCOUNTS, {{"Number", std::string("3999")}, {"AccountType", 1}});
     AddRow(IDTABLEARLEDGERCODES, {{"CustLedgerCode", std::string("I")}});
+    AddRow(IDTABLEAPLEDGERCODES, {{"VendorLedgerCode", std::string("V")}});
+    AddRow(IDTABLEPJLEDGERCODES, {{"PjJobLedgerCode", std::string("P")}});
   }
   void AddRow(int32_t tableId, std::initializer_list<std::pair<const char*, Variant>> values) {
     TzvTable& t = db_->SharedTable(tableId);
@@ -139,6 +141,43 @@ TEST_F(PostingGroups, PurchaseAccountsAndTheirVatCodes) {
     for (const std::string& m : c.Messages) EXPECT_TRUE(broken.Has(m)) << broken.Messages << " / " << m;
     if (c.Count == 1) {
       EXPECT_EQ(broken.Messages.find(" - ", broken.Messages.find(" - ") + 1), std::string::npos);
+    }
+  }
+}
+
+// The posting group a purchase or job-accounting group pairs with must exist in its own register.
+TEST_F(PostingGroups, PairedPostingGroupsMustExist) {
+  struct Case {
+    const char* Code;
+    const char* Message;  // empty: accepted
+  };
+  const Case vendorCases[] = {
+      {"V", ""}, {"X", "Innsleginn bókunarflokkur lánardrottna er ekki til."},
+      {"", "Slá verður inn bókunarflokk lánardrottna."}};
+  for (const Case& c : vendorCases) {
+    const BrokenRules broken = Check<_TTableINPurchaseLedgerCodes, INPurchaseLedgerCodesObject>([&](auto& o) {
+      o.PurchaseLedgerCode->SetAsString("I001");
+      o.VendorLedgerCode->SetAsString(c.Code);
+    });
+    if (std::string(c.Message).empty()) {
+      EXPECT_EQ(broken.Messages, "") << c.Code;
+    } else {
+      EXPECT_TRUE(broken.Has(c.Message)) << broken.Messages;
+      EXPECT_EQ(broken.Marked, "VendorLedgerCode");
+    }
+  }
+  const Case jobCases[] = {
+      {"P", ""}, {"X", "Innsleginn bókunarflokkur verka er ekki til."}, {"", "Slá verður inn bókunarflokk verka."}};
+  for (const Case& c : jobCases) {
+    const BrokenRules broken = Check<_TTableInJobAccountingLedgerCodes, InJobLedgerCodesObject>([&](auto& o) {
+      o.JobAccountingLedgerCode->SetAsString("J1");
+      o.JobLedgerCode->SetAsString(c.Code);
+    });
+    if (std::string(c.Message).empty()) {
+      EXPECT_EQ(broken.Messages, "") << c.Code;
+    } else {
+      EXPECT_TRUE(broken.Has(c.Message)) << broken.Messages;
+      EXPECT_EQ(broken.Marked, "JobLedgerCode");
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/table_ids.h"
 #include "foundation/packed_dates.h"
 #include "tables/in/item_groups.h"
 #include "tests/tables/ip/pricing_fixture.h"
@@ -167,6 +168,25 @@ TEST_F(PriceRules, ACouponCodeBelongsToOneRuleOfBothTables) {
   discounts.Obj().CouponCode->SetAsString("VETUR");
   EXPECT_THROW(discounts.Validate(nullptr), EzvDatabaseError);
   discounts.Cancel();
+}
+
+// Rows written past validation, so one code may sit in both tables: the discount rule answers.
+TEST_F(PriceRules, ACouponCodeFindsItsRuleDiscountsFirst) {
+  const auto add = [&](int32_t tableId, const char* code) {
+    TzvTable& t = db_->SharedTable(tableId);
+    t.Insert();
+    t.FieldByNameZv("CustomerPriceType")->SetAsInteger(2);
+    t.FieldByNameZv("CouponCode")->SetAsString(code);
+    t.Post();
+    return t.FieldByNameZv("RecordId")->AsInteger();
+  };
+  add(IDTABLEINSPECIALPRICE, "VOR");
+  const int32_t special = add(IDTABLEINSPECIALPRICE, "BÁÐIR");
+  const int32_t discount = add(IDTABLEINPRICEDISCOUNT, "BÁÐIR");
+  ASSERT_NE(special, discount);
+  EXPECT_EQ(DiscountCouponCodeRecordID(*db_, "BÁÐIR"), discount);
+  EXPECT_EQ(DiscountCouponCodeRecordID(*db_, "VOR"), special - 1);
+  EXPECT_EQ(DiscountCouponCodeRecordID(*db_, "ENGINN"), 0);
 }
 
 TEST_F(PriceRules, ASpecialPriceKeepsItsPriceWithVatInStep) {
