@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/zv_field.h"
@@ -327,6 +329,70 @@ TEST_F(RangeTest, OpenDebitsAndCreditsTogetherAreNotFullySettled) {
   balance = 0;
   EXPECT_TRUE(ARCustomerIsFullySettled(*db_, "18", balance));
   EXPECT_EQ(balance, 99999);
+}
+
+// The database's reads of single entries: by record id, the entries of a sales document, and the
+// date of a customer's last interest.
+class LedgerReadTest : public LedgerTest {
+protected:
+  int32_t Entry(const char* customer, uint32_t date, double amount, int32_t kind, int32_t origin = 0,
+                int32_t headId = 0, const char* invoice = "") {
+    const int32_t id = Post({customer, date, amount, "", "", kind});
+    _TTableARTrans t(db_.get());
+    t.Open();
+    EXPECT_TRUE(t.Findkey({Variant(id)}));
+    t.Edit();
+    t.Obj().Origin->SetAsInteger(origin);
+    t.Obj().HeadId->SetAsInteger(headId);
+    t.Obj().InvoiceNumber->SetAsString(invoice);
+    t.Post();
+    return id;
+  }
+  static std::map<int32_t, double> Amounts(const std::unique_ptr<ARTransValueDictionary>& list) {
+    std::map<int32_t, double> amounts;
+    if (list)
+      for (const auto& [id, value] : *list) {
+        EXPECT_EQ(value->RecordId, id);
+        amounts[id] = value->Amount;
+      }
+    return amounts;
+  }
+};
+
+TEST_F(LedgerReadTest, TheEntriesOfASalesDocumentAreDetachedCopiesAndNoneIsNull) {
+  const uint32_t day = PackDate(2024, 5, 6);
+  const int32_t a = Entry("17", day, 500, 2, 1, 501, "501");
+  const int32_t b = Entry("17", day, 120, 2, 1, 501, "501");
+  const int32_t c = Entry("17", day, 999, 2, 2, 501, "501");  // another origin
+  Entry("17", PackDate(2024, 5, 7), 888, 2, 1, 502, "501");  // another day and head
+  Entry("18", day, 777, 2, 1, 503, "501");                   // another customer
+  EXPECT_EQ(Amounts(LoadArTransInvoiceList(*db_, 1, 501)), (std::map<int32_t, double>{{a, 500}, {b, 120}}));
+  EXPECT_EQ(Amounts(LoadArTransInvoiceList(*db_, "17", "501", day)),
+            (std::map<int32_t, double>{{a, 500}, {b, 120}, {c, 999}}));
+  EXPECT_EQ(LoadArTransInvoiceList(*db_, 1, 999), nullptr);
+  EXPECT_EQ(LoadArTransInvoiceList(*db_, "17", "501", PackDate(2024, 5, 8)), nullptr);
+  EXPECT_TRUE(ARTransactionExists(*db_, a, true));
+  EXPECT_FALSE(ARTransactionExists(*db_, 987654, true));
+}
+
+TEST_F(LedgerReadTest, TheLastInterestIsFoundWhereverItLies) {
+  constexpr int32_t kInterest = 5;
+  struct Case {
+    const char* Customer;
+    std::vector<std::pair<uint32_t, int32_t>> Entries;  // date, kind
+    uint32_t Last;
+  };
+  const Case cases[] = {
+      {"21", {{PackDate(2024, 1, 5), kInterest}}, PackDate(2024, 1, 5)},  // the only entry
+      {"22", {{PackDate(2024, 1, 5), kInterest}, {PackDate(2024, 2, 1), 2}}, PackDate(2024, 1, 5)},
+      {"23", {{PackDate(2024, 1, 5), kInterest}, {PackDate(2024, 3, 5), kInterest}, {PackDate(2024, 4, 1), 1}},
+       PackDate(2024, 3, 5)},
+      {"24", {{PackDate(2024, 1, 5), 2}}, 0},
+      {"25", {}, 0},
+  };
+  for (const Case& c : cases)
+    for (const auto& [date, kind] : c.Entries) Entry(c.Customer, date, 10, kind);
+  for (const Case& c : cases) EXPECT_EQ(GetLastInterestDateForCustomer(*db_, c.Customer), c.Last) << c.Customer;
 }
 
 }  // namespace
