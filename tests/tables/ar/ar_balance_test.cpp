@@ -322,6 +322,29 @@ TEST_F(RangeTest, AReferenceSumsItsCustomersEntriesButTheOneSkipped) {
   }
 }
 
+TEST_F(RangeTest, TheCustomersBalanceColumnSumsTheTotalRowsOfEveryPeriod) {
+  AddPeriod("2025", PackDate(2025, 1, 1), PackDate(2025, 12, 31));
+  Post({"17", PackDate(2025, 2, 1), 25, "01"});
+  {
+    TzvRecordTable<ARCustomerObject> raw(db_.get(), kARCustomerLayout);
+    raw.Open();
+    raw.Insert();
+    raw.Obj().Number->SetAsString(RightJustified("17", 12));
+    raw.Post();
+  }
+  _TTableARCustomer customers(db_.get());
+  customers.Open();
+  TzvField* balance = customers.FieldByNameZv("CustomerBalanceAmount");
+  ASSERT_NE(balance, nullptr);
+  EXPECT_FALSE(balance->Active());
+  balance->SetActive(true);
+  customers.SetIndexNumber(1);
+  ASSERT_TRUE(customers.Findkey({Variant("17")}));
+  // 2024: 361 debit and 1030 credit (the entry the balances never heard of stays out); 2025: 25.
+  // The dimension rows of the same entries count nothing more.
+  EXPECT_EQ(balance->AsFloat(), 361 - 1030 + 25);
+}
+
 TEST_F(RangeTest, OpenDebitsAndCreditsTogetherAreNotFullySettled) {
   double balance = 0;
   EXPECT_FALSE(ARCustomerIsFullySettled(*db_, "17", balance));
