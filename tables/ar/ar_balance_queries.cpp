@@ -10,6 +10,7 @@
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "tables/ar/ar_balance.h"
+#include "tables/ar/ar_ledger_codes.h"
 #include "tables/ar/ar_ledger_values.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_trans.h"
@@ -33,6 +34,8 @@ public:
 private:
   TzvTable& fTable;
 };
+
+constexpr const char* kDimFields[] = {"", "Dim1", "Dim2", "Dim3"};
 
 // A month counted from year 0, so that a run of months is a run of integers.
 int MonthIndex(uint32_t date) { return DateYear(date) * 12 + DateMonth(date) - 1; }
@@ -74,21 +77,30 @@ void ARCustomerBalance(TzvDefaultDatabase& db, const std::string& number, uint32
       creditAmount += credit;
     }
   };
-  auto ledger = [&](uint32_t a, uint32_t b) {
+  // Ledger entries and journal lines count alike: the dimension filter of the level (every row on
+  // level 0, none on a level above 3), a credit adding minus its amount to the credit. A journal
+  // line counts only when its sub-account is the customer (both without leading blanks).
+  const std::string customer = _BOff_(number);
+  auto sum = [&](TzvTable& t, TzvField* subAccount) {
     if (recordType < 0 || recordType > 3) return;
+    TzvField* dimField = recordType > 0 ? t.FieldByNameZv(kDimFields[recordType]) : nullptr;
+    TzvField* amount = t.FieldByNameZv("Amount");
+    TzvField* debCred = t.FieldByNameZv("DebCred");
+    for (t.First(); !t.Eof(); t.Next()) {
+      if (dimField != nullptr && StringMin(dimField->AsString(), dim) != 0) continue;
+      if (subAccount != nullptr && StringMin(_BOff_(subAccount->AsString()), customer) != 0) continue;
+      if (debCred->AsInteger() != 0)
+        creditAmount -= amount->AsFloat();
+      else
+        debetAmount += amount->AsFloat();
+    }
+  };
+  auto ledger = [&](uint32_t a, uint32_t b) {
     _TTableARTrans& t = Ledger(db);
-    ARTransObject& o = t.Obj();
     t.SetIndexNumber(2);
     t.SetRange({Variant(number), Variant(static_cast<int32_t>(a))}, {Variant(number), Variant(static_cast<int32_t>(b))});
     RangeGuard guard(t);
-    TzvField* dims[] = {nullptr, o.Dim1, o.Dim2, o.Dim3};
-    for (t.First(); !t.Eof(); t.Next()) {
-      if (recordType > 0 && StringMin(dims[recordType]->AsString(), dim) != 0) continue;
-      if (o.DebCred->AsInteger() != 0)
-        creditAmount -= o.Amount->AsFloat();
-      else
-        debetAmount += o.Amount->AsFloat();
-    }
+    sum(t, nullptr);
   };
   const bool fromFirst = DateDay(from) == 1;
   const bool toLast = IsLastDayInMonth(to);
@@ -107,8 +119,18 @@ void ARCustomerBalance(TzvDefaultDatabase& db, const std::string& number, uint32
     ledger(from, LastDayOfMonth(from));
     ledger(FirstDayOfMonth(to), to);
   }
-  // The ledger journal lines are added once the ledger journal keeps them.
-  (void)getFromJournals;
+  if (!getFromJournals) return;
+  const ARLedgerCodesObject* group = ArCustomerLedgerCode(db, number);
+  if (group == nullptr) return;
+  const std::string account = group->LedgerAccount->AsString();
+  // The general ledger builds on receivables, so its journal lines are read by table id and
+  // field names.
+  TzvTable& lines = db.SharedTable(IDTABLEGLJOURNALLINE);
+  lines.SetIndexNumber(4);
+  lines.SetRange({Variant(account), Variant(static_cast<int32_t>(to))},
+                 {Variant(account), Variant(static_cast<int32_t>(to))});
+  RangeGuard guard(lines);
+  sum(lines, lines.FieldByNameZv("SubAccount"));
 }
 
 double ArCustomerBalanceToDate(TzvDefaultDatabase& db, const std::string& number, uint32_t balanceToDate) {

@@ -85,8 +85,9 @@ using ARTransValueDictionary = std::map<int32_t, std::unique_ptr<ARTransValueObj
 // The debits and credits (positive) of the customer's entries from fromDate to toDate of the
 // dimension level (0 all, 1 to 3 the entries whose dimension equals dim): both 0 when toDate is 0
 // or no period holds fromDate (0 takes the first period); a fromDate before its period's start
-// starts there. With getFromJournals the unposted ledger journal lines of the customer's posting
-// account on toDate are added too, once a ledger journal exists.
+// starts there. With getFromJournals the unposted ledger journal lines of toDate on the account of
+// the customer's posting group whose sub-account is the customer are added too (none without a
+// posting group).
 void ARCustomerBalance(TzvDefaultDatabase& db, const std::string& number, uint32_t balanceFromDate,
                        uint32_t balanceToDate, const std::string& dim, int32_t recordType, double& debetAmount,
                        double& creditAmount, bool getFromJournals);

@@ -1,5 +1,7 @@
 #include "tables/ar/ar_customer.h"
 
+#include <vector>
+
 #include "engine/table_ids.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
@@ -11,6 +13,9 @@
 #include "foundation/user_texts.h"
 #include "foundation/utf8.h"
 #include "lookups/public_lookups.h"
+#include "foundation/amounts.h"
+#include "tables/ar/ar_balance.h"
+#include "tables/ar/ar_ledger_values.h"
 #include "tables/ar/ar_numbers.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
@@ -105,7 +110,7 @@ constexpr CalcColumn kCalcColumns[] = {
     {"ReminderMemo", ftString, 10005, "ReminderMemo", 0},
     {"TheCity", ftString, 41, "Staður", 3022736},
     {"LastORDateTo", ftDateTime, 0, "Dag. síð. skilagr.", 3024190},
-    {"CustomerBalanceAmount", ftFloat, 0, "Staða", 3031686},
+    {"CustomerBalanceAmount", ftFloat, 8, "Staða", 3031686},
     {"ProfileIDSubmitInvoice", ftString, 256, "Umgjörð rafrænna reikninga", 3041073},
     {"ProfileIDCorrectWithCredit", ftString, 256, "Umgjörð rafrænna kredit reikninga", 3041074},
 };
@@ -185,6 +190,24 @@ void _TTableARCustomer::DoOnLookupfields() {
   };
   const int32_t recordId = o.RecordId->AsInteger();
   if (TzvField* f = active("TheCity")) f->SetAsString(PostCodeName(db, o.ZipCode->AsString()));
+  if (TzvField* f = active("CustomerBalanceAmount")) {
+    // Every period's total rows (level 0) of the customer, all twelve months each.
+    auto& balance = static_cast<_TTableARCustomerBalance&>(db.SharedTable(&k_TTableARCustomerBalanceClass));
+    balance.SetIndexNumber(2);
+    const std::vector<Variant> key = {Variant(o.Number->AsString()), Variant(0)};
+    balance.SetRange(key, key);
+    double sum = 0;
+    try {
+      for (balance.First(); !balance.Eof(); balance.Next())
+        for (int m = 1; m <= 12; ++m) sum += balance.GetDebet(m)->AsFloat() - balance.GetCredit(m)->AsFloat();
+    } catch (...) {
+      balance.CancelRange();
+      throw;
+    }
+    balance.CancelRange();
+    ArSetAmountDecimals(db, f, true);
+    f->SetAsFloat(RoundNumber(sum, static_cast<int16_t>(f->Decimals)));
+  }
   if (TzvField* f = active("Memo")) {
     f->SetAsString(GetGeMemo(db, IDTABLEARCUSTOMERS, recordId, kMemoId, 0));
     f->SetModified(false);

@@ -7,6 +7,7 @@
 #include "foundation/amounts.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "foundation/utf8.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_ledger_codes.h"
@@ -15,6 +16,9 @@
 #include "tables/ar/ar_trans.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/settle_base.h"
+#include "tables/system/public_list_layouts.h"
+#include "tables/system/public_lists.h"
+#include "tables/system/public_shared_tables.h"
 
 namespace zv {
 
@@ -61,6 +65,54 @@ int32_t GetCustomerCount(TzvDefaultDatabase& db) {
   int32_t count = 0;
   for (t.First(); !t.Eof(); t.Next()) ++count;
   return count;
+}
+
+void CreateFromNationCustomer(TzvDefaultDatabase& db, const std::string& number, int32_t recType,
+                              _TTableARCustomer* customerTable) {
+  _TTableNation& nation = *GetNationTable(db);
+  nation.SetIndexNumber(1);
+  if (!nation.Findkey({Variant(Utf8Cut(_BOff(number), 10))})) return;
+  const bool shared = customerTable == nullptr;
+  _TTableARCustomer& customers = shared ? Customers(db) : *customerTable;
+  if (shared) customers.Insert();
+  try {
+    ARCustomerObject& o = customers.Obj();
+    const NationObject& n = nation.Obj();
+    o.RecType->SetAsInteger(recType);
+    o.Number->SetAsString(_BOff(number));
+    if (const std::string id = n.PersIdNumber->AsString(); !id.empty()) o.SSNumber->SetAsString(id);
+    o.Name->SetAsString(n.Name->GetDisplayText());
+    // Gender 3 in the register is a legal person, which the customer's gender does not know.
+    if (const std::string gender = _BOff_(n.Gender->AsString());
+        gender.size() == 1 && gender[0] >= '0' && gender[0] <= '9' && gender != "3")
+      o.Gender->SetAsInteger(gender[0] - '0');
+    o.Address1->SetAsString(n.Address->GetDisplayText());
+    o.ZipCode->SetAsString(n.Zipcode->GetDisplayText());
+    if (const std::string county = n.County->AsString(); !county.empty()) o.CountyCode->SetAsString(county);
+    if (const std::string isat = n.ISATNumber->AsString(); !isat.empty()) o.ISATNumber->SetAsString(isat);
+    if (const std::string country = n.Citizenship->AsString(); !country.empty())
+      o.CountryCode->SetAsString(country);
+    if (shared) customers.Post();
+  } catch (...) {
+    if (shared) customers.Cancel();
+    throw;
+  }
+}
+
+void CreateNoneExistsCustomer(TzvDefaultDatabase& db, const std::string& number, int32_t recType,
+                              const std::string& name) {
+  if (FindCustomer(db, number)) return;
+  _TTableARCustomer& customers = Customers(db);
+  customers.Insert();
+  try {
+    customers.Obj().RecType->SetAsInteger(recType);
+    customers.Obj().Number->SetAsString(number);
+    customers.Obj().Name->SetAsString(name);
+    customers.Post();
+  } catch (...) {
+    customers.Cancel();
+    throw;
+  }
 }
 
 bool ARCustomer_HasTransactions(TzvDefaultDatabase& db, const std::string& number) {

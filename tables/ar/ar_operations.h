@@ -14,9 +14,21 @@ class TzvDefaultDatabase;
 class TzvTable;
 class _TTableBaseSettleTable;
 class ARLedgerCodesObject;
+class _TTableARCustomer;
 
 // The number of records of the customer file, every kind.
 int32_t GetCustomerCount(TzvDefaultDatabase& db);
+
+// A customer of the record type made from the national register's row of the number (its first
+// ten characters after the leading blanks): on customerTable, which the caller has in insert or
+// edit and posts, or, when none is given, inserted and posted on the shared customer table.
+// Nothing happens when the register has no such row.
+void CreateFromNationCustomer(TzvDefaultDatabase& db, const std::string& number, int32_t recType,
+                              _TTableARCustomer* customerTable = nullptr);
+// A customer with only the record type, number and name, posted through the customer file's rules,
+// unless the number is in the file already.
+void CreateNoneExistsCustomer(TzvDefaultDatabase& db, const std::string& number, int32_t recType,
+                              const std::string& name);
 
 // Whether the customer has a ledger entry (numbers compared without surrounding blanks).
 bool ARCustomer_HasTransactions(TzvDefaultDatabase& db, const std::string& number);

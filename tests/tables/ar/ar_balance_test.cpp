@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/packed_dates.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/ar/ar_ledger_codes.h"
 #include "tables/ge/account_periods.h"
+#include "tables/gl/gl_journal_line.h"
 #include "tests/tables/ar/ledger_fixture.h"
 
 namespace zv::testing {
@@ -59,9 +64,10 @@ protected:
     return rows;
   }
 
-  std::pair<double, double> Balance(uint32_t from, uint32_t to, int32_t level = 0, const char* dim = "") {
+  std::pair<double, double> Balance(uint32_t from, uint32_t to, int32_t level = 0, const char* dim = "",
+                                    bool journals = false, const char* customer = "17") {
     double debet = 0, credit = 0;
-    ARCustomerBalance(*db_, "17", from, to, dim, level, debet, credit, false);
+    ARCustomerBalance(*db_, customer, from, to, dim, level, debet, credit, journals);
     return {debet, credit};
   }
 };
@@ -232,6 +238,113 @@ TEST_F(RangeTest, ARebuildGivesTheRowsTheUpkeepGaveEvenForUnjustifiedNumbers) {
   for (t.First(); !t.Eof(); t.Next()) EXPECT_EQ(t.Obj().Customer->AsString().size(), 12u);
 }
 
+TEST_F(RangeTest, TheJournalLinesOfTheLastDayOnTheCustomersPostingAccountAreAdded) {
+  const uint32_t from = PackDate(2024, 1, 15), to = PackDate(2024, 3, 10);
+  struct Line {
+    const char* Account;
+    uint32_t Date;
+    const char* SubAccount;
+    double Amount;
+    const char* Dim1;
+  };
+  // Written as they lie in the file, without the journal's rules.
+  int32_t sequence = 0;
+  for (const Line& l : std::vector<Line>{{"1500", to, "17", 40, "01"},
+                                         {"1500", to, "          17", -15, "02"},  // stored right-justified
+                                         {"1500", to, "18", 1000, "01"},           // another customer
+                                         {"1500", PackDate(2024, 3, 9), "17", 500, "01"},  // another day
+                                         {"1600", to, "17", 700, "01"}}) {         // another account
+    TzvRecordTable<GLJournalLineObject> t(db_.get(), kGLJournalLineLayout);
+    t.Open();
+    t.Insert();
+    t.Obj().HeadId->SetAsInteger(1);
+    t.Obj().SequenceNumber->SetAsInteger(++sequence);
+    t.Obj().Account->SetAsString(l.Account);
+    t.Obj().JournalDate->SetAsDate(l.Date);
+    t.Obj().SubAccount->SetAsString(l.SubAccount);
+    t.Obj().Amount->SetAsFloat(l.Amount);
+    t.Obj().DebCred->SetAsInteger(l.Amount < 0 ? 1 : 0);
+    t.Obj().Dim1->SetAsString(l.Dim1);
+    t.Post();
+  }
+  // Without a posting group (the customer is not even in the file) nothing is added.
+  EXPECT_EQ(Balance(from, to, 0, "", true), Balance(from, to));
+  {
+    TzvRecordTable<ARLedgerCodesObject> codes(db_.get(), kARLedgerCodesLayout);
+    codes.Open();
+    codes.Insert();
+    codes.Obj().CustLedgerCode->SetAsString("0001");
+    codes.Obj().LedgerAccount->SetAsString("1500");
+    codes.Post();
+    TzvRecordTable<ARCustomerObject> customers(db_.get(), kARCustomerLayout);
+    customers.Open();
+    for (const char* number : {"17", "18"}) {
+      customers.Insert();
+      customers.Obj().Number->SetAsString(RightJustified(number, 12));
+      if (std::string(number) == "17") customers.Obj().LedgerCode->SetAsString("0001");
+      customers.Post();
+    }
+  }
+  EXPECT_EQ(Balance(from, to, 0, "", true), std::make_pair(261.0 + 40, 30.0 + 15));
+  EXPECT_EQ(Balance(from, to, 1, "01", true), std::make_pair(254.0 + 40, 0.0));
+  EXPECT_EQ(Balance(from, to, 4, "", true), std::make_pair(0.0, 0.0));
+  EXPECT_EQ(Balance(from, to, 0, "", false), std::make_pair(261.0, 30.0));
+  // Customer 18 has no posting group: its line on the account stays out.
+  EXPECT_EQ(Balance(PackDate(2024, 2, 1), to, 0, "", true, "18"), std::make_pair(99999.0, 0.0));
+}
+
+TEST_F(RangeTest, AReferenceSumsItsCustomersEntriesButTheOneSkipped) {
+  std::vector<int32_t> ids;
+  for (const LedgerEntry& e : std::vector<LedgerEntry>{{"17", PackDate(2024, 4, 2), 60},
+                                                        {"17", PackDate(2024, 4, 3), -25},
+                                                        {"17", PackDate(2024, 4, 4), 8},
+                                                        {"18", PackDate(2024, 4, 5), 1000}}) {
+    const int32_t id = Post(e);
+    _TTableARTrans t(db_.get());
+    t.Open();
+    ASSERT_TRUE(t.Findkey({Variant(id)}));
+    t.Edit();
+    t.Obj().Reference->SetAsString("R-7");
+    t.Post();
+    ids.push_back(id);
+  }
+  struct Case {
+    const char* Reference;
+    int32_t Skip;
+    double Sum;
+    int32_t Count;
+  };
+  const Case cases[] = {{"R-7", -1, 43, 3}, {"R-7", ids[1], 68, 2}, {"R-7", ids[3], 43, 3}, {"R-8", -1, 0, 0}};
+  for (const Case& c : cases) {
+    int32_t count = 99;
+    EXPECT_EQ(ARCustomerReferenceBalance(*db_, "17", c.Reference, count, c.Skip), c.Sum) << c.Skip;
+    EXPECT_EQ(count, c.Count) << c.Skip;
+  }
+}
+
+TEST_F(RangeTest, TheCustomersBalanceColumnSumsTheTotalRowsOfEveryPeriod) {
+  AddPeriod("2025", PackDate(2025, 1, 1), PackDate(2025, 12, 31));
+  Post({"17", PackDate(2025, 2, 1), 25, "01"});
+  {
+    TzvRecordTable<ARCustomerObject> raw(db_.get(), kARCustomerLayout);
+    raw.Open();
+    raw.Insert();
+    raw.Obj().Number->SetAsString(RightJustified("17", 12));
+    raw.Post();
+  }
+  _TTableARCustomer customers(db_.get());
+  customers.Open();
+  TzvField* balance = customers.FieldByNameZv("CustomerBalanceAmount");
+  ASSERT_NE(balance, nullptr);
+  EXPECT_FALSE(balance->Active());
+  balance->SetActive(true);
+  customers.SetIndexNumber(1);
+  ASSERT_TRUE(customers.Findkey({Variant("17")}));
+  // 2024: 361 debit and 1030 credit (the entry the balances never heard of stays out); 2025: 25.
+  // The dimension rows of the same entries count nothing more.
+  EXPECT_EQ(balance->AsFloat(), 361 - 1030 + 25);
+}
+
 TEST_F(RangeTest, OpenDebitsAndCreditsTogetherAreNotFullySettled) {
   double balance = 0;
   EXPECT_FALSE(ARCustomerIsFullySettled(*db_, "17", balance));
@@ -239,6 +352,70 @@ TEST_F(RangeTest, OpenDebitsAndCreditsTogetherAreNotFullySettled) {
   balance = 0;
   EXPECT_TRUE(ARCustomerIsFullySettled(*db_, "18", balance));
   EXPECT_EQ(balance, 99999);
+}
+
+// The database's reads of single entries: by record id, the entries of a sales document, and the
+// date of a customer's last interest.
+class LedgerReadTest : public LedgerTest {
+protected:
+  int32_t Entry(const char* customer, uint32_t date, double amount, int32_t kind, int32_t origin = 0,
+                int32_t headId = 0, const char* invoice = "") {
+    const int32_t id = Post({customer, date, amount, "", "", kind});
+    _TTableARTrans t(db_.get());
+    t.Open();
+    EXPECT_TRUE(t.Findkey({Variant(id)}));
+    t.Edit();
+    t.Obj().Origin->SetAsInteger(origin);
+    t.Obj().HeadId->SetAsInteger(headId);
+    t.Obj().InvoiceNumber->SetAsString(invoice);
+    t.Post();
+    return id;
+  }
+  static std::map<int32_t, double> Amounts(const std::unique_ptr<ARTransValueDictionary>& list) {
+    std::map<int32_t, double> amounts;
+    if (list)
+      for (const auto& [id, value] : *list) {
+        EXPECT_EQ(value->RecordId, id);
+        amounts[id] = value->Amount;
+      }
+    return amounts;
+  }
+};
+
+TEST_F(LedgerReadTest, TheEntriesOfASalesDocumentAreDetachedCopiesAndNoneIsNull) {
+  const uint32_t day = PackDate(2024, 5, 6);
+  const int32_t a = Entry("17", day, 500, 2, 1, 501, "501");
+  const int32_t b = Entry("17", day, 120, 2, 1, 501, "501");
+  const int32_t c = Entry("17", day, 999, 2, 2, 501, "501");  // another origin
+  Entry("17", PackDate(2024, 5, 7), 888, 2, 1, 502, "501");  // another day and head
+  Entry("18", day, 777, 2, 1, 503, "501");                   // another customer
+  EXPECT_EQ(Amounts(LoadArTransInvoiceList(*db_, 1, 501)), (std::map<int32_t, double>{{a, 500}, {b, 120}}));
+  EXPECT_EQ(Amounts(LoadArTransInvoiceList(*db_, "17", "501", day)),
+            (std::map<int32_t, double>{{a, 500}, {b, 120}, {c, 999}}));
+  EXPECT_EQ(LoadArTransInvoiceList(*db_, 1, 999), nullptr);
+  EXPECT_EQ(LoadArTransInvoiceList(*db_, "17", "501", PackDate(2024, 5, 8)), nullptr);
+  EXPECT_TRUE(ARTransactionExists(*db_, a, true));
+  EXPECT_FALSE(ARTransactionExists(*db_, 987654, true));
+}
+
+TEST_F(LedgerReadTest, TheLastInterestIsFoundWhereverItLies) {
+  constexpr int32_t kInterest = 5;
+  struct Case {
+    const char* Customer;
+    std::vector<std::pair<uint32_t, int32_t>> Entries;  // date, kind
+    uint32_t Last;
+  };
+  const Case cases[] = {
+      {"21", {{PackDate(2024, 1, 5), kInterest}}, PackDate(2024, 1, 5)},  // the only entry
+      {"22", {{PackDate(2024, 1, 5), kInterest}, {PackDate(2024, 2, 1), 2}}, PackDate(2024, 1, 5)},
+      {"23", {{PackDate(2024, 1, 5), kInterest}, {PackDate(2024, 3, 5), kInterest}, {PackDate(2024, 4, 1), 1}},
+       PackDate(2024, 3, 5)},
+      {"24", {{PackDate(2024, 1, 5), 2}}, 0},
+      {"25", {}, 0},
+  };
+  for (const Case& c : cases)
+    for (const auto& [date, kind] : c.Entries) Entry(c.Customer, date, 10, kind);
+  for (const Case& c : cases) EXPECT_EQ(GetLastInterestDateForCustomer(*db_, c.Customer), c.Last) << c.Customer;
 }
 
 }  // namespace

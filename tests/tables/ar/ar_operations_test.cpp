@@ -1,11 +1,17 @@
 // The receivables operations of the database: dissolving a settlement (from the operation itself,
-// from an edit of a settled entry and from its delete), and the customer deletion test.
+// from an edit of a settled entry and from its delete), the customer deletion test, and customers
+// made from the national register or from a number and a name.
 #include "tables/ar/ar_operations.h"
 
 #include <gtest/gtest.h>
 
 #include "facade/default_database.h"
 #include "foundation/date_calendar.h"
+#include "foundation/text_helpers.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/system/public_list_layouts.h"
+#include "tables/system/public_lists.h"
+#include "vocabulary/combo_types_0001_0099.h"
 #include "tests/tables/ar/ledger_fixture.h"
 
 namespace zv::testing {
@@ -166,6 +172,82 @@ TEST_F(DeadLineTest, DaysPastDueRunToTodayOrToTheLastPayment) {
   EXPECT_TRUE(settled);
   EXPECT_EQ(t.DaysFromDeadLine("17", 79, settled), 0);
   EXPECT_FALSE(settled);
+}
+
+class NewCustomerTest : public CompanyTest {
+protected:
+  void SetUp() override {
+    CompanyTest::SetUp();
+    _TTableCountry country(db_.get());
+    country.Open();
+    country.Insert();
+    country.FieldByNameZv("ISO2")->SetAsString("IS");
+    country.FieldByNameZv("LocalName")->SetAsString("Ísland");
+    country.Post();
+    struct Person {
+      const char* Id;
+      const char* Name;
+      const char* Gender;
+    };
+    _TTableNation n(db_.get());
+    n.Open();
+    for (const Person& p : {Person{"5501692399", "Heildverslun Hafnar hf.", "3"},
+                            Person{"1203894569", "Jóna Jónsdóttir", "1"}}) {
+      n.Insert();
+      n.Obj().PersIdNumber->SetAsString(p.Id);
+      n.Obj().Name->SetAsString(p.Name);
+      n.Obj().Gender->SetAsString(p.Gender);
+      n.Obj().Address->SetAsString("Hafnarstræti 1");
+      n.Obj().Zipcode->SetAsString("101");
+      n.Obj().ISATNumber->SetAsString("46900");
+      n.Obj().Citizenship->SetAsString("IS");
+      n.Post();
+    }
+  }
+  int Count() { return GetCustomerCount(*db_); }
+  // The shared customer table on the number, or a failure.
+  ARCustomerObject& Customer(const std::string& number) {
+    auto& t = static_cast<_TTableARCustomer&>(db_->SharedTable(&k_TTableARCustomerClass));
+    t.SetIndexNumber(1);
+    EXPECT_TRUE(t.Findkey({Variant(number)})) << number;
+    return t.Obj();
+  }
+};
+
+TEST_F(NewCustomerTest, ACustomerFromTheNationalRegisterTakesItsRow) {
+  CreateFromNationCustomer(*db_, "1234567890", _cbCRTCustomer);
+  EXPECT_EQ(Count(), 0);
+  CreateFromNationCustomer(*db_, "  5501692399", _cbCRTCustomer);
+  ASSERT_EQ(Count(), 1);
+  ARCustomerObject& c = Customer("5501692399");
+  EXPECT_EQ(_BOff(c.Number->AsString()), "5501692399");
+  EXPECT_EQ(c.RecType->AsInteger(), _cbCRTCustomer);
+  EXPECT_EQ(c.SSNumber->AsString(), "5501692399");
+  EXPECT_EQ(c.Name->AsString(), "Heildverslun Hafnar hf.");
+  // The register has no gender for a legal person; the file makes it a company from its number.
+  EXPECT_EQ(c.Gender->AsInteger(), _cbGenderCompany);
+  EXPECT_EQ(c.Address1->AsString(), "Hafnarstræti 1");
+  EXPECT_EQ(c.ZipCode->AsString(), "101");
+  EXPECT_EQ(c.ISATNumber->AsString(), "46900");
+  EXPECT_EQ(c.CountryCode->AsString(), "IS");
+  // On the caller's table nothing is posted until the caller posts.
+  _TTableARCustomer own(db_.get());
+  own.Open();
+  own.Insert();
+  CreateFromNationCustomer(*db_, "1203894569", _cbCRTMember, &own);
+  EXPECT_EQ(Count(), 1);
+  own.Post();
+  EXPECT_EQ(Count(), 2);
+  EXPECT_EQ(Customer("1203894569").RecType->AsInteger(), _cbCRTMember);
+  EXPECT_EQ(Customer("1203894569").Gender->AsInteger(), 1);
+}
+
+TEST_F(NewCustomerTest, ANamedCustomerIsMadeOnlyWhenTheNumberIsFree) {
+  CreateNoneExistsCustomer(*db_, "800", _cbCRTBeneficiary, "Nýr styrkþegi");
+  CreateNoneExistsCustomer(*db_, "  800", _cbCRTCustomer, "Annar");
+  ASSERT_EQ(Count(), 1);
+  EXPECT_EQ(Customer("800").Name->AsString(), "Nýr styrkþegi");
+  EXPECT_EQ(Customer("800").RecType->AsInteger(), _cbCRTBeneficiary);
 }
 
 }  // namespace
