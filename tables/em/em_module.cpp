@@ -1,8 +1,9 @@
-// The event, hotel and course module's registration: for now the least of the bookings. A new
-// table of the module: its own files and one line here.
+// The event, hotel and course module's registration: for now the least of the bookings and of
+// the course material. A new table of the module: its own files and one line here.
 #include "tables/table_module.h"
 
 #include "tables/em/em_booking.h"
+#include "tables/em/em_course_material.h"
 
 namespace zv {
 
@@ -10,6 +11,7 @@ namespace {
 
 const TzvTableLayout* const kLayouts[] = {
     &kEMBookingLayout,
+    &kEMCourseMaterialLayout,
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "engine/table_ids.h"
 #include "engine/table_utils.h"
@@ -9,6 +10,8 @@
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
 #include "foundation/user_texts.h"
+#include "lookups/employee_lookups.h"
+#include "tables/ge/company_services.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_tax.h"
@@ -281,6 +284,27 @@ void _TTableINItems::HideFieldsBySettings(bool unitCodeLinks) {
     o.Author->SetDisplayLabel(zvFormatString("Nafn birgis", {}, 3040829));
     o.PublishDate->SetDisplayLabel(zvFormatString("Síðustu innkaup", {}, 3040830));
   }
+  HideClosedPrices();
+}
+
+// A salesperson may be kept from seeing some of the price levels. A user without an employee has
+// no salesperson, even when a salesperson row carries no employee.
+void _TTableINItems::HideClosedPrices() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string employee = Employee(db, {});
+  if (employee.empty()) return;
+  const std::string salesPerson = SalesPersonsNumber(db, employee);
+  if (salesPerson.empty() || !SalesPersonExists(db, salesPerson, false)) return;
+  TzvTable& person = db.SharedTable(IDTABLEGESALESPERSONS);
+  InItemObject& o = Obj();
+  const std::array<std::pair<const char*, std::array<TzvField*, 2>>, 3> levels{{
+      {"SPPrice1Closed", {o.UnitPrice1, o.UnitPrice1WithTax}},
+      {"SPPrice2Closed", {o.UnitPrice2, o.UnitPrice2WithTax}},
+      {"SPPrice3Closed", {o.UnitPrice3, o.UnitPrice3WithTax}},
+  }};
+  for (const auto& [closed, fields] : levels)
+    if (person.FieldByNameZv(closed)->AsBoolean())
+      for (TzvField* f : fields) HideField(f);
 }
 
 }  // namespace zv

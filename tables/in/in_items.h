@@ -118,6 +118,7 @@ protected:
 private:
   void SetLookupTargets(bool unitCodeLinks);
   void HideFieldsBySettings(bool unitCodeLinks);
+  void HideClosedPrices();
   void SetLabelsAndDecimals();
   void ComputeFigures();
   void ClearTypedMarks();

@@ -1,9 +1,11 @@
 // What the item card does around the engine's write and delete of an item: the satellite rows
 // it writes or removes, all in the item's own transaction.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/table_ids.h"
+#include "engine/table_registry.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/identity_numbers.h"
@@ -12,6 +14,7 @@
 #include "lookups/general_lookups.h"
 #include "lookups/item_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/em/em_course_material.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
 #include "tables/gl/gl_currency.h"
@@ -73,6 +76,15 @@ void EmptyOn(TzvDefaultDatabase& db, int index, const std::vector<Variant>& key)
   T t(&db);
   t.Open();
   EmptyRange(t, index, key);
+}
+
+// The same on a table known only by its id (its module sits above this one); nothing when no
+// class is registered for the id, as then there are no rows.
+void EmptyOnId(TzvDefaultDatabase& db, int32_t tableId, int index, const std::vector<Variant>& key) {
+  const TzvTableClass cls = GetzvTableClassFromId(tableId);
+  if (cls == nullptr) return;
+  std::unique_ptr<TzvTable> t = db.Factory(cls);
+  EmptyRange(*t, index, key);
 }
 
 // A barcode row written for the item being posted; like every satellite row of the post it is
@@ -306,6 +318,8 @@ void _TTableINItems::InternalDelete() {
     images.SetIndexNumber(1);
     if (images.Findkey({Variant(0), Variant(IDTABLEINITEMS), Variant(recordId), Variant(0)})) images.Delete();
     const std::vector<Variant> byItem{Variant(itemCode)};
+    EmptyOn<_TTableEMCourseMaterial>(db, 1, byItem);
+    EmptyOnId(db, IDTABLEARINITEMCODES, 3, byItem);  // customers' own codes for the item
     EmptyOn<_TTableInBarCode>(db, 1, byItem);
     EmptyOn<_TTableInItemWarehouse>(db, 1, byItem);
     EmptyOn<_TTableInPriceTran>(db, 1, byItem);

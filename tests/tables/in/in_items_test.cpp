@@ -11,6 +11,8 @@
 #include "engine/table_layout.h"
 #include "engine/zv_field.h"
 #include "stock_fixture.h"
+#include "engine/table_ids.h"
+#include "tables/ge/sales_person.h"
 #include "tables/in/in_items.h"
 
 namespace zv::testing {
@@ -159,6 +161,41 @@ TEST_F(InItems, SettingsDecideWhichPricesAndUnitFieldsShow) {
   EXPECT_EQ(t.Obj().Author->DisplayLabel(), "Nafn birgis");
   EXPECT_FALSE(t.Obj().ISBN->VisibleSystemState());
   EXPECT_FALSE(t.Obj().PrimarySupplier->VisibleSystemState());
+}
+
+// The price levels closed to the logged-on user's salesperson are not shown to him; a user without
+// an employee is nobody's salesperson, not even of a row that names no employee.
+TEST_F(InItems, PricesClosedToTheUsersSalespersonAreHidden) {
+  db_->SetGeCtrlNumber(9, 2);  // three prices
+  auto salesPerson = [&](const char* number, const char* employee, bool closed1, bool closed2) {
+    _TTableGeSalesPerson t(db_.get());
+    t.Open();
+    t.Insert();
+    t.Obj().Number->SetAsString(number);
+    t.Obj().Employee->SetAsString(employee);
+    t.Obj().SPPrice1Closed->SetAsBoolean(closed1);
+    t.Obj().SPPrice2Closed->SetAsBoolean(closed2);
+    t.Post();
+  };
+  auto hidden = [&] {
+    _TTableINItems t(db_.get());
+    t.Open();
+    std::string names;
+    for (const char* f : {"UnitPrice1", "UnitPrice1WithTax", "UnitPrice2", "UnitPrice2WithTax", "UnitPrice3",
+                          "UnitPrice3WithTax"})
+      if (!t.FieldByNameZv(f)->VisibleSystemState()) names += std::string(f) + ";";
+    return names;
+  };
+  salesPerson("S0", "", true, true);
+  EXPECT_EQ(hidden(), "");  // the user has no row, so no employee
+  TzvTable& users = db_->SharedTable(IDTABLEUSERS);
+  users.Insert();
+  users.FieldByNameZv("UserId")->SetAsString(db_->UserId());
+  users.FieldByNameZv("Employee")->SetAsString("7");
+  users.Post();
+  EXPECT_EQ(hidden(), "");  // his employee is no salesperson
+  salesPerson("S1", "7", false, true);
+  EXPECT_EQ(hidden(), "UnitPrice2;UnitPrice2WithTax;");
 }
 
 TEST_F(InItems, PriceGettersAcceptOnlyPricesOneToThree) {

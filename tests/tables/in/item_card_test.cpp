@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/db_error.h"
 #include "tables/ap/ap_vendor.h"
+#include "tables/ge/ge_shared_tables.h"
 #include "tables/ge/memo_services.h"
+#include "tables/ge/memo_tables.h"
 #include "tables/ge/tax_codes.h"
 #include "tables/in/currency_prices.h"
 #include "tables/in/in_items.h"
@@ -346,6 +349,38 @@ TEST_F(ItemCardUse, EntryFieldsAreCreatedByThePostAndForgottenByACancel) {
   Edit("E1");
   items_->Post();
   EXPECT_EQ(Rows(_TTableInBarCode(db_.get()), "E1"), 2);
+}
+
+// The memos are the post's last step: when they fail, the item and every row written before them
+// (barcode of the EAN number, typed barcode, vendor, typed and default warehouse rows) are gone.
+TEST_F(ItemCardUse, AFailureInTheLastPostStepLeavesNoSatelliteRow) {
+  AddVendor("V1", "Birgir");
+  const std::string item = "5690527000017";  // an EAN-13 number: its own barcode
+  New(item);
+  Calc("Barcode").SetAsString("BC1");
+  Calc("Vendor").SetAsString("V1");
+  Calc("Warehouse").SetAsString("BG2");
+  Calc("Memo").SetAsString("Athugasemd");
+  _TTableGEMemo& memos = *GetGeMemoTable(*db_);
+  memos.BeforePost = [](TDataSet&) { throw std::runtime_error("disk full"); };
+  EXPECT_THROW(items_->Post(), std::runtime_error);
+  memos.BeforePost = nullptr;
+  if (memos.State() != dsBrowse) memos.Cancel();
+  items_->Cancel();
+  EXPECT_FALSE(items_->Findkey({Variant(item)}));
+  EXPECT_EQ(Rows(_TTableInBarCode(db_.get()), item), 0);
+  EXPECT_EQ(Rows(_TTableInItemVendor(db_.get()), item), 0);
+  EXPECT_EQ(Rows(_TTableInItemWarehouse(db_.get()), item), 0);
+  memos.SetIndexNumber(1);
+  memos.SetRange({Variant(IDTABLEINITEMS)});
+  memos.First();
+  EXPECT_TRUE(memos.Eof());
+  memos.CancelRange();
+  // Nothing of the failed post lingers: the same card posts cleanly afterwards.
+  New(item);
+  Calc("Memo").SetAsString("Athugasemd");
+  items_->Post();
+  EXPECT_EQ(Rows(_TTableInBarCode(db_.get()), item), 1);
 }
 
 // The picture folder setting may lack its closing separator; only the file's name is looked for.

@@ -7,6 +7,8 @@
 #include "engine/db_error.h"
 #include "engine/table_open.h"
 #include "lookups/item_lookups.h"
+#include "tables/ar/ar_reference.h"
+#include "tables/em/em_course_material.h"
 #include "tables/ge/memo_services.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/in/currency_prices.h"
@@ -134,6 +136,8 @@ TEST_F(ItemPost, DeleteTakesTheItemsRowsAndNothingElse) {
     vendors.Obj().Vendor->SetAsString("V1");
     vendors.Post();
     InsertUpdateGeMemo(*db_, IDTABLEINITEMS, id, 100, 0, "Athugasemd", 1);
+    AddRowNaming(IDTABLEEMCOURSEMATERIAL, item);
+    AddRowNaming(IDTABLEARINITEMCODES, item);
     t.Edit();
     t.Obj().UnitPrice1->SetAsFloat(50);
     t.Post();  // a price-log row
@@ -144,10 +148,12 @@ TEST_F(ItemPost, DeleteTakesTheItemsRowsAndNothingElse) {
   EXPECT_FALSE(t.Findkey({Variant(kEan)}));
   auto counts = [&](const std::string& item) {
     return std::vector<int>{Rows(_TTableInBarCode(db_.get()), 1, item), Rows(_TTableInItemVendor(db_.get()), 1, item),
-                            Rows(_TTableInPriceTran(db_.get()), 1, item)};
+                            Rows(_TTableInPriceTran(db_.get()), 1, item),
+                            Rows(_TTableEMCourseMaterial(db_.get()), 1, item),
+                            Rows(_TTableARINItemCodes(db_.get()), 3, item)};
   };
-  EXPECT_EQ(counts(kEan), (std::vector<int>{0, 0, 0}));
-  EXPECT_EQ(counts("B2"), (std::vector<int>{0, 1, 1}));
+  EXPECT_EQ(counts(kEan), (std::vector<int>{0, 0, 0, 0, 0}));
+  EXPECT_EQ(counts("B2"), (std::vector<int>{0, 1, 1, 1, 1}));
   _TTableInCurrencyPrice prices(db_.get());
   prices.Open();
   prices.SetIndexNumber(1);
