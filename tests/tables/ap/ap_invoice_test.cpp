@@ -2,7 +2,7 @@
 // (made, updated, removed, and refused where an ordinary line holds its place), the head's totals,
 // the explanatory text read back as typed, a head deleted without a line table taking its lines,
 // VAT lines and breakdown rows, the message of a received invoice set back, and the services of
-// approval, due date and line sums.
+// approval, due date, line sums and units fit for UBL documents.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,9 +18,12 @@
 #include "tables/ap/ap_numbers.h"
 #include "tables/ap/ap_vendor.h"
 #include "tables/ar/ar_terms.h"
+#include "foundation/locale_manager.h"
+#include "tables/ge/customs_lists.h"
 #include "tables/ge/edoc_notifications.h"
 #include "tables/ge/tax_codes.h"
 #include "tables/gl/gl_account.h"
+#include "tables/in/unit_tables.h"
 #include "tests/tables/ar/company_fixture.h"
 
 namespace zv::testing {
@@ -238,6 +241,56 @@ TEST_F(APInvoice, ApprovalsDueDatesAndLineSums) {
   heads_->Post();
   EXPECT_FALSE(APInvoiceHeadAndLinesMatch(db, head));
   EXPECT_EQ(APTotalPaymentOnInvoice(db, head), 0);
+}
+
+TEST_F(APInvoice, UnitsFitForUBLDocuments) {
+  // STK names a UBL unit, H87 is one, XX is a constant of another kind and names none.
+  for (auto [code, ubl] : {std::pair{"STK", "C62"}, std::pair{"H87", ""}, std::pair{"XX", "ZZ"}})
+    Post<_TTableInUnits>([&](TzvTable& t) {
+      t.FieldByNameZv("Code")->SetAsString(code);
+      t.FieldByNameZv("UBLUnit")->SetAsString(ubl);
+    });
+  for (auto [key, kind] : {std::pair{"C62", 1}, std::pair{"H87", 1}, std::pair{"XX", 2}})
+    Post<_TTableUBLConstant>([&](TzvTable& t) {
+      t.FieldByNameZv("Key")->SetAsString(key);
+      t.FieldByNameZv("ConstantCategory")->SetAsInteger(kind);
+    });
+  struct Case {
+    const char* Country;
+    int32_t Send, Receive;  // USEUBLTRANSFER, USEUBLRECEIVEINVOICE
+    const char* Unit;
+    bool Valid;
+    int32_t Error;
+    const char* Text;
+    const char* Given;  // the unit on the line before UBLAssignINItemUnitCode with Unit as the item's
+    const char* After;
+  };
+  const Case cases[] = {
+      {"IS", 0, 0, "NONE", true, 0, "", "", ""},  // UBL not in use
+      {"IS", 2, 2, "NONE", true, 0, "", "", ""},  // only 1 means in use
+      {"SE", 1, 1, "NONE", true, 0, "", "", ""},
+      {"SE", 1, 1, "STK", true, 0, "", "", ""},
+      {"IS", 1, 0, "NONE", false, 448, "Eining finnst ekki í einingatöflu", "", ""},
+      {"IS", 0, 1, "XX", false, 447, "Eining er ekki lögleg UBL eining. Sjá einingatöflu í birgðakerfi", "", ""},
+      {"IS", 0, 1, "H87", true, 0, "", "  ", "H87"},
+      {"IS", 1, 0, "STK", true, 0, "", "", "STK"},
+      {"IS", 1, 0, "STK", true, 0, "", "KG", "KG"},
+  };
+  const std::string country = _SystemCountry;
+  for (const Case& c : cases) {
+    _SystemCountry = c.Country;
+    db_->SetGeCtrlNumber(25732, c.Send);
+    db_->SetGeCtrlNumber(25776, c.Receive);
+    int32_t error = -1;
+    std::string text = "stale";
+    EXPECT_EQ(UBLValidINItemsUnitCode(*db_, c.Unit, error, text), c.Valid) << c.Country << " " << c.Unit;
+    EXPECT_EQ(error, c.Error) << c.Country << " " << c.Unit;
+    EXPECT_EQ(text, c.Text) << c.Country << " " << c.Unit;
+    std::string unit = c.Given;
+    EXPECT_EQ(UBLAssignINItemUnitCode(*db_, unit, c.Unit), std::string(c.After) != c.Given) << c.Country << " " << c.Unit;
+    EXPECT_EQ(unit, c.After) << c.Country << " " << c.Unit;
+  }
+  _SystemCountry = country;
 }
 
 }  // namespace
