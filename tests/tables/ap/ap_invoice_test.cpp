@@ -2,7 +2,7 @@
 // (made, updated, removed, and refused where an ordinary line holds its place), the head's totals,
 // the explanatory text read back as typed, a head deleted without a line table taking its lines,
 // VAT lines and breakdown rows, the message of a received invoice set back, and the services of
-// approval, due date, line sums and units fit for UBL documents.
+// approval, due date, line sums and units fit for UBL documents; the filter on heads on hold.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,6 +16,7 @@
 #include "tables/ap/ap_invoice_mapping.h"
 #include "tables/ap/ap_invoice_services.h"
 #include "tables/ap/ap_numbers.h"
+#include "tables/ap/ap_trans.h"
 #include "tables/ap/ap_vendor.h"
 #include "tables/ar/ar_terms.h"
 #include "foundation/locale_manager.h"
@@ -293,5 +294,36 @@ TEST_F(APInvoice, UnitsFitForUBLDocuments) {
   _SystemCountry = country;
 }
 
+TEST_F(APInvoice, OnHoldFilterFollowsTheLedgerEntry) {
+  // Three heads: one whose ledger entry is on hold, one whose entry is not, one without entry.
+  std::vector<int32_t> entries;
+  for (int32_t status : {1, 0}) {
+    _TTableAPTrans t(db_.get());
+    t.Open();
+    t.Insert();
+    t.Obj().Vendor->SetAsString("10");
+    t.Obj().Amount->SetAsFloat(100);
+    t.Obj().APPaymentStatus->SetAsInteger(status);
+    t.Post();
+    entries.push_back(t.Obj().RecordId->AsInteger());
+  }
+  for (const char* number : {"R-HOLD", "R-FREE", "R-NONE"})
+    AddHead([&](APInvoiceHeadObject& h) {
+      h.InvoiceNumber->SetAsString(number);
+      if (std::string(number) != "R-NONE") h.APTransactionId->SetAsInteger(entries[number[2] == 'H' ? 0 : 1]);
+    });
+  auto numbers = [this] {
+    std::vector<std::string> out;
+    for (heads_->First(); !heads_->Eof(); heads_->Next()) out.push_back(heads_->Obj().InvoiceNumber->AsString());
+    return out;
+  };
+  heads_->SetIndexNumber(0);
+  heads_->FilterOnHold(true);
+  EXPECT_EQ(numbers(), std::vector<std::string>{"R-HOLD"});
+  heads_->FilterOnHold(false);
+  EXPECT_EQ(numbers(), (std::vector<std::string>{"R-HOLD", "R-FREE", "R-NONE"}));
+}
+
 }  // namespace
 }  // namespace zv::testing
+
