@@ -68,6 +68,7 @@ constexpr TzvKeyDecl kKeys[] = {
 
 constexpr int32_t kInvoiceIdSeries = 10;            // "AP-INVOICEID"
 constexpr int32_t kApprovedByCount = 74;            // "AP-APPROVEDBYCOUNT"
+constexpr int32_t kPaymentOnHold = 1;               // the ledger entry's payment status "Í bið"
 constexpr int32_t kApprovedStatus = 75;             // "AP-APPROVEDSTATUS"
 constexpr int32_t kInvoiceTextString = 3;           // "AP-IRINVOICETEXT"
 constexpr int32_t kPreVoucherString = 8;            // "AP-IRPREVOUCHERNUMBER"
@@ -122,11 +123,22 @@ void _TTableAPInvoiceHead::DoCreateFields() {
   o.Warehouse->Viewid = kWarehouseView;
 }
 
+namespace {
+
+// The payment status of the vendor-ledger entry; 0 (none) without one.
+int32_t LedgerPaymentStatus(TzvDefaultDatabase& db, int32_t transactionId) {
+  TzvTable& ledger = db.SharedTable(IDTABLEAPTRANSACTIONS);
+  ledger.SetIndexNumber(0);
+  return ledger.Findkey({Variant(transactionId)}) ? ledger.FieldByNameZv("APPaymentStatus")->AsInteger() : 0;
+}
+
+}  // namespace
+
 void _TTableAPInvoiceHead::DoCreateCalcFields() {
   TzvRecordTable::DoCreateCalcFields();
-  AddLookupField("Difference", zvFormatString("Mismunur", {}, 3047508), ftFloat, 0, nullptr, false, 0, 0);
-  AddLookupField("CurDifference", zvFormatString("Erl. mismunur", {}, 3047509), ftFloat, 0, nullptr, false, 0, 0);
-  AddLookupField("APPaymentStatus", "APPaymentStatus", ftInteger, 0, nullptr, false, 227, 0);
+  AddLookupField("Difference", zvFormatString("Mismunur", {}, 3047508), ftFloat, 8, nullptr, false, 0, 0);
+  AddLookupField("CurDifference", zvFormatString("Erl. mismunur", {}, 3047509), ftFloat, 8, nullptr, false, 0, 0);
+  AddLookupField("APPaymentStatus", "APPaymentStatus", ftInteger, 4, nullptr, false, 227, 0);
   AddLookupField("DescText", zvFormatString("Skýringartexti", {}, 3027485), ftString, 2001, nullptr, false, 0, 0);
 }
 
@@ -138,18 +150,25 @@ void _TTableAPInvoiceHead::DoOnLookupfields() {
     TzvField* f = FieldByNameZv(name);
     return f != nullptr && f->Active() ? f : nullptr;
   };
-  if (TzvField* f = active("APPaymentStatus")) {
-    TzvTable& ledger = db.SharedTable(IDTABLEAPTRANSACTIONS);
-    ledger.SetIndexNumber(0);
-    if (ledger.Findkey({Variant(o.APTransactionId->AsInteger())}))
-      f->SetAsInteger(ledger.FieldByNameZv("APPaymentStatus")->AsInteger());
-  }
+  if (TzvField* f = active("APPaymentStatus")) f->SetAsInteger(LedgerPaymentStatus(db, o.APTransactionId->AsInteger()));
   if (TzvField* f = active("DescText")) {
     f->SetAsString(GetGeMemo(db, TableID(), o.RecordId->AsInteger(), kDescTextMemoKind, 0));
     f->SetModified(false);
   }
   if (TzvField* f = active("Difference")) f->SetAsFloat(o.Amount->AsFloat() - o.LedgerTotal->AsFloat());
   if (TzvField* f = active("CurDifference")) f->SetAsFloat(o.CurAmount->AsFloat() - o.CurLedgerTotal->AsFloat());
+}
+
+void _TTableAPInvoiceHead::FilterOnHold(bool activate) {
+  if (!activate) {
+    SetOnFilterRecord(nullptr);
+    return;
+  }
+  FieldByNameZv("APPaymentStatus")->SetActive(true);
+  // The condition reads the ledger itself: a record being filtered has no calculated columns yet.
+  SetOnFilterRecord([this](TDataSet&, bool& accept) {
+    accept = LedgerPaymentStatus(GetDefaultDatabase(*this), fObj->APTransactionId->AsInteger()) == kPaymentOnHold;
+  });
 }
 
 void _TTableAPInvoiceHead::InternalOpen() {

@@ -115,6 +115,9 @@ public:
   // into one validation error; warnings go to warningMessage when given.
   void Validate(std::vector<std::string>* warningMessage) override;
   bool ValidateForInvoiceBooking = false;
+  // With activate only heads whose ledger entry is on hold (APPaymentStatus 1) pass the record
+  // filter, and APPaymentStatus is calculated; without it the record filter is removed.
+  void FilterOnHold(bool activate);
   bool DetailNeedRefresh() override;
   void RefresHeadFields(_BaseLineTable& line, bool deleting) override;
 

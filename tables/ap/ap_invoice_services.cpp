@@ -8,13 +8,24 @@
 #include "facade/default_database.h"
 #include "foundation/text_helpers.h"
 #include "lookups/general_lookups.h"
+#include "lookups/item_lookups.h"
+#include "lookups/public_lookups.h"
+#include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_currency.h"
+#include "vocabulary/validation_texts.h"
 
 namespace zv {
 
 namespace {
 
 constexpr int32_t kPaymentLine = 1, kSetOffLine = 2;
+constexpr int32_t kUBLUnitConstants = 1;  // constant kind of the UBL units of measure
+constexpr int32_t kUnitNotInTable = 448, kUnitNotUBL = 447;
+
+// The unit rules only bind Icelandic companies that exchange UBL documents at all.
+bool UBLUnitRulesApply(TzvDefaultDatabase& db) {
+  return db.SystemCountryIsIceLand() && (UBLSendInvoiceVisible(db) || UBLReceiveInvoiceVisible(db));
+}
 
 TzvTable& MessageHeads(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEGEUBLHEAD); }
 
@@ -60,6 +71,33 @@ bool ChangeGeUBLMessageProcessStatus(TzvDefaultDatabase& db, int32_t messageReco
     heads.Cancel();
     throw;
   }
+  return true;
+}
+
+bool UBLValidINItemsUnitCode(TzvDefaultDatabase& db, const std::string& unitCode, int32_t& errorCode,
+                             std::string& errorText) {
+  errorCode = 0;
+  errorText.clear();
+  if (!UBLUnitRulesApply(db)) return true;
+  if (!InUnitCodeExists(db, unitCode, false)) {
+    errorCode = kUnitNotInTable;
+  } else {
+    const std::string ublUnit = db.SharedTable(IDTABLEINUNITS).FieldByNameZv("UBLUnit")->AsString();
+    if (UBLConstantExists(db, kUBLUnitConstants, unitCode, false) ||
+        UBLConstantExists(db, kUBLUnitConstants, ublUnit, false))
+      return true;
+    errorCode = kUnitNotUBL;
+  }
+  errorText = MapIdToValidationText(errorCode);
+  return false;
+}
+
+bool UBLAssignINItemUnitCode(TzvDefaultDatabase& db, std::string& unitCode, const std::string& inItemUnitCode) {
+  if (!UBLUnitRulesApply(db) || !_BOff_(unitCode).empty()) return false;
+  int32_t errorCode = 0;
+  std::string errorText;
+  if (!UBLValidINItemsUnitCode(db, inItemUnitCode, errorCode, errorText)) return false;
+  unitCode = inItemUnitCode;
   return true;
 }
 

@@ -22,6 +22,15 @@ std::string GetGeUBLMessageId(TzvDefaultDatabase& db, int32_t ledgerMessageRecId
 // Sets the message's processing status; status 0 (received) also sets its destination back to
 // 0 (unknown). False, and nothing changed, when there is no such message.
 bool ChangeGeUBLMessageProcessStatus(TzvDefaultDatabase& db, int32_t messageRecordId, int32_t newStatus);
+// Whether the unit may go into a UBL document. Outside Iceland, and while UBL is used neither for
+// sending nor for receiving, any unit may. Otherwise the unit must be in the units table (else
+// error 448) and be a UBL unit itself or name one in its UBLUnit (else error 447); errorText is
+// then the validation text of the code. A valid unit leaves errorCode 0 and errorText ''.
+bool UBLValidINItemsUnitCode(TzvDefaultDatabase& db, const std::string& unitCode, int32_t& errorCode,
+                             std::string& errorText);
+// Fills an empty (blank) unitCode with the item's unit when that unit is valid for UBL and UBL is
+// in use in Iceland; true when it filled it. Any other unitCode is left as it was.
+bool UBLAssignINItemUnitCode(TzvDefaultDatabase& db, std::string& unitCode, const std::string& inItemUnitCode);
 // The vendor's Approve flag; false for a missing vendor.
 bool ApVendorUsesApproval(TzvDefaultDatabase& db, const std::string& vendorNumber);
 // The user ids of the vendor's approvers (employees) in order, skipping an empty approver and one

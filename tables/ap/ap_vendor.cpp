@@ -10,6 +10,7 @@
 #include "foundation/utf8.h"
 #include "tables/ap/ap_numbers.h"
 #include "tables/ge/feature_switches.h"
+#include "tables/gl/gl_currency.h"
 #include "tables/party_fields.h"
 #include "tables/so/so_misc.h"
 #include "vocabulary/combo_types_0001_0099.h"
@@ -121,6 +122,8 @@ void _TTableAPVendor::DoCreateFields() {
     f->RecordModifiedOnChange = true;
     if (db.GetGeCtrlNumber(kQualityControl) != 1) HideField(f);
   }
+  for (TzvField* f : {o.CreditLimit, o.CreditMax, FieldByNameZv("VendorBalanceAmount")})
+    if (f != nullptr) SetAmountDecimals(db, f, true);
   if (TzvField* memo = FieldByNameZv("Memo")) memo->RecordModifiedOnChange = true;
   if (TzvField* sixth = FieldByNameZv("QualityCheckBox6")) HideField(sixth);
 }

@@ -122,7 +122,8 @@ extern const TzvTableClassInfo k_TTableAPVendorClass;
 // and Swedish codes). Number is right-justified, so vendor numbers sort as numbers on key 1;
 // BOffNumber (keys 27, 28) holds the number without its leading blanks. Fields of features the
 // company does not use are hidden. Calculated columns: the memo (Memo), the post code's name
-// (TheCity) and the quality-check marks kept in the sales miscellaneous table. A vendor with
+// (TheCity), the vendor's balance over all account periods (VendorBalanceAmount) and the
+// quality-check marks kept in the sales miscellaneous table. A vendor with
 // ledger entries cannot be deleted; a delete takes its contacts, quality row and file links with
 // it, a post its memo and quality row, each in one transaction. Raises what the engine raises.
 // Used on the thread of its database.
@@ -145,6 +146,10 @@ protected:
   void InternalDelete() override;
 
 private:
+  // The vendor's balance rows, opened on the first balance read.
+  TzvTable& CreateApBalTable();
+
+  std::unique_ptr<TzvTable> fApBalTable;
   // The sales miscellaneous table holding the quality-check row, made at open when quality
   // control is on.
   std::unique_ptr<TzvTable> fTableSOMisc;

@@ -7,6 +7,7 @@
 #include "engine/zv_field.h"
 #include "engine/zv_table_assign.h"
 #include "facade/default_database.h"
+#include "foundation/amounts.h"
 #include "foundation/identity_numbers.h"
 #include "foundation/misc_cons.h"
 #include "foundation/text_helpers.h"
@@ -18,6 +19,7 @@
 #include "lookups/public_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "lookups/stock_lookups.h"
+#include "tables/ap/ap_balance.h"
 #include "tables/ap/ap_contacts.h"
 #include "tables/ap/ap_trans.h"
 #include "tables/ap/ap_vendor.h"
@@ -63,6 +65,7 @@ void _TTableAPVendor::DoCreateCalcFields() {
   TzvRecordTable::DoCreateCalcFields();
   AddLookupField("Memo", "Memo", ftString, 2001, nullptr, false, 0, 0);
   AddLookupField("TheCity", zvFormatString("Staður", {}, 3022736), ftString, 41, nullptr, false, 0, 0);
+  AddLookupField("VendorBalanceAmount", zvFormatString("Staða", {}, 3031686), ftFloat, 8, nullptr, false, 0, 0);
   for (int i = 0; i < 7; ++i)
     AddLookupField(kQualityColumns[i], QualityControlTexts(i + 1, IDTABLEAPVENDORS), ftBoolean, 0, nullptr, false, 0,
                    0);
@@ -83,6 +86,18 @@ void _TTableAPVendor::DoOnLookupfields() {
     f->SetModified(false);
   }
   if (TzvField* f = active("TheCity")) f->SetAsString(PostCodeName(db, o.ZipCode->AsString()));
+  if (TzvField* f = active("VendorBalanceAmount")) {
+    // The total rows (record type 0) of every account period; the dimension rows split the same sums.
+    auto& balances = static_cast<_TTableAPVendorBalance&>(CreateApBalTable());
+    const std::string number = o.Number->AsString();
+    balances.SetIndexNumber(2);
+    balances.SetRange({Variant(number), Variant(0)}, {Variant(number), Variant(0)});
+    double sum = 0;
+    for (balances.First(); !balances.Eof(); balances.Next())
+      for (int month = 1; month <= 12; ++month)
+        sum += balances.GetDebet(month)->AsFloat() - balances.GetCredit(month)->AsFloat();
+    f->SetAsFloat(RoundNumber(sum, static_cast<int16_t>(f->Decimals)));
+  }
   if (!fTableSOMisc) return;
   auto& misc = static_cast<_TTableSOMisc&>(*fTableSOMisc);
   misc.SetIndexNumber(1);
@@ -92,6 +107,19 @@ void _TTableAPVendor::DoOnLookupfields() {
     f->SetAsString(misc.FieldByNameZv(name)->AsString());
     f->SetModified(false);
   }
+}
+
+TzvTable& _TTableAPVendor::CreateApBalTable() {
+  if (!fApBalTable) {
+    fApBalTable = std::make_unique<_TTableAPVendorBalance>(Database());
+    fApBalTable->Open();
+    for (int month = 1; month <= 12; ++month) {
+      auto& balances = static_cast<_TTableAPVendorBalance&>(*fApBalTable);
+      balances.GetDebet(month)->SetActive(true);
+      balances.GetCredit(month)->SetActive(true);
+    }
+  }
+  return *fApBalTable;
 }
 
 void _TTableAPVendor::Validate(std::vector<std::string>* warningMessage) {

@@ -2,7 +2,7 @@
 // (made, updated, removed, and refused where an ordinary line holds its place), the head's totals,
 // the explanatory text read back as typed, a head deleted without a line table taking its lines,
 // VAT lines and breakdown rows, the message of a received invoice set back, and the services of
-// approval, due date and line sums.
+// approval, due date, line sums and units fit for UBL documents; the filter on heads on hold.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,11 +16,15 @@
 #include "tables/ap/ap_invoice_mapping.h"
 #include "tables/ap/ap_invoice_services.h"
 #include "tables/ap/ap_numbers.h"
+#include "tables/ap/ap_trans.h"
 #include "tables/ap/ap_vendor.h"
 #include "tables/ar/ar_terms.h"
+#include "foundation/locale_manager.h"
+#include "tables/ge/customs_lists.h"
 #include "tables/ge/edoc_notifications.h"
 #include "tables/ge/tax_codes.h"
 #include "tables/gl/gl_account.h"
+#include "tables/in/unit_tables.h"
 #include "tests/tables/ar/company_fixture.h"
 
 namespace zv::testing {
@@ -240,5 +244,86 @@ TEST_F(APInvoice, ApprovalsDueDatesAndLineSums) {
   EXPECT_EQ(APTotalPaymentOnInvoice(db, head), 0);
 }
 
+TEST_F(APInvoice, UnitsFitForUBLDocuments) {
+  // STK names a UBL unit, H87 is one, XX is a constant of another kind and names none.
+  for (auto [code, ubl] : {std::pair{"STK", "C62"}, std::pair{"H87", ""}, std::pair{"XX", "ZZ"}})
+    Post<_TTableInUnits>([&](TzvTable& t) {
+      t.FieldByNameZv("Code")->SetAsString(code);
+      t.FieldByNameZv("UBLUnit")->SetAsString(ubl);
+    });
+  for (auto [key, kind] : {std::pair{"C62", 1}, std::pair{"H87", 1}, std::pair{"XX", 2}})
+    Post<_TTableUBLConstant>([&](TzvTable& t) {
+      t.FieldByNameZv("Key")->SetAsString(key);
+      t.FieldByNameZv("ConstantCategory")->SetAsInteger(kind);
+    });
+  struct Case {
+    const char* Country;
+    int32_t Send, Receive;  // USEUBLTRANSFER, USEUBLRECEIVEINVOICE
+    const char* Unit;
+    bool Valid;
+    int32_t Error;
+    const char* Text;
+    const char* Given;  // the unit on the line before UBLAssignINItemUnitCode with Unit as the item's
+    const char* After;
+  };
+  const Case cases[] = {
+      {"IS", 0, 0, "NONE", true, 0, "", "", ""},  // UBL not in use
+      {"IS", 2, 2, "NONE", true, 0, "", "", ""},  // only 1 means in use
+      {"SE", 1, 1, "NONE", true, 0, "", "", ""},
+      {"SE", 1, 1, "STK", true, 0, "", "", ""},
+      {"IS", 1, 0, "NONE", false, 448, "Eining finnst ekki í einingatöflu", "", ""},
+      {"IS", 0, 1, "XX", false, 447, "Eining er ekki lögleg UBL eining. Sjá einingatöflu í birgðakerfi", "", ""},
+      {"IS", 0, 1, "H87", true, 0, "", "  ", "H87"},
+      {"IS", 1, 0, "STK", true, 0, "", "", "STK"},
+      {"IS", 1, 0, "STK", true, 0, "", "KG", "KG"},
+  };
+  const std::string country = _SystemCountry;
+  for (const Case& c : cases) {
+    _SystemCountry = c.Country;
+    db_->SetGeCtrlNumber(25732, c.Send);
+    db_->SetGeCtrlNumber(25776, c.Receive);
+    int32_t error = -1;
+    std::string text = "stale";
+    EXPECT_EQ(UBLValidINItemsUnitCode(*db_, c.Unit, error, text), c.Valid) << c.Country << " " << c.Unit;
+    EXPECT_EQ(error, c.Error) << c.Country << " " << c.Unit;
+    EXPECT_EQ(text, c.Text) << c.Country << " " << c.Unit;
+    std::string unit = c.Given;
+    EXPECT_EQ(UBLAssignINItemUnitCode(*db_, unit, c.Unit), std::string(c.After) != c.Given) << c.Country << " " << c.Unit;
+    EXPECT_EQ(unit, c.After) << c.Country << " " << c.Unit;
+  }
+  _SystemCountry = country;
+}
+
+TEST_F(APInvoice, OnHoldFilterFollowsTheLedgerEntry) {
+  // Three heads: one whose ledger entry is on hold, one whose entry is not, one without entry.
+  std::vector<int32_t> entries;
+  for (int32_t status : {1, 0}) {
+    _TTableAPTrans t(db_.get());
+    t.Open();
+    t.Insert();
+    t.Obj().Vendor->SetAsString("10");
+    t.Obj().Amount->SetAsFloat(100);
+    t.Obj().APPaymentStatus->SetAsInteger(status);
+    t.Post();
+    entries.push_back(t.Obj().RecordId->AsInteger());
+  }
+  for (const char* number : {"R-HOLD", "R-FREE", "R-NONE"})
+    AddHead([&](APInvoiceHeadObject& h) {
+      h.InvoiceNumber->SetAsString(number);
+      if (std::string(number) != "R-NONE") h.APTransactionId->SetAsInteger(entries[number[2] == 'H' ? 0 : 1]);
+    });
+  auto numbers = [this] {
+    std::vector<std::string> out;
+    for (heads_->First(); !heads_->Eof(); heads_->Next()) out.push_back(heads_->Obj().InvoiceNumber->AsString());
+    return out;
+  };
+  heads_->SetIndexNumber(0);
+  heads_->FilterOnHold(true);
+  EXPECT_EQ(numbers(), std::vector<std::string>{"R-HOLD"});
+  heads_->FilterOnHold(false);
+  EXPECT_EQ(numbers(), (std::vector<std::string>{"R-HOLD", "R-FREE", "R-NONE"}));
+}
+
 }  // namespace
 }  // namespace zv::testing
+

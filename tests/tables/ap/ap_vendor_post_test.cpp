@@ -1,6 +1,6 @@
 // The vendor file's rules, post and delete: references that must exist, the delete guard of a
 // vendor with ledger entries, the cascade over contacts and file links, and a post that is undone
-// whole when its memo cannot be written.
+// whole when its memo cannot be written, and the balance column.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
+#include "tables/ap/ap_balance.h"
 #include "tables/ap/ap_contacts.h"
 #include "tables/ap/ap_trans.h"
 #include "tables/ap/ap_vendor.h"
@@ -147,6 +148,55 @@ TEST_F(APVendorPost, FailedMemoUndoesTheRecord) {
   t.SetIndexNumber(1);
   EXPECT_FALSE(t.Findkey({Variant("31")}));
   EXPECT_EQ(Count<_TTableAPVendor>(), 0);
+}
+
+TEST_F(APVendorPost, BalanceAddsTheTotalRowsOfEveryPeriod) {
+  AddVendor("40");
+  AddVendor("41");
+  AddVendor("42");
+  struct Month {
+    int Number;
+    double Debet, Credit;
+  };
+  struct Row {
+    const char* Vendor;
+    const char* Period;
+    int32_t RecordType;
+    const char* Dim;
+    std::vector<Month> Months;
+  };
+  const Row rows[] = {
+      {"40", "2023", 0, "", {{1, 1000, 0}, {3, 0, 250.4}}},
+      {"40", "2024", 0, "", {{12, 100.2, 0.4}}},  // two periods, months at both ends
+      {"40", "2024", 1, "D1", {{1, 5000, 0}}},    // a department's row splits the same sums
+      {"41", "2024", 0, "", {{1, 777, 0}}},
+  };
+  {
+    _TTableAPVendorBalance b(db_.get());
+    b.Open();
+    for (const Row& r : rows) {
+      b.Insert();
+      b.Obj().Vendor->SetAsString(r.Vendor);
+      b.Obj().AccountPeriod->SetAsString(r.Period);
+      b.Obj().RecordType->SetAsInteger(r.RecordType);
+      b.Obj().Dim->SetAsString(r.Dim);
+      for (const Month& m : r.Months) {
+        b.GetDebet(m.Number)->SetAsFloat(m.Debet);
+        b.GetCredit(m.Number)->SetAsFloat(m.Credit);
+      }
+      b.Post();
+    }
+  }
+  _TTableAPVendor t(db_.get());
+  t.Open();
+  TzvField* balance = t.FieldByNameZv("VendorBalanceAmount");
+  ASSERT_NE(balance, nullptr);
+  EXPECT_EQ(balance->Decimals, t.Obj().CreditLimit->Decimals);
+  std::vector<std::pair<std::string, double>> seen;
+  t.SetIndexNumber(1);
+  for (t.First(); !t.Eof(); t.Next()) seen.emplace_back(t.Obj().BOffNumber->AsString(), balance->AsFloat());
+  EXPECT_EQ(seen, (std::vector<std::pair<std::string, double>>{{"40", 849}, {"41", 777}, {"42", 0}}))
+      << "decimals " << balance->Decimals;
 }
 
 }  // namespace
