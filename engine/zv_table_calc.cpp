@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/db_error.h"
+#include "engine/field_data_type.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "foundation/date_calendar.h"
@@ -88,6 +89,9 @@ void TzvTable::CreateEngineCalcFields() {
   for (const TLookupFieldDef& d : defs) {
     int dataSize = d.Size;
     if (d.LinkField && dataSize == 0) dataSize = d.LinkField->DataSize();
+    // A number, date or flag declared without a size takes its type's own; a field of no bytes
+    // would keep no value and always read as empty.
+    if (!d.LinkField && dataSize == 0) dataSize = DataTypeTraits(MapFrameworkFieldToPerField(d.DataType)).ValueSize;
     TzvField* f = AddEngineCalcField(d.Name, d.DataType, dataSize);
     if (d.LinkField) {
       d.LinkField->AssignProperties(*f);

@@ -166,6 +166,25 @@ TEST_F(CalcTest, LookupDefinitionsAndTheHeadSequenceLookup) {
   EXPECT_EQ(other.FieldByNameZv("Counter")->GetAsInteger(), 0);
 }
 
+// A number, flag or date declared without a size still keeps what is written to it.
+TEST_F(CalcTest, LookupFieldsWithoutASizeTakeTheirTypesOwn) {
+  t_->AddLookupField("Sum", "", ftFloat, 0, nullptr, false, 0, 0);
+  t_->AddLookupField("Checked", "", ftBoolean, 0, nullptr, false, 0, 0);
+  t_->AddLookupField("When", "", ftDateTime, 0, nullptr, false, 0, 0);
+  t_->OnLookupFields = [&](TzvTable& t) {
+    t.FieldByNameZv("Sum")->SetAsFloat(t.FieldByNameZv("Amount")->GetAsFloat() * 2);
+    t.FieldByNameZv("Checked")->SetAsString("1");
+    t.FieldByNameZv("When")->SetAsFloat(46000.5);
+  };
+  t_->Open();
+  Add("a", 0, 12.25);
+  t_->First();
+  EXPECT_EQ(F("Sum").DataSize(), 8);
+  EXPECT_DOUBLE_EQ(F("Sum").GetAsFloat(), 24.5);
+  EXPECT_TRUE(F("Checked").GetAsBoolean());
+  EXPECT_DOUBLE_EQ(F("When").GetAsFloat(), 46000.5);
+}
+
 TEST_F(CalcTest, CalculatedValuesFlagsAndFieldWriteChecks) {
   t_->Open();
   Add("Jón", 0, 0);

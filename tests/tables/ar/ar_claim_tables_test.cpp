@@ -163,6 +163,11 @@ TEST_F(ARClaimTables, DeletingAClaimPaymentPutsTheClaimsStatusBack) {
     paid.SetIndexNumber(5);
     EXPECT_TRUE(paid.Findkey({Variant(total)}));
   };
+  // What a payment paid on the capital: the total less its fees.
+  at(4000);
+  EXPECT_DOUBLE_EQ(paid.FieldByNameZv("PaidOnCapital")->GetAsFloat(), 4000);
+  at(900);
+  EXPECT_DOUBLE_EQ(paid.FieldByNameZv("PaidOnCapital")->GetAsFloat(), 0);
   std::string error;
   at(6000);
   EXPECT_FALSE(paid.CanDelete(error));
