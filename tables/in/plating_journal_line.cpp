@@ -16,6 +16,7 @@
 #include "tables/ge/number_series.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_periods.h"
+#include "tables/in/cost_price.h"
 #include "tables/in/in_items.h"
 #include "tables/in/in_trans.h"
 #include "tables/in/plating_journal_head.h"
@@ -143,8 +144,12 @@ void _TTableInPlatingJournalLine::CostPriceOut() {
   INPlatingLineObject& o = *fObj;
   if (!ItemCodeExists(db, o.ItemCodeOut->AsString(), false)) return;
   TzvTable& item = db.SharedTable(IDTABLEINITEMS);
+  const double costPrice = item.FieldByNameZv("CostPrice")->AsFloat();
+  const bool weightless = IsZero(item.FieldByNameZv("NetWeight")->AsFloat());
+  o.CostPriceOut->SetAsFloat(CostPriceByMethod(db, o.ItemCodeOut->AsString(), o.WarehouseOut->AsString(), 0,
+                                               o.BaseQuantityOut->AsFloat(), costPrice, false));
   // A cost per unit of weight needs a weight: an item without one is costed as a bulk amount.
-  if (IsZero(item.FieldByNameZv("NetWeight")->AsFloat())) o.CostBaseType->SetAsInteger(1);
+  if (weightless) o.CostBaseType->SetAsInteger(1);
 }
 
 void _TTableInPlatingJournalLine::BaseQuantityOut() {

@@ -71,12 +71,15 @@ protected:
   }
 
   void SetWeight(const std::string& item, double weight) {
+    ChangeItem(item, [&](InItemObject& o) { o.NetWeight->SetAsFloat(weight); });
+  }
+  void ChangeItem(const std::string& item, const std::function<void(InItemObject&)>& change) {
     _TTableINItems items(db_.get());
     items.Open();
     items.SetIndexNumber(1);
     ASSERT_TRUE(items.Findkey({Variant(item)}));
     items.Edit();
-    items.Obj().NetWeight->SetAsFloat(weight);
+    change(items.Obj());
     items.Post();
   }
 
@@ -313,7 +316,13 @@ TEST_F(PlatingJournalTest, EachRuleReportsItsMessageOnItsField) {
 }
 
 TEST_F(PlatingJournalTest, ALineOfTenIsOneRowOutAndTenOutForProcessing) {
+  // Costed by the item's own cost price (cost method 0).
+  ChangeItem("V1", [](InItemObject& o) {
+    o.CostMethod->SetAsInteger(0);
+    o.CostPrice->SetAsFloat(40);
+  });
   const int32_t id = AddLine("V1", 10);
+  EXPECT_DOUBLE_EQ(line_->Obj().CostPriceOut->AsFloat(), 40);
   EXPECT_EQ(Rows(id), (std::vector<StockRow>{{0, "V1", "BG1", -10}}));
   EXPECT_DOUBLE_EQ(Wop("V1", "BG1"), 10);
   EXPECT_DOUBLE_EQ(Stock("V1", "BG1"), -10);
@@ -326,6 +335,8 @@ TEST_F(PlatingJournalTest, ALineOfTenIsOneRowOutAndTenOutForProcessing) {
     EXPECT_EQ(t.Obj().Reference->AsString(), head_->Obj().BulkCode->AsString());
     EXPECT_EQ(t.Obj().JournalDate->AsDate(), kDateOut);
     EXPECT_DOUBLE_EQ(t.Obj().NetWeight->AsFloat(), -25);
+    EXPECT_DOUBLE_EQ(t.Obj().CostPrice->AsFloat(), 40);
+    EXPECT_DOUBLE_EQ(t.Obj().CostAmount->AsFloat(), -400);
   }
 
   EditLine(id, [](INPlatingLineObject& o) { o.QuantityOut->SetAsFloat(12); });
