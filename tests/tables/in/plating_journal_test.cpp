@@ -23,6 +23,7 @@
 #include "tables/ge/account_periods.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/number_series.h"
+#include "tables/in/stock_services.h"
 #include "tests/tables/in/stock_world.h"
 
 namespace zv::testing {
@@ -447,6 +448,21 @@ TEST_F(PlatingJournalTest, ModelTransferStatusAndPostedLinesLeaveTheStockRowAlon
   EXPECT_TRUE(Rows(900, 45).empty());
   EXPECT_TRUE(Rows(900, 42).empty());
   posted.ActiveMaster(nullptr);
+}
+
+// With out-processing in use an item sent out or received back on a line may not be deleted.
+TEST_F(PlatingJournalTest, AnItemOnALineIsNotDeleted) {
+  db_->SetGeCtrlNumber(25743, 1);  // "INPLATING"
+  std::string text;
+  EXPECT_TRUE(InItems_CanDelete(*db_, "V2", text));
+  line_->Insert();
+  Type("V1", 10);
+  line_->Obj().ItemCodeIn->SetAsString("V2");
+  line_->Post();
+  for (const char* item : {"V1", "V2"}) {
+    EXPECT_FALSE(InItems_CanDelete(*db_, item, text)) << item;
+    EXPECT_EQ(text, "Vörunúmer á sér hreyfingar og því má ekki fella það!");
+  }
 }
 
 // Any run of inserts, edits and deletes leaves each item-warehouse row's quantity out for
