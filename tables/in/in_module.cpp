@@ -12,6 +12,8 @@
 #include "tables/in/item_barcodes.h"
 #include "tables/in/item_vendors.h"
 #include "tables/in/payer_shares.h"
+#include "tables/in/plating_journal_head.h"
+#include "tables/in/plating_journal_line.h"
 #include "tables/in/price_log.h"
 #include "tables/in/unit_tables.h"
 #include "tables/in/in_totals.h"
@@ -66,6 +68,10 @@ const TzvTableLayout* const kLayouts[] = {
     &kWHItemLocationLayout,
     &kINWHLocationHeadLayout,
     &kINWHLocationLineLayout,
+    &kInPlatingJournalHeadLayout,
+    &kInPostedPlatingJournalHeadLayout,
+    &kInPlatingJournalLineLayout,
+    &kInPostedPlatingJournalLineLayout,
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "tools/install/demo_ledger.h"
 #include "tools/install/demo_ledger2.h"
 #include "tools/install/demo_ledger4.h"
+#include "tools/install/demo_out_processing.h"
 #include "tools/install/demo_payables.h"
 #include "tools/install/demo_payables2.h"
 #include "tools/install/demo_pricing.h"
@@ -61,6 +62,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"pricing", nullptr, FillPricingCompany},
     {"stock", nullptr, FillStockCompany},
     {"serials, variations and bin barcodes", nullptr, FillStock2Company},
+    {"out-processing journals", nullptr, FillOutProcessingCompany},
     {"receivables III", nullptr, FillReceivablesIIICompany},
     {"received e-documents", nullptr, FillEdocumentsCompany},
     {"property fees", nullptr, FillPropertyFeesCompany},

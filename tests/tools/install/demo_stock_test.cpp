@@ -46,7 +46,8 @@ protected:
       const double q = o.Quantity->AsFloat();
       const Key key{o.ItemCode->AsString(), o.Warehouse->AsString(), o.SubGroup1->AsString()};
       quantity[key] += q;
-      if (q != 0) weight[key] += q < 0 ? -o.NetWeight->AsFloat() : o.NetWeight->AsFloat();
+      // A row's weight counts by its magnitude in the direction of its quantity, whatever its sign.
+      if (q != 0) weight[key] += q < 0 ? -std::fabs(o.NetWeight->AsFloat()) : std::fabs(o.NetWeight->AsFloat());
       if (!o.BatchNumber->AsString().empty()) batch[{o.ItemCode->AsString(), o.BatchNumber->AsString(), o.Warehouse->AsString()}] += q;
       total[{_TTableINTotals::AJustPeriod(o.JournalDate->AsDate(), 0), o.ItemCode->AsString(), o.Warehouse->AsString()}] += q;
     }
