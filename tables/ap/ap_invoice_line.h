@@ -78,8 +78,10 @@ class GLTransObject;
 // sequence number, updating it on a later post and removing it when the VAT comes to nothing; a
 // line refuses to post when that next number holds an ordinary line. Deleting a line removes its
 // VAT line (unless the head deletes all its lines) and its e-invoice breakdown rows. Amounts
-// follow the head's rate. Every post and delete runs in one transaction, undone whole on any
-// error. Used on the thread of its database.
+// follow the head's rate. Calculated columns: the account's name, group, type and sub-group, the
+// amount as debit or credit, as income or expenditure. A user kept to the department of the
+// employee linked to the user sees only that department's lines. Every post and delete runs in
+// one transaction, undone whole on any error. Used on the thread of its database.
 class _TTableAPInvoiceLine : public TzvRecordTable<APInvoiceLineObject, _BaseLineTable> {
 public:
   explicit _TTableAPInvoiceLine(TzvDatabase* database = nullptr);
