@@ -8,6 +8,7 @@
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
 #include "foundation/date_time.h"
+#include "foundation/exception.h"
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
@@ -16,6 +17,8 @@
 #include "tables/ap/ap_invoice_mapping.h"
 #include "tables/ap/ap_invoice_services.h"
 #include "tables/ap/ap_numbers.h"
+#include "tables/ap/ap_trans.h"
+#include "tables/ap/ap_vendor.h"
 #include "tables/ar/ar_rules.h"
 #include "tables/ar/ar_terms.h"
 #include "tables/base/base_transaction.h"
@@ -108,6 +111,8 @@ _TTableAPInvoiceHead::_TTableAPInvoiceHead(TzvDatabase* database) : TzvRecordTab
   ChangeLogSkipUpdate = true;
 }
 
+_TTableAPInvoiceHead::~_TTableAPInvoiceHead() = default;
+
 void _TTableAPInvoiceHead::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   APInvoiceHeadObject& o = *fObj;
@@ -123,16 +128,40 @@ void _TTableAPInvoiceHead::DoCreateFields() {
   o.Warehouse->Viewid = kWarehouseView;
 }
 
-namespace {
-
-// The payment status of the vendor-ledger entry; 0 (none) without one.
-int32_t LedgerPaymentStatus(TzvDefaultDatabase& db, int32_t transactionId) {
-  TzvTable& ledger = db.SharedTable(IDTABLEAPTRANSACTIONS);
-  ledger.SetIndexNumber(0);
-  return ledger.Findkey({Variant(transactionId)}) ? ledger.FieldByNameZv("APPaymentStatus")->AsInteger() : 0;
+_TTableAPTrans& _TTableAPInvoiceHead::CreateAPTransTable() {
+  if (!fAPTransTable) {
+    auto ledger = std::make_unique<_TTableAPTrans>(Database());
+    ledger->Open();
+    fAPTransTable = std::move(ledger);
+    if (TzvField* status = FieldByNameZv("APPaymentStatus")) {
+      TzvField* own = fAPTransTable->Obj().APPaymentStatus;
+      status->SetDisplayLabel(own->DisplayLabel());
+      status->SetComboKey(own->ComboKey());
+    }
+  }
+  return *fAPTransTable;
 }
 
-}  // namespace
+int32_t _TTableAPInvoiceHead::LedgerPaymentStatus(int32_t transactionId) {
+  _TTableAPTrans& ledger = CreateAPTransTable();
+  ledger.SetIndexNumber(0);
+  return ledger.Findkey({Variant(transactionId)}) ? ledger.Obj().APPaymentStatus->AsInteger() : 0;
+}
+
+APVendorObject* _TTableAPInvoiceHead::GetVendorObj() {
+  if (!fTableAPVendor) throw Exception("Error _TTableAPVendor.GetVendorObj");
+  _TTableAPVendor& vendors = *fTableAPVendor;
+  const std::string vendor = fObj->Vendor->AsString();
+  const bool standsOnIt = !vendors.IsEmpty() && !IsBlank(vendor) &&
+                          StringMin(_BOff(vendors.Obj().Number->AsString()), _BOff(vendor)) == 0;
+  bool found = standsOnIt;
+  if (!standsOnIt || fForceGetVendorObj) {
+    vendors.SetIndexNumber(1);
+    found = !IsBlank(vendor) && vendors.Findkey({Variant(vendor)});
+  }
+  fForceGetVendorObj = false;
+  return found ? &vendors.Obj() : nullptr;
+}
 
 void _TTableAPInvoiceHead::DoCreateCalcFields() {
   TzvRecordTable::DoCreateCalcFields();
@@ -150,7 +179,7 @@ void _TTableAPInvoiceHead::DoOnLookupfields() {
     TzvField* f = FieldByNameZv(name);
     return f != nullptr && f->Active() ? f : nullptr;
   };
-  if (TzvField* f = active("APPaymentStatus")) f->SetAsInteger(LedgerPaymentStatus(db, o.APTransactionId->AsInteger()));
+  if (TzvField* f = active("APPaymentStatus")) f->SetAsInteger(LedgerPaymentStatus(o.APTransactionId->AsInteger()));
   if (TzvField* f = active("DescText")) {
     f->SetAsString(GetGeMemo(db, TableID(), o.RecordId->AsInteger(), kDescTextMemoKind, 0));
     f->SetModified(false);
@@ -167,7 +196,7 @@ void _TTableAPInvoiceHead::FilterOnHold(bool activate) {
   FieldByNameZv("APPaymentStatus")->SetActive(true);
   // The condition reads the ledger itself: a record being filtered has no calculated columns yet.
   SetOnFilterRecord([this](TDataSet&, bool& accept) {
-    accept = LedgerPaymentStatus(GetDefaultDatabase(*this), fObj->APTransactionId->AsInteger()) == kPaymentOnHold;
+    accept = LedgerPaymentStatus(fObj->APTransactionId->AsInteger()) == kPaymentOnHold;
   });
 }
 
@@ -175,6 +204,11 @@ void _TTableAPInvoiceHead::InternalOpen() {
   TzvRecordTable::InternalOpen();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   APInvoiceHeadObject& o = *fObj;
+  if (!fTableAPVendor) {
+    auto vendors = std::make_unique<_TTableAPVendor>(Database());
+    vendors->Open();
+    fTableAPVendor = std::move(vendors);
+  }
   if (!Dim1Visible(db)) HideField(o.Dim1);
   if (!Dim2Visible(db)) HideField(o.Dim2);
   if (!Dim3Visible(db)) HideField(o.Dim3);
@@ -205,6 +239,18 @@ void _TTableAPInvoiceHead::DoOnNewRecord() {
 
 void _TTableAPInvoiceHead::ZeroTotals() {
   for (TzvField* f : {fObj->Amount, fObj->CurAmount, fObj->LedgerTotal, fObj->CurLedgerTotal}) f->SetAsFloat(0);
+}
+
+void _TTableAPInvoiceHead::AssignObjValues(APInvoiceHeadObject& fromObj, bool doZeroTotals) {
+  AssignValues(fromObj, -1);
+  if (doZeroTotals) ZeroTotals();
+}
+
+void _TTableAPInvoiceHead::ClearHeadForInsertLines(bool zeroTotals) {
+  ClearFixedFieldsBeforeInsert(false);
+  fObj->LineCounter->SetAsInteger(0);
+  SetLineNextSeqNumber(1);
+  if (zeroTotals) ZeroTotals();
 }
 
 Variant _TTableAPInvoiceHead::OldValue(TzvField* field) {
@@ -241,6 +287,7 @@ void _TTableAPInvoiceHead::DoFieldChange(TzvField& field) {
 void _TTableAPInvoiceHead::VendorChanged() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   APInvoiceHeadObject& o = *fObj;
+  fForceGetVendorObj = true;
   const std::string vendor = o.Vendor->AsString();
   VendorExists(db, vendor, false);
   TzvTable& v = db.SharedTable(IDTABLEAPVENDORS);

@@ -3,6 +3,7 @@
 // are the purchase-invoice lines (ap_invoice_line.h).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,12 @@ ZV_LAYOUT_OBJECT(APInvoiceHeadObject, kAPInvoiceHeadLayout, ZV_APINVOICEHEAD_FIE
 extern const TzvTableClassInfo k_TTableAPInvoiceHeadClass;
 extern const TzvTableClassInfo k_TTableAPInvoicePostedHeadClass;
 
+class _TTableAPTrans;
+class _TTableAPVendor;
+class APTransObject;
+class APVendorObject;
+class GLJournalLineObject;
+
 // "APIHEAD.DAT" in the company folder, table id 8711; index 0 RecordId, 5 (InvoiceNumber,
 // Vendor). A document head whose lines are _TTableAPInvoiceLine: it keeps LedgerTotal and
 // CurLedgerTotal as the sum of its booking lines. A new head takes the next invoice id; a change
@@ -103,9 +110,35 @@ extern const TzvTableClassInfo k_TTableAPInvoicePostedHeadClass;
 class _TTableAPInvoiceHead : public TzvRecordTable<APInvoiceHeadObject, _BaseHeadTable> {
 public:
   explicit _TTableAPInvoiceHead(TzvDatabase* database = nullptr);
+  ~_TTableAPInvoiceHead() override;
 
   // Sets Amount, CurAmount, LedgerTotal and CurLedgerTotal to 0.
   void ZeroTotals();
+  // Copies every field after the record header of another head into the current record, without
+  // the field rules, then zeroes the totals when asked. Used to copy an invoice.
+  void AssignObjValues(APInvoiceHeadObject& fromObj, bool doZeroTotals);
+  // Makes a copied head in insert state ready for new lines: the record header cleared as for an
+  // insert, no lines and the next line number 1; the totals zeroed when asked.
+  void ClearHeadForInsertLines(bool zeroTotals);
+
+  // The booking's vendor-ledger entry of the invoice: the vendor's collective account and, when
+  // the head has none, department from its posting group; an invoice books negative amounts
+  // (credit, record type 2), a credit note positive ones (debit, record type 3). The entry's own
+  // field rules stay quiet, so every value is the head's. The caller holds the entry in insert or
+  // edit state and posts it.
+  void AssignTo(APTransObject& target);
+  // The booking's general-ledger journal line on the vendor: the posting group's collective
+  // account, the vendor as sub-account, the currency amount negative for an invoice. The line's
+  // own field rules stay quiet; its post takes the local amount from the currency amount again.
+  void AssignTo(GLJournalLineObject& target);
+
+  // The vendor record of Vendor, read again only when the vendor table stands elsewhere (or a
+  // vendor change asked for a fresh read); nullptr when Vendor names no vendor. Raises "Error
+  // _TTableAPVendor.GetVendorObj" before the head is opened (the vendor table is opened with it).
+  APVendorObject* GetVendorObj();
+  // The head's own vendor-ledger table, made and opened on first use; it also gives the
+  // calculated APPaymentStatus the ledger column's caption and texts.
+  _TTableAPTrans& CreateAPTransTable();
 
   // Whether the head may be stored: a vendor that exists and no second invoice of the vendor
   // with the same number and date, always; with ValidateForInvoiceBooking also what booking needs
@@ -140,6 +173,12 @@ private:
   void CurrencyChanged();
   void ExchangeChanged();
   void CurAmountChanged();
+  // The payment status of the vendor-ledger entry; 0 (none) without one.
+  int32_t LedgerPaymentStatus(int32_t transactionId);
+
+  std::unique_ptr<_TTableAPVendor> fTableAPVendor;
+  std::unique_ptr<_TTableAPTrans> fAPTransTable;
+  bool fForceGetVendorObj = false;
 };
 
 // The booked invoices: "APPIHEAD.DAT", read with the definition of "APIHEAD"; lines in

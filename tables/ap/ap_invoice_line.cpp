@@ -11,14 +11,17 @@
 #include "foundation/utf8.h"
 #include "lookups/payables_lookups.h"
 #include "lookups/receivable_lookups.h"
+#include "tables/ap/ap_account_columns.h"
 #include "tables/ap/ap_invoice_head.h"
 #include "tables/ap/ap_invoice_mapping.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/record_cascades.h"
+#include "tables/ge/company_services.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/lookup_lists.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_tax.h"
+#include "tables/system/user_services.h"
 
 namespace zv {
 
@@ -93,6 +96,16 @@ void _TTableAPInvoiceLine::DoCreateFields() {
 
 _TTableAPInvoiceLine::~_TTableAPInvoiceLine() = default;
 
+void _TTableAPInvoiceLine::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  AddAccountColumns(*this);
+}
+
+void _TTableAPInvoiceLine::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  FillAccountColumns(*this, fObj->Account->AsString(), fObj->Amount->AsFloat());
+}
+
 void _TTableAPInvoiceLine::InternalOpen() {
   TzvRecordTable::InternalOpen();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
@@ -102,6 +115,34 @@ void _TTableAPInvoiceLine::InternalOpen() {
   if (!Dim3Visible(db)) HideField(o.Dim3);
   if (db.SystemCountryIsIceLand() || db.SystemCountry() == _scUSA) HideField(o.TaxCode);
   HideField(o.BankAccount);
+  // A user kept to the transactions of the department of the employee linked to the user sees
+  // only that department's lines.
+  if (!UserGLOnlyEmployeeDim1Trans(db)) {
+    ClearSystemFilter();
+    return;
+  }
+  const std::string dim1 = EmployeeDim(db, _cbDim1, db.UserId());
+  if (dim1.empty()) return;
+  ClearSystemFilter();
+  SystemFilter(o.Dim1, Variant(dim1), _Eq, false);
+  SetSystemFiltered(true);
+}
+
+void _TTableAPInvoiceLine::AssignObjValues(APInvoiceLineObject& fromObj, APInvoiceHeadObject& currentHeadObj) {
+  APInvoiceLineObject& o = *fObj;
+  LockDatachangeEvent();
+  try {
+    AssignValues(fromObj, -1);
+    o.Vendor->SetAsString(currentHeadObj.Vendor->AsString());
+    o.InvoiceNumber->SetAsString(currentHeadObj.InvoiceNumber->AsString());
+    o.InvoiceDate->SetAsInteger(currentHeadObj.InvoiceDate->AsInteger());
+    o.DueDate->SetAsInteger(currentHeadObj.DueDate->AsInteger());
+    o.Voucher->SetAsString(currentHeadObj.Voucher->AsString());
+  } catch (...) {
+    UnLockDatachangeEvent();
+    throw;
+  }
+  UnLockDatachangeEvent();
 }
 
 void _TTableAPInvoiceLine::RefreshLineFields(_BaseHeadTable& head) {

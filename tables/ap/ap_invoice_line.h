@@ -66,6 +66,11 @@ extern const TzvTableClassInfo k_TTableAPInvoiceLineClass;
 extern const TzvTableClassInfo k_TTableAPInvoicePostedLineClass;
 
 struct TTaxLineRec;
+class _TTableAPInvoiceHead;
+class APInvoiceHeadObject;
+class APTransObject;
+class GLJournalLineObject;
+class GLTransObject;
 
 // "APILINE.DAT" in the company folder, table id 8712; index 0 (HeadId, SequenceNumber) numbers
 // the lines of a head. Posting an expense line (InvoiceLineType 0) whose account carries a VAT
@@ -73,8 +78,10 @@ struct TTaxLineRec;
 // sequence number, updating it on a later post and removing it when the VAT comes to nothing; a
 // line refuses to post when that next number holds an ordinary line. Deleting a line removes its
 // VAT line (unless the head deletes all its lines) and its e-invoice breakdown rows. Amounts
-// follow the head's rate. Every post and delete runs in one transaction, undone whole on any
-// error. Used on the thread of its database.
+// follow the head's rate. Calculated columns: the account's name, group, type and sub-group, the
+// amount as debit or credit, as income or expenditure. A user kept to the department of the
+// employee linked to the user sees only that department's lines. Every post and delete runs in
+// one transaction, undone whole on any error. Used on the thread of its database.
 class _TTableAPInvoiceLine : public TzvRecordTable<APInvoiceLineObject, _BaseLineTable> {
 public:
   explicit _TTableAPInvoiceLine(TzvDatabase* database = nullptr);
@@ -82,6 +89,24 @@ public:
 
   // Copies the head's vendor, invoice number, dates and voucher into the line.
   void RefreshLineFields(_BaseHeadTable& head) override;
+  // Copies every field after the record header (and the line type) of another line, then the
+  // vendor, invoice number, dates and voucher of the given head, all without the field rules.
+  // The line's head and number are its own. Used to copy an invoice.
+  void AssignObjValues(APInvoiceLineObject& fromObj, APInvoiceHeadObject& currentHeadObj);
+
+  // The booking's records of the line, dated the line's invoice date, else the head's, else
+  // today; the target's own field rules stay quiet. The caller holds the target in insert or
+  // edit state and posts it. A vendor-ledger entry: negative amounts (credit) for an invoice,
+  // as they are (debit) for a credit note.
+  void AssignTo(APTransObject& target);
+  // A general-ledger entry of the payables journal, in the accounting period of its date.
+  void AssignTo(GLTransObject& target);
+  // A general-ledger journal line, amounts by the line's kind: an expense as it is (negated on a
+  // credit note, in the head's currency only when the account takes currencies), a payment
+  // negated, a set-off in two calls (the customer side, negated, sets NeedAssignToExtra; the
+  // next call gives the vendor's posting-group side and clears it); other kinds no amounts.
+  void AssignTo(GLJournalLineObject& target);
+  bool NeedAssignToExtra = false;
 
   // Whether the line may be stored: an account that exists, the party its kind books to (a
   // customer, job, item or vendor that exists and may be posted to), an amount and a text, and
@@ -99,12 +124,19 @@ public:
 
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
   void InternalOpen() override;
   void DoFieldChange(TzvField& field) override;
   void InternalPost() override;
   void InternalDelete() override;
 
 private:
+  // The line's head: the linked one, else one made on this table's database (the booked heads'
+  // class for booked lines).
+  _TTableAPInvoiceHead& Head();
+  // The line's date for its ledger records.
+  uint32_t JournalDate();
   // The table that writes and removes the VAT lines: a second table of this class, made on first
   // need.
   _TTableAPInvoiceLine& VatLines();

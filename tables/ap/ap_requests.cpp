@@ -15,6 +15,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/employee_lookups.h"
 #include "lookups/ledger_lookups.h"
+#include "tables/ap/ap_account_columns.h"
 #include "tables/ap/ap_trans.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_currency.h"
@@ -53,24 +54,6 @@ constexpr TzvKeyDecl kLineKeys[] = {
     {kdDuplicates | kdModifiable, {"InvoiceDate", AltCollate("Vendor")}},
     {kdDuplicates | kdModifiable, {AltCollate("Vendor"), "InvoiceDate"}},
     {kdDuplicates | kdModifiable, {AltCollate("Account"), "SequenceNumber"}},
-};
-
-struct TCalc {
-  const char* Name;
-  const char* Label;
-  int32_t TextNumber;
-  TFieldType Type;
-  int Size;
-};
-constexpr TCalc kCalc[] = {
-    {"AccountName", "Heiti bókhaldslykils", 3021250, ftString, 41},
-    {"AccountGroup", "Flokkur", 3021251, ftInteger, 4},
-    {"AccountType", "Tegund", 3021252, ftInteger, 4},
-    {"AccountSubGroup", "Undirflokkur", 3021253, ftInteger, 4},
-    {"DebetAmount", "Debet", 3021254, ftFloat, 8},
-    {"CreditAmount", "Kredit", 3021255, ftFloat, 8},
-    {"IncomeAmount", "Tekjur", 3024921, ftFloat, 8},
-    {"ExpenditureAmount", "Gjöld", 3024922, ftFloat, 8},
 };
 
 void Copy(TzvField* to, TzvField* from) { to->SetAsVariant(from->AsVariant()); }
@@ -174,43 +157,12 @@ void _TTableAPRequestLine::DoCreateFields() {
 
 void _TTableAPRequestLine::DoCreateCalcFields() {
   TzvRecordTable::DoCreateCalcFields();
-  for (const TCalc& c : kCalc)
-    AddLookupField(c.Name, zvFormatString(c.Label, {}, c.TextNumber), c.Type, c.Size, nullptr, false, 0, 0);
+  AddAccountColumns(*this);
 }
 
 void _TTableAPRequestLine::DoOnLookupfields() {
   TzvRecordTable::DoOnLookupfields();
-  auto active = [&](const char* name) -> TzvField* {
-    TzvField* f = FieldByNameZv(name);
-    return f != nullptr && f->Active() ? f : nullptr;
-  };
-  const double amount = fObj->Amount->AsFloat();
-  TzvField* name = active("AccountName");
-  TzvField* group = active("AccountGroup");
-  TzvField* type = active("AccountType");
-  TzvField* subGroup = active("AccountSubGroup");
-  TzvField* income = active("IncomeAmount");
-  TzvField* expenditure = active("ExpenditureAmount");
-  if (name || group || type || subGroup || income || expenditure) {
-    TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-    if (AccountExists(db, fObj->Account->AsString(), false)) {
-      TzvTable& account = db.SharedTable(IDTABLEGLCHARTOFACCOUNTS);
-      const int32_t sub = account.FieldByNameZv("SubGroup")->AsInteger();
-      if (name) name->SetAsString(account.FieldByNameZv("Name")->AsString());
-      if (group) group->SetAsInteger(account.FieldByNameZv("Group")->AsInteger());
-      if (type) type->SetAsInteger(account.FieldByNameZv("AccountType")->AsInteger());
-      if (subGroup) subGroup->SetAsInteger(sub);
-      if (income && sub == 0) income->SetAsFloat(-amount);
-      if (expenditure && sub == 1) expenditure->SetAsFloat(amount);
-    }
-  }
-  TzvField* debit = active("DebetAmount");
-  TzvField* credit = active("CreditAmount");
-  if (debit || credit) {
-    const bool positive = GeZero(amount);
-    if (debit) debit->SetAsFloat(positive ? amount : 0);
-    if (credit) credit->SetAsFloat(positive ? 0 : -amount);
-  }
+  FillAccountColumns(*this, fObj->Account->AsString(), fObj->Amount->AsFloat());
 }
 
 void _TTableAPRequestLine::InternalPost() {

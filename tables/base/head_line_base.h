@@ -56,10 +56,11 @@ protected:
   void DoOnNewRecord() override;
   void InternalDelete() override;
   void InternalPost() override;
+  // Head classes set it when they prepare a copied head for new lines.
+  void SetLineNextSeqNumber(uint32_t value);
 
 private:
   friend class _BaseLineTable;
-  void SetLineNextSeqNumber(uint32_t value);
   // The line table is going away: forget it.
   void DetailDestroyed(_BaseLineTable* detail) noexcept {
     if (fDetailTable == detail) fDetailTable = nullptr;

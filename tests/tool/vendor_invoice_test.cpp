@@ -3,11 +3,13 @@
 // everything that hangs on a deleted invoice going with it while the rest stays as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/record_manager_call.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "foundation/date_time.h"
@@ -221,6 +223,96 @@ TEST_F(VendorInvoiceDelete, TodayEmptyWindowsAndABadDate) {
   }
   db_ = Connect("jon", "VH");
   EXPECT_EQ(Take(*db_).Invoices.size(), before.Invoices.size() - todays.size());
+}
+
+TEST_F(VendorInvoiceDelete, AHeadThatRefusesEndsTheCompanyAndEarlierDeletesStay) {
+  const TDateTime day = EncodeDate(kDemoInvoiceYear, kDemoInvoiceMonth, kDemoInvoiceDayOfMonth);
+  const TDateTime from = day + 14 * 60 / 1440.0, to = day + 18 * 60 / 1440.0;
+  const Snapshot before = Take(*db_);
+  std::vector<Invoice> inWindow;
+  for (const auto& [id, i] : before.Invoices)
+    if (i.Created >= from - 1e-9 && i.Created <= to + 1e-9) inWindow.push_back(i);
+  std::stable_sort(inWindow.begin(), inWindow.end(),
+                   [](const Invoice& a, const Invoice& b) { return a.Created < b.Created; });
+  ASSERT_EQ(inWindow.size(), 4u);
+  const Invoice& deleted = inWindow[0];
+  const Invoice& refusing = inWindow[1];
+  {
+    // Another user holds the second invoice: its delete fails and is undone whole.
+    _TTableAPInvoiceHead held(db_.get());
+    held.Open();
+    ASSERT_TRUE(held.Findkey({Variant(refusing.Id)}));
+    held.Lock(lmS_NOWAIT_LOCK);
+    test::ToolResult r = test::RunTool(
+        folder_, {"-Company", "VH", "-VendorInvoiceDelete", "-From", "20.12.2018 14:00", "-To", "20.12.2018 18:00"});
+    EXPECT_EQ(r.ExitCode, 0);
+    std::vector<std::string> want = Head();
+    const std::vector<std::string> printed = Printed(inWindow);
+    want.insert(want.end(), printed.begin(), printed.begin() + 3);  // the count and the first two
+    ASSERT_GT(r.Lines.size(), want.size());
+    EXPECT_EQ(std::vector<std::string>(r.Lines.begin(), r.Lines.begin() + static_cast<long>(want.size())), want);
+    EXPECT_EQ(r.Lines[want.size()].rfind("Error cleaning up company VH : ", 0), 0u) << r.Lines[want.size()];
+    held.UnLock(0);
+  }
+  const Snapshot after = Take(*db_);
+  EXPECT_EQ(after.Invoices.count(deleted.Id), 0u);
+  EXPECT_EQ(after.Invoices.size(), before.Invoices.size() - 1);
+  // Everything of the refusing invoice and of those after it stays as it was.
+  for (size_t k = 1; k < inWindow.size(); ++k) {
+    const Invoice& b = inWindow[k];
+    ASSERT_EQ(after.Invoices.count(b.Id), 1u) << b.Id;
+    const Invoice& a = after.Invoices.at(b.Id);
+    EXPECT_EQ(a.Lines, b.Lines) << b.Id;
+    EXPECT_EQ(a.VatLines, b.VatLines) << b.Id;
+    EXPECT_EQ(a.Breakdown, b.Breakdown) << b.Id;
+    EXPECT_EQ(a.FileLinks, b.FileLinks) << b.Id;
+    EXPECT_EQ(a.PojLinks, b.PojLinks) << b.Id;
+    EXPECT_EQ(a.Memo, b.Memo) << b.Id;
+  }
+  EXPECT_EQ(after.Lines, before.Lines - deleted.Lines);
+  std::map<int32_t, std::pair<int32_t, int32_t>> messages = before.Messages;
+  if (deleted.Origin == 1) messages[deleted.OriginId] = {0, 0};
+  EXPECT_EQ(after.Messages, messages);
+  _TTableAPInvoiceHead heads(db_.get());
+  heads.Open();
+  EXPECT_EQ(heads.IndexCount(), static_cast<int>(kAPInvoiceHeadLayout.Keys.size()));
+}
+
+// With -ReplaceText on the same line both run, the replacement first, and -From and -To serve
+// both: the texts are replaced, then the invoices of the window go. Texts that are no dates
+// replace and then fail the deletion, which deletes nothing; the replacement stays.
+TEST_F(VendorInvoiceDelete, WithReplaceTextBothRunOnTheSameBounds) {
+  {
+    _TTableGEMemo memo(db_.get());
+    memo.Open();
+    memo.Insert();
+    memo.Obj().TableId->SetAsInteger(8448);
+    memo.Obj().TableRecordId->SetAsInteger(1);
+    memo.Obj().TheMemo->SetAsString("Talið 20.12.2018 14:00");
+    memo.Post();
+  }
+  const size_t invoices = Take(*db_).Invoices.size();
+  db_.reset();
+  test::ToolResult r = test::RunTool(folder_, {"-Company", "VH", "-ReplaceText", "-VendorInvoiceDelete", "-From",
+                                               "20.12.2018 14:00", "-To", "20.12.2018 18:00"});
+  EXPECT_EQ(r.ExitCode, 0);
+  ASSERT_GE(r.Lines.size(), 7u);
+  std::vector<std::string> want = Head();
+  for (const char* line : {"VH - Memo Replace Text......", "From:Talið 20.12.2018 14:00 - To:Talið 20.12.2018 18:00",
+                           "VH - GeFilePath Replace Text......", "Deleted Invoices:4"})
+    want.push_back(line);
+  EXPECT_EQ(std::vector<std::string>(r.Lines.begin(), r.Lines.begin() + 7), want);
+  EXPECT_EQ(r.Lines.size(), 11u);  // the four invoices
+  r = test::RunTool(folder_, {"-Company", "VH", "-ReplaceText", "-VendorInvoiceDelete", "-From", "Talið", "-To",
+                              "Skráð"});
+  want = Head();
+  for (const char* line : {"VH - Memo Replace Text......", "From:Talið 20.12.2018 18:00 - To:Skráð 20.12.2018 18:00",
+                           "VH - GeFilePath Replace Text......",
+                           "Error cleaning up company VH : 'Talið' is not a valid date"})
+    want.push_back(line);
+  EXPECT_EQ(r.Lines, want);
+  db_ = Connect("jon", "VH");
+  EXPECT_EQ(Take(*db_).Invoices.size(), invoices - 4);
 }
 
 }  // namespace
