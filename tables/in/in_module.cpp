@@ -5,6 +5,7 @@
 #include "tables/table_module.h"
 
 #include "tables/in/bom_head.h"
+#include "tables/in/bom_line.h"
 #include "tables/in/currency_prices.h"
 #include "tables/in/batch_tables.h"
 #include "tables/in/bin_tables.h"
@@ -54,6 +55,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kInItemCodesLinkLayout,
     &kInPriceTranLayout,
     &kInBOMHeadLayout,
+    &kInBOMLineLayout,
     &kInComputersInWarehouseLayout,
     &kInBatchNumberLayout,
     &kInItemBatchWarehouseLayout,
