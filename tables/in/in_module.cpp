@@ -5,6 +5,7 @@
 #include "tables/table_module.h"
 
 #include "tables/in/bom_head.h"
+#include "tables/in/bom_fabricate.h"
 #include "tables/in/bom_line.h"
 #include "tables/in/currency_prices.h"
 #include "tables/in/batch_tables.h"
@@ -56,6 +57,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kInPriceTranLayout,
     &kInBOMHeadLayout,
     &kInBOMLineLayout,
+    &kInBOMFabricateItemsLayout,
     &kInComputersInWarehouseLayout,
     &kInBatchNumberLayout,
     &kInItemBatchWarehouseLayout,

@@ -1,5 +1,5 @@
 // The stock world with bills of materials: components V1 (cost 10, price 30) and V2 (cost 4,
-// price 10) stocked in BG1 and BG2, the produced items P1 .. P3 and the item produced at sale S9,
+// price 10), neither allowed below zero, stocked in BG1 and BG2, the produced items P1 .. P3 and the item produced at sale S9,
 // and short ways to write heads and lines with or without their rules.
 #pragma once
 
@@ -27,6 +27,7 @@ protected:
       items.Edit();
       items.Obj().CostPrice->SetAsFloat(cost);
       items.Obj().UnitPrice1->SetAsFloat(price);
+      items.Obj().NegativeInventory->SetAsBoolean(false);
       items.Post();
     }
     for (const char* code : {"P1", "P2", "P3", "S9"}) {
