@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "dataset/variant.h"
+#include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "lookups/lookup_family.h"
 #include "tables/in/bom_head.h"
 #include "tables/in/bom_line.h"
 #include "tables/in/in_items.h"
@@ -63,6 +65,16 @@ private:
   _TTableINItems fItems;
 };
 
+// The head found is current on the shared head table; its type decides.
+bool IsProduceItem(TzvDefaultDatabase& db, bool found, bool raiseIfNot, const TzvLookupCaption& notProduced,
+                   const std::string& number) {
+  if (!found) return false;
+  TzvTable& heads = db.SharedTable(IDTABLEINBOMHEAD);
+  if (heads.FieldByNameZv("BOMType")->AsInteger() == 0) return true;
+  if (raiseIfNot) RaiseNotExists(notProduced, number);
+  return false;
+}
+
 std::string Key(const std::string& item) { return BOff_(item); }
 
 bool LeadsTo(BOMWalk& walk, const std::string& from, const std::string& item, std::set<std::string>& walked) {
@@ -105,6 +117,20 @@ double RollUp(TzvDefaultDatabase& db, BOMWalk& walk, const std::string& number, 
 }
 
 }  // namespace
+
+bool InBOMIsProduceItem(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
+  const bool found = LookupExists(db.SharedTable(IDTABLEINBOMHEAD), 1, number, raiseIfNot,
+                                  TzvLookupCaption{"Uppskrift", 3019081});
+  return IsProduceItem(db, found, raiseIfNot, {"Uppskrift er ekki framleiðsluvara", 3019079}, number);
+}
+
+bool InBOMItemCodeIsProduceItem(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
+  const bool found = LookupExists(db.SharedTable(IDTABLEINBOMHEAD), 2, number, raiseIfNot,
+                                  TzvLookupCaption{"Uppskrift með vörunúmer", 3019082});
+  if (!found) return false;
+  const std::string bill = db.SharedTable(IDTABLEINBOMHEAD).FieldByNameZv("Number")->AsString();
+  return IsProduceItem(db, found, raiseIfNot, {"Uppskrift er ekki framleiðsluvara", 3019080}, bill);
+}
 
 bool InBOMLeadsTo(TzvDefaultDatabase& db, const std::string& componentItem, const std::string& item) {
   BOMWalk walk(db);

@@ -21,4 +21,12 @@ bool InBOMLeadsTo(TzvDefaultDatabase& db, const std::string& componentItem, cons
 // the way down, naming that item.
 double CalculateCostPrice(TzvDefaultDatabase& db, const std::string& number, double quantityInBOM);
 
+// Whether the bill of materials with number `number` (the second: of item `number`) is a
+// production item (BOMType 0). A missing bill answers false, or with raiseIfNot raises the bill
+// lookup's not-exists sentence; a bill of another type with raiseIfNot raises the not-exists
+// sentence "Uppskrift er ekki framleiðsluvara" with the bill's number. Works on the shared head
+// table, which stays on the bill found.
+bool InBOMIsProduceItem(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+bool InBOMItemCodeIsProduceItem(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+
 }  // namespace zv

@@ -206,5 +206,53 @@ TEST_F(Bom, UpdateTotalsWithoutSalesPricesLeavesNoShares) {
   EXPECT_DOUBLE_EQ(lines.Obj().ValuePros->AsFloat(), 0);
 }
 
+TEST_F(Bom, ProduceItemPredicates) {
+  AddHead("A", "P1", 0);
+  AddHead("S", "S9", 1);
+  EXPECT_TRUE(InBOMIsProduceItem(*db_, "A", true));
+  EXPECT_TRUE(InBOMItemCodeIsProduceItem(*db_, "P1", true));
+  EXPECT_FALSE(InBOMIsProduceItem(*db_, "S", false));
+  EXPECT_FALSE(InBOMItemCodeIsProduceItem(*db_, "V1", false));
+  struct Case {
+    bool ByItem;
+    const char* Key;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {false, "S", "Uppskrift er ekki framleiðsluvara \"S\" er ekki til."},
+      {true, "S9", "Uppskrift er ekki framleiðsluvara \"S\" er ekki til."},
+      {true, "V1", "Uppskrift með vörunúmer \"V1\" er ekki til."},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.ByItem ? InBOMItemCodeIsProduceItem(*db_, c.Key, true) : InBOMIsProduceItem(*db_, c.Key, true);
+      ADD_FAILURE() << c.Key;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message, c.Message);
+    }
+  }
+}
+
+TEST_F(Bom, OptionTextsAreMemosSwitchedOnBySetting) {
+  db_->SetGeCtrlString(20689, "Litur");
+  const int32_t id = AddHead("A", "P1", 0);
+  _TTableInBOMHead head(db_.get());
+  head.Open();
+  EXPECT_EQ(head.OptionTextMemo_Field(1, false)->DisplayLabel(), "Litur");
+  EXPECT_EQ(head.OptionTextMemo_Field(1, true)->DisplayLabel(), "Ath.s. Litur");
+  EXPECT_FALSE(head.OptionTextMemo_Field(2, true)->Active());
+  head.SetIndexNumber(1);
+  ASSERT_TRUE(head.Findkey({Variant("A")}));
+  head.Edit();
+  head.OptionTextMemo_Field(1, true)->SetAsString("Rauður");
+  head.Post();
+  EXPECT_EQ(GetGeMemo(*db_, IDTABLEINBOMHEAD, id, _TTableInBOMHead::OptionTextMemo_Miscid(1), 0), "Rauður\r\n");
+  head.Close();
+  head.Open();
+  head.SetIndexNumber(1);
+  ASSERT_TRUE(head.Findkey({Variant("A")}));
+  EXPECT_EQ(head.OptionTextMemo_Field(1, true)->AsString(), "Rauður\r\n");
+}
+
 }  // namespace
 }  // namespace zv::testing
