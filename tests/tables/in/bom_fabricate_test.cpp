@@ -280,6 +280,19 @@ TEST_F(Fabricate, ComponentChecks) {
     if (*c.Refusal == 0) EXPECT_EQ(message, "") << c.Item;
     else EXPECT_TRUE(Has(message, c.Refusal)) << c.Item << ": " << message;
   }
+  // A row entered by hand.
+  const std::pair<const char*, double> rows[] = {{"", 1}, {"X9", 1}, {"V1", 0}};
+  const char* refusals[] = {"þarf að fylla út.", "er ekki til.", "íhluts má ekki vera 0."};
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const std::string message = PostNewRow(*rows_, [&](InBOMFabricateItemsObject& o) {
+      o.FabricationNumber->SetAsInteger(kFab + 1);
+      o.FabricationSequenceNumber->SetAsInteger(1);
+      o.SalesType->SetAsInteger(_cbSOQuotation);
+      o.ItemCode->SetAsString(rows[i].first);
+      o.UsedQuantity->SetAsFloat(rows[i].second);
+    });
+    EXPECT_TRUE(Has(message, refusals[i])) << rows[i].first << ": " << message;
+  }
   // A component that is itself produced at sale is refused when its row is posted.
   double cost = 0;
   try {
