@@ -6,6 +6,7 @@
 
 #include "tables/in/bom_head.h"
 #include "tables/in/currency_prices.h"
+#include "tables/in/extra_fees.h"
 #include "tables/in/batch_tables.h"
 #include "tables/in/bin_tables.h"
 #include "tables/in/in_posting_tables.h"
@@ -66,6 +67,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kWHItemLocationLayout,
     &kINWHLocationHeadLayout,
     &kINWHLocationLineLayout,
+    &kInExtraFeeItemPeriodsLayout,
 };
 
 }  // namespace
