@@ -8,6 +8,7 @@
 #include "tables/in/bom_fabricate.h"
 #include "tables/in/bom_line.h"
 #include "tables/in/currency_prices.h"
+#include "tables/in/extra_fees.h"
 #include "tables/in/batch_tables.h"
 #include "tables/in/bin_tables.h"
 #include "tables/in/in_posting_tables.h"
@@ -70,6 +71,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kWHItemLocationLayout,
     &kINWHLocationHeadLayout,
     &kINWHLocationLineLayout,
+    &kInExtraFeeItemPeriodsLayout,
 };
 
 }  // namespace
