@@ -20,6 +20,7 @@
 #include "tables/gl/gl_vat_rates.h"
 #include "tables/in/batch_tables.h"
 #include "tables/in/cost_price.h"
+#include "tables/in/extra_fees.h"
 #include "tables/in/in_items.h"
 #include "tables/in/in_trans.h"
 #include "tables/in/item_queries.h"
@@ -39,6 +40,7 @@ constexpr TzvKeyDecl kKeys[] = {
 };
 
 constexpr int32_t kBatchOnlyInPurchasing = 24645;  // "IN-BATCHUSEONLYINPURCHASEINGGOODS"
+constexpr int32_t kItemExtraFee = 25736;           // "INITEMEXTRAFEE"
 
 struct CalcOf {
   const char* Name;
@@ -421,6 +423,10 @@ void _TTableInBOMFabricateItems::PostToInTrans(const std::string& reference) {
       trans.Cancel();
       throw;
     }
+    if (db.GetGeCtrlNumber(kItemExtraFee) == 1 && seq == 0 && !item.ExtraFeeItemCode->AsString().empty())
+      CreateExtraFeeBOMFabricateItemsInTrans(db, trans.Obj().RecordId->AsInteger(),
+                                             static_cast<int32_t>(k) * kFabricationPartStep,
+                                             item.ExtraFeeItemCode->AsString());
     if (fabSeq == 0) {
       const int32_t id = trans.Obj().RecordId->AsInteger();
       if (!FabricationmemoText.empty())

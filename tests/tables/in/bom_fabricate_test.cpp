@@ -305,5 +305,55 @@ TEST_F(Fabricate, ComponentChecks) {
   EXPECT_TRUE(FabTrans().empty());
 }
 
+// The produced item S9 carries a goods fee: 10 a kilo of its 2.5 kg, booked on item FEE5.
+class FabricateWithFee : public Fabricate {
+protected:
+  void SetUp() override {
+    Fabricate::SetUp();
+    Add(IDTABLEADFLUTNINGSGJOLD, {{"Code", Variant("VG")}, {"Gjaldstofn", Variant(3.0)}, {"PaymentType", Variant(1)}});
+    Add(IDTABLECUSTCODES, {{"CustNumber", Variant("22030000")}});
+    Add(IDTABLECUSTMISC, {{"MiscType", Variant(2)}, {"CustNumber", Variant("22030000")}, {"CustCode", Variant("VG")},
+                          {"RateAmount", Variant(10.0)}});
+    _TTableINItems items(db_.get());
+    items.Open();
+    items.Insert();
+    items.Obj().ItemCode->SetAsString("FEE5");
+    items.Obj().Description->SetAsString("Vörugjald");
+    items.Obj().ItemClass->SetAsInteger(5);
+    items.Post();
+    items.SetIndexNumber(1);
+    ASSERT_TRUE(items.Findkey({Variant("S9")}));
+    items.Edit();
+    items.Obj().ExtraFeeItemCode->SetAsString("FEE5");
+    items.Obj().ImportCode->SetAsString("22030000");
+    items.Obj().NetWeight->SetAsFloat(2.5);
+    items.Post();
+  }
+  void Add(int32_t tableId, std::initializer_list<std::pair<const char*, Variant>> values) {
+    TzvTable& t = db_->SharedTable(tableId);
+    t.Insert();
+    for (const auto& [name, value] : values) t.FieldByNameZv(name)->SetAsVariant(value);
+    t.Post();
+  }
+};
+
+TEST_F(FabricateWithFee, TheProducedItemsFeeFollowsTheSettingAndIsRewrittenOnRepost) {
+  db_->SetGeCtrlNumber(25736, 0);
+  Sell("S", "S9", 2);
+  EXPECT_EQ(FabTrans().count(kFabricationExtraFeeOffset), 0u);
+  Undo();
+  db_->SetGeCtrlNumber(25736, 1);
+  Sell("S", "S9", 2);
+  auto trans = FabTrans();
+  ASSERT_EQ(trans.count(kFabricationExtraFeeOffset), 1u);
+  EXPECT_EQ(trans[kFabricationExtraFeeOffset], std::make_tuple(std::string("FEE5"), 2.0, 50.0, std::string()));
+  // Components carry no fee row of their own.
+  EXPECT_EQ(trans.size(), 4u);
+  Refabricate("S9", 2, 1.5);
+  trans = FabTrans();
+  EXPECT_EQ(trans[kFabricationExtraFeeOffset], std::make_tuple(std::string("FEE5"), 3.0, 75.0, std::string()));
+  EXPECT_EQ(trans.size(), 4u);
+}
+
 }  // namespace
 }  // namespace zv::testing
