@@ -171,6 +171,9 @@ public:
   bool fInStaticCostPrice = false;
   bool fDisablePurchasefactorCalc = false;
 
+  // The summary of the last goods, overnight-stay or alcohol fee computed on this database.
+  std::string InExtraFeeAmountInfoString;
+
   // The ledger's currency memory: the local currency once read, and the currency last asked for
   // its decimals with the answer (Known false: nothing remembered). Both are forgotten with the
   // settings caches and at logon, since another company may keep other currencies.

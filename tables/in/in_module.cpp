@@ -5,7 +5,10 @@
 #include "tables/table_module.h"
 
 #include "tables/in/bom_head.h"
+#include "tables/in/bom_fabricate.h"
+#include "tables/in/bom_line.h"
 #include "tables/in/currency_prices.h"
+#include "tables/in/extra_fees.h"
 #include "tables/in/batch_tables.h"
 #include "tables/in/bin_tables.h"
 #include "tables/in/in_posting_tables.h"
@@ -56,6 +59,8 @@ const TzvTableLayout* const kLayouts[] = {
     &kInItemCodesLinkLayout,
     &kInPriceTranLayout,
     &kInBOMHeadLayout,
+    &kInBOMLineLayout,
+    &kInBOMFabricateItemsLayout,
     &kInComputersInWarehouseLayout,
     &kInBatchNumberLayout,
     &kInItemBatchWarehouseLayout,
@@ -72,6 +77,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kInPostedPlatingJournalHeadLayout,
     &kInPlatingJournalLineLayout,
     &kInPostedPlatingJournalLineLayout,
+    &kInExtraFeeItemPeriodsLayout,
 };
 
 }  // namespace

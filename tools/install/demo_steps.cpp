@@ -7,6 +7,7 @@
 #include "facade/default_database.h"
 #include "tools/install/demo_activities.h"
 #include "tools/install/demo_bank.h"
+#include "tools/install/demo_bills.h"
 #include "tools/install/demo_crm.h"
 #include "tools/install/demo_edocuments.h"
 #include "tools/install/demo_general.h"
@@ -63,6 +64,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"stock", nullptr, FillStockCompany},
     {"serials, variations and bin barcodes", nullptr, FillStock2Company},
     {"out-processing journals", nullptr, FillOutProcessingCompany},
+    {"bills of materials", nullptr, FillBillsCompany},
     {"receivables III", nullptr, FillReceivablesIIICompany},
     {"received e-documents", nullptr, FillEdocumentsCompany},
     {"property fees", nullptr, FillPropertyFeesCompany},
