@@ -407,7 +407,6 @@ void _TTableInJournalLine::AssignTo(InTransObject& t) {
   t.CurrencyCode->SetAsString(o.CurrencyCode->AsString());
   t.Exchange->SetAsFloat(o.Exchange->AsFloat());
   t.CostPrice->SetAsFloat(costPrice);
-  t.CostAmount->SetAsFloat(RoundNumber(costPrice * quantity, static_cast<int16_t>(SetAmountDecimals(db, nullptr, false))));
   t.SalesAmount->SetAsFloat(0);
   t.InventOnHand->SetAsFloat(o.InventOnHand->AsFloat());
   t.Text->SetAsString(o.Text->AsString());
@@ -440,6 +439,8 @@ void _TTableInJournalLine::AssignTo(InTransObject& t) {
       type = 1;
   }
   t.TypeOfInTransaction->SetAsInteger(type);
+  // Last: the stock table keeps its cost amount unrounded while quantities and prices are typed.
+  t.CostAmount->SetAsFloat(RoundNumber(costPrice * quantity, static_cast<int16_t>(SetAmountDecimals(db, nullptr, false))));
 }
 
 void _TTableInJournalLine::AssignTo(_TTableINTrans& trans) {
