@@ -192,7 +192,6 @@ void _TTableInJournalLine::DoCreateCalcFields() {
 
 void _TTableInJournalLine::SetInputAndDisplayFields(TzvField* quantityField) {
   if (quantityField == fInputQuantity) throw Exception("InJLine:fInputQuantity = QuantityField");
-  if (fQuantityLink != nullptr) fQuantityLink->OnChange = nullptr;
   fQuantityLink = quantityField;
   if (fInputQuantity == nullptr || quantityField == nullptr) return;
   fInputQuantity->SetDisplayLabel(quantityField->DisplayLabel());
@@ -219,7 +218,9 @@ void _TTableInJournalLine::InternalOpen() {
   fBatchInputType = db.GetGeCtrlNumber(kBatchInputType);
   fWarehouseVisible = InWarehouseVisible(db);
   fUnitCodesVisible = InItemUnitCodesVisible(db);
+  // The fields of an earlier open are gone: link the new ones.
   fInputQuantity = FieldByNameZv("InputQuantity");
+  fQuantityLink = nullptr;
   InJournalLineObject& o = *fObj;
   SetInputAndDisplayFields(fUnitCodesVisible ? o.NumberOfPackages : o.Qantity);
   if (TzvField* f = FieldByNameZv("LocationInWarehouse")) f->RecordModifiedOnChange = true;

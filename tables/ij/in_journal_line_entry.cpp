@@ -22,6 +22,7 @@
 #include "tables/gl/gl_periods.h"
 #include "tables/ij/in_journal_head.h"
 #include "tables/ij/in_journal_line.h"
+#include "tables/in/cost_price.h"
 #include "tables/in/in_items.h"
 #include "tables/in/item_queries.h"
 #include "tables/in/stock_services.h"
@@ -188,6 +189,15 @@ void _TTableInJournalLine::DefaultCostPrice() {
 
 void _TTableInJournalLine::CostPrice() {
   InJournalLineObject& o = *fObj;
+  const int32_t kind = HeadKind();
+  // A stock movement is costed as stock taken in or out; a transfer or count at the stock's own
+  // cost; a bill-of-material journal keeps the cost it was given.
+  if (kind != kInJournalBillOfMaterial) {
+    const double itemCost = Initemsobj().CostPrice->AsFloat();
+    o.CostPrice->SetAsFloat(CostPriceByMethod(GetDefaultDatabase(*this), o.ItemCode->AsString(),
+                                              o.Warehouse->AsString(), 0, o.Qantity->AsFloat(), itemCost,
+                                              kind == kInJournalInventory));
+  }
   o.TotalCostPrice->SetAsFloat(Round(o.CostPrice->AsFloat() * o.Qantity->AsFloat(), o.TotalCostPrice));
 }
 
