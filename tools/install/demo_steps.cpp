@@ -15,6 +15,7 @@
 #include "tools/install/demo_general_tables.h"
 #include "tools/install/demo_journals.h"
 #include "tools/install/demo_items.h"
+#include "tools/install/demo_inventory_journals.h"
 #include "tools/install/demo_ledger.h"
 #include "tools/install/demo_ledger2.h"
 #include "tools/install/demo_ledger4.h"
@@ -61,6 +62,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"pricing", nullptr, FillPricingCompany},
     {"stock", nullptr, FillStockCompany},
     {"serials, variations and bin barcodes", nullptr, FillStock2Company},
+    {"inventory journals", nullptr, FillInventoryJournalsCompany},
     {"receivables III", nullptr, FillReceivablesIIICompany},
     {"received e-documents", nullptr, FillEdocumentsCompany},
     {"property fees", nullptr, FillPropertyFeesCompany},
