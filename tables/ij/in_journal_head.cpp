@@ -165,7 +165,7 @@ void _TTableInJournalHead::AssignObjValues(InJournalHeadObject& fromObj, bool ze
   o.UserName->SetAsString(GetDefaultDatabase(*this).UserId());
 }
 
-void _TTableInJournalHead::HeadValidate(std::vector<std::string>* warningMessage) {
+void _TTableInJournalHead::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
   InJournalHeadObject& o = *fObj;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);

@@ -79,10 +79,11 @@ public:
   // zeroTotals the copy is a fresh journal: not posted, not checked, created now by this user.
   void AssignObjValues(InJournalHeadObject& fromObj, bool zeroTotals);
 
-  // The head's own rules, run only when a caller asks (posting runs the engine's generic ones):
-  // a description and an account period that exists and is open. Messages are gathered when a
-  // validation display is attached, else the first raises 10033.
-  void HeadValidate(std::vector<std::string>* warningMessage);
+  // The head's own rules, run when a caller asks (a plain post checks none of them): a
+  // description and an account period that exists and is open. Messages are gathered when a
+  // validation display is attached (an empty period gives both its messages), else the first
+  // raises 10033.
+  void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
   void DoCreateFields() override;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "tables/ap/ap_vendor.h"
+#include "tables/in/bom_head.h"
+#include "tables/in/item_vendors.h"
 #include "tables/in/unit_queries.h"
 #include "tests/tables/ij/journal_world.h"
 
@@ -166,6 +168,47 @@ TEST_F(JournalEntry, VendorPriceDiscountAndPurchasePriceFollowEachOtherOnStockMo
   }
 }
 
+TEST_F(JournalEntry, AStockMovementTakesTheVendorsPriceLessDiscountElseTheItemsPurchasePrice) {
+  db_->SetGeCtrlNumber(55, 1);
+  lines_->Close();
+  lines_->Open();
+  {
+    _TTableINItems items(db_.get());
+    items.Open();
+    items.SetIndexNumber(1);
+    ASSERT_TRUE(items.Findkey({Variant("V1")}));
+    items.Edit();
+    items.SetInFieldChange(true);
+    items.Obj().PurchasePrice->SetAsFloat(70);
+    items.SetInFieldChange(false);
+    items.Post();
+    _TTableInItemVendor vendors(db_.get());
+    vendors.Open();
+    vendors.Insert();
+    vendors.Obj().ItemCode->SetAsString("V1");
+    vendors.Obj().Vendor->SetAsString("100");
+    vendors.Obj().VendorItemPrice->SetAsFloat(100);
+    vendors.Obj().VendorItemDiscount->SetAsFloat(10);
+    vendors.Post();
+  }
+  struct Case {
+    const char* Vendor;
+    double PurchasePrice, VendorPrice;
+  };
+  for (const Case& c : {Case{"100", 90, 100}, Case{"300", 70, 0}}) {
+    SCOPED_TRACE(c.Vendor);
+    AddHead(*head_, kInJournalInventory);
+    lines_->Insert();
+    InJournalLineObject& l = lines_->Obj();
+    l.JournalDate->SetAsDate(Day(2024, 3, 15));
+    l.Vendor->SetAsString(c.Vendor);
+    l.ItemCode->SetAsString("V1");
+    EXPECT_DOUBLE_EQ(l.PurchasePrice->AsFloat(), c.PurchasePrice);
+    EXPECT_DOUBLE_EQ(l.VendorPrice->AsFloat(), c.VendorPrice);
+    lines_->Cancel();
+  }
+}
+
 TEST_F(JournalEntry, ProfitRatiosFollowTheCostAndAZeroRateBecomesOne) {
   InJournalLineObject& l = Type(kInJournalBillOfMaterial, "V1");
   l.Price1->SetAsFloat(100);
@@ -190,9 +233,10 @@ protected:
       const char* Code;
       bool Inactive, Negative;
     };
-    for (const Item& i : {Item{"OFF", true, false}, Item{"NEG", false, true}}) {
+    for (const Item& i : {Item{"OFF", true, false}, Item{"NEG", false, true}, Item{"BOM1", false, true}}) {
       items.Insert();
       items.Obj().ItemCode->SetAsString(i.Code);
+      if (std::string(i.Code) == "BOM1") items.Obj().ItemClass->SetAsInteger(4);
       items.Obj().Inactive->SetAsBoolean(i.Inactive);
       items.Obj().NegativeInventory->SetAsBoolean(i.Negative);
       items.Post();
@@ -203,8 +247,16 @@ protected:
     items.Edit();
     items.Obj().NegativeInventory->SetAsBoolean(false);
     items.Post();
-    for (const char* item : {"OFF", "NEG"})
+    for (const char* item : {"OFF", "NEG", "BOM1"})
       for (const char* wh : {"BG1", "BG2"}) AddStockRow(item, wh, "");
+    // BOM1 is made at sale.
+    _TTableInBOMHead bills(db_.get());
+    bills.Open();
+    bills.Insert();
+    bills.Obj().Number->SetAsString("U1");
+    bills.Obj().ItemCode->SetAsString("BOM1");
+    bills.Obj().BOMType->SetAsInteger(1);
+    bills.Post();
     AddBatch("L1", "OPEN", Day(2025, 1, 1));
     AddBatch("L1", "SHUT", Day(2025, 1, 1), true);
     AddBatch("L1", "OLD", Day(2024, 1, 1));
@@ -294,6 +346,15 @@ TEST_F(JournalValidation, EachRuleGivesItsMessage) {
          l.BatchNumber->SetAsString("OLD");
        },
        ""},
+      {"a count of an item made at sale above nought", 3,
+       [](auto& l) {
+         l.ItemCode->SetAsString("BOM1");
+         l.CountedPackages->SetAsFloat(1);
+       },
+       "Einungis má telja uppskrift af tegundinni framleitt við sölu niður á 0"},
+      {"a count of an item made at sale at nought", 3, [](auto& l) { l.ItemCode->SetAsString("BOM1"); }, ""},
+      {"an item made at sale in a stock movement", 0, [](auto& l) { l.ItemCode->SetAsString("BOM1"); },
+       "Tegund vöru er ekki lagervara eða framleiðsluvara"},
       {"no warehouse", 0, [](auto& l) { l.Warehouse->SetAsString(""); }, "Birgðageymslu má ekki vanta"},
       {"an unknown warehouse", 0, [](auto& l) { l.Warehouse->SetAsString("XX"); }, "Birgðageymsla er ekki til"},
       {"an item not kept in the warehouse", 0, [](auto& l) { l.Warehouse->SetAsString("BG3"); },

@@ -65,6 +65,44 @@ TEST_F(Journals, BulkNumbersComeFromTheKindsCounterOnceAndNeverToPostedHeads) {
   EXPECT_EQ(posted.Obj().BulkId->AsInteger(), 0);
 }
 
+TEST_F(Journals, AHeadNeedsADescriptionAndAnOpenPeriodThatExists) {
+  struct Case {
+    const char* Description;
+    const char* Period;
+    std::vector<std::string> Messages;
+  };
+  const Case cases[] = {
+      {"Talning", "2024", {}},
+      {"", "", {"Lýsingu má ekki vanta", "Bókhaldstímabil má ekki vanta", "Innslegið bókhaldstímabil er ekki til"}},
+      {"Talning", "1999", {"Innslegið bókhaldstímabil er ekki til"}},
+  };
+  _TTableInJournalHead head(db_.get());
+  head.Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Period);
+    std::vector<std::string> shown;
+    db_->OnShowValidateErrorEvent = [&](TDataSet*, const std::vector<std::string>& lines) { shown = lines; };
+    head.Insert();
+    head.Obj().Description->SetAsString(c.Description);
+    head.Obj().AccountPeriod->SetAsString(c.Period);
+    try {
+      head.Validate(nullptr);
+    } catch (const std::exception&) {
+      // Gathered messages end the validation silently once shown.
+    }
+    head.Cancel();
+    std::vector<std::string> messages;
+    for (const std::string& line : shown)
+      if (!line.empty() && line != db_->GetCompany()) messages.push_back(line);
+    EXPECT_EQ(messages, c.Messages);
+  }
+  db_->OnShowValidateErrorEvent = nullptr;
+  // Without a display the first is raised.
+  head.Insert();
+  EXPECT_THROW(head.Validate(nullptr), EzvDatabaseError);
+  head.Cancel();
+}
+
 TEST_F(Journals, PostedHeadsAndTransfersUnderWayCannotBeDeleted) {
   std::string text;
   _TTableInPostedJournalHead posted(db_.get());
