@@ -9,6 +9,7 @@
 
 #include "tables/ap/ap_vendor.h"
 #include "tables/in/bom_head.h"
+#include "tables/in/item_barcodes.h"
 #include "tables/in/item_vendors.h"
 #include "tables/in/unit_queries.h"
 #include "tests/tables/ij/journal_world.h"
@@ -207,6 +208,48 @@ TEST_F(JournalEntry, AStockMovementTakesTheVendorsPriceLessDiscountElseTheItemsP
     EXPECT_DOUBLE_EQ(l.VendorPrice->AsFloat(), c.VendorPrice);
     lines_->Cancel();
   }
+}
+
+TEST_F(JournalEntry, ABarcodeTypedAsTheItemBecomesTheItemsCode) {
+  _TTableInBarCode barcodes(db_.get());
+  barcodes.Open();
+  barcodes.Insert();
+  barcodes.Obj().ItemCode->SetAsString("V2");
+  barcodes.Obj().BarCode->SetAsString("5690000000022");
+  barcodes.Post();
+  InJournalLineObject& l = Type(kInJournalInventory, "5690000000022");
+  EXPECT_EQ(l.ItemCode->AsString(), "V2");
+  EXPECT_EQ(lines_->Initemsobj().ItemCode->AsString(), "V2");
+  lines_->Cancel();
+}
+
+TEST_F(JournalEntry, ALocationTypedOnALineIsTheItemsLocationInTheWarehouse) {
+  db_->SetGeCtrlNumber(10, 1);  // warehouses in use, read when the lines open
+  lines_->Close();
+  lines_->Open();
+  InJournalLineObject& l = Type(kInJournalInventory, "V1");
+  l.Qantity->SetAsFloat(1);
+  TzvField* location = lines_->FieldByNameZv("LocationInWarehouse");
+  location->SetAsString("H7");
+  lines_->Post();
+  _TTableInItemWarehouse rows(db_.get());
+  rows.Open();
+  rows.SetIndexNumber(1);
+  ASSERT_TRUE(rows.Findkey({Variant("V1"), Variant("BG1")}));
+  EXPECT_EQ(rows.Obj().ItemLocationInWarehouse->AsString(), "H7");
+  // An item the warehouse does not keep: the post is refused and nothing is written.
+  lines_->Insert();
+  lines_->Obj().ItemCode->SetAsString("V1");
+  lines_->Obj().Warehouse->SetAsString("BG3");
+  lines_->FieldByNameZv("LocationInWarehouse")->SetAsString("H8");
+  try {
+    lines_->Post();
+    FAIL() << "a location in a warehouse without the item was stored";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("Finn ekki birgðageymslu \"BG3\" fyrir vörunúmer \"V1\""), std::string::npos)
+        << e.what();
+  }
+  lines_->Cancel();
 }
 
 TEST_F(JournalEntry, ProfitRatiosFollowTheCostAndAZeroRateBecomesOne) {
