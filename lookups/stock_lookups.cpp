@@ -1,5 +1,7 @@
 #include "lookups/stock_lookups.h"
 
+#include <string>
+
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
@@ -31,6 +33,10 @@ constexpr TzvLookupCaption kVariationText{"Eiginleiki", 3021409};
 constexpr TzvLookupCaption kVariationHead{"Afbrigði", 3021410};
 constexpr TzvLookupCaption kVariationLine{"Eiginleiki", 3021411};
 constexpr TzvLookupCaption kQuiet{"", 0};
+constexpr TzvLookupCaption kInJournal{"Birgðabók", 3045573};
+constexpr TzvLookupCaption kInJournalLine{"Birgðabókarlína", 3045574};
+constexpr TzvLookupCaption kInPostedJournal{"Uppfærð birgðabók", 3045575};
+constexpr TzvLookupCaption kInPostedJournalLine{"Uppfærð birgðabókarlína", 3045576};
 
 constexpr int32_t kBatchAutomaticAssignment = 24595;  // "IN-INBATCHAUTOMATICASSIGNMENT"
 
@@ -121,6 +127,33 @@ bool ItemCodeInWarehouseExists(TzvDefaultDatabase& db, const std::string& itemCo
     throw Exception(zvFormatString("Vörunúmer \"%s\" í ", {itemCode}, 3021392) +
                     notexistsText(zvFormatString("birgðageymslu", {}, 3021393), warehouse));
   return found;
+}
+
+bool InJournalExists(TzvDefaultDatabase& db, int32_t id, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEINJOURNALHEAD), 0, id, raiseIfNot, kInJournal);
+}
+
+bool InPostedJournalExists(TzvDefaultDatabase& db, int32_t id, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEINPOSTEDJOURNALHEAD), 0, id, raiseIfNot, kInPostedJournal);
+}
+
+namespace {
+
+bool JournalLineExists(TzvTable& lines, int32_t headId, int32_t seqNo, bool raiseIfNot,
+                       const TzvLookupCaption& caption) {
+  return LookupExists(lines, 0, {Variant(headId), Variant(seqNo)}, raiseIfNot, caption,
+                      "HeadId:" + std::to_string(headId) + " SeqNo:" + std::to_string(seqNo));
+}
+
+}  // namespace
+
+bool InJournalLineExists(TzvDefaultDatabase& db, int32_t headId, int32_t seqNo, bool raiseIfNot) {
+  return JournalLineExists(db.SharedTable(IDTABLEINJOURNALLINE), headId, seqNo, raiseIfNot, kInJournalLine);
+}
+
+bool InPostedJournalLineExists(TzvDefaultDatabase& db, int32_t headId, int32_t seqNo, bool raiseIfNot) {
+  return JournalLineExists(db.SharedTable(IDTABLEINPOSTEDJOURNALLINE), headId, seqNo, raiseIfNot,
+                           kInPostedJournalLine);
 }
 
 bool INBatchNumberExists(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& batchNumber) {

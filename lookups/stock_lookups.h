@@ -54,6 +54,15 @@ bool BatchWarehouseExists(TzvDefaultDatabase& db, const std::string& itemCode, c
 // Whether new batches take automatic numbers (setting 24595 is 1).
 bool BatchAutoCreate(TzvDefaultDatabase& db);
 
+// Whether the open inventory journal exists (index 0 of its heads; caption "Birgðabók", the id in
+// decimal), and its posted copy ("Uppfærð birgðabók").
+bool InJournalExists(TzvDefaultDatabase& db, int32_t id, bool raiseIfNot);
+bool InPostedJournalExists(TzvDefaultDatabase& db, int32_t id, bool raiseIfNot);
+// Whether the journal line exists (index 0: head id, sequence number; caption "Birgðabókarlína",
+// the key shown as "HeadId:<head> SeqNo:<seq>"), and its posted copy ("Uppfærð birgðabókarlína").
+bool InJournalLineExists(TzvDefaultDatabase& db, int32_t headId, int32_t seqNo, bool raiseIfNot);
+bool InPostedJournalLineExists(TzvDefaultDatabase& db, int32_t headId, int32_t seqNo, bool raiseIfNot);
+
 // Whether the item has the serial number (index 1; caption "Serialnúmer").
 bool INSerialnumberExists(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& number,
                           bool raiseIfNot);

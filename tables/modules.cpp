@@ -10,7 +10,7 @@
 namespace zv {
 
 extern const TzvTableModule kSystemModule, kGeModule, kBaseModule, kGLModule, kARModule, kAPModule,
-    kINModule, kPJModule, kSOModule, kPRModule, kORModule, kDOModule, kEMModule, kIPModule;
+    kINModule, kPJModule, kSOModule, kPRModule, kORModule, kDOModule, kEMModule, kIPModule, kIJModule;
 
 namespace {
 
@@ -18,6 +18,7 @@ const TzvTableModule* const kModules[] = {
     &kSystemModule, &kGeModule, &kBaseModule, &kGLModule, &kARModule,
     &kAPModule,     &kINModule, &kPJModule,   &kSOModule, &kPRModule, &kORModule,
     &kDOModule,     &kEMModule, &kIPModule,
+    &kIJModule,
 };
 
 }  // namespace

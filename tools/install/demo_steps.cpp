@@ -16,6 +16,7 @@
 #include "tools/install/demo_general_tables.h"
 #include "tools/install/demo_journals.h"
 #include "tools/install/demo_items.h"
+#include "tools/install/demo_inventory_journals.h"
 #include "tools/install/demo_ledger.h"
 #include "tools/install/demo_ledger2.h"
 #include "tools/install/demo_ledger4.h"
@@ -65,6 +66,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"serials, variations and bin barcodes", nullptr, FillStock2Company},
     {"out-processing journals", nullptr, FillOutProcessingCompany},
     {"bills of materials", nullptr, FillBillsCompany},
+    {"inventory journals", nullptr, FillInventoryJournalsCompany},
     {"receivables III", nullptr, FillReceivablesIIICompany},
     {"received e-documents", nullptr, FillEdocumentsCompany},
     {"property fees", nullptr, FillPropertyFeesCompany},
