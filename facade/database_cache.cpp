@@ -18,4 +18,31 @@ void TzvDatabaseCache::RemCRMCache(int32_t kind, const std::string& number) {
   fCRMDict.erase({kind, number});
 }
 
+TMemberCacheItem* TzvDatabaseCache::GetMemberCache(const std::string& key) {
+  auto it = fMemberCacheDict.find(key);
+  return it != fMemberCacheDict.end() ? it->second.get() : nullptr;
+}
+
+TMemberCacheItem& TzvDatabaseCache::PutMemberCache(const std::string& key,
+                                                   std::unique_ptr<TMemberCacheItem> value) {
+  std::unique_ptr<TMemberCacheItem>& slot = fMemberCacheDict[key];
+  slot = std::move(value);
+  return *slot;
+}
+
+bool TzvDatabaseCache::MemberFieldActiveStatus(const std::string& fieldName) const {
+  auto it = fMemberActiveStatus.find(fieldName);
+  return it != fMemberActiveStatus.end() && it->second;
+}
+
+std::string TzvDatabaseCache::GetMemberWorkplace(const std::string& key) const {
+  auto it = fMemberWorkplace.find(key);
+  return it != fMemberWorkplace.end() ? it->second : std::string();
+}
+
+void TzvDatabaseCache::CleanupAllCache() {
+  CleanMemberCache();
+  ClearCacheForMemberWorkplace();
+}
+
 }  // namespace zv

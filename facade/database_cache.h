@@ -1,6 +1,7 @@
-// The database's memory of what grids read again and again while they are drawn. Here: the
-// person records that the person columns show for customers and members, so that a list whose
-// rows name the same few persons reads each of them once.
+// The database's memory of what grids read again and again while they are drawn: the person
+// records that the person columns show for customers and members, the calculated values of
+// members and the workplace columns of members, so that a list whose rows name the same few
+// persons reads each of them once.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,27 @@ struct TCrmItem {
   std::string City, Attributes, AttributesLookup;
 };
 
+// The calculated member columns of one member as the member table computed them, each with a
+// flag saying it has been computed and may be used. A new item has every flag false.
+struct TMemberCacheItem {
+  double ORMemCareer = 0;
+  bool Communication = false;
+  std::string SubgroupsFromGroup2;
+  double ORMemberShip = 0;
+  std::string SubgroupsFromGroup1;
+  std::string LatestEducationDesc;
+  bool OrMemberFee = false;
+  int32_t MemberAge = 0;
+  std::string MembershipNumber;
+  double LastJobRatio = 0;
+  int32_t MemberStartYear = 0;
+  bool ActiveCommunication = false, ActiveOrMemberFee = false, ActiveMemberAge = false,
+       ActiveMembershipNumber = false, ActiveORMemCareer = false, ActiveLastJobRatio = false,
+       ActiveSubgroupsFromGroup2 = false, ActiveORMemberShip = false,
+       ActiveSubgroupsFromGroup1 = false, ActiveMemberStartYear = false,
+       ActiveLatestEducationDesc = false;
+};
+
 // Owned by its database (made with it, freed with it) and used on that database's thread; it
 // has no locks. Items returned stay owned by the cache and live until they are removed or the
 // cache is cleared.
@@ -54,8 +76,35 @@ public:
   // Frees every person item.
   void ClearCRMCache() { fCRMDict.clear(); }
 
+  // Member values under the caller's key (the member tables use the member's number). Get answers
+  // the item or null; Put adds or replaces (freeing the one replaced) and answers the item kept.
+  TMemberCacheItem* GetMemberCache(const std::string& key);
+  TMemberCacheItem& PutMemberCache(const std::string& key, std::unique_ptr<TMemberCacheItem> value);
+  void RemMemberCache(const std::string& key) { fMemberCacheDict.erase(key); }
+  void CleanMemberCache() { fMemberCacheDict.clear(); }
+  // The last recorded active state of a calculated member column by field name; false for a name
+  // never recorded.
+  bool MemberFieldActiveStatus(const std::string& fieldName) const;
+  void SetFieldActiveStatus(const std::string& fieldName, bool value) { fMemberActiveStatus[fieldName] = value; }
+
+  // Member workplace texts under the caller's key (the workplace columns use the member's number
+  // right-justified to 12, a tab, the company, a tab and the workplace). Get answers '' for a key
+  // not kept; Put adds or replaces.
+  std::string GetMemberWorkplace(const std::string& key) const;
+  bool HasMemberWorkplace(const std::string& key) const { return fMemberWorkplace.count(key) != 0; }
+  void PutMemberWorkplace(const std::string& key, const std::string& value) { fMemberWorkplace[key] = value; }
+  void RemMemberWorkplace(const std::string& key) { fMemberWorkplace.erase(key); }
+  void ClearCacheForMemberWorkplace() { fMemberWorkplace.clear(); }
+
+  // Empties the member values and the member workplaces (at each logon); the person records are
+  // the logon's own to clear.
+  void CleanupAllCache();
+
 private:
   std::map<std::pair<int32_t, std::string>, std::unique_ptr<TCrmItem>> fCRMDict;
+  std::map<std::string, std::unique_ptr<TMemberCacheItem>> fMemberCacheDict;
+  std::map<std::string, bool> fMemberActiveStatus;
+  std::map<std::string, std::string> fMemberWorkplace;
 };
 
 }  // namespace zv

@@ -45,6 +45,7 @@ void TzvDefaultDatabase::LogOn(
     OpenDataSets();
     ClearStoreValue();
     fDatabaseCache->ClearCRMCache();
+    fDatabaseCache->CleanupAllCache();
     SetTransactionLockHooks();
   }
   SetUserLanguage(userLanguage);

@@ -8,6 +8,7 @@
 #include "foundation/variations.h"
 #include "lookups/general_lookups.h"
 #include "lookups/lookup_family.h"
+#include "lookups/member_lookups.h"
 #include "lookups/view_id_registry.h"
 
 namespace zv {
@@ -124,6 +125,33 @@ bool ItemGroupExists(TzvDefaultDatabase& db, const std::string& number, bool rai
 
 std::string ItemGroupName(TzvDefaultDatabase& db, const std::string& number) {
   return LookupText(ItemGroupExists(db, number, false), db.SharedTable(IDTABLEINGROUPS), "Description");
+}
+
+bool ItemGroupLinkInfo(TzvDefaultDatabase& db, const std::string& number, std::string& group,
+                       std::string& subGroup) {
+  TzvTable& links = db.SharedTable(IDTABLEORGROUPLINK);
+  links.SetIndexNumber(5);
+  links.SetRange({Variant(number)}, {Variant(number)});
+  int32_t headId = 0, lineId = 0;
+  bool found = false;
+  try {
+    links.Last();
+    found = !links.IsEmpty();
+    if (found) {
+      headId = links.FieldByNameZv("HeadId")->AsInteger();
+      lineId = links.FieldByNameZv("LineId")->AsInteger();
+    }
+  } catch (...) {
+    links.CancelRange();
+    throw;
+  }
+  // Cancelled before the group names are read: the shared link table is left as every other
+  // range-based lookup leaves it.
+  links.CancelRange();
+  if (!found) return false;
+  group = ORGroup(db, headId);
+  subGroup = ORSubGroup(db, lineId);
+  return true;
 }
 
 bool DiscountGroupExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {

@@ -36,6 +36,11 @@ std::string ItemDescription2(TzvDefaultDatabase& db, const std::string& itemCode
 bool ItemGroupExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
 // The group's Description; '' when there is none.
 std::string ItemGroupName(TzvDefaultDatabase& db, const std::string& number);
+// The group and subgroup codes of the number's last group link (link index 5, in key order):
+// true with both written, false with both left as they were when the number has no link. The
+// link table's range is cancelled however it ends.
+bool ItemGroupLinkInfo(TzvDefaultDatabase& db, const std::string& number, std::string& group,
+                       std::string& subGroup);
 // Whether the discount group exists (index 1; 'Afsláttarflokkur ...'), and its Description.
 bool DiscountGroupExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
 std::string DiscountGroupName(TzvDefaultDatabase& db, const std::string& number);

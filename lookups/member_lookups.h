@@ -2,7 +2,9 @@
 // through the facade's shared customer table and leaves it on the row found.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zv {
 
@@ -16,5 +18,36 @@ bool ORMemberExists(TzvDefaultDatabase& db, const std::string& member, bool rais
 bool ORRelativeExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
 // The relative's FullName; '' when there is none.
 std::string ORRelativeName(TzvDefaultDatabase& db, const std::string& number);
+
+// Head groups, subgroups and group links of the two-level grouping (the facade's shared head,
+// subgroup and link tables). Each leaves its table on the record found, as callers that read
+// further fields rely on.
+
+// Whether a head group of that group type has the code (head index 1). A miss raises
+// '<Group label> "<group>" er ekki til.' when raiseIfNot is set.
+bool ORGroupExists(TzvDefaultDatabase& db, int32_t groupType, const std::string& group, bool raiseIfNot);
+// Whether a head group has that record id (head index 0); never raises.
+bool ORGroupExists(TzvDefaultDatabase& db, int32_t headId);
+// Whether a subgroup has that line id (subgroup index 1). A miss raises the not-exists sentence
+// under the label of LineId when raiseIfNot is set.
+bool ORSubGroupExists(TzvDefaultDatabase& db, int32_t lineId, bool raiseIfNot);
+// The head group's Description; '' when there is none.
+std::string ORGroupName(TzvDefaultDatabase& db, int32_t groupType, const std::string& group);
+// The code (Group) of the head group with that record id; '' when there is none.
+std::string ORGroup(TzvDefaultDatabase& db, int32_t headId);
+// The code (SubGroup) of the subgroup with that line id; '' when there is none.
+std::string ORSubGroup(TzvDefaultDatabase& db, int32_t lineId);
+
+// The member group whose subgroups the member columns list: setting string 24755 for number 1,
+// 24756 for any other.
+std::string ORSubgroupsFromGroupInMember(TzvDefaultDatabase& db, int32_t number);
+// The member's subgroups in a head group of group type 11: the code given, else setting string
+// 24728. Each link of the member in that head group (link index 3) adds its subgroup's
+// Description (showDescription) or SubGroup, in link order, to the list, which is emptied first.
+// A missing head group (or none named) leaves the list as it was. The link table's range is
+// cancelled however it ends.
+void OrMembershipSubGroupsFromSetup(TzvDefaultDatabase& db, const std::string& member,
+                                    std::vector<std::string>& list, bool showDescription,
+                                    const std::string& headGroup);
 
 }  // namespace zv

@@ -10,7 +10,8 @@
 namespace zv {
 
 extern const TzvTableModule kSystemModule, kGeModule, kBaseModule, kGLModule, kARModule, kAPModule,
-    kINModule, kPJModule, kSOModule, kPRModule, kORModule, kDOModule, kEMModule, kIPModule, kIJModule;
+    kINModule, kPJModule, kSOModule, kPRModule, kORModule, kDOModule, kEMModule, kIPModule, kIJModule,
+    kORMemberModule;
 
 namespace {
 
@@ -18,7 +19,7 @@ const TzvTableModule* const kModules[] = {
     &kSystemModule, &kGeModule, &kBaseModule, &kGLModule, &kARModule,
     &kAPModule,     &kINModule, &kPJModule,   &kSOModule, &kPRModule, &kORModule,
     &kDOModule,     &kEMModule, &kIPModule,
-    &kIJModule,
+    &kIJModule,     &kORMemberModule,
 };
 
 }  // namespace

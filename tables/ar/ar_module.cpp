@@ -15,6 +15,7 @@
 #include "tables/ar/ar_giro_factoring.h"
 #include "tables/ar/ar_item_receiver.h"
 #include "tables/ar/ar_ledger_codes.h"
+#include "tables/ar/ar_operations.h"
 #include "tables/ar/ar_posted_claims.h"
 #include "tables/ar/ar_reference.h"
 #include "tables/ar/ar_settled.h"
@@ -29,6 +30,8 @@
 #include "tables/ar/cr_contact.h"
 #include "tables/ar/cr_prospect.h"
 #include "tables/ar/cr_samples.h"
+#include "tables/ge/crm_person.h"
+#include "tables/in/in_trans.h"
 
 namespace zv {
 
@@ -103,8 +106,20 @@ const TzvTableLayout* const kLayouts[] = {
     &kCRSampleLineLayout,
 };
 
+// Person columns that may create customers (CreateIfNotExist) make them from the national
+// register through the customer file's own creation; a stock row asks the customer ledger whether
+// its invoice is paid.
+void InstallCustomerHooks() {
+  SetCRMPersonCreateCustomerFromNation([](TzvDefaultDatabase& db, const std::string& number, int32_t recType) {
+    CreateFromNationCustomer(db, number, recType);
+  });
+  SetInTransInvoicePaidQuery([](TzvDefaultDatabase& db, int32_t salesType, int32_t invoiceNumber) {
+    return ARTransactionFullySettled(db, salesType, invoiceNumber, false);
+  });
+}
+
 }  // namespace
 
-extern const TzvTableModule kARModule{"AR", kLayouts};
+extern const TzvTableModule kARModule{"AR", kLayouts, InstallCustomerHooks};
 
 }  // namespace zv

@@ -1,6 +1,6 @@
-// The least of the donation supporters: the register that activity links, CRM samples and
-// donation transactions name by supporter number. Its rules come with the donation module's own
-// work.
+// The donation supporters: the register that activity links, CRM samples, person columns and
+// donation transactions name by supporter number. The record and keys only; its rules come with
+// the donation module's own work.
 #pragma once
 
 #include "engine/table_layout.h"

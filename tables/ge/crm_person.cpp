@@ -1,5 +1,7 @@
 #include "tables/ge/crm_person.h"
 
+#include <atomic>
+
 #include "dataset/variant.h"
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
@@ -13,10 +15,12 @@
 #include "foundation/date_calendar.h"
 #include "foundation/exception.h"
 #include "foundation/identity_numbers.h"
+#include "foundation/misc_cons.h"
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/lookup_dispatch.h"
+#include "lookups/member_lookups.h"
 #include "lookups/public_lookups.h"
 
 namespace zv {
@@ -85,6 +89,7 @@ constexpr ColumnDecl kColumns[TCRMPerson::kColumnCount] = {
 constexpr int32_t kKindAll = -1;
 constexpr int32_t kNoGender = 3;
 constexpr int32_t kGenderNotExists = 4;
+constexpr int32_t kGenderCompany = 2;
 constexpr int kNumberWidth = 12;
 
 // The register each link kind reads and the table id the lookup reports; 0: the kind keeps the
@@ -174,6 +179,19 @@ void CustomerToItem(TzvTable& c, TCrmItem& item) {
   item.BirthDay = std::move(birth.Day);
 }
 
+std::atomic<TCRMMemberTableFactory> gMemberTableFactory{nullptr};
+std::atomic<TCRMCreateCustomerFromNation> gCreateCustomerFromNation{nullptr};
+
+// Kind 14 names a participant by its record id: a number that is no whole number names nobody.
+bool RecordIdOf(const std::string& number, int32_t& id) {
+  const std::string digits = _BOff_(number);
+  if (digits.empty() || digits.size() > 9) return false;
+  for (char c : digits)
+    if (c < '0' || c > '9') return false;
+  id = std::stoi(digits);
+  return true;
+}
+
 // The customer file's record types that are members.
 constexpr int32_t kRecTypeCustomerAndMember = 1;
 constexpr int32_t kRecTypeMember = 2;
@@ -181,6 +199,12 @@ constexpr int32_t kRecTypeMember = 2;
 constexpr int32_t kUncountedMembershipTypes[] = {2, 3};
 
 }  // namespace
+
+void SetCRMPersonMemberTableFactory(TCRMMemberTableFactory factory) { gMemberTableFactory.store(factory); }
+
+void SetCRMPersonCreateCustomerFromNation(TCRMCreateCustomerFromNation create) {
+  gCreateCustomerFromNation.store(create);
+}
 
 TCRMPerson::TCRMPerson(TzvTable& host) : fHost(host) {}
 
@@ -266,10 +290,14 @@ TzvTable* TCRMPerson::Register(int32_t tableId) {
     if (id == tableId) return table.get();
   // A register this installation does not have finds nobody.
   TzvTableClass tableClass = GetzvTableClassFromId(tableId);
-  if (tableClass == nullptr) return nullptr;
+  TCRMMemberTableFactory memberFactory = tableId == IDTABLEORMEMBER ? gMemberTableFactory.load() : nullptr;
+  if (tableClass == nullptr && memberFactory == nullptr) return nullptr;
   for (auto& [id, table] : fRegisters) {
     if (table) continue;
-    CreateOpenTable(fHost.Database(), tableClass, table);
+    if (memberFactory != nullptr)
+      table = memberFactory(fHost.Database());
+    else
+      CreateOpenTable(fHost.Database(), tableClass, table);
     id = tableId;
     return table.get();
   }
@@ -331,6 +359,53 @@ void TCRMPerson::DoOnLookupfields(int32_t kind, const std::string& number,
           FromProspect(t);
         break;
       }
+      case 2: {
+        TzvTable* r = Register(IDTABLEDOSUPPORTERS);
+        if (r == nullptr) break;
+        TzvTable& t = *r;
+        t.SetIndexNumber(1);
+        if ((!ForceRefresh && !t.IsEmpty() && Stored(t, "IdNumber") == number) || t.Findkey({Variant(number)}))
+          FromSupporter(t);
+        break;
+      }
+      case 5: case 17: {
+        // Both are kept per owner; the positioned test holds also under ForceRefresh.
+        TzvTable* r = Register(kind == 5 ? IDTABLEARWORKPLACE : IDTABLEARCONTACTS);
+        if (r == nullptr) break;
+        TzvTable& t = *r;
+        t.SetIndexNumber(1);
+        const std::string owner = Rjust(_BOff(spouseNumber), kNumberWidth);
+        const std::string own = kind == 5 ? Rjust(_BOff(number), kNumberWidth) : number;
+        const bool positioned = !t.IsEmpty() && Stored(t, "Number") == own && Stored(t, "Customer") == owner;
+        if (!positioned && !t.Findkey({Variant(spouseNumber), Variant(number)})) break;
+        if (kind == 5)
+          FromWorkplace(t);
+        else
+          FromContact(t, number);
+        break;
+      }
+      case 9: {
+        TzvTable* r = Register(IDTABLEORWORKORGANISATION);
+        if (r == nullptr) break;
+        TzvTable& t = *r;
+        t.SetIndexNumber(1);
+        if ((!ForceRefresh && !t.IsEmpty() && Stored(t, "Number") == number) || t.Findkey({Variant(number)}))
+          FromWorkOrganisation(t);
+        break;
+      }
+      case 14: {
+        TzvTable* r = Register(IDTABLEEMPARTICIPANTS);
+        int32_t id = 0;
+        if (r == nullptr || !RecordIdOf(number, id)) break;
+        TzvTable& t = *r;
+        t.SetIndexNumber(0);
+        if (!t.Findkey({Variant(id)})) break;
+        Set(kName, Text(t, "ParticipantName"));
+        Set(kEMail, Text(t, "ParticipantEmail"));
+        SetFlag(kIsactive, true);
+        SetFlag(kIsBlocked, false);
+        break;
+      }
       case 3: {
         TzvTable* r = Register(IDTABLEGEEMPLOYEES);
         if (r == nullptr) break;
@@ -389,7 +464,9 @@ void TCRMPerson::CachedRead(int32_t kind, const std::string& number, const std::
   // The item goes into the cache only once it is whole: a read that fails half-way is tried
   // again on the next row instead of showing a half-filled person from then on.
   auto item = std::make_unique<TCrmItem>();
-  if (table != nullptr && FindCustomer(*table, number)) {
+  bool found = table != nullptr && FindCustomer(*table, number);
+  if (table != nullptr && CreateIfNotExist) found = CreateCustomer(*table, number, found);
+  if (found) {
     TzvTable& t = *table;
     CustomerToItem(t, *item);
     if (kind == 11 && DoMemberExtra) ReadMembership(number, *item);
@@ -411,9 +488,39 @@ void TCRMPerson::CachedRead(int32_t kind, const std::string& number, const std::
   AssignItem(cache.PutCRMCache(kind, number, std::move(item)), true);
 }
 
+bool TCRMPerson::CreateCustomer(TzvTable& t, const std::string& number, bool found) {
+  const std::string justified = Rjust(_BOff(number), kNumberWidth);
+  if (found) {
+    TzvField* recType = t.FieldByNameZv("RecType");
+    if (recType->AsInteger() == kRecTypeMember) {
+      t.Edit();
+      recType->SetAsInteger(kRecTypeCustomerAndMember);
+      t.Post();
+    }
+    return true;
+  }
+  TCRMCreateCustomerFromNation create = gCreateCustomerFromNation.load();
+  if (create == nullptr) return false;
+  create(GetDefaultDatabase(fHost), number, 0);
+  t.SetIndexNumber(1);
+  if (!t.IsEmpty() && StringMin(Stored(t, "Number"), justified) == 0) return true;
+  return t.Findkey({Variant(number)});
+}
+
 void TCRMPerson::ReadMembership(const std::string& number, TCrmItem& item) {
-  // The membership periods: the last non-empty membership number is the member's. Groups and
-  // workplaces come from registers not kept here yet and stay empty.
+  TzvDefaultDatabase& db = GetDefaultDatabase(fHost);
+  // The member register's workplace columns, filled for the record it stands on (the customer
+  // file's own class has none).
+  if (TzvTable* members = Register(IDTABLEORMEMBER)) {
+    if (TzvField* f = members->FieldByNameZv("V_Number")) item.MemberWorkPlaceNumber = _BOff(f->AsString());
+    if (TzvField* f = members->FieldByNameZv("V_Name")) item.MemberWorkPlaceName = f->AsString();
+  }
+  if (TzvField* groups = fFields[kMemberGroups]; groups != nullptr && groups->Active()) {
+    std::vector<std::string> list;
+    OrMembershipSubGroupsFromSetup(db, number, list, false, ORSubgroupsFromGroupInMember(db, 1));
+    for (const std::string& g : list) item.MemberGroups += (item.MemberGroups.empty() ? "" : ", ") + g;
+  }
+  // The membership periods: the last non-empty membership number is the member's.
   TzvTable* periods = Register(IDTABLEORMEMBERSHIP);
   if (periods == nullptr) return;
   TzvTable& m = *periods;
@@ -615,6 +722,84 @@ void TCRMPerson::FromPerson(TzvTable& p) {
   Set(kCountry, Stored(p, "CountryCode"));
   Set(kOriginCountry, Stored(p, "OriginCountryCode"));
   SetBirthData(ssNumber);
+}
+
+void TCRMPerson::FromSupporter(TzvTable& p) {
+  fRecordID = p.FieldByNameZv("RecordId")->AsInteger();
+  Set(kName, DisplayName("", Stored(p, "FirstName"), Stored(p, "MiddleName"), Stored(p, "SurName"), _ndSurNameOrder));
+  Set(kGender, p.FieldByNameZv("Gender")->AsInteger());
+  for (auto [column, field] : {std::pair{kAddress1, "Address1"}, {kAddress2, "Address2"},
+                               {kAddress3, "Address3"}, {kAddress4, "Address4"},
+                               {kZipCode, "ZipCode"}, {kEMail, "Email"}, {kUrl, "URL"},
+                               {kPhone, "HomePhone"}, {kPhoneMobile, "MobilePhone"},
+                               {kPhone2, "WorkPhone"}, {kGroup, "Group"}, {kBankCode, "BankCode"},
+                               {kBankAccGroup, "BankAccGroup"}, {kBankAccount, "BankAccountNumber"},
+                               {kTag, "Tag"}})
+    Set(column, Text(p, field));
+  Set(kPhoneMobile2, std::string());
+  const bool active = p.FieldByNameZv("IsActive")->AsBoolean();
+  SetFlag(kIsactive, active);
+  SetFlag(kIsBlocked, !active);
+  // A supporter shows its bank owner's id even when it is the supporter's own.
+  Set(kBankAccIdNumber, Stored(p, "BankAccountIdNumber"));
+  Set(kCountry, Stored(p, "CountryCode"));
+  Set(kOriginCountry, Stored(p, "CountryCode"));
+  // Supporters keep a birth date, not an identity number: no age.
+  const uint32_t birth = p.FieldByNameZv("BirthDate")->AsDate();
+  if (birth != 0 && PervasiveDateToDate(birth) != 0) {
+    Set(kBirthDayYear, static_cast<int32_t>(DateYear(birth)));
+    Set(kBirthDay, std::to_string(DateDay(birth)) + ". " + LowerMonthName(DateMonth(birth)));
+  }
+}
+
+void TCRMPerson::FromWorkplace(TzvTable& w) {
+  fRecordID = w.FieldByNameZv("RecordId")->AsInteger();
+  Set(kGender, kGenderCompany);
+  for (auto [column, field] : {std::pair{kName, "Name"}, {kAddress1, "Address1"}, {kAddress2, "Address2"},
+                               {kAddress3, "Address3"}, {kAddress4, "Address4"},
+                               {kZipCode, "ZipCode"}, {kSSNumber, "SSNumber"}, {kPhone, "Phone"},
+                               {kPhoneMobile, "PhoneMobile"}, {kPhone2, "PhoneLocal"},
+                               {kEMail, "Email"}, {kUrl, "URL"}})
+    Set(column, Text(w, field));
+  Set(kPhoneMobile2, std::string());
+  SetFlag(kIsactive, true);
+  SetFlag(kIsBlocked, false);
+  Set(kCountry, Stored(w, "CountryCode"));
+  Set(kOriginCountry, Stored(w, "CountryCode"));
+}
+
+void TCRMPerson::FromWorkOrganisation(TzvTable& o) {
+  fRecordID = o.FieldByNameZv("RecordId")->AsInteger();
+  Set(kGender, kGenderCompany);
+  for (auto [column, field] : {std::pair{kName, "Name"}, {kAddress1, "Address1"}, {kAddress2, "Address2"},
+                               {kAddress3, "Address3"}, {kAddress4, "Address4"},
+                               {kZipCode, "ZipCode"}, {kSSNumber, "SSNumber"}, {kPhone, "Phone1"},
+                               {kPhone2, "Phone2"}, {kEMail, "Email"}})
+    Set(column, Text(o, field));
+  Set(kCountry, Stored(o, "CountryCode"));
+  Set(kOriginCountry, Stored(o, "CountryCode"));
+  SetFlag(kIsactive, true);
+  SetFlag(kIsBlocked, false);
+}
+
+void TCRMPerson::FromContact(TzvTable& c, const std::string& number) {
+  fRecordID = c.FieldByNameZv("RecordId")->AsInteger();
+  for (auto [column, field] : {std::pair{kName, "Name"}, {kAddress1, "Address1"}, {kAddress2, "Address2"},
+                               {kAddress3, "Address3"}, {kZipCode, "ZipCode"}, {kPhone, "Phone"},
+                               {kPhoneMobile, "PhoneMobile"}, {kPhone2, "PhoneLocal"},
+                               {kPhoneMobile2, "Fax"}, {kEMail, "Email"}, {kUrl, "URL"}})
+    Set(column, Text(c, field));
+  // A contact without an identity number of its own shows the link number when that is one.
+  std::string ssNumber = Text(c, "SSNumber");
+  if (BOff(ssNumber).empty() && LegalPersonalIdNumber(number)) {
+    const std::string digits = BOff(number);
+    ssNumber = digits.substr(0, 6) + "-" + digits.substr(6, 4);
+  }
+  Set(kSSNumber, ssNumber);
+  SetFlag(kIsactive, true);
+  SetFlag(kIsBlocked, false);
+  Set(kCountry, Stored(c, "CountryCode"));
+  Set(kOriginCountry, Stored(c, "CountryCode"));
 }
 
 }  // namespace zv

@@ -12,9 +12,23 @@
 
 namespace zv {
 
+class TzvDatabase;
+class TzvDefaultDatabase;
 class TzvField;
 class TzvTable;
 struct TCrmItem;
+
+// Makes the member register that person columns read members (kind 11) from, opened on the
+// database with its workplace columns switched on. The membership module installs it at
+// start-up; without one the customer file's own class serves and the workplace columns stay
+// empty.
+using TCRMMemberTableFactory = std::unique_ptr<TzvTable> (*)(TzvDatabase* database);
+void SetCRMPersonMemberTableFactory(TCRMMemberTableFactory factory);
+// Makes a customer of the record type from the national register's row of the number (nothing
+// when the register has none), inserted and posted on the database's shared customer table. The
+// receivables module installs it at start-up; without one no customer is made.
+using TCRMCreateCustomerFromNation = void (*)(TzvDefaultDatabase& db, const std::string& number, int32_t recType);
+void SetCRMPersonCreateCustomerFromNation(TCRMCreateCustomerFromNation create);
 
 // Owned by its host table, used on the host's thread. The host calls, in this order:
 // DoCreateCalcFields from its own, DoCreateFields from its own (after linking its record object),
@@ -45,8 +59,9 @@ public:
   // Reads the register again even when it stands on the number, and reads customers and members
   // again past the database's cache (the cached item is replaced).
   bool ForceRefresh = false;
-  // Meant to let a lookup create missing customers from the national register; off, and a
-  // display lookup never writes: the creation from the register is not built yet.
+  // Lets the cached read of a customer or member write: a member-only record becomes a
+  // customer-and-member, and a number the customer file lacks is made a customer from the
+  // national register. Off unless the host sets it, so a display lookup never writes.
   bool CreateIfNotExist = false;
   bool DoMemberExtra = true;
   // The register and record the last lookup read.
@@ -61,11 +76,14 @@ public:
   // is missing (DoCreateCalcFields not called, or with another prefix).
   void DoCreateFields();
   // Fills the columns for the host's current row from the register of the link kind (-1 or 255
-  // for all persons). Gender becomes 3 on every call; an empty number or an inactive view writes
+  // for all persons). Workplaces (5) and customer contacts (17) are keyed by their owner, given
+  // as spouseNumber; event participants (14) by record id. A register the installation does not
+  // have finds nobody. Gender becomes 3 on every call; an empty number or an inactive view writes
   // nothing else. Customers (1) and members (11) are read once per kind and number through the
   // database's cache, with their attribute texts ("[A:x, y] [B:z]") while an attribute column is
   // active; the other registers are read directly. An identity number that names no calendar day
-  // gives age 0 and no birth date. spouseNumber: for a member or customer-and-member, the
+  // gives age 0 and no birth date. Members show their groups (in the group setting 24755 names)
+  // and their current workplace. spouseNumber: for a member or customer-and-member, the
   // record whose ISAT number is shown (the employer on a remittance line). The host's
   // field-change events are held off while the columns are written. Errors of the register
   // tables pass on; an attribute link whose attribute is gone raises "Finn ekki eiginleika með
@@ -92,6 +110,14 @@ private:
   void FromProspect(TzvTable& prospect);
   void FromEmployee(TzvTable& employee);
   void FromPerson(TzvTable& person);
+  void FromSupporter(TzvTable& supporter);
+  void FromWorkplace(TzvTable& workplace);
+  void FromWorkOrganisation(TzvTable& organisation);
+  void FromContact(TzvTable& contact, const std::string& number);
+  // Kinds 1 and 11 with CreateIfNotExist: makes the found member-only record a customer-and-member,
+  // or the missing number a customer from the national register. Answers whether the table now
+  // stands on the number.
+  bool CreateCustomer(TzvTable& customers, const std::string& number, bool found);
   void SetBirthData(const std::string& ssNumber);
   void Set(Column column, const std::string& value);
   void Set(Column column, int32_t value);
@@ -104,7 +130,7 @@ private:
   int32_t fRecordID = 0;
   std::array<TzvField*, kColumnCount> fFields{};
   // The register tables by table id, opened on the host's database on first use.
-  std::array<std::pair<int32_t, std::unique_ptr<TzvTable>>, 12> fRegisters;
+  std::array<std::pair<int32_t, std::unique_ptr<TzvTable>>, 20> fRegisters;
 };
 
 }  // namespace zv

@@ -1,5 +1,7 @@
 #include "tables/in/in_trans.h"
 
+#include <atomic>
+
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
@@ -74,6 +76,11 @@ constexpr CalcOf kOtherCalcFields[] = {
 };
 
 constexpr int32_t kOriginFabrication = 16;
+// The stock rows of posted sales invoices and of project invoices, whose invoice may be paid.
+constexpr int32_t kOriginSalesInvoice = 3;
+constexpr int32_t kOriginProjectInvoice = 11;
+
+std::atomic<TInTransInvoicePaidQuery> gInvoicePaidQuery{nullptr};
 
 }  // namespace
 
@@ -129,6 +136,8 @@ void _TTableINTrans::InternalOpen() {
   if (TzvField* alias = FieldByNameZv("AliasNumber")) alias->SetDisplayLabel(fItems->Obj().AliasItemCode->DisplayLabel());
 }
 
+void SetInTransInvoicePaidQuery(TInTransInvoicePaidQuery query) { gInvoicePaidQuery.store(query); }
+
 void _TTableINTrans::DoOnLookupfields() {
   _TBaseVariationTable::DoOnLookupfields();
   InTransObject& o = Obj();
@@ -162,6 +171,19 @@ void _TTableINTrans::DoOnLookupfields() {
     TzvDefaultDatabase& db = GetDefaultDatabase(*this);
     if (name) name->SetAsString(CustomerName(db, customer));
     if (group) group->SetAsString(ArCustomerGroup(db, customer));
+  }
+  if (TzvField* f = active("IsInvoicePaid")) {
+    const int32_t origin = o.Origin->AsInteger();
+    bool paid = false;
+    TInTransInvoicePaidQuery query = gInvoicePaidQuery.load();
+    if (query != nullptr && (origin == kOriginSalesInvoice || origin == kOriginProjectInvoice)) {
+      TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+      TzvTable& heads = db.SharedTable(IDTABLESOPOSTEDHEAD);
+      heads.SetIndexNumber(0);
+      if (heads.Findkey({Variant(o.HeadId->AsInteger())}))
+        paid = query(db, origin, heads.FieldByNameZv("InvoiceNumber")->AsInteger());
+    }
+    f->SetAsBoolean(paid);
   }
   if (TzvField* f = active("ProductionNumber"))
     f->SetAsInteger(o.Origin->AsInteger() == kOriginFabrication ? o.HeadId->AsInteger() : 0);

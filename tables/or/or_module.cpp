@@ -10,6 +10,7 @@
 #include "tables/or/or_member_fee_trans.h"
 #include "tables/or/or_member_tables.h"
 #include "tables/or/or_tables.h"
+#include "tables/or/or_work_organisation.h"
 
 namespace zv {
 
@@ -28,6 +29,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kORGroupHeadLayout,
     &kORGroupLineLayout,
     &kDoFundLayout,
+    &kORWorkOrganisationLayout,
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "facade/database_cache.h"
 #include "foundation/exception.h"
 #include "tests/facade/facade_fixture.h"
 
@@ -81,6 +82,44 @@ TEST_F(FacadeLogOn, OneTransactionAtATimePerCompany) {
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message, "Wrong call to myOnCommitTransaction Commit");
   }
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST_F(FacadeLogOn, ALogOnToAnotherCompanyForgetsWhatItsGridsRead) {
+  LogOn(*db_, "jon", "VH");
+  TzvDatabaseCache& cache = db_->DatabaseCache();
+  cache.PutCRMCache(1, "100", std::make_unique<TCrmItem>());
+  auto member = std::make_unique<TMemberCacheItem>();
+  member->MembershipNumber = "F-1";
+  member->ActiveMembershipNumber = true;
+  cache.PutMemberCache("100", std::move(member));
+  cache.SetFieldActiveStatus("MemberAge", true);
+  cache.PutMemberWorkplace("k", "a\t");
+  EXPECT_EQ(cache.GetMemberCache("100")->MembershipNumber, "F-1");
+  EXPECT_EQ(cache.GetMemberWorkplace("other"), "");
+  EXPECT_FALSE(cache.MemberFieldActiveStatus("CareerAge"));
+  // The same logon keeps everything.
+  LogOn(*db_, "jon", "VH");
+  EXPECT_NE(cache.GetMemberCache("100"), nullptr);
+  EXPECT_EQ(cache.GetMemberWorkplace("k"), "a\t");
+  // The clean-up of the member parts leaves the person records to their own clear.
+  cache.CleanupAllCache();
+  EXPECT_EQ(cache.GetMemberCache("100"), nullptr);
+  EXPECT_FALSE(cache.HasMemberWorkplace("k"));
+  EXPECT_NE(cache.GetCRMCache(1, "100"), nullptr);
+  EXPECT_TRUE(cache.MemberFieldActiveStatus("MemberAge"));
+  cache.PutMemberCache("200", std::make_unique<TMemberCacheItem>());
+  cache.PutMemberWorkplace("k", "b\t");
+  // Another company: the same numbers name other people there.
+  LogOn(*db_, "jon", "FT");
+  EXPECT_EQ(cache.GetCRMCache(1, "100"), nullptr);
+  EXPECT_EQ(cache.GetMemberCache("200"), nullptr);
+  EXPECT_FALSE(cache.HasMemberWorkplace("k"));
 }
 
 }  // namespace

@@ -218,3 +218,49 @@ TEST_F(ItemLookups, AVariationsBarcodeMatchesBothSubGroups) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST_F(ItemLookups, AnItemsGroupLinkNamesItsLastGroupAndLeavesNoRange) {
+  AddRow(IDTABLEORGROUPHEAD, {{"GroupType", 12}, {"Group", "VÖRUR"}});
+  const int32_t head = db_->SharedTable(IDTABLEORGROUPHEAD).FieldByNameZv("RecordId")->AsInteger();
+  AddRow(IDTABLEORGROUPHEAD, {{"GroupType", 12}, {"Group", "ÚTSALA"}});
+  const int32_t sale = db_->SharedTable(IDTABLEORGROUPHEAD).FieldByNameZv("RecordId")->AsInteger();
+  int32_t seq = 0;
+  auto line = [&](int32_t headId, const std::string& code) {
+    AddRow(IDTABLEORGROUPLINE, {{"HeadId", headId}, {"SequenceNumber", ++seq}, {"SubGroup", code}});
+    return db_->SharedTable(IDTABLEORGROUPLINE).FieldByNameZv("LineId")->AsInteger();
+  };
+  const int32_t tools = line(head, "VERKF");
+  const int32_t summer = line(sale, "SUMAR");
+  // Index 5 keeps duplicates in the order they were written: the sale link is the last.
+  AddRow(IDTABLEORGROUPLINK, {{"HeadId", head}, {"LineId", tools}, {"SequenceNumber", 1}, {"Member", "1001"}});
+  AddRow(IDTABLEORGROUPLINK, {{"HeadId", sale}, {"LineId", summer}, {"SequenceNumber", 1}, {"Member", "1001"}});
+  AddRow(IDTABLEORGROUPLINK, {{"HeadId", head}, {"LineId", tools}, {"SequenceNumber", 2}, {"Member", "1002"}});
+  AddRow(IDTABLEORGROUPLINK, {{"HeadId", head}, {"LineId", 999}, {"SequenceNumber", 3}, {"Member", "1004"}});
+  struct Case {
+    const char* Number;
+    bool Found;
+    const char* Group;
+    const char* SubGroup;
+  } cases[] = {
+      {"1001", true, "ÚTSALA", "SUMAR"},
+      {"1002", true, "VÖRUR", "VERKF"},
+      {"1003", false, "fyrri", "fyrri"},  // no link: both left as they were
+      {"1004", true, "VÖRUR", ""},        // its subgroup is gone
+  };
+  for (const Case& c : cases) {
+    std::string group = "fyrri", subGroup = "fyrri";
+    EXPECT_EQ(ItemGroupLinkInfo(*db_, c.Number, group, subGroup), c.Found) << c.Number;
+    EXPECT_EQ(group, c.Group) << c.Number;
+    EXPECT_EQ(subGroup, c.SubGroup) << c.Number;
+    TzvTable& links = db_->SharedTable(IDTABLEORGROUPLINK);
+    int rows = 0;
+    for (links.First(); !links.Eof(); links.Next()) ++rows;
+    EXPECT_EQ(rows, 4) << c.Number;
+  }
+}
+
+}  // namespace
+}  // namespace zv

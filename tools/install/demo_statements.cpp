@@ -7,6 +7,7 @@
 #include "facade/default_database.h"
 #include "foundation/date_calendar.h"
 #include "foundation/packed_dates.h"
+#include "tables/ar/ar_contacts.h"
 #include "tables/ar/ar_collections.h"
 #include "tables/ar/ar_statements.h"
 #include "tables/ar/ar_trans.h"
@@ -142,8 +143,8 @@ void FillStatements(TzvDefaultDatabase& db, _TTableARTrans& entries, uint32_t fi
   }
 }
 
-// A membership period for the customer who is also a member, two attributes for one customer,
-// and a sample of the two.
+// A membership period and an open career for the customer who is also a member, two attributes
+// for one customer, and a sample of the two.
 void FillPersons(TzvDefaultDatabase& db) {
   _TTableORMemberShip periods(&db);
   periods.Open();
@@ -152,6 +153,23 @@ void FillPersons(TzvDefaultDatabase& db) {
   periods.Obj().MembershipNumber->SetAsString(kDemoMembershipNumber);
   periods.Obj().DateFrom->SetAsDate(PackDate(1998, 9, 1));
   periods.Post();
+  // The member works at a branch of the statements' customer: an open career there.
+  _TTableARWorkPlace places(&db);
+  places.Open();
+  places.Insert();
+  places.Obj().Customer->SetAsString(kDemoStatementCustomer);
+  places.Obj().Number->SetAsString(kDemoMemberWorkplace);
+  places.Obj().Name->SetAsString(kDemoMemberWorkplaceName);
+  places.Post();
+  _TTableORMemCareer careers(&db);
+  careers.Open();
+  careers.Insert();
+  careers.Obj().Member->SetAsString(kDemoCustomerAndMember);
+  careers.Obj().Company->SetAsString(kDemoStatementCustomer);
+  careers.Obj().Workplace->SetAsString(kDemoMemberWorkplace);
+  careers.Obj().DateFrom->SetAsDate(PackDate(2015, 3, 1));
+  careers.Obj().Description->SetAsString("Afgreiðsla");
+  careers.Post();
   struct Attribute {
     const char* Code;
     const char* Description;

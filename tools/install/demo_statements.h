@@ -1,9 +1,10 @@
 // The demo's collection letters, customer statements and person columns, per the first company:
 // invoices of its own for three customers, posted through the customer ledger; a collection
 // letter with the open invoices as lines for two of them; three printed statements, with lines
-// and a currency row each, for the third; a membership period for the customer who is also a
-// member, two attributes of one customer, and a sample whose lines name the two, so the person
-// columns show their names, addresses, identity numbers, ages and attributes.
+// and a currency row each, for the third; a membership period and a career at a workplace of the
+// third for the customer who is also a member, two attributes of one customer, and a sample whose lines name the two, so the person
+// columns show their names, addresses, identity numbers, ages, the member's workplace and the
+// attributes.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,9 @@ inline constexpr int32_t kDemoStatementsFirstHeadId = 90001;
 inline constexpr const char* kDemoPersonSample = "YFIRLIT";
 inline constexpr const char* kDemoAttributeCustomer = "0306942019";
 inline constexpr const char* kDemoMembershipNumber = "1001";
+// The workplace of the statements' customer where the member has an open career.
+inline constexpr const char* kDemoMemberWorkplace = "2";
+inline constexpr const char* kDemoMemberWorkplaceName = "Útibú Strandgötu";
 
 void FillStatementsCompany(TzvDemoContext& context);
 

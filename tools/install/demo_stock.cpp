@@ -10,6 +10,7 @@
 #include "facade/default_database.h"
 #include "foundation/packed_dates.h"
 #include "tables/in/batch_tables.h"
+#include "tables/in/bin_tables.h"
 #include "tables/in/in_items.h"
 #include "tables/in/in_trans.h"
 #include "tables/in/item_warehouse.h"
@@ -134,6 +135,34 @@ std::vector<std::string> FillBatches(TzvDefaultDatabase& db, const StockItem& it
   return open;
 }
 
+// Two shelves of the main warehouse and where the first plain stock item lies on them.
+void FillBins(TzvDefaultDatabase& db, const std::vector<StockItem>& items, uint32_t today) {
+  _TTableINWHLocation bins(&db);
+  bins.Open();
+  for (const DemoBin& b : kDemoBins) {
+    bins.Insert();
+    bins.Obj().Code->SetAsString(b.Code);
+    bins.Obj().LocType->SetAsString("HILLA");
+    bins.Obj().Active->SetAsBoolean(true);
+    bins.Obj().Barcode->SetAsString(b.Barcode);
+    bins.Post();
+  }
+  const StockItem* item = nullptr;
+  for (const StockItem& i : items)
+    if (item == nullptr && !i.Batch) item = &i;
+  if (item == nullptr) return;
+  _TTableINWHItemLocation stock(&db);
+  stock.Open();
+  for (const DemoBin& b : kDemoBins) {
+    stock.Insert();
+    stock.Obj().ItemCode->SetAsString(item->Code);
+    stock.Obj().Code->SetAsString(b.Code);
+    stock.Obj().Quantity->SetAsFloat(b.Quantity);
+    stock.Obj().InTransDate->SetAsDate(today);
+    stock.Post();
+  }
+}
+
 }  // namespace
 
 void FillStockCompany(TzvDemoContext& context) {
@@ -183,6 +212,7 @@ void FillStockCompany(TzvDemoContext& context) {
       o.BatchNumber->SetAsString(batches[index][context.Draw(static_cast<uint32_t>(batches[index].size()))]);
     t.Post();
   }
+  FillBins(db, items, today);
 }
 
 }  // namespace zv

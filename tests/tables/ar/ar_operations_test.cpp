@@ -8,7 +8,10 @@
 #include "facade/default_database.h"
 #include "foundation/date_calendar.h"
 #include "foundation/text_helpers.h"
+#include "engine/table_ids.h"
+#include "engine/table_open.h"
 #include "tables/ar/ar_customer.h"
+#include "tables/in/in_trans.h"
 #include "tables/system/public_list_layouts.h"
 #include "tables/system/public_lists.h"
 #include "vocabulary/combo_types_0001_0099.h"
@@ -119,6 +122,54 @@ TEST_F(SettleDissolveTest, AnInvoiceIsSettledOnlyToTheLastPenny) {
     EXPECT_EQ(ARTransactionFullySettled(*db_, 3, 5001, false), settled == 1000.0) << settled;
   }
   EXPECT_FALSE(ARTransactionFullySettled(*db_, 3, 5002, false));
+}
+
+TEST_F(SettleDissolveTest, AStockRowOfAnInvoiceShowsWhetherTheInvoiceIsPaid) {
+  {
+    _TTableARTrans t(db_.get());
+    t.Open();
+    ASSERT_TRUE(t.Findkey({Variant(invoice_)}));
+    t.fIsSettling = true;
+    t.Edit();
+    t.Obj().Origin->SetAsInteger(3);
+    t.Obj().HeadId->SetAsInteger(5001);
+    t.AssignValueNoChangeEvent(t.Obj().SettleAmount, Variant(1000.0));
+    t.Post();
+  }
+  // Heads and rows written plainly: only the invoice number and the row's origin and head matter.
+  std::unique_ptr<TzvTable> heads;
+  CreateOpenTable(db_.get(), heads, IDTABLESOPOSTEDHEAD);
+  auto head = [&](int32_t invoiceNumber) {
+    heads->Insert();
+    heads->FieldByNameZv("InvoiceNumber")->SetAsInteger(invoiceNumber);
+    heads->Post();
+    return heads->FieldByNameZv("RecordId")->AsInteger();
+  };
+  const int32_t paid = head(5001), open = head(5002);
+  std::unique_ptr<TzvTable> rows;
+  CreateOpenTable(db_.get(), rows, IDTABLEINTRANSACTIONS);
+  struct Case {
+    int32_t Origin, HeadId;
+    bool Paid;
+  } cases[] = {
+      {3, paid, true},
+      {3, open, false},   // its invoice has no settled entry
+      {3, 9999, false},   // no posted head
+      {11, paid, false},  // the ledger holds the invoice as a sales invoice, not a project one
+      {5, paid, false},   // an inventory journal has no invoice
+  };
+  for (const Case& c : cases) {
+    rows->Insert();
+    rows->FieldByNameZv("Origin")->SetAsInteger(c.Origin);
+    rows->FieldByNameZv("HeadId")->SetAsInteger(c.HeadId);
+    rows->Post();
+    _TTableINTrans stock(db_.get());
+    stock.Open();
+    TzvField* field = stock.FieldByNameZv("IsInvoicePaid");
+    field->SetActive(true);
+    ASSERT_TRUE(stock.Findkey({Variant(rows->FieldByNameZv("RecordId")->AsInteger())}));
+    EXPECT_EQ(field->AsBoolean(), c.Paid) << c.Origin << " " << c.HeadId;
+  }
 }
 
 }  // namespace

@@ -71,10 +71,12 @@ TEST_F(DemoStatements, ASampleLineShowsTheMemberAndTheCustomer) {
     TDateTime Born;
     const char* MembershipNumber;
     const char* Attributes;
+    const char* Workplace;
   } expected[] = {
-      {kDemoCustomerAndMember, "Einar Þórsson", "Strandgötu 21", EncodeDate(1952, 6, 15), kDemoMembershipNumber, ""},
+      {kDemoCustomerAndMember, "Einar Þórsson", "Strandgötu 21", EncodeDate(1952, 6, 15), kDemoMembershipNumber, "",
+       kDemoMemberWorkplaceName},
       {kDemoAttributeCustomer, "Helga Björnsdóttir", "Aðalstræti 7", EncodeDate(1994, 6, 3), "",
-       "[TÓMSTUNDIR:Golf, Skák] [FRÉTTABRÉF:Já]"},
+       "[TÓMSTUNDIR:Golf, Skák] [FRÉTTABRÉF:Já]", ""},
   };
   _TTableCRSampleLine lines(db_.get());
   lines.Open();
@@ -98,6 +100,7 @@ TEST_F(DemoStatements, ASampleLineShowsTheMemberAndTheCustomer) {
     EXPECT_GT(person.Field(TCRMPerson::kAAge)->AsInteger(), 20) << e.Name;
     EXPECT_EQ(person.Field(TCRMPerson::kMembershipNumberLooup)->AsString(), e.MembershipNumber) << e.Name;
     EXPECT_EQ(person.Field(TCRMPerson::kAttributes)->AsString(), e.Attributes) << e.Name;
+    EXPECT_EQ(person.Field(TCRMPerson::kMemberWorkPlaceName)->AsString(), e.Workplace) << e.Name;
   }
   EXPECT_EQ(seen, std::size(expected));
 }

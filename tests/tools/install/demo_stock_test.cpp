@@ -14,6 +14,7 @@
 #include "engine/zv_field.h"
 #include "foundation/packed_dates.h"
 #include "tables/in/batch_tables.h"
+#include "tables/in/bin_tables.h"
 #include "tables/in/in_items.h"
 #include "tables/in/in_totals.h"
 #include "tables/in/in_trans.h"
@@ -135,6 +136,33 @@ TEST_F(DemoStock, FiguresAgreeWithTheDemosRows) {
   s.SetIndexNumber(1);
   ASSERT_TRUE(s.Findkey({Variant(kDemoStockWorkstation)}));
   EXPECT_EQ(s.Obj().Warehouse->AsString(), "BG2");
+}
+
+TEST_F(DemoStock, TheMainWarehousesBinsHoldAPlainStockItem) {
+  _TTableINWHLocation bins(db_.get());
+  bins.Open();
+  bins.SetIndexNumber(1);
+  _TTableINWHItemLocation stock(db_.get());
+  stock.Open();
+  stock.SetIndexNumber(1);
+  _TTableINItems items(db_.get());
+  items.Open();
+  items.SetIndexNumber(1);
+  std::string item;
+  for (const DemoBin& b : kDemoBins) {
+    ASSERT_TRUE(bins.Findkey({Variant(b.Code)})) << b.Code;
+    EXPECT_EQ(bins.Obj().Barcode->AsString(), b.Barcode);
+    EXPECT_TRUE(bins.Obj().Active->AsBoolean());
+    stock.FindNearest({Variant(b.Code)}, true);
+    ASSERT_FALSE(stock.Eof()) << b.Code;
+    ASSERT_EQ(stock.Obj().Code->AsString(), b.Code);
+    EXPECT_EQ(stock.Obj().Quantity->AsFloat(), b.Quantity);
+    // One item on both shelves, kept without batches.
+    if (item.empty()) item = stock.Obj().ItemCode->AsString();
+    EXPECT_EQ(stock.Obj().ItemCode->AsString(), item);
+    ASSERT_TRUE(items.Findkey({Variant(item)}));
+    EXPECT_FALSE(items.Obj().UseBatchStock->AsBoolean());
+  }
 }
 
 TEST_F(DemoStock, AReceiptEnteredChangedMovedAndDeleted) {

@@ -1,0 +1,244 @@
+#include "tables/ormember/member_workplace.h"
+
+#include <vector>
+
+#include "dataset/variant.h"
+#include "engine/db_error.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "facade/database_cache.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/public_lookups.h"
+#include "tables/ar/ar_contacts.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/or/or_member_tables.h"
+
+namespace zv {
+
+namespace {
+
+struct FieldDecl {
+  const char* Name;
+  const char* Label;
+  int32_t TextNumber;
+  TFieldType Type;
+  int Size;
+};
+
+// In the order the fields are added.
+enum Slot {
+  kCustomer, kCustomerActive, kCustomerName, kNumber, kName, kDescription, kAddress1, kAddress2,
+  kAddress3, kAddress4, kZipCode, kCity, kHourlyJob, kJobTitleCode, kJobTitle, kGroupTag,
+  kWorkplaceGroup
+};
+constexpr FieldDecl kFields[TMemberWorkplace::kFieldCount] = {
+    {"V_Customer", "Vst.-Fyrirtæki", 3024134, ftString, 13},
+    {"V_CustomerActive", "Vst.-Fyrirtæki virkt", 3024135, ftBoolean, 1},
+    {"V_CustomerName", "Vst.-Fyrirt.Nafn", 3024136, ftString, 31},
+    {"V_Number", "Vst.-Vinnustaður", 3024137, ftString, 13},
+    {"V_Name", "Vst.-Heiti", 3024138, ftString, 31},
+    {"V_Description", "Vst.-Lýsing", 3024139, ftString, 31},
+    {"V_Address1", "Vst.-Heimilisfang1", 3028658, ftString, 31},
+    {"V_Address2", "Vst.-Heimilisfang2", 3028659, ftString, 31},
+    {"V_Address3", "Vst.-Heimilisfang3", 3028660, ftString, 31},
+    {"V_Address4", "Vst.-Heimilisfang4", 3028661, ftString, 31},
+    {"V_ZipCode", "Vst.-Póstnúmer", 3028662, ftString, 11},
+    {"V_City", "Vst.-Staður", 3028663, ftString, 31},
+    {"V_HourlyJob", "Vst.-Tímavinna", 3024432, ftBoolean, 1},
+    {"V_JobTitleCode", "Vst.-Starfsheiti", 3024433, ftString, 9},
+    {"V_JobTitle", "Vst.-Starfslýsing", 3024434, ftString, 31},
+    {"V_GroupTag", "Kjarasamningur", 3038167, ftString, 7},
+    {"V_WorkplaceGroup", "Vst.-Flokkur", 3042582, ftString, 7},
+};
+
+// The order of the cached text's items, which is also the order they are written in.
+constexpr Slot kTextOrder[TMemberWorkplace::kFieldCount] = {
+    kCustomer, kCustomerName, kCustomerActive, kNumber, kName, kDescription, kHourlyJob,
+    kJobTitleCode, kJobTitle, kAddress1, kAddress2, kAddress3, kAddress4, kZipCode, kCity,
+    kGroupTag, kWorkplaceGroup};
+
+// The order GetFields answers in.
+constexpr Slot kIndexOrder[TMemberWorkplace::kFieldCount] = {
+    kCustomer, kCustomerActive, kCustomerName, kNumber, kDescription, kName, kHourlyJob,
+    kJobTitleCode, kJobTitle, kAddress1, kAddress2, kAddress3, kAddress4, kZipCode, kCity,
+    kGroupTag, kWorkplaceGroup};
+
+constexpr int kNumberWidth = 12;
+
+std::string Stored(TzvTable& table, const char* field) { return table.FieldByNameZv(field)->AsString(); }
+
+// The career taken for the columns.
+struct Career {
+  std::string Company, Workplace, Description, JobTitleCode;
+  bool HourlyJob = false;
+};
+
+Career CareerOf(TzvTable& c) {
+  return {Stored(c, "Company"), Stored(c, "Workplace"), Stored(c, "Description"), Stored(c, "JobTitleCode"),
+          c.FieldByNameZv("HourlyJob")->AsBoolean()};
+}
+
+}  // namespace
+
+TMemberWorkplace::TMemberWorkplace(TzvTable& host) : fHost(host) {}
+
+TMemberWorkplace::~TMemberWorkplace() = default;
+
+void TMemberWorkplace::DoCreateCalcFields() {
+  for (const FieldDecl& f : kFields)
+    fHost.AddLookupField(f.Name, zvFormatString(f.Label, {}, f.TextNumber), f.Type, f.Size, nullptr, false, 0, 0);
+}
+
+void TMemberWorkplace::DoCreateFields() {
+  for (int i = 0; i < kFieldCount; ++i) {
+    TzvField* f = fHost.FieldByNameZv(kFields[i].Name);
+    if (f == nullptr) FieldNotFoundError(kFields[i].Name);
+    fFields[static_cast<size_t>(i)] = f;
+  }
+  fFields[kCustomer]->StringRJust = true;
+  fFields[kNumber]->StringRJust = true;
+}
+
+void TMemberWorkplace::SetActive(bool value) {
+  fActive = value;
+  for (TzvField* f : fFields)
+    if (f != nullptr) f->SetActive(value);
+}
+
+TzvField* TMemberWorkplace::GetFields(int index) const {
+  TzvField* f = index >= 0 && index < kFieldCount ? fFields[kIndexOrder[index]] : nullptr;
+  if (f == nullptr) throw Exception("Invalid index TMemberWorkplace.GetFields");
+  return f;
+}
+
+void TMemberWorkplace::DoOnLookupfields(const std::string& linkNumber, const std::string& company,
+                                        const std::string& workplace) {
+  if (!fActive || BOff(linkNumber).empty() || fFields[0] == nullptr) return;
+  const std::string member = Rjust(_BOff(linkNumber), kNumberWidth);
+  const std::string key = member + "\t" + company + "\t" + workplace;
+  TzvDatabaseCache& cache = GetDefaultDatabase(fHost).DatabaseCache();
+  if (!cache.HasMemberWorkplace(key)) cache.PutMemberWorkplace(key, BuildText(member, company, workplace));
+  const std::string text = cache.GetMemberWorkplace(key);
+  fHost.LockDatachangeEvent();
+  try {
+    size_t from = 0;
+    for (Slot slot : kTextOrder) {
+      const size_t tab = text.find('\t', from);
+      const std::string item = text.substr(from, tab == std::string::npos ? std::string::npos : tab - from);
+      from = tab == std::string::npos ? text.size() : tab + 1;
+      TzvField* f = fFields[slot];
+      if (slot == kCustomerActive || slot == kHourlyJob)
+        f->SetAsBoolean(item == "1");
+      else
+        f->SetAsString(item);
+    }
+  } catch (...) {
+    fHost.UnLockDatachangeEvent();
+    throw;
+  }
+  fHost.UnLockDatachangeEvent();
+}
+
+std::string TMemberWorkplace::BuildText(const std::string& member, const std::string& company,
+                                        const std::string& workplace) {
+  TzvDatabase* database = fHost.Database();
+  if (!fCareers) {
+    fCareers = std::make_unique<_TTableORMemCareer>(database);
+    fCareers->Open();
+  }
+  TzvTable& careers = *fCareers;
+  std::vector<Variant> careerKey;
+  if (!workplace.empty()) {
+    careers.SetIndexNumber(8);
+    careerKey = {Variant(workplace), Variant(company), Variant(member)};
+  } else if (!company.empty()) {
+    careers.SetIndexNumber(2);
+    careerKey = {Variant(company), Variant(member)};
+  } else {
+    careers.SetIndexNumber(1);
+    careerKey = {Variant(member)};
+  }
+  // From the member's last career backwards: the first open one wins; a closed one only when
+  // closed careers are wanted and no open one comes.
+  bool taken = false;
+  Career career;
+  careers.SetRange(careerKey, careerKey);
+  try {
+    careers.Last();
+    bool closedKept = false;
+    Career closed;
+    while (!careers.IsEmpty()) {
+      if (careers.FieldByNameZv("DateTo")->AsDate() == 0) {
+        career = CareerOf(careers);
+        taken = true;
+        break;
+      }
+      if (fIgnoreClosedRecords && !closedKept) {
+        closed = CareerOf(careers);
+        closedKept = true;
+      }
+      careers.Prior();
+      if (careers.Bof()) break;
+    }
+    if (!taken && closedKept) {
+      career = std::move(closed);
+      taken = true;
+    }
+  } catch (...) {
+    careers.CancelRange();
+    throw;
+  }
+  careers.CancelRange();
+
+  std::array<std::string, kFieldCount> items{};
+  if (!taken) {
+    items[2] = "1";
+    items[6] = "0";
+  } else {
+    TzvDefaultDatabase& db = GetDefaultDatabase(fHost);
+    if (!fCustomers) {
+      fCustomers = std::make_unique<_TTableARCustomer>(database);
+      fCustomers->Open();
+    }
+    if (!fWorkplaces) {
+      fWorkplaces = std::make_unique<_TTableARWorkPlace>(database);
+      fWorkplaces->Open();
+    }
+    TzvTable& customers = *fCustomers;
+    customers.SetIndexNumber(1);
+    const bool companyFound = customers.Findkey({Variant(career.Company)});
+    const std::string companyName = companyFound ? Stored(customers, "Name") : std::string();
+    // A workplace or company not found gives empty address and group items, never the values
+    // of whatever record the table stood on before.
+    TzvTable& places = *fWorkplaces;
+    places.SetIndexNumber(2);
+    const bool placeFound =
+        places.Findkey({Variant(BOff(career.Workplace).empty() ? career.Company : career.Workplace)});
+    auto place = [&](const char* field) { return placeFound ? Stored(places, field) : std::string(); };
+    items = {career.Company,
+             companyName,
+             companyFound && !customers.FieldByNameZv("Blocked")->AsBoolean() ? "1" : "0",
+             career.Workplace,
+             placeFound ? Stored(places, "Name") : companyName,
+             career.Description,
+             career.HourlyJob ? "1" : "0",
+             career.JobTitleCode,
+             BOff(career.JobTitleCode).empty() ? std::string() : IStarf95Name(db, career.JobTitleCode),
+             place("Address1"),
+             place("Address2"),
+             place("Address3"),
+             place("Address4"),
+             place("ZipCode"),
+             placeFound && !BOff(place("ZipCode")).empty() ? PostCodeName(db, place("ZipCode")) : std::string(),
+             companyFound ? Stored(customers, "GroupTag") : std::string(),
+             place("Group")};
+  }
+  std::string text;
+  for (const std::string& item : items) text += item + "\t";
+  return text;
+}
+
+}  // namespace zv
