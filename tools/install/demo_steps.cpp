@@ -7,6 +7,7 @@
 #include "facade/default_database.h"
 #include "tools/install/demo_activities.h"
 #include "tools/install/demo_bank.h"
+#include "tools/install/demo_cost_fees.h"
 #include "tools/install/demo_crm.h"
 #include "tools/install/demo_edocuments.h"
 #include "tools/install/demo_general.h"
@@ -61,6 +62,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"pricing", nullptr, FillPricingCompany},
     {"stock", nullptr, FillStockCompany},
     {"serials, variations and bin barcodes", nullptr, FillStock2Company},
+    {"cost by method and extra fees", FillCostFeesInstallation, FillCostFeesCompany},
     {"receivables III", nullptr, FillReceivablesIIICompany},
     {"received e-documents", nullptr, FillEdocumentsCompany},
     {"property fees", nullptr, FillPropertyFeesCompany},
