@@ -8,6 +8,7 @@
 #include "tools/install/demo_activities.h"
 #include "tools/install/demo_bank.h"
 #include "tools/install/demo_bills.h"
+#include "tools/install/demo_cost_fees.h"
 #include "tools/install/demo_crm.h"
 #include "tools/install/demo_edocuments.h"
 #include "tools/install/demo_general.h"
@@ -64,6 +65,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"pricing", nullptr, FillPricingCompany},
     {"stock", nullptr, FillStockCompany},
     {"serials, variations and bin barcodes", nullptr, FillStock2Company},
+    {"cost by method and extra fees", FillCostFeesInstallation, FillCostFeesCompany},
     {"out-processing journals", nullptr, FillOutProcessingCompany},
     {"bills of materials", nullptr, FillBillsCompany},
     {"inventory journals", nullptr, FillInventoryJournalsCompany},
