@@ -170,6 +170,8 @@ public:
   bool fINItemManualEdit = false;
   bool fInStaticCostPrice = false;
   bool fDisablePurchasefactorCalc = false;
+  // The sales-line calculation's re-entry guard: set while one runs on this database.
+  bool fInCalculateSalesLine = false;
 
   // The ledger's currency memory: the local currency once read, and the currency last asked for
   // its decimals with the answer (Known false: nothing remembered). Both are forgotten with the
