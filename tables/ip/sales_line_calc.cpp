@@ -19,6 +19,7 @@
 #include "tables/gl/gl_dimensions.h"
 #include "tables/gl/gl_tax.h"
 #include "tables/gl/gl_vat_rates.h"
+#include "tables/in/cost_price.h"
 #include "tables/in/currency_prices.h"
 #include "tables/in/in_items.h"
 #include "tables/in/item_layouts.h"
@@ -555,8 +556,11 @@ void TzvSalesLineCalculation::FindPriceAndDiscount() {
 }
 
 void TzvSalesLineCalculation::FindCostPrice() {
-  // The cost by the item's method comes with the stock rows' cost register.
-  (void)fOld;
+  const int32_t salesType = SalesTypeOf(o.SalesType);
+  const bool counts = salesType == 0 || salesType == 5 || salesType == 7 || salesType == 8;
+  const double oldQuantity = fOldValueCheck && !fOld.Inserting() && counts ? fOld.Float(o.Quantity) : 0;
+  Set(o.CostPrice, CostPriceByMethod(fDb, Str(o.ItemCode), Str(o.Warehouse), oldQuantity, Get(o.Quantity),
+                                     Get(o.CostPrice), false));
 }
 
 void TzvSalesLineCalculation::CheckQuantityLinkFields(bool fromUnitCodeDelivered) {

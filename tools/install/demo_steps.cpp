@@ -25,6 +25,7 @@
 #include "tools/install/demo_receivables.h"
 #include "tools/install/demo_receivables2.h"
 #include "tools/install/demo_receivables3.h"
+#include "tools/install/demo_sales_lines.h"
 #include "tools/install/demo_statements.h"
 #include "tools/install/demo_property_fees.h"
 #include "tools/install/demo_stock.h"
@@ -60,6 +61,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"items", nullptr, FillItemsCompany},
     {"pricing", nullptr, FillPricingCompany},
     {"stock", nullptr, FillStockCompany},
+    {"sales lines", nullptr, FillSalesLinesCompany},
     {"serials, variations and bin barcodes", nullptr, FillStock2Company},
     {"receivables III", nullptr, FillReceivablesIIICompany},
     {"received e-documents", nullptr, FillEdocumentsCompany},
