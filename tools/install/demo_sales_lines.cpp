@@ -133,6 +133,9 @@ void FillCustomerAndRules(TzvDefaultDatabase& db, uint32_t validTo) {
 void FillOrder(TzvDefaultDatabase& db, uint32_t today) {
   _TTableSoHead heads(&db);
   heads.Open();
+  _TTableSoLine lines(&db);
+  lines.Open();
+  heads.ActiveDetail(&lines);
   heads.Insert();
   SOHeadObject& h = heads.Obj();
   h.SalesType->SetAsInteger(_cbSOSalesOrder);
@@ -150,8 +153,6 @@ void FillOrder(TzvDefaultDatabase& db, uint32_t today) {
   _TTableINItems items(&db);
   items.Open();
   items.SetIndexNumber(1);
-  _TTableSoLine lines(&db);
-  lines.Open();
   SOLineObject& o = lines.Obj();
   struct Line {
     const char* Item;
@@ -177,7 +178,7 @@ void FillOrder(TzvDefaultDatabase& db, uint32_t today) {
     curAmount += o.BruttoCurAmount->AsFloat();
     netCur += o.NetCurAmount->AsFloat();
   }
-  heads.Edit();
+  if (heads.State() == dsBrowse) heads.Edit();
   h.NetAmount->SetAsFloat(net);
   h.TotalTax->SetAsFloat(tax);
   h.TotalAmount->SetAsFloat(gross);
@@ -185,6 +186,7 @@ void FillOrder(TzvDefaultDatabase& db, uint32_t today) {
   h.TotalCurAmount->SetAsFloat(curAmount);
   h.NetCurAmount->SetAsFloat(netCur);
   heads.Post();
+  heads.ActiveDetail(nullptr);
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST_F(DemoSalesLines, ASalesLineTakesPriceDiscountCostVatAndTheStepThenTurnsFor
   };
   auto checkAmounts = [&](const char* what) {
     EXPECT_NEAR(F(line.NetAmount) + F(line.Tax), F(line.NetAmountWithTax), 1e-9) << what;
-    EXPECT_NEAR(F(line.NetAmountWithTax), std::round(F(line.NetAmountWithTax) * 100) / 100, 1e-9) << what;
+    EXPECT_EQ(F(line.NetAmountWithTax), std::round(F(line.NetAmountWithTax))) << "krónur have no decimals: " << what;
     EXPECT_NEAR(F(line.NetCurAmount) + F(line.CurTaxAmount), F(line.BruttoCurAmount), 1e-9) << what;
   };
   store();
@@ -88,7 +88,7 @@ TEST_F(DemoSalesLines, ASalesLineTakesPriceDiscountCostVatAndTheStepThenTurnsFor
   EXPECT_EQ(line.PriceOrigin->AsInteger(), _cbDiscount);
   EXPECT_NEAR(F(line.CostPrice), 330, 1e-9) << "the average of the two receipts";
   EXPECT_EQ(F(line.TaxPercent), 24);
-  EXPECT_NEAR(F(line.NetAmountWithTax), 1003.73, 1e-9);  // 899.40 less 10 %, with 24 % VAT
+  EXPECT_EQ(F(line.NetAmountWithTax), 1004);  // 899.40 less 10 %, with 24 % VAT, in whole krónur
   EXPECT_NEAR(F(line.BruttoCurAmount), 6.70, 1e-9);
   checkAmounts("one unit");
 
@@ -133,7 +133,9 @@ TEST_F(DemoSalesLines, TheOrdersTotalsAgreeWithItsLines) {
     net += F(o.NetAmount);
     tax += F(o.Tax);
     gross += F(o.NetAmountWithTax);
-    if (n == 1) EXPECT_NEAR(F(o.UnitPriceForeign), 5, 1e-9) << "12 units take the step price";
+    if (n == 1) {
+      EXPECT_NEAR(F(o.UnitPriceForeign), 5, 1e-9) << "12 units take the step price";
+    }
   }
   EXPECT_EQ(n, 3);
   EXPECT_NEAR(F(heads.Obj().NetAmount), net, 1e-9);
