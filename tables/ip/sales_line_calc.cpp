@@ -69,13 +69,10 @@ public:
     auto v = Of(field);
     return v ? v->ToDouble() : field->AsFloat();
   }
-  std::string String(TzvField* field) const {
+  // Whether the field differs from its old value; never when the old value cannot be read.
+  bool Changed(TzvField* field) const {
     auto v = Of(field);
-    return v ? v->ToString() : field->AsString();
-  }
-  double Date(TzvField* field) const {
-    auto v = Of(field);
-    return v ? v->ToDouble() : static_cast<double>(field->AsDate());
+    return v && v->ToString() != field->AsVariant().ToString();
   }
 
 private:
@@ -362,8 +359,7 @@ void TzvSalesLineCalculation::SetDefaultSender() {
 void TzvSalesLineCalculation::SetTaxPercent(bool takeItemTaxCode) {
   if (PurchaseSide()) {
     if (takeItemTaxCode) o.TaxCode->SetAsString(Str(it.PurchaseTaxCode));
-    if (Str(o.TaxCode) != fOld.String(o.TaxCode) ||
-        static_cast<double>(o.InvoiceDate->AsDate()) != fOld.Date(o.InvoiceDate))
+    if (fOld.Changed(o.TaxCode) || fOld.Changed(o.InvoiceDate))
       Set(o.TaxPercent, GetPurchaseVatPercent(fDb, Str(o.TaxCode), o.InvoiceDate->AsDate()));
   } else {
     if (takeItemTaxCode) o.TaxCode->SetAsString(Str(it.SalesTaxCode));

@@ -30,7 +30,7 @@ protected:
   void SetUp() override {
     PricingTest::SetUp();
     Currency(LocalCurrency(*db_), 2);
-    Currency("EUR", 2);
+    Currency("EUR", 2, 150);
     db_->ClearStoreValue();
     VatCode("S", 24);
     VatCode("O", 0);
@@ -54,13 +54,23 @@ protected:
     line_.InvoiceDate->SetAsDate(kSale);
     line_.Exchange->SetAsFloat(1);
   }
-  void Currency(const std::string& code, int32_t decimals) {
+  void Currency(const std::string& code, int32_t decimals, double rate = 0) {
     _TTableCurrencyHead h(db_.get());
+    _TTableCurrencyLine l(db_.get());
     h.Open();
+    l.Open();
     h.Insert();
     h.Obj().CurrencyCode->SetAsString(code);
     h.Obj().NumberOfDecimals->SetAsInteger(decimals);
     h.Post();
+    if (rate == 0) return;
+    h.ActiveDetail(&l);
+    h.SetDetailRange(true);
+    l.Insert();
+    CurLineObject& o = l.Obj();
+    o.CurrencyDate->SetAsDate(PackDate(2020, 1, 1));
+    for (TzvField* f : {o.RateSell, o.RateBuy, o.RateCust, o.RateAverage}) f->SetAsFloat(rate);
+    l.Post();
   }
   // The item object standing on A1, as the sales tables hand it over.
   InItemObject& ItemA1() {
@@ -304,6 +314,41 @@ TEST_F(SalesLineCalc, ARateOfZeroGivesFinitePrices) {
     EXPECT_EQ(F(line_.Exchange), 1) << type;
   }
   EXPECT_EQ(F(line_.UnitPriceForeign), 100);
+}
+
+TEST_F(SalesLineCalc, AHotelStayFeeComesOutOfATypedForeignPrice) {
+  Item("GIST", [](InItemObject& o) {
+    o.ItemClass->SetAsInteger(7);
+    o.SalesTaxCode->SetAsString("O");
+    o.UnitPrice1->SetAsFloat(300);
+    o.UnitPrice1WithTax->SetAsFloat(300);
+  });
+  Item("H1", [](InItemObject& o) {
+    o.ItemClass->SetAsInteger(6);
+    o.ExtraFeeItemCode->SetAsString("GIST");
+  });
+  _TTableINItems items(db_.get());
+  items.Open();
+  items.SetIndexNumber(1);
+  ASSERT_TRUE(items.Findkey({Variant(std::string("H1"))}));
+  struct Case {
+    int32_t HeadOrigin;
+    double Foreign, ForeignWithTax;
+  };
+  // The fee of 300 is 2 euros at the buying rate of 150.
+  for (const Case& c : {Case{0, 98, 122}, Case{6, 100, 124}}) {
+    Priced(0, 1, 24);
+    line_.ItemCode->SetAsString("H1");
+    line_.CurrencyCode->SetAsString("EUR");
+    line_.Exchange->SetAsFloat(150);
+    head_.HeadOriginType->SetAsInteger(c.HeadOrigin);
+    line_.UnitPriceForeign->SetAsFloat(100);
+    Calc(line_.UnitPriceForeign, _cltBasic, &items.Obj());
+    EXPECT_NEAR(F(line_.UnitPriceForeign), c.Foreign, 1e-9) << c.HeadOrigin;
+    EXPECT_NEAR(F(line_.UnitPriceForeignWithTax), c.ForeignWithTax, 1e-9) << c.HeadOrigin;
+    EXPECT_NEAR(F(line_.UnitPrice), c.Foreign * 150, 1e-9) << c.HeadOrigin;
+    EXPECT_EQ(line_.PriceOrigin->AsInteger(), _cbSoLineChange);
+  }
 }
 
 TEST_F(SalesLineCalc, TheGuardStopsNestedCallsAndIsClearedAfterAnError) {
