@@ -620,16 +620,22 @@ void CalculateSalesLine(TzvDefaultDatabase& db, const std::vector<uint8_t>& head
       if (line->Fields(i)->RecOffset() == senderOfs) sender = line->Fields(i);
     if (!sender) throw Exception("CalculateSalesLine: no line field starts at offset " + std::to_string(senderOfs));
   }
-  auto* items = static_cast<_TTableINItems*>(db.ReturnTable(&k_TTableINItemsClass));
-  items->SetIndexNumber(1);
-  InItemObject* item = &items->Obj();
-  // A line whose item does not exist must not take another item's data from wherever the item
-  // table stood, so it reads an empty card.
-  std::unique_ptr<InItemObject> none;
-  if (!items->Findkey({Variant(line->ItemCode->AsString())})) {
-    none = std::make_unique<InItemObject>();
-    AssignFields(*none, kInItemsLayout.PhysicalName, &db);
-    item = none.get();
+  TzvTable& items = db.SharedTable(&k_TTableINItemsClass);
+  items.SetIndexNumber(1);
+  // The calculation reads the item after lookups that move the item tables (the cost and the
+  // hotel-stay fee read other items), so it works on a copy of the card. A line whose item does
+  // not exist must not take another item's data from wherever the table stood: an empty card.
+  auto item = std::make_unique<InItemObject>();
+  AssignFields(*item, kInItemsLayout.PhysicalName, &db);
+  const std::string code = line->ItemCode->AsString();
+  if (items.Findkey({Variant(code)}) && StringMin(items.FieldByNameZv("ItemCode")->AsString(), code) == 0) {
+    for (int i = 0; i < item->SlotCount(); ++i) {
+      TzvField* to = item->SlotField(i);
+      if (to == nullptr) continue;
+      TzvField* from = items.FieldByNameZv(to->FieldName());
+      const std::vector<uint8_t> bytes = from->ReadBytes();
+      if (static_cast<int>(bytes.size()) == to->DataSize()) to->SetInternalBufferValue(bytes.data());
+    }
   }
   CalculateSalesLine(db, *head, *line, *item, sender, findNewPrice, _cltBasic, false);
   for (int i = 0; i < line->Count(); ++i) {

@@ -326,6 +326,7 @@ TEST_F(SalesLineCalc, AHotelStayFeeComesOutOfATypedForeignPrice) {
   Item("H1", [](InItemObject& o) {
     o.ItemClass->SetAsInteger(6);
     o.ExtraFeeItemCode->SetAsString("GIST");
+    o.UnitVolume->SetAsFloat(2);
   });
   _TTableINItems items(db_.get());
   items.Open();
@@ -349,6 +350,24 @@ TEST_F(SalesLineCalc, AHotelStayFeeComesOutOfATypedForeignPrice) {
     EXPECT_NEAR(F(line_.UnitPrice), c.Foreign * 150, 1e-9) << c.HeadOrigin;
     EXPECT_EQ(line_.PriceOrigin->AsInteger(), _cbSoLineChange);
   }
+
+  // The record form reads the item where the fee lookup reads the fee item; the line's volume
+  // must still be the stay's.
+  head_.HeadOriginType->SetAsInteger(0);
+  _TTableSoHead heads(db_.get());
+  _TTableSoLine lines(db_.get());
+  heads.Open();
+  lines.Open();
+  std::vector<uint8_t> headRec(static_cast<size_t>(heads.RecordSize()), 0);
+  std::vector<uint8_t> lineRec(static_cast<size_t>(lines.RecordSize()), 0);
+  line_.Quantity->SetAsFloat(3);
+  line_.UnitPriceForeign->SetAsFloat(100);
+  for (int i = 0; i < head_.Count(); ++i) head_.Fields(i)->GetInternalBufferValue(headRec.data() + head_.Fields(i)->RecOffset());
+  for (int i = 0; i < line_.Count(); ++i) line_.Fields(i)->GetInternalBufferValue(lineRec.data() + line_.Fields(i)->RecOffset());
+  CalculateSalesLine(*db_, headRec, lineRec, line_.UnitPriceForeign->RecOffset(), true);
+  for (int i = 0; i < line_.Count(); ++i) line_.Fields(i)->SetInternalBufferValue(lineRec.data() + line_.Fields(i)->RecOffset());
+  EXPECT_NEAR(F(line_.UnitPriceForeign), 98, 1e-9);
+  EXPECT_NEAR(F(line_.UnitVolume), 6, 1e-9);
 }
 
 TEST_F(SalesLineCalc, TheGuardStopsNestedCallsAndIsClearedAfterAnError) {
