@@ -170,6 +170,8 @@ public:
   bool fINItemManualEdit = false;
   bool fInStaticCostPrice = false;
   bool fDisablePurchasefactorCalc = false;
+  // The sales-line calculation's re-entry guard: set while one runs on this database.
+  bool fInCalculateSalesLine = false;
 
   // The summary of the last goods, overnight-stay or alcohol fee computed on this database.
   std::string InExtraFeeAmountInfoString;

@@ -29,6 +29,7 @@
 #include "tools/install/demo_receivables.h"
 #include "tools/install/demo_receivables2.h"
 #include "tools/install/demo_receivables3.h"
+#include "tools/install/demo_sales_lines.h"
 #include "tools/install/demo_statements.h"
 #include "tools/install/demo_property_fees.h"
 #include "tools/install/demo_stock.h"
@@ -64,6 +65,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"items", nullptr, FillItemsCompany},
     {"pricing", nullptr, FillPricingCompany},
     {"stock", nullptr, FillStockCompany},
+    {"sales lines", nullptr, FillSalesLinesCompany},
     {"serials, variations and bin barcodes", nullptr, FillStock2Company},
     {"cost by method and extra fees", FillCostFeesInstallation, FillCostFeesCompany},
     {"out-processing journals", nullptr, FillOutProcessingCompany},
