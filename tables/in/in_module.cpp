@@ -13,6 +13,8 @@
 #include "tables/in/item_vendors.h"
 #include "tables/in/payer_shares.h"
 #include "tables/in/price_log.h"
+#include "tables/in/production_journals.h"
+#include "tables/in/production_plans.h"
 #include "tables/in/unit_tables.h"
 #include "tables/in/in_totals.h"
 #include "tables/in/in_trans.h"
@@ -66,6 +68,13 @@ const TzvTableLayout* const kLayouts[] = {
     &kWHItemLocationLayout,
     &kINWHLocationHeadLayout,
     &kINWHLocationLineLayout,
+    &kINProductionPlanHeadLayout,
+    &kINProductionPlanLineLayout,
+    &kINProductionPlanSalesLineLayout,
+    &kINProductionPlanFinalProductLayout,
+    &kInBOMJournalHeadLayout,
+    &kInBOMJournalLineLayout,
+    &kInBOMJournalLineFinalProductLayout,
 };
 
 }  // namespace

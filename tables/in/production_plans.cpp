@@ -13,6 +13,7 @@
 #include "tables/base/base_transaction.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/memo_services.h"
+#include "tables/gl/gl_currency.h"
 #include "tables/in/production_queries.h"
 
 namespace zv {
@@ -39,6 +40,8 @@ constexpr TzvKeyDecl kSubLineKeys[] = {
 };
 
 TzvField& F(TzvTable& t, const char* name) { return *t.FieldByNameZv(name); }
+// A code is blank when nothing but spaces is left.
+bool BlankCode(const std::string& s) { return BOff(s).empty(); }
 
 // Sets a calculated column when it is switched on.
 void Put(TzvTable& t, const char* name, double value) {
@@ -83,7 +86,7 @@ double FillItemColumns(TzvTable& t, std::unique_ptr<TzvTable>& items, const std:
 // The message of a plan row whose item has no bill of materials.
 std::string NoBillMessage(int32_t textNumber, const std::string& itemCode) {
   const char* text = textNumber == 3045447 ? "Vörunúmer %s er ekki með uppskrift." : "Vara %s á sér enga uppskrift.";
-  return zvFormatString(text, {Variant(itemCode)}, textNumber);
+  return zvFormatString(text, {itemCode}, textNumber);
 }
 
 void CheckItemHasBill(TzvTable& t, TzvField* itemCode, int32_t textNumber, std::string& messages, TzvField*& first) {
@@ -93,8 +96,7 @@ void CheckItemHasBill(TzvTable& t, TzvField* itemCode, int32_t textNumber, std::
 }
 
 void SetQuantityDecimals(TzvTable& t, std::initializer_list<TzvField*> fields) {
-  const int decimals = GetDefaultDatabase(t).GetGeCtrlNumber(kInQuantityDecimalsSetting);
-  for (TzvField* f : fields) f->SetDecimals(decimals);
+  for (TzvField* f : fields) SetQuantityDecimals(GetDefaultDatabase(t), f);
 }
 
 }  // namespace
@@ -135,9 +137,9 @@ void _TTableINProductionPlanHead::Validate(std::vector<std::string>* warningMess
     if (first == nullptr) first = f;
     ThrowOrAddValidateMessage(text, f, messages);
   };
-  if (Empty(o.ProductionPlan->AsString()))
-    fail(o.ProductionPlan, zvFormatString("Fylla þarf út %s", {Variant(o.ProductionPlan->DisplayLabel())}, 3045250));
-  if (Empty(o.Description->AsString())) fail(o.Description, zvFormatString("Lýsingu má ekki vanta", {}, 3000787));
+  if (BlankCode(o.ProductionPlan->AsString()))
+    fail(o.ProductionPlan, zvFormatString("Fylla þarf út %s", {o.ProductionPlan->DisplayLabel()}, 3045250));
+  if (BlankCode(o.Description->AsString())) fail(o.Description, zvFormatString("Lýsingu má ekki vanta", {}, 3000787));
   ThrowValidateMessageIfNeeded(messages, first);
 }
 
