@@ -1,6 +1,8 @@
 #include "tables/in/bom_helpers.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "engine/db_error.h"
 #include "engine/record_manager_call.h"
@@ -107,7 +109,11 @@ int32_t MaxLineFixedSeqNumber(TzvDefaultDatabase& db, int32_t headId, TzvTableCl
     lines.SetIndexNumber(0);
     lines.SetRange({Variant(headId)});
     for (lines.Last(); !lines.Bof(); lines.Prior()) {
-      highest = std::max(highest, filler->AsHeadLineFixedFiller().LineFixedSeqNumber);
+      const std::vector<uint8_t> bytes = filler->ReadBytes();
+      TzvHeadLineFixedFillerRec rec;
+      std::memcpy(&rec, bytes.data(), sizeof rec);
+      const uint32_t number = rec.LineFixedSeqNumber;  // a packed field: copied before it is compared
+      highest = std::max(highest, number);
     }
   } catch (...) {
     lines.CancelRange();

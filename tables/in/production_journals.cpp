@@ -135,9 +135,11 @@ std::string _TTableInBOMJournalLine::OptionValue(int i, bool comment, bool fromB
 }
 
 std::string _TTableInBOMJournalLine::OptionTextMemoStoredFormat(bool fromBOMHead) {
+  // The option names are the line's own company's: a process may hold several companies.
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   std::string result;
   for (int i = 1; i <= kOptions; ++i) {
-    result += zv_db().GetGeCtrlString(kFirstOptionSetting + i - 1);
+    result += db.GetGeCtrlString(kFirstOptionSetting + i - 1);
     result += ":\t" + OptionValue(i, false, fromBOMHead) + "\t" + OptionValue(i, true, fromBOMHead) + "\n";
   }
   return result;

@@ -101,7 +101,7 @@ public:
   static int32_t OptionTextMemo_Miscid(int i, bool comment) { return comment ? i + 1000 : i + 2000; }
   // Option i's value and comment of the line (from its memos), or of its bill when fromBOMHead.
   std::string OptionValue(int i, bool comment, bool fromBOMHead);
-  // For each option 1 .. 6: the option setting's text (read on the process-wide default database),
+  // For each option 1 .. 6: the option setting's text (of the line's own database),
   // ":", a tab, the value, a tab, the comment and a line feed.
   std::string OptionTextMemoStoredFormat(bool fromBOMHead);
   // The first option's value read as a number; 1 when it is 0 or no number.
