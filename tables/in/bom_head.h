@@ -1,9 +1,11 @@
 // The heads of the bills of materials ("INBMHEAD.DAT"): which item a bill produces, how much, and
-// whether it is produced ahead or at sale. The unit conversions and the item queries read it; its
-// lines, totals and production come with the production work.
+// whether it is produced ahead or at sale; its cost and sales amounts rolled up from its lines
+// (bom_line.h), and six optional texts kept as memos.
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
@@ -49,9 +51,14 @@ ZV_LAYOUT_OBJECT(InBOMHeadObject, kInBOMHeadLayout, ZV_INBMHEAD_FIELDS)
 extern const TzvTableClassInfo k_TTableInBOMHeadClass;
 
 class TItemsLookupClass;
+class _TTableInBOMLine;
+class _TTableINItems;
+class TzvField;
 
 // Index 1 is Number, 2 ItemCode. BOMType 0 is a production item, 1 an item produced at sale. Each
-// head shows the produced item's columns ("__IN", see TItemsLookupClass).
+// head shows the produced item's columns ("__IN", see TItemsLookupClass) and its option memos
+// "OptionText<i>Memo". Deleting a head deletes its lines with their memos. Validation reports
+// through the engine's validation messages (error 10033, or collected with a validation display).
 class _TTableInBOMHead : public TzvRecordTable<InBOMHeadObject, _BaseHeadTable> {
 public:
   explicit _TTableInBOMHead(TzvDatabase* database = nullptr);
@@ -60,13 +67,31 @@ public:
   // The produced item's columns of the current head (bound while the table is open).
   TItemsLookupClass& ItemsLookup() { return *fItemsLookup; }
 
+  // Recomputes the lines of bill `number` (prices, cost, stock, shares of the sales amount) and
+  // stores the head's CostPrice and SaleAmount. Raises error 10033 for a missing bill or component;
+  // the table's index and controls are restored however it ends.
+  void UpdateTotals(const std::string& number);
+  // "OptionText<i>", or with memoField its memo field "OptionText<i>Memo".
+  TzvField* OptionTextMemo_Field(int i, bool memoField);
+  static int32_t OptionTextMemo_Miscid(int i) { return i * 1000; }
+
+  void Validate(std::vector<std::string>* warningMessage) override;
+  bool DetailNeedRefresh() override { return false; }
+
+  bool isUpdating = false;
+
 protected:
   void DoCreateCalcFields() override;
   void DoCreateFields() override;
   void DoOnLookupfields() override;
+  void InternalOpen() override;
+  void InternalPost() override;
+  void InternalDelete() override;
 
 private:
   std::unique_ptr<TItemsLookupClass> fItemsLookup;
+  std::unique_ptr<_TTableInBOMLine> fLines;
+  std::unique_ptr<_TTableINItems> fItems;
 };
 
 }  // namespace zv

@@ -5,6 +5,8 @@
 #include "tables/table_module.h"
 
 #include "tables/in/bom_head.h"
+#include "tables/in/bom_fabricate.h"
+#include "tables/in/bom_line.h"
 #include "tables/in/currency_prices.h"
 #include "tables/in/batch_tables.h"
 #include "tables/in/bin_tables.h"
@@ -56,6 +58,8 @@ const TzvTableLayout* const kLayouts[] = {
     &kInItemCodesLinkLayout,
     &kInPriceTranLayout,
     &kInBOMHeadLayout,
+    &kInBOMLineLayout,
+    &kInBOMFabricateItemsLayout,
     &kInComputersInWarehouseLayout,
     &kInBatchNumberLayout,
     &kInItemBatchWarehouseLayout,

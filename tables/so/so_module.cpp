@@ -10,6 +10,7 @@
 #include "tables/so/so_misc.h"
 #include "tables/so/so_payment_authorisations.h"
 #include "tables/so/so_payment_plan.h"
+#include "tables/so/so_totals.h"
 
 namespace zv {
 
@@ -29,6 +30,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kSOMinMarginRatioLayout,
     &kSORUPaymentModeLayout,
     &kSOPaymentAuthorisationsLayout,
+    &kSOTotalsLayout,
 };
 
 }  // namespace

@@ -1,0 +1,212 @@
+#include "tables/in/cost_price.h"
+
+#include <cmath>
+#include <memory>
+
+#include "dataset/variant.h"
+#include "engine/table_ids.h"
+#include "engine/table_registry.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "facade/default_database.h"
+#include "foundation/amounts.h"
+#include "foundation/date_calendar.h"
+#include "foundation/packed_dates.h"
+#include "lookups/item_lookups.h"
+#include "tables/ge/feature_switches.h"
+#include "tables/in/in_totals.h"
+#include "tables/in/stock_services.h"
+
+namespace zv {
+
+namespace {
+
+bool ExactlyZero(double x) { return std::fabs(x) <= 1e-12; }
+
+double Float(TzvTable& t, std::string_view field) { return t.FieldByNameZv(field)->AsFloat(); }
+
+struct RangeGuard {
+  TzvTable& Table;
+  ~RangeGuard() { Table.CancelRange(); }
+};
+
+// What the walks need of the item card, copied before the shared item table moves on.
+struct CostItem {
+  std::string ItemCode;
+  int32_t ItemClass = 0;
+  double CostPrice = 0;
+};
+
+// Steps to the next row of the range; false past the last (also right after Last, which leaves the
+// table at its end).
+bool NextRow(TzvTable& t) {
+  t.Next();
+  return !t.Eof();
+}
+
+enum class Walk { Average, FirstInFirstOut };
+
+// A row that takes part in covering the stock: a receipt; first in first out also counts every
+// goods-receipt row, returns to the vendor included.
+bool Counted(TzvTable& trans, Walk walk) {
+  if (GeZero(Float(trans, "Quantity"))) return true;
+  if (walk == Walk::Average) return false;
+  const int32_t origin = trans.FieldByNameZv("Origin")->AsInteger();
+  return origin == 26 || origin == 27;
+}
+
+double WalkCostPrice(TzvDefaultDatabase& db, const CostItem& item, const std::string& wareHouse, double oldQuantity,
+                     double quantity, double currentCostPrice, bool fromInventory, Walk walk) {
+  const double q = quantity, c = item.CostPrice;
+  if (ExactlyZero(q)) return 0;
+  if (q < 0) return currentCostPrice;
+  if (item.ItemClass != 0 && item.ItemClass != 4) return c;
+
+  const bool byWarehouse = InWarehouseVisible(db);
+  double onHand = InVentOnHandTotal(db, item.ItemCode, byWarehouse ? wareHouse : std::string());
+  if (!fromInventory) onHand += oldQuantity;
+  double inStock = onHand;
+  if (onHand <= 0) return c;
+
+  TzvTable& trans = db.SharedTable(IDTABLEINTRANSACTIONS);
+  RangeGuard guard{trans};
+  if (byWarehouse) {
+    trans.SetIndexNumber(4);
+    trans.SetRange({Variant(item.ItemCode), Variant(wareHouse)});
+  } else {
+    trans.SetIndexNumber(2);
+    trans.SetRange({Variant(item.ItemCode)});
+  }
+
+  // Back from the newest row to the oldest receipt still (partly) in stock.
+  trans.Last();
+  if (trans.IsEmpty()) return c;
+  for (;;) {
+    if (Counted(trans, walk)) onHand -= Float(trans, "Quantity");
+    if (onHand <= 0) break;
+    trans.Prior();
+    if (trans.Bof()) return c;  // the receipts do not cover the stock
+  }
+  double left = Float(trans, "Quantity") + onHand;
+
+  if (walk == Walk::Average) {
+    double cost = 0;
+    for (;;) {
+      if (GeZero(left)) cost += Float(trans, "CostPrice") * left;
+      if (!NextRow(trans)) break;
+      left = Float(trans, "Quantity");
+    }
+    if (inStock < q) {
+      cost += (q - inStock) * c;
+      inStock = q;
+    }
+    return cost / inStock;
+  }
+
+  double need = q;
+  if (GeZero(left - need)) return Float(trans, "CostPrice");
+  double cost = 0, taken = 0;
+  for (;;) {
+    if (Counted(trans, walk)) {
+      const double price = Float(trans, "CostPrice");
+      if (!GeZero(need - left)) {
+        cost += price * need;
+        taken += need;
+        break;
+      }
+      cost += price * left;
+      need -= left;
+      taken += left;
+    }
+    if (!NextRow(trans)) break;
+    left = Float(trans, "Quantity");
+  }
+  if (taken < q) {
+    cost += (q - taken) * c;
+    taken = q;
+  }
+  return cost / taken;
+}
+
+// The sum of Quantity over the range of the table's index.
+double SumQuantity(TzvTable& t, int index, const std::vector<Variant>& from, const std::vector<Variant>& to) {
+  t.SetIndexNumber(index);
+  RangeGuard guard{t};
+  t.SetRange(from, to);
+  double sum = 0;
+  for (t.First(); !t.Eof(); t.Next()) sum += Float(t, "Quantity");
+  return sum;
+}
+
+Variant DateKey(uint32_t date) { return Variant(static_cast<int32_t>(date)); }
+
+std::unique_ptr<TzvTable> FreshSalesTotals(TzvDefaultDatabase& db) {
+  return db.Factory(GetzvTableClassFromId(IDTABLESOTOTALS));
+}
+
+}  // namespace
+
+double CostPriceByMethod(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& wareHouse,
+                         double oldQuantity, double quantity, double currentCostPrice, bool fromInventory) {
+  if (fromInventory) quantity = -quantity;
+  if (!ItemCodeExists(db, itemCode, false)) return currentCostPrice;
+  TzvTable& items = db.SharedTable(IDTABLEINITEMS);
+  const int32_t itemClass = items.FieldByNameZv("ItemClass")->AsInteger();
+  if (items.FieldByNameZv("InputCostPriceOnInvoice")->AsBoolean() || itemClass == 5 || itemClass == 7)
+    return currentCostPrice;
+  const int32_t method = items.FieldByNameZv("CostMethod")->AsInteger();
+  if (method == 0) return Float(items, "CostPrice");
+
+  const CostItem item{items.FieldByNameZv("ItemCode")->AsString(), itemClass, Float(items, "CostPrice")};
+  const double current = ExactlyZero(currentCostPrice) ? item.CostPrice : currentCostPrice;
+  switch (method) {
+    case 1:
+      return WalkCostPrice(db, item, wareHouse, oldQuantity, quantity, current, fromInventory, Walk::Average);
+    case 2:
+      return WalkCostPrice(db, item, wareHouse, oldQuantity, quantity, current, fromInventory,
+                           Walk::FirstInFirstOut);
+    case 3:
+      return current;
+    default:
+      return currentCostPrice;
+  }
+}
+
+double TotalSaleForItem(TzvDefaultDatabase& db, const std::string& itemCode) {
+  std::unique_ptr<TzvTable> totals = FreshSalesTotals(db);
+  return SumQuantity(*totals, 3, {Variant(itemCode)}, {Variant(itemCode)});
+}
+
+double TotalPeriodSaleForItem(TzvDefaultDatabase& db, const std::string& itemCode, uint32_t dateFrom,
+                              uint32_t dateTo, bool /*useMultiplayer*/) {
+  if (!ItemCodeExists(db, itemCode, false)) return 0;
+  const std::string code = db.SharedTable(IDTABLEINITEMS).FieldByNameZv("ItemCode")->AsString();
+  const bool dated = dateFrom != 0 || dateTo != 0;
+
+  TzvTable& history = db.SharedTable(IDTABLECRMOLDSALESHISTORY);
+  double result = dated ? SumQuantity(history, 11, {Variant(code), DateKey(dateFrom)}, {Variant(code), DateKey(dateTo)})
+                        : SumQuantity(history, 1, {Variant(code)}, {Variant(code)});
+  if (!dated) return result + TotalSaleForItem(db, code);
+  if (dateTo < dateFrom) return result;
+
+  // Whole months come from the period totals, the partial months at either end from the lines.
+  const uint32_t a = DateDay(dateFrom) == 1 ? dateFrom : FirstDayOfMonth(IncMonth(FirstDayOfMonth(dateFrom), 1));
+  const uint32_t b = IsLastDayInMonth(dateTo) ? dateTo : LastDayOfMonth(DecMonth(FirstDayOfMonth(dateTo), 1));
+  const bool sameMonth = DateYear(dateFrom) == DateYear(dateTo) && DateMonth(dateFrom) == DateMonth(dateTo);
+  const uint32_t headEnd = sameMonth ? dateTo : LastDayOfMonth(dateFrom);
+  const uint32_t tailStart = sameMonth ? dateFrom : FirstDayOfMonth(dateTo);
+
+  TzvTable& lines = db.SharedTable(IDTABLESOPOSTEDLINE);
+  if (!(DateDay(dateFrom) == 1 && IsLastDayInMonth(headEnd)))
+    result += SumQuantity(lines, 4, {Variant(code), DateKey(dateFrom)}, {Variant(code), DateKey(headEnd)});
+  if (tailStart != dateFrom && !IsLastDayInMonth(dateTo))
+    result += SumQuantity(lines, 4, {Variant(code), DateKey(tailStart)}, {Variant(code), DateKey(dateTo)});
+  if (a < b) {
+    std::unique_ptr<TzvTable> totals = FreshSalesTotals(db);
+    result += SumQuantity(*totals, 4, {Variant(code), Variant(_TTableINTotals::AJustPeriod(a, 0))},
+                          {Variant(code), Variant(_TTableINTotals::AJustPeriod(b, 0))});
+  }
+  return result;
+}
+
+}  // namespace zv

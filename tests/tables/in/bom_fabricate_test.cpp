@@ -1,0 +1,296 @@
+// Fabrication at sale, driven the way a sales line drives it: each component validated and taken
+// out by its row and stock transaction, the produced item taken in at the summed cost, the sale's
+// amounts shared by cost; a quantity change rescales the rows, a delete reverses every part.
+// After each step the stock figures must equal a recomputation from the stock transactions, batch
+// parts included.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "tables/in/bom_fabricate.h"
+#include "tables/in/in_trans.h"
+#include "tests/tables/in/bom_world.h"
+
+namespace zv::testing {
+namespace {
+
+constexpr int32_t kFab = 500;
+constexpr int32_t kSaleHead = 77;
+constexpr int32_t kSaleSeq = 3;
+
+// Bill S for S9, produced at sale: 2 of V1 from the sale's warehouse and 3 of V2 from BG1. V1 has
+// 10 in BG1, V2 20, L1 (batches B1: 3, B2: 5) 8.
+class Fabricate : public BomWorld {
+protected:
+  void SetUp() override {
+    BomWorld::SetUp();
+    db_->SetGeCtrlNumber(24805, 1);  // batches in use
+    AddStockRow("S9", "BG1", "");
+    AddHead("S", "S9", 1, 1);
+    AddHead("T", "P3", 1, 1);
+    ASSERT_EQ(AddLine("S", "V1", 2, ""), "");
+    ASSERT_EQ(AddLine("S", "V2", 3, "BG1"), "");
+    ASSERT_EQ(AddLine("T", "L1", 2, ""), "");
+    AddStockRow("P3", "BG1", "");
+    Post({.Origin = 5, .Seq = 1, .Item = "V1", .Quantity = 10, .CostPrice = 10});
+    Post({.Origin = 5, .Seq = 2, .Item = "V2", .Quantity = 20, .CostPrice = 4});
+    AddBatch("L1", "B1", Day(2030, 1, 1));
+    AddBatch("L1", "B2", Day(2031, 1, 1));
+    Post({.Origin = 5, .Seq = 3, .Item = "L1", .Quantity = 3, .Batch = "B1", .CostPrice = 6});
+    Post({.Origin = 5, .Seq = 4, .Item = "L1", .Quantity = 5, .Batch = "B2", .CostPrice = 6});
+    rows_ = std::make_unique<_TTableInBOMFabricateItems>(db_.get());
+    rows_->Open();
+  }
+  void TearDown() override {
+    rows_.reset();
+    BomWorld::TearDown();
+  }
+
+  struct Component {
+    std::string Item;
+    std::string Warehouse;
+    double Quantity;
+  };
+  std::vector<Component> BillOf(const std::string& number) {
+    _TTableInBOMHead head(db_.get());
+    head.Open();
+    head.SetIndexNumber(1);
+    EXPECT_TRUE(head.Findkey({Variant(number)}));
+    _TTableInBOMLine lines(db_.get());
+    lines.IsStandalone = true;
+    lines.Open();
+    lines.SetRange({Variant(head.Obj().RecordId->AsInteger())});
+    std::vector<Component> out;
+    for (lines.First(); !lines.Eof(); lines.Next())
+      out.push_back({lines.Obj().ItemCode->AsString(), lines.Obj().Warehouse->AsString(), lines.Obj().Quantity->AsFloat()});
+    return out;
+  }
+
+  // A sale of `q` of the bill's item from BG1 at net 100 a unit (124 with VAT), as the sales line
+  // makes it; answers the cost the sale's line gets.
+  double Sell(const std::string& bill, const std::string& item, double q, TComboBox_SalesType type = _cbSOSalesOrder) {
+    rows_->TransActionDate = Day(2024, 5, 2);
+    double total = 0;
+    int n = 0;
+    for (const Component& c : BillOf(bill)) {
+      ++n;
+      const std::string wh = c.Warehouse.empty() ? "BG1" : c.Warehouse;
+      rows_->ValidateLine(type, _cbInProduceOnHandItem, c.Item, wh, bill, q * c.Quantity);
+      double cost = 0;
+      rows_->MakeFabricateItems(type, item, c.Item, kFab, n, kSaleHead, kSaleSeq, Day(2024, 5, 2), wh, "R1",
+                                -q * c.Quantity, cost, 0, false, 0);
+      total += cost;
+    }
+    if (type == _cbSOSalesOrder || type == _cbSOProject) {
+      double cost = total;
+      rows_->MakeFabricateItems(type, item, item, kFab, 0, kSaleHead, kSaleSeq, Day(2024, 5, 2), "BG1", "", q, cost, 0,
+                                false, 0);
+    }
+    return rows_->UpdateAmounts(kFab, total, 100 * q, 124 * q, 0);
+  }
+  // The sale's quantity changed by `factor`: the rows rescaled from the last, the produced item again.
+  void Refabricate(const std::string& item, double q, double factor) {
+    rows_->SetIndexNumber(2);
+    rows_->SetRange({Variant(kFab)});
+    double total = 0;
+    for (rows_->Last(); !rows_->Bof(); rows_->Prior()) {
+      rows_->Edit();
+      rows_->Obj().UsedQuantity->SetAsFloat(rows_->Obj().UsedQuantity->AsFloat() * factor);
+      rows_->Post();
+      total += rows_->Obj().CostAmount->AsFloat();
+    }
+    rows_->CancelRange();
+    double cost = total;
+    rows_->MakeFabricateItems(_cbSOSalesOrder, item, item, kFab, 0, kSaleHead, kSaleSeq, Day(2024, 5, 2), "BG1", "R1",
+                              q * factor, cost, 0, false, 0);
+    rows_->UpdateAmounts(kFab, total, 100 * q * factor, 124 * q * factor, 0);
+  }
+  // The sale is undone: its rows, then the produced item's transaction.
+  void Undo() {
+    rows_->SetIndexNumber(3);
+    rows_->SetRange({Variant(kSaleHead), Variant(kSaleSeq)});
+    for (rows_->First(); !rows_->Eof();) rows_->Delete();
+    rows_->CancelRange();
+    _TTableINTrans trans(db_.get());
+    trans.Open();
+    trans.SetIndexNumber(1);
+    if (trans.Findkey({Variant(kInTransOriginFabrication), Variant(kFab), Variant(0)})) trans.Delete();
+  }
+
+  // The fabrication's stock transactions: sequence -> (item, quantity, cost amount, batch).
+  std::map<int32_t, std::tuple<std::string, double, double, std::string>> FabTrans() {
+    _TTableINTrans t(db_.get());
+    t.Open();
+    std::map<int32_t, std::tuple<std::string, double, double, std::string>> out;
+    for (t.First(); !t.Eof(); t.Next())
+      if (t.Obj().Origin->AsInteger() == kInTransOriginFabrication && t.Obj().HeadId->AsInteger() == kFab)
+        out[t.Obj().SequenceNumber->AsInteger()] = {t.Obj().ItemCode->AsString(), t.Obj().Quantity->AsFloat(),
+                                                    t.Obj().CostAmount->AsFloat(), t.Obj().BatchNumber->AsString()};
+    return out;
+  }
+  // Every item-in-warehouse and batch stock figure of the items equals the sum of their transactions.
+  void ExpectStockMatchesTransactions() {
+    std::map<std::pair<std::string, std::string>, double> byItem;
+    std::map<std::pair<std::string, std::string>, double> byBatch;
+    _TTableINTrans t(db_.get());
+    t.Open();
+    for (t.First(); !t.Eof(); t.Next()) {
+      byItem[{t.Obj().ItemCode->AsString(), t.Obj().Warehouse->AsString()}] += t.Obj().Quantity->AsFloat();
+      if (!t.Obj().BatchNumber->AsString().empty())
+        byBatch[{t.Obj().ItemCode->AsString(), t.Obj().BatchNumber->AsString()}] += t.Obj().Quantity->AsFloat();
+    }
+    for (const char* item : {"V1", "V2", "L1", "S9"}) {
+      const double sum = byItem[std::make_pair(std::string(item), std::string("BG1"))];
+      EXPECT_NEAR(Stock(item, "BG1"), sum, 1e-9) << item;
+    }
+    for (const char* batch : {"B1", "B2"}) {
+      const double sum = byBatch[std::make_pair(std::string("L1"), std::string(batch))];
+      EXPECT_NEAR(BatchStock("L1", batch, "BG1"), sum, 1e-9) << batch;
+    }
+  }
+
+  std::unique_ptr<_TTableInBOMFabricateItems> rows_;
+};
+
+TEST_F(Fabricate, SaleRefabricationAndUndoKeepStockInStep) {
+  const double cost = Sell("S", "S9", 2);
+  EXPECT_DOUBLE_EQ(cost, 4 * 10 + 6 * 4);
+  auto trans = FabTrans();
+  ASSERT_EQ(trans.size(), 3u);
+  EXPECT_EQ(trans[1], std::make_tuple(std::string("V1"), -4.0, -40.0, std::string()));
+  EXPECT_EQ(trans[2], std::make_tuple(std::string("V2"), -6.0, -24.0, std::string()));
+  EXPECT_EQ(trans[0], std::make_tuple(std::string("S9"), 2.0, 64.0, std::string()));
+  // The sale's 200 is shared by cost: V1 62.5 %, V2 37.5 %.
+  rows_->SetIndexNumber(2);
+  ASSERT_TRUE(rows_->Findkey({Variant(kFab), Variant(1)}));
+  EXPECT_DOUBLE_EQ(rows_->Obj().ValuePros->AsFloat(), 62.5);
+  EXPECT_DOUBLE_EQ(rows_->Obj().Amount->AsFloat(), 125);
+  EXPECT_DOUBLE_EQ(rows_->Obj().AmountWithTax->AsFloat(), 155);
+  ASSERT_TRUE(rows_->Findkey({Variant(kFab), Variant(2)}));
+  EXPECT_DOUBLE_EQ(rows_->Obj().ValuePros->AsFloat(), 37.5);
+  EXPECT_DOUBLE_EQ(rows_->Obj().UnitPrice1->AsFloat(), 12.5);
+  EXPECT_DOUBLE_EQ(Stock("V1", "BG1"), 6);
+  EXPECT_DOUBLE_EQ(Stock("S9", "BG1"), 2);
+  ExpectStockMatchesTransactions();
+
+  Refabricate("S9", 2, 1.5);
+  trans = FabTrans();
+  EXPECT_EQ(trans[1], std::make_tuple(std::string("V1"), -6.0, -60.0, std::string()));
+  EXPECT_EQ(trans[2], std::make_tuple(std::string("V2"), -9.0, -36.0, std::string()));
+  EXPECT_EQ(trans[0], std::make_tuple(std::string("S9"), 3.0, 96.0, std::string()));
+  EXPECT_DOUBLE_EQ(Stock("V2", "BG1"), 11);
+  ExpectStockMatchesTransactions();
+
+  Undo();
+  EXPECT_TRUE(FabTrans().empty());
+  EXPECT_DOUBLE_EQ(Stock("V1", "BG1"), 10);
+  EXPECT_DOUBLE_EQ(Stock("V2", "BG1"), 20);
+  EXPECT_DOUBLE_EQ(Stock("S9", "BG1"), 0);
+  ExpectStockMatchesTransactions();
+}
+
+TEST_F(Fabricate, ABatchSplitComponentGoesWholeOnDeleteAndShrinksOnRepost) {
+  Sell("T", "P3", 2);  // 4 of L1: 3 from B1, 1 from B2
+  auto trans = FabTrans();
+  EXPECT_EQ(trans[1], std::make_tuple(std::string("L1"), -3.0, -18.0, std::string("B1")));
+  EXPECT_EQ(trans[1001], std::make_tuple(std::string("L1"), -1.0, -6.0, std::string("B2")));
+  ExpectStockMatchesTransactions();
+  Undo();
+  EXPECT_TRUE(FabTrans().empty());
+  EXPECT_DOUBLE_EQ(Stock("L1", "BG1"), 8);
+  ExpectStockMatchesTransactions();
+
+  Sell("T", "P3", 2);
+  Refabricate("P3", 2, 0.25);  // 1 of L1 now, from one batch: the second part goes
+  trans = FabTrans();
+  EXPECT_EQ(trans.count(1001), 0u);
+  EXPECT_DOUBLE_EQ(std::get<1>(trans[1]), -1);
+  EXPECT_DOUBLE_EQ(Stock("L1", "BG1"), 7);
+  ExpectStockMatchesTransactions();
+}
+
+TEST_F(Fabricate, ARowEditedToNothingHasNoCostPrice) {
+  Sell("S", "S9", 2);
+  rows_->SetIndexNumber(2);
+  ASSERT_TRUE(rows_->Findkey({Variant(kFab), Variant(1)}));
+  rows_->Edit();
+  rows_->Obj().UsedQuantity->SetAsFloat(0);
+  rows_->Post();
+  EXPECT_DOUBLE_EQ(rows_->Obj().CostAmount->AsFloat(), 0);
+  // The produced item brought down to nothing too, and the shares of a sale without cost.
+  double cost = 0;
+  rows_->MakeFabricateItems(_cbSOSalesOrder, "S9", "S9", kFab, 0, kSaleHead, kSaleSeq, Day(2024, 5, 2), "BG1", "", 0,
+                            cost, 0, false, 0);
+  rows_->UpdateAmounts(kFab, 0, 0, 0, 0);
+  _TTableINTrans t(db_.get());
+  t.Open();
+  t.SetIndexNumber(1);
+  for (int32_t seq : {1, 0}) {
+    ASSERT_TRUE(t.Findkey({Variant(kInTransOriginFabrication), Variant(kFab), Variant(seq)})) << seq;
+    EXPECT_DOUBLE_EQ(t.Obj().Quantity->AsFloat(), 0) << seq;
+    EXPECT_DOUBLE_EQ(t.Obj().CostPrice->AsFloat(), 0) << seq;
+  }
+  ASSERT_TRUE(rows_->Findkey({Variant(kFab), Variant(2)}));
+  EXPECT_DOUBLE_EQ(rows_->Obj().ValuePros->AsFloat(), 0);
+  EXPECT_DOUBLE_EQ(rows_->Obj().UnitPrice1->AsFloat(), 0);
+  ExpectStockMatchesTransactions();
+}
+
+TEST_F(Fabricate, ABackOrderReservesComponentsWithoutMovingStock) {
+  Sell("S", "S9", 2, _cbSOBackOrder);
+  EXPECT_TRUE(FabTrans().empty());
+  EXPECT_DOUBLE_EQ(Stock("V1", "BG1", "QuantityOnBackOrders"), 4);
+  EXPECT_DOUBLE_EQ(Stock("V2", "BG1", "BomItemsInBackOrders"), 6);
+  rows_->SetIndexNumber(2);
+  ASSERT_TRUE(rows_->Findkey({Variant(kFab), Variant(1)}));
+  rows_->Edit();
+  rows_->Obj().UsedQuantity->SetAsFloat(6);
+  rows_->Post();
+  EXPECT_DOUBLE_EQ(Stock("V1", "BG1", "QuantityOnBackOrders"), 6);
+  Undo();
+  EXPECT_DOUBLE_EQ(Stock("V1", "BG1", "QuantityOnBackOrders"), 0);
+  EXPECT_DOUBLE_EQ(Stock("V2", "BG1", "BomItemsInBackOrders"), 0);
+  EXPECT_DOUBLE_EQ(Stock("V1", "BG1"), 10);
+}
+
+TEST_F(Fabricate, ComponentChecks) {
+  struct Case {
+    const char* Item;
+    const char* Warehouse;
+    double Quantity;
+    TComboBox_SalesType Type;
+    const char* Refusal;
+  };
+  const Case cases[] = {
+      {"X9", "BG1", 1, _cbSOSalesOrder, "Finn ekki íhlut \"X9\" á uppskrift \"S\"."},
+      {"V1", "BG1", 11, _cbSOSalesOrder, "Ekki er nægt magn"},
+      {"V1", "BG1", 11, _cbSOQuotation, ""},  // a quotation takes nothing
+      {"V1", "BG1", 10, _cbSOSalesOrder, ""},
+      {"S1", "BG1", 50, _cbSOSalesOrder, ""},  // not a stock item
+  };
+  for (const Case& c : cases) {
+    std::string message;
+    try {
+      rows_->ValidateLine(c.Type, _cbInProduceOnHandItem, c.Item, c.Warehouse, "S", c.Quantity);
+    } catch (const EzvDatabaseError& e) {
+      message = e.Message;
+    }
+    if (*c.Refusal == 0) EXPECT_EQ(message, "") << c.Item;
+    else EXPECT_TRUE(Has(message, c.Refusal)) << c.Item << ": " << message;
+  }
+  // A component that is itself produced at sale is refused when its row is posted.
+  double cost = 0;
+  try {
+    rows_->MakeFabricateItems(_cbSOSalesOrder, "P3", "S9", kFab, 1, kSaleHead, kSaleSeq, Day(2024, 5, 2), "BG1", "", -1,
+                              cost, 0, false, 0);
+    ADD_FAILURE() << "no error";
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_TRUE(Has(e.Message, "framleidd við sölu")) << e.Message;
+  }
+  EXPECT_TRUE(FabTrans().empty());
+}
+
+}  // namespace
+}  // namespace zv::testing
