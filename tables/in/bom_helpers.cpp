@@ -15,7 +15,11 @@
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "foundation/utf8.h"
+#include "lookups/item_lookups.h"
+#include "lookups/stock_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/in/bom_head.h"
+#include "tables/in/bom_line.h"
 #include "vocabulary/setting_keys.h"
 
 namespace zv {
@@ -123,6 +127,49 @@ int32_t MaxLineFixedSeqNumber(TzvDefaultDatabase& db, int32_t headId, TzvTableCl
   lines.CancelRange();
   lines.SetIndexNumber(savedIndex);
   return static_cast<int32_t>(highest) + 1;
+}
+
+bool InGetFirstBOMLineItemCode(TzvDefaultDatabase& db, const std::string& bomItemCode, int32_t itemClass,
+                               std::string& itemCode, double& bomQuantity) {
+  if (!InBOMItemCodeExists(db, bomItemCode, false)) return false;
+  const int32_t headId = FieldOf(db.SharedTable(IDTABLEINBOMHEAD), "RecordId").AsInteger();
+  TzvTable& lines = db.SharedTable(IDTABLEINBOMLINE);
+  TzvTable& items = db.SharedTable(IDTABLEINITEMS);
+  lines.SetIndexNumber(0);
+  lines.SetRange({Variant(headId)});
+  for (lines.First(); !lines.Eof(); lines.Next()) {
+    if (!ItemCodeExists(db, FieldOf(lines, "ItemCode").AsString(), false)) continue;
+    if (FieldOf(items, "ItemClass").AsInteger() != itemClass) continue;
+    itemCode = FieldOf(items, "ItemCode").AsString();
+    bomQuantity = FieldOf(lines, "Quantity").AsFloat();
+    return true;
+  }
+  return false;
+}
+
+std::string GetBomLineItemCodeFromSOLineItemCode(TzvDefaultDatabase& db, const std::string& itemCode) {
+  constexpr int32_t kProducedAtSale = 1;
+  _TTableInBOMHead heads(&db);
+  _TTableInBOMLine lines(&db);
+  heads.Open();
+  lines.Open();
+  heads.SetIndexNumber(2);
+  heads.SetRange({Variant(itemCode)});
+  bool found = false;
+  for (heads.First(); !heads.Eof(); heads.Next())
+    if ((found = heads.Obj().BOMType->AsInteger() == kProducedAtSale)) break;
+  if (!found) return {};
+  lines.SetIndexNumber(0);
+  lines.SetRange({Variant(heads.Obj().RecordId->AsInteger())});
+  std::vector<std::string> components;
+  for (lines.First(); !lines.Eof(); lines.Next()) components.push_back(lines.Obj().ItemCode->AsString());
+  if (components.size() == 1) return components.front();
+  // Components named like the item: the same first four characters, case aside.
+  auto head4 = [](const std::string& code) { return Utf8Copy(_BOff_(code), 1, 4); };
+  const std::string wanted = head4(itemCode);
+  for (const std::string& c : components)
+    if (StringMin(head4(c), wanted) == 0) return c;
+  return {};
 }
 
 }  // namespace zv

@@ -30,4 +30,15 @@ bool InReasonCodeNotMoveToPoJournal(TzvDefaultDatabase& db, const std::string& c
 // are put back.
 int32_t MaxLineFixedSeqNumber(TzvDefaultDatabase& db, int32_t headId, TzvTableClass tableClass);
 
+// The first component of the item's bill of materials that exists and is of the item class:
+// itemCode and bomQuantity get its code and the line's Quantity. False when the item has no bill
+// or no such component. The shared line table is left ranged on that bill.
+bool InGetFirstBOMLineItemCode(TzvDefaultDatabase& db, const std::string& bomItemCode, int32_t itemClass,
+                               std::string& itemCode, double& bomQuantity);
+// A component of the bill of the item produced at sale: its only line's item, else the first line
+// whose item code begins (first four characters, trimmed, without regard to case) like the item's
+// own; '' when there is no such bill or line. Reads through tables of its own on the database it
+// is called on, freed again.
+std::string GetBomLineItemCodeFromSOLineItemCode(TzvDefaultDatabase& db, const std::string& itemCode);
+
 }  // namespace zv

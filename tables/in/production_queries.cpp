@@ -1,7 +1,11 @@
 #include "tables/in/production_queries.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
+#include "engine/table_open.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -96,15 +100,52 @@ double ProductionPlanNeed(TzvDefaultDatabase& db, const std::string& itemCode, d
 
 bool InBomJournalExists(TzvDefaultDatabase& db, const std::string& itemCode, int32_t itemClass) {
   if (itemClass != kBillOfMaterials) return false;
-  TzvTable& bills = db.SharedTable(IDTABLEINBOMHEAD);
-  bills.SetIndexNumber(2);
-  if (!bills.Findkey({Variant(itemCode)})) return false;
-  const std::string number = F(bills, "Number").AsString();
-  TzvTable& lines = db.SharedTable(IDTABLEINBOMJOURNALLINE);
-  IndexGuard guard{lines, 0};
-  lines.SetIndexNumber(2);
-  lines.FindNearest({Variant(number)}, true);
-  return !lines.Eof() && F(lines, "BOMNumber").AsString() == number;
+  std::unique_ptr<TzvTable> bills;
+  CreateOpenTable(&db, bills, IDTABLEINBOMHEAD);
+  bills->SetIndexNumber(2);
+  if (!bills->Findkey({Variant(itemCode)})) return false;
+  const std::string number = F(*bills, "Number").AsString();
+  std::unique_ptr<TzvTable> lines;
+  CreateOpenTable(&db, lines, IDTABLEINBOMJOURNALLINE);
+  lines->SetIndexNumber(2);
+  lines->FindNearest({Variant(number)}, true);
+  return !lines->Eof() && F(*lines, "BOMNumber").AsString() == number;
+}
+
+double MaxInventToHandleInBom(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& warehouse) {
+  // Tables of its own: the item card asks while its caller may be walking the shared ones.
+  std::unique_ptr<TzvTable> items, bills, lines;
+  CreateOpenTable(&db, items, IDTABLEINITEMS);
+  items->SetIndexNumber(1);
+  if (itemCode.empty() || !items->Findkey({Variant(itemCode)})) return 0;
+  if (F(*items, "ItemClass").AsInteger() == 0) {
+    const TzvInventOnHand s = InVentOnHand(db, itemCode, warehouse);
+    return s.InventOnHand - s.InBackorders + s.InPurchaseOrder;
+  }
+  CreateOpenTable(&db, bills, IDTABLEINBOMHEAD);
+  bills->SetIndexNumber(2);
+  if (!bills->Findkey({Variant(itemCode)})) return 0;
+  const double amountProduced = F(*bills, "AmountProduced").AsFloat();
+  constexpr double kNone = 2147483647;
+  double minOnHand = kNone;
+  CreateOpenTable(&db, lines, IDTABLEINBOMLINE);
+  lines->SetIndexNumber(0);
+  lines->SetRange({Variant(F(*bills, "RecordId").AsInteger())});
+  for (lines->First(); !lines->Eof() && minOnHand >= 0; lines->Next()) {
+    const std::string component = F(*lines, "ItemCode").AsString();
+    if (component.empty() || !items->Findkey({Variant(component)})) {
+      minOnHand = -1;
+      break;
+    }
+    const int32_t componentClass = F(*items, "ItemClass").AsInteger();
+    const double quantity = F(*lines, "Quantity").AsFloat();
+    if ((componentClass != 0 && componentClass != kBillOfMaterials) || quantity <= 0.0001) continue;
+    std::string where = F(*lines, "Warehouse").AsString();
+    if (where.empty()) where = warehouse;
+    minOnHand = std::min(minOnHand, InVentOnHand(db, component, where).InventOnHand / quantity);
+  }
+  if (minOnHand == kNone || minOnHand < 0) return 0;
+  return amountProduced * minOnHand;
 }
 
 }  // namespace zv

@@ -28,4 +28,11 @@ double ProductionPlanNeed(TzvDefaultDatabase& db, const std::string& itemCode, d
 // is no bill of materials, ItemClass 4, or has no bill).
 bool InBomJournalExists(TzvDefaultDatabase& db, const std::string& itemCode, int32_t itemClass);
 
+// How much of the item can be delivered or produced: for a stock item its stock less back orders
+// plus what is on order; for a bill of materials the bill's AmountProduced times the fewest runs
+// its counted components (stock items and bills, Quantity above 0.0001) have stock for, each in
+// its line's warehouse or the given one. 0 for an unknown item, a bill without counted components
+// or with a missing or short one.
+double MaxInventToHandleInBom(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& warehouse);
+
 }  // namespace zv

@@ -18,6 +18,7 @@
 #include "tables/ge/memo_services.h"
 #include "tables/in/bom_head.h"
 #include "tables/in/bom_helpers.h"
+#include "tables/in/bom_line.h"
 #include "tables/in/production_journals.h"
 #include "tables/in/production_plans.h"
 #include "tables/in/production_queries.h"
@@ -48,8 +49,8 @@ protected:
     for (auto [number, item, produced] : {std::tuple{"UPP1", "U1", 2.0}, std::tuple{"UPP2", "U2", 0.0}}) {
       bills.Insert();
       bills.Obj().Number->SetAsString(number);
-      bills.Obj().Description->SetAsString(std::string("Uppskrift ") + item);
       bills.Obj().ItemCode->SetAsString(item);
+      bills.Obj().Description->SetAsString(std::string("Uppskrift ") + item);
       bills.Obj().AmountProduced->SetAsFloat(produced);
       bills.Post();
     }
@@ -312,6 +313,65 @@ TEST_F(StockTest, FabricationBatchesCountWithinThePrefixsPeriod) {
   db_->SetGeCtrlString(24667, "");
   EXPECT_EQ(ReturnNextFabricationBatch(*db_, week8), "000");
   EXPECT_EQ(ReturnNextFabricationBatch(*db_, week8), "001");
+}
+
+TEST_F(ProductionWorld, BillComponentsAnswerTheCardAndTheSalesLine) {
+  // UPP1 makes 2 of U1 from 2 of V1 and 4 of V2; the produced-at-sale bill of U2 from U2X alone.
+  auto addLine = [&](const char* bill, const char* item, double quantity) {
+    _TTableInBOMHead head(db_.get());
+    _TTableInBOMLine line(db_.get());
+    head.Open();
+    line.Open();
+    head.ActiveDetail(&line);
+    head.SetIndexNumber(1);
+    ASSERT_TRUE(head.Findkey({Variant(bill)}));
+    line.Insert();
+    line.Obj().ItemCode->SetAsString(item);
+    line.Obj().Quantity->SetAsFloat(quantity);
+    line.Post();
+    head.ActiveDetail(nullptr);
+  };
+  addLine("UPP1", "S1", 9);
+  addLine("UPP1", "V1", 2);
+  addLine("UPP1", "V2", 4);
+  Post(Row{.Origin = 5, .Seq = 8, .Item = "V1", .Warehouse = "BG1", .Quantity = 10});
+  Post(Row{.Origin = 5, .Seq = 9, .Item = "V2", .Warehouse = "BG1", .Quantity = 9});
+
+  // Two and a quarter runs' worth of V2 (the service S1 does not count), two pieces a run.
+  EXPECT_DOUBLE_EQ(MaxInventToHandleInBom(*db_, "U1", "BG1"), 4.5);
+  EXPECT_DOUBLE_EQ(MaxInventToHandleInBom(*db_, "V1", "BG1"), 10) << "a stock item: its own stock";
+  _TTableINItems card(db_.get());
+  card.Open();
+  card.SetIndexNumber(1);
+  card.WarehouseRestrictTo = "BG1";
+  ASSERT_TRUE(card.Findkey({Variant("U1")}));
+  EXPECT_DOUBLE_EQ(card.FieldByNameZv("InventToFabricate")->AsFloat(), 4.5);
+  EXPECT_TRUE(card.FieldByNameZv("InBomJournal")->AsBoolean());
+  ASSERT_TRUE(card.Findkey({Variant("U2")}));
+  EXPECT_FALSE(card.FieldByNameZv("InBomJournal")->AsBoolean());
+
+  std::string component;
+  double quantity = 0;
+  ASSERT_TRUE(InGetFirstBOMLineItemCode(*db_, "U1", 0, component, quantity));
+  EXPECT_EQ(component, "V1");
+  EXPECT_DOUBLE_EQ(quantity, 2);
+  EXPECT_FALSE(InGetFirstBOMLineItemCode(*db_, "U1", 4, component, quantity));
+  EXPECT_FALSE(InGetFirstBOMLineItemCode(*db_, "V1", 0, component, quantity));
+
+  // Produced at sale: one line is the answer; among several, the one named like the item.
+  _TTableInBOMHead bills(db_.get());
+  bills.Open();
+  bills.SetIndexNumber(1);
+  ASSERT_TRUE(bills.Findkey({Variant("UPP2")}));
+  bills.Edit();
+  bills.Obj().BOMType->SetAsInteger(1);
+  bills.Post();
+  EXPECT_EQ(GetBomLineItemCodeFromSOLineItemCode(*db_, "U1"), "") << "UPP1 is produced ahead";
+  addLine("UPP2", "V1", 1);
+  EXPECT_EQ(GetBomLineItemCodeFromSOLineItemCode(*db_, "U2"), "V1");
+  addLine("UPP2", "u2", 1);
+  EXPECT_EQ(GetBomLineItemCodeFromSOLineItemCode(*db_, "U2"), "u2");
+  EXPECT_EQ(GetBomLineItemCodeFromSOLineItemCode(*db_, "U2-Y"), "") << "no bill for that item";
 }
 
 using FabricationBatchProcesses = testing_company::CompanyProcesses;
