@@ -13,6 +13,7 @@
 #include "tables/base/base_transaction.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/memo_services.h"
+#include "tables/in/bom_fabricate.h"
 #include "tables/in/stock_services.h"
 
 namespace zv {
@@ -155,10 +156,33 @@ double _TTableInBOMJournalLine::Edlismassi() {
   return IsZero(value) ? 1.0 : value;
 }
 
+void _TTableInBOMJournalLine::DeleteUnpostedFabricationRows(int32_t fabrication) {
+  _TTableInBOMFabricateItems rows(Database());
+  rows.DoNotPostToIntrans = true;
+  rows.Open();
+  std::unique_ptr<TzvTable> trans;
+  CreateOpenTable(Database(), trans, IDTABLEINTRANSACTIONS);
+  trans->SetIndexNumber(1);
+  rows.SetIndexNumber(1);
+  rows.SetRange({Variant(fabrication)});
+  for (rows.First(); !rows.Eof();) {
+    // A row whose stock has moved is the run's record: it stays.
+    bool keep = trans->Findkey({Variant(kInTransOriginFabrication), Variant(fabrication),
+                                Variant(rows.Obj().FabricationSequenceNumber->AsInteger())});
+    if (!keep && IsDeletingAfterPosting) keep = IsZero(rows.Obj().UsedQuantity->AsFloat());
+    if (keep)
+      rows.Next();
+    else
+      rows.Delete();
+  }
+}
+
 void _TTableInBOMJournalLine::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t lineId = Obj().LineId->AsInteger();
+  const int32_t fabrication = Obj().FabricationNumber->AsInteger();
   RunInTransaction(Database(), [&] {
+    if (fabrication != 0) DeleteUnpostedFabricationRows(fabrication);
     TableDeleteTransactions(db, &k_TTableInBOMJournalLineFinalProductClass, 0, {Variant(lineId)});
     DeleteGeMemo(db, IDTABLEINBOMJOURNALLINE, lineId, Database());
     TzvRecordTable::InternalDelete();

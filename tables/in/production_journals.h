@@ -91,8 +91,9 @@ protected:
 };
 
 // A production journal line: index 0 is (HeadId, SequenceNumber), 1 LineId, 2 BOMNumber. A new line
-// is dated today, with UnitQuantity 1. Deleting it deletes its final products and memos in one
-// transaction.
+// is dated today, with UnitQuantity 1. Deleting it deletes, in one transaction, its run's
+// fabrication rows that have no stock transaction yet (with IsDeletingAfterPosting, not those with
+// nothing used either), its final products and its memos.
 class _TTableInBOMJournalLine : public TzvRecordTable<InBOMJournalLineObject, _BaseLineTable> {
 public:
   explicit _TTableInBOMJournalLine(TzvDatabase* database = nullptr);
@@ -113,6 +114,9 @@ protected:
   void DoCreateFields() override;
   void DoOnNewRecord() override;
   void InternalDelete() override;
+
+private:
+  void DeleteUnpostedFabricationRows(int32_t fabrication);
 };
 
 // The final products of a journal line: index 0 is (LineId, SequenceNumber), 1 Id, 2 ItemCode.

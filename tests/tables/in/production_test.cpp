@@ -17,6 +17,7 @@
 #include "tables/ge/ge_groups.h"
 #include "tables/ge/memo_services.h"
 #include "tables/in/bom_head.h"
+#include "tables/in/bom_fabricate.h"
 #include "tables/in/bom_helpers.h"
 #include "tables/in/bom_line.h"
 #include "tables/in/production_journals.h"
@@ -372,6 +373,45 @@ TEST_F(ProductionWorld, BillComponentsAnswerTheCardAndTheSalesLine) {
   addLine("UPP2", "u2", 1);
   EXPECT_EQ(GetBomLineItemCodeFromSOLineItemCode(*db_, "U2"), "u2");
   EXPECT_EQ(GetBomLineItemCodeFromSOLineItemCode(*db_, "U2-Y"), "") << "no bill for that item";
+}
+
+TEST_F(ProductionWorld, DeletingAJournalLineKeepsTheRunsPostedRows) {
+  // The run of the open line: component rows 1 and 2, only row 1's stock has moved.
+  constexpr int32_t kRun = 1;
+  {
+    _TTableInBOMFabricateItems rows(db_.get());
+    rows.DoNotPostToIntrans = true;
+    rows.Open();
+    for (int seq : {1, 2}) {
+      rows.Insert();
+      rows.Obj().FabricationNumber->SetAsInteger(kRun);
+      rows.Obj().FabricationSequenceNumber->SetAsInteger(seq);
+      rows.Obj().ItemCode->SetAsString("V1");
+      rows.Post();
+    }
+  }
+  Post(Row{.Origin = 16, .Seq = 1, .Item = "V1", .Warehouse = "BG1", .Quantity = -2});
+  _TTableInBOMJournalLine jlines(db_.get());
+  jlines.Open();
+  jlines.SetIndexNumber(2);
+  ASSERT_TRUE(jlines.Findkey({Variant("UPP1")}));
+  const int32_t lineId = jlines.Obj().LineId->AsInteger();
+  InsertUpdateGeMemo(*db_, IDTABLEINBOMJOURNALLINE, lineId, 100, 0, "Athugið hitann", 1);
+  jlines.Edit();
+  jlines.Obj().FabricationNumber->SetAsInteger(kRun);
+  jlines.Post();
+  jlines.CanDeleteLineSeperatly = true;
+  jlines.Delete();
+
+  _TTableInBOMFabricateItems rest(db_.get());
+  rest.Open();
+  rest.SetIndexNumber(1);
+  rest.SetRange({Variant(kRun)});
+  std::vector<int32_t> kept;
+  for (rest.First(); !rest.Eof(); rest.Next()) kept.push_back(rest.Obj().FabricationSequenceNumber->AsInteger());
+  EXPECT_EQ(kept, std::vector<int32_t>{1});
+  EXPECT_FALSE(HasGeMemo(*db_, IDTABLEINBOMJOURNALLINE, lineId, 100, 0));
+  EXPECT_DOUBLE_EQ(InBomTotalInProduction(*db_, "U1", false), 0) << "its final products went with it";
 }
 
 using FabricationBatchProcesses = testing_company::CompanyProcesses;
