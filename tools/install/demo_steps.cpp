@@ -28,6 +28,7 @@
 #include "tools/install/demo_statements.h"
 #include "tools/install/demo_property_fees.h"
 #include "tools/install/demo_stock.h"
+#include "tools/install/demo_production.h"
 #include "tools/install/demo_stock2.h"
 #include "tools/install/demo_system.h"
 #include "tools/install/demo_users.h"
@@ -61,6 +62,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"pricing", nullptr, FillPricingCompany},
     {"stock", nullptr, FillStockCompany},
     {"serials, variations and bin barcodes", nullptr, FillStock2Company},
+    {"production journals and plans", nullptr, FillProductionCompany},
     {"receivables III", nullptr, FillReceivablesIIICompany},
     {"received e-documents", nullptr, FillEdocumentsCompany},
     {"property fees", nullptr, FillPropertyFeesCompany},
