@@ -15,6 +15,11 @@
 #include "tables/ge/memo_services.h"
 #include "tables/in/bom_fabricate.h"
 #include "tables/in/stock_services.h"
+#include "tables/in/unit_queries.h"
+#include "engine/table_utils.h"
+#include "tables/ge/feature_switches.h"
+#include "lookups/item_lookups.h"
+#include "lookups/stock_lookups.h"
 
 namespace zv {
 
@@ -41,6 +46,8 @@ constexpr TzvKeyDecl kFinalKeys[] = {
 // The option settings the bills of materials and the journal lines share ("IN-BOMHEADOPTIONFIELD1").
 constexpr int32_t kFirstOptionSetting = 20689;
 constexpr int kOptions = 6;
+constexpr int32_t kLineMemoMiscId = 100;
+constexpr int32_t kBillOfMaterials = 4;  // ItemClass
 
 }  // namespace
 
@@ -99,12 +106,240 @@ _TTableInBOMJournalLine::_TTableInBOMJournalLine(TzvDatabase* database)
   SetSeqNumberIndexNumer(0);
 }
 
+void _TTableInBOMJournalLine::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  struct Column {
+    const char* Name;
+    const char* Label;
+    int32_t TextNumber;
+    TFieldType Type;
+    int Size;
+  };
+  static constexpr Column kColumns[] = {
+      {"ItemCode", "Vörunúmer", 3018204, ftString, 21},
+      {"AmountProduced", "Einingafjöldi", 3046156, ftFloat, 8},
+      {"OptimalProducedQuantity", "Hagkvæmasta framleiðslumagn", 0, ftFloat, 8},
+      {"OptimalProducedQuantityUnitC", "Hagkvæmasta framleiðslumagn einingar", 3030850, ftFloat, 8},
+      {"InventOnHand", "Lagermagn", 3045446, ftFloat, 8},
+      {"ProductionQuantity", "Framleiðslumagn", 3045473, ftFloat, 8},
+      {"FabricationCompleted", "Framleiðslu lokið", 3046221, ftBoolean, 2},
+      {"FabInLitres", "Framleiðsla í lítrum", 3046248, ftFloat, 8},
+      {"QuantityProduced", "Magn framleitt", 3047578, ftFloat, 8},
+      {"MemoText", "Texti með línu", 3031296, ftString, 2001},
+  };
+  for (const Column& c : kColumns)
+    AddLookupField(c.Name, c.TextNumber == 0 ? std::string(c.Label) : zvFormatString(c.Label, {}, c.TextNumber),
+                   c.Type, c.Size, nullptr, false, 0, c.Type == ftFloat ? 2 : 0);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  for (int i = 1; i <= kOptions; ++i) {
+    const std::string name = db.GetGeCtrlString(kFirstOptionSetting + i - 1);
+    AddLookupField("OptionText" + std::to_string(i), name, ftString, 11, nullptr, false, 0, 0);
+    AddLookupField("OptionText" + std::to_string(i) + "Comment", zvFormatString("Ath.s. %s", {name}, 3045348),
+                   ftString, 2001, nullptr, false, 0, 0);
+  }
+}
+
 void _TTableInBOMJournalLine::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   InBOMJournalLineObject& o = Obj();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   o.BOMNumber->Viewid = IDTABLEINBOMHEAD;
   o.Warehouse->Viewid = IDTABLEINWAREHOUSE;
   o.UnitCode->Viewid = IDTABLEINITEMUNITCODELINK;
+  o.Priority->Viewid = IDTABLEGEGROUPS;
+  o.Priority->SubViewid = 50;
+  if (!InWarehouseVisible(db)) HideField(o.Warehouse);
+  // An option without a name in the settings is not in use.
+  for (int i = 1; i <= kOptions; ++i) {
+    if (!db.GetGeCtrlString(kFirstOptionSetting + i - 1).empty()) continue;
+    for (bool comment : {false, true})
+      if (TzvField* f = FieldByNameZv("OptionText" + std::to_string(i) + (comment ? "Comment" : ""))) {
+        HideField(f);
+        f->SetActive(false);
+      }
+  }
+  if (!fBills) CreateOpenTable(Database(), fBills, IDTABLEINBOMHEAD);
+}
+
+bool _TTableInBOMJournalLine::FindBill(const std::string& number) {
+  if (!fBills) throw Exception("_TTableInBOMJournalLine.GetInBOMHeadObj: the table is not open");
+  if (number.empty()) return false;
+  if (!fBills->IsEmpty() && !fBills->Eof() && fBills->FieldByNameZv("Number")->AsString() == number) return true;
+  fBills->SetIndexNumber(1);
+  return fBills->Findkey({Variant(number)});
+}
+
+void _TTableInBOMJournalLine::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  InBOMJournalLineObject& o = Obj();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (State() == dsBrowse) fLastBOMNumber = o.BOMNumber->AsString();
+  auto active = [&](const char* name) -> TzvField* {
+    TzvField* f = FieldByNameZv(name);
+    return f != nullptr && f->Active() ? f : nullptr;
+  };
+  double amountProduced = 0;
+  if (FindBill(o.BOMNumber->AsString())) {
+    TzvTable& bill = *fBills;
+    amountProduced = bill.FieldByNameZv("AmountProduced")->AsFloat();
+    const double optimal = bill.FieldByNameZv("OptimalProducedQuantity")->AsFloat();
+    if (TzvField* f = active("ItemCode")) f->SetAsString(bill.FieldByNameZv("ItemCode")->AsString());
+    if (TzvField* f = active("AmountProduced")) f->SetAsFloat(IsZero(amountProduced) ? 1.0 : amountProduced);
+    if (TzvField* f = active("OptimalProducedQuantity")) f->SetAsFloat(optimal);
+    if (TzvField* f = active("OptimalProducedQuantityUnitC")) {
+      const double base =
+          InItemUnitCodesVisible(db) ? GetBOMInItemUnitCodeQuantity(db, o.BOMNumber->AsString(), o.UnitCode->AsString(), 1)
+                                     : 1.0;
+      f->SetAsFloat(IsZero(base) ? optimal : optimal / base);
+    }
+    if (TzvField* f = active("ProductionQuantity")) f->SetAsFloat(o.Quantity->AsFloat() * amountProduced);
+    if (TzvField* f = active("InventOnHand"))
+      f->SetAsFloat(InVentOnHandTotal(db, bill.FieldByNameZv("ItemCode")->AsString(),
+                                      bill.FieldByNameZv("Warehouse")->AsString()));
+  }
+  const int32_t fabrication = o.FabricationNumber->AsInteger();
+  if (TzvField* f = active("QuantityProduced")) {
+    double produced = 0;
+    if (fabrication != 0) {
+      if (!fTrans) CreateOpenTable(Database(), fTrans, IDTABLEINTRANSACTIONS);
+      fTrans->SetIndexNumber(1);
+      if (fTrans->Findkey({Variant(kInTransOriginFabrication), Variant(fabrication), Variant(0)}))
+        produced = fTrans->FieldByNameZv("Quantity")->AsFloat();
+    }
+    f->SetAsFloat(produced);
+  }
+  if (TzvField* f = active("FabricationCompleted")) {
+    bool allComplete = true;
+    if (!fFinals) CreateOpenTable(Database(), fFinals, IDTABLEINBOMJOURNALLINEFINALPRODUCT);
+    fFinals->SetIndexNumber(0);
+    fFinals->SetRange({Variant(o.LineId->AsInteger())});
+    for (fFinals->First(); !fFinals->Eof() && allComplete; fFinals->Next())
+      allComplete = fFinals->FieldByNameZv("ProducedQuantity")->AsFloat() >= fFinals->FieldByNameZv("Quantity")->AsFloat();
+    fFinals->CancelRange();
+    f->SetAsBoolean(fabrication != 0 && allComplete);
+  }
+  if (TzvField* f = active("FabInLitres"))
+    f->SetAsFloat(o.Quantity->AsFloat() * (IsZero(amountProduced) ? 1.0 : amountProduced));
+  // Texts kept in memos: reading them is no change of the line.
+  const int32_t lineId = o.LineId->AsInteger();
+  auto memo = [&](TzvField* f, int32_t miscId) {
+    if (f == nullptr || f->Modified()) return;
+    f->SetAsString(lineId == 0 ? std::string() : GetGeMemo(db, IDTABLEINBOMJOURNALLINE, lineId, miscId, 0));
+    f->SetModified(false);
+  };
+  memo(active("MemoText"), kLineMemoMiscId);
+  for (int i = 1; i <= kOptions; ++i)
+    for (bool comment : {false, true})
+      memo(active(("OptionText" + std::to_string(i) + (comment ? "Comment" : "")).c_str()),
+           OptionTextMemo_Miscid(i, comment));
+}
+
+void _TTableInBOMJournalLine::DoFieldChange(TzvField& field) {
+  TzvRecordTable::DoFieldChange(field);
+  if (fInFieldChange) return;
+  InBOMJournalLineObject& o = Obj();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  fInFieldChange = true;
+  try {
+    bool billFound = false;
+    bool quantityTaken = false;
+    if (&field == o.BOMNumber && FindBill(o.BOMNumber->AsString())) {
+      billFound = true;
+      const bool changed = fLastBOMNumber != o.BOMNumber->AsString();
+      TzvTable& bill = *fBills;
+      if (changed || o.Text->AsString().empty()) o.Text->SetAsString(bill.FieldByNameZv("Description")->AsString());
+      const std::string warehouse = bill.FieldByNameZv("Warehouse")->AsString();
+      if (!warehouse.empty()) o.Warehouse->SetAsString(warehouse);
+      if (changed || o.UnitCode->AsString().empty())
+        o.UnitCode->SetAsString(GetInItemSalesUnitCode(db, bill.FieldByNameZv("ItemCode")->AsString()));
+      if (IsZero(o.Quantity->AsFloat())) {
+        o.Quantity->SetAsFloat(bill.FieldByNameZv("OptimalProducedQuantity")->AsFloat());
+        quantityTaken = true;
+      }
+    }
+    const bool units = InItemUnitCodesVisible(db);
+    if (&field == o.Quantity || quantityTaken) {
+      const double base = units ? GetBOMInItemUnitCodeQuantity(db, o.BOMNumber->AsString(), o.UnitCode->AsString(), 1) : 1.0;
+      o.UnitQuantity->SetAsFloat(IsZero(base) ? o.Quantity->AsFloat() : o.Quantity->AsFloat() / base);
+    } else if (billFound || &field == o.UnitQuantity || &field == o.UnitCode) {
+      o.Quantity->SetAsFloat(units ? GetBOMInItemUnitCodeQuantity(db, o.BOMNumber->AsString(), o.UnitCode->AsString(),
+                                                                  o.UnitQuantity->AsFloat())
+                                   : o.UnitQuantity->AsFloat());
+    }
+  } catch (...) {
+    fInFieldChange = false;
+    throw;
+  }
+  fInFieldChange = false;
+  if (&field == o.BOMNumber) fLastBOMNumber = o.BOMNumber->AsString();
+}
+
+void _TTableInBOMJournalLine::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  InBOMJournalLineObject& o = Obj();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  std::string messages;
+  TzvField* first = nullptr;
+  auto fail = [&](TzvField* f, const std::string& text) {
+    if (first == nullptr) first = f;
+    ThrowOrAddValidateMessage(text, f, messages);
+  };
+  const std::string number = o.BOMNumber->AsString();
+  const std::string label = o.BOMNumber->DisplayLabel();
+  std::string item;
+  if (number.empty()) {
+    fail(o.BOMNumber, zvFormatString("Skrá þarf inn %s", {label}, 3030565));
+  } else if (!InBOMExists(db, number, false)) {
+    fail(o.BOMNumber, zvFormatString("%s - %s er ekki til.", {label, number}, 3030566));
+  } else {
+    item = db.SharedTable(IDTABLEINBOMHEAD).FieldByNameZv("ItemCode")->AsString();
+    if (!ItemCodeExists(db, item, false))
+      fail(o.BOMNumber, zvFormatString("Vörunúmer fyrir %s - %s er ekki til.", {label, number}, 3030774));
+    else if (db.SharedTable(IDTABLEINITEMS).FieldByNameZv("ItemClass")->AsInteger() != kBillOfMaterials)
+      fail(o.BOMNumber, zvFormatString("Vörunúmer \"%s\" er ekki uppskrift.", {item}, 3047581));
+  }
+  if (IsZero(o.UnitQuantity->AsFloat()))
+    fail(o.UnitQuantity, zvFormatString("%s má ekki vera 0.", {o.Quantity->DisplayLabel()}, 3030567));
+  const std::string unit = o.UnitCode->AsString();
+  if (!unit.empty() && !number.empty() && !BomItemUnitCodeLinkExists(db, number, unit))
+    fail(o.UnitCode, zvFormatString("Einingin %s er ekki tengd uppskriftinni %s.", {unit, number}, 3030816));
+  if (!item.empty() && InWarehouseVisible(db) && !ItemExistsInWarehouse(db, item, o.Warehouse->AsString()))
+    fail(o.Warehouse, zvFormatString("Birgðageymsla %s fyrir vörunúmer %s er ekki til.",
+                                     {o.Warehouse->AsString(), item}, 3030775));
+  ThrowValidateMessageIfNeeded(messages, first);
+}
+
+void _TTableInBOMJournalLine::InternalPost() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  RunInTransaction(Database(), [&] {
+    // A new line starts with its bill's options, unless they were typed on it.
+    if (State() == dsInsert)
+      for (int i = 1; i <= kOptions; ++i)
+        for (bool comment : {false, true}) {
+          TzvField* f = FieldByNameZv("OptionText" + std::to_string(i) + (comment ? "Comment" : ""));
+          if (f != nullptr && f->Active() && !f->Modified()) {
+            f->SetAsString(OptionValue(i, comment, true));
+            f->SetModified(!f->AsString().empty());
+          }
+        }
+    struct Pending {
+      int32_t MiscId;
+      std::string Text;
+      int32_t Action;
+    };
+    std::vector<Pending> memos;
+    if (TzvField* f = FieldByNameZv("MemoText"); f != nullptr && f->Modified())
+      memos.push_back({kLineMemoMiscId, f->AsString(), 1});
+    for (int i = 1; i <= kOptions; ++i)
+      for (bool comment : {false, true})
+        if (TzvField* f = FieldByNameZv("OptionText" + std::to_string(i) + (comment ? "Comment" : ""));
+            f != nullptr && f->Modified())
+          memos.push_back({OptionTextMemo_Miscid(i, comment), f->AsString(), 0});
+    TzvRecordTable::InternalPost();
+    const int32_t lineId = Obj().LineId->AsInteger();
+    for (const Pending& m : memos)
+      InsertUpdateGeMemo(db, IDTABLEINBOMJOURNALLINE, lineId, m.MiscId, 0, m.Text, m.Action, Database());
+  });
 }
 
 void _TTableInBOMJournalLine::DoOnNewRecord() {
@@ -116,6 +351,7 @@ void _TTableInBOMJournalLine::DoOnNewRecord() {
   o.BOMProductionDate->SetAsDate(today);
   o.UnitQuantity->SetAsFloat(1);
   o.Warehouse->SetAsString(GetDefaultWareHouse(GetDefaultDatabase(*this)));
+  fLastBOMNumber.clear();
 }
 
 void _TTableInBOMJournalLine::RefreshLineFields(_BaseHeadTable& head) {
@@ -149,7 +385,10 @@ std::string _TTableInBOMJournalLine::OptionTextMemoStoredFormat(bool fromBOMHead
 double _TTableInBOMJournalLine::Edlismassi() {
   double value = 0;
   try {
-    value = static_cast<double>(StringToDouble(_BOff_(OptionValue(1, false, false))));
+    // Memo pages end in a line break.
+    std::string text = OptionValue(1, false, false);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    value = static_cast<double>(StringToDouble(_BOff_(text)));
   } catch (const std::exception&) {
     value = 0;
   }

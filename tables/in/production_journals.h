@@ -108,15 +108,29 @@ public:
   // The first option's value read as a number; 1 when it is 0 or no number.
   double Edlismassi();
   void RefreshLineFields(_BaseHeadTable& head) override;
+  // Validation raises EzvDatabaseError 10033 (or collects, with a validation display).
+  void Validate(std::vector<std::string>* warningMessage) override;
   bool IsDeletingAfterPosting = false;
 
 protected:
+  void DoCreateCalcFields() override;
   void DoCreateFields() override;
+  void DoFieldChange(TzvField& field) override;
+  void DoOnLookupfields() override;
   void DoOnNewRecord() override;
+  void InternalPost() override;
   void InternalDelete() override;
 
 private:
   void DeleteUnpostedFabricationRows(int32_t fabrication);
+  // The private bill table on the line's bill (index 1); false when there is none.
+  bool FindBill(const std::string& number);
+  std::unique_ptr<TzvTable> fBills;
+  std::unique_ptr<TzvTable> fFinals;
+  std::unique_ptr<TzvTable> fTrans;
+  bool fInFieldChange = false;
+  // The bill number before the latest change: the same number typed again keeps what was typed.
+  std::string fLastBOMNumber;
 };
 
 // The final products of a journal line: index 0 is (LineId, SequenceNumber), 1 Id, 2 ItemCode.

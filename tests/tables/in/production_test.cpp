@@ -375,6 +375,85 @@ TEST_F(ProductionWorld, BillComponentsAnswerTheCardAndTheSalesLine) {
   EXPECT_EQ(GetBomLineItemCodeFromSOLineItemCode(*db_, "U2-Y"), "") << "no bill for that item";
 }
 
+TEST_F(ProductionWorld, JournalLinesTakeTheirBillsFiguresAndKeepWhatWasTyped) {
+  {
+    _TTableInBOMHead bills(db_.get());
+    bills.Open();
+    bills.SetIndexNumber(1);
+    for (auto [number, optimal, option] : {std::tuple{"UPP1", 6.0, "0,9"}, std::tuple{"UPP2", 8.0, "þykkt"}}) {
+      ASSERT_TRUE(bills.Findkey({Variant(number)}));
+      bills.Edit();
+      bills.Obj().OptimalProducedQuantity->SetAsFloat(optimal);
+      bills.Obj().OptionText1->SetAsString(option);
+      bills.Post();
+    }
+  }
+  db_->SetGeCtrlString(20689, "Eðlismassi");
+  _TTableInBOMJournalHead journals(db_.get());
+  _TTableInBOMJournalLine jlines(db_.get());
+  journals.Open();
+  jlines.Open();
+  journals.ActiveDetail(&jlines);
+  jlines.ActiveMaster(&journals);
+  journals.SetIndexNumber(1);
+  ASSERT_TRUE(journals.Findkey({Variant("FB1")}));
+  jlines.Insert();
+  InBOMJournalLineObject& o = jlines.Obj();
+  EXPECT_DOUBLE_EQ(o.UnitQuantity->AsFloat(), 1);
+  o.Quantity->SetAsFloat(0);
+  o.BOMNumber->SetAsString("UPP1");
+  // A line without a quantity takes the bill's optimal run.
+  EXPECT_DOUBLE_EQ(o.Quantity->AsFloat(), 6);
+  EXPECT_DOUBLE_EQ(o.UnitQuantity->AsFloat(), 6);
+  EXPECT_EQ(o.Text->AsString(), "Uppskrift U1");
+  o.Text->SetAsString("Handskrifað");
+  o.BOMNumber->SetAsString("UPP1");
+  EXPECT_EQ(o.Text->AsString(), "Handskrifað") << "the same bill again keeps a typed text";
+  jlines.ValidatePost();
+  EXPECT_DOUBLE_EQ(jlines.Edlismassi(), 0.9) << "the bill's options came with the new line";
+  EXPECT_EQ(jlines.OptionTextMemoStoredFormat(false).rfind("Eðlismassi:\t0,9", 0), 0u);
+  EXPECT_DOUBLE_EQ(jlines.FieldByNameZv("ProductionQuantity")->AsFloat(), 12);
+  EXPECT_FALSE(jlines.FieldByNameZv("FabricationCompleted")->AsBoolean()) << "not produced yet";
+
+  jlines.Edit();
+  o.BOMNumber->SetAsString("UPP2");
+  EXPECT_EQ(o.Text->AsString(), "Uppskrift U2") << "another bill replaces the text";
+  jlines.Cancel();
+
+  // A run with all its final products made is complete; one short of its quantity is not.
+  jlines.Edit();
+  o.FabricationNumber->SetAsInteger(7);
+  jlines.Post();
+  EXPECT_TRUE(jlines.FieldByNameZv("FabricationCompleted")->AsBoolean());
+  _TTableInBOMJournalLineFinalProduct finals(db_.get());
+  finals.Open();
+  finals.Insert();
+  finals.Obj().LineId->SetAsInteger(o.LineId->AsInteger());
+  finals.Obj().ItemCode->SetAsString("U1");
+  finals.Obj().Quantity->SetAsFloat(4);
+  finals.Obj().ProducedQuantity->SetAsFloat(3);
+  finals.Post();
+  jlines.Refresh();
+  EXPECT_FALSE(jlines.FieldByNameZv("FabricationCompleted")->AsBoolean());
+
+  // A density that is no number counts as 1.
+  jlines.Edit();
+  jlines.FieldByNameZv("OptionText1")->SetAsString("þykkt");
+  jlines.Post();
+  EXPECT_DOUBLE_EQ(jlines.Edlismassi(), 1);
+
+  jlines.Insert();
+  std::string refused;
+  try {
+    jlines.ValidatePost();
+  } catch (const Exception& e) {
+    refused = e.Message;
+    jlines.Cancel();
+  }
+  EXPECT_NE(refused.find("Skrá þarf inn"), std::string::npos) << refused;
+  journals.ActiveDetail(nullptr);
+}
+
 TEST_F(ProductionWorld, DeletingAJournalLineKeepsTheRunsPostedRows) {
   // The run of the open line: component rows 1 and 2, only row 1's stock has moved.
   constexpr int32_t kRun = 1;
