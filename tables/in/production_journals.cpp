@@ -439,8 +439,61 @@ _TTableInBOMJournalLineFinalProduct::~_TTableInBOMJournalLineFinalProduct() {
   if (fMaster != nullptr) fMaster->AfterScroll = std::move(fSavedAfterScroll);
 }
 
+void _TTableInBOMJournalLineFinalProduct::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  struct Column {
+    const char* Name;
+    const char* Label;
+    int32_t TextNumber;
+    TFieldType Type;
+    int Size;
+  };
+  static constexpr Column kColumns[] = {
+      {"ItemDescription", "Vörulýsing", 3034473, ftString, 41},
+      {"ItemDescription2", "Vörulýsing 2", 3034474, ftString, 41},
+      {"ItemGroup", "Vöruflokkur", 3037441, ftString, 7},
+      {"Litres", "Lítrafjöldi", 3046164, ftFloat, 8},
+      {"InStockInLitres", "Lagermagn ltr.", 3046165, ftFloat, 8},
+      {"QuantityInLitres", "Magn ltr.", 3046166, ftFloat, 8},
+      {"ProducedQuantityInLitres", "Framleitt magn ltr.", 3046167, ftFloat, 8},
+      {"FabricationLineComplete", "Framleiðslu lokið", 3046224, ftBoolean, 2},
+  };
+  for (const Column& c : kColumns)
+    AddLookupField(c.Name, zvFormatString(c.Label, {}, c.TextNumber), c.Type, c.Size, nullptr, false, 0,
+                   c.Type == ftFloat ? 2 : 0);
+}
+
+void _TTableInBOMJournalLineFinalProduct::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  INBomJournalLineFinalProductObject& o = Obj();
+  auto active = [&](const char* name) -> TzvField* {
+    TzvField* f = FieldByNameZv(name);
+    return f != nullptr && f->Active() ? f : nullptr;
+  };
+  const std::string item = o.ItemCode->AsString();
+  if (!fItems) throw Exception("_TTableInBOMJournalLineFinalProduct: items asked for before the table is open");
+  fItems->SetIndexNumber(1);
+  const bool found = !item.empty() && fItems->Findkey({Variant(item)});
+  auto text = [&](const char* field) { return found ? fItems->FieldByNameZv(field)->AsString() : std::string(); };
+  if (TzvField* f = active("ItemDescription")) f->SetAsString(text("Description"));
+  if (TzvField* f = active("ItemDescription2")) f->SetAsString(text("Description2"));
+  if (TzvField* f = active("ItemGroup")) f->SetAsString(text("Group"));
+  const double volume = found ? fItems->FieldByNameZv("UnitVolume")->AsFloat() : 0.0;
+  const double litres = IsZero(volume) ? 1.0 : volume;
+  if (TzvField* f = active("Litres")) f->SetAsFloat(litres);
+  if (TzvField* f = active("InStockInLitres"))
+    f->SetAsFloat(item.empty() ? 0.0 : litres * InVentOnHandTotal(GetDefaultDatabase(*this), item, ""));
+  if (TzvField* f = active("QuantityInLitres")) f->SetAsFloat(litres * o.Quantity->AsFloat());
+  if (TzvField* f = active("ProducedQuantityInLitres")) f->SetAsFloat(litres * o.ProducedQuantity->AsFloat());
+  if (TzvField* f = active("FabricationLineComplete"))
+    f->SetAsBoolean(o.ProducedQuantity->AsFloat() >= o.Quantity->AsFloat());
+}
+
 void _TTableInBOMJournalLineFinalProduct::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
+  for (const char* name : {"QuantityInLitres", "ProducedQuantityInLitres"})
+    if (TzvField* f = FieldByNameZv(name)) f->SetActive(false);
+  if (!fItems) CreateOpenTable(Database(), fItems, IDTABLEINITEMS);
   INBomJournalLineFinalProductObject& o = Obj();
   o.ItemCode->Viewid = IDTABLEINITEMS;
   for (TzvField* f : {o.Id, o.QuantityInStock}) {

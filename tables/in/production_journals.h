@@ -133,7 +133,9 @@ private:
   std::string fLastBOMNumber;
 };
 
-// The final products of a journal line: index 0 is (LineId, SequenceNumber), 1 Id, 2 ItemCode.
+// The final products of a journal line: index 0 is (LineId, SequenceNumber), 1 Id, 2 ItemCode. It
+// shows its item's texts and litres (an item without a volume counts as 1 litre a piece); the litre
+// columns of the quantities start switched off.
 // Linked to a journal line table, it follows that table's current line; unlinking gives the line
 // table back its own after-scroll handler.
 class _TTableInBOMJournalLineFinalProduct : public TzvRecordTable<INBomJournalLineFinalProductObject> {
@@ -144,10 +146,13 @@ public:
   void AfterMasterScroll(TDataSet& dataSet);
 
 protected:
+  void DoCreateCalcFields() override;
   void DoCreateFields() override;
+  void DoOnLookupfields() override;
   void DoOnNewRecord() override;
 
 private:
+  std::unique_ptr<TzvTable> fItems;
   _TTableInBOMJournalLine* fMaster = nullptr;
   TDataSet::TDataSetNotifyEvent fSavedAfterScroll;
 };

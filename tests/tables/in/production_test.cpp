@@ -435,6 +435,11 @@ TEST_F(ProductionWorld, JournalLinesTakeTheirBillsFiguresAndKeepWhatWasTyped) {
   finals.Post();
   jlines.Refresh();
   EXPECT_FALSE(jlines.FieldByNameZv("FabricationCompleted")->AsBoolean());
+  // The final product counts half a litre a piece of U1; its litres of quantity start switched off.
+  EXPECT_DOUBLE_EQ(finals.FieldByNameZv("Litres")->AsFloat(), 0.5);
+  EXPECT_DOUBLE_EQ(finals.FieldByNameZv("InStockInLitres")->AsFloat(), 6);
+  EXPECT_FALSE(finals.FieldByNameZv("FabricationLineComplete")->AsBoolean());
+  EXPECT_FALSE(finals.FieldByNameZv("QuantityInLitres")->Active());
 
   // A density that is no number counts as 1.
   jlines.Edit();
