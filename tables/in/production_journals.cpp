@@ -125,6 +125,8 @@ void _TTableInBOMJournalLine::DoCreateCalcFields() {
       {"FabricationCompleted", "Framleiðslu lokið", 3046221, ftBoolean, 2},
       {"FabInLitres", "Framleiðsla í lítrum", 3046248, ftFloat, 8},
       {"QuantityProduced", "Magn framleitt", 3047578, ftFloat, 8},
+      {"AmountUnPackedInLitres", "Magn ópakkað (l)", 3047579, ftFloat, 8},
+      {"AmountPacked", "Magn pakkað (l)", 3047580, ftFloat, 8},
       {"MemoText", "Texti með línu", 3031296, ftString, 2001},
   };
   for (const Column& c : kColumns)
@@ -158,6 +160,8 @@ void _TTableInBOMJournalLine::DoCreateFields() {
         f->SetActive(false);
       }
   }
+  for (const char* name : {"AmountUnPackedInLitres", "AmountPacked"})
+    if (TzvField* f = FieldByNameZv(name)) f->SetActive(false);
   if (!fBills) CreateOpenTable(Database(), fBills, IDTABLEINBOMHEAD);
 }
 
@@ -208,15 +212,33 @@ void _TTableInBOMJournalLine::DoOnLookupfields() {
     }
     f->SetAsFloat(produced);
   }
-  if (TzvField* f = active("FabricationCompleted")) {
+  TzvField* completed = active("FabricationCompleted");
+  TzvField* unpacked = active("AmountUnPackedInLitres");
+  TzvField* packed = active("AmountPacked");
+  if (completed != nullptr || unpacked != nullptr || packed != nullptr) {
     bool allComplete = true;
+    double packedLitres = 0;
     if (!fFinals) CreateOpenTable(Database(), fFinals, IDTABLEINBOMJOURNALLINEFINALPRODUCT);
+    if (!fItems) CreateOpenTable(Database(), fItems, IDTABLEINITEMS);
     fFinals->SetIndexNumber(0);
     fFinals->SetRange({Variant(o.LineId->AsInteger())});
-    for (fFinals->First(); !fFinals->Eof() && allComplete; fFinals->Next())
-      allComplete = fFinals->FieldByNameZv("ProducedQuantity")->AsFloat() >= fFinals->FieldByNameZv("Quantity")->AsFloat();
+    fItems->SetIndexNumber(1);
+    for (fFinals->First(); !fFinals->Eof(); fFinals->Next()) {
+      const double produced = fFinals->FieldByNameZv("ProducedQuantity")->AsFloat();
+      allComplete = allComplete && produced >= fFinals->FieldByNameZv("Quantity")->AsFloat();
+      if (unpacked == nullptr && packed == nullptr) continue;
+      double volume = 0;
+      const std::string item = fFinals->FieldByNameZv("ItemCode")->AsString();
+      if (!item.empty() && fItems->Findkey({Variant(item)})) volume = fItems->FieldByNameZv("UnitVolume")->AsFloat();
+      packedLitres += produced * (IsZero(volume) ? 1.0 : volume);
+    }
     fFinals->CancelRange();
-    f->SetAsBoolean(fabrication != 0 && allComplete);
+    if (completed != nullptr) completed->SetAsBoolean(fabrication != 0 && allComplete);
+    if (packed != nullptr) packed->SetAsFloat(packedLitres);
+    if (unpacked != nullptr) {
+      TzvField* made = FieldByNameZv("QuantityProduced");
+      unpacked->SetAsFloat((made != nullptr ? made->AsFloat() : 0.0) - packedLitres);
+    }
   }
   if (TzvField* f = active("FabInLitres"))
     f->SetAsFloat(o.Quantity->AsFloat() * (IsZero(amountProduced) ? 1.0 : amountProduced));

@@ -128,6 +128,7 @@ private:
   std::unique_ptr<TzvTable> fBills;
   std::unique_ptr<TzvTable> fFinals;
   std::unique_ptr<TzvTable> fTrans;
+  std::unique_ptr<TzvTable> fItems;
   bool fInFieldChange = false;
   // The bill number before the latest change: the same number typed again keeps what was typed.
   std::string fLastBOMNumber;

@@ -440,6 +440,10 @@ TEST_F(ProductionWorld, JournalLinesTakeTheirBillsFiguresAndKeepWhatWasTyped) {
   EXPECT_DOUBLE_EQ(finals.FieldByNameZv("InStockInLitres")->AsFloat(), 6);
   EXPECT_FALSE(finals.FieldByNameZv("FabricationLineComplete")->AsBoolean());
   EXPECT_FALSE(finals.FieldByNameZv("QuantityInLitres")->Active());
+  // Switched on, the line counts what its final products packed: 3 pieces of half a litre.
+  jlines.FieldByNameZv("AmountPacked")->SetActive(true);
+  jlines.Refresh();
+  EXPECT_DOUBLE_EQ(jlines.FieldByNameZv("AmountPacked")->AsFloat(), 1.5);
 
   // A density that is no number counts as 1.
   jlines.Edit();
