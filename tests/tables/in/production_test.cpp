@@ -261,14 +261,19 @@ TEST_F(ProductionWorld, PlansAndJournalsRefuseWhatTheyCannotKeep) {
 }
 
 TEST_F(ProductionWorld, OptionTextsAreTheLinesOwnCompanys) {
-  db_->SetGeCtrlString(20689, "Eðlismassi");
-  _TTableInBOMJournalLine jlines(db_.get());
+  // The process's default database has read the option name before it was given; the line's own
+  // database is the one that knows it.
+  ASSERT_EQ(&zv_db(), db_.get());
+  EXPECT_EQ(db_->GetGeCtrlString(20689), "");
+  auto own = Connect();
+  own->SetGeCtrlString(20689, "Eðlismassi");
+  _TTableInBOMJournalLine jlines(own.get());
   jlines.Open();
   jlines.SetIndexNumber(2);
   ASSERT_TRUE(jlines.Findkey({Variant("UPP1")}));
   const int32_t lineId = jlines.Obj().LineId->AsInteger();
-  InsertUpdateGeMemo(*db_, IDTABLEINBOMJOURNALLINE, lineId, 2001, 0, "1,25", 0);
-  InsertUpdateGeMemo(*db_, IDTABLEINBOMJOURNALLINE, lineId, 1001, 0, "mælt", 0);
+  InsertUpdateGeMemo(*own, IDTABLEINBOMJOURNALLINE, lineId, 2001, 0, "1,25", 0);
+  InsertUpdateGeMemo(*own, IDTABLEINBOMJOURNALLINE, lineId, 1001, 0, "mælt", 0);
   const std::string stored = jlines.OptionTextMemoStoredFormat(false);
   EXPECT_EQ(stored.rfind("Eðlismassi:\t1,25\r\n\tmælt\r\n\n", 0), 0u) << stored;
   EXPECT_EQ(std::count(stored.begin(), stored.end(), '\t'), 12);
