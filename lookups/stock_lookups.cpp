@@ -32,6 +32,10 @@ constexpr TzvLookupCaption kVariationGroup{"Flokkur vöruafbrigða", 3030430};
 constexpr TzvLookupCaption kVariationText{"Eiginleiki", 3021409};
 constexpr TzvLookupCaption kVariationHead{"Afbrigði", 3021410};
 constexpr TzvLookupCaption kVariationLine{"Eiginleiki", 3021411};
+constexpr TzvLookupCaption kBOM{"Uppskrift", 3019081};
+constexpr TzvLookupCaption kBOMOfItem{"Uppskrift með vörunúmer", 3019082};
+// The caption shares its text number with the bill's own.
+constexpr TzvLookupCaption kProductionPlan{"Framleiðsluáætlun", 3019081};
 constexpr TzvLookupCaption kQuiet{"", 0};
 constexpr TzvLookupCaption kInJournal{"Birgðabók", 3045573};
 constexpr TzvLookupCaption kInJournalLine{"Birgðabókarlína", 3045574};
@@ -92,6 +96,22 @@ bool WarehouseExists(TzvDefaultDatabase& db, const std::string& number, bool rai
 
 bool InWarehouseExists(TzvDefaultDatabase& db, const std::string& warehouse, bool raiseIfNot) {
   return LookupExists(db.SharedTable(IDTABLEINWAREHOUSE), 1, warehouse, raiseIfNot, kInWarehouse);
+}
+
+bool InBOMExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEINBOMHEAD), 1, number, raiseIfNot, kBOM);
+}
+
+bool InBOMItemCodeExists(TzvDefaultDatabase& db, const std::string& itemCode, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEINBOMHEAD), 2, itemCode, raiseIfNot, kBOMOfItem);
+}
+
+std::string InBOMName(TzvDefaultDatabase& db, const std::string& number) {
+  return LookupText(InBOMExists(db, number, false), db.SharedTable(IDTABLEINBOMHEAD), "Description");
+}
+
+bool InProductionPlanExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEINPRODUCTIONPLANHEAD), 1, number, raiseIfNot, kProductionPlan);
 }
 
 std::string WarehouseName(TzvDefaultDatabase& db, const std::string& number) {

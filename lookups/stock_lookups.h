@@ -30,6 +30,15 @@ bool InItemWarehouseExists(TzvDefaultDatabase& db, const std::string& itemCode, 
 bool ItemCodeInWarehouseExists(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& warehouse,
                                bool raiseIfNot);
 
+// Bills of materials: by number (index 1; caption "Uppskrift"), by produced item (index 2;
+// caption "Uppskrift með vörunúmer"); the shared head stays on the bill found. InBOMName answers
+// the bill's Description, '' when there is none.
+bool InBOMExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+bool InBOMItemCodeExists(TzvDefaultDatabase& db, const std::string& itemCode, bool raiseIfNot);
+std::string InBOMName(TzvDefaultDatabase& db, const std::string& number);
+// The production plan by its ProductionPlan code (index 1; caption "Framleiðsluáætlun").
+bool InProductionPlanExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+
 // Whether the item has the batch (index 1), quietly; the shared batch table stays on it.
 bool INBatchNumberExists(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& batchNumber);
 // The batch by number and item (index 1; caption "Lota").

@@ -9,33 +9,13 @@
 #include <vector>
 
 #include "dataset/variant.h"
+#include "tables/base/sample_collection.h"
 
 namespace zv {
 
 class TzvDatabase;
 class TzvDefaultDatabase;
 class _TTableCRAttributeLine;
-
-// One selected party of a sample, with the values its line keeps.
-struct TSampleItem {
-  std::string Number{};
-  int32_t NumberType = 0;  // a CRM link kind: 0 prospect, 1 customer, 11 member ...
-  std::string Customer{};
-  double TurnOver = 0, CalcAmount = 0, GrantAmount = 0, TaxAmount = 0, PersonalAllowanceAmount = 0;
-  double UnusedPersonalAllowanceAmount = 0, PaymentAmount = 0, AdvancePaid = 0, MembershipFee = 0;
-  std::string Fund{}, Grant{}, Comment{}, LinkNumber{};
-  uint32_t ActualPaymentDate = 0, DateFrom = 0, DateTo = 0;  // packed dates
-  int32_t ApplicationNumber = 0;
-  bool CommentIsEmail = false;
-  int32_t LinkType = 0;
-};
-
-// A named selection of parties.
-struct TSampleCollection {
-  std::string SampleName;
-  std::string SampleDescription;
-  std::vector<TSampleItem> Items;
-};
 
 // Makes the pair of person links of a relation (each pointing to the other) in one transaction,
 // unless CRMLinkRelationExists finds it. Errors roll back and pass on.

@@ -18,6 +18,8 @@
 #include "tables/in/plating_journal_head.h"
 #include "tables/in/plating_journal_line.h"
 #include "tables/in/price_log.h"
+#include "tables/in/production_journals.h"
+#include "tables/in/production_plans.h"
 #include "tables/in/unit_tables.h"
 #include "tables/in/in_totals.h"
 #include "tables/in/in_trans.h"
@@ -78,6 +80,13 @@ const TzvTableLayout* const kLayouts[] = {
     &kInPlatingJournalLineLayout,
     &kInPostedPlatingJournalLineLayout,
     &kInExtraFeeItemPeriodsLayout,
+    &kINProductionPlanHeadLayout,
+    &kINProductionPlanLineLayout,
+    &kINProductionPlanSalesLineLayout,
+    &kINProductionPlanFinalProductLayout,
+    &kInBOMJournalHeadLayout,
+    &kInBOMJournalLineLayout,
+    &kInBOMJournalLineFinalProductLayout,
 };
 
 }  // namespace

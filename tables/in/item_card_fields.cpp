@@ -14,6 +14,7 @@
 #include "tables/gl/gl_vat_rates.h"
 #include "tables/in/in_items.h"
 #include "tables/in/item_usage.h"
+#include "tables/in/production_queries.h"
 #include "tables/in/stock_services.h"
 
 namespace zv {
@@ -21,6 +22,7 @@ namespace zv {
 namespace {
 
 constexpr int32_t kHotelStayItem = 6;
+constexpr int32_t kBillOfMaterials = 4;
 constexpr int32_t kMemoMiscId = 100;
 constexpr int32_t kReminderAction = 2;
 
@@ -55,6 +57,7 @@ constexpr TCardField kCalculated[] = {
     {"SubGroupName", "Undirhópur", 3043317, ftString, 21},
     {"MinInventOnHandEX", "Lágmarksmagn í BG", 3027872, ftFloat, 8},
     {"MaxInventOnHandEX", "Hámarksmagn í BG", 3027873, ftFloat, 8},
+    {"InventToFabricate", "Hægt er að framleiða", 3021939, ftFloat, 8},
     {"InventToHandle", "Til ráðstöfunar", 3021940, ftFloat, 8},
 };
 
@@ -72,6 +75,7 @@ constexpr TMemoField kMemos[] = {
 };
 
 constexpr TCardField kLookups[] = {
+    {"InBomJournal", "Í framleiðslubók?", 3047927, ftBoolean, 2},
     {"ReminderMemo", "Áminningar", 3047559, ftString, 10005},
     {"ItemInRent", "Í útleigu", 3049433, ftBoolean, 2},
     {"HasImage", "Hefur mynd", 3047920, ftBoolean, 2},
@@ -162,6 +166,11 @@ void _TTableINItems::ComputeFigures() {
   }
   if (TzvField* f = active("MinInventOnHandEX")) f->SetAsFloat(FindMinInventOnHand(db, itemCode, WarehouseRestrictTo));
   if (TzvField* f = active("MaxInventOnHandEX")) f->SetAsFloat(FindMaxInventOnHand(db, itemCode, WarehouseRestrictTo));
+  if (TzvField* f = active("InventToFabricate"))
+    f->SetAsFloat(o.ItemClass->AsInteger() == kBillOfMaterials ? MaxInventToHandleInBom(db, itemCode, WarehouseRestrictTo)
+                                                               : 0.0);
+  if (TzvField* f = active("InBomJournal"))
+    f->SetAsBoolean(InBomJournalExists(db, itemCode, o.ItemClass->AsInteger()));
 
   const int32_t recordId = o.RecordId->AsInteger();
   // Reading a record never marks it changed: a memo text counts as typed only when a user types.
@@ -184,7 +193,7 @@ void _TTableINItems::CalculatePriceWithHotelStayFee() {
   TzvField* stay[3];
   bool any = false;
   for (int n = 0; n < 3; ++n) {
-    TzvField* f = FieldByNameZv(kLookups[3 + n].Name);
+    TzvField* f = FieldByNameZv(kLookups[4 + n].Name);
     stay[n] = f != nullptr && f->Active() ? f : nullptr;
     any = any || stay[n] != nullptr;
   }

@@ -33,6 +33,7 @@
 #include "tools/install/demo_statements.h"
 #include "tools/install/demo_property_fees.h"
 #include "tools/install/demo_stock.h"
+#include "tools/install/demo_production.h"
 #include "tools/install/demo_stock2.h"
 #include "tools/install/demo_system.h"
 #include "tools/install/demo_users.h"
@@ -71,6 +72,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"out-processing journals", nullptr, FillOutProcessingCompany},
     {"bills of materials", nullptr, FillBillsCompany},
     {"inventory journals", nullptr, FillInventoryJournalsCompany},
+    {"production journals and plans", nullptr, FillProductionCompany},
     {"receivables III", nullptr, FillReceivablesIIICompany},
     {"received e-documents", nullptr, FillEdocumentsCompany},
     {"property fees", nullptr, FillPropertyFeesCompany},
