@@ -34,21 +34,27 @@ protected:
 TEST_F(UserTexts, FormatsOrGivesTheFailureFormAndLogsIt) {
   EXPECT_EQ(notexistsText("Vara", "X1"), "Vara \"X1\" er ekki til.");
   EXPECT_EQ(TransactionExistsText("Lykill", "7"), "Lykill númer 7 á hreyfingar eða tengdur við skrár.");
-  EXPECT_EQ(ReadFile(LogName()), "");
+  // Other test processes share the program folder's log: look only for this test's own lines.
+  EXPECT_EQ(ReadFile(LogName()).find("X1"), std::string::npos);
 
   ScopedClock clock(EncodeDateTime(2024, 12, 24, 13, 5, 9, 0), 60);  // local time must not be used
   EXPECT_EQ(zvFormatString("%s \"%s\" er ekki til.", {"Vara"}, 3018191), "E:3018191 \"%s \"%s\" er ekki til.\"");
   EXPECT_EQ(zvFormatString("%d", {}, 3018191), "E:3018191 \"%d\"");
   // The log is in Windows-1252, one line per failure, stamped with the universal date and time.
-  EXPECT_EQ(ReadFile(LogName()),
-            "24.12.2024 13:05:09   E:3018191 \"%s \"%s\" er ekki til.\"\n"
-            "24.12.2024 13:05:09   E:3018191 \"%d\"\n");
+  const std::string log = ReadFile(LogName());
+  EXPECT_NE(log.find("24.12.2024 13:05:09   E:3018191 \"%s \"%s\" er ekki til.\"\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("24.12.2024 13:05:09   E:3018191 \"%d\"\n"), std::string::npos) << log;
+  size_t stamped = 0;
+  for (size_t at = log.find("24.12.2024"); at != std::string::npos; at = log.find("24.12.2024", at + 1)) ++stamped;
+  EXPECT_EQ(stamped, 2u) << log;
 }
 
 TEST_F(UserTexts, TranslateNeverFailsAndNeverLogs) {
   EXPECT_EQ(LNG_Translate("Nei við %s", {"öllu"}), "Nei við öllu");
   EXPECT_EQ(LNG_Translate("%d %q", {1}), "%d %q");
-  EXPECT_EQ(ReadFile(LogName()), "");
+  const std::string log = ReadFile(LogName());
+  EXPECT_EQ(log.find("Nei við"), std::string::npos) << log;
+  EXPECT_EQ(log.find("%q"), std::string::npos) << log;
 }
 
 TEST_F(UserTexts, HooksTakeOver) {
