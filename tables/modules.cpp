@@ -11,7 +11,7 @@ namespace zv {
 
 extern const TzvTableModule kSystemModule, kGeModule, kBaseModule, kGLModule, kARModule, kAPModule,
     kINModule, kPJModule, kSOModule, kPRModule, kORModule, kDOModule, kEMModule, kIPModule, kIJModule,
-    kORMemberModule;
+    kORMemberModule, kPOModule;
 
 namespace {
 
@@ -20,6 +20,7 @@ const TzvTableModule* const kModules[] = {
     &kAPModule,     &kINModule, &kPJModule,   &kSOModule, &kPRModule, &kORModule,
     &kDOModule,     &kEMModule, &kIPModule,
     &kIJModule,     &kORMemberModule,
+    &kPOModule,
 };
 
 }  // namespace

@@ -51,6 +51,10 @@ public:
   // restored afterwards. Any other fields: the engine's Locate.
   // (Hides the engine's Locate, which is not virtual: callers reach it through this class.)
   bool Locate(const std::string& keyFields, const std::vector<Variant>& keyValues);
+  // A value typed into ItemCode that is a barcode (the card's barcode table, made if needed)
+  // becomes that barcode's item number before it is stored; any other field or value stays as it
+  // is. Hosts call it; the engine has no call of its own.
+  void MapFieldData(const TzvField& field, Variant& value);
 
   // Maps a sales VAT code typed in the sibling system's coding to this company's VAT category
   // (by its Number or its KvortaTaxCode), then sets the posting groups and purchase VAT code its

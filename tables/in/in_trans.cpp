@@ -16,6 +16,7 @@
 #include "tables/in/batch_tables.h"
 #include "tables/in/in_items.h"
 #include "tables/in/in_totals.h"
+#include "tables/in/item_barcodes.h"
 #include "tables/in/item_warehouse.h"
 #include "tables/in/warehouses.h"
 #include "tables/in/stock_services.h"
@@ -108,6 +109,16 @@ _TTableINTrans::~_TTableINTrans() = default;
 InTransObject& _TTableINTrans::Obj() {
   if (!fObj) throw Exception("Record object not bound in table \"" + TableName() + "\"");
   return *fObj;
+}
+
+void _TTableINTrans::MapFieldData(const TzvField& field, Variant& value) {
+  if (&field != Obj().ItemCode) return;
+  if (!fBarcodes) {
+    auto barcodes = std::make_unique<_TTableInBarCode>(Database());
+    barcodes->Open();
+    fBarcodes = std::move(barcodes);
+  }
+  MapBarcodeToItemCode(*fBarcodes, value);
 }
 
 void _TTableINTrans::DoCreateFields() {

@@ -79,6 +79,7 @@ class _TTableInWarehouse;
 class _TTableInBatchNumber;
 class _TTableInItemBatchWarehouse;
 class _TTableINTotals;
+class _TTableInBarCode;
 
 extern const TzvTableClassInfo k_TTableINTransClass;
 
@@ -118,6 +119,12 @@ public:
   // Set by writers whose movements may take stock below zero. Posting never refuses a movement
   // for lack of stock whatever its value.
   bool AllowNegativeInventory = false;
+
+  // A value typed into ItemCode that is a barcode becomes that barcode's item number before it is
+  // stored; any other field or value stays as it is. The barcodes are read through a table of the
+  // row's own, so the item lookups of posting never fall back on barcodes. Hosts call it; the
+  // engine has no call of its own. Raises zv::Exception before the table has been opened.
+  void MapFieldData(const TzvField& field, Variant& value);
 
   // Moves the stock of the item-in-warehouse row (sub-groups of the current row) and of the batch
   // by aQuantity; the current row's weight moves in its direction. allowEmptyBatch skips the batch
@@ -178,6 +185,7 @@ private:
   std::unique_ptr<_TTableInBatchNumber> fBatches;
   std::unique_ptr<_TTableInItemBatchWarehouse> fBatchStock;
   std::unique_ptr<_TTableINTotals> fTotals;
+  std::unique_ptr<_TTableInBarCode> fBarcodes;
 };
 
 }  // namespace zv

@@ -131,4 +131,11 @@ void _TTableInBarCode::Validate(std::vector<std::string>* warningMessage) {
   ThrowValidateMessageIfNeeded(messages, last);
 }
 
+void MapBarcodeToItemCode(TzvTable& barcodes, Variant& value) {
+  const std::string typed = value.ToString();
+  if (Blank(typed)) return;
+  barcodes.SetIndexNumber(2);
+  if (barcodes.Findkey({Variant(typed)})) value = Variant(barcodes.FieldByNameZv("ItemCode")->AsString());
+}
+
 }  // namespace zv

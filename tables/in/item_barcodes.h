@@ -34,6 +34,7 @@ ZV_LAYOUT_OBJECT(InBarCodeObject, kInBarCodeLayout, ZV_INBARCOD_FIELDS)
 extern const TzvTableClassInfo k_TTableInBarCodeClass;
 
 class TzvDefaultDatabase;
+class Variant;
 
 // What the barcodes need of the customer-warehouse locations, which live with the bin lists:
 // installed at start-up by the code that keeps those lists; while unset no location exists.
@@ -63,5 +64,10 @@ protected:
   void DoOnLookupfields() override;
   void InternalDelete() override;
 };
+
+// Replaces a value typed into an item-number field by the item of the barcode it is, searched on
+// index 2 of `barcodes` (an open barcode table, left on index 2 and on the row found). An empty
+// value, and one no barcode carries (a plain item number among them), stays as it is.
+void MapBarcodeToItemCode(TzvTable& barcodes, Variant& value);
 
 }  // namespace zv

@@ -227,4 +227,9 @@ bool _TTableINItems::Locate(const std::string& keyFields, const std::vector<Vari
   return found;
 }
 
+void _TTableINItems::MapFieldData(const TzvField& field, Variant& value) {
+  if (&field != Obj().ItemCode) return;
+  MapBarcodeToItemCode(BarcodeTable(), value);
+}
+
 }  // namespace zv

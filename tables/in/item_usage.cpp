@@ -62,6 +62,14 @@ bool HasOpenSaleTransactions(TzvDefaultDatabase& db, const std::string& itemCode
   return AnyRow(db, IDTABLESOLINE, 4, {Variant(itemCode)});
 }
 
+bool IsInPurchaseOrder(TzvDefaultDatabase& db, const std::string& itemCode) {
+  return AnyRow(db, IDTABLEPOLINE, 4, {Variant(itemCode)});
+}
+
+bool IsInPurchaseOrderJournal(TzvDefaultDatabase& db, const std::string& itemCode) {
+  return AnyRow(db, IDTABLEPOPLINE, 4, {Variant(itemCode)});
+}
+
 bool HasUnfinishedRecurringOrder(TzvDefaultDatabase& db, const std::string& itemCode) {
   SharedRange range(db.SharedTable(IDTABLESOLINE), 10, {Variant(kRecurringLine), Variant(itemCode)});
   TzvTable& t = range.Table();

@@ -1,6 +1,6 @@
-// What uses an item and what an item list shows: whether stock transactions or sales lines name
-// the item, its barcodes and vendors by position, and the filter of an item list by warehouse and
-// by a restricted customer's item list.
+// What uses an item and what an item list shows: whether stock transactions, sales lines or
+// purchase-order lines name the item, its barcodes and vendors by position, and the filter of an
+// item list by warehouse and by a restricted customer's item list.
 #pragma once
 
 #include <string>
@@ -16,6 +16,10 @@ class TzvTable;
 bool HasTransactions(TzvDefaultDatabase& db, const std::string& itemCode);
 bool HasOpenSaleTransactions(TzvDefaultDatabase& db, const std::string& itemCode);
 bool HasUnfinishedRecurringOrder(TzvDefaultDatabase& db, const std::string& itemCode);
+// Whether lines of open purchase orders (IsInPurchaseOrder) or of posted ones
+// (IsInPurchaseOrderJournal) name the item, on their index 4; the range is cancelled as above.
+bool IsInPurchaseOrder(TzvDefaultDatabase& db, const std::string& itemCode);
+bool IsInPurchaseOrderJournal(TzvDefaultDatabase& db, const std::string& itemCode);
 
 // The number of the item's barcode rows and vendor rows, and the barcode or vendor at a position
 // (0-based) in index 1 order; '' past the last.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "lookups/item_lookups.h"
+#include "tables/in/in_trans.h"
 #include "tables/in/item_queries.h"
 #include "tables/in/item_vendors.h"
 #include "tests/tables/in/item_fixture.h"
@@ -159,6 +160,48 @@ TEST_F(Barcodes, TheLocationColumnNamesTheLocationOfTheRow) {
     EXPECT_EQ(t.FieldByNameZv("INWHLocationCode")->AsString(), c.Location) << c.BarCode;
     EXPECT_EQ(t.FieldByNameZv("ItemDesc")->AsString(), c.ItemDesc) << c.BarCode;
   }
+}
+
+TEST_F(Barcodes, ABarcodeTypedAsItemNumberBecomesItsItem) {
+  ASSERT_EQ(AddBarcode("1001", kEan1), "");
+  _TTableINItems items(db_.get());
+  items.Open();
+  _TTableINTrans trans(db_.get());
+  trans.Open();
+  struct Case {
+    const char* Typed;
+    const char* Stored;
+  };
+  const Case cases[] = {
+      {kEan1, "1001"},                     // a barcode
+      {"1002", "1002"},                    // a plain item number
+      {"5699999999999", "5699999999999"},  // no item, no barcode
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    Variant onItems(std::string(c.Typed)), onStock(std::string(c.Typed));
+    items.MapFieldData(*items.Obj().ItemCode, onItems);
+    trans.MapFieldData(*trans.Obj().ItemCode, onStock);
+    EXPECT_EQ(onItems.ToString(), c.Stored) << c.Typed;
+    EXPECT_EQ(onStock.ToString(), c.Stored) << c.Typed;
+  }
+  // Only the item number is mapped.
+  for (TzvField* field : {items.Obj().Description, items.Obj().AliasItemCode}) {
+    Variant value{std::string(kEan1)};
+    items.MapFieldData(*field, value);
+    EXPECT_EQ(value.ToString(), kEan1) << field->FieldName();
+  }
+  for (TzvField* field : {trans.Obj().Warehouse, trans.Obj().BatchNumber, trans.Obj().Text}) {
+    Variant value{std::string(kEan1)};
+    trans.MapFieldData(*field, value);
+    EXPECT_EQ(value.ToString(), kEan1) << field->FieldName();
+  }
+  // Mapping on the stock table does not teach its own item lookups barcodes: a row stored with the
+  // barcode itself still names no item.
+  trans.Insert();
+  trans.Obj().ItemCode->SetAsString(kEan1);
+  EXPECT_EQ(trans.GetInitemsobj().ItemCode->AsString(), "");
+  trans.Cancel();
 }
 
 class VendorItems : public ItemTest {

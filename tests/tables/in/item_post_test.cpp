@@ -55,11 +55,13 @@ protected:
     std::unique_ptr<TzvTable> t;
     CreateOpenTable(db_.get(), t, tableId);
     t->Insert();
-    if (tableId == IDTABLESOLINE) {  // lines are keyed by head and sequence
+    if (tableId == IDTABLESOLINE || tableId == IDTABLEPOLINE || tableId == IDTABLEPOJLINE) {
+      // lines are keyed by head and sequence
       t->FieldByNameZv("HeadId")->SetAsInteger(1);
       t->FieldByNameZv("SequenceNumber")->SetAsInteger(++lineSeq_);
     }
-    t->FieldByNameZv("ItemCode")->SetAsString(item);
+    // A receipt line names its item in InputCode.
+    t->FieldByNameZv(tableId == IDTABLEPOJLINE ? "InputCode" : "ItemCode")->SetAsString(item);
     if (!group.empty()) t->FieldByNameZv("ItemGroup")->SetAsString(group);
     t->Post();
   }
@@ -231,6 +233,8 @@ TEST_F(ItemPost, AnItemInUseMayNotBeDeleted) {
       {"U0", 0, ""},
       {"U1", IDTABLEINTRANSACTIONS, "Vörunúmer á sér hreyfingar og því má ekki fella það!"},
       {"U2", IDTABLESOLINE, "Vörunúmer er skráð í sölukerfi og því má ekki fella það!"},
+      {"U3", IDTABLEPOLINE, "Vörunúmer er skráð í innkaupapöntun og því má ekki fella það!"},
+      {"U4", IDTABLEPOJLINE, "Vörunúmer er skráð í vörumóttöku og því má ekki fella það!"},
   };
   _TTableINItems t(db_.get());
   t.Open();

@@ -10,6 +10,7 @@
 #include "tables/in/bom_head.h"
 #include "tables/in/item_usage.h"
 #include "tables/in/stock_services.h"
+#include "tables/po/po_line.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
 #include "tests/tables/in/item_fixture.h"
@@ -118,6 +119,38 @@ TEST_F(ItemQueries, UsageTestsLeaveNoRangeBehind) {
     EXPECT_EQ(HasOpenSaleTransactions(*db_, c.Item), c.Sales) << c.Item;
     EXPECT_EQ(HasUnfinishedRecurringOrder(*db_, c.Item), c.Recurring) << c.Item;
     EXPECT_EQ(RowsOf(IDTABLESOLINE), 3) << c.Item;
+  }
+}
+
+TEST_F(ItemQueries, PurchaseOrderUsageTestsLeaveNoRangeBehind) {
+  // 1001 on an open order, 1002 on a posted one, 4001 on both, 4002 on none.
+  int32_t sequence = 0;
+  const std::pair<int32_t, const char*> lines[] = {
+      {IDTABLEPOLINE, "1001"}, {IDTABLEPOLINE, "4001"}, {IDTABLEPOPLINE, "1002"}, {IDTABLEPOPLINE, "4001"}};
+  for (const auto& [tableId, item] : lines) {
+    // Lines written without their order head.
+    _TTablePOLine open(db_.get());
+    _TTablePOPLine posted(db_.get());
+    _TTablePOLine& t = tableId == IDTABLEPOLINE ? open : posted;
+    t.SkipRefreshHead = true;
+    t.Open();
+    t.Insert();
+    t.Obj().HeadId->SetAsInteger(1);
+    t.Obj().SequenceNumber->SetAsInteger(++sequence);
+    t.Obj().ItemCode->SetAsString(item);
+    t.Post();
+  }
+  struct Case {
+    const char* Item;
+    bool Open, Posted;
+  };
+  const Case cases[] = {
+      {"1001", true, false}, {"1002", false, true}, {"4001", true, true}, {"4002", false, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsInPurchaseOrder(*db_, c.Item), c.Open) << c.Item;
+    EXPECT_EQ(RowsOf(IDTABLEPOLINE), 2) << c.Item;
+    EXPECT_EQ(IsInPurchaseOrderJournal(*db_, c.Item), c.Posted) << c.Item;
+    EXPECT_EQ(RowsOf(IDTABLEPOPLINE), 2) << c.Item;
   }
 }
 

@@ -1,0 +1,61 @@
+// The purchase-order and goods-receipt line records: each field where the files written by the
+// system's other programs keep it, so that records read and written here agree with theirs.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/table_layout.h"
+#include "tables/po/po_journal_line.h"
+#include "tables/po/po_line.h"
+
+namespace zv {
+namespace {
+
+TEST(PurchaseLineRecords, FieldsLieAtTheirOffsets) {
+  struct Case {
+    const TzvTableLayout* Layout;
+    const char* Field;
+    int32_t Offset;
+  };
+  const Case cases[] = {
+      {&kPOLineLayout, "PurchaseOrderNumber", 102},
+      {&kPOLineLayout, "ItemCode", 123},
+      {&kPOLineLayout, "ItemDescription", 169},
+      {&kPOLineLayout, "UnitCode", 284},
+      {&kPOLineLayout, "BarCode", 381},
+      {&kPOLineLayout, "CostPrice", 441},
+      {&kPOLineLayout, "Reference", 473},
+      {&kPOLineLayout, "ForeignPrice", 498},
+      {&kPOLineLayout, "BatchNumber", 550},
+      {&kPOLineLayout, "RequestedArrivalDate", 616},
+      {&kPOLineLayout, "PUnitQuantity", 632},
+      {&kPOLineLayout, "Jobnumber", 665},
+      {&kPOLineLayout, "DoNotUseEndField", 678},
+      {&kPOJLineLayout, "POJournalFixedNumber", 102},
+      {&kPOJLineLayout, "InputCode", 119},
+      {&kPOJLineLayout, "InvoiceDate", 195},
+      {&kPOJLineLayout, "BOMLine", 278},
+      {&kPOJLineLayout, "Warehouse", 318},
+      {&kPOJLineLayout, "CostPrice", 411},
+      {&kPOJLineLayout, "SelectedPrice1", 475},
+      {&kPOJLineLayout, "CustomPPCode", 523},
+      {&kPOJLineLayout, "BookedToIntrans", 547},
+      {&kPOJLineLayout, "LineInputType", 548},
+      {&kPOJLineLayout, "PurchaseOrderNumber", 600},
+      {&kPOJLineLayout, "UnitCode", 634},
+      {&kPOJLineLayout, "CountedQuantity", 642},
+      {&kPOJLineLayout, "JobRequestId", 647},
+      {&kPOJLineLayout, "DoNotUseEndField", 658},
+  };
+  for (const Case& c : cases) {
+    const int index = LayoutFieldIndex(*c.Layout, c.Field);
+    ASSERT_GE(index, 0) << c.Layout->PhysicalName << " " << c.Field;
+    EXPECT_EQ(LayoutFieldOffset(*c.Layout, index), c.Offset) << c.Layout->PhysicalName << " " << c.Field;
+  }
+  EXPECT_EQ(LayoutRecordLength(kPOLineLayout), 698);
+  EXPECT_EQ(LayoutRecordLength(kPOPLineLayout), 698);
+  EXPECT_EQ(LayoutRecordLength(kPOJLineLayout), 753);
+}
+
+}  // namespace
+}  // namespace zv
