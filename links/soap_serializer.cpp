@@ -207,6 +207,8 @@ void ReadMembers(pugi::xml_node element, TRemotable& object, const TSoapTypeInfo
       if (!a) continue;
       text = a.value();
     } else if (m.Form == TSoapForm::Text) {
+      // An element without text holds no number, decimal or date: the member stays unassigned.
+      if (m.Kind != TSoapKind::String && m.Kind != TSoapKind::XmlFragment && !element.text()) continue;
       text = m.Kind == TSoapKind::XmlFragment ? InnerXML(element) : element.child_value();
     } else {
       pugi::xml_node child = ChildByLocalName(element, m.Name);
