@@ -17,32 +17,30 @@ void Add(const char* name, const std::string& ns, std::vector<TSoapMember> membe
 
 void RegisterClasses() {
   const std::string extra = ServicesExtraNamespace();
-  Add<EDocumentInfo>("EDocumentInfo",
-                     EDocTypesNamespace(),
-                     {SoapMember<&EDocumentInfo::PersonID>("PersonID"),
-                      SoapMember<&EDocumentInfo::FileName>("FileName"),
-                      SoapMember<&EDocumentInfo::EDocTxt>("EDocTxt"),
-                      SoapMember<&EDocumentInfo::Type>("Type")});
-  Add<UploadEDocumentRequest>(
-      "UploadEDocumentRequest",
-      extra,
-      {SoapMember<&UploadEDocumentRequest::EDocumentInfo>("EDocumentInfo", "docservices::EDocumentInfo")},
-      true);
+  Add<EDocumentInfo>("EDocumentInfo", EDocTypesNamespace(), {
+      SoapMember<&EDocumentInfo::PersonID>("PersonID"),
+      SoapMember<&EDocumentInfo::FileName>("FileName"),
+      SoapMember<&EDocumentInfo::EDocTxt>("EDocTxt"),
+      SoapMember<&EDocumentInfo::Type>("Type")
+  });
+  Add<UploadEDocumentRequest>("UploadEDocumentRequest", extra, {
+      SoapMember<&UploadEDocumentRequest::EDocumentInfo>("EDocumentInfo", "docservices::EDocumentInfo")
+  }, true);
   Add<UploadEDocumentResponse>("UploadEDocumentResponse", extra, {}, true);
-  Add<accountInfo>("accountInfo",
-                   AccountsTypesNamespace(),
-                   {SoapMember<&accountInfo::PersonID>("PersonID"), SoapMember<&accountInfo::Account>("Account")});
-  Add<AccountExistsRequest>("AccountExistsRequest",
-                            extra,
-                            {SoapMember<&AccountExistsRequest::accountInfo>("accountInfo", "docservices::accountInfo")},
-                            true);
-  Add<AccountExistsResponse>("AccountExistsResponse",
-                             extra,
-                             {SoapMember<&AccountExistsResponse::AccountExistsResult>("AccountExistsResult")},
-                             true);
-  Add<birtingur_main>("birtingur_main",
-                      BirtingurNamespace(),
-                      {SoapMember<&birtingur_main::code>("code"), SoapMember<&birtingur_main::text>("text")});
+  Add<accountInfo>("accountInfo", AccountsTypesNamespace(), {
+      SoapMember<&accountInfo::PersonID>("PersonID"),
+      SoapMember<&accountInfo::Account>("Account")
+  });
+  Add<AccountExistsRequest>("AccountExistsRequest", extra, {
+      SoapMember<&AccountExistsRequest::accountInfo>("accountInfo", "docservices::accountInfo")
+  }, true);
+  Add<AccountExistsResponse>("AccountExistsResponse", extra, {
+      SoapMember<&AccountExistsResponse::AccountExistsResult>("AccountExistsResult")
+  }, true);
+  Add<birtingur_main>("birtingur_main", BirtingurNamespace(), {
+      SoapMember<&birtingur_main::code>("code"),
+      SoapMember<&birtingur_main::text>("text")
+  });
 }
 
 // A literal-parameter interface of one operation: request and answer are the wrapper elements

@@ -53,221 +53,180 @@ void RegisterSimpleTypes(const std::string& ns) {
 }
 
 void RegisterAnswers(const std::string& ns) {
-  Add<SvarInfoSkil>(
-      "SvarInfoSkil",
-      "SvarInfoSkil",
-      ns,
-      {SoapMember<&SvarInfoSkil::SendingTokst>("SendingTokst"),
-       SoapMember<&SvarInfoSkil::VillubodSendingar>("VillubodSendingar"),
-       SoapMember<&SvarInfoSkil::SkilTokust>("SkilTokust"),
-       SoapMember<&SvarInfoSkil::Abendingar>("Abendingar", "framtal::ArrayOfAnyType").WithItemName("anyType"),
-       SoapMember<&SvarInfoSkil::Villur>("Villur", "framtal::ArrayOfAnyType").WithItemName("anyType"),
-       SoapMember<&SvarInfoSkil::Bradabirgdautreikningur>("Bradabirgdautreikningur"),
-       SoapMember<&SvarInfoSkil::XmlFramtal>("XmlFramtal", "framtal::XmlFramtal"),
-       SoapMember<&SvarInfoSkil::Kvittun>("Kvittun"),
-       SoapMember<&SvarInfoSkil::Timastimpill>("Timastimpill"),
-       SoapMember<&SvarInfoSkil::Bradabirgdautreikningur_EldriForsendur>("Bradabirgdautreikningur_EldriForsendur",
-                                                                         "framtal::ArrayOfLong")
-           .WithItemName("long"),
-       SoapMember<&SvarInfoSkil::Bradabirgdautreikningur_YngriForsendur>("Bradabirgdautreikningur_YngriForsendur",
-                                                                         "framtal::ArrayOfLong")
-           .WithItemName("long")});
-  Add<SvarInfoVilluprofun>(
-      "SvarInfoVilluprofun",
-      "SvarInfoVilluprofun",
-      ns,
-      {SoapMember<&SvarInfoVilluprofun::SendingTokst>("SendingTokst"),
-       SoapMember<&SvarInfoVilluprofun::VillubodSendingar>("VillubodSendingar"),
-       SoapMember<&SvarInfoVilluprofun::StodstVilluprofun>("StodstVilluprofun"),
-       SoapMember<&SvarInfoVilluprofun::Abendingar>("Abendingar", "framtal::ArrayOfAnyType").WithItemName("anyType"),
-       SoapMember<&SvarInfoVilluprofun::Villur>("Villur", "framtal::ArrayOfAnyType").WithItemName("anyType"),
-       SoapMember<&SvarInfoVilluprofun::Bradabirgdautreikningur>("Bradabirgdautreikningur"),
-       SoapMember<&SvarInfoVilluprofun::Timastimpill>("Timastimpill"),
-       SoapMember<&SvarInfoVilluprofun::Bradabirgdautreikningur_EldriForsendur>(
-           "Bradabirgdautreikningur_EldriForsendur", "framtal::ArrayOfLong")
-           .WithItemName("long"),
-       SoapMember<&SvarInfoVilluprofun::Bradabirgdautreikningur_YngriForsendur>(
-           "Bradabirgdautreikningur_YngriForsendur", "framtal::ArrayOfLong")
-           .WithItemName("long")});
-  Add<SvarInfoSaekjaSkilmala>("SvarInfoSaekjaSkilmala",
-                              "SvarInfoSaekjaSkilmala",
-                              ns,
-                              {SoapMember<&SvarInfoSaekjaSkilmala::SendingTokst>("SendingTokst"),
-                               SoapMember<&SvarInfoSaekjaSkilmala::VillubodSendingar>("VillubodSendingar"),
-                               SoapMember<&SvarInfoSaekjaSkilmala::Skilmalar>("Skilmalar")});
-  Add<SvarInfoStadfestaSkilmala>("SvarInfoStadfestaSkilmala",
-                                 "SvarInfoStadfestaSkilmala",
-                                 ns,
-                                 {SoapMember<&SvarInfoStadfestaSkilmala::SendingTokst>("SendingTokst"),
-                                  SoapMember<&SvarInfoStadfestaSkilmala::VillubodSendingar>("VillubodSendingar"),
-                                  SoapMember<&SvarInfoStadfestaSkilmala::MottakaStadfest>("MottakaStadfest")});
-  Add<SvarInfoSaekjaForskraningu>(
-      "SvarInfoSaekjaForskraningu",
-      "SvarInfoSaekjaForskraningu",
-      ns,
-      {SoapMember<&SvarInfoSaekjaForskraningu::SendingTokst>("SendingTokst"),
-       SoapMember<&SvarInfoSaekjaForskraningu::VillubodSendingar>("VillubodSendingar"),
-       SoapMember<&SvarInfoSaekjaForskraningu::xmlAritun>("xmlAritun", "framtal::xmlAritun"),
-       SoapMember<&SvarInfoSaekjaForskraningu::PdfSundurlidun>("PdfSundurlidun")});
-  Add<SvarInfoAthugaTengingu>("SvarInfoAthugaTengingu",
-                              "SvarInfoAthugaTengingu",
-                              ns,
-                              {SoapMember<&SvarInfoAthugaTengingu::SendingTokst>("SendingTokst"),
-                               SoapMember<&SvarInfoAthugaTengingu::VillubodSendingar>("VillubodSendingar"),
-                               SoapMember<&SvarInfoAthugaTengingu::Opin>("Opin"),
-                               SoapMember<&SvarInfoAthugaTengingu::IPTala>("IPTala")});
-  Add<SvarInfoAthugaSkilriki>("SvarInfoAthugaSkilriki",
-                              "SvarInfoAthugaSkilriki",
-                              ns,
-                              {SoapMember<&SvarInfoAthugaSkilriki::SendingTokst>("SendingTokst"),
-                               SoapMember<&SvarInfoAthugaSkilriki::VillubodSendingar>("VillubodSendingar"),
-                               SoapMember<&SvarInfoAthugaSkilriki::Gilt>("Gilt"),
-                               SoapMember<&SvarInfoAthugaSkilriki::IPTala>("IPTala")});
-  Add<SvarInfoSendaFrestlista>(
-      "SvarInfoSendaFrestlista",
-      "SvarInfoSendaFrestlista",
-      ns,
-      {SoapMember<&SvarInfoSendaFrestlista::SendingTokst>("SendingTokst"),
-       SoapMember<&SvarInfoSendaFrestlista::VillubodSendingar>("VillubodSendingar"),
-       SoapMember<&SvarInfoSendaFrestlista::FresturVeittur>("FresturVeittur"),
-       SoapMember<&SvarInfoSendaFrestlista::Frestlisti>("Frestlisti", "framtal::ArrayOfFrestlistiKennitala")
-           .WithItemName("FrestlistiKennitala")});
-  Add<SvarInfoSaekjaVeflykilFrestlista>(
-      "SvarInfoSaekjaVeflykilFrestlista",
-      "SvarInfoSaekjaVeflykilFrestlista",
-      ns,
-      {SoapMember<&SvarInfoSaekjaVeflykilFrestlista::SendingTokst>("SendingTokst"),
-       SoapMember<&SvarInfoSaekjaVeflykilFrestlista::Skilalykill>("Skilalykill"),
-       SoapMember<&SvarInfoSaekjaVeflykilFrestlista::Villubod>("Villubod"),
-       SoapMember<&SvarInfoSaekjaVeflykilFrestlista::DagsSendingar>("DagsSendingar")});
-  Add<SvarInfoSaekjaFramtalPDF>("SvarInfoSaekjaFramtalPDF",
-                                "SvarInfoSaekjaFramtalPDF",
-                                ns,
-                                {SoapMember<&SvarInfoSaekjaFramtalPDF::SendingTokst>("SendingTokst"),
-                                 SoapMember<&SvarInfoSaekjaFramtalPDF::VillubodSendingar>("VillubodSendingar"),
-                                 SoapMember<&SvarInfoSaekjaFramtalPDF::pdfFramtal>("pdfFramtal")});
-  Add<SvarInfoSaekjaSkilFramtala>(
-      "SvarInfoSaekjaSkilFramtala",
-      "SvarInfoSaekjaSkilFramtala",
-      ns,
-      {SoapMember<&SvarInfoSaekjaSkilFramtala::SendingTokst>("SendingTokst"),
-       SoapMember<&SvarInfoSaekjaSkilFramtala::VillubodSendingar>("VillubodSendingar"),
-       SoapMember<&SvarInfoSaekjaSkilFramtala::ListiKennitalna>("ListiKennitalna", "framtal::ArrayOfSkilFramtalaInfo")
-           .WithItemName("SkilFramtalaInfo")});
-  Add<SvarInfoSaekjaSkilFramteljanda>(
-      "SvarInfoSaekjaSkilFramteljanda",
-      "SvarInfoSaekjaSkilFramteljanda",
-      ns,
-      {SoapMember<&SvarInfoSaekjaSkilFramteljanda::SendingTokst>("SendingTokst"),
-       SoapMember<&SvarInfoSaekjaSkilFramteljanda::VillubodSendingar>("VillubodSendingar"),
-       SoapMember<&SvarInfoSaekjaSkilFramteljanda::SkilTokust>("SkilTokust"),
-       SoapMember<&SvarInfoSaekjaSkilFramteljanda::Timastimpill>("Timastimpill")});
-  Add<SvarInfoSaekjaAritunarupplysingar>(
-      "SvarInfoSaekjaAritunarupplysingar",
-      "SvarInfoSaekjaAritunarupplysingar",
-      ns,
-      {SoapMember<&SvarInfoSaekjaAritunarupplysingar::SendingTokst>("SendingTokst"),
-       SoapMember<&SvarInfoSaekjaAritunarupplysingar::VillubodSendingar>("VillubodSendingar"),
-       SoapMember<&SvarInfoSaekjaAritunarupplysingar::Einstaklingsframtal>("Einstaklingsframtal",
-                                                                           "framtal::Einstaklingsframtal"),
-       SoapMember<&SvarInfoSaekjaAritunarupplysingar::Barnaframtal>("Barnaframtal", "framtal::Barnaframtal"),
-       SoapMember<&SvarInfoSaekjaAritunarupplysingar::Logadilaframtal>("Logadilaframtal", "framtal::Logadilaframtal")});
-  Add<SvarInfoSaekjaSamanburdSkilaOgFrestlista>(
-      "SvarInfoSaekjaSamanburdSkilaOgFrestlista",
-      "SvarInfoSaekjaSamanburdSkilaOgFrestlista",
-      ns,
-      {SoapMember<&SvarInfoSaekjaSamanburdSkilaOgFrestlista::SendingTokst>("SendingTokst"),
-       SoapMember<&SvarInfoSaekjaSamanburdSkilaOgFrestlista::VillubodSendingar>("VillubodSendingar"),
-       SoapMember<&SvarInfoSaekjaSamanburdSkilaOgFrestlista::pdfSamanburdur>("pdfSamanburdur"),
-       SoapMember<&SvarInfoSaekjaSamanburdSkilaOgFrestlista::Frestlisti>("Frestlisti",
-                                                                         "framtal::ArrayOfFrestlistiElement")
-           .WithItemName("FrestlistiElement")});
-  Add<SvarInfoSkilaSkattalegumArsreikningi>(
-      "SvarInfoSkilaSkattalegumArsreikningi",
-      "SvarInfoSkilaSkattalegumArsreikningi",
-      ns,
-      {SoapMember<&SvarInfoSkilaSkattalegumArsreikningi::SendingTokst>("SendingTokst"),
-       SoapMember<&SvarInfoSkilaSkattalegumArsreikningi::VillubodSendingar>("VillubodSendingar"),
-       SoapMember<&SvarInfoSkilaSkattalegumArsreikningi::SkilTokust>("SkilTokust"),
-       SoapMember<&SvarInfoSkilaSkattalegumArsreikningi::Timastimpill>("Timastimpill")});
-  Add<SvarInfoUtreikningurEinstaklinga>(
-      "SvarInfoUtreikningurEinstaklinga",
-      "SvarInfoUtreikningurEinstaklinga",
-      ns,
-      {SoapMember<&SvarInfoUtreikningurEinstaklinga::Tokst>("Tokst"),
-       SoapMember<&SvarInfoUtreikningurEinstaklinga::Timastimpill>("Timastimpill"),
-       SoapMember<&SvarInfoUtreikningurEinstaklinga::Bradabirgdautreikningur>("Bradabirgdautreikningur"),
-       SoapMember<&SvarInfoUtreikningurEinstaklinga::Villubod>("Villubod"),
-       SoapMember<&SvarInfoUtreikningurEinstaklinga::BuidAdSkilaFramtali>("BuidAdSkilaFramtali")});
-  Add<SvarInfoSpurningar>(
-      "SvarInfoSpurningar",
-      "SvarInfoSpurningar",
-      ns,
-      {SoapMember<&SvarInfoSpurningar::kennitala_maka>("kennitala_maka"),
-       SoapMember<&SvarInfoSpurningar::nafn_maka>("nafn_maka"),
-       SoapMember<&SvarInfoSpurningar::sambud_hefst>("sambud_hefst"),
-       SoapMember<&SvarInfoSpurningar::fjolskyldumerking>("fjolskyldumerking"),
-       SoapMember<&SvarInfoSpurningar::SendingTokst>("SendingTokst"),
-       SoapMember<&SvarInfoSpurningar::VillubodSendingar>("VillubodSendingar"),
-       SoapMember<&SvarInfoSpurningar::StadaFramtals>("StadaFramtals", "framtal::LoginStadaEnum"),
-       SoapMember<&SvarInfoSpurningar::StadaFramtalsMaka>("StadaFramtalsMaka", "framtal::LoginStadaEnum")});
-  Add<SvarInfoSpurningarSvor>(
-      "SvarInfoSpurningarSvor",
-      "SvarInfoSpurningarSvor",
-      ns,
-      {SoapMember<&SvarInfoSpurningarSvor::SendingTokst>("SendingTokst"),
-       SoapMember<&SvarInfoSpurningarSvor::SamskottunLeyfd>("SamskottunLeyfd"),
-       SoapMember<&SvarInfoSpurningarSvor::SamskottunSkilabod>("SamskottunSkilabod"),
-       SoapMember<&SvarInfoSpurningarSvor::Fjolskyldumerking>("Fjolskyldumerking"),
-       SoapMember<&SvarInfoSpurningarSvor::FjolskyldumerkingMaka>("FjolskyldumerkingMaka"),
-       SoapMember<&SvarInfoSpurningarSvor::VillubodSendingar>("VillubodSendingar"),
-       SoapMember<&SvarInfoSpurningarSvor::Born>("Born", "framtal::ArrayOfKeyValuePairOfStringString")
-           .WithItemName("KeyValuePairOfStringString"),
-       SoapMember<&SvarInfoSpurningarSvor::BornMaka>("BornMaka", "framtal::ArrayOfKeyValuePairOfStringString")
-           .WithItemName("KeyValuePairOfStringString")});
-  Add<SvarInfoSkilaArsreikningaskraArsreikningi>(
-      "SvarInfoSkilaArsreikningaskraArsreikningi",
-      "SvarInfoSkilaArsreikningaskraArsreikningi",
-      ns,
-      {SoapMember<&SvarInfoSkilaArsreikningaskraArsreikningi::SendingTokst>("SendingTokst"),
-       SoapMember<&SvarInfoSkilaArsreikningaskraArsreikningi::VillubodSendingar>("VillubodSendingar"),
-       SoapMember<&SvarInfoSkilaArsreikningaskraArsreikningi::SkilTokust>("SkilTokust"),
-       SoapMember<&SvarInfoSkilaArsreikningaskraArsreikningi::Timastimpill>("Timastimpill")});
-  Add<SvarInfoFaGrunnArsreikningArsreikningaskra>(
-      "SvarInfoFaGrunnArsreikningArsreikningaskra",
-      "SvarInfoFaGrunnArsreikningArsreikningaskra",
-      ns,
-      {SoapMember<&SvarInfoFaGrunnArsreikningArsreikningaskra::SendingTokst>("SendingTokst"),
-       SoapMember<&SvarInfoFaGrunnArsreikningArsreikningaskra::VillubodSendingar>("VillubodSendingar"),
-       SoapMember<&SvarInfoFaGrunnArsreikningArsreikningaskra::Timastimpill>("Timastimpill"),
-       SoapMember<&SvarInfoFaGrunnArsreikningArsreikningaskra::EldriArsreikningur>("EldriArsreikningur",
-                                                                                   "framtal::csArsreikningur")});
-  Add<SvarInfoHefurSkiladArsreikningaskraArsreikningi>(
-      "SvarInfoHefurSkiladArsreikningaskraArsreikningi",
-      "SvarInfoHefurSkiladArsreikningaskraArsreikningi",
-      ns,
-      {SoapMember<&SvarInfoHefurSkiladArsreikningaskraArsreikningi::SendingTokst>("SendingTokst"),
-       SoapMember<&SvarInfoHefurSkiladArsreikningaskraArsreikningi::VillubodSendingar>("VillubodSendingar"),
-       SoapMember<&SvarInfoHefurSkiladArsreikningaskraArsreikningi::Timastimpill>("Timastimpill"),
-       SoapMember<&SvarInfoHefurSkiladArsreikningaskraArsreikningi::BuidAdSkila>("BuidAdSkila")});
-  Add<SvarInfoOskaSamskottunar>("SvarInfoOskaSamskottunar",
-                                "SvarInfoOskaSamskottunar",
-                                ns,
-                                {SoapMember<&SvarInfoOskaSamskottunar::SendingTokst>("SendingTokst"),
-                                 SoapMember<&SvarInfoOskaSamskottunar::VillubodSendingar>("VillubodSendingar"),
-                                 SoapMember<&SvarInfoOskaSamskottunar::samskottunTokst>("samskottunTokst"),
-                                 SoapMember<&SvarInfoOskaSamskottunar::dagsSendingar>("dagsSendingar")});
-  Add<SvarInfoSkattumdaemi>("SvarInfoSkattumdaemi",
-                            "SvarInfoSkattumdaemi",
-                            ns,
-                            {SoapMember<&SvarInfoSkattumdaemi::Tokst>("Tokst"),
-                             SoapMember<&SvarInfoSkattumdaemi::Villubod>("Villubod"),
-                             SoapMember<&SvarInfoSkattumdaemi::ListiSkattumdaemi>(
-                                 "ListiSkattumdaemi", "framtal::ArrayOfAritun_skattumdaemiInfo")
-                                 .WithItemName("aritun_skattumdaemiInfo"),
-                             SoapMember<&SvarInfoSkattumdaemi::ListiSveitarfelog>(
-                                 "ListiSveitarfelog", "framtal::ArrayOfAritun_sveitarfelagInfo")
-                                 .WithItemName("aritun_sveitarfelagInfo")});
+  Add<SvarInfoSkil>("SvarInfoSkil", "SvarInfoSkil", ns, {
+      SoapMember<&SvarInfoSkil::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoSkil::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoSkil::SkilTokust>("SkilTokust"),
+      SoapMember<&SvarInfoSkil::Abendingar>("Abendingar", "framtal::ArrayOfAnyType").WithItemName("anyType"),
+      SoapMember<&SvarInfoSkil::Villur>("Villur", "framtal::ArrayOfAnyType").WithItemName("anyType"),
+      SoapMember<&SvarInfoSkil::Bradabirgdautreikningur>("Bradabirgdautreikningur"),
+      SoapMember<&SvarInfoSkil::XmlFramtal>("XmlFramtal", "framtal::XmlFramtal"),
+      SoapMember<&SvarInfoSkil::Kvittun>("Kvittun"),
+      SoapMember<&SvarInfoSkil::Timastimpill>("Timastimpill"),
+      SoapMember<&SvarInfoSkil::Bradabirgdautreikningur_EldriForsendur>(
+          "Bradabirgdautreikningur_EldriForsendur", "framtal::ArrayOfLong").WithItemName("long"),
+      SoapMember<&SvarInfoSkil::Bradabirgdautreikningur_YngriForsendur>(
+          "Bradabirgdautreikningur_YngriForsendur", "framtal::ArrayOfLong").WithItemName("long")
+  });
+  Add<SvarInfoVilluprofun>("SvarInfoVilluprofun", "SvarInfoVilluprofun", ns, {
+      SoapMember<&SvarInfoVilluprofun::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoVilluprofun::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoVilluprofun::StodstVilluprofun>("StodstVilluprofun"),
+      SoapMember<&SvarInfoVilluprofun::Abendingar>("Abendingar", "framtal::ArrayOfAnyType").WithItemName("anyType"),
+      SoapMember<&SvarInfoVilluprofun::Villur>("Villur", "framtal::ArrayOfAnyType").WithItemName("anyType"),
+      SoapMember<&SvarInfoVilluprofun::Bradabirgdautreikningur>("Bradabirgdautreikningur"),
+      SoapMember<&SvarInfoVilluprofun::Timastimpill>("Timastimpill"),
+      SoapMember<&SvarInfoVilluprofun::Bradabirgdautreikningur_EldriForsendur>(
+          "Bradabirgdautreikningur_EldriForsendur", "framtal::ArrayOfLong").WithItemName("long"),
+      SoapMember<&SvarInfoVilluprofun::Bradabirgdautreikningur_YngriForsendur>(
+          "Bradabirgdautreikningur_YngriForsendur", "framtal::ArrayOfLong").WithItemName("long")
+  });
+  Add<SvarInfoSaekjaSkilmala>("SvarInfoSaekjaSkilmala", "SvarInfoSaekjaSkilmala", ns, {
+      SoapMember<&SvarInfoSaekjaSkilmala::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoSaekjaSkilmala::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoSaekjaSkilmala::Skilmalar>("Skilmalar")
+  });
+  Add<SvarInfoStadfestaSkilmala>("SvarInfoStadfestaSkilmala", "SvarInfoStadfestaSkilmala", ns, {
+      SoapMember<&SvarInfoStadfestaSkilmala::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoStadfestaSkilmala::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoStadfestaSkilmala::MottakaStadfest>("MottakaStadfest")
+  });
+  Add<SvarInfoSaekjaForskraningu>("SvarInfoSaekjaForskraningu", "SvarInfoSaekjaForskraningu", ns, {
+      SoapMember<&SvarInfoSaekjaForskraningu::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoSaekjaForskraningu::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoSaekjaForskraningu::xmlAritun>("xmlAritun", "framtal::xmlAritun"),
+      SoapMember<&SvarInfoSaekjaForskraningu::PdfSundurlidun>("PdfSundurlidun")
+  });
+  Add<SvarInfoAthugaTengingu>("SvarInfoAthugaTengingu", "SvarInfoAthugaTengingu", ns, {
+      SoapMember<&SvarInfoAthugaTengingu::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoAthugaTengingu::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoAthugaTengingu::Opin>("Opin"),
+      SoapMember<&SvarInfoAthugaTengingu::IPTala>("IPTala")
+  });
+  Add<SvarInfoAthugaSkilriki>("SvarInfoAthugaSkilriki", "SvarInfoAthugaSkilriki", ns, {
+      SoapMember<&SvarInfoAthugaSkilriki::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoAthugaSkilriki::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoAthugaSkilriki::Gilt>("Gilt"),
+      SoapMember<&SvarInfoAthugaSkilriki::IPTala>("IPTala")
+  });
+  Add<SvarInfoSendaFrestlista>("SvarInfoSendaFrestlista", "SvarInfoSendaFrestlista", ns, {
+      SoapMember<&SvarInfoSendaFrestlista::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoSendaFrestlista::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoSendaFrestlista::FresturVeittur>("FresturVeittur"),
+      SoapMember<&SvarInfoSendaFrestlista::Frestlisti>(
+          "Frestlisti", "framtal::ArrayOfFrestlistiKennitala").WithItemName("FrestlistiKennitala")
+  });
+  Add<SvarInfoSaekjaVeflykilFrestlista>("SvarInfoSaekjaVeflykilFrestlista", "SvarInfoSaekjaVeflykilFrestlista", ns, {
+      SoapMember<&SvarInfoSaekjaVeflykilFrestlista::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoSaekjaVeflykilFrestlista::Skilalykill>("Skilalykill"),
+      SoapMember<&SvarInfoSaekjaVeflykilFrestlista::Villubod>("Villubod"),
+      SoapMember<&SvarInfoSaekjaVeflykilFrestlista::DagsSendingar>("DagsSendingar")
+  });
+  Add<SvarInfoSaekjaFramtalPDF>("SvarInfoSaekjaFramtalPDF", "SvarInfoSaekjaFramtalPDF", ns, {
+      SoapMember<&SvarInfoSaekjaFramtalPDF::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoSaekjaFramtalPDF::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoSaekjaFramtalPDF::pdfFramtal>("pdfFramtal")
+  });
+  Add<SvarInfoSaekjaSkilFramtala>("SvarInfoSaekjaSkilFramtala", "SvarInfoSaekjaSkilFramtala", ns, {
+      SoapMember<&SvarInfoSaekjaSkilFramtala::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoSaekjaSkilFramtala::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoSaekjaSkilFramtala::ListiKennitalna>(
+          "ListiKennitalna", "framtal::ArrayOfSkilFramtalaInfo").WithItemName("SkilFramtalaInfo")
+  });
+  Add<SvarInfoSaekjaSkilFramteljanda>("SvarInfoSaekjaSkilFramteljanda", "SvarInfoSaekjaSkilFramteljanda", ns, {
+      SoapMember<&SvarInfoSaekjaSkilFramteljanda::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoSaekjaSkilFramteljanda::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoSaekjaSkilFramteljanda::SkilTokust>("SkilTokust"),
+      SoapMember<&SvarInfoSaekjaSkilFramteljanda::Timastimpill>("Timastimpill")
+  });
+  Add<SvarInfoSaekjaAritunarupplysingar>("SvarInfoSaekjaAritunarupplysingar", "SvarInfoSaekjaAritunarupplysingar", ns, {
+      SoapMember<&SvarInfoSaekjaAritunarupplysingar::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoSaekjaAritunarupplysingar::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoSaekjaAritunarupplysingar::Einstaklingsframtal>(
+          "Einstaklingsframtal", "framtal::Einstaklingsframtal"),
+      SoapMember<&SvarInfoSaekjaAritunarupplysingar::Barnaframtal>("Barnaframtal", "framtal::Barnaframtal"),
+      SoapMember<&SvarInfoSaekjaAritunarupplysingar::Logadilaframtal>("Logadilaframtal", "framtal::Logadilaframtal")
+  });
+  Add<SvarInfoSaekjaSamanburdSkilaOgFrestlista>("SvarInfoSaekjaSamanburdSkilaOgFrestlista",
+      "SvarInfoSaekjaSamanburdSkilaOgFrestlista", ns, {
+      SoapMember<&SvarInfoSaekjaSamanburdSkilaOgFrestlista::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoSaekjaSamanburdSkilaOgFrestlista::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoSaekjaSamanburdSkilaOgFrestlista::pdfSamanburdur>("pdfSamanburdur"),
+      SoapMember<&SvarInfoSaekjaSamanburdSkilaOgFrestlista::Frestlisti>(
+          "Frestlisti", "framtal::ArrayOfFrestlistiElement").WithItemName("FrestlistiElement")
+  });
+  Add<SvarInfoSkilaSkattalegumArsreikningi>("SvarInfoSkilaSkattalegumArsreikningi",
+      "SvarInfoSkilaSkattalegumArsreikningi", ns, {
+      SoapMember<&SvarInfoSkilaSkattalegumArsreikningi::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoSkilaSkattalegumArsreikningi::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoSkilaSkattalegumArsreikningi::SkilTokust>("SkilTokust"),
+      SoapMember<&SvarInfoSkilaSkattalegumArsreikningi::Timastimpill>("Timastimpill")
+  });
+  Add<SvarInfoUtreikningurEinstaklinga>("SvarInfoUtreikningurEinstaklinga", "SvarInfoUtreikningurEinstaklinga", ns, {
+      SoapMember<&SvarInfoUtreikningurEinstaklinga::Tokst>("Tokst"),
+      SoapMember<&SvarInfoUtreikningurEinstaklinga::Timastimpill>("Timastimpill"),
+      SoapMember<&SvarInfoUtreikningurEinstaklinga::Bradabirgdautreikningur>("Bradabirgdautreikningur"),
+      SoapMember<&SvarInfoUtreikningurEinstaklinga::Villubod>("Villubod"),
+      SoapMember<&SvarInfoUtreikningurEinstaklinga::BuidAdSkilaFramtali>("BuidAdSkilaFramtali")
+  });
+  Add<SvarInfoSpurningar>("SvarInfoSpurningar", "SvarInfoSpurningar", ns, {
+      SoapMember<&SvarInfoSpurningar::kennitala_maka>("kennitala_maka"),
+      SoapMember<&SvarInfoSpurningar::nafn_maka>("nafn_maka"),
+      SoapMember<&SvarInfoSpurningar::sambud_hefst>("sambud_hefst"),
+      SoapMember<&SvarInfoSpurningar::fjolskyldumerking>("fjolskyldumerking"),
+      SoapMember<&SvarInfoSpurningar::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoSpurningar::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoSpurningar::StadaFramtals>("StadaFramtals", "framtal::LoginStadaEnum"),
+      SoapMember<&SvarInfoSpurningar::StadaFramtalsMaka>("StadaFramtalsMaka", "framtal::LoginStadaEnum")
+  });
+  Add<SvarInfoSpurningarSvor>("SvarInfoSpurningarSvor", "SvarInfoSpurningarSvor", ns, {
+      SoapMember<&SvarInfoSpurningarSvor::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoSpurningarSvor::SamskottunLeyfd>("SamskottunLeyfd"),
+      SoapMember<&SvarInfoSpurningarSvor::SamskottunSkilabod>("SamskottunSkilabod"),
+      SoapMember<&SvarInfoSpurningarSvor::Fjolskyldumerking>("Fjolskyldumerking"),
+      SoapMember<&SvarInfoSpurningarSvor::FjolskyldumerkingMaka>("FjolskyldumerkingMaka"),
+      SoapMember<&SvarInfoSpurningarSvor::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoSpurningarSvor::Born>(
+          "Born", "framtal::ArrayOfKeyValuePairOfStringString").WithItemName("KeyValuePairOfStringString"),
+      SoapMember<&SvarInfoSpurningarSvor::BornMaka>(
+          "BornMaka", "framtal::ArrayOfKeyValuePairOfStringString").WithItemName("KeyValuePairOfStringString")
+  });
+  Add<SvarInfoSkilaArsreikningaskraArsreikningi>("SvarInfoSkilaArsreikningaskraArsreikningi",
+      "SvarInfoSkilaArsreikningaskraArsreikningi", ns, {
+      SoapMember<&SvarInfoSkilaArsreikningaskraArsreikningi::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoSkilaArsreikningaskraArsreikningi::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoSkilaArsreikningaskraArsreikningi::SkilTokust>("SkilTokust"),
+      SoapMember<&SvarInfoSkilaArsreikningaskraArsreikningi::Timastimpill>("Timastimpill")
+  });
+  Add<SvarInfoFaGrunnArsreikningArsreikningaskra>("SvarInfoFaGrunnArsreikningArsreikningaskra",
+      "SvarInfoFaGrunnArsreikningArsreikningaskra", ns, {
+      SoapMember<&SvarInfoFaGrunnArsreikningArsreikningaskra::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoFaGrunnArsreikningArsreikningaskra::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoFaGrunnArsreikningArsreikningaskra::Timastimpill>("Timastimpill"),
+      SoapMember<&SvarInfoFaGrunnArsreikningArsreikningaskra::EldriArsreikningur>(
+          "EldriArsreikningur", "framtal::csArsreikningur")
+  });
+  Add<SvarInfoHefurSkiladArsreikningaskraArsreikningi>("SvarInfoHefurSkiladArsreikningaskraArsreikningi",
+      "SvarInfoHefurSkiladArsreikningaskraArsreikningi", ns, {
+      SoapMember<&SvarInfoHefurSkiladArsreikningaskraArsreikningi::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoHefurSkiladArsreikningaskraArsreikningi::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoHefurSkiladArsreikningaskraArsreikningi::Timastimpill>("Timastimpill"),
+      SoapMember<&SvarInfoHefurSkiladArsreikningaskraArsreikningi::BuidAdSkila>("BuidAdSkila")
+  });
+  Add<SvarInfoOskaSamskottunar>("SvarInfoOskaSamskottunar", "SvarInfoOskaSamskottunar", ns, {
+      SoapMember<&SvarInfoOskaSamskottunar::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoOskaSamskottunar::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoOskaSamskottunar::samskottunTokst>("samskottunTokst"),
+      SoapMember<&SvarInfoOskaSamskottunar::dagsSendingar>("dagsSendingar")
+  });
+  Add<SvarInfoSkattumdaemi>("SvarInfoSkattumdaemi", "SvarInfoSkattumdaemi", ns, {
+      SoapMember<&SvarInfoSkattumdaemi::Tokst>("Tokst"),
+      SoapMember<&SvarInfoSkattumdaemi::Villubod>("Villubod"),
+      SoapMember<&SvarInfoSkattumdaemi::ListiSkattumdaemi>(
+          "ListiSkattumdaemi", "framtal::ArrayOfAritun_skattumdaemiInfo").WithItemName("aritun_skattumdaemiInfo"),
+      SoapMember<&SvarInfoSkattumdaemi::ListiSveitarfelog>(
+          "ListiSveitarfelog", "framtal::ArrayOfAritun_sveitarfelagInfo").WithItemName("aritun_sveitarfelagInfo")
+  });
 }
 
 TSoapOperation Operation(const char* name,
