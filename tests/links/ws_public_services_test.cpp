@@ -113,6 +113,9 @@ TEST(PublicServiceMessages, RegisteredWhenTheProgramStarts) {
   EXPECT_EQ(framtal.Operation("SkilaFramtali").Result.Name, "SvarSkil");
   EXPECT_EQ(framtal.Operation("AthugaSkilrikiOgTengilid").Result.TypeName, "framtal::SvarInfoAthugaSkilriki");
   EXPECT_EQ(framtal.Operation("SvorVidSpurningum").Params.size(), 13u);
+  EXPECT_EQ(framtal.Operation("SendaFrestlista").Params[0].ItemName, "FrestlistiKennitala");
+  EXPECT_EQ(framtal.Operation("SkilaArsreikningaskraArsreikningi").Params[3].Namespace, kArsreikningar);
+  EXPECT_EQ(framtal.Operation("SkilaSkattalegumArsreikningi").Params[3].Kind, TSoapKind::Base64);
 
   struct Enum {
     const char* Name;
