@@ -1,6 +1,7 @@
 #include "links/soap_registry.h"
 
 #include <charconv>
+#include <iterator>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -72,6 +73,11 @@ TSoapMember& TSoapMember::AsRepeated() {
 
 TSoapMember& TSoapMember::WithItemName(std::string itemName) {
   ItemName = std::move(itemName);
+  return *this;
+}
+
+TSoapMember& TSoapMember::AsNillable() {
+  Nillable = true;
   return *this;
 }
 
@@ -277,6 +283,21 @@ TSoapOperation SoapOperation(const char* name, std::vector<TSoapParam> params, T
 void AppendSoapBaseMembers(std::vector<TSoapMember>& members, std::string_view base) {
   const TSoapTypeInfo& info = SoapRegistry().Type(base);
   members.insert(members.end(), info.Members.begin(), info.Members.end());
+}
+
+void RegisterSoapType(std::string name, std::string xmlName, std::string ns, std::string_view base,
+                      std::vector<TSoapMember> members, std::unique_ptr<TRemotable> (*create)(),
+                      bool literalParam) {
+  TSoapTypeInfo info;
+  info.Name = std::move(name);
+  info.Namespace = std::move(ns);
+  if (!base.empty()) AppendSoapBaseMembers(info.Members, base);
+  info.Members.insert(info.Members.end(), std::make_move_iterator(members.begin()),
+                      std::make_move_iterator(members.end()));
+  info.Create = create;
+  info.XmlName = std::move(xmlName);
+  info.LiteralParam = literalParam;
+  SoapRegistry().RegisterType(std::move(info));
 }
 
 }  // namespace zv

@@ -123,6 +123,9 @@ struct TSoapMember {
   std::string Namespace;
   // A wrapped list's item element name when it is not the item type's element name.
   std::string ItemName;
+  // Written even while it holds nothing: an object or list that holds nothing as an empty element
+  // marked xsi:nil="true", which reads back as nothing.
+  bool Nillable = false;
   // Scalars: false when the value is unassigned.
   bool (*GetText)(const TRemotable& owner, std::string& text) = nullptr;
   // Throws EConvertError for a text that is no value of the kind.
@@ -134,6 +137,10 @@ struct TSoapMember {
   const TRemotable* (*GetObject)(const TRemotable& owner) = nullptr;
   void (*SetObject)(TRemotable& owner, std::unique_ptr<TRemotable> value) = nullptr;
   TSoapArray& (*GetArray)(TRemotable& owner) = nullptr;
+  // A list of texts or numbers (in place of GetArray): the wire texts of its items, and one item
+  // added from its wire text (throws EConvertError).
+  void (*GetItemTexts)(const TRemotable& owner, std::vector<std::string>& texts) = nullptr;
+  void (*AddItemText)(TRemotable& owner, std::string_view text) = nullptr;
 
   // The member written as an attribute, as its element's text, or (a list) one element per item
   // with no enclosing element; a wrapped list whose items bear a name of their own.
@@ -141,6 +148,7 @@ struct TSoapMember {
   TSoapMember& AsText();
   TSoapMember& AsRepeated();
   TSoapMember& WithItemName(std::string itemName);
+  TSoapMember& AsNillable();
 };
 
 // Scalar conversions shared by members and parameters; each throws EConvertError on bad text.
@@ -274,6 +282,17 @@ struct Scalar<std::unique_ptr<TXMLFragment>> {
   }
 };
 
+// A list of texts or numbers: a vector of a scalar value type.
+template <class T>
+struct ScalarList {
+  static constexpr bool kIs = false;
+};
+template <class X>
+struct ScalarList<std::vector<X>> {
+  static constexpr bool kIs = Scalar<X>::Kind != TSoapKind::Object;
+  using Item = X;
+};
+
 template <class V>
 const auto& Deref(const V& v) {
   if constexpr (!std::is_void_v<typename OwnedObject<V>::Type>)
@@ -321,6 +340,16 @@ TSoapMember SoapMember(const char* name, const char* typeName = "") {
       return true;
     };
     m.SetText = [](TRemotable& o, std::string_view t) { static_cast<C&>(o).*F = S::Read(t); };
+  } else if constexpr (soap_detail::ScalarList<M>::kIs) {
+    static_assert(!Opt::kIs, "a list is optional by holding no items");
+    using X = typename soap_detail::ScalarList<M>::Item;
+    using XS = soap_detail::Scalar<X>;
+    m.Kind = TSoapKind::Array;
+    m.Form = TSoapForm::Wrapped;
+    m.GetItemTexts = [](const TRemotable& o, std::vector<std::string>& t) {
+      for (const X& item : static_cast<const C&>(o).*F) t.push_back(XS::Text(item));
+    };
+    m.AddItemText = [](TRemotable& o, std::string_view t) { (static_cast<C&>(o).*F).push_back(XS::Read(t)); };
   } else if constexpr (std::is_enum_v<V>) {
     m.Kind = TSoapKind::Enum;
     if constexpr (Opt::kIs) {
@@ -380,11 +409,15 @@ struct TSoapEnumInfo {
 struct TSoapArrayInfo {
   std::string Name;
   std::string Namespace;
+  // A list of texts or numbers names the XML type of its items here ("string", "long", a named
+  // simple type); its members give the items' element name.
   std::string ElementType;
   // A literal parameter (see TSoapTypeInfo): the answer's body element is the list itself.
   bool LiteralParam = false;
   // The list type's XML name when it differs from Name.
   std::string XmlName = {};
+  // Object for a list of message objects, else the kind of its texts or numbers.
+  TSoapKind ItemKind = TSoapKind::Object;
 };
 
 // A registered named simple type: a text, number or decimal under a name of the schema's own.
@@ -392,6 +425,8 @@ struct TSoapSimpleTypeInfo {
   std::string Name;
   std::string Namespace;
   TSoapKind Kind = TSoapKind::String;
+  // The type's XML name when it differs from Name (another namespace has a type of that name).
+  std::string XmlName = {};
 };
 
 // A parameter or result of an operation.
@@ -399,6 +434,10 @@ struct TSoapParam {
   std::string Name;
   TSoapKind Kind = TSoapKind::String;
   std::string TypeName;
+  // A parameter whose element is in another namespace than its interface's (empty: the interface's).
+  std::string Namespace = {};
+  // A list parameter's item element name when it is not the item type's element name.
+  std::string ItemName = {};
 };
 
 struct TSoapOperation {
@@ -464,6 +503,13 @@ TSoapOperation SoapOperation(const char* name, std::vector<TSoapParam> params);
 TSoapOperation SoapOperation(const char* name, std::vector<TSoapParam> params, TSoapKind resultKind,
                              const char* resultType = "");
 void AppendSoapBaseMembers(std::vector<TSoapMember>& members, std::string_view base);
+
+// Registers a message type: its program name and XML name, its namespace, the program name of its
+// base type ("" for none; the base's members come first, see AppendSoapBaseMembers), its own
+// members in wire order and its factory.
+void RegisterSoapType(std::string name, std::string xmlName, std::string ns, std::string_view base,
+                      std::vector<TSoapMember> members, std::unique_ptr<TRemotable> (*create)(),
+                      bool literalParam = false);
 
 // The factory entry of a type: a new empty object of T.
 template <class T>

@@ -73,6 +73,41 @@ void WriteItems(pugi::xml_node parent, std::string_view scope, const TSoapArray&
   for (size_t i = 0; i < list.Count(); ++i) WriteObject(parent, scope, itemName, ns, list.Item(i), itemType);
 }
 
+// An empty element marked xsi:nil="true"; the prefix is declared on it where no holder declares it
+// (a message written on its own, outside an envelope).
+void AppendNil(pugi::xml_node parent, std::string_view scope, std::string_view name, std::string_view ns) {
+  pugi::xml_node element = AppendElement(parent, scope, name, ns);
+  bool declared = false;
+  for (pugi::xml_node n = parent; n && !declared; n = n.parent()) declared = n.attribute("xmlns:xsi");
+  if (!declared) element.append_attribute("xmlns:xsi") = kSchemaInstanceNamespace;
+  element.append_attribute("xsi:nil") = "true";
+}
+
+// A list of texts or numbers: one element per item, named itemName, in the namespace ns.
+void WriteTextItems(pugi::xml_node parent, std::string_view scope, const std::vector<std::string>& texts,
+                    std::string_view itemName, std::string_view ns) {
+  for (const std::string& text : texts)
+    AppendElement(parent, scope, itemName, ns).append_child(pugi::node_pcdata).set_value(text.c_str());
+}
+
+void WriteTextList(pugi::xml_node element, std::string_view scope, const TRemotable& object, const TSoapMember& m) {
+  std::vector<std::string> texts;
+  m.GetItemTexts(object, texts);
+  if (texts.empty()) {
+    if (m.Nillable && m.Form == TSoapForm::Wrapped) AppendNil(element, scope, m.Name, m.Namespace);
+    return;
+  }
+  if (m.Form == TSoapForm::Repeated) {
+    WriteTextItems(element, scope, texts, m.Name, m.Namespace);
+    return;
+  }
+  const TSoapArrayInfo& info = SoapRegistry().Array(m.TypeName);
+  pugi::xml_node holder = AppendElement(element, scope, m.Name, m.Namespace);
+  const std::string_view holderScope = ElementScope(holder, scope);
+  WriteTextItems(holder, holderScope, texts, m.ItemName.empty() ? info.ElementType : m.ItemName,
+                 info.Namespace.empty() ? holderScope : std::string_view(info.Namespace));
+}
+
 void AppendFragment(pugi::xml_node element, const std::string& xml) {
   if (xml.empty()) return;
   pugi::xml_parse_result r = element.append_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
@@ -99,11 +134,20 @@ void WriteMembers(pugi::xml_node element, std::string_view scope, const TRemotab
         // An object never assigned is left out.
         if (const TRemotable* nested = m.GetObject(object))
           WriteObject(element, scope, m.Name, m.Namespace, *nested, registry.Type(m.TypeName));
+        else if (m.Nillable)
+          AppendNil(element, scope, m.Name, m.Namespace);
         break;
       case TSoapKind::Array: {
+        if (m.GetItemTexts) {
+          WriteTextList(element, scope, object, m);
+          break;
+        }
         // GetArray hands out the list for reading and writing alike; nothing here changes it.
         TSoapArray& list = m.GetArray(const_cast<TRemotable&>(object));
-        if (list.Count() == 0) break;
+        if (list.Count() == 0) {
+          if (m.Nillable && m.Form == TSoapForm::Wrapped) AppendNil(element, scope, m.Name, m.Namespace);
+          break;
+        }
         const TSoapArrayInfo& info = registry.Array(m.TypeName);
         if (m.Form == TSoapForm::Repeated) {
           WriteItems(element, scope, list, {info.Name, m.Namespace, info.ElementType}, m.Name);
@@ -144,6 +188,12 @@ void ReadItem(TSoapArray& list, pugi::xml_node item, const TSoapTypeInfo& itemTy
 void ReadMembers(pugi::xml_node element, TRemotable& object, const TSoapTypeInfo& type) {
   const TSoapRegistry& registry = SoapRegistry();
   for (const TSoapMember& m : type.Members) {
+    if (m.Form == TSoapForm::Repeated && m.AddItemText) {
+      for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && LocalName(c.name()) == m.Name && !IsNil(c))
+          m.AddItemText(object, c.child_value());
+      continue;
+    }
     if (m.Form == TSoapForm::Repeated) {
       const TSoapTypeInfo& itemType = registry.Type(registry.Array(m.TypeName).ElementType);
       TSoapArray& list = m.GetArray(object);
@@ -157,12 +207,19 @@ void ReadMembers(pugi::xml_node element, TRemotable& object, const TSoapTypeInfo
       if (!a) continue;
       text = a.value();
     } else if (m.Form == TSoapForm::Text) {
+      // An element without text holds no number, decimal or date: the member stays unassigned.
+      if (m.Kind != TSoapKind::String && m.Kind != TSoapKind::XmlFragment && !element.text()) continue;
       text = m.Kind == TSoapKind::XmlFragment ? InnerXML(element) : element.child_value();
     } else {
       pugi::xml_node child = ChildByLocalName(element, m.Name);
       if (!child || IsNil(child)) continue;
       if (m.Kind == TSoapKind::Object) {
         m.SetObject(object, ReadObject(child, registry.Type(m.TypeName)));
+        continue;
+      }
+      if (m.Kind == TSoapKind::Array && m.AddItemText) {
+        for (pugi::xml_node item = child.first_child(); item; item = item.next_sibling())
+          if (item.type() == pugi::node_element && !IsNil(item)) m.AddItemText(object, item.child_value());
         continue;
       }
       if (m.Kind == TSoapKind::Array) {
@@ -248,13 +305,17 @@ std::string BuildSoapRequest(const TSoapInterfaceInfo& service, const TSoapOpera
   for (size_t i = 0; i < args.size(); ++i) {
     const TSoapParam& p = operation.Params[i];
     if (p.Kind == TSoapKind::Array) {
-      pugi::xml_node holder = request.append_child(p.Name.c_str());
-      if (args[i].Array) WriteItems(holder, scope, *args[i].Array, registry.Array(p.TypeName), "");
+      pugi::xml_node holder = AppendElement(request, scope, p.Name, p.Namespace);
+      if (args[i].Array)
+        WriteItems(holder, ElementScope(holder, scope), *args[i].Array, registry.Array(p.TypeName), p.ItemName);
     } else if (p.Kind == TSoapKind::Object) {
       if (!args[i].Object) throw Exception("The argument " + p.Name + " of " + operation.Name + " is missing");
-      WriteObject(request, scope, p.Name, scope, *args[i].Object, registry.Type(p.TypeName));
+      WriteObject(request, scope, p.Name, p.Namespace.empty() ? scope : std::string_view(p.Namespace),
+                  *args[i].Object, registry.Type(p.TypeName));
+    } else if (p.Kind == TSoapKind::XmlFragment) {
+      AppendFragment(AppendElement(request, scope, p.Name, p.Namespace), args[i].Text);
     } else {
-      request.append_child(p.Name.c_str()).text().set(args[i].Text.c_str());
+      AppendElement(request, scope, p.Name, p.Namespace).text().set(args[i].Text.c_str());
     }
   }
   StringWriter w;

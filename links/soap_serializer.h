@@ -3,6 +3,8 @@
 // literal; the envelope prefix is "SOAP-ENV" with the xsi and xsd prefixes declared on it. Each
 // member element is in the namespace of the type that declares it, declared as the default
 // namespace only where it changes; attributes are unqualified. Members are read by local name.
+// An unassigned nillable object or list is an empty element with xsi:nil="true" (the prefix
+// declared on it outside an envelope); any nil element reads back as unassigned.
 #pragma once
 
 #include <memory>
@@ -51,8 +53,9 @@ std::vector<std::unique_ptr<T>> TakeSoapItems(TSoapReply reply) {
 }
 
 // The whole request text: the operation's element in the interface's namespace holding one
-// element per parameter, or, for an operation whose one parameter is a literal parameter, that
-// object itself as the body's element. Throws Exception when the arguments do not match the
+// element per parameter (in the parameter's own namespace where it has one; an XML-fragment
+// parameter as XML, not as text), or, for an operation whose one parameter is a literal
+// parameter, that object itself as the body's element. Throws Exception when the arguments do not match the
 // operation's parameters (count, or an object missing), or an XML member is not well-formed.
 std::string BuildSoapRequest(const TSoapInterfaceInfo& service, const TSoapOperation& operation,
                              const std::vector<TSoapArg>& args);

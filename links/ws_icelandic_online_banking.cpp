@@ -21,15 +21,8 @@ struct TNamespaces {
 template <class T>
 void Add(const char* name, const char* xmlName, const std::string& ns, const char* base,
          std::vector<TSoapMember> members, bool literalParam = false) {
-  TSoapTypeInfo info;
-  info.Name = std::string("iobs::") + name;
-  info.Namespace = ns;
-  if (*base) AppendSoapBaseMembers(info.Members, std::string("iobs::") + base);
-  info.Members.insert(info.Members.end(), members.begin(), members.end());
-  info.Create = &CreateRemotable<T>;
-  info.XmlName = xmlName;
-  info.LiteralParam = literalParam;
-  SoapRegistry().RegisterType(std::move(info));
+  RegisterSoapType(std::string("iobs::") + name, xmlName, ns, *base ? std::string("iobs::") + base : "",
+                   std::move(members), &CreateRemotable<T>, literalParam);
 }
 
 // Each type after the types it holds and its base; the wrappers of the statements operations are
@@ -313,6 +306,7 @@ void RegisterTypes() {
     RegisterSimpleTypes(n);
     RegisterClasses(n);
     RegisterInterfaces(n);
+    detail::RegisterClaimTypes();
   });
 }
 

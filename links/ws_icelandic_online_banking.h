@@ -1,6 +1,6 @@
 // The client side of the Icelandic online-banking standard (IOBS, version 2005/12/01) for payments,
-// account statements and currency rates: the payments and statements interfaces and their message
-// types, registered with the SOAP client when the program starts. Nothing here opens a client on
+// account statements, currency rates and claims: the payments, statements and claims interfaces
+// and their message types, registered with the SOAP client when the program starts. Nothing here opens a client on
 // them; the bank systems name a few of the types and a statement record can be made from an
 // AccountTransaction.
 //
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/xml_schema.h"
 #include "links/soap_registry.h"
@@ -23,6 +24,18 @@ namespace zv::iobs {
 // SOAP action of the standard starts with it.
 constexpr const char* kIobsNamespaceBase = "http://IcelandicOnlineBanking";
 
+// The bases of the other public and standard web services' namespaces, kept beside the standard's
+// as deployment values of one kind: the tax authority's web host (no scheme: the tax-return
+// service's namespace and actions begin with the bare host), the standard data-contract base of
+// the annual-accounts register's types, the extra services beside the standard (e-document upload,
+// account check), the placeholder base of the extra services' type namespaces, and the publishing
+// bank's web host.
+constexpr const char* kTaxAuthorityHost = "www.rsk.is";
+constexpr const char* kDataContractNamespaceBase = "http://schemas.datacontract.org";
+constexpr const char* kIobsExtraNamespaceBase = "http://IcelandicOnlineBanking";
+constexpr const char* kPlaceholderNamespaceBase = "http://tempuri.org";
+constexpr const char* kPublishingBankHost = "http://www.kaupthing.is";
+
 // The namespace of a path under the base (for example "/2005/12/01/CommonTypes").
 std::string IobsNamespace(const char* path);
 
@@ -30,6 +43,18 @@ enum class Status : int { Open, Closed };
 enum class CurrencyType : int { NoteRate, ExchangeRate, CustomsRate };
 enum class BatchStatus : int { InProgress, Completed, CompletedWithErrors, Cancelled, OnHold, NotConfirmed };
 enum class PaymentsStatus : int { GetStatus, GetErrors, GetOkay, GetAll };
+
+// The claim types' enumerations. BatchStatus2 is the claim namespace's own four-valued batch status
+// (XML name BatchStatus), not the payments' six-valued one.
+enum class ReferenceDate : int { DueDate, FinalDueDate };
+enum class DefaultInterestRule : int { NoDefaultInterest, DefaultInterestAmount, DefaultInterestAmountAndDefaultCharge };
+enum class ReferenceRate : int { ExchangeRate, NoteRate, CentralBankMidRate, CentralBankStatutoryRate };
+enum class PaymentRate : int { DueDateRate, PaymentDateRate };
+enum class ClaimStatus : int { Unpaid, Paid, Cancelled, SecondaryCollection, LegalCollection };
+enum class PaymentType : int { Complete, Partial, Refund };
+enum class PrintInformation : int { NoInformation, Print, DirectPaymentClaim, InternetBankingClaim };
+enum class BatchStatus2 : int { InProgress, Completed, CompletedWithErrors, NotConfirmed };
+enum class DateSpanReferenceDate : int { DueDate, FinalDueDate, CancellationDate, CreationDate };
 
 // The message types, each after the types it holds. Member types are written "iobs::X" because many
 // members bear the name of a type (PaymentIn::CGiro holds a CGiro).
@@ -269,12 +294,223 @@ public:
 // Names the items of CurrencyRateResponse "currencyRates".
 class currencyRates : public iobs::CurrencyRate {};
 
-// A claims payment of the standard, named by the payment system's interface; its members come
-// with the standard's claim types, which are not built.
-class Payment2 : public TRemotable {};
+// The claim types (namespace ClaimTypes); Claim2, ClaimKey2 and Payment2 bear the XML names Claim,
+// ClaimKey and Payment.
+class ClaimKey : public TRemotable {
+public:
+  std::string ClaimantID;
+  std::string Account;
+  std::unique_ptr<TXSDate> DueDate;
+};
 
-// Registers both interfaces with every enumeration, named simple type, list type and message type
-// they use; later calls do nothing. Runs when the program starts (tables/startup); any thread.
+class NoticeAndPaymentFee : public TRemotable {
+public:
+  std::unique_ptr<TXSDecimal> Printing;
+  std::unique_ptr<TXSDecimal> Paperless;
+};
+
+// A charge's amount as the text of its own element, with the days as an attribute.
+class DiscountOrDefaultChargeBase : public TRemotable {
+public:
+  std::unique_ptr<TXSDecimal> Text;
+  int32_t Days = 0;
+};
+
+class DateRestrictedCharge : public TRemotable {
+public:
+  iobs::ReferenceDate ReferenceDate = iobs::ReferenceDate::DueDate;
+  std::unique_ptr<iobs::DiscountOrDefaultChargeBase> First;
+  std::unique_ptr<iobs::DiscountOrDefaultChargeBase> Second;
+};
+
+class DiscountCharge : public iobs::DateRestrictedCharge {
+public:
+  TSoapOptional<bool> IsPostRefDate;
+};
+
+class DefaultInterest : public TRemotable {
+public:
+  iobs::DefaultInterestRule Rule = iobs::DefaultInterestRule::NoDefaultInterest;
+  std::unique_ptr<TXSDecimal> Percentage4;
+  TSoapOptional<std::string> SpecialCode;
+};
+
+class CurrencyInformation : public TRemotable {
+public:
+  iobs::ReferenceRate ReferenceRate = iobs::ReferenceRate::ExchangeRate;
+  std::string Currency;
+  iobs::PaymentRate PaymentRate = iobs::PaymentRate::DueDateRate;
+};
+
+class BillPresentmentSystem : public TRemotable {
+public:
+  std::string Type;
+  TSoapOptional<std::string> Parameters;
+};
+
+class ItemRow : public TRemotable {
+public:
+  std::string Text;
+  std::unique_ptr<TXSDecimal> Amount;
+};
+
+class Printing : public TRemotable {
+public:
+  std::unique_ptr<iobs::Address> ClaimantAddress;
+  std::unique_ptr<iobs::Address> PayorAddress;
+  TArrayOf<iobs::ItemRow> ItemRows;
+  std::vector<std::string> Comments;
+};
+
+class Claim : public TRemotable {
+public:
+  std::unique_ptr<iobs::ClaimKey> Key;
+  std::string PayorID;
+  std::unique_ptr<TXSDate> CancellationDate;
+  std::string Identifier;
+  std::unique_ptr<TXSDecimal> Amount;
+  std::string Reference;
+  std::unique_ptr<TXSDate> FinalDueDate;
+  TSoapOptional<std::string> BillNumber;
+  TSoapOptional<std::string> CustomerNumber;
+  std::unique_ptr<iobs::NoticeAndPaymentFee> NoticeAndPaymentFee;
+  std::unique_ptr<iobs::DateRestrictedCharge> DefaultCharge;
+  std::unique_ptr<TXSDecimal> OtherCosts;
+  std::unique_ptr<TXSDecimal> OtherDefaultCosts;
+  std::unique_ptr<iobs::DefaultInterest> DefaultInterest;
+  std::unique_ptr<iobs::CurrencyInformation> CurrencyInformation;
+  bool PermitOutOfSequencePayment = false;
+  std::unique_ptr<iobs::DiscountCharge> Discount;
+  bool IsPartialPaymentAllowed = false;
+  std::unique_ptr<iobs::BillPresentmentSystem> BillPresentmentSystem;
+  std::unique_ptr<iobs::Printing> Printing;
+};
+
+class ClaimInfo : public iobs::Claim {
+public:
+  iobs::ClaimStatus Status = iobs::ClaimStatus::Unpaid;
+  TSoapOptional<std::string> CategoryCode;
+  std::unique_ptr<TXSDecimal> TotalAmountDue;
+  std::unique_ptr<TXSDecimal> NoticeChargeAmount;
+  std::unique_ptr<TXSDecimal> DefaultChargeAmount;
+  std::unique_ptr<TXSDecimal> OtherCostsAmount;
+  std::unique_ptr<TXSDecimal> OtherDefaultCostsAmount;
+  std::unique_ptr<TXSDecimal> DefaultInterestAmount;
+  std::unique_ptr<TXSDecimal> DiscountAmount;
+};
+
+class CurrencyExchangeRate : public TRemotable {
+public:
+  std::string Currency;
+  std::unique_ptr<TXSDecimal> Rate;
+};
+
+// A payment made on a claim (XML name Payment); the payment system's interface names it.
+class Payment2 : public TRemotable {
+public:
+  std::unique_ptr<iobs::ClaimKey> Key;
+  std::string PayorID;
+  std::unique_ptr<TXSDecimal> Amount;
+  std::unique_ptr<TXSDate> FinalDueDate;
+  std::string Identifier;
+  std::string Reference;
+  TSoapOptional<std::string> CategoryCode;
+  std::string RedeemingBank;
+  std::unique_ptr<TXSDateTime> TransactionDate;
+  std::unique_ptr<TXSDate> BookingDate;
+  std::unique_ptr<TXSDate> ValueDate;
+  iobs::PaymentType PaymentType = iobs::PaymentType::Complete;
+  std::unique_ptr<TXSDecimal> AmountDeposited;
+  std::unique_ptr<TXSDecimal> TotalAmount;
+  std::unique_ptr<TXSDecimal> CapitalGainsTax;
+  TSoapOptional<std::string> BillNumber;
+  TSoapOptional<std::string> CustomerNumber;
+  std::unique_ptr<TXSDecimal> NoticeChargeAmount;
+  std::unique_ptr<TXSDecimal> DefaultChargeAmount;
+  std::unique_ptr<TXSDecimal> OtherCostsAmount;
+  std::unique_ptr<TXSDecimal> OtherDefaultCostsAmount;
+  std::unique_ptr<TXSDecimal> DefaultInterestAmount;
+  std::unique_ptr<TXSDecimal> DiscountAmount;
+  std::unique_ptr<iobs::CurrencyExchangeRate> Currency;
+  TSoapOptional<std::string> BatchNumber;
+};
+
+class ClaimError : public TRemotable {
+public:
+  std::unique_ptr<iobs::ClaimKey> Key;
+  std::unique_ptr<iobs::Error> Error;
+};
+
+class ClaimResult : public TRemotable {
+public:
+  std::unique_ptr<iobs::ClaimKey> Key;
+  iobs::PrintInformation Print = iobs::PrintInformation::NoInformation;
+};
+
+class PaymentsQuery : public TRemotable {
+public:
+  std::string Claimant;
+  TSoapOptional<std::string> Identifier;
+  TSoapOptional<std::string> DisposalAccount;
+  std::unique_ptr<TXSDate> TransactionDateFrom;
+  std::unique_ptr<TXSDate> TransactionDateTo;
+  TSoapOptional<uint32_t> EntryFrom;
+  TSoapOptional<uint32_t> EntryTo;
+};
+
+class ClaimsQueryDateSpan : public TRemotable {
+public:
+  TSoapOptional<iobs::DateSpanReferenceDate> DateSpanReferenceDate;
+  std::unique_ptr<TXSDate> DateFrom;
+  std::unique_ptr<TXSDate> DateTo;
+};
+
+class ClaimsQuery : public TRemotable {
+public:
+  std::string Claimant;
+  TSoapOptional<std::string> Identifier;
+  std::unique_ptr<iobs::ClaimsQueryDateSpan> Period;
+  TSoapOptional<std::string> Payor;
+  TSoapOptional<iobs::ClaimStatus> Status;
+  TSoapOptional<uint32_t> EntryFrom;
+  TSoapOptional<uint32_t> EntryTo;
+};
+
+class ClaimOperationResult : public TRemotable {
+public:
+  std::string ID;
+  iobs::BatchStatus2 Status = iobs::BatchStatus2::InProgress;
+  TArrayOf<iobs::ClaimResult> Success;
+  TArrayOf<iobs::ClaimError> Errors;
+};
+
+class QueryPaymentsResult : public TRemotable {
+public:
+  uint32_t TotalCount = 0;
+  TArrayOf<iobs::Payment2> Payments;
+};
+
+class QueryClaimsResult : public TRemotable {
+public:
+  uint32_t TotalCount = 0;
+  TArrayOf<iobs::ClaimInfo> Claims;
+};
+
+// Name the items of ClaimCollection "Claim" and of ClaimKeyCollection "ClaimKey".
+class Claim2 : public iobs::Claim {};
+class ClaimKey2 : public iobs::ClaimKey {};
+// Registered as the standard has it; no member, list or operation uses it.
+class Key : public iobs::ClaimKey {};
+
+// Registers the standard's three interfaces (payments, statements, claims) with every
+// enumeration, named simple type, list type and message type they use; later calls do nothing.
+// Runs when the program starts (tables/startup); any thread.
 void RegisterTypes();
+
+namespace detail {
+// The claims interface and the claim types, registered by RegisterTypes after the common types
+// (a unit of their own, to keep each unit small).
+void RegisterClaimTypes();
+}  // namespace detail
 
 }  // namespace zv::iobs

@@ -3,19 +3,21 @@
 // (an interface source of the target), so the static linker cannot drop it and no main has to
 // remember a call.
 #include "engine/table_registry.h"
+#include "links/ws_document_services.h"
 #include "links/ws_icelandic_online_banking.h"
+#include "links/ws_tax_return.h"
 #include "tables/modules.h"
 
 namespace zv {
 namespace {
 
 // Every connection runs the registration once it is installed, after the engine's own classes.
-// The modules' hooks of the facade core are in place before any database is made. The online-banking
-// standard's message types are registered here, before any other work, so that the SOAP
-// client's registry is only read afterwards.
+// The modules' hooks of the facade core are in place before any database is made. The message
+// types of the online-banking standard and of the public web services are registered here, before
+// any other work, so that the SOAP client's registry is only read afterwards.
 [[maybe_unused]] const bool kInstalled =
     (SetTableClassRegistrationHook(&RegisterDataLayerTableClasses), InstallDataLayerModules(),
-     iobs::RegisterTypes(), true);
+     iobs::RegisterTypes(), framtal::RegisterTypes(), docservices::RegisterTypes(), true);
 
 }  // namespace
 }  // namespace zv

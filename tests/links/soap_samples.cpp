@@ -33,7 +33,13 @@ void FillSoapObject(TRemotable& object, const TSoapTypeInfo& type, int depth) {
         break;
       }
       case TSoapKind::Array:
-        if (depth < 2) {
+        if (m.AddItemText) {
+          // A list of texts or numbers: two items of the list's own kind.
+          const bool numbers = registry.Array(m.TypeName).ItemKind == TSoapKind::Long;
+          for (int i = 0; i < 2; ++i)
+            m.AddItemText(object, numbers ? std::to_string(7000000000LL + 10 * n + i)
+                                          : m.Name + " <&> æ " + std::to_string(i));
+        } else if (depth < 2) {
           const TSoapTypeInfo& item = registry.Type(registry.Array(m.TypeName).ElementType);
           for (int i = 0; i < 2; ++i) {
             auto value = item.Create();

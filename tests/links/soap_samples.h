@@ -8,7 +8,8 @@ namespace zv::test {
 
 // Texts with markup characters and letters beyond ASCII, numbers and dates of each member's own,
 // the last value of each enumeration, nested objects and two items in each list, down to
-// `depth` 2 (deeper objects stay empty, deeper lists without items).
+// `depth` 2 (deeper objects stay empty, deeper lists of objects without items). Lists of texts or
+// numbers get two items at every depth.
 void FillSoapObject(TRemotable& object, const TSoapTypeInfo& type, int depth = 0);
 
 }  // namespace zv::test

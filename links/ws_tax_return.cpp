@@ -1,0 +1,461 @@
+#include "links/ws_tax_return.h"
+
+#include <mutex>
+
+#include "links/ws_icelandic_online_banking.h"
+
+namespace zv::framtal {
+
+namespace {
+
+template <class T>
+void Add(const char* name, const char* xmlName, const std::string& ns, std::vector<TSoapMember> members) {
+  RegisterSoapType(std::string("framtal::") + name, xmlName, ns, "", std::move(members), &CreateRemotable<T>);
+}
+
+void RegisterSimpleTypes(const std::string& ns) {
+  TSoapRegistry& registry = SoapRegistry();
+  registry.RegisterEnum({"framtal::LoginStadaEnum",
+                         ns,
+                         {"Othekkt", "EkkiStofnad", "Stofnad", "Skilad", "FluttIHorpu"},
+                         "LoginStadaEnum"});
+  registry.RegisterEnum({"framtal::EnumTegundKennitolu", ns, {"Logadili", "LogadiliStor"}, "EnumTegundKennitolu"});
+  // The XML-fragment type under its two names; the service's description registers the second
+  // three times, and so does this.
+  registry.RegisterSimpleType({"framtal::xmlAritun", ns, TSoapKind::XmlFragment, "xmlAritun"});
+  for (int i = 0; i < 3; ++i)
+    registry.RegisterSimpleType({"framtal::XmlFramtal", ns, TSoapKind::XmlFragment, "XmlFramtal"});
+  // Lists of texts and numbers name their items by the member that holds them (anyType, long).
+  registry.RegisterArray({"framtal::ArrayOfAnyType", ns, "anyType", false, "ArrayOfAnyType", TSoapKind::String});
+  registry.RegisterArray({"framtal::ArrayOfLong", ns, "long", false, "ArrayOfLong", TSoapKind::Long});
+  registry.RegisterArray({"framtal::ArrayOfKeyValuePairOfStringString",
+                          ns,
+                          "framtal::KeyValuePairOfStringString",
+                          false,
+                          "ArrayOfKeyValuePairOfStringString"});
+  registry.RegisterArray({"framtal::ArrayOfAritun_skattumdaemiInfo",
+                          ns,
+                          "framtal::aritun_skattumdaemiInfo",
+                          false,
+                          "ArrayOfAritun_skattumdaemiInfo"});
+  registry.RegisterArray({"framtal::ArrayOfAritun_sveitarfelagInfo",
+                          ns,
+                          "framtal::aritun_sveitarfelagInfo",
+                          false,
+                          "ArrayOfAritun_sveitarfelagInfo"});
+  registry.RegisterArray(
+      {"framtal::ArrayOfSkilFramtalaInfo", ns, "framtal::SkilFramtalaInfo", false, "ArrayOfSkilFramtalaInfo"});
+  registry.RegisterArray(
+      {"framtal::ArrayOfFrestlistiKennitala", ns, "framtal::FrestlistiKennitala", false, "ArrayOfFrestlistiKennitala"});
+  registry.RegisterArray(
+      {"framtal::ArrayOfFrestlistiElement", ns, "framtal::FrestlistiElement", false, "ArrayOfFrestlistiElement"});
+  registry.RegisterArray({"framtal::ArrayOfBarn", ns, "framtal::Barn", false, "ArrayOfBarn"});
+}
+
+void RegisterAnswers(const std::string& ns) {
+  Add<SvarInfoSkil>("SvarInfoSkil", "SvarInfoSkil", ns, {
+      SoapMember<&SvarInfoSkil::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoSkil::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoSkil::SkilTokust>("SkilTokust"),
+      SoapMember<&SvarInfoSkil::Abendingar>("Abendingar", "framtal::ArrayOfAnyType").WithItemName("anyType"),
+      SoapMember<&SvarInfoSkil::Villur>("Villur", "framtal::ArrayOfAnyType").WithItemName("anyType"),
+      SoapMember<&SvarInfoSkil::Bradabirgdautreikningur>("Bradabirgdautreikningur"),
+      SoapMember<&SvarInfoSkil::XmlFramtal>("XmlFramtal", "framtal::XmlFramtal"),
+      SoapMember<&SvarInfoSkil::Kvittun>("Kvittun"),
+      SoapMember<&SvarInfoSkil::Timastimpill>("Timastimpill"),
+      SoapMember<&SvarInfoSkil::Bradabirgdautreikningur_EldriForsendur>(
+          "Bradabirgdautreikningur_EldriForsendur", "framtal::ArrayOfLong").WithItemName("long"),
+      SoapMember<&SvarInfoSkil::Bradabirgdautreikningur_YngriForsendur>(
+          "Bradabirgdautreikningur_YngriForsendur", "framtal::ArrayOfLong").WithItemName("long")
+  });
+  Add<SvarInfoVilluprofun>("SvarInfoVilluprofun", "SvarInfoVilluprofun", ns, {
+      SoapMember<&SvarInfoVilluprofun::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoVilluprofun::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoVilluprofun::StodstVilluprofun>("StodstVilluprofun"),
+      SoapMember<&SvarInfoVilluprofun::Abendingar>("Abendingar", "framtal::ArrayOfAnyType").WithItemName("anyType"),
+      SoapMember<&SvarInfoVilluprofun::Villur>("Villur", "framtal::ArrayOfAnyType").WithItemName("anyType"),
+      SoapMember<&SvarInfoVilluprofun::Bradabirgdautreikningur>("Bradabirgdautreikningur"),
+      SoapMember<&SvarInfoVilluprofun::Timastimpill>("Timastimpill"),
+      SoapMember<&SvarInfoVilluprofun::Bradabirgdautreikningur_EldriForsendur>(
+          "Bradabirgdautreikningur_EldriForsendur", "framtal::ArrayOfLong").WithItemName("long"),
+      SoapMember<&SvarInfoVilluprofun::Bradabirgdautreikningur_YngriForsendur>(
+          "Bradabirgdautreikningur_YngriForsendur", "framtal::ArrayOfLong").WithItemName("long")
+  });
+  Add<SvarInfoSaekjaSkilmala>("SvarInfoSaekjaSkilmala", "SvarInfoSaekjaSkilmala", ns, {
+      SoapMember<&SvarInfoSaekjaSkilmala::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoSaekjaSkilmala::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoSaekjaSkilmala::Skilmalar>("Skilmalar")
+  });
+  Add<SvarInfoStadfestaSkilmala>("SvarInfoStadfestaSkilmala", "SvarInfoStadfestaSkilmala", ns, {
+      SoapMember<&SvarInfoStadfestaSkilmala::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoStadfestaSkilmala::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoStadfestaSkilmala::MottakaStadfest>("MottakaStadfest")
+  });
+  Add<SvarInfoSaekjaForskraningu>("SvarInfoSaekjaForskraningu", "SvarInfoSaekjaForskraningu", ns, {
+      SoapMember<&SvarInfoSaekjaForskraningu::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoSaekjaForskraningu::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoSaekjaForskraningu::xmlAritun>("xmlAritun", "framtal::xmlAritun"),
+      SoapMember<&SvarInfoSaekjaForskraningu::PdfSundurlidun>("PdfSundurlidun")
+  });
+  Add<SvarInfoAthugaTengingu>("SvarInfoAthugaTengingu", "SvarInfoAthugaTengingu", ns, {
+      SoapMember<&SvarInfoAthugaTengingu::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoAthugaTengingu::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoAthugaTengingu::Opin>("Opin"),
+      SoapMember<&SvarInfoAthugaTengingu::IPTala>("IPTala")
+  });
+  Add<SvarInfoAthugaSkilriki>("SvarInfoAthugaSkilriki", "SvarInfoAthugaSkilriki", ns, {
+      SoapMember<&SvarInfoAthugaSkilriki::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoAthugaSkilriki::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoAthugaSkilriki::Gilt>("Gilt"),
+      SoapMember<&SvarInfoAthugaSkilriki::IPTala>("IPTala")
+  });
+  Add<SvarInfoSendaFrestlista>("SvarInfoSendaFrestlista", "SvarInfoSendaFrestlista", ns, {
+      SoapMember<&SvarInfoSendaFrestlista::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoSendaFrestlista::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoSendaFrestlista::FresturVeittur>("FresturVeittur"),
+      SoapMember<&SvarInfoSendaFrestlista::Frestlisti>(
+          "Frestlisti", "framtal::ArrayOfFrestlistiKennitala").WithItemName("FrestlistiKennitala")
+  });
+  Add<SvarInfoSaekjaVeflykilFrestlista>("SvarInfoSaekjaVeflykilFrestlista", "SvarInfoSaekjaVeflykilFrestlista", ns, {
+      SoapMember<&SvarInfoSaekjaVeflykilFrestlista::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoSaekjaVeflykilFrestlista::Skilalykill>("Skilalykill"),
+      SoapMember<&SvarInfoSaekjaVeflykilFrestlista::Villubod>("Villubod"),
+      SoapMember<&SvarInfoSaekjaVeflykilFrestlista::DagsSendingar>("DagsSendingar")
+  });
+  Add<SvarInfoSaekjaFramtalPDF>("SvarInfoSaekjaFramtalPDF", "SvarInfoSaekjaFramtalPDF", ns, {
+      SoapMember<&SvarInfoSaekjaFramtalPDF::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoSaekjaFramtalPDF::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoSaekjaFramtalPDF::pdfFramtal>("pdfFramtal")
+  });
+  Add<SvarInfoSaekjaSkilFramtala>("SvarInfoSaekjaSkilFramtala", "SvarInfoSaekjaSkilFramtala", ns, {
+      SoapMember<&SvarInfoSaekjaSkilFramtala::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoSaekjaSkilFramtala::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoSaekjaSkilFramtala::ListiKennitalna>(
+          "ListiKennitalna", "framtal::ArrayOfSkilFramtalaInfo").WithItemName("SkilFramtalaInfo")
+  });
+  Add<SvarInfoSaekjaSkilFramteljanda>("SvarInfoSaekjaSkilFramteljanda", "SvarInfoSaekjaSkilFramteljanda", ns, {
+      SoapMember<&SvarInfoSaekjaSkilFramteljanda::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoSaekjaSkilFramteljanda::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoSaekjaSkilFramteljanda::SkilTokust>("SkilTokust"),
+      SoapMember<&SvarInfoSaekjaSkilFramteljanda::Timastimpill>("Timastimpill")
+  });
+  Add<SvarInfoSaekjaAritunarupplysingar>("SvarInfoSaekjaAritunarupplysingar", "SvarInfoSaekjaAritunarupplysingar", ns, {
+      SoapMember<&SvarInfoSaekjaAritunarupplysingar::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoSaekjaAritunarupplysingar::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoSaekjaAritunarupplysingar::Einstaklingsframtal>(
+          "Einstaklingsframtal", "framtal::Einstaklingsframtal"),
+      SoapMember<&SvarInfoSaekjaAritunarupplysingar::Barnaframtal>("Barnaframtal", "framtal::Barnaframtal"),
+      SoapMember<&SvarInfoSaekjaAritunarupplysingar::Logadilaframtal>("Logadilaframtal", "framtal::Logadilaframtal")
+  });
+  Add<SvarInfoSaekjaSamanburdSkilaOgFrestlista>("SvarInfoSaekjaSamanburdSkilaOgFrestlista",
+      "SvarInfoSaekjaSamanburdSkilaOgFrestlista", ns, {
+      SoapMember<&SvarInfoSaekjaSamanburdSkilaOgFrestlista::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoSaekjaSamanburdSkilaOgFrestlista::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoSaekjaSamanburdSkilaOgFrestlista::pdfSamanburdur>("pdfSamanburdur"),
+      SoapMember<&SvarInfoSaekjaSamanburdSkilaOgFrestlista::Frestlisti>(
+          "Frestlisti", "framtal::ArrayOfFrestlistiElement").WithItemName("FrestlistiElement")
+  });
+  Add<SvarInfoSkilaSkattalegumArsreikningi>("SvarInfoSkilaSkattalegumArsreikningi",
+      "SvarInfoSkilaSkattalegumArsreikningi", ns, {
+      SoapMember<&SvarInfoSkilaSkattalegumArsreikningi::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoSkilaSkattalegumArsreikningi::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoSkilaSkattalegumArsreikningi::SkilTokust>("SkilTokust"),
+      SoapMember<&SvarInfoSkilaSkattalegumArsreikningi::Timastimpill>("Timastimpill")
+  });
+  Add<SvarInfoUtreikningurEinstaklinga>("SvarInfoUtreikningurEinstaklinga", "SvarInfoUtreikningurEinstaklinga", ns, {
+      SoapMember<&SvarInfoUtreikningurEinstaklinga::Tokst>("Tokst"),
+      SoapMember<&SvarInfoUtreikningurEinstaklinga::Timastimpill>("Timastimpill"),
+      SoapMember<&SvarInfoUtreikningurEinstaklinga::Bradabirgdautreikningur>("Bradabirgdautreikningur"),
+      SoapMember<&SvarInfoUtreikningurEinstaklinga::Villubod>("Villubod"),
+      SoapMember<&SvarInfoUtreikningurEinstaklinga::BuidAdSkilaFramtali>("BuidAdSkilaFramtali")
+  });
+  Add<SvarInfoSpurningar>("SvarInfoSpurningar", "SvarInfoSpurningar", ns, {
+      SoapMember<&SvarInfoSpurningar::kennitala_maka>("kennitala_maka"),
+      SoapMember<&SvarInfoSpurningar::nafn_maka>("nafn_maka"),
+      SoapMember<&SvarInfoSpurningar::sambud_hefst>("sambud_hefst"),
+      SoapMember<&SvarInfoSpurningar::fjolskyldumerking>("fjolskyldumerking"),
+      SoapMember<&SvarInfoSpurningar::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoSpurningar::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoSpurningar::StadaFramtals>("StadaFramtals", "framtal::LoginStadaEnum"),
+      SoapMember<&SvarInfoSpurningar::StadaFramtalsMaka>("StadaFramtalsMaka", "framtal::LoginStadaEnum")
+  });
+  Add<SvarInfoSpurningarSvor>("SvarInfoSpurningarSvor", "SvarInfoSpurningarSvor", ns, {
+      SoapMember<&SvarInfoSpurningarSvor::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoSpurningarSvor::SamskottunLeyfd>("SamskottunLeyfd"),
+      SoapMember<&SvarInfoSpurningarSvor::SamskottunSkilabod>("SamskottunSkilabod"),
+      SoapMember<&SvarInfoSpurningarSvor::Fjolskyldumerking>("Fjolskyldumerking"),
+      SoapMember<&SvarInfoSpurningarSvor::FjolskyldumerkingMaka>("FjolskyldumerkingMaka"),
+      SoapMember<&SvarInfoSpurningarSvor::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoSpurningarSvor::Born>(
+          "Born", "framtal::ArrayOfKeyValuePairOfStringString").WithItemName("KeyValuePairOfStringString"),
+      SoapMember<&SvarInfoSpurningarSvor::BornMaka>(
+          "BornMaka", "framtal::ArrayOfKeyValuePairOfStringString").WithItemName("KeyValuePairOfStringString")
+  });
+  Add<SvarInfoSkilaArsreikningaskraArsreikningi>("SvarInfoSkilaArsreikningaskraArsreikningi",
+      "SvarInfoSkilaArsreikningaskraArsreikningi", ns, {
+      SoapMember<&SvarInfoSkilaArsreikningaskraArsreikningi::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoSkilaArsreikningaskraArsreikningi::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoSkilaArsreikningaskraArsreikningi::SkilTokust>("SkilTokust"),
+      SoapMember<&SvarInfoSkilaArsreikningaskraArsreikningi::Timastimpill>("Timastimpill")
+  });
+  Add<SvarInfoFaGrunnArsreikningArsreikningaskra>("SvarInfoFaGrunnArsreikningArsreikningaskra",
+      "SvarInfoFaGrunnArsreikningArsreikningaskra", ns, {
+      SoapMember<&SvarInfoFaGrunnArsreikningArsreikningaskra::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoFaGrunnArsreikningArsreikningaskra::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoFaGrunnArsreikningArsreikningaskra::Timastimpill>("Timastimpill"),
+      SoapMember<&SvarInfoFaGrunnArsreikningArsreikningaskra::EldriArsreikningur>(
+          "EldriArsreikningur", "framtal::csArsreikningur")
+  });
+  Add<SvarInfoHefurSkiladArsreikningaskraArsreikningi>("SvarInfoHefurSkiladArsreikningaskraArsreikningi",
+      "SvarInfoHefurSkiladArsreikningaskraArsreikningi", ns, {
+      SoapMember<&SvarInfoHefurSkiladArsreikningaskraArsreikningi::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoHefurSkiladArsreikningaskraArsreikningi::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoHefurSkiladArsreikningaskraArsreikningi::Timastimpill>("Timastimpill"),
+      SoapMember<&SvarInfoHefurSkiladArsreikningaskraArsreikningi::BuidAdSkila>("BuidAdSkila")
+  });
+  Add<SvarInfoOskaSamskottunar>("SvarInfoOskaSamskottunar", "SvarInfoOskaSamskottunar", ns, {
+      SoapMember<&SvarInfoOskaSamskottunar::SendingTokst>("SendingTokst"),
+      SoapMember<&SvarInfoOskaSamskottunar::VillubodSendingar>("VillubodSendingar"),
+      SoapMember<&SvarInfoOskaSamskottunar::samskottunTokst>("samskottunTokst"),
+      SoapMember<&SvarInfoOskaSamskottunar::dagsSendingar>("dagsSendingar")
+  });
+  Add<SvarInfoSkattumdaemi>("SvarInfoSkattumdaemi", "SvarInfoSkattumdaemi", ns, {
+      SoapMember<&SvarInfoSkattumdaemi::Tokst>("Tokst"),
+      SoapMember<&SvarInfoSkattumdaemi::Villubod>("Villubod"),
+      SoapMember<&SvarInfoSkattumdaemi::ListiSkattumdaemi>(
+          "ListiSkattumdaemi", "framtal::ArrayOfAritun_skattumdaemiInfo").WithItemName("aritun_skattumdaemiInfo"),
+      SoapMember<&SvarInfoSkattumdaemi::ListiSveitarfelog>(
+          "ListiSveitarfelog", "framtal::ArrayOfAritun_sveitarfelagInfo").WithItemName("aritun_sveitarfelagInfo")
+  });
+}
+
+TSoapOperation Operation(const char* name,
+                         std::vector<TSoapParam> params,
+                         const char* resultElement,
+                         const char* resultType) {
+  TSoapOperation op =
+      SoapOperation(name, std::move(params), TSoapKind::Object, (std::string("framtal::") + resultType).c_str());
+  // Every answer comes under a name of its own; an answer without it reads as no result.
+  op.Result.Name = resultElement;
+  return op;
+}
+
+void RegisterInterface(const std::string& ns) {
+  const TSoapKind Text = TSoapKind::String, Bool = TSoapKind::Boolean, Fragment = TSoapKind::XmlFragment,
+                  Bytes = TSoapKind::Base64;
+  TSoapParam frestlisti = SoapParam("Frestlisti", TSoapKind::Array, "framtal::ArrayOfFrestlistiKennitala");
+  frestlisti.ItemName = "FrestlistiKennitala";
+  TSoapParam arsreikningur = SoapParam("Arsreikningur", TSoapKind::Object, "framtal::csArsreikningur");
+  arsreikningur.Namespace = ArsreikningarNamespace();
+  TSoapInterfaceInfo service;
+  service.Name = "ThjonusturSoap";
+  service.Namespace = ns;
+  service.Encoding = "utf-8";
+  service.SOAPActionPattern = ns + "/%operationName%";
+  service.Operations = {
+      Operation("SkilaFramtaliStr",
+                {SoapParam("XmlFramtal", Text),
+                 SoapParam("FaBradabirgdarutreikning", Bool),
+                 SoapParam("Sendandi", Text),
+                 SoapParam("Tengilidur", Text)},
+                "SvarSkil",
+                "SvarInfoSkil"),
+      Operation("SkilaFramtali",
+                {SoapParam("XmlFramtal", Fragment),
+                 SoapParam("FaBradabirgdarutreikning", Bool),
+                 SoapParam("Sendandi", Text),
+                 SoapParam("Tengilidur", Text)},
+                "SvarSkil",
+                "SvarInfoSkil"),
+      Operation("VilluprofaFramtalStr",
+                {SoapParam("XmlFramtal", Text),
+                 SoapParam("FaBradabirgdarutreikning", Bool),
+                 SoapParam("Sendandi", Text),
+                 SoapParam("Tengilidur", Text)},
+                "SvarVilluprofun",
+                "SvarInfoVilluprofun"),
+      Operation("VilluprofaFramtal",
+                {SoapParam("XmlFramtal", Fragment),
+                 SoapParam("FaBradabirgdarutreikning", Bool),
+                 SoapParam("Sendandi", Text),
+                 SoapParam("Tengilidur", Text)},
+                "SvarVilluprofun",
+                "SvarInfoVilluprofun"),
+      Operation("SaekjaSkilmala", {SoapParam("Sendandi", Text)}, "SvarSaekjaSkilmala", "SvarInfoSaekjaSkilmala"),
+      Operation("StadfestaSkilmala",
+                {SoapParam("Skilmalar", Text),
+                 SoapParam("Tengilidur", Text),
+                 SoapParam("Simanumer", Text),
+                 SoapParam("Tolvupostur", Text),
+                 SoapParam("Sendandi", Text)},
+                "SvarStadfestaSkilmala",
+                "SvarInfoStadfestaSkilmala"),
+      Operation("SaekjaForskraningu",
+                {SoapParam("Tekjuar", Text),
+                 SoapParam("Framteljandi", Text),
+                 SoapParam("Veflykill", Text),
+                 SoapParam("Sendandi", Text),
+                 SoapParam("Tengilidur", Text)},
+                "SvarSaekjaForskraningu",
+                "SvarInfoSaekjaForskraningu"),
+      Operation("AthugaTengingu",
+                {SoapParam("Sendandi", Text), SoapParam("Tengilidur", Text)},
+                "SvarAthugaTengingu",
+                "SvarInfoAthugaTengingu"),
+      Operation("AthugaSkilriki", {SoapParam("Sendandi", Text)}, "SvarAthugaSkilriki", "SvarInfoAthugaSkilriki"),
+      Operation("AthugaSkilrikiOgTengilid",
+                {SoapParam("Sendandi", Text), SoapParam("Tengilidur", Text)},
+                "SvarAthugaSkilriki",
+                "SvarInfoAthugaSkilriki"),
+      Operation("SendaFrestlista",
+                {frestlisti, SoapParam("Sendandi", Text), SoapParam("Tengilidur", Text)},
+                "SvarInfoSendaFrestlista",
+                "SvarInfoSendaFrestlista"),
+      Operation("SaekjaVeflykilAFrestlista",
+                {SoapParam("Sendandi", Text),
+                 SoapParam("Kennitala", Text),
+                 SoapParam("Tekjuar", Text),
+                 SoapParam("Tengilidur", Text)},
+                "SvarInfoSaekjaVeflykilFrestlista",
+                "SvarInfoSaekjaVeflykilFrestlista"),
+      Operation("SaekjaFramtalPDF",
+                {SoapParam("Tekjuar", Text),
+                 SoapParam("Framteljandi", Text),
+                 SoapParam("Veflykill", Text),
+                 SoapParam("Sendandi", Text),
+                 SoapParam("Tengilidur", Text)},
+                "SvarInfoSaekjaFramtalPDF",
+                "SvarInfoSaekjaFramtalPDF"),
+      Operation("SaekjaSkilFramtala",
+                {SoapParam("Tekjuar", Text),
+                 SoapParam("Sendandi", Text),
+                 SoapParam("Starfsmadur", Text),
+                 SoapParam("Tengilidur", Text)},
+                "SvarInfoSaekjaSkilFramtala",
+                "SvarInfoSaekjaSkilFramtala"),
+      Operation("SaekjaSkilFramteljanda",
+                {SoapParam("Framteljandi", Text),
+                 SoapParam("Veflykill", Text),
+                 SoapParam("Tekjuar", Text),
+                 SoapParam("Sendandi", Text),
+                 SoapParam("Tengilidur", Text)},
+                "SvarInfoSaekjaSkilFramteljanda",
+                "SvarInfoSaekjaSkilFramteljanda"),
+      Operation("SaekjaAritunarupplysingar",
+                {SoapParam("Kennitala", Text),
+                 SoapParam("KennitalaMaka", Text),
+                 SoapParam("Veflykill", Text),
+                 SoapParam("VeflykillMaka", Text),
+                 SoapParam("Tekjuar", Text),
+                 SoapParam("OskUmSamskottun", Bool),
+                 SoapParam("Sendandi", Text),
+                 SoapParam("Tengilidur", Text)},
+                "SvarInfoSaekjaAritunarupplysingar",
+                "SvarInfoSaekjaAritunarupplysingar"),
+      Operation("SaekjaSamanburdSkilaOgFrestlista",
+                {SoapParam("Tekjuar", Text), SoapParam("Sendandi", Text), SoapParam("Tengilidur", Text)},
+                "SvarInfoSaekjaSamanburdSkilaOgFrestlista",
+                "SvarInfoSaekjaSamanburdSkilaOgFrestlista"),
+      Operation("SkilaSkattalegumArsreikningi",
+                {SoapParam("Framteljandi", Text),
+                 SoapParam("Veflykill", Text),
+                 SoapParam("Tekjuar", Text),
+                 SoapParam("Arsreikningur", Bytes),
+                 SoapParam("Skjalaheiti", Text),
+                 SoapParam("Sendandi", Text),
+                 SoapParam("Tengilidur", Text)},
+                "SvarInfoSkilaSkattalegumArsreikningi",
+                "SvarInfoSkilaSkattalegumArsreikningi"),
+      Operation("FaUtreikningEinstaklinga",
+                {SoapParam("Kennitala", Text),
+                 SoapParam("Tekjuar", Text),
+                 SoapParam("FyrirFramtalsskil", Bool),
+                 SoapParam("user", Text),
+                 SoapParam("pass", Text)},
+                "SvarInfoUtreikningurEinstaklinga",
+                "SvarInfoUtreikningurEinstaklinga"),
+      Operation("SvaraSpurningum",
+                {SoapParam("Tekjuar", Text),
+                 SoapParam("Kennitala", Text),
+                 SoapParam("Veflykill", Text),
+                 SoapParam("Sendandi", Text),
+                 SoapParam("Tengilidur", Text)},
+                "SvarInfoSpurningar",
+                "SvarInfoSpurningar"),
+      Operation("SvorVidSpurningum",
+                {SoapParam("Kennitala", Text),
+                 SoapParam("KennitalaMaka", Text),
+                 SoapParam("Veflykill", Text),
+                 SoapParam("VeflykillMaka", Text),
+                 SoapParam("Tekjuar", Text),
+                 SoapParam("SambudHefst", Text),
+                 SoapParam("SambudHefstLeidrett", Text),
+                 SoapParam("Samskottunaroskad", Text),
+                 SoapParam("Barnstada", Text),
+                 SoapParam("Sendandi", Text),
+                 SoapParam("Tengilidur", Text),
+                 SoapParam("Einstaklingsmerkja", Bool),
+                 SoapParam("Stofna", Bool)},
+                "SvarInfoSpurningarSvor",
+                "SvarInfoSpurningarSvor"),
+      Operation("SkilaArsreikningaskraArsreikningi",
+                {SoapParam("Framteljandi", Text),
+                 SoapParam("Veflykill", Text),
+                 SoapParam("Tekjuar", Text),
+                 arsreikningur,
+                 SoapParam("Sendandi", Text),
+                 SoapParam("Tengilidur", Text)},
+                "SvarInfoSkilaArsreikningaskraArsreikningi",
+                "SvarInfoSkilaArsreikningaskraArsreikningi"),
+      Operation("FaGrunnArsreikningFraArsreikningaskra",
+                {SoapParam("Kennitala", Text),
+                 SoapParam("Veflykill", Text),
+                 SoapParam("Ar", Text),
+                 SoapParam("TegundArsreiknings", Text),
+                 SoapParam("Sendandi", Text),
+                 SoapParam("Tengilidur", Text)},
+                "SvarInfoFaGrunnArsreikningArsreikningaskra",
+                "SvarInfoFaGrunnArsreikningArsreikningaskra"),
+      Operation("HefurSkiladArsreikningaskraArsreikningi",
+                {SoapParam("Kennitala", Text),
+                 SoapParam("Veflykill", Text),
+                 SoapParam("Ar", Text),
+                 SoapParam("TegundArsreiknings", Text),
+                 SoapParam("Sendandi", Text),
+                 SoapParam("Tengilidur", Text)},
+                "SvarInfoHefurSkiladArsreikningaskraArsreikningi",
+                "SvarInfoHefurSkiladArsreikningaskraArsreikningi"),
+      Operation("OskaSamskottunar",
+                {SoapParam("Kennitala", Text),
+                 SoapParam("Veflykill", Text),
+                 SoapParam("KennitalaMaka", Text),
+                 SoapParam("VeflykillMaka", Text),
+                 SoapParam("Tekjuar", Text),
+                 SoapParam("aAdSamskatta", Bool),
+                 SoapParam("Sendandi", Text),
+                 SoapParam("Tengilidur", Text)},
+                "SvarInfoOskaSamskottunar",
+                "SvarInfoOskaSamskottunar"),
+      Operation("SaekjaSkattumdaemi", {SoapParam("Tekjuar", Text)}, "SvarInfoSkattumdaemi", "SvarInfoSkattumdaemi"),
+  };
+  SoapRegistry().RegisterInterface(std::move(service));
+}
+
+}  // namespace
+
+std::string FramtalNamespace() { return std::string(iobs::kTaxAuthorityHost) + "/framtal"; }
+
+std::string ArsreikningarNamespace() { return std::string(iobs::kDataContractNamespaceBase) + "/2004/07/as_service"; }
+
+void RegisterTypes() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    const std::string ns = FramtalNamespace();
+    RegisterSimpleTypes(ns);
+    detail::RegisterRecordTypes();
+    RegisterAnswers(ns);
+    RegisterInterface(ns);
+  });
+}
+
+}  // namespace zv::framtal
