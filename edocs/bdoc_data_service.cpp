@@ -37,6 +37,7 @@ constexpr int32_t kLogUBLMessages = 7;         // _cbzvLogUBLMessages
 constexpr int32_t kDebugSwitch = 24613;
 constexpr int32_t kTransGroupsCombo = 556;
 constexpr int32_t kLedgerMemoMiscId = 400;
+constexpr int32_t kMaxMessageMB = 25977;  // "UBL-MAXMESSAGEMB", 32 when not set
 constexpr const char* kNoItem = "<NO ITEM>";
 // The two organisation numbers whose orders name the buyer by a longer id; company settings.
 constexpr const char* kCustomIdOrganisation1 = "BDOC-CUSTOMIDORGANISATION1";
@@ -429,6 +430,12 @@ bool TBDOCzvDataService::DeleteInvoiceLineMapping(int32_t destinationType, const
 // ---- Message ledger ----
 
 int32_t TBDOCzvDataService::AddToMessageLedger(const TUBLMessageLedgerModel& m) {
+  // Refused before the text is copied or split: a message is stored in many pieces, each a row.
+  const int64_t limit = static_cast<int64_t>(std::max(fDb.GetGeCtrlNumber(kMaxMessageMB), 1)) << 20;
+  if (static_cast<int64_t>(m.FXmlStr.size()) > limit)
+    throw Exception(Format("Villa kom þegar reynt var skrá UBL skeyti: %s",
+                           {Format("the message of %d bytes is larger than the %d MB of setting UBL-MAXMESSAGEMB",
+                                   {static_cast<int64_t>(m.FXmlStr.size()), limit >> 20})}));
   TzvTable& h = fDb.SharedTable(IDTABLEGEUBLHEAD);
   TzvTable& l = fDb.SharedTable(IDTABLEGEUBLLINES);
   fDb.StartTransaction();

@@ -19,7 +19,7 @@ namespace zv {
 enum class TzvUblScope {
   Invoice, CreditNote, Order, InvoiceLine, CreditNoteLine, CreditNoteItem, OrderLine, Price, AllowanceCharge,
   TaxTotal, TaxSubtotal, TaxCategory, SupplierParty, BuyerParty, SellerParty, DepartmentRef, MonetaryTotal,
-  PaymentMeans, DueDateInfo, AdditionalDocRef, Delivery
+  PaymentMeans, DueDateInfo, AdditionalDocRef, Delivery, PartyIdentification
 };
 
 // One node read from a document: its values and its child objects, both by method name. Texts are
