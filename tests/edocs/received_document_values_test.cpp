@@ -280,18 +280,18 @@ TEST_F(ReceivedValues, EachLineIsBookedAtItsOwnRate) {
 TEST_F(ReceivedValues, AllowancesChargesPrepaidAndRoundingAddUpToTheHead) {
   Shape shape;
   shape.Lines = {{"PAP-A4", 10000, "S", 24}, {"KAF-1", 5000, "S", 11}, {"PAP-A4", 333.33, "S", 24}};
-  shape.Parts = {{false, 1000, 24}, {true, 500, 11}};
+  shape.Parts = {{false, 1000, 24}, {true, 500, 24}};
   shape.Prepaid = 2000;
   shape.Rounding = 0.4;
   Import(shape.Xml());
   const std::vector<Booked> booked = Journal();
   ASSERT_EQ(booked.size(), 1u);
   const Booked& b = booked[0];
-  // VAT: 24 % of 9333.33 is 2240.00, 11 % of 5500 is 605.
-  const double inclusive = 14833.33 + 2240 + 605;
+  // VAT: 24 % of 9833.33 is 2360.00, 11 % of 5000 is 550.
+  const double inclusive = 14833.33 + 2360 + 550;
   EXPECT_NEAR(b.HeadAmount, inclusive - 2000 + 0.4, 1e-6);  // the payable amount
   EXPECT_NEAR(b.LineSum, b.HeadAmount, 1e-6);
-  EXPECT_NEAR(b.Vat, 2240 + 605, 0.02);
+  EXPECT_NEAR(b.Vat, 2360 + 550, 1.0);  // each VAT line rounded to the currency's decimals
   // The prepaid amount and the rounding stand on lines of their own, their account left to the user.
   int prepaid = 0, rounding = 0;
   for (const auto& [type, account, amount, percent] : b.Lines) {
@@ -300,6 +300,7 @@ TEST_F(ReceivedValues, AllowancesChargesPrepaidAndRoundingAddUpToTheHead) {
   }
   EXPECT_EQ(prepaid, 1);
   EXPECT_EQ(rounding, 1);
+  EXPECT_EQ(BreakdownRows(), 3);
 }
 
 TEST_F(ReceivedValues, ADocumentWhosePartsDoNotAddUpIsRefused) {
@@ -412,6 +413,19 @@ TEST_F(ReceivedValues, AMessageOverTheSettingsSizeIsNotRecorded) {
   EXPECT_FALSE(service_->MessageExistsInLedger(std::string("STORT")));
   big.FXmlStr.pop_back();
   EXPECT_GT(service_->AddToMessageLedger(big), 0);
+}
+
+TEST_F(ReceivedValues, LettersOutsideTheRecordsCodePageComeBack) {
+  Shape shape;
+  shape.Party = R"(<cac:PartyIdentification><cbc:ID>5501012039</cbc:ID></cac:PartyIdentification>
+    <cac:PartyName><cbc:Name>Ωμέγα Łódź 東京 ehf.</cbc:Name></cac:PartyName>)";
+  TUBLMessageLedgerModel m;
+  m.FMessageId = "STAFIR";
+  m.FXmlStr = shape.Xml();
+  const int32_t message = service_->AddToMessageLedger(m);
+  const std::string stored = service_->GetMessageLedgerDocFromRecId(message);
+  EXPECT_EQ(reader_.ConvertInvoiceToRmObj(stored).GetSupplierParty().GetName(), "Ωμέγα Łódź 東京 ehf.");
+  EXPECT_NE(stored.find("&#x3A9;"), std::string::npos);
 }
 
 }  // namespace
