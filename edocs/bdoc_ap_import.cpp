@@ -540,6 +540,8 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
   const std::string headReference = head.Obj().Reference->AsString();
   const std::string currency = head.Obj().CurrencyCode->AsString();
   const double created = head.FieldByNameZv("RecordCreated")->AsDateTime();
+  // The head as it was stored (its currency's decimals) is what the lines add up to.
+  const double headAmount = head.Obj().CurAmount->AsFloat();
 
   TAPInvoiceLineMerger merger;
   for (int i = 0; i < document.GetLineCount(); ++i) {
@@ -564,9 +566,9 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
   double booked = 0;
   for (const TAPInvoiceLineMergeModel& m : merger.Lines()) booked += RoundNumber(m.FInputAmount, decimals);
   const TAPInvoiceLineMergeModel* rest = nullptr;
-  if (std::fabs(totals.Payable - booked) > 1e-9) {
+  if (std::fabs(headAmount - booked) > 1e-9) {
     TAPInvoiceLineMergeModel model;
-    model.SetDocumentData(fDb, document, totals.Payable - booked, 0, "", true, "Sléttun", headReference);
+    model.SetDocumentData(fDb, document, headAmount - booked, 0, "", true, "Sléttun", headReference);
     merger.AddInvoiceLine(model);
     rest = &merger.Lines().back();
   }

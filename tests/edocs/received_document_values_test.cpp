@@ -237,7 +237,7 @@ TEST_F(ReceivedValues, TheSupplierIsFoundWhereverTheStandardPutsIt) {
   Import(shape.Xml());
   const std::vector<Booked> booked = Journal();
   ASSERT_EQ(booked.size(), 1u);
-  EXPECT_EQ(booked[0].Vendor, kDemoEdocVendor);
+  EXPECT_EQ(_BOff_(booked[0].Vendor), kDemoEdocVendor);
   EXPECT_EQ(booked[0].VendorName, "Pappír og penni ehf.");
 }
 
@@ -282,21 +282,21 @@ TEST_F(ReceivedValues, AllowancesChargesPrepaidAndRoundingAddUpToTheHead) {
   shape.Lines = {{"PAP-A4", 10000, "S", 24}, {"KAF-1", 5000, "S", 11}, {"PAP-A4", 333.33, "S", 24}};
   shape.Parts = {{false, 1000, 24}, {true, 500, 24}};
   shape.Prepaid = 2000;
-  shape.Rounding = 0.4;
+  shape.Rounding = 0.67;  // to whole krónur
   Import(shape.Xml());
   const std::vector<Booked> booked = Journal();
   ASSERT_EQ(booked.size(), 1u);
   const Booked& b = booked[0];
   // VAT: 24 % of 9833.33 is 2360.00, 11 % of 5000 is 550.
   const double inclusive = 14833.33 + 2360 + 550;
-  EXPECT_NEAR(b.HeadAmount, inclusive - 2000 + 0.4, 1e-6);  // the payable amount
+  EXPECT_NEAR(b.HeadAmount, inclusive - 2000 + 0.67, 1e-6);  // the payable amount
   EXPECT_NEAR(b.LineSum, b.HeadAmount, 1e-6);
   EXPECT_NEAR(b.Vat, 2360 + 550, 1.0);  // each VAT line rounded to the currency's decimals
   // The prepaid amount and the rounding stand on lines of their own, their account left to the user.
   int prepaid = 0, rounding = 0;
   for (const auto& [type, account, amount, percent] : b.Lines) {
     prepaid += std::fabs(amount + 2000) < 1e-9 && account.empty();
-    rounding += std::fabs(amount - 0.4) < 1 && account.empty();
+    rounding += std::fabs(amount - 0.67) < 1 && account.empty();
   }
   EXPECT_EQ(prepaid, 1);
   EXPECT_EQ(rounding, 1);
