@@ -284,10 +284,10 @@ TDocumentTotals CheckReceivedDocument(TzvDefaultDatabase& db, const Document& do
     ++parts;
   }
   auto differ = [](double a, double b) { return std::fabs(a - b) >= 0.005; };
-  auto sumOf = [&](const char* method, double given, const char* element, double parts) {
-    if (total.Has(method) && differ(given, parts))
+  auto sumOf = [&](const char* method, double given, const char* element, double sum) {
+    if (total.Has(method) && differ(given, sum))
       Refuse(number, Format("cac:LegalMonetaryTotal/%s %s is not the sum of its parts, %s",
-                            {std::string(element), AmountText(given), AmountText(parts)}));
+                            {std::string(element), AmountText(given), AmountText(sum)}));
   };
   sumOf("GetLineExtensionAmount", total.GetLineExtensionAmount(), "cbc:LineExtensionAmount", lines);
   sumOf("GetAllowanceTotalAmount", total.GetAllowanceTotalAmount(), "cbc:AllowanceTotalAmount", allowances);
@@ -315,8 +315,10 @@ TDocumentTotals CheckReceivedDocument(TzvDefaultDatabase& db, const Document& do
                           "cbc:PrepaidAmount %s plus cbc:PayableRoundingAmount %s",
                           {AmountText(totals.Payable), AmountText(inclusive), AmountText(totals.Prepaid),
                            AmountText(totals.Rounding)}));
-  // Each part's VAT may be half a cent off the document's, rounded by VAT rate.
-  if (std::fabs(inclusive - gross) > 0.005 * std::max(parts, 1) + 0.0001)
+  // Each part's VAT may be off the document's by one of the currency's smallest units (whole
+  // krónur, cents), as senders round by line or by rate.
+  const double unit = std::max(0.01, std::pow(10.0, -CurrencyDecimals(db, totals.Currency)));
+  if (std::fabs(inclusive - gross) > unit * std::max(parts, 1) + 0.0001)
     Refuse(number, Format("the VAT of its lines and allowances, %s, is not its cac:TaxTotal/cbc:TaxAmount %s",
                           {AmountText(gross - exclusiveParts), AmountText(tax)}));
   return totals;
