@@ -1,7 +1,9 @@
 #include "edocs/ap_invoice_line_merger.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "edocs/bdoc_data_service.h"
@@ -12,6 +14,7 @@
 #include "foundation/amounts.h"
 #include "foundation/date_format.h"
 #include "foundation/exception.h"
+#include "foundation/format.h"
 #include "foundation/identity_numbers.h"
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
@@ -72,16 +75,16 @@ void FillPostings(TzvDefaultDatabase& db, TAPInvoiceLineMergeModel& m, const std
   }
   TBDocsApInvoiceHelper helper(db);
   std::unique_ptr<TInvoiceLineMapping> mapping = helper.GetInvoiceLineMapping(sellersItemId, m.FVendorNumber);
-  if (mapping && !mapping->FMapToAccount.empty()) {
+  if (mapping && !mapping->FMapToAccount.empty())
     m.FAccount = m.FSubAccount = mapping->FMapToAccount;
-  } else {
+  else
     m.FAccount = m.FSubAccount = VendorDefaultExpenceAccount(db, m.FVendorNumber);
-    // An expense account whose VAT differs from the line's would book the wrong VAT: left empty.
-    if (!CurrentGeCompanyObject(db).SkipVATIncompany->AsBoolean() &&
-        std::fabs(GetTaxPercent(db, m.FAccount, m.FInvoiceDate, "") - m.FItemTaxPercent) >= 0.0001) {
-      m.FAccount.clear();
-      m.FSubAccount.clear();
-    }
+  // An account whose VAT differs from the line's would book the wrong VAT: left empty for the
+  // user, whether the mapping or the vendor named it.
+  if (!CurrentGeCompanyObject(db).SkipVATIncompany->AsBoolean() &&
+      std::fabs(GetTaxPercent(db, m.FAccount, m.FInvoiceDate, "") - m.FItemTaxPercent) >= 0.0001) {
+    m.FAccount.clear();
+    m.FSubAccount.clear();
   }
   if (mapping && !mapping->FMapToDescription.empty()) {
     m.FText = mapping->FMapToDescription;
@@ -116,8 +119,16 @@ TReceivedLine Received(const Line& line, const std::string& lineId, const std::s
   if (line.GetTaxTotalCount() >= 1 && line.GetTaxTotal(0).GetTaxSubtotalCount() >= 1) {
     r.HasDocumentVat = true;
     r.DocumentVatPercent = line.GetTaxTotal(0).GetTaxSubtotal(0).GetTaxCategory().GetPercent();
+  } else if (BDocsLineOwnRate(line, r.DocumentVatPercent)) {
+    r.HasDocumentVat = r.OwnRate = true;
   }
   return r;
+}
+
+std::string PercentText(double percent) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.4g", percent);
+  return buffer;
 }
 
 }  // namespace
@@ -133,6 +144,18 @@ uint32_t BDocsDateToPacked(const std::string& seconds) {
 }
 
 std::string BDocsVendorNumber(const std::string& supplierId) { return _BOff_(BOff(supplierId, U'-')); }
+
+bool BDocsLineOwnRate(const IzvBDocsInvoiceLine& line, double& percent) {
+  if (line.GetTaxTotalCount() >= 1 || !line.Has("GetTaxPercent")) return false;
+  percent = line.GetTaxPercent();
+  return true;
+}
+
+bool BDocsLineOwnRate(const IzvCreditNoteLine& line, double& percent) {
+  if (line.GetTaxTotalCount() >= 1 || !line.GetItem().Has("GetTaxPercent")) return false;
+  percent = line.GetItem().GetTaxPercent();
+  return true;
+}
 
 // ---- Helper ----
 
@@ -189,12 +212,29 @@ double TBDocsApInvoiceHelper::GetTaxPercentByTaxCode(const std::string& bDocsTax
   return 0;
 }
 
+std::string TBDocsApInvoiceHelper::FindInputTaxCode(double percent, uint32_t date, const std::string& where) {
+  if (IsZero(percent)) return {};
+  TzvTable& t = fDb.SharedTable(IDTABLEGETAXCODES);
+  t.CancelRange();
+  t.SetIndexNumber(0);
+  for (t.First(); !t.Eof(); t.Next()) {
+    const uint32_t from = static_cast<uint32_t>(t.FieldByNameZv("ValidFromDate")->AsInteger());
+    const uint32_t to = static_cast<uint32_t>(t.FieldByNameZv("ValidToDate")->AsInteger());
+    if (t.FieldByNameZv("TaxType")->AsInteger() == kTaxTypeIn && t.FieldByNameZv("InUse")->AsBoolean() &&
+        from <= date && (to == 0 || to >= date) && std::fabs(t.FieldByNameZv("Percent")->AsFloat() - percent) < 0.0001)
+      return t.FieldByNameZv("Number")->AsString();
+  }
+  throw Exception(Format("No input VAT code has the rate %s percent on %s (%s)",
+                         {PercentText(percent), FormatDateTime("dd.mm.yyyy", PervasiveDateToDate(date)), where}));
+}
+
 namespace {
 
 template <class Line>
 double NettoWithTax(TBDocsApInvoiceHelper& helper, const Line& line, const std::string& code, uint32_t date) {
   const double amount = line.GetLineExtensionAmount();
   if (line.GetTaxTotalCount() >= 1) return amount + line.GetTaxTotal(0).GetTaxAmount();
+  if (double own = 0; BDocsLineOwnRate(line, own)) return amount * own / 100 + amount;
   if (code.empty()) return amount;
   return amount * helper.GetTaxPercentByTaxCode(code, kTaxTypeIn, date) / 100 + amount;
 }
@@ -274,7 +314,12 @@ void TAPInvoiceLineMergeModel::SetData(TzvDefaultDatabase& db, const IzvBDocsInv
   FInvoiceLineType = 0;
   const std::string code = theInvLine.GetTaxCategoryCode();
   TBDocsApInvoiceHelper helper(db);
-  if (theInvLine.GetTaxTotalCount() < 1) {
+  if (double own = 0; BDocsLineOwnRate(theInvLine, own)) {
+    // The document's own rate, booked with the VAT code that has it.
+    FItemTaxPercent = own;
+    FTaxCode = helper.FindInputTaxCode(own, FInvoiceDate, BDocsLineRateElement(theInvLine.GetID()));
+    FInputAmount = helper.GetInvoiceLineNettoAmountWithTax(theInvLine, FInvoiceDate);
+  } else if (theInvLine.GetTaxTotalCount() < 1) {
     FItemTaxPercent = helper.GetTaxPercentByTaxCode(code, kTaxTypeIn, FInvoiceDate);
     FInputAmount = helper.GetInvoiceLineNettoAmountWithTax(theInvLine, FInvoiceDate);
   } else {
@@ -300,7 +345,11 @@ void TAPInvoiceLineMergeModel::SetData(TzvDefaultDatabase& db, const IzvBDocsCre
   FInvoiceLineType = 0;
   const std::string code = item.GetTaxCategoryCode();
   TBDocsApInvoiceHelper helper(db);
-  if (theCredNoteLine.GetTaxTotalCount() < 1) {
+  if (double own = 0; BDocsLineOwnRate(theCredNoteLine, own)) {
+    FItemTaxPercent = own;
+    FTaxCode = helper.FindInputTaxCode(own, FInvoiceDate, BDocsLineRateElement(theCredNoteLine.GetID()));
+    FInputAmount = helper.GetCreditNoteLineNettoAmountWithTax(theCredNoteLine, FInvoiceDate);
+  } else if (theCredNoteLine.GetTaxTotalCount() < 1) {
     FItemTaxPercent = helper.GetTaxPercentByTaxCode(code, kTaxTypeIn, FInvoiceDate);
     FInputAmount = helper.GetCreditNoteLineNettoAmountWithTax(theCredNoteLine, FInvoiceDate);
   } else {
@@ -311,6 +360,45 @@ void TAPInvoiceLineMergeModel::SetData(TzvDefaultDatabase& db, const IzvBDocsCre
   }
   FillPostings(db, *this, item.GetSellersItemID(), theBDocCreditNote.GetDepartmentRef(), headReference);
   FInvoiceLineList.push_back(Received(theCredNoteLine, "", item.GetSellersItemID(), item.GetDescription(), code));
+}
+
+template <class Document>
+void TAPInvoiceLineMergeModel::SetDocumentData(TzvDefaultDatabase& db, const Document& document, double inputAmount,
+                                               double percent, const std::string& taxCode, bool noAccount,
+                                               const std::string& text, const std::string& headReference) {
+  const IBDocsSupplierParty supplier = document.GetSupplierParty();
+  FVendorNumber = BDocsVendorNumber(supplier.GetID());
+  FVendorName = _BOff_(supplier.GetName());
+  FInvoiceNumber = document.GetID();
+  FInvoiceDate = BDocsDateToPacked(document.GetIssueDate());
+  if constexpr (std::is_same_v<Document, IzvBDocsInvoice>)
+    FDueDate = document.GetDueDateInfo() ? BDocsDateToPacked(document.GetDueDateInfo().GetDueDate()) : 0;
+  FInvoiceLineType = 0;
+  FItemTaxPercent = percent;
+  FTaxCode = taxCode;
+  FInputAmount = inputAmount;
+  if (!noAccount) {
+    FillPostings(db, *this, "", document.GetDepartmentRef(), headReference);
+    return;
+  }
+  switch (db.GetGeCtrlNumber(kReferenceSetting)) {
+    case 1: FReference = FVendorNumber; break;
+    case 2: FReference = FInvoiceNumber; break;
+    case 3: FReference = headReference; break;
+    default: FReference.clear();
+  }
+  FText = text;
+}
+
+template void TAPInvoiceLineMergeModel::SetDocumentData(TzvDefaultDatabase&, const IzvBDocsInvoice&, double, double,
+                                                        const std::string&, bool, const std::string&,
+                                                        const std::string&);
+template void TAPInvoiceLineMergeModel::SetDocumentData(TzvDefaultDatabase&, const IzvBDocsCreditNote&, double,
+                                                        double, const std::string&, bool, const std::string&,
+                                                        const std::string&);
+
+std::string BDocsLineRateElement(const std::string& lineId) {
+  return Format("line %s, cac:Item/cac:ClassifiedTaxCategory/cbc:Percent", {lineId});
 }
 
 TAPInvoiceLineMergeModel TAPInvoiceLineMergeModel::CopyWithoutLines() const {
@@ -326,7 +414,8 @@ void TAPInvoiceLineMerger::AddInvoiceLine(TAPInvoiceLineMergeModel& theInvLine) 
   auto same = [&](const TAPInvoiceLineMergeModel& m) {
     return m.FReference == theInvLine.FReference && m.FAccount == theInvLine.FAccount &&
            m.FSubAccount == theInvLine.FSubAccount && m.FText == theInvLine.FText && m.FDim1 == theInvLine.FDim1 &&
-           m.FDim2 == theInvLine.FDim2 && m.FDim3 == theInvLine.FDim3;
+           m.FDim2 == theInvLine.FDim2 && m.FDim3 == theInvLine.FDim3 &&
+           std::fabs(m.FItemTaxPercent - theInvLine.FItemTaxPercent) < 0.0001;
   };
   auto it = std::find_if(fAPMergedLineList.begin(), fAPMergedLineList.end(), same);
   TAPInvoiceLineMergeModel* merged = nullptr;

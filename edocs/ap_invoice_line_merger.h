@@ -22,9 +22,18 @@ struct TReceivedLine {
   std::string SellersItemID, Description, TaxCategoryCode;
   double Quantity = 0, LineExtensionAmount = 0;
   IzvPrice Price;
-  bool HasDocumentVat = false;  // a first tax total with a first subtotal
+  bool HasDocumentVat = false;  // a first tax total with a first subtotal, or the line's own rate
   double DocumentVatPercent = 0;
+  // The rate is the line's own (its item's tax category), not checked against its code.
+  bool OwnRate = false;
 };
+
+// The line's own VAT rate: its item's tax category percent, when the line carries no tax total
+// of its own and the document gives one. False, percent untouched, otherwise.
+bool BDocsLineOwnRate(const IzvBDocsInvoiceLine& line, double& percent);
+bool BDocsLineOwnRate(const IzvCreditNoteLine& line, double& percent);
+// Where a line's own rate stands, for messages: the line's number and the element.
+std::string BDocsLineRateElement(const std::string& lineId);
 
 // The line-level operations of the received-invoice import: VAT percent of a tax category code,
 // amount with VAT, the expense text and the mapping of a vendor's item code.
@@ -40,9 +49,12 @@ public:
   // date (read once per helper): S the highest, AA the second, Z and E 0, any other code 0.
   // Raises "Finn ekki virðisaukaskattsflokka í gildi fyrir %s" with fewer than two percents.
   double GetTaxPercentByTaxCode(const std::string& bDocsTaxCode, int32_t theTaxType, uint32_t invoiceDate);
-  // The line's amount with VAT: plus its first tax total's tax amount, else grossed up by its
-  // code's percent on the packed date (the amount itself without a code). Raises what the VAT
-  // lookup raises.
+  // The input VAT code whose rate is percent on the packed date (in use, valid then); '' for a
+  // zero rate. Raises, naming `where`, when no code has the rate.
+  std::string FindInputTaxCode(double percent, uint32_t date, const std::string& where);
+  // The line's amount with VAT: plus its first tax total's tax amount, else grossed up by its own
+  // rate, else by its code's percent on the packed date (the amount itself without a code).
+  // Raises what the VAT lookup raises.
   double GetInvoiceLineNettoAmountWithTax(const IzvBDocsInvoiceLine& theBDocInvoiceLine, uint32_t theInvoiceDate);
   double GetCreditNoteLineNettoAmountWithTax(const IzvCreditNoteLine& theCreditNoteLine, uint32_t theInvoiceDate);
   // The company's expense text with "<N>", "<L>", "<ITEM>", "<R>", "<TXT>" filled, at most 255
@@ -73,6 +85,8 @@ public:
   std::string FItemCode, FReference;
   double FQuantity = 0, FCostPrice = 0, FInputAmount = 0, FItemTaxPercent = 0;
   std::string FAccount, FSubAccount, FText, FDim1, FDim2, FDim3;
+  // The VAT code of the line's own rate; '' when the account's code stands.
+  std::string FTaxCode;
   std::vector<TReceivedLine> FInvoiceLineList;
 
   // Fills the model from one received line: its mapping, VAT, account, text, reference and
@@ -81,6 +95,13 @@ public:
                const std::string& headReference);
   void SetData(TzvDefaultDatabase& db, const IzvBDocsCreditNote& theBDocCreditNote, const IzvCreditNoteLine& theCredNoteLine,
                const std::string& headReference);
+  // Fills the model for an amount of the whole document (an allowance, a charge, a prepaid
+  // amount, rounding): amount with VAT at the percent, and the vendor's postings unless
+  // noAccount, when the account is left for the user and the text is given.
+  template <class Document>
+  void SetDocumentData(TzvDefaultDatabase& db, const Document& document, double inputAmount, double percent,
+                       const std::string& taxCode, bool noAccount, const std::string& text,
+                       const std::string& headReference);
   // A copy of every posting value, without the vendor name and the received lines.
   TAPInvoiceLineMergeModel CopyWithoutLines() const;
 };
@@ -88,8 +109,9 @@ public:
 // The merged lines, in the order their first line came.
 class TAPInvoiceLineMerger {
 public:
-  // Adds the model to the merged line with the same reference, accounts, text and dimensions
-  // (amount and quantity summed), or as a new merged line; its received lines move along.
+  // Adds the model to the merged line with the same reference, accounts, text, dimensions and VAT
+  // rate (amount and quantity summed), or as a new merged line; its received lines move along.
+  // Lines of other rates never merge: the journal line books one rate.
   void AddInvoiceLine(TAPInvoiceLineMergeModel& theInvLine);
   std::vector<TAPInvoiceLineMergeModel>& Lines() { return fAPMergedLineList; }
 

@@ -1,7 +1,10 @@
 // The service's import of received invoices and credit notes into the purchase-invoice journal:
 // where a document goes, whether it can go there, and the writing of its head, merged lines,
 // breakdown rows, file links and approval notice.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <type_traits>
 
 #include "edocs/ap_invoice_line_merger.h"
 #include "edocs/bdoc_data_service.h"
@@ -100,9 +103,11 @@ void WriteBreakdown(BreakdownContext& c, const TReceivedLine& line) {
     documentVat = true;
   }
   const uint32_t invoiceDate = static_cast<uint32_t>(c.Line.FieldByNameZv("InvoiceDate")->AsInteger());
-  if (!line.TaxCategoryCode.empty()) v = c.Helper.GetTaxPercentByTaxCode(line.TaxCategoryCode, kTaxTypeIn, invoiceDate) / 100;
+  // A line's own rate stands for itself; a rate in the line's tax total must be its code's.
+  if (!line.OwnRate && !line.TaxCategoryCode.empty())
+    v = c.Helper.GetTaxPercentByTaxCode(line.TaxCategoryCode, kTaxTypeIn, invoiceDate) / 100;
   if (documentVat) {
-    if (std::fabs(v - w) >= 0.0001)
+    if (!line.OwnRate && std::fabs(v - w) >= 0.0001)
       throw Exception(zvFormatString("Error: tax percent mismatch, InvoiceNumber: %s",
                                      {c.Line.FieldByNameZv("InvoiceNumber")->AsString()}, 3041961));
     v = w;
@@ -157,6 +162,167 @@ void WriteBreakdown(BreakdownContext& c, const TReceivedLine& line) {
   }
 }
 
+
+// ---- What a received document must hold before anything is written ----
+
+// What the journal's fields keep: a vendor number, the payee's bank, account, slip number and
+// account type, a currency code. A longer value would be cut to another one.
+constexpr size_t kVendorNumberChars = 12, kBankChars = 4, kAccountChars = 10, kSlipChars = 8, kAccountTypeChars = 2,
+                 kCurrencyChars = 4;
+constexpr const char* kCbcNamespace = "urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2";
+
+// An amount as the message shows it: up to six decimals, no trailing zeros.
+std::string AmountText(double v) {
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%.6f", v);
+  std::string text = buffer;
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') text.pop_back();
+  return text == "-0" ? "0" : text;
+}
+
+// One amount of the whole document booked as a line of its own.
+struct TDocumentPart {
+  double Gross = 0, Percent = 0;
+  std::string TaxCode;
+};
+
+struct TDocumentTotals {
+  std::string Currency;
+  double Payable = 0, Prepaid = 0, Rounding = 0;
+  std::vector<TDocumentPart> AllowanceCharges;
+};
+
+[[noreturn]] void Refuse(const std::string& number, const std::string& what) {
+  throw Exception(Format("Received document %s is refused: %s", {number, what}));
+}
+
+template <class Document>
+void CheckPayment(const Document& document, const std::string& number) {
+  if constexpr (std::is_same_v<Document, IzvBDocsInvoice>) {
+    const IBDocsPaymentMeans means = document.GetPaymentMeans();
+    if (!means) return;
+    auto fits = [&](const std::string& value, size_t chars, const char* element) {
+      if (value.size() > chars)
+        Refuse(number, Format("%s (%s) is longer than %d characters", {value, std::string(element), static_cast<int>(chars)}));
+    };
+    const int32_t kind = GetzvPaymentType(means.GetPaymentMeansCode());
+    if (!means.GetBankID().empty())
+      fits(ZeroFilled(_BOff_(means.GetBankID()), 4), kBankChars,
+           "cac:PayeeFinancialAccount/cac:FinancialInstitutionBranch/cbc:ID");
+    if (!means.GetAccountID().empty() && (kind == 0 || kind == 1))
+      fits(ZeroFilled(_BOff_(means.GetAccountID()), 6), kind == 0 ? kAccountChars : kSlipChars,
+           "cac:PayeeFinancialAccount/cbc:ID");
+    std::string type = means.GetAccountType();
+    if (type.find(':') != std::string::npos) type = type.substr(type.find(':') + 1);
+    fits(ZeroFilled(_BOff_(type), 2), kAccountTypeChars, "cac:PayeeFinancialAccount/cbc:AccountTypeCode");
+  }
+}
+
+// Checks the document's number, date, supplier, currency, payment account and totals: the parts
+// must add up to the payable amount as the standard sums them (lines less allowances plus
+// charges, plus VAT, less the prepaid amount, plus rounding), each given total must be its parts'
+// sum, and the lines' VAT may differ from the document's VAT by rounding only. Raises, naming the
+// element, at the first that fails; reads only.
+template <class Document>
+TDocumentTotals CheckReceivedDocument(TzvDefaultDatabase& db, const Document& document) {
+  const std::string number = _BOff_(document.GetID());
+  if (number.empty())
+    throw Exception(Format("Received document is refused: it has no number (cbc:ID of %s)", {std::string(kCbcNamespace)}));
+  if (document.GetIssueDate().empty()) Refuse(number, "it has no issue date (cbc:IssueDate)");
+  const IBDocsSupplierParty supplier = document.GetSupplierParty();
+  const std::string vendor = BDocsVendorNumber(supplier.GetID());
+  if (vendor.empty())
+    Refuse(number, "it has no supplier id (cac:AccountingSupplierParty/cac:Party: cac:PartyIdentification/cbc:ID, "
+                   "cbc:EndpointID or cac:PartyLegalEntity/cbc:CompanyID)");
+  if (vendor.size() > kVendorNumberChars)
+    Refuse(number, Format("the supplier id %s (%s) is longer than a vendor number's %d characters",
+                          {vendor, supplier.GetIDElement(), static_cast<int>(kVendorNumberChars)}));
+  const IBDocsMonetaryTotal total = document.GetMonetaryTotal();
+  if (!total || !total.Has("GetAmount"))
+    Refuse(number, "it has no payable amount (cac:LegalMonetaryTotal/cbc:PayableAmount)");
+  TDocumentTotals totals;
+  const std::string declared = _BOff_(document.GetDocumentCurrencyCode());
+  const std::string payableCurrency = _BOff_(total.GetCurrencyID());
+  if (!declared.empty() && !payableCurrency.empty() && declared != payableCurrency)
+    Refuse(number, Format("the currency of cbc:PayableAmount (%s) is not cbc:DocumentCurrencyCode (%s)",
+                          {payableCurrency, declared}));
+  totals.Currency = payableCurrency.empty() ? declared : payableCurrency;
+  if (totals.Currency.empty())
+    Refuse(number, "it has no currency (cbc:DocumentCurrencyCode, cbc:PayableAmount@currencyID)");
+  if (totals.Currency.size() > kCurrencyChars)
+    Refuse(number, Format("the currency %s (cbc:DocumentCurrencyCode) is longer than %d characters",
+                          {totals.Currency, static_cast<int>(kCurrencyChars)}));
+  CheckPayment(document, number);
+
+  TBDocsApInvoiceHelper helper(db);
+  const uint32_t date = BDocsDateToPacked(document.GetIssueDate());
+  double lines = 0, gross = 0;
+  int parts = 0;
+  for (int i = 0; i < document.GetLineCount(); ++i) {
+    const auto line = document.GetLine(i);
+    lines += line.GetLineExtensionAmount();
+    if (double own = 0; BDocsLineOwnRate(line, own)) helper.FindInputTaxCode(own, date, BDocsLineRateElement(line.GetID()));
+    if constexpr (std::is_same_v<Document, IzvBDocsInvoice>)
+      gross += helper.GetInvoiceLineNettoAmountWithTax(line, date);
+    else
+      gross += helper.GetCreditNoteLineNettoAmountWithTax(line, date);
+    ++parts;
+  }
+  double allowances = 0, charges = 0;
+  for (int i = 0; i < document.GetAllowanceChargeCount(); ++i) {
+    const IBDocsAllowanceCharge part = document.GetAllowanceCharge(i);
+    TDocumentPart p;
+    p.Percent = part.GetTaxCategory().GetPercent();
+    p.TaxCode = helper.FindInputTaxCode(
+        p.Percent, date, Format("allowance or charge %d, cac:AllowanceCharge/cac:TaxCategory/cbc:Percent", {i + 1}));
+    const double amount = part.GetChargeIndicator() ? part.GetAmount() : -part.GetAmount();
+    (part.GetChargeIndicator() ? charges : allowances) += part.GetAmount();
+    p.Gross = amount * (1 + p.Percent / 100);
+    gross += p.Gross;
+    totals.AllowanceCharges.push_back(p);
+    ++parts;
+  }
+  auto differ = [](double a, double b) { return std::fabs(a - b) >= 0.005; };
+  auto sumOf = [&](const char* method, double given, const char* element, double sum) {
+    if (total.Has(method) && differ(given, sum))
+      Refuse(number, Format("cac:LegalMonetaryTotal/%s %s is not the sum of its parts, %s",
+                            {std::string(element), AmountText(given), AmountText(sum)}));
+  };
+  sumOf("GetLineExtensionAmount", total.GetLineExtensionAmount(), "cbc:LineExtensionAmount", lines);
+  sumOf("GetAllowanceTotalAmount", total.GetAllowanceTotalAmount(), "cbc:AllowanceTotalAmount", allowances);
+  sumOf("GetChargeTotalAmount", total.GetChargeTotalAmount(), "cbc:ChargeTotalAmount", charges);
+  const double exclusiveParts = lines - allowances + charges;
+  sumOf("GetTaxExclusiveAmount", total.GetTaxExclusiveAmount(), "cbc:TaxExclusiveAmount", exclusiveParts);
+  const double exclusive = total.Has("GetTaxExclusiveAmount") ? total.GetTaxExclusiveAmount() : exclusiveParts;
+  // The VAT in the document's currency: a second tax total in the accounting currency is not it.
+  double tax = gross - exclusiveParts;
+  bool taxGiven = false;
+  for (int i = 0; i < document.GetTaxTotalCount() && !taxGiven; ++i) {
+    const IBDocsTaxTotal t = document.GetTaxTotal(i);
+    if (t.GetCurrencyID().empty() || _BOff_(t.GetCurrencyID()) == totals.Currency) {
+      tax = t.GetTaxAmount();
+      taxGiven = true;
+    }
+  }
+  sumOf("GetTaxInclusiveAmount", total.GetTaxInclusiveAmount(), "cbc:TaxInclusiveAmount", exclusive + tax);
+  const double inclusive = total.Has("GetTaxInclusiveAmount") ? total.GetTaxInclusiveAmount() : exclusive + tax;
+  totals.Payable = total.GetAmount();
+  totals.Prepaid = total.GetPrepaidAmount();
+  totals.Rounding = total.GetPayableRoundingAmount();
+  if (differ(totals.Payable, inclusive - totals.Prepaid + totals.Rounding))
+    Refuse(number, Format("cac:LegalMonetaryTotal/cbc:PayableAmount %s is not cbc:TaxInclusiveAmount %s less "
+                          "cbc:PrepaidAmount %s plus cbc:PayableRoundingAmount %s",
+                          {AmountText(totals.Payable), AmountText(inclusive), AmountText(totals.Prepaid),
+                           AmountText(totals.Rounding)}));
+  // Each part's VAT may be off the document's by one of the currency's smallest units (whole
+  // krónur, cents), as senders round by line or by rate.
+  const double unit = std::max(0.01, std::pow(10.0, -CurrencyDecimals(db, totals.Currency)));
+  if (std::fabs(inclusive - gross) > unit * std::max(parts, 1) + 0.0001)
+    Refuse(number, Format("the VAT of its lines and allowances, %s, is not its cac:TaxTotal/cbc:TaxAmount %s",
+                          {AmountText(gross - exclusiveParts), AmountText(tax)}));
+  return totals;
+}
 }  // namespace
 
 std::string TBDOCzvDataService::GetDim1ByVendorLedgerCode(const std::string& vendorNumber) {
@@ -285,6 +451,7 @@ void TBDOCzvDataService::NotifyApprovers(const std::string& vendorNumber, int32_
 
 template <class Document>
 int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRecId, bool creditNote) {
+  const TDocumentTotals totals = CheckReceivedDocument(fDb, document);
   const IBDocsSupplierParty supplier = document.GetSupplierParty();
   const std::string vendor = BDocsVendorNumber(supplier.GetID());
   if (fDb.GetGeCtrlNumber(kAutoCreateVendor) == 1 && !zv::VendorExists(fDb, vendor, false)) {
@@ -359,8 +526,8 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
       if (const IBDocsDueDateInfo due = document.GetDueDateInfo())
         o.DueDate->SetAsInteger(static_cast<int32_t>(BDocsDateToPacked(due.GetDueDate())));
     }
-    o.CurAmount->SetAsFloat(document.GetMonetaryTotal().GetAmount());
-    o.CurrencyCode->SetAsString(document.GetMonetaryTotal().GetCurrencyID());
+    o.CurAmount->SetAsFloat(totals.Payable);
+    o.CurrencyCode->SetAsString(totals.Currency);
     const int32_t levels = fDb.GetGeCtrlNumber(kApprovedByCount);
     const int32_t today = static_cast<int32_t>(MachineDate());
     if (levels >= 0) o.ToApprovement->SetAsInteger(today);
@@ -375,6 +542,8 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
   const std::string headReference = head.Obj().Reference->AsString();
   const std::string currency = head.Obj().CurrencyCode->AsString();
   const double created = head.FieldByNameZv("RecordCreated")->AsDateTime();
+  // The head as it was stored (its currency's decimals) is what the lines add up to.
+  const double headAmount = head.Obj().CurAmount->AsFloat();
 
   TAPInvoiceLineMerger merger;
   for (int i = 0; i < document.GetLineCount(); ++i) {
@@ -382,7 +551,29 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
     model.SetData(fDb, document, document.GetLine(i), headReference);
     merger.AddInvoiceLine(model);
   }
+  // The document's own allowances and charges post as the vendor's lines at their VAT rate; the
+  // prepaid amount and what is left to the payable amount (its rounding, and the VAT's rounding
+  // by rate) are lines of their own whose account the user chooses.
+  for (const TDocumentPart& part : totals.AllowanceCharges) {
+    TAPInvoiceLineMergeModel model;
+    model.SetDocumentData(fDb, document, part.Gross, part.Percent, part.TaxCode, false, "", headReference);
+    merger.AddInvoiceLine(model);
+  }
+  if (!IsZero(totals.Prepaid)) {
+    TAPInvoiceLineMergeModel model;
+    model.SetDocumentData(fDb, document, -totals.Prepaid, 0, "", true, "Fyrirframgreitt", headReference);
+    merger.AddInvoiceLine(model);
+  }
   const int16_t decimals = static_cast<int16_t>(CurrencyDecimals(fDb, currency));
+  double booked = 0;
+  for (const TAPInvoiceLineMergeModel& m : merger.Lines()) booked += RoundNumber(m.FInputAmount, decimals);
+  const TAPInvoiceLineMergeModel* rest = nullptr;
+  if (std::fabs(headAmount - booked) > 1e-9) {
+    TAPInvoiceLineMergeModel model;
+    model.SetDocumentData(fDb, document, headAmount - booked, 0, "", true, "Sléttun", headReference);
+    merger.AddInvoiceLine(model);
+    rest = &merger.Lines().back();
+  }
   _TTableAPInvoiceLine lines(&fDb);
   lines.Open();
   lines.ActiveMaster(&head);
@@ -405,13 +596,15 @@ int32_t TBDOCzvDataService::WriteHead(const Document& document, int32_t ledgerRe
       l.Reference->SetAsString(m.FReference);
       l.Quantity->SetAsFloat(m.FQuantity);
       l.CostPrice->SetAsFloat(m.FCostPrice);
-      l.InputAmount->SetAsFloat(RoundNumber(m.FInputAmount, decimals));
+      // What is left to the payable amount is booked as it is, whatever the currency's decimals.
+      l.InputAmount->SetAsFloat(&m == rest ? m.FInputAmount : RoundNumber(m.FInputAmount, decimals));
       l.SubAccount->SetAsString(m.FSubAccount);
       l.Account->SetAsString(m.FAccount);
       l.Text->SetAsString(m.FText);
       l.Dim1->SetAsString(m.FDim1);
       l.Dim2->SetAsString(m.FDim2);
       l.Dim3->SetAsString(m.FDim3);
+      if (!m.FTaxCode.empty()) l.TaxCode->SetAsString(m.FTaxCode);
       lines.Post();
     } catch (...) {
       if (lines.State() != dsBrowse) lines.Cancel();

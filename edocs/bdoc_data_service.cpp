@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <limits>
 
 #include "edocs/user_notifier.h"
@@ -17,6 +18,7 @@
 #include "foundation/identity_numbers.h"
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
+#include "foundation/win1252.h"
 #include "lookups/general_lookups.h"
 #include "lookups/item_lookups.h"
 #include "lookups/payables_lookups.h"
@@ -37,6 +39,7 @@ constexpr int32_t kLogUBLMessages = 7;         // _cbzvLogUBLMessages
 constexpr int32_t kDebugSwitch = 24613;
 constexpr int32_t kTransGroupsCombo = 556;
 constexpr int32_t kLedgerMemoMiscId = 400;
+constexpr int32_t kMaxMessageMB = 25977;  // "UBL-MAXMESSAGEMB", 32 when not set
 constexpr const char* kNoItem = "<NO ITEM>";
 // The two organisation numbers whose orders name the buyer by a longer id; company settings.
 constexpr const char* kCustomIdOrganisation1 = "BDOC-CUSTOMIDORGANISATION1";
@@ -428,7 +431,50 @@ bool TBDOCzvDataService::DeleteInvoiceLineMapping(int32_t destinationType, const
 
 // ---- Message ledger ----
 
+namespace {
+
+// The message as the ledger's code page can keep it: a letter Windows-1252 lacks (Greek, Polish,
+// CJK) becomes a character reference, which reads back as the same letter, where the record
+// format would store "?". Malformed UTF-8 is left to the record format.
+std::string KeepableXml(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const size_t n = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (n == 0 || i + n >= text.size()) {
+      out.push_back(text[i++]);
+      continue;
+    }
+    char32_t cp = c & (n == 1 ? 0x1F : n == 2 ? 0x0F : 0x07);
+    bool sound = true;
+    for (size_t k = 1; k <= n; ++k) {
+      const unsigned char t = static_cast<unsigned char>(text[i + k]);
+      sound = sound && (t & 0xC0) == 0x80;
+      cp = (cp << 6) | (t & 0x3F);
+    }
+    unsigned char byte = 0;
+    if (sound && !CodePointToWin1252(cp, byte)) {
+      char reference[16];
+      std::snprintf(reference, sizeof reference, "&#x%X;", static_cast<unsigned>(cp));
+      out += reference;
+    } else {
+      out.append(text, i, n + 1);
+    }
+    i += n + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
 int32_t TBDOCzvDataService::AddToMessageLedger(const TUBLMessageLedgerModel& m) {
+  // Refused before the text is copied or split: a message is stored in many pieces, each a row.
+  const int64_t limit = static_cast<int64_t>(std::max(fDb.GetGeCtrlNumber(kMaxMessageMB), 1)) << 20;
+  if (static_cast<int64_t>(m.FXmlStr.size()) > limit)
+    throw Exception(Format("Villa kom þegar reynt var skrá UBL skeyti: %s",
+                           {Format("the message of %d bytes is larger than the %d MB of setting UBL-MAXMESSAGEMB",
+                                   {static_cast<int64_t>(m.FXmlStr.size()), limit >> 20})}));
   TzvTable& h = fDb.SharedTable(IDTABLEGEUBLHEAD);
   TzvTable& l = fDb.SharedTable(IDTABLEGEUBLLINES);
   fDb.StartTransaction();
@@ -460,7 +506,7 @@ int32_t TBDOCzvDataService::AddToMessageLedger(const TUBLMessageLedgerModel& m) 
     const std::string text =
         first == std::string::npos ? std::string()
                                    : m.FXmlStr.substr(first, m.FXmlStr.find_last_not_of(" \t\r\n") - first + 1);
-    if (!text.empty()) pieces.Add(text);
+    if (!text.empty()) pieces.Add(KeepableXml(text));
     for (int i = 0; i < pieces.Count(); ++i) {
       l.Insert();
       l.FieldByNameZv("HeadId")->SetAsInteger(recordId);

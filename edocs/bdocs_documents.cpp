@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "foundation/identity_numbers.h"
+#include "foundation/text_helpers.h"
+
 namespace zv {
 
 std::string TzvBDocsObject::Text(const char* method) const {
@@ -34,6 +37,50 @@ std::shared_ptr<const TzvUblNode> TzvBDocsObject::Object(const char* method, int
   auto it = fNode->Objects.find(method);
   if (it == fNode->Objects.end() || static_cast<size_t>(index) >= it->second.size()) return nullptr;
   return it->second[static_cast<size_t>(index)];
+}
+
+namespace {
+
+constexpr const char* kIcelandicIdScheme = "0196";
+
+struct PartyId {
+  std::string Id, Element;
+};
+
+// The supplier's ids in the order they are tried; see IBDocsSupplierParty.
+PartyId ChooseSupplierId(const IBDocsSupplierParty& party) {
+  std::vector<std::pair<PartyId, std::string>> written;  // (id and element, scheme)
+  for (int i = 0; i < party.GetPartyIdentificationCount(); ++i) {
+    const IBDocsPartyIdentification p = party.GetPartyIdentification(i);
+    if (!p.GetID().empty())
+      written.push_back({{p.GetID(), "cac:PartyIdentification/cbc:ID"}, _BOff_(p.GetSchemeID())});
+  }
+  const size_t identifications = written.size();
+  if (!party.GetEndpointID().empty())
+    written.push_back({{party.GetEndpointID(), "cbc:EndpointID"}, _BOff_(party.GetEndpointSchemeID())});
+  if (!party.GetCompanyID().empty())
+    written.push_back(
+        {{party.GetCompanyID(), "cac:PartyLegalEntity/cbc:CompanyID"}, _BOff_(party.GetCompanySchemeID())});
+  for (const auto& [id, scheme] : written)
+    if (scheme == kIcelandicIdScheme) return id;
+  for (const auto& [id, scheme] : written)
+    if (LegalPersonalIdNumber(BOff(_BOff_(id.Id), U'-'))) return id;
+  if (identifications > 0) return written.front().first;
+  // Not a national id: the legal entity's registration before the address of the access point.
+  for (auto it = written.rbegin(); it != written.rend(); ++it)
+    if (it->first.Element == "cac:PartyLegalEntity/cbc:CompanyID") return it->first;
+  return written.empty() ? PartyId{} : written.front().first;
+}
+
+}  // namespace
+
+std::string IBDocsSupplierParty::GetID() const { return ChooseSupplierId(*this).Id; }
+
+std::string IBDocsSupplierParty::GetIDElement() const { return ChooseSupplierId(*this).Element; }
+
+std::string IBDocsSupplierParty::GetName() const {
+  const std::string name = GetPartyName();
+  return name.empty() ? GetRegistrationName() : name;
 }
 
 }  // namespace zv

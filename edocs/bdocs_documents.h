@@ -18,6 +18,8 @@ public:
   TzvBDocsObject() = default;
   explicit TzvBDocsObject(std::shared_ptr<const TzvUblNode> node) : fNode(std::move(node)) {}
   explicit operator bool() const { return fNode != nullptr; }
+  // Whether the document gave the value at all (an absent amount reads 0 like a written 0).
+  bool Has(const char* method) const { return !Text(method).empty(); }
 
 protected:
   std::string Text(const char* method) const;
@@ -50,6 +52,7 @@ class IBDocsTaxTotal : public TzvBDocsObject {
 public:
   using TzvBDocsObject::TzvBDocsObject;
   ZV_BDOCS_NUMBER(GetTaxAmount)
+  ZV_BDOCS_TEXT(GetCurrencyID)
   int GetTaxSubtotalCount() const { return Count("GetTaxSubtotal"); }
   IBDocsTaxSubtotal GetTaxSubtotal(int index) const { return IBDocsTaxSubtotal(Object("GetTaxSubtotal", index)); }
 };
@@ -61,6 +64,8 @@ public:
   ZV_BDOCS_NUMBER(GetMultiplierFactor)
   ZV_BDOCS_NUMBER(GetAmount)
   ZV_BDOCS_NUMBER(GetBaseAmount)
+  ZV_BDOCS_TEXT(GetReason)
+  IBDocsTaxCategory GetTaxCategory() const { return IBDocsTaxCategory(Object("GetTaxCategory")); }
 };
 
 class IzvPrice : public TzvBDocsObject {
@@ -73,11 +78,36 @@ public:
   }
 };
 
-class IBDocsSupplierParty : public TzvBDocsObject {
+class IBDocsPartyIdentification : public TzvBDocsObject {
 public:
   using TzvBDocsObject::TzvBDocsObject;
   ZV_BDOCS_TEXT(GetID)
-  ZV_BDOCS_TEXT(GetName)
+  ZV_BDOCS_TEXT(GetSchemeID)
+};
+
+// The supplier. Its id is taken from the first of these places that holds one: an id marked as
+// an Icelandic identity number (scheme 0196) in cac:PartyIdentification, cbc:EndpointID,
+// cac:PartyLegalEntity/cbc:CompanyID, in this order; then, in the same order, an id that is a
+// legal identity number whatever its scheme; then the first cac:PartyIdentification,
+// cac:PartyLegalEntity/cbc:CompanyID and cbc:EndpointID as written (a GLN, say). Its name is
+// cac:PartyName/cbc:Name, else cac:PartyLegalEntity/cbc:RegistrationName.
+class IBDocsSupplierParty : public TzvBDocsObject {
+public:
+  using TzvBDocsObject::TzvBDocsObject;
+  std::string GetID() const;
+  // The element the id came from, for messages about it; empty when there is no id.
+  std::string GetIDElement() const;
+  std::string GetName() const;
+  int GetPartyIdentificationCount() const { return Count("GetPartyIdentification"); }
+  IBDocsPartyIdentification GetPartyIdentification(int index) const {
+    return IBDocsPartyIdentification(Object("GetPartyIdentification", index));
+  }
+  ZV_BDOCS_TEXT(GetEndpointID)
+  ZV_BDOCS_TEXT(GetEndpointSchemeID)
+  ZV_BDOCS_TEXT(GetCompanyID)
+  ZV_BDOCS_TEXT(GetCompanySchemeID)
+  ZV_BDOCS_TEXT(GetRegistrationName)
+  ZV_BDOCS_TEXT(GetPartyName)
   ZV_BDOCS_TEXT(GetStreetName)
   ZV_BDOCS_TEXT(GetPostalZone)
   ZV_BDOCS_TEXT(GetCountryCode)
@@ -89,11 +119,19 @@ public:
   ZV_BDOCS_TEXT(GetCode)
 };
 
+// The document's totals; GetAmount is the payable amount.
 class IBDocsMonetaryTotal : public TzvBDocsObject {
 public:
   using TzvBDocsObject::TzvBDocsObject;
   ZV_BDOCS_NUMBER(GetAmount)
   ZV_BDOCS_TEXT(GetCurrencyID)
+  ZV_BDOCS_NUMBER(GetLineExtensionAmount)
+  ZV_BDOCS_NUMBER(GetTaxExclusiveAmount)
+  ZV_BDOCS_NUMBER(GetTaxInclusiveAmount)
+  ZV_BDOCS_NUMBER(GetAllowanceTotalAmount)
+  ZV_BDOCS_NUMBER(GetChargeTotalAmount)
+  ZV_BDOCS_NUMBER(GetPrepaidAmount)
+  ZV_BDOCS_NUMBER(GetPayableRoundingAmount)
 };
 
 class IBDocsDueDateInfo : public TzvBDocsObject {
@@ -137,6 +175,8 @@ public:
   ZV_BDOCS_TEXT(GetDescription)
   ZV_BDOCS_TEXT(GetSellersItemID)
   ZV_BDOCS_TEXT(GetTaxCategoryCode)
+  // The line's VAT rate as its item's tax category gives it (24 for 24 %); Has("GetTaxPercent").
+  ZV_BDOCS_NUMBER(GetTaxPercent)
   IzvPrice GetPrice() const { return IzvPrice(Object("GetPrice")); }
   ZV_BDOCS_NUMBER(GetLineExtensionAmount)
 };
@@ -147,6 +187,7 @@ public:
   ZV_BDOCS_TEXT(GetDescription)
   ZV_BDOCS_TEXT(GetSellersItemID)
   ZV_BDOCS_TEXT(GetTaxCategoryCode)
+  ZV_BDOCS_NUMBER(GetTaxPercent)
 };
 
 class IzvCreditNoteLine : public TzvBDocsObject {
@@ -180,6 +221,14 @@ public:
   IzvAdditionalDocRef GetAdditionalDocRef(int index) const {
     return IzvAdditionalDocRef(Object("GetAdditionalDocRef", index));
   }
+  ZV_BDOCS_TEXT(GetDocumentCurrencyCode)
+  // Allowances and charges of the whole document, and its tax totals.
+  int GetAllowanceChargeCount() const { return Count("GetAllowanceCharge"); }
+  IBDocsAllowanceCharge GetAllowanceCharge(int index) const {
+    return IBDocsAllowanceCharge(Object("GetAllowanceCharge", index));
+  }
+  int GetTaxTotalCount() const { return Count("GetTaxTotal"); }
+  IBDocsTaxTotal GetTaxTotal(int index) const { return IBDocsTaxTotal(Object("GetTaxTotal", index)); }
 };
 
 // A received credit note.
@@ -195,6 +244,18 @@ public:
   IBDocsMonetaryTotal GetMonetaryTotal() const { return IBDocsMonetaryTotal(Object("GetMonetaryTotal")); }
   int GetLineCount() const { return Count("GetLine"); }
   IzvCreditNoteLine GetLine(int index) const { return IzvCreditNoteLine(Object("GetLine", index)); }
+  int GetAdditionalDocRefCount() const { return Count("GetAdditionalDocRef"); }
+  IzvAdditionalDocRef GetAdditionalDocRef(int index) const {
+    return IzvAdditionalDocRef(Object("GetAdditionalDocRef", index));
+  }
+  ZV_BDOCS_TEXT(GetDocumentCurrencyCode)
+  // Allowances and charges of the whole document, and its tax totals.
+  int GetAllowanceChargeCount() const { return Count("GetAllowanceCharge"); }
+  IBDocsAllowanceCharge GetAllowanceCharge(int index) const {
+    return IBDocsAllowanceCharge(Object("GetAllowanceCharge", index));
+  }
+  int GetTaxTotalCount() const { return Count("GetTaxTotal"); }
+  IBDocsTaxTotal GetTaxTotal(int index) const { return IBDocsTaxTotal(Object("GetTaxTotal", index)); }
 };
 
 class IzvBDocsOrderLine : public TzvBDocsObject {
@@ -258,6 +319,10 @@ public:
   ZV_BDOCS_TEXT(GetNote)
   IBDocsOrderSellerParty GetSellerParty() const { return IBDocsOrderSellerParty(Object("GetSellerParty")); }
   IBDocsOrderDelivery GetDelivery() const { return IBDocsOrderDelivery(Object("GetDelivery")); }
+  int GetAdditionalDocRefCount() const { return Count("GetAdditionalDocRef"); }
+  IzvAdditionalDocRef GetAdditionalDocRef(int index) const {
+    return IzvAdditionalDocRef(Object("GetAdditionalDocRef", index));
+  }
 };
 
 #undef ZV_BDOCS_TEXT

@@ -43,6 +43,9 @@ constexpr Mapping kMappings[] = {
     {S::Invoice, "cac:PaymentMeans", "GetPaymentMeans", Kind::Object, S::PaymentMeans},
     {S::Invoice, "cbc:DueDate", "GetDueDateInfo", Kind::Object, S::DueDateInfo},
     {S::Invoice, "cac:AdditionalDocumentReference", "GetAdditionalDocRef", Kind::Object, S::AdditionalDocRef},
+    {S::Invoice, "cbc:DocumentCurrencyCode", "GetDocumentCurrencyCode", Kind::Text, S::Invoice},
+    {S::Invoice, "cac:AllowanceCharge", "GetAllowanceCharge", Kind::Object, S::AllowanceCharge},
+    {S::Invoice, "cac:TaxTotal", "GetTaxTotal", Kind::Object, S::TaxTotal},
     // Credit note
     {S::CreditNote, "cbc:ID", "GetID", Kind::Text, S::CreditNote},
     {S::CreditNote, "cac:OrderReference/cbc:ID", "GetOrderReference", Kind::Text, S::CreditNote},
@@ -53,6 +56,9 @@ constexpr Mapping kMappings[] = {
     {S::CreditNote, "cac:LegalMonetaryTotal", "GetMonetaryTotal", Kind::Object, S::MonetaryTotal},
     {S::CreditNote, "cac:CreditNoteLine", "GetLine", Kind::Object, S::CreditNoteLine},
     {S::CreditNote, "cac:AdditionalDocumentReference", "GetAdditionalDocRef", Kind::Object, S::AdditionalDocRef},
+    {S::CreditNote, "cbc:DocumentCurrencyCode", "GetDocumentCurrencyCode", Kind::Text, S::CreditNote},
+    {S::CreditNote, "cac:AllowanceCharge", "GetAllowanceCharge", Kind::Object, S::AllowanceCharge},
+    {S::CreditNote, "cac:TaxTotal", "GetTaxTotal", Kind::Object, S::TaxTotal},
     // Order
     {S::Order, "cbc:ID", "GetID", Kind::Text, S::Order},
     {S::Order, "cbc:CustomizationID", "GetCustomizationID", Kind::Text, S::Order},
@@ -64,6 +70,7 @@ constexpr Mapping kMappings[] = {
     {S::Order, "cbc:Note", "GetNote", Kind::Text, S::Order},
     {S::Order, "cac:SellerSupplierParty/cac:Party", "GetSellerParty", Kind::Object, S::SellerParty},
     {S::Order, "cac:Delivery", "GetDelivery", Kind::Object, S::Delivery},
+    {S::Order, "cac:AdditionalDocumentReference", "GetAdditionalDocRef", Kind::Object, S::AdditionalDocRef},
     // Invoice line
     {S::InvoiceLine, "cbc:ID", "GetID", Kind::Text, S::InvoiceLine},
     {S::InvoiceLine, "cbc:InvoicedQuantity", "GetQuantity", Kind::Number, S::InvoiceLine},
@@ -72,6 +79,8 @@ constexpr Mapping kMappings[] = {
     {S::InvoiceLine, "cac:Item/cbc:Name", "GetDescription", Kind::Text, S::InvoiceLine},
     {S::InvoiceLine, "cac:Item/cac:SellersItemIdentification/cbc:ID", "GetSellersItemID", Kind::Text, S::InvoiceLine},
     {S::InvoiceLine, "cac:Item/cac:ClassifiedTaxCategory/cbc:ID", "GetTaxCategoryCode", Kind::Text, S::InvoiceLine},
+    {S::InvoiceLine, "cac:Item/cac:ClassifiedTaxCategory/cbc:Percent", "GetTaxPercent", Kind::Number,
+     S::InvoiceLine},
     {S::InvoiceLine, "cac:Price", "GetPrice", Kind::Object, S::Price},
     {S::InvoiceLine, "cbc:LineExtensionAmount", "GetLineExtensionAmount", Kind::Number, S::InvoiceLine},
     // Credit-note line and its item
@@ -84,6 +93,7 @@ constexpr Mapping kMappings[] = {
     {S::CreditNoteItem, "cbc:Name", "GetDescription", Kind::Text, S::CreditNoteItem},
     {S::CreditNoteItem, "cac:SellersItemIdentification/cbc:ID", "GetSellersItemID", Kind::Text, S::CreditNoteItem},
     {S::CreditNoteItem, "cac:ClassifiedTaxCategory/cbc:ID", "GetTaxCategoryCode", Kind::Text, S::CreditNoteItem},
+    {S::CreditNoteItem, "cac:ClassifiedTaxCategory/cbc:Percent", "GetTaxPercent", Kind::Number, S::CreditNoteItem},
     // Order line (the line item inside each order line)
     {S::OrderLine, "cac:LineItem/cbc:ID", "GetID", Kind::Text, S::OrderLine},
     {S::OrderLine, "cac:LineItem/cbc:Quantity@unitCode", "GetUnitCode", Kind::Text, S::OrderLine},
@@ -108,15 +118,28 @@ constexpr Mapping kMappings[] = {
     {S::AllowanceCharge, "cbc:MultiplierFactorNumeric", "GetMultiplierFactor", Kind::Number, S::AllowanceCharge},
     {S::AllowanceCharge, "cbc:Amount", "GetAmount", Kind::Number, S::AllowanceCharge},
     {S::AllowanceCharge, "cbc:BaseAmount", "GetBaseAmount", Kind::Number, S::AllowanceCharge},
+    {S::AllowanceCharge, "cbc:AllowanceChargeReason", "GetReason", Kind::Text, S::AllowanceCharge},
+    {S::AllowanceCharge, "cac:TaxCategory", "GetTaxCategory", Kind::Object, S::TaxCategory},
     // Taxes
     {S::TaxTotal, "cbc:TaxAmount", "GetTaxAmount", Kind::Number, S::TaxTotal},
+    {S::TaxTotal, "cbc:TaxAmount@currencyID", "GetCurrencyID", Kind::Text, S::TaxTotal},
     {S::TaxTotal, "cac:TaxSubtotal", "GetTaxSubtotal", Kind::Object, S::TaxSubtotal},
     {S::TaxSubtotal, "cac:TaxCategory", "GetTaxCategory", Kind::Object, S::TaxCategory},
     {S::TaxCategory, "cbc:ID", "GetID", Kind::Text, S::TaxCategory},
     {S::TaxCategory, "cbc:Percent", "GetPercent", Kind::Number, S::TaxCategory},
     // Parties
-    {S::SupplierParty, "cac:PartyIdentification/cbc:ID", "GetID", Kind::Text, S::SupplierParty},
-    {S::SupplierParty, "cac:PartyName/cbc:Name", "GetName", Kind::Text, S::SupplierParty},
+    // The supplier's id and name are chosen among these by the document class (bdocs_documents.h).
+    {S::SupplierParty, "cac:PartyIdentification", "GetPartyIdentification", Kind::Object, S::PartyIdentification},
+    {S::SupplierParty, "cbc:EndpointID", "GetEndpointID", Kind::Text, S::SupplierParty},
+    {S::SupplierParty, "cbc:EndpointID@schemeID", "GetEndpointSchemeID", Kind::Text, S::SupplierParty},
+    {S::SupplierParty, "cac:PartyLegalEntity/cbc:CompanyID", "GetCompanyID", Kind::Text, S::SupplierParty},
+    {S::SupplierParty, "cac:PartyLegalEntity/cbc:CompanyID@schemeID", "GetCompanySchemeID", Kind::Text,
+     S::SupplierParty},
+    {S::SupplierParty, "cac:PartyLegalEntity/cbc:RegistrationName", "GetRegistrationName", Kind::Text,
+     S::SupplierParty},
+    {S::SupplierParty, "cac:PartyName/cbc:Name", "GetPartyName", Kind::Text, S::SupplierParty},
+    {S::PartyIdentification, "cbc:ID", "GetID", Kind::Text, S::PartyIdentification},
+    {S::PartyIdentification, "cbc:ID@schemeID", "GetSchemeID", Kind::Text, S::PartyIdentification},
     {S::SupplierParty, "cac:PostalAddress/cbc:StreetName", "GetStreetName", Kind::Text, S::SupplierParty},
     {S::SupplierParty, "cac:PostalAddress/cbc:PostalZone", "GetPostalZone", Kind::Text, S::SupplierParty},
     {S::SupplierParty, "cac:PostalAddress/cac:Country/cbc:IdentificationCode", "GetCountryCode", Kind::Text,
@@ -141,6 +164,13 @@ constexpr Mapping kMappings[] = {
     {S::DueDateInfo, "", "GetDueDate", Kind::Date, S::DueDateInfo},
     {S::MonetaryTotal, "cbc:PayableAmount", "GetAmount", Kind::Number, S::MonetaryTotal},
     {S::MonetaryTotal, "cbc:PayableAmount@currencyID", "GetCurrencyID", Kind::Text, S::MonetaryTotal},
+    {S::MonetaryTotal, "cbc:LineExtensionAmount", "GetLineExtensionAmount", Kind::Number, S::MonetaryTotal},
+    {S::MonetaryTotal, "cbc:TaxExclusiveAmount", "GetTaxExclusiveAmount", Kind::Number, S::MonetaryTotal},
+    {S::MonetaryTotal, "cbc:TaxInclusiveAmount", "GetTaxInclusiveAmount", Kind::Number, S::MonetaryTotal},
+    {S::MonetaryTotal, "cbc:AllowanceTotalAmount", "GetAllowanceTotalAmount", Kind::Number, S::MonetaryTotal},
+    {S::MonetaryTotal, "cbc:ChargeTotalAmount", "GetChargeTotalAmount", Kind::Number, S::MonetaryTotal},
+    {S::MonetaryTotal, "cbc:PrepaidAmount", "GetPrepaidAmount", Kind::Number, S::MonetaryTotal},
+    {S::MonetaryTotal, "cbc:PayableRoundingAmount", "GetPayableRoundingAmount", Kind::Number, S::MonetaryTotal},
     // Payment means
     {S::PaymentMeans, "cbc:PaymentMeansCode", "GetPaymentMeansCode", Kind::Text, S::PaymentMeans},
     {S::PaymentMeans, "cbc:PaymentDueDate", "GetPaymentDate", Kind::Date, S::PaymentMeans},
@@ -247,8 +277,9 @@ int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
   return era * 146097 + static_cast<int64_t>(doe) - 719468;
 }
 
-// A UBL date (YYYY-MM-DD, a zone suffix ignored) as decimal seconds since 1970-01-01 00:00.
-std::string DateToSeconds(const std::string& text, const char* method) {
+// A UBL date (YYYY-MM-DD, a zone suffix ignored) as decimal seconds since 1970-01-01 00:00. A day
+// the month does not have is refused, never carried into the next month.
+std::string DateToSeconds(const std::string& text, const char* element) {
   auto digits = [&](size_t from, size_t n, int& value) {
     value = 0;
     for (size_t i = from; i < from + n; ++i) {
@@ -258,10 +289,28 @@ std::string DateToSeconds(const std::string& text, const char* method) {
     return true;
   };
   int y = 0, m = 0, d = 0;
-  if (text.size() < 10 || text[4] != '-' || text[7] != '-' || !digits(0, 4, y) || !digits(5, 2, m) ||
-      !digits(8, 2, d) || m < 1 || m > 12 || d < 1 || d > 31)
-    throw Exception(Format("Invalid date in %s: %s", {std::string(method), text}));
+  const bool shaped = text.size() >= 10 && text[4] == '-' && text[7] == '-' && digits(0, 4, y) &&
+                      digits(5, 2, m) && digits(8, 2, d) && m >= 1 && m <= 12;
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (!shaped || d < 1 || d > kDays[m - 1] + (m == 2 && leap ? 1 : 0))
+    throw Exception(Format("Invalid date in %s: %s", {std::string(element), text}));
   return std::to_string(DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)) * 86400);
+}
+
+// A UBL decimal: an optional sign, digits, and a point with digits after it; no thousands
+// separators, no exponent. Anything else would be read as some other number.
+std::string CheckedNumber(const std::string& text, const char* element) {
+  size_t i = text.size() > 0 && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  size_t intDigits = 0, fracDigits = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++intDigits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++fracDigits;
+  }
+  if (i != text.size() || intDigits + fracDigits == 0 || intDigits > 15)
+    throw Exception(Format("Invalid number in %s: %s", {std::string(element), text}));
+  return text;
 }
 
 const std::vector<ParsedPath>& ParsedPaths() {
@@ -294,10 +343,11 @@ std::shared_ptr<TzvUblNode> ReadNode(const pugi::xml_node& element, TzvUblScope 
       continue;
     }
     const std::string text = found.front().child_value();
+    const std::string where = *m.Path != '\0' ? std::string(m.Path) : std::string(element.name());
     switch (m.Kind_) {
       case Kind::Text: node->Values[m.Method] = Trimmed(text); break;
-      case Kind::Number: node->Values[m.Method] = Trimmed(text); break;
-      case Kind::Date: node->Values[m.Method] = DateToSeconds(Trimmed(text), m.Method); break;
+      case Kind::Number: node->Values[m.Method] = CheckedNumber(Trimmed(text), where.c_str()); break;
+      case Kind::Date: node->Values[m.Method] = DateToSeconds(Trimmed(text), where.c_str()); break;
       case Kind::Flag: node->Values[m.Method] = "1"; break;
       case Kind::Binary: node->Values[m.Method] = DecodeBase64Strict(text, kUblMaxEmbeddedBytes); break;
       case Kind::Object: break;
@@ -370,13 +420,69 @@ std::string DecodeBase64Strict(std::string_view text, size_t maxBytes) {
 
 namespace {
 
+// The encoding the XML declaration names, in lower case; empty when there is no declaration or
+// it names none.
+std::string DeclaredEncoding(std::string_view xml) {
+  if (xml.substr(0, 3) == "\xEF\xBB\xBF") xml.remove_prefix(3);
+  if (xml.substr(0, 5) != "<?xml") return {};
+  const std::string_view declaration = xml.substr(0, xml.find("?>"));
+  const size_t at = declaration.find("encoding");
+  if (at == std::string_view::npos) return {};
+  const size_t open = declaration.find_first_of("\"'", at);
+  if (open == std::string_view::npos) return {};
+  const size_t close = declaration.find(declaration[open], open + 1);
+  if (close == std::string_view::npos) return {};
+  std::string name(declaration.substr(open + 1, close - open - 1));
+  for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  return name;
+}
+
+// The byte offset of the first malformed UTF-8 sequence (overlong forms and surrogates
+// included), or npos when the text is sound.
+size_t FirstBadUtf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t n = 0;
+    uint32_t cp = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    if (c >= 0xC2 && c <= 0xDF) n = 1, cp = c & 0x1F;
+    else if (c >= 0xE0 && c <= 0xEF) n = 2, cp = c & 0x0F;
+    else if (c >= 0xF0 && c <= 0xF4) n = 3, cp = c & 0x07;
+    else return i;
+    for (size_t k = 1; k <= n; ++k) {
+      if (i + k >= s.size()) return i;
+      const unsigned char t = static_cast<unsigned char>(s[i + k]);
+      if ((t & 0xC0) != 0x80) return i;
+      cp = (cp << 6) | (t & 0x3F);
+    }
+    if ((n == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+      return i;
+    i += n + 1;
+  }
+  return std::string_view::npos;
+}
+
 pugi::xml_node ParseDocument(std::string_view xml, pugi::xml_document& doc) {
   if (xml.size() > kUblMaxDocumentBytes) throw Exception("UBL document is too large");
   if (UblTextHasDoctype(xml)) throw Exception("UBL document with a DOCTYPE is refused");
+  // The text is read in the encoding its declaration names: UTF-8 (also when none is named) or
+  // ISO-8859-1. Any other is refused rather than read as broken letters.
+  const std::string encoding = DeclaredEncoding(xml);
+  pugi::xml_encoding as = pugi::encoding_utf8;
+  if (encoding == "iso-8859-1" || encoding == "latin1" || encoding == "iso_8859-1" || encoding == "l1") {
+    as = pugi::encoding_latin1;
+  } else if (!encoding.empty() && encoding != "utf-8" && encoding != "utf8") {
+    throw Exception(Format("UBL document in an encoding that is not read: %s", {encoding}));
+  } else if (const size_t bad = FirstBadUtf8(xml); bad != std::string_view::npos) {
+    throw Exception(Format("UBL document is not valid UTF-8 at byte %d", {static_cast<int>(bad)}));
+  }
   // Only the five predefined entities and character references are ever replaced; pugixml knows
   // no other entity, and a DTD never reaches it (refused above).
   const unsigned options = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_wconv_attribute;
-  pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size(), options, pugi::encoding_utf8);
+  pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size(), options, as);
   if (!result)
     throw Exception(Format("UBL document is not well-formed: %s at %d",
                            {std::string(result.description()), static_cast<int>(result.offset)}));

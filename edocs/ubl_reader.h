@@ -19,7 +19,7 @@ namespace zv {
 enum class TzvUblScope {
   Invoice, CreditNote, Order, InvoiceLine, CreditNoteLine, CreditNoteItem, OrderLine, Price, AllowanceCharge,
   TaxTotal, TaxSubtotal, TaxCategory, SupplierParty, BuyerParty, SellerParty, DepartmentRef, MonetaryTotal,
-  PaymentMeans, DueDateInfo, AdditionalDocRef, Delivery
+  PaymentMeans, DueDateInfo, AdditionalDocRef, Delivery, PartyIdentification
 };
 
 // One node read from a document: its values and its child objects, both by method name. Texts are
@@ -37,7 +37,9 @@ constexpr size_t kUblMaxEmbeddedBytes = 16u << 20;
 // Reads the document as the root kind (Invoice, CreditNote or Order). Throws zv::Exception with
 // the reader's message for text that is not well-formed, carries a DOCTYPE, is too long, has
 // another root element (namespace and local name), or an embedded object that is not strict
-// Base64 or decodes to more than the cap. The node is the caller's.
+// Base64 or decodes to more than the cap; for a date the calendar lacks or a number not written
+// as a UBL decimal (both named by their element); and for text in an encoding other than the
+// UTF-8 or ISO-8859-1 its declaration names, or UTF-8 that is malformed. The node is the caller's.
 std::shared_ptr<const TzvUblNode> ReadUblDocument(std::string_view xml, TzvUblScope root);
 
 // Reads the document as whichever of the three roots it has and tells which in root. Throws as

@@ -1027,6 +1027,7 @@ constexpr SettingKey kNumberSettingKeys[] = {
     {25974, "CUSTMRBETELGEUSE-INVENTORY-REPORT-SEMAPH"},  // assigned "CUSTMRBETELGEUSE-INVENTORY-REPORT-SEMAPHORE"
     {25975, "GE-SAVEIMAGESTODATABASE"},
     {25976, "IMPORTINVOICESTASK"},
+    {25977, "UBL-MAXMESSAGEMB"},
 };
 
 static_assert(IsSortedByConstant(kNumberSettingKeys));

@@ -53,6 +53,7 @@ constexpr NumberDefault kNumberDefaults[] = {
     {25956, 1},  // OR-JOURNALCALCFUNDSFROMLABOURUNION
     {25959, 3},  // GE-RIBBONSTYLE
     {25960, 1},  // GE-RIBBONCOLORSCHEMEACCENT
+    {25977, 32},  // UBL-MAXMESSAGEMB
 };
 
 static_assert(IsSortedByConstant(kNumberDefaults));

@@ -210,9 +210,15 @@ TEST_F(DataService, ALinesAmountWithTaxTakesItsTaxTotalOrItsCodesRate) {
     std::vector<double> Amounts;  // demo rates: S 24 %, AA 11 %
   } cases[] = {{DemoUblInvoice(), {1800 + 432, 1800 + 432, 5000 + 550}},
                {WithoutLineTaxTotals(DemoUblInvoice()), {1800 * 1.24, 1800 * 1.24, 5000 * 1.11}},
-               {ReplaceString(WithoutLineTaxTotals(DemoUblInvoice()), "<cac:ClassifiedTaxCategory><cbc:ID>AA</cbc:ID>",
+               // Neither a code nor a rate of its own: the amount itself.
+               {ReplaceString(WithoutLineTaxTotals(DemoUblInvoice()),
+                              "<cac:ClassifiedTaxCategory><cbc:ID>AA</cbc:ID><cbc:Percent>11</cbc:Percent>",
                               "<cac:ClassifiedTaxCategory><cbc:ID></cbc:ID>"),
-                {1800 * 1.24, 1800 * 1.24, 5000}}};
+                {1800 * 1.24, 1800 * 1.24, 5000}},
+               // A rate of its own stands, whatever the code says.
+               {ReplaceString(WithoutLineTaxTotals(DemoUblInvoice()), "<cbc:ID>AA</cbc:ID><cbc:Percent>11</cbc:Percent>",
+                              "<cbc:ID>S</cbc:ID><cbc:Percent>11</cbc:Percent>"),
+                {1800 * 1.24, 1800 * 1.24, 5000 * 1.11}}};
   for (const Case& c : cases) {
     const IzvBDocsInvoice invoice = reader.ConvertInvoiceToRmObj(c.Xml);
     const uint32_t day = BDocsDateToPacked(invoice.GetIssueDate());

@@ -113,6 +113,68 @@ TEST(UblReader, RefusesWhatItMustNotRead) {
   }
 }
 
+TEST(UblReader, ReadsDatesAndNumbersOnlyAsTheyAreWritten) {
+  TBDocsService service;
+  struct Case {
+    const char* Date;
+    const char* Seconds;  // nullptr: refused
+  } dates[] = {{"2024-02-29", "1709164800"}, {"2026-02-28", "1772236800"}, {"2026-12-31Z", "1798675200"},
+               {"2026-02-29", nullptr},      {"2017-02-31", nullptr},      {"2026-04-31", nullptr},
+               {"2026-13-01", nullptr},      {"2026-00-10", nullptr},      {"2026-1-01", nullptr}};
+  for (const Case& c : dates) {
+    const std::string xml = ReplaceString(DemoUblInvoice(), "<cbc:IssueDate>2026-12-01", std::string("<cbc:IssueDate>") + c.Date);
+    if (c.Seconds != nullptr) {
+      EXPECT_EQ(service.ConvertInvoiceToRmObj(xml).GetIssueDate(), c.Seconds) << c.Date;
+      continue;
+    }
+    try {
+      service.ConvertInvoiceToRmObj(xml);
+      ADD_FAILURE() << c.Date;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message, std::string("Villa í ConvertInvoiceToRmObj: Invalid date in cbc:IssueDate: ") + c.Date);
+    }
+  }
+  struct Number {
+    const char* Text;
+    double Value;
+    bool Read;
+  } numbers[] = {{"10014", 10014, true},     {"-12.50", -12.5, true},     {"+3", 3, true},     {".5", 0.5, true},
+                 {"1,656.25", 0, false},      {"1.656,25", 0, false},      {"1e3", 0, false},   {"", 0, false},
+                 {"12 000", 0, false},        {"0x10", 0, false}};
+  for (const Number& n : numbers) {
+    const std::string xml = ReplaceString(DemoUblInvoice(), ">10014</cbc:PayableAmount>",
+                                          std::string(">") + n.Text + "</cbc:PayableAmount>");
+    if (n.Read) {
+      EXPECT_EQ(service.ConvertInvoiceToRmObj(xml).GetMonetaryTotal().GetAmount(), n.Value) << n.Text;
+      continue;
+    }
+    try {
+      service.ConvertInvoiceToRmObj(xml);
+      ADD_FAILURE() << n.Text;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message, std::string("Villa í ConvertInvoiceToRmObj: Invalid number in cbc:PayableAmount: ") + n.Text);
+    }
+  }
+}
+
+TEST(UblReader, FindsTheAttachmentsOfAnOrder) {
+  const std::string order = ReplaceString(
+      DemoUblOrder(), "  <cac:BuyerCustomerParty>",
+      "  <cac:AdditionalDocumentReference><cbc:ID>Teikning</cbc:ID><cbc:DocumentType>Teikning</cbc:DocumentType>"
+      "<cac:Attachment><cac:ExternalReference><cbc:URI>https://skjol.example.is/teikning/7</cbc:URI>"
+      "</cac:ExternalReference></cac:Attachment></cac:AdditionalDocumentReference>\n  <cac:BuyerCustomerParty>");
+  TBDocsService service;
+  EXPECT_TRUE(service.HasAttachmentsInBDOC(order));
+  EXPECT_FALSE(service.HasAttachmentsInBDOC(DemoUblOrder()));
+  const std::vector<TBDOCAttachInfo> found = service.GetAttachmentsFromBDOC(order, "");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].AbsoluteFilePath, "https://skjol.example.is/teikning/7");
+  EXPECT_EQ(found[0].FileType, "Teikning");
+  const IzvBDocsOrder read = service.ConvertOrderToRmIObj(order);
+  ASSERT_EQ(read.GetAdditionalDocRefCount(), 1);
+  EXPECT_TRUE(read.GetAdditionalDocRef(0).GetHasExternalReference());
+}
+
 TEST(UblReader, DecodesBase64Strictly) {
   struct Case {
     const char* Text;

@@ -35,10 +35,10 @@ TEST(SettingKeysTest, CountsOfSettingsAndDefaults) {
     if (c != 25088 && GetControlNumberKeyDefaultValue(c) != 0) ++numberDefaults;
     if (!GetControlStringText(c).empty()) ++stringDefaults;
   }
-  EXPECT_EQ(numbers, 1022);
+  EXPECT_EQ(numbers, 1023);
   EXPECT_EQ(strings, 1152);
   EXPECT_EQ(both, 549);
-  EXPECT_EQ(numberDefaults, 46);
+  EXPECT_EQ(numberDefaults, 47);
   EXPECT_EQ(stringDefaults, 112);
 }
 

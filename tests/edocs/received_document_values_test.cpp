@@ -1,0 +1,432 @@
+// Received invoices as other senders write them, on documents shaped after the European standard
+// and the Icelandic profile (written here, not copied): the supplier found by its endpoint or its
+// legal entity, each line booked at its own VAT rate, allowances, charges, a prepaid amount and
+// rounding of the whole document, and values that do not fit. Every document either lands with
+// its journal adding up to its head, or is refused with a message naming the element and leaves
+// nothing behind.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "edocs/bdoc_data_service.h"
+#include "edocs/bdocs_service.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "foundation/text_helpers.h"
+#include "tables/ap/ap_invoice_head.h"
+#include "tables/ap/ap_invoice_line.h"
+#include "tables/ap/ap_invoice_mapping.h"
+#include "tests/support/installation/installation_fixture.h"
+#include "tools/install/demo_edocuments.h"
+#include "tools/install/demo_edocuments_documents.h"
+
+namespace zv {
+namespace {
+
+std::string Money(double v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f", v);
+  return buffer;
+}
+
+constexpr const char* kByPartyId = R"(<cac:PartyIdentification><cbc:ID>550101-2039</cbc:ID></cac:PartyIdentification>
+    <cac:PartyName><cbc:Name>Pappír og penni ehf.</cbc:Name></cac:PartyName>)";
+// The Icelandic profile's way: the national id as the endpoint and as the legal entity's id, the
+// name only as the registered name.
+constexpr const char* kByEndpointAndLegalId = R"(<cbc:EndpointID schemeID="0196">5501012039</cbc:EndpointID>
+    <cac:PartyLegalEntity><cbc:RegistrationName>Pappír og penni ehf.</cbc:RegistrationName>
+      <cbc:CompanyID schemeID="0196">5501012039</cbc:CompanyID></cac:PartyLegalEntity>)";
+
+struct Line {
+  const char* Item;
+  double Net;
+  const char* Category;
+  double Percent;
+};
+
+struct Part {  // an allowance or charge of the whole document
+  bool Charge;
+  double Amount;
+  double Percent;
+};
+
+// An invoice after the standard's shape whose totals add up: VAT by rate rounded to cents,
+// payable = lines - allowances + charges + VAT - prepaid + rounding.
+struct Shape {
+  std::string Party = kByPartyId;
+  std::vector<Line> Lines = {{"PAP-A4", 1000, "S", 24}};
+  std::vector<Part> Parts;
+  double Prepaid = 0, Rounding = 0;
+  std::string Account = "123456";
+
+  std::string Xml() const {
+    double net = 0, allowances = 0, charges = 0;
+    std::map<double, double> base;
+    std::string lines;
+    int n = 0;
+    for (const Line& l : Lines) {
+      net += l.Net;
+      base[l.Percent] += l.Net;
+      // A line discount of the standard's shape: already taken off the line's amount.
+      lines += "\n  <cac:InvoiceLine><cbc:ID>" + std::to_string(++n) +
+               "</cbc:ID><cbc:InvoicedQuantity unitCode=\"EA\">1</cbc:InvoicedQuantity>"
+               "<cbc:LineExtensionAmount currencyID=\"ISK\">" + Money(l.Net) +
+               "</cbc:LineExtensionAmount><cac:AllowanceCharge><cbc:ChargeIndicator>false</cbc:ChargeIndicator>"
+               "<cbc:Amount currencyID=\"ISK\">10.00</cbc:Amount></cac:AllowanceCharge><cac:Item><cbc:Name>Vara " +
+               std::to_string(n) + "</cbc:Name><cac:SellersItemIdentification><cbc:ID>" + l.Item +
+               "</cbc:ID></cac:SellersItemIdentification><cac:ClassifiedTaxCategory><cbc:ID>" + l.Category +
+               "</cbc:ID><cbc:Percent>" + Money(l.Percent) +
+               "</cbc:Percent><cac:TaxScheme><cbc:ID>VAT</cbc:ID></cac:TaxScheme></cac:ClassifiedTaxCategory>"
+               "</cac:Item><cac:Price><cbc:PriceAmount currencyID=\"ISK\">" + Money(l.Net + 10) +
+               "</cbc:PriceAmount></cac:Price></cac:InvoiceLine>";
+    }
+    std::string parts;
+    for (const Part& p : Parts) {
+      (p.Charge ? charges : allowances) += p.Amount;
+      base[p.Percent] += p.Charge ? p.Amount : -p.Amount;
+      parts += std::string("\n  <cac:AllowanceCharge><cbc:ChargeIndicator>") + (p.Charge ? "true" : "false") +
+               "</cbc:ChargeIndicator><cbc:AllowanceChargeReason>" + (p.Charge ? "Flutningur" : "Magnafsláttur") +
+               "</cbc:AllowanceChargeReason><cbc:Amount currencyID=\"ISK\">" + Money(p.Amount) +
+               "</cbc:Amount><cac:TaxCategory><cbc:ID>S</cbc:ID><cbc:Percent>" + Money(p.Percent) +
+               "</cbc:Percent><cac:TaxScheme><cbc:ID>VAT</cbc:ID></cac:TaxScheme></cac:TaxCategory>"
+               "</cac:AllowanceCharge>";
+    }
+    double tax = 0;
+    std::string subtotals;
+    for (const auto& [percent, amount] : base) {
+      const double t = std::round(amount * percent) / 100;
+      tax += t;
+      subtotals += "<cac:TaxSubtotal><cbc:TaxableAmount currencyID=\"ISK\">" + Money(amount) +
+                   "</cbc:TaxableAmount><cbc:TaxAmount currencyID=\"ISK\">" + Money(t) +
+                   "</cbc:TaxAmount><cac:TaxCategory><cbc:ID>S</cbc:ID><cbc:Percent>" + Money(percent) +
+                   "</cbc:Percent></cac:TaxCategory></cac:TaxSubtotal>";
+    }
+    const double exclusive = net - allowances + charges;
+    const double inclusive = exclusive + tax;
+    std::string totals = "<cbc:LineExtensionAmount currencyID=\"ISK\">" + Money(net) +
+                         "</cbc:LineExtensionAmount><cbc:TaxExclusiveAmount currencyID=\"ISK\">" + Money(exclusive) +
+                         "</cbc:TaxExclusiveAmount><cbc:TaxInclusiveAmount currencyID=\"ISK\">" + Money(inclusive) +
+                         "</cbc:TaxInclusiveAmount>";
+    if (!Parts.empty())
+      totals += "<cbc:AllowanceTotalAmount currencyID=\"ISK\">" + Money(allowances) +
+                "</cbc:AllowanceTotalAmount><cbc:ChargeTotalAmount currencyID=\"ISK\">" + Money(charges) +
+                "</cbc:ChargeTotalAmount>";
+    if (Prepaid != 0) totals += "<cbc:PrepaidAmount currencyID=\"ISK\">" + Money(Prepaid) + "</cbc:PrepaidAmount>";
+    if (Rounding != 0)
+      totals += "<cbc:PayableRoundingAmount currencyID=\"ISK\">" + Money(Rounding) + "</cbc:PayableRoundingAmount>";
+    totals += "<cbc:PayableAmount currencyID=\"ISK\">" + Money(inclusive - Prepaid + Rounding) + "</cbc:PayableAmount>";
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") +
+           "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\" "
+           "xmlns:cac=\"urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2\" "
+           "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">\n"
+           "  <cbc:CustomizationID>urn:cen.eu:en16931:2017</cbc:CustomizationID>\n"
+           "  <cbc:ID>EN-2026-7</cbc:ID>\n  <cbc:IssueDate>2026-12-01</cbc:IssueDate>\n"
+           "  <cbc:DueDate>2026-12-20</cbc:DueDate>\n  <cbc:InvoiceTypeCode>380</cbc:InvoiceTypeCode>\n"
+           "  <cbc:DocumentCurrencyCode>ISK</cbc:DocumentCurrencyCode>\n"
+           "  <cac:AccountingSupplierParty><cac:Party>" + Party +
+           "</cac:Party></cac:AccountingSupplierParty>\n"
+           "  <cac:PaymentMeans><cbc:PaymentMeansCode>42</cbc:PaymentMeansCode><cac:PayeeFinancialAccount><cbc:ID>" +
+           Account + "</cbc:ID><cac:FinancialInstitutionBranch><cbc:ID>0515</cbc:ID></cac:FinancialInstitutionBranch>"
+           "</cac:PayeeFinancialAccount></cac:PaymentMeans>" +
+           parts + "\n  <cac:TaxTotal><cbc:TaxAmount currencyID=\"ISK\">" + Money(tax) + "</cbc:TaxAmount>" +
+           subtotals + "</cac:TaxTotal>\n  <cac:LegalMonetaryTotal>" + totals + "</cac:LegalMonetaryTotal>" + lines +
+           "\n</Invoice>\n";
+  }
+};
+
+class ReceivedValues : public test::InstallationTest {
+protected:
+  ReceivedValues() : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+  void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
+  void SetUp() override {
+    InstallationTest::SetUp();
+    service_ = std::make_unique<TBDOCzvDataService>(*db_);
+  }
+  void TearDown() override {
+    service_.reset();
+    InstallationTest::TearDown();
+  }
+  void Import(const std::string& xml) { service_->InsertBDocAPInvoice(reader_.ConvertInvoiceToRmObj(xml), 0); }
+  // The message of the import's (or the reader's) refusal; empty when the document landed.
+  std::string Refusal(const std::string& xml) {
+    try {
+      Import(xml);
+    } catch (const Exception& e) {
+      return e.Message;
+    }
+    return {};
+  }
+  struct Booked {
+    int32_t Head = 0;
+    std::string Vendor, VendorName;
+    double HeadAmount = 0, LineSum = 0, Vat = 0;
+    std::vector<std::tuple<int32_t, std::string, double, double>> Lines;  // type, account, amount, VAT %
+  };
+  // The journal heads of the invoice, with the sum of all their lines.
+  std::vector<Booked> Journal() {
+    _TTableAPInvoiceHead heads(db_.get());
+    heads.Open();
+    std::vector<Booked> out;
+    for (heads.First(); !heads.Eof(); heads.Next()) {
+      if (heads.Obj().InvoiceNumber->AsString() != "EN-2026-7") continue;
+      Booked b;
+      b.Head = heads.Obj().RecordId->AsInteger();
+      b.Vendor = heads.Obj().Vendor->AsString();
+      b.VendorName = heads.Obj().VendorName->AsString();
+      b.HeadAmount = heads.Obj().CurAmount->AsFloat();
+      _TTableAPInvoiceLine lines(db_.get());
+      lines.Open();
+      lines.SetRange({Variant(b.Head)}, {Variant(b.Head)});
+      for (lines.First(); !lines.Eof(); lines.Next()) {
+        const double amount = lines.Obj().CurAmount->AsFloat();
+        b.LineSum += amount;
+        if (lines.Obj().LineType->AsInteger() == 1) b.Vat += amount;
+        b.Lines.emplace_back(lines.Obj().LineType->AsInteger(), lines.Obj().Account->AsString(), amount,
+                             lines.Obj().TaxPercent->AsFloat());
+      }
+      out.push_back(b);
+    }
+    return out;
+  }
+  int BreakdownRows() {
+    _TTableAPInvoiceLineBreakdown t(db_.get());
+    t.Open();
+    int n = 0;
+    for (t.First(); !t.Eof(); t.Next()) n += t.FieldByNameZv("InvoiceNumber")->AsString() == "EN-2026-7";
+    return n;
+  }
+  std::unique_ptr<TBDOCzvDataService> service_;
+  TBDocsService reader_;
+};
+
+TEST_F(ReceivedValues, TheSupplierIsFoundWhereverTheStandardPutsIt) {
+  struct Case {
+    std::string Party;
+    const char* Id;
+    const char* Element;
+    const char* Name;
+  } cases[] = {
+      {kByPartyId, "550101-2039", "cac:PartyIdentification/cbc:ID", "Pappír og penni ehf."},
+      {kByEndpointAndLegalId, "5501012039", "cbc:EndpointID", "Pappír og penni ehf."},
+      {R"(<cac:PartyLegalEntity><cbc:RegistrationName>P og p</cbc:RegistrationName>
+          <cbc:CompanyID>550101-2039</cbc:CompanyID></cac:PartyLegalEntity>)",
+       "550101-2039", "cac:PartyLegalEntity/cbc:CompanyID", "P og p"},
+      // A GLN first and the national id after it: the vendor file is keyed by the national id.
+      {R"(<cbc:EndpointID schemeID="0088">5790000435975</cbc:EndpointID>
+          <cac:PartyIdentification><cbc:ID schemeID="0088">5790000435975</cbc:ID></cac:PartyIdentification>
+          <cac:PartyIdentification><cbc:ID schemeID="0196">5501012039</cbc:ID></cac:PartyIdentification>
+          <cac:PartyName><cbc:Name>Nafn</cbc:Name></cac:PartyName>
+          <cac:PartyLegalEntity><cbc:RegistrationName>Skráð nafn</cbc:RegistrationName></cac:PartyLegalEntity>)",
+       "5501012039", "cac:PartyIdentification/cbc:ID", "Nafn"},
+      {R"(<cbc:EndpointID schemeID="0088">5790000435975</cbc:EndpointID>)", "5790000435975", "cbc:EndpointID", ""},
+  };
+  for (const Case& c : cases) {
+    Shape shape;
+    shape.Party = c.Party;
+    const IBDocsSupplierParty party = reader_.ConvertInvoiceToRmObj(shape.Xml()).GetSupplierParty();
+    EXPECT_EQ(party.GetID(), c.Id) << c.Party;
+    EXPECT_EQ(party.GetIDElement(), c.Element) << c.Party;
+    EXPECT_EQ(party.GetName(), c.Name) << c.Party;
+  }
+  // Only by endpoint and legal id, the invoice goes to the demo vendor.
+  Shape shape;
+  shape.Party = kByEndpointAndLegalId;
+  Import(shape.Xml());
+  const std::vector<Booked> booked = Journal();
+  ASSERT_EQ(booked.size(), 1u);
+  EXPECT_EQ(_BOff_(booked[0].Vendor), kDemoEdocVendor);
+  EXPECT_EQ(booked[0].VendorName, "Pappír og penni ehf.");
+}
+
+TEST_F(ReceivedValues, EachLineIsBookedAtItsOwnRate) {
+  // Senders of other profiles mark every taxed line S, whatever its rate.
+  Shape shape;
+  shape.Lines = {{"PAP-A4", 1000, "S", 24}, {"KAF-1", 5000, "S", 11}, {"X-1", 300, "Z", 0}};
+  Import(shape.Xml());
+  const std::vector<Booked> booked = Journal();
+  ASSERT_EQ(booked.size(), 1u);
+  const Booked& b = booked[0];
+  EXPECT_NEAR(b.HeadAmount, 1240 + 5550 + 300, 1e-9);
+  EXPECT_NEAR(b.LineSum, b.HeadAmount, 1e-6);
+  EXPECT_NEAR(b.Vat, 240 + 550, 1e-6);
+  // The zero-rated line keeps no account whose VAT would be booked on it.
+  const std::vector<std::tuple<int32_t, std::string, double, double>> want = {
+      {0, kDemoEdocOfficeAccount, 1000, 24}, {1, "7210", 240, 0},  {0, kDemoEdocCoffeeAccount, 5000, 11},
+      {1, "7220", 550, 0},                  {0, "", 300, 0}};
+  ASSERT_EQ(b.Lines.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(std::get<0>(b.Lines[i]), std::get<0>(want[i])) << i;
+    EXPECT_EQ(std::get<2>(b.Lines[i]), std::get<2>(want[i])) << i;
+    if (std::get<0>(want[i]) == 0) EXPECT_EQ(std::get<1>(b.Lines[i]), std::get<1>(want[i])) << i;
+  }
+  EXPECT_EQ(BreakdownRows(), 3);
+
+  // A rate the company has no input VAT code for is refused, nothing written.
+  _TTableAPInvoiceHead head(db_.get());
+  head.Open();
+  ASSERT_TRUE(head.Findkey({Variant(b.Head)}));
+  head.Delete();
+  shape.Lines = {{"PAP-A4", 1000, "S", 24}, {"KAF-1", 800, "S", 25}};
+  EXPECT_EQ(Refusal(shape.Xml()),
+            "No input VAT code has the rate 25 percent on 01.12.2026 (line 2, "
+            "cac:Item/cac:ClassifiedTaxCategory/cbc:Percent)");
+  EXPECT_TRUE(Journal().empty());
+  EXPECT_EQ(BreakdownRows(), 0);
+}
+
+TEST_F(ReceivedValues, AllowancesChargesPrepaidAndRoundingAddUpToTheHead) {
+  Shape shape;
+  shape.Lines = {{"PAP-A4", 10000, "S", 24}, {"KAF-1", 5000, "S", 11}, {"PAP-A4", 333.33, "S", 24}};
+  shape.Parts = {{false, 1000, 24}, {true, 500, 24}};
+  shape.Prepaid = 2000;
+  shape.Rounding = 0.67;  // to whole krónur
+  Import(shape.Xml());
+  const std::vector<Booked> booked = Journal();
+  ASSERT_EQ(booked.size(), 1u);
+  const Booked& b = booked[0];
+  // VAT: 24 % of 9833.33 is 2360.00, 11 % of 5000 is 550.
+  const double inclusive = 14833.33 + 2360 + 550;
+  EXPECT_NEAR(b.HeadAmount, inclusive - 2000 + 0.67, 1e-6);  // the payable amount
+  EXPECT_NEAR(b.LineSum, b.HeadAmount, 1e-6);
+  EXPECT_NEAR(b.Vat, 2360 + 550, 1.0);  // each VAT line rounded to the currency's decimals
+  // The prepaid amount and the rounding stand on lines of their own, their account left to the user.
+  int prepaid = 0, rounding = 0;
+  for (const auto& [type, account, amount, percent] : b.Lines) {
+    prepaid += std::fabs(amount + 2000) < 1e-9 && account.empty();
+    rounding += std::fabs(amount - 0.67) < 1 && account.empty();
+  }
+  EXPECT_EQ(prepaid, 1);
+  EXPECT_EQ(rounding, 1);
+  EXPECT_EQ(BreakdownRows(), 3);
+}
+
+TEST_F(ReceivedValues, ADocumentWhosePartsDoNotAddUpIsRefused) {
+  Shape shape;
+  shape.Lines = {{"PAP-A4", 1000, "S", 24}, {"KAF-1", 500, "S", 11}};
+  shape.Parts = {{false, 100, 24}};
+  shape.Prepaid = 200;
+  const std::string good = shape.Xml();
+  struct Case {
+    std::string From, To;
+    const char* Message;
+  } cases[] = {
+      {"<cbc:PayableAmount currencyID=\"ISK\">1471.00", "<cbc:PayableAmount currencyID=\"ISK\">1571.00",
+       "cac:LegalMonetaryTotal/cbc:PayableAmount 1571 is not cbc:TaxInclusiveAmount 1671 less cbc:PrepaidAmount 200 "
+       "plus cbc:PayableRoundingAmount 0"},
+      {"<cbc:TaxExclusiveAmount currencyID=\"ISK\">1400.00", "<cbc:TaxExclusiveAmount currencyID=\"ISK\">1500.00",
+       "cac:LegalMonetaryTotal/cbc:TaxExclusiveAmount 1500 is not the sum of its parts, 1400"},
+      {"<cbc:LineExtensionAmount currencyID=\"ISK\">1500.00</cbc:LineExtensionAmount><cbc:Tax",
+       "<cbc:LineExtensionAmount currencyID=\"ISK\">1600.00</cbc:LineExtensionAmount><cbc:Tax",
+       "cac:LegalMonetaryTotal/cbc:LineExtensionAmount 1600 is not the sum of its parts, 1500"},
+      {"<cbc:AllowanceTotalAmount currencyID=\"ISK\">100.00", "<cbc:AllowanceTotalAmount currencyID=\"ISK\">0.00",
+       "cac:LegalMonetaryTotal/cbc:AllowanceTotalAmount 0 is not the sum of its parts, 100"},
+      // The VAT and the totals agree with each other, not with the lines.
+      {"<cac:TaxTotal><cbc:TaxAmount currencyID=\"ISK\">271.00", "<cac:TaxTotal><cbc:TaxAmount currencyID=\"ISK\">371.00",
+       "cac:LegalMonetaryTotal/cbc:TaxInclusiveAmount 1671 is not the sum of its parts, 1771"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(good.find(c.From), std::string::npos) << c.From;
+    EXPECT_EQ(Refusal(ReplaceString(good, c.From, c.To)), std::string("Received document EN-2026-7 is refused: ") + c.Message);
+    EXPECT_TRUE(Journal().empty());
+    EXPECT_EQ(BreakdownRows(), 0);
+  }
+  // VAT that agrees with the totals but not with the lines' rates.
+  std::string vat = ReplaceString(good, "<cac:TaxTotal><cbc:TaxAmount currencyID=\"ISK\">271.00",
+                                  "<cac:TaxTotal><cbc:TaxAmount currencyID=\"ISK\">371.00");
+  vat = ReplaceString(vat, "1671.00", "1771.00");
+  vat = ReplaceString(vat, "<cbc:PayableAmount currencyID=\"ISK\">1471.00", "<cbc:PayableAmount currencyID=\"ISK\">1571.00");
+  EXPECT_EQ(Refusal(vat), "Received document EN-2026-7 is refused: the VAT of its lines and allowances, 271, is not "
+                          "its cac:TaxTotal/cbc:TaxAmount 371");
+  EXPECT_TRUE(Journal().empty());
+  Import(good);
+  ASSERT_EQ(Journal().size(), 1u);
+  EXPECT_NEAR(Journal()[0].LineSum, Journal()[0].HeadAmount, 1e-6);
+}
+
+TEST_F(ReceivedValues, ValuesThatDoNotFitAreRefusedNamingTheElement) {
+  const std::string good = Shape().Xml();
+  Shape longAccount;
+  longAccount.Account = "0515-26-0123456";
+  Shape gln;
+  gln.Party = R"(<cbc:EndpointID schemeID="0088">5790000435975</cbc:EndpointID>)";
+  auto without = [&](const std::string& from) { return ReplaceString(good, from, ""); };
+  struct Case {
+    std::string Xml;
+    const char* Message;
+  } cases[] = {
+      {gln.Xml(), "Received document EN-2026-7 is refused: the supplier id 5790000435975 (cbc:EndpointID) is longer "
+                  "than a vendor number's 12 characters"},
+      {longAccount.Xml(), "Received document EN-2026-7 is refused: 0515-26-0123456 "
+                          "(cac:PayeeFinancialAccount/cbc:ID) is longer than 10 characters"},
+      {ReplaceString(good, ">1240.00</cbc:PayableAmount>", ">1,240.00</cbc:PayableAmount>"),
+       "Villa í ConvertInvoiceToRmObj: Invalid number in cbc:PayableAmount: 1,240.00"},
+      {ReplaceString(good, "2026-12-01", "2026-02-31"),
+       "Villa í ConvertInvoiceToRmObj: Invalid date in cbc:IssueDate: 2026-02-31"},
+      {ReplaceString(without("  <cbc:DocumentCurrencyCode>ISK</cbc:DocumentCurrencyCode>\n"),
+                     "<cbc:PayableAmount currencyID=\"ISK\">", "<cbc:PayableAmount>"),
+       "Received document EN-2026-7 is refused: it has no currency (cbc:DocumentCurrencyCode, "
+       "cbc:PayableAmount@currencyID)"},
+      {ReplaceString(good, "<cbc:PayableAmount currencyID=\"ISK\">", "<cbc:PayableAmount currencyID=\"EUR\">"),
+       "Received document EN-2026-7 is refused: the currency of cbc:PayableAmount (EUR) is not "
+       "cbc:DocumentCurrencyCode (ISK)"},
+      {without("  <cbc:ID>EN-2026-7</cbc:ID>\n"),
+       "Received document is refused: it has no number (cbc:ID of "
+       "urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2)"},
+      {without("<cbc:PayableAmount currencyID=\"ISK\">1240.00</cbc:PayableAmount>"),
+       "Received document EN-2026-7 is refused: it has no payable amount (cac:LegalMonetaryTotal/cbc:PayableAmount)"},
+      // cbc bound to another namespace reads as a document without any of its values.
+      {ReplaceString(good, "CommonBasicComponents-2\"", "CommonBasicComponents-3\""),
+       "Received document is refused: it has no number (cbc:ID of "
+       "urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2)"},
+      {ReplaceString(good, "encoding=\"UTF-8\"", "encoding=\"windows-1250\""),
+       "Villa í ConvertInvoiceToRmObj: UBL document in an encoding that is not read: windows-1250"},
+      {ReplaceString(good, "Pappír", "Papp\xED" "r"),
+       "Villa í ConvertInvoiceToRmObj: UBL document is not valid UTF-8 at byte"},
+  };
+  for (const Case& c : cases) {
+    const std::string message = Refusal(c.Xml);
+    EXPECT_EQ(message.substr(0, std::string(c.Message).size()), c.Message);
+    EXPECT_TRUE(Journal().empty()) << c.Message;
+    EXPECT_EQ(BreakdownRows(), 0) << c.Message;
+  }
+  // Declared ISO-8859-1, the letters are read as the sender wrote them.
+  std::string latin = ReplaceString(good, "encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\"");
+  latin = ReplaceString(latin, "Pappír", "Papp\xED" "r");
+  EXPECT_EQ(reader_.ConvertInvoiceToRmObj(latin).GetSupplierParty().GetName(), "Pappír og penni ehf.");
+}
+
+TEST_F(ReceivedValues, AMessageOverTheSettingsSizeIsNotRecorded) {
+  db_->SetGeCtrlNumber(25977, 1);  // "UBL-MAXMESSAGEMB"
+  TUBLMessageLedgerModel big;
+  big.FMessageId = "STORT";
+  big.FXmlStr = std::string((1u << 20) + 1, 'x');
+  try {
+    service_->AddToMessageLedger(big);
+    ADD_FAILURE() << "recorded";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message, "Villa kom þegar reynt var skrá UBL skeyti: the message of 1048577 bytes is larger than the "
+                         "1 MB of setting UBL-MAXMESSAGEMB");
+  }
+  EXPECT_FALSE(service_->MessageExistsInLedger(std::string("STORT")));
+  big.FXmlStr.pop_back();
+  EXPECT_GT(service_->AddToMessageLedger(big), 0);
+}
+
+TEST_F(ReceivedValues, LettersOutsideTheRecordsCodePageComeBack) {
+  Shape shape;
+  shape.Party = R"(<cac:PartyIdentification><cbc:ID>5501012039</cbc:ID></cac:PartyIdentification>
+    <cac:PartyName><cbc:Name>Ωμέγα Łódź 東京 ehf.</cbc:Name></cac:PartyName>)";
+  TUBLMessageLedgerModel m;
+  m.FMessageId = "STAFIR";
+  m.FXmlStr = shape.Xml();
+  const int32_t message = service_->AddToMessageLedger(m);
+  const std::string stored = service_->GetMessageLedgerDocFromRecId(message);
+  EXPECT_EQ(reader_.ConvertInvoiceToRmObj(stored).GetSupplierParty().GetName(), "Ωμέγα Łódź 東京 ehf.");
+  EXPECT_NE(stored.find("&#x3A9;"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zv
