@@ -936,57 +936,70 @@ int16_t RecordFile::InsertAt(uint32_t position, const std::string& record, Dupli
 }
 
 int16_t RecordFile::ReplaceAt(uint32_t position, const std::string& record, DuplicateInfo& dup) {
+  Detached d;
+  if (int16_t st = Detach(position, record, d)) return st;
+  return Attach(position, record, d, dup);
+}
+
+int16_t RecordFile::Detach(uint32_t position, const std::string& record, Detached& d) {
   if (int16_t st = CheckLength(record.size())) return st;
-  std::string stored, oldPrimary, newPrimary;
-  if (int16_t st = ReadStored(position, stored, oldPrimary)) return st;
-  const auto* oldRec = reinterpret_cast<const uint8_t*>(stored.data());
+  if (int16_t st = ReadStored(position, d.stored, d.primary)) return st;
+  const auto* oldRec = reinterpret_cast<const uint8_t*>(d.stored.data());
   const auto* newRec = reinterpret_cast<const uint8_t*>(record.data());
-  PrimaryEntryOf(newRec, position, newPrimary);
+  PrimaryEntryOf(newRec, position, d.newPrimary);
   // A changed key 0 moves the record's row; the other keys' entries then lead to its new place.
-  const bool moved = newPrimary != oldPrimary;
-  if (moved) {
+  d.moved = d.newPrimary != d.primary;
+  if (d.moved) {
     sqlite3_stmt* s = deleteRecord_->get();
-    {
-      ResetGuard g{s};
-      sqlite3_bind_blob(s, 1, oldPrimary.data(), static_cast<int>(oldPrimary.size()), SQLITE_STATIC);
-      if (int rc = Run(s)) return StorageStatus(rc);
-    }
-    if (int16_t st = StoreRow(insertRecord_->get(), newPrimary, position, record, Keyed(newPrimary))) {
+    ResetGuard g{s};
+    sqlite3_bind_blob(s, 1, d.primary.data(), static_cast<int>(d.primary.size()), SQLITE_STATIC);
+    if (int rc = Run(s)) return StorageStatus(rc);
+  }
+  d.rewritten.assign(spec_.keys.size(), false);
+  for (size_t k = 1; k < spec_.keys.size(); ++k) {
+    // A null key's entry comes and goes as the value turns null or not.
+    const bool had = spec_.keys[k].Indexes(oldRec);
+    const bool has = spec_.keys[k].Indexes(newRec);
+    if (had == has && (!has || (!d.moved && EntryOf(static_cast<int>(k), oldRec, position) ==
+                                                EntryOf(static_cast<int>(k), newRec, position))))
+      continue;
+    d.rewritten[k] = true;
+    if (!had) continue;
+    StoredEntryOf(static_cast<int>(k), oldRec, position, scratch_);
+    sqlite3_stmt* s = deleteEntry_->get();
+    ResetGuard g{s};
+    sqlite3_bind_blob(s, 1, scratch_.data(), static_cast<int>(scratch_.size()), SQLITE_STATIC);
+    if (int rc = Run(s)) return StorageStatus(rc);
+  }
+  return 0;
+}
+
+int16_t RecordFile::Attach(uint32_t position, const std::string& record, const Detached& d, DuplicateInfo& dup) {
+  const auto* newRec = reinterpret_cast<const uint8_t*>(record.data());
+  if (d.moved) {
+    if (int16_t st = StoreRow(insertRecord_->get(), d.newPrimary, position, record, Keyed(d.newPrimary))) {
       if (st == kStatusDuplicateKey) {
         dup.key = 0;
         dup.position = 0;
-        PrimaryHolder(newPrimary, dup.position);
+        PrimaryHolder(d.newPrimary, dup.position);
       }
       return st;
     }
   }
   for (size_t k = 1; k < spec_.keys.size(); ++k) {
-    // A null key's entry comes and goes as the value turns null or not.
-    const bool had = spec_.keys[k].Indexes(oldRec);
-    const bool has = spec_.keys[k].Indexes(newRec);
-    std::string before = EntryOf(static_cast<int>(k), oldRec, position);
-    std::string after = EntryOf(static_cast<int>(k), newRec, position);
-    if (had == has && (!has || (before == after && !moved))) continue;
-    if (had) {
-      StoredEntry(static_cast<int>(k), before, scratch_);
-      sqlite3_stmt* s = deleteEntry_->get();
-      ResetGuard g{s};
-      sqlite3_bind_blob(s, 1, scratch_.data(), static_cast<int>(scratch_.size()), SQLITE_STATIC);
-      if (int rc = Run(s)) return StorageStatus(rc);
-    }
-    if (!has) continue;
-    StoredEntry(static_cast<int>(k), after, scratch_);
+    if (!d.rewritten[k] || !spec_.keys[k].Indexes(newRec)) continue;
+    StoredEntryOf(static_cast<int>(k), newRec, position, scratch_);
     sqlite3_stmt* in = insertEntry_->get();
     ResetGuard ig{in};
     sqlite3_bind_blob(in, 1, scratch_.data(), static_cast<int>(scratch_.size()), SQLITE_STATIC);
-    sqlite3_bind_blob(in, 2, newPrimary.data(), static_cast<int>(newPrimary.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(in, 2, d.newPrimary.data(), static_cast<int>(d.newPrimary.size()), SQLITE_STATIC);
     int rc = sqlite3_step(in);
     if (rc != SQLITE_DONE) {
       if ((rc & 0xFF) == SQLITE_CONSTRAINT) {
         sqlite3_reset(in);
         dup.key = static_cast<int32_t>(k);
         uint32_t holder = 0;
-        EntryHolder(static_cast<int>(k), after, holder);
+        EntryHolder(static_cast<int>(k), EntryOf(static_cast<int>(k), newRec, position), holder);
         dup.position = holder;
         return kStatusDuplicateKey;
       }
@@ -994,10 +1007,10 @@ int16_t RecordFile::ReplaceAt(uint32_t position, const std::string& record, Dupl
     }
   }
   if (int16_t st = RaiseAutoIncrement(newRec)) return st;
-  if (!moved) {
+  if (!d.moved) {
     sqlite3_stmt* s = updateRecord_->get();
     ResetGuard g{s};
-    sqlite3_bind_blob(s, 1, oldPrimary.data(), static_cast<int>(oldPrimary.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(s, 1, d.primary.data(), static_cast<int>(d.primary.size()), SQLITE_STATIC);
     sqlite3_bind_blob(s, 2, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
     if (int rc = Run(s)) return StorageStatus(rc);
   }

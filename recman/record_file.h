@@ -157,6 +157,17 @@ class RecordFile {
   bool WriteOpen() const;
   int16_t InsertAt(uint32_t position, const std::string& record, DuplicateInfo& dup);
   int16_t ReplaceAt(uint32_t position, const std::string& record, DuplicateInfo& dup);
+  // ReplaceAt in two halves, so that a write set that swaps or shifts unique key values is
+  // checked against its final state: Detach takes out the stored entries (and the row, when key 0
+  // changes) that `record` changes, Attach writes them anew; every record's Detach comes before
+  // any Attach. A position's Attach takes the Detached of its own Detach.
+  struct Detached {
+    std::string stored, primary, newPrimary;
+    bool moved = false;
+    std::vector<bool> rewritten;  // per key (after key 0): its entry is written anew
+  };
+  int16_t Detach(uint32_t position, const std::string& record, Detached& d);
+  int16_t Attach(uint32_t position, const std::string& record, const Detached& d, DuplicateInfo& dup);
   int16_t RemoveAt(uint32_t position);
   // Records in the file, inside the storage transaction, that the logged transaction `id` is
   // applied; IsApplied asks it (replay skips files that have it).
