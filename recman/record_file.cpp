@@ -81,10 +81,10 @@ const char* const kRebuiltRecords =
 // order and fetches each record by its primary entry. ?1 is the stored entry to start from, ?2
 // the single key-number byte that bounds the key's range on the far side.
 const char* const kWalkSql[kWalkStatements] = {
-    "SELECT position, data FROM records WHERE entry >= ?1 AND entry < ?2 ORDER BY entry",
-    "SELECT position, data FROM records WHERE entry > ?1 AND entry < ?2 ORDER BY entry",
-    "SELECT position, data FROM records WHERE entry <= ?1 AND entry > ?2 ORDER BY entry DESC",
-    "SELECT position, data FROM records WHERE entry < ?1 AND entry > ?2 ORDER BY entry DESC",
+    "SELECT position, data, entry FROM records WHERE entry >= ?1 AND entry < ?2 ORDER BY entry",
+    "SELECT position, data, entry FROM records WHERE entry > ?1 AND entry < ?2 ORDER BY entry",
+    "SELECT position, data, entry FROM records WHERE entry <= ?1 AND entry > ?2 ORDER BY entry DESC",
+    "SELECT position, data, entry FROM records WHERE entry < ?1 AND entry > ?2 ORDER BY entry DESC",
     // An exact match of a unique key: a point lookup, not the start of a walk.
     "SELECT position, data FROM records WHERE entry = ?1",
     "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
@@ -227,6 +227,12 @@ KeyCursor::~KeyCursor() {
 
 void KeyCursor::Stop() {
   if (live_ >= 0) {
+    if (counting_) {
+      // Where a counted walk stopped: a walk started again from there goes on counting.
+      const auto* e = static_cast<const char*>(sqlite3_column_blob(statements_[live_]->get(), 2));
+      if (e) stoppedAt_.assign(e, static_cast<size_t>(sqlite3_column_bytes(statements_[live_]->get(), 2)));
+      else counting_ = false;
+    }
     sqlite3_reset(statements_[live_]->get());
     --file_.liveCursors_;
   }
@@ -255,12 +261,42 @@ int16_t KeyCursor::Start(int key, Seek seek, std::string_view entry, KeyRow& row
   StoredEntry(key, entry, bound_);
   sqlite3_bind_blob(s, 1, bound_.data(), static_cast<int>(bound_.size()), SQLITE_STATIC);
   if (seek != Seek::kEqual) BindKeyByte(s, 2, seek <= Seek::kGreater ? key + 1 : key);
+  const bool fromStart = key == 0 && seek == Seek::kGreaterOrEqual && entry.empty() && file_.EveryRecordOnKey0();
+  const bool goesOn = counting_ && key == 0 && seek == Seek::kGreater && bound_ == stoppedAt_ &&
+                      file_.Generation() == generation_;
+  counting_ = false;
   live_ = i;
   ++walks_;
   ++file_.liveCursors_;
   key_ = key;
   generation_ = file_.Generation();
-  return Read(row);
+  const int16_t st = Read(row);
+  if (fromStart && st == 0) {
+    // Read inside the walk's own snapshot: the count the walk must reach at its end.
+    uint32_t stored = 0;
+    if (file_.RecordCount(stored) == 0) {
+      counting_ = true;
+      counted_ = 1;
+      expected_ = stored;
+      sqlite3_file_control(file_.Db(), "main", SQLITE_FCNTL_DATA_VERSION, &version_);
+    }
+  } else if (goesOn) {
+    // Only the same data as the counted part: nothing was committed since (by anyone).
+    unsigned v = 0;
+    sqlite3_file_control(file_.Db(), "main", SQLITE_FCNTL_DATA_VERSION, &v);
+    if (v == version_) {
+      if (st == kStatusEndOfFile) return EndOfCount();
+      counting_ = st == 0;
+      counted_ += counting_;
+    }
+  }
+  return st;
+}
+
+// The end of a walk over key 0 that began at its start: fewer records than the file's own count
+// mean a damaged file (a lost page or row), never a shorter table.
+int16_t KeyCursor::EndOfCount() const {
+  return counted_ < expected_ ? int16_t(kStatusIoError) : int16_t(kStatusEndOfFile);
 }
 
 int16_t KeyCursor::Step(KeyRow& row) {
@@ -277,13 +313,17 @@ int16_t KeyCursor::Read(KeyRow& row) {
   sqlite3_stmt* s = statements_[live_]->get();
   int rc = sqlite3_step(s);
   if (rc == SQLITE_DONE) {
+    const bool counted = counting_;
+    counting_ = false;
     Stop();
-    return kStatusEndOfFile;
+    return counted ? EndOfCount() : int16_t(kStatusEndOfFile);
   }
   if (rc != SQLITE_ROW) {
+    counting_ = false;
     Stop();
     return StorageStatus(rc);
   }
+  if (counting_) ++counted_;
   return Fill(row);
 }
 
@@ -293,6 +333,7 @@ int16_t KeyCursor::Fill(KeyRow& row) {
   row.data = static_cast<const uint8_t*>(sqlite3_column_blob(s, 1));
   row.size = static_cast<size_t>(sqlite3_column_bytes(s, 1));
   if (file_.CheckLength(row.size) != 0 || row.data == nullptr) {
+    counting_ = false;
     Stop();
     return kStatusIoError;  // a damaged record answers, it never reaches the caller's buffer
   }
@@ -620,6 +661,13 @@ void RecordFile::PrimaryEntryOf(const uint8_t* record, uint32_t position, std::s
   if (!spec_.keys.empty() && spec_.keys[0].Indexes(record)) return StoredEntryOf(0, record, position, out);
   out.assign(1, kUnkeyedByte);  // key numbers stay below 255
   AppendPosition(out, position);
+}
+
+bool RecordFile::EveryRecordOnKey0() const {
+  if (spec_.keys.empty()) return false;
+  for (const Segment& g : spec_.keys[0].segments)
+    if (g.flags & (kKeyNullAll | kKeyNullAny)) return false;
+  return true;
 }
 
 int16_t RecordFile::CheckLength(size_t length) const {

@@ -79,6 +79,7 @@ class KeyCursor {
   friend class RecordFile;
   int16_t Read(KeyRow& row);
   int16_t Fill(KeyRow& row);
+  int16_t EndOfCount() const;
   RecordFile& file_;
   std::unique_ptr<Statement> statements_[kWalkStatements];
   std::string bound_;  // the entry bound to the live statement
@@ -86,6 +87,14 @@ class KeyCursor {
   int key_ = -1;
   uint64_t generation_ = 0;
   uint64_t walks_ = 0;
+  // A forward walk over key 0 from its start counts the records it meets, also across a stop and
+  // a new walk from where it stopped while nothing was committed: at the end of the key it must
+  // have met the file's own record count (expected_), or the file is damaged.
+  bool counting_ = false;
+  uint32_t counted_ = 0;
+  uint32_t expected_ = 0;
+  unsigned version_ = 0;   // SQLite's data version the count belongs to
+  std::string stoppedAt_;  // the stored key-0 entry where the counted walk stopped
 };
 
 // Information about the last duplicate-key refusal (Stat Extended sub-function 3).
@@ -136,6 +145,8 @@ class RecordFile {
   // The stored record with the nearest position above `from` (forward) or below it, in position
   // order whatever the keys: 0, 9 when there is none, 2 when it is damaged.
   int16_t NeighbourByPosition(uint32_t from, bool forward, uint32_t& position, std::string& record);
+  // True when every record has an entry on key 0 (the file has keys and key 0 is no null key).
+  bool EveryRecordOnKey0() const;
   // Checks a record length: 0 or 22.
   int16_t CheckLength(size_t length) const;
 
