@@ -441,6 +441,29 @@ int16_t RecordFile::Create(const std::string& path, const FileSpec& spec, bool o
   return 0;
 }
 
+// The format of a record file (0: not a record file, or unreadable).
+static int FormatOf(sqlite3* db) {
+  auto pragma = [db](const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    int value = 0;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+      value = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    return value;
+  };
+  if (pragma("PRAGMA application_id") != kApplicationId) return 0;
+  return pragma("PRAGMA user_version");
+}
+
+bool RecordFile::OlderFormat(const std::string& path) {
+  sqlite3* db = nullptr;
+  int format = 0;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK)
+    format = FormatOf(db);
+  sqlite3_close_v2(db);
+  return format > 0 && format < kSchemaVersion;
+}
+
 int16_t RecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& out) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return kStatusFileNotFound;
@@ -461,17 +484,7 @@ int16_t RecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& o
   sqlite3_busy_timeout(f->db_, kBusyMilliseconds);
   sqlite3_extended_result_codes(f->db_, 1);
   // A foreign or damaged file shows itself here: the header is read by the first statement.
-  sqlite3_stmt* s = nullptr;
-  rc = sqlite3_prepare_v2(f->db_, "PRAGMA application_id", -1, &s, nullptr);
-  int appId = 0;
-  if (rc == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) appId = sqlite3_column_int(s, 0);
-  sqlite3_finalize(s);
-  if (appId != kApplicationId) return kStatusNotARecordFile;
-  int version = 0;
-  rc = sqlite3_prepare_v2(f->db_, "PRAGMA user_version", -1, &s, nullptr);
-  if (rc == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) version = sqlite3_column_int(s, 0);
-  sqlite3_finalize(s);
-  if (version != kSchemaVersion) return kStatusNotARecordFile;  // a record file of another format
+  if (FormatOf(f->db_) != kSchemaVersion) return kStatusNotARecordFile;  // or of another format
   if (f->writable_) {
     rc = Exec(f->db_, "PRAGMA journal_mode=WAL");
     if (rc == SQLITE_OK) {

@@ -117,6 +117,9 @@ class RecordFile {
   // Opens an existing file. Answers 0 and the file, 12 when it does not exist, 30 when it is not
   // a record file or its description is damaged, 46 when it cannot be read.
   static int16_t Open(const std::string& path, std::unique_ptr<RecordFile>& out);
+  // True when `path` is a record file of an older format than this build reads (Open answers 30
+  // for it as for any file it cannot read).
+  static bool OlderFormat(const std::string& path);
 
   const std::string& Path() const { return path_; }
   const FileSpec& Spec() const { return spec_; }

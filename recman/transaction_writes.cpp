@@ -220,12 +220,12 @@ namespace {
 // lock of the record: a commit of another client between the read and the lock shows here and
 // answers 80, never a later overwrite. A lock taken only for this check goes again when it fails.
 int16_t LockUnchanged(Manager& m, Handle& h, FileWrites& w, std::string& current) {
-  ClientLocks& locks = LocksOf(m, *h.session, *h.file);
-  const bool held = (locks.Kind(h.position) & kLockImplicit) != 0;
+  // A record the transaction wrote before is locked already.
+  const bool held = w.records.count(h.position) != 0;
   if (int16_t st = LockForWrite(m, h, h.position)) return st;
   int16_t st = CurrentImage(h, &w, h.position, current);
   if (st == 0 && current != h.image) st = kStatusConflict;
-  if (st != 0 && !held) locks.Release(h.position, kLockImplicit);
+  if (st != 0 && !held) LocksOf(m, *h.session, *h.file).Release(h.position, kLockImplicit);
   return st;
 }
 
