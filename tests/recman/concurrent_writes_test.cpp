@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 
@@ -116,7 +118,7 @@ int Receive(int fd) {
 
 // One writer: `rounds` increments of the balance, each with its ledger row, in one transaction
 // each; a transaction refused for a conflict (80), a record in use (84) or a deadlock (78) is
-// abandoned and tried again. Reports its retries; exits non-zero on any other status.
+// abandoned and tried again after 1-5 ms. Reports its retries; exits non-zero on any other status.
 [[noreturn]] void Incrementer(const std::string& dir, int index, int rounds, int core, int report) {
   if (core >= 0) {
     cpu_set_t set;
@@ -128,9 +130,10 @@ int Receive(int fd) {
   Client16 c(static_cast<char>('a' + index));
   Block balance{}, ledger{};
   if (c.Open(dir + "/BALANCE.DAT", balance) || c.Open(dir + "/LEDGER.DAT", ledger)) _exit(3);
-  int retries = 0;
+  int retries = 0, longest = 0;
   for (int i = 1; i <= rounds; ++i) {
-    for (;;) {
+    for (int run = 0;; ++run) {
+      longest = std::max(longest, run);
       if (c.Begin()) _exit(4);
       std::string r;
       int16_t st = c.Insert(ledger, Rec16((index + 1) * 1000000 + i, "post"));
@@ -144,9 +147,11 @@ int Receive(int fd) {
       if (st == 0) break;
       if (st != kStatusConflict && st != kStatusRecordInUse && st != kStatusDeadlock) _exit(10);
       ++retries;
+      usleep(static_cast<useconds_t>(1000 + (retries * 7919 + index * 104729) % 4000));  // 1-5 ms
     }
   }
-  Send(report, retries);
+  const int pair[2] = {retries, longest};  // one write: the writers share the pipe
+  (void)!write(report, pair, sizeof pair);
   _exit(0);
 }
 
@@ -177,9 +182,15 @@ TEST_P(RecmanConcurrentWrites, RecmanIncrementsOfOneRowByWritersOnOneCoreAreAllK
     pids.push_back(p);
   }
   close(report[1]);
-  int retries = 0;
-  for (int i = 0; i < writers; ++i) retries += std::max(0, Receive(report[0]));
+  // A writer's report: its retries, then the most in a row one increment took.
+  int retries = 0, longest = 0;
+  for (int i = 0; i < 2 * writers; ++i) {
+    const int value = std::max(0, Receive(report[0]));
+    if (i % 2) longest = std::max(longest, value);
+    else retries += value;
+  }
   close(report[0]);
+  std::printf("%d writers, %d increments each: %d retries, at most %d in a row\n", writers, rounds, retries, longest);
   for (pid_t p : pids) {
     int status = 0;
     waitpid(p, &status, 0);
