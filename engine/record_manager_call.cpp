@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "engine/record_file_status.h"
 #include "recman/btrcallid.h"
 
 namespace zv {

@@ -45,11 +45,9 @@ constexpr uint16_t BeginConcurrentTransaction = 1019;
 // Statuses the engine tests by value.
 namespace rmstatus {
 constexpr int16_t Success = 0;
-constexpr int16_t IoError = 2;
 constexpr int16_t FileNotOpen = 3;
 constexpr int16_t KeyValueNotFound = 4;
 constexpr int16_t EndOfFile = 9;
-constexpr int16_t NotARecordFile = 30;
 constexpr int16_t InvalidRecordAddress = 43;
 constexpr int16_t RejectCountReached = 60;
 constexpr int16_t OptimizeLimitReached = 64;
@@ -179,10 +177,6 @@ uint16_t LockModeBias(TzvLockModes mode);
 constexpr std::string_view kDefaultPervasiveOwner = "PjUvEyTo";
 std::string PervasiveOwner();
 void SetPervasiveOwner(std::string_view owner);
-
-// True when the file is a record file of an older format than the record manager reads (its Open
-// answers 30 as for a foreign or damaged file).
-bool OlderRecordFileFormat(const std::string& path);
 
 // Calls the record manager. dataLength is 16 bits in and out (a longer answer keeps its low 16
 // bits); the key number travels as one signed byte (-1 as 255) and the key length is always 255.

@@ -8,6 +8,7 @@
 #include "engine/database.h"
 #include "engine/db_error.h"
 #include "engine/external_database.h"
+#include "engine/record_file_status.h"
 #include "engine/record_object.h"
 #include "engine/table_utils.h"
 #include "engine/table_def.h"

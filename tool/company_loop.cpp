@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/db_error.h"
-#include "engine/record_manager_call.h"
+#include "engine/record_file_status.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/format.h"
