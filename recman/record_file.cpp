@@ -237,6 +237,7 @@ void KeyCursor::Stop() {
     --file_.liveCursors_;
   }
   live_ = -1;
+  pending_ = false;
 }
 
 bool KeyCursor::LiveFor(int key, bool forward) const {
@@ -245,7 +246,32 @@ bool KeyCursor::LiveFor(int key, bool forward) const {
   return forward == (seek <= 1);
 }
 
+// A walk over key 0 that found its first row goes on: it is counted when nothing is stored before
+// where it began (a walk from the start of the key, or from a value below every record's), with
+// the file's own count of records read in the walk's own snapshot. Done at the walk's first step
+// on, so that a lookup that reads one record pays nothing.
+void KeyCursor::BeginCount() {
+  pending_ = false;
+  if (!below_) {
+    below_ = std::make_unique<Statement>(file_.Db(), "SELECT 1 FROM records WHERE entry < ?1 LIMIT 1");
+    if (!*below_) {
+      below_.reset();
+      return;
+    }
+  }
+  sqlite3_stmt* s = below_->get();
+  sqlite3_bind_blob(s, 1, bound_.data(), static_cast<int>(bound_.size()), SQLITE_STATIC);
+  const int rc = sqlite3_step(s);
+  sqlite3_reset(s);
+  if (rc != SQLITE_DONE || file_.RecordCount(expected_) != 0) return;
+  counting_ = true;
+  counted_ = 1;
+  sqlite3_file_control(file_.Db(), "main", SQLITE_FCNTL_DATA_VERSION, &version_);
+}
+
 int16_t KeyCursor::Start(int key, Seek seek, std::string_view entry, KeyRow& row) {
+  // A walk started again after its current row goes on from there.
+  if (pending_ && live_ >= 0 && key == 0 && seek == Seek::kGreater) BeginCount();
   Stop();
   const int i = WalkStatement(key, seek);
   if (!statements_[i]) {
@@ -261,7 +287,6 @@ int16_t KeyCursor::Start(int key, Seek seek, std::string_view entry, KeyRow& row
   StoredEntry(key, entry, bound_);
   sqlite3_bind_blob(s, 1, bound_.data(), static_cast<int>(bound_.size()), SQLITE_STATIC);
   if (seek != Seek::kEqual) BindKeyByte(s, 2, seek <= Seek::kGreater ? key + 1 : key);
-  const bool fromStart = key == 0 && seek == Seek::kGreaterOrEqual && entry.empty() && file_.EveryRecordOnKey0();
   const bool goesOn = counting_ && key == 0 && seek == Seek::kGreater && bound_ == stoppedAt_ &&
                       file_.Generation() == generation_;
   counting_ = false;
@@ -271,17 +296,8 @@ int16_t KeyCursor::Start(int key, Seek seek, std::string_view entry, KeyRow& row
   key_ = key;
   generation_ = file_.Generation();
   const int16_t st = Read(row);
-  if (fromStart && st == 0) {
-    // Read inside the walk's own snapshot: the count the walk must reach at its end.
-    uint32_t stored = 0;
-    if (file_.RecordCount(stored) == 0) {
-      counting_ = true;
-      counted_ = 1;
-      expected_ = stored;
-      sqlite3_file_control(file_.Db(), "main", SQLITE_FCNTL_DATA_VERSION, &version_);
-    }
-  } else if (goesOn) {
-    // Only the same data as the counted part: nothing was committed since (by anyone).
+  if (goesOn) {
+    // Only over the same data as the counted part: nothing was committed since (by anyone).
     unsigned v = 0;
     sqlite3_file_control(file_.Db(), "main", SQLITE_FCNTL_DATA_VERSION, &v);
     if (v == version_) {
@@ -289,6 +305,8 @@ int16_t KeyCursor::Start(int key, Seek seek, std::string_view entry, KeyRow& row
       counting_ = st == 0;
       counted_ += counting_;
     }
+  } else if (st == 0 && key == 0 && seek == Seek::kGreaterOrEqual && file_.EveryRecordOnKey0()) {
+    pending_ = true;
   }
   return st;
 }
@@ -310,6 +328,7 @@ int16_t KeyCursor::Current(KeyRow& row) {
 }
 
 int16_t KeyCursor::Read(KeyRow& row) {
+  if (pending_) BeginCount();
   sqlite3_stmt* s = statements_[live_]->get();
   int rc = sqlite3_step(s);
   if (rc == SQLITE_DONE) {

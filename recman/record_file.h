@@ -79,6 +79,7 @@ class KeyCursor {
   friend class RecordFile;
   int16_t Read(KeyRow& row);
   int16_t Fill(KeyRow& row);
+  void BeginCount();
   int16_t EndOfCount() const;
   RecordFile& file_;
   std::unique_ptr<Statement> statements_[kWalkStatements];
@@ -90,11 +91,13 @@ class KeyCursor {
   // A forward walk over key 0 from its start counts the records it meets, also across a stop and
   // a new walk from where it stopped while nothing was committed: at the end of the key it must
   // have met the file's own record count (expected_), or the file is damaged.
+  bool pending_ = false;  // a walk over key 0 found its first row: counted if it goes on
   bool counting_ = false;
   uint32_t counted_ = 0;
   uint32_t expected_ = 0;
   unsigned version_ = 0;   // SQLite's data version the count belongs to
   std::string stoppedAt_;  // the stored key-0 entry where the counted walk stopped
+  std::unique_ptr<Statement> below_;  // is any record stored before where the walk began
 };
 
 // Information about the last duplicate-key refusal (Stat Extended sub-function 3).

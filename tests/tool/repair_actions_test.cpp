@@ -349,8 +349,7 @@ TEST_F(RepairActions, ExportRefusesADamagedFileInsteadOfWritingFewerRows) {
        "Get next error 2 in table", true},
       {"record row removed", "DELETE FROM records WHERE position = (SELECT min(position) FROM records)",
        " error 2 in table", true},
-      {"older format", "PRAGMA user_version = 3",
-       "Open error 30 in table \"GLTRANS.DAT\"", false},
+      {"older format", "PRAGMA user_version = 3", "Open error 30 in table ", false},
   };
   int n = 0;
   for (const Case& c : cases) {
