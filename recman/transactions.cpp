@@ -76,7 +76,8 @@ int16_t ApplyLogged(Manager& m, const std::string& id, const LoggedFile& logged)
   if (int16_t st = f.BeginWrite()) return st;
   std::vector<FinalWrite> writes;
   writes.reserve(logged.writes.size());
-  for (const LoggedWrite& w : logged.writes) writes.push_back({w.position, w.erase ? nullptr : &w.record, false, nullptr});
+  for (const LoggedWrite& w : logged.writes)
+    writes.push_back({w.position, w.erase ? nullptr : &w.record, false, nullptr});
   if (int16_t st = ApplyWrites(f, writes)) {
     f.RollbackWrite();
     return st;
