@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "engine/record_file_status.h"
 #include "recman/btrcallid.h"
 
 namespace zv {
@@ -57,6 +58,8 @@ void SetPervasiveOwner(std::string_view owner) {
 }
 
 void SetRecordManagerEntry(RecordManagerEntry entry) { gEntry.store(entry); }
+
+bool OlderRecordFileFormat(const std::string& path) { return recman::OlderRecordFileFormat(path.c_str()); }
 
 int16_t BTRVID(uint16_t operation, void* positionBlock, void* dataBuffer, uint16_t& dataLength,
                void* keyBuffer, int16_t keyNumber, const TTableClientID& clientId) {

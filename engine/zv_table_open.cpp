@@ -8,6 +8,7 @@
 #include "engine/database.h"
 #include "engine/db_error.h"
 #include "engine/external_database.h"
+#include "engine/record_file_status.h"
 #include "engine/record_object.h"
 #include "engine/table_utils.h"
 #include "engine/table_def.h"
@@ -294,6 +295,10 @@ void TzvTable::_myInternalOpen() {
   uint16_t length = static_cast<uint16_t>(owner.size());
   int16_t status =
       CallPervasive(rmop::Open, fHandle, owner.data(), length, name, OpenModeKeyNumber(fOpenMode));
+  if (status == rmstatus::NotARecordFile && OlderRecordFileFormat(native))
+    DbError("[%s] Open error %d in table \"%s\", \"%s\": a record file of an older format, which this "
+            "version does not read; the installation is made anew",
+            {fDatabase->GetCompany(), status, DirTableName(), fFileName}, status);
   if (status != 0)
     DbError("[%s] Open error %d in table \"%s\", \"%s\"",
             {fDatabase->GetCompany(), status, DirTableName(), fFileName}, status);

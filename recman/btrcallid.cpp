@@ -14,6 +14,7 @@
 #include "recman/extended_get_operation.h"
 #include "recman/file_operations.h"
 #include "recman/operations.h"
+#include "recman/record_file.h"
 #include "recman/read_operations.h"
 #include "recman/read_variants.h"
 #include "recman/record_locks.h"
@@ -162,5 +163,7 @@ int16_t BTRCALLID(uint16_t operation, void* positionBlock, void* dataBuffer, uin
     return kStatusProgrammingError;
   }
 }
+
+bool OlderRecordFileFormat(const char* path) { return path != nullptr && RecordFile::OlderFormat(path); }
 
 }  // namespace recman

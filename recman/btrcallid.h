@@ -20,4 +20,8 @@ constexpr int kPositionBlockSize = 128;
 int16_t BTRCALLID(uint16_t operation, void* positionBlock, void* dataBuffer, uint32_t* dataLength,
                   void* keyBuffer, uint8_t keyLength, int8_t keyNumber, const void* clientId);
 
+// True when the file at `path` is a record file of an older format than this record manager reads:
+// Open answers it 30, like a file that is no record file, and callers say which it was.
+bool OlderRecordFileFormat(const char* path);
+
 }  // namespace recman

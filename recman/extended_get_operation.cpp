@@ -82,7 +82,6 @@ int16_t DoExtendedGet(Handle& h, const Call& c) {
     current.data = reinterpret_cast<const uint8_t*>(currentImage.data());
     current.size = currentImage.size();
     more = consider(current);
-    h.cursor->Stop();
   }
   if (more && WritesOf(h)) {
     // Inside a transaction with writes to this file: seek the merged view record by record.

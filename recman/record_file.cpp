@@ -81,10 +81,10 @@ const char* const kRebuiltRecords =
 // order and fetches each record by its primary entry. ?1 is the stored entry to start from, ?2
 // the single key-number byte that bounds the key's range on the far side.
 const char* const kWalkSql[kWalkStatements] = {
-    "SELECT position, data FROM records WHERE entry >= ?1 AND entry < ?2 ORDER BY entry",
-    "SELECT position, data FROM records WHERE entry > ?1 AND entry < ?2 ORDER BY entry",
-    "SELECT position, data FROM records WHERE entry <= ?1 AND entry > ?2 ORDER BY entry DESC",
-    "SELECT position, data FROM records WHERE entry < ?1 AND entry > ?2 ORDER BY entry DESC",
+    "SELECT position, data, entry FROM records WHERE entry >= ?1 AND entry < ?2 ORDER BY entry",
+    "SELECT position, data, entry FROM records WHERE entry > ?1 AND entry < ?2 ORDER BY entry",
+    "SELECT position, data, entry FROM records WHERE entry <= ?1 AND entry > ?2 ORDER BY entry DESC",
+    "SELECT position, data, entry FROM records WHERE entry < ?1 AND entry > ?2 ORDER BY entry DESC",
     // An exact match of a unique key: a point lookup, not the start of a walk.
     "SELECT position, data FROM records WHERE entry = ?1",
     "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
@@ -227,10 +227,17 @@ KeyCursor::~KeyCursor() {
 
 void KeyCursor::Stop() {
   if (live_ >= 0) {
+    if (counting_) {
+      // Where a counted walk stopped: a walk started again from there goes on counting.
+      const auto* e = static_cast<const char*>(sqlite3_column_blob(statements_[live_]->get(), 2));
+      if (e) stoppedAt_.assign(e, static_cast<size_t>(sqlite3_column_bytes(statements_[live_]->get(), 2)));
+      else counting_ = false;
+    }
     sqlite3_reset(statements_[live_]->get());
     --file_.liveCursors_;
   }
   live_ = -1;
+  pending_ = false;
 }
 
 bool KeyCursor::LiveFor(int key, bool forward) const {
@@ -239,7 +246,32 @@ bool KeyCursor::LiveFor(int key, bool forward) const {
   return forward == (seek <= 1);
 }
 
+// A walk over key 0 that found its first row goes on: it is counted when nothing is stored before
+// where it began (a walk from the start of the key, or from a value below every record's), with
+// the file's own count of records read in the walk's own snapshot. Done at the walk's first step
+// on, so that a lookup that reads one record pays nothing.
+void KeyCursor::BeginCount() {
+  pending_ = false;
+  if (!below_) {
+    below_ = std::make_unique<Statement>(file_.Db(), "SELECT 1 FROM records WHERE entry < ?1 LIMIT 1");
+    if (!*below_) {
+      below_.reset();
+      return;
+    }
+  }
+  sqlite3_stmt* s = below_->get();
+  sqlite3_bind_blob(s, 1, bound_.data(), static_cast<int>(bound_.size()), SQLITE_STATIC);
+  const int rc = sqlite3_step(s);
+  sqlite3_reset(s);
+  if (rc != SQLITE_DONE || file_.RecordCount(expected_) != 0) return;
+  counting_ = true;
+  counted_ = 1;
+  sqlite3_file_control(file_.Db(), "main", SQLITE_FCNTL_DATA_VERSION, &version_);
+}
+
 int16_t KeyCursor::Start(int key, Seek seek, std::string_view entry, KeyRow& row) {
+  // A walk started again after its current row goes on from there.
+  if (pending_ && live_ >= 0 && key == 0 && seek == Seek::kGreater) BeginCount();
   Stop();
   const int i = WalkStatement(key, seek);
   if (!statements_[i]) {
@@ -255,12 +287,34 @@ int16_t KeyCursor::Start(int key, Seek seek, std::string_view entry, KeyRow& row
   StoredEntry(key, entry, bound_);
   sqlite3_bind_blob(s, 1, bound_.data(), static_cast<int>(bound_.size()), SQLITE_STATIC);
   if (seek != Seek::kEqual) BindKeyByte(s, 2, seek <= Seek::kGreater ? key + 1 : key);
+  const bool goesOn = counting_ && key == 0 && seek == Seek::kGreater && bound_ == stoppedAt_ &&
+                      file_.Generation() == generation_;
+  counting_ = false;
   live_ = i;
   ++walks_;
   ++file_.liveCursors_;
   key_ = key;
   generation_ = file_.Generation();
-  return Read(row);
+  const int16_t st = Read(row);
+  if (goesOn) {
+    // Only over the same data as the counted part: nothing was committed since (by anyone).
+    unsigned v = 0;
+    sqlite3_file_control(file_.Db(), "main", SQLITE_FCNTL_DATA_VERSION, &v);
+    if (v == version_) {
+      if (st == kStatusEndOfFile) return EndOfCount();
+      counting_ = st == 0;
+      counted_ += counting_;
+    }
+  } else if (st == 0 && key == 0 && seek == Seek::kGreaterOrEqual && file_.EveryRecordOnKey0()) {
+    pending_ = true;
+  }
+  return st;
+}
+
+// The end of a walk over key 0 that began at its start: fewer records than the file's own count
+// mean a damaged file (a lost page or row), never a shorter table.
+int16_t KeyCursor::EndOfCount() const {
+  return counted_ < expected_ ? int16_t(kStatusIoError) : int16_t(kStatusEndOfFile);
 }
 
 int16_t KeyCursor::Step(KeyRow& row) {
@@ -274,16 +328,21 @@ int16_t KeyCursor::Current(KeyRow& row) {
 }
 
 int16_t KeyCursor::Read(KeyRow& row) {
+  if (pending_) BeginCount();
   sqlite3_stmt* s = statements_[live_]->get();
   int rc = sqlite3_step(s);
   if (rc == SQLITE_DONE) {
+    const bool counted = counting_;
+    counting_ = false;
     Stop();
-    return kStatusEndOfFile;
+    return counted ? EndOfCount() : int16_t(kStatusEndOfFile);
   }
   if (rc != SQLITE_ROW) {
+    counting_ = false;
     Stop();
     return StorageStatus(rc);
   }
+  if (counting_) ++counted_;
   return Fill(row);
 }
 
@@ -293,6 +352,7 @@ int16_t KeyCursor::Fill(KeyRow& row) {
   row.data = static_cast<const uint8_t*>(sqlite3_column_blob(s, 1));
   row.size = static_cast<size_t>(sqlite3_column_bytes(s, 1));
   if (file_.CheckLength(row.size) != 0 || row.data == nullptr) {
+    counting_ = false;
     Stop();
     return kStatusIoError;  // a damaged record answers, it never reaches the caller's buffer
   }
@@ -400,6 +460,29 @@ int16_t RecordFile::Create(const std::string& path, const FileSpec& spec, bool o
   return 0;
 }
 
+// The format of a record file (0: not a record file, or unreadable).
+static int FormatOf(sqlite3* db) {
+  auto pragma = [db](const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    int value = 0;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+      value = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    return value;
+  };
+  if (pragma("PRAGMA application_id") != kApplicationId) return 0;
+  return pragma("PRAGMA user_version");
+}
+
+bool RecordFile::OlderFormat(const std::string& path) {
+  sqlite3* db = nullptr;
+  int format = 0;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK)
+    format = FormatOf(db);
+  sqlite3_close_v2(db);
+  return format > 0 && format < kSchemaVersion;
+}
+
 int16_t RecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& out) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return kStatusFileNotFound;
@@ -420,17 +503,7 @@ int16_t RecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& o
   sqlite3_busy_timeout(f->db_, kBusyMilliseconds);
   sqlite3_extended_result_codes(f->db_, 1);
   // A foreign or damaged file shows itself here: the header is read by the first statement.
-  sqlite3_stmt* s = nullptr;
-  rc = sqlite3_prepare_v2(f->db_, "PRAGMA application_id", -1, &s, nullptr);
-  int appId = 0;
-  if (rc == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) appId = sqlite3_column_int(s, 0);
-  sqlite3_finalize(s);
-  if (appId != kApplicationId) return kStatusNotARecordFile;
-  int version = 0;
-  rc = sqlite3_prepare_v2(f->db_, "PRAGMA user_version", -1, &s, nullptr);
-  if (rc == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) version = sqlite3_column_int(s, 0);
-  sqlite3_finalize(s);
-  if (version != kSchemaVersion) return kStatusNotARecordFile;  // a record file of another format
+  if (FormatOf(f->db_) != kSchemaVersion) return kStatusNotARecordFile;  // or of another format
   if (f->writable_) {
     rc = Exec(f->db_, "PRAGMA journal_mode=WAL");
     if (rc == SQLITE_OK) {
@@ -620,6 +693,13 @@ void RecordFile::PrimaryEntryOf(const uint8_t* record, uint32_t position, std::s
   if (!spec_.keys.empty() && spec_.keys[0].Indexes(record)) return StoredEntryOf(0, record, position, out);
   out.assign(1, kUnkeyedByte);  // key numbers stay below 255
   AppendPosition(out, position);
+}
+
+bool RecordFile::EveryRecordOnKey0() const {
+  if (spec_.keys.empty()) return false;
+  for (const Segment& g : spec_.keys[0].segments)
+    if (g.flags & (kKeyNullAll | kKeyNullAny)) return false;
+  return true;
 }
 
 int16_t RecordFile::CheckLength(size_t length) const {
@@ -936,57 +1016,70 @@ int16_t RecordFile::InsertAt(uint32_t position, const std::string& record, Dupli
 }
 
 int16_t RecordFile::ReplaceAt(uint32_t position, const std::string& record, DuplicateInfo& dup) {
+  Detached d;
+  if (int16_t st = Detach(position, record, d)) return st;
+  return Attach(position, record, d, dup);
+}
+
+int16_t RecordFile::Detach(uint32_t position, const std::string& record, Detached& d) {
   if (int16_t st = CheckLength(record.size())) return st;
-  std::string stored, oldPrimary, newPrimary;
-  if (int16_t st = ReadStored(position, stored, oldPrimary)) return st;
-  const auto* oldRec = reinterpret_cast<const uint8_t*>(stored.data());
+  if (int16_t st = ReadStored(position, d.stored, d.primary)) return st;
+  const auto* oldRec = reinterpret_cast<const uint8_t*>(d.stored.data());
   const auto* newRec = reinterpret_cast<const uint8_t*>(record.data());
-  PrimaryEntryOf(newRec, position, newPrimary);
+  PrimaryEntryOf(newRec, position, d.newPrimary);
   // A changed key 0 moves the record's row; the other keys' entries then lead to its new place.
-  const bool moved = newPrimary != oldPrimary;
-  if (moved) {
+  d.moved = d.newPrimary != d.primary;
+  if (d.moved) {
     sqlite3_stmt* s = deleteRecord_->get();
-    {
-      ResetGuard g{s};
-      sqlite3_bind_blob(s, 1, oldPrimary.data(), static_cast<int>(oldPrimary.size()), SQLITE_STATIC);
-      if (int rc = Run(s)) return StorageStatus(rc);
-    }
-    if (int16_t st = StoreRow(insertRecord_->get(), newPrimary, position, record, Keyed(newPrimary))) {
+    ResetGuard g{s};
+    sqlite3_bind_blob(s, 1, d.primary.data(), static_cast<int>(d.primary.size()), SQLITE_STATIC);
+    if (int rc = Run(s)) return StorageStatus(rc);
+  }
+  d.rewritten.assign(spec_.keys.size(), false);
+  for (size_t k = 1; k < spec_.keys.size(); ++k) {
+    // A null key's entry comes and goes as the value turns null or not.
+    const bool had = spec_.keys[k].Indexes(oldRec);
+    const bool has = spec_.keys[k].Indexes(newRec);
+    if (had == has && (!has || (!d.moved && EntryOf(static_cast<int>(k), oldRec, position) ==
+                                                EntryOf(static_cast<int>(k), newRec, position))))
+      continue;
+    d.rewritten[k] = true;
+    if (!had) continue;
+    StoredEntryOf(static_cast<int>(k), oldRec, position, scratch_);
+    sqlite3_stmt* s = deleteEntry_->get();
+    ResetGuard g{s};
+    sqlite3_bind_blob(s, 1, scratch_.data(), static_cast<int>(scratch_.size()), SQLITE_STATIC);
+    if (int rc = Run(s)) return StorageStatus(rc);
+  }
+  return 0;
+}
+
+int16_t RecordFile::Attach(uint32_t position, const std::string& record, const Detached& d, DuplicateInfo& dup) {
+  const auto* newRec = reinterpret_cast<const uint8_t*>(record.data());
+  if (d.moved) {
+    if (int16_t st = StoreRow(insertRecord_->get(), d.newPrimary, position, record, Keyed(d.newPrimary))) {
       if (st == kStatusDuplicateKey) {
         dup.key = 0;
         dup.position = 0;
-        PrimaryHolder(newPrimary, dup.position);
+        PrimaryHolder(d.newPrimary, dup.position);
       }
       return st;
     }
   }
   for (size_t k = 1; k < spec_.keys.size(); ++k) {
-    // A null key's entry comes and goes as the value turns null or not.
-    const bool had = spec_.keys[k].Indexes(oldRec);
-    const bool has = spec_.keys[k].Indexes(newRec);
-    std::string before = EntryOf(static_cast<int>(k), oldRec, position);
-    std::string after = EntryOf(static_cast<int>(k), newRec, position);
-    if (had == has && (!has || (before == after && !moved))) continue;
-    if (had) {
-      StoredEntry(static_cast<int>(k), before, scratch_);
-      sqlite3_stmt* s = deleteEntry_->get();
-      ResetGuard g{s};
-      sqlite3_bind_blob(s, 1, scratch_.data(), static_cast<int>(scratch_.size()), SQLITE_STATIC);
-      if (int rc = Run(s)) return StorageStatus(rc);
-    }
-    if (!has) continue;
-    StoredEntry(static_cast<int>(k), after, scratch_);
+    if (!d.rewritten[k] || !spec_.keys[k].Indexes(newRec)) continue;
+    StoredEntryOf(static_cast<int>(k), newRec, position, scratch_);
     sqlite3_stmt* in = insertEntry_->get();
     ResetGuard ig{in};
     sqlite3_bind_blob(in, 1, scratch_.data(), static_cast<int>(scratch_.size()), SQLITE_STATIC);
-    sqlite3_bind_blob(in, 2, newPrimary.data(), static_cast<int>(newPrimary.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(in, 2, d.newPrimary.data(), static_cast<int>(d.newPrimary.size()), SQLITE_STATIC);
     int rc = sqlite3_step(in);
     if (rc != SQLITE_DONE) {
       if ((rc & 0xFF) == SQLITE_CONSTRAINT) {
         sqlite3_reset(in);
         dup.key = static_cast<int32_t>(k);
         uint32_t holder = 0;
-        EntryHolder(static_cast<int>(k), after, holder);
+        EntryHolder(static_cast<int>(k), EntryOf(static_cast<int>(k), newRec, position), holder);
         dup.position = holder;
         return kStatusDuplicateKey;
       }
@@ -994,10 +1087,10 @@ int16_t RecordFile::ReplaceAt(uint32_t position, const std::string& record, Dupl
     }
   }
   if (int16_t st = RaiseAutoIncrement(newRec)) return st;
-  if (!moved) {
+  if (!d.moved) {
     sqlite3_stmt* s = updateRecord_->get();
     ResetGuard g{s};
-    sqlite3_bind_blob(s, 1, oldPrimary.data(), static_cast<int>(oldPrimary.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(s, 1, d.primary.data(), static_cast<int>(d.primary.size()), SQLITE_STATIC);
     sqlite3_bind_blob(s, 2, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
     if (int rc = Run(s)) return StorageStatus(rc);
   }

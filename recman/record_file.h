@@ -79,6 +79,8 @@ class KeyCursor {
   friend class RecordFile;
   int16_t Read(KeyRow& row);
   int16_t Fill(KeyRow& row);
+  void BeginCount();
+  int16_t EndOfCount() const;
   RecordFile& file_;
   std::unique_ptr<Statement> statements_[kWalkStatements];
   std::string bound_;  // the entry bound to the live statement
@@ -86,6 +88,16 @@ class KeyCursor {
   int key_ = -1;
   uint64_t generation_ = 0;
   uint64_t walks_ = 0;
+  // A forward walk over key 0 from its start counts the records it meets, also across a stop and
+  // a new walk from where it stopped while nothing was committed: at the end of the key it must
+  // have met the file's own record count (expected_), or the file is damaged.
+  bool pending_ = false;  // a walk over key 0 found its first row: counted if it goes on
+  bool counting_ = false;
+  uint32_t counted_ = 0;
+  uint32_t expected_ = 0;
+  unsigned version_ = 0;   // SQLite's data version the count belongs to
+  std::string stoppedAt_;  // the stored key-0 entry where the counted walk stopped
+  std::unique_ptr<Statement> below_;  // is any record stored before where the walk began
 };
 
 // Information about the last duplicate-key refusal (Stat Extended sub-function 3).
@@ -108,6 +120,9 @@ class RecordFile {
   // Opens an existing file. Answers 0 and the file, 12 when it does not exist, 30 when it is not
   // a record file or its description is damaged, 46 when it cannot be read.
   static int16_t Open(const std::string& path, std::unique_ptr<RecordFile>& out);
+  // True when `path` is a record file of an older format than this build reads (Open answers 30
+  // for it as for any file it cannot read).
+  static bool OlderFormat(const std::string& path);
 
   const std::string& Path() const { return path_; }
   const FileSpec& Spec() const { return spec_; }
@@ -136,6 +151,8 @@ class RecordFile {
   // The stored record with the nearest position above `from` (forward) or below it, in position
   // order whatever the keys: 0, 9 when there is none, 2 when it is damaged.
   int16_t NeighbourByPosition(uint32_t from, bool forward, uint32_t& position, std::string& record);
+  // True when every record has an entry on key 0 (the file has keys and key 0 is no null key).
+  bool EveryRecordOnKey0() const;
   // Checks a record length: 0 or 22.
   int16_t CheckLength(size_t length) const;
 
@@ -157,6 +174,17 @@ class RecordFile {
   bool WriteOpen() const;
   int16_t InsertAt(uint32_t position, const std::string& record, DuplicateInfo& dup);
   int16_t ReplaceAt(uint32_t position, const std::string& record, DuplicateInfo& dup);
+  // ReplaceAt in two halves, so that a write set that swaps or shifts unique key values is
+  // checked against its final state: Detach takes out the stored entries (and the row, when key 0
+  // changes) that `record` changes, Attach writes them anew; every record's Detach comes before
+  // any Attach. A position's Attach takes the Detached of its own Detach.
+  struct Detached {
+    std::string stored, primary, newPrimary;
+    bool moved = false;
+    std::vector<bool> rewritten;  // per key (after key 0): its entry is written anew
+  };
+  int16_t Detach(uint32_t position, const std::string& record, Detached& d);
+  int16_t Attach(uint32_t position, const std::string& record, const Detached& d, DuplicateInfo& dup);
   int16_t RemoveAt(uint32_t position);
   // Records in the file, inside the storage transaction, that the logged transaction `id` is
   // applied; IsApplied asks it (replay skips files that have it).

@@ -86,6 +86,10 @@ struct FileWrites {
   std::shared_ptr<RecordFile> file;
   std::map<uint32_t, std::optional<std::string>> records;
   std::vector<uint32_t> created;  // positions this transaction inserted (not stored yet), ascending
+  // The stored image each record the transaction rewrites had when the transaction first wrote it:
+  // End compares the file against it under the storage write lock, so that a commit of another
+  // client in between answers a conflict instead of being overwritten.
+  std::map<uint32_t, std::string> read;
   std::vector<std::map<std::string, uint32_t>> entries;
   std::map<std::pair<int, int>, int64_t> autoIncrement;  // (key, segment) -> highest value given
   int64_t countDelta = 0;

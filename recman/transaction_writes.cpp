@@ -214,20 +214,43 @@ int16_t TransactionInsert(Handle& h, std::string& record, uint32_t& position) {
   return 0;
 }
 
+namespace {
+
+// The record as the client sees it, compared with the image the handle read, under the write
+// lock of the record: a commit of another client between the read and the lock shows here and
+// answers 80, never a later overwrite. A lock taken only for this check goes again when it fails.
+int16_t LockUnchanged(Manager& m, Handle& h, FileWrites& w, std::string& current) {
+  // A record the transaction wrote before is locked already.
+  const bool held = w.records.count(h.position) != 0;
+  if (int16_t st = LockForWrite(m, h, h.position)) return st;
+  int16_t st = CurrentImage(h, &w, h.position, current);
+  if (st == 0 && current != h.image) st = kStatusConflict;
+  if (st != 0 && !held) LocksOf(m, *h.session, *h.file).Release(h.position, kLockImplicit);
+  return st;
+}
+
+// Notes the stored image of a record on the transaction's first write to it (End compares).
+void NoteRead(FileWrites& w, uint32_t position, const std::string& current) {
+  if (w.records.count(position) == 0 && !std::binary_search(w.created.begin(), w.created.end(), position))
+    w.read.emplace(position, current);
+}
+
+}  // namespace
+
 int16_t TransactionUpdate(Manager& m, Handle& h, const std::string& record) {
   FileWrites& w = EnsureWrites(h);
-  std::string current;
-  if (int16_t st = CurrentImage(h, &w, h.position, current)) return st;
-  if (current != h.image) return kStatusConflict;
-  if (int16_t st = h.file->CheckModifiable(reinterpret_cast<const uint8_t*>(current.data()),
+  // Checked against the image read: the record is the same or the write answers 80 below.
+  if (int16_t st = h.file->CheckModifiable(reinterpret_cast<const uint8_t*>(h.image.data()),
                                            reinterpret_cast<const uint8_t*>(record.data()), h.position))
     return st;
   for (size_t k = 0; k < h.file->Spec().keys.size(); ++k) {
     std::string e = h.file->EntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(record.data()), h.position);
     if (int16_t st = CheckUniqueInTransaction(h, w, static_cast<int>(k), e, h.position, record, h.duplicate)) return st;
   }
-  if (int16_t st = LockForWrite(m, h, h.position)) return st;
+  std::string current;
+  if (int16_t st = LockUnchanged(m, h, w, current)) return st;
   const bool mine = w.records.count(h.position) != 0;
+  NoteRead(w, h.position, current);
   PutImage(h, w, h.position, mine ? &current : nullptr, record);
   return 0;
 }
@@ -235,10 +258,9 @@ int16_t TransactionUpdate(Manager& m, Handle& h, const std::string& record) {
 int16_t TransactionDelete(Manager& m, Handle& h) {
   FileWrites& w = EnsureWrites(h);
   std::string current;
-  if (int16_t st = CurrentImage(h, &w, h.position, current)) return st;
-  if (current != h.image) return kStatusConflict;
-  if (int16_t st = LockForWrite(m, h, h.position)) return st;
+  if (int16_t st = LockUnchanged(m, h, w, current)) return st;
   const bool mine = w.records.count(h.position) != 0;
+  NoteRead(w, h.position, current);
   PutImage(h, w, h.position, mine ? &current : nullptr, std::nullopt);
   --w.countDelta;
   return 0;

@@ -15,6 +15,51 @@
 namespace recman {
 namespace {
 
+// One record of a commit or of a logged one being replayed: its final image (none: erased),
+// whether the transaction made it, and the stored image it found (none: no comparison).
+struct FinalWrite {
+  uint32_t position;
+  const std::string* image;
+  bool created;
+  const std::string* expected;
+};
+
+// Writes a transaction's records into its file's open storage transaction. Each record with an
+// expected image must still be stored so (else 80: another client committed in between).
+// Uniqueness holds for the final state: every changed entry is taken out before any is written,
+// so that records swapping or shifting key values do not meet half-way.
+int16_t ApplyWrites(RecordFile& f, const std::vector<FinalWrite>& writes) {
+  struct Rewrite {
+    const FinalWrite* write;
+    bool insert;  // else its stored entries were detached
+    RecordFile::Detached detached;
+  };
+  std::vector<Rewrite> rewrites;
+  rewrites.reserve(writes.size());
+  for (const FinalWrite& w : writes) {
+    std::string stored;
+    const int16_t read = w.created ? int16_t(kStatusInvalidRecordAddress) : f.Read(w.position, stored);
+    if (read != 0 && read != kStatusInvalidRecordAddress) return read;
+    if (w.expected && (read != 0 || stored != *w.expected)) return kStatusConflict;
+    if (read != 0) {
+      if (w.image) rewrites.push_back({&w, true, {}});
+    } else if (!w.image) {
+      if (int16_t st = f.RemoveAt(w.position)) return st;
+    } else {
+      rewrites.push_back({&w, false, {}});
+      if (int16_t st = f.Detach(w.position, *w.image, rewrites.back().detached)) return st;
+    }
+  }
+  DuplicateInfo dup;
+  for (const Rewrite& r : rewrites) {
+    const FinalWrite& w = *r.write;
+    const int16_t st =
+        r.insert ? f.InsertAt(w.position, *w.image, dup) : f.Attach(w.position, *w.image, r.detached, dup);
+    if (st) return st;
+  }
+  return 0;
+}
+
 // Applies a logged file's writes unless the file has them already (replay after a crash).
 int16_t ApplyLogged(Manager& m, const std::string& id, const LoggedFile& logged) {
   std::shared_ptr<RecordFile> file;
@@ -29,19 +74,13 @@ int16_t ApplyLogged(Manager& m, const std::string& id, const LoggedFile& logged)
   RecordFile& f = file ? *file : *own;
   if (f.IsApplied(id)) return 0;
   if (int16_t st = f.BeginWrite()) return st;
-  DuplicateInfo dup;
-  for (const LoggedWrite& w : logged.writes) {
-    std::string stored;
-    const bool exists = f.Read(w.position, stored) == 0;
-    int16_t st = 0;
-    if (w.erase)
-      st = exists ? f.RemoveAt(w.position) : 0;
-    else
-      st = exists ? f.ReplaceAt(w.position, w.record, dup) : f.InsertAt(w.position, w.record, dup);
-    if (st) {
-      f.RollbackWrite();
-      return st;
-    }
+  std::vector<FinalWrite> writes;
+  writes.reserve(logged.writes.size());
+  for (const LoggedWrite& w : logged.writes)
+    writes.push_back({w.position, w.erase ? nullptr : &w.record, false, nullptr});
+  if (int16_t st = ApplyWrites(f, writes)) {
+    f.RollbackWrite();
+    return st;
   }
   if (int16_t st = f.MarkApplied(id)) {
     f.RollbackWrite();
@@ -166,18 +205,15 @@ int16_t CommitWrites(Manager& m, Session& s) {
     if (int16_t st = w->file->BeginWrite()) return rollback(st);
     ++begun;
     if (int16_t st = w->file->ReturnPositions(w->nextReserved, w->endReserved)) return rollback(st);
-    DuplicateInfo dup;
+    std::vector<FinalWrite> writes;
+    writes.reserve(w->records.size());
     for (auto& [position, image] : w->records) {
-      std::string stored;
-      const bool exists = !std::binary_search(w->created.begin(), w->created.end(), position) &&
-                          w->file->Read(position, stored) == 0;
-      int16_t st = 0;
-      if (!image)
-        st = exists ? w->file->RemoveAt(position) : 0;
-      else
-        st = exists ? w->file->ReplaceAt(position, *image, dup) : w->file->InsertAt(position, *image, dup);
-      if (st) return rollback(st);
+      auto read = w->read.find(position);
+      writes.push_back({position, image ? &*image : nullptr,
+                        std::binary_search(w->created.begin(), w->created.end(), position),
+                        read == w->read.end() ? nullptr : &read->second});
     }
+    if (int16_t st = ApplyWrites(*w->file, writes)) return rollback(st);
     if (!id.empty()) {
       if (int16_t st = w->file->MarkApplied(id)) return rollback(st);
     }

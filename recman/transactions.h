@@ -21,7 +21,9 @@ int16_t DoBegin(Manager& m, Session& s);
 int16_t DoAbort(Manager& m, Session& s);
 
 // End: commits the write set. 0, 39 when there is no transaction, or the status of a failed
-// commit; either way the session is out of its transaction afterwards.
+// commit (80 when a record it rewrites was changed by another client since the transaction read
+// it, 5 when its final state holds a unique value twice); either way the session is out of its
+// transaction afterwards, and a failed commit kept nothing.
 int16_t DoEnd(Manager& m, Session& s);
 
 // Finishes the commits that the transaction logs in `folder` hold and that their writers, now

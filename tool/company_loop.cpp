@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/db_error.h"
+#include "engine/record_file_status.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/format.h"
@@ -28,7 +30,9 @@ std::vector<std::string> CompaniesToClean(_TTableCompany& companyTable, const TP
   return companies;
 }
 
-void CleanCompany(const TToolRun& run, const std::string& companyId, bool severalCompanies) {
+// Runs the actions over one company; false when its record files failed it (damaged or of an
+// older format), which the exit code tells apart from a company that only reported an error.
+bool CleanCompany(const TToolRun& run, const std::string& companyId, bool severalCompanies) {
   std::unique_ptr<TzvDefaultDatabase> companyDatabase;
   try {
     companyDatabase = std::make_unique<TzvDefaultDatabase>();
@@ -53,12 +57,21 @@ void CleanCompany(const TToolRun& run, const std::string& companyId, bool severa
   } catch (const std::exception& e) {
     std::string company = companyDatabase ? companyDatabase->Company() : companyId;
     run.Out(Format("Error cleaning up company %s : %s", {company, std::string(e.what())}));
+    const auto* storage = dynamic_cast<const EzvDatabaseError*>(&e);
+    if (storage && storage->ErrorNumber == rmstatus::IoError) {
+      // A walk that met damage stops there: nothing it read so far was written anywhere.
+      run.Out(Format("Company %s : a record file is damaged or cannot be read; the action was not completed",
+                     {company}));
+      return false;
+    }
+    if (storage && storage->ErrorNumber == rmstatus::NotARecordFile) return false;
   }
+  return true;
 }
 
 }  // namespace
 
-void RunOnInstallation(const TToolRun& run) {
+bool RunOnInstallation(const TToolRun& run) {
   TzvDefaultDatabase& base = run.BaseDatabase;
   base.Open();
   auto companyTable = std::make_unique<_TTableCompany>(&base);
@@ -66,13 +79,16 @@ void RunOnInstallation(const TToolRun& run) {
   companyTable->First();
   base.SetCompany(companyTable->Eof() ? std::string() : companyTable->Obj().CompanyId->AsString());
 
-  if (TestBankAccount(run.Params, base, run.Out, run.Ini)) return;
+  if (TestBankAccount(run.Params, base, run.Out, run.Ini)) return true;
   if (run.Params.ContainsKey("System")) {
     ExportTable(run.Params, base, run.Out);
-    return;
+    return true;
   }
   const std::vector<std::string> companies = CompaniesToClean(*companyTable, run.Params);
-  for (const std::string& companyId : companies) CleanCompany(run, companyId, companies.size() > 1);
+  bool readable = true;
+  for (const std::string& companyId : companies)
+    readable = CleanCompany(run, companyId, companies.size() > 1) && readable;
+  return readable;
 }
 
 }  // namespace zv

@@ -63,8 +63,7 @@ int RunVuDuzarAr(const std::vector<std::string>& args, const std::string& exePat
     SetFolders(*baseDatabase, params, ini, exePath);
     out(Format("Directory : %s", {baseDatabase->Directory()}));
     out(Format("ViewIni : %s", {baseDatabase->TableDefPath()}));
-    RunOnInstallation(TToolRun{params, *baseDatabase, out, &ini});
-    return 0;
+    return RunOnInstallation(TToolRun{params, *baseDatabase, out, &ini}) ? 0 : 2;
   } catch (const std::exception& e) {
     out("Program terminated due to an exception");
     out(e.what());

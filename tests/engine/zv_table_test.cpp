@@ -1,5 +1,6 @@
 // TzvTable over real record files: open and close, walking, keys, ranges, writing.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "engine/db_error.h"
 #include "engine/dictionary_tables.h"
@@ -113,9 +114,26 @@ TEST_F(TableTest, EmptyTableFirstGivesEof) {
   EXPECT_TRUE(t.Eof());
 }
 
+// The record file's own count of its write transactions, read past the record manager.
+int64_t FileChanges(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  int64_t n = -1;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT change_counter FROM file_spec", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+      n = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+  }
+  sqlite3_close(db);
+  return n;
+}
+
 TEST_F(TableTest, EditPostsAndUnchangedEditWritesNothing) {
   TzvTable& t = OpenTable();
   AddLine(t, 1, 10, "Anna", 1);
+  const std::filesystem::path file = dir_ / "ZVLINES.DAT";
+  const int64_t inserted = FileChanges(file);
   t.First();
   t.Edit();
   F(t, "Name").SetAsString("Björn");
@@ -123,13 +141,19 @@ TEST_F(TableTest, EditPostsAndUnchangedEditWritesNothing) {
   TzvTable& other = OpenTable();
   other.First();
   EXPECT_EQ(F(other, "Name").AsString(), "Björn");
+  const int64_t edited = FileChanges(file);
+  EXPECT_GT(edited, inserted);
 
-  int changes = 0;
-  t.OnRecordChange = [&](TzvTable&, int32_t) { ++changes; };
+  // An edit that changes no byte of the record posts without a write to the file.
   t.Edit();
   t.Post();
   EXPECT_EQ(t.State(), dsBrowse);
-  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(FileChanges(file), edited);
+  // Nor does one that sets a field to the value it has.
+  t.Edit();
+  F(t, "Name").SetAsString("Björn");
+  t.Post();
+  EXPECT_EQ(FileChanges(file), edited);
 }
 
 TEST_F(TableTest, DuplicateKeyInsertRaisesWithTablePrefixAndCancels) {

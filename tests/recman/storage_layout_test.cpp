@@ -2,8 +2,11 @@
 // moves a record without changing its position, and key 0 itself can change (dropped, or added to
 // a file that has no key left) with every record and entry following.
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 
 #include "recman_fixture.h"
@@ -160,14 +163,180 @@ TEST_F(RecmanLayout, RecmanAnEntryLeadingToNoRecordIsDamageOnItsKey) {
   EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
   ASSERT_EQ(Open(a_, "L.DAT"), 0);
-  // Key 0 is the records themselves: the record is gone from it. The name key still leads to it:
-  // a walk there stops at the damage instead of passing over it.
-  EXPECT_EQ(Walk(0), (std::vector<int32_t>{1, 2, 4, 5}));
+  // Key 0 is the records themselves: the record is gone from it, and a walk from the start ends
+  // short of the file's own count of records, which is damage too, never a shorter table. The name
+  // key still leads to it: a walk there stops at the damage instead of passing over it.
   key_.fill(0);
   std::string r;
+  std::vector<int32_t> ids;
+  int16_t st = Get(kOpGetFirst, a_, r, 0);
+  for (; st == 0; st = Get(kOpGetNext, a_, r, 0)) ids.push_back(IdOf(r));
+  EXPECT_EQ(ids, (std::vector<int32_t>{1, 2, 4, 5}));
+  EXPECT_EQ(st, kStatusIoError);
+  key_.fill(0);
   ASSERT_EQ(Get(kOpGetFirst, a_, r, 1), 0);
   ASSERT_EQ(Get(kOpGetNext, a_, r, 1), 0);
   EXPECT_EQ(Get(kOpGetNext, a_, r, 1), kStatusIoError);  // names a, b, then c's record is gone
+}
+
+// A file damaged on disk, walked from the start of key 0 as an export does (by Get Next, and by
+// Get Next Extended after the first record): the walk answers 2, never a shorter table. A walk
+// whose file changed under it through a commit ends at 9 whatever its count.
+class RecmanDamage : public RecmanTest {
+ protected:
+  static constexpr int kRecords = 200;
+  void SetUp() override {
+    RecmanTest::SetUp();
+    ASSERT_EQ(Create("D.DAT", CreateBuffer(200, {{{1, 4, 0, kTypeInteger}}})), 0);
+    ASSERT_EQ(Open(a_, "D.DAT"), 0);
+    for (int32_t id = 1; id <= kRecords; ++id) {
+      std::string r(200, static_cast<char>('a' + id % 26));
+      std::memcpy(r.data(), &id, 4);
+      ASSERT_EQ(Insert(a_, r), 0);
+    }
+  }
+  void TearDown() override {
+    Close(a_);
+    RecmanTest::TearDown();
+  }
+  // Records read from the start of key 0 to the walk's last answer, by Get Next or in extended
+  // gets of 7 records.
+  int16_t WalkAll(bool extended, int& count) {
+    key_.fill(0);
+    std::string r;
+    count = 0;
+    int16_t st = Get(kOpGetFirst, a_, r, 0);
+    if (!extended) {
+      for (; st == 0; st = Get(kOpGetNext, a_, r, 0)) ++count;
+      return st;
+    }
+    if (st == 0) ++count;
+    for (const char* mark = "UC"; st == 0; mark = "EG") {
+      // The request: mark, reject bound, no terms, 7 records of the first 4 bytes each.
+      std::vector<uint8_t> b(8192, 0);
+      const uint8_t request[] = {16, 0, uint8_t(mark[0]), uint8_t(mark[1]), 0, 0, 0, 0, 7, 0, 1, 0, 4, 0, 0, 0};
+      std::memcpy(b.data(), request, sizeof request);
+      uint32_t len = static_cast<uint32_t>(b.size());
+      st = Call(kOpGetNextExtended, a_, b.data(), len, key_.data(), 0);
+      if (st == 0 || st == kStatusEndOfFile) count += b[0] | (b[1] << 8);
+    }
+    // The first request also returns the current record.
+    --count;
+    return st;
+  }
+  void Damage(const std::string& sql) {
+    ASSERT_EQ(Close(a_), 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(PathOf("D.DAT").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  Block a_{};
+};
+
+TEST_F(RecmanDamage, RecmanAWalkOfADamagedFileAnswersTwoNeverAShorterTable) {
+  int count = 0;
+  for (bool extended : {false, true}) {
+    EXPECT_EQ(WalkAll(extended, count), kStatusEndOfFile);
+    EXPECT_EQ(count, kRecords) << extended;
+  }
+  // A record row removed.
+  Damage("PRAGMA wal_checkpoint(TRUNCATE); DELETE FROM records WHERE position = 150");
+  ASSERT_EQ(Open(a_, "D.DAT"), 0);
+  for (bool extended : {false, true}) EXPECT_EQ(WalkAll(extended, count), kStatusIoError) << extended;
+  // A page of the records damaged on disk so that SQLite walks it without noticing: the root of
+  // the records' b-tree says it has one child fewer than it has.
+  Damage("PRAGMA wal_checkpoint(TRUNCATE)");
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(PathOf("D.DAT").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
+                       "WHERE name = 'records'", -1, &q, nullptr);
+    ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+    const std::streamoff at = (sqlite3_column_int64(q, 0) - 1) * sqlite3_column_int64(q, 1);
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    std::fstream f(PathOf("D.DAT"), std::ios::in | std::ios::out | std::ios::binary);
+    uint8_t header[5] = {};
+    f.seekg(at);
+    f.read(reinterpret_cast<char*>(header), 5);
+    ASSERT_EQ(header[0], 2) << "the root is an interior page";
+    const int cells = header[3] << 8 | header[4];
+    ASSERT_GT(cells, 1);
+    header[3] = static_cast<uint8_t>((cells - 1) >> 8);
+    header[4] = static_cast<uint8_t>(cells - 1);
+    f.seekp(at);
+    f.write(reinterpret_cast<const char*>(header), 5);
+  }
+  const int16_t open = Open(a_, "D.DAT");
+  ASSERT_EQ(open, 0);  // the page lies among the records, not in the file's description
+  for (bool extended : {false, true}) EXPECT_EQ(WalkAll(extended, count), kStatusIoError) << extended;
+}
+
+TEST_F(RecmanDamage, RecmanAWalkThatCommitsChangedEndsAtTheEndOfTheFile) {
+  // Another client deletes records ahead of the walk: the walk meets fewer records than the count
+  // it started with, and ends at 9.
+  const Client other = MakeClient('O', 'C');
+  Block b{};
+  ASSERT_EQ(Open(b, "D.DAT", 0, "", &other), 0);
+  key_.fill(0);
+  std::string r;
+  int count = 0;
+  int16_t st = Get(kOpGetFirst, a_, r, 0);
+  for (; st == 0; st = Get(kOpGetNext, a_, r, 0)) {
+    if (++count == 50) {
+      for (int32_t id : {120, 121, 122}) {
+        std::array<uint8_t, 256> k{};
+        std::memcpy(k.data(), &id, 4);
+        std::string d(200, '\0');
+        uint32_t len = 200;
+        ASSERT_EQ(Call(kOpGetEqual, b, d.data(), len, k.data(), 0, &other), 0);
+        len = 0;
+        ASSERT_EQ(Call(kOpDelete, b, nullptr, len, k.data(), 0, &other), 0);
+      }
+    }
+  }
+  EXPECT_EQ(st, kStatusEndOfFile);
+  EXPECT_EQ(count, kRecords - 3);
+  Close(b, &other);
+
+  // The same by another process, while this one's walk stands in the middle; the walk then goes
+  // on in a new walk (an extended get from the current record).
+  key_.fill(0);
+  ASSERT_EQ(Get(kOpGetFirst, a_, r, 0), 0);
+  for (int i = 1; i < 50; ++i) ASSERT_EQ(Get(kOpGetNext, a_, r, 0), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const Client writer = MakeClient('P', 'C');
+    Block c{};
+    if (Open(c, "D.DAT", 0, "", &writer)) _exit(3);
+    for (int32_t id : {130, 131}) {
+      std::array<uint8_t, 256> k{};
+      std::memcpy(k.data(), &id, 4);
+      std::string d(200, '\0');
+      uint32_t len = 200;
+      if (Call(kOpGetEqual, c, d.data(), len, k.data(), 0, &writer)) _exit(4);
+      len = 0;
+      if (Call(kOpDelete, c, nullptr, len, k.data(), 0, &writer)) _exit(5);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  count = 0;
+  for (const char* mark = "UC"; st != kStatusEndOfFile || count == 0; mark = "EG") {
+    std::vector<uint8_t> buf(8192, 0);
+    const uint8_t request[] = {16, 0, uint8_t(mark[0]), uint8_t(mark[1]), 0, 0, 0, 0, 9, 0, 1, 0, 4, 0, 0, 0};
+    std::memcpy(buf.data(), request, sizeof request);
+    uint32_t len = static_cast<uint32_t>(buf.size());
+    st = Call(kOpGetNextExtended, a_, buf.data(), len, key_.data(), 0);
+    ASSERT_TRUE(st == 0 || st == kStatusEndOfFile) << st;
+    count += buf[0] | (buf[1] << 8);
+  }
+  EXPECT_EQ(count, kRecords - 5 - 50 + 1);  // from the current record (the 50th) on
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "tables/gl/gl_trans.h"
 #include "tools/install/record_file_writer.h"
 #include "tests/tool/action_fixture.h"
+#include "tests/tool/tool_run.h"
 #include "tool/actions.h"
 
 namespace zv::test {
@@ -331,26 +332,51 @@ TEST_F(RepairActions, ExportWritesStoredFloatsAndTakesEitherSeparator) {
   EXPECT_EQ(ar[0]["CommissionPercent"].get<double>(), 2.75);
 }
 
-// A record the file holds damaged (cut short on disk) is an error of the company, never a shorter
-// export: no file is written.
+// A record file damaged on disk is an error of the company, never a shorter export: no file is
+// written, the company's error says why, and the run's exit code is 2. The damages: a record cut
+// short, a record's row removed (the file's count of records still the whole), and a file of an
+// older format (which the record manager cannot read, like a foreign one, but says so).
 TEST_F(RepairActions, ExportRefusesADamagedFileInsteadOfWritingFewerRows) {
-  Install("damaged", {{"VH", "Vélsmiðja Hafnar hf."}});
-  AddTransactions("VH", [](GLTransObject&, int) {}, 3);
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(TransFile("VH").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db,
-                         "UPDATE records SET data = substr(data, 1, 3) "
-                         "WHERE position = (SELECT max(position) FROM records)",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
-  std::vector<std::string> lines = Run({"-Table", "GLTRANS", "-To", "out.json"});
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0].rfind("Error cleaning up company VH : ", 0), 0u) << lines[0];
-  std::string all;
-  for (const std::string& l : lines) all += l + "\n";
-  EXPECT_NE(all.find("Get next error 2 in table"), std::string::npos) << all;
-  EXPECT_FALSE(fs::exists(dir_ + "GLTRANS.DAT_out.json"));
+  struct Case {
+    const char* damage;
+    const char* sql;
+    const char* error;  // in the company's error
+    bool damaged;       // the tool's own line about a damaged file follows
+  };
+  const Case cases[] = {
+      {"record cut short",
+       "UPDATE records SET data = substr(data, 1, 3) WHERE position = (SELECT max(position) FROM records)",
+       "Get next error 2 in table", true},
+      {"record row removed", "DELETE FROM records WHERE position = (SELECT min(position) FROM records)",
+       " error 2 in table", true},
+      {"older format", "PRAGMA user_version = 3", "Open error 30 in table ", false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage);
+    Install("damaged" + std::to_string(n++), {{"VH", "Vélsmiðja Hafnar hf."}});
+    AddTransactions("VH", [](GLTransObject&, int) {}, 3);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(TransFile("VH").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ToolResult r = RunTool(dir_, {"-Table", "GLTRANS", "-To", "out.json"});
+    EXPECT_EQ(r.ExitCode, 2);
+    ASSERT_GT(r.Lines.size(), 3u);
+    EXPECT_EQ(r.Lines[3].rfind("Error cleaning up company VH : ", 0), 0u) << r.Lines[3];
+    std::string all;
+    for (const std::string& l : r.Lines) all += l + "\n";
+    EXPECT_NE(all.find(c.error), std::string::npos) << all;
+    if (c.damaged)
+      EXPECT_EQ(r.Lines.back(),
+                "Company VH : a record file is damaged or cannot be read; the action was not completed");
+    else
+      EXPECT_NE(all.find("a record file of an older format, which this version does not read; the installation "
+                         "is made anew"),
+                std::string::npos)
+          << all;
+    EXPECT_FALSE(fs::exists(dir_ + "GLTRANS.DAT_out.json"));
+  }
 }
 
 TEST_F(RepairActions, ExportWritesValidJsonPerCompanyAndKeepsOldFilesOnFailure) {

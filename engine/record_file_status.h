@@ -1,0 +1,19 @@
+// The record manager's answers that say a record file cannot be used, and which kind of file one
+// answered 30 for. Kept apart from the call layer's header, which nearly every table includes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zv {
+
+namespace rmstatus {
+constexpr int16_t IoError = 2;          // the file is damaged (or the system refused a read)
+constexpr int16_t NotARecordFile = 30;  // no record file, or one of an older format
+}  // namespace rmstatus
+
+// True when the file is a record file of an older format than the record manager reads (its Open
+// answers 30 as for a foreign or damaged file).
+bool OlderRecordFileFormat(const std::string& path);
+
+}  // namespace zv
