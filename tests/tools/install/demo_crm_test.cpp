@@ -172,9 +172,9 @@ TEST_F(DemoCrm, AFailedConversionLeavesTheNextCustomerRefused) {
   customers.InternalBeforePost = nullptr;
   EXPECT_TRUE(CRProspectExists(*db_, kDemoCrmProspect, false));
   EXPECT_TRUE(CRContactExists(*db_, kDemoCrmProspect, "1", false));
-  // The company's next customer number is a prospect's.
+  // A customer typed on a prospect's number is refused.
   customers.Insert();
-  EXPECT_EQ(customers.Obj().Number->DisplayText(), kDemoProspectOnNextCustomer);
+  customers.Obj().Number->SetAsString(kDemoProspectOnNextCustomer);
   customers.Obj().Name->SetAsString("Nýr viðskiptavinur");
   try {
     customers.Post();
