@@ -165,7 +165,7 @@ TEST_F(DemoCrm, AnotherProspectBecomesAVendor) {
   EXPECT_EQ(CountWhere<_TTableCRSampleLine>("MemberType", "0", "Member", "20004"), 0);
 }
 
-TEST_F(DemoCrm, AFailedConversionLeavesTheNextCustomerRefused) {
+TEST_F(DemoCrm, AFailedConversionLeavesTheProspectsNumberRefused) {
   auto& customers = static_cast<_TTableARCustomer&>(db_->SharedTable(IDTABLEARCUSTOMERS));
   customers.InternalBeforePost = [](TzvTable&) { throw Exception("Diskur fullur"); };
   EXPECT_THROW(MakeCRProspectARCustomer(*db_, kDemoCrmProspect, false), Exception);
