@@ -14,6 +14,7 @@
 #include "foundation/format.h"
 #include "foundation/paths.h"
 #include "foundation/text_helpers.h"
+#include "platform/file_system.h"
 
 namespace zv {
 
@@ -139,13 +140,23 @@ std::string WriteNewFile(const std::string& folder, const std::string& name, con
 }
 
 std::string TBDocsService::FolderFor(const std::string& chosen) const {
-  return _BOff_(TemporaryDirectory.empty() ? chosen : TemporaryDirectory);
+  const std::string folder = _BOff_(TemporaryDirectory.empty() ? chosen : TemporaryDirectory);
+  return folder.empty() ? ConnectFolder() : folder;
+}
+
+std::string TBDocsService::ConnectFolder() const {
+  TzvDefaultDatabase& db = Database != nullptr ? *Database : zv_db();
+  const std::string connect = _BOff_(db.GetGeCtrlString(kConnectDirectory));
+  if (!connect.empty()) return connect;
+  // Unset, the files stay with the company's data: never in whatever folder the program was
+  // started from.
+  const std::string company = ToNativePath(PathWithSlashEx(db.Directory(), false)) + "COMPANY/" + db.GetCompany();
+  return (ResolvePathNoCase(company) / "Attachments").string();
 }
 
 std::string TBDocsService::VendorFolder(const std::string& vendorId) const {
   if (!TemporaryDirectory.empty()) return _BOff_(TemporaryDirectory);
-  const std::string connect = _BOff_((Database != nullptr ? *Database : zv_db()).GetGeCtrlString(kConnectDirectory));
-  return (fs::path(connect) / SafeAttachmentName(_BOff_(vendorId), 0)).string();
+  return (fs::path(ConnectFolder()) / SafeAttachmentName(_BOff_(vendorId), 0)).string();
 }
 
 IzvBDocsInvoice TBDocsService::ConvertInvoiceToRmObj(const std::string& theInvoiceXml) const {

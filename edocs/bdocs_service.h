@@ -45,13 +45,14 @@ public:
   IzvBDocsOrder ConvertOrderToRmIObj(const std::string& theOrderXml) const;
 
   // Writes every embedded document of the text to a new file in the folder (TemporaryDirectory,
-  // else attachmentFolderPath) and lists it, with the external references. Empty for an empty
+  // else attachmentFolderPath, else the connect folder) and lists it, with the external references. Empty for an empty
   // text or when no reference has content. Raises for a folder that cannot be made, a document
   // the reader refuses and file errors; files already written stay.
   std::vector<TBDOCAttachInfo> GetAttachmentsFromBDOC(const std::string& theInvoiceXml,
                                                       const std::string& attachmentFolderPath) const;
   // Writes the first embedded document to a new file in the vendor's folder of the connect
-  // directory and returns its path; empty when there is none.
+  // directory (unset: "Attachments" in the company's data folder) and returns its path; empty
+  // when there is none.
   std::string ExtractEmbeddedDoc(const std::string& theInvoiceXml, const std::string& theVendorId) const;
   // Whether some additional reference carries an attachment; false for an empty text.
   bool HasAttachmentsInBDOC(const std::string& theInvoiceXml) const;
@@ -64,6 +65,8 @@ public:
 
 private:
   std::string FolderFor(const std::string& chosen) const;
+  // The company's connect folder; unset, the folder "Attachments" in the company's data folder.
+  std::string ConnectFolder() const;
   std::string VendorFolder(const std::string& vendorId) const;
 };
 

@@ -107,7 +107,7 @@ TzvDatabase::~TzvDatabase() {
     fDataSets.pop_back();
     table->DatabaseDestroyed();
   }
-  if (HasClientId(fClientID)) FreeClientID(fClientID);
+  if (HasClientId(fClientID) && fTransactionOwner == nullptr) FreeClientID(fClientID);
 }
 
 void TzvDatabase::Open() {
@@ -120,6 +120,15 @@ void TzvDatabase::Close() {
   if (!fConnected) return;
   CloseDataSets();
   bool hadTransaction = TransactionActive();
+  if (fTransactionOwner != nullptr) {
+    // The id and its session are the owner's: its transaction is not this connection's to end.
+    RemoveTransactionInfoStackEntries(GetCompany(), fClientID);
+    fConnected = false;
+    fClientID = TTableClientID{};
+    fTransactionOwner = nullptr;
+    if (hadTransaction) throw Exception("Error when closing database - Transaction was active!");
+    return;
+  }
   if (hadTransaction) {
     fForceCommit = true;
     Finally clearForce([this] { fForceCommit = false; });
@@ -158,7 +167,8 @@ void TzvDatabase::StartTransaction() {
   TDefaultDBTransactionInfoRec entry;
   entry.CompanyId = company;
   entry.ClientID = fClientID;
-  if (HasStackEntry(company, fClientID)) {
+  if (HasStackEntry(company, fClientID) ||
+      (fTransactionOwner != nullptr && fTransactionOwner->TransactionActive())) {
     entry.Began = false;
     PushTransactionInfoStack(entry);
     return;
@@ -244,6 +254,15 @@ void TzvDatabase::Rollback() {
 }
 
 bool TzvDatabase::TransactionActive() const { return HasStackEntry(GetCompany(), fClientID); }
+
+void TzvDatabase::JoinTransactionsOf(TzvDatabase& owner) {
+  if (fConnected)
+    DbError("Cant set ClientId when connected in database \"%s\".", {fDatabaseName}, dberr::ClientId);
+  if (!owner.fConnected) throw Exception("No connection to join the transactions of");
+  if (HasClientId(fClientID) && fTransactionOwner == nullptr) FreeClientID(fClientID);
+  fClientID = owner.fClientID;
+  fTransactionOwner = &owner;
+}
 
 bool TzvDatabase::RecordLocked(TzvDatabaseTable& table, bool excludeSelf) {
   TzvLockInformation info{};

@@ -72,6 +72,13 @@ public:
   void Rollback();
   bool TransactionActive() const;
 
+  // Makes this connection, not yet connected, talk to the record manager under `owner`'s client
+  // id and take part in owner's transaction: a start while owner is in one nests in it, so what
+  // this connection writes, in whatever folder its files lie, is committed or rolled back with
+  // owner's transaction as one. Closing this connection leaves the id and its record-manager
+  // session to owner. Owner must outlive this connection.
+  void JoinTransactionsOf(TzvDatabase& owner);
+
   // Whether another connection (with excludeSelf; any connection without it) holds a lock on the
   // table's current record; fills lockInformation with the holder when it does. Does not disturb
   // the table. Raises EzvDatabaseError when the temporary connection cannot be reset.
@@ -218,6 +225,7 @@ private:
   bool fDoLogDatabaseChanges = true;
   bool fIsParentChildChild = false;
   bool fDestroying = false;
+  TzvDatabase* fTransactionOwner = nullptr;  // whose client id this connection borrows
 };
 
 }  // namespace zv

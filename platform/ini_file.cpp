@@ -42,6 +42,8 @@ bool Entry(std::string_view line, std::string_view& key, std::string_view& value
   return true;
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
 }  // namespace
@@ -52,8 +54,15 @@ void IniFile::Reload() {
   lines_.clear();
   eol_ = "\n";
   finalEol_ = true;
+  byteOrderMark_ = false;
   std::string bytes;
   if (ReadFileBytes(fileName_, bytes) != 0) return;
+  // Editors save UTF-8 with a byte-order mark: it is no part of the first line, and a write puts
+  // it back.
+  if (bytes.starts_with(kByteOrderMark)) {
+    byteOrderMark_ = true;
+    bytes.erase(0, kByteOrderMark.size());
+  }
   if (bytes.find("\r\n") != std::string::npos) eol_ = "\r\n";
   size_t start = 0;
   while (start < bytes.size()) {
@@ -137,7 +146,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     while (at > header + 1 && Trim(lines[static_cast<size_t>(at - 1)]).empty()) --at;
     lines.insert(lines.begin() + at, entry);
   }
-  std::string bytes;
+  std::string bytes(byteOrderMark_ ? kByteOrderMark : std::string_view());
   for (size_t i = 0; i < lines.size(); ++i) {
     bytes += lines[i];
     if (i + 1 < lines.size() || finalEol_ || i >= lines_.size()) bytes += eol_;

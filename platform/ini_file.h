@@ -2,7 +2,8 @@
 // match without regard to case, the first section of a name is the one used (a later duplicate
 // is ignored), the first key of a name in it likewise, values are trimmed of blanks and written
 // back in place on their own line so that every other line of the file stays as it was. Texts
-// pass through as bytes (UTF-8 in this system).
+// pass through as bytes (UTF-8 in this system); a UTF-8 byte-order mark at the start is skipped
+// and kept.
 #pragma once
 
 #include <string>
@@ -57,6 +58,7 @@ class IniFile {
   std::vector<std::string> lines_;
   std::string eol_ = "\n";
   bool finalEol_ = true;
+  bool byteOrderMark_ = false;
 };
 
 }  // namespace zv

@@ -7,6 +7,7 @@
 #include "engine/record_object.h"
 #include "facade/default_database.h"
 #include "foundation/format.h"
+#include "foundation/user_texts.h"
 #include "platform/file_system.h"
 #include "platform/ini_file.h"
 #include "tool/help.h"
@@ -60,7 +61,12 @@ int RunVuDuzarAr(const std::vector<std::string>& args, const std::string& exePat
     const std::string iniName = exePath + kIniName;
     if (!FileExistsNoCase(iniName)) throw Exception("vuDuzarar.ini not found !!!");
     IniFile ini(ResolvePathNoCase(iniName).string());
-    SetFolders(*baseDatabase, params, ini, exePath);
+    try {
+      SetFolders(*baseDatabase, params, ini, exePath);
+    } catch (const std::exception& e) {
+      // The folders come from the settings file: its name tells where to mend them.
+      throw Exception(zvFormatString("%s%sSjá %s", {e.what(), "\n", ini.FileName()}, 3023319));
+    }
     out(Format("Directory : %s", {baseDatabase->Directory()}));
     out(Format("ViewIni : %s", {baseDatabase->TableDefPath()}));
     return RunOnInstallation(TToolRun{params, *baseDatabase, out, &ini}) ? 0 : 2;

@@ -86,9 +86,10 @@ BucketValues ReadBucketValues(APTransObject& o) {
           o.APRecordType->AsInteger()};
 }
 
+// The kind of entry and its side choose buckets too: a change of either alone moves the amount.
 bool SameBuckets(const BucketValues& a, const BucketValues& b) {
   return a.Vendor == b.Vendor && a.Amount == b.Amount && a.JournalDate == b.JournalDate && a.Dims[0] == b.Dims[0] &&
-         a.Dims[1] == b.Dims[1] && a.Dims[2] == b.Dims[2];
+         a.Dims[1] == b.Dims[1] && a.Dims[2] == b.Dims[2] && a.DebCred == b.DebCred && a.Kind == b.Kind;
 }
 
 template <class T>

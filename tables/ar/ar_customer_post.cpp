@@ -237,8 +237,8 @@ void _TTableARCustomer::InternalPost() {
       auto& links = static_cast<_TTableGePersonLink&>(*fLinkTables[10]);
       TPersonController::UpdateGePerson(*this, persons, links, fGePersonRecordId, fUpdatingFromORMemberFee);
       if (qualityChanged && fTableSOMisc) WriteQualityCheckRow();
-      // The mirror writes other companies outside this transaction: run last, so that nothing of
-      // this company's post can fail after another company was changed.
+      // The mirror writes the other companies inside this transaction: the post and every mirror
+      // of it are kept together or not at all, whatever fails or dies before the commit.
       DoIfdefsBeforePost();
     });
   } catch (...) {
@@ -274,7 +274,9 @@ void _TTableARCustomer::SyncDatabases(const std::string& company, const std::str
   FrontMarker front(marker);
   const bool all = Contains(mode, "ALL");
   if (!all && !Contains(mode, "UPDATE")) return;
-  std::unique_ptr<TzvDefaultDatabase> other = GetDefaultDatabase(*this).Factory(company, true);
+  std::unique_ptr<TzvDefaultDatabase> other = GetDefaultDatabase(*this).Factory(company, false);
+  other->JoinTransactionsOf(*Database());
+  other->Open();
   _TTableARCustomer target(other.get());
   target.Open();
   const std::string number = fObj->Number->AsString();

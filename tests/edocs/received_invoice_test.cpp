@@ -439,5 +439,20 @@ TEST_F(ReceivedDocuments, TheVendorsFolderStaysInTheConnectFolder) {
   EXPECT_EQ(reader_.ExtractEmbeddedDoc(DemoUblInvoice(), "5501012039"), "");
 }
 
+TEST_F(ReceivedDocuments, AnUnsetConnectFolderIsTheCompanysAttachmentsFolder) {
+  db_->SetGeCtrlString(43, "");  // as the demo leaves it
+  const std::filesystem::path attachments = (dir_ / "DATA" / "COMPANY" / "VH" / "Attachments").lexically_normal();
+  const std::string xml = DemoUblInvoiceWithAttachments();
+  EXPECT_EQ(std::filesystem::path(reader_.ExtractEmbeddedDoc(xml, "5501012039")).lexically_normal(),
+            attachments / "5501012039" / "invoice.pdf");
+  const std::vector<TBDOCAttachInfo> list = reader_.GetAttachmentsFromBDOC(xml, "");
+  ASSERT_FALSE(list.empty());
+  EXPECT_EQ(std::filesystem::path(list[0].AbsoluteFilePath).lexically_normal(), attachments / "invoice.pdf");
+  const IzvBDocsInvoice invoice = reader_.ConvertInvoiceToRmObj(xml);
+  reader_.GetExternalDocReference(invoice);
+  EXPECT_TRUE(std::filesystem::exists(attachments / invoice.GetSupplierParty().GetID() / "testlink1.lnk"));
+  EXPECT_FALSE(std::filesystem::exists("invoice.pdf"));
+}
+
 }  // namespace
 }  // namespace zv

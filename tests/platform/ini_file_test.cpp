@@ -96,6 +96,19 @@ TEST(IniFile, CreatesMissingFileAndFindsNameInAnyCase) {
   EXPECT_EQ(dir.Read("New.ini"), "[S]\nK=w\n");
 }
 
+TEST(IniFile, AByteOrderMarkIsSkippedAndKept) {
+  TempFolder dir;
+  dir.Write("bom.ini", "\xEF\xBB\xBF[DATAPATHS]\r\nDEFAULT=/gogn/\r\n");
+  IniFile ini(dir / "bom.ini");
+  EXPECT_TRUE(ini.SectionExists("DataPaths"));
+  EXPECT_EQ(ini.ReadString("DATAPATHS", "Default", "<none>"), "/gogn/");
+  ini.WriteString("DATAPATHS", "Default", "/annad/");
+  EXPECT_EQ(dir.Read("bom.ini"), "\xEF\xBB\xBF[DATAPATHS]\r\nDEFAULT=/annad/\r\n");
+  // Further in, the bytes are the line's own text.
+  dir.Write("inner.ini", "[A]\n\xEF\xBB\xBF[B]\nK=v\n");
+  EXPECT_FALSE(IniFile(dir / "inner.ini").SectionExists("B"));
+}
+
 TEST(IniFile, RefusesWritesThatWouldBreakTheFile) {
   TempFolder dir;
   IniFile ini(dir / "b.ini");

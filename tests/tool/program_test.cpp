@@ -56,13 +56,15 @@ TEST(ToolProgram, ErrorsEndTheProgramWithExitCodeOne) {
   EXPECT_EQ(r.Lines, Lines({"vuDuzarar Running.", "Program terminated due to an exception",
                             "Duplicates not allowed"}));
 
-  // The configured definition folder does not exist: the engine's message.
+  // The configured definition folder does not exist: the engine's message, and the settings file
+  // it came from.
   WriteText(dir + "vuDuzarar.ini", "[DATAPATHS]\nDEFAULT=%DefaultPath%DATA\n");
   r = RunTool(dir, {});
   EXPECT_EQ(r.ExitCode, 1);
   std::string body = "Directory \"" + dir + "ViewIni\\\" not exists in database \"zvDatabase\".";
+  const std::string settings = "Sjá " + dir + "vuDuzarar.ini";  // the file as found on disk
   EXPECT_EQ(r.Lines, Lines({"vuDuzarar Running.", "Program terminated due to an exception"},
-                           SplitLines(DbErrorMessage(body, 10025))));
+                           SplitLines(DbErrorMessage(body, 10025) + "\n" + settings)));
 
   // The folder exists but its subfolder Default does not.
   fs::create_directories(dir + "ViewIni");
@@ -70,7 +72,7 @@ TEST(ToolProgram, ErrorsEndTheProgramWithExitCodeOne) {
   EXPECT_EQ(r.ExitCode, 1);
   body = "Directory \"" + dir + "ViewIni/Default\" not exists in database \"zvDatabase\".";
   EXPECT_EQ(r.Lines, Lines({"vuDuzarar Running.", "Program terminated due to an exception"},
-                           SplitLines(DbErrorMessage(body, 10025))));
+                           SplitLines(DbErrorMessage(body, 10025) + "\n" + settings)));
 }
 
 TEST(ToolProgram, FoldersFromSettingsAndPath) {
@@ -93,6 +95,8 @@ TEST(ToolProgram, FoldersFromSettingsAndPath) {
       // -Path wins over the settings file, also when empty.
       {"[DATAPATHS]\nDEFAULT=/nowhere\n", {"-PATH", "/other/"}, "/other\\", dir + "ViewIni/Default\\"},
       {"[DATAPATHS]\nDEFAULT=/nowhere\n", {"-Path"}, "", dir + "ViewIni/Default\\"},
+      // Saved with a byte-order mark, the file reads the same.
+      {"\xEF\xBB\xBF[DATAPATHS]\r\nDEFAULT=%DEFAULTPATH%DATA\r\n", {}, dir + "DATA\\", dir + "ViewIni/Default\\"},
   };
   for (const Case& c : cases) {
     WriteText(dir + "vuDuzarar.ini", c.Ini);

@@ -8,6 +8,9 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/date_time.h"
+#include "foundation/exception.h"
+#include "foundation/text_helpers.h"
+#include "tables/ar/ar_numbers.h"
 #include "tables/ar/cr_attribute_link.h"
 #include "tables/ar/cr_attributes.h"
 #include "tables/ar/cr_campaign.h"
@@ -90,6 +93,10 @@ void FillProspects(TzvDefaultDatabase& db) {
       {"20008", "Orkubú Austurlands", "Tjarnarbraut 19", "700", "4701000", "STOR", {"Ragna Verkfræðingur"}},
       {"20009", "Grænmeti og ávextir ehf.", "Fiskislóð 31", "101", "5881010", "SMA", {"Tómas Innkaupastjóri"}},
   };
+  // Prospects and customers share one number space: the prospect on a customer number takes it
+  // from the company's customer numbering, so that the next new customer gets the one after it.
+  if (_BOff_(GetNextArCustomerNumber(db)) != kDemoProspectOnNextCustomer)
+    throw Exception("The demo's customer numbering does not stand before its first prospect");
   for (const Prospect& p : prospects) {
     const int32_t id = Write<_TTableCRProspect>(db, [&](CRProspectObject& o) {
       o.IdNumber->SetAsString(p.Number);

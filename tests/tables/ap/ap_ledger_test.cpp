@@ -178,6 +178,25 @@ TEST_F(VendorLedgerTest, BucketsFollowPostEditAndDelete) {
   EXPECT_EQ(Bucket("18", 3, "T3", 4), std::make_pair(0.0, 0.0));
 }
 
+TEST_F(VendorLedgerTest, ChangingTheKindAloneMovesTheAmountBetweenKindBuckets) {
+  const int32_t id = Post({"17", PackDate(2024, 3, 5), -80, "", "", 3});
+  Edit(id, [](APTransObject& o) { o.APRecordType->SetAsInteger(4); });
+  _TTableAPVendorBalance t(db_.get());
+  t.Open();
+  t.SetIndexNumber(3);
+  const std::vector<Variant> key{Variant(std::to_string(FirstPeriodId())), Variant(std::string("17")), Variant(0),
+                                 Variant(std::string(""))};
+  ASSERT_TRUE(t.Findkey(key));
+  EXPECT_DOUBLE_EQ(t.GetCreditInvoice(3)->AsFloat(), 0);
+  EXPECT_DOUBLE_EQ(t.GetInvoicePayment(3)->AsFloat(), 80);
+  // Deleted, the entry leaves every bucket as it found it.
+  Delete(id);
+  ASSERT_TRUE(t.Findkey(key));
+  for (TzvField* f : {t.GetDebet(3), t.GetCredit(3), t.GetDebetJournal(3), t.GetCreditJournal(3), t.GetDebetInvoice(3),
+                      t.GetCreditInvoice(3), t.GetInvoicePayment(3)})
+    EXPECT_DOUBLE_EQ(f->AsFloat(), 0) << f->FieldName();
+}
+
 TEST_F(VendorLedgerTest, KindBucketsAndZeroAmounts) {
   struct Case {
     double Amount;

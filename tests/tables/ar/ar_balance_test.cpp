@@ -186,9 +186,12 @@ TEST_F(RangeTest, EditingAnEntryMovesItsBucketsAndDeletingItRestoresThem) {
     const char* Field;
     Variant Value;
   };
+  // The kind of entry changing alone moves the amount between kind buckets: the delete then
+  // takes it out of the bucket that holds it.
   const Change changes[] = {{"JournalDate", Variant(static_cast<int32_t>(PackDate(2024, 3, 2)))},
                             {"Dim1", Variant("02")},
-                            {"Amount", Variant(-450.0)}};
+                            {"Amount", Variant(-450.0)},
+                            {"ARRecordType", Variant(5)}};
   for (const Change& c : changes) {
     t.Edit();
     t.FieldByNameZv(c.Field)->SetAsVariant(c.Value);

@@ -1,12 +1,14 @@
 // The customer file's validation, post and delete: the code and number rules with their Icelandic
 // messages, the prospect's number, the mirror into another company (inserted without the skipped
 // fields, updated, passed over), a failure after the mirror leaving the other company unchanged,
+// a post killed before or inside its commit leaving the mirror only together with the customer,
 // the member fees following the name, and the delete removing everything that hangs on a party.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "engine/db_error.h"
+#include "engine/record_manager_call.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -24,6 +26,9 @@
 #include "tables/modules.h"
 #include "tables/or/or_member_tables.h"
 #include "tables/or/or_tables.h"
+#include "recman/btrcallid.h"
+#include "recman/transactions.h"
+#include "tests/facade/company_processes.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tests/tables/ar/rule_check.h"
 
@@ -31,6 +36,22 @@ namespace zv::testing {
 namespace {
 
 using Values = std::vector<std::pair<const char*, std::string>>;
+
+// Where a post's process dies: before its n-th transaction end reaches the record manager, or
+// between two files of its n-th commit over several files (0: never).
+int gKillAtEnd = 0, gKillInCommit = 0;
+int gEnds = 0, gCommitSteps = 0;
+
+int16_t KillingEntry(uint16_t operation, void* positionBlock, void* dataBuffer, uint32_t* dataLength,
+                     void* keyBuffer, uint8_t keyLength, int8_t keyNumber, const void* clientId) {
+  if (operation == rmop::EndTransaction && ++gEnds == gKillAtEnd) ::raise(SIGKILL);
+  return recman::BTRCALLID(operation, positionBlock, dataBuffer, dataLength, keyBuffer, keyLength, keyNumber,
+                           clientId);
+}
+
+void KillingProbe(size_t, size_t) {
+  if (++gCommitSteps == gKillInCommit) ::raise(SIGKILL);
+}
 
 class ARCustomerPost : public test::InstallationTest {
 protected:
@@ -193,6 +214,39 @@ TEST_F(ARCustomerPost, AFailureAfterTheMirrorLeavesTheOtherCompanyUnchanged) {
   auto ft = Connect("jon", "FT");
   EXPECT_EQ(Field(*ft, "710", "Name"), "-");
   EXPECT_FALSE(CustomerExists(*db_, "710", false));
+}
+
+TEST_F(ARCustomerPost, AKilledPostLeavesTheMirrorOnlyWithTheCustomer) {
+  Mirror("FT", "ALL", "");
+  auto ft = Connect("jon", "FT");
+  int number = 900;
+  // Each kill point in turn, first before each transaction end, then inside each commit, until a
+  // post runs to its end: afterwards FT holds the customer exactly when VH does.
+  for (const bool inCommit : {false, true}) {
+    bool finished = false;
+    for (int point = 1; point <= 40 && !finished; ++point) {
+      const std::string customer = std::to_string(++number);
+      const pid_t child = testing_company::RunChild([&] {
+        auto vh = Connect("jon", "VH");
+        gEnds = gCommitSteps = 0;
+        (inCommit ? gKillInCommit : gKillAtEnd) = point;
+        if (inCommit)
+          recman::SetCommitProbe(&KillingProbe);
+        else
+          SetRecordManagerEntry(&KillingEntry);
+        AddCustomer(*vh, {{"Number", customer}, {"Name", "Skammlífur"}});
+        return 0;
+      });
+      ASSERT_GT(child, 0);
+      const int code = testing_company::WaitChild(child, std::chrono::seconds(120));
+      ASSERT_TRUE(code == 0 || code == -1) << code;
+      finished = code == 0;
+      const std::string inVH = Field(*db_, customer, "Name");
+      EXPECT_EQ(Field(*ft, customer, "Name"), inVH) << (inCommit ? "in commit " : "before end ") << point;
+      if (finished) EXPECT_EQ(inVH, "Skammlífur") << point;
+    }
+    EXPECT_TRUE(finished) << inCommit;
+  }
 }
 
 TEST_F(ARCustomerPost, MemberFeesFollowTheNameAndTheCallBan) {

@@ -165,16 +165,16 @@ TEST_F(DemoCrm, AnotherProspectBecomesAVendor) {
   EXPECT_EQ(CountWhere<_TTableCRSampleLine>("MemberType", "0", "Member", "20004"), 0);
 }
 
-TEST_F(DemoCrm, AFailedConversionLeavesTheNextCustomerRefused) {
+TEST_F(DemoCrm, AFailedConversionLeavesTheProspectsNumberRefused) {
   auto& customers = static_cast<_TTableARCustomer&>(db_->SharedTable(IDTABLEARCUSTOMERS));
   customers.InternalBeforePost = [](TzvTable&) { throw Exception("Diskur fullur"); };
   EXPECT_THROW(MakeCRProspectARCustomer(*db_, kDemoCrmProspect, false), Exception);
   customers.InternalBeforePost = nullptr;
   EXPECT_TRUE(CRProspectExists(*db_, kDemoCrmProspect, false));
   EXPECT_TRUE(CRContactExists(*db_, kDemoCrmProspect, "1", false));
-  // The company's next customer number is a prospect's.
+  // A customer typed on a prospect's number is refused.
   customers.Insert();
-  EXPECT_EQ(customers.Obj().Number->DisplayText(), kDemoProspectOnNextCustomer);
+  customers.Obj().Number->SetAsString(kDemoProspectOnNextCustomer);
   customers.Obj().Name->SetAsString("Nýr viðskiptavinur");
   try {
     customers.Post();

@@ -11,6 +11,7 @@
 #include "facade/default_database.h"
 #include "foundation/date_calendar.h"
 #include "foundation/packed_dates.h"
+#include "lookups/crm_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_contacts.h"
 #include "tables/ar/ar_customer.h"
@@ -44,12 +45,13 @@ protected:
 };
 
 TEST_F(DemoReceivables, ANewCustomerIsNumberedCheckedPostedAndMirrored) {
-  // The CRM demo's prospect holds the next number: out of the way, the customer may take it.
-  DeleteCRProspect(*db_, kDemoProspectOnNextCustomer);
+  // The CRM demo's prospect took the first number of the series: the first new customer takes
+  // the next one, free in the number space it shares with the prospects.
   _TTableARCustomer t(db_.get());
   t.Open();
   t.Insert();
-  EXPECT_EQ(t.Obj().Number->DisplayText(), "10001");
+  EXPECT_EQ(t.Obj().Number->DisplayText(), "10002");
+  EXPECT_TRUE(CRProspectExists(*db_, kDemoProspectOnNextCustomer, false));
   t.Obj().Name->SetAsString("Nýr viðskiptavinur");
   t.Obj().Address1->SetAsString("Tjarnargötu 11");
   t.Obj().ZipCode->SetAsString("101");
@@ -73,10 +75,10 @@ TEST_F(DemoReceivables, ANewCustomerIsNumberedCheckedPostedAndMirrored) {
   EXPECT_EQ(GetGeMemo(*db_, IDTABLEARCUSTOMERS, recordId, 100, 0).rfind("Greiðir alltaf á réttum tíma.", 0), 0u);
   // Made from this company's database, the other one reads the same country lists.
   auto ft = db_->Factory("FT", true);
-  EXPECT_EQ(Field(*ft, "10001", "Name"), "Nýr viðskiptavinur");
-  EXPECT_EQ(Field(*ft, "10001", "Address1"), "Tjarnargötu 11");
-  EXPECT_EQ(Field(*ft, "10001", "CreditLimit"), "0");
-  EXPECT_EQ(Field(*ft, "10001", "Password"), "");
+  EXPECT_EQ(Field(*ft, "10002", "Name"), "Nýr viðskiptavinur");
+  EXPECT_EQ(Field(*ft, "10002", "Address1"), "Tjarnargötu 11");
+  EXPECT_EQ(Field(*ft, "10002", "CreditLimit"), "0");
+  EXPECT_EQ(Field(*ft, "10002", "Password"), "");
 }
 
 TEST_F(DemoReceivables, AnIdentityNumberTypedAsTheNumberFillsThePerson) {

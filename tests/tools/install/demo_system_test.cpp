@@ -36,8 +36,9 @@ TEST_F(DemoSystem, ANewCustomerStartsFromTheStoredDefaultWithItsNumberCleared) {
   customers.Insert();
   EXPECT_EQ(customers.Obj().City->AsString(), "Reykjavík");
   EXPECT_EQ(customers.Obj().ZipCode->AsString(), "101");
-  // The default's number never carries over: the demo company numbers its customers itself.
-  EXPECT_EQ(customers.Obj().Number->DisplayText(), "10001");
+  // The default's number never carries over: the demo company numbers its customers itself (the
+  // first number went to the CRM demo's prospect).
+  EXPECT_EQ(customers.Obj().Number->DisplayText(), "10002");
   customers.Obj().Number->SetAsString("5005");
   customers.Obj().Name->SetAsString("Nýr viðskiptavinur");
   customers.Post();
