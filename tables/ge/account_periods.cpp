@@ -152,12 +152,6 @@ void _TTableGeAccountPeriod::Validate(std::vector<std::string>* warningMessage) 
       fail(o.MixedBuisnessTaxRatio,
            "Nýtanlegur innskattur verður að vera stærri en 0, en þó ekki hærri en 100", 3011182);
   }
-  // Ledger rows and balances carry the period as a number: a period named otherwise would hold
-  // none of them, and period 0 is where the rows of dates in no period go.
-  const std::string id = _BOff_(o.PeriodId->AsString());
-  if (id.empty() || id.size() > 9 || id.find_first_not_of("0123456789") != std::string::npos ||
-      id.find_first_not_of('0') == std::string::npos)
-    fail(o.PeriodId, "Auðkenni bókhaldstímabils verður að vera tala stærri en 0.", 0);
   ThrowValidateMessageIfNeeded(messages, first);
 }
 

@@ -131,6 +131,12 @@ double WholeMonths(TzvDefaultDatabase& db, const TQuery& q, uint32_t w1, uint32_
   GLAccBalanceObject& o = t.Obj();
   for (const TPeriodSpan& p : PeriodSpans(db)) {
     if (p.Start == 0 || p.End < p.Start) continue;
+    // The ledger keeps a period's buckets under its id as a number: a period named otherwise has
+    // its buckets in period "0" with those of dates in no period, so its months come from the rows.
+    const std::string id = _BOff_(p.Id);
+    if (id.empty() || id.size() > 9 || id.find_first_not_of("0123456789") != std::string::npos ||
+        id.find_first_not_of('0') == std::string::npos)
+      continue;
     // At most twelve months of a period: a longer one would read a bucket twice.
     const int from = std::max(MonthIndex(p.Start), first);
     const int to = std::min({MonthIndex(p.End), last, MonthIndex(p.Start) + 11});

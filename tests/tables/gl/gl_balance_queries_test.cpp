@@ -91,6 +91,12 @@ protected:
   std::string PeriodId(int year) const override { return std::to_string(year - 2015); }
 };
 
+// Periods named by letters and their year.
+class BalanceQueriesLetterIds : public BalanceQueries {
+protected:
+  std::string PeriodId(int year) const override { return "FY" + std::to_string(year); }
+};
+
 TEST_F(BalanceQueries, TheBalanceOfAnyRangeIsTheSumOfItsRows) {
   ExpectRangesSumTheirRows();
   EXPECT_NEAR(AccountBalance(*db_, 0, D(20, 3, 2025), "1000", "", 0, false, false, false),
@@ -106,23 +112,8 @@ TEST_F(BalanceQueriesShortIds, PeriodsAreFoundByTheirDatesNotByTheSortOfTheirIds
       << "the opening bucket of period 9";
 }
 
-TEST_F(BalanceQueriesShortIds, APeriodIdThatIsNoNumberIsRefused) {
-  // Ledger rows keep their period as a number: such a period would hold none of them.
-  for (const char* id : {"FY26", "0", ""}) {
-    SCOPED_TRACE(id);
-    EXPECT_NE(PostRow<_TTableGeAccountPeriod>(*db_, [&](GeAccountPeriodObject& o) {
-                o.FromDate->SetAsDate(D(1, 1, 2026));
-                o.ToDate->SetAsDate(D(31, 12, 2026));
-                o.PeriodId->SetAsString(id);
-              }),
-              "");
-  }
-  EXPECT_EQ(PostRow<_TTableGeAccountPeriod>(*db_, [&](GeAccountPeriodObject& o) {
-              o.FromDate->SetAsDate(D(1, 1, 2026));
-              o.ToDate->SetAsDate(D(31, 12, 2026));
-              o.PeriodId->SetAsString("11");
-            }),
-            "");
+TEST_F(BalanceQueriesLetterIds, PeriodsNamedByLettersGiveTheSumsOfTheirRows) {
+  ExpectRangesSumTheirRows();
 }
 
 TEST_F(BalanceQueries, OpeningRowsAndTheOpeningBucketCountOnlyWhenAsked) {
