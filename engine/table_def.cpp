@@ -10,6 +10,7 @@
 #include "engine/table_field_manager.h"
 #include "foundation/critical_section.h"
 #include "foundation/exception.h"
+#include "foundation/text_helpers.h"
 #include "foundation/win1252.h"
 #include "platform/file_system.h"
 
@@ -194,6 +195,15 @@ void TTableTabFiler::Add(const std::string& displayLabel, int32_t displayWidth, 
 }
 
 void TTableTabFiler::AddDef(std::unique_ptr<TTableTabFieldDef> def) { fields_.push_back(std::move(def)); }
+
+bool TTableTabFiler::RenameField(const std::string& from, const std::string& to) {
+  for (auto& d : fields_)
+    if (StringMin(d->FieldName, from) == 0) {
+      d->FieldName = to;
+      return true;
+    }
+  return false;
+}
 
 const TTableTabFieldDef* TTableTabFiler::FieldByOffset(int32_t offset) const {
   for (const auto& d : fields_)

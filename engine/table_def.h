@@ -150,6 +150,9 @@ public:
            int32_t recOffset, int32_t comboKey, bool isArray, bool active, int32_t fieldLanguageId,
            int32_t inputMaxLength);
   void AddDef(std::unique_ptr<TTableTabFieldDef> def);
+  // Gives the definition named `from` (letter case aside) the name `to`, for a table whose stored
+  // definitions still carry a field's former name; false when no definition has that name.
+  bool RenameField(const std::string& from, const std::string& to);
   // The first definition at that record offset, or null.
   const TTableTabFieldDef* FieldByOffset(int32_t offset) const;
   // Raises 10002 when a definition reaches past a record of this length (a definition file that

@@ -201,10 +201,27 @@ void TzvTable::InternalDelete() {
     KeyBufferType key;
     std::memcpy(key, fKeyBuffer, sizeof key);
     uint16_t length = static_cast<uint16_t>(fRecRecordSize);
-    int16_t status = CallPervasive(rmop::Delete, fHandle, fReadRecordBuffer.data(), length, key, fIndexNumber);
-    if (status != 0)
-      DbError(std::string("Delete error %d in table \"%s\" ") + MakeDeadLockStr(status),
-              {status, DirTableName()}, status);
+    auto erase = [&] {
+      int16_t status = CallPervasive(rmop::Delete, fHandle, fReadRecordBuffer.data(), length, key, fIndexNumber);
+      if (status != 0)
+        DbError(std::string("Delete error %d in table \"%s\" ") + MakeDeadLockStr(status),
+                {status, DirTableName()}, status);
+    };
+    if (fDatabase && fDatabase->DoLogDatabaseChanges() && fDoLogChanges) {
+      // The entry and the delete stand or fall together: a delete the record manager refuses
+      // (another user holds the record) leaves no entry behind.
+      fDatabase->StartTransaction();
+      try {
+        fDatabase->OnLogTableChanges(this, _cbDBADelete);
+        erase();
+      } catch (...) {
+        fDatabase->Rollback();
+        throw;
+      }
+      fDatabase->Commit();
+    } else {
+      erase();
+    }
     ClearReadBuffers();
     if (fGetRecordCount != -1) --fGetRecordCount;
     RecordChange(-1);
@@ -220,8 +237,6 @@ void TzvTable::InternalDelete() {
 void TzvTable::DoBeforeDelete() {
   TDataSet::DoBeforeDelete();
   InternalSetToRecord(TDataSet::ActiveBuffer());
-  if (fDatabase && fDatabase->DoLogDatabaseChanges() && fDoLogChanges)
-    fDatabase->OnLogTableChanges(this, _cbDBADelete);
   fInDeleteProcess = true;
 }
 

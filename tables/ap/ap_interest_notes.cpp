@@ -41,19 +41,30 @@ constinit const TzvTableLayout kAPPostedInterestLineLayout{
     .DisplayName = "Bókaðar vaxtanótulínur lánardrottna", .Fields = kLineFields, .RecordLength = 227,
     .Keys = kLineKeys, .Folder = TzvDataFolder::Company};
 
-ZV_TABLE_CLASS(_TTableAPInterestHead, kTzvTableClass);
+ZV_TABLE_CLASS(_TTableAPInterestHead, k_BaseHeadTableClass);
 ZV_TABLE_CLASS(_TTableAPPostedInterestHead, k_TTableAPInterestHeadClass);
 
 _TTableAPInterestHead::_TTableAPInterestHead(TzvDatabase* d) : TzvRecordTable(d, kAPInterestHeadLayout) {}
 _TTableAPInterestHead::_TTableAPInterestHead(TzvDatabase* d, const TzvTableLayout& layout)
     : TzvRecordTable(d, layout) {}
-_TTableAPInterestLine::_TTableAPInterestLine(TzvDatabase* d) : TzvRecordTable(d, kAPInterestLineLayout) {}
+_TTableAPInterestLine::_TTableAPInterestLine(TzvDatabase* d) : TzvRecordTable(d, kAPInterestLineLayout) {
+  SetSeqNumberIndexNumer(0);
+}
 _TTableAPInterestLine::_TTableAPInterestLine(TzvDatabase* d, const TzvTableLayout& layout)
-    : TzvRecordTable(d, layout) {}
+    : TzvRecordTable(d, layout) {
+  SetSeqNumberIndexNumer(0);
+}
 _TTableAPPostedInterestHead::_TTableAPPostedInterestHead(TzvDatabase* d)
     : _TTableAPInterestHead(d, kAPPostedInterestHeadLayout) {}
 _TTableAPPostedInterestLine::_TTableAPPostedInterestLine(TzvDatabase* d)
-    : _TTableAPInterestLine(d, kAPPostedInterestLineLayout) {}
+    : _TTableAPInterestLine(d, kAPPostedInterestLineLayout) {
+  IsPostedTable = true;
+}
+
+void _TTableAPInterestHead::ClearHeadForInsertLines(bool /*zeroTotals*/) {
+  ClearFixedFieldsBeforeInsert(false);
+  SetLineNextSeqNumber(1);
+}
 
 void _TTableAPInterestHead::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
@@ -71,18 +82,21 @@ void _TTableAPInterestLine::DoCreateFields() {
 void _TTableAPInterestHead::InternalDelete() {
   const int32_t recordId = Obj().RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
-    // A head deleted without its line table attached must not leave its lines behind.
-    std::unique_ptr<_TTableAPInterestLine> lines;
-    if (TableID() == IDTABLEAPPOSTEDINTERESTHEAD)
-      lines = std::make_unique<_TTableAPPostedInterestLine>(Database());
-    else
-      lines = std::make_unique<_TTableAPInterestLine>(Database());
-    lines->Open();
-    lines->SetIndexNumber(0);
-    lines->SetRange({Variant(recordId)}, {Variant(recordId)});
-    while (lines->First(), !lines->Eof()) lines->Delete();
-    lines->CancelRange();
-    TzvRecordTable::InternalDelete();
+    // A head deleted without its line table attached must not leave its lines behind; with one,
+    // the head base deletes them through it.
+    if (!DetailActive()) {
+      std::unique_ptr<_TTableAPInterestLine> lines;
+      if (TableID() == IDTABLEAPPOSTEDINTERESTHEAD)
+        lines = std::make_unique<_TTableAPPostedInterestLine>(Database());
+      else
+        lines = std::make_unique<_TTableAPInterestLine>(Database());
+      lines->Open();
+      lines->SetIndexNumber(0);
+      lines->SetRange({Variant(recordId)}, {Variant(recordId)});
+      while (lines->First(), !lines->Eof()) lines->Delete();
+      lines->CancelRange();
+    }
+    _BaseHeadTable::InternalDelete();
   });
 }
 

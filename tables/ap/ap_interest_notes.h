@@ -1,12 +1,14 @@
-// Vendor interest notes, open and posted: a head per vendor and note with the vendor's address as
-// it was when the note was made, and a line per ledger entry charged. The calculation that fills
-// them belongs to the interest run; here are the files and the deletion of a note.
+// Vendor interest notes, open and posted: documents with a head per vendor and note, holding the
+// vendor's address as it was when the note was made, and a line per ledger entry charged. The
+// calculation that fills them belongs to the interest run; here are the files, the head's
+// preparation for new lines and the deletion of a note.
 #pragma once
 
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
 #include "tables/base/document_headers.h"
+#include "tables/base/head_line_base.h"
 #include "tables/record_table.h"
 
 namespace zv {
@@ -55,12 +57,20 @@ extern const TzvTableClassInfo k_TTableAPInterestHeadClass;
 extern const TzvTableClassInfo k_TTableAPPostedInterestHeadClass;
 
 // Open interest notes ("APINHEAD.DAT"). Index 1 is (Vendor, InterestNoteNumber), 3 the note
-// number, 4 (Vendor, InterestEndDate, CurrencyCode); Vendor is right-justified. Deleting a note
-// deletes its lines (of the open or the posted file, as the head is) with it, in one transaction,
-// also when no line table is attached; a line that refuses its delete rolls all of it back.
-class _TTableAPInterestHead : public TzvRecordTable<APInterestHeadObject> {
+// number, 4 (Vendor, InterestEndDate, CurrencyCode); Vendor is right-justified. Lines are written
+// through a line table linked to the head, which counts them and hands out their line numbers.
+// Deleting a note deletes its lines (of the open or the posted file, as the head is) with it, in
+// one transaction, also when no line table is attached; a line that refuses its delete rolls all
+// of it back.
+class _TTableAPInterestHead : public TzvRecordTable<APInterestHeadObject, _BaseHeadTable> {
 public:
   explicit _TTableAPInterestHead(TzvDatabase* database = nullptr);
+
+  // Before a copied head is inserted: its header fields cleared and its next line number 1. The
+  // flag is the document heads' common argument; a note keeps its interest totals.
+  void ClearHeadForInsertLines(bool zeroTotals);
+  // A note's lines copy nothing from their head.
+  bool DetailNeedRefresh() override { return false; }
 
 protected:
   _TTableAPInterestHead(TzvDatabase* database, const TzvTableLayout& layout);
@@ -68,10 +78,10 @@ protected:
   void InternalDelete() override;
 };
 
-// Lines of the open notes ("APINLINE.DAT"): index 0 (HeadId, SequenceNumber), 1 (Vendor,
-// APTransactionRecordId). The file registry names no class for the line files: they are opened
-// through this class directly.
-class _TTableAPInterestLine : public TzvRecordTable<APInterestLineObject> {
+// Lines of the open notes ("APINLINE.DAT"): index 0 (HeadId, SequenceNumber), on which new lines
+// take their sequence numbers, 1 (Vendor, APTransactionRecordId). The file registry names no
+// class for the line files: they are opened through this class directly.
+class _TTableAPInterestLine : public TzvRecordTable<APInterestLineObject, _BaseLineTable> {
 public:
   explicit _TTableAPInterestLine(TzvDatabase* database = nullptr);
 

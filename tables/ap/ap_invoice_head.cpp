@@ -455,7 +455,9 @@ void _TTableAPInvoiceHead::InternalDelete() {
   const int32_t tableId = TableID();
   RunInTransaction(Database(), [&] {
     DeleteGeMemo(db, tableId, recordId, Database());
-    TableDeleteTransactions(db, &k_TTableGeFileLinkClass, 1, {Variant(tableId), Variant(recordId), Variant(0)});
+    // Every link of the head goes, whatever part of it (misc id) it was made for: nothing reaches
+    // a link of a deleted head.
+    TableDeleteTransactions(db, &k_TTableGeFileLinkClass, 1, {Variant(tableId), Variant(recordId)});
     if (!DetailActive()) {
       TzvTableClass lines =
           tableId == IDTABLEAPPOSTEDINVOICEHEAD ? &k_TTableAPInvoicePostedLineClass : &k_TTableAPInvoiceLineClass;

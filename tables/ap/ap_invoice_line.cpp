@@ -1,5 +1,8 @@
 #include "tables/ap/ap_invoice_line.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/table_ids.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
@@ -406,17 +409,62 @@ void _TTableAPInvoiceLine::InternalPost() {
   clear();
 }
 
+namespace {
+
+// The invoice dates of the stored lines, unbooked and booked, that share the vendor, invoice
+// number and line number of the line of `head` in table `tableId` without being it.
+std::vector<uint32_t> DatesOfLinesSharingTheKey(TzvDatabase* database, int32_t tableId, int32_t head,
+                                                const std::string& vendor, const std::string& invoice,
+                                                int32_t sequence) {
+  std::vector<uint32_t> dates;
+  _TTableAPInvoiceLine unbooked(database);
+  _TTableAPInvoicePostedLine booked(database);
+  for (_TTableAPInvoiceLine* t : {&unbooked, static_cast<_TTableAPInvoiceLine*>(&booked)}) {
+    t->Open();
+    t->SetIndexNumber(1);
+    t->SetRange({Variant(invoice), Variant(vendor)}, {Variant(invoice), Variant(vendor)});
+    const bool sameTable = t->TableID() == tableId;
+    APInvoiceLineObject& l = t->Obj();
+    for (t->First(); !t->Eof(); t->Next())
+      if (l.SequenceNumber->AsInteger() == sequence && !(sameTable && l.HeadId->AsInteger() == head))
+        dates.push_back(l.InvoiceDate->AsDate());
+  }
+  return dates;
+}
+
+}  // namespace
+
 void _TTableAPInvoiceLine::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   APInvoiceLineObject& o = *fObj;
   const std::string vendor = o.Vendor->AsString();
   const std::string invoice = o.InvoiceNumber->AsString();
   const int32_t sequence = o.SequenceNumber->AsInteger();
+  const int32_t head = o.HeadId->AsInteger();
+  const uint32_t date = o.InvoiceDate->AsDate();
   RunInTransaction(Database(), [&] {
     // A head deleting all its lines takes the VAT lines with the range.
     if (!MasterUpdating()) DeleteTaxLine(true);
-    TableDeleteTransactions(db, &k_TTableAPInvoiceLineBreakdownClass, 2,
-                            {Variant(vendor), Variant(invoice), Variant(sequence)});
+    // Breakdown rows name no head: another invoice of the vendor with the same number, booked or
+    // not, has rows of the same key. Its rows stay; where the dates cannot tell them apart, ours
+    // stay with them.
+    const std::vector<uint32_t> others =
+        DatesOfLinesSharingTheKey(Database(), TableID(), head, vendor, invoice, sequence);
+    if (others.empty()) {
+      TableDeleteTransactions(db, &k_TTableAPInvoiceLineBreakdownClass, 2,
+                              {Variant(vendor), Variant(invoice), Variant(sequence)});
+    } else if (std::find(others.begin(), others.end(), date) == others.end()) {
+      _TTableAPInvoiceLineBreakdown rows(Database());
+      rows.Open();
+      rows.SetIndexNumber(2);
+      rows.SetRange({Variant(vendor), Variant(invoice), Variant(sequence)},
+                    {Variant(vendor), Variant(invoice), Variant(sequence)});
+      for (rows.First(); !rows.Eof();)
+        if (rows.Obj().InvoiceDate->AsDate() == date)
+          rows.Delete();
+        else
+          rows.Next();
+    }
     TzvRecordTable::InternalDelete();
   });
 }

@@ -19,7 +19,7 @@ constexpr TzvKeyDecl kKeys[] = {
 
 constinit const TzvTableLayout kAPSettledLayout{
     .PhysicalName = "APSETTLE", .TableId = IDTABLEAPSETTLED, .DisplayName = "Jöfnun lánardrottna", .Fields = kFields,
-    .Keys = kKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableAPSettledClass};
+    .RecordLength = 246, .Keys = kKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableAPSettledClass};
 
 ZV_TABLE_CLASS(_TTableAPSettled, k_TTableBaseSettleTableClass);
 

@@ -264,6 +264,11 @@ void _TTableARCustomer::InternalOpen() {
     SystemFilter(fObj->RecType, Variant(static_cast<int32_t>(_cbCRTCustomAndMember)), _LeEq, false);
     fSystemFilterSet = true;
   }
+  // Members and beneficiaries share the customers' file; their registers are named for them.
+  if (fWorkingWithType == _cbCRTCustomAndMember || fWorkingWithType == _cbCRTMember)
+    SetDisplayName(zvFormatString("Félagar", {}, 3021925));
+  else if (fWorkingWithType == _cbCRTBeneficiary)
+    SetDisplayName(zvFormatString("Styrkþegi", {}, 3021926));
   HideFieldsBySettings();
   // The quality-check row lives in the sales module's extra values.
   if (GetDefaultDatabase(*this).GetGeCtrlNumber(kQualityControl) == 1 && !fTableSOMisc) {

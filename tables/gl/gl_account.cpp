@@ -1,5 +1,6 @@
 #include "tables/gl/gl_account.h"
 
+#include "engine/table_def.h"
 #include "engine/table_ids.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
@@ -71,9 +72,15 @@ void _TTableGLAccount::DoOnNewRecord() {
   o.CurrencyFixed->SetAsBoolean(false);
   o.CurrencyCode->SetAsString("");
   o.CurrencyAdjusted->SetAsBoolean(true);
-  o.OnBalanceBD->SetAsBoolean(true);
+  o.OnBalanceDetail->SetAsBoolean(true);
   o.LeftMarginOnBD->SetAsInteger(4);
   o.SubGroup->SetAsInteger(1);
+}
+
+void _TTableGLAccount::AfterCreateTableDefFile(TTableTabFiler& reader) {
+  TzvRecordTable::AfterCreateTableDefFile(reader);
+  reader.RenameField("OnBalanceBS", "OnBalanceSheet");
+  reader.RenameField("OnBalanceBD", "OnBalanceDetail");
 }
 
 void _TTableGLAccount::DoCreateFields() {

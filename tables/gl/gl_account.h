@@ -15,8 +15,8 @@ namespace zv {
 
 class TzvDefaultDatabase;
 
-#define ZV_GLACCOUNT_LAYOUT_FIELDS(F, S)   \
-  F(OnBalance##S, idtBoolean, 1)           \
+#define ZV_GLACCOUNT_LAYOUT_FIELDS(F, S, ON) \
+  F(ON, idtBoolean, 1)                     \
   F(NewPageOn##S, idtBoolean, 1)           \
   F(BoldTxtOn##S, idtBoolean, 1)           \
   F(ItalicTxtOn##S, idtBoolean, 1)         \
@@ -57,8 +57,8 @@ class TzvDefaultDatabase;
   F(RefAllowPosting, idtCombo, 1)              \
   F(SubGroup, idtCombo, 1)                     \
   F(SumReference, idtZString, 21)              \
-  ZV_GLACCOUNT_LAYOUT_FIELDS(F, BS)            \
-  ZV_GLACCOUNT_LAYOUT_FIELDS(F, BD)            \
+  ZV_GLACCOUNT_LAYOUT_FIELDS(F, BS, OnBalanceSheet) \
+  ZV_GLACCOUNT_LAYOUT_FIELDS(F, BD, OnBalanceDetail) \
   F(TxtBSSubName, idtZString, 51)              \
   F(TxtBDSubName, idtZString, 51)              \
   F(InputQuantity, idtBoolean, 1)              \
@@ -98,6 +98,9 @@ public:
   bool CanDelete(std::string& errorText) override;
 
 protected:
+  // Charts made before the two report flags had their names carry them as OnBalanceBS and
+  // OnBalanceBD: the flags are read under their names all the same.
+  void AfterCreateTableDefFile(TTableTabFiler& reader) override;
   void DoCreateFields() override;
   void DoOnNewRecord() override;
   void InternalOpen() override;

@@ -1,8 +1,8 @@
 #include "tables/gl/gl_balance_queries.h"
 
 #include <functional>
-#include <map>
 #include <utility>
+#include <vector>
 
 #include "engine/selection_list.h"
 #include "engine/table_ids.h"
@@ -11,6 +11,7 @@
 #include "foundation/date_calendar.h"
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
+#include "tables/ge/account_periods.h"
 #include "tables/gl/gl_balances.h"
 #include "tables/gl/gl_budget.h"
 #include "tables/gl/gl_periods.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr int kTransDateIndex = 4;     // (JournalDate, Account, Code)
 constexpr int kBalancePeriodIndex = 3;  // (AccountPeriod, AccountNumber, RecordType, Dim)
 constexpr int kJournalLineAccountIndex = 4;
+constexpr int kPeriodEndIndex = 3;     // (ToDate)
 
 // The selections of one query, and the row tests every reading shares.
 struct TQuery {
@@ -100,41 +102,73 @@ double SumOf(TzvDefaultDatabase& db, const TQuery& q, uint32_t from, uint32_t to
 // Year * 12 + month - 1 of a packed date: months compare as numbers.
 int MonthIndex(uint32_t date) { return DateYear(date) * 12 + DateMonth(date) - 1; }
 
-// The buckets of the balance rows for the whole months w1..w2. Each row adds a bucket only when
-// its month, placed in the row's own period, lies within w1..w2.
+struct TPeriodSpan {
+  std::string Id;
+  uint32_t Start, End;
+};
+
+// The periods by their dates, in the order they end. The id is only the key of their balance
+// rows: ids need not sort as their dates do.
+std::vector<TPeriodSpan> PeriodSpans(TzvDefaultDatabase& db) {
+  auto& t = static_cast<_TTableGeAccountPeriod&>(db.SharedTable(&k_TTableGeAccountPeriodClass));
+  t.CancelRange();
+  t.SetIndexNumber(kPeriodEndIndex);
+  std::vector<TPeriodSpan> spans;
+  GeAccountPeriodObject& o = t.Obj();
+  for (t.First(); !t.Eof(); t.Next())
+    spans.push_back({o.PeriodId->AsString(), o.FromDate->AsDate(), o.ToDate->AsDate()});
+  return spans;
+}
+
+// The whole months w1..w2: from the buckets of the balance rows of each period holding some of
+// them, each month placed in its own period; the months that no period holds have no buckets
+// of their own (their rows sit in period "0" together) and are summed from the transactions.
 double WholeMonths(TzvDefaultDatabase& db, const TQuery& q, uint32_t w1, uint32_t w2) {
-  const int32_t p1 = AccountPeriodIdForDate(db, w1, false);
-  const int32_t p2 = AccountPeriodIdForDate(db, w2, false);
-  auto& t = static_cast<_TTableGLAccBalance&>(db.SharedTable(&k_TTableGLAccBalanceClass));
-  TReading reading(t);
-  t.SetIndexNumber(kBalancePeriodIndex);
-  t.SetRange({Variant(std::to_string(p1)), Variant(q.Accounts.FirstValue())},
-             {Variant(std::to_string(p2)), Variant(q.Accounts.LastValue())});
   const int first = MonthIndex(w1), last = MonthIndex(w2);
-  std::map<std::string, std::pair<uint32_t, uint32_t>> periodDates;
+  std::vector<bool> read(static_cast<size_t>(last - first + 1), false);
+  auto& t = static_cast<_TTableGLAccBalance&>(db.SharedTable(&k_TTableGLAccBalanceClass));
   double sum = 0;
   GLAccBalanceObject& o = t.Obj();
-  for (t.First(); !t.Eof(); t.Next()) {
-    if (o.RecordType->AsInteger() != q.RecordType) continue;
-    if (!q.Accounts.Valid(o.AccountNumber->AsString())) continue;
-    if (q.RecordType >= 1 && q.RecordType <= 3 && !q.Dims.Valid(o.Dim->AsString())) continue;
-    if (q.Opening) sum += t.GetDebet(0)->AsFloat() - t.GetCredit(0)->AsFloat();
-    const std::string period = o.AccountPeriod->AsString();
-    auto found = periodDates.find(period);
-    if (found == periodDates.end()) {
-      uint32_t start = 0, end = 0;
-      AccountPeriod(db, period, start, end);
-      found = periodDates.emplace(period, std::make_pair(start, end)).first;
-    }
-    const auto [start, end] = found->second;
-    if (start == 0 || end < start) continue;
+  for (const TPeriodSpan& p : PeriodSpans(db)) {
+    if (p.Start == 0 || p.End < p.Start) continue;
+    // The ledger keeps a period's buckets under its id as a number: a period named otherwise has
+    // its buckets in period "0" with those of dates in no period, so its months come from the rows.
+    const std::string id = _BOff_(p.Id);
+    if (id.empty() || id.size() > 9 || id.find_first_not_of("0123456789") != std::string::npos ||
+        id.find_first_not_of('0') == std::string::npos)
+      continue;
     // At most twelve months of a period: a longer one would read a bucket twice.
-    const int from = std::max(MonthIndex(start), first);
-    const int to = std::min({MonthIndex(end), last, MonthIndex(start) + 11});
-    for (int m = from; m <= to; ++m) {
-      const int month = m % 12 + 1;
-      sum += t.GetDebet(month)->AsFloat() - t.GetCredit(month)->AsFloat();
+    const int from = std::max(MonthIndex(p.Start), first);
+    const int to = std::min({MonthIndex(p.End), last, MonthIndex(p.Start) + 11});
+    if (from > to) continue;
+    TReading reading(t);
+    t.SetIndexNumber(kBalancePeriodIndex);
+    t.SetRange({Variant(p.Id), Variant(q.Accounts.FirstValue())}, {Variant(p.Id), Variant(q.Accounts.LastValue())});
+    for (t.First(); !t.Eof(); t.Next()) {
+      if (o.RecordType->AsInteger() != q.RecordType) continue;
+      if (!q.Accounts.Valid(o.AccountNumber->AsString())) continue;
+      if (q.RecordType >= 1 && q.RecordType <= 3 && !q.Dims.Valid(o.Dim->AsString())) continue;
+      if (q.Opening) sum += t.GetDebet(0)->AsFloat() - t.GetCredit(0)->AsFloat();
+      for (int m = from; m <= to; ++m)
+        if (!read[static_cast<size_t>(m - first)]) {
+          const int month = m % 12 + 1;
+          sum += t.GetDebet(month)->AsFloat() - t.GetCredit(month)->AsFloat();
+        }
     }
+    for (int m = from; m <= to; ++m) read[static_cast<size_t>(m - first)] = true;
+  }
+  // Each run of months outside every period, from the transactions.
+  for (int m = first; m <= last;) {
+    if (read[static_cast<size_t>(m - first)]) {
+      ++m;
+      continue;
+    }
+    int end = m;
+    while (end < last && !read[static_cast<size_t>(end + 1 - first)]) ++end;
+    const uint32_t runStart = PackDayMounthYear(1, m % 12 + 1, m / 12);
+    const uint32_t runEnd = LastDayOfMonth(PackDayMounthYear(1, end % 12 + 1, end / 12));
+    sum += SumOf(db, q, runStart, runEnd, "Amount");
+    m = end + 1;
   }
   return sum;
 }

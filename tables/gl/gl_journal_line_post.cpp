@@ -206,17 +206,27 @@ void _TTableGLJournalLine::AddEditTaxLine(const TTaxLineRec& tax) {
 
 void _TTableGLJournalLine::AddEditOffsetLine() {
   GLJournalLineObject& o = *fObj;
-  TzvField* offsetField = FieldByNameZv("OffsetAccount");
-  const std::string offset = offsetField ? offsetField->AsString() : std::string();
   auto text = [&](const char* name) {
     TzvField* f = FieldByNameZv(name);
     return f ? f->AsString() : std::string();
   };
+  std::string offset = text("OffsetAccount");
+  std::string dims[3] = {text("OffsetDim1"), text("OffsetDim2"), text("OffsetDim3")};
   const int32_t head = o.HeadId->AsInteger();
   const int32_t seq = o.SequenceNumber->AsInteger();
+  // The head's rewrite of its lines walks them with no calculated fields computed, so the
+  // offset account is not known from them: the stored offset line keeps its own.
+  const bool rewrite = MasterUpdating();
   WithHelper(true, [&](_TTableGLJournalLine& h) {
     h.SetIndexNumber(0);
     const bool found = h.Findkey({Variant(head), Variant(seq + 2)}) && h.Obj().LineType->AsInteger() == kOffsetLine;
+    if (rewrite) {
+      if (!found) return;
+      offset = h.Obj().Account->AsString();
+      dims[0] = h.Obj().Dim1->AsString();
+      dims[1] = h.Obj().Dim2->AsString();
+      dims[2] = h.Obj().Dim3->AsString();
+    }
     if (offset.empty()) {
       if (found) h.Delete();
       return;
@@ -234,9 +244,9 @@ void _TTableGLJournalLine::AddEditOffsetLine() {
     v.JournalType->SetAsInteger(0);
     v.TaxCode->SetAsString("");
     v.Account->SetAsString(offset);
-    v.Dim1->SetAsString(text("OffsetDim1"));
-    v.Dim2->SetAsString(text("OffsetDim2"));
-    v.Dim3->SetAsString(text("OffsetDim3"));
+    v.Dim1->SetAsString(dims[0]);
+    v.Dim2->SetAsString(dims[1]);
+    v.Dim3->SetAsString(dims[2]);
     v.CurAmount->SetAsFloat(-o.InputAmount->AsFloat());
     h.Post();
   });

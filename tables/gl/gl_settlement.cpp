@@ -194,6 +194,9 @@ bool TzvSettlement::Write(int32_t aparSettleNumber) {
 
 TzvARSettlement::TzvARSettlement(TzvDefaultDatabase* database) : TzvSettlement(database) {
   fARTransactionsTable = std::make_unique<_TTableARTrans>(fDatabase);
+  // The engine writes settlements itself: the table's own post must not dissolve the group that
+  // an earlier settlement of the same invoice made.
+  fARTransactionsTable->fIsSettling = true;
   fARSettledTable = std::make_unique<_TTableARSettled>(fDatabase);
   fPaymentHeadTable = std::make_unique<_TTableMEPostedPaymentHead>(fDatabase);
   fARTransactionsTable->Open();

@@ -1,8 +1,10 @@
 // Number series and text numbers: counting, locked rows, application numbers by fund, and two
 // processes drawing from one series.
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "company_processes.h"
@@ -213,6 +215,43 @@ TEST_F(NumberSeries, TwoProcessesNeverGiveANumberTwiceNorSkipOne) {
   for (int i = 0; i < 2 * kDraws; ++i) expected[static_cast<size_t>(i)] = i + 1;
   EXPECT_EQ(all, expected);
   EXPECT_EQ(GetGeNumbers(*Connect("anna"), 13), 2 * kDraws);
+}
+
+TEST_F(NumberSeries, TwoProcessesDrawingVendorNumbersAtOnceNeverGetTheSameOne) {
+  constexpr int kDraws = 120;
+  Connect("anna")->SetGeCtrlString(53, "V0000");
+  const fs::path go = File("go");
+  auto draw = [&](const std::string& user, const fs::path& out) {
+    return RunChild([&, user, out] {
+      auto db = Connect(user);
+      // Both start drawing together, so their reads and writes of the counter interleave.
+      if (!WaitForFile(go, 60s)) return 4;
+      std::ofstream file(out);
+      for (int i = 0; i < kDraws; ++i) file << GetNextAPVendorNumber(*db) << '\n';
+      return file.good() ? 0 : 3;
+    });
+  };
+  pid_t first = draw("anna", File("anna.txt"));
+  pid_t second = draw("bjorn", File("bjorn.txt"));
+  ASSERT_GT(first, 0);
+  ASSERT_GT(second, 0);
+  std::ofstream(go) << "go\n";
+  EXPECT_EQ(WaitChild(first, 120s), 0);
+  EXPECT_EQ(WaitChild(second, 120s), 0);
+  std::vector<std::string> all;
+  for (const char* name : {"anna.txt", "bjorn.txt"}) {
+    std::ifstream in(File(name));
+    for (std::string n; in >> n;) all.push_back(n);
+  }
+  std::sort(all.begin(), all.end());
+  std::vector<std::string> expected;
+  for (int i = 1; i <= 2 * kDraws; ++i) {
+    char number[8];
+    std::snprintf(number, sizeof number, "V%04d", i);
+    expected.push_back(number);
+  }
+  EXPECT_EQ(all, expected);
+  EXPECT_EQ(Connect("anna")->GetGeCtrlString(53), expected.back());
 }
 
 }  // namespace

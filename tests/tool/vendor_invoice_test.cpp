@@ -17,6 +17,7 @@
 #include "tables/ap/ap_invoice_head.h"
 #include "tables/ap/ap_invoice_line.h"
 #include "tables/ap/ap_invoice_mapping.h"
+#include "tables/ge/change_log.h"
 #include "tables/ge/edoc_notifications.h"
 #include "tables/ge/ge_links.h"
 #include "tables/ge/memo_services.h"
@@ -270,6 +271,15 @@ TEST_F(VendorInvoiceDelete, AHeadThatRefusesEndsTheCompanyAndEarlierDeletesStay)
     EXPECT_EQ(a.Memo, b.Memo) << b.Id;
   }
   EXPECT_EQ(after.Lines, before.Lines - deleted.Lines);
+  // The change log tells of the delete that happened and of none that was undone.
+  std::map<int32_t, int> deleteEntries;
+  _TTableGeChangeHead changes(db_.get());
+  changes.Open();
+  for (changes.First(); !changes.Eof(); changes.Next())
+    if (changes.Obj().TableId->AsInteger() == IDTABLEAPINVOICEHEAD && changes.Obj().Method->AsInteger() == 1)
+      ++deleteEntries[changes.Obj().EntryRecordID->AsInteger()];
+  EXPECT_EQ(deleteEntries[deleted.Id], 1);
+  EXPECT_EQ(deleteEntries[refusing.Id], 0);
   std::map<int32_t, std::pair<int32_t, int32_t>> messages = before.Messages;
   if (deleted.Origin == 1) messages[deleted.OriginId] = {0, 0};
   EXPECT_EQ(after.Messages, messages);

@@ -132,14 +132,12 @@ void FillInterest(TzvDefaultDatabase& db, const std::vector<Posted>& charged, ui
   head.Post();
   _TTableAPInterestLine lines(&db);
   lines.Open();
-  int32_t sequence = 0;
+  lines.ActiveMaster(&head);
   double total = 0;
   for (const Posted& p : charged) {
     const double interest = -p.Amount * 0.01;
     total += interest;
     lines.Insert();
-    lines.Obj().HeadId->SetAsInteger(head.Obj().RecordId->AsInteger());
-    lines.Obj().SequenceNumber->SetAsInteger(++sequence);
     lines.Obj().Vendor->SetAsString(p.Vendor);
     lines.Obj().APTransactionRecordId->SetAsInteger(p.Id);
     lines.Obj().InterestAmount->SetAsFloat(interest);
@@ -148,6 +146,7 @@ void FillInterest(TzvDefaultDatabase& db, const std::vector<Posted>& charged, ui
     lines.Obj().TotalInterestDays->SetAsInteger(30);
     lines.Post();
   }
+  lines.ActiveMaster(nullptr);
   head.Edit();
   head.Obj().InterestAmount->SetAsFloat(total);
   head.Obj().CurAmount->SetAsFloat(total);

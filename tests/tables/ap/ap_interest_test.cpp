@@ -1,9 +1,12 @@
 // Vendor interest tables: the rules of terms and dated rates, a stored rate corrected in place,
-// and an interest note deleted alone taking its lines with it.
+// interest notes as documents (lines numbered and counted by their head, a copy made ready for
+// lines of its own) and a note deleted with or without its line table taking its lines.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/zv_field.h"
 #include "foundation/packed_dates.h"
@@ -85,6 +88,58 @@ TEST_F(APInterest, DatedRatesNeedOrderedUnusedDatesButMayBeCorrected) {
   t.Post();
 }
 
+TEST_F(APInterest, ANoteIsADocumentThatNumbersAndCountsItsLines) {
+  for (bool posted : {false, true}) {
+    SCOPED_TRACE(posted);
+    std::unique_ptr<_TTableAPInterestHead> head;
+    std::unique_ptr<_TTableAPInterestLine> lines;
+    if (posted) {
+      head = std::make_unique<_TTableAPPostedInterestHead>(db_.get());
+      lines = std::make_unique<_TTableAPPostedInterestLine>(db_.get());
+    } else {
+      head = std::make_unique<_TTableAPInterestHead>(db_.get());
+      lines = std::make_unique<_TTableAPInterestLine>(db_.get());
+    }
+    head->Open();
+    lines->Open();
+    EXPECT_EQ(lines->IsPostedTable, posted);
+    lines->ActiveMaster(head.get());
+    head->Insert();
+    head->Obj().Vendor->SetAsString("17");
+    head->Obj().InterestNoteNumber->SetAsInteger(5);
+    head->Post();
+    std::vector<int32_t> sequences;
+    for (int32_t transaction : {101, 102, 103}) {
+      lines->Insert();
+      lines->Obj().Vendor->SetAsString("17");
+      lines->Obj().APTransactionRecordId->SetAsInteger(transaction);
+      lines->Post();
+      sequences.push_back(lines->Obj().SequenceNumber->AsInteger());
+    }
+    EXPECT_EQ(head->Obj().LineCounter->AsInteger(), 3);
+    EXPECT_TRUE(sequences[0] < sequences[1] && sequences[1] < sequences[2]);
+    EXPECT_EQ(lines->RecordCount(), 3);
+    // A copy made ready for lines of its own: a new record with the same note values.
+    const int32_t first = head->Obj().RecordId->AsInteger();
+    lines->ActiveMaster(nullptr);
+    head->Insert();
+    head->Obj().Vendor->SetAsString("17");
+    head->Obj().LineCounter->SetAsInteger(3);
+    head->ClearHeadForInsertLines(true);
+    EXPECT_EQ(head->Obj().LineCounter->AsInteger(), 0);
+    EXPECT_EQ(head->LineNextSeqNumber(), 1u);
+    head->Post();
+    EXPECT_NE(head->Obj().RecordId->AsInteger(), first);
+    // Deleted with its line table attached, the note takes its lines through it.
+    lines->ActiveMaster(head.get());
+    ASSERT_TRUE(head->Findkey({Variant(first)}));
+    head->Delete();
+    lines->ActiveMaster(nullptr);
+    lines->CancelRange();
+    EXPECT_EQ(lines->RecordCount(), 0);
+  }
+}
+
 TEST_F(APInterest, AHeadDeletedAloneTakesItsLines) {
   struct Kind {
     std::function<std::unique_ptr<_TTableAPInterestHead>()> Head;
@@ -108,14 +163,18 @@ TEST_F(APInterest, AHeadDeletedAloneTakesItsLines) {
     }
     auto lines = k.Line();
     lines->Open();
-    for (int32_t id : ids)
-      for (int32_t seq = 1; seq <= 2; ++seq) {
+    // The lines are written through their head; the head is then deleted without them attached.
+    for (int32_t id : ids) {
+      ASSERT_TRUE(head->Findkey({Variant(id)}));
+      lines->ActiveMaster(head.get());
+      for (int n = 0; n < 2; ++n) {
         lines->Insert();
-        lines->Obj().HeadId->SetAsInteger(id);
-        lines->Obj().SequenceNumber->SetAsInteger(seq);
         lines->Obj().Vendor->SetAsString("17");
         lines->Post();
       }
+      lines->ActiveMaster(nullptr);
+    }
+    lines->CancelRange();
     ASSERT_TRUE(head->Findkey({Variant(ids[0])}));
     head->Delete();
     int left = 0, others = 0;

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
+#include <string>
 #include <tuple>
 
 #include "engine/table_ids.h"
@@ -26,6 +28,7 @@
 #include "foundation/locale_manager.h"
 #include "tables/ge/customs_lists.h"
 #include "tables/ge/edoc_notifications.h"
+#include "tables/ge/memo_tables.h"
 #include "tables/ge/tax_codes.h"
 #include "tables/ge/employee.h"
 #include "tables/gl/gl_account.h"
@@ -216,6 +219,19 @@ TEST_F(APInvoice, AHeadAloneDeletesItsLinesAndSetsItsMessageBack) {
   });
   AddLine(kVatAccount, 620);
   lines_->ActiveMaster(nullptr);
+  // File links of the heads, under any misc id, and one of another record that stays.
+  auto addLink = [&](int32_t recordId, int32_t miscId) {
+    Post<_TTableGeFileLink>([&](TzvTable& t) {
+      t.FieldByNameZv("TableId")->SetAsInteger(IDTABLEAPINVOICEHEAD);
+      t.FieldByNameZv("TableRecordId")->SetAsInteger(recordId);
+      t.FieldByNameZv("MiscId")->SetAsInteger(miscId);
+      t.FieldByNameZv("Filename")->SetAsString("reikningur.pdf");
+    });
+  };
+  addLink(fromMessage, 0);
+  addLink(fromMessage, 3);
+  addLink(byHand, 1);
+  addLink(byHand + fromMessage + 100, 0);
   // A head table alone, as a screen without its lines would delete.
   _TTableAPInvoiceHead alone(db_.get());
   alone.Open();
@@ -227,6 +243,11 @@ TEST_F(APInvoice, AHeadAloneDeletesItsLinesAndSetsItsMessageBack) {
   _TTableAPInvoiceLineBreakdown breakdown(db_.get());
   breakdown.Open();
   EXPECT_EQ(breakdown.RecordCount(), 0);
+  _TTableGeFileLink links(db_.get());
+  links.Open();
+  ASSERT_EQ(links.RecordCount(), 1) << "a deleted head keeps no file link";
+  links.First();
+  EXPECT_EQ(links.Obj().TableRecordId->AsInteger(), byHand + fromMessage + 100);
   _TTableGeUBLHead messages(db_.get());
   messages.Open();
   ASSERT_TRUE(messages.Findkey({Variant(received)}));
@@ -238,6 +259,65 @@ TEST_F(APInvoice, AHeadAloneDeletesItsLinesAndSetsItsMessageBack) {
   // Set to another status the message keeps its destination.
   EXPECT_TRUE(ChangeGeUBLMessageProcessStatus(*db_, named, 2));
   EXPECT_FALSE(ChangeGeUBLMessageProcessStatus(*db_, 9999, 0));
+}
+
+TEST_F(APInvoice, ALineTakesOnlyItsOwnBreakdownRowsNotThoseOfAnotherInvoiceOfTheSameNumber) {
+  // Breakdown rows carry no head: the vendor, number, line and date tell whose they are.
+  auto addRow = [&](int32_t sequence, uint32_t date, const char* text) {
+    Post<_TTableAPInvoiceLineBreakdown>([&](TzvTable& t) {
+      t.FieldByNameZv("VendorNumber")->SetAsString("10");
+      t.FieldByNameZv("InvoiceNumber")->SetAsString("R-1");
+      t.FieldByNameZv("InvoiceLineSequenceNumber")->SetAsInteger(sequence);
+      t.FieldByNameZv("InvoiceDate")->SetAsInteger(static_cast<int32_t>(date));
+      t.FieldByNameZv("InvoiceLineDescription")->SetAsString(text);
+    });
+  };
+  auto rows = [&] {
+    _TTableAPInvoiceLineBreakdown t(db_.get());
+    t.Open();
+    std::multiset<std::string> out;
+    for (t.First(); !t.Eof(); t.Next()) out.insert(t.Obj().InvoiceLineDescription->AsString());
+    return out;
+  };
+  const uint32_t march1 = PackDate(2024, 3, 1), march5 = PackDate(2024, 3, 5);
+  const int32_t deleted = AddHead();
+  AddLine(kPlainAccount, 100);
+  const int32_t sequence = lines_->Obj().SequenceNumber->AsInteger();
+  addRow(sequence, march1, "deleted");
+  AddHead([&](APInvoiceHeadObject& h) { h.InvoiceDate->SetAsInteger(static_cast<int32_t>(march5)); });
+  AddLine(kPlainAccount, 200);
+  ASSERT_EQ(lines_->Obj().SequenceNumber->AsInteger(), sequence);
+  addRow(sequence, march5, "kept");
+  // A booked invoice of the same number and date as a third one: their rows cannot be told apart.
+  const int32_t third = AddHead([&](APInvoiceHeadObject& h) { h.InvoiceDate->SetAsInteger(static_cast<int32_t>(march5 + 1)); });
+  AddLine(kPlainAccount, 300);
+  addRow(sequence, march5 + 1, "third");
+  {
+    _TTableAPInvoicePostedHead bookedHead(db_.get());
+    _TTableAPInvoicePostedLine bookedLine(db_.get());
+    bookedHead.Open();
+    bookedLine.Open();
+    bookedLine.ActiveMaster(&bookedHead);
+    bookedHead.Insert();
+    bookedHead.Obj().Vendor->SetAsString("10");
+    bookedHead.Obj().InvoiceNumber->SetAsString("R-1");
+    bookedHead.Obj().InvoiceDate->SetAsInteger(static_cast<int32_t>(march5 + 1));
+    bookedHead.Post();
+    bookedLine.Insert();
+    bookedLine.Obj().Account->SetAsString(kPlainAccount);
+    bookedLine.Obj().CurAmount->SetAsFloat(300);
+    bookedLine.Obj().SequenceNumber->SetAsInteger(sequence);
+    bookedLine.Post();
+    ASSERT_EQ(bookedLine.Obj().SequenceNumber->AsInteger(), sequence);
+    ASSERT_EQ(bookedLine.Obj().InvoiceDate->AsInteger(), static_cast<int32_t>(march5 + 1));
+    bookedLine.ActiveMaster(nullptr);
+  }
+  addRow(sequence, march5 + 1, "booked");
+  for (int32_t id : {deleted, third}) {
+    ASSERT_TRUE(heads_->Findkey({Variant(id)}));
+    heads_->Delete();
+  }
+  EXPECT_EQ(rows(), (std::multiset<std::string>{"kept", "third", "booked"}));
 }
 
 TEST_F(APInvoice, ApprovalsDueDatesAndLineSums) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/table_ids.h"
 #include "engine/table_registry.h"
 #include "engine/zv_field.h"
@@ -46,12 +48,17 @@ TEST(ARCustomerLayout, EveryKindOfPartyOpensWithTheCustomerClass) {
   EXPECT_EQ(ReturnzvTableClass("arcust.dat"), &k_TTableARCustomerClass);
 }
 
-// A register of members on the customer file, as the membership module derives one.
-class MemberTable : public _TTableARCustomer {
+// A register of another kind of party on the customer file, as the membership module derives one.
+class KindTable : public _TTableARCustomer {
 public:
-  explicit MemberTable(TzvDatabase* database) : _TTableARCustomer(database) {
-    fWorkingWithType = _cbCRTMember;
+  KindTable(TzvDatabase* database, TComboBox_CustomerRecType kind) : _TTableARCustomer(database) {
+    fWorkingWithType = kind;
   }
+};
+
+class MemberTable : public KindTable {
+public:
+  explicit MemberTable(TzvDatabase* database) : KindTable(database, _cbCRTMember) {}
 };
 
 class ARCustomerTable : public CompanyTest {
@@ -128,6 +135,18 @@ TEST_F(ARCustomerTable, NewRecordsTakeTheKindTheTableWorksWith) {
     EXPECT_EQ(c.Table->Obj().RecType->AsInteger(), c.Kind);
     EXPECT_EQ(c.Table->Obj().Number->AsString(), "");
     c.Table->Cancel();
+  }
+}
+
+TEST_F(ARCustomerTable, EachKindsRegisterHasItsOwnName) {
+  const std::pair<TComboBox_CustomerRecType, const char*> kinds[] = {{_cbCRTCustomer, "Skuldunautar"},
+                                                                     {_cbCRTCustomAndMember, "Félagar"},
+                                                                     {_cbCRTMember, "Félagar"},
+                                                                     {_cbCRTBeneficiary, "Styrkþegi"}};
+  for (const auto& [kind, name] : kinds) {
+    KindTable t(db_.get(), kind);
+    t.Open();
+    EXPECT_EQ(t.DisplayName(), name) << kind;
   }
 }
 

@@ -23,6 +23,19 @@ TEST(SettlementLayout, TheSettlementFieldsFollowTheRecordHeader) {
   EXPECT_EQ(LayoutFieldIndex(kAPSettledLayout, "Vendor"), 12);
 }
 
+using SettlementFiles = CompanyTest;
+
+TEST_F(SettlementFiles, BothSettlementFilesAreMadeWithRecordsOf246Bytes) {
+  _TTableARSettled ar(db_.get());
+  _TTableAPSettled ap(db_.get());
+  for (TzvTable* t : {static_cast<TzvTable*>(&ar), static_cast<TzvTable*>(&ap)}) {
+    SCOPED_TRACE(t->TableName());
+    EXPECT_EQ(LayoutRecordLength(*t->Layout()), 246);
+    t->Open();
+    EXPECT_EQ(t->RecordSize(), 246);
+  }
+}
+
 class Settlements : public CompanyTest {
 protected:
   // A receivables transaction of currency amount 100 of which 50 is settled already.

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
+#include "engine/table_def.h"
+#include "engine/table_layout.h"
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
 #include "foundation/locale_manager.h"
@@ -151,13 +154,37 @@ TEST_F(ChartOfAccounts, CurrencyRulesApplyOnlyWithForeignCurrencies) {
                        "Þegar valið er að nota fastan gjaldmiðil verður að skrá gjaldmiðil."));
 }
 
+TEST_F(ChartOfAccounts, AChartWhoseDefinitionsCarryTheFormerFlagNamesStillOpens) {
+  _TTableGLAccount t(db_.get());
+  t.OnCreateTableDefFile = [](TzvTable&, const std::string&) {
+    auto reader = std::make_unique<TTableTabFiler>("", false, 0, nullptr);
+    for (TTableTabFieldDef d : LayoutFieldDefs(kGLAccountLayout)) {
+      if (d.FieldName == "OnBalanceSheet") d.FieldName = "OnBalanceBS";
+      if (d.FieldName == "OnBalanceDetail") d.FieldName = "OnBalanceBD";
+      reader->AddDef(std::make_unique<TTableTabFieldDef>(d));
+    }
+    return reader;
+  };
+  t.Open();
+  t.Insert();
+  EXPECT_TRUE(t.Obj().OnBalanceDetail->AsBoolean());
+  EXPECT_EQ(t.FieldByNameZv("OnBalanceSheet"), t.Obj().OnBalanceSheet);
+  t.Cancel();
+}
+
 TEST_F(ChartOfAccounts, ANewAccountHasItsDefaults) {
   _TTableGLAccount t(db_.get());
   t.Open();
   t.Insert();
   GLAccountObject& o = t.Obj();
   EXPECT_TRUE(o.CurrencyAdjusted->AsBoolean());
-  EXPECT_TRUE(o.OnBalanceBD->AsBoolean());
+  EXPECT_TRUE(o.OnBalanceDetail->AsBoolean());
+  // The field names the export writes.
+  TzvField* detail = t.FieldByNameZv("OnBalanceDetail");
+  ASSERT_NE(detail, nullptr);
+  EXPECT_TRUE(detail->AsBoolean());
+  EXPECT_NE(t.FieldByNameZv("OnBalanceSheet"), nullptr);
+  EXPECT_EQ(t.FieldByNameZv("OnBalanceBS"), nullptr);
   EXPECT_EQ(o.LeftMarginOnBD->AsInteger(), 4);
   EXPECT_EQ(o.SubGroup->AsInteger(), 1);
   t.Cancel();

@@ -32,6 +32,14 @@ protected:
           amount *= 1.01;
         }
     Post(5000, D(1, 1, 2024), [](GLTransObject& o) { o.Code->SetAsInteger(3); });
+    // Rows dated before the first and after the last period.
+    for (uint32_t date : {D(15, 11, 2023), D(1, 12, 2023), D(15, 1, 2026), D(1, 2, 2026), D(31, 3, 2026)}) {
+      Post(amount, date, [&](GLTransObject& o) {
+        o.Dim1->SetAsString("10");
+        o.CurAmount->SetAsFloat(amount);
+      });
+      amount *= 1.01;
+    }
   }
   // The sum of Amount of the rows of account 1000 dated from..to, opening rows left out.
   double Direct(uint32_t from, uint32_t to, bool department = false) {
@@ -47,33 +55,65 @@ protected:
     }
     return sum;
   }
+
+  // Every range's balance, of the account and of its department, against the rows' sum.
+  void ExpectRangesSumTheirRows() {
+    struct Case {
+      uint32_t From, To;
+    };
+    const Case cases[] = {
+        {D(1, 1, 2024), D(31, 3, 2024)},   // whole months only
+        {D(15, 1, 2024), D(20, 1, 2024)},  // inside one month
+        {D(15, 1, 2024), D(20, 3, 2024)},  // head, one whole month, tail
+        {D(1, 11, 2024), D(28, 2, 2025)},  // whole months across the year end
+        {D(2, 11, 2024), D(27, 2, 2025)},  // broken months across the year end
+        {D(1, 1, 2024), D(31, 12, 2025)},  // two whole years
+        {D(1, 12, 2024), D(31, 1, 2025)},
+        {D(1, 1, 2025), D(31, 3, 2026)},   // ends after the last period
+        {D(1, 10, 2023), D(28, 2, 2024)},  // starts before the first period
+        {D(1, 1, 2023), D(31, 12, 2026)},  // around both
+        {D(1, 2, 2026), D(31, 3, 2026)},   // in no period at all
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.From) + ".." + std::to_string(c.To));
+      EXPECT_NEAR(AccountBalance(*db_, c.From, c.To, "1000", "", 0, false, false, false), Direct(c.From, c.To), 1e-6);
+      EXPECT_NEAR(AccountBalance(*db_, c.From, c.To, "1000", "10", 1, false, false, false),
+                  Direct(c.From, c.To, true), 1e-6);
+      EXPECT_NEAR(AccountBalance(*db_, c.From, c.To, "1000", "", 0, false, false, true), Direct(c.From, c.To), 1e-6)
+          << "the currency amounts, from the rows alone";
+    }
+  }
+};
+
+// Periods named by numbers that do not sort as their years.
+class BalanceQueriesShortIds : public BalanceQueries {
+protected:
+  std::string PeriodId(int year) const override { return std::to_string(year - 2015); }
+};
+
+// Periods named by letters and their year.
+class BalanceQueriesLetterIds : public BalanceQueries {
+protected:
+  std::string PeriodId(int year) const override { return "FY" + std::to_string(year); }
 };
 
 TEST_F(BalanceQueries, TheBalanceOfAnyRangeIsTheSumOfItsRows) {
-  struct Case {
-    uint32_t From, To;
-  };
-  const Case cases[] = {
-      {D(1, 1, 2024), D(31, 3, 2024)},   // whole months only
-      {D(15, 1, 2024), D(20, 1, 2024)},  // inside one month
-      {D(15, 1, 2024), D(20, 3, 2024)},  // head, one whole month, tail
-      {D(1, 11, 2024), D(28, 2, 2025)},  // whole months across the year end
-      {D(2, 11, 2024), D(27, 2, 2025)},  // broken months across the year end
-      {D(1, 1, 2024), D(31, 12, 2025)},  // two whole years
-      {D(1, 12, 2024), D(31, 1, 2025)},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.From) + ".." + std::to_string(c.To));
-    EXPECT_NEAR(AccountBalance(*db_, c.From, c.To, "1000", "", 0, false, false, false), Direct(c.From, c.To), 1e-6);
-    EXPECT_NEAR(AccountBalance(*db_, c.From, c.To, "1000", "10", 1, false, false, false),
-                Direct(c.From, c.To, true), 1e-6);
-    EXPECT_NEAR(AccountBalance(*db_, c.From, c.To, "1000", "", 0, false, false, true), Direct(c.From, c.To), 1e-6)
-        << "the currency amounts, from the rows alone";
-  }
+  ExpectRangesSumTheirRows();
   EXPECT_NEAR(AccountBalance(*db_, 0, D(20, 3, 2025), "1000", "", 0, false, false, false),
               Direct(D(1, 1, 2025), D(20, 3, 2025)), 1e-6)
       << "no start: the first day of the end date's period";
   EXPECT_EQ(AccountBalance(*db_, D(1, 1, 2024), D(31, 3, 2024), "2000..2999", "", 0, false, false, false), 0);
+}
+
+TEST_F(BalanceQueriesShortIds, PeriodsAreFoundByTheirDatesNotByTheSortOfTheirIds) {
+  ExpectRangesSumTheirRows();
+  EXPECT_NEAR(AccountBalance(*db_, D(1, 1, 2024), D(31, 3, 2024), "1000", "", 0, true, false, false),
+              Direct(D(1, 1, 2024), D(31, 3, 2024)) + 5000, 1e-6)
+      << "the opening bucket of period 9";
+}
+
+TEST_F(BalanceQueriesLetterIds, PeriodsNamedByLettersGiveTheSumsOfTheirRows) {
+  ExpectRangesSumTheirRows();
 }
 
 TEST_F(BalanceQueries, OpeningRowsAndTheOpeningBucketCountOnlyWhenAsked) {

@@ -30,11 +30,13 @@ protected:
       ASSERT_EQ(PostRow<_TTableGeAccountPeriod>(*db_, [&](GeAccountPeriodObject& o) {
                   o.FromDate->SetAsDate(D(1, 1, year));
                   o.ToDate->SetAsDate(D(31, 12, year));
-                  o.PeriodId->SetAsString(std::to_string(year));
+                  o.PeriodId->SetAsString(PeriodId(year));
                 }),
                 "");
     }
   }
+  // The id of the calendar-year period of that year.
+  virtual std::string PeriodId(int year) const { return std::to_string(year); }
   // Posts a ledger row on account 1000 through the table; answers its record id.
   int32_t Post(double amount, uint32_t date, const std::function<void(GLTransObject&)>& more = {}) {
     _TTableGlTGrans t(db_.get());

@@ -141,6 +141,22 @@ TEST_F(GlJournalPost, OutsideIcelandALineWithoutCodeLosesItsSplit) {
   EXPECT_DOUBLE_EQ(line_->Obj().TaxPercent->AsFloat(), 0);
 }
 
+TEST_F(GlJournalPost, WhileTheHeadRewritesItsLinesNoVatLineIsWrittenOrRemoved) {
+  const int32_t n = AddLine("4000", -1240, [&](_TTableGLJournalLine&) { SetCalc("OffsetAccount", "7000"); });
+  const std::vector<StoredLine> before = Lines();
+  head_->Edit();
+  head_->RefreshDetail();
+  head_->Cancel();
+  const std::vector<StoredLine> after = Lines();
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i) {
+    EXPECT_EQ(after[i].Code, before[i].Code) << i;
+    EXPECT_DOUBLE_EQ(after[i].Amount, before[i].Amount) << i;
+    EXPECT_DOUBLE_EQ(after[i].InputAmount, before[i].InputAmount) << i;
+  }
+  EXPECT_EQ(after[0].Seq, n);
+}
+
 TEST_F(GlJournalPost, CustomerAndVendorNumbersAreStoredRightJustified) {
   for (int type : {1, 2}) {
     line_->Insert();

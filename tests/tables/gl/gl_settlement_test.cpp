@@ -193,6 +193,34 @@ TEST_F(Settlement, NothingToPairAndMissingPartiesAnswerWithoutWriting) {
   EXPECT_TRUE(Rows().empty());
 }
 
+TEST_F(Settlement, PartSettlementsInStepsKeepEachOtherInEitherOrder) {
+  // A second settlement of an invoice must add to the first, never undo it.
+  const double orders[][2] = {{-600, -400}, {-400, -600}};
+  for (const auto& order : orders) {
+    SCOPED_TRACE(order[0]);
+    const int32_t invoice = Add(Tr(1000, "31"));
+    const int32_t first = Add(Tr(order[0], "31"));
+    ASSERT_TRUE(Settle({invoice, first}, true));
+    EXPECT_EQ(Of(invoice).Type, _cbPartlySettled);
+    const int32_t second = Add(Tr(order[1], "31"));
+    ASSERT_TRUE(Settle({invoice, second}, true));
+    const State i = Of(invoice), a = Of(first), b = Of(second);
+    EXPECT_EQ(i.Settled, 1000);
+    EXPECT_EQ(i.Type, _cbFullySettled);
+    EXPECT_EQ(a.Settled, order[0]);
+    EXPECT_EQ(a.Type, _cbFullySettled);
+    EXPECT_EQ(b.Settled, order[1]);
+    EXPECT_EQ(b.Type, _cbFullySettled);
+    int32_t rowsOfInvoice = 0, rowsOfFirst = 0;
+    for (const Row& r : Rows()) {
+      rowsOfInvoice += r.Origin == invoice;
+      rowsOfFirst += r.Origin == first;
+    }
+    EXPECT_EQ(rowsOfInvoice, 2);
+    EXPECT_EQ(rowsOfFirst, 1);
+  }
+}
+
 TEST_F(Settlement, ASingleTransactionSettlesAgainstItsInvoice) {
   const int32_t invoice = Add(Tr(800, "77"));
   const int32_t other = Add(Tr(-50, "78"));
