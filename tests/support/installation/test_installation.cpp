@@ -1,6 +1,7 @@
 // Test installations: copies of template installations made once per build of a test program.
 // Tests of the data layer test no durability, so their record files are written without disk
-// syncs (the record manager's crash and kill tests, and the programs, keep them).
+// syncs (the record manager's crash and kill tests, and the programs, keep them). The cases of a
+// test program share its process: each case starts with syncs as the process started.
 #include "tests/support/installation/test_installation.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,21 @@ std::string FolderName(const std::string& name) {
     if (c == '/') c = '_';
   return base + "_" + std::to_string(++counter);
 }
+
+// A test installation turns syncs off for the rest of its case only: the next case starts as it
+// would in a process of its own.
+class SyncsPerCase : public ::testing::EmptyTestEventListener {
+public:
+  void OnTestStart(const ::testing::TestInfo& /*info*/) override { recman::SetRecordManagerSyncs(fAtStart); }
+
+private:
+  const bool fAtStart = recman::RecordManagerSyncs();
+};
+
+[[maybe_unused]] const bool kSyncsPerCase = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new SyncsPerCase);
+  return true;
+}();
 
 }  // namespace
 
