@@ -39,10 +39,20 @@ function(zv_layer name)
   endforeach()
 endfunction()
 
-# zv_program(name DIRS dir... LIBS lib...): a program from every .cpp under its folders.
+# zv_program(name DIRS dir... LIBS lib...): a program from every .cpp under its folders. All but
+# its main.cpp form the library <name>_units, which its test program links too instead of
+# compiling the same units again.
 function(zv_program name)
   cmake_parse_arguments(A "" "" "DIRS;LIBS" ${ARGN})
   zv_collect(src DIRS ${A_DIRS})
+  set(units ${src})
+  list(FILTER units EXCLUDE REGEX "/main\\.cpp$")
+  list(FILTER src INCLUDE REGEX "/main\\.cpp$")
+  if(units)
+    add_library(${name}_units STATIC ${units})
+    target_link_libraries(${name}_units PUBLIC ${A_LIBS})
+    set(A_LIBS ${name}_units)
+  endif()
   if(src)
     add_executable(${name} ${src})
     target_link_libraries(${name} PRIVATE ${A_LIBS})
@@ -91,10 +101,8 @@ function(zv_tests)
     add_executable(test_${tname} ${src})
     get_property(layer GLOBAL PROPERTY ZV_LAYER_OF_${top})
     if(top STREQUAL "tool")
-      # The tool's sources (but its main) are tested through the datalayer and its own units.
-      zv_collect(toolsrc DIRS tool)
-      list(FILTER toolsrc EXCLUDE REGEX "/main\\.cpp$")
-      target_sources(test_${tname} PRIVATE ${toolsrc})
+      # The tool's units (all but its main), as the program links them.
+      target_link_libraries(test_${tname} PRIVATE vuDuzarAr_units)
       set(layer datalayer)
     elseif(NOT layer)
       set(layer datalayer)
