@@ -31,8 +31,8 @@ std::vector<TzvInstallationCompany> CompaniesVHAndFT() {
 namespace {
 
 // The templates of one build of a test program lie beside it, named after the program and its
-// build stamp, so that every process of the program (ctest runs each case in a process of its
-// own) takes the templates the first one made; a new build makes its own and clears the old.
+// build stamp, so that every process of the program (its shards, the cases that run alone, a
+// rerun) takes the templates the first one made; a new build makes its own and clears the old.
 fs::path TemplateRoot() {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
