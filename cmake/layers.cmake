@@ -39,10 +39,20 @@ function(zv_layer name)
   endforeach()
 endfunction()
 
-# zv_program(name DIRS dir... LIBS lib...): a program from every .cpp under its folders.
+# zv_program(name DIRS dir... LIBS lib...): a program from every .cpp under its folders. All but
+# its main.cpp form the library <name>_units, which its test program links too instead of
+# compiling the same units again.
 function(zv_program name)
   cmake_parse_arguments(A "" "" "DIRS;LIBS" ${ARGN})
   zv_collect(src DIRS ${A_DIRS})
+  set(units ${src})
+  list(FILTER units EXCLUDE REGEX "/main\\.cpp$")
+  list(FILTER src INCLUDE REGEX "/main\\.cpp$")
+  if(units)
+    add_library(${name}_units STATIC ${units})
+    target_link_libraries(${name}_units PUBLIC ${A_LIBS})
+    set(A_LIBS ${name}_units)
+  endif()
   if(src)
     add_executable(${name} ${src})
     target_link_libraries(${name} PRIVATE ${A_LIBS})
@@ -51,7 +61,7 @@ endfunction()
 
 # One test program per folder under tests/ (tests/foundation, tests/recman, tests/tables/gl ...).
 # It links the layer of the same folder name (its first path element), the shared test support
-# of tests/support and GoogleTest; ctest lists every test case on its own. The support of tests
+# of tests/support and GoogleTest; zv_test_processes makes its ctest entries. The support of tests
 # that need whole installations (tests/support/installation) needs the data layer, so only the
 # programs that link the data layer link it: the lower layers' tests build without it.
 function(zv_tests)
@@ -91,10 +101,8 @@ function(zv_tests)
     add_executable(test_${tname} ${src})
     get_property(layer GLOBAL PROPERTY ZV_LAYER_OF_${top})
     if(top STREQUAL "tool")
-      # The tool's sources (but its main) are tested through the datalayer and its own units.
-      zv_collect(toolsrc DIRS tool)
-      list(FILTER toolsrc EXCLUDE REGEX "/main\\.cpp$")
-      target_sources(test_${tname} PRIVATE ${toolsrc})
+      # The tool's units (all but its main), as the program links them.
+      target_link_libraries(test_${tname} PRIVATE vuDuzarAr_units)
       set(layer datalayer)
     elseif(NOT layer)
       set(layer datalayer)
@@ -107,9 +115,63 @@ function(zv_tests)
       set(support zv_test_installation)
     endif()
     target_link_libraries(test_${tname} PRIVATE ${layer} ${support} GTest::gtest_main GTest::gmock)
-    gtest_discover_tests(test_${tname} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "ZV_TEST_SOURCE=${ZV_ROOT}")
+    zv_test_processes(test_${tname} "${d}")
   endforeach()
+endfunction()
+
+# The ctest entries of one test program. Its cases run together in one process (a sanitizer
+# program's start and leak check cost more than most cases): a failure is reported under the
+# program's name, and its output names the case. The folder's processes.txt, when there is one,
+# may ask for more:
+#   shards N          the cases split over N processes (gtest's own sharding), for the programs
+#                     whose run would otherwise hold up the whole test run
+#   own PATTERN       the cases the gtest filter PATTERN names run in a process of their own
+#                     (one entry each, named after the pattern), left out of the shared ones
+# Anything after "#" is a comment: each "own" line says why its cases need a process alone.
+function(zv_test_processes program dir)
+  set(shards 1)
+  set(own "")
+  if(EXISTS "${dir}/processes.txt")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${dir}/processes.txt")
+    file(STRINGS "${dir}/processes.txt" lines)
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "#.*" "" line "${line}")
+      string(STRIP "${line}" line)
+      if(line MATCHES "^shards +([0-9]+)$")
+        set(shards ${CMAKE_MATCH_1})
+      elseif(line MATCHES "^own +([^ ]+)$")
+        list(APPEND own "${CMAKE_MATCH_1}")
+      elseif(NOT line STREQUAL "")
+        message(FATAL_ERROR "${dir}/processes.txt: cannot read \"${line}\"")
+      endif()
+    endforeach()
+  endif()
+  set(env "ZV_TEST_SOURCE=${ZV_ROOT}")
+  set(filter "")
+  foreach(pattern IN LISTS own)
+    add_test(NAME ${program}.${pattern} COMMAND ${program} --gtest_filter=${pattern})
+    # A pattern that names no case any more must not pass unnoticed.
+    set_tests_properties(${program}.${pattern} PROPERTIES ENVIRONMENT "${env}"
+                         FAIL_REGULAR_EXPRESSION "Running 0 tests")
+    string(APPEND filter ":${pattern}")
+  endforeach()
+  if(filter)
+    string(SUBSTRING "${filter}" 1 -1 filter)
+    set(filter "--gtest_filter=-${filter}")
+  endif()
+  if(shards EQUAL 1)
+    add_test(NAME ${program} COMMAND ${program} ${filter})
+    set_tests_properties(${program} PROPERTIES ENVIRONMENT "${env}")
+  else()
+    math(EXPR last "${shards} - 1")
+    foreach(i RANGE ${last})
+      math(EXPR n "${i} + 1")
+      set(name ${program}.${n}of${shards})
+      add_test(NAME ${name} COMMAND ${program} ${filter})
+      set_tests_properties(${name} PROPERTIES
+                           ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
+    endforeach()
+  endif()
 endfunction()
 
 # One benchmark program per .cpp file in bench/ (helpers in bench/common/ are shared).

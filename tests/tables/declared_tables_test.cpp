@@ -13,6 +13,7 @@
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
+#include "tests/support/installation/test_installation.h"
 #include "tools/install/installation_maker.h"
 #include "tables/modules.h"
 #include "tables/table_module.h"
@@ -83,6 +84,7 @@ TEST(DeclaredTables, AgreeWithTheRegistry) {
 TEST(DeclaredTables, EveryRegisteredClassOpensAndReadsWhatIsPosted) {
   fs::path dir = fs::temp_directory_path() / ("zv_declared_" + std::to_string(::getpid()));
   fs::remove_all(dir);
+  test::NoDiskSyncs noSyncs;
   MakeInstallation({dir.string(), {{"VH", "Vélsmiðja Hafnar hf."}}, false, 1});
   TzvDefaultDatabase db;
   db.SetDirectory(dir.string() + "/DATA/");

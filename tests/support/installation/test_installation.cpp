@@ -1,6 +1,7 @@
 // Test installations: copies of template installations made once per build of a test program.
 // Tests of the data layer test no durability, so their record files are written without disk
-// syncs (the record manager's crash and kill tests, and the programs, keep them).
+// syncs (the record manager's crash and kill tests, and the programs, keep them). The cases of a
+// test program share its process: each case starts with syncs as the process started.
 #include "tests/support/installation/test_installation.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +31,8 @@ std::vector<TzvInstallationCompany> CompaniesVHAndFT() {
 namespace {
 
 // The templates of one build of a test program lie beside it, named after the program and its
-// build stamp, so that every process of the program (ctest runs each case in a process of its
-// own) takes the templates the first one made; a new build makes its own and clears the old.
+// build stamp, so that every process of the program (its shards, the cases that run alone, a
+// rerun) takes the templates the first one made; a new build makes its own and clears the old.
 fs::path TemplateRoot() {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -149,6 +150,21 @@ std::string FolderName(const std::string& name) {
     if (c == '/') c = '_';
   return base + "_" + std::to_string(++counter);
 }
+
+// A test installation turns syncs off for the rest of its case only: the next case starts as it
+// would in a process of its own.
+class SyncsPerCase : public ::testing::EmptyTestEventListener {
+public:
+  void OnTestStart(const ::testing::TestInfo& /*info*/) override { recman::SetRecordManagerSyncs(fAtStart); }
+
+private:
+  const bool fAtStart = recman::RecordManagerSyncs();
+};
+
+[[maybe_unused]] const bool kSyncsPerCase = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new SyncsPerCase);
+  return true;
+}();
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 
 #include "engine/table_layout.h"
 #include "facade/default_database.h"
+#include "recman/sync_setting.h"
 #include "tools/install/installation_maker.h"
 
 namespace zv::test {
@@ -64,6 +65,21 @@ public:
 
 private:
   std::filesystem::path fPath;
+};
+
+// The record manager's disk syncs off while it lives, for a test that makes installations of its
+// own with the installation maker: they are thrown away, and a synced demo costs minutes. Every
+// case of a program starts with syncs as the program started (they are on), as it would in a
+// process of its own.
+class NoDiskSyncs {
+public:
+  NoDiskSyncs() : fWas(recman::RecordManagerSyncs()) { recman::SetRecordManagerSyncs(false); }
+  ~NoDiskSyncs() { recman::SetRecordManagerSyncs(fWas); }
+  NoDiskSyncs(const NoDiskSyncs&) = delete;
+  NoDiskSyncs& operator=(const NoDiskSyncs&) = delete;
+
+private:
+  bool fWas;
 };
 
 }  // namespace zv::test

@@ -10,6 +10,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "tables/gl/gl_trans.h"
+#include "tests/support/installation/test_installation.h"
 #include "tools/install/installation_maker.h"
 
 namespace zv {
@@ -22,6 +23,7 @@ TEST(DemoLedgerRows, JournalsBalanceAndCreditsAreNegative) {
     int Rows;      // asked for
     int Journals;  // made: whole journals of four lines
   };
+  test::NoDiskSyncs noSyncs;
   for (const Case& c : {Case{2000, 500}, Case{10, 3}}) {
     const fs::path dir = fs::temp_directory_path() /
                          ("zv_demo_ledger_rows_" + std::to_string(::getpid()) + "_" + std::to_string(c.Rows));

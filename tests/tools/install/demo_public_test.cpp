@@ -16,6 +16,7 @@
 #include "tables/system/public_lists.h"
 #include "tables/system/system_printers.h"
 #include "tools/install/demo_public.h"
+#include "tests/support/installation/test_installation.h"
 #include "tools/install/installation_maker.h"
 
 namespace zv {
@@ -38,6 +39,7 @@ protected:
   static void SetUpTestSuite() {
     dir_ = fs::temp_directory_path() / ("zv_demo_public_" + std::to_string(::getpid()));
     fs::remove_all(dir_);
+    test::NoDiskSyncs noSyncs;
     TzvInstallationOptions options{dir_.string(), {}, true, 7};
     options.LedgerRows = 8;
     MakeInstallation(options);

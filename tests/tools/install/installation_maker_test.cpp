@@ -19,6 +19,7 @@
 #include "tables/system/system_shared_tables.h"
 #include "tables/system/users.h"
 #include "tables/ge/company_record.h"
+#include "tests/support/installation/test_installation.h"
 
 namespace zv {
 namespace {
@@ -61,6 +62,7 @@ std::string DemoContents(const std::string& dir) {
 
 TEST(TablesInstallation, FoldersFilesAndSettingsFile) {
   std::string dir = Folder("plain");
+  test::NoDiskSyncs noSyncs;
   MakeInstallation({dir, {{"VH", "Vélsmiðja Hafnar hf."}}, false, 1});
   for (const TzvTableLayout* t : DeclaredLayouts()) {
     std::string stem = t->PhysicalName;
@@ -93,6 +95,7 @@ TEST(TablesInstallation, FoldersFilesAndSettingsFile) {
 }
 
 TEST(TablesInstallation, DemoDataDependsOnTheSeedAlone) {
+  test::NoDiskSyncs noSyncs;
   std::string a = Folder("seed_a"), b = Folder("seed_b"), c = Folder("seed_c");
   MakeInstallation({a, {}, true, 7});
   MakeInstallation({b, {}, true, 7});
