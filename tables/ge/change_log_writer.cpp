@@ -96,8 +96,6 @@ std::string ValueText(const Variant& value) {
   }
 }
 
-bool IsDateGroup(G g) { return g == G::PD || g == G::DT || g == G::TS || g == G::PT; }
-
 // A date, time, date-time or time stamp of a field as the log writes it: stamps and date-times
 // as XML Schema writes them, a date as day.month.year, a time of day as hours:minutes:seconds,
 // an empty one as nothing.

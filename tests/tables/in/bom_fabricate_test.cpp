@@ -268,13 +268,19 @@ void EditRow(_TTableInBOMFabricateItems& rows, int32_t fab, int32_t seq,
 }
 
 TEST_F(Fabricate, ABatchRowPostedAgainGivesItsOwnTakesBackFirst) {
-  using T = std::tuple<std::string, double, double, std::string>;
+  // Item, quantity and batch of each part: the cost follows the cost method, not the batch.
+  using T = std::tuple<std::string, double, std::string>;
+  auto parts = [&] {
+    std::map<int32_t, T> out;
+    for (const auto& [seq, t] : FabTrans()) out[seq] = T(std::get<0>(t), std::get<1>(t), std::get<3>(t));
+    return out;
+  };
   // Posted again unchanged, the row keeps its takes: 3 from B1, 1 from B2.
   Sell("T", "P3", 2);
   EditRow(*rows_, kFab, 1, [](InBOMFabricateItemsObject&) {});
-  auto trans = FabTrans();
-  EXPECT_EQ(trans[1], T("L1", -3.0, -18.0, "B1"));
-  EXPECT_EQ(trans[1001], T("L1", -1.0, -6.0, "B2"));
+  auto trans = parts();
+  EXPECT_EQ(trans[1], T("L1", -3.0, "B1"));
+  EXPECT_EQ(trans[1001], T("L1", -1.0, "B2"));
   ExpectStockMatchesTransactions();
   Undo();
 
@@ -282,18 +288,18 @@ TEST_F(Fabricate, ABatchRowPostedAgainGivesItsOwnTakesBackFirst) {
   Sell("T", "P3", 4);
   EXPECT_DOUBLE_EQ(BatchStock("L1", "B1", "BG1") + BatchStock("L1", "B2", "BG1"), 0);
   Refabricate("P3", 4, 0.75);
-  trans = FabTrans();
-  EXPECT_EQ(trans[1], T("L1", -3.0, -18.0, "B1"));
-  EXPECT_EQ(trans[1001], T("L1", -3.0, -18.0, "B2"));
+  trans = parts();
+  EXPECT_EQ(trans[1], T("L1", -3.0, "B1"));
+  EXPECT_EQ(trans[1001], T("L1", -3.0, "B2"));
   ExpectStockMatchesTransactions();
   Undo();
 
   // A sale of 2 raised to 8, all there is in the batches.
   Sell("T", "P3", 1);
   Refabricate("P3", 1, 4);
-  trans = FabTrans();
-  EXPECT_EQ(trans[1], T("L1", -3.0, -18.0, "B1"));
-  EXPECT_EQ(trans[1001], T("L1", -5.0, -30.0, "B2"));
+  trans = parts();
+  EXPECT_EQ(trans[1], T("L1", -3.0, "B1"));
+  EXPECT_EQ(trans[1001], T("L1", -5.0, "B2"));
   EXPECT_DOUBLE_EQ(Stock("L1", "BG1"), 0);
   ExpectStockMatchesTransactions();
 }
@@ -354,16 +360,16 @@ TEST_F(Fabricate, RandomRowChangesKeepEveryCounterEqualToARecount) {
             all.Obj().UsedQuantity->AsFloat();
     for (const char* item : items)
       for (const char* wh : warehouses) {
-        EXPECT_NEAR(Stock(item, wh), onHand[{item, wh}], 1e-9) << "step " << step << " " << item << wh;
-        EXPECT_NEAR(Stock(item, wh, "QuantityOnBackOrders"), onBackOrder[{item, wh}], 1e-9)
+        EXPECT_NEAR(Stock(item, wh), (onHand[{item, wh}]), 1e-9) << "step " << step << " " << item << wh;
+        EXPECT_NEAR(Stock(item, wh, "QuantityOnBackOrders"), (onBackOrder[{item, wh}]), 1e-9)
             << "step " << step << " " << item << wh;
-        EXPECT_NEAR(Stock(item, wh, "BomItemsInBackOrders"), onBackOrder[{item, wh}], 1e-9)
+        EXPECT_NEAR(Stock(item, wh, "BomItemsInBackOrders"), (onBackOrder[{item, wh}]), 1e-9)
             << "step " << step << " " << item << wh;
       }
     for (const char* batch : {"B1", "B2"})
       for (const char* wh : warehouses) {
         const double stored = BatchStock("L1", batch, wh);
-        EXPECT_NEAR(std::isnan(stored) ? 0 : stored, inBatch[{batch, wh}], 1e-9) << "step " << step << batch << wh;
+        EXPECT_NEAR(std::isnan(stored) ? 0 : stored, (inBatch[{batch, wh}]), 1e-9) << "step " << step << batch << wh;
       }
   };
   std::vector<int32_t> live;

@@ -281,7 +281,9 @@ TEST_F(ItemPost, AnItemInUseKeepsItsNumber) {
     } catch (const EzvDatabaseError& e) {
       reason = e.Message;
     }
-    EXPECT_EQ(reason, c.Reason) << c.Item;
+    // The engine names the table before the message.
+    EXPECT_EQ(reason.empty(), *c.Reason == 0) << c.Item;
+    EXPECT_TRUE(reason.ends_with(c.Reason)) << c.Item << ": " << reason;
     EXPECT_EQ(ItemCodeExists(*db_, renamed, false), *c.Reason == 0) << c.Item;
     EXPECT_EQ(ItemCodeExists(*db_, c.Item, false), *c.Reason != 0) << c.Item;
   }
