@@ -166,9 +166,6 @@ void _TTableINVariationTrans::DoOnLookupfields() {
                          posted ? IDTABLEINPOSTEDJOURNALLINE : IDTABLEINJOURNALLINE)) {
       TzvTable& head = *fLookupHeads[i];
       TzvTable& line = *fLookupLines[i];
-      // The open line hides some columns by the company's settings; they are read all the same.
-      for (const char* name : {"JournalDate", "PurchasePrice"})
-        if (TzvField* f = line.FieldByNameZv(name); f != nullptr && !f->Active()) f->SetActive(true);
       // The journal's stock rows carry its origin; its kind (stock movement, transfer, bill of
       // material, count) follows the sales types among the transaction types.
       Lookup("LookupOrigin")->SetAsInteger(posted ? kOriginInventoryJournal : kOriginOpenInventoryJournal);
