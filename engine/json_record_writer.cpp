@@ -31,6 +31,9 @@ namespace {
 bool LeftOutByAccessors(TzvField& field) {
   if (field.IsSecret() && field.SecretExport == TzvField::TzvSecretExport::LeftOut)
     return true;
+  // A filler's bytes are the record's own bookkeeping (line numbers, counters), no text: a file
+  // whose filler holds any would otherwise show them as control characters.
+  if (field.IsArray) return true;
   switch (field.Traits().JsonOmit) {
     case TzvJsonOmit::ZeroInteger: return field.AsInteger() == 0;
     // Only a stored zero is nothing: an exchange rate of 0.0075 or an amount of 0.005 is data.
@@ -258,8 +261,8 @@ TzvJsonRecordWriter::TzvJsonRecordWriter(TzvTable& table) : fTable(table) {
     const TzvDataTypeTraits& traits = f.Traits();
     const TzvJsonOmit omit = traits.JsonOmit;
     const G g = f.Group();
-    // Masked fields take the accessors' path, which writes them masked.
-    if (table.FieldInRecord(f) && !f.IsSecret()) {
+    // Masked fields take the accessors' path, which writes them masked; fillers take it to be left out.
+    if (table.FieldInRecord(f) && !f.IsSecret() && !f.IsArray) {
       if (IsIntegerGroup(g) && traits.Json == TzvJsonForm::Integer &&
           (omit == TzvJsonOmit::ZeroInteger || omit == TzvJsonOmit::Never)) {
         p.How = K::Integer;

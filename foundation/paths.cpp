@@ -250,6 +250,14 @@ std::string PathWithSlash(std::string_view path) {
   return Short(p);
 }
 
+std::string FileInFolder(std::string_view folder, std::string_view name) {
+  std::string path = PathWithSlash(folder);
+  size_t from = 0;
+  while (from < name.size() && (name[from] == '/' || name[from] == '\\')) ++from;
+  path += name.substr(from);
+  return ToNativePath(path);
+}
+
 std::string PathWithSlashEx(std::string_view path, bool backward) {
   std::string p(TrimBlanks(path));
   if (!p.empty() && !IsSeparator(p.back())) p += backward ? '\\' : '/';

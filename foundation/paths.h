@@ -143,6 +143,10 @@ TThePathsManager& ThePathsManager();
 std::string PathWithSlash(std::string_view path);
 // Trims blanks; a non-empty result not ending in a separator gets "\" (backward) or "/".
 std::string PathWithSlashEx(std::string_view path, bool backward);
+// The native path of `name` (which may hold further folders, with either separator) inside
+// `folder` as settings give it (with or without its trailing separator, backslashes or slashes):
+// the one way a configured folder meets a file or folder name.
+std::string FileInFolder(std::string_view folder, std::string_view name);
 // The text up to and including its last separator; empty when it has none.
 std::string PathFromNameWithPath(std::string_view name);
 // The text with its file-name part removed; empty when it has no separator.

@@ -3,10 +3,12 @@
 // temporary file beside the target, which replaces the target only when complete, so a failed
 // export leaves the old file as it was and memory stays flat however large the table.
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
+#include "foundation/text_helpers.h"
 #include "platform/file_system.h"
 #include "tool/actions.h"
 #include "tool/export_service.h"
@@ -24,10 +27,33 @@ namespace zv {
 
 namespace {
 
+// A temporary file of an export of `target` whose process is gone (killed half-way): its name is
+// the target's followed by ".tmp" and the writer's process id. Another process's live export, or
+// a name of any other form, is left alone.
+void RemoveStaleTemporaries(const std::string& target) {
+  namespace fs = std::filesystem;
+  const fs::path path(target);
+  const std::string prefix = path.filename().string() + ".tmp";
+  std::error_code ec;
+  fs::directory_iterator it(path.parent_path().empty() ? fs::path(".") : path.parent_path(), ec);
+  for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(digits));
+    if (pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    std::error_code ignored;
+    if (it->is_regular_file(ignored)) fs::remove(it->path(), ignored);
+  }
+}
+
 // An output file written under a temporary name and renamed over the target at Finish.
 class TExportFile {
 public:
   explicit TExportFile(std::string target) : fTarget(std::move(target)) {
+    RemoveStaleTemporaries(fTarget);
     fTemp = fTarget + ".tmp" + std::to_string(::getpid());
     fFd = ::open(fTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fFd < 0) Fail(fTarget);
@@ -112,7 +138,8 @@ void ExportTable(const TParamManager& params, TzvDefaultDatabase& database, cons
                  bool severalCompanies) {
   (void)out;
   if (!params.ContainsKey("Table")) throw Exception("No Table defined to export!");
-  if (!params.ContainsKey("To")) throw Exception("To File not supplied!");
+  // An empty -To names no file: it would write "<FILE>_" into the current folder.
+  if (!params.ContainsKey("To") || _BOff_(params.GetValue("To")).empty()) throw Exception("To File not supplied!");
   TzvTableClass cls = ReturnzvTableClass(params.GetValue("Table"));
   if (cls == nullptr || cls->Create == nullptr) throw Exception("Table Class not found!");
   std::unique_ptr<TzvTable> table = cls->Create();

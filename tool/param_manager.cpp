@@ -28,4 +28,11 @@ std::string TParamManager::GetValue(std::string_view key) const {
   return it == fItems.end() ? std::string() : it->second;
 }
 
+std::vector<std::string> TParamManager::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(fItems.size());
+  for (const auto& item : fItems) keys.push_back(item.first);
+  return keys;
+}
+
 }  // namespace zv

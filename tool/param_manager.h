@@ -23,6 +23,8 @@ public:
   bool ContainsKey(std::string_view key) const;
   // The key's value; empty when the key is absent or was given without a value.
   std::string GetValue(std::string_view key) const;
+  // The keys given, lower-cased, in order.
+  std::vector<std::string> Keys() const;
 
 private:
   std::map<std::string, std::string> fItems;

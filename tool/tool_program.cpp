@@ -1,11 +1,14 @@
 // The program body up to the open installation: help, settings file and folders.
 #include "tool/tool_program.h"
 
+#include <algorithm>
 #include <exception>
+#include <string_view>
 
 #include "engine/record_manager_call.h"
 #include "engine/record_object.h"
 #include "facade/default_database.h"
+#include "foundation/exception.h"
 #include "foundation/format.h"
 #include "foundation/user_texts.h"
 #include "platform/file_system.h"
@@ -19,6 +22,21 @@ namespace zv {
 namespace {
 
 constexpr const char* kIniName = "vuDuzarar.ini";
+
+// Every key the program body or an action reads (lower-cased), and -WS, which is accepted and
+// changes nothing.
+constexpr std::string_view kKnownKeys[] = {
+    "account", "all", "allfields", "basetable", "benchmark", "changes", "code", "company", "duedate",
+    "export", "from", "group", "help", "modified", "path", "replacetext", "ssnumber", "system",
+    "table", "testbank", "to", "vendorinvoicedelete", "ws"};
+
+// A misspelt key (-DueDates) would run the companies without the action it meant and say nothing:
+// it ends the program like a key given twice, naming the key.
+void RefuseUnknownKeys(const TParamManager& params) {
+  for (const std::string& key : params.Keys())
+    if (std::find(std::begin(kKnownKeys), std::end(kKnownKeys), key) == std::end(kKnownKeys))
+      throw Exception("Unknown option -" + key);
+}
 
 // Folders of the installation database from the settings file and -Path.
 void SetFolders(TzvDefaultDatabase& db, const TParamManager& params, const IniFile& ini,
@@ -57,6 +75,7 @@ int RunVuDuzarAr(const std::vector<std::string>& args, const std::string& exePat
       for (const std::string& line : HelpLines()) out(line);
       return 0;
     }
+    RefuseUnknownKeys(params);
     auto baseDatabase = std::make_unique<TzvDefaultDatabase>();
     const std::string iniName = exePath + kIniName;
     if (!FileExistsNoCase(iniName)) throw Exception("vuDuzarar.ini not found !!!");

@@ -5,12 +5,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <pugixml.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/field_support.h"
 #include "engine/zip_memo_list.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
@@ -31,6 +33,7 @@ namespace {
 
 using G = TzvDataGroup;
 
+bool IsDateGroup(G g) { return g == G::PD || g == G::DT || g == G::TS || g == G::PT; }
 bool IsTextGroup(G g) { return g == G::ZS || g == G::PS || g == G::CH || g == G::MEMO; }
 bool IsIntegerGroup(G g) {
   return g == G::I1 || g == G::I8 || g == G::I16 || g == G::I32 || g == G::I64 || g == G::U8 ||
@@ -93,6 +96,51 @@ std::string ValueText(const Variant& value) {
   }
 }
 
+// A date, time, date-time or time stamp of a field as the log writes it: stamps and date-times
+// as XML Schema writes them, a date as day.month.year, a time of day as hours:minutes:seconds,
+// an empty one as nothing.
+std::string WhenText(G g, double when) {
+  if (when == 0) return {};
+  if (g == G::TS || g == G::DT) return XmlDateTime(when);
+  return FormatDateTime(g == G::PT ? "hh:nn:ss" : "dd.mm.yyyy", when);
+}
+
+// A field's value as the log writes it, each kind in its own form.
+std::string LogText(TzvField& field) {
+  const G g = field.Group();
+  return IsDateGroup(g) ? WhenText(g, field.AsDateTime()) : ValueText(field.AsVariant());
+}
+
+// The date-time of a date kind's old value: the old-value state reads a field's stored form (the
+// bytes of a stamp as a float, a packed date or time as an integer).
+double OldWhen(G g, const Variant& stored) {
+  if (stored.IsNull()) return 0;
+  switch (g) {
+    case G::TS: {
+      const double bytes = stored.ToDouble();
+      TzvTimeStamp stamp{};
+      static_assert(sizeof stamp == sizeof bytes);
+      std::memcpy(&stamp, &bytes, sizeof stamp);
+      if (stamp.Time == 0 && stamp.Date == 0) return 0;
+      try {
+        return StampToDateTime(stamp);
+      } catch (const Exception&) {
+        return 0;
+      }
+    }
+    case G::PD: {
+      const auto packed = static_cast<uint32_t>(stored.ToInt64());
+      return packed == 0 ? 0 : PackedDateToDateTime(packed);
+    }
+    case G::PT: {
+      const auto packed = static_cast<uint32_t>(stored.ToInt64());
+      return packed == 0 ? 0 : PackedTimeToDateTime(packed);
+    }
+    default:
+      return stored.ToDouble();
+  }
+}
+
 bool HoldsNothing(TzvField& field) {
   const G g = field.Group();
   if (IsTextGroup(g)) return field.AsString().empty();
@@ -130,9 +178,7 @@ void WriteChangeLogEntry(TzvDefaultDatabase& db, TzvTable& table, TComboBox_Data
     for (int i = 0; i < fields.Count(); ++i) {
       TzvField& f = *fields.Fields(i);
       if (IsSecret(f) || HoldsNothing(f)) continue;
-      const G g = f.Group();
-      std::string text = (g == G::TS || g == G::DT) ? XmlDateTime(f.AsDateTime()) : ValueText(f.AsVariant());
-      root.append_child(f.FieldName().c_str()).text().set(text.c_str());
+      root.append_child(f.FieldName().c_str()).text().set(LogText(f).c_str());
     }
   } else {
     const std::vector<Variant> oldValues = table.OldFieldValues();
@@ -141,8 +187,18 @@ void WriteChangeLogEntry(TzvDefaultDatabase& db, TzvTable& table, TComboBox_Data
       if (IsSecret(f)) continue;
       Variant current = f.AsVariant();
       const Variant& old = oldValues[static_cast<size_t>(i)];
-      if (current.IsNull() || SameValue(f, old, current)) continue;
-      root.append_child(f.FieldName().c_str()).text().set(ValueText(old).c_str());
+      if (current.IsNull()) continue;
+      std::string text;
+      const G g = f.Group();
+      if (IsDateGroup(g)) {
+        const double when = OldWhen(g, old);
+        if (when == f.AsDateTime()) continue;
+        text = WhenText(g, when);
+      } else {
+        if (SameValue(f, old, current)) continue;
+        text = ValueText(old);
+      }
+      root.append_child(f.FieldName().c_str()).text().set(text.c_str());
       hasContent = true;
     }
   }

@@ -53,7 +53,7 @@ constexpr CalcOf kItemCalcFields[] = {
     {"ItemDescription", ftString, 40, "Lýsing", 3018367},
     {"ItemUnitPrice1", ftFloat, 8, "Ein. verð", 3018368},
     {"ItemUnitPrice1WithTax", ftFloat, 8, "Einv. m.VSK", 3018369},
-    {"MarginPercent", ftFloat, 8, "Framlegð %", 3018370},
+    {"MarginPercent", ftFloat, 8, "Framlegð %%", 3018370},
     {"TotalAmountWithOutTax", ftFloat, 8, "Heild án VSK", 3021944},
     {"TotalAmountWithTax", ftFloat, 8, "Heild m.VSK", 3018373},
     {"CostAmountWithTax", ftFloat, 8, "Kostn.m.VSK", 3021945},
@@ -75,6 +75,23 @@ struct Part {
   uint32_t Expiry = 0;
   bool FromBreakdown = false;
 };
+
+// The batch parts a row's earlier post wrote (sequence `seq` and every 1000 above it), or none
+// when they name another item or warehouse than the row does now.
+std::vector<Part> TakenParts(_TTableINTrans& trans, int32_t fabricationNumber, int32_t seq, const std::string& itemCode,
+                             const std::string& warehouse) {
+  std::vector<Part> parts;
+  for (int32_t k = 0;; ++k) {
+    if (!trans.Findkey({Variant(kInTransOriginFabrication), Variant(fabricationNumber),
+                        Variant(seq + k * kFabricationPartStep)}))
+      break;
+    const InTransObject& t = trans.Obj();
+    if (StringMin(t.ItemCode->AsString(), itemCode) != 0 || StringMin(t.Warehouse->AsString(), warehouse) != 0)
+      return {};
+    parts.push_back({t.Quantity->AsFloat(), t.BatchNumber->AsString(), t.BatchExpiryDate->AsDate(), true});
+  }
+  return parts;
+}
 
 }  // namespace
 
@@ -363,13 +380,22 @@ void _TTableInBOMFabricateItems::PostToInTrans(const std::string& reference) {
     CreateBatch(db, itemCode, fBatchNumber, fBatchExpiryDate, true);
     parts.push_back({-used, fBatchNumber, fBatchExpiryDate, false});
   } else if (InUseBatch(db) && batchItem && db.GetGeCtrlNumber(kBatchOnlyInPurchasing) == 0) {
-    std::unique_ptr<TBatchBreakDownList> list = GetBatchNumbers(db, itemCode, warehouse, MachineDate(), used);
-    if (!list || list->Count() == 0)
-      RaiseInvalid(
-          zvFormatString("Vörunúmer \"%s\" er tengt lotum en ekki til magn í lotum.", {itemCode}, 3041082));
-    for (int k = 0; k < list->Count(); ++k) {
-      const TBatchBreakDownItem& b = list->GetBatchBreakDownItem(k);
-      parts.push_back({-b.Quantity, b.BatchNumber, b.ExpiryDate, true});
+    // The batch stock already lacks what this row took when it was posted before: the same
+    // quantity keeps its takes as they are, another is split anew once they are given back.
+    parts = TakenParts(InTrans(), o.FabricationNumber->AsInteger(), fabSeq, itemCode, warehouse);
+    double taken = 0;
+    for (const Part& p : parts) taken += p.Quantity;
+    if (parts.empty() || !IsZero(taken + used)) {
+      parts.clear();
+      DeleteParts(0);
+      std::unique_ptr<TBatchBreakDownList> list = GetBatchNumbers(db, itemCode, warehouse, MachineDate(), used);
+      if (!list || list->Count() == 0)
+        RaiseInvalid(
+            zvFormatString("Vörunúmer \"%s\" er tengt lotum en ekki til magn í lotum.", {itemCode}, 3041082));
+      for (int k = 0; k < list->Count(); ++k) {
+        const TBatchBreakDownItem& b = list->GetBatchBreakDownItem(k);
+        parts.push_back({-b.Quantity, b.BatchNumber, b.ExpiryDate, true});
+      }
     }
   } else {
     parts.push_back({-used, batchItem ? fBatchNumber : std::string(), batchItem ? fBatchExpiryDate : 0u, false});
@@ -439,30 +465,20 @@ void _TTableInBOMFabricateItems::PostToInTrans(const std::string& reference) {
   DeleteParts(static_cast<int32_t>(parts.size()));
 }
 
-void _TTableInBOMFabricateItems::UpdateWarehouseTable(double delta) {
+void _TTableInBOMFabricateItems::UpdateWarehouseTable(const BackOrderSide& side, double delta) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  InBOMFabricateItemsObject& o = Obj();
-  const std::string itemCode = o.ItemCode->AsString();
   fItems->SetIndexNumber(1);
-  if (!fItems->Findkey({Variant(itemCode)}))
-    RaiseInvalid(zvFormatString("Vörunúmer \"%s\" finnst ekki í birgðaskrá", {itemCode}, 3018360));
+  if (!fItems->Findkey({Variant(side.ItemCode)}))
+    RaiseInvalid(zvFormatString("Vörunúmer \"%s\" finnst ekki í birgðaskrá", {side.ItemCode}, 3018360));
   const int32_t itemClass = fItems->Obj().ItemClass->AsInteger();
   if (itemClass != 0 && itemClass != 4) return;
-  std::string warehouse = o.Warehouse->AsString();
-  if (warehouse.empty()) {
-    bool takeDefault = !InWarehouseVisible(db);
-    if (!takeDefault && State() == dsEdit) {
-      TDataSetState saved = SetTempState(dsOldValue);
-      takeDefault = o.Warehouse->AsString().empty();
-      RestoreState(saved);
-    }
-    if (takeDefault) warehouse = GetDefaultWareHouse(db);
-  }
-  if (IsZero(delta) || o.SalesType->AsInteger() != _cbSOBackOrder) return;
+  if (IsZero(delta) || side.SalesType != _cbSOBackOrder) return;
+  const std::string warehouse = side.Warehouse.empty() && side.EmptyTakesDefault ? GetDefaultWareHouse(db)
+                                                                                 : side.Warehouse;
   _TTableInItemWarehouse& rows = ItemWarehouse();
-  if (!rows.Findkey({Variant(itemCode), Variant(warehouse), Variant(""), Variant(""), Variant(""), Variant("")}))
-    RaiseInvalid(zvFormatString("Birgðageymsla \"%s\" fyrir vörunúmer \"%s\" er ekki til.", {warehouse, itemCode},
-                                3018361));
+  if (!rows.Findkey({Variant(side.ItemCode), Variant(warehouse), Variant(""), Variant(""), Variant(""), Variant("")}))
+    RaiseInvalid(zvFormatString("Birgðageymsla \"%s\" fyrir vörunúmer \"%s\" er ekki til.",
+                                {warehouse, side.ItemCode}, 3018361));
   rows.Edit();
   for (const char* name : {"QuantityOnBackOrders", "BomItemsInBackOrders"}) {
     TzvField* f = rows.FieldByNameZv(name);
@@ -471,27 +487,47 @@ void _TTableInBOMFabricateItems::UpdateWarehouseTable(double delta) {
   rows.Post();
 }
 
+_TTableInBOMFabricateItems::BackOrderSide _TTableInBOMFabricateItems::CurrentSide() {
+  InBOMFabricateItemsObject& o = Obj();
+  return {o.ItemCode->AsString(), o.Warehouse->AsString(), o.SalesType->AsInteger(), o.UsedQuantity->AsFloat(),
+          !InWarehouseVisible(GetDefaultDatabase(*this))};
+}
+
 void _TTableInBOMFabricateItems::InternalPost() {
   InBOMFabricateItemsObject& o = Obj();
   RunInTransaction(Database(), [&] {
     if (!fBatchNumber.empty()) o.FabricationBatch->SetAsString(fBatchNumber);
     if (AssignSequenceNumber == 0 && State() == dsInsert && o.SequenceNumber->AsInteger() == 0)
       o.SequenceNumber->SetAsInteger(o.FabricationSequenceNumber->AsInteger());
-    double delta = o.UsedQuantity->AsFloat();
-    if (State() == dsEdit) {
-      TDataSetState saved = SetTempState(dsOldValue);
-      delta -= o.UsedQuantity->AsFloat();
-      RestoreState(saved);
-    }
+    BackOrderSide now = CurrentSide();
     PostToInTrans(fPostReference);
-    UpdateWarehouseTable(delta);
+    if (State() != dsEdit) {
+      UpdateWarehouseTable(now, now.Quantity);
+    } else {
+      TDataSetState saved = SetTempState(dsOldValue);
+      BackOrderSide old = CurrentSide();
+      RestoreState(saved);
+      // The old row was counted in its warehouse with the default taken for an empty one.
+      old.EmptyTakesDefault = true;
+      if (now.Warehouse.empty() && old.Warehouse.empty()) now.EmptyTakesDefault = true;
+      if (StringMin(old.ItemCode, now.ItemCode) == 0 && StringMin(old.Warehouse, now.Warehouse) == 0 &&
+          old.SalesType == now.SalesType && old.EmptyTakesDefault == now.EmptyTakesDefault) {
+        UpdateWarehouseTable(now, now.Quantity - old.Quantity);
+      } else {
+        // Counted where the row was, counted anew where it is now.
+        if (old.SalesType == _cbSOBackOrder) UpdateWarehouseTable(old, -old.Quantity);
+        UpdateWarehouseTable(now, now.Quantity);
+      }
+    }
     TzvRecordTable::InternalPost();
   });
 }
 
 void _TTableInBOMFabricateItems::InternalDelete() {
   RunInTransaction(Database(), [&] {
-    UpdateWarehouseTable(-Obj().UsedQuantity->AsFloat());
+    BackOrderSide side = CurrentSide();
+    side.EmptyTakesDefault = true;
+    UpdateWarehouseTable(side, -side.Quantity);
     // Every batch part of the row goes with it, not only the first.
     DeleteParts(0);
     TzvRecordTable::InternalDelete();

@@ -129,7 +129,17 @@ private:
   _TTableINTrans& InTrans();
   _TTableInItemWarehouse& ItemWarehouse();
   void CostStep();
-  void UpdateWarehouseTable(double delta);
+  // What a row counts on back order: its item in its warehouse, for its sales type.
+  struct BackOrderSide {
+    std::string ItemCode;
+    std::string Warehouse;
+    int32_t SalesType = 0;
+    double Quantity = 0;
+    bool EmptyTakesDefault = false;  // an empty warehouse counts in the default one
+  };
+  BackOrderSide CurrentSide();
+  // Moves `delta` onto the back-order counters of the side's item in its warehouse.
+  void UpdateWarehouseTable(const BackOrderSide& side, double delta);
   // Deletes parts `fromPart` and above of the row's stock transactions with their extra-fee rows.
   void DeleteParts(int32_t fromPart);
   // Deletes the fabrication's stock transaction at `seq`; whether there was one.

@@ -120,6 +120,8 @@ protected:
   void InternalCancel() override;
 
 private:
+  // Raises the delete guard's refusal when a post would change the number of an item in use.
+  void RefuseCodeChangeUnderStock();
   void SetLookupTargets(bool unitCodeLinks);
   void HideFieldsBySettings(bool unitCodeLinks);
   void HideClosedPrices();

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/db_error.h"
+#include "foundation/amounts.h"
+#include "foundation/user_texts.h"
 #include "engine/table_ids.h"
 #include "engine/table_registry.h"
 #include "engine/zv_field.h"
@@ -105,6 +108,37 @@ bool _TTableINItems::CanDelete(std::string& errorText) {
   return InItems_CanDelete(GetDefaultDatabase(*this), Obj().ItemCode->AsString(), errorText);
 }
 
+// The stock rows, transactions and lines kept under an item's number are not carried to a new
+// number: the item keeps its number while anything the delete guard looks at, or stock in a
+// warehouse, names it.
+void _TTableINItems::RefuseCodeChangeUnderStock() {
+  InItemObject& o = Obj();
+  std::string before;
+  const TDataSetState saved = SetTempState(dsOldValue);
+  try {
+    before = o.ItemCode->AsString();
+  } catch (...) {
+    RestoreState(saved);
+    throw;
+  }
+  RestoreState(saved);
+  if (before.empty() || before == o.ItemCode->AsString()) return;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  std::string refusal;
+  if (InItems_CanDelete(db, before, refusal)) {
+    _TTableInItemWarehouse rows(&db);
+    rows.Open();
+    rows.SetIndexNumber(1);
+    rows.SetRange({Variant(before)});
+    for (rows.First(); !rows.Eof() && refusal.empty(); rows.Next())
+      for (const char* name : {"Quantity", "QuantityOnBackOrders", "BomItemsInBackOrders"})
+        if (TzvField* f = rows.FieldByNameZv(name); f != nullptr && !IsZero(f->AsFloat()))
+          refusal = zvFormatString("Vörunúmer á sér hreyfingar og því má ekki fella það!", {}, 3006459);
+    rows.CancelRange();
+  }
+  if (!refusal.empty()) throw EzvDatabaseError(refusal, dberr::FieldValueInvalid);
+}
+
 void _TTableINItems::CreateItemInAllWarehouses(const std::string& itemCode) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   _TTableInWarehouse warehouses(&db);
@@ -133,6 +167,7 @@ void _TTableINItems::InternalPost() {
     o.Exchange->SetAsFloat(1);
   }
   RunInTransaction(Database(), [&] {
+    if (!inserted) RefuseCodeChangeUnderStock();
     if (!inserted) {
       _TTableInPriceTran log(&db);
       log.Open();

@@ -10,6 +10,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
+#include "foundation/paths.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/stock_lookups.h"
@@ -290,7 +291,8 @@ void _TTableInItemWarehouse::WritePharmacyStockFile() {
     return;
   }
   namespace fs = std::filesystem;
-  const fs::path folder = fs::path(db.Directory()) / "Company" / company / "Messages" / "Medicor" / "Out" / warehouse;
+  const fs::path folder =
+      FileInFolder(db.Directory(), "Company/" + company + "/Messages/Medicor/Out/" + warehouse);
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) throw Exception("Tókst ekki að stofna möppu " + folder.string());

@@ -23,6 +23,11 @@ constexpr int32_t kPOJournal = 12;
 constexpr int32_t kInTransaction = 13;
 // The origin value that means none.
 constexpr int32_t kNoOrigin = 17;
+// The stock origins of posted and open inventory-journal lines.
+constexpr int32_t kOriginInventoryJournal = 5;
+constexpr int32_t kOriginOpenInventoryJournal = 43;
+// The transaction type of a stock-movement journal; transfer, bill of material and count follow.
+constexpr int32_t kFirstJournalTransType = 7;
 
 struct LookupColumn {
   const char* Name;
@@ -154,6 +159,28 @@ void _TTableINVariationTrans::DoOnLookupfields() {
       Lookup("LookupCostAmount")->SetAsFloat(cost * line.FieldByNameZv("Quantity")->AsFloat());
       Lookup("LookupSalesAmount")->SetAsFloat(line.FieldByNameZv("NetAmount")->AsFloat());
     }
+  } else if (master == IDTABLEINJOURNALHEAD || master == IDTABLEINPOSTEDJOURNALHEAD) {
+    const bool posted = master == IDTABLEINPOSTEDJOURNALHEAD;
+    const int i = posted ? 3 : 2;
+    if (ReadDocumentLine(fLookupHeads[i], master, fLookupLines[i],
+                         posted ? IDTABLEINPOSTEDJOURNALLINE : IDTABLEINJOURNALLINE)) {
+      TzvTable& head = *fLookupHeads[i];
+      TzvTable& line = *fLookupLines[i];
+      // The journal's stock rows carry its origin; its kind (stock movement, transfer, bill of
+      // material, count) follows the sales types among the transaction types.
+      Lookup("LookupOrigin")->SetAsInteger(posted ? kOriginInventoryJournal : kOriginOpenInventoryJournal);
+      const int32_t kind = head.FieldByNameZv("InventoryCode")->AsInteger();
+      if (kind >= 0 && kind <= 3) Lookup("LookupTransType")->SetAsInteger(kFirstJournalTransType + kind);
+      Lookup("LookupDate")->SetAsDate(line.FieldByNameZv("JournalDate")->AsDate());
+      Lookup("LookupItemCode")->SetAsString(line.FieldByNameZv("ItemCode")->AsString());
+      Lookup("LookupDescription")->SetAsString(line.FieldByNameZv("Text")->AsString());
+      Lookup("LookupWarehouse")->SetAsString(line.FieldByNameZv("Warehouse")->AsString());
+      Lookup("LookupPurchasePrice")->SetAsFloat(line.FieldByNameZv("PurchasePrice")->AsFloat());
+      const double cost = line.FieldByNameZv("CostPrice")->AsFloat();
+      Lookup("LookupCostPrice")->SetAsFloat(cost);
+      Lookup("LookupCostAmount")->SetAsFloat(cost * line.FieldByNameZv("Qantity")->AsFloat());
+      Lookup("LookupSalesAmount")->SetAsFloat(0);
+    }
   } else if (master == IDTABLEINTRANSACTIONS) {
     Lookup("LookupTransType")->SetAsInteger(kInTransaction);
     FillFromStockTransaction();
@@ -162,8 +189,7 @@ void _TTableINVariationTrans::DoOnLookupfields() {
   } else if (master == IDTABLEPOJHEAD || master == IDTABLEPOPOSTEDJHEAD) {
     Lookup("LookupTransType")->SetAsInteger(kPOJournal);
   }
-  // Inventory journals, purchase orders and goods receipts have no tables yet: their rows show
-  // no document.
+  // Purchase orders and goods receipts show no document yet.
   const std::string item = Lookup("LookupItemCode")->AsString();
   const std::string warehouse = Lookup("LookupWarehouse")->AsString();
   if (item.empty() || warehouse.empty()) return;

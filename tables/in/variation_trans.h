@@ -83,7 +83,8 @@ private:
 
   bool fFilterZeroOut = false;
   bool fUseCalcFields = false;
-  std::unique_ptr<TzvTable> fLookupHeads[2], fLookupLines[2], fLookupStock;
+  // Sales documents open and posted, inventory journals open and posted.
+  std::unique_ptr<TzvTable> fLookupHeads[4], fLookupLines[4], fLookupStock;
   std::unique_ptr<_TTableInItemWarehouse> fItemWarehouse;
   std::unique_ptr<_TTableINVariationItemWareHouse> fVariationStock;
 };

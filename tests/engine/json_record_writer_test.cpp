@@ -31,7 +31,7 @@ constexpr TzvFieldDecl kJsonFields[] = {
     {"Flag1028", idtBoolean1028, 1}, {"LongFlag", idtLongBool, 4},    {"Name", idtZString, 21},
     {"Voucher", idtZString, 11},     {"Secret", idtPassword, 11},     {"IdNumber", idtZStringIdNumber, 11},
     {"Day", idtDate, 4},             {"Stamp", idtTimeStamp, 8},      {"When", idtDateTime, 8},
-    {"Clock", idtTime, 4},           {"Counted", idtLString, 11},
+    {"Clock", idtTime, 4},           {"Counted", idtLString, 11},     {"FixedFiller", idtMemo, 14, 0, true},
 };
 
 constexpr TzvKeyDecl kJsonKeys[] = {{0, {"RecordId"}}};
@@ -114,7 +114,9 @@ TEST_F(JsonRecordWriterTest, WritesTheStoredFormsAsTheAccessorsDo) {
       {{{"Long", Bytes<int32_t>(-2147483647 - 1)}, {"Small", Bytes<int16_t>(-5)}, {"Short", "\xFF"},
         {"Big", Bytes<int64_t>(0x100000005LL)}, {"Word", Bytes<uint16_t>(65535)}, {"LongWord", Bytes<uint32_t>(4000000000u)},
         {"Byte", "\xC8"}, {"Combo", "\x03"}, {"Single", Bytes<float>(0.1f)}, {"Double", Bytes<double>(0.0075)},
-        {"Flag", "\x02"}, {"Flag1028", "\x01"}, {"LongFlag", Bytes<int32_t>(-1)}}},
+        {"Flag", "\x02"}, {"Flag1028", "\x01"}, {"LongFlag", Bytes<int32_t>(-1)},
+        // A filler holding the record's own numbers is no field of the export.
+        {"FixedFiller", std::string("\x01\x00\x00\x00\x07", 5)}}},
       {{{"Double", Bytes<double>(-0.0)}, {"Single", Bytes<float>(-0.0f)}, {"Big", Bytes<int64_t>(0x100000000LL)}}},
       {{{"Double", Bytes<double>(nan)}, {"Single", Bytes<float>(static_cast<float>(inf))}}},
       {{{"Double", Bytes<double>(-inf)}, {"Long", Bytes<int32_t>(7)}}},

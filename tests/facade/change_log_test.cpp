@@ -2,6 +2,8 @@
 // the old values of changed fields for an edit, every value held for a delete.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "dataset/variant.h"
 #include "engine/dictionary_table_classes.h"
 #include "engine/table_field_manager.h"
@@ -9,8 +11,11 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/date_time.h"
+#include "tables/ge/calendar_types.h"
 #include "tables/ge/change_log.h"
+#include "tables/ge/change_log_writer.h"
 #include "tables/ge/control_tables.h"
+#include "tables/ge/forms_tasks.h"
 #include "tests/facade/facade_fixture.h"
 
 namespace zv {
@@ -141,6 +146,65 @@ TEST_F(ChangeLog, HeadShowsTheFileAndDisplayNameOfItsTable) {
     EXPECT_EQ(head.FieldByNameZv("tablefilename")->AsString(), c.FileName) << c.TableId;
     EXPECT_EQ(head.FieldByNameZv("TableDisplayName")->AsString(), c.DisplayName) << c.TableId;
   }
+}
+
+// Every kind of field logs its old value in its own form through an edit: stamps and date-times
+// as XML Schema writes them, dates and times of day by their calendar, never their stored bytes.
+TEST_F(ChangeLog, AnEditLogsEveryKindOfFieldInItsOwnForm) {
+  PinClock(EncodeDateTime(2026, 3, 4, 5, 6, 7, 89));
+  _TTableGeTasks tasks(db_.get());
+  tasks.Open();
+  tasks.Insert();
+  GeTasksObject& o = tasks.Obj();
+  o.TaskType->SetAsInteger(1);
+  o.Status->SetAsInteger(1);
+  o.Description->SetAsString("Verk");
+  o.Recurring->SetAsBoolean(false);
+  o.RecurringInterval->SetAsInteger(5);
+  o.StartTime->SetAsDateTime(EncodeDateTime(2026, 1, 2, 3, 4, 5, 600));
+  o.RunTime->SetAsDateTime(EncodeTime(14, 30, 15, 0));
+  tasks.Post();
+
+  struct Case {
+    std::function<void()> Change;
+    const char* Xml;  // the field's element in the entry
+  } cases[] = {
+      {[&] { o.RecordModified->SetAsDateTime(EncodeDateTime(2026, 5, 6, 7, 8, 9, 0)); },
+       "<RecordModified>2026-03-04T05:06:07.089Z</RecordModified>"},
+      {[&] { o.StartTime->SetAsDateTime(EncodeDateTime(2027, 1, 1, 0, 0, 0, 0)); },
+       "<StartTime>2026-01-02T03:04:05.600Z</StartTime>"},
+      {[&] { o.RunTime->SetAsDateTime(EncodeTime(8, 0, 0, 0)); }, "<RunTime>14:30:15</RunTime>"},
+      {[&] { o.Recurring->SetAsBoolean(true); }, "<Recurring>false</Recurring>"},
+      {[&] { o.Status->SetAsInteger(2); }, "<Status>1</Status>"},
+      {[&] { o.RecurringInterval->SetAsInteger(6); }, "<RecurringInterval>5</RecurringInterval>"},
+      {[&] { o.Description->SetAsString("Annað"); }, "<Description>Verk</Description>"},
+  };
+  for (const Case& c : cases) {
+    tasks.Edit();
+    c.Change();
+    WriteChangeLogEntry(*db_, tasks, _cbDBAUpdate);
+    tasks.Cancel();
+    std::vector<Entry> e = Entries();
+    ASSERT_FALSE(e.empty());
+    EXPECT_EQ(e.back().Xml, std::string("<GETASKS.DAT>") + c.Xml + "</GETASKS.DAT>\r\n");
+  }
+  const size_t written = Entries().size();
+  tasks.Edit();
+  WriteChangeLogEntry(*db_, tasks, _cbDBAUpdate);
+  tasks.Cancel();
+  EXPECT_EQ(Entries().size(), written) << "an edit that changed nothing, stamps included";
+
+  _TTableGeDateTexts dates(db_.get());
+  dates.Open();
+  dates.Insert();
+  dates.Obj().Number->SetAsString("D1");
+  dates.Obj().Date->SetAsDateTime(EncodeDate(2026, 12, 24));
+  dates.Post();
+  dates.Edit();
+  dates.Obj().Date->SetAsDateTime(EncodeDate(2026, 12, 31));
+  WriteChangeLogEntry(*db_, dates, _cbDBAUpdate);
+  dates.Cancel();
+  EXPECT_EQ(Entries().back().Xml, "<GEDATETX.DAT><Date>24.12.2026</Date></GEDATETX.DAT>\r\n");
 }
 
 }  // namespace

@@ -56,6 +56,17 @@ TEST(ToolProgram, ErrorsEndTheProgramWithExitCodeOne) {
   EXPECT_EQ(r.Lines, Lines({"vuDuzarar Running.", "Program terminated due to an exception",
                             "Duplicates not allowed"}));
 
+  // A key no part of the program reads (a misspelt action) fails the same way, naming it; the help
+  // still wins.
+  for (const auto& [args, key] : {std::pair{std::vector<std::string>{"-DueDates"}, "duedates"},
+                                  std::pair{std::vector<std::string>{"-DueDate", "-Comapny", "VH"}, "comapny"}}) {
+    r = RunTool(dir, args);
+    EXPECT_EQ(r.ExitCode, 1) << key;
+    EXPECT_EQ(r.Lines, Lines({"vuDuzarar Running.", "Program terminated due to an exception",
+                              std::string("Unknown option -") + key}));
+  }
+  EXPECT_EQ(RunTool(dir, {"-Help", "-DueDates"}).ExitCode, 0);
+
   // The configured definition folder does not exist: the engine's message, and the settings file
   // it came from.
   WriteText(dir + "vuDuzarar.ini", "[DATAPATHS]\nDEFAULT=%DefaultPath%DATA\n");

@@ -1,6 +1,7 @@
 // The built program's record repairs (-DueDate, -Modified), benchmark (-Benchmark) and table
 // export on installations made by the installation maker: output lines and the records after.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -433,6 +434,33 @@ TEST_F(RepairActions, ExportWritesValidJsonPerCompanyAndKeepsOldFilesOnFailure) 
   };
   for (const Case& c : errors)
     EXPECT_EQ(Run(c.Args), std::vector<std::string>{"Error cleaning up company VH : " + c.Error}) << c.Error;
+}
+
+TEST_F(RepairActions, ExportRefusesAnEmptyToAndClearsTheTemporaryOfAKilledExport) {
+  Install("export_to");
+  AddTransactions("VH", [](GLTransObject& r, int) { r.Text->SetAsString("VH"); }, 2);
+  for (const std::string& to : {std::string(), std::string("  ")}) {
+    EXPECT_EQ(Run({"-Table", "GLTRANS", "-To", to, "-Company", "VH"}),
+              std::vector<std::string>{"Error cleaning up company VH : To File not supplied!"})
+        << "'" << to << "'";
+  }
+  EXPECT_FALSE(fs::exists("GLTRANS.DAT_"));
+  EXPECT_FALSE(fs::exists(dir_ + "GLTRANS.DAT_"));
+
+  // An export killed half-way left its temporary beside the target; one of a live process stays.
+  fs::create_directories(dir_ + "out");
+  pid_t dead = 4194000;
+  while (dead > 1 && !(::kill(dead, 0) != 0 && errno == ESRCH)) --dead;
+  const std::string target = dir_ + "out/GLTRANS.DAT_data.json";
+  const std::string stale = target + ".tmp" + std::to_string(dead);
+  const std::string live = target + ".tmp1";
+  const std::string other = dir_ + "out/ARCUST.DAT_data.json.tmp" + std::to_string(dead);
+  for (const std::string& name : {stale, live, other}) std::ofstream(name) << "[{\"half";
+  EXPECT_TRUE(Run({"-Table", "GLTRANS", "-To", "out/data.json", "-Company", "VH"}).empty());
+  EXPECT_EQ(ReadJson(target).size(), 2u);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_TRUE(fs::exists(other)) << "another target's temporary is not this export's";
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
+#include <random>
 #include <tuple>
 
 #include "tables/in/bom_fabricate.h"
@@ -253,6 +255,170 @@ TEST_F(Fabricate, ABackOrderReservesComponentsWithoutMovingStock) {
   EXPECT_DOUBLE_EQ(Stock("V1", "BG1", "QuantityOnBackOrders"), 0);
   EXPECT_DOUBLE_EQ(Stock("V2", "BG1", "BomItemsInBackOrders"), 0);
   EXPECT_DOUBLE_EQ(Stock("V1", "BG1"), 10);
+}
+
+// Edits one row of the fabrication (by FabricationSequenceNumber) and posts it.
+void EditRow(_TTableInBOMFabricateItems& rows, int32_t fab, int32_t seq,
+             const std::function<void(InBOMFabricateItemsObject&)>& change) {
+  rows.SetIndexNumber(2);
+  ASSERT_TRUE(rows.Findkey({Variant(fab), Variant(seq)})) << seq;
+  rows.Edit();
+  change(rows.Obj());
+  rows.Post();
+}
+
+TEST_F(Fabricate, ABatchRowPostedAgainGivesItsOwnTakesBackFirst) {
+  // Item, quantity and batch of each part: the cost follows the cost method, not the batch.
+  using T = std::tuple<std::string, double, std::string>;
+  auto parts = [&] {
+    std::map<int32_t, T> out;
+    for (const auto& [seq, t] : FabTrans()) out[seq] = T(std::get<0>(t), std::get<1>(t), std::get<3>(t));
+    return out;
+  };
+  // Posted again unchanged, the row keeps its takes: 3 from B1, 1 from B2.
+  Sell("T", "P3", 2);
+  EditRow(*rows_, kFab, 1, [](InBOMFabricateItemsObject&) {});
+  auto trans = parts();
+  EXPECT_EQ(trans[1], T("L1", -3.0, "B1"));
+  EXPECT_EQ(trans[1001], T("L1", -1.0, "B2"));
+  ExpectStockMatchesTransactions();
+  Undo();
+
+  // A sale that took every batch (8) lowered to 6: the batches have room for it again.
+  Sell("T", "P3", 4);
+  EXPECT_DOUBLE_EQ(BatchStock("L1", "B1", "BG1") + BatchStock("L1", "B2", "BG1"), 0);
+  Refabricate("P3", 4, 0.75);
+  trans = parts();
+  EXPECT_EQ(trans[1], T("L1", -3.0, "B1"));
+  EXPECT_EQ(trans[1001], T("L1", -3.0, "B2"));
+  ExpectStockMatchesTransactions();
+  Undo();
+
+  // A sale of 2 raised to 8, all there is in the batches.
+  Sell("T", "P3", 1);
+  Refabricate("P3", 1, 4);
+  trans = parts();
+  EXPECT_EQ(trans[1], T("L1", -3.0, "B1"));
+  EXPECT_EQ(trans[1001], T("L1", -5.0, "B2"));
+  EXPECT_DOUBLE_EQ(Stock("L1", "BG1"), 0);
+  ExpectStockMatchesTransactions();
+}
+
+TEST_F(Fabricate, ABackOrderRowEditedIsCountedWhereAndAsItIsNow) {
+  Sell("S", "S9", 2, _cbSOBackOrder);
+  // V1's row moves to BG2: BG1 holds none of it on back order any more.
+  EditRow(*rows_, kFab, 1, [](InBOMFabricateItemsObject& o) { o.Warehouse->SetAsString("BG2"); });
+  EXPECT_DOUBLE_EQ(Stock("V1", "BG1", "QuantityOnBackOrders"), 0);
+  EXPECT_DOUBLE_EQ(Stock("V1", "BG2", "QuantityOnBackOrders"), 4);
+  EXPECT_DOUBLE_EQ(Stock("V1", "BG2", "BomItemsInBackOrders"), 4);
+  // V2's row becomes a sale: it is on back order no longer, and takes its stock.
+  EditRow(*rows_, kFab, 2, [](InBOMFabricateItemsObject& o) { o.SalesType->SetAsInteger(_cbSOSalesOrder); });
+  EXPECT_DOUBLE_EQ(Stock("V2", "BG1", "QuantityOnBackOrders"), 0);
+  EXPECT_DOUBLE_EQ(Stock("V2", "BG1"), 14);
+  // And a sale turned back order counts again.
+  EditRow(*rows_, kFab, 2, [](InBOMFabricateItemsObject& o) {
+    o.SalesType->SetAsInteger(_cbSOBackOrder);
+    o.UsedQuantity->SetAsFloat(5);
+  });
+  EXPECT_DOUBLE_EQ(Stock("V2", "BG1", "BomItemsInBackOrders"), 5);
+  Undo();
+  for (const char* wh : {"BG1", "BG2"})
+    for (const char* item : {"V1", "V2"}) {
+      EXPECT_DOUBLE_EQ(Stock(item, wh, "QuantityOnBackOrders"), 0) << item << wh;
+      EXPECT_DOUBLE_EQ(Stock(item, wh, "BomItemsInBackOrders"), 0) << item << wh;
+    }
+}
+
+// Random edits, moves, kind changes and deletes of sale and back-order rows, some refused for want
+// of stock: afterwards every stock, batch and back-order figure equals a recount from the stock
+// transactions and the rows.
+TEST_F(Fabricate, RandomRowChangesKeepEveryCounterEqualToARecount) {
+  Post({.Origin = 5, .Seq = 5, .Item = "L1", .Warehouse = "BG2", .Quantity = 4, .Batch = "B1", .CostPrice = 6});
+  Post({.Origin = 5, .Seq = 6, .Item = "V1", .Warehouse = "BG2", .Quantity = 5, .CostPrice = 10});
+  std::mt19937 random(67);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const char* items[] = {"V1", "V2", "L1"};
+  const char* warehouses[] = {"BG1", "BG2"};
+  const TComboBox_SalesType types[] = {_cbSOSalesOrder, _cbSOBackOrder};
+  int refused = 0;
+  int nextSeq = 1;
+  auto recount = [&](int step) {
+    std::map<std::pair<std::string, std::string>, double> onHand, onBackOrder, inBatch;
+    _TTableINTrans t(db_.get());
+    t.Open();
+    for (t.First(); !t.Eof(); t.Next()) {
+      const InTransObject& o = t.Obj();
+      onHand[{o.ItemCode->AsString(), o.Warehouse->AsString()}] += o.Quantity->AsFloat();
+      if (!o.BatchNumber->AsString().empty())
+        inBatch[{o.BatchNumber->AsString(), o.Warehouse->AsString()}] += o.Quantity->AsFloat();
+    }
+    _TTableInBOMFabricateItems all(db_.get());
+    all.Open();
+    for (all.First(); !all.Eof(); all.Next())
+      if (all.Obj().SalesType->AsInteger() == _cbSOBackOrder)
+        onBackOrder[{all.Obj().ItemCode->AsString(), all.Obj().Warehouse->AsString()}] +=
+            all.Obj().UsedQuantity->AsFloat();
+    for (const char* item : items)
+      for (const char* wh : warehouses) {
+        EXPECT_NEAR(Stock(item, wh), (onHand[{item, wh}]), 1e-9) << "step " << step << " " << item << wh;
+        EXPECT_NEAR(Stock(item, wh, "QuantityOnBackOrders"), (onBackOrder[{item, wh}]), 1e-9)
+            << "step " << step << " " << item << wh;
+        EXPECT_NEAR(Stock(item, wh, "BomItemsInBackOrders"), (onBackOrder[{item, wh}]), 1e-9)
+            << "step " << step << " " << item << wh;
+      }
+    for (const char* batch : {"B1", "B2"})
+      for (const char* wh : warehouses) {
+        const double stored = BatchStock("L1", batch, wh);
+        EXPECT_NEAR(std::isnan(stored) ? 0 : stored, (inBatch[{batch, wh}]), 1e-9) << "step " << step << batch << wh;
+      }
+  };
+  std::vector<int32_t> live;
+  for (int step = 0; step < 120; ++step) {
+    const int action = live.empty() ? 0 : pick(5);
+    try {
+      if (action == 0) {
+        double cost = 0;
+        rows_->TransActionDate = Day(2024, 5, 2);
+        const int32_t seq = nextSeq++;
+        rows_->MakeFabricateItems(types[pick(2)], "S9", items[pick(3)], kFab, seq, kSaleHead, kSaleSeq,
+                                  Day(2024, 5, 2), warehouses[pick(2)], "R1", -(1 + pick(4)), cost, 0, false, 0);
+        live.push_back(seq);
+      } else {
+        const size_t at = static_cast<size_t>(pick(static_cast<int>(live.size())));
+        const int32_t seq = live[at];
+        rows_->SetIndexNumber(2);
+        ASSERT_TRUE(rows_->Findkey({Variant(kFab), Variant(seq)}));
+        if (action == 4) {
+          rows_->Delete();
+          live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+        } else {
+          rows_->Edit();
+          InBOMFabricateItemsObject& o = rows_->Obj();
+          if (action == 1) o.UsedQuantity->SetAsFloat(1 + pick(5));
+          if (action == 2) o.Warehouse->SetAsString(warehouses[pick(2)]);
+          if (action == 3) o.SalesType->SetAsInteger(types[pick(2)]);
+          rows_->Post();
+        }
+      }
+    } catch (const std::exception&) {
+      ++refused;
+    }
+    if (rows_->State() != dsBrowse) rows_->Cancel();
+    recount(step);
+    if (::testing::Test::HasFailure()) break;
+  }
+  EXPECT_GT(refused, 0) << "some changes should have wanted more stock than there is";
+  EXPECT_LT(refused, 60);
+}
+
+TEST_F(Fabricate, CalculatedColumnsCarryTheirCaptions) {
+  const std::pair<const char*, const char*> captions[] = {
+      {"MarginPercent", "Framlegð %"}, {"TotalAmountWithTax", "Heild m.VSK"}, {"InventToHandle", "Til ráðstöfunar"}};
+  for (const auto& [name, caption] : captions) {
+    TzvField* f = rows_->FieldByNameZv(name);
+    ASSERT_NE(f, nullptr) << name;
+    EXPECT_EQ(f->DisplayLabel(), caption) << name;
+  }
 }
 
 TEST_F(Fabricate, ComponentChecks) {

@@ -249,5 +249,47 @@ TEST_F(ItemPost, AnItemInUseMayNotBeDeleted) {
   }
 }
 
+TEST_F(ItemPost, AnItemInUseKeepsItsNumber) {
+  struct Case {
+    const char* Item;
+    int32_t TableId;  // 0: nothing names the item; -1: stock in a warehouse row only
+    const char* Reason;
+  } cases[] = {
+      {"U0", 0, ""},
+      {"U1", IDTABLEINTRANSACTIONS, "Vörunúmer á sér hreyfingar og því má ekki fella það!"},
+      {"U2", IDTABLESOLINE, "Vörunúmer er skráð í sölukerfi og því má ekki fella það!"},
+      {"U5", -1, "Vörunúmer á sér hreyfingar og því má ekki fella það!"},
+  };
+  for (const Case& c : cases) {
+    AddItem(c.Item);
+    if (c.TableId > 0) AddRowNaming(c.TableId, c.Item);
+    if (c.TableId < 0) {
+      _TTableInItemWarehouse rows(db_.get());
+      rows.Open();
+      rows.SetIndexNumber(1);
+      rows.SetRange({Variant(c.Item)});
+      rows.First();
+      ASSERT_FALSE(rows.Eof());
+      rows.Edit();
+      rows.FieldByNameZv("QuantityOnBackOrders")->SetAsFloat(2);
+      rows.Post();
+    }
+    const std::string renamed = std::string(c.Item) + "N";
+    std::string reason;
+    try {
+      Edit(c.Item, [&](InItemObject& o) { o.ItemCode->SetAsString(renamed); });
+    } catch (const EzvDatabaseError& e) {
+      reason = e.Message;
+    }
+    // The engine names the table before the message.
+    EXPECT_EQ(reason.empty(), *c.Reason == 0) << c.Item;
+    EXPECT_TRUE(reason.ends_with(c.Reason)) << c.Item << ": " << reason;
+    EXPECT_EQ(ItemCodeExists(*db_, renamed, false), *c.Reason == 0) << c.Item;
+    EXPECT_EQ(ItemCodeExists(*db_, c.Item, false), *c.Reason != 0) << c.Item;
+  }
+  // Other changes of an item in use are posted as before.
+  Edit("U1", [](InItemObject& o) { o.Description->SetAsString("Breytt"); });
+}
+
 }  // namespace
 }  // namespace zv::testing

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "engine/table_ids.h"
@@ -20,6 +21,7 @@
 #include "tables/in/bom_fabricate.h"
 #include "tables/in/bom_helpers.h"
 #include "tables/in/bom_line.h"
+#include "tables/in/in_trans.h"
 #include "tables/in/production_journals.h"
 #include "tables/in/production_plans.h"
 #include "tables/in/production_queries.h"
@@ -505,6 +507,59 @@ TEST_F(ProductionWorld, DeletingAJournalLineKeepsTheRunsPostedRows) {
   EXPECT_EQ(kept, std::vector<int32_t>{1});
   EXPECT_FALSE(HasGeMemo(*db_, IDTABLEINBOMJOURNALLINE, lineId, 100, 0));
   EXPECT_DOUBLE_EQ(InBomTotalInProduction(*db_, "U1", false), 0) << "its final products went with it";
+}
+
+// A journal line's run takes its components through the fabrication rows: posted again, lowered
+// or raised, a batch component's row gives its own takes back first and keeps them when its
+// quantity stays; the batch stock always equals its transactions.
+TEST_F(ProductionWorld, AJournalRunsBatchComponentKeepsOrResplitsItsOwnTakes) {
+  constexpr int32_t kRun = 2;
+  db_->SetGeCtrlNumber(24805, 1);  // batches in use
+  AddBatch("L1", "B1", Day(2030, 1, 1));
+  AddBatch("L1", "B2", Day(2031, 1, 1));
+  Post(Row{.Origin = 5, .Seq = 91, .Item = "L1", .Quantity = 3, .Batch = "B1", .CostPrice = 6});
+  Post(Row{.Origin = 5, .Seq = 92, .Item = "L1", .Quantity = 5, .Batch = "B2", .CostPrice = 6});
+  _TTableInBOMJournalLine jlines(db_.get());
+  jlines.Open();
+  jlines.SetIndexNumber(2);
+  ASSERT_TRUE(jlines.Findkey({Variant("UPP1")}));
+  jlines.Edit();
+  jlines.Obj().FabricationNumber->SetAsInteger(kRun);
+  jlines.Post();
+
+  _TTableInBOMFabricateItems rows(db_.get());
+  rows.Open();
+  double cost = 0;
+  rows.MakeFabricateItems(_cbSOSalesOrder, "U1", "L1", kRun, 1, jlines.Obj().HeadId->AsInteger(),
+                          jlines.Obj().LineId->AsInteger(), Day(2024, 5, 2), "BG1", "FB1", -8, cost, 0, false, 0);
+  auto takes = [&] {
+    std::map<std::string, double> byBatch;
+    _TTableINTrans t(db_.get());
+    t.Open();
+    for (t.First(); !t.Eof(); t.Next())
+      if (t.Obj().Origin->AsInteger() == kInTransOriginFabrication && t.Obj().HeadId->AsInteger() == kRun)
+        byBatch[t.Obj().BatchNumber->AsString()] += t.Obj().Quantity->AsFloat();
+    for (const char* batch : {"B1", "B2"}) {
+      const double received = std::string(batch) == "B1" ? 3 : 5;
+      EXPECT_DOUBLE_EQ(BatchStock("L1", batch, "BG1"), received + byBatch[batch]) << batch;
+    }
+    return byBatch;
+  };
+  EXPECT_EQ(takes(), (std::map<std::string, double>{{"B1", -3}, {"B2", -5}}));
+  auto repost = [&](double used) {
+    rows.SetIndexNumber(2);
+    ASSERT_TRUE(rows.Findkey({Variant(kRun), Variant(1)}));
+    rows.Edit();
+    rows.Obj().UsedQuantity->SetAsFloat(used);
+    rows.Post();
+  };
+  repost(6);  // every batch was taken: lowered, the row's own takes make room
+  EXPECT_EQ(takes(), (std::map<std::string, double>{{"B1", -3}, {"B2", -3}}));
+  repost(6);  // unchanged: the takes stay where they are
+  EXPECT_EQ(takes(), (std::map<std::string, double>{{"B1", -3}, {"B2", -3}}));
+  repost(8);
+  EXPECT_EQ(takes(), (std::map<std::string, double>{{"B1", -3}, {"B2", -5}}));
+  EXPECT_DOUBLE_EQ(Stock("L1", "BG1"), 0);
 }
 
 using FabricationBatchProcesses = testing_company::CompanyProcesses;

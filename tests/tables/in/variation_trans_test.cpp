@@ -238,6 +238,41 @@ TEST_F(VariationWorld, RowsShowTheDocumentLineTheyBelongTo) {
       l->Post();
     }
   }
+  // An open transfer journal and a posted count journal, one line each.
+  int32_t journals[2] = {0, 0};
+  int32_t journalLines[2] = {0, 0};
+  const int32_t journalHeadTables[2] = {IDTABLEINJOURNALHEAD, IDTABLEINPOSTEDJOURNALHEAD};
+  const int32_t journalLineTables[2] = {IDTABLEINJOURNALLINE, IDTABLEINPOSTEDJOURNALLINE};
+  for (int i = 0; i < 2; ++i) {
+    std::unique_ptr<TzvTable> h, l;
+    CreateOpenTable(db_.get(), h, journalHeadTables[i]);
+    h->Insert();
+    h->FieldByNameZv("InventoryCode")->SetAsInteger(i == 0 ? 1 : 3);
+    h->Post();
+    journals[i] = h->FieldByNameZv("RecordId")->AsInteger();
+    CreateOpenTable(db_.get(), l, journalLineTables[i]);
+    l->Insert();
+    l->FieldByNameZv("HeadId")->SetAsInteger(journals[i]);
+    l->FieldByNameZv("SequenceNumber")->SetAsInteger(1);
+    TzvField* filler = l->FieldByNameZv("FixedFiller");
+    std::vector<uint8_t> bytes = filler->ReadBytes();
+    TzvHeadLineFixedFillerRec rec{};
+    rec.LineFixedSeqNumber = 5;
+    std::memcpy(bytes.data(), &rec, sizeof rec);
+    filler->WriteBytes(bytes.data());
+    l->FieldByNameZv("ItemCode")->SetAsString("V1");
+    l->FieldByNameZv("Text")->SetAsString("Flutt");
+    l->FieldByNameZv("Warehouse")->SetAsString("BG1");
+    l->FieldByNameZv("JournalDate")->SetAsDate(Day(2024, 4, 2));
+    l->FieldByNameZv("PurchasePrice")->SetAsFloat(8);
+    l->FieldByNameZv("CostPrice")->SetAsFloat(12);
+    l->FieldByNameZv("Qantity")->SetAsFloat(2);
+    l->Post();
+    std::vector<uint8_t> stored = l->FieldByNameZv("FixedFiller")->ReadBytes();
+    std::memcpy(&rec, stored.data(), sizeof rec);
+    journalLines[i] = static_cast<int32_t>(rec.LineFixedSeqNumber);
+  }
+
   _TTableINVariationTrans t(db_.get());
   t.Open();
   auto add = [&](int32_t master, int32_t rec, int32_t line) {
@@ -254,8 +289,10 @@ TEST_F(VariationWorld, RowsShowTheDocumentLineTheyBelongTo) {
   add(IDTABLESOHEAD, heads[0], 7);
   add(IDTABLESOPOSTEDHEAD, heads[1], 7);
   add(IDTABLESOHEAD, heads[0], 99);  // a line the head does not have
-  add(IDTABLEINJOURNALHEAD, 1, 1);   // no journal tables: no document
+  add(IDTABLEINJOURNALHEAD, 99, 1);  // a journal that does not exist: no document
   add(IDTABLEPOPOSTEDJHEAD, 1, 1);
+  add(IDTABLEINJOURNALHEAD, journals[0], journalLines[0]);
+  add(IDTABLEINPOSTEDJOURNALHEAD, journals[1], journalLines[1]);
 
   struct Case {
     int32_t Master, Rec, Line;
@@ -269,8 +306,11 @@ TEST_F(VariationWorld, RowsShowTheDocumentLineTheyBelongTo) {
       {IDTABLESOHEAD, heads[0], 7, 2, 2, "V1", "Peysa", 10, 30, 45, 2},
       {IDTABLESOPOSTEDHEAD, heads[1], 7, 1, 2, "V1", "Peysa", 10, 30, 45, 2},
       {IDTABLESOHEAD, heads[0], 99, 0, 17, "", "", 0, 0, 0, 0},
-      {IDTABLEINJOURNALHEAD, 1, 1, 0, 17, "", "", 0, 0, 0, 0},
+      {IDTABLEINJOURNALHEAD, 99, 1, 0, 17, "", "", 0, 0, 0, 0},
       {IDTABLEPOPOSTEDJHEAD, 1, 1, 12, 17, "", "", 0, 0, 0, 0},
+      // A transfer journal's open line and a count journal's posted line.
+      {IDTABLEINJOURNALHEAD, journals[0], journalLines[0], 8, 43, "V1", "Flutt", 12, 24, 0, 2},
+      {IDTABLEINPOSTEDJOURNALHEAD, journals[1], journalLines[1], 10, 5, "V1", "Flutt", 12, 24, 0, 2},
   };
   // Off by default: nothing is read.
   t.SetIndexNumber(1);
@@ -290,6 +330,10 @@ TEST_F(VariationWorld, RowsShowTheDocumentLineTheyBelongTo) {
     EXPECT_EQ(t.Lookup("LookupCostAmount")->AsFloat(), c.CostAmount);
     EXPECT_EQ(t.Lookup("LookupSalesAmount")->AsFloat(), c.Sales);
     EXPECT_EQ(t.Lookup("LookupInventOnHand")->AsFloat(), c.OnHand);
+    if (c.Master == IDTABLEINPOSTEDJOURNALHEAD) {
+      EXPECT_EQ(t.Lookup("LookupPurchasePrice")->AsFloat(), 8);
+      EXPECT_EQ(t.Lookup("LookupDate")->AsDate(), Day(2024, 4, 2));
+    }
   }
   EXPECT_EQ(t.Lookup("LookupDate")->DisplayLabel(), "Dagsetning");
 }

@@ -106,7 +106,14 @@ TEST(TablesInstallation, DemoDataDependsOnTheSeedAlone) {
   EXPECT_NE(contents.find("GE-TRANS"), std::string::npos);
   EXPECT_NE(contents.find("Samstæða"), std::string::npos);
   EXPECT_NE(contents.find("Anna Sigurðardóttir"), std::string::npos);
-
+  // Folders from the settings file end in a backslash: joined with a name they make no folder
+  // whose name holds one.
+  int entries = 0;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(a)) {
+    ++entries;
+    EXPECT_EQ(e.path().filename().string().find('\\'), std::string::npos) << e.path();
+  }
+  EXPECT_GT(entries, 100);
 
   // A second making over the same folder replaces what was there .
   MakeInstallation({a, {}, true, 8});
