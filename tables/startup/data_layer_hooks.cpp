@@ -3,7 +3,9 @@
 // (an interface source of the target), so the static linker cannot drop it and no main has to
 // remember a call.
 #include "engine/table_registry.h"
+#include "links/evatic_database.h"
 #include "links/ws_icelandic_online_banking.h"
+#include "tables/ar/ar_higher_hooks.h"
 #include "tables/modules.h"
 
 namespace zv {
@@ -13,9 +15,12 @@ namespace {
 // The modules' hooks of the facade core are in place before any database is made. The online-banking
 // standard's message types are registered here, before any other work, so that the SOAP
 // client's registry is only read afterwards.
+// The item receivers' outside link is the bank link's, which ranks above the receivables.
+std::unique_ptr<TzvExternalDatabase> MakeItemReceiverLink() { return std::make_unique<TEvaticDatabase>(); }
+
 [[maybe_unused]] const bool kInstalled =
     (SetTableClassRegistrationHook(&RegisterDataLayerTableClasses), InstallDataLayerModules(),
-     iobs::RegisterTypes(), true);
+     gMakeItemReceiverLink.Fill(&MakeItemReceiverLink), iobs::RegisterTypes(), true);
 
 }  // namespace
 }  // namespace zv
