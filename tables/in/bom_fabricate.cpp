@@ -5,6 +5,7 @@
 #include "dataset/variant.h"
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
@@ -232,9 +233,11 @@ void _TTableInBOMFabricateItems::DoFieldChange(TzvField& field) {
     CostStep();
   } else if (&field == o.UsedQuantity) {
     if (State() == dsEdit) {
-      TDataSetState saved = SetTempState(dsOldValue);
+      TzvTableState oldValues;
+      const TDataSetState saved = SetTempState(dsOldValue);
+      oldValues.OnExit([this, saved] { RestoreState(saved); });
       const double old = o.UsedQuantity->AsFloat();
-      RestoreState(saved);
+      oldValues.Restore();
       if (!IsZero(old)) {
         double ratio = o.UsedQuantity->AsFloat() / old;
         if (ratio == 0) ratio = 1;
@@ -452,9 +455,11 @@ void _TTableInBOMFabricateItems::UpdateWarehouseTable(double delta) {
   if (warehouse.empty()) {
     bool takeDefault = !InWarehouseVisible(db);
     if (!takeDefault && State() == dsEdit) {
-      TDataSetState saved = SetTempState(dsOldValue);
+      TzvTableState oldValues;
+      const TDataSetState saved = SetTempState(dsOldValue);
+      oldValues.OnExit([this, saved] { RestoreState(saved); });
       takeDefault = o.Warehouse->AsString().empty();
-      RestoreState(saved);
+      oldValues.Restore();
     }
     if (takeDefault) warehouse = GetDefaultWareHouse(db);
   }
@@ -479,9 +484,11 @@ void _TTableInBOMFabricateItems::InternalPost() {
       o.SequenceNumber->SetAsInteger(o.FabricationSequenceNumber->AsInteger());
     double delta = o.UsedQuantity->AsFloat();
     if (State() == dsEdit) {
-      TDataSetState saved = SetTempState(dsOldValue);
+      TzvTableState oldValues;
+      const TDataSetState saved = SetTempState(dsOldValue);
+      oldValues.OnExit([this, saved] { RestoreState(saved); });
       delta -= o.UsedQuantity->AsFloat();
-      RestoreState(saved);
+      oldValues.Restore();
     }
     PostToInTrans(fPostReference);
     UpdateWarehouseTable(delta);
