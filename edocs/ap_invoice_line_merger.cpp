@@ -12,6 +12,7 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
+#include "foundation/ascii_text.h"
 #include "foundation/date_format.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
@@ -39,16 +40,11 @@ constexpr int32_t kExpensesTextString = 4;  // "AP-IREXPENSESTEXT"
 constexpr int32_t kTaxTypeIn = 0;           // _cbIn
 constexpr size_t kMaxText = 255;
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return s;
-}
 
 // Replaces every occurrence of token, ignoring case.
 std::string ReplaceIgnoringCase(const std::string& text, const std::string& token, const std::string& value) {
   std::string out;
-  const std::string lowerText = Lower(text), lowerToken = Lower(token);
+  const std::string lowerText = AsciiLower(text), lowerToken = AsciiLower(token);
   size_t from = 0;
   for (size_t at = lowerText.find(lowerToken); at != std::string::npos; at = lowerText.find(lowerToken, from)) {
     out += text.substr(from, at - from) + value;
@@ -206,7 +202,7 @@ double TBDocsApInvoiceHelper::GetTaxPercentByTaxCode(const std::string& bDocsTax
   if (fTaxPercentList.size() < 2)
     throw Exception(zvFormatString("Finn ekki virðisaukaskattsflokka í gildi fyrir %s",
                                    {FormatDateTime("dd.mm.yyyy", PervasiveDateToDate(invoiceDate))}, 3043186));
-  const std::string code = Lower(_BOff_(bDocsTaxCode));
+  const std::string code = AsciiLower(_BOff_(bDocsTaxCode));
   if (code == "s") return fTaxPercentList.back();
   if (code == "aa") return fTaxPercentList[fTaxPercentList.size() - 2];
   return 0;

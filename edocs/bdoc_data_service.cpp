@@ -12,6 +12,7 @@
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
+#include "foundation/ascii_text.h"
 #include "foundation/date_time.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
@@ -51,14 +52,9 @@ constexpr std::array<const char*, 9> kActions = {"SubmitInvoice",   "CorrectWith
 constexpr std::array<const char*, 8> kStatuses = {"Received", "Delivered",          "Processed", "Failed",
                                                   "Pending delivery", "Pending processing", "Logged", "Not set"};
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return s;
-}
 
 bool ContainsIgnoringCase(const std::string& text, const std::string& part) {
-  return Lower(text).find(Lower(part)) != std::string::npos;
+  return AsciiLower(text).find(AsciiLower(part)) != std::string::npos;
 }
 
 std::string Str(TzvTable& t, const char* field) { return t.FieldByNameZv(field)->AsString(); }
@@ -206,7 +202,7 @@ void TBDOCzvDataService::InsertTransactionIdentifier(const std::string& theCusto
 
 std::unique_ptr<TProfileIdentifierModel> TBDOCzvDataService::GetPreferredProfileIdentifier(
     const std::string& theCustomerNumber, int32_t theTransactionGroupIdentifier, bool ignoreTimeToLive) {
-  const std::string group = Lower(GetComboValuesByKey(kTransGroupsCombo, theTransactionGroupIdentifier));
+  const std::string group = AsciiLower(GetComboValuesByKey(kTransGroupsCombo, theTransactionGroupIdentifier));
   const double limit = ignoreTimeToLive ? 0 : LocalNow() - 1.0;
   const std::vector<TProfileIdentifierModel> rows = GetCompanyIdentifiers(theCustomerNumber, limit);
   if (rows.empty()) return nullptr;
@@ -214,7 +210,7 @@ std::unique_ptr<TProfileIdentifierModel> TBDOCzvDataService::GetPreferredProfile
                                                            "bii04:ver1.0", "profile5",     "profile4"};
   std::array<const TProfileIdentifierModel*, 6> match{};
   for (const TProfileIdentifierModel& row : rows) {
-    if (Lower(row.FTransactionGroupIdentifier) != group) continue;
+    if (AsciiLower(row.FTransactionGroupIdentifier) != group) continue;
     for (size_t p = 0; p < kPatterns.size(); ++p)
       if (match[p] == nullptr && ContainsIgnoringCase(row.FTransactionIdentifier, kPatterns[p])) match[p] = &row;
   }
@@ -241,7 +237,7 @@ void TBDOCzvDataService::DeleteIdentifiersByCustomer(const std::string& theCusto
     t.First();
     while (!t.Eof()) {
       const std::string group = Str(t, "TransactionIdentifier2");
-      if (Lower(group) == Lower(transactionGroupIdentifier) || _BOff_(group).empty())
+      if (AsciiLower(group) == AsciiLower(transactionGroupIdentifier) || _BOff_(group).empty())
         t.Delete();
       else
         t.Next();

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "facade/default_database.h"
+#include "foundation/ascii_text.h"
 #include "foundation/date_time.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
@@ -36,11 +37,6 @@ auto Converting(const char* operation, F&& convert) -> decltype(convert()) {
   }
 }
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return s;
-}
 
 // Cuts to at most n bytes without splitting a UTF-8 sequence.
 std::string CutBytes(const std::string& s, size_t n) {
@@ -197,7 +193,7 @@ std::vector<TBDOCAttachInfo> TBDocsService::GetAttachmentsFromBDOC(const std::st
     if (!ref.GetHasEmbeddedDocument()) continue;
     std::string name = ref.GetFileName().empty() ? id : ref.GetFileName();
     name = SafeAttachmentName(name, count);
-    const std::string mime = Lower(_BOff_(ref.GetMimeCode()));
+    const std::string mime = AsciiLower(_BOff_(ref.GetMimeCode()));
     if (FileNameExtension(name).empty()) {
       if (mime == "image/jpeg") name = Format("%s.jpg", {name});
       if (mime == "application/pdf") name = Format("%s.pdf", {name});
@@ -246,7 +242,7 @@ std::vector<std::string> TBDocsService::GetExternalDocReference(const IzvBDocsIn
     if (!ref.GetHasExternalReference()) continue;
     const std::string uri = ref.GetURI();
     uris.push_back(uri);
-    const std::string scheme = Lower(uri.substr(0, uri.find(':')));
+    const std::string scheme = AsciiLower(uri.substr(0, uri.find(':')));
     if (uri.find(':') == std::string::npos || (scheme != "http" && scheme != "https")) {
       if (OnLog) OnLog(Format("External reference not written, scheme not allowed: %s", {uri}));
       continue;

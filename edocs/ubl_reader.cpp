@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "foundation/ascii_text.h"
+#include "foundation/base64.h"
+#include "foundation/date_calendar.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
 
@@ -289,11 +292,8 @@ std::string DateToSeconds(const std::string& text, const char* element) {
     return true;
   };
   int y = 0, m = 0, d = 0;
-  const bool shaped = text.size() >= 10 && text[4] == '-' && text[7] == '-' && digits(0, 4, y) &&
-                      digits(5, 2, m) && digits(8, 2, d) && m >= 1 && m <= 12;
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (!shaped || d < 1 || d > kDays[m - 1] + (m == 2 && leap ? 1 : 0))
+  if (text.size() < 10 || text[4] != '-' || text[7] != '-' || !digits(0, 4, y) || !digits(5, 2, m) ||
+      !digits(8, 2, d) || !IsCalendarDate(y, m, d))
     throw Exception(Format("Invalid date in %s: %s", {std::string(element), text}));
   return std::to_string(DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)) * 86400);
 }
@@ -356,15 +356,6 @@ std::shared_ptr<TzvUblNode> ReadNode(const pugi::xml_node& element, TzvUblScope 
   return node;
 }
 
-int Base64Value(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
-}
-
 }  // namespace
 
 bool UblTextHasDoctype(std::string_view xml) {
@@ -372,50 +363,13 @@ bool UblTextHasDoctype(std::string_view xml) {
   // refused too, which costs nothing for a real document.
   for (size_t i = 0; i + 9 <= xml.size(); ++i) {
     if (xml[i] != '<' || xml[i + 1] != '!') continue;
-    std::string word(xml.substr(i + 2, 7));
-    for (char& c : word) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-    if (word == "DOCTYPE") return true;
+    if (AsciiUpper(xml.substr(i + 2, 7)) == "DOCTYPE") return true;
   }
   return false;
 }
 
 std::string DecodeBase64Strict(std::string_view text, size_t maxBytes) {
-  std::string clean;
-  clean.reserve(text.size());
-  for (char c : text) {
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
-    clean.push_back(c);
-  }
-  if (clean.size() % 4 != 0) throw Exception("Base64 content has a wrong length");
-  if (clean.size() / 4 * 3 > maxBytes + 2) throw Exception("Embedded document is too large");
-  std::string out;
-  out.reserve(clean.size() / 4 * 3);
-  for (size_t i = 0; i < clean.size(); i += 4) {
-    const bool last = i + 4 == clean.size();
-    int v[4];
-    int pad = 0;
-    for (int k = 0; k < 4; ++k) {
-      const char c = clean[i + static_cast<size_t>(k)];
-      if (c == '=' && last && k >= 2) {
-        ++pad;
-        v[k] = 0;
-        continue;
-      }
-      if (pad > 0) throw Exception("Base64 content has padding inside");
-      v[k] = Base64Value(c);
-      if (v[k] < 0) throw Exception("Base64 content has a character outside its alphabet");
-    }
-    const uint32_t n = (static_cast<uint32_t>(v[0]) << 18) | (static_cast<uint32_t>(v[1]) << 12) |
-                       (static_cast<uint32_t>(v[2]) << 6) | static_cast<uint32_t>(v[3]);
-    out.push_back(static_cast<char>(n >> 16));
-    if (pad < 2) out.push_back(static_cast<char>((n >> 8) & 0xFF));
-    if (pad < 1) out.push_back(static_cast<char>(n & 0xFF));
-    // Bits beyond the last byte must be zero, or two texts would decode alike.
-    if ((pad == 1 && (n & 0xFF) != 0) || (pad == 2 && (n & 0xFFFF) != 0))
-      throw Exception("Base64 content has stray bits");
-  }
-  if (out.size() > maxBytes) throw Exception("Embedded document is too large");
-  return out;
+  return DecodeBase64(text, maxBytes, "Embedded document is too large");
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "engine/database_table.h"
 #include "engine/db_error.h"
 #include "engine/table_registry.h"
+#include "engine/table_state.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
 #include "foundation/log_session.h"
@@ -234,22 +235,19 @@ void TzvDatabase::Rollback() {
   Finally pop([&] { PopTransactionInfoStack(company, fClientID, top); });
   if (!top.Began) return;
   int16_t status;
-  // The hook runs on every way out, but not from a destructor: a hook may raise (a lock it
-  // cannot free), and that error must reach the caller instead of ending the process.
-  try {
+  // The hook runs on every way out. A hook may raise (a lock it cannot free): on a normal way
+  // out that error reaches the caller; after an error of the abort, the abort's error stands.
+  {
+    TzvTableState hook;
+    hook.OnExit([this] {
+      if (OnRollbackTransaction) OnRollbackTransaction(*this);
+    });
     status = TransactionCall(rmop::AbortTransaction, fClientID);
     if (status == 0) {
       for (TzvDatabaseTable* table : std::vector<TzvDatabaseTable*>(fDataSets))
         if (table->CancelOnPostExceptions()) table->CancelForDatabase();
     }
-  } catch (...) {
-    try {
-      if (OnRollbackTransaction) OnRollbackTransaction(*this);
-    } catch (...) {
-    }
-    throw;
   }
-  if (OnRollbackTransaction) OnRollbackTransaction(*this);
   if (status != 0) DbError("Error in rollback (%d).", {status}, status);
 }
 

@@ -2,6 +2,7 @@
 #include "engine/db_parser.h"
 
 #include "dataset/field.h"
+#include "engine/table_state.h"
 #include "foundation/convert.h"
 #include "foundation/date_entry.h"
 #include "foundation/date_time.h"
@@ -415,12 +416,11 @@ private:
 
 bool ParseExpressionInto(std::string_view text, TExpression& expression) {
   expression.Clear();
-  try {
-    FilterGrammar(text, expression).Run();
-  } catch (...) {
-    expression.Clear();
-    throw;
-  }
+  // An expression that fails to parse is left empty, not half built.
+  TzvTableState failing;
+  failing.OnExit([&expression] { expression.Clear(); });
+  FilterGrammar(text, expression).Run();
+  failing.KeepChanges();
   return expression.Root()->LeftChild != nullptr;
 }
 

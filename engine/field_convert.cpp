@@ -9,6 +9,7 @@
 
 #include "engine/field_host.h"
 #include "engine/field_support.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "foundation/date_time.h"
 #include "foundation/exception.h"
@@ -674,13 +675,9 @@ void WriteFiller(TzvField& f, const void* rec, size_t size) {
   TzvFieldHost* h = f.Host();
   bool old = h ? h->InFieldChange() : false;
   if (h) h->SetInFieldChange(true);
-  try {
-    f.WriteBytes(b.data());
-  } catch (...) {
-    if (h) h->SetInFieldChange(old);
-    throw;
-  }
-  if (h) h->SetInFieldChange(old);
+  TzvTableState flag;
+  flag.OnExit([&] { if (h) h->SetInFieldChange(old); });
+  f.WriteBytes(b.data());
 }
 
 bool FillerType(const TzvField& f, bool onlyU8) {
@@ -849,28 +846,17 @@ void TzvField::SetAsVariant(const Variant& v) {
 }
 
 Variant TzvField::GetRawValue() {
-  bool old = ConvertVariant;
-  ConvertVariant = false;
-  try {
-    Variant v = GetAsVariant();
-    ConvertVariant = old;
-    return v;
-  } catch (...) {
-    ConvertVariant = old;
-    throw;
-  }
+  TzvTableState raw;
+  raw.Switch(ConvertVariant, false);
+  return GetAsVariant();
 }
 
 void TzvField::SetRawValue(const Variant& value) {
   bool old = ConvertVariant;
   ConvertVariant = false;
-  try {
-    SetAsVariant(value);
-  } catch (...) {
-    ConvertVariant = old;
-    throw;
-  }
-  ConvertVariant = old;
+  TzvTableState raw;
+  raw.OnExit([&] { ConvertVariant = old; });
+  SetAsVariant(value);
 }
 
 namespace {

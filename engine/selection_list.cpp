@@ -5,6 +5,7 @@
 #include <climits>
 #include <stdexcept>
 
+#include "engine/table_state.h"
 #include "foundation/convert.h"
 #include "foundation/date_entry.h"
 #include "foundation/format.h"
@@ -110,7 +111,9 @@ void TSelectionList::SetSelection(std::string_view value, TSelectionValueType va
   value_.clear();
   valueType_ = valueType;
   rightjust_ = rightJust;
-  try {
+  {
+    TzvTableState failing;
+    failing.OnExit([this] { list_.clear(); });
     std::string fromPart, toPart;
     bool ranged = false;
     auto finish = [&](bool last) {
@@ -141,9 +144,7 @@ void TSelectionList::SetSelection(std::string_view value, TSelectionValueType va
       }
     }
     finish(true);
-  } catch (...) {
-    list_.clear();
-    throw;
+    failing.KeepChanges();
   }
   std::stable_sort(list_.begin(), list_.end(), [this](const auto& a, const auto& b) {
     if (a->SkipItem != b->SkipItem) return !a->SkipItem;

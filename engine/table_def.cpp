@@ -8,6 +8,7 @@
 #include "engine/table_field_manager.h"
 #include "engine/db_error.h"
 #include "engine/table_field_manager.h"
+#include "foundation/ascii_text.h"
 #include "foundation/critical_section.h"
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
@@ -172,10 +173,7 @@ void TTableTabFiler::Add(const std::string& displayLabel, int32_t displayWidth, 
   if (Trimmed(fieldName).empty() || fieldSize == 0) return;
   auto d = std::make_unique<TTableTabFieldDef>();
   if (displayLabel == fieldName) {
-    std::string rest = fieldName.substr(1, 255);
-    for (char& c : rest)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    d->DisplayLabel = fieldName.substr(0, 1) + rest;
+    d->DisplayLabel = fieldName.substr(0, 1) + AsciiLower(fieldName.substr(1, 255));
   } else {
     d->DisplayLabel = displayLabel;
   }

@@ -5,6 +5,7 @@
 #include "engine/record_object.h"
 #include "engine/record_manager_call.h"
 #include "engine/table_registry.h"
+#include "engine/table_state.h"
 #include "engine/zv_table.h"
 
 namespace zv {
@@ -77,19 +78,14 @@ void CheckMasterId(int32_t id, TzvTable& table) {
   const bool afterScroll = table.DisableDoAfterScroll();
   table.DisableControls();
   table.SetDisableDoAfterScroll(true);
-  auto restore = [&] {
+  TzvTableState positioning;
+  positioning.OnExit([&] {
     table.SetIndexNumber(index);
     table.SetDisableDoAfterScroll(afterScroll);
     table.EnableControls();
-  };
-  try {
-    table.SetIndexNumber(0);
-    table.Findkey({Variant(id)});
-  } catch (...) {
-    restore();
-    throw;
-  }
-  restore();
+  });
+  table.SetIndexNumber(0);
+  table.Findkey({Variant(id)});
 }
 
 }  // namespace zv

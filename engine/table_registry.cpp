@@ -12,6 +12,7 @@
 
 #include "engine/dictionary_table_classes.h"
 #include "engine/table_registry_rows.h"
+#include "foundation/ascii_text.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
 #include "foundation/link_keys.h"
@@ -116,8 +117,6 @@ int FindRow(int32_t tableId) {
   return it->second;
 }
 
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 }  // namespace
 
 int TableRegistryCount() { return static_cast<int>(Rows().size()); }
@@ -183,9 +182,7 @@ int32_t FileNameToIdTableCons(std::string_view fileName) {
   if (slash != std::string_view::npos) fileName.remove_prefix(slash + 1);
   size_t dot = fileName.rfind('.');
   if (dot != std::string_view::npos) fileName = fileName.substr(0, dot);
-  std::string stem;
-  stem.reserve(fileName.size());
-  for (char c : fileName) stem.push_back(AsciiUpper(c));
+  std::string stem = AsciiUpper(fileName);
   // GEDIM3 was the older name of the funds file.
   if (stem == "GEDIM3") stem = "DOFUNDS";
   for (const TableRegistryRow* row : Rows())

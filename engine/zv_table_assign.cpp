@@ -9,6 +9,7 @@
 
 #include "engine/db_error.h"
 #include "engine/record_object.h"
+#include "engine/table_state.h"
 #include "engine/value_object.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
@@ -363,7 +364,10 @@ void TzvTable::AssignValueLine(const std::string& valueList, const std::vector<T
 }
 
 bool TzvTable::InsertEditFieldsValues(const std::string& valueList, bool doEdit) {
-  try {
+  {
+    // A row that fails half-way is cancelled.
+    TzvTableState failing;
+    failing.OnExit([this] { Cancel(); });
     Insert();
     AssignValueLine(valueList, fSemiCommaFieldList);
     std::vector<Variant> keyValues;
@@ -385,9 +389,7 @@ bool TzvTable::InsertEditFieldsValues(const std::string& valueList, bool doEdit)
     if (fSemiCommaNewFieldList) AssignValueLine(valueList, *fSemiCommaNewFieldList);
     if (State() == dsInsert) ClearFixedFieldsBeforeInsert(false);
     Post();
-  } catch (...) {
-    Cancel();
-    throw;
+    failing.KeepChanges();
   }
   return true;
 }

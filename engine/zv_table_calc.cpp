@@ -6,6 +6,7 @@
 
 #include "engine/db_error.h"
 #include "engine/field_data_type.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "foundation/date_calendar.h"
@@ -153,27 +154,20 @@ void TzvTable::CalculateFields(TRecordBuffer buffer) {
     }
   }
   CalculateBalance(buffer);
-  try {
-    if (!fInDoOnNewRecord) {
-      TDataSet::CalculateFields(buffer);
-      if (OnCalcField || OnCalcAllFields) {
-        fInDoFieldChange = true;
-        try {
-          if (OnCalcField)
-            for (const auto& f : fCalcFields) OnCalcField(*this, *f);
-          if (OnCalcAllFields) OnCalcAllFields(*this);
-        } catch (...) {
-          fInDoFieldChange = false;
-          throw;
-        }
-        fInDoFieldChange = false;
-      }
+  // The lookup fields are calculated however the calculated fields end.
+  TzvTableState lookups;
+  lookups.OnExit([&] { CalculateLookups(buffer); });
+  if (!fInDoOnNewRecord) {
+    TDataSet::CalculateFields(buffer);
+    if (OnCalcField || OnCalcAllFields) {
+      fInDoFieldChange = true;
+      TzvTableState flag;
+      flag.OnExit([&] { fInDoFieldChange = false; });
+      if (OnCalcField)
+        for (const auto& f : fCalcFields) OnCalcField(*this, *f);
+      if (OnCalcAllFields) OnCalcAllFields(*this);
     }
-  } catch (...) {
-    CalculateLookups(buffer);
-    throw;
   }
-  CalculateLookups(buffer);
 }
 
 void TzvTable::PutCalcInteger(uint8_t* buffer, TzvField& field, int32_t value) {
@@ -284,13 +278,9 @@ bool TzvTable::CheckFieldDataWrite(TField& field, const void* buffer) {
 void TzvTable::FieldChanged(TzvField& field) {
   if (Destroying() || fInDoFieldChange || !OnFieldChange) return;
   fInDoFieldChange = true;
-  try {
-    OnFieldChange(*this, field);
-  } catch (...) {
-    fInDoFieldChange = false;
-    throw;
-  }
-  fInDoFieldChange = false;
+  TzvTableState state;
+  state.OnExit([&] { fInDoFieldChange = false; });
+  OnFieldChange(*this, field);
 }
 
 }  // namespace zv

@@ -5,6 +5,7 @@
 
 #include "engine/database.h"
 #include "engine/db_error.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 
@@ -165,48 +166,43 @@ void TzvTable::_myInternalFilterRecord() {
   // In the filter state the fields read the record under test, also before the first record of
   // the dataset has been taken up.
   const TDataSetState oldState = SetTempState(dsFilter);
-  auto restore = [&] {
+  TzvTableState state;
+  state.OnExit([&] {
     std::memcpy(active, saved.data(), saved.size());
     RestoreState(oldState);
-  };
-  try {
-    uint16_t count;
-    std::memcpy(&count, fReadRecordBuffer.data(), 2);
-    size_t slot = static_cast<size_t>(fExtRetRecordSize) + 6;
-    int i = 0;
-    while (i < count) {
-      int savedIndex = fCurRecIndex;
-      uint8_t savedDirection = fDirectionOfBuffer;
-      int savedCount = fBufCount;
-      fCurRecIndex = i;
-      fDirectionOfBuffer = 0;
-      fBufCount = count;
-      MakeRecBuffer(active);
-      fCurRecIndex = savedIndex;
-      fDirectionOfBuffer = savedDirection;
-      fBufCount = savedCount;
-      bool accept = true;
-      if (OnFilterRecord) {
-        OnFilterRecord(*this, accept);
-        if (accept) accept = ActiveBufferValid(false);
-      } else {
-        accept = ActiveBufferValid(true);
-      }
-      if (accept) {
-        ++i;
-        continue;
-      }
-      uint8_t* at = fReadRecordBuffer.data() + 2 + static_cast<size_t>(i) * slot;
-      uint8_t* end = fReadRecordBuffer.data() + 2 + static_cast<size_t>(count) * slot;
-      std::memmove(at, at + slot, static_cast<size_t>(end - at) - slot);
-      --count;
-      std::memcpy(fReadRecordBuffer.data(), &count, 2);
+  });
+  uint16_t count;
+  std::memcpy(&count, fReadRecordBuffer.data(), 2);
+  size_t slot = static_cast<size_t>(fExtRetRecordSize) + 6;
+  int i = 0;
+  while (i < count) {
+    int savedIndex = fCurRecIndex;
+    uint8_t savedDirection = fDirectionOfBuffer;
+    int savedCount = fBufCount;
+    fCurRecIndex = i;
+    fDirectionOfBuffer = 0;
+    fBufCount = count;
+    MakeRecBuffer(active);
+    fCurRecIndex = savedIndex;
+    fDirectionOfBuffer = savedDirection;
+    fBufCount = savedCount;
+    bool accept = true;
+    if (OnFilterRecord) {
+      OnFilterRecord(*this, accept);
+      if (accept) accept = ActiveBufferValid(false);
+    } else {
+      accept = ActiveBufferValid(true);
     }
-  } catch (...) {
-    restore();
-    throw;
+    if (accept) {
+      ++i;
+      continue;
+    }
+    uint8_t* at = fReadRecordBuffer.data() + 2 + static_cast<size_t>(i) * slot;
+    uint8_t* end = fReadRecordBuffer.data() + 2 + static_cast<size_t>(count) * slot;
+    std::memmove(at, at + slot, static_cast<size_t>(end - at) - slot);
+    --count;
+    std::memcpy(fReadRecordBuffer.data(), &count, 2);
   }
-  restore();
 }
 
 int16_t TzvTable::RetMakeExtPervasiveCall(bool useCurrent, uint16_t operation, bool singleTry) {

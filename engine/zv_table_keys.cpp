@@ -3,9 +3,11 @@
 #include <cstring>
 
 #include "engine/db_error.h"
+#include "engine/table_state.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
+
 #include "foundation/amounts.h"
 #include "foundation/text_helpers.h"
 #include "foundation/utf8.h"
@@ -200,25 +202,23 @@ void TzvTable::SetIndexNumber(int value) {
   fPrepareStartKeyEndKeyDone = false;
   if (Active()) {
     _myCheckBrowseMode();
-    uint8_t old = fIndexNumber;
-    fIndexNumber = static_cast<uint8_t>(value);
-    fSettingIndex = true;
-    try {
-      if (value < 0 || value >= IndexCount())
-        DbError("Invalid indexnumber %d in table \"%s\".", {value, DirTableName()}, dberr::InvalidIndex);
-      CreateIndexFields(false);
-      fSettingIndex = false;
-      CursorPosChanged();
-      if (fBufCount > 0 && !NoRefreshAfterIndexChange) Refresh();
-    } catch (...) {
-      fSettingIndex = false;
+    // A refused index leaves the old one, with its index fields, in place.
+    const uint8_t old = fIndexNumber;
+    TzvTableState state;
+    state.OnExit([this, old] {
       fIndexNumber = old;
-      try {
-        CreateIndexFields(false);
-      } catch (...) {
-      }
-      throw;
-    }
+      CreateIndexFields(false);
+    });
+    fIndexNumber = static_cast<uint8_t>(value);
+    state.OnExit([this] { fSettingIndex = false; });
+    fSettingIndex = true;
+    if (value < 0 || value >= IndexCount())
+      DbError("Invalid indexnumber %d in table \"%s\".", {value, DirTableName()}, dberr::InvalidIndex);
+    CreateIndexFields(false);
+    fSettingIndex = false;
+    CursorPosChanged();
+    if (fBufCount > 0 && !NoRefreshAfterIndexChange) Refresh();
+    state.KeepChanges();
   } else {
     fIndexNumber = static_cast<uint8_t>(value);
   }
@@ -387,48 +387,38 @@ void TzvTable::FindNearest(const std::vector<Variant>& keyValues, bool greater) 
     fSetKeyList.Fields(static_cast<int>(i))->SetAsVariant(keyValues[i]);
   }
   CancelRange();
+  TzvTableState state;
+  state.OnExit([this] { fFromFindNearest = false; });
   fFromFindNearest = true;
-  try {
-    GotoNearest(greater);
-  } catch (...) {
-    fFromFindNearest = false;
-    throw;
-  }
-  fFromFindNearest = false;
+  GotoNearest(greater);
 }
 
 void TzvTable::GotoNearest(bool greater) {
-  int32_t saved = fMaxReadRecordCount;
-  fMaxReadRecordCount = 5;
-  try {
-    _myCheckBrowseMode();
-    DoBeforeScroll();
-    CursorPosChanged();
-    SetKey();
-    ClearReadBuffers();
-    if (greater) {
-      _myInternalFirst(fFromFindNearest);
-      fCurRecIndex = 0;
-    } else {
-      _myInternalLast(fFromFindNearest);
-      if (fBufCount > 0) fCurRecIndex = fBufCount - 1;
-    }
-    if (fBufCount == 0) {
-      GetRightPosForSeqnumberIndex();
-    } else {
-      if (!fFromFindNearest && !fRecordInReadBuffer) {
-        TzvTableBookmark b{};
-        b.RecPtr = _myInternalBookmark();
-        InternalGotoBookmark(b.RecByteArray);
-      }
-      Resync(rmExact | rmCenter);
-      DoAfterScroll();
-    }
-  } catch (...) {
-    fMaxReadRecordCount = saved;
-    throw;
+  TzvTableState state;
+  state.Switch(fMaxReadRecordCount, 5);
+  _myCheckBrowseMode();
+  DoBeforeScroll();
+  CursorPosChanged();
+  SetKey();
+  ClearReadBuffers();
+  if (greater) {
+    _myInternalFirst(fFromFindNearest);
+    fCurRecIndex = 0;
+  } else {
+    _myInternalLast(fFromFindNearest);
+    if (fBufCount > 0) fCurRecIndex = fBufCount - 1;
   }
-  fMaxReadRecordCount = saved;
+  if (fBufCount == 0) {
+    GetRightPosForSeqnumberIndex();
+  } else {
+    if (!fFromFindNearest && !fRecordInReadBuffer) {
+      TzvTableBookmark b{};
+      b.RecPtr = _myInternalBookmark();
+      InternalGotoBookmark(b.RecByteArray);
+    }
+    Resync(rmExact | rmCenter);
+    DoAfterScroll();
+  }
 }
 
 // ---- locating by any index
@@ -512,10 +502,10 @@ bool TzvTable::Locate(const std::string& keyFields, const std::vector<Variant>& 
   if (keyValues.empty()) return false;
   _myCheckBrowseMode();
   CursorPosChanged();
-  bool disabledHere = !ControlsDisabled();
-  if (disabledHere) DisableControls();
+  TzvTableState state(*this);
+  if (!ControlsDisabled()) state.Controls();
   bool found = false;
-  try {
+  {
     TBookmark remembered = GetBookmark();
     int k = IndexForFields(keyFields, false);
     if (k >= 0) {
@@ -538,11 +528,7 @@ bool TzvTable::Locate(const std::string& keyFields, const std::vector<Variant>& 
         if (k != fIndexNumber && !remembered.empty()) TDataSet::GotoBookmark(remembered);
       }
     }
-  } catch (...) {
-    if (disabledHere) EnableControls();
-    throw;
   }
-  if (disabledHere) EnableControls();
   return found;
 }
 

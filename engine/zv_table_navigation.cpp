@@ -6,6 +6,7 @@
 
 #include "engine/database.h"
 #include "engine/db_error.h"
+#include "engine/table_state.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
@@ -348,15 +349,9 @@ void TzvTable::InternalSetToRecord(TRecordBuffer buffer) {
 }
 
 void TzvTable::GotoBookmark(const TBookmark& bookmark) {
-  int32_t saved = fMaxReadRecordCount;
-  fMaxReadRecordCount = 1;
-  try {
-    TDataSet::GotoBookmark(bookmark);
-  } catch (...) {
-    fMaxReadRecordCount = saved;
-    throw;
-  }
-  fMaxReadRecordCount = saved;
+  TzvTableState state;
+  state.Switch(fMaxReadRecordCount, 1);
+  TDataSet::GotoBookmark(bookmark);
 }
 
 bool TzvTable::BookmarkValid(const TBookmark& bookmark) {
@@ -475,7 +470,10 @@ int TzvTable::GetRecordCount() {
   if (RecordCountReturnsIsEstimated) return EstimatedRecordCount();
   CheckActive();
   int result;
-  try {
+  {
+    // A count that fails leaves 0 as the known count.
+    TzvTableState state;
+    state.OnExit([this] { fGetRecordCount = 0; });
     bool userFilter = fFiltered && fFilterList.Count() > 0;
     bool systemFilter = fSystemFiltered && fSystemFilterList.Count() > 0;
     if (!userFilter && !systemFilter && !fRangeStartActive && !fRangeEndActive && !OnFilterRecord &&
@@ -485,9 +483,7 @@ int TzvTable::GetRecordCount() {
     } else {
       result = FilteredRecordCount();
     }
-  } catch (...) {
-    fGetRecordCount = 0;
-    throw;
+    state.KeepChanges();
   }
   if (result < 0) return 0;
   fGetRecordCount = result;
@@ -507,20 +503,10 @@ int TzvTable::EstimatedRecordCount() {
 }
 
 int TzvTable::GetRealRecordCount() {
-  bool estimated = RecordCountReturnsIsEstimated, zero = RecordCountReturns0;
-  RecordCountReturnsIsEstimated = RecordCountReturns0 = false;
+  TzvTableState state;
+  state.Switch(RecordCountReturnsIsEstimated, false).Switch(RecordCountReturns0, false);
   fGetRecordCount = -1;
-  int n;
-  try {
-    n = RecordCount();
-  } catch (...) {
-    RecordCountReturnsIsEstimated = estimated;
-    RecordCountReturns0 = zero;
-    throw;
-  }
-  RecordCountReturnsIsEstimated = estimated;
-  RecordCountReturns0 = zero;
-  return n;
+  return RecordCount();
 }
 
 int TzvTable::GetRecNo() {

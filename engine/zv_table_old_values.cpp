@@ -1,4 +1,5 @@
 // The old values of the current record, read in the dataset's old-value state.
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 
@@ -8,14 +9,10 @@ std::vector<Variant> TzvTable::OldFieldValues() {
   std::vector<Variant> values;
   values.reserve(static_cast<size_t>(fInternalFieldList.Count()));
   TDataSetState saved = SetTempState(dsOldValue);
-  try {
-    for (int i = 0; i < fInternalFieldList.Count(); ++i)
-      values.push_back(fInternalFieldList.Fields(i)->AsVariant());
-  } catch (...) {
-    RestoreState(saved);
-    throw;
-  }
-  RestoreState(saved);
+  TzvTableState state;
+  state.OnExit([&] { RestoreState(saved); });
+  for (int i = 0; i < fInternalFieldList.Count(); ++i)
+    values.push_back(fInternalFieldList.Fields(i)->AsVariant());
   return values;
 }
 

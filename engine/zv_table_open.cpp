@@ -10,6 +10,7 @@
 #include "engine/external_database.h"
 #include "engine/record_file_status.h"
 #include "engine/record_object.h"
+#include "engine/table_state.h"
 #include "engine/table_utils.h"
 #include "engine/table_def.h"
 #include "engine/table_layout.h"
@@ -503,20 +504,18 @@ void TzvTable::DestroyFields() {
 
 void TzvTable::InternalClose() {
   if (!fCursorOpen) return;
-  try {
-    DestroyFields();
-    fRangeStartList.Clear();
-    fRangeEndList.Clear();
-    fRangeStartActive = fRangeEndActive = false;
-    fRangeActiveCount = 0;
-    _myInternalClose();
-  } catch (...) {
+  // The cursor counts as closed however the close ends.
+  TzvTableState closed;
+  closed.OnExit([&] {
     fCursorOpen = false;
     fGetRecordCount = -1;
-    throw;
-  }
-  fCursorOpen = false;
-  fGetRecordCount = -1;
+  });
+  DestroyFields();
+  fRangeStartList.Clear();
+  fRangeEndList.Clear();
+  fRangeStartActive = fRangeEndActive = false;
+  fRangeActiveCount = 0;
+  _myInternalClose();
 }
 
 void TzvTable::_myInternalClose() {

@@ -5,6 +5,7 @@
 
 #include "engine/database.h"
 #include "engine/db_error.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "vocabulary/combo_types_0990_9999.h"
@@ -30,14 +31,15 @@ void TzvTable::StorePost() {
 void TzvTable::Post() {
   try {
     if (!OnBeforePostError) {
-      fInPostProcess = true;
-      try {
-        StorePost();
-      } catch (...) {
-        fInPostProcess = false;
+      // A failed post leaves post mode, then, when the table asks for it, its edits.
+      TzvTableState failing;
+      failing.OnExit([this] {
         if (fCancelOnPostExceptions) Cancel();
-        throw;
-      }
+      });
+      failing.OnExit([this] { fInPostProcess = false; });
+      fInPostProcess = true;
+      StorePost();
+      failing.KeepChanges();
       fInPostProcess = false;
       return;
     }
@@ -61,26 +63,27 @@ void TzvTable::Post() {
       }
     };
     for (;;) {
+      TzvTableState failing;
+      failing.OnExit(endFailedPost);
       try {
         StorePost();
+        failing.KeepChanges();
         break;
       } catch (EDatabaseError& e) {
         auto* recordManagerError = dynamic_cast<EzvDatabaseError*>(&e);
         if (recordManagerError && recordManagerError->ErrorNumber == rmstatus::DeadLock &&
             fOnBeforePostErrorCounter == 1 && retries < 3) {
           ++retries;
+          failing.KeepChanges();
           continue;
         }
-        endFailedPost();
+        failing.Restore();
         if (fInternalPostExecuted) throw;
         TDataAction action = daFail;
         OnBeforePostError(*this, e, action);
         if (action == daFail) throw;
         if (action == daAbort) Abort();
         return;
-      } catch (...) {
-        endFailedPost();
-        throw;
       }
     }
     fInPostProcess = false;
@@ -124,63 +127,59 @@ std::string TzvTable::MakeDeadLockStr(int16_t status) {
 }
 
 void TzvTable::InternalAddRecord(TRecordBuffer buffer, bool append) {
+  TzvTableState state;
+  state.OnExit([this] { fInDoFieldChange = false; });
   fInDoFieldChange = true;
-  try {
-    int dataLength = fRecRecordSize;
-    if (fVarRec) dataLength = fRecFixedSize + (fMemoField ? fMemoField->MemoSize() : 0);
-    // A variable part cut to a prefix of itself compares equal over the new length: the
-    // record is unchanged only when the lengths agree too.
-    if (State() == dsEdit && (!fVarRec || dataLength == fRecFixedSize + fMemoSize) &&
-        std::memcmp(fReadRecordBuffer.data(), buffer, static_cast<size_t>(dataLength)) == 0) {
-      fInDoFieldChange = false;
-      return;
-    }
-    StampIt(buffer, append);
-    if (fVarRec) {
-      int memo = fMemoField ? fMemoField->MemoSize() : 0;
-      if (fBlobSize) fBlobSize->SetAsInteger(memo);
-      if (fBlobOffset) fBlobOffset->SetAsInteger(fRecFixedSize);
-    }
-    CheckRequiredFields();
-    int16_t status;
-    if (State() == dsEdit) {
-      int retries = 0;
-      for (;;) {
-        uint16_t length = static_cast<uint16_t>(dataLength);
-        status = CallPervasive(rmop::Update, fHandle, buffer, length, fKeyBuffer, fIndexNumber);
-        if ((status == rmstatus::DeadLock || status == rmstatus::Conflict) && RetryUpdateAfterConflict &&
-            retries < 3) {
-          ++retries;
-          DoReloadConflict();
-          continue;
-        }
-        break;
-      }
-      if (status != 0)
-        DbError(std::string("Update error %d in table \"%s\"") + MakeDupStr() + " " + MakeDeadLockStr(status),
-                {status, DirTableName()}, status);
-    } else {
-      uint16_t length = static_cast<uint16_t>(dataLength);
-      status = InsertNewRecord(buffer, length, append);
-      if (status != 0)
-        DbError(std::string("Insert error %d in table \"%s\"") + MakeDupStr() + " " + MakeDeadLockStr(status),
-                {status, DirTableName()}, status);
-    }
-    ClearReadBuffers();
-    fRecordInReadBuffer = true;
-    int32_t pos = 0;
-    uint16_t posLength = 4;
-    status = CallPervasive(rmop::GetPosition, fHandle, &pos, posLength, fKeyBuffer, fIndexNumber);
-    if (status != 0) DbError("Bookmark error %d in table \"%s\"", {status, DirTableName()}, status);
-    TzvTableBookmark b{};
-    b.RecPtr = pos;
-    InternalGotoBookmark(b.RecByteArray);
-    std::memcpy(buffer + fBookmarkOfs, &pos, 4);
-  } catch (...) {
+  int dataLength = fRecRecordSize;
+  if (fVarRec) dataLength = fRecFixedSize + (fMemoField ? fMemoField->MemoSize() : 0);
+  // A variable part cut to a prefix of itself compares equal over the new length: the
+  // record is unchanged only when the lengths agree too.
+  if (State() == dsEdit && (!fVarRec || dataLength == fRecFixedSize + fMemoSize) &&
+      std::memcmp(fReadRecordBuffer.data(), buffer, static_cast<size_t>(dataLength)) == 0) {
     fInDoFieldChange = false;
-    throw;
+    return;
   }
-  fInDoFieldChange = false;
+  StampIt(buffer, append);
+  if (fVarRec) {
+    int memo = fMemoField ? fMemoField->MemoSize() : 0;
+    if (fBlobSize) fBlobSize->SetAsInteger(memo);
+    if (fBlobOffset) fBlobOffset->SetAsInteger(fRecFixedSize);
+  }
+  CheckRequiredFields();
+  int16_t status;
+  if (State() == dsEdit) {
+    int retries = 0;
+    for (;;) {
+      uint16_t length = static_cast<uint16_t>(dataLength);
+      status = CallPervasive(rmop::Update, fHandle, buffer, length, fKeyBuffer, fIndexNumber);
+      if ((status == rmstatus::DeadLock || status == rmstatus::Conflict) && RetryUpdateAfterConflict &&
+          retries < 3) {
+        ++retries;
+        DoReloadConflict();
+        continue;
+      }
+      break;
+    }
+    if (status != 0)
+      DbError(std::string("Update error %d in table \"%s\"") + MakeDupStr() + " " + MakeDeadLockStr(status),
+              {status, DirTableName()}, status);
+  } else {
+    uint16_t length = static_cast<uint16_t>(dataLength);
+    status = InsertNewRecord(buffer, length, append);
+    if (status != 0)
+      DbError(std::string("Insert error %d in table \"%s\"") + MakeDupStr() + " " + MakeDeadLockStr(status),
+              {status, DirTableName()}, status);
+  }
+  ClearReadBuffers();
+  fRecordInReadBuffer = true;
+  int32_t pos = 0;
+  uint16_t posLength = 4;
+  status = CallPervasive(rmop::GetPosition, fHandle, &pos, posLength, fKeyBuffer, fIndexNumber);
+  if (status != 0) DbError("Bookmark error %d in table \"%s\"", {status, DirTableName()}, status);
+  TzvTableBookmark b{};
+  b.RecPtr = pos;
+  InternalGotoBookmark(b.RecByteArray);
+  std::memcpy(buffer + fBookmarkOfs, &pos, 4);
 }
 
 void TzvTable::DoReloadConflict() {
@@ -196,42 +195,41 @@ void TzvTable::DoReloadConflict() {
 // ---- Delete
 
 void TzvTable::InternalDelete() {
-  fDeleting = true;
-  try {
-    KeyBufferType key;
-    std::memcpy(key, fKeyBuffer, sizeof key);
-    uint16_t length = static_cast<uint16_t>(fRecRecordSize);
-    auto erase = [&] {
-      int16_t status = CallPervasive(rmop::Delete, fHandle, fReadRecordBuffer.data(), length, key, fIndexNumber);
-      if (status != 0)
-        DbError(std::string("Delete error %d in table \"%s\" ") + MakeDeadLockStr(status),
-                {status, DirTableName()}, status);
-    };
-    if (fDatabase && fDatabase->DoLogDatabaseChanges() && fDoLogChanges) {
-      // The entry and the delete stand or fall together: a delete the record manager refuses
-      // (another user holds the record) leaves no entry behind.
-      fDatabase->StartTransaction();
-      try {
-        fDatabase->OnLogTableChanges(this, _cbDBADelete);
-        erase();
-      } catch (...) {
-        fDatabase->Rollback();
-        throw;
-      }
-      fDatabase->Commit();
-    } else {
-      erase();
-    }
-    ClearReadBuffers();
-    if (fGetRecordCount != -1) --fGetRecordCount;
-    RecordChange(-1);
-    if (AfterPostDelete) AfterPostDelete(*this);
-    DoExternalDatabaseInsertEditDelete(true);
-  } catch (...) {
+  // A delete that fails leaves delete mode.
+  TzvTableState failing;
+  failing.OnExit([this] {
     fDeleting = false;
     fInDeleteProcess = false;
-    throw;
+  });
+  fDeleting = true;
+  KeyBufferType key;
+  std::memcpy(key, fKeyBuffer, sizeof key);
+  uint16_t length = static_cast<uint16_t>(fRecRecordSize);
+  auto erase = [&] {
+    int16_t status = CallPervasive(rmop::Delete, fHandle, fReadRecordBuffer.data(), length, key, fIndexNumber);
+    if (status != 0)
+      DbError(std::string("Delete error %d in table \"%s\" ") + MakeDeadLockStr(status),
+              {status, DirTableName()}, status);
+  };
+  if (fDatabase && fDatabase->DoLogDatabaseChanges() && fDoLogChanges) {
+    // The entry and the delete stand or fall together: a delete the record manager refuses
+    // (another user holds the record) leaves no entry behind.
+    fDatabase->StartTransaction();
+    TzvTableState logged;
+    logged.OnExit([this] { fDatabase->Rollback(); });
+    fDatabase->OnLogTableChanges(this, _cbDBADelete);
+    erase();
+    logged.KeepChanges();
+    fDatabase->Commit();
+  } else {
+    erase();
   }
+  ClearReadBuffers();
+  if (fGetRecordCount != -1) --fGetRecordCount;
+  RecordChange(-1);
+  if (AfterPostDelete) AfterPostDelete(*this);
+  DoExternalDatabaseInsertEditDelete(true);
+  failing.KeepChanges();
 }
 
 void TzvTable::DoBeforeDelete() {
@@ -281,14 +279,13 @@ void TzvTable::DoOnNewRecord() {
     if (v.IsEmptyOrNull()) continue;
     TSystemFieldStateSet state = f->SystemState();
     bool mandatory = state & sfsMandatory;
-    if (mandatory) f->SetSystemState(static_cast<TSystemFieldStateSet>(state & ~sfsMandatory));
-    try {
-      f->SetAsVariant(v);
-    } catch (...) {
-      if (mandatory) f->SetSystemState(state);
-      throw;
+    // A mandatory field takes its default without the mandatory check, which is then back.
+    TzvTableState guard;
+    if (mandatory) {
+      guard.OnExit([f, state] { f->SetSystemState(state); });
+      f->SetSystemState(static_cast<TSystemFieldStateSet>(state & ~sfsMandatory));
     }
-    if (mandatory) f->SetSystemState(state);
+    f->SetAsVariant(v);
   }
 }
 
@@ -376,26 +373,17 @@ void TzvTable::ReLoadRecordAfterConflict() {
 
 void TzvTable::DataEvent(TDataEvent event, intptr_t info) {
   if (event == deFieldChange && !fInDoFieldChange) {
+    TzvTableState state;
+    state.OnExit([this] { fInDoFieldChange = false; });
     fInDoFieldChange = true;
-    try {
-      DoFieldChange(*reinterpret_cast<TzvField*>(info));
-    } catch (...) {
-      fInDoFieldChange = false;
-      throw;
-    }
-    fInDoFieldChange = false;
+    DoFieldChange(*reinterpret_cast<TzvField*>(info));
   }
   if (event == deUpdateState && fWasOpening) fWasOpening = false;
   // The calculated fields learn which field change they are computed for (lookup values).
-  TzvField* noted = fCalcEventField;
+  TzvTableState state;
+  state.Keep(fCalcEventField);
   if (event == deFieldChange) fCalcEventField = reinterpret_cast<TzvField*>(info);
-  try {
-    TDataSet::DataEvent(event, info);
-  } catch (...) {
-    fCalcEventField = noted;
-    throw;
-  }
-  fCalcEventField = noted;
+  TDataSet::DataEvent(event, info);
 }
 
 }  // namespace zv

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/db_error.h"
+#include "engine/table_state.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
@@ -163,23 +164,18 @@ std::vector<std::string> TzvTable::RangeValues(int indexNumber, const std::vecto
                                                const std::string& fieldName) {
   std::vector<std::string> list;
   SetAllFields(false);
-  try {
-    SetIndexNumber(indexNumber);
-    SetRange(range, range);
-    TzvField* field = fInternalFieldList.FieldByName(fieldName);
-    field->SetActive(true);
-    First();
-    while (!Eof()) {
-      list.push_back(field->AsString());
-      Next();
-    }
-  } catch (...) {
-    SetAllFields(true);
-    CancelRange();
-    throw;
+  TzvTableState state(*this);
+  state.OnExit([this] { CancelRange(); }).OnExit([this] { SetAllFields(true); });
+  SetIndexNumber(indexNumber);
+  SetRange(range, range);
+  TzvField* field = fInternalFieldList.FieldByName(fieldName);
+  field->SetActive(true);
+  First();
+  while (!Eof()) {
+    list.push_back(field->AsString());
+    Next();
   }
-  SetAllFields(true);
-  CancelRange();
+  state.Restore();
   return list;
 }
 
@@ -284,31 +280,23 @@ void TzvTable::PrepareStartKeyEndKey() {
     if (CallPervasive(rmop::FindPercentage, fHandle, &p, length, key, fIndexNumber) != 0) return onError;
     return p;
   };
-  try {
-    if (fRangeStartActive) fKeyStartp = percentage(rmop::GetGreaterOrEqual, 0, fRangeStartList, 10000, 0);
-    if (fRangeEndActive) fKeyEndp = percentage(rmop::GetLessOrEqual, 0xFF, fRangeEndList, 0, 10000);
-    if (fKeyEndp < fKeyStartp) fKeyEndp = fKeyStartp;
-    fKeyRangePercent = (fKeyEndp - fKeyStartp) / 10000.0;
-    fPrepareStartKeyEndKeyDone = true;
-  } catch (...) {
-    if (remembered) {
-      TzvTableBookmark b{};
-      b.RecPtr = remembered;
-      try {
-        InternalGotoBookmark(b.RecByteArray);
-      } catch (std::exception&) {
-      }
-    }
-    throw;
-  }
-  if (remembered) {
+  // The probes move the record manager's position: the record it was on is read again, as far
+  // as it still can be.
+  TzvTableState state;
+  state.OnExit([this, remembered] {
+    if (!remembered) return;
     TzvTableBookmark b{};
     b.RecPtr = remembered;
     try {
       InternalGotoBookmark(b.RecByteArray);
     } catch (std::exception&) {
     }
-  }
+  });
+  if (fRangeStartActive) fKeyStartp = percentage(rmop::GetGreaterOrEqual, 0, fRangeStartList, 10000, 0);
+  if (fRangeEndActive) fKeyEndp = percentage(rmop::GetLessOrEqual, 0xFF, fRangeEndList, 0, 10000);
+  if (fKeyEndp < fKeyStartp) fKeyEndp = fKeyStartp;
+  fKeyRangePercent = (fKeyEndp - fKeyStartp) / 10000.0;
+  fPrepareStartKeyEndKeyDone = true;
 }
 
 void TzvTable::GetRightPosForSeqnumberIndex() {
@@ -392,19 +380,14 @@ void TzvTable::UpdateMasterRange() {
     AssignMaxValues(*fRangeEndList.Fields(i));
   }
   fRangeActiveCount = std::min(n, fRangeStartList.Count());
-  DisableControls();
-  try {
-    ClearReadBuffers();
-    if (TRecordBuffer b = TDataSet::ActiveBuffer()) std::memset(b, 0, static_cast<size_t>(fDatasetRecordBufferSize));
-    DataEvent(deDataSetChange, 0);
-    CursorPosChanged();
-    First();
-    RecordChange(2147483647);
-  } catch (...) {
-    EnableControls();
-    throw;
-  }
-  EnableControls();
+  TzvTableState state(*this);
+  state.Controls();
+  ClearReadBuffers();
+  if (TRecordBuffer b = TDataSet::ActiveBuffer()) std::memset(b, 0, static_cast<size_t>(fDatasetRecordBufferSize));
+  DataEvent(deDataSetChange, 0);
+  CursorPosChanged();
+  First();
+  RecordChange(2147483647);
 }
 
 }  // namespace zv

@@ -2,9 +2,14 @@
 
 #include <cmath>
 
+#include "foundation/date_time.h"
 #include "foundation/text_helpers.h"
 
 namespace zv {
+
+bool IsCalendarDate(int year, int month, int day) {
+  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
+}
 
 namespace {
 

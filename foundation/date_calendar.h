@@ -10,6 +10,10 @@
 
 namespace zv {
 
+// Whether the day exists: year 1-9999, month 1-12, day within the month by the Gregorian rule.
+// The one check of a calendar date (TryEncodeDate and the e-document reader ask it).
+bool IsCalendarDate(int year, int month, int day);
+
 // n days later (earlier), one day at a time across month and year ends; n <= 0 changes nothing.
 uint32_t IncDay(uint32_t date, int n);
 uint32_t DecDay(uint32_t date, int n);

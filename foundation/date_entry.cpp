@@ -1,5 +1,6 @@
 #include "foundation/date_entry.h"
 
+#include "foundation/ascii_text.h"
 #include "foundation/convert.h"
 #include "foundation/date_time.h"
 #include "foundation/exception.h"
@@ -169,12 +170,6 @@ int LeadingPart(std::string& s, int todayPart) {
   return todayPart;
 }
 
-bool AllDigits(const std::string& s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (!IsDigit(c)) return false;
-  return true;
-}
 
 }  // namespace
 
@@ -193,7 +188,7 @@ int YearFromStringDate(std::string& text) {
   }
   std::string s = text;
   text.clear();
-  if (!AllDigits(s) || s.size() > 9) return thisYear;
+  if (!IsDigitString(s) || s.size() > 9) return thisYear;
   int v = std::stoi(s);
   if (s.size() == 2) return v > 50 ? 1900 + v : 2000 + v;
   if (s.size() == 4) return v;

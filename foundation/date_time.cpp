@@ -6,6 +6,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "foundation/date_calendar.h"
 #include "foundation/exception.h"
 
 namespace zv {
@@ -74,7 +75,7 @@ int DaysInMonth(int year, int month) {
 }
 
 bool TryEncodeDate(int year, int month, int day, TDateTime& value) {
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return false;
+  if (!IsCalendarDate(year, month, day)) return false;
   value = static_cast<TDateTime>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
                                  kEpochOffset);
   return true;

@@ -2,6 +2,7 @@
 
 #include "foundation/identity_numbers.h"
 
+#include "foundation/ascii_text.h"
 #include "foundation/exception.h"
 #include "foundation/locale_manager.h"
 #include "foundation/message_boxes.h"
@@ -19,11 +20,6 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool AllDigits(std::string_view s) {
-  for (char c : s)
-    if (!IsDigit(c)) return false;
-  return true;
-}
 
 int Digit(std::string_view s, std::size_t i) { return s[i] - '0'; }
 
@@ -35,7 +31,7 @@ std::string WithoutBlanks(std::string_view s) {
 }
 
 bool IcelandicIdNumber(std::string_view n) {
-  if (n.size() != 10 || !AllDigits(n)) return false;
+  if (n.size() != 10 || !IsDigitString(n)) return false;
   static constexpr int kWeights[9] = {3, 2, 7, 6, 5, 4, 3, 2, 1};
   int sum = 0;
   for (std::size_t i = 0; i < 9; ++i) sum += kWeights[i] * Digit(n, i);
@@ -43,7 +39,7 @@ bool IcelandicIdNumber(std::string_view n) {
 }
 
 bool DanishIdNumber(std::string_view n) {
-  if (n.size() != 10 || !AllDigits(n)) return false;
+  if (n.size() != 10 || !IsDigitString(n)) return false;
   static constexpr int kWeights[9] = {4, 3, 2, 7, 6, 5, 4, 3, 2};
   int sum = 0;
   for (std::size_t i = 0; i < 9; ++i) sum += kWeights[i] * Digit(n, i);
@@ -52,7 +48,7 @@ bool DanishIdNumber(std::string_view n) {
 }
 
 bool SwedishIdNumber(std::string_view n) {
-  if (n.size() != 10 || !AllDigits(n)) return false;
+  if (n.size() != 10 || !IsDigitString(n)) return false;
   if (Digit(n, 2) >= 2) return true;  // an organisation number
   int sum = 0;
   for (std::size_t i = 0; i < 9; ++i) {
@@ -93,7 +89,7 @@ bool LegalPersonalIdNumber(std::string_view number) {
 
 bool LegalPersonalIdNumberWithoutExceptions(std::string_view number) {
   if (!LegalPersonalIdNumber(number)) return false;
-  if (number.size() == 10 && AllDigits(number) && number.find_first_not_of(number[0]) == std::string_view::npos)
+  if (number.size() == 10 && IsDigitString(number) && number.find_first_not_of(number[0]) == std::string_view::npos)
     return false;
   return true;
 }
@@ -111,7 +107,7 @@ bool ParsePossiblePersonalIdNumber(std::string& text, int maxLength) {
 std::uint32_t SSNumber2Birthday(std::string_view number) {
   if (number.size() != 10 || !LegalPersonalIdNumber(number) || !(number < std::string_view("3200000000")))
     return 0;
-  if (!AllDigits(number)) return 0;  // countries whose rule takes any text
+  if (!IsDigitString(number)) return 0;  // countries whose rule takes any text
   const int day = Digit(number, 0) * 10 + Digit(number, 1);
   const int month = Digit(number, 2) * 10 + Digit(number, 3);
   int year = Digit(number, 4) * 10 + Digit(number, 5);
@@ -122,7 +118,7 @@ std::uint32_t SSNumber2Birthday(std::string_view number) {
 
 std::int64_t BirthdayFromIdNumber(std::string_view number) {
   const std::string n = WithoutBlanks(number);
-  if (!LegalPersonalIdNumber(n) || n.size() != 10 || !AllDigits(n)) return -1;
+  if (!LegalPersonalIdNumber(n) || n.size() != 10 || !IsDigitString(n)) return -1;
   int day = Digit(n, 0) * 10 + Digit(n, 1);
   if (day > 31) day -= 40;  // a company: the founding date
   const int month = Digit(n, 2) * 10 + Digit(n, 3);
@@ -282,7 +278,7 @@ bool IsWeightBarcodeV2(std::string_view number) {
 bool IsBarcode(std::string_view number) {
   if (WithoutBlanks(number).empty()) return false;
   if (IsWeightBarcode(number)) return true;
-  return AllDigits(number) && ValidCheckCode(number);
+  return IsDigitString(number) && ValidCheckCode(number);
 }
 
 std::string ReturnWeightBarcode(std::string_view number) {
@@ -293,7 +289,7 @@ std::string ReturnWeightBarcode(std::string_view number) {
 namespace {
 int FiveDigitsFromPosition8(std::string_view number) {
   const std::string_view digits = number.substr(7, 5);
-  if (!AllDigits(digits)) return 0;
+  if (!IsDigitString(digits)) return 0;
   int value = 0;
   for (char c : digits) value = value * 10 + (c - '0');
   return value;
@@ -308,10 +304,11 @@ int ReturnWeightBarcodeWeight(std::string_view number) {
   return IsWeightBarcodeV2(number) ? FiveDigitsFromPosition8(number) : 0;
 }
 
-bool ValidEANNumber(std::string_view number) { return WithoutBlanks(number).size() == 13 && AllDigits(number); }
+bool ValidEANNumber(std::string_view number) { return WithoutBlanks(number).size() == 13 && IsDigitString(number); }
 
 bool ValidCardNumber(std::string_view number) {
-  if (!AllDigits(number)) return false;
+  // An empty number passes: whether one is given is the caller's rule.
+  if (!number.empty() && !IsDigitString(number)) return false;
   int sum = 0;
   bool doubled = false;
   for (auto it = number.rbegin(); it != number.rend(); ++it) {

@@ -6,6 +6,7 @@
 
 #include <openssl/evp.h>
 
+#include "foundation/base64.h"
 #include "foundation/win1252.h"
 
 namespace zv {
@@ -166,11 +167,7 @@ std::string EncryptEx(std::string_view text, std::uint16_t key) {
   std::string shortText = Utf8ToWin1252(text);
   if (shortText.size() > 255) shortText.resize(255);
   const std::string scrambled = Encrypt(shortText, key);
-  std::string out(4 * ((scrambled.size() + 2) / 3) + 1, '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(scrambled.data()), int(scrambled.size()));
-  out.resize(std::size_t(n));
-  return out;
+  return EncodeBase64(scrambled);
 }
 
 }  // namespace zv

@@ -72,10 +72,6 @@ std::string ClaimXmlDebugFolder(const IniFile& settings, const std::string& inst
   return text;
 }
 
-std::string GetClaimAccount(int32_t ClaimNumber, const std::string& BankCode) {
-  return ZeroFilled(BankCode, 4) + kClaimBankAccGroup + ZeroFilled(std::to_string(ClaimNumber), 6);
-}
-
 TClaimItemRow& TClaimInvoice::AddItemRow(const std::string& ItemCode, const std::string& ItemDescription,
                                          double NetAmount, double NetAmountWithTax, double Unitprice,
                                          double UnitPriceWithTax, double quantity, double Discount,

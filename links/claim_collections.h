@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tables/ar/ar_claim_account.h"
 #include "vocabulary/combo_types_0100_0199.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
@@ -17,13 +18,6 @@ namespace zv {
 
 class TzvDefaultDatabase;
 class IniFile;
-
-// The ledger of every claim account.
-inline constexpr const char* kClaimBankAccGroup = "66";
-
-// The claim's account number: the bank code zero-filled to 4, "66", the claim number zero-filled
-// to 6 (a longer part stays whole).
-std::string GetClaimAccount(int32_t ClaimNumber, const std::string& BankCode);
 
 // The folder for debug copies of claim XML: the [BANK] CLAIMXMLFOLDER of the installation's
 // settings file, a relative name taken under the installation's folder, with a trailing "/".

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "foundation/base64.h"
 #include "foundation/convert.h"
 #include "foundation/exception.h"
 
@@ -47,8 +48,6 @@ T WholeNumber(std::string_view text) {
   if (!ok) throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
   return value;
 }
-
-constexpr char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 }  // namespace
 
@@ -119,45 +118,13 @@ double SoapTextToDouble(std::string_view text) {
 }
 
 std::string SoapBase64Text(const TSoapBytes& value) {
-  std::string text;
-  text.reserve((value.size() + 2) / 3 * 4);
-  for (size_t i = 0; i < value.size(); i += 3) {
-    uint32_t group = uint32_t(value[i]) << 16;
-    if (i + 1 < value.size()) group |= uint32_t(value[i + 1]) << 8;
-    if (i + 2 < value.size()) group |= value[i + 2];
-    text += kBase64Digits[(group >> 18) & 63];
-    text += kBase64Digits[(group >> 12) & 63];
-    text += i + 1 < value.size() ? kBase64Digits[(group >> 6) & 63] : '=';
-    text += i + 2 < value.size() ? kBase64Digits[group & 63] : '=';
-  }
-  return text;
+  return EncodeBase64(std::string_view(reinterpret_cast<const char*>(value.data()), value.size()));
 }
 
+// Blanks and line breaks between the groups are allowed on the wire; the decoding is strict.
 TSoapBytes SoapTextToBase64(std::string_view text) {
-  // Line breaks and blanks between the groups are allowed on the wire; padding only at the end.
-  TSoapBytes bytes;
-  uint32_t group = 0;
-  int count = 0, padding = 0;
-  for (char c : text) {
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
-    const char* at = c ? std::strchr(kBase64Digits, c) : nullptr;
-    if (c == '=') {
-      ++padding;
-      at = kBase64Digits;
-    } else if (!at || padding) {
-      throw EConvertError("'" + std::string(text) + "' is not valid base64 text");
-    }
-    group = (group << 6) | uint32_t(at - kBase64Digits);
-    if (++count == 4) {
-      bytes.push_back(uint8_t(group >> 16));
-      if (padding < 2) bytes.push_back(uint8_t(group >> 8));
-      if (padding < 1) bytes.push_back(uint8_t(group));
-      group = 0;
-      count = 0;
-    }
-  }
-  if (count != 0 || padding > 2) throw EConvertError("'" + std::string(text) + "' is not valid base64 text");
-  return bytes;
+  const std::string bytes = DecodeBase64(text);
+  return TSoapBytes(bytes.begin(), bytes.end());
 }
 
 std::string SoapBoolText(bool value) { return value ? "true" : "false"; }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/table_ids.h"
+#include "engine/table_open.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -356,6 +357,15 @@ bool AddInVariationTextToInVariationHead(TzvDefaultDatabase& db, const std::stri
     throw;
   }
   return true;
+}
+
+bool ItemExistsInWarehouse(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& warehouse) {
+  std::unique_ptr<TzvTable> rows;
+  CreateOpenTable(&db, rows, IDTABLEINITEMWAREHOUSE);
+  rows->SetIndexNumber(1);
+  rows->SetRange({Variant(itemCode), Variant(warehouse)});
+  rows->First();
+  return !rows->Eof();
 }
 
 }  // namespace zv

@@ -98,4 +98,7 @@ bool INVariationHasMultiDimensions(TzvDefaultDatabase& db, const std::string& it
 bool AddInVariationTextToInVariationHead(TzvDefaultDatabase& db, const std::string& headCode,
                                          const std::string& textCode);
 
+// Whether the item has a stock row in the warehouse (the item-warehouse rows, index 1).
+bool ItemExistsInWarehouse(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& warehouse);
+
 }  // namespace zv

@@ -30,7 +30,6 @@
 #include "tables/ge/memo_tables.h"
 #include "tables/ge/number_series.h"
 #include "tables/gl/gl_currency.h"
-#include "tables/po/po_numbers.h"
 
 namespace zv {
 

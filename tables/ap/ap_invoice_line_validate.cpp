@@ -22,7 +22,6 @@
 #include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_periods.h"
 #include "tables/gl/gl_tax.h"
-#include "tables/pj/pj_settings.h"
 #include "vocabulary/validation_texts.h"
 
 namespace zv {

@@ -37,4 +37,19 @@ uint32_t APVendorDueDate(TzvDefaultDatabase& db, const std::string& vendor, uint
   return due != 0 ? due : invoiceDate;
 }
 
+namespace {
+
+constexpr int32_t kPojSpecialSeries = 24993;        // "AP-ONBOOKINGPOJOURNALSPECIALSERIES"
+constexpr int32_t kPojPrefixed = 24994;
+constexpr int32_t kPojSpecialSeriesString = 24926;
+constexpr int32_t kPojPrefixString = 24927;
+
+}  // namespace
+
+std::string PojNextVoucherNumber(TzvDefaultDatabase& db, const std::string& currentInvoiceNumber) {
+  if (db.GetGeCtrlNumber(kPojSpecialSeries) == 1) return NextSpecialVoucherNumber(db, kPojSpecialSeriesString, true);
+  if (db.GetGeCtrlNumber(kPojPrefixed) == 1) return db.GetGeCtrlString(kPojPrefixString) + currentInvoiceNumber;
+  return {};
+}
+
 }  // namespace zv

@@ -21,5 +21,10 @@ std::string APNextIRBDocSpecialVoucherNumber(TzvDefaultDatabase& db);
 // with the term's whole rule (months, weeks, days, a fixed day of the month); the invoice date
 // for a missing vendor or term. Moves the shared vendor and payment-term tables.
 uint32_t APVendorDueDate(TzvDefaultDatabase& db, const std::string& vendor, uint32_t invoiceDate);
+// The voucher of a purchase invoice booked from a receipt: with setting 24993 the next number of
+// the special series of control string 24926 (written back under a lock); else with setting 24994
+// control string 24927 followed by currentInvoiceNumber; else ''. Raises the engine's errors. Only
+// the payables call it, so it lives here, below the purchasing module whose journal it numbers.
+std::string PojNextVoucherNumber(TzvDefaultDatabase& db, const std::string& currentInvoiceNumber);
 
 }  // namespace zv

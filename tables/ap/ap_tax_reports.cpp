@@ -4,6 +4,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
+#include "foundation/ascii_text.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "foundation/utf8.h"
@@ -32,12 +33,6 @@ constexpr TzvKeyDecl kRS2065Keys[] = {
 
 constexpr int32_t kPostCodeView = 12032;
 
-bool AllDigits(const std::string& s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
 
 }  // namespace
 
@@ -69,7 +64,7 @@ void _TTableAPRSK201::Validate(std::vector<std::string>* warningMessage) {
   const std::string year = _BOff(o.Year->AsString());
   const std::string yearText = zvFormatString("Almanaksár verður að vera fjögurra stafa ártal", {}, 3040076);
   if (Utf8Length(year) != 4) rules.Fail(o.Year, yearText);
-  if (!AllDigits(year)) rules.Fail(o.Year, yearText);
+  if (!IsDigitString(year)) rules.Fail(o.Year, yearText);
   const std::string vendor = o.Vendor->AsString();
   if (IsBlank(vendor)) rules.Fail(o.Vendor, zvFormatString("Slá verður inn númer lánardrottins.", {}, 3040077));
   if (!VendorExists(db, vendor, false))

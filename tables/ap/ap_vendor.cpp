@@ -12,7 +12,7 @@
 #include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/party_fields.h"
-#include "tables/so/so_misc.h"
+#include "tables/base/higher_modules.h"
 #include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
@@ -169,8 +169,7 @@ void _TTableAPVendor::InternalOpen() {
       HideField(f);
   if (!InWarehouseVisible(db)) HideField(o.Warehouse);
   if (db.GetGeCtrlNumber(kQualityControl) == 1 && !fTableSOMisc) {
-    fTableSOMisc = std::make_unique<_TTableSOMisc>(Database());
-    fTableSOMisc->Open();
+    fTableSOMisc = OpenHigherTable(Database(), IDTABLESOHEADMISC, "Quality-check row of a vendor");
   }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table_assign.h"
 #include "facade/default_database.h"
@@ -29,11 +30,21 @@
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/memo_tables.h"
-#include "tables/so/so_misc.h"
 
 namespace zv {
 
 namespace {
+
+// The sales module's extra values by table id, record id and sequence number.
+constexpr int kMiscByTableAndRecord = 1;
+
+// Deletes the vendor's quality-check rows of the sales module's extra values.
+void DeleteQualityCheckRows(TzvTable& misc, int32_t recordId) {
+  const std::vector<Variant> key{Variant(IDTABLEAPVENDORS), Variant(recordId)};
+  TzvTableState state(misc);
+  state.Index(kMiscByTableAndRecord).Range(key, key);
+  for (misc.First(); !misc.Eof();) misc.Delete();
+}
 
 constexpr int32_t kQualityControl = 25765;  // "INQUALITYCONTROL"
 constexpr int32_t kMemoId = 100;
@@ -99,7 +110,7 @@ void _TTableAPVendor::DoOnLookupfields() {
     f->SetAsFloat(RoundNumber(sum, static_cast<int16_t>(f->Decimals)));
   }
   if (!fTableSOMisc) return;
-  auto& misc = static_cast<_TTableSOMisc&>(*fTableSOMisc);
+  TzvTable& misc = *fTableSOMisc;
   misc.SetIndexNumber(1);
   if (!misc.Findkey({Variant(IDTABLEAPVENDORS), Variant(recordId), Variant(1)})) return;
   for (const char* name : kQualityColumns) {
@@ -211,15 +222,15 @@ void _TTableAPVendor::InternalPost() {
     if (memoChanged)
       InsertUpdateGeMemo(db, IDTABLEAPVENDORS, recordId, kMemoId, 0, memo->AsString(), kMemoPrintWithLine, Database());
     if (!qualityChanged || !fTableSOMisc) return;
-    auto& misc = static_cast<_TTableSOMisc&>(*fTableSOMisc);
+    TzvTable& misc = *fTableSOMisc;
     misc.SetIndexNumber(1);
     if (misc.Findkey({Variant(IDTABLEAPVENDORS), Variant(recordId), Variant(1)})) {
       misc.Edit();
     } else {
       misc.Insert();
-      misc.Obj().TableId->SetAsInteger(IDTABLEAPVENDORS);
-      misc.Obj().HeadRecordId->SetAsInteger(recordId);
-      misc.Obj().SequenceNumber->SetAsInteger(1);
+      misc.FieldByNameZv("TableId")->SetAsInteger(IDTABLEAPVENDORS);
+      misc.FieldByNameZv("HeadRecordId")->SetAsInteger(recordId);
+      misc.FieldByNameZv("SequenceNumber")->SetAsInteger(1);
     }
     for (const char* name : kQualityColumns) AssignFieldValue(*FieldByNameZv(name), *misc.FieldByNameZv(name));
     misc.Post();
@@ -233,7 +244,7 @@ void _TTableAPVendor::InternalDelete() {
   // The memo and the balance rows stay: they are history of the number.
   RunInTransaction(Database(), [&] {
     TableDeleteTransactions(db, &k_TTableAPContactClass, 1, {Variant(number)});
-    if (fTableSOMisc) DeleteTableSOMisc(static_cast<_TTableSOMisc&>(*fTableSOMisc), IDTABLEAPVENDORS, recordId);
+    if (fTableSOMisc) DeleteQualityCheckRows(*fTableSOMisc, recordId);
     // The links are keyed by table and record id on index 1 (index 2 is the path index).
     TableDeleteTransactions(db, &k_TTableGeFileLinkClass, 1, {Variant(IDTABLEAPVENDORS), Variant(recordId)});
     TzvRecordTable::InternalDelete();

@@ -12,7 +12,6 @@
 #include "tables/ar/ar_rules.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/memo_services.h"
-#include "tables/or/or_member_tables.h"
 
 namespace zv {
 
@@ -222,13 +221,14 @@ void _TTableARWorkPlace::DoOnLookupfields() {
 void _TTableARWorkPlace::ActivateMemberCount() {
   // A second count must not add to the first: every count starts from an empty map.
   fMemberCount.clear();
-  auto& careers = static_cast<_TTableORMemCareer&>(GetDefaultDatabase(*this).SharedTable(&k_TTableORMemCareerClass));
+  TzvTable& careers = GetDefaultDatabase(*this).SharedTable(IDTABLEORMEMCAREER);
   careers.SetIndexNumber(6);
   careers.SetRange({Variant(0)}, {Variant(0)});
   try {
-    ORMemberCareerHistoryObject& c = careers.Obj();
+    TzvField* company = careers.FieldByNameZv("Company");
+    TzvField* workplace = careers.FieldByNameZv("Workplace");
     for (careers.First(); !careers.Eof(); careers.Next())
-      ++fMemberCount[c.Company->DisplayText() + "\t" + c.Workplace->DisplayText()];
+      ++fMemberCount[company->DisplayText() + "\t" + workplace->DisplayText()];
   } catch (...) {
     careers.CancelRange();
     throw;

@@ -17,9 +17,9 @@
 #include "tables/ar/ar_balance.h"
 #include "tables/ar/ar_ledger_values.h"
 #include "tables/ar/ar_numbers.h"
+#include "tables/base/higher_modules.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
-#include "tables/so/so_misc.h"
 #include "tables/party_fields.h"
 #include "vocabulary/combo_types_0001_0099.h"
 
@@ -215,7 +215,7 @@ void _TTableARCustomer::DoOnLookupfields() {
   if (TzvField* f = active("ReminderMemo"))
     f->SetAsString(GetGeMemo(db, IDTABLEARCUSTOMERS, recordId, kMemoId, -1, kMemoRemind));
   if (fTableSOMisc) {
-    auto& misc = static_cast<_TTableSOMisc&>(*fTableSOMisc);
+    TzvTable& misc = *fTableSOMisc;
     misc.SetIndexNumber(1);
     if (misc.Findkey({Variant(IDTABLEARCUSTOMERS), Variant(recordId), Variant(1)})) {
       for (const char* name : kQualityColumns) {
@@ -272,8 +272,7 @@ void _TTableARCustomer::InternalOpen() {
   HideFieldsBySettings();
   // The quality-check row lives in the sales module's extra values.
   if (GetDefaultDatabase(*this).GetGeCtrlNumber(kQualityControl) == 1 && !fTableSOMisc) {
-    fTableSOMisc = std::make_unique<_TTableSOMisc>(Database());
-    fTableSOMisc->Open();
+    fTableSOMisc = OpenHigherTable(Database(), IDTABLESOHEADMISC, "Quality-check row of a customer");
   }
 }
 

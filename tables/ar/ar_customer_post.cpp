@@ -20,6 +20,7 @@
 #include "tables/ar/ar_contacts.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_item_receiver.h"
+#include "tables/ar/ar_higher_hooks.h"
 #include "tables/ar/ar_reference.h"
 #include "tables/ar/cr_attribute_link.h"
 #include "tables/ar/person_controller.h"
@@ -28,9 +29,6 @@
 #include "tables/ge/memo_services.h"
 #include "tables/ge/person_link.h"
 #include "tables/ge/person_links.h"
-#include "tables/or/or_member_tables.h"
-#include "tables/or/or_tables.h"
-#include "tables/so/so_misc.h"
 
 namespace zv {
 
@@ -100,11 +98,13 @@ void _TTableARCustomer::CreateLinkTables() {
   fLinkTables.push_back(Opened<_TTableARItemReceiver>(d));
   fLinkTables.push_back(Opened<_TTableARContact>(d));
   fLinkTables.push_back(Opened<_TTableCRAttributeLink>(d));
-  fLinkTables.push_back(Opened<_TTableORMemCareer>(d));
-  fLinkTables.push_back(Opened<_TTableORMemberShip>(d));
-  fLinkTables.push_back(Opened<_TTableORMemEducation>(d));
-  fLinkTables.push_back(Opened<_TTableORGrouplink>(d));
-  fLinkTables.push_back(Opened<_TTableORMemberFee>(d));
+  // The membership's tables rank above the customer file: opened by table id.
+  const char* const operation = "Membership records of a customer";
+  fLinkTables.push_back(OpenHigherTable(d, IDTABLEORMEMCAREER, operation));
+  fLinkTables.push_back(OpenHigherTable(d, IDTABLEORMEMBERSHIP, operation));
+  fLinkTables.push_back(OpenHigherTable(d, IDTABLEORMEMEDUCATION, operation));
+  fLinkTables.push_back(OpenHigherTable(d, IDTABLEORGROUPLINK, operation));
+  fLinkTables.push_back(OpenHigherTable(d, IDTABLEORMEMBERFEE, operation));
   fLinkTables.push_back(Opened<_TTableARINItemCodes>(d));
   auto persons = std::make_unique<_TTableGePerson>(d);
   persons->SetPersonType(kSubscriberPersonType);
@@ -148,16 +148,16 @@ bool _TTableARCustomer::QualityCheckModified() const {
 }
 
 void _TTableARCustomer::WriteQualityCheckRow() {
-  auto& misc = static_cast<_TTableSOMisc&>(*fTableSOMisc);
+  TzvTable& misc = *fTableSOMisc;
   const int32_t recordId = fObj->RecordId->AsInteger();
   misc.SetIndexNumber(1);
   if (misc.Findkey({Variant(IDTABLEARCUSTOMERS), Variant(recordId), Variant(1)})) {
     misc.Edit();
   } else {
     misc.Insert();
-    misc.Obj().TableId->SetAsInteger(IDTABLEARCUSTOMERS);
-    misc.Obj().HeadRecordId->SetAsInteger(recordId);
-    misc.Obj().SequenceNumber->SetAsInteger(1);
+    misc.FieldByNameZv("TableId")->SetAsInteger(IDTABLEARCUSTOMERS);
+    misc.FieldByNameZv("HeadRecordId")->SetAsInteger(recordId);
+    misc.FieldByNameZv("SequenceNumber")->SetAsInteger(1);
   }
   for (const char* name : kQualityColumns) AssignFieldValue(*FieldByNameZv(name), *misc.FieldByNameZv(name));
   misc.Post();
@@ -167,20 +167,21 @@ void _TTableARCustomer::UpdateMemberFees() {
   ARCustomerObject& o = *fObj;
   const std::string name = o.Name->AsString();
   const bool doNotCall = !o.AllowPhoneCall->AsBoolean();
-  _TTableORMemberFee fees(Database());
-  fees.Open();
+  std::unique_ptr<TzvTable> feeTable = OpenHigherTable(Database(), IDTABLEORMEMBERFEE, "Member fees of a customer");
+  TzvTable& fees = *feeTable;
   fees.SetIndexNumber(1);
   const std::string number = o.Number->AsString();
   fees.SetRange({Variant(number)}, {Variant(number)});
   try {
     for (fees.First(); !fees.Eof(); fees.Next()) {
-      ORMemberFeeObject& f = fees.Obj();
-      const bool nameDiffers = f.MemberName->AsString() != name;
-      const bool callDiffers = f.IsDoNotCall->AsBoolean() != doNotCall;
+      TzvField* memberName = fees.FieldByNameZv("MemberName");
+      TzvField* doNotCallField = fees.FieldByNameZv("IsDoNotCall");
+      const bool nameDiffers = memberName->AsString() != name;
+      const bool callDiffers = doNotCallField->AsBoolean() != doNotCall;
       if (!nameDiffers && !callDiffers) continue;
       fees.Edit();
-      if (nameDiffers) f.MemberName->SetAsString(name);
-      if (callDiffers) f.IsDoNotCall->SetAsBoolean(doNotCall);
+      if (nameDiffers) memberName->SetAsString(name);
+      if (callDiffers) doNotCallField->SetAsBoolean(doNotCall);
       fees.Post();
     }
   } catch (...) {
@@ -345,9 +346,9 @@ void _TTableARCustomer::InternalDelete() {
       default: break;
     }
     DeleteRange(table(8), 1, {Variant(number)});
-    for (int32_t groupType : {kLinkCustomers, kLinkMember}) DeleteORGroupLink(db, groupType, number, Database());
+    for (int32_t groupType : {kLinkCustomers, kLinkMember}) gDeleteMemberGroupLinks(db, groupType, number, Database());
     DeleteGeMemo(db, IDTABLEARCUSTOMERS, recordId, Database());
-    if (fTableSOMisc) DeleteTableSOMisc(static_cast<_TTableSOMisc&>(*fTableSOMisc), IDTABLEARCUSTOMERS, recordId);
+    if (fTableSOMisc) DeleteRange(*fTableSOMisc, 1, {Variant(IDTABLEARCUSTOMERS), Variant(recordId)});
     TzvRecordTable::InternalDelete();
   });
 }

@@ -10,8 +10,9 @@
 #include "lookups/sales_lookups.h"
 #include "tables/ar/ar_ledger_codes.h"
 #include "tables/ar/ar_rules.h"
+#include "tables/ar/ar_higher_hooks.h"
 #include "tables/base/base_transaction.h"
-#include "tables/so/so_payment_authorisations.h"
+#include "vocabulary/combo_types_0300_0399.h"
 
 namespace zv {
 
@@ -165,7 +166,7 @@ void _TTableArDownPayments::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t recordId = Obj().RecordId->AsInteger();
   RunInTransaction(Database(), [&] {
-    UnlinkSOPaymentAuthorisation(db, _cbzvPosCTDeposit, recordId);
+    gUnlinkPaymentAuthorisations(db, _cbzvPosCTDeposit, recordId);
     TzvRecordTable::InternalDelete();
   });
 }

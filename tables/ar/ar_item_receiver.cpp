@@ -1,23 +1,23 @@
 #include "tables/ar/ar_item_receiver.h"
 
+#include "engine/external_database.h"
 #include "engine/table_ids.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
-#include "links/evatic_database.h"
 #include "lookups/employee_lookups.h"
 #include "lookups/general_lookups.h"
 #include "lookups/ledger_lookups.h"
 #include "lookups/public_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "lookups/stock_lookups.h"
+#include "tables/ar/ar_higher_hooks.h"
 #include "tables/ar/ar_rules.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/feature_switches.h"
-#include "tables/in/bin_tables.h"
 
 namespace zv {
 
@@ -141,7 +141,10 @@ void _TTableARItemReceiver::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const std::vector<Variant> key{Variant(Obj().Customer->AsString()), Variant(Obj().Number->AsString())};
   RunInTransaction(Database(), [&] {
-    TableDeleteHeadLineTransactions(db, &k_TTableInWhLocationHeadClass, &k_TTableInWhLocationLineClass,
+    // The bin lists rank above the receivers: their classes come from the registry.
+    const char* const operation = "Bin lists of an item receiver";
+    TableDeleteHeadLineTransactions(db, HigherTableClass(IDTABLEINWHLOCATIONHEADS, operation),
+                                    HigherTableClass(IDTABLEINWHLOCATIONLINES, operation),
                                     kBinListByReceiver, key);
     TzvRecordTable::InternalDelete();
   });
@@ -149,7 +152,7 @@ void _TTableARItemReceiver::InternalDelete() {
 
 std::unique_ptr<TzvExternalDatabase> _TTableARItemReceiver::CreateExternalDatabase(
     std::unique_ptr<TzvExternalDatabase> current) {
-  if (!current) current = std::make_unique<TEvaticDatabase>();
+  if (!current) current = gMakeItemReceiverLink();
   return current;
 }
 

@@ -31,7 +31,6 @@
 #include "tables/ar/cr_prospect.h"
 #include "tables/ar/cr_samples.h"
 #include "tables/ge/crm_person.h"
-#include "tables/in/in_trans.h"
 
 namespace zv {
 
@@ -107,14 +106,10 @@ const TzvTableLayout* const kLayouts[] = {
 };
 
 // Person columns that may create customers (CreateIfNotExist) make them from the national
-// register through the customer file's own creation; a stock row asks the customer ledger whether
-// its invoice is paid.
+// register through the customer file's own creation.
 void InstallCustomerHooks() {
   SetCRMPersonCreateCustomerFromNation([](TzvDefaultDatabase& db, const std::string& number, int32_t recType) {
     CreateFromNationCustomer(db, number, recType);
-  });
-  SetInTransInvoicePaidQuery([](TzvDefaultDatabase& db, int32_t salesType, int32_t invoiceNumber) {
-    return ARTransactionFullySettled(db, salesType, invoiceNumber, false);
   });
 }
 

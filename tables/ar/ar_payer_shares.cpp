@@ -3,12 +3,12 @@
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
+#include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
 #include "foundation/text_helpers.h"
 #include "lookups/general_lookups.h"
 #include "lookups/receivable_lookups.h"
-#include "tables/in/payer_shares.h"
 
 namespace zv {
 
@@ -21,7 +21,7 @@ std::string Code(TzvTable& t, const char* field) { return _BOff_(t.FieldByNameZv
 double Lookup(TzvDefaultDatabase& db, int index, const std::string& first, const std::string& second,
               int32_t customerKind, int32_t itemKind, uint32_t date, bool& useAmount,
               const std::string& discountGroup = {}) {
-  TzvTable& shares = db.SharedTable(&k_TTableInPayerShareClass);
+  TzvTable& shares = db.SharedTable(IDTABLEINPAYERS);
   shares.SetIndexNumber(index);
   shares.SetRange({Variant(first), Variant(second), Variant(static_cast<int32_t>(date))},
                   {Variant(first), Variant(second)});
@@ -64,7 +64,7 @@ double ARPayerShareByPercent(TzvDefaultDatabase& db, const std::string& customer
   if (!CustomerExists(db, customer, false)) return 0;
   TzvTable& customers = db.SharedTable(IDTABLEARCUSTOMERS);
   // The key holds the customer number as the rule's field stores it.
-  const bool rightAligned = db.SharedTable(&k_TTableInPayerShareClass).FieldByNameZv("Customer")->StringRJust;
+  const bool rightAligned = db.SharedTable(IDTABLEINPAYERS).FieldByNameZv("Customer")->StringRJust;
   const std::string customerKey = rightAligned ? Rjust(_BOff_(customer), 12) : _BOff_(customer);
   const std::string payerGroup = Code(customers, "PayerGroup");
   double result = Lookup(db, 1, customerKey, itemCode, 0, 0, date, useAmount);

@@ -18,9 +18,9 @@
 #include "tables/ar/ar_settled.h"
 #include "tables/ar/ar_terms.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/higher_modules.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
-#include "tables/so/so_payment_plan.h"
 #include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
@@ -217,12 +217,9 @@ _TTableARCustomerBalance& _TTableARTrans::CreateARCustomerBalance() {
   return *fBalance;
 }
 
-_TTableSOPaymentPlanHead& _TTableARTrans::CreateSoPaymentplanTable() {
-  if (!fPaymentPlan) {
-    auto t = std::make_unique<_TTableSOPaymentPlanHead>(Database());
-    t->Open();
-    fPaymentPlan = std::move(t);
-  }
+TzvTable& _TTableARTrans::CreateSoPaymentplanTable() {
+  if (!fPaymentPlan)
+    fPaymentPlan = OpenHigherTable(Database(), IDTABLESOPAYMENTPLANHEAD, "Payment plans of a customer transaction");
   return *fPaymentPlan;
 }
 
@@ -394,14 +391,14 @@ void _TTableARTrans::InternalPost() {
     }
     if (o.Origin->AsInteger() == 3 && o.SettledType->AsInteger() == _cbFullySettled &&
         o.SequenceNumber->AsInteger() == 0) {
-      _TTableSOPaymentPlanHead& plans = CreateSoPaymentplanTable();
+      TzvTable& plans = CreateSoPaymentplanTable();
       plans.SetIndexNumber(1);
       if (plans.Findkey({Variant(false), Variant(IntOf(o.InvoiceNumber->AsString()))})) {
         plans.Edit();
-        plans.Obj().Canceled->SetAsBoolean(true);
-        plans.Obj().CancelDate->SetAsDateTime(LocalNow());
-        plans.Obj().CanceledBy->SetAsString(db.UserId());
-        plans.Obj().CancelText->SetAsString("Reikningur jafnaður að fullu");
+        plans.FieldByNameZv("Canceled")->SetAsBoolean(true);
+        plans.FieldByNameZv("CancelDate")->SetAsDateTime(LocalNow());
+        plans.FieldByNameZv("CanceledBy")->SetAsString(db.UserId());
+        plans.FieldByNameZv("CancelText")->SetAsString("Reikningur jafnaður að fullu");
         plans.Post();
       }
     }

@@ -78,7 +78,6 @@ extern const TzvTableClassInfo k_TTableARTransClass;
 
 class _TTableARSettled;
 class _TTableARCustomerBalance;
-class _TTableSOPaymentPlanHead;
 class SOHeadObject;
 
 // The kind of entry AddSoHeadTransaction books from a sales invoice.
@@ -124,7 +123,8 @@ public:
   _TTableARTrans& CreateArTransTable();
   _TTableARSettled& CreateArSettledTable();
   _TTableARCustomerBalance& CreateARCustomerBalance();
-  _TTableSOPaymentPlanHead& CreateSoPaymentplanTable();
+  // The sales payment plans, which rank above the receivables: opened by table id.
+  TzvTable& CreateSoPaymentplanTable();
 
   // Set by the settlement engine on the ledger table it writes through: its posts then dissolve
   // no settlement.
@@ -151,7 +151,7 @@ private:
   std::unique_ptr<_TTableARTrans> fArTrans;
   std::unique_ptr<_TTableARSettled> fArSettled;
   std::unique_ptr<_TTableARCustomerBalance> fBalance;
-  std::unique_ptr<_TTableSOPaymentPlanHead> fPaymentPlan;
+  std::unique_ptr<TzvTable> fPaymentPlan;
   std::unique_ptr<TzvTable> fPostedHead;
   std::unique_ptr<TzvTable> fPostedLine;
 };

@@ -17,7 +17,7 @@
 #include "tables/ge/file_links.h"
 #include "tables/ge/ge_person.h"
 #include "tables/ge/memo_services.h"
-#include "tables/or/or_member_tables.h"
+#include "tables/ar/ar_higher_hooks.h"
 #include "vocabulary/combo_types_0200_0299.h"
 
 namespace zv {
@@ -195,7 +195,7 @@ void _TTableCRProspect::InternalDelete() {
     DeleteGeActivityLink(db, _cbActProspect, number, Database());
     DeleteCRAttributeLink(db, kProspectKind, number, Database());
     DeleteCRSampleLine(db, kProspectKind, number, Database());
-    DeleteORGroupLink(db, kProspectKind, number, Database());
+    gDeleteMemberGroupLinks(db, kProspectKind, number, Database());
     TzvRecordTable::InternalDelete();
   });
 }

@@ -10,7 +10,7 @@
 #include "tables/ge/crm_person.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/range_walk.h"
-#include "tables/or/or_member_tables.h"
+#include "tables/base/higher_modules.h"
 #include "vocabulary/combo_types_0400_0499.h"
 #include "vocabulary/combo_types_0200_0299.h"
 
@@ -216,8 +216,7 @@ void _TTableCRSampleLine::DoCreateCalcFields() {
 
 std::string _TTableCRSampleLine::MemberShipNumber() {
   if (!fMemberShips) {
-    fMemberShips = std::make_unique<_TTableORMemberShip>(Database());
-    fMemberShips->Open();
+    fMemberShips = OpenHigherTable(Database(), IDTABLEORMEMBERSHIP, "Membership number of a sample line");
   }
   TzvTable& periods = *fMemberShips;
   const std::string member = _BOff(fObj->Member->AsString());

@@ -6,6 +6,7 @@
 
 #include "dataset/variant.h"
 #include "engine/table_open.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
 #include "tables/base/base_transaction.h"
@@ -141,15 +142,16 @@ void _BaseHeadTable::EditFromLine() {
 
 void _BaseHeadTable::PostFromLine() {
   if (InPostProcess() || InDeleteProcess()) return;
-  try {
+  {
+    // A failed post forgets that the head was in edit mode before the line's change.
+    TzvTableState failing;
+    failing.OnExit([this] { fMasterInEditMode = false; });
+    TzvTableState state;
+    state.OnExit([this] { fUpdatingDetail = false; });
     fUpdatingDetail = true;
     Post();
-  } catch (...) {
-    fUpdatingDetail = false;
-    fMasterInEditMode = false;
-    throw;
+    failing.KeepChanges();
   }
-  fUpdatingDetail = false;
   if (fMasterInEditMode) {
     fMasterInEditMode = false;
     Edit();
@@ -185,7 +187,8 @@ void _BaseHeadTable::RefreshDetail() {
   const bool savedDisableScroll = line.DisableDoAfterScroll();
   line.SetInFieldChange(true);
   line.SetDisableDoAfterScroll(true);
-  auto restore = [&] {
+  TzvTableState state(line);
+  state.OnExit([&] {
     line.SetInFieldChange(savedInFieldChange);
     line.SetDisableDoAfterScroll(savedDisableScroll);
     line.EnableControls();
@@ -198,19 +201,13 @@ void _BaseHeadTable::RefreshDetail() {
       } catch (...) {
       }
     }
-  };
-  try {
-    SetDetailRange(true);
-    for (line.First(); !line.Eof(); line.Next()) {
-      line.Edit();
-      line.RefreshLineFields(*this);
-      line.Post();
-    }
-  } catch (...) {
-    restore();
-    throw;
+  });
+  SetDetailRange(true);
+  for (line.First(); !line.Eof(); line.Next()) {
+    line.Edit();
+    line.RefreshLineFields(*this);
+    line.Post();
   }
-  restore();
 }
 
 void _BaseHeadTable::InternalDelete() {
@@ -222,25 +219,18 @@ void _BaseHeadTable::InternalDelete() {
   }
   _BaseLineTable& line = *fDetailTable;
   RunInTransaction(Database(), [&] {
-    fUpdatingDetail = true;
-    line.fMasterUpdating = true;
-    try {
+    {
+      TzvTableState state(line);
+      state.OnExit([&] {
+        fUpdatingDetail = false;
+        line.fMasterUpdating = false;
+      });
+      fUpdatingDetail = true;
+      line.fMasterUpdating = true;
       SetDetailRange(true);
-      line.DisableControls();
-      try {
-        for (line.First(); !line.Eof();) line.Delete();
-      } catch (...) {
-        line.EnableControls();
-        throw;
-      }
-      line.EnableControls();
-    } catch (...) {
-      fUpdatingDetail = false;
-      line.fMasterUpdating = false;
-      throw;
+      state.Controls();
+      for (line.First(); !line.Eof();) line.Delete();
     }
-    fUpdatingDetail = false;
-    line.fMasterUpdating = false;
     TzvTable::InternalDelete();
   });
 }
@@ -322,13 +312,9 @@ void _BaseLineTable::UpdateFiller(_BaseHeadTable& head) {
     // The head id is the line's key, not a user's change: no field-change handling.
     const bool saved = InFieldChange();
     SetInFieldChange(true);
-    try {
-      fHeadId->SetAsInteger(head.RecordIdField()->AsInteger());
-    } catch (...) {
-      SetInFieldChange(saved);
-      throw;
-    }
-    SetInFieldChange(saved);
+    TzvTableState flag;
+    flag.OnExit([&] { SetInFieldChange(saved); });
+    fHeadId->SetAsInteger(head.RecordIdField()->AsInteger());
   }
   if (fFixedFiller && fFixedFiller->DataSize() == static_cast<int>(sizeof(TzvHeadLineFixedFillerRec))) {
     std::vector<uint8_t> bytes = fFixedFiller->ReadBytes();
@@ -397,20 +383,21 @@ void _BaseLineTable::RefreshHead(bool deleting, bool& headWritten) {
 
 void _BaseLineTable::InternalPost() {
   bool headWritten = false;
-  try {
-    RunInTransaction(Database(), [&] {
-      if (!SkipRefreshHead) {
-        if (fMasterTable)
-          RefreshHead(false, headWritten);
-        else if (State() == dsInsert)
-          throw Exception("Can not insert. Mastertable not set " + TableName());
-      }
-      _TBaseVariationTable::InternalPost();
-    });
-  } catch (...) {
+  // A head written in the rolled-back transaction is read again.
+  TzvTableState failing;
+  failing.OnExit([&] {
     if (headWritten) ReloadMasterAfterRollback();
-    throw;
-  }
+  });
+  RunInTransaction(Database(), [&] {
+    if (!SkipRefreshHead) {
+      if (fMasterTable)
+        RefreshHead(false, headWritten);
+      else if (State() == dsInsert)
+        throw Exception("Can not insert. Mastertable not set " + TableName());
+    }
+    _TBaseVariationTable::InternalPost();
+  });
+  failing.KeepChanges();
 }
 
 void _BaseLineTable::InternalDelete() {
@@ -422,16 +409,16 @@ void _BaseLineTable::InternalDelete() {
       throw Exception("Can not delete line form " + TableName() + " when no range is active!");
   }
   bool headWritten = false;
-  try {
-    RunInTransaction(Database(), [&] {
-      // While the head is being deleted, nothing is done to it.
-      if (!SkipRefreshHead && fMasterTable && !fMasterTable->InDeleteProcess()) RefreshHead(true, headWritten);
-      _TBaseVariationTable::InternalDelete();
-    });
-  } catch (...) {
+  TzvTableState failing;
+  failing.OnExit([&] {
     if (headWritten) ReloadMasterAfterRollback();
-    throw;
-  }
+  });
+  RunInTransaction(Database(), [&] {
+    // While the head is being deleted, nothing is done to it.
+    if (!SkipRefreshHead && fMasterTable && !fMasterTable->InDeleteProcess()) RefreshHead(true, headWritten);
+    _TBaseVariationTable::InternalDelete();
+  });
+  failing.KeepChanges();
 }
 
 }  // namespace zv

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "dataset/variant.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -103,7 +104,8 @@ void TableDeleteTransactions(TzvDefaultDatabase& db, TzvTableClass tableClass, i
   table->Open();
   _BaseLineTable* formerDetail = masterTable ? masterTable->DetailTable() : nullptr;
   // The line deletes are made as the head's own lines: its counters follow them.
-  auto giveBack = [&] {
+  TzvTableState state;
+  state.OnExit([&] {
     if (!masterTable) return;
     if (formerDetail) {
       masterTable->ActiveDetail(formerDetail);
@@ -111,25 +113,19 @@ void TableDeleteTransactions(TzvDefaultDatabase& db, TzvTableClass tableClass, i
       line->ActiveMaster(nullptr);
       masterTable->ActiveDetail(nullptr);
     }
-  };
-  try {
-    // A line table linked to an outside head keeps index 0, which is where its head key is.
-    if (masterTable)
-      masterTable->ActiveDetail(line);
-    else
-      table->SetIndexNumber(indexNumber);
-    table->SetRange(values, values);
-    table->First();
-    while (!table->IsEmpty() && !table->Eof()) {
-      std::string refusal;
-      if (!table->CanDelete(refusal)) throw Exception(refusal);
-      table->Delete();
-    }
-  } catch (...) {
-    giveBack();
-    throw;
+  });
+  // A line table linked to an outside head keeps index 0, which is where its head key is.
+  if (masterTable)
+    masterTable->ActiveDetail(line);
+  else
+    table->SetIndexNumber(indexNumber);
+  table->SetRange(values, values);
+  table->First();
+  while (!table->IsEmpty() && !table->Eof()) {
+    std::string refusal;
+    if (!table->CanDelete(refusal)) throw Exception(refusal);
+    table->Delete();
   }
-  giveBack();
 }
 
 void TableDeleteHeadLineTransactions(TzvDefaultDatabase& db, TzvTableClass headTableClass,

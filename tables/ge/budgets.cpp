@@ -8,6 +8,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
+#include "foundation/ascii_text.h"
 #include "foundation/packed_dates.h"
 #include "foundation/user_texts.h"
 #include "lookups/lookup_family.h"
@@ -72,12 +73,6 @@ TzvTable* FindBreakOnKey(TzvDefaultDatabase& db, int32_t breakOnType, const std:
                          dberr::RangeError);
 }
 
-// The short month name with its ASCII letters lowered ("Ágú." keeps its capital).
-std::string LowerAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 
 }  // namespace
 
@@ -181,8 +176,9 @@ void _TBaseTableGEBudgetLine::DoCreateCalcFields() {
                    0, 0);
   for (int m = 1; m <= 12; ++m) {
     const std::string shortName = GetMonthName(m, true);
+    // The short month name with its ASCII letters lowered ("Ágú." keeps its capital).
     AddLookupField("MarginRatio" + shortName,
-                   zvFormatString("Framlegð %s", {LowerAscii(shortName)}, 3018340), ftFloat, 8,
+                   zvFormatString("Framlegð %s", {AsciiLower(shortName)}, 3018340), ftFloat, 8,
                    nullptr, false, 0, 0);
   }
 }

@@ -16,12 +16,11 @@
 #include "lookups/receivable_lookups.h"
 #include "lookups/stock_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/higher_modules.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/number_series.h"
-#include "tables/pj/pj_employee_tables.h"
-#include "tables/pj/pj_settings.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
@@ -430,7 +429,9 @@ void _TTableGeRequest::InternalDelete() {
 bool _TTableGeRequest::CanDelete(std::string& errorText) {
   GeRequestObject& o = Obj();
   if (o.RequestType->AsInteger() != 1) return true;
-  if (!TableHasTransactions(GetDefaultDatabase(*this), &k_TTablePJTransClass, 15, {Variant(o.RequestId->AsString())}))
+  // The project transactions rank above the requests: their class comes from the registry.
+  TzvTableClass projectTrans = HigherTableClass(IDTABLEPJTRANSACTIONS, "Project transactions of a request");
+  if (!TableHasTransactions(GetDefaultDatabase(*this), projectTrans, 15, {Variant(o.RequestId->AsString())}))
     return true;
   errorText = zvFormatString("Verkbeiðnin er með verkhreyfingar og því má ekki fella hana!", {}, 3048025);
   return false;

@@ -47,4 +47,16 @@ bool GLSveitMultiCustLedgerCodes(TzvDefaultDatabase& db);
 // A code of no department (the empty one included, unless a department has it) is false.
 bool SkipTaxInDim(TzvDefaultDatabase& db, const std::string& dim1);
 
+// The project module's switches (phases, tasks, foreign descriptions, job extra information,
+// service information, job requests and ledger booking in the company), each read from a company
+// control number (an unset number reads 0). They stand here because the ledger, payables and the
+// car requests read them beside the project tables.
+bool PjPhasesVisible(TzvDefaultDatabase& db);
+bool PjTasksVisible(TzvDefaultDatabase& db);
+bool PjForeignDescriptionVisible(TzvDefaultDatabase& db);
+bool PjJobExtraInfoVisible(TzvDefaultDatabase& db);
+bool PjServiceInfoVisible(TzvDefaultDatabase& db);
+bool PjJobRequestInCompanyVisible(TzvDefaultDatabase& db);
+bool PjGJournalInCompanyVisible(TzvDefaultDatabase& db);
+
 }  // namespace zv

@@ -8,10 +8,10 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/higher_modules.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/employee_links.h"
 #include "tables/ge/time_clock.h"
-#include "tables/pr/pr_bank_records.h"
 #include "vocabulary/combo_values.h"
 
 namespace zv {
@@ -281,19 +281,16 @@ _TTableGePaymentBatchLineLink& _TTableGePaymentBatchLine::TableGePaymentBatchLin
   return *fTableGePaymentBatchLineLink;
 }
 
-_TTablePrBankTransactionsRecords& _TTableGePaymentBatchLine::TablePrBankTransactionsRecords() {
-  if (!fTablePrBankTransactionsRecords) {
-    fTablePrBankTransactionsRecords = std::make_unique<_TTablePrBankTransactionsRecords>(Database());
-    fTablePrBankTransactionsRecords->Open();
-  }
+TzvTable& _TTableGePaymentBatchLine::TablePrBankTransactionsRecords() {
+  if (!fTablePrBankTransactionsRecords)
+    fTablePrBankTransactionsRecords =
+        OpenHigherTable(Database(), IDTABLEPRBANKTRANSACTIONRECORDS, "Payroll bank records of a payment batch");
   return *fTablePrBankTransactionsRecords;
 }
 
-_TTablePrDeduction& _TTableGePaymentBatchLine::TablePrDeduction() {
-  if (!fTablePrDeduction) {
-    fTablePrDeduction = std::make_unique<_TTablePrDeduction>(Database());
-    fTablePrDeduction->Open();
-  }
+TzvTable& _TTableGePaymentBatchLine::TablePrDeduction() {
+  if (!fTablePrDeduction)
+    fTablePrDeduction = OpenHigherTable(Database(), IDTABLEPRDEDUCTION, "Payroll deductions of a payment batch");
   return *fTablePrDeduction;
 }
 
@@ -349,16 +346,15 @@ void _TTableGePaymentBatchLine::InternalPost() {
     if (!inserting && UpdateLinkedRecords && linkId != 0) {
       const int32_t batchType = GetTableGePaymentBatchMaster().Obj().BatchType->AsInteger();
       if (batchType == 1 || batchType == 2) {
-        _TTablePrBankTransactionsRecords& bank = TablePrBankTransactionsRecords();
+        TzvTable& bank = TablePrBankTransactionsRecords();
         bank.SetIndexNumber(0);
         if (bank.Findkey({Variant(linkId)})) {
           bank.Edit();
-          PrBankTransactionsRecordsObject& r = bank.Obj();
-          r.SSNumber->SetAsString(ssNumber);
-          r.BankCode->SetAsString(bankCode);
-          r.BankAccGroup->SetAsString(bankAccGroup);
-          r.BankAccount->SetAsString(bankAccount);
-          r.Amount->SetAsFloat(amount);
+          bank.FieldByNameZv("SSNumber")->SetAsString(ssNumber);
+          bank.FieldByNameZv("BankCode")->SetAsString(bankCode);
+          bank.FieldByNameZv("BankAccGroup")->SetAsString(bankAccGroup);
+          bank.FieldByNameZv("BankAccount")->SetAsString(bankAccount);
+          bank.FieldByNameZv("Amount")->SetAsFloat(amount);
           bank.Post();
         }
       }
@@ -390,15 +386,15 @@ void _TTableGePaymentBatchLine::InternalDelete() {
     const int32_t batchType = batch.Obj().BatchType->AsInteger();
     if (UpdateLinkedRecords && linkId != 0) {
       if (batchType == 1 || batchType == 2 || batchType == 8 || batchType == 9 || batchType == 10) {
-        _TTablePrBankTransactionsRecords& bank = TablePrBankTransactionsRecords();
+        TzvTable& bank = TablePrBankTransactionsRecords();
         bank.SetIndexNumber(0);
         if (bank.Findkey({Variant(linkId)})) bank.Delete();
       } else if (batchType == 7) {
-        _TTablePrDeduction& deduction = TablePrDeduction();
+        TzvTable& deduction = TablePrDeduction();
         deduction.SetIndexNumber(0);
         if (deduction.Findkey({Variant(linkId)})) {
           deduction.Edit();
-          deduction.Obj().PaymentStatus->SetAsInteger(0);
+          deduction.FieldByNameZv("PaymentStatus")->SetAsInteger(0);
           deduction.Post();
         }
       }

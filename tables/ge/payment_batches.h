@@ -94,8 +94,6 @@ public:
 };
 
 class _TTableGePaymentBatchLine;
-class _TTablePrBankTransactionsRecords;
-class _TTablePrDeduction;
 
 // A payment batch: its counters and status follow its lines. Index 1 is BatchNumber, 2
 // (BatchStatus, DatePaid), 3 (BatchType, DatePaid). Used on the thread of its database.
@@ -152,8 +150,10 @@ public:
   bool UpdateHead = true;
   bool UpdateLinkedRecords = true;
   _TTableGePaymentBatchLineLink& TableGePaymentBatchLineLink();
-  _TTablePrBankTransactionsRecords& TablePrBankTransactionsRecords();
-  _TTablePrDeduction& TablePrDeduction();
+  // The payroll's bank records and deductions, which rank above the batches: opened by table id,
+  // their fields read by name.
+  TzvTable& TablePrBankTransactionsRecords();
+  TzvTable& TablePrDeduction();
 
 protected:
   void DoCreateFields() override;
@@ -175,8 +175,8 @@ private:
   uint8_t fStatusAtEdit = 0;
   TzvField* fMemberShip = nullptr;
   std::unique_ptr<_TTableGePaymentBatchLineLink> fTableGePaymentBatchLineLink;
-  std::unique_ptr<_TTablePrBankTransactionsRecords> fTablePrBankTransactionsRecords;
-  std::unique_ptr<_TTablePrDeduction> fTablePrDeduction;
+  std::unique_ptr<TzvTable> fTablePrBankTransactionsRecords;
+  std::unique_ptr<TzvTable> fTablePrDeduction;
 };
 
 // A kind of time-clock entry. Index 1 is TransTypeId.

@@ -9,10 +9,8 @@
 #include "lookups/general_lookups.h"
 #include "lookups/lookup_family.h"
 #include "lookups/receivable_lookups.h"
+#include "lookups/stock_lookups.h"
 #include "tables/ge/feature_switches.h"
-#include "tables/in/in_posting_tables.h"
-#include "tables/in/warehouses.h"
-#include "tables/in/stock_services.h"
 
 namespace zv {
 
@@ -66,7 +64,7 @@ bool UseDimInPosting(TzvDefaultDatabase& db) {
 }
 
 std::string WarehouseForDim1(TzvDefaultDatabase& db, const std::string& dim1) {
-  TzvTable& warehouses = db.SharedTable(&k_TTableInWarehouseClass);
+  TzvTable& warehouses = db.SharedTable(IDTABLEINWAREHOUSE);
   warehouses.SetIndexNumber(1);
   for (warehouses.First(); !warehouses.Eof(); warehouses.Next())
     if (StringMin(Text(warehouses, "Dim1"), dim1) == 0) return Text(warehouses, "Code");
@@ -81,7 +79,7 @@ std::string DimForItem(TzvDefaultDatabase& db, int32_t dimType, const std::strin
   if (dimType >= 1 && dimType <= 3 && !DimVisible(db, dimType)) return {};
   const char* dimField = DimFieldName(dimType);
   if (dimField != nullptr && InWarehouseVisible(db)) {
-    TzvTable& warehouses = db.SharedTable(&k_TTableInWarehouseClass);
+    TzvTable& warehouses = db.SharedTable(IDTABLEINWAREHOUSE);
     warehouses.SetIndexNumber(1);
     if (warehouses.Findkey({Variant(warehouse)}) && ItemExistsInWarehouse(db, itemCode, warehouse)) {
       std::string result = Text(warehouses, dimField);
@@ -101,8 +99,8 @@ std::string DimForItem(TzvDefaultDatabase& db, int32_t dimType, const std::strin
     if (sale ? !CustomerExists(db, customerVendor, false) : !VendorExists(db, customerVendor, false)) return {};
     const std::string partyLedgerCode =
         Text(db.SharedTable(sale ? IDTABLEARCUSTOMERS : IDTABLEAPVENDORS), "LedgerCode");
-    TzvTable& combinations = sale ? db.SharedTable(&k_TTableInSalesLedgerCodesClass)
-                                  : db.SharedTable(&k_TTableINPurchaseLedgerCodesClass);
+    TzvTable& combinations = sale ? db.SharedTable(IDTABLEINSALESLEDGERCODES)
+                                  : db.SharedTable(IDTABLEINPURCHASELEDGERCODES);
     combinations.SetIndexNumber(1);
     if (!combinations.Findkey({Variant(itemLedgerCode), Variant(partyLedgerCode)})) return {};
     result = Text(combinations, sale ? "SalesDim1" : "PurchaseDim1");

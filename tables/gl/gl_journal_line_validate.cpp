@@ -30,7 +30,6 @@
 #include "tables/gl/gl_periods.h"
 #include "tables/gl/gl_tax.h"
 #include "tables/gl/gl_vat_rates.h"
-#include "tables/pj/pj_settings.h"
 
 namespace zv {
 

@@ -13,6 +13,7 @@
 
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
+#include "foundation/ascii_text.h"
 #include "foundation/convert.h"
 #include "foundation/date_entry.h"
 #include "foundation/exception.h"
@@ -77,20 +78,15 @@ TCsvLines SplitLines(std::string_view text) {
 
 // ---- Parsing ---------------------------------------------------------------------------------
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 void EatHeading(const TCsvLines& list, std::initializer_list<const char*> names) {
   if (list.empty()) throw Exception(zvFormatString("Villa í fyrirsagnarlínu CSV-skrár.%sBjóst við:\"%s\" en fann \"%s\"",
-                                                   {"\n", Upper(*names.begin()), ""}, 3032159));
+                                                   {"\n", AsciiUpper(*names.begin()), ""}, 3032159));
   std::string rest = list.front();
   for (const char* name : names) {
     const std::string found = GetSubStringEx(rest, ";");
     if (StringMin(found, name) != 0)
       throw Exception(zvFormatString("Villa í fyrirsagnarlínu CSV-skrár.%sBjóst við:\"%s\" en fann \"%s\"",
-                                     {"\n", Upper(name), found}, 3032159));
+                                     {"\n", AsciiUpper(name), found}, 3032159));
   }
 }
 

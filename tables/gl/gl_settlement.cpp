@@ -15,9 +15,9 @@
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_settled.h"
 #include "tables/ar/ar_trans.h"
+#include "tables/base/higher_modules.h"
 #include "tables/ge/number_series.h"
 #include "tables/gl/gl_currency.h"
-#include "tables/or/me_payment_heads.h"
 
 namespace zv {
 
@@ -198,10 +198,9 @@ TzvARSettlement::TzvARSettlement(TzvDefaultDatabase* database) : TzvSettlement(d
   // an earlier settlement of the same invoice made.
   fARTransactionsTable->fIsSettling = true;
   fARSettledTable = std::make_unique<_TTableARSettled>(fDatabase);
-  fPaymentHeadTable = std::make_unique<_TTableMEPostedPaymentHead>(fDatabase);
   fARTransactionsTable->Open();
   fARSettledTable->Open();
-  fPaymentHeadTable->Open();
+  fPaymentHeadTable = OpenHigherTable(fDatabase, IDTABLEMEPOSTEDPAYMENTHEAD, "Posted payment heads of a settlement");
   fTransactionTable = fARTransactionsTable.get();
   fSettledTable = fARSettledTable.get();
 }

@@ -20,7 +20,6 @@ class TzvTable;
 class ARTransObject;
 class _TTableARTrans;
 class _TTableARSettled;
-class _TTableMEPostedPaymentHead;
 
 enum TComboBox_BalMode : int32_t { _cbBalanceToInvoice = 0, _cbBalanceToOldestDebt = 1, _cbManualBalance = 2 };
 enum TComboBox_Settled : int32_t { _cbNotSettled = 0, _cbPartlySettled = 1, _cbFullySettled = 2 };
@@ -111,7 +110,7 @@ private:
   TzvRecordsToSettleRec MakeRecord(ARTransObject& obj, int32_t claimNumber);
   std::unique_ptr<_TTableARTrans> fARTransactionsTable;
   std::unique_ptr<_TTableARSettled> fARSettledTable;
-  std::unique_ptr<_TTableMEPostedPaymentHead> fPaymentHeadTable;
+  std::unique_ptr<TzvTable> fPaymentHeadTable;  // the membership's posted payment heads, by table id
 };
 
 }  // namespace zv

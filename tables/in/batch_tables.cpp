@@ -3,6 +3,7 @@
 #include "dataset/variant.h"
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
@@ -143,11 +144,13 @@ void _TTableInBatchNumber::DoBeforePost() {
                          3018379),
           o.ExpiryDate);
   if (State() == dsEdit) {
-    TDataSetState saved = SetTempState(dsOldValue);
+    TzvTableState oldValues;
+    const TDataSetState saved = SetTempState(dsOldValue);
+    oldValues.OnExit([this, saved] { RestoreState(saved); });
     const std::string oldItem = o.ItemCode->AsString();
     const std::string oldBatch = o.BatchNumber->AsString();
     const uint32_t oldExpiry = o.ExpiryDate->AsDate();
-    RestoreState(saved);
+    oldValues.Restore();
     if (oldExpiry != o.ExpiryDate->AsDate())
       raise(zvFormatString("Ekki má breyta fyrningardegi \"%s\" fyrir vörunúmer \"%s\"",
                            {FormattedDate(oldExpiry), oldItem}, 3013025),

@@ -2,6 +2,7 @@
 
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/text_helpers.h"
@@ -151,9 +152,11 @@ void _TTableInWhLocationLine::InternalPost() {
                                  o.MinOrderQuantity, o.ReOrderQuantity, o.BinQuantity};
       std::vector<std::string> now;
       for (TzvField* f : shown) now.push_back(f->AsString());
-      TDataSetState saved = SetTempState(dsOldValue);
+      TzvTableState oldValues;
+      const TDataSetState saved = SetTempState(dsOldValue);
+      oldValues.OnExit([this, saved] { RestoreState(saved); });
       for (size_t i = 0; i < std::size(shown) && !changed; ++i) changed = shown[i]->AsString() != now[i];
-      RestoreState(saved);
+      oldValues.Restore();
     }
     if (changed) o.BarcodeChanged->SetAsBoolean(true);
   }

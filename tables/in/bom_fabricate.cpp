@@ -5,6 +5,7 @@
 #include "dataset/variant.h"
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
@@ -249,9 +250,11 @@ void _TTableInBOMFabricateItems::DoFieldChange(TzvField& field) {
     CostStep();
   } else if (&field == o.UsedQuantity) {
     if (State() == dsEdit) {
-      TDataSetState saved = SetTempState(dsOldValue);
+      TzvTableState oldValues;
+      const TDataSetState saved = SetTempState(dsOldValue);
+      oldValues.OnExit([this, saved] { RestoreState(saved); });
       const double old = o.UsedQuantity->AsFloat();
-      RestoreState(saved);
+      oldValues.Restore();
       if (!IsZero(old)) {
         double ratio = o.UsedQuantity->AsFloat() / old;
         if (ratio == 0) ratio = 1;
@@ -504,9 +507,13 @@ void _TTableInBOMFabricateItems::InternalPost() {
     if (State() != dsEdit) {
       UpdateWarehouseTable(now, now.Quantity);
     } else {
-      TDataSetState saved = SetTempState(dsOldValue);
-      BackOrderSide old = CurrentSide();
-      RestoreState(saved);
+      BackOrderSide old;
+      {
+        TzvTableState oldValues;
+        const TDataSetState saved = SetTempState(dsOldValue);
+        oldValues.OnExit([this, saved] { RestoreState(saved); });
+        old = CurrentSide();
+      }
       // The old row was counted in its warehouse with the default taken for an empty one.
       old.EmptyTakesDefault = true;
       if (now.Warehouse.empty() && old.Warehouse.empty()) now.EmptyTakesDefault = true;

@@ -1,7 +1,5 @@
 #include "tables/in/in_trans.h"
 
-#include <atomic>
-
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
@@ -11,6 +9,7 @@
 #include "lookups/receivable_lookups.h"
 #include "dataset/variant.h"
 #include "facade/default_database.h"
+#include "tables/ar/ar_operations.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/memo_services.h"
 #include "tables/in/batch_tables.h"
@@ -81,8 +80,6 @@ constexpr int32_t kOriginFabrication = 16;
 constexpr int32_t kOriginSalesInvoice = 3;
 constexpr int32_t kOriginProjectInvoice = 11;
 
-std::atomic<TInTransInvoicePaidQuery> gInvoicePaidQuery{nullptr};
-
 }  // namespace
 
 constinit const TzvTableLayout kInTransLayout{
@@ -147,8 +144,6 @@ void _TTableINTrans::InternalOpen() {
   if (TzvField* alias = FieldByNameZv("AliasNumber")) alias->SetDisplayLabel(fItems->Obj().AliasItemCode->DisplayLabel());
 }
 
-void SetInTransInvoicePaidQuery(TInTransInvoicePaidQuery query) { gInvoicePaidQuery.store(query); }
-
 void _TTableINTrans::DoOnLookupfields() {
   _TBaseVariationTable::DoOnLookupfields();
   InTransObject& o = Obj();
@@ -186,13 +181,14 @@ void _TTableINTrans::DoOnLookupfields() {
   if (TzvField* f = active("IsInvoicePaid")) {
     const int32_t origin = o.Origin->AsInteger();
     bool paid = false;
-    TInTransInvoicePaidQuery query = gInvoicePaidQuery.load();
-    if (query != nullptr && (origin == kOriginSalesInvoice || origin == kOriginProjectInvoice)) {
+    // Whether the invoice is settled to the last penny: the customer ledger, below the stock, keeps
+    // the settlements.
+    if (origin == kOriginSalesInvoice || origin == kOriginProjectInvoice) {
       TzvDefaultDatabase& db = GetDefaultDatabase(*this);
       TzvTable& heads = db.SharedTable(IDTABLESOPOSTEDHEAD);
       heads.SetIndexNumber(0);
       if (heads.Findkey({Variant(o.HeadId->AsInteger())}))
-        paid = query(db, origin, heads.FieldByNameZv("InvoiceNumber")->AsInteger());
+        paid = ARTransactionFullySettled(db, origin, heads.FieldByNameZv("InvoiceNumber")->AsInteger(), false);
     }
     f->SetAsBoolean(paid);
   }

@@ -85,12 +85,6 @@ extern const TzvTableClassInfo k_TTableINTransClass;
 
 class TzvDefaultDatabase;
 
-// Whether the invoice of a sales document (origin, invoice number) is settled to the last penny.
-// The receivables module, whose ledger keeps the settlements, installs it at start-up; without
-// one a stock row's IsInvoicePaid stays false.
-using TInTransInvoicePaidQuery = bool (*)(TzvDefaultDatabase& db, int32_t salesType, int32_t invoiceNumber);
-void SetInTransInvoicePaidQuery(TInTransInvoicePaidQuery query);
-
 // "INTRANS.DAT" in the company folder, table id 9227. A writer finds its own row on index 1 by
 // (Origin, HeadId, SequenceNumber). Post and delete keep, inside one transaction, the stock
 // figures of the row: the item-in-warehouse row of its item, warehouse and sub-groups (quantity,

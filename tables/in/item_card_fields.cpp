@@ -7,7 +7,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/user_texts.h"
-#include "tables/em/hotel_stay_fee.h"
+#include "tables/in/hotel_stay_fee.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/picture_services.h"
 #include "tables/gl/gl_currency.h"

@@ -12,7 +12,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/general_lookups.h"
-#include "tables/em/hotel_stay_fee.h"
+#include "tables/in/hotel_stay_fee.h"
 #include "tables/in/in_items.h"
 #include "tables/in/item_barcodes.h"
 #include "tables/in/item_price_hooks.h"

@@ -17,7 +17,6 @@
 #include "lookups/general_lookups.h"
 #include "lookups/item_lookups.h"
 #include "tables/base/base_transaction.h"
-#include "tables/em/em_course_material.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
 #include "tables/gl/gl_currency.h"
@@ -353,7 +352,7 @@ void _TTableINItems::InternalDelete() {
     images.SetIndexNumber(1);
     if (images.Findkey({Variant(0), Variant(IDTABLEINITEMS), Variant(recordId), Variant(0)})) images.Delete();
     const std::vector<Variant> byItem{Variant(itemCode)};
-    EmptyOn<_TTableEMCourseMaterial>(db, 1, byItem);
+    EmptyOnId(db, IDTABLEEMCOURSEMATERIAL, 1, byItem);  // the course materials that use the item
     EmptyOnId(db, IDTABLEARINITEMCODES, 3, byItem);  // customers' own codes for the item
     EmptyOn<_TTableInBarCode>(db, 1, byItem);
     EmptyOn<_TTableInItemWarehouse>(db, 1, byItem);

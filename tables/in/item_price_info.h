@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "tables/em/em_resource_price.h"
+#include "tables/in/em_resource_price.h"
 
 namespace zv {
 

@@ -116,15 +116,6 @@ void DeleteInSerialTrans(TzvDefaultDatabase& db, int32_t linkToTable, int32_t li
                           {Variant(linkToTable), Variant(linkToRecordId), Variant(linkToLineId)});
 }
 
-bool ItemExistsInWarehouse(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& warehouse) {
-  std::unique_ptr<TzvTable> rows;
-  CreateOpenTable(&db, rows, IDTABLEINITEMWAREHOUSE);
-  rows->SetIndexNumber(1);
-  rows->SetRange({Variant(itemCode), Variant(warehouse)});
-  rows->First();
-  return !rows->Eof();
-}
-
 // ---- defaults
 
 namespace {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "lookups/stock_lookups.h"
+
 namespace zv {
 
 class TzvDefaultDatabase;
@@ -116,8 +118,7 @@ std::unique_ptr<TVariationCollection> InVentOnHandVariation(TzvDefaultDatabase& 
                                                             const std::string& warehouse,
                                                             uint32_t dateTo, int32_t skipHeadId);
 
-// Whether the item has a stock row in the warehouse (the item-warehouse rows, index 1).
-bool ItemExistsInWarehouse(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& warehouse);
+// ItemExistsInWarehouse is a stock lookup (lookups/stock_lookups.h): the ledger reads it too.
 
 // Deletes the serial transactions of one document record (index 5).
 void DeleteInSerialTrans(TzvDefaultDatabase& db, int32_t linkToTable, int32_t linkToRecordId,

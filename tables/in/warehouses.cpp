@@ -1,6 +1,7 @@
 #include "tables/in/warehouses.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "engine/table_utils.h"
@@ -80,9 +81,11 @@ void _TTableInWarehouse::Validate(std::vector<std::string>* warningMessage) {
   if (!ean.empty()) {
     std::string oldEan;
     if (State() == dsEdit) {
-      TDataSetState saved = SetTempState(dsOldValue);
+      TzvTableState oldValues;
+      const TDataSetState saved = SetTempState(dsOldValue);
+      oldValues.OnExit([this, saved] { RestoreState(saved); });
       oldEan = _BOff_(o.EANumber->AsString());
-      RestoreState(saved);
+      oldValues.Restore();
     }
     if (ean != oldEan && WarehouseWithEANExists(GetDefaultDatabase(*this), ean, false))
       ThrowOrAddValidateMessage(zvFormatString("Önnur birðageymsla er með sömu EAN kennitölu.", {}, 3020225), eanField,

@@ -15,7 +15,6 @@
 #include "tables/gl/gl_currency.h"
 #include "tables/in/item_queries.h"
 #include "tables/ip/price_rules.h"
-#include "tables/so/so_min_margin.h"
 #include "vocabulary/combo_types_0100_0199.h"
 
 namespace zv {
@@ -333,7 +332,8 @@ double SOGetMinMarginRatio(TzvDefaultDatabase& db, const std::string& salesPerso
   TzvTable& items = db.SharedTable(IDTABLEINITEMS);
   const std::string group = Code(items, "Group");
   const std::string discountGroup = Code(items, "DiscountGroupId");
-  _TTableSOMinMarginRatio* t = GetSOMinMarginRatioTable(db);
+  // The sales module's minimum margins rank above the prices: read by table id and field names.
+  TzvTable* t = &db.SharedTable(IDTABLESOMINMARGINRATIO);
   t->CancelRange();
   if (t->GetRealRecordCount() <= 0) return marginRatio;
   auto probe = [&](int index, const std::string& key) {
@@ -342,8 +342,8 @@ double SOGetMinMarginRatio(TzvDefaultDatabase& db, const std::string& salesPerso
                 {Variant(salesPerson), Variant(key)});
     t->First();
     if (t->Eof()) return false;
-    marginRatio = t->Obj().MarginRatioPercent->AsFloat();
-    showError = t->Obj().ShowAsError->AsBoolean();
+    marginRatio = t->FieldByNameZv("MarginRatioPercent")->AsFloat();
+    showError = t->FieldByNameZv("ShowAsError")->AsBoolean();
     return true;
   };
   if (probe(1, itemCode)) return marginRatio;

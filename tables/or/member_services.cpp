@@ -6,6 +6,8 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "lookups/company_lookups.h"
+#include "tables/ar/ar_higher_hooks.h"
+#include "tables/or/or_member_tables.h"
 
 namespace zv {
 
@@ -38,7 +40,10 @@ void SendJournalToBookingCenter(TzvDefaultDatabase& db, TzvTable& table) {
 
 void InstallMemberDatabaseServices() {
   static std::once_flag once;
-  std::call_once(once, [] { AddDatabaseSetUp(&SetUpMemberDatabase); });
+  std::call_once(once, [] {
+    AddDatabaseSetUp(&SetUpMemberDatabase);
+    gDeleteMemberGroupLinks.Fill(&DeleteORGroupLink);
+  });
 }
 
 }  // namespace zv

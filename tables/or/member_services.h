@@ -20,7 +20,8 @@ std::string GetCompanyIfLinkToBookingCenter(TzvDefaultDatabase& db);
 // the database's list. Raises what making or opening that database raises.
 void SendJournalToBookingCenter(TzvDefaultDatabase& db, TzvTable& table);
 
-// Installs SendJournalToBookingCenter on every database made afterwards.
+// Installs SendJournalToBookingCenter on every database made afterwards, and fills the customer
+// file's slot for deleting a member's group links.
 void InstallMemberDatabaseServices();
 
 }  // namespace zv

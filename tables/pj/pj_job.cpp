@@ -4,7 +4,7 @@
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
-#include "tables/pj/pj_settings.h"
+#include "tables/ge/feature_switches.h"
 
 namespace zv {
 

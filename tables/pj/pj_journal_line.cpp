@@ -5,7 +5,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "tables/pj/pj_journal_head.h"
-#include "tables/pj/pj_settings.h"
+#include "tables/ge/feature_switches.h"
 
 namespace zv {
 

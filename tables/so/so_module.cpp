@@ -1,9 +1,11 @@
-// The SO module's registration: sales documents: open heads and lines and their copies. Each layout
+// The SO module's registration: sales documents: open heads and lines and their copies, and the
+// start-up that fills the receivables' slots for sales operations. Each layout
 // names its table class, which the class registration puts into the table registry; the
 // installation maker creates each layout's file. A new table of the module: its own files and one
 // line here.
 #include "tables/table_module.h"
 
+#include "tables/ar/ar_higher_hooks.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
 #include "tables/so/so_min_margin.h"
@@ -33,8 +35,11 @@ const TzvTableLayout* const kLayouts[] = {
     &kSOTotalsLayout,
 };
 
+// Fills the receivables' slots for the sales operations they call.
+void InstallSalesServices() { gUnlinkPaymentAuthorisations.Fill(&UnlinkSOPaymentAuthorisation); }
+
 }  // namespace
 
-extern const TzvTableModule kSOModule{"SO", kLayouts};
+extern const TzvTableModule kSOModule{"SO", kLayouts, InstallSalesServices};
 
 }  // namespace zv

@@ -3,9 +3,11 @@
 // (an interface source of the target), so the static linker cannot drop it and no main has to
 // remember a call.
 #include "engine/table_registry.h"
+#include "links/evatic_database.h"
 #include "links/ws_document_services.h"
 #include "links/ws_icelandic_online_banking.h"
 #include "links/ws_tax_return.h"
+#include "tables/ar/ar_higher_hooks.h"
 #include "tables/modules.h"
 
 namespace zv {
@@ -15,9 +17,13 @@ namespace {
 // The modules' hooks of the facade core are in place before any database is made. The message
 // types of the online-banking standard and of the public web services are registered here, before
 // any other work, so that the SOAP client's registry is only read afterwards.
+// The item receivers' outside link is the bank link's, which ranks above the receivables.
+std::unique_ptr<TzvExternalDatabase> MakeItemReceiverLink() { return std::make_unique<TEvaticDatabase>(); }
+
 [[maybe_unused]] const bool kInstalled =
     (SetTableClassRegistrationHook(&RegisterDataLayerTableClasses), InstallDataLayerModules(),
-     iobs::RegisterTypes(), framtal::RegisterTypes(), docservices::RegisterTypes(), true);
+     gMakeItemReceiverLink.Fill(&MakeItemReceiverLink), iobs::RegisterTypes(), framtal::RegisterTypes(),
+     docservices::RegisterTypes(), true);
 
 }  // namespace
 }  // namespace zv

@@ -7,6 +7,7 @@
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
+#include "foundation/ascii_text.h"
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 
@@ -14,12 +15,8 @@ namespace zv {
 
 namespace {
 
-bool AllDigits(const std::string& s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 void RequireDigits(const std::string& code) {
-  if (!AllDigits(code)) throw EConvertError("'" + code + "' is not a valid integer value");
+  if (!IsDigitString(code)) throw EConvertError("'" + code + "' is not a valid integer value");
 }
 
 std::string FieldText(TzvTable& t, const char* name) {
@@ -40,7 +37,7 @@ int64_t HighestLongerSequence(TzvTable& jobs, const std::string& prefix, size_t 
     const std::string number = FieldText(jobs, "Number");
     if (number.compare(0, prefix.size(), prefix) != 0) break;
     const std::string tail = number.substr(prefix.size());
-    if (tail.size() > width && tail.size() < 19 && AllDigits(tail))
+    if (tail.size() > width && tail.size() < 19 && IsDigitString(tail))
       highest = std::max<int64_t>(highest, std::stoll(tail));
   }
   return highest;
@@ -61,7 +58,7 @@ std::string GenerateJobNumberWithSeq(TzvDefaultDatabase& db, const std::string& 
   const std::string found = FieldText(jobs, "Number");
   if (found.size() != key.size() || found.compare(0, permNo.size(), permNo) != 0) return first;
   const std::string tail = found.substr(found.size() - highValue.size());
-  if (!AllDigits(tail)) return first;
+  if (!IsDigitString(tail)) return first;
   int64_t sequence = std::stoll(tail);
   // Past the width the numbers sort below the widest one of the width (100-1000 before 100-999):
   // the next one follows the highest of them instead.

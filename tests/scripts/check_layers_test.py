@@ -9,7 +9,7 @@ import tempfile
 
 CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-layers")
 
-# A tree that keeps every rule: down the layers, a relative include, modules without a cycle,
+# A tree that keeps every rule: down the layers, a relative include, modules down their ranks,
 # a file pair directly in tables/ that lists the modules, tests including from the top.
 CLEAN = {
     "platform/files.h": "#pragma once\n",
@@ -23,11 +23,11 @@ CLEAN = {
     "tables/record_table.h": '#include "engine/table.h"\n',
     "tables/base/doc.h": '#include "tables/record_table.h"\n',
     "tables/gl/gl.h": '#include "tables/base/doc.h"\n#include "lookups/names.h"\n',
-    "tables/ar/ar.h": '#include "tables/gl/gl.h"\n',
-    "tables/modules.cpp": '#include "tables/ar/ar.h"\n#include "tables/gl/gl.h"\n',
+    "tables/ap/ap.h": '#include "tables/gl/gl.h"\n',
+    "tables/modules.cpp": '#include "tables/ap/ap.h"\n#include "tables/gl/gl.h"\n',
     "tools/install/maker.h": '#include "tables/modules.h"\n',
     "tools/mkinstall/main.cpp": '#include "tools/install/maker.h"\n',
-    "tool/main.cpp": '#include "tables/ar/ar.h"\n',
+    "tool/main.cpp": '#include "tables/ap/ap.h"\n',
     "tests/support/fixture.h": '#include "tools/install/maker.h"\n',
     "bench/tool.cpp": '#include "tool/main.cpp"\n',
     "scripts/x.cpp": '#include "tool/main.cpp"\n',
@@ -40,7 +40,9 @@ def tree(changes):
 
 
 UPWARD = '#pragma once\n#include "platform/files.h"\n#include "engine/table.h"\n'
-CYCLE_GL = '#include "tables/base/doc.h"\n#include "tables/ar/ar.h"\n'
+CYCLE_GL = '#include "tables/base/doc.h"\n#include "tables/ap/ap.h"\n'
+# Receivables rank below sales: a planted include of a sales header.
+AR_TO_SO = '#pragma once\n#include "tables/base/doc.h"\n#include "tables/so/so_head.h"\n'
 
 CASES = [
     # (name, files, exceptions file or None, exit code, substrings of the output)
@@ -51,17 +53,28 @@ CASES = [
      None, 1, ['facade/database.h:2: include "tables/gl/gl.h": facade may not include tables']),
     ("a layer includes one beside it", tree({"recman/btr.h": '#include "dataset/field.h"\n'}), None, 1,
      ['recman/btr.h:1: include "dataset/field.h": recman may not include dataset, a layer beside it']),
-    ("module cycle names every include of it", tree({"tables/gl/gl.h": CYCLE_GL}), None, 1,
-     ['tables/gl/gl.h:2: include "tables/ar/ar.h": module cycle tables/gl -> tables/ar -> tables/gl',
-      'tables/ar/ar.h:1: include "tables/gl/gl.h": module cycle tables/ar -> tables/gl -> tables/ar']),
+    ("lower-ranked module includes a higher one", tree({"tables/ar/ar.h": AR_TO_SO,
+                                                        "tables/so/so_head.h": "#pragma once\n"}), None, 1,
+     ['tables/ar/ar.h:3: include "tables/so/so_head.h": module tables/ar may not include tables/so, '
+      'a module ranked above it']),
+    ("a module includes one ranked above it, closing a cycle", tree({"tables/gl/gl.h": CYCLE_GL}), None, 1,
+     ['tables/gl/gl.h:2: include "tables/ap/ap.h": module tables/gl may not include tables/ap, '
+      'a module ranked above it']),
+    ("modules of one rank include each other", tree({"tables/in/in.h": '#include "tables/ap/ap.h"\n'}), None, 1,
+     ['tables/in/in.h:1: include "tables/ap/ap.h": module tables/in may not include tables/ap, '
+      'a module of the same rank']),
+    ("module without a rank", tree({"tables/zz/zz.h": '#include "tables/base/doc.h"\n'}), None, 1,
+     ["tables/zz/zz.h:1: module tables/zz has no rank"]),
     ("production code includes a test header", tree({"tool/main.cpp": '#include "tests/support/fixture.h"\n'}),
      None, 1, ['tool/main.cpp:1: include "tests/support/fixture.h": tool/ may not include from tests/']),
     ("folder in no layer", tree({"reports/print.cpp": '#include "engine/table.h"\n'}), None, 1,
      ["reports/print.cpp:1: folder reports/ belongs to no layer"]),
     ("exception with its reason lets an include stand", tree({"foundation/text.h": UPWARD}),
      "foundation/text.h -> engine/table.h  # planted\n", 0, []),
-    ("exception that breaks a module cycle", tree({"tables/gl/gl.h": CYCLE_GL}),
-     "tables/gl/gl.h -> tables/ar/ar.h  # planted\n", 0, []),
+    ("exception lets a module include one ranked above it", tree({"tables/gl/gl.h": CYCLE_GL}),
+     "tables/gl/gl.h -> tables/ap/ap.h  # planted\n", 0, []),
+    ("exception for an include the order allows", CLEAN, "tables/ap/ap.h -> tables/gl/gl.h  # planted\n", 1,
+     ["scripts/layer-exceptions.txt:1: exception tables/ap/ap.h -> tables/gl/gl.h is not needed"]),
     ("exception that matches nothing", CLEAN, "# comment\n\nfoundation/text.h -> engine/table.h  # gone\n", 1,
      ["scripts/layer-exceptions.txt:3: exception foundation/text.h -> engine/table.h matches no include"]),
     ("exception without a reason", tree({"foundation/text.h": UPWARD}), "foundation/text.h -> engine/table.h\n", 2,

@@ -11,7 +11,7 @@
 #include "tables/in/in_items.h"
 #include "tables/in/in_trans.h"
 #include "tables/ip/price_rules.h"
-#include "tables/ip/sales_line_calc.h"
+#include "tables/so/sales_line_calc.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
 #include "tools/install/demo_steps.h"

@@ -2,12 +2,14 @@
 //   mkinstall [--demo] [--seed N] [--rows N] [--company ID=NAME]... FOLDER
 // With --demo the installation gets demo companies (unless --company names its own) and demo
 // records; the same seed gives the same data. --rows sets the demo ledger rows per company
-// (2,000 unless given), to make an installation large enough to time the tool on.
+// (2,000 unless given), to make an installation large enough to time the tool on. The folder is
+// written without a disk sync per commit and synced once at the end; a run stopped half-way
+// leaves a folder that the next run replaces.
 #include <cstdio>
 #include <exception>
 #include <string>
 
-#include "tools/install/installation_maker.h"
+#include "tools/install/fresh_installation.h"
 
 namespace {
 
@@ -50,7 +52,7 @@ int main(int argc, char** argv) {
   }
   if (options.Folder.empty()) return Usage();
   try {
-    zv::MakeInstallation(options);
+    zv::MakeInstallationSyncedOnce(options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "mkinstall: %s\n", e.what());
     return 1;

@@ -36,7 +36,6 @@
 #include "tables/gl/gl_journal_line.h"
 #include "tables/gl/gl_periods.h"
 #include "tables/gl/gl_trans.h"
-#include "tables/po/po_numbers.h"
 #include "tables/in/unit_tables.h"
 #include "tests/tables/ar/company_fixture.h"
 

@@ -1,7 +1,7 @@
 // The sales-line calculation and its amounts on a small company with cent decimals: the VAT-first
 // rounding that keeps net + VAT = gross, discounts, payer shares, the credit copy, the sender
 // reactions, the head's VAT switch, the guard, and a rate of 0 that must not give infinite prices.
-#include "tables/ip/sales_line_calc.h"
+#include "tables/so/sales_line_calc.h"
 
 #include <gtest/gtest.h>
 

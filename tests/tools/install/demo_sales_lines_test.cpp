@@ -14,7 +14,7 @@
 #include "engine/record_object.h"
 #include "engine/zv_field.h"
 #include "foundation/packed_dates.h"
-#include "tables/ip/sales_line_calc.h"
+#include "tables/so/sales_line_calc.h"
 #include "tables/in/item_layouts.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"

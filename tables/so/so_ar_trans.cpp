@@ -1,5 +1,7 @@
 // The customer ledger's side that faces sales: the entry a posted sales invoice books, the columns
 // a ledger view shows of the entry and of its sales document, and how late an invoice was paid.
+// They are members of the customer transactions, but work on the sales tables, which rank above
+// the receivables: so they are compiled with the sales module.
 #include <cmath>
 
 #include "engine/table_ids.h"

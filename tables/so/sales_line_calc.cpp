@@ -1,4 +1,4 @@
-#include "tables/ip/sales_line_calc.h"
+#include "tables/so/sales_line_calc.h"
 
 #include <cmath>
 #include <memory>
@@ -13,7 +13,7 @@
 #include "foundation/exception.h"
 #include "foundation/identity_numbers.h"
 #include "foundation/text_helpers.h"
-#include "tables/em/hotel_stay_fee.h"
+#include "tables/in/hotel_stay_fee.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_dimensions.h"

@@ -1,6 +1,7 @@
 // One row of the event resource prices held apart from its table: the resource or group, the
 // owner, the span the row applies to and the item whose price card gives the amounts, with the
 // number of days of a booking span it covers.
+// It stands with the items, whose price look-ups take it; the bookings rank above them.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "tables/ip/sales_line_amounts.h"
+#include "tables/so/sales_line_amounts.h"
 
 #include <cmath>
 

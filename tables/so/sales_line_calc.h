@@ -3,13 +3,13 @@
 // It fills the line from the item, finds price and discount by the price search, the cost price
 // by the item's cost method, converts between prices without VAT, with VAT, in the line's
 // currency and per price unit, keeps the unit-code quantities in step, sets VAT and dimensions and
-// recomputes the amounts (tables/ip/sales_line_amounts.h).
+// recomputes the amounts (tables/so/sales_line_amounts.h).
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "tables/ip/sales_line_amounts.h"
+#include "tables/so/sales_line_amounts.h"
 
 namespace zv {
 

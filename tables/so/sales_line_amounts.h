@@ -2,7 +2,7 @@
 // VAT amount and its rounding differences, the same in the line's currency, the margin and the
 // customer's own share beside a payer. Rounded to the company's and the currency's decimals so
 // that net + VAT = gross with VAT to the last decimal. Also the credit copy's turned amounts.
-// The last step of the sales-line calculation (tables/ip/sales_line_calc.h).
+// The last step of the sales-line calculation (tables/so/sales_line_calc.h).
 #pragma once
 
 #include <cstdint>

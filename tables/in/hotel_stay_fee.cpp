@@ -1,4 +1,4 @@
-#include "tables/em/hotel_stay_fee.h"
+#include "tables/in/hotel_stay_fee.h"
 
 #include "dataset/variant.h"
 #include "engine/table_ids.h"

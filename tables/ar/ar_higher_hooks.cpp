@@ -1,0 +1,15 @@
+#include "tables/ar/ar_higher_hooks.h"
+
+#include "engine/external_database.h"
+
+namespace zv {
+
+constinit THookSlot<void(TzvDefaultDatabase&, int32_t, const std::string&, TzvDatabase*)> gDeleteMemberGroupLinks{
+    "Deleting a member's group links"};
+
+constinit THookSlot<std::unique_ptr<TzvExternalDatabase>()> gMakeItemReceiverLink{"The item receivers' outside link"};
+
+constinit THookSlot<void(TzvDefaultDatabase&, int32_t, int32_t)> gUnlinkPaymentAuthorisations{
+    "Unlinking payment authorisations"};
+
+}  // namespace zv

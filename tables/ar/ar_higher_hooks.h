@@ -1,0 +1,29 @@
+// Operations of modules ranked above the receivables (sales, membership, the bank link) that the
+// receivables' tables call: slots those modules' start-ups fill.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "tables/base/higher_modules.h"
+
+namespace zv {
+
+class TzvDatabase;
+class TzvDefaultDatabase;
+class TzvExternalDatabase;
+
+// Deletes the member's group links of the group type (db, group type, number, the database to
+// work in or none for db's own). Filled by the membership module.
+extern THookSlot<void(TzvDefaultDatabase&, int32_t, const std::string&, TzvDatabase*)> gDeleteMemberGroupLinks;
+
+// The outside link an item receiver's records are mirrored to. Filled by the start-up with the
+// bank link's.
+extern THookSlot<std::unique_ptr<TzvExternalDatabase>()> gMakeItemReceiverLink;
+
+// Unlinks the payment authorisations of a parent record (db, parent type, parent head id). Filled
+// by the sales module.
+extern THookSlot<void(TzvDefaultDatabase&, int32_t, int32_t)> gUnlinkPaymentAuthorisations;
+
+}  // namespace zv

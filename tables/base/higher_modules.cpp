@@ -1,0 +1,28 @@
+#include "tables/base/higher_modules.h"
+
+#include <string>
+
+#include "engine/table_registry.h"
+#include "engine/zv_table.h"
+#include "foundation/exception.h"
+
+namespace zv {
+
+void RaiseNotBuiltYet(std::string_view operation) {
+  throw Exception(std::string(operation) + ": not built yet");
+}
+
+TzvTableClass HigherTableClass(int32_t tableId, std::string_view operation) {
+  TzvTableClass cls = GetzvTableClassFromId(tableId);
+  if (cls == nullptr || cls->Create == nullptr) RaiseNotBuiltYet(operation);
+  return cls;
+}
+
+std::unique_ptr<TzvTable> OpenHigherTable(TzvDatabase* database, int32_t tableId, std::string_view operation) {
+  std::unique_ptr<TzvTable> table = HigherTableClass(tableId, operation)->Create();
+  table->SetDatabase(database);
+  table->Open();
+  return table;
+}
+
+}  // namespace zv
