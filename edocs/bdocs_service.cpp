@@ -174,7 +174,7 @@ std::vector<TBDOCAttachInfo> TBDocsService::GetAttachmentsFromBDOC(const std::st
                                                                    const std::string& attachmentFolderPath) const {
   std::vector<TBDOCAttachInfo> list;
   if (theInvoiceXml.empty()) return list;
-  const std::string folder = FolderFor(attachmentFolderPath);
+  std::string folder;  // looked up when the first embedded file needs it: a link needs none
   std::string id, documentType;
   int count = 0;
   for (const IzvAdditionalDocRef& ref : References(theInvoiceXml)) {
@@ -199,6 +199,7 @@ std::vector<TBDOCAttachInfo> TBDocsService::GetAttachmentsFromBDOC(const std::st
       if (mime == "application/pdf") name = Format("%s.pdf", {name});
     }
     const std::string bytes = ref.GetEmbeddedDocument();
+    if (folder.empty()) folder = FolderFor(attachmentFolderPath);
     MakeFolder(folder, "Gat ekki stofnað tímabundið vinnusvæði (%s) vegna binary viðhengis í rafrænum reikningi.");
     TBDOCAttachInfo info;
     info.AbsoluteFilePath = WriteNewFile(folder, name, bytes);
