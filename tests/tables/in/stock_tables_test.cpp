@@ -13,6 +13,7 @@
 #include "tables/in/variation_layouts.h"
 #include "foundation/exception.h"
 #include "foundation/machine_identity.h"
+#include "foundation/paths.h"
 #include "foundation/packed_dates.h"
 #include "lookups/stock_lookups.h"
 #include "stock_world.h"
@@ -211,14 +212,16 @@ TEST_F(StockWorld, PharmacyStockFileLinesAndNames) {
   add("../../x", "BG1", 1);
   add("LYF1", "..", 1);
   namespace fs = std::filesystem;
-  const fs::path root = fs::path(db_->Directory()) / "Company" / db_->Company() / "Messages" / "Medicor" / "Out";
+  // The data folder as settings give it ends in a backslash: the files lie inside it all the same.
+  const fs::path data = FileInFolder(db_->Directory(), "");
+  const fs::path root = data / "Company" / db_->Company() / "Messages" / "Medicor" / "Out";
   std::ifstream in(root / "BG1" / "LYF1.zv");
   std::string line;
   std::getline(in, line);
   EXPECT_EQ(line.substr(0, line.find('\r')), "12.5|149.9");
   // Nothing was written outside the warehouse folders.
   int files = 0;
-  for (const auto& e : fs::recursive_directory_iterator(fs::path(db_->Directory())))
+  for (const auto& e : fs::recursive_directory_iterator(data))
     if (e.path().extension() == ".zv") ++files;
   EXPECT_EQ(files, 1);
 }
