@@ -312,7 +312,7 @@ int RunReads(const std::string& folder, uint32_t n) {
       ++countDirect;
     }
     sqlite3_finalize(s);
-    out(key == 0 ? "get first + next, whole file, key 0" : "get first + next, whole file, key 1", key == 0 ? 1.2 : 0,
+    out(key == 0 ? "get first + next, whole file, key 0" : "get first + next, whole file, key 1", 1.2,
         o, Seconds(t), countOurs == countDirect ? countOurs : 0);
   }
 
@@ -341,7 +341,7 @@ int RunReads(const std::string& folder, uint32_t n) {
       ++countDirect;
     }
     sqlite3_finalize(s);
-    out("extended get, key 0, a tenth pass", 1.5, o, Seconds(t), countOurs == countDirect ? countOurs : 0);
+    out("extended get, key 0, a tenth pass", 1.0, o, Seconds(t), countOurs == countDirect ? countOurs : 0);
   }
 
   // Get Next on key 0 inside a transaction that wrote records spread over the file, against the
@@ -405,8 +405,55 @@ void RunOnce(const std::string& self, const std::string& folder, uint32_t n) {
       direct.Insert(record);
     }
     sqlite3_exec(direct.db, "COMMIT", nullptr, nullptr, nullptr);
-    Record("bulk insert, one transaction", 1.5, o, Seconds(t), tx ? n : 0);
+    Record("bulk insert, one transaction", 1.3, o, Seconds(t), tx ? n : 0);
     std::printf("  peak memory after the bulk inserts %ld KiB\n", PeakKilobytes());
+    bulk.Close();
+    direct.Close();
+  }
+
+  // Updates walking key 0 in one transaction (the first n/50, at least 1,000), against a plain
+  // walk that updates each row it reads in one transaction.
+  {
+    const uint32_t m = std::min<uint32_t>(n, std::max<uint32_t>(1000, n / 50));
+    Ours bulk;
+    bulk.Open(folder + "/BULK.DAT");
+    Direct direct;
+    direct.Open(folder + "/bulk.db", false);
+    uint32_t updated = 0;
+    auto t = Clock::now();
+    const bool tx = bulk.Begin();
+    uint32_t len = 8192;
+    int16_t st = bulk.Call(recman::kOpGetFirst, bulk.buffer.data(), len, 0);
+    while (st == 0 && updated < m) {
+      bulk.buffer[60] ^= 1;
+      len = kRecordLength;
+      if (bulk.Call(recman::kOpUpdate, bulk.buffer.data(), len, 0) != 0) break;
+      ++updated;
+      len = 8192;
+      st = bulk.Call(recman::kOpGetNext, bulk.buffer.data(), len, 0);
+    }
+    const bool ended = tx && bulk.End();
+    const double o = Seconds(t);
+    sqlite3_stmt* walk = nullptr;
+    sqlite3_stmt* update = nullptr;
+    sqlite3_prepare_v2(direct.db, "SELECT id, data FROM t ORDER BY id", -1, &walk, nullptr);
+    sqlite3_prepare_v2(direct.db, "UPDATE t SET data = ?2 WHERE id = ?1", -1, &update, nullptr);
+    t = Clock::now();
+    sqlite3_exec(direct.db, "BEGIN", nullptr, nullptr, nullptr);
+    for (uint32_t i = 0; i < m && sqlite3_step(walk) == SQLITE_ROW; ++i) {
+      std::memcpy(record, sqlite3_column_blob(walk, 1), kRecordLength);
+      record[60] ^= 1;
+      sqlite3_bind_int(update, 1, sqlite3_column_int(walk, 0));
+      sqlite3_bind_blob(update, 2, record, kRecordLength, SQLITE_STATIC);
+      sqlite3_step(update);
+      sqlite3_reset(update);
+    }
+    sqlite3_reset(walk);
+    sqlite3_exec(direct.db, "COMMIT", nullptr, nullptr, nullptr);
+    const double d = Seconds(t);
+    sqlite3_finalize(walk);
+    sqlite3_finalize(update);
+    Record("updates walking key 0, one transaction (n/50)", 1.5, o, d, ended ? updated : 0);
     bulk.Close();
     direct.Close();
   }

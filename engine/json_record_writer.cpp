@@ -261,6 +261,7 @@ TzvJsonRecordWriter::TzvJsonRecordWriter(TzvTable& table) : fTable(table) {
     const TzvDataTypeTraits& traits = f.Traits();
     const TzvJsonOmit omit = traits.JsonOmit;
     const G g = f.Group();
+    fWritesCalculated = fWritesCalculated || f.FieldKind() != fkData;
     // Masked fields take the accessors' path, which writes them masked; fillers take it to be left out.
     if (table.FieldInRecord(f) && !f.IsSecret() && !f.IsArray) {
       if (IsIntegerGroup(g) && traits.Json == TzvJsonForm::Integer &&

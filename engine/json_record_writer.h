@@ -29,6 +29,10 @@ public:
   // field it cannot convert (as the field's accessors do); `out` then holds a partial object.
   void AppendRecord(std::string& out);
 
+  // True when a field it writes is calculated or looked up: its value comes from the table's
+  // calculation of the record. A writer of stored fields only needs no calculation.
+  bool WritesCalculatedFields() const { return fWritesCalculated; }
+
   // Appends one field's "name":value pair through the field's accessors, preceded by a comma
   // unless `first`; answers false (appending nothing) when the field holds nothing.
   static bool AppendFieldByAccessors(TzvField& field, bool first, std::string& out);
@@ -38,6 +42,7 @@ private:
   static bool AppendDateTime(Plan& plan, double dateTime, std::string& out);
   TzvTable& fTable;
   std::vector<Plan> fPlans;
+  bool fWritesCalculated = false;
 };
 
 }  // namespace zv

@@ -11,6 +11,38 @@
 #include "recman/transaction_writes.h"
 
 namespace recman {
+namespace {
+
+// The request's terms as the walk's filter inside SQLite: a row that fails them is counted as
+// rejected and passed over there, unless it is the one that reaches the reject bound, which comes
+// out (marked) so that the handle can stand on it.
+class TermFilter : public RowFilter {
+ public:
+  TermFilter(const ExtendedRequest& request, const uint8_t* acsMap, uint32_t& rejected)
+      : request_(request), acsMap_(acsMap), rejected_(rejected) {}
+  bool Pass(uint32_t position, const uint8_t* data, size_t size) override {
+    lastPosition = position;
+    bound = false;
+    if (MatchesTerms(request_, data, size, acsMap_)) return true;
+    bound = ++rejected_ >= request_.maxReject;
+    return bound;
+  }
+  uint32_t lastPosition = 0;  // the row met last
+  bool bound = false;         // the row that came out reached the reject bound
+
+ private:
+  const ExtendedRequest& request_;
+  const uint8_t* acsMap_;
+  uint32_t& rejected_;
+};
+
+// The cursor's filter is the caller's local: it is taken back however the call ends.
+struct FilterHold {
+  KeyCursor& cursor;
+  ~FilterHold() { cursor.SetFilter(nullptr); }
+};
+
+}  // namespace
 
 // Extended get: walks the key from the current record, keeps the records passing the terms, and
 // stops at the requested count (0), the reject bound (60) or the end of the key (9). The handle
@@ -41,16 +73,8 @@ int16_t DoExtendedGet(Handle& h, const Call& c) {
   uint32_t lastPosition = 0;
   int16_t status = 0;
 
-  auto consider = [&](const KeyRow& row) -> bool {  // false: stop
-    lastPosition = row.position;
-    CopyInto(lastImage, row.data, row.size);  // the walk moves on: the record is kept aside
-    if (!MatchesTerms(request, row.data, row.size, acsMap)) {
-      if (++rejected >= request.maxReject) {
-        status = kStatusRejectCountReached;
-        return false;
-      }
-      return true;
-    }
+  // Copies a passing row's fields into the reply; false once the requested count is reached.
+  auto take = [&](const KeyRow& row) -> bool {
     uint8_t* out = reply + used;
     uint32_t produced = 0;
     for (size_t i = 0; i < request.fields.size(); ++i) {
@@ -68,6 +92,18 @@ int16_t DoExtendedGet(Handle& h, const Call& c) {
     used += 6 + produced;
     ++returned;
     return returned < request.records;
+  };
+  auto consider = [&](const KeyRow& row) -> bool {  // false: stop
+    lastPosition = row.position;
+    CopyInto(lastImage, row.data, row.size);  // the walk moves on: the record is kept aside
+    if (!MatchesTerms(request, row.data, row.size, acsMap)) {
+      if (++rejected >= request.maxReject) {
+        status = kStatusRejectCountReached;
+        return false;
+      }
+      return true;
+    }
+    return take(row);
   };
 
   KeyRow row;
@@ -100,6 +136,50 @@ int16_t DoExtendedGet(Handle& h, const Call& c) {
       status = kStatusEndOfFile;
     else if (st != 0)
       return st;
+  } else if (more && !request.terms.empty()) {
+    // The terms run inside SQLite: the rows they turn down never leave the walk's statement, and
+    // only the row the handle ends on is kept aside.
+    TermFilter filter(request, acsMap, rejected);
+    FilterHold hold{*h.cursor};
+    if (h.cursor->LiveFilteredFor(key, forward) && !request.useCurrent) {
+      h.cursor->SetFilter(&filter);
+      st = h.cursor->Step(row);
+    } else {
+      st = h.cursor->StartFiltered(key, forward ? Seek::kGreater : Seek::kLess, h.CurrentEntry(), filter, row);
+    }
+    uint32_t lastTaken = 0;
+    std::string takenImage;
+    while (st == 0) {
+      lastPosition = row.position;
+      if (filter.bound) {
+        status = kStatusRejectCountReached;
+        CopyInto(lastImage, row.data, row.size);
+        break;
+      }
+      const bool goOn = take(row);
+      CopyInto(goOn ? takenImage : lastImage, row.data, row.size);
+      if (!goOn) break;
+      lastTaken = row.position;
+      st = h.cursor->Step(row);
+    }
+    if (st == kStatusEndOfFile) {
+      status = kStatusEndOfFile;
+      // The walk ended on rows the terms turned down: the handle stands on the last one met,
+      // read again (the walk that met it is over), or on the last one taken.
+      if (lastTaken != 0) {
+        lastPosition = lastTaken;
+        lastImage.swap(takenImage);
+      }
+      if (filter.lastPosition != 0 && filter.lastPosition != lastTaken) {
+        std::string met;
+        if (CurrentImage(h, nullptr, filter.lastPosition, met) == 0) {
+          lastPosition = filter.lastPosition;
+          lastImage.swap(met);
+        }
+      }
+    } else if (st != 0) {
+      return st;
+    }
   } else if (more) {
     if (h.cursor->LiveFor(key, forward) && !request.useCurrent)
       st = h.cursor->Step(row);

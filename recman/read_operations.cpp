@@ -165,7 +165,11 @@ int16_t DoGetPosition(Handle& h, const Call& c) {
 
 int16_t DoGetDirect(Manager& m, Handle* h, const Call& c, uint16_t bias) {
   if (c.DataCapacity() < 4) return kStatusDataLengthError;
-  if (int16_t st = CheckKey(*h, c)) return st;
+  // Key number -1 reads the record without a key path, as a Step does: a walk may then begin
+  // from it on any key.
+  const bool noKey = c.keyNumber == -1;
+  if (!noKey)
+    if (int16_t st = CheckKey(*h, c)) return st;
   const uint32_t position = GetU32(c.data);
   std::string record;
   if (int16_t st = CurrentImage(*h, WritesOf(*h), position, record)) return st;
@@ -178,7 +182,8 @@ int16_t DoGetDirect(Manager& m, Handle* h, const Call& c, uint16_t bias) {
   }
   h->cursor->Stop();
   const int key = c.keyNumber;
-  std::string entry = h->file->EntryOf(key, reinterpret_cast<const uint8_t*>(record.data()), position);
+  std::string entry =
+      noKey ? std::string() : h->file->EntryOf(key, reinterpret_cast<const uint8_t*>(record.data()), position);
   TakeRecord(*h, c, key, entry, position, reinterpret_cast<const uint8_t*>(record.data()), record.size());
   return 0;
 }

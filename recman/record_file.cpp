@@ -102,6 +102,25 @@ const char* const kWalkSql[kWalkStatements] = {
 // The statement of a walk in direction `seek` on key `key`.
 int WalkStatement(int key, Seek seek) { return static_cast<int>(seek) + (key == 0 ? 0 : kWalkStatements / 2); }
 
+// The filtered walks: the plain forward and backward walks past ?1 with the filter's verdict on
+// each row, ?3 the cursor whose filter decides. On the other keys a missing record (a damaged
+// file) comes out as a row without data, which the walk answers as damage.
+constexpr const char* kFilteredSql[4] = {
+    "SELECT position, data, entry FROM records WHERE entry > ?1 AND entry < ?2 "
+    "AND recman_pass(?3, position, data) ORDER BY entry",
+    "SELECT position, data, entry FROM records WHERE entry < ?1 AND entry > ?2 "
+    "AND recman_pass(?3, position, data) ORDER BY entry DESC",
+    "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
+    "ON r.entry = e.record WHERE e.entry > ?1 AND e.entry < ?2 AND recman_pass(?3, r.position, r.data) "
+    "ORDER BY e.entry",
+    "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
+    "ON r.entry = e.record WHERE e.entry < ?1 AND e.entry > ?2 AND recman_pass(?3, r.position, r.data) "
+    "ORDER BY e.entry DESC",
+};
+constexpr const char* kCursorPointer = "recman_cursor";
+
+int FilteredStatement(int key, Seek seek) { return (key == 0 ? 0 : 2) + (seek == Seek::kGreater ? 0 : 1); }
+
 // The stored form of a key entry: the key number byte, then the entry.
 void StoredEntry(int key, std::string_view entry, std::string& out) {
   out.clear();
@@ -227,23 +246,49 @@ KeyCursor::~KeyCursor() {
 
 void KeyCursor::Stop() {
   if (live_ >= 0) {
+    sqlite3_stmt* s = LiveStatement();
     if (counting_) {
       // Where a counted walk stopped: a walk started again from there goes on counting.
-      const auto* e = static_cast<const char*>(sqlite3_column_blob(statements_[live_]->get(), 2));
-      if (e) stoppedAt_.assign(e, static_cast<size_t>(sqlite3_column_bytes(statements_[live_]->get(), 2)));
+      const auto* e = static_cast<const char*>(sqlite3_column_blob(s, 2));
+      if (e) stoppedAt_.assign(e, static_cast<size_t>(sqlite3_column_bytes(s, 2)));
       else counting_ = false;
     }
-    sqlite3_reset(statements_[live_]->get());
+    sqlite3_reset(s);
     --file_.liveCursors_;
   }
   live_ = -1;
   pending_ = false;
 }
 
+sqlite3_stmt* KeyCursor::LiveStatement() const {
+  return live_ < kWalkStatements ? statements_[live_]->get() : filtered_[live_ - kWalkStatements]->get();
+}
+
 bool KeyCursor::LiveFor(int key, bool forward) const {
   const int seek = live_ % (kWalkStatements / 2);
-  if (live_ < 0 || seek > 3 || key_ != key || generation_ != file_.Generation()) return false;
+  if (live_ < 0 || live_ >= kWalkStatements || seek > 3 || key_ != key || generation_ != file_.Generation())
+    return false;
   return forward == (seek <= 1);
+}
+
+bool KeyCursor::LiveFilteredFor(int key, bool forward) const {
+  if (live_ < kWalkStatements || key_ != key || generation_ != file_.Generation()) return false;
+  return forward == ((live_ - kWalkStatements) % 2 == 0);
+}
+
+void KeyCursor::PassRow(sqlite3_context* context, int, sqlite3_value** values) {
+  auto* cursor = static_cast<KeyCursor*>(sqlite3_value_pointer(values[0], kCursorPointer));
+  if (cursor == nullptr) {
+    sqlite3_result_int(context, 1);
+    return;
+  }
+  ++cursor->examined_;
+  const auto* data = static_cast<const uint8_t*>(sqlite3_value_blob(values[2]));
+  const auto size = static_cast<size_t>(sqlite3_value_bytes(values[2]));
+  // A damaged row comes out, so that the walk answers it as damage.
+  const bool pass = data == nullptr || cursor->file_.CheckLength(size) != 0 || cursor->filter_ == nullptr ||
+                    cursor->filter_->Pass(static_cast<uint32_t>(sqlite3_value_int64(values[1])), data, size);
+  sqlite3_result_int(context, pass ? 1 : 0);
 }
 
 // A walk over key 0 that found its first row goes on: it is counted when nothing is stored before
@@ -270,9 +315,6 @@ void KeyCursor::BeginCount() {
 }
 
 int16_t KeyCursor::Start(int key, Seek seek, std::string_view entry, KeyRow& row) {
-  // A walk started again after its current row goes on from there.
-  if (pending_ && live_ >= 0 && key == 0 && seek == Seek::kGreater) BeginCount();
-  Stop();
   const int i = WalkStatement(key, seek);
   if (!statements_[i]) {
     statements_[i] = std::make_unique<Statement>(file_.Db(), kWalkSql[i]);
@@ -281,16 +323,37 @@ int16_t KeyCursor::Start(int key, Seek seek, std::string_view entry, KeyRow& row
       return kStatusIoError;
     }
   }
-  sqlite3_stmt* s = statements_[i]->get();
+  return Begin(i, key, seek, entry, row);
+}
+
+int16_t KeyCursor::StartFiltered(int key, Seek seek, std::string_view entry, RowFilter& filter, KeyRow& row) {
+  const int i = FilteredStatement(key, seek);
+  if (!filtered_[i]) {
+    filtered_[i] = std::make_unique<Statement>(file_.Db(), kFilteredSql[i]);
+    if (!*filtered_[i]) {
+      filtered_[i].reset();
+      return kStatusIoError;
+    }
+  }
+  filter_ = &filter;
+  return Begin(kWalkStatements + i, key, seek, entry, row);
+}
+
+int16_t KeyCursor::Begin(int statement, int key, Seek seek, std::string_view entry, KeyRow& row) {
+  // A walk started again after its current row goes on from there.
+  if (pending_ && live_ >= 0 && key == 0 && seek == Seek::kGreater) BeginCount();
+  Stop();
+  live_ = statement;
+  sqlite3_stmt* s = LiveStatement();
   // The bound entry lives in the cursor for as long as the walk does: SQLite then uses it in
   // place instead of copying it on every seek.
   StoredEntry(key, entry, bound_);
   sqlite3_bind_blob(s, 1, bound_.data(), static_cast<int>(bound_.size()), SQLITE_STATIC);
   if (seek != Seek::kEqual) BindKeyByte(s, 2, seek <= Seek::kGreater ? key + 1 : key);
+  if (statement >= kWalkStatements) sqlite3_bind_pointer(s, 3, this, kCursorPointer, nullptr);
   const bool goesOn = counting_ && key == 0 && seek == Seek::kGreater && bound_ == stoppedAt_ &&
                       file_.Generation() == generation_;
   counting_ = false;
-  live_ = i;
   ++walks_;
   ++file_.liveCursors_;
   key_ = key;
@@ -301,9 +364,9 @@ int16_t KeyCursor::Start(int key, Seek seek, std::string_view entry, KeyRow& row
     unsigned v = 0;
     sqlite3_file_control(file_.Db(), "main", SQLITE_FCNTL_DATA_VERSION, &v);
     if (v == version_) {
+      counted_ += lastExamined_;
       if (st == kStatusEndOfFile) return EndOfCount();
       counting_ = st == 0;
-      counted_ += counting_;
     }
   } else if (st == 0 && key == 0 && seek == Seek::kGreaterOrEqual && file_.EveryRecordOnKey0()) {
     pending_ = true;
@@ -329,10 +392,15 @@ int16_t KeyCursor::Current(KeyRow& row) {
 
 int16_t KeyCursor::Read(KeyRow& row) {
   if (pending_) BeginCount();
-  sqlite3_stmt* s = statements_[live_]->get();
+  sqlite3_stmt* s = LiveStatement();
+  const bool filtered = live_ >= kWalkStatements;
+  examined_ = 0;
   int rc = sqlite3_step(s);
+  // A plain walk meets the row it answers; a filtered one also those its filter turned down.
+  lastExamined_ = filtered ? examined_ : (rc == SQLITE_ROW ? 1 : 0);
   if (rc == SQLITE_DONE) {
     const bool counted = counting_;
+    if (counted) counted_ += lastExamined_;
     counting_ = false;
     Stop();
     return counted ? EndOfCount() : int16_t(kStatusEndOfFile);
@@ -342,12 +410,12 @@ int16_t KeyCursor::Read(KeyRow& row) {
     Stop();
     return StorageStatus(rc);
   }
-  if (counting_) ++counted_;
+  if (counting_) counted_ += lastExamined_;
   return Fill(row);
 }
 
 int16_t KeyCursor::Fill(KeyRow& row) {
-  sqlite3_stmt* s = statements_[live_]->get();
+  sqlite3_stmt* s = LiveStatement();
   row.position = static_cast<uint32_t>(sqlite3_column_int64(s, 0));
   row.data = static_cast<const uint8_t*>(sqlite3_column_blob(s, 1));
   row.size = static_cast<size_t>(sqlite3_column_bytes(s, 1));
@@ -502,6 +570,9 @@ int16_t RecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& o
   }
   sqlite3_busy_timeout(f->db_, kBusyMilliseconds);
   sqlite3_extended_result_codes(f->db_, 1);
+  // The filtered walks' test (of this connection only: nothing of it is stored in the file).
+  sqlite3_create_function_v2(f->db_, "recman_pass", 3, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+                             &KeyCursor::PassRow, nullptr, nullptr, nullptr);
   // A foreign or damaged file shows itself here: the header is read by the first statement.
   if (FormatOf(f->db_) != kSchemaVersion) return kStatusNotARecordFile;  // or of another format
   if (f->writable_) {

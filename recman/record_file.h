@@ -14,6 +14,8 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_context;
+struct sqlite3_value;
 
 namespace recman {
 
@@ -49,6 +51,14 @@ struct KeyRow {
   size_t size = 0;
 };
 
+// A test that a filtered walk runs inside SQLite on every row it meets, so that the rows it
+// turns down never leave the walk's statement. Pass answers whether the row comes out.
+class RowFilter {
+ public:
+  virtual ~RowFilter() = default;
+  virtual bool Pass(uint32_t position, const uint8_t* data, size_t size) = 0;
+};
+
 // A handle's walker over the key entries: one prepared statement per direction, one of them
 // live (stepping) while the handle keeps moving the same way, which costs a single b-tree step
 // per record instead of a fresh seek.
@@ -62,6 +72,14 @@ class KeyCursor {
   // Starts a walk on key `key` from `entry` in direction `seek`. Answers 0 and the first row,
   // 9 at the end of the key, or 2 on a storage failure.
   int16_t Start(int key, Seek seek, std::string_view entry, KeyRow& row);
+  // Starts a filtered walk (kGreater or kLess only): the rows that `filter` turns down are
+  // passed over inside SQLite. The filter serves the walk's steps until the next SetFilter.
+  int16_t StartFiltered(int key, Seek seek, std::string_view entry, RowFilter& filter, KeyRow& row);
+  // The filter the live filtered walk's steps run (null: every row comes out).
+  void SetFilter(RowFilter* filter) { filter_ = filter; }
+  // True when a filtered walk on `key` in that direction is live and nothing in the file changed
+  // since it started. (A filtered walk is never live for LiveFor.)
+  bool LiveFilteredFor(int key, bool forward) const;
   // Moves the live walk one row further. Same answers.
   int16_t Step(KeyRow& row);
   // The row the live walk stands on, again (the walk does not move): 0, or 8 when none is live.
@@ -77,12 +95,22 @@ class KeyCursor {
 
  private:
   friend class RecordFile;
+  // The SQL function the filtered walks call on every row: (cursor, position, data).
+  static void PassRow(sqlite3_context* context, int count, sqlite3_value** values);
+  int16_t Begin(int statement, int key, Seek seek, std::string_view entry, KeyRow& row);
+  sqlite3_stmt* LiveStatement() const;
   int16_t Read(KeyRow& row);
   int16_t Fill(KeyRow& row);
   void BeginCount();
   int16_t EndOfCount() const;
   RecordFile& file_;
   std::unique_ptr<Statement> statements_[kWalkStatements];
+  // The filtered walks: key 0 forward and backward, then the other keys forward and backward.
+  // live_ numbers them after the plain ones.
+  std::unique_ptr<Statement> filtered_[4];
+  RowFilter* filter_ = nullptr;
+  uint32_t examined_ = 0;      // rows the filter met during the current step
+  uint32_t lastExamined_ = 0;  // rows the last step met (counted walks count them all)
   std::string bound_;  // the entry bound to the live statement
   int live_ = -1;
   int key_ = -1;

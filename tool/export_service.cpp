@@ -14,6 +14,7 @@
 
 #include "engine/json_record_writer.h"
 #include "engine/table_registry.h"
+#include "engine/table_state.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
@@ -122,6 +123,10 @@ std::string ExportFileName(const std::string& toValue, const std::string& tableF
 void ExportTableToFile(TzvTable& table, const std::string& fileName) {
   TExportFile file(ResolvePathNoCase(ToNativePath(fileName)).string());
   TzvJsonRecordWriter writer(table);
+  // Calculated and looked-up fields that the text leaves out are not worked out for every record
+  // (a ledger line would read its account, dimensions and reference from other files).
+  TzvTableState calculation;
+  if (!writer.WritesCalculatedFields()) calculation.Switch(table.DoNotCalcFields, true);
   file.Write("[");
   bool firstRecord = true;
   for (table.First(); !table.Eof(); table.Next()) {

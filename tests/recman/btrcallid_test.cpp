@@ -318,6 +318,20 @@ TEST_F(RecmanPeople, RecmanCurrencyFollowsDirectInsertUpdateAndDelete) {
   len = 64;
   ASSERT_EQ(Call(kOpGetDirect, block_, direct.data(), len, key_.data(), 1), 0);
   EXPECT_EQ(Walk(kOpGetNext, 1, 2), (std::vector<int32_t>{55, 30}));  // p2, p3 by name
+
+  // Get Direct with key number -1 reads the record and sets no key path: a walk may begin from
+  // it on any key; other negative key numbers stay refused.
+  for (int8_t walkKey : {int8_t(0), int8_t(1)}) {
+    direct.assign(64, '\0');
+    std::memcpy(direct.data(), &pos30, 4);
+    len = 64;
+    ASSERT_EQ(Call(kOpGetDirect, block_, direct.data(), len, key_.data(), -1), 0);
+    EXPECT_EQ(IdOf(direct), 30);
+    EXPECT_EQ(Walk(kOpGetNext, walkKey, 1), std::vector<int32_t>{walkKey == 0 ? 35 : 60});  // by id; by name p3 -> p6
+  }
+  std::memcpy(direct.data(), &pos30, 4);
+  len = 64;
+  EXPECT_EQ(Call(kOpGetDirect, block_, direct.data(), len, key_.data(), -2), kStatusInvalidKeyNumber);
 }
 
 TEST_F(RecmanPeople, RecmanPositionsAreNeverReusedAndStaleBookmarksAnswer43) {

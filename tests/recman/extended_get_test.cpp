@@ -2,6 +2,9 @@
 // layout and where the handle stands afterwards.
 #include "recman/extended_get.h"
 
+#include "recman/key_encoding.h"
+#include "recman/record_file.h"
+
 #include "recman_fixture.h"
 
 namespace recman::test {
@@ -234,6 +237,149 @@ TEST_F(RecmanTest, RecmanExtendedGetReturnsVariableLengthRecordsAtTheirLength) {
   EXPECT_EQ(req[0], 1);
   EXPECT_EQ(req[2] | (req[3] << 8), 308);
   EXPECT_EQ(len, 2u + 6 + 308);
+}
+
+// The filter runs inside SQLite on a walk outside a transaction, and in the process on the merged
+// view of a transaction that wrote the file: on a table of filters over every field type and
+// comparison, chains and the extremes, both answer exactly the records the terms pass, in key
+// order, walked in pieces through reject bounds, on either key and in either direction; and the
+// handle ends on the last record met.
+TEST_F(RecmanTest, RecmanExtendedFilterInsideTheStorageAgreesWithTheTermsOnEveryType) {
+  // Record: id int32 @0, int16 @4, uint16 @6, float64 @8, string(8) @16, zstring(8) under the
+  // case-folding sequence @24, logical @32, time stamp @33; key 1 the zstring (duplicates).
+  constexpr uint16_t kLength = 41;
+  ASSERT_EQ(Create("F.DAT", CreateBuffer(kLength, {{{1, 4, 0, kTypeInteger}},
+                                                    {{25, 8, kKeyDuplicates | kKeyAlternateSequence, kTypeZeroString}}})),
+            0);
+  Block b{};
+  ASSERT_EQ(Open(b, "F.DAT"), 0);
+  const char* const strings[] = {"alpha", "beta", "gamma", "delta", "eps"};
+  const char* const zstrings[] = {"abc", "ABD", "aa", "Abc"};
+  auto bytes = [](const auto& v) { return std::string(reinterpret_cast<const char*>(&v), sizeof v); };
+  auto padded = [](const char* t, size_t n) {
+    std::string v(t);
+    v.resize(n, '\0');
+    return v;
+  };
+  for (int32_t i = 1; i <= 60; ++i) {
+    std::string r(kLength, '\0');
+    const int16_t small = static_cast<int16_t>(i % 7 - 3);
+    const uint16_t unsignedValue = static_cast<uint16_t>(i * 37 % 50);
+    const double real = (i % 11 - 5) * 0.5;
+    const uint8_t logical = static_cast<uint8_t>(i % 2);
+    const uint64_t stamp = uint64_t(i % 9) * 1000;
+    std::memcpy(&r[0], &i, 4);
+    std::memcpy(&r[4], &small, 2);
+    std::memcpy(&r[6], &unsignedValue, 2);
+    std::memcpy(&r[8], &real, 8);
+    r.replace(16, 8, padded(strings[i % 5], 8));
+    r.replace(24, 8, padded(zstrings[i % 4], 8));
+    r[32] = static_cast<char>(logical);
+    std::memcpy(&r[33], &stamp, 8);
+    ASSERT_EQ(Insert(b, r), 0);
+  }
+  const int16_t minusOne = -1;
+  const uint16_t u20 = 20;
+  const double half = 0.5;
+  const uint8_t yes = 1;
+  const uint64_t stamp4 = 4000;
+  auto term = [&](uint8_t type, uint16_t length, uint16_t offset, uint8_t comparison, std::string value,
+                  uint8_t connector = 0) { return Term{type, length, offset, comparison, connector, std::move(value)}; };
+  struct Case {
+    const char* what;
+    std::vector<Term> terms;
+  };
+  std::vector<Case> cases;
+  for (uint8_t op = 1; op <= 6; ++op) {
+    cases.push_back({"int32", {term(kTypeInteger, 4, 0, op, I32(30))}});
+    cases.push_back({"int16", {term(kTypeInteger, 2, 4, op, bytes(minusOne))}});
+    cases.push_back({"uint16", {term(kTypeUnsigned, 2, 6, op, bytes(u20))}});
+    cases.push_back({"float64", {term(kTypeFloat, 8, 8, op, bytes(half))}});
+    cases.push_back({"string", {term(kTypeString, 8, 16, op, padded("delta", 8))}});
+    cases.push_back({"zstring by sequence", {term(kTypeZeroString, 8, 24, op + 32, padded("ABC", 8))}});
+    cases.push_back({"zstring by bytes", {term(kTypeZeroString, 8, 24, op, padded("abc", 8))}});
+    cases.push_back({"logical", {term(kTypeLogical, 1, 32, op, bytes(yes))}});
+    cases.push_back({"time stamp", {term(kTypeTimeStamp, 8, 33, op, bytes(stamp4))}});
+  }
+  cases.push_back({"AND chain", {term(kTypeInteger, 4, 0, 5, I32(10), 1), term(kTypeInteger, 4, 0, 6, I32(40), 1),
+                                 term(kTypeLogical, 1, 32, 1, bytes(yes))}});
+  cases.push_back({"OR chain", {term(kTypeString, 8, 16, 1, padded("beta", 8), 2),
+                                term(kTypeInteger, 2, 4, 1, bytes(minusOne), 2), term(kTypeFloat, 8, 8, 3, bytes(half))}});
+  cases.push_back({"AND then OR", {term(kTypeLogical, 1, 32, 1, bytes(yes), 1), term(kTypeInteger, 4, 0, 3, I32(8), 2),
+                                   term(kTypeInteger, 4, 0, 2, I32(52))}});
+  cases.push_back({"no match", {term(kTypeInteger, 4, 0, 2, I32(1000))}});
+  cases.push_back({"all match", {term(kTypeInteger, 4, 0, 4, I32(1000))}});
+
+  std::unique_ptr<RecordFile> file;
+  ASSERT_EQ(RecordFile::Open(PathOf("F.DAT"), file), 0);
+  const FileSpec fileSpec = file->Spec();
+  file.reset();
+  // Every record in the order of a key, by Get First/Last and Next/Previous.
+  auto walk = [&](int8_t key, bool forward) {
+    std::vector<std::string> records;
+    std::string r;
+    for (int16_t st = Get(forward ? kOpGetFirst : kOpGetLast, b, r, key); st == 0;
+         st = Get(forward ? kOpGetNext : kOpGetPrevious, b, r, key))
+      records.push_back(r);
+    return records;
+  };
+  auto extended = [&](int8_t key, bool forward, const std::vector<Term>& terms, std::vector<int32_t>& ids) {
+    std::string r;
+    if (Get(forward ? kOpGetFirst : kOpGetLast, b, r, key) != 0) return int16_t(-1);
+    const uint16_t op = forward ? kOpGetNextExtended : kOpGetPreviousExtended;
+    for (const char* mark = "UC";; mark = "EG") {
+      std::vector<uint8_t> request = Request(mark, 5, terms, 7, {{kLength, 0}});
+      uint32_t len = 8192;
+      const int16_t st = Call(op, b, request.data(), len, key_.data(), key);
+      if (st != 0 && st != kStatusEndOfFile && st != kStatusRejectCountReached) return st;
+      size_t at = 2;
+      for (uint16_t i = 0; i < (request[0] | (request[1] << 8)); ++i) {
+        int32_t id;
+        std::memcpy(&id, &request[at + 6], 4);
+        ids.push_back(id);
+        at += 6 + (request[at] | (request[at + 1] << 8));
+      }
+      if (st == kStatusEndOfFile) return st;
+    }
+  };
+  for (bool inTransaction : {false, true}) {
+    if (inTransaction) {
+      // A write to the file: the extended gets now read the transaction's merged view.
+      uint32_t none = 0;
+      ASSERT_EQ(Call(kOpBeginTransaction, b, nullptr, none, key_.data(), 0), 0);
+      std::string r;
+      ASSERT_EQ(Get(kOpGetFirst, b, r, 0), 0);
+      uint32_t len = kLength;
+      ASSERT_EQ(Call(kOpUpdate, b, r.data(), len, key_.data(), 0), 0);
+    }
+    for (int8_t key : {int8_t(0), int8_t(1)}) {
+      for (bool forward : {true, false}) {
+        const std::vector<std::string> records = walk(key, forward);
+        ASSERT_EQ(records.size(), 60u);
+        for (const Case& c : cases) {
+          const std::vector<uint8_t> request = Request("UC", 5, c.terms, 7, {{kLength, 0}});
+          ExtendedRequest parsed;
+          ASSERT_EQ(ParseExtendedRequest(request.data(), request.size(), fileSpec, 8192, parsed), 0) << c.what;
+          std::vector<int32_t> expected;
+          for (const std::string& r : records)
+            if (MatchesTerms(parsed, reinterpret_cast<const uint8_t*>(r.data()), r.size(), AcsMap(fileSpec)))
+              expected.push_back(IdOf(r));
+          std::vector<int32_t> ids;
+          const std::string where = std::string(c.what) + " op " + std::to_string(c.terms[0].comparison) + " key " +
+                                    std::to_string(key) + (forward ? " forward" : " backward") +
+                                    (inTransaction ? " in a transaction" : "");
+          EXPECT_EQ(extended(key, forward, c.terms, ids), kStatusEndOfFile) << where;
+          EXPECT_EQ(ids, expected) << where;
+          // The handle stands on the last record met, so a step back gives the one before it.
+          std::string r;
+          ASSERT_EQ(Get(forward ? kOpGetPrevious : kOpGetNext, b, r, key), 0) << where;
+          EXPECT_EQ(r, records[records.size() - 2]) << where;
+        }
+      }
+    }
+  }
+  uint32_t none = 0;
+  EXPECT_EQ(Call(kOpAbortTransaction, b, nullptr, none, key_.data(), 0), 0);
 }
 
 }  // namespace

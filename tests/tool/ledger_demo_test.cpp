@@ -4,9 +4,13 @@
 // net and VAT; the next VAT period follows the demo's last VAT settlement.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <tuple>
 
+#include "engine/json_record_writer.h"
 #include "engine/zv_field.h"
 #include "foundation/packed_dates.h"
 #include "tables/gl/gl_balances.h"
@@ -15,7 +19,9 @@
 #include "tables/gl/gl_trans.h"
 #include "tables/system/user_links.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "recman/call_scope.h"
 #include "tests/tool/tool_run.h"
+#include "tool/export_service.h"
 
 namespace zv {
 namespace {
@@ -171,6 +177,43 @@ TEST_F(LedgerDemo, TheNextVatPeriodFollowsTheLastSettlement) {
   // The demo settles two-month periods; its last settlement was posted on 15 November 2024.
   EXPECT_EQ(from, PackDate(2024, 12, 1));
   EXPECT_EQ(to, PackDate(2025, 1, 31));
+}
+
+std::atomic<int> gRecordManagerCalls{0};
+void CountCall(recman::Manager&, const recman::Call&) { ++gRecordManagerCalls; }
+
+// The export of the ledger writes its stored fields only, so it works out none of the looked-up
+// ones (account, dimension and reference names from other files): two record-manager calls a
+// row and the same text as a writer over records read with every field worked out.
+TEST_F(LedgerDemo, TheExportReadsNoOtherFileForFieldsItLeavesOut) {
+  _TTableGlTGrans t(db_.get());
+  t.Open();
+  std::string want = "[";
+  int rows = 0;
+  {
+    TzvJsonRecordWriter writer(t);
+    for (t.First(); !t.Eof(); t.Next()) {
+      if (rows++ > 0) want += ',';
+      writer.AppendRecord(want);
+    }
+  }
+  want += "]";
+  ASSERT_GT(rows, 10);
+  const std::string file = (dir_ / "gltrans.json").string();
+  gRecordManagerCalls = 0;
+  recman::SetCallProbe(&CountCall);
+  struct ProbeOff {
+    ~ProbeOff() { recman::SetCallProbe(nullptr); }
+  } off;
+  ExportTableToFile(t, file);
+  recman::SetCallProbe(nullptr);
+  // A row costs its Get Next and its position; the looked-up fields cost six more a row.
+  EXPECT_LE(gRecordManagerCalls.load(), 2 * rows + 10);
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), want);
+  EXPECT_FALSE(t.DoNotCalcFields);  // the table calculates again after the export
 }
 
 }  // namespace
