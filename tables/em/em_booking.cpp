@@ -277,7 +277,7 @@ void _TTableEMBooking::DoFieldChange(TzvField& field) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   EMBookingObject& o = Obj();
   auto currencyRule = [&](bool exchangeChanged) {
-    o.CurrencyCode->SetAsString(UppercaseString(o.CurrencyCode->AsString()));
+    o.CurrencyCode->SetAsString(ISLUppercaseString(o.CurrencyCode->AsString()));
     if (!exchangeChanged) o.Exchange->SetAsFloat(CurrencyRateSell(db, o.CurrencyCode->AsString(), MachineDate()));
   };
   auto keepOrder = [](TzvField* from, TzvField* to) {
@@ -296,7 +296,7 @@ void _TTableEMBooking::DoFieldChange(TzvField& field) {
     o.Email->SetAsString(customers.FieldByNameZv("Email")->AsString());
     o.Phone->SetAsString(customers.FieldByNameZv("Phone")->AsString());
     if (CurrencyVisible(db)) {
-      const std::string currency = UppercaseString(Trimmed(customers.FieldByNameZv("CurrencyCode")->AsString()));
+      const std::string currency = ISLUppercaseString(Trimmed(customers.FieldByNameZv("CurrencyCode")->AsString()));
       o.CurrencyCode->SetAsString(currency.empty() ? LocalCurrency(db) : currency);
       currencyRule(false);
     }

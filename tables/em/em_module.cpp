@@ -31,6 +31,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kEMResourceGroupLayout,
     &kEMResourceLayout,
     &kEMResourceBookingLayout,
+    &kEMResourceBookingPeriodsLayout,
 };
 
 }  // namespace

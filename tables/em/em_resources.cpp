@@ -4,6 +4,8 @@
 #include "engine/record_object.h"
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
+#include "facade/database_cache.h"
+#include "facade/default_database.h"
 
 namespace zv {
 
@@ -94,6 +96,29 @@ namespace {
   F(ChannelManagerBookId, idtZString, 41)       \
   F(DoNotUseEndField, idtByte, 1)
 
+#define ZV_EMRBOPER_FIELDS(F)              \
+  ZV_SIMPLE_RECORD_HEADER(F)               \
+  F(PeriodGroupID, idtLongInt, 4)          \
+  F(ValidDateFrom, idtDateTime, 8)         \
+  F(ValidDateTo, idtDateTime, 8)           \
+  F(TimeFrom, idtDateTime, 8)              \
+  F(TimeTo, idtDateTime, 8)                \
+  F(Options, idtLongInt, 4)                \
+  F(Description, idtZString, 41)           \
+  F(PeriodRatio, idtDouble, 8)             \
+  F(TimeFromCalcMapping, idtDateTime, 8)   \
+  F(TimeToCalcMapping, idtDateTime, 8)     \
+  F(DoNotUseEndField, idtByte, 1)
+
+constexpr TzvFieldDecl kPeriodFields[] = {ZV_EMRBOPER_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kPeriodKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"ValidDateFrom"}},
+    {kdDuplicates | kdModifiable, {AltCollate("Description")}},
+    {kdDuplicates | kdModifiable, {"TimeFrom"}},
+    {kdDuplicates | kdModifiable, {"PeriodGroupID", "ValidDateFrom", "TimeFrom"}},
+};
+
 constexpr TzvFieldDecl kOwnerFields[] = {ZV_EMRGOWN_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kOwnerKeys[] = {
     {0, {AutoInc("RecordId")}},
@@ -165,6 +190,12 @@ ZV_TABLE_CLASS(_TTableEMResourceGroupOwner, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableEMResourceGroup, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableEMResource, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableEMResourceBooking, kTzvTableClass);
+ZV_TABLE_CLASS(_TTableEMResourceBookingPeriods, kTzvTableClass);
+
+constinit const TzvTableLayout kEMResourceBookingPeriodsLayout{
+    .PhysicalName = "EMRBOPER", .TableId = IDTABLEEMRESOURCEBOOKINGPERIODS, .DisplayName = "Tímabil bókana",
+    .Fields = kPeriodFields, .Keys = kPeriodKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableEMResourceBookingPeriodsClass};
 
 constinit const TzvTableLayout kEMResourceGroupOwnerLayout{
     .PhysicalName = "EMRGOWN", .TableId = IDTABLEEMRESOURCEGROUPOwner, .DisplayName = "Forðaeigendur",
@@ -194,6 +225,35 @@ _TTableEMResource::_TTableEMResource(TzvDatabase* database) : TzvTable(database)
 }
 _TTableEMResourceBooking::_TTableEMResourceBooking(TzvDatabase* database) : TzvTable(database) {
   UseLayout(kEMResourceBookingLayout);
+}
+
+void _TTableEMResourceGroup::InternalPost() {
+  TzvTable::InternalPost();
+  GetDefaultDatabase(*this).DatabaseCache().EMResourceGroupCacheDirty(true);
+}
+void _TTableEMResourceGroup::InternalDelete() {
+  TzvTable::InternalDelete();
+  GetDefaultDatabase(*this).DatabaseCache().EMResourceGroupCacheDirty(true);
+}
+void _TTableEMResource::InternalPost() {
+  TzvTable::InternalPost();
+  GetDefaultDatabase(*this).DatabaseCache().EMResourceCacheDirty(true);
+}
+void _TTableEMResource::InternalDelete() {
+  TzvTable::InternalDelete();
+  GetDefaultDatabase(*this).DatabaseCache().EMResourceCacheDirty(true);
+}
+
+_TTableEMResourceBookingPeriods::_TTableEMResourceBookingPeriods(TzvDatabase* database) : TzvTable(database) {
+  UseLayout(kEMResourceBookingPeriodsLayout);
+}
+void _TTableEMResourceBookingPeriods::InternalPost() {
+  TzvTable::InternalPost();
+  GetDefaultDatabase(*this).DatabaseCache().EMResourceBookingPeriodGroupCacheDirty(true);
+}
+void _TTableEMResourceBookingPeriods::InternalDelete() {
+  TzvTable::InternalDelete();
+  GetDefaultDatabase(*this).DatabaseCache().EMResourceBookingPeriodGroupCacheDirty(true);
 }
 
 }  // namespace zv
