@@ -1,6 +1,7 @@
 #include "facade/database_cache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/table_ids.h"
@@ -87,9 +88,16 @@ const TEMResourceGroupPrice* TEMResourceGroupPriceList::GetResourceGroupPrice(do
   return nullptr;
 }
 
-TzvDatabaseCache::TzvDatabaseCache(TzvDefaultDatabase& owner) : fOwner(owner) {}
+namespace {
+std::atomic<uint64_t> gLastGeneration{0};
+}  // namespace
 
-TzvDatabaseCache::~TzvDatabaseCache() { CleanupAllCache(); }
+TzvDatabaseCache::TzvDatabaseCache(TzvDefaultDatabase& owner) : fOwner(owner), fGeneration(++gLastGeneration) {}
+
+TzvDatabaseCache::~TzvDatabaseCache() {
+  fBookingServices.reset();
+  CleanupAllCache();
+}
 
 template <class T>
 TzvDatabaseCache::TDict<T>& TzvDatabaseCache::Ready(std::unique_ptr<TDict<T>>& dict, bool& dirty) {

@@ -122,6 +122,12 @@ public:
   // The booking caches read through the owner's shared tables.
   explicit TzvDatabaseCache(TzvDefaultDatabase& owner);
   ~TzvDatabaseCache();
+
+  // A number of the owner database that no other database of the process has, before or after.
+  uint64_t Generation() const { return fGeneration; }
+  // What the booking services keep for this database (opaque here); freed with the database,
+  // before its shared tables.
+  std::shared_ptr<void>& BookingServices() { return fBookingServices; }
   TzvDatabaseCache(const TzvDatabaseCache&) = delete;
   TzvDatabaseCache& operator=(const TzvDatabaseCache&) = delete;
 
@@ -193,6 +199,8 @@ private:
   TDict<T>& Ready(std::unique_ptr<TDict<T>>& dict, bool& dirty);
 
   TzvDefaultDatabase& fOwner;
+  const uint64_t fGeneration;
+  std::shared_ptr<void> fBookingServices;
   std::unique_ptr<TDict<TEMResourceBookingPeriodGroup>> fEMResourceBookingPeriodGroupCache;
   std::unique_ptr<TDict<TEMResourceGroupPriceList>> fEMResourceGroupPriceListCache;
   std::unique_ptr<TDict<EMResourceGroupValueObject>> fEMResourceGroupCache;
