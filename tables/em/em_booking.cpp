@@ -23,6 +23,7 @@
 #include "tables/em/em_booking_ops.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_hooks.h"
+#include "tables/em/em_least_tables.h"
 #include "tables/em/em_numbering.h"
 #include "tables/em/em_participants.h"
 #include "tables/em/em_resources.h"
@@ -573,10 +574,14 @@ void _TTableEMBooking::InternalDelete() {
     TableDeleteTransactions(db, &k_TTableEMResourceBookingClass, 2, {Variant(number)});
     TableDeleteTransactions(db, &k_TTableEMPriceClass, 2, {Variant(recordId)});
     TableDeleteTransactions(db, &k_TTableEMParticipantsClass, 1, {Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableEMBookingSaleLinesClass, 1, {Variant(recordId)});
     TableDeleteTransactions(db, &k_TTableEMBookingMonthsClass, 2, {Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableEMHotelroomUsageClass, 1, {Variant(number)});
+    TableDeleteTransactions(db, &k_TTableEMBookingScheduleClass, 1, {Variant(recordId)});
     TableDeleteTransactions(db, &k_TTableGEMemoClass, 1, {Variant(IDTABLEEMBOOKING), Variant(recordId)});
     TableDeleteTransactions(db, &k_TTableGeActivityLinkClass, 2, {Variant(5), Variant(number)});
     TableDeleteTransactions(db, &k_TTableGeFileLinkClass, 1, {Variant(IDTABLEEMBOOKING), Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableEMWaitingListClass, 9, {Variant(number)});
     {
       _TTableEMResource resources(Database());
       resources.Open();

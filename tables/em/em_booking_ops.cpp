@@ -11,6 +11,7 @@
 #include "tables/base/record_cascades.h"
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_types.h"
+#include "tables/em/em_least_tables.h"
 #include "tables/em/em_participants.h"
 #include "tables/em/em_resources.h"
 #include "tables/ge/activity_lists.h"
@@ -54,7 +55,17 @@ int32_t GetEMBookingType(TzvDefaultDatabase& db, const std::string& bookingNumbe
 
 bool EMBooking_CanDelete(TzvDefaultDatabase& db, int32_t bookingRecordId, std::string& errorText) {
   errorText.clear();
-  // Invoiced sale lines refuse the delete as well once booking sale lines are kept; none exist yet.
+  {
+    TzvTable& lines = Second(db, k_TTableEMBookingSaleLinesClass);
+    TzvTableState state(lines);
+    state.Index(1).Range({Variant(bookingRecordId)}, {Variant(bookingRecordId)});
+    for (lines.First(); !lines.Eof(); lines.Next())
+      if (lines.FieldByNameZv("InvoiceStatus")->AsInteger() != 0) {
+        errorText = zvFormatString("Búið er að stofna reikninga á bókun %s.", {EMGetBookingNumber(db, bookingRecordId)},
+                                   3031211);
+        return false;
+      }
+  }
   if (GetEMBookingType(db, bookingRecordId) == kEMKindSeminar && EMParticipantCount(db, bookingRecordId) > 0) {
     errorText = zvFormatString("Námskeiðið inniheldur nemendur", {}, 3039480);
     return false;

@@ -21,8 +21,8 @@ inline std::string GetEMBookingNumber(TzvDefaultDatabase& db, int32_t bookingRec
 int32_t GetEMBookingType(TzvDefaultDatabase& db, int32_t bookingRecId);
 int32_t GetEMBookingType(TzvDefaultDatabase& db, const std::string& bookingNumber);
 
-// Whether the booking may be deleted: not a seminar with students ("Námskeiðið inniheldur
-// nemendur"). The error text is cleared first and set on a refusal.
+// Whether the booking may be deleted: no sale line of it on an invoice ("Búið er að stofna reikninga
+// á bókun %s."), not a seminar with students ("Námskeiðið inniheldur nemendur"). The error text is cleared first and set on a refusal.
 bool EMBooking_CanDelete(TzvDefaultDatabase& db, int32_t bookingRecordId, std::string& errorText);
 
 // Each removes one kind of the booking's links on yourDatabase (the database's own tables when it

@@ -6,6 +6,7 @@
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_course_material.h"
+#include "tables/em/em_least_tables.h"
 #include "tables/em/em_participants.h"
 #include "tables/em/em_resources.h"
 
@@ -32,6 +33,24 @@ const TzvTableLayout* const kLayouts[] = {
     &kEMResourceLayout,
     &kEMResourceBookingLayout,
     &kEMResourceBookingPeriodsLayout,
+    &kEMBookingSaleLinesLayout,
+    &kEMBookingScheduleLayout,
+    &kEMHotelroomUsageLayout,
+    &kEMWaitingListLayout,
+    &kEMCoursesLayout,
+    &kEMHotelroomBookingsLayout,
+    &kEMHotelroomOptionsSelectionLayout,
+    &kEMIncludedRoomOptionsLayout,
+    &kEMHotelroomPricesLayout,
+    &kEMResourceOptionsLayout,
+    &kEMRoomOptionsLinksLayout,
+    &kEMInvoicesLayout,
+    &kEMInvoiceLinesLayout,
+    &kEMReservationLayout,
+    &kEMResourceReservationLayout,
+    &kEMResourceAvailabilityLayout,
+    &kEMResourcePricesLayout,
+    &kEMResourceBookingPricesLayout,
 };
 
 }  // namespace

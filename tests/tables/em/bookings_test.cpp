@@ -7,6 +7,7 @@
 #include "foundation/exception.h"
 #include "lookups/event_lookups.h"
 #include "tables/em/em_booking_ops.h"
+#include "tables/em/em_least_tables.h"
 #include "tables/em/em_numbering.h"
 #include "tables/ge/number_series.h"
 #include "tests/tables/em/em_fixture.h"
@@ -135,6 +136,34 @@ TEST_F(Bookings, NumberGiveBackByTheBookingsKind) {
   t.Delete();
   EXPECT_EQ(GetGeNumbers(*db_, 57), 41);
   EXPECT_EQ(GetGeNumbers(*db_, 73), 42);
+}
+
+// A sale line on an invoice stops the delete; lines not invoiced go with the booking.
+TEST_F(Bookings, SaleLinesAndTheDelete) {
+  const int32_t id = Book(kEMKindEvent, "V7", Day(2026, 6, 1), Day(2026, 6, 2));
+  _TTableEMBookingSaleLines lines(db_.get());
+  lines.Open();
+  auto line = [&](int32_t status) {
+    lines.Insert();
+    lines.FieldByNameZv("BookingRecordId")->SetAsInteger(id);
+    lines.FieldByNameZv("InvoiceStatus")->SetAsInteger(status);
+    lines.Post();
+  };
+  line(0);
+  line(1);
+  std::string error;
+  EXPECT_FALSE(EMBooking_CanDelete(*db_, id, error));
+  EXPECT_EQ(error, "Búið er að stofna reikninga á bókun V7.");
+  lines.Edit();
+  lines.FieldByNameZv("InvoiceStatus")->SetAsInteger(0);
+  lines.Post();
+  EXPECT_TRUE(EMBooking_CanDelete(*db_, id, error));
+  _TTableEMBooking t(db_.get());
+  t.Open();
+  ASSERT_TRUE(t.Findkey({Variant(id)}));
+  t.Delete();
+  lines.First();
+  EXPECT_TRUE(lines.Eof());
 }
 
 TEST_F(Bookings, CardNumberIsTheCustomersSecret) {
