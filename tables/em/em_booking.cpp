@@ -183,7 +183,7 @@ bool DeadlineMissing(double deadline) {
 
 struct TOldSpan {
   double DateFrom = 0, DateTo = 0, Exchange = 0;
-  std::string CurrencyCode;
+  std::string CurrencyCode, BookingNumber;
 };
 
 }  // namespace
@@ -513,7 +513,8 @@ void _TTableEMBooking::InternalPost() {
     maxModified = o.MaxParticipants->Modified();
     const TDataSetState saved = SetTempState(dsOldValue);
     try {
-      old = {o.DateFrom->AsFloat(), o.DateTo->AsFloat(), o.Exchange->AsFloat(), o.CurrencyCode->AsString()};
+      old = {o.DateFrom->AsFloat(), o.DateTo->AsFloat(), o.Exchange->AsFloat(), o.CurrencyCode->AsString(),
+             o.BookingNumber->AsString()};
     } catch (...) {
       RestoreState(saved);
       throw;
@@ -542,7 +543,6 @@ void _TTableEMBooking::InternalPost() {
          StringMin(o.CurrencyCode->AsString(), old.CurrencyCode) != 0))
       gUpdateEMResourceBookingPricesExchange(db, o.BookingNumber->AsString(), o.CurrencyCode->AsString(),
                                               o.Exchange->AsFloat(), old.CurrencyCode, old.Exchange);
-    const std::string oldNumber = o.BookingNumber->AsString();
     TzvRecordTable::InternalPost();
     // The months and index rows are written after the record, so that a new booking's rows carry
     // its record id; they share the post's transaction.
@@ -551,7 +551,7 @@ void _TTableEMBooking::InternalPost() {
       TableDeleteTransactions(db, &k_TTableEMBookingMonthsClass, 2, {Variant(recordId)});
     if (inserting || datesChanged) WriteMonthsRows(from, to);
     if (inserting || datesChanged) {
-      if (!inserting) gEMDeleteBookingIndexes(db, oldNumber);
+      if (!inserting) gEMDeleteBookingIndexes(db, old.BookingNumber);
       gEMInsertBookingIndexes(db, TEMBookingSpan{recordId, o.BookingNumber->AsString(),
                                                  o.MasterResourceGroupOwnerNumber->AsString(), from, to});
     }

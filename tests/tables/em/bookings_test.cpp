@@ -116,6 +116,22 @@ TEST_F(Bookings, HotelBookingLife) {
   EXPECT_EQ(GetNextEMBookingNumber(*db_, kEMKindHotel, true), "H1");
 }
 
+// A booking renumbered and moved in one edit leaves no rows under its old number.
+TEST_F(Bookings, RenumberedAndMoved) {
+  const int32_t id = Book(kEMKindHotel, "H8", Day(2026, 6, 1), Day(2026, 6, 2));
+  ASSERT_EQ(Index("H8").size(), 2u);
+  _TTableEMBooking t(db_.get());
+  t.BookingType = kEMKindHotel;
+  t.Open();
+  ASSERT_TRUE(t.Findkey({Variant(id)}));
+  t.Edit();
+  t.Obj().BookingNumber->SetAsString("H9");
+  t.Obj().DateTo->SetAsFloat(Day(2026, 6, 3));
+  t.Post();
+  EXPECT_TRUE(Index("H8").empty());
+  EXPECT_EQ(Index("H9").size(), 3u);
+}
+
 // The number goes back to the series of the booking's own kind, whatever kind the deleting table
 // object serves; an older number and one without a numeric tail give nothing back.
 TEST_F(Bookings, NumberGiveBackByTheBookingsKind) {
