@@ -1,5 +1,17 @@
 #include "facade/database_cache.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "engine/table_ids.h"
+#include "engine/table_state.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "facade/booking_periods.h"
+#include "facade/default_database.h"
+#include "foundation/text_helpers.h"
+
 namespace zv {
 
 TCrmItem* TzvDatabaseCache::GetCRMCache(int32_t kind, const std::string& number) {
@@ -40,9 +52,153 @@ std::string TzvDatabaseCache::GetMemberWorkplace(const std::string& key) const {
   return it != fMemberWorkplace.end() ? it->second : std::string();
 }
 
+void TzvRecordValues::Fill(TzvTable& table) {
+  fValues.clear();
+  for (int i = 0; i < table.FieldCount(); ++i) {
+    TField* f = table.Fields(i);
+    if (f != nullptr && !f->Calculated() && !f->Lookup()) fValues[f->FieldName()] = f->AsVariant();
+  }
+}
+
+Variant TzvRecordValues::Value(const std::string& fieldName) const {
+  auto it = fValues.find(fieldName);
+  return it != fValues.end() ? it->second : Variant();
+}
+
+std::string TzvRecordValues::Text(const std::string& fieldName) const { return Value(fieldName).ToString(); }
+int32_t TzvRecordValues::Integer(const std::string& fieldName) const { return Value(fieldName).ToInt32(); }
+
+TEMResourceGroupPrice& TEMResourceGroupPriceList::AddResourceGroupPrice(
+    double dateFrom, double dateTo, const std::string& itemCode, const std::string& itemDescription,
+    double unitPrice1, double unitPrice1WithTax, double unitPrice1Foreign, double unitPrice1ForeignWithTax) {
+  auto price = std::make_unique<TEMResourceGroupPrice>(TEMResourceGroupPrice{
+      dateFrom, dateTo, itemCode, itemDescription, unitPrice1WithTax, unitPrice1, unitPrice1ForeignWithTax,
+      unitPrice1Foreign});
+  TEMResourceGroupPrice& added = *price;
+  fPriceList.push_back(std::move(price));
+  std::stable_sort(fPriceList.begin(), fPriceList.end(), [](const auto& a, const auto& b) {
+    return std::trunc(a->DateFrom - b->DateFrom) < 0;
+  });
+  return added;
+}
+
+const TEMResourceGroupPrice* TEMResourceGroupPriceList::GetResourceGroupPrice(double dateFrom, double dateTo) const {
+  for (const auto& p : fPriceList)
+    if (p->DateFrom == dateFrom && p->DateTo == dateTo) return p.get();
+  return nullptr;
+}
+
+namespace {
+std::atomic<uint64_t> gLastGeneration{0};
+}  // namespace
+
+TzvDatabaseCache::TzvDatabaseCache(TzvDefaultDatabase& owner) : fOwner(owner), fGeneration(++gLastGeneration) {}
+
+TzvDatabaseCache::~TzvDatabaseCache() {
+  fBookingServices.reset();
+  CleanupAllCache();
+}
+
+template <class T>
+TzvDatabaseCache::TDict<T>& TzvDatabaseCache::Ready(std::unique_ptr<TDict<T>>& dict, bool& dirty) {
+  if (!dict || dirty) {
+    dict = std::make_unique<TDict<T>>();
+    dirty = false;
+  }
+  return *dict;
+}
+
+namespace {
+
+constexpr int32_t kGroupTypeBookingPeriod = 25;
+
+// Finds the record on the shared table of the id by the index and key; the table keeps its index.
+bool Find(TzvDefaultDatabase& db, int32_t tableId, int index, const std::vector<Variant>& key, TzvTable*& table) {
+  table = &db.SharedTable(tableId);
+  table->SetIndexNumber(index);
+  return table->Findkey(key);
+}
+
+}  // namespace
+
+std::shared_ptr<const EMResourceGroupValueObject> TzvDatabaseCache::GetEMResourceGroup(const std::string& groupId,
+                                                                                       int32_t ownerRecId) {
+  const std::string code = ISLUppercaseString(groupId);
+  auto& dict = Ready(fEMResourceGroupCache, fEMResourceGroupCacheDirty);
+  const std::string key = code + "_" + std::to_string(ownerRecId);
+  if (auto it = dict.find(key); it != dict.end()) return it->second;
+  TzvTable* t = nullptr;
+  if (!Find(fOwner, IDTABLEEMRESOURCEGROUP, 1, {Variant(code), Variant(ownerRecId)}, t)) return nullptr;
+  auto value = std::make_shared<EMResourceGroupValueObject>();
+  value->Fill(*t);
+  return dict[key] = std::move(value);
+}
+
+std::shared_ptr<const EMResourceValueObject> TzvDatabaseCache::GetEMResource(const std::string& resourceCode,
+                                                                             int32_t ownerRecId) {
+  const std::string code = ISLUppercaseString(resourceCode);
+  auto& dict = Ready(fEMResourceCache, fEMResourceCacheDirty);
+  const std::string key = code + "_" + std::to_string(ownerRecId);
+  if (auto it = dict.find(key); it != dict.end()) return it->second;
+  TzvTable* t = nullptr;
+  if (!Find(fOwner, IDTABLEEMRESOURCE, 1, {Variant(code), Variant(ownerRecId)}, t)) return nullptr;
+  auto value = std::make_shared<EMResourceValueObject>();
+  value->Fill(*t);
+  return dict[key] = std::move(value);
+}
+
+std::shared_ptr<const TEMResourceBookingPeriodGroup> TzvDatabaseCache::GetEMResourceBookingPeriod(
+    const std::string& periodGroup) {
+  const std::string code = ISLUppercaseString(periodGroup);
+  auto& dict = Ready(fEMResourceBookingPeriodGroupCache, fEMResourceBookingPeriodGroupCacheDirty);
+  if (auto it = dict.find(code); it != dict.end()) return it->second;
+  TzvTable* groups = nullptr;
+  if (!Find(fOwner, IDTABLEGEGROUPS, 1, {Variant(kGroupTypeBookingPeriod), Variant(code)}, groups)) return nullptr;
+  auto group = std::make_shared<TEMResourceBookingPeriodGroup>(groups->FieldByNameZv("Group")->AsString(),
+                                                               groups->FieldByNameZv("Description")->AsString());
+  const int32_t groupRecId = groups->FieldByNameZv("RecordId")->AsInteger();
+  TzvTable& slots = fOwner.SharedTable(IDTABLEEMRESOURCEBOOKINGPERIODS);
+  TzvTableState state(slots);
+  state.Index(4).Range({Variant(groupRecId)}, {Variant(groupRecId)});
+  auto value = [&](const char* name) { return slots.FieldByNameZv(name)->AsFloat(); };
+  for (slots.First(); !slots.Eof(); slots.Next()) {
+    const double from = value("ValidDateFrom"), to = value("ValidDateTo");
+    TEMResourceBookingPeriod* period = group->GetResourceBookingPeriod(from, to);
+    if (period == nullptr) period = &group->AddResourceBookingPeriod(from, to);
+    if (period->GetTimeSlot(value("TimeFrom"), value("TimeTo")) == nullptr)
+      period->AddTimeSlot(value("TimeFrom"), value("TimeTo"), value("PeriodRatio"), value("TimeFromCalcMapping"),
+                          value("TimeToCalcMapping"));
+  }
+  return dict[code] = std::move(group);
+}
+
+std::shared_ptr<const TEMResourceGroupPriceList> TzvDatabaseCache::GetEMResourceGroupPriceList(
+    int32_t ownerRecId, const std::string& groupId) {
+  const std::string code = ISLUppercaseString(groupId);
+  auto& dict = Ready(fEMResourceGroupPriceListCache, fEMResourceGroupPriceListCacheDirty);
+  const std::string key = std::to_string(ownerRecId) + "_" + code;
+  if (auto it = dict.find(key); it != dict.end()) return it->second;
+  TzvTable* t = nullptr;
+  if (!Find(fOwner, IDTABLEEMRESOURCEGROUP, 1, {Variant(code), Variant(ownerRecId)}, t)) return nullptr;
+  return dict[key] = std::make_shared<TEMResourceGroupPriceList>(ownerRecId, code,
+                                                                 t->FieldByNameZv("Description")->AsString());
+}
+
 void TzvDatabaseCache::CleanupAllCache() {
+  CleanCacheForResourceBookingPeriodGroup();
+  CleanCacheForResourceGroupPriceList();
+  CleanCacheForResourceGroup();
+  CleanCacheForResource();
   CleanMemberCache();
   ClearCacheForMemberWorkplace();
+}
+
+bool GetResourceBookingCalculatedPeriod(TzvDefaultDatabase& db, const std::string& periodGroup,
+                                        double dateTimeFrom, double dateTimeTo, double& numberOfDays) {
+  const std::shared_ptr<const TEMResourceBookingPeriodGroup> group =
+      db.DatabaseCache().GetEMResourceBookingPeriod(periodGroup);
+  numberOfDays = group ? group->GetNumberOfDays(dateTimeFrom, dateTimeTo) : dateTimeTo - dateTimeFrom;
+  return group != nullptr;
 }
 
 }  // namespace zv

@@ -1,7 +1,8 @@
-// The database's memory of what grids read again and again while they are drawn: the person
-// records that the person columns show for customers and members, the calculated values of
+// The database's memory of what grids read again and again while they are drawn: the resource
+// groups, resources, booking-period groups and resource-group price lists of the bookings, the
+// person records that the person columns show for customers and members, the calculated values of
 // members and the workplace columns of members, so that a list whose rows name the same few
-// persons reads each of them once.
+// records reads each of them once. The booking records are read by table id and field names.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +10,63 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include "dataset/variant.h"
 
 namespace zv {
+
+class TzvDefaultDatabase;
+class TzvTable;
+class TEMResourceBookingPeriodGroup;
+
+// A record's values by field name, copied from a table's current record (the value-object form of
+// a resource group or resource).
+class TzvRecordValues {
+public:
+  void Fill(TzvTable& table);
+  // The value of the field; an unknown name answers an empty value.
+  Variant Value(const std::string& fieldName) const;
+  std::string Text(const std::string& fieldName) const;
+  int32_t Integer(const std::string& fieldName) const;
+
+private:
+  std::map<std::string, Variant> fValues;
+};
+using EMResourceGroupValueObject = TzvRecordValues;
+using EMResourceValueObject = TzvRecordValues;
+
+// One dated price of a resource group.
+struct TEMResourceGroupPrice {
+  double DateFrom = 0, DateTo = 0;
+  std::string ItemCode, ItemDescription;
+  double UnitPrice1WithTax = 0, UnitPrice1 = 0, UnitPrice1ForeignWithTax = 0, UnitPrice1Foreign = 0;
+};
+
+// The prices of a resource group, kept in the order of their first days. Nothing loads prices into
+// it yet: the cache hands it out empty.
+class TEMResourceGroupPriceList {
+public:
+  TEMResourceGroupPriceList(int32_t ownerRecId, std::string groupId, std::string description)
+      : ResourceGroupOwnerRecID(ownerRecId), ResourceGroup(std::move(groupId)),
+        ResourceGroupDescription(std::move(description)) {}
+  // Adds a price and sorts the list again by its first day (whole days); answers the price added.
+  TEMResourceGroupPrice& AddResourceGroupPrice(double dateFrom, double dateTo, const std::string& itemCode,
+                                               const std::string& itemDescription, double unitPrice1,
+                                               double unitPrice1WithTax, double unitPrice1Foreign,
+                                               double unitPrice1ForeignWithTax);
+  // The first price whose two dates equal the two exactly; null when none.
+  const TEMResourceGroupPrice* GetResourceGroupPrice(double dateFrom, double dateTo) const;
+  // The owner's record id, "_", the group code.
+  std::string GetKeyString() const { return std::to_string(ResourceGroupOwnerRecID) + "_" + ResourceGroup; }
+  const std::vector<std::unique_ptr<TEMResourceGroupPrice>>& PriceList() const { return fPriceList; }
+
+  const int32_t ResourceGroupOwnerRecID;
+  const std::string ResourceGroup, ResourceGroupDescription;
+
+private:
+  std::vector<std::unique_ptr<TEMResourceGroupPrice>> fPriceList;
+};
 
 // One person's column values as the person view shows them, filled once and reused. A new item
 // has empty texts, zero numbers and false flags.
@@ -28,6 +84,8 @@ struct TCrmItem {
   int32_t AAge = 0, BirthDayYear = 0;
   std::string BirthDay;
   std::string MemberGroups, MembershipNumberLooup, MemberWorkPlaceNumber, MemberWorkPlaceName;
+  std::string MemberWorkPlaceCompanyNumber, MemberWorkPlaceCompanyName, MembershipCompanyGroupValues,
+      JobTitleGroupValues;
   // The member's first counted membership day (a date-time, 0 for none); kept with the rest so
   // that a row served from the cache shows it as the first row did.
   double MemberStart = 0;
@@ -56,11 +114,20 @@ struct TMemberCacheItem {
 };
 
 // Owned by its database (made with it, freed with it) and used on that database's thread; it
-// has no locks. Items returned stay owned by the cache and live until they are removed or the
-// cache is cleared.
+// has no locks. Person and member items returned stay owned by the cache and live until they are
+// removed or the cache is cleared. The booking values are shared: one kept across a post of its
+// table is stale (the next request reads anew) but never freed under its holder.
 class TzvDatabaseCache {
 public:
-  TzvDatabaseCache() = default;
+  // The booking caches read through the owner's shared tables.
+  explicit TzvDatabaseCache(TzvDefaultDatabase& owner);
+  ~TzvDatabaseCache();
+
+  // A number of the owner database that no other database of the process has, before or after.
+  uint64_t Generation() const { return fGeneration; }
+  // What the booking services keep for this database (opaque here); freed with the database,
+  // before its shared tables.
+  std::shared_ptr<void>& BookingServices() { return fBookingServices; }
   TzvDatabaseCache(const TzvDatabaseCache&) = delete;
   TzvDatabaseCache& operator=(const TzvDatabaseCache&) = delete;
 
@@ -96,15 +163,62 @@ public:
   void RemMemberWorkplace(const std::string& key) { fMemberWorkplace.erase(key); }
   void ClearCacheForMemberWorkplace() { fMemberWorkplace.clear(); }
 
-  // Empties the member values and the member workplaces (at each logon); the person records are
-  // the logon's own to clear.
+  // The booking caches, each a dictionary made on its first request and rebuilt empty on the first
+  // request after its dirty flag was set. Codes are upper-cased; a miss reads the table (a code
+  // the table lacks answers null and is not remembered).
+  // Resource group by (code, owner record id): index 1 of the resource groups.
+  std::shared_ptr<const EMResourceGroupValueObject> GetEMResourceGroup(const std::string& groupId, int32_t ownerRecId);
+  // Resource by (code, owner record id): index 1 of the resources.
+  std::shared_ptr<const EMResourceValueObject> GetEMResource(const std::string& resourceCode, int32_t ownerRecId);
+  // Booking-period group by code: the general group of type 25 with its time slots (index 4 of the
+  // booking periods, on the group's record id).
+  std::shared_ptr<const TEMResourceBookingPeriodGroup> GetEMResourceBookingPeriod(const std::string& periodGroup);
+  // The price list of a resource group that exists; it holds no prices.
+  std::shared_ptr<const TEMResourceGroupPriceList> GetEMResourceGroupPriceList(int32_t ownerRecId,
+                                                                              const std::string& groupId);
+  void EMResourceGroupCacheDirty(bool dirty) { fEMResourceGroupCacheDirty = dirty; }
+  void EMResourceCacheDirty(bool dirty) { fEMResourceCacheDirty = dirty; }
+  void EMResourceBookingPeriodGroupCacheDirty(bool dirty) { fEMResourceBookingPeriodGroupCacheDirty = dirty; }
+  void EMResourceGroupPriceListCacheDirty(bool dirty) { fEMResourceGroupPriceListCacheDirty = dirty; }
+  // Each frees its dictionary (absent afterwards).
+  void CleanCacheForResourceGroup() { fEMResourceGroupCache.reset(); }
+  void CleanCacheForResource() { fEMResourceCache.reset(); }
+  void CleanCacheForResourceBookingPeriodGroup() { fEMResourceBookingPeriodGroupCache.reset(); }
+  void CleanCacheForResourceGroupPriceList() { fEMResourceGroupPriceListCache.reset(); }
+
+  // Empties, in this order, the booking-period groups, the price lists, the resource groups, the
+  // resources, the member values and the member workplaces (at each logon); the person records
+  // are the logon's own to clear.
   void CleanupAllCache();
 
 private:
+  template <class T>
+  using TDict = std::map<std::string, std::shared_ptr<const T>>;
+  // The dictionary ready for a request: made when absent, made anew when its flag is set.
+  template <class T>
+  TDict<T>& Ready(std::unique_ptr<TDict<T>>& dict, bool& dirty);
+
+  TzvDefaultDatabase& fOwner;
+  const uint64_t fGeneration;
+  std::shared_ptr<void> fBookingServices;
+  std::unique_ptr<TDict<TEMResourceBookingPeriodGroup>> fEMResourceBookingPeriodGroupCache;
+  std::unique_ptr<TDict<TEMResourceGroupPriceList>> fEMResourceGroupPriceListCache;
+  std::unique_ptr<TDict<EMResourceGroupValueObject>> fEMResourceGroupCache;
+  std::unique_ptr<TDict<EMResourceValueObject>> fEMResourceCache;
+  bool fEMResourceBookingPeriodGroupCacheDirty = false;
+  bool fEMResourceGroupPriceListCacheDirty = false;
+  bool fEMResourceGroupCacheDirty = false;
+  bool fEMResourceCacheDirty = false;
+
   std::map<std::pair<int32_t, std::string>, std::unique_ptr<TCrmItem>> fCRMDict;
   std::map<std::string, std::unique_ptr<TMemberCacheItem>> fMemberCacheDict;
   std::map<std::string, bool> fMemberActiveStatus;
   std::map<std::string, std::string> fMemberWorkplace;
 };
+
+// The days a span counts for in the booking-period group (from the database's own cache): true
+// with the group's day count when the group exists, false with dateTimeTo - dateTimeFrom otherwise.
+bool GetResourceBookingCalculatedPeriod(TzvDefaultDatabase& db, const std::string& periodGroup,
+                                        double dateTimeFrom, double dateTimeTo, double& numberOfDays);
 
 }  // namespace zv

@@ -43,13 +43,15 @@ void AddDatabaseSetUp(TzvDatabaseSetUp setUp) {
     setUps.push_back(setUp);
 }
 
-TzvDefaultDatabase::TzvDefaultDatabase() : fDatabaseCache(std::make_unique<TzvDatabaseCache>()) {
+TzvDefaultDatabase::TzvDefaultDatabase() : fDatabaseCache(std::make_unique<TzvDatabaseCache>(*this)) {
   if (gDefaultDatabase == nullptr) gDefaultDatabase = this;
   for (TzvDatabaseSetUp setUp : DatabaseSetUps()) setUp(*this);
   ThezvLocaleManager().SetPlatformFormattingOptionsAsZvOptions();
 }
 
 TzvDefaultDatabase::~TzvDefaultDatabase() {
+  // The cache goes first: nothing it holds may outlive the tables it was read from.
+  fDatabaseCache.reset();
   if (gDefaultDatabase == this) gDefaultDatabase = nullptr;
   if (gMadeByUnit == this) gMadeByUnit = nullptr;
 }

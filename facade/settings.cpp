@@ -1,4 +1,5 @@
 // Company settings: control numbers and control strings with their caches.
+#include "facade/database_cache.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "facade/settings_rows.h"
@@ -19,6 +20,7 @@ void TzvDefaultDatabase::ClearStoreValue() {
   fLastCurrencyDecimalsKnown = false;
   fUserRightsCompaynlist.reset();
   fAllCompaniesOpenLogged = false;
+  if (fDatabaseCache) fDatabaseCache->CleanupAllCache();
 }
 
 // --- Control numbers

@@ -45,7 +45,6 @@ void TzvDefaultDatabase::LogOn(
     OpenDataSets();
     ClearStoreValue();
     fDatabaseCache->ClearCRMCache();
-    fDatabaseCache->CleanupAllCache();
     SetTransactionLockHooks();
   }
   SetUserLanguage(userLanguage);

@@ -1,39 +1,611 @@
 #include "tables/em/em_booking.h"
 
-#include "engine/record_header.h"
-#include "engine/record_object.h"
+#include <cmath>
+
+#include "dataset/variant.h"
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/date_time.h"
+#include "foundation/identity_numbers.h"
+#include "foundation/packed_dates.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/crm_lookups.h"
+#include "lookups/employee_lookups.h"
+#include "lookups/event_lookups.h"
+#include "lookups/general_lookups.h"
+#include "lookups/item_lookups.h"
+#include "lookups/receivable_lookups.h"
+#include "tables/base/base_transaction.h"
+#include "tables/base/record_cascades.h"
+#include "tables/em/em_booking_ops.h"
+#include "tables/em/em_booking_types.h"
+#include "tables/em/em_hooks.h"
+#include "tables/em/em_least_tables.h"
+#include "tables/em/em_numbering.h"
+#include "tables/em/em_participants.h"
+#include "tables/em/em_resources.h"
+#include "tables/ge/activity_link.h"
+#include "tables/ge/company_services.h"
+#include "tables/ge/feature_switches.h"
+#include "tables/ge/memo_tables.h"
+#include "tables/gl/gl_currency.h"
+#include "tables/system/event_log_services.h"
 
 namespace zv {
 
 namespace {
 
-#define ZV_EMBOOKING_FIELDS(F)                     \
-  ZV_SIMPLE_RECORD_HEADER(F)                       \
-  F(BookingNumber, idtZString, 21)                 \
-  F(Name, idtZString, 81)                          \
-  F(MasterResourceGroupOwnerNumber, idtZString, 21) \
-  F(DoNotUseEndField, idtByte, 1)
-
 constexpr TzvFieldDecl kFields[] = {ZV_EMBOOKING_FIELDS(ZV_FIELD_DECL)};
+constexpr uint16_t kDup = kdDuplicates | kdModifiable;
 constexpr TzvKeyDecl kKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("BookingNumber")}},
-    {kdDuplicates | kdModifiable, {AltCollate("Name")}},
+    {kDup, {AltCollate("Name")}},
+    {kDup, {AltCollate("ParentEventBookingNumber")}},
+    {kDup, {AltCollate("ArCustNumber"), "DateFrom"}},
+    {kDup, {"Status", "DateFrom"}},
+    {kDup, {"BookingType", "DateFrom"}},
+    {kDup, {"DateFrom"}},
+    {kDup, {AltCollate("LocationID"), "DateFrom"}},
+    {kDup, {AltCollate("Group"), "DateFrom"}},
+    {kDup, {AltCollate("CampaignId")}},
+    {kDup, {AltCollate("Courses"), "DateFrom"}},
+    {kDup, {AltCollate("BookingTypeCode"), "DateFrom"}},
+    {kDup, {AltCollate("SalesPerson"), "DateFrom"}},
+    {kDup, {AltCollate("ItemCode")}},
+    {kDup, {AltCollate("ContactNumber")}},
+    {kDup, {AltCollate("TravelAgentBookingId")}},
+    {kDup, {AltCollate("Reference")}},
+    {kDup, {"RegistrationDateBegin"}},
+    {kDup, {"ConfirmationStatus", "ConfirmationDeadline"}},
+    {kDup, {"DateTo"}},
+    {kDup, {"BookingType", AltCollate("MasterResourceGroupOwnerNumber"), "DateFrom"}},
+    {kDup, {"BookingType", AltCollate("MasterResourceGroupOwnerNumber"), "DateTo"}},
+};
+
+constexpr int32_t kViewLocation = IDTABLEEMLOCATION;
+constexpr int32_t kViewGroups = 10336;
+constexpr int32_t kViewCampaign = 11271;
+constexpr int32_t kViewCustomer = 8448;
+constexpr int32_t kViewCourses = 11375;
+constexpr int32_t kViewCurrency = 12046;
+constexpr int32_t kViewItem = 9216;
+constexpr int32_t kViewSalesPerson = 10251;
+constexpr int32_t kGroupEMEventType = 24;
+constexpr int32_t kPaymentOnCustomerBill = 3;
+
+// A calculated field: name, kind, size in bytes, caption and its text number.
+struct TCalcDecl {
+  const char* Name;
+  TFieldType Type;
+  int Size;
+  const char* Caption;
+  int TextNumber;
+};
+constexpr TCalcDecl kCalc[] = {
+    {"Count", ftInteger, 4, "Fjöldi", 3021075},
+    {"RoomCount", ftInteger, 4, "Herb. fj.", 3033048},
+    {"DayCount", ftFloat, 8, "Dagafjöldi", 3044541},
+    {"RoomDayCount", ftFloat, 8, "Gistinætur", 3044542},
+    {"AllocatedRoomCount", ftInteger, 4, "Úthl.herb. fj.", 3033049},
+    {"Unallocated", ftBoolean, 1, "Óúthlutað", 3028046},
+    {"CourseName", ftString, 41, "Nafn námskeiðs", 3030540},
+    {"CustomerName", ftString, 41, "Nafn skuldunauts", 3031241},
+    {"TotalAmount", ftFloat, 8, "Samtals", 3033050},
+    {"TotalCurAmount", ftFloat, 8, "Samtals erl. verð", 3038489},
+    {"TotalCommissionAmount", ftFloat, 8, "Umboðslaun", 3038013},
+    {"TotalCommissionCurAmount", ftFloat, 8, "Erl. Umboðslaun", 3038014},
+    {"DepositAmount", ftFloat, 8, "Innborganir", 3033051},
+    {"DepositCurAmount", ftFloat, 8, "Innborg. í erl. gjaldm.", 3037636},
+    {"BalanceAmount", ftFloat, 8, "Eftirstöðvar", 3038042},
+    {"BalanceCurAmount", ftFloat, 8, "Erl. eftirstöðvar", 3038043},
+    {"CustomerCountryCode", ftString, 3, "Land", 3037792},
+    {"DepositBankAccountIBANNumber", ftString, 35, "Bankareikn. IBAN", 3037820},
+    {"DepositBankAccountSWIFTCode", ftString, 9, "Bankareikn. SWIFT", 3037821},
+    {"DepositBankAccountName", ftString, 41, "Bankareikn. Nafn", 3037819},
+    {"DepositBankAccountText", ftString, 20, "Bankareikningur", 3037806},
+    {"CourseGroupNumber", ftString, 7, "Námskeiðsflokkur", 3038185},
+    {"CourseGroupName", ftString, 31, "Nafn námskeiðsflokks", 3038186},
+    {"ChangeLogDescription", ftString, 60, "Færslulýsing", 3044280},
+    {"DueDateCount", ftInteger, 4, "Fjöldi gjalddaga", 3037807},
+    {"DueDateSplitAmount", ftFloat, 8, "Gjalddaga greiðsla", 3037808},
+    {"DueDateSplitCurAmount", ftFloat, 8, "Erl. Gjalddaga greiðsla", 3037809},
+    {"InvoicedAmount", ftFloat, 8, "Reikningsfært", 3033052},
+    {"InvoicedCurAmount", ftFloat, 8, "Erl. reikningsfært", 3038808},
+    {"OpenInvoicedAmount", ftFloat, 8, "Opnir sölureikningar", 3033053},
+    {"OpenInvoicedCurAmount", ftFloat, 8, "Erl. Opnir sölureikningar", 3038809},
+    {"LatestDepositDate", ftDateTime, 8, "Dags. síðustu innborgunar", 3038490},
+    {"BookingHasWaitingList", ftInteger, 4, "Biðlisti", 3039344},
+};
+
+// The fields each kind does not show, and the captions it gives.
+constexpr const char* kMoneyFields[] = {"DueDateCount", "DueDateSplitAmount", "DueDateSplitCurAmount",
+                                        "DueDate1", "DueDate2", "DueDate3", "BalanceAmount",
+                                        "BalanceCurAmount", "DepositAmount", "DepositCurAmount"};
+struct TCaption {
+  const char* Field;
+  const char* Text;
+  int TextNumber;
+};
+struct TKindView {
+  std::vector<const char*> Hidden;
+  bool HidesMoney;
+  std::vector<TCaption> Captions;
+};
+const TKindView& KindView(int32_t kind) {
+  static const TKindView kEvent{{"CourseGroupNumber", "CourseGroupName", "ClosedForRegistrationOnWeb",
+                                 "Courses", "RegistrationDateBegin", "RegistrationDateEnd", "ItemCode",
+                                 "BookingConfirmedStatus", "ParentEventBookingNumber", "RoomCount"},
+                                false,
+                                {{"MaxParticipants", "Hámarksfjöldi", 3032089}, {"Count", "Fjöldi skráður", 3031145}}};
+  static const TKindView kSeminar{{"SalesPerson", "TravelAgentBookingId", "Name", "Reference", "Email", "Phone",
+                                   "ArCustNumber", "Group", "RoomCount", "CustomerName",
+                                   "BookingConfirmedStatus", "ParentEventBookingNumber"},
+                                  true,
+                                  {{"BookingNumber", "Númer", 3037742},
+                                   {"MaxParticipants", "Sætafjöldi", 3031077},
+                                   {"Count", "Fjöldi skráður", 3031145}}};
+  static const TKindView kHotel{{"CourseGroupNumber", "CourseGroupName", "ClosedForRegistrationOnWeb",
+                                 "MaxParticipants", "Courses", "ItemCode", "CourseName", "SalesPerson",
+                                 "LocationID", "ParentEventBookingNumber"},
+                                true,
+                                {{"Description", "Hópur", 3033146},
+                                 {"MasterResourceGroupOwnerNumber", "Hótel", 3030478},
+                                 {"MaxParticipants", "Hámarskfjöldi gesta", 3030479},
+                                 {"Count", "Gestafj.", 3033054}}};
+  static const TKindView kConference{{"Courses", "SalesPerson", "TravelAgentBookingId", "Name", "Email", "Phone",
+                                      "ArCustNumber", "CustomerName", "BookingConfirmedStatus"},
+                                     true,
+                                     {{"Count", "Fjöldi skráður", 3031145}}};
+  static const TKindView kNone{{}, false, {}};
+  switch (kind) {
+    case kEMKindUndefined:
+    case kEMKindEvent: return kEvent;
+    case kEMKindSeminar: return kSeminar;
+    case kEMKindHotel: return kHotel;
+    case kEMKindConference: return kConference;
+    default: return kNone;
+  }
+}
+
+std::string Trimmed(const std::string& text) { return _BOff_(text, ' '); }
+
+double WholeDay(double value) { return std::floor(value); }
+
+// A deadline counts as missing at 0 and at the old empty value.
+bool DeadlineMissing(double deadline) {
+  const double day = std::trunc(deadline);
+  return day == 0 || day == -700000;
+}
+
+struct TOldSpan {
+  double DateFrom = 0, DateTo = 0, Exchange = 0;
+  std::string CurrencyCode, BookingNumber;
 };
 
 }  // namespace
+
+ZV_TABLE_CLASS(_TTableEMBooking, kTzvTableClass);
 
 constinit const TzvTableLayout kEMBookingLayout{
     .PhysicalName = "EMBOOK", .TableId = IDTABLEEMBOOKING, .DisplayName = "Bókanir",
     .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableEMBookingClass};
 
-ZV_TABLE_CLASS(_TTableEMBooking, kTzvTableClass);
+bool EMBookingSpanHasMonthsRows(double dateFrom, double dateTo) {
+  // Months are counted across years, so a span of a year and more always has rows.
+  const DateTimeParts a = DecodeDateTime(dateFrom), b = DecodeDateTime(dateTo);
+  return (b.Year - a.Year) * 12 + b.Month - a.Month > 1;
+}
 
-_TTableEMBooking::_TTableEMBooking(TzvDatabase* database) : TzvTable(database) {
-  UseLayout(kEMBookingLayout);
+_TTableEMBooking::_TTableEMBooking(TzvDatabase* database) : TzvRecordTable(database, kEMBookingLayout) {}
+
+void _TTableEMBooking::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  for (const TCalcDecl& c : kCalc)
+    AddLookupField(c.Name, zvFormatString(c.Caption, {}, c.TextNumber), c.Type, c.Size, nullptr,
+                   std::string_view(c.Name) == "ChangeLogDescription", 0, c.Type == ftFloat ? 2 : 0);
+  AddLookupField("BookingConfirmedStatus", zvFormatString("Bókunarstaða", {}, 3031883), ftBoolean, 1,
+                 nullptr, false, 0, 0);
+}
+
+void _TTableEMBooking::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  EMBookingObject& o = Obj();
+  o.BookingNumber->StringTailMin = true;
+  o.ParentEventBookingNumber->Viewid = IDTABLEEMBOOKING;
+  o.LocationID->Viewid = kViewLocation;
+  o.Group->Viewid = kViewGroups;
+  o.CampaignId->Viewid = kViewCampaign;
+  o.ShowTimeAs->FieldOptions = foShowTimeAs;
+  o.LabelColor->FieldOptions = foColorCombox;
+  o.ArCustNumber->Viewid = kViewCustomer;
+  o.ArCustNumber->StringRJust = true;
+  o.Courses->Viewid = kViewCourses;
+  o.CurrencyCode->Viewid = kViewCurrency;
+  o.ItemCode->Viewid = kViewItem;
+  o.SalesPerson->Viewid = kViewSalesPerson;
+  o.BookingTypeCode->Viewid = IDTABLEEMBOOKINGTYPE;
+  o.Discount->Decimals = 2;
+  // The card is the customer's: it never shows, is masked wherever it is displayed, stays out of
+  // the change log, and an export shows no more of it than its last four digits.
+  o.CardNumber->SetVisible(false);
+  o.CardNumber->SecretValue = true;
+  o.CardNumber->SecretExport = TzvField::TzvSecretExport::LastFour;
+  for (TzvField* f : {o.NOT_USED1, o.NOT_USED2, o.NOT_USED3, o.EventType, o.Options, o.ShowTimeAs,
+                      o.ResourcesInvoiced})
+    f->SetVisible(false);
+  if (!CurrencyVisible(db)) {
+    o.CurrencyCode->SetVisible(false);
+    o.Exchange->SetVisible(false);
+  }
+  // Calculated values are computed only when a view asks for them; the change-log text and the
+  // unallocated flag are cheap and always on.
+  for (const TCalcDecl& c : kCalc) {
+    const std::string_view name = c.Name;
+    FieldByNameZv(c.Name)->SetActive(name == "Unallocated" || name == "ChangeLogDescription");
+  }
+  FieldByNameZv("ChangeLogDescription")->SetVisible(false);
+  const TKindView& view = KindView(BookingType);
+  for (const char* name : view.Hidden) FieldByNameZv(name)->SetVisible(false);
+  if (view.HidesMoney)
+    for (const char* name : kMoneyFields) FieldByNameZv(name)->SetVisible(false);
+  for (const TCaption& c : view.Captions)
+    FieldByNameZv(c.Field)->SetDisplayLabel(zvFormatString(c.Text, {}, c.TextNumber));
+}
+
+void _TTableEMBooking::DoOnNewRecord() {
+  TzvRecordTable::DoOnNewRecord();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  EMBookingObject& o = Obj();
+  const double today = WholeDay(LocalNow());
+  for (TzvField* f : {o.DateFrom, o.DateTo, o.RegistrationDateBegin, o.RegistrationDateEnd}) f->SetAsFloat(today);
+  o.Status->SetAsInteger(kEMBStatusInProgress);
+  o.CurrencyCode->SetAsString(LocalCurrency(db));
+  if (BookingType == kEMKindHotel)
+    o.MaxParticipants->SetAsInteger(-1);
+  else
+    o.SalesPerson->SetAsString(SalesPersonsNumber(db, ""));
+}
+
+void _TTableEMBooking::DoFieldChange(TzvField& field) {
+  TzvRecordTable::DoFieldChange(field);
+  if (SkipDoFieldChange) return;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  EMBookingObject& o = Obj();
+  auto currencyRule = [&](bool exchangeChanged) {
+    o.CurrencyCode->SetAsString(ISLUppercaseString(o.CurrencyCode->AsString()));
+    if (!exchangeChanged) o.Exchange->SetAsFloat(CurrencyRateSell(db, o.CurrencyCode->AsString(), MachineDate()));
+  };
+  auto keepOrder = [](TzvField* from, TzvField* to) {
+    const double f = from->AsFloat(), t = to->AsFloat();
+    if (WholeDay(t) < WholeDay(f) || (WholeDay(t) == WholeDay(f) && f > t)) to->SetAsFloat(f);
+  };
+  if (&field == o.BookingNumber || &field == o.ParentEventBookingNumber) {
+    if (StringMin(o.ParentEventBookingNumber->AsString(), o.BookingNumber->AsString()) == 0)
+      o.ParentEventBookingNumber->SetAsString("");
+  } else if (&field == o.BookingType) {
+    o.BookingTypeCode->SetAsString(GetDefaultEMBookingTypeCode(db, o.BookingType->AsInteger()));
+  } else if (&field == o.ArCustNumber) {
+    if (!CustomerExists(db, o.ArCustNumber->AsString(), false)) return;
+    TzvTable& customers = db.SharedTable(IDTABLEARCUSTOMERS);
+    o.Name->SetAsString(customers.FieldByNameZv("Name")->AsString());
+    o.Email->SetAsString(customers.FieldByNameZv("Email")->AsString());
+    o.Phone->SetAsString(customers.FieldByNameZv("Phone")->AsString());
+    if (CurrencyVisible(db)) {
+      const std::string currency = ISLUppercaseString(Trimmed(customers.FieldByNameZv("CurrencyCode")->AsString()));
+      o.CurrencyCode->SetAsString(currency.empty() ? LocalCurrency(db) : currency);
+      currencyRule(false);
+    }
+  } else if (&field == o.CurrencyCode || &field == o.Exchange) {
+    currencyRule(&field == o.Exchange);
+  } else if (&field == o.DateFrom || &field == o.DateTo) {
+    keepOrder(o.DateFrom, o.DateTo);
+  } else if (&field == o.RegistrationDateBegin || &field == o.RegistrationDateEnd) {
+    keepOrder(o.RegistrationDateBegin, o.RegistrationDateEnd);
+  }
+}
+
+void _TTableEMBooking::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  EMBookingObject& o = Obj();
+  auto active = [&](std::initializer_list<const char*> names) {
+    for (const char* n : names)
+      if (FieldByNameZv(n)->Active()) return true;
+    return false;
+  };
+  auto put = [&](const char* name, const Variant& value) { FieldByNameZv(name)->SetAsVariant(value); };
+  const std::string number = o.BookingNumber->AsString();
+  if (active({"ChangeLogDescription"}) && !Trimmed(number).empty())
+    put("ChangeLogDescription", Variant(number + ";" + o.Name->AsString()));
+  if (active({"Count"}) && !Trimmed(number).empty())
+    put("Count", Variant(EMParticipantCount(db, o.RecordId->AsInteger(), "")));
+  if (active({"RoomCount"})) put("RoomCount", Variant(gEMBookingRoomCount(db, number)));
+  if (active({"DayCount"})) put("DayCount", Variant(o.DateTo->AsFloat() - o.DateFrom->AsFloat()));
+  if (active({"AllocatedRoomCount", "RoomDayCount"})) {
+    double nights = 0;
+    put("AllocatedRoomCount", Variant(gEMBookingAllocatedRoomCount(db, number, nights)));
+    put("RoomDayCount", Variant(nights));
+  }
+  if (active({"CourseName", "CourseGroupNumber", "CourseGroupName"}) && !Trimmed(o.Courses->AsString()).empty())
+    RaiseNotBuiltYet("EMBooking: course fields");
+  double commissionPercent = 0;
+  const bool customerFields = active({"CustomerName", "CustomerCountryCode", "TotalCommissionAmount",
+                                      "TotalCommissionCurAmount", "BalanceAmount", "BalanceCurAmount"});
+  if (customerFields && !Trimmed(o.ArCustNumber->AsString()).empty() &&
+      CustomerExists(db, o.ArCustNumber->AsString(), false)) {
+    TzvTable& customers = db.SharedTable(IDTABLEARCUSTOMERS);
+    commissionPercent = customers.FieldByNameZv("CommissionPercent")->AsFloat();
+    put("CustomerName", Variant(customers.FieldByNameZv("Name")->AsString()));
+    put("CustomerCountryCode", Variant(customers.FieldByNameZv("CountryCode")->AsString()));
+  }
+  if (active({"DepositBankAccountText", "DepositBankAccountName", "DepositBankAccountSWIFTCode",
+              "DepositBankAccountIBANNumber"}))
+    RaiseNotBuiltYet("EMBooking: deposit account fields");
+  double deposit = 0, depositCur = 0;
+  if (active({"DepositAmount", "DepositCurAmount", "LatestDepositDate", "BalanceAmount", "BalanceCurAmount"})) {
+    double latest = 0;
+    gGetEMBookingDepositAmount(db, number, deposit, depositCur, latest);
+    put("DepositAmount", Variant(deposit));
+    put("DepositCurAmount", Variant(depositCur));
+    put("LatestDepositDate", Variant(latest));
+  }
+  if (active({"InvoicedAmount", "InvoicedCurAmount", "OpenInvoicedAmount", "OpenInvoicedCurAmount",
+              "TotalAmount", "TotalCurAmount", "DueDateCount", "DueDateSplitAmount", "DueDateSplitCurAmount",
+              "TotalCommissionAmount", "TotalCommissionCurAmount", "BalanceAmount", "BalanceCurAmount"})) {
+    TEMBookingAmounts a;
+    gGetEMBookingAmounts(db, number, BookingType, a);
+    if (BookingType == kEMKindEvent) {
+      put("TotalCommissionAmount", Variant(commissionPercent / 100 * a.CommissionBase));
+      put("TotalCommissionCurAmount", Variant(commissionPercent / 100 * a.CommissionCurBase));
+      int32_t dueDates = 0;
+      for (TzvField* f : {o.DueDate1, o.DueDate2, o.DueDate3}) dueDates += f->AsFloat() != 0 ? 1 : 0;
+      put("DueDateCount", Variant(dueDates));
+      if (dueDates > 0) {
+        put("DueDateSplitAmount", Variant(a.Total / dueDates));
+        put("DueDateSplitCurAmount", Variant(a.TotalCur / dueDates));
+      }
+    } else {
+      a.TotalCur = 0;
+    }
+    put("InvoicedAmount", Variant(a.Invoiced));
+    put("InvoicedCurAmount", Variant(a.InvoicedCur));
+    put("OpenInvoicedAmount", Variant(a.OpenInvoiced));
+    put("OpenInvoicedCurAmount", Variant(a.OpenInvoicedCur));
+    put("TotalAmount", Variant(a.Total));
+    put("TotalCurAmount", Variant(a.TotalCur));
+    put("BalanceAmount", Variant(a.Total - deposit));
+    put("BalanceCurAmount", Variant(a.TotalCur - depositCur));
+  }
+  if (active({"BookingHasWaitingList"})) RaiseNotBuiltYet("EMBooking: waiting list field");
+  if (active({"Unallocated"}))
+    put("Unallocated", Variant(o.AllocatedResources->AsInteger() < o.ReservedResources->AsInteger()));
+  TzvField* confirmed = FieldByNameZv("BookingConfirmedStatus");
+  if (confirmed->Active()) {
+    confirmed->SetAsBoolean(o.ConfirmationStatus->AsInteger() == kEMConfirmationConfirmed);
+    confirmed->SetModified(false);
+  }
+}
+
+void _TTableEMBooking::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  EMBookingObject& o = Obj();
+  std::string messages;
+  TField* first = nullptr;
+  auto fail = [&](TzvField* field, const std::string& message) {
+    if (first == nullptr) first = field;
+    ThrowOrAddValidateMessage(message, field, messages);
+  };
+  const std::string number = Trimmed(o.BookingNumber->AsString());
+  const std::string parent = Trimmed(o.ParentEventBookingNumber->AsString());
+  if (number.empty())
+    fail(o.BookingNumber, zvFormatString("Skrá þarf inn bókunarnúmer.", {}, 3021069));
+  else if (StringMin(parent, number) == 0)
+    fail(o.ParentEventBookingNumber,
+         zvFormatString("Yfirbókunarnúmer má ekki vera sama og bókunarnúmer.", {}, 3021070));
+  const std::string typeCode = Trimmed(o.BookingTypeCode->AsString());
+  if (!typeCode.empty() && !EMBookingTypeExists(db, typeCode, false))
+    fail(o.BookingTypeCode, zvFormatString("Bókunartegundin %s er ekki til.", {typeCode}, 3032020));
+  const std::string group = Trimmed(o.Group->AsString());
+  if (!group.empty() && !GeGroupsExists(db, kGroupEMEventType, group))
+    fail(o.Group, zvFormatString("Tegundin %s er ekki til.", {group}, 3032054));
+  if (!parent.empty() && !EMBookingExists(db, parent, false))
+    fail(o.ParentEventBookingNumber, zvFormatString("Yfirbókunarnúmer er ekki til.", {}, 3021071));
+  const std::string customer = Trimmed(o.ArCustNumber->AsString());
+  const bool customerFound = !customer.empty() && CustomerExists(db, customer, false);
+  if (!customer.empty() && !customerFound)
+    fail(o.ArCustNumber, zvFormatString("Skuldunautur %s er ekki til.", {customer}, 3031377));
+  if (customerFound && db.SharedTable(IDTABLEARCUSTOMERS).FieldByNameZv("Blocked")->AsBoolean())
+    fail(o.ArCustNumber, zvFormatString("Skuldunautur %s er lokaður.", {customer}, 3033768));
+  const std::string course = Trimmed(o.Courses->AsString());
+  if (BookingType == kEMKindSeminar && course.empty())
+    fail(o.Courses, zvFormatString("Það verður að velja námskeið.", {}, 3037740));
+  if (BookingType == kEMKindSeminar && !course.empty())
+    RaiseNotBuiltYet("EMBooking: course check");
+  const std::string location = Trimmed(o.LocationID->AsString());
+  if (!location.empty() && !EMLocationExists(db, location, false))
+    fail(o.LocationID, zvFormatString("Staðsetning er ekki til.", {}, 3021072));
+  const std::string campaign = Trimmed(o.CampaignId->AsString());
+  if (!campaign.empty() && !CRCampaignExists(db, campaign, false))
+    fail(o.CampaignId, zvFormatString("Herferðin %s er ekki til.", {campaign}, 3032055));
+  const std::string item = Trimmed(o.ItemCode->AsString());
+  if (!item.empty() && !ItemExists(db, item, false))
+    fail(o.ItemCode, zvFormatString("Vörunúmer er ekki til.", {}, 3030559));
+  const std::string email = Trimmed(o.Email->AsString());
+  if (!email.empty() && !ValidEmailAddress(email))
+    fail(o.Email, zvFormatString("Netfangið %s er ekki löglegt.", {email}, 3031380));
+  if (o.DateTo->AsFloat() < o.DateFrom->AsFloat())
+    fail(o.DateFrom, zvFormatString("Dagur frá má ekki koma fyrir seinna en dagur til.", {}, 3021073));
+  if (o.RegistrationDateEnd->AsFloat() < o.RegistrationDateBegin->AsFloat())
+    fail(o.RegistrationDateBegin,
+         zvFormatString("Opnun bókunar frá má ekki koma fyrir seinna en lokun bókunar.", {}, 3021074));
+  const std::string salesPerson = Trimmed(o.SalesPerson->AsString());
+  if (!salesPerson.empty() && !SalesPersonExists(db, salesPerson, false))
+    fail(o.SalesPerson, zvFormatString("Sölumaður %s er ekki til.", {salesPerson}, 3036499));
+  if (o.PaymentType->AsInteger() == kPaymentOnCustomerBill && !customerFound) {
+    fail(o.ArCustNumber, zvFormatString("Það þarf að velja skuldunaut ef greiðslutegund er setja á reikning "
+                                        "viðskiptamanns", {}, 3027139));
+    fail(o.ArCustNumber, notexistsText(zvFormatString("Skuldunautur", {}, 3018199), customer));
+  }
+  TzvField* confirmed = FieldByNameZv("BookingConfirmedStatus");
+  if (BookingType == kEMKindHotel && !confirmed->AsBoolean()) {
+    const double deadline = o.ConfirmationDeadline->AsFloat();
+    const double today = WholeDay(LocalNow());
+    if (DeadlineMissing(deadline))
+      fail(o.ConfirmationDeadline,
+           zvFormatString("Slá þarf inn staðfestingarfrest, þar sem bókun er ekki staðfest", {}, 3039210));
+    else if (WholeDay(deadline) < today)
+      fail(o.ConfirmationDeadline,
+           zvFormatString("Staðfestingarfrestur er liðinn, veldu aðra dagsetningu", {}, 3039211));
+    else if (WholeDay(o.DateFrom->AsFloat()) < WholeDay(deadline))
+      fail(o.ConfirmationDeadline,
+           zvFormatString("Staðfestingardagsetning má ekki vera eftir upphafsdagsetningu bókunar", {}, 3039212));
+  }
+  ThrowValidateMessageIfNeeded(messages, first);
+}
+
+bool _TTableEMBooking::CanDelete(std::string& errorText) {
+  return EMBooking_CanDelete(GetDefaultDatabase(*this), Obj().RecordId->AsInteger(), errorText);
+}
+
+void _TTableEMBooking::InsertIntoMonthsTable(int y1, int m1, int d1, int y2, int m2, int d2) {
+  _TTableEMBookingMonths months(Database());
+  months.Open();
+  const int32_t recordId = Obj().RecordId->AsInteger();
+  auto row = [&](int year, int month, int startDay, int endDay) {
+    months.Insert();
+    months.Obj().Year->SetAsInteger(year);
+    months.Obj().Month->SetAsInteger(month);
+    months.Obj().StartDay->SetAsInteger(startDay);
+    months.Obj().EndDay->SetAsInteger(endDay);
+    months.Obj().BookingRecordId->SetAsInteger(recordId);
+    months.Post();
+  };
+  row(y1, m1, d1, 255);
+  int year = y1, month = m1 + 1;
+  if (month == 13) month = 1, ++year;
+  while (year < y2 || (year == y2 && month < m2)) {
+    row(year, month, 0, 255);
+    if (++month == 13) month = 1, ++year;
+  }
+  row(y2, m2, 0, d2);
+}
+
+void _TTableEMBooking::WriteMonthsRows(double dateFrom, double dateTo) {
+  if (!EMBookingSpanHasMonthsRows(dateFrom, dateTo)) return;
+  const DateTimeParts a = DecodeDateTime(dateFrom), b = DecodeDateTime(dateTo);
+  InsertIntoMonthsTable(a.Year, a.Month, a.Day, b.Year, b.Month, b.Day);
+}
+
+void _TTableEMBooking::InternalPost() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  EMBookingObject& o = Obj();
+  const bool inserting = State() == dsInsert;
+  TOldSpan old;
+  bool maxModified = false;
+  if (!inserting) {
+    maxModified = o.MaxParticipants->Modified();
+    const TDataSetState saved = SetTempState(dsOldValue);
+    try {
+      old = {o.DateFrom->AsFloat(), o.DateTo->AsFloat(), o.Exchange->AsFloat(), o.CurrencyCode->AsString(),
+             o.BookingNumber->AsString()};
+    } catch (...) {
+      RestoreState(saved);
+      throw;
+    }
+    RestoreState(saved);
+  }
+  const double from = o.DateFrom->AsFloat(), to = o.DateTo->AsFloat();
+  const bool datesChanged = !inserting && (old.DateFrom != from || old.DateTo != to);
+  RunInTransaction(Database(), [&] {
+    try {
+      if (inserting)
+        Log(db, Format("Insert booking <%s>, period %s - %s", o.BookingNumber->AsString(),
+                       o.DateFrom->AsString(), o.DateTo->AsString()), 0, 0);
+      else if (datesChanged)
+        Log(db, Format("Edit booking <%s>, %s - %s -> %s - %s", o.BookingNumber->AsString(),
+                       DateTimeToString(old.DateFrom, ""), DateTimeToString(old.DateTo, ""),
+                       o.DateFrom->AsString(), o.DateTo->AsString()), 0, 0);
+    } catch (...) {
+      // The log line is a courtesy; the booking is written without it.
+    }
+    TzvField* confirmed = FieldByNameZv("BookingConfirmedStatus");
+    if (confirmed->Modified())
+      o.ConfirmationStatus->SetAsInteger(confirmed->AsBoolean() ? kEMConfirmationConfirmed : kEMConfirmationUnconfirmed);
+    if (!inserting && BookingType != kEMKindHotel &&
+        (std::fabs(o.Exchange->AsFloat() - old.Exchange) >= 0.0001 ||
+         StringMin(o.CurrencyCode->AsString(), old.CurrencyCode) != 0))
+      gUpdateEMResourceBookingPricesExchange(db, o.BookingNumber->AsString(), o.CurrencyCode->AsString(),
+                                              o.Exchange->AsFloat(), old.CurrencyCode, old.Exchange);
+    TzvRecordTable::InternalPost();
+    // The months and index rows are written after the record, so that a new booking's rows carry
+    // its record id; they share the post's transaction.
+    const int32_t recordId = o.RecordId->AsInteger();
+    if (!inserting && EMBookingSpanHasMonthsRows(old.DateFrom, old.DateTo))
+      TableDeleteTransactions(db, &k_TTableEMBookingMonthsClass, 2, {Variant(recordId)});
+    if (inserting || datesChanged) WriteMonthsRows(from, to);
+    if (inserting || datesChanged) {
+      if (!inserting) gEMDeleteBookingIndexes(db, old.BookingNumber);
+      gEMInsertBookingIndexes(db, TEMBookingSpan{recordId, o.BookingNumber->AsString(),
+                                                 o.MasterResourceGroupOwnerNumber->AsString(), from, to});
+    }
+    if (!inserting && maxModified) gChangeParticipantBookingStatus(db, recordId);
+  });
+}
+
+void _TTableEMBooking::InternalDelete() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  EMBookingObject& o = Obj();
+  const int32_t recordId = o.RecordId->AsInteger();
+  const std::string number = o.BookingNumber->AsString();
+  const int32_t kind = o.BookingType->AsInteger();
+  RunInTransaction(Database(), [&] {
+    try {
+      Log(db, "Deleting EMBooking no. " + number, 0, 0);
+    } catch (...) {
+    }
+    EMBookDeleteLinks(db, recordId, db);
+    TableDeleteTransactions(db, &k_TTableEMResourceBookingClass, 2, {Variant(number)});
+    TableDeleteTransactions(db, &k_TTableEMPriceClass, 2, {Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableEMParticipantsClass, 1, {Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableEMBookingSaleLinesClass, 1, {Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableEMBookingMonthsClass, 2, {Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableEMHotelroomUsageClass, 1, {Variant(number)});
+    TableDeleteTransactions(db, &k_TTableEMBookingScheduleClass, 1, {Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableGEMemoClass, 1, {Variant(IDTABLEEMBOOKING), Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableGeActivityLinkClass, 2, {Variant(5), Variant(number)});
+    TableDeleteTransactions(db, &k_TTableGeFileLinkClass, 1, {Variant(IDTABLEEMBOOKING), Variant(recordId)});
+    TableDeleteTransactions(db, &k_TTableEMWaitingListClass, 9, {Variant(number)});
+    {
+      _TTableEMResource resources(Database());
+      resources.Open();
+      resources.SetIndexNumber(6);
+      resources.SetRange({Variant(recordId)}, {Variant(recordId)});
+      std::vector<int32_t> held;
+      for (resources.First(); !resources.Eof(); resources.Next())
+        held.push_back(resources.FieldByNameZv("RecordId")->AsInteger());
+      resources.CancelRange();
+      for (int32_t id : held) EMClearResourceBookingLink(db, id);
+    }
+    gEMDeleteBookingIndexes(db, number);
+    TzvRecordTable::InternalDelete();
+    // The number goes back to its series when it was the last one drawn. The series is the
+    // booking's own kind, whatever kind this table object serves.
+    if (kind >= kEMKindUndefined && kind <= kEMKindConference) {
+      size_t tail = number.size();
+      while (tail > 0 && number[tail - 1] >= '0' && number[tail - 1] <= '9') --tail;
+      const std::string digits = number.substr(tail);
+      if (!digits.empty() && digits.size() < 10 &&
+          std::stoi(digits) == GetCurrentEMBookingNumberTail(db, kind))
+        DecNextEMBookingNumber(db, kind);
+    }
+  });
 }
 
 }  // namespace zv

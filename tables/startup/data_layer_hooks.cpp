@@ -2,6 +2,7 @@
 // the datalayer library: every program and test program that links the library compiles it in
 // (an interface source of the target), so the static linker cannot drop it and no main has to
 // remember a call.
+#include "booking/booking_index_utils.h"
 #include "engine/table_registry.h"
 #include "links/evatic_database.h"
 #include "links/ws_document_services.h"
@@ -17,13 +18,14 @@ namespace {
 // The modules' hooks of the facade core are in place before any database is made. The message
 // types of the online-banking standard and of the public web services are registered here, before
 // any other work, so that the SOAP client's registry is only read afterwards.
-// The item receivers' outside link is the bank link's, which ranks above the receivables.
+// The item receivers' outside link is the bank link's, which ranks above the receivables. The
+// bookings keep their day rows through the booking services' index.
 std::unique_ptr<TzvExternalDatabase> MakeItemReceiverLink() { return std::make_unique<TEvaticDatabase>(); }
 
 [[maybe_unused]] const bool kInstalled =
     (SetTableClassRegistrationHook(&RegisterDataLayerTableClasses), InstallDataLayerModules(),
      gMakeItemReceiverLink.Fill(&MakeItemReceiverLink), iobs::RegisterTypes(), framtal::RegisterTypes(),
-     docservices::RegisterTypes(), true);
+     docservices::RegisterTypes(), InstallBookingIndexHooks(), true);
 
 }  // namespace
 }  // namespace zv

@@ -1,0 +1,18 @@
+#include "tables/em/em_hooks.h"
+
+namespace zv {
+
+constinit THookSlot<int32_t(TzvDefaultDatabase&, const TEMBookingSpan&)> gEMInsertBookingIndexes{"EMBooking: booking index rows"};
+constinit THookSlot<void(TzvDefaultDatabase&, const std::string&)> gEMDeleteBookingIndexes{"EMBooking: deleting booking index rows"};
+constinit THookSlot<void(TzvDefaultDatabase&, const std::string&, const std::string&, double, const std::string&, double)>
+    gUpdateEMResourceBookingPricesExchange{"UpdateEMResourceBookingPricesExchange"};
+constinit THookSlot<void(TzvDefaultDatabase&, int32_t)> gChangeParticipantBookingStatus{"ChangeParticipantBookingStatus"};
+constinit THookSlot<int32_t(TzvDefaultDatabase&, const std::string&)> gEMBookingRoomCount{"EMBookingRoomCount"};
+constinit THookSlot<int32_t(TzvDefaultDatabase&, const std::string&, double&)> gEMBookingAllocatedRoomCount{
+    "EMBookingAllocatedRoomCount"};
+constinit THookSlot<void(TzvDefaultDatabase&, const std::string&, double&, double&, double&)> gGetEMBookingDepositAmount{
+    "GetEMBookingDepositAmount"};
+constinit THookSlot<void(TzvDefaultDatabase&, const std::string&, int32_t, TEMBookingAmounts&)> gGetEMBookingAmounts{
+    "GetEMBookingAmountInfo"};
+
+}  // namespace zv

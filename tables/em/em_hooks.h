@@ -1,0 +1,50 @@
+// What the bookings need of the modules above them (the booking services) and of the booking work
+// still to come: hook slots that those fill at start-up. An unfilled slot raises "not built yet"
+// naming the operation.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "tables/base/higher_modules.h"
+
+namespace zv {
+
+class TzvDefaultDatabase;
+
+// One booking as the booking index sees it.
+struct TEMBookingSpan {
+  int32_t RecordId = 0;
+  std::string BookingNumber;
+  std::string OwnerNumber;  // MasterResourceGroupOwnerNumber
+  double DateFrom = 0, DateTo = 0;
+};
+
+// The booking's day rows in the index of the database given; answers the rows inserted.
+extern THookSlot<int32_t(TzvDefaultDatabase&, const TEMBookingSpan&)> gEMInsertBookingIndexes;
+// Deletes the booking's day rows (by booking number) in the database given.
+extern THookSlot<void(TzvDefaultDatabase&, const std::string&)> gEMDeleteBookingIndexes;
+
+// Booking work still to come.
+// Moves the prices of the booking's resource bookings to a new currency or rate: (booking number,
+// new currency, new rate, old currency, old rate).
+extern THookSlot<void(TzvDefaultDatabase&, const std::string&, const std::string&, double,
+                      const std::string&, double)>
+    gUpdateEMResourceBookingPricesExchange;
+// Rebalances the participants' status of a booking whose maximum changed (booking record id).
+extern THookSlot<void(TzvDefaultDatabase&, int32_t)> gChangeParticipantBookingStatus;
+// Calculated values of a booking by its number: rooms reserved; allocated rooms with their room
+// nights; deposits (amount, currency amount, latest date); amounts (total, invoiced, open
+// invoiced, their currency forms and, for events, the commission bases).
+struct TEMBookingAmounts {
+  double Total = 0, TotalCur = 0, Invoiced = 0, InvoicedCur = 0, OpenInvoiced = 0, OpenInvoicedCur = 0;
+  double CommissionBase = 0, CommissionCurBase = 0;
+};
+extern THookSlot<int32_t(TzvDefaultDatabase&, const std::string&)> gEMBookingRoomCount;
+extern THookSlot<int32_t(TzvDefaultDatabase&, const std::string&, double&)> gEMBookingAllocatedRoomCount;
+extern THookSlot<void(TzvDefaultDatabase&, const std::string&, double&, double&, double&)>
+    gGetEMBookingDepositAmount;
+extern THookSlot<void(TzvDefaultDatabase&, const std::string&, int32_t, TEMBookingAmounts&)>
+    gGetEMBookingAmounts;
+
+}  // namespace zv

@@ -1,0 +1,472 @@
+#include "tables/em/em_least_tables.h"
+
+#include "engine/record_header.h"
+#include "engine/record_object.h"
+#include "engine/table_class.h"
+#include "engine/table_ids.h"
+
+namespace zv {
+
+namespace {
+
+#define ZV_EMBSOL_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F) \
+  F(BookingRecordId, idtLongInt, 4) \
+  F(ResourceCode, idtZString, 21) \
+  F(ResourceGroupId, idtZString, 21) \
+  F(ItemCode, idtZString, 21) \
+  F(ItemDescription, idtZString, 61) \
+  F(Quantity, idtDouble, 8) \
+  F(ItemPrice, idtDouble, 8) \
+  F(ItemPriceWithTax, idtDouble, 8) \
+  F(ItemPriceForeign, idtDouble, 8) \
+  F(ItemPriceForeignWithTax, idtDouble, 8) \
+  F(ItemDiscount, idtDouble, 8) \
+  F(ItemDiscountWithTax, idtDouble, 8) \
+  F(ItemDiscountPercent, idtDouble, 8) \
+  F(AddTime, idtDateTime, 8) \
+  F(IncludedInPrice, idtBoolean, 1) \
+  F(Origin, idtLongInt, 4) \
+  F(OriginHeadID, idtLongInt, 4) \
+  F(OriginLineID, idtLongInt, 4) \
+  F(PriceRecId, idtLongInt, 4) \
+  F(InvoiceStatus, idtLongInt, 4) \
+  F(Customer, idtZString, 13) \
+  F(CurrencyCode, idtZString, 4) \
+  F(Exchange, idtDouble, 8) \
+  F(DateFrom, idtDateTime, 8) \
+  F(DateTo, idtDateTime, 8) \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kEMBookingSaleLinesFields[] = {ZV_EMBSOL_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kEMBookingSaleLinesKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"BookingRecordId", AltCollate("ResourceCode")}},
+    {kdDuplicates | kdModifiable, {AltCollate("ItemCode")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Customer")}},
+    {kdDuplicates | kdModifiable, {"InvoiceStatus"}},
+    {kdDuplicates | kdModifiable, {"Origin", "OriginHeadID", "OriginLineID"}},
+    {kdDuplicates | kdModifiable, {"PriceRecId"}},
+    {kdDuplicates | kdModifiable, {"AddTime"}},
+    {kdDuplicates | kdModifiable, {"DateFrom"}},
+    {kdDuplicates | kdModifiable, {AltCollate("ResourceGroupId")}},
+    {kdDuplicates | kdModifiable, {AltCollate("CurrencyCode")}},
+    {kdDuplicates | kdModifiable, {"DateTo"}},
+    {kdDuplicates | kdModifiable, {"IncludedInPrice"}},
+    {kdDuplicates | kdModifiable, {"BookingRecordId", "InvoiceStatus"}},
+};
+
+#define ZV_EMBSCH_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F) \
+  F(BookingRecordId, idtLongInt, 4) \
+  F(DateFrom, idtDateTime, 8) \
+  F(DateTo, idtDateTime, 8) \
+  F(Description, idtZString, 81) \
+  F(LocationID, idtZString, 11) \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kEMBookingScheduleFields[] = {ZV_EMBSCH_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kEMBookingScheduleKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"BookingRecordId", "DateFrom"}},
+};
+
+#define ZV_EMROOMUS_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F) \
+  F(BookingNumber, idtZString, 21) \
+  F(RoomNumber, idtZString, 21) \
+  F(HotelId, idtLongInt, 4) \
+  F(CheckinTime, idtDateTime, 8) \
+  F(CheckoutTime, idtDateTime, 8) \
+  F(PrevRoomRecId, idtLongInt, 4) \
+  F(CleanTime, idtDateTime, 8) \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kEMHotelroomUsageFields[] = {ZV_EMROOMUS_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kEMHotelroomUsageKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {AltCollate("BookingNumber"), "HotelId", AltCollate("RoomNumber"), "CheckoutTime"}},
+    {kdDuplicates | kdModifiable, {"HotelId", AltCollate("RoomNumber")}},
+    {kdDuplicates | kdModifiable, {"CheckoutTime"}},
+    {kdDuplicates | kdModifiable, {"CheckinTime"}},
+    {kdDuplicates | kdModifiable, {"HotelId", "CheckoutTime"}},
+    {kdDuplicates | kdModifiable, {AltCollate("BookingNumber"), "HotelId", AltCollate("RoomNumber"), "PrevRoomRecId"}},
+    {kdDuplicates | kdModifiable, {"PrevRoomRecId"}},
+    {kdDuplicates | kdModifiable, {"HotelId", AltCollate("RoomNumber"), "CheckinTime"}},
+};
+
+#define ZV_EMWAITLS_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F) \
+  F(Customer, idtZString, 13) \
+  F(ResourceGroupID, idtZString, 21) \
+  F(ResourceCode, idtZString, 21) \
+  F(GroupReference, idtZString, 41) \
+  F(BookingNumber, idtZString, 21) \
+  F(ResourceOwnerRecId, idtLongInt, 4) \
+  F(ResourceGroupCount, idtLongInt, 4) \
+  F(ParticipantCount, idtLongInt, 4) \
+  F(NumberOfDays, idtLongInt, 4) \
+  F(RegisterDate, idtDateTime, 8) \
+  F(BookingDate, idtDateTime, 8) \
+  F(ArrivalDate, idtDateTime, 8) \
+  F(DepartureDate, idtDateTime, 8) \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kEMWaitingListFields[] = {ZV_EMWAITLS_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kEMWaitingListKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Customer")}},
+    {kdDuplicates | kdModifiable, {"RegisterDate"}},
+    {kdDuplicates | kdModifiable, {"ArrivalDate"}},
+    {kdDuplicates | kdModifiable, {"DepartureDate"}},
+    {kdDuplicates | kdModifiable, {"ResourceOwnerRecId", AltCollate("ResourceGroupID")}},
+    {kdDuplicates | kdModifiable, {AltCollate("ResourceGroupID"), "ArrivalDate"}},
+    {kdDuplicates | kdModifiable, {AltCollate("ResourceCode")}},
+    {kdDuplicates | kdModifiable, {AltCollate("GroupReference")}},
+    {kdDuplicates | kdModifiable, {AltCollate("BookingNumber")}},
+};
+
+#define ZV_EMCOURSE_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F) \
+  F(Reference, idtZString, 21) \
+  F(Description, idtZString, 61) \
+  F(ItemCode, idtZString, 21) \
+  F(Group, idtZString, 7) \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kEMCoursesFields[] = {ZV_EMCOURSE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kEMCoursesKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Reference")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Description")}},
+};
+
+#define ZV_EMHRBOOK_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F) \
+  F(ResourceBookingRecId, idtLongInt, 4) \
+  F(HotelRoomPriceRecId, idtLongInt, 4) \
+  F(RoomCount, idtLongInt, 4) \
+  F(Allocated, idtBoolean, 1) \
+  F(AllocateFrom, idtDateTime, 8) \
+  F(AllocateTo, idtDateTime, 8) \
+  F(PriceWithTax, idtDouble, 8) \
+  F(PriceWithoutTax, idtDouble, 8) \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kEMHotelroomBookingsFields[] = {ZV_EMHRBOOK_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kEMHotelroomBookingsKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"ResourceBookingRecId", "HotelRoomPriceRecId", "AllocateFrom", "AllocateTo"}},
+};
+
+#define ZV_EMHROPSE_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F) \
+  F(HotelId, idtLongInt, 4) \
+  F(RoomTypeId, idtZString, 21) \
+  F(Description, idtZString, 61) \
+  F(ForeignDescription, idtZString, 61) \
+  F(IncludesRoomPrice, idtBoolean, 1) \
+  F(Constructed, idtBoolean, 1) \
+  F(MaxGuests, idtLongInt, 4) \
+  F(UseOnWeb, idtBoolean, 1) \
+  F(Disabled, idtBoolean, 1) \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kEMHotelroomOptionsSelectionFields[] = {ZV_EMHROPSE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kEMHotelroomOptionsSelectionKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"HotelId", AltCollate("RoomTypeId"), "RecordId"}},
+    {kdDuplicates | kdModifiable, {"HotelId", AltCollate("RoomTypeId"), AltCollate("Description")}},
+};
+
+#define ZV_EMHINOPS_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F) \
+  F(HotelroomOptSelRecId, idtLongInt, 4) \
+  F(HotelRoomOptionId, idtLongInt, 4) \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kEMIncludedRoomOptionsFields[] = {ZV_EMHINOPS_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kEMIncludedRoomOptionsKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"HotelroomOptSelRecId"}},
+};
+
+#define ZV_EMHRPRIC_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F) \
+  F(HotelroomOptionsSelectionRecId, idtLongInt, 4) \
+  F(FromDate, idtDateTime, 8) \
+  F(ToDate, idtDateTime, 8) \
+  F(ItemCode, idtZString, 21) \
+  F(DiscountPercent, idtDouble, 8) \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kEMHotelroomPricesFields[] = {ZV_EMHRPRIC_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kEMHotelroomPricesKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"HotelroomOptionsSelectionRecId", "FromDate"}},
+};
+
+#define ZV_EMHROPTS_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F) \
+  F(OptionName, idtZString, 41) \
+  F(ItemCode, idtZString, 21) \
+  F(PriceType, idtLongInt, 4) \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kEMResourceOptionsFields[] = {ZV_EMHROPTS_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kEMResourceOptionsKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {AltCollate("OptionName")}},
+};
+
+#define ZV_EMHROPLN_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F) \
+  F(HotelroomOptionsSelectionRecId, idtLongInt, 4) \
+  F(SelectionDetailRecId, idtLongInt, 4) \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kEMRoomOptionsLinksFields[] = {ZV_EMHROPLN_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kEMRoomOptionsLinksKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"HotelroomOptionsSelectionRecId", "SelectionDetailRecId"}},
+};
+
+#define ZV_EMIVHE_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F) \
+  F(BookingNumber, idtZString, 21) \
+  F(Customer, idtZString, 13) \
+  F(InvoiceDate, idtDateTime, 8) \
+  F(TotalAmount, idtDouble, 8) \
+  F(Posted, idtBoolean, 1) \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kEMInvoicesFields[] = {ZV_EMIVHE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kEMInvoicesKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {AltCollate("BookingNumber")}},
+};
+
+#define ZV_EMIVHELI_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F) \
+  F(InvoiceRecId, idtLongInt, 4) \
+  F(SaleLineRecId, idtLongInt, 4) \
+  F(ItemCode, idtZString, 21) \
+  F(Quantity, idtDouble, 8) \
+  F(Amount, idtDouble, 8) \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kEMInvoiceLinesFields[] = {ZV_EMIVHELI_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kEMInvoiceLinesKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"InvoiceRecId"}},
+};
+
+#define ZV_EMRESV_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F) \
+  F(ReservationNumber, idtZString, 21) \
+  F(ReservationType, idtLongInt, 4) \
+  F(ResourceGroupOwnerId, idtLongInt, 4) \
+  F(ArCustNumber, idtZString, 13) \
+  F(DateFrom, idtDateTime, 8) \
+  F(DateTo, idtDateTime, 8) \
+  F(ValidTo, idtDateTime, 8) \
+  F(MoveStartDateAfterValidtyEnd, idtBoolean, 1) \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kEMReservationFields[] = {ZV_EMRESV_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kEMReservationKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {AltCollate("ReservationNumber")}},
+};
+
+#define ZV_EMRRESV_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F) \
+  F(ReservationRecId, idtLongInt, 4) \
+  F(GroupId, idtZString, 21) \
+  F(ResourceCode, idtZString, 21) \
+  F(PriceId, idtZString, 21) \
+  F(Count, idtLongInt, 4) \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kEMResourceReservationFields[] = {ZV_EMRRESV_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kEMResourceReservationKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"ReservationRecId"}},
+};
+
+#define ZV_EMRESAVA_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F) \
+  F(ResourceCode, idtZString, 21) \
+  F(GroupId, idtZString, 21) \
+  F(OwnerRecordId, idtLongInt, 4) \
+  F(DateFrom, idtDateTime, 8) \
+  F(DateTo, idtDateTime, 8) \
+  F(Availability, idtLongInt, 4) \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kEMResourceAvailabilityFields[] = {ZV_EMRESAVA_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kEMResourceAvailabilityKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"DateFrom"}},
+    {kdDuplicates | kdModifiable, {AltCollate("GroupId"), AltCollate("ResourceCode"), "OwnerRecordId", "DateFrom"}},
+    {kdDuplicates | kdModifiable, {"DateTo"}},
+    {kdDuplicates | kdModifiable, {AltCollate("ResourceCode")}},
+    {kdDuplicates | kdModifiable, {"OwnerRecordId", AltCollate("GroupId")}},
+};
+
+#define ZV_EMRESPRI_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F) \
+  F(ResourceCode, idtZString, 21) \
+  F(GroupID, idtZString, 21) \
+  F(OwnerRecordId, idtLongInt, 4) \
+  F(DateFrom, idtDateTime, 8) \
+  F(DateTo, idtDateTime, 8) \
+  F(ItemCode, idtZString, 21) \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kEMResourcePricesFields[] = {ZV_EMRESPRI_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kEMResourcePricesKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"DateFrom"}},
+    {kdDuplicates | kdModifiable, {"DateTo"}},
+    {kdDuplicates | kdModifiable, {AltCollate("ItemCode")}},
+    {kdDuplicates | kdModifiable, {AltCollate("ResourceCode")}},
+    {kdDuplicates | kdModifiable, {"OwnerRecordId", AltCollate("GroupID")}},
+};
+
+#define ZV_EMRBPRIC_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F) \
+  F(BookingNumber, idtZString, 21) \
+  F(ResourceBookingRecID, idtLongInt, 4) \
+  F(SubResourceBookingRecID, idtLongInt, 4) \
+  F(ItemCode, idtZString, 21) \
+  F(PriceWithoutTax, idtDouble, 8) \
+  F(PriceWithTax, idtDouble, 8) \
+  F(CurAmountWithoutTax, idtDouble, 8) \
+  F(CurAmountWithTax, idtDouble, 8) \
+  F(CostPriceWithoutTax, idtDouble, 8) \
+  F(CostPriceWithTax, idtDouble, 8) \
+  F(DateFrom, idtDateTime, 8) \
+  F(DateTo, idtDateTime, 8) \
+  F(CurrencyCode, idtZString, 4) \
+  F(Exchange, idtDouble, 8) \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kEMResourceBookingPricesFields[] = {ZV_EMRBPRIC_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kEMResourceBookingPricesKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"ResourceBookingRecID", "SubResourceBookingRecID", "DateFrom", "DateTo"}},
+    {kdDuplicates | kdModifiable, {AltCollate("BookingNumber")}},
+};
+
+}  // namespace
+
+ZV_TABLE_CLASS(_TTableEMBookingSaleLines, kTzvTableClass);
+constinit const TzvTableLayout kEMBookingSaleLinesLayout{
+    .PhysicalName = "EMBSOL", .TableId = IDTABLEEMBOOKINGSALELINES, .DisplayName = "Bókunarlínur",
+    .Fields = kEMBookingSaleLinesFields, .Keys = kEMBookingSaleLinesKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableEMBookingSaleLinesClass};
+_TTableEMBookingSaleLines::_TTableEMBookingSaleLines(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMBookingSaleLinesLayout); }
+
+ZV_TABLE_CLASS(_TTableEMBookingSchedule, kTzvTableClass);
+constinit const TzvTableLayout kEMBookingScheduleLayout{
+    .PhysicalName = "EMBSCH", .TableId = IDTABLEEMBOOKINGSCHEDULE, .DisplayName = "Dagskrá bókana",
+    .Fields = kEMBookingScheduleFields, .Keys = kEMBookingScheduleKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableEMBookingScheduleClass};
+_TTableEMBookingSchedule::_TTableEMBookingSchedule(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMBookingScheduleLayout); }
+
+ZV_TABLE_CLASS(_TTableEMHotelroomUsage, kTzvTableClass);
+constinit const TzvTableLayout kEMHotelroomUsageLayout{
+    .PhysicalName = "EMROOMUS", .TableId = IDTABLEEMHOTELROOMUSAGE, .DisplayName = "Herbergjanotkun",
+    .Fields = kEMHotelroomUsageFields, .Keys = kEMHotelroomUsageKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableEMHotelroomUsageClass};
+_TTableEMHotelroomUsage::_TTableEMHotelroomUsage(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMHotelroomUsageLayout); }
+
+ZV_TABLE_CLASS(_TTableEMWaitingList, kTzvTableClass);
+constinit const TzvTableLayout kEMWaitingListLayout{
+    .PhysicalName = "EMWAITLS", .TableId = IDTABLEEMWAITINGLIST, .DisplayName = "Biðlisti",
+    .Fields = kEMWaitingListFields, .Keys = kEMWaitingListKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableEMWaitingListClass};
+_TTableEMWaitingList::_TTableEMWaitingList(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMWaitingListLayout); }
+
+ZV_TABLE_CLASS(_TTableEMCourses, kTzvTableClass);
+constinit const TzvTableLayout kEMCoursesLayout{
+    .PhysicalName = "EMCOURSE", .TableId = IDTABLEEMCOURSES, .DisplayName = "Námskeiðstegundir",
+    .Fields = kEMCoursesFields, .Keys = kEMCoursesKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableEMCoursesClass};
+_TTableEMCourses::_TTableEMCourses(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMCoursesLayout); }
+
+ZV_TABLE_CLASS(_TTableEMHotelroomBookings, kTzvTableClass);
+constinit const TzvTableLayout kEMHotelroomBookingsLayout{
+    .PhysicalName = "EMHRBOOK", .TableId = IDTABLEEMHOTELROOMBOOKINGS, .DisplayName = "Herbergjabókanir",
+    .Fields = kEMHotelroomBookingsFields, .Keys = kEMHotelroomBookingsKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableEMHotelroomBookingsClass};
+_TTableEMHotelroomBookings::_TTableEMHotelroomBookings(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMHotelroomBookingsLayout); }
+
+ZV_TABLE_CLASS(_TTableEMHotelroomOptionsSelection, kTzvTableClass);
+constinit const TzvTableLayout kEMHotelroomOptionsSelectionLayout{
+    .PhysicalName = "EMHROPSE", .TableId = IDTABLEEMHOTEROOMOPTIONSSELECTION, .DisplayName = "Verðuppsetningar herbergja",
+    .Fields = kEMHotelroomOptionsSelectionFields, .Keys = kEMHotelroomOptionsSelectionKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableEMHotelroomOptionsSelectionClass};
+_TTableEMHotelroomOptionsSelection::_TTableEMHotelroomOptionsSelection(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMHotelroomOptionsSelectionLayout); }
+
+ZV_TABLE_CLASS(_TTableEMIncludedRoomOptions, kTzvTableClass);
+constinit const TzvTableLayout kEMIncludedRoomOptionsLayout{
+    .PhysicalName = "EMHINOPS", .TableId = IDTABLEEMINCLUDEDHOTELROOMOPTIONS, .DisplayName = "Innifalið í verði",
+    .Fields = kEMIncludedRoomOptionsFields, .Keys = kEMIncludedRoomOptionsKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableEMIncludedRoomOptionsClass};
+_TTableEMIncludedRoomOptions::_TTableEMIncludedRoomOptions(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMIncludedRoomOptionsLayout); }
+
+ZV_TABLE_CLASS(_TTableEMHotelroomPrices, kTzvTableClass);
+constinit const TzvTableLayout kEMHotelroomPricesLayout{
+    .PhysicalName = "EMHRPRIC", .TableId = IDTABLEEMHOTELROOMPRICES, .DisplayName = "Herbergjaverð",
+    .Fields = kEMHotelroomPricesFields, .Keys = kEMHotelroomPricesKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableEMHotelroomPricesClass};
+_TTableEMHotelroomPrices::_TTableEMHotelroomPrices(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMHotelroomPricesLayout); }
+
+ZV_TABLE_CLASS(_TTableEMResourceOptions, kTzvTableClass);
+constinit const TzvTableLayout kEMResourceOptionsLayout{
+    .PhysicalName = "EMHROPTS", .TableId = IDTABLEEMROOMOPTIONS, .DisplayName = "Valmöguleikar",
+    .Fields = kEMResourceOptionsFields, .Keys = kEMResourceOptionsKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableEMResourceOptionsClass};
+_TTableEMResourceOptions::_TTableEMResourceOptions(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMResourceOptionsLayout); }
+
+ZV_TABLE_CLASS(_TTableEMRoomOptionsLinks, kTzvTableClass);
+constinit const TzvTableLayout kEMRoomOptionsLinksLayout{
+    .PhysicalName = "EMHROPLN", .TableId = IDTABLEEMROOMOPTIONSLINKS, .DisplayName = "Samsettar verðuppsetningar",
+    .Fields = kEMRoomOptionsLinksFields, .Keys = kEMRoomOptionsLinksKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableEMRoomOptionsLinksClass};
+_TTableEMRoomOptionsLinks::_TTableEMRoomOptionsLinks(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMRoomOptionsLinksLayout); }
+
+ZV_TABLE_CLASS(_TTableEMInvoices, kTzvTableClass);
+constinit const TzvTableLayout kEMInvoicesLayout{
+    .PhysicalName = "EMIVHE", .TableId = IDTABLEEMINVOICES, .DisplayName = "zvPos reikningar",
+    .Fields = kEMInvoicesFields, .Keys = kEMInvoicesKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableEMInvoicesClass};
+_TTableEMInvoices::_TTableEMInvoices(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMInvoicesLayout); }
+
+ZV_TABLE_CLASS(_TTableEMInvoiceLines, kTzvTableClass);
+constinit const TzvTableLayout kEMInvoiceLinesLayout{
+    .PhysicalName = "EMIVHELI", .TableId = IDTABLEEMINVOICELINES, .DisplayName = "zvPos reikningslínur",
+    .Fields = kEMInvoiceLinesFields, .Keys = kEMInvoiceLinesKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableEMInvoiceLinesClass};
+_TTableEMInvoiceLines::_TTableEMInvoiceLines(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMInvoiceLinesLayout); }
+
+ZV_TABLE_CLASS(_TTableEMReservation, kTzvTableClass);
+constinit const TzvTableLayout kEMReservationLayout{
+    .PhysicalName = "EMRESV", .TableId = IDTABLEEMRERVATION, .DisplayName = "Fráteknir",
+    .Fields = kEMReservationFields, .Keys = kEMReservationKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableEMReservationClass};
+_TTableEMReservation::_TTableEMReservation(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMReservationLayout); }
+
+ZV_TABLE_CLASS(_TTableEMResourceReservation, kTzvTableClass);
+constinit const TzvTableLayout kEMResourceReservationLayout{
+    .PhysicalName = "EMRRESV", .TableId = IDTABLEEMRESOURCERERVATION, .DisplayName = "Fráteknar einingar",
+    .Fields = kEMResourceReservationFields, .Keys = kEMResourceReservationKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableEMResourceReservationClass};
+_TTableEMResourceReservation::_TTableEMResourceReservation(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMResourceReservationLayout); }
+
+ZV_TABLE_CLASS(_TTableEMResourceAvailability, kTzvTableClass);
+constinit const TzvTableLayout kEMResourceAvailabilityLayout{
+    .PhysicalName = "EMRESAVA", .TableId = IDTABLEEMRESOURCEAVAILABILITY, .DisplayName = "Framboð forða",
+    .Fields = kEMResourceAvailabilityFields, .Keys = kEMResourceAvailabilityKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableEMResourceAvailabilityClass};
+_TTableEMResourceAvailability::_TTableEMResourceAvailability(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMResourceAvailabilityLayout); }
+
+ZV_TABLE_CLASS(_TTableEMResourcePrices, kTzvTableClass);
+constinit const TzvTableLayout kEMResourcePricesLayout{
+    .PhysicalName = "EMRESPRI", .TableId = IDTABLEEMRESOURCEPRICES, .DisplayName = "Verð forða",
+    .Fields = kEMResourcePricesFields, .Keys = kEMResourcePricesKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableEMResourcePricesClass};
+_TTableEMResourcePrices::_TTableEMResourcePrices(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMResourcePricesLayout); }
+
+ZV_TABLE_CLASS(_TTableEMResourceBookingPrices, kTzvTableClass);
+constinit const TzvTableLayout kEMResourceBookingPricesLayout{
+    .PhysicalName = "EMRBPRIC", .TableId = IDTABLEEMRESOURCEBOOKINGPRICES, .DisplayName = "Verðlínur forðabókana",
+    .Fields = kEMResourceBookingPricesFields, .Keys = kEMResourceBookingPricesKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableEMResourceBookingPricesClass};
+_TTableEMResourceBookingPrices::_TTableEMResourceBookingPrices(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMResourceBookingPricesLayout); }
+
+}  // namespace zv

@@ -1,0 +1,155 @@
+// The least of the rest of the event, hotel and course tables: the records and keys that the
+// booking delete, the booking services and the lookups name. Their rules come with the booking
+// work that builds each one.
+#pragma once
+
+#include "engine/table_layout.h"
+#include "engine/zv_table.h"
+
+namespace zv {
+
+extern const TzvTableLayout kEMBookingSaleLinesLayout;  // EMBSOL, IDTABLEEMBOOKINGSALELINES
+extern const TzvTableClassInfo k_TTableEMBookingSaleLinesClass;
+// Sale lines of bookings: index 1 (BookingRecordId, ResourceCode), 5 (Origin, OriginHeadID, OriginLineID), 13 (BookingRecordId, InvoiceStatus).
+class _TTableEMBookingSaleLines : public TzvTable {
+public:
+  explicit _TTableEMBookingSaleLines(TzvDatabase* database = nullptr);
+};
+
+extern const TzvTableLayout kEMBookingScheduleLayout;  // EMBSCH, IDTABLEEMBOOKINGSCHEDULE
+extern const TzvTableClassInfo k_TTableEMBookingScheduleClass;
+// Schedule rows of bookings: index 1 (BookingRecordId, DateFrom).
+class _TTableEMBookingSchedule : public TzvTable {
+public:
+  explicit _TTableEMBookingSchedule(TzvDatabase* database = nullptr);
+};
+
+extern const TzvTableLayout kEMHotelroomUsageLayout;  // EMROOMUS, IDTABLEEMHOTELROOMUSAGE
+extern const TzvTableClassInfo k_TTableEMHotelroomUsageClass;
+// Room stays: index 1 (BookingNumber, HotelId, RoomNumber, CheckoutTime), 2 (HotelId, RoomNumber), 3 CheckoutTime, 5 (HotelId, CheckoutTime), 6 (BookingNumber, HotelId, RoomNumber, PrevRoomRecId), 7 PrevRoomRecId, 8 (HotelId, RoomNumber, CheckinTime).
+class _TTableEMHotelroomUsage : public TzvTable {
+public:
+  explicit _TTableEMHotelroomUsage(TzvDatabase* database = nullptr);
+};
+
+extern const TzvTableLayout kEMWaitingListLayout;  // EMWAITLS, IDTABLEEMWAITINGLIST
+extern const TzvTableClassInfo k_TTableEMWaitingListClass;
+// Waiting list: index 6 (ResourceGroupID, ArrivalDate), 9 BookingNumber.
+class _TTableEMWaitingList : public TzvTable {
+public:
+  explicit _TTableEMWaitingList(TzvDatabase* database = nullptr);
+};
+
+extern const TzvTableLayout kEMCoursesLayout;  // EMCOURSE, IDTABLEEMCOURSES
+extern const TzvTableClassInfo k_TTableEMCoursesClass;
+// Courses: index 1 Reference, 2 Description.
+class _TTableEMCourses : public TzvTable {
+public:
+  explicit _TTableEMCourses(TzvDatabase* database = nullptr);
+};
+
+extern const TzvTableLayout kEMHotelroomBookingsLayout;  // EMHRBOOK, IDTABLEEMHOTELROOMBOOKINGS
+extern const TzvTableClassInfo k_TTableEMHotelroomBookingsClass;
+// Room-type rows of hotel bookings: index 1 (ResourceBookingRecId, HotelRoomPriceRecId, AllocateFrom, AllocateTo).
+class _TTableEMHotelroomBookings : public TzvTable {
+public:
+  explicit _TTableEMHotelroomBookings(TzvDatabase* database = nullptr);
+};
+
+extern const TzvTableLayout kEMHotelroomOptionsSelectionLayout;  // EMHROPSE, IDTABLEEMHOTEROOMOPTIONSSELECTION
+extern const TzvTableClassInfo k_TTableEMHotelroomOptionsSelectionClass;
+// Price set-ups of room types: index 1 (HotelId, RoomTypeId, RecordId), 2 (HotelId, RoomTypeId, Description).
+class _TTableEMHotelroomOptionsSelection : public TzvTable {
+public:
+  explicit _TTableEMHotelroomOptionsSelection(TzvDatabase* database = nullptr);
+};
+
+extern const TzvTableLayout kEMIncludedRoomOptionsLayout;  // EMHINOPS, IDTABLEEMINCLUDEDHOTELROOMOPTIONS
+extern const TzvTableClassInfo k_TTableEMIncludedRoomOptionsClass;
+// Options included in a set-up: index 1 HotelroomOptSelRecId.
+class _TTableEMIncludedRoomOptions : public TzvTable {
+public:
+  explicit _TTableEMIncludedRoomOptions(TzvDatabase* database = nullptr);
+};
+
+extern const TzvTableLayout kEMHotelroomPricesLayout;  // EMHRPRIC, IDTABLEEMHOTELROOMPRICES
+extern const TzvTableClassInfo k_TTableEMHotelroomPricesClass;
+// Dated prices of a set-up: index 1 (HotelroomOptionsSelectionRecId, FromDate).
+class _TTableEMHotelroomPrices : public TzvTable {
+public:
+  explicit _TTableEMHotelroomPrices(TzvDatabase* database = nullptr);
+};
+
+extern const TzvTableLayout kEMResourceOptionsLayout;  // EMHROPTS, IDTABLEEMROOMOPTIONS
+extern const TzvTableClassInfo k_TTableEMResourceOptionsClass;
+// Room options: index 1 OptionName.
+class _TTableEMResourceOptions : public TzvTable {
+public:
+  explicit _TTableEMResourceOptions(TzvDatabase* database = nullptr);
+};
+
+extern const TzvTableLayout kEMRoomOptionsLinksLayout;  // EMHROPLN, IDTABLEEMROOMOPTIONSLINKS
+extern const TzvTableClassInfo k_TTableEMRoomOptionsLinksClass;
+// Children of a combined set-up: index 1 (HotelroomOptionsSelectionRecId, SelectionDetailRecId).
+class _TTableEMRoomOptionsLinks : public TzvTable {
+public:
+  explicit _TTableEMRoomOptionsLinks(TzvDatabase* database = nullptr);
+};
+
+extern const TzvTableLayout kEMInvoicesLayout;  // EMIVHE, IDTABLEEMINVOICES
+extern const TzvTableClassInfo k_TTableEMInvoicesClass;
+// Point-of-sale invoices of bookings: index 1 BookingNumber.
+class _TTableEMInvoices : public TzvTable {
+public:
+  explicit _TTableEMInvoices(TzvDatabase* database = nullptr);
+};
+
+extern const TzvTableLayout kEMInvoiceLinesLayout;  // EMIVHELI, IDTABLEEMINVOICELINES
+extern const TzvTableClassInfo k_TTableEMInvoiceLinesClass;
+// Lines of point-of-sale invoices: index 1 InvoiceRecId.
+class _TTableEMInvoiceLines : public TzvTable {
+public:
+  explicit _TTableEMInvoiceLines(TzvDatabase* database = nullptr);
+};
+
+extern const TzvTableLayout kEMReservationLayout;  // EMRESV, IDTABLEEMRERVATION
+extern const TzvTableClassInfo k_TTableEMReservationClass;
+// Reservations: index 1 ReservationNumber.
+class _TTableEMReservation : public TzvTable {
+public:
+  explicit _TTableEMReservation(TzvDatabase* database = nullptr);
+};
+
+extern const TzvTableLayout kEMResourceReservationLayout;  // EMRRESV, IDTABLEEMRESOURCERERVATION
+extern const TzvTableClassInfo k_TTableEMResourceReservationClass;
+// Reservation lines: index 1 ReservationRecId.
+class _TTableEMResourceReservation : public TzvTable {
+public:
+  explicit _TTableEMResourceReservation(TzvDatabase* database = nullptr);
+};
+
+extern const TzvTableLayout kEMResourceAvailabilityLayout;  // EMRESAVA, IDTABLEEMRESOURCEAVAILABILITY
+extern const TzvTableClassInfo k_TTableEMResourceAvailabilityClass;
+// Capacity periods: index 2 (GroupId, ResourceCode, OwnerRecordId, DateFrom), 4 ResourceCode, 5 (OwnerRecordId, GroupId).
+class _TTableEMResourceAvailability : public TzvTable {
+public:
+  explicit _TTableEMResourceAvailability(TzvDatabase* database = nullptr);
+};
+
+extern const TzvTableLayout kEMResourcePricesLayout;  // EMRESPRI, IDTABLEEMRESOURCEPRICES
+extern const TzvTableClassInfo k_TTableEMResourcePricesClass;
+// Price lists of resource groups: index 4 ResourceCode, 5 (OwnerRecordId, GroupID).
+class _TTableEMResourcePrices : public TzvTable {
+public:
+  explicit _TTableEMResourcePrices(TzvDatabase* database = nullptr);
+};
+
+extern const TzvTableLayout kEMResourceBookingPricesLayout;  // EMRBPRIC, IDTABLEEMRESOURCEBOOKINGPRICES
+extern const TzvTableClassInfo k_TTableEMResourceBookingPricesClass;
+// Price lines of resource bookings: index 1 (ResourceBookingRecID, SubResourceBookingRecID, DateFrom, DateTo), 2 BookingNumber.
+class _TTableEMResourceBookingPrices : public TzvTable {
+public:
+  explicit _TTableEMResourceBookingPrices(TzvDatabase* database = nullptr);
+};
+
+}  // namespace zv

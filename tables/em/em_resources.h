@@ -1,0 +1,74 @@
+// The least of the resource side of bookings: resource-group owners (hotels at owner type 1),
+// resource groups (room types), resources (rooms) and resource bookings, with the records and keys
+// that the booking index, the database cache and the lookups read. Their rules come with the
+// resource bookings' own work.
+#pragma once
+
+#include "engine/table_layout.h"
+#include "engine/zv_table.h"
+
+namespace zv {
+
+// Owner types (TComboBox_EMOwnerType).
+constexpr int32_t kEMOwnerTypeHotel = 1;
+
+extern const TzvTableLayout kEMResourceGroupOwnerLayout;  // EMRGOWN, 11358
+extern const TzvTableLayout kEMResourceGroupLayout;       // EMRGROUP, 11357
+extern const TzvTableLayout kEMResourceLayout;            // EMRES, 11355
+extern const TzvTableLayout kEMResourceBookingLayout;     // EMRBOOK, 11356
+extern const TzvTableLayout kEMResourceBookingPeriodsLayout;  // EMRBOPER, 11393
+
+extern const TzvTableClassInfo k_TTableEMResourceGroupOwnerClass, k_TTableEMResourceGroupClass,
+    k_TTableEMResourceClass, k_TTableEMResourceBookingClass, k_TTableEMResourceBookingPeriodsClass;
+
+// Owners: index 1 Number, 2 (OwnerType, Number), 3 (OwnerType, RecordId), 4 Name.
+class _TTableEMResourceGroupOwner : public TzvTable {
+public:
+  explicit _TTableEMResourceGroupOwner(TzvDatabase* database = nullptr);
+};
+
+// Groups: index 1 (GroupId, OwnerRecordId), 2 Description, 3 (OwnerRecordId, GroupId),
+// 4 (OwnerRecordId, ResourceType, GroupId).
+// A post or delete marks the database cache's resource groups stale.
+class _TTableEMResourceGroup : public TzvTable {
+public:
+  explicit _TTableEMResourceGroup(TzvDatabase* database = nullptr);
+
+protected:
+  void InternalPost() override;
+  void InternalDelete() override;
+};
+
+// Resources: index 1 (Number, OwnerRecordId), 3 (Group, Number, OwnerRecordId), 6 BookingRecId,
+// 7 (Group, OwnerRecordId), 9 (OwnerRecordId, Group), 11 OwnerRecordId.
+// A post or delete marks the database cache's resources stale.
+class _TTableEMResource : public TzvTable {
+public:
+  explicit _TTableEMResource(TzvDatabase* database = nullptr);
+
+protected:
+  void InternalPost() override;
+  void InternalDelete() override;
+};
+
+// Time slots of booking-period groups: index 4 (PeriodGroupID, ValidDateFrom, TimeFrom). A post or
+// delete marks the database cache's booking-period groups stale.
+class _TTableEMResourceBookingPeriods : public TzvTable {
+public:
+  explicit _TTableEMResourceBookingPeriods(TzvDatabase* database = nullptr);
+
+protected:
+  void InternalPost() override;
+  void InternalDelete() override;
+};
+
+// Resource bookings: index 2 (BookingNumber, ResourceOwnerRecId, ResourceCode, DateFrom),
+// 3 (DateFrom, ResourceOwnerRecId), 10 (DateTo, ResourceOwnerRecId), 12 (BookingNumber,
+// ResourceLinkMasterRecId), 15 (BookingNumber, ResourceOwnerRecId, ResourceCode, DateTo) and the
+// others the booking services name.
+class _TTableEMResourceBooking : public TzvTable {
+public:
+  explicit _TTableEMResourceBooking(TzvDatabase* database = nullptr);
+};
+
+}  // namespace zv

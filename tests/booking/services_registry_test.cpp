@@ -1,0 +1,65 @@
+// The services registry: a getter before any services exist raises "not built yet"; the services
+// of one database are built once, all four together; another database gets its own, and a
+// database's services go with it.
+#include "booking/services_registry.h"
+
+#include <gtest/gtest.h>
+
+#include "facade/database_cache.h"
+#include "facade/default_database.h"
+#include "tests/support/installation/installation_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+struct FakeResourceBooking : IResourceBookingService {
+  explicit FakeResourceBooking(TzvDefaultDatabase& db) : Db(&db) {}
+  TzvDefaultDatabase* Db;
+};
+struct FakeHotel : IHotelService {};
+struct FakeInvoice : IEMInvoiceService {};
+struct FakeReservation : IEMReservationService {};
+
+int gBuilt = 0;
+TBookingServices Build(TzvDefaultDatabase& db) {
+  ++gBuilt;
+  return {std::make_shared<FakeResourceBooking>(db), std::make_shared<FakeHotel>(), std::make_shared<FakeInvoice>(),
+          std::make_shared<FakeReservation>(), 0};
+}
+
+using ServicesRegistry = test::InstallationTest;
+
+TEST_F(ServicesRegistry, ServicesOfTheDatabaseAskedFor) {
+  TServicesRegistry registry;
+  try {
+    registry.GetHotelService(*db_);
+    FAIL() << "no factory yet";
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("GetHotelService: not built yet"), std::string::npos);
+  }
+  registry.RegisterFactory(&Build);
+  gBuilt = 0;
+  auto first = registry.GetResourceBookingService(*db_);
+  EXPECT_EQ(registry.GetResourceBookingService(*db_), first);
+  EXPECT_TRUE(registry.GetInvoiceService(*db_));
+  EXPECT_TRUE(registry.GetReservationService(*db_));
+  EXPECT_EQ(gBuilt, 1) << "all four built together, once";
+  EXPECT_EQ(static_cast<FakeResourceBooking&>(*first).Db, db_.get());
+
+  std::weak_ptr<IHotelService> otherHotel;
+  {
+    auto other = Connect();
+    auto theirs = registry.GetResourceBookingService(*other);
+    EXPECT_NE(theirs, first);
+    EXPECT_EQ(static_cast<FakeResourceBooking&>(*theirs).Db, other.get());
+    EXPECT_NE(other->DatabaseCache().Generation(), db_->DatabaseCache().Generation());
+    otherHotel = registry.GetHotelService(*other);
+    EXPECT_EQ(gBuilt, 2);
+  }
+  EXPECT_TRUE(otherHotel.expired()) << "the services went with their database";
+  EXPECT_EQ(registry.GetResourceBookingService(*db_), first);
+  EXPECT_EQ(&GetDefaultServicesRegistry(), &GetDefaultServicesRegistry());
+}
+
+}  // namespace
+}  // namespace zv::testing

@@ -1,0 +1,286 @@
+// Bookings: numbering by kind, the months rows and index rows a post writes, what an edit keeps
+// and rebuilds, the delete with its number give-back, the customer's card and the field rules.
+#include "tables/em/em_booking.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/exception.h"
+#include "lookups/event_lookups.h"
+#include "tables/em/em_booking_ops.h"
+#include "tables/em/em_least_tables.h"
+#include "tables/em/em_numbering.h"
+#include "tables/ge/number_series.h"
+#include "tests/tables/em/em_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+using Bookings = BookingTest;
+
+TEST_F(Bookings, NumberSeriesByKind) {
+  Type("H", kEMKindHotel, "H");
+  Type("V", kEMKindEvent, "V");
+  Type("U", kEMKindUndefined, "U");
+  SetGeNumbers(*db_, 57, 41);
+  EXPECT_EQ(GetNextEMBookingNumber(*db_, "H", false), "H41");
+  EXPECT_EQ(GetGeNumbers(*db_, 57), 41);
+  EXPECT_EQ(GetNextEMBookingNumber(*db_, kEMKindHotel, true), "H42");
+  EXPECT_EQ(GetGeNumbers(*db_, 57), 42);
+  // Events and undefined bookings share one series.
+  EXPECT_EQ(GetNextEMBookingNumber(*db_, kEMKindEvent, true), "V1");
+  EXPECT_EQ(GetNextEMBookingNumber(*db_, kEMKindUndefined, true), "U2");
+  // A kind without a type, and a kind without a series, take no number.
+  EXPECT_THROW(GetNextEMBookingNumber(*db_, kEMKindConference, true), Exception);
+  EXPECT_THROW(EMBookingNumberSeries(5), Exception);
+  EXPECT_EQ(GetGeNumbers(*db_, 72), 0);
+  EXPECT_THROW(GetNextEMBookingNumber(*db_, "X", true), Exception);
+}
+
+TEST_F(Bookings, TypesOfAKind) {
+  Type("R2", kEMKindConference, "R");
+  EXPECT_EQ(GetDefaultEMBookingTypeCode(*db_, kEMKindConference), "R2");
+  Type("R1", kEMKindConference, "S");
+  EXPECT_EQ(GetDefaultEMBookingTypeCode(*db_, kEMKindConference), "");
+  EXPECT_EQ(GetEMBookingTypeCount(*db_, kEMKindConference), 2);
+  EXPECT_EQ(GetEMBookingTypeCode(*db_, kEMKindConference), "R1");
+  EXPECT_EQ(GetEMBookingTypeCount(*db_, kEMKindSeminar), 0);
+  EXPECT_EQ(EMBookingTypeDescription(*db_, "NOPE"), "");
+  EXPECT_TRUE(UseHotelBookings(*db_));
+  EXPECT_FALSE(UseCourseBookings(*db_));
+}
+
+// A new booking gets its months rows with its first post, on the span it was posted with, and
+// months count across years however many there are.
+TEST_F(Bookings, MonthsRowsOnInsert) {
+  struct Case {
+    double From, To;
+    std::vector<std::vector<int32_t>> Rows;
+  };
+  const Case cases[] = {
+      {Day(2026, 6, 1), Day(2026, 6, 4), {}},
+      {Day(2026, 6, 20), Day(2026, 7, 10), {}},
+      {Day(2026, 1, 28), Day(2026, 3, 3), {{2026, 1, 28, 255}, {2026, 2, 0, 255}, {2026, 3, 0, 3}}},
+      {Day(2025, 12, 31), Day(2026, 2, 1), {{2025, 12, 31, 255}, {2026, 1, 0, 255}, {2026, 2, 0, 1}}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const int32_t id = Book(kEMKindEvent, "M" + std::to_string(++n), c.From, c.To);
+    EXPECT_EQ(Months(id), c.Rows) << n;
+  }
+  // December to January of the year after next: fourteen months.
+  const int32_t id = Book(kEMKindEvent, "LONG", Day(2025, 12, 1), Day(2027, 1, 5));
+  EXPECT_EQ(Months(id).size(), 14u);
+  EXPECT_TRUE(EMBookingSpanHasMonthsRows(Day(2025, 12, 1), Day(2027, 1, 5)));
+}
+
+// The whole life of a hotel booking: index rows at the post, none touched by a name change, all
+// rebuilt with the months rows by a move, everything gone with the delete and the number free.
+TEST_F(Bookings, HotelBookingLife) {
+  Type("H", kEMKindHotel, "H");
+  const int32_t hotel = Hotel("HOT1");
+  const std::string number = GetNextEMBookingNumber(*db_, kEMKindHotel, true);
+  ASSERT_EQ(number, "H1");
+  const int32_t id = Book(kEMKindHotel, number, Day(2026, 6, 1), Day(2026, 6, 4), "HOT1");
+  std::vector<IndexRow> rows = Index(number);
+  ASSERT_EQ(rows.size(), 4u);
+  for (const IndexRow& r : rows) {
+    EXPECT_EQ(r.Owner, hotel);
+    EXPECT_EQ(r.Kind, kEMIbtBooking);
+    EXPECT_EQ(r.BookingRecId, id) << "the index rows carry the new booking's id";
+  }
+  EXPECT_EQ(rows.front().Day, Day(2026, 6, 1));
+  EXPECT_EQ(rows.back().Day, Day(2026, 6, 4));
+
+  _TTableEMBooking t(db_.get());
+  t.BookingType = kEMKindHotel;
+  t.Open();
+  ASSERT_TRUE(t.Findkey({Variant(id)}));
+  t.Edit();
+  t.Obj().Name->SetAsString("Nýtt nafn");
+  t.Post();
+  std::vector<IndexRow> after = Index(number);
+  ASSERT_EQ(after.size(), 4u);
+  EXPECT_EQ(after.front().RecordId, rows.front().RecordId);
+
+  t.Edit();
+  t.Obj().DateFrom->SetAsFloat(Day(2026, 1, 28));
+  t.Obj().DateTo->SetAsFloat(Day(2026, 3, 3));
+  t.Post();
+  EXPECT_EQ(Index(number).size(), 35u);
+  EXPECT_EQ(Months(id).size(), 3u);
+
+  t.Delete();
+  EXPECT_TRUE(Index(number).empty());
+  EXPECT_TRUE(Months(id).empty());
+  EXPECT_FALSE(EMBookingExists(*db_, number, false));
+  EXPECT_EQ(GetNextEMBookingNumber(*db_, kEMKindHotel, true), "H1");
+}
+
+// A booking renumbered and moved in one edit leaves no rows under its old number.
+TEST_F(Bookings, RenumberedAndMoved) {
+  const int32_t id = Book(kEMKindHotel, "H8", Day(2026, 6, 1), Day(2026, 6, 2));
+  ASSERT_EQ(Index("H8").size(), 2u);
+  _TTableEMBooking t(db_.get());
+  t.BookingType = kEMKindHotel;
+  t.Open();
+  ASSERT_TRUE(t.Findkey({Variant(id)}));
+  t.Edit();
+  t.Obj().BookingNumber->SetAsString("H9");
+  t.Obj().DateTo->SetAsFloat(Day(2026, 6, 3));
+  t.Post();
+  EXPECT_TRUE(Index("H8").empty());
+  EXPECT_EQ(Index("H9").size(), 3u);
+}
+
+// The number goes back to the series of the booking's own kind, whatever kind the deleting table
+// object serves; an older number and one without a numeric tail give nothing back.
+TEST_F(Bookings, NumberGiveBackByTheBookingsKind) {
+  SetGeNumbers(*db_, 57, 42);
+  SetGeNumbers(*db_, 73, 42);
+  Book(kEMKindHotel, "H41", Day(2026, 6, 1), Day(2026, 6, 2));
+  Book(kEMKindHotel, "H42", Day(2026, 6, 1), Day(2026, 6, 2));
+  Book(kEMKindHotel, "HX", Day(2026, 6, 1), Day(2026, 6, 2));
+  _TTableEMBooking t(db_.get());  // an undefined-kind object, as the dependent deletes use
+  t.Open();
+  t.SetIndexNumber(kEMBookingByNumber);
+  for (const char* n : {"H41", "HX"}) {
+    ASSERT_TRUE(t.Findkey({Variant(std::string(n))}));
+    t.Delete();
+  }
+  EXPECT_EQ(GetGeNumbers(*db_, 57), 42);
+  ASSERT_TRUE(t.Findkey({Variant(std::string("H42"))}));
+  t.Delete();
+  EXPECT_EQ(GetGeNumbers(*db_, 57), 41);
+  EXPECT_EQ(GetGeNumbers(*db_, 73), 42);
+}
+
+// A sale line on an invoice stops the delete; lines not invoiced go with the booking.
+TEST_F(Bookings, SaleLinesAndTheDelete) {
+  const int32_t id = Book(kEMKindEvent, "V7", Day(2026, 6, 1), Day(2026, 6, 2));
+  _TTableEMBookingSaleLines lines(db_.get());
+  lines.Open();
+  auto line = [&](int32_t status) {
+    lines.Insert();
+    lines.FieldByNameZv("BookingRecordId")->SetAsInteger(id);
+    lines.FieldByNameZv("InvoiceStatus")->SetAsInteger(status);
+    lines.Post();
+  };
+  line(0);
+  line(1);
+  std::string error;
+  EXPECT_FALSE(EMBooking_CanDelete(*db_, id, error));
+  EXPECT_EQ(error, "Búið er að stofna reikninga á bókun V7.");
+  lines.Edit();
+  lines.FieldByNameZv("InvoiceStatus")->SetAsInteger(0);
+  lines.Post();
+  EXPECT_TRUE(EMBooking_CanDelete(*db_, id, error));
+  _TTableEMBooking t(db_.get());
+  t.Open();
+  ASSERT_TRUE(t.Findkey({Variant(id)}));
+  t.Delete();
+  lines.First();
+  EXPECT_TRUE(lines.Eof());
+}
+
+TEST_F(Bookings, CardNumberIsTheCustomersSecret) {
+  _TTableEMBooking t(db_.get());
+  t.Open();
+  TzvField* card = t.Obj().CardNumber;
+  EXPECT_TRUE(card->IsSecret());
+  EXPECT_FALSE(card->Visible());
+  EXPECT_EQ(card->SecretExport, TzvField::TzvSecretExport::LastFour);
+}
+
+TEST_F(Bookings, NewRecordAndFieldRules) {
+  _TTableEMBooking hotel(db_.get());
+  hotel.BookingType = kEMKindHotel;
+  hotel.Open();
+  hotel.Insert();
+  EXPECT_EQ(hotel.Obj().MaxParticipants->AsInteger(), -1);
+  EXPECT_EQ(hotel.Obj().DateFrom->AsFloat(), hotel.Obj().DateTo->AsFloat());
+  EXPECT_FALSE(hotel.FieldByNameZv("LocationID")->Visible());
+  EXPECT_EQ(hotel.FieldByNameZv("Description")->DisplayLabel(), "Hópur");
+  hotel.Obj().BookingNumber->SetAsString("H9");
+  hotel.Obj().ParentEventBookingNumber->SetAsString("h9");
+  EXPECT_EQ(hotel.Obj().ParentEventBookingNumber->AsString(), "");
+  hotel.Obj().DateFrom->SetAsFloat(Day(2026, 6, 5));
+  hotel.Obj().DateTo->SetAsFloat(Day(2026, 6, 3));
+  EXPECT_EQ(hotel.Obj().DateTo->AsFloat(), Day(2026, 6, 5));
+  hotel.Cancel();
+  // Only the two cheap calculated fields run for a plain read.
+  EXPECT_TRUE(hotel.FieldByNameZv("ChangeLogDescription")->Active());
+  EXPECT_TRUE(hotel.FieldByNameZv("Unallocated")->Active());
+  EXPECT_FALSE(hotel.FieldByNameZv("RoomCount")->Active());
+}
+
+TEST_F(Bookings, Validation) {
+  struct Case {
+    const char* What;
+    int32_t Kind;
+    std::function<void(EMBookingObject&)> Fill;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {"plain event", kEMKindEvent, [](EMBookingObject&) {}, ""},
+      {"no number", kEMKindEvent, [](EMBookingObject& o) { o.BookingNumber->SetAsString(""); },
+       "Skrá þarf inn bókunarnúmer."},
+      {"unknown type", kEMKindEvent, [](EMBookingObject& o) { o.BookingTypeCode->SetAsString("ZZ"); },
+       "Bókunartegundin ZZ er ekki til."},
+      {"unknown parent", kEMKindEvent, [](EMBookingObject& o) { o.ParentEventBookingNumber->SetAsString("P1"); },
+       "Yfirbókunarnúmer er ekki til."},
+      {"unknown location", kEMKindEvent, [](EMBookingObject& o) { o.LocationID->SetAsString("L9"); },
+       "Staðsetning er ekki til."},
+      {"bad email", kEMKindEvent, [](EMBookingObject& o) { o.Email->SetAsString("x@"); },
+       "Netfangið x@ er ekki löglegt."},
+      {"seminar without course", kEMKindSeminar, [](EMBookingObject&) {}, "Það verður að velja námskeið."},
+      {"hotel without deadline", kEMKindHotel, [](EMBookingObject&) {},
+       "Slá þarf inn staðfestingarfrest, þar sem bókun er ekki staðfest"},
+      {"hotel deadline passed", kEMKindHotel,
+       [](EMBookingObject& o) { o.ConfirmationDeadline->SetAsFloat(Day(2020, 1, 1)); },
+       "Staðfestingarfrestur er liðinn, veldu aðra dagsetningu"},
+      {"bill without customer", kEMKindEvent, [](EMBookingObject& o) { o.PaymentType->SetAsInteger(3); },
+       "Það þarf að velja skuldunaut ef greiðslutegund er setja á reikning viðskiptamanns"},
+  };
+  for (const Case& c : cases) {
+    _TTableEMBooking t(db_.get());
+    t.BookingType = c.Kind;
+    t.Open();
+    t.Insert();
+    t.Obj().BookingNumber->SetAsString("V1");
+    c.Fill(t.Obj());
+    std::string message;
+    try {
+      t.Validate(nullptr);
+    } catch (const std::exception& e) {
+      message = e.what();
+    }
+    if (*c.Message == 0)
+      EXPECT_EQ(message, "") << c.What;
+    else
+      EXPECT_NE(message.find(c.Message), std::string::npos) << c.What << ": " << message;
+    t.Cancel();
+  }
+}
+
+TEST_F(Bookings, LookupsByNumberAndId) {
+  const int32_t id = Book(kEMKindHotel, "H5", Day(2026, 6, 1), Day(2026, 6, 2));
+  EXPECT_EQ(GetEMBookingID(*db_, "H5"), id);
+  EXPECT_EQ(GetEMBookingID(*db_, "H6"), -1);
+  EXPECT_EQ(EMGetBookingNumber(*db_, id), "H5");
+  EXPECT_EQ(GetEMBookingNumber(*db_, id + 100), "");
+  EXPECT_EQ(GetEMBookingType(*db_, id), kEMKindHotel);
+  EXPECT_EQ(GetEMBookingType(*db_, std::string("H6")), 0);
+  EXPECT_EQ(EMResourceGroupOwnerRecId(*db_, "NONE", false), 0);
+  EXPECT_THROW(EMResourceGroupOwnerRecId(*db_, "NONE", true), Exception);
+  const int32_t hotel = Hotel("HOT2");
+  EXPECT_EQ(EMResourceGroupOwnerRecId(*db_, "HOT2", false), hotel);
+  EXPECT_EQ(GetEMMasterResourceGroupOwnerNumber(*db_, hotel, kEMOwnerTypeHotel, false), "HOT2");
+  EXPECT_EQ(GetEMMasterResourceGroupOwnerId(*db_, "HOT2", kEMOwnerTypeHotel, false), hotel);
+  EXPECT_EQ(GetEMMasterResourceGroupOwnerId(*db_, "HOT2", 0, false), 0);
+  std::string error;
+  EXPECT_TRUE(EMBooking_CanDelete(*db_, id, error));
+  EXPECT_EQ(EMParticipantCount(*db_, "H5", ""), 0);
+}
+
+}  // namespace
+}  // namespace zv::testing
