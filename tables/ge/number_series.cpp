@@ -212,11 +212,13 @@ bool StepBackGeCtrlNumberLocked(TzvDefaultDatabase& db, int32_t index, int32_t g
   _TTableGeControlNumbers* t = GetGeControlNumbersTable(db);
   if (!FindRow(*t, {GetControlNumberKey(index)})) return false;
   int32_t bookmark = 0;
+  bool stepped = false;
   const int32_t stored = GuardedWrite(*t, bookmark, [&] {
     bookmark = t->Lock(lmM_WAIT_LOCK).RecPtr;
     t->Edit();
     int32_t value = t->Obj().Number->AsInteger();
     if (value == given) {
+      stepped = true;
       value = std::max(given - 1, 0);
       t->Obj().Number->SetAsInteger(value);
       t->Post();
@@ -227,7 +229,7 @@ bool StepBackGeCtrlNumberLocked(TzvDefaultDatabase& db, int32_t index, int32_t g
     return value;
   });
   db.NumberStoreValueMap(index, stored);
-  return stored != given;
+  return stepped;
 }
 
 // ---- Application numbers

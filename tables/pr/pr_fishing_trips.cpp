@@ -116,13 +116,13 @@ struct TripCalc {
 constexpr TripCalc kTripCalcs[] = {
     {"LandingHarbourName", "Löndunarhöfn", 3027357, ftString, 41},
     {"FishingMethodDescription", "Veiðiaðferð", 3027358, ftString, 41},
-    {"TotalBruttoValue", "Brúttó verðmæti", 3027414, ftFloat, 0},
-    {"TotalDivisionValue", "Skipta verðmæti", 3027415, ftFloat, 0},
-    {"SailorPart", "Hásetahlutur", 3027416, ftFloat, 0},
-    {"SickSailorPart", "Hásetahlutur veikra", 3029969, ftFloat, 0},
-    {"FishingDaysCount", "Fjöldi daga", 3027580, ftInteger, 0},
-    {"CatchPart", "Aflahlutur", 3029446, ftFloat, 0},
-    {"CatchPercentagePart", "Aflaprósentuhlutur", 3032008, ftFloat, 0},
+    {"TotalBruttoValue", "Brúttó verðmæti", 3027414, ftFloat, 8},
+    {"TotalDivisionValue", "Skipta verðmæti", 3027415, ftFloat, 8},
+    {"SailorPart", "Hásetahlutur", 3027416, ftFloat, 8},
+    {"SickSailorPart", "Hásetahlutur veikra", 3029969, ftFloat, 8},
+    {"FishingDaysCount", "Fjöldi daga", 3027580, ftInteger, 4},
+    {"CatchPart", "Aflahlutur", 3029446, ftFloat, 8},
+    {"CatchPercentagePart", "Aflaprósentuhlutur", 3032008, ftFloat, 8},
 };
 
 bool IsActive(TzvField* field) { return field != nullptr && field->Active(); }
