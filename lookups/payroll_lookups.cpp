@@ -2,6 +2,7 @@
 
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
+#include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
@@ -22,6 +23,7 @@ constexpr int kReferenceCodeIndex = 1;
 constexpr int kTripRecordIdIndex = 0;
 constexpr int kKaupSkraYearIndex = 2;
 constexpr int kCrewTripEmployeeIndex = 4;
+constexpr int kPaymentCodeIndex = 1;
 
 constexpr TzvLookupCaption kRank{"Sjómannastaða", 3028828};
 constexpr TzvLookupCaption kShip{"Skip", 3028829};
@@ -37,6 +39,16 @@ std::string Text(TzvDefaultDatabase& db, bool found, int32_t tableId, const char
   return LookupText(found, db.SharedTable(tableId), field);
 }
 
+// A payment-code table's code lookup, its caption the label of the table's Code field.
+bool PaymentCodeExists(TzvDefaultDatabase& db, int32_t tableId, const std::string& code, bool raiseIfNot) {
+  TzvTable& t = db.SharedTable(tableId);
+  TzvField* field = t.FieldByNameZv("Code");
+  const std::string label = field != nullptr ? field->DisplayLabel() : std::string("Code");
+  return LookupExists(t, kPaymentCodeIndex, code, raiseIfNot, TzvLookupCaption{label.c_str(), 0});
+}
+
+std::string DescribeGeneralCode(const TzvViewIdRequest& r) { return PrGeneralPaymentCodeDescription(r.Db, r.Value); }
+
 std::string DescribeShip(const TzvViewIdRequest& r) { return PrShipName(r.Db, r.Value); }
 std::string DescribeRank(const TzvViewIdRequest& r) { return PrFishermenRankDescription(r.Db, r.Value); }
 std::string DescribeHarbour(const TzvViewIdRequest& r) { return LandingHarbourDescription(r.Db, r.Value); }
@@ -44,6 +56,7 @@ std::string DescribeFishType(const TzvViewIdRequest& r) { return FishTypeDescrip
 std::string DescribeMethod(const TzvViewIdRequest& r) { return FishingMethodDescription(r.Db, r.Value); }
 
 constexpr TzvViewIdLookup kRows[] = {
+    {IDTABLEPRGENERALPAYMENTCODES, DescribeGeneralCode},
     {IDTABLEPRSHIPS, DescribeShip},
     {IDTABLEPRFISHERMENRANKS, DescribeRank},
     {IDTABLELANDINGHARBOURS, DescribeHarbour},
@@ -54,6 +67,30 @@ constexpr TzvViewIdLookup kRows[] = {
 }  // namespace
 
 extern const TzvViewIdLookupList kPayrollViewIdLookups{"PR", kRows};
+
+bool PrGeneralPaymentCodeExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot) {
+  return PaymentCodeExists(db, IDTABLEPRGENERALPAYMENTCODES, code, raiseIfNot);
+}
+
+bool PrPenLabPaymentCodeExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot) {
+  return PaymentCodeExists(db, IDTABLEPRPENLABPAYMENTCODES, code, raiseIfNot);
+}
+
+bool PrOtherPaymentCodeExists(TzvDefaultDatabase& db, const std::string& code) {
+  return PaymentCodeExists(db, IDTABLEPROTHERPAYMENTCODES, code, false);
+}
+
+std::string PrGeneralPaymentCodeDescription(TzvDefaultDatabase& db, const std::string& code) {
+  return Text(db, PrGeneralPaymentCodeExists(db, code, false), IDTABLEPRGENERALPAYMENTCODES, "Description");
+}
+
+std::string PrPenLabPaymentCodeDescription(TzvDefaultDatabase& db, const std::string& code) {
+  return Text(db, PrPenLabPaymentCodeExists(db, code, false), IDTABLEPRPENLABPAYMENTCODES, "Description");
+}
+
+std::string PrOtherPaymentCodeDescription(TzvDefaultDatabase& db, const std::string& code) {
+  return Text(db, PrOtherPaymentCodeExists(db, code), IDTABLEPROTHERPAYMENTCODES, "Description");
+}
 
 bool PrFishingTripExists(TzvDefaultDatabase& db, int32_t fishingTripId, bool raiseIfNot) {
   constexpr TzvLookupCaption kTrip{"Veiðiferð", 3028827};

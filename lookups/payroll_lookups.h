@@ -12,6 +12,15 @@ namespace zv {
 
 class TzvDefaultDatabase;
 
+// Payment codes by code (index 1). A miss of a general or pension and union code raises the
+// not-exists sentence of the table's code label when raiseIfNot is set; other codes never raise.
+bool PrGeneralPaymentCodeExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot);
+bool PrPenLabPaymentCodeExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot);
+bool PrOtherPaymentCodeExists(TzvDefaultDatabase& db, const std::string& code);
+std::string PrGeneralPaymentCodeDescription(TzvDefaultDatabase& db, const std::string& code);
+std::string PrPenLabPaymentCodeDescription(TzvDefaultDatabase& db, const std::string& code);
+std::string PrOtherPaymentCodeDescription(TzvDefaultDatabase& db, const std::string& code);
+
 // Whether the trip exists (index 0, by record id); a miss raises "Veiðiferð með auðkennið <id> er
 // ekki til" when raiseIfNot is set.
 bool PrFishingTripExists(TzvDefaultDatabase& db, int32_t fishingTripId, bool raiseIfNot);

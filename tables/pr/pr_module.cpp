@@ -7,6 +7,7 @@
 #include "tables/pr/pr_bank_records.h"
 #include "tables/pr/pr_fishing_details.h"
 #include "tables/pr/pr_fishing_trips.h"
+#include "tables/pr/pr_payment_codes.h"
 
 namespace zv {
 
@@ -49,6 +50,9 @@ const TzvTableLayout* const kLayouts[] = {
     &kPrCatchLayout,
     &kPrCatchDivisionLayout,
     &kPrFishingTripCostLayout,
+    &kPrGeneralPaymentCodeLayout,
+    &kPrPenLabPaymentCodeLayout,
+    &kPrOtherPaymentCodeLayout,
 };
 
 }  // namespace

@@ -1,0 +1,124 @@
+// Payment codes: the reserved code ranges, the statement box, the system codes' delete guard,
+// the fixed lines' description and the folder of the reference copy.
+#include "tables/pr/pr_payment_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "lookups/payroll_lookups.h"
+#include "tests/tables/ge/ge_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+TEST(PrPaymentCodeLayouts, FieldCounts) {
+  EXPECT_EQ(kPrGeneralPaymentCodeLayout.Fields.size(), 30u);
+  EXPECT_EQ(kPrPenLabPaymentCodeLayout.Fields.size(), 29u);
+  EXPECT_EQ(kPrOtherPaymentCodeLayout.Fields.size(), 24u);
+  EXPECT_EQ(kPrFixedPaymentCodesLayout.Fields.size(), 23u);
+}
+
+// The folder is joined as paths, and the country code must be two letters: anything else could
+// name a folder outside the reference data.
+TEST(PrPaymentCodeReference, FolderOfTheCountrysPayrollData) {
+  EXPECT_EQ(PayrollReferenceFolder("/inst/EmptyDB", "IS"), "/inst/EmptyDB/Company/IS/Payroll");
+  EXPECT_EQ(PayrollReferenceFolder("/inst/EmptyDB/", "GB"), "/inst/EmptyDB/Company/GB/Payroll");
+  for (const char* bad : {"", "I", "ISL", "..", "1S", "I/"})
+    EXPECT_THROW(PayrollReferenceFolder("/inst/EmptyDB", bad), std::exception) << bad;
+}
+
+class PaymentCodes : public GeTableTest {};
+
+TEST_F(PaymentCodes, GeneralCodeRules) {
+  struct Case {
+    const char* Code;
+    const char* Box;
+    const char* Message;  // "" passes
+    int Count;            // times the message occurs
+  };
+  const Case cases[] = {
+      {"100", "", "Númer 100 - 220 eru frátekin fyrir kerfisliði.", 1},
+      {"150", "", "Númer 100 - 220 eru frátekin fyrir kerfisliði.", 1},
+      {"220", "", "Númer 100 - 220 eru frátekin fyrir kerfisliði.", 1},
+      {"1A0", "", "Númer 100 - 220 eru frátekin fyrir kerfisliði.", 1},
+      {"", "", "Slá verður inn númer.", 1},
+      {"99", "", "", 0},
+      {"221", "", "", 0},
+      {"1000", "", "", 0},
+      {"300", "1A", "Launamiðareitur verður að vera tveggja eða þriggja stafa tala.", 1},
+      {"301", "12345", "Launamiðareitur verður að vera tveggja eða þriggja stafa tala.", 1},
+      // Without a validation display the first broken rule raises alone.
+      {"302", "AB", "Launamiðareitur verður að vera tveggja eða þriggja stafa tala.", 1},
+      {"303", "123", "", 0},
+  };
+  for (const Case& c : cases) {
+    const std::string message = PostRow<_TTablePrGeneralPaymentCode>(*db_, [&](PrGeneralPaymentCodeObject& o) {
+      o.Code->SetAsString(c.Code);
+      o.Description->SetAsString("Dagvinna");
+      o.RSK201Field->SetAsString(c.Box);
+    });
+    if (c.Count == 0) {
+      EXPECT_EQ(message, "") << c.Code;
+      continue;
+    }
+    int count = 0;
+    for (size_t at = message.find(c.Message); at != std::string::npos; at = message.find(c.Message, at + 1)) ++count;
+    EXPECT_EQ(count, c.Count) << c.Code << ": " << message;
+  }
+}
+
+TEST_F(PaymentCodes, PensionAndUnionCodeRules) {
+  struct Case {
+    const char* Code;
+    bool Refused;
+  };
+  const Case cases[] = {{"05", false}, {"AB", false}, {"10", true}, {"99", true}, {"100", false}};
+  for (const Case& c : cases) {
+    const std::string message = PostRow<_TTablePrPenLabPaymentCode>(*db_, [&](PrPenLabPaymentCodeObject& o) {
+      o.Code->SetAsString(c.Code);
+      o.Description->SetAsString("Lífeyrissjóður");
+    });
+    EXPECT_EQ(Contains(message, "Númer 10 - 99 eru frátekin fyrir kerfisliði."), c.Refused) << c.Code << message;
+  }
+  // A system code that the company does not have cannot be made through the table.
+  const std::string message = PostRow<_TTablePrPenLabPaymentCode>(*db_, [&](PrPenLabPaymentCodeObject& o) {
+    o.Code->SetAsString("11");
+    o.SystemCode->SetAsBoolean(true);
+  });
+  EXPECT_TRUE(Contains(message, "Launaliður er kerfisliður og breytingar eru ekki leyfðar.")) << message;
+}
+
+TEST_F(PaymentCodes, ASystemCodeIsNeverDeletedAndFixedLinesTakeTheDescription) {
+  _TTablePrGeneralPaymentCode t(db_.get());
+  t.Open();
+  t.Insert();
+  t.Obj().Code->SetAsString("500");
+  t.Obj().Description->SetAsString("Bónus");
+  t.Obj().SystemCode->SetAsBoolean(true);
+  t.Post();
+  std::string text;
+  EXPECT_FALSE(t.CanDelete(text));
+  EXPECT_EQ(text, "Launaliður 500 er kerfisliður sem má ekki fella.");
+  t.Edit();
+  t.Obj().SystemCode->SetAsBoolean(false);
+  t.Post();
+  EXPECT_TRUE(t.CanDelete(text));
+
+  _TTablePrFixedPaymentCodes lines(db_.get());
+  lines.Open();
+  lines.Insert();
+  lines.Obj().HeadId->SetAsInteger(7);
+  lines.Obj().GeneralPaymentCode->SetAsString("500");
+  EXPECT_EQ(lines.Obj().Description->AsString(), "Bónus");
+  lines.Obj().GeneralPaymentCode->SetAsString("501");
+  EXPECT_EQ(lines.Obj().Description->AsString(), "");
+  lines.Cancel();
+  EXPECT_TRUE(PrGeneralPaymentCodeExists(*db_, "500", false));
+  EXPECT_FALSE(PrOtherPaymentCodeExists(*db_, "901"));
+}
+
+}  // namespace
+}  // namespace zv::testing
