@@ -101,6 +101,14 @@ bool PrFishingTripExists(TzvDefaultDatabase& db, int32_t fishingTripId, bool rai
                                  3028827));
 }
 
+bool PrPostedPayRunJournalTableIsEmpty(TzvDefaultDatabase& db) {
+  TzvTable& journal = db.SharedTable(IDTABLEPRPOSTEDPAYRUNJOURNAL);
+  journal.CancelRange();
+  journal.SetIndexNumber(0);
+  journal.First();
+  return journal.Eof();
+}
+
 bool PrFishingTripTableIsEmpty(TzvDefaultDatabase& db) {
   TzvTable& trips = db.SharedTable(IDTABLEPRFISHINGTRIPS);
   trips.CancelRange();

@@ -21,6 +21,10 @@ std::string PrGeneralPaymentCodeDescription(TzvDefaultDatabase& db, const std::s
 std::string PrPenLabPaymentCodeDescription(TzvDefaultDatabase& db, const std::string& code);
 std::string PrOtherPaymentCodeDescription(TzvDefaultDatabase& db, const std::string& code);
 
+// Whether the posted pay-run journal holds no row at all, whatever range an earlier caller left
+// on it.
+bool PrPostedPayRunJournalTableIsEmpty(TzvDefaultDatabase& db);
+
 // Whether the trip exists (index 0, by record id); a miss raises "Veiðiferð með auðkennið <id> er
 // ekki til" when raiseIfNot is set.
 bool PrFishingTripExists(TzvDefaultDatabase& db, int32_t fishingTripId, bool raiseIfNot);

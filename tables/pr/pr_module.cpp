@@ -7,6 +7,7 @@
 #include "tables/pr/pr_bank_records.h"
 #include "tables/pr/pr_fishing_details.h"
 #include "tables/pr/pr_fishing_trips.h"
+#include "tables/pr/pr_pay_run_journals.h"
 #include "tables/pr/pr_payment_codes.h"
 
 namespace zv {
@@ -53,6 +54,8 @@ const TzvTableLayout* const kLayouts[] = {
     &kPrGeneralPaymentCodeLayout,
     &kPrPenLabPaymentCodeLayout,
     &kPrOtherPaymentCodeLayout,
+    &kPrPayRunJournalLayout,
+    &kPrPostedPayRunJournalLayout,
 };
 
 }  // namespace

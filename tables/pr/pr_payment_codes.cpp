@@ -10,6 +10,7 @@
 #include "facade/default_database.h"
 #include "foundation/exception.h"
 #include "foundation/locale_manager.h"
+#include "foundation/message_boxes.h"
 #include "foundation/paths.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
@@ -221,6 +222,39 @@ void _TTablePrPenLabPaymentCode::Validate(std::vector<std::string>* warningMessa
 
 _TTablePrOtherPaymentCode::_TTablePrOtherPaymentCode(TzvDatabase* database)
     : TzvRecordTable(database, kPrOtherPaymentCodeLayout) {}
+
+// ---- the system's other payment codes
+
+bool DetectAndRepairMissingPayrollSystemCodes(TzvDefaultDatabase& db, int* made) {
+  struct SystemCode {
+    const char* Code;
+    const char* Description;
+  };
+  static const SystemCode kCodes[] = {
+      {"901", "Orlof"},          {"902", "Orlof lagt í banka"},    {"910", "Staðgreiðsla skatta"},
+      {"911", "Eftirágreiddir skattar"}, {"912", "Meðlag"},        {"913", "Tryggingagjald"},
+      {"914", "Útborguð laun"},  {"915", "Útborgað reiknað endurgjald"}, {"917", "Fjársýsluskattur"},
+  };
+  const bool financialSectorTax = db.GetGeCtrlNumber(kSettingFinancialSectorTax) == 1;
+  TzvTable& codes = db.SharedTable(IDTABLEPROTHERPAYMENTCODES);
+  int count = 0;
+  for (const SystemCode& c : kCodes) {
+    if (std::string(c.Code) == "917" && !financialSectorTax) continue;
+    if (PrOtherPaymentCodeExists(db, c.Code)) continue;
+    codes.Insert();
+    codes.FieldByNameZv("Code")->SetAsString(c.Code);
+    codes.FieldByNameZv("Description")->SetAsString(c.Description);
+    codes.Post();
+    ++count;
+  }
+  if (made != nullptr) *made = count;
+  if (count == 0 || !PrPostedPayRunJournalTableIsEmpty(db)) return false;
+  InformationBox(zvFormatString(
+      "Stofnaðir voru %s kerfislaunaliðir %sÞú þarf að yfirfara upplýsingar í \"Launauppsetning/Bókhaldstenging\" í "
+      "flipanum \"Aðrir launaliðir\"",
+      {std::to_string(count), "\n"}, 3038835));
+  return true;
+}
 
 // ---- fixed payment codes
 

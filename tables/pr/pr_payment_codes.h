@@ -120,6 +120,13 @@ extern const TzvTableClassInfo k_TTablePrFixedPaymentCodesClass;
 // is not two letters raises.
 std::string PayrollReferenceFolder(const std::string& emptyDatabaseFolder, const std::string& countryCode);
 
+// Makes the system's other payment codes that the company lacks (901, 902, 910-915, and 917 while
+// financial-sector tax is on), each with its code and description only. When it made any and no
+// pay run was ever posted, it tells the user how many and that their ledger link wants review,
+// and answers true; otherwise false. It runs without a transaction: codes made before an error
+// stay made. `made`, when given, gets the number of codes made.
+bool DetectAndRepairMissingPayrollSystemCodes(TzvDefaultDatabase& db, int* made = nullptr);
+
 // General payment codes. Codes 100 to 220 are the system's; a system code must be in the
 // reference copy with the same kind, and is never deleted.
 class _TTablePrGeneralPaymentCode : public TzvRecordTable<PrGeneralPaymentCodeObject> {

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/message_boxes.h"
 #include "lookups/payroll_lookups.h"
+#include "tables/pr/pr_pay_run_journals.h"
 #include "tests/tables/ge/ge_fixture.h"
 
 namespace zv::testing {
@@ -30,7 +33,20 @@ TEST(PrPaymentCodeReference, FolderOfTheCountrysPayrollData) {
     EXPECT_THROW(PayrollReferenceFolder("/inst/EmptyDB", bad), std::exception) << bad;
 }
 
-class PaymentCodes : public GeTableTest {};
+class PaymentCodes : public GeTableTest {
+protected:
+  void SetUp() override {
+    GeTableTest::SetUp();
+    IsRunInControlCenterService = true;
+    OnRunMsgDialog = [this](const std::string& text, TMsgDlgType) { boxes_.push_back(text); };
+  }
+  void TearDown() override {
+    OnRunMsgDialog = nullptr;
+    IsRunInControlCenterService = false;
+    GeTableTest::TearDown();
+  }
+  std::vector<std::string> boxes_;
+};
 
 TEST_F(PaymentCodes, GeneralCodeRules) {
   struct Case {
@@ -118,6 +134,40 @@ TEST_F(PaymentCodes, ASystemCodeIsNeverDeletedAndFixedLinesTakeTheDescription) {
   lines.Cancel();
   EXPECT_TRUE(PrGeneralPaymentCodeExists(*db_, "500", false));
   EXPECT_FALSE(PrOtherPaymentCodeExists(*db_, "901"));
+}
+
+// The repair makes what is missing, says so while no pay run was posted, and makes nothing twice.
+TEST_F(PaymentCodes, RepairOfTheSystemCodes) {
+  int made = -1;
+  EXPECT_TRUE(DetectAndRepairMissingPayrollSystemCodes(*db_, &made));
+  EXPECT_EQ(made, 8);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0], "Stofnaðir voru 8 kerfislaunaliðir \nÞú þarf að yfirfara upplýsingar í "
+                       "\"Launauppsetning/Bókhaldstenging\" í flipanum \"Aðrir launaliðir\"");
+  EXPECT_EQ(PrOtherPaymentCodeDescription(*db_, "915"), "Útborgað reiknað endurgjald");
+  EXPECT_FALSE(PrOtherPaymentCodeExists(*db_, "917"));
+  EXPECT_FALSE(DetectAndRepairMissingPayrollSystemCodes(*db_, &made));
+  EXPECT_EQ(made, 0);
+  // With financial-sector tax on, only 917 is missing.
+  db_->SetGeCtrlNumber(132, 1);
+  EXPECT_TRUE(DetectAndRepairMissingPayrollSystemCodes(*db_, &made));
+  EXPECT_EQ(made, 1);
+  // A company with posted pay runs gets its codes without the message.
+  _TTablePrPostedPayRunJournal journal(db_.get());
+  journal.Open();
+  journal.Insert();
+  journal.Obj().Year->SetAsString("2026");
+  journal.Obj().Number->SetAsInteger(1);
+  journal.Post();
+  _TTablePrOtherPaymentCode codes(db_.get());
+  codes.Open();
+  codes.SetIndexNumber(kPrPaymentCodeByCode);
+  ASSERT_TRUE(codes.Findkey({Variant("901")}));
+  codes.Delete();
+  EXPECT_FALSE(DetectAndRepairMissingPayrollSystemCodes(*db_, &made));
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(PrOtherPaymentCodeExists(*db_, "901"));
+  EXPECT_EQ(boxes_.size(), 2u);
 }
 
 }  // namespace
