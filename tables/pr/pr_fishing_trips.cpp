@@ -12,7 +12,6 @@
 #include "lookups/general_lookups.h"
 #include "lookups/payroll_lookups.h"
 #include "tables/base/base_transaction.h"
-#include "tables/base/record_cascades.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/number_series.h"
 #include "tables/pr/pr_fishing_controller.h"
@@ -263,24 +262,16 @@ bool _TTablePrFishingTrips::EditAllowed() {
   return o.PayRunNumber->AsInteger() == 0 || o.PayRunRefreshPending->AsBoolean();
 }
 
-namespace {
-
-void DeleteDetails(TzvDefaultDatabase& db, TzvTableClass detailClass, int32_t tripId) {
-  TableDeleteTransactions(db, detailClass, kPrDetailByMaster, {Variant(tripId)});
-}
-
-}  // namespace
-
 void _TTablePrFishingTrips::InternalDeleteCrew() {
-  DeleteDetails(GetDefaultDatabase(*this), &k_TTablePrCrewClass, Obj().RecordId->AsInteger());
+  DeleteDetailRows<_TTablePrCrew>(Database(), Obj().RecordId->AsInteger());
 }
 
 void _TTablePrFishingTrips::InternalDeleteCatchDivision() {
-  DeleteDetails(GetDefaultDatabase(*this), &k_TTablePrCatchDivisionClass, Obj().RecordId->AsInteger());
+  DeleteDetailRows<_TTablePrCatchDivision>(Database(), Obj().RecordId->AsInteger());
 }
 
 void _TTablePrFishingTrips::InternalDeleteCost() {
-  DeleteDetails(GetDefaultDatabase(*this), &k_TTablePrFishingTripCostClass, Obj().RecordId->AsInteger());
+  DeleteDetailRows<_TTablePrFishingTripCost>(Database(), Obj().RecordId->AsInteger());
 }
 
 void _TTablePrFishingTrips::InternalDelete() {
@@ -290,9 +281,9 @@ void _TTablePrFishingTrips::InternalDelete() {
   const int32_t tripNumber = o.TripNumber->AsInteger();
   RunInTransaction(Database(), [&] {
     TzvRecordTable::InternalDelete();
-    DeleteDetails(db, &k_TTablePrCrewClass, tripId);
-    DeleteDetails(db, &k_TTablePrCatchDivisionClass, tripId);
-    DeleteDetails(db, &k_TTablePrFishingTripCostClass, tripId);
+    DeleteDetailRows<_TTablePrCrew>(Database(), tripId);
+    DeleteDetailRows<_TTablePrCatchDivision>(Database(), tripId);
+    DeleteDetailRows<_TTablePrFishingTripCost>(Database(), tripId);
     // The trip that had the last number given gives it back; read past the settings cache, as
     // another station may have given one since.
     StepBackGeCtrlNumberLocked(db, kCtrlCurrentFishingTripNumber, tripNumber);

@@ -447,6 +447,79 @@ TEST_F(FishingTrips, ADivisionDeletedOnItsOwnTakesItsLines) {
   EXPECT_EQ(Count<_TTablePrCatch>(trip, 1), 0);
 }
 
+// A division shows its value, catch part and shares; entering the crew's percent sets the sick
+// percent while it is 0.
+TEST_F(FishingTrips, ADivisionShowsItsShares) {
+  _TTablePrFishingTrips t(db_.get());
+  t.Open();
+  const int32_t trip = AddTrip(t, 0);
+  AddUsualCrew(trip);
+  _TTablePrCatchDivision d(db_.get());
+  d.Open();
+  d.Insert();
+  d.Obj().CustomerName->SetAsString("Vinnslustöðin");
+  d.Obj().DivisionPercent->SetAsFloat(30);
+  EXPECT_DOUBLE_EQ(d.Obj().DivisionSickPercent->AsFloat(), 30);
+  d.Obj().DivisionSickPercent->SetAsFloat(25);
+  d.Obj().DivisionPercent->SetAsFloat(35);
+  EXPECT_DOUBLE_EQ(d.Obj().DivisionSickPercent->AsFloat(), 25);
+  d.Obj().DivisionPercent->SetAsFloat(30);
+  d.Obj().DivisionSickPercent->SetAsFloat(0);
+  d.Obj().DivisionValuePercent->SetAsFloat(70);
+  d.Obj().TotalValue->SetAsFloat(1000000);
+  d.Obj().TotalQuantity->SetAsFloat(5000);
+  // Not linked to a stored trip yet: no shares, no error.
+  EXPECT_NO_THROW(d.DoCalculateFields());
+  EXPECT_DOUBLE_EQ(d.FieldByNameZv("Part")->AsFloat(), 0);
+  d.Obj().FishingTripID->SetAsInteger(trip);
+  d.Validate(nullptr);
+  d.Post();
+  d.Refresh();
+  EXPECT_DOUBLE_EQ(d.FieldByNameZv("DivisionValue")->AsFloat(), 700000);
+  EXPECT_DOUBLE_EQ(d.FieldByNameZv("CatchPart")->AsFloat(), 210000);
+  // The ship's 5 % counts, the trip having no factor of its own.
+  EXPECT_NEAR(d.FieldByNameZv("Part")->AsFloat(), 210000.0 / 11 * 1.05, 1e-6);
+  EXPECT_NEAR(d.FieldByNameZv("SickSailorPart")->AsFloat(), 210000.0 / 11 * 1.05, 1e-6);
+  EXPECT_DOUBLE_EQ(d.FieldByNameZv("CatchPercentagePart")->AsFloat(), 0);
+}
+
+// Linked catch lines keep their division's totals; a delete takes off quantity times price even
+// while the line's calculated value is not shown.
+TEST_F(FishingTrips, LinkedCatchLinesKeepTheDivisionsTotals) {
+  AddCode<_TTableFishTypes>("TH", "Þorskur");
+  _TTablePrFishingTrips t(db_.get());
+  t.Open();
+  const int32_t trip = AddTrip(t);
+  const int32_t division = AddDivision(trip, 0, 70, 30);
+  _TTablePrCatchDivision d(db_.get());
+  d.Open();
+  ASSERT_TRUE(d.Findkey({Variant(division)}));
+  _TTablePrCatch c(db_.get());
+  c.Open();
+  c.FieldByNameZv("CatchValue")->SetActive(false);
+  c.LinkMaster(&d, trip);
+  c.Insert();
+  EXPECT_EQ(c.Obj().CatchDivisionID->AsInteger(), division);
+  EXPECT_EQ(c.Obj().FishingTripID->AsInteger(), trip);
+  c.Obj().FishType->SetAsString("TH");
+  c.Obj().Quantity->SetAsFloat(100);
+  c.Obj().Price->SetAsFloat(50);
+  c.Validate(nullptr);
+  c.Post();
+  EXPECT_DOUBLE_EQ(d.Obj().TotalQuantity->AsFloat(), 100);
+  EXPECT_DOUBLE_EQ(d.Obj().TotalValue->AsFloat(), 5000);
+  c.Edit();
+  c.Obj().Quantity->SetAsFloat(120);
+  c.Obj().Price->SetAsFloat(55);
+  c.Post();
+  EXPECT_DOUBLE_EQ(d.Obj().TotalQuantity->AsFloat(), 120);
+  EXPECT_DOUBLE_EQ(d.Obj().TotalValue->AsFloat(), 6600);
+  c.Delete();
+  EXPECT_DOUBLE_EQ(d.Obj().TotalQuantity->AsFloat(), 0);
+  EXPECT_DOUBLE_EQ(d.Obj().TotalValue->AsFloat(), 0);
+  c.LinkMaster(nullptr, 0);
+}
+
 TEST_F(FishingTrips, RanksAndTheWageRegister) {
   _TTablePRFishermenRanks r(db_.get());
   r.Open();
