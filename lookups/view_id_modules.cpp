@@ -7,7 +7,7 @@ namespace zv {
 extern const TzvViewIdLookupList kSystemViewIdLookups, kPublicViewIdLookups;
 extern const TzvViewIdLookupList kGeneralViewIdLookups, kLedgerViewIdLookups;
 extern const TzvViewIdLookupList kItemViewIdLookups, kProjectViewIdLookups, kDonationViewIdLookups,
-    kCrmViewIdLookups, kEventViewIdLookups, kStockViewIdLookups;
+    kCrmViewIdLookups, kEventViewIdLookups, kStockViewIdLookups, kPayrollViewIdLookups;
 
 namespace {
 
@@ -22,6 +22,7 @@ const TzvViewIdLookupList* const kLists[] = {
     &kCrmViewIdLookups,
     &kEventViewIdLookups,
     &kStockViewIdLookups,
+    &kPayrollViewIdLookups,
 };
 
 }  // namespace

@@ -171,6 +171,67 @@ void UnLockGeNumbersRecord(TzvDefaultDatabase& db, int32_t lockBookmark) {
   GetGeNumbersTable(db)->UnLock(lockBookmark);
 }
 
+// ---- Running numbers in company control numbers
+
+int32_t GetNextGeCtrlNumberLocked(TzvDefaultDatabase& db, int32_t index) {
+  _TTableGeControlNumbers* t = GetGeControlNumbersTable(db);
+  const std::string key = GetControlNumberKey(index);
+  for (int retries = 0;; ++retries) {
+    int32_t bookmark = 0;
+    try {
+      int32_t number = 0;
+      if (FindRow(*t, {key})) {
+        bookmark = t->Lock(lmM_WAIT_LOCK).RecPtr;
+        t->Edit();
+        number = t->Obj().Number->AsInteger() + 1;
+        t->Obj().Number->SetAsInteger(number);
+        t->Post();
+        t->UnLock(std::exchange(bookmark, 0));
+      } else {
+        number = GetControlNumberKeyDefaultValue(index) + 1;
+        t->Insert();
+        t->Obj().Key->SetAsString(key);
+        t->Obj().Number->SetAsInteger(number);
+        t->Post();
+      }
+      db.NumberStoreValueMap(index, number);
+      return number;
+    } catch (const EzvDatabaseError& e) {
+      AbandonWrite(*t, bookmark);
+      const bool again =
+          e.ErrorNumber == rmstatus::RecordInUse || e.ErrorNumber == kStatusDuplicateKey;
+      if (!again || retries >= kCounterRetries) throw;
+    } catch (...) {
+      AbandonWrite(*t, bookmark);
+      throw;
+    }
+  }
+}
+
+bool StepBackGeCtrlNumberLocked(TzvDefaultDatabase& db, int32_t index, int32_t given) {
+  _TTableGeControlNumbers* t = GetGeControlNumbersTable(db);
+  if (!FindRow(*t, {GetControlNumberKey(index)})) return false;
+  int32_t bookmark = 0;
+  bool stepped = false;
+  const int32_t stored = GuardedWrite(*t, bookmark, [&] {
+    bookmark = t->Lock(lmM_WAIT_LOCK).RecPtr;
+    t->Edit();
+    int32_t value = t->Obj().Number->AsInteger();
+    if (value == given) {
+      stepped = true;
+      value = std::max(given - 1, 0);
+      t->Obj().Number->SetAsInteger(value);
+      t->Post();
+    } else {
+      t->Cancel();
+    }
+    t->UnLock(std::exchange(bookmark, 0));
+    return value;
+  });
+  db.NumberStoreValueMap(index, stored);
+  return stepped;
+}
+
 // ---- Application numbers
 
 int32_t GetNextApplicationNumber(TzvDefaultDatabase& db, const std::string& fundCode) {

@@ -28,6 +28,16 @@ void LockGeNumbersRecord(TzvDefaultDatabase& db, bool wait, int32_t geNumber,
                          int32_t& lockBookmark);
 // Releases a lock of LockGeNumbersRecord; 0 does nothing.
 void UnLockGeNumbersRecord(TzvDefaultDatabase& db, int32_t lockBookmark);
+// Company control numbers that hand out running numbers (fishing trips 120, prepayment periods
+// 135): the row is locked (waiting) and read past the settings cache, increased and written, and
+// the cache given the new value; a missing row starts from the setting's default. Two stations,
+// or one whose cache is behind another's change, never get one number. A lock conflict is tried
+// again as GetNextGeNumbers does.
+int32_t GetNextGeCtrlNumberLocked(TzvDefaultDatabase& db, int32_t index);
+// Steps the control number back by one (not below 0) when its stored value, read past the cache
+// under the same lock, still equals `given`: the number given last is handed out again, one
+// given since stays given. Answers whether it stepped back.
+bool StepBackGeCtrlNumberLocked(TzvDefaultDatabase& db, int32_t index, int32_t given);
 // Application numbers, by fund when company setting 24768 is on.
 int32_t GetNextApplicationNumber(TzvDefaultDatabase& db, const std::string& fundCode);
 int32_t GetCurrentApplicationNumber(TzvDefaultDatabase& db, const std::string& fundCode);

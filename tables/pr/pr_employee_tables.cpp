@@ -31,9 +31,6 @@ constexpr TzvKeyDecl kLineEmployee1Keys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
     {kdDuplicates | kdModifiable, {"Employee"}},
 };
-constexpr TzvKeyDecl kLineHeadKeys[] = {
-    {kdModifiable, {"HeadId", "SequenceNumber"}},
-};
 
 void RightJustifyEmployee(TzvTable& table) {
   if (TzvField* f = table.FieldByNameZv("Employee")) f->StringRJust = true;
@@ -247,16 +244,6 @@ constinit const TzvTableLayout kPrEmployeeAbsenceLayout{
 ZV_TABLE_CLASS(_TTablePrEmployeeAbsence, kTzvTableClass);
 _TTablePrEmployeeAbsence::_TTablePrEmployeeAbsence(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrEmployeeAbsenceLayout); }
 void _TTablePrEmployeeAbsence::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
-constinit const TzvTableLayout kPrFixedPaymentCodesLayout{
-    .PhysicalName = "PRFXDPC", .TableId = IDTABLEPRFIXEDPAYMENTCODES, .DisplayName = "Fastir launaliðir", .Fields = kLineFields,
-    .Keys = kLineHeadKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrFixedPaymentCodesClass};
-ZV_TABLE_CLASS(_TTablePrFixedPaymentCodes, kTzvTableClass);
-_TTablePrFixedPaymentCodes::_TTablePrFixedPaymentCodes(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrFixedPaymentCodesLayout); }
-void _TTablePrFixedPaymentCodes::DoCreateFields() {
   TzvTable::DoCreateFields();
   RightJustifyEmployee(*this);
 }

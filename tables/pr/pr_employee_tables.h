@@ -43,7 +43,6 @@ extern const TzvTableLayout kPrLeaveHoursAdjustmentLayout;  // PRLEHADJ
 extern const TzvTableLayout kPrMedlagLayout;  // PREMPML
 extern const TzvTableLayout kPrEmployeeWorkPeriodLayout;  // PREMPWP
 extern const TzvTableLayout kPrEmployeeAbsenceLayout;  // PREMPAB
-extern const TzvTableLayout kPrFixedPaymentCodesLayout;  // PRFXDPC
 extern const TzvTableLayout kPrEmployeePensionFundsLayout;  // PREMPPEN
 extern const TzvTableLayout kPrEmployeeLabourUnionsLayout;  // PREMPLAB
 extern const TzvTableLayout kPrEmployeeExtraJobLayout;  // PREMPEXJ
@@ -70,7 +69,6 @@ extern const TzvTableClassInfo k_TTablePrLeaveHoursAdjustmentClass;
 extern const TzvTableClassInfo k_TTablePrMedlagClass;
 extern const TzvTableClassInfo k_TTablePrEmployeeWorkPeriodClass;
 extern const TzvTableClassInfo k_TTablePrEmployeeAbsenceClass;
-extern const TzvTableClassInfo k_TTablePrFixedPaymentCodesClass;
 extern const TzvTableClassInfo k_TTablePrEmployeePensionFundsClass;
 extern const TzvTableClassInfo k_TTablePrEmployeeLabourUnionsClass;
 extern const TzvTableClassInfo k_TTablePrEmployeeExtraJobClass;
@@ -200,12 +198,6 @@ protected:
 class _TTablePrEmployeeAbsence : public TzvTable {
 public:
   explicit _TTablePrEmployeeAbsence(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
-class _TTablePrFixedPaymentCodes : public TzvTable {
-public:
-  explicit _TTablePrFixedPaymentCodes(TzvDatabase* database = nullptr);
 protected:
   void DoCreateFields() override;
 };

@@ -1,9 +1,14 @@
-// The payroll module's registration: for now the least of the tables that name an employee. A
-// new table of the module: its own files and one line here.
+// The payroll module's registration: the least of the tables that name an employee, and the
+// fishermen's ships, trips, ranks, wage register, crews, catch and costs. A new table of the
+// module: its own files and one line here.
 #include "tables/table_module.h"
 
 #include "tables/pr/pr_employee_tables.h"
 #include "tables/pr/pr_bank_records.h"
+#include "tables/pr/pr_fishing_details.h"
+#include "tables/pr/pr_fishing_trips.h"
+#include "tables/pr/pr_pay_run_journals.h"
+#include "tables/pr/pr_payment_codes.h"
 
 namespace zv {
 
@@ -38,6 +43,19 @@ const TzvTableLayout* const kLayouts[] = {
     &kPrPaymentCodeAccountLayout,
     &kPrBankTransactionsRecordsLayout,
     &kPrDeductionLayout,
+    &kPrShipsLayout,
+    &kPrFishingTripsLayout,
+    &kPrFishermenRanksLayout,
+    &kPrKaupSkraLayout,
+    &kPrCrewLayout,
+    &kPrCatchLayout,
+    &kPrCatchDivisionLayout,
+    &kPrFishingTripCostLayout,
+    &kPrGeneralPaymentCodeLayout,
+    &kPrPenLabPaymentCodeLayout,
+    &kPrOtherPaymentCodeLayout,
+    &kPrPayRunJournalLayout,
+    &kPrPostedPayRunJournalLayout,
 };
 
 }  // namespace

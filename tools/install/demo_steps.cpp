@@ -39,6 +39,7 @@
 #include "tools/install/demo_system.h"
 #include "tools/install/demo_users.h"
 #include "tools/install/installation_maker.h"
+#include "tools/install/demo/pr/fishing_trips.h"
 
 namespace zv {
 
@@ -78,6 +79,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"received e-documents", nullptr, FillEdocumentsCompany},
     {"property fees", nullptr, FillPropertyFeesCompany},
     {"collection letters, statements and person columns", nullptr, FillStatementsCompany},
+    {"fishermen's pay and payment codes", FillFishermenInstallation, FillFishermenCompany},
     {"bookings", nullptr, FillBookingsCompany},
 };
 

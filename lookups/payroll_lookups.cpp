@@ -1,0 +1,206 @@
+#include "lookups/payroll_lookups.h"
+
+#include "engine/table_ids.h"
+#include "engine/table_state.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "foundation/user_texts.h"
+#include "lookups/lookup_family.h"
+#include "lookups/view_id_registry.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int32_t kSettingMultiFishingKaupskrar = 24965;
+
+// The code lists of fishermen's pay keep their code on index 2; the shared reference lists on
+// index 1, as their files are made.
+constexpr int kFishermenCodeIndex = 2;
+constexpr int kReferenceCodeIndex = 1;
+constexpr int kTripRecordIdIndex = 0;
+constexpr int kKaupSkraYearIndex = 2;
+constexpr int kCrewTripEmployeeIndex = 4;
+constexpr int kPaymentCodeIndex = 1;
+
+constexpr TzvLookupCaption kRank{"Sjómannastaða", 3028828};
+constexpr TzvLookupCaption kShip{"Skip", 3028829};
+constexpr TzvLookupCaption kCrew{"Sjómaður", 3029587};
+constexpr TzvLookupCaption kLandingGroup{"Löndunarflokkur", 3028831};
+constexpr TzvLookupCaption kLandingHarbour{"Löndunarhöfn", 3028832};
+constexpr TzvLookupCaption kFishType{"Fiskitegund", 3028833};
+constexpr TzvLookupCaption kFishingMethod{"Veiðiaðferð", 3028834};
+constexpr TzvLookupCaption kLandNumber{"Landnúmer", 3030349};
+constexpr TzvLookupCaption kFarmNumber{"Búsnúmer", 3039431};
+
+std::string Text(TzvDefaultDatabase& db, bool found, int32_t tableId, const char* field) {
+  return LookupText(found, db.SharedTable(tableId), field);
+}
+
+// A payment-code table's code lookup, its caption the label of the table's Code field.
+bool PaymentCodeExists(TzvDefaultDatabase& db, int32_t tableId, const std::string& code, bool raiseIfNot) {
+  TzvTable& t = db.SharedTable(tableId);
+  TzvField* field = t.FieldByNameZv("Code");
+  const std::string label = field != nullptr ? field->DisplayLabel() : std::string("Code");
+  return LookupExists(t, kPaymentCodeIndex, code, raiseIfNot, TzvLookupCaption{label.c_str(), 0});
+}
+
+std::string DescribeGeneralCode(const TzvViewIdRequest& r) { return PrGeneralPaymentCodeDescription(r.Db, r.Value); }
+
+std::string DescribeShip(const TzvViewIdRequest& r) { return PrShipName(r.Db, r.Value); }
+std::string DescribeRank(const TzvViewIdRequest& r) { return PrFishermenRankDescription(r.Db, r.Value); }
+std::string DescribeHarbour(const TzvViewIdRequest& r) { return LandingHarbourDescription(r.Db, r.Value); }
+std::string DescribeFishType(const TzvViewIdRequest& r) { return FishTypeDescription(r.Db, r.Value); }
+std::string DescribeMethod(const TzvViewIdRequest& r) { return FishingMethodDescription(r.Db, r.Value); }
+
+constexpr TzvViewIdLookup kRows[] = {
+    {IDTABLEPRGENERALPAYMENTCODES, DescribeGeneralCode},
+    {IDTABLEPRSHIPS, DescribeShip},
+    {IDTABLEPRFISHERMENRANKS, DescribeRank},
+    {IDTABLELANDINGHARBOURS, DescribeHarbour},
+    {IDTABLEFISHTYPES, DescribeFishType},
+    {IDTABLEFISHINGMETHODS, DescribeMethod},
+};
+
+}  // namespace
+
+extern const TzvViewIdLookupList kPayrollViewIdLookups{"PR", kRows};
+
+bool PrGeneralPaymentCodeExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot) {
+  return PaymentCodeExists(db, IDTABLEPRGENERALPAYMENTCODES, code, raiseIfNot);
+}
+
+bool PrPenLabPaymentCodeExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot) {
+  return PaymentCodeExists(db, IDTABLEPRPENLABPAYMENTCODES, code, raiseIfNot);
+}
+
+bool PrOtherPaymentCodeExists(TzvDefaultDatabase& db, const std::string& code) {
+  return PaymentCodeExists(db, IDTABLEPROTHERPAYMENTCODES, code, false);
+}
+
+std::string PrGeneralPaymentCodeDescription(TzvDefaultDatabase& db, const std::string& code) {
+  return Text(db, PrGeneralPaymentCodeExists(db, code, false), IDTABLEPRGENERALPAYMENTCODES, "Description");
+}
+
+std::string PrPenLabPaymentCodeDescription(TzvDefaultDatabase& db, const std::string& code) {
+  return Text(db, PrPenLabPaymentCodeExists(db, code, false), IDTABLEPRPENLABPAYMENTCODES, "Description");
+}
+
+std::string PrOtherPaymentCodeDescription(TzvDefaultDatabase& db, const std::string& code) {
+  return Text(db, PrOtherPaymentCodeExists(db, code), IDTABLEPROTHERPAYMENTCODES, "Description");
+}
+
+bool PrFishingTripExists(TzvDefaultDatabase& db, int32_t fishingTripId, bool raiseIfNot) {
+  constexpr TzvLookupCaption kTrip{"Veiðiferð", 3028827};
+  if (LookupExists(db.SharedTable(IDTABLEPRFISHINGTRIPS), kTripRecordIdIndex, fishingTripId, false, kTrip))
+    return true;
+  if (!raiseIfNot) return false;
+  throw Exception(zvFormatString("Veiðiferð með auðkennið %s er ekki til", {std::to_string(fishingTripId)},
+                                 3028827));
+}
+
+bool PrPostedPayRunJournalTableIsEmpty(TzvDefaultDatabase& db) {
+  TzvTable& journal = db.SharedTable(IDTABLEPRPOSTEDPAYRUNJOURNAL);
+  journal.CancelRange();
+  journal.SetIndexNumber(0);
+  journal.First();
+  return journal.Eof();
+}
+
+bool PrFishingTripTableIsEmpty(TzvDefaultDatabase& db) {
+  TzvTable& trips = db.SharedTable(IDTABLEPRFISHINGTRIPS);
+  trips.CancelRange();
+  trips.SetIndexNumber(kTripRecordIdIndex);
+  trips.First();
+  return trips.Eof();
+}
+
+bool PrFishermanRankExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEPRFISHERMENRANKS), kFishermenCodeIndex, code, raiseIfNot, kRank);
+}
+
+bool PrShipExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEPRSHIPS), kFishermenCodeIndex, code, raiseIfNot, kShip);
+}
+
+bool PrKaupSkraExists(TzvDefaultDatabase& db, const std::string& year, bool raiseIfNot) {
+  TzvTable& t = db.SharedTable(IDTABLEPRKAUPSKRA);
+  t.SetIndexNumber(kKaupSkraYearIndex);
+  t.SetRange({Variant(year)}, {Variant(year)});
+  t.First();
+  if (!t.Eof()) return true;
+  if (!raiseIfNot) return false;
+  throw Exception(zvFormatString("Kaupskrá fyrir árið %s er ekki til", {year}, 3028830));
+}
+
+bool PRCrewExists(TzvDefaultDatabase& db, int32_t fishingTripId, const std::string& employee,
+                  bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEPRCREW), kCrewTripEmployeeIndex,
+                      {Variant(fishingTripId), Variant(employee)}, raiseIfNot, kCrew, employee);
+}
+
+bool LandingGroupExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLELANDINGGROUPS), kReferenceCodeIndex, code, raiseIfNot, kLandingGroup);
+}
+
+bool LandingHarbourExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLELANDINGHARBOURS), kReferenceCodeIndex, code, raiseIfNot,
+                      kLandingHarbour);
+}
+
+bool FishTypeExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEFISHTYPES), kReferenceCodeIndex, code, raiseIfNot, kFishType);
+}
+
+bool FishingMethodExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEFISHINGMETHODS), kReferenceCodeIndex, code, raiseIfNot,
+                      kFishingMethod);
+}
+
+bool LandNumberExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLELANDNUMBER), kReferenceCodeIndex, number, raiseIfNot, kLandNumber);
+}
+
+bool FarmNumberExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEFARMNUMBER), kReferenceCodeIndex, number, raiseIfNot, kFarmNumber);
+}
+
+std::string PrFishermenRankDescription(TzvDefaultDatabase& db, const std::string& code) {
+  return Text(db, PrFishermanRankExists(db, code, false), IDTABLEPRFISHERMENRANKS, "Description");
+}
+
+std::string PrShipName(TzvDefaultDatabase& db, const std::string& code) {
+  return Text(db, PrShipExists(db, code, false), IDTABLEPRSHIPS, "Name");
+}
+
+std::string LandingGroupDescription(TzvDefaultDatabase& db, const std::string& code) {
+  return Text(db, LandingGroupExists(db, code, false), IDTABLELANDINGGROUPS, "Description");
+}
+
+std::string LandingHarbourDescription(TzvDefaultDatabase& db, const std::string& code) {
+  return Text(db, LandingHarbourExists(db, code, false), IDTABLELANDINGHARBOURS, "Description");
+}
+
+std::string FishTypeDescription(TzvDefaultDatabase& db, const std::string& code) {
+  return Text(db, FishTypeExists(db, code, false), IDTABLEFISHTYPES, "Description");
+}
+
+std::string FishingMethodDescription(TzvDefaultDatabase& db, const std::string& code) {
+  return Text(db, FishingMethodExists(db, code, false), IDTABLEFISHINGMETHODS, "Description");
+}
+
+std::string LandNumberDescription(TzvDefaultDatabase& db, const std::string& code) {
+  return Text(db, LandNumberExists(db, code, false), IDTABLELANDNUMBER, "NameOfFarm");
+}
+
+std::string FarmNumberDescription(TzvDefaultDatabase& db, const std::string& code) {
+  return Text(db, FarmNumberExists(db, code, false), IDTABLEFARMNUMBER, "NameOfFarm");
+}
+
+bool PrMultiFishingKaupskrarVisible(TzvDefaultDatabase& db) {
+  return db.GetGeCtrlNumber(kSettingMultiFishingKaupskrar) == 1;
+}
+
+}  // namespace zv

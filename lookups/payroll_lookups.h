@@ -1,0 +1,65 @@
+// Lookups of fishermen's pay and the reference lists it uses: fishing trips, ranks, ships, the
+// wage register by year, the crews of trips, landing groups and harbours, fish types, fishing
+// methods, land and farm numbers, and the switch that allows several wage registers. Each seeks
+// through the facade's shared table of its register (by table id) and leaves it on the record
+// found.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zv {
+
+class TzvDefaultDatabase;
+
+// Payment codes by code (index 1). A miss of a general or pension and union code raises the
+// not-exists sentence of the table's code label when raiseIfNot is set; other codes never raise.
+bool PrGeneralPaymentCodeExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot);
+bool PrPenLabPaymentCodeExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot);
+bool PrOtherPaymentCodeExists(TzvDefaultDatabase& db, const std::string& code);
+std::string PrGeneralPaymentCodeDescription(TzvDefaultDatabase& db, const std::string& code);
+std::string PrPenLabPaymentCodeDescription(TzvDefaultDatabase& db, const std::string& code);
+std::string PrOtherPaymentCodeDescription(TzvDefaultDatabase& db, const std::string& code);
+
+// Whether the posted pay-run journal holds no row at all, whatever range an earlier caller left
+// on it.
+bool PrPostedPayRunJournalTableIsEmpty(TzvDefaultDatabase& db);
+
+// Whether the trip exists (index 0, by record id); a miss raises "Veiðiferð með auðkennið <id> er
+// ekki til" when raiseIfNot is set.
+bool PrFishingTripExists(TzvDefaultDatabase& db, int32_t fishingTripId, bool raiseIfNot);
+// Whether the trips table holds no trip at all, whatever range an earlier caller left on it; the
+// table is left unranged on index 0.
+bool PrFishingTripTableIsEmpty(TzvDefaultDatabase& db);
+// Code lookups: the not-exists sentence of their caption on a miss when raiseIfNot is set.
+bool PrFishermanRankExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot);
+bool PrShipExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot);
+// Whether the wage register has a row for the year: the shared register stays ranged on the year
+// (index 2), on its first row, until the next key search on it.
+bool PrKaupSkraExists(TzvDefaultDatabase& db, const std::string& year, bool raiseIfNot);
+// Whether the employee is crew on the trip (index 4).
+bool PRCrewExists(TzvDefaultDatabase& db, int32_t fishingTripId, const std::string& employee,
+                  bool raiseIfNot);
+bool LandingGroupExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot);
+bool LandingHarbourExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot);
+bool FishTypeExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot);
+bool FishingMethodExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot);
+bool LandNumberExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+bool FarmNumberExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+
+// Names and descriptions; '' when the key is unknown.
+std::string PrFishermenRankDescription(TzvDefaultDatabase& db, const std::string& code);
+std::string PrShipName(TzvDefaultDatabase& db, const std::string& code);
+std::string LandingGroupDescription(TzvDefaultDatabase& db, const std::string& code);
+std::string LandingHarbourDescription(TzvDefaultDatabase& db, const std::string& code);
+std::string FishTypeDescription(TzvDefaultDatabase& db, const std::string& code);
+std::string FishingMethodDescription(TzvDefaultDatabase& db, const std::string& code);
+// The farm's name (NameOfFarm) of the land or farm number.
+std::string LandNumberDescription(TzvDefaultDatabase& db, const std::string& code);
+std::string FarmNumberDescription(TzvDefaultDatabase& db, const std::string& code);
+
+// Company setting 24965 "PR-MULTIFISHINGKAUPSKRARVISIBLE" is 1: several wage registers, each with
+// its identifier.
+bool PrMultiFishingKaupskrarVisible(TzvDefaultDatabase& db);
+
+}  // namespace zv

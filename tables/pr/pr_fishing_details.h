@@ -1,0 +1,102 @@
+// The details of a fishing trip: its crew, its catch divisions with their catch lines, and its
+// costs. Their layouts and keys (index 2 leads with the master's record id), and the division's
+// delete, which takes its catch lines with it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dataset/variant.h"
+#include "tables/pr/pr_fishing_layouts.h"
+
+namespace zv {
+
+class TFishingTripController;
+class _TTablePrCatchDivision;
+
+extern const TzvTableClassInfo k_TTablePrCrewClass;
+extern const TzvTableClassInfo k_TTablePrCatchClass;
+extern const TzvTableClassInfo k_TTablePrCatchDivisionClass;
+extern const TzvTableClassInfo k_TTablePrFishingTripCostClass;
+
+class _TTablePrCrew : public TzvRecordTable<PRCrewObject> {
+public:
+  explicit _TTablePrCrew(TzvDatabase* database = nullptr);
+
+protected:
+  void DoCreateFields() override;
+};
+
+// Catch lines. Linked to a division (LinkMaster), a new line belongs to it and every post and
+// delete keeps the division's totals, in one transaction with the line.
+class _TTablePrCatch : public TzvRecordTable<PRCatchObject> {
+public:
+  explicit _TTablePrCatch(TzvDatabase* database = nullptr);
+  ~_TTablePrCatch() override;
+  // Links the table to a division table (nullptr drops the link); fishingTripId is given to new lines.
+  void LinkMaster(_TTablePrCatchDivision* division, int32_t fishingTripId);
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void DoOnNewRecord() override;
+  void InternalPost() override;
+  void InternalDelete() override;
+
+private:
+  // Moves the linked division's totals by the quantity and value given.
+  void MoveDivisionTotals(double quantity, double value);
+  _TTablePrCatchDivision* fDivision = nullptr;
+  int32_t fFishingTripID = 0;
+};
+
+// A catch division. Its delete removes its catch lines in the same transaction (nested in the
+// trip's when the trip delete runs it), so no line outlives its division.
+class _TTablePrCatchDivision : public TzvRecordTable<PRCatchDivisionObject> {
+public:
+  explicit _TTablePrCatchDivision(TzvDatabase* database = nullptr);
+  ~_TTablePrCatchDivision() override;
+  // Deletes every catch line of the current division.
+  void InternalDeleteCatch();
+  // The table's own controller, made on first call.
+  TFishingTripController& GetFishingTripController();
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void DoFieldChange(TzvField& field) override;
+  void InternalDelete() override;
+
+private:
+  void DeleteCatchOf(int32_t divisionId);
+  std::unique_ptr<TFishingTripController> fController;
+};
+
+// Deletes every row of detail class T whose master id (index 2) is masterId, each through T's own
+// delete, on a private table that computes no calculated fields: its master may be gone already.
+// Takes part in the caller's transaction.
+template <class T>
+void DeleteDetailRows(TzvDatabase* database, int32_t masterId) {
+  T t(database);
+  t.DoNotCalcFields = true;
+  t.Open();
+  t.SetIndexNumber(kPrDetailByMaster);
+  t.SetRange({Variant(masterId)}, {Variant(masterId)});
+  t.First();
+  while (!t.Eof()) t.Delete();
+}
+
+class _TTablePrFishingTripCost : public TzvRecordTable<PrFishingTripCostObject> {
+public:
+  explicit _TTablePrFishingTripCost(TzvDatabase* database = nullptr);
+
+protected:
+  void DoCreateFields() override;
+};
+
+}  // namespace zv

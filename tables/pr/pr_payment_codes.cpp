@@ -1,0 +1,289 @@
+#include "tables/pr/pr_payment_codes.h"
+
+#include <cctype>
+#include <filesystem>
+#include <memory>
+
+#include "engine/table_class.h"
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "foundation/locale_manager.h"
+#include "foundation/message_boxes.h"
+#include "foundation/paths.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/general_lookups.h"
+#include "lookups/payroll_lookups.h"
+#include "tables/base/base_transaction.h"
+#include "tables/ge/feature_switches.h"
+
+namespace zv {
+
+namespace {
+
+constexpr TzvKeyDecl kRecordIdKey = {0, {AutoInc("RecordId")}};
+constexpr int32_t kSettingFinancialSectorTax = 132;
+constexpr int32_t kSettingExtraJobsVisible = 24964;
+
+constexpr TzvFieldDecl kGeneralFields[] = {ZV_PRGENERALPAYMENTCODE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvFieldDecl kPenLabFields[] = {ZV_PRPENLABPAYMENTCODE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvFieldDecl kOtherFields[] = {ZV_PROTHERPAYMENTCODE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kCodeKeys[] = {kRecordIdKey, {kdModifiable, {"Code"}}};
+
+constexpr TzvFieldDecl kFixedFields[] = {ZV_PRFIXEDPAYMENTCODES_FIELDS(ZV_FIELD_DECL)};
+// Index 0 leads with the employee's record id: the employee's delete removes his lines by it.
+constexpr TzvKeyDecl kFixedKeys[] = {
+    {kdModifiable, {"HeadId", "SequenceNumber"}},
+    {kdDuplicates | kdModifiable, {"GeneralPaymentCode"}},
+};
+
+}  // namespace
+
+constinit const TzvTableLayout kPrGeneralPaymentCodeLayout{
+    .PhysicalName = "PRGENPC", .TableId = IDTABLEPRGENERALPAYMENTCODES, .DisplayName = "Launaliðir",
+    .Fields = kGeneralFields, .Keys = kCodeKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTablePrGeneralPaymentCodeClass};
+constinit const TzvTableLayout kPrPenLabPaymentCodeLayout{
+    .PhysicalName = "PRPELAPC", .TableId = IDTABLEPRPENLABPAYMENTCODES, .DisplayName = "Lífeyris- og stéttarfélagsliðir",
+    .Fields = kPenLabFields, .Keys = kCodeKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTablePrPenLabPaymentCodeClass};
+constinit const TzvTableLayout kPrOtherPaymentCodeLayout{
+    .PhysicalName = "PROTHPC", .TableId = IDTABLEPROTHERPAYMENTCODES, .DisplayName = "Aðrir launaliðir",
+    .Fields = kOtherFields, .Keys = kCodeKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTablePrOtherPaymentCodeClass};
+constinit const TzvTableLayout kPrFixedPaymentCodesLayout{
+    .PhysicalName = "PRFXDPC", .TableId = IDTABLEPRFIXEDPAYMENTCODES, .DisplayName = "Fastir launaliðir",
+    .Fields = kFixedFields, .Keys = kFixedKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTablePrFixedPaymentCodesClass};
+
+ZV_TABLE_CLASS(_TTablePrGeneralPaymentCode, kTzvTableClass);
+ZV_TABLE_CLASS(_TTablePrPenLabPaymentCode, kTzvTableClass);
+ZV_TABLE_CLASS(_TTablePrOtherPaymentCode, kTzvTableClass);
+ZV_TABLE_CLASS(_TTablePrFixedPaymentCodes, kTzvTableClass);
+
+namespace {
+
+bool AllDigits(const std::string& text) {
+  for (unsigned char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// The reference copy of the general codes, opened as a plain table of the record's database.
+class _TTablePrGeneralPaymentCodeCopy : public TzvRecordTable<PrGeneralPaymentCodeObject> {
+public:
+  _TTablePrGeneralPaymentCodeCopy(TzvDatabase* database, const std::string& folder)
+      : TzvRecordTable(database, kPrGeneralPaymentCodeLayout) {
+    UseCompany = false;
+    SetDirectory(folder);
+  }
+};
+
+}  // namespace
+
+std::string PayrollReferenceFolder(const std::string& emptyDatabaseFolder, const std::string& countryCode) {
+  const bool twoLetters = countryCode.size() == 2 && std::isalpha(static_cast<unsigned char>(countryCode[0])) &&
+                          std::isalpha(static_cast<unsigned char>(countryCode[1]));
+  // The code becomes a folder name: anything but two letters could lead out of the reference data.
+  if (!twoLetters)
+    throw Exception("Landskóði kerfisins \"" + countryCode + "\" er ekki tveggja stafa kóði; finn ekki launaliði kerfisins.");
+  return (std::filesystem::path(emptyDatabaseFolder) / "Company" / countryCode / "Payroll").string();
+}
+
+// ---- general payment codes
+
+_TTablePrGeneralPaymentCode::_TTablePrGeneralPaymentCode(TzvDatabase* database)
+    : TzvRecordTable(database, kPrGeneralPaymentCodeLayout) {}
+
+void _TTablePrGeneralPaymentCode::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  PrGeneralPaymentCodeObject& o = Obj();
+  o.Dim1->Viewid = IDTABLEGEDIMENSION1;
+  if (!Dim1Visible(db)) o.Dim1->SetViewHidden(true);
+  if (db.GetGeCtrlNumber(kSettingFinancialSectorTax) != 1) o.CalculateFinancialSectorTax->SetViewHidden(true);
+  if (GLSveitMultiCustLedgerCodes(db))
+    o.CustLedgerCode->Viewid = IDTABLEARLEDGERCODES;
+  else
+    o.CustLedgerCode->SetViewHidden(true);
+}
+
+bool _TTablePrGeneralPaymentCode::GetFromSystem(int32_t& paymentCodeType) {
+  const std::string folder =
+      PayrollReferenceFolder(ThePathsManager().DataEmptyDBPath(), ThezvLocaleManager().SystemCountryStringId());
+  _TTablePrGeneralPaymentCodeCopy copy(Database(), folder);
+  copy.Open();
+  copy.SetIndexNumber(kPrPaymentCodeByCode);
+  if (!copy.Findkey({Variant(Obj().Code->AsString())})) return false;
+  paymentCodeType = copy.Obj().PaymentCodeType->AsInteger();
+  return true;
+}
+
+// The field reported is the first failing rule's.
+void _TTablePrGeneralPaymentCode::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  PrGeneralPaymentCodeObject& o = Obj();
+  std::string messages;
+  TField* failed = nullptr;
+  auto fail = [&](const std::string& text, TzvField* field) {
+    if (failed == nullptr) failed = field;
+    ThrowOrAddValidateMessage(text, field, messages);
+  };
+  const bool system = o.SystemCode->AsBoolean();
+  if (o.Code->AsString().empty()) fail(zvFormatString("Slá verður inn númer.", {}, 3011405), o.Code);
+  const std::string code = _BOff_(o.Code->AsString());
+  // Plain code-unit order: a three-character code between "100" and "220" is the system's.
+  if (code.size() == 3 && code >= "100" && code <= "220" && !system)
+    fail(zvFormatString("Númer 100 - 220 eru frátekin fyrir kerfisliði.", {}, 3043101), o.Code);
+  const std::string box = _BOff_(o.RSK201Field->AsString());
+  if (!box.empty()) {
+    const std::string text = "Launamiðareitur verður að vera tveggja eða þriggja stafa tala.";
+    if (box.size() != 2 && box.size() != 3) fail(zvFormatString(text, {}, 3043102), o.RSK201Field);
+    for (unsigned char c : box)
+      if (c < '0' || c > '9') fail(zvFormatString(text, {}, 3043103), o.RSK201Field);
+  }
+  if (system) {
+    int32_t systemType = 0;
+    if (!GetFromSystem(systemType))
+      fail(zvFormatString("Launaliður er kerfisliður og breytingar eru ekki leyfðar.", {}, 3043100), o.Code);
+    else if (systemType != o.PaymentCodeType->AsInteger())
+      fail(zvFormatString("Launaliður er kerfisliður og þá má ekki breyta um tegund.", {}, 3045265), o.PaymentCodeType);
+  }
+  const std::string dim1 = _BOff_(o.Dim1->AsString());
+  if (Dim1Visible(db) && !dim1.empty() && !Dim1Exists(db, dim1, false))
+    fail(zvFormatString("Deild %s finnst ekki", {dim1}, 3043151), o.Dim1);
+  ThrowValidateMessageIfNeeded(messages, failed);
+}
+
+bool _TTablePrGeneralPaymentCode::CanDelete(std::string& errorText) {
+  PrGeneralPaymentCodeObject& o = Obj();
+  if (!o.SystemCode->AsBoolean()) return TzvRecordTable::CanDelete(errorText);
+  errorText = zvFormatString("Launaliður %s er kerfisliður sem má ekki fella.", {o.Code->AsString()}, 3043096);
+  return false;
+}
+
+void _TTablePrGeneralPaymentCode::InternalDelete() {
+  RunInTransaction(Database(), [&] { TzvRecordTable::InternalDelete(); });
+}
+
+// ---- pension and union codes
+
+_TTablePrPenLabPaymentCode::_TTablePrPenLabPaymentCode(TzvDatabase* database)
+    : TzvRecordTable(database, kPrPenLabPaymentCodeLayout) {}
+
+void _TTablePrPenLabPaymentCode::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  Obj().SALCode->SetViewHidden(true);
+}
+
+// Every failing rule reports its own field: the last failing rule's field is the one reported.
+void _TTablePrPenLabPaymentCode::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  PrPenLabPaymentCodeObject& o = Obj();
+  std::string messages;
+  TField* failed = nullptr;
+  auto fail = [&](const std::string& text, TzvField* field) {
+    failed = field;
+    ThrowOrAddValidateMessage(text, field, messages);
+  };
+  const bool system = o.SystemCode->AsBoolean();
+  const std::string code = _BOff_(o.Code->AsString());
+  if (code.empty()) fail(zvFormatString("Slá verður inn númer.", {}, 3041954), o.Code);
+  if (o.Code->AsString().size() == 2 && !system && code.size() == 2 && AllDigits(code)) {
+    const int number = std::stoi(code);
+    if (number >= 10 && number <= 99)
+      fail(zvFormatString("Númer 10 - 99 eru frátekin fyrir kerfisliði.", {}, 3041806), o.Code);
+  }
+  const std::string box = _BOff_(o.RSK201Field->AsString());
+  if (!box.empty()) {
+    const std::string text = "Launamiðareitur verður að vera tveggja stafa tala.";
+    if (box.size() != 2) {
+      fail(zvFormatString(text, {}, 3041807), o.RSK201Field);
+    } else {
+      for (unsigned char c : box)
+        if (c < '0' || c > '9') fail(zvFormatString(text, {}, 3041808), o.RSK201Field);
+    }
+  }
+  if (system) {
+    const int32_t paidBy = o.PaidBy->AsInteger();
+    if (!PrPenLabPaymentCodeExists(db, o.Code->AsString(), false))
+      fail(zvFormatString("Launaliður er kerfisliður og breytingar eru ekki leyfðar.", {}, 3041809), o.Code);
+    else if (db.SharedTable(IDTABLEPRPENLABPAYMENTCODES).FieldByNameZv("PaidBy")->AsInteger() != paidBy)
+      fail(zvFormatString("Launaliður er kerfisliður og þá má ekki breyta um greitt af.", {}, 3041810), o.Code);
+  }
+  ThrowValidateMessageIfNeeded(messages, failed);
+}
+
+// ---- other payment codes
+
+_TTablePrOtherPaymentCode::_TTablePrOtherPaymentCode(TzvDatabase* database)
+    : TzvRecordTable(database, kPrOtherPaymentCodeLayout) {}
+
+// ---- the system's other payment codes
+
+bool DetectAndRepairMissingPayrollSystemCodes(TzvDefaultDatabase& db, int* made) {
+  struct SystemCode {
+    const char* Code;
+    const char* Description;
+  };
+  static const SystemCode kCodes[] = {
+      {"901", "Orlof"},          {"902", "Orlof lagt í banka"},    {"910", "Staðgreiðsla skatta"},
+      {"911", "Eftirágreiddir skattar"}, {"912", "Meðlag"},        {"913", "Tryggingagjald"},
+      {"914", "Útborguð laun"},  {"915", "Útborgað reiknað endurgjald"}, {"917", "Fjársýsluskattur"},
+  };
+  const bool financialSectorTax = db.GetGeCtrlNumber(kSettingFinancialSectorTax) == 1;
+  TzvTable& codes = db.SharedTable(IDTABLEPROTHERPAYMENTCODES);
+  int count = 0;
+  for (const SystemCode& c : kCodes) {
+    if (std::string(c.Code) == "917" && !financialSectorTax) continue;
+    if (PrOtherPaymentCodeExists(db, c.Code)) continue;
+    codes.Insert();
+    codes.FieldByNameZv("Code")->SetAsString(c.Code);
+    codes.FieldByNameZv("Description")->SetAsString(c.Description);
+    codes.Post();
+    ++count;
+  }
+  if (made != nullptr) *made = count;
+  if (count == 0 || !PrPostedPayRunJournalTableIsEmpty(db)) return false;
+  InformationBox(zvFormatString(
+      "Stofnaðir voru %s kerfislaunaliðir %sÞú þarf að yfirfara upplýsingar í \"Launauppsetning/Bókhaldstenging\" í "
+      "flipanum \"Aðrir launaliðir\"",
+      {std::to_string(count), "\n"}, 3038835));
+  return true;
+}
+
+// ---- fixed payment codes
+
+_TTablePrFixedPaymentCodes::_TTablePrFixedPaymentCodes(TzvDatabase* database)
+    : TzvRecordTable(database, kPrFixedPaymentCodesLayout) {}
+
+void _TTablePrFixedPaymentCodes::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  PrFixedPaymentCodesObject& o = Obj();
+  o.GeneralPaymentCode->Viewid = IDTABLEPRGENERALPAYMENTCODES;
+  o.Dim1->Viewid = IDTABLEGEDIMENSION1;
+  o.Dim2->Viewid = IDTABLEGEDIMENSION2;
+  o.Dim3->Viewid = IDTABLEGEDIMENSION3;
+  o.ExtraJobID->Viewid = IDTABLEPREMPLOYEEEXTRAJOB;
+  o.PayTableNumber->Viewid = IDTABLEPRPAYTABLEHEAD;
+  if (!Dim1Visible(db)) o.Dim1->SetViewHidden(true);
+  if (!Dim2Visible(db)) o.Dim2->SetViewHidden(true);
+  if (!Dim3Visible(db)) o.Dim3->SetViewHidden(true);
+  if (db.GetGeCtrlNumber(kSettingExtraJobsVisible) != 1) o.ExtraJobID->SetViewHidden(true);
+  o.PayCodeLifeSpan->SetViewHidden(true);
+  o.PayCodeDate->SetViewHidden(true);
+}
+
+void _TTablePrFixedPaymentCodes::DoFieldChange(TzvField& field) {
+  TzvRecordTable::DoFieldChange(field);
+  PrFixedPaymentCodesObject& o = Obj();
+  if (&field != o.GeneralPaymentCode) return;
+  o.Description->SetAsString(PrGeneralPaymentCodeDescription(GetDefaultDatabase(*this), o.GeneralPaymentCode->AsString()));
+}
+
+}  // namespace zv

@@ -1,0 +1,174 @@
+// Payment codes: the reserved code ranges, the statement box, the system codes' delete guard,
+// the fixed lines' description and the folder of the reference copy.
+#include "tables/pr/pr_payment_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/message_boxes.h"
+#include "lookups/payroll_lookups.h"
+#include "tables/pr/pr_pay_run_journals.h"
+#include "tests/tables/ge/ge_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+TEST(PrPaymentCodeLayouts, FieldCounts) {
+  EXPECT_EQ(kPrGeneralPaymentCodeLayout.Fields.size(), 30u);
+  EXPECT_EQ(kPrPenLabPaymentCodeLayout.Fields.size(), 29u);
+  EXPECT_EQ(kPrOtherPaymentCodeLayout.Fields.size(), 24u);
+  EXPECT_EQ(kPrFixedPaymentCodesLayout.Fields.size(), 23u);
+}
+
+// The folder is joined as paths, and the country code must be two letters: anything else could
+// name a folder outside the reference data.
+TEST(PrPaymentCodeReference, FolderOfTheCountrysPayrollData) {
+  EXPECT_EQ(PayrollReferenceFolder("/inst/EmptyDB", "IS"), "/inst/EmptyDB/Company/IS/Payroll");
+  EXPECT_EQ(PayrollReferenceFolder("/inst/EmptyDB/", "GB"), "/inst/EmptyDB/Company/GB/Payroll");
+  for (const char* bad : {"", "I", "ISL", "..", "1S", "I/"})
+    EXPECT_THROW(PayrollReferenceFolder("/inst/EmptyDB", bad), std::exception) << bad;
+}
+
+class PaymentCodes : public GeTableTest {
+protected:
+  void SetUp() override {
+    GeTableTest::SetUp();
+    IsRunInControlCenterService = true;
+    OnRunMsgDialog = [this](const std::string& text, TMsgDlgType) { boxes_.push_back(text); };
+  }
+  void TearDown() override {
+    OnRunMsgDialog = nullptr;
+    IsRunInControlCenterService = false;
+    GeTableTest::TearDown();
+  }
+  std::vector<std::string> boxes_;
+};
+
+TEST_F(PaymentCodes, GeneralCodeRules) {
+  struct Case {
+    const char* Code;
+    const char* Box;
+    const char* Message;  // "" passes
+    int Count;            // times the message occurs
+  };
+  const Case cases[] = {
+      {"100", "", "Númer 100 - 220 eru frátekin fyrir kerfisliði.", 1},
+      {"150", "", "Númer 100 - 220 eru frátekin fyrir kerfisliði.", 1},
+      {"220", "", "Númer 100 - 220 eru frátekin fyrir kerfisliði.", 1},
+      {"1A0", "", "Númer 100 - 220 eru frátekin fyrir kerfisliði.", 1},
+      {"", "", "Slá verður inn númer.", 1},
+      {"99", "", "", 0},
+      {"221", "", "", 0},
+      {"1000", "", "", 0},
+      {"300", "1A", "Launamiðareitur verður að vera tveggja eða þriggja stafa tala.", 1},
+      {"301", "12345", "Launamiðareitur verður að vera tveggja eða þriggja stafa tala.", 1},
+      // Without a validation display the first broken rule raises alone.
+      {"302", "AB", "Launamiðareitur verður að vera tveggja eða þriggja stafa tala.", 1},
+      {"303", "123", "", 0},
+  };
+  for (const Case& c : cases) {
+    const std::string message = PostRow<_TTablePrGeneralPaymentCode>(*db_, [&](PrGeneralPaymentCodeObject& o) {
+      o.Code->SetAsString(c.Code);
+      o.Description->SetAsString("Dagvinna");
+      o.RSK201Field->SetAsString(c.Box);
+    });
+    if (c.Count == 0) {
+      EXPECT_EQ(message, "") << c.Code;
+      continue;
+    }
+    int count = 0;
+    for (size_t at = message.find(c.Message); at != std::string::npos; at = message.find(c.Message, at + 1)) ++count;
+    EXPECT_EQ(count, c.Count) << c.Code << ": " << message;
+  }
+}
+
+TEST_F(PaymentCodes, PensionAndUnionCodeRules) {
+  struct Case {
+    const char* Code;
+    bool Refused;
+  };
+  const Case cases[] = {{"05", false}, {"AB", false}, {"10", true}, {"99", true}, {"100", false}};
+  for (const Case& c : cases) {
+    const std::string message = PostRow<_TTablePrPenLabPaymentCode>(*db_, [&](PrPenLabPaymentCodeObject& o) {
+      o.Code->SetAsString(c.Code);
+      o.Description->SetAsString("Lífeyrissjóður");
+    });
+    EXPECT_EQ(Contains(message, "Númer 10 - 99 eru frátekin fyrir kerfisliði."), c.Refused) << c.Code << message;
+  }
+  // A system code that the company does not have cannot be made through the table.
+  const std::string message = PostRow<_TTablePrPenLabPaymentCode>(*db_, [&](PrPenLabPaymentCodeObject& o) {
+    o.Code->SetAsString("11");
+    o.SystemCode->SetAsBoolean(true);
+  });
+  EXPECT_TRUE(Contains(message, "Launaliður er kerfisliður og breytingar eru ekki leyfðar.")) << message;
+}
+
+TEST_F(PaymentCodes, ASystemCodeIsNeverDeletedAndFixedLinesTakeTheDescription) {
+  _TTablePrGeneralPaymentCode t(db_.get());
+  t.Open();
+  t.Insert();
+  t.Obj().Code->SetAsString("500");
+  t.Obj().Description->SetAsString("Bónus");
+  t.Obj().SystemCode->SetAsBoolean(true);
+  t.Post();
+  std::string text;
+  EXPECT_FALSE(t.CanDelete(text));
+  EXPECT_EQ(text, "Launaliður 500 er kerfisliður sem má ekki fella.");
+  t.Edit();
+  t.Obj().SystemCode->SetAsBoolean(false);
+  t.Post();
+  EXPECT_TRUE(t.CanDelete(text));
+
+  _TTablePrFixedPaymentCodes lines(db_.get());
+  lines.Open();
+  lines.Insert();
+  lines.Obj().HeadId->SetAsInteger(7);
+  lines.Obj().GeneralPaymentCode->SetAsString("500");
+  EXPECT_EQ(lines.Obj().Description->AsString(), "Bónus");
+  lines.Obj().GeneralPaymentCode->SetAsString("501");
+  EXPECT_EQ(lines.Obj().Description->AsString(), "");
+  lines.Cancel();
+  EXPECT_TRUE(PrGeneralPaymentCodeExists(*db_, "500", false));
+  EXPECT_FALSE(PrOtherPaymentCodeExists(*db_, "901"));
+}
+
+// The repair makes what is missing, says so while no pay run was posted, and makes nothing twice.
+TEST_F(PaymentCodes, RepairOfTheSystemCodes) {
+  int made = -1;
+  EXPECT_TRUE(DetectAndRepairMissingPayrollSystemCodes(*db_, &made));
+  EXPECT_EQ(made, 8);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0], "Stofnaðir voru 8 kerfislaunaliðir \nÞú þarf að yfirfara upplýsingar í "
+                       "\"Launauppsetning/Bókhaldstenging\" í flipanum \"Aðrir launaliðir\"");
+  EXPECT_EQ(PrOtherPaymentCodeDescription(*db_, "915"), "Útborgað reiknað endurgjald");
+  EXPECT_FALSE(PrOtherPaymentCodeExists(*db_, "917"));
+  EXPECT_FALSE(DetectAndRepairMissingPayrollSystemCodes(*db_, &made));
+  EXPECT_EQ(made, 0);
+  // With financial-sector tax on, only 917 is missing.
+  db_->SetGeCtrlNumber(132, 1);
+  EXPECT_TRUE(DetectAndRepairMissingPayrollSystemCodes(*db_, &made));
+  EXPECT_EQ(made, 1);
+  // A company with posted pay runs gets its codes without the message.
+  _TTablePrPostedPayRunJournal journal(db_.get());
+  journal.Open();
+  journal.Insert();
+  journal.Obj().Year->SetAsString("2026");
+  journal.Obj().Number->SetAsInteger(1);
+  journal.Post();
+  _TTablePrOtherPaymentCode codes(db_.get());
+  codes.Open();
+  codes.SetIndexNumber(kPrPaymentCodeByCode);
+  ASSERT_TRUE(codes.Findkey({Variant("901")}));
+  codes.Delete();
+  EXPECT_FALSE(DetectAndRepairMissingPayrollSystemCodes(*db_, &made));
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(PrOtherPaymentCodeExists(*db_, "901"));
+  EXPECT_EQ(boxes_.size(), 2u);
+}
+
+}  // namespace
+}  // namespace zv::testing
