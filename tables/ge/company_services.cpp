@@ -189,6 +189,10 @@ std::string PurchasePerson(TzvDefaultDatabase& db, const std::string& vendor) {
   return answer;
 }
 
+std::string UserSalesPersonNumber(TzvDefaultDatabase& db) { return SalesPersonsNumber(db, Employee(db, {})); }
+
+std::string UserPurchasePersonNumber(TzvDefaultDatabase& db) { return PurchasePersonNumber(db, Employee(db, {})); }
+
 uint32_t UserInvoiceDate(TzvDefaultDatabase& db, bool returnMachineDateIfNull) {
   TzvTable& t = db.SharedTable(IDTABLEUSERCOMPANY);
   t.SetIndexNumber(1);

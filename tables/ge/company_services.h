@@ -72,6 +72,10 @@ std::string SalesPerson(TzvDefaultDatabase& db, const std::string& customer);
 std::string PurchasePersonNumber(TzvDefaultDatabase& db, const std::string& employee);
 // The purchase person of a new purchase: the logged-on user's, else the vendor's own.
 std::string PurchasePerson(TzvDefaultDatabase& db, const std::string& vendor);
+// The salesperson and the purchase person of the logged-on user's employee (an empty employee is
+// sought as it is, as the two lookups above do).
+std::string UserSalesPersonNumber(TzvDefaultDatabase& db);
+std::string UserPurchasePersonNumber(TzvDefaultDatabase& db);
 // The logged-on user's default invoice date in the open company (a packed date); 0 without one,
 // or today's date when returnMachineDateIfNull.
 uint32_t UserInvoiceDate(TzvDefaultDatabase& db, bool returnMachineDateIfNull);
