@@ -191,6 +191,8 @@ public:                                                                 \
 #define ZV_LAYOUT_VALUE_idtLString(M, name) M(name, String)
 #define ZV_LAYOUT_VALUE_idtDashedCode(M, name) M(name, String)
 #define ZV_LAYOUT_VALUE_idtChar(M, name) M(name, String)
+#define ZV_LAYOUT_VALUE_idtZStringIdNumber(M, name) M(name, String)
+#define ZV_LAYOUT_VALUE_idtPassword(M, name) M(name, String)
 #define ZV_LAYOUT_VALUE_idtByte(M, name) M(name, Integer)
 #define ZV_LAYOUT_VALUE_idtShortInt(M, name) M(name, Integer)
 #define ZV_LAYOUT_VALUE_idtSmallInt(M, name) M(name, Integer)

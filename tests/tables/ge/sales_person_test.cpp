@@ -1,10 +1,13 @@
 // Salespersons and the services that find who stands behind a new document: the salesperson
 // rules, the remembered salesperson of an employee forgotten when the table changes, the
 // customer's salesperson, the logged-on user's salesperson and purchase person, purchase persons,
-// the employee's dimensions and the invoice date.
+// the employee's dimensions, the employee as a value object, the empty slip set-up and the invoice
+// date.
 #include "tables/ge/sales_person.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
@@ -12,6 +15,7 @@
 #include "foundation/packed_dates.h"
 #include "tables/ge/company_services.h"
 #include "tables/ge/employee.h"
+#include "tables/ge/employee_value_object.h"
 #include "tests/support/installation/installation_fixture.h"
 
 namespace zv {
@@ -137,6 +141,20 @@ TEST_F(SalesPersonTest, TheLoggedOnUsersSalesAndPurchasePerson) {
   SetUserEmployee("1");
   EXPECT_EQ(UserSalesPersonNumber(*db_), "S1");
   EXPECT_EQ(UserPurchasePersonNumber(*db_), "K1");
+}
+
+TEST_F(SalesPersonTest, AnEmployeeAsAValueObjectAndTheEmptySlipSetup) {
+  std::unique_ptr<GeEmployeeValueObject> employee = GetEmployee(*db_, "2");
+  ASSERT_NE(employee, nullptr);
+  EXPECT_EQ(employee->Number, "         2");  // as stored: employee numbers are right-justified
+  EXPECT_EQ(employee->Name, "Starfsmaður 2");
+  EXPECT_EQ(employee->Dim2, "D2");
+  EXPECT_TRUE(employee->ReadFromDB());
+  EXPECT_EQ(GetEmployee(*db_, "9"), nullptr);
+  const TSlipSetupRecord slip = SlipSetupRecordData(*db_);
+  EXPECT_EQ(slip.SlipFootNote, "");
+  EXPECT_EQ(slip.AmountDecimals, 0);
+  EXPECT_FALSE(slip.CardReceiptOnTillReceipt);
 }
 
 TEST_F(SalesPersonTest, PurchasePersonsDimensionsAndTheInvoiceDate) {
