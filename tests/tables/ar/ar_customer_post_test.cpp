@@ -9,6 +9,7 @@
 #include <memory>
 #include <tuple>
 
+#include "edocs/bdoc_data_service.h"
 #include "engine/db_error.h"
 #include "engine/record_manager_call.h"
 #include "engine/table_ids.h"
@@ -192,6 +193,26 @@ TEST_F(ARCustomerPost, ThePostingGroupsAccountAndTheCustomersCurrencyAgree) {
       EXPECT_TRUE(b.Has(c.Message)) << b.Messages;
     t.Cancel();
   }
+}
+
+TEST_F(ARCustomerPost, TheCustomersEInvoiceProfilesShowWhenInvoicesAreSent) {
+  AddCustomer(*db_, {{"Number", "100"}, {"Name", "Jón"}});
+  TBDOCzvDataService service(*db_);
+  service.InsertTransactionIdentifier("100", "urn:x:bii04:ver1.0##urn:custom:1", "SubmitInvoice");
+  db_->SetGeCtrlNumber(25732, 1);  // e-invoices are sent
+  _TTableARCustomer t(db_.get());
+  t.Open();
+  for (const char* f : {"ProfileIDSubmitInvoice", "ProfileIDCorrectWithCredit"}) t.FieldByNameZv(f)->SetActive(true);
+  t.SetIndexNumber(1);
+  ASSERT_TRUE(t.Findkey({Variant("100")}));
+  EXPECT_EQ(t.FieldByNameZv("ProfileIDSubmitInvoice")->AsString(), "urn:x:bii04:ver1.0");
+  EXPECT_EQ(t.FieldByNameZv("ProfileIDCorrectWithCredit")->AsString(), "");  // none for credit notes
+  // The shared customer object, which the profile service itself reads, shows them too.
+  TzvTable& shared = db_->SharedTable(IDTABLEARCUSTOMERS);
+  shared.FieldByNameZv("ProfileIDSubmitInvoice")->SetActive(true);
+  shared.SetIndexNumber(1);
+  ASSERT_TRUE(shared.Findkey({Variant("100")}));
+  EXPECT_EQ(shared.FieldByNameZv("ProfileIDSubmitInvoice")->AsString(), "urn:x:bii04:ver1.0");
 }
 
 TEST_F(ARCustomerPost, AProspectsNumberIsRefusedOnlyWhenTheNumberIsNew) {
