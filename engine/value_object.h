@@ -180,3 +180,39 @@ public:                                                                 \
   Class() { ZV_VALUE_PUBLISH_ALL(FIELDS) }                              \
   std::string ClassName() const override { return #Class; }            \
   ZV_VALUE_MEMBERS(FIELDS)
+
+// A value object of a whole record layout, from the field list that declares the layout
+// (F(Name, idtType, size, ...)): ZV_LAYOUT_VALUE_MEMBER and ZV_LAYOUT_VALUE_PUBLISH map each
+// field's data type to its kind. Memo fields (the record's filler among them) carry no value; a
+// data type without a kind here stops the compile.
+#define ZV_LAYOUT_VALUE_MEMBER(name, type, ...) ZV_LAYOUT_VALUE_##type(ZV_VALUE_MEMBER, name)
+#define ZV_LAYOUT_VALUE_PUBLISH(name, type, ...) ZV_LAYOUT_VALUE_##type(ZV_VALUE_PUBLISH, name)
+#define ZV_LAYOUT_VALUE_idtZString(M, name) M(name, String)
+#define ZV_LAYOUT_VALUE_idtLString(M, name) M(name, String)
+#define ZV_LAYOUT_VALUE_idtDashedCode(M, name) M(name, String)
+#define ZV_LAYOUT_VALUE_idtChar(M, name) M(name, String)
+#define ZV_LAYOUT_VALUE_idtZStringIdNumber(M, name) M(name, String)
+#define ZV_LAYOUT_VALUE_idtPassword(M, name) M(name, String)
+#define ZV_LAYOUT_VALUE_idtByte(M, name) M(name, Integer)
+#define ZV_LAYOUT_VALUE_idtShortInt(M, name) M(name, Integer)
+#define ZV_LAYOUT_VALUE_idtSmallInt(M, name) M(name, Integer)
+#define ZV_LAYOUT_VALUE_idtWord(M, name) M(name, Integer)
+#define ZV_LAYOUT_VALUE_idtInteger(M, name) M(name, Integer)
+#define ZV_LAYOUT_VALUE_idtLongInt(M, name) M(name, Integer)
+#define ZV_LAYOUT_VALUE_idtCombo(M, name) M(name, Integer)
+#define ZV_LAYOUT_VALUE_idtLongWord(M, name) M(name, Int64)
+#define ZV_LAYOUT_VALUE_idtLargeInt(M, name) M(name, Int64)
+#define ZV_LAYOUT_VALUE_idtSingle(M, name) M(name, Float)
+#define ZV_LAYOUT_VALUE_idtDouble(M, name) M(name, Float)
+#define ZV_LAYOUT_VALUE_idtDate(M, name) M(name, DateTime)
+#define ZV_LAYOUT_VALUE_idtTime(M, name) M(name, DateTime)
+#define ZV_LAYOUT_VALUE_idtDateTime(M, name) M(name, DateTime)
+#define ZV_LAYOUT_VALUE_idtBoolean(M, name) M(name, Boolean)
+#define ZV_LAYOUT_VALUE_idtLongBool(M, name) M(name, Boolean)
+#define ZV_LAYOUT_VALUE_idtTimeStamp(M, name) M(name, TimeStamp)
+#define ZV_LAYOUT_VALUE_idtMemo(M, name)
+#define ZV_LAYOUT_VALUE_OBJECT(Class, FIELDS)                           \
+public:                                                                 \
+  Class() { FIELDS(ZV_LAYOUT_VALUE_PUBLISH) }                           \
+  std::string ClassName() const override { return #Class; }            \
+  FIELDS(ZV_LAYOUT_VALUE_MEMBER)

@@ -15,6 +15,7 @@
 #include "lookups/public_lookups.h"
 #include "foundation/amounts.h"
 #include "tables/ar/ar_balance.h"
+#include "tables/ar/ar_higher_hooks.h"
 #include "tables/ar/ar_ledger_values.h"
 #include "tables/ar/ar_numbers.h"
 #include "tables/base/higher_modules.h"
@@ -211,6 +212,22 @@ void _TTableARCustomer::DoOnLookupfields() {
   if (TzvField* f = active("Memo")) {
     f->SetAsString(GetGeMemo(db, IDTABLEARCUSTOMERS, recordId, kMemoId, 0));
     f->SetModified(false);
+  }
+  // The profile service looks the customer up in the shared customer table, whose own lookups
+  // would ask it again: the profiles are filled on the outermost read only.
+  static thread_local bool readingProfiles = false;
+  if (!readingProfiles && UBLSendInvoiceVisible(db)) {
+    readingProfiles = true;
+    try {
+      const char* profiles[] = {"ProfileIDSubmitInvoice", "ProfileIDCorrectWithCredit"};
+      for (int32_t kind = 0; kind < 2; ++kind)
+        if (TzvField* f = active(profiles[kind]))
+          f->SetAsString(gPreferredProfileIdentifier(db, o.Number->AsString(), kind));
+    } catch (...) {
+      readingProfiles = false;
+      throw;
+    }
+    readingProfiles = false;
   }
   if (TzvField* f = active("ReminderMemo"))
     f->SetAsString(GetGeMemo(db, IDTABLEARCUSTOMERS, recordId, kMemoId, -1, kMemoRemind));

@@ -25,6 +25,7 @@
 #include "tables/ar/cr_attribute_link.h"
 #include "tables/ar/person_controller.h"
 #include "tables/base/base_transaction.h"
+#include "tables/ge/activity_lists.h"
 #include "tables/ge/ge_person.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/person_link.h"
@@ -347,6 +348,7 @@ void _TTableARCustomer::InternalDelete() {
     }
     DeleteRange(table(8), 1, {Variant(number)});
     for (int32_t groupType : {kLinkCustomers, kLinkMember}) gDeleteMemberGroupLinks(db, groupType, number, Database());
+    ORDeleteGeActionLoggs(recordId, Database());
     DeleteGeMemo(db, IDTABLEARCUSTOMERS, recordId, Database());
     if (fTableSOMisc) DeleteRange(*fTableSOMisc, 1, {Variant(IDTABLEARCUSTOMERS), Variant(recordId)});
     TzvRecordTable::InternalDelete();

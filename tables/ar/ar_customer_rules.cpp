@@ -17,6 +17,7 @@
 #include "lookups/public_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "lookups/stock_lookups.h"
+#include "tables/ar/ar_ledger_values.h"
 #include "tables/ar/ar_rules.h"
 #include "tables/ge/feature_switches.h"
 
@@ -190,6 +191,9 @@ void _TTableARCustomer::CheckLedgerCurrency(TzvRuleList& rules) {
     else if (!accountFixed && !accountUses)
       rules.Fail(o.UseCurrency, zvFormatString("Bókunarflokkur %s - Bókhaldslykill %s er ekki tengdur gjaldmiðli.",
                                                {ledgerCode, account}, 3039554));
+  } else if (accountFixed && !ArIsLocalCurrency(db, accountCurrency)) {
+    rules.Fail(o.CurrencyCode, zvFormatString("Bókunarflokkur %s - Bókhaldslykill er tengdur gjaldmiðli en ekki skuldunautur.",
+                                              {ledgerCode}, 3039555));
   }
 }
 

@@ -12,4 +12,7 @@ constinit THookSlot<std::unique_ptr<TzvExternalDatabase>()> gMakeItemReceiverLin
 constinit THookSlot<void(TzvDefaultDatabase&, int32_t, int32_t)> gUnlinkPaymentAuthorisations{
     "Unlinking payment authorisations"};
 
+constinit THookSlot<std::string(TzvDefaultDatabase&, const std::string&, int32_t)> gPreferredProfileIdentifier{
+    "The customer's e-invoice profiles"};
+
 }  // namespace zv

@@ -1,5 +1,5 @@
-// Operations of modules ranked above the receivables (sales, membership, the bank link) that the
-// receivables' tables call: slots those modules' start-ups fill.
+// Operations of modules ranked above the receivables (sales, membership, the bank link, the
+// e-documents) that the receivables' tables call: slots those modules' start-ups fill.
 #pragma once
 
 #include <cstdint>
@@ -25,5 +25,10 @@ extern THookSlot<std::unique_ptr<TzvExternalDatabase>()> gMakeItemReceiverLink;
 // Unlinks the payment authorisations of a parent record (db, parent type, parent head id). Filled
 // by the sales module.
 extern THookSlot<void(TzvDefaultDatabase&, int32_t, int32_t)> gUnlinkPaymentAuthorisations;
+
+// The e-invoice profile the customer prefers for a kind of document (0 invoices, 1 credit notes),
+// empty when none fits (db, customer number, kind). Filled by the start-up with the received
+// e-documents' data service.
+extern THookSlot<std::string(TzvDefaultDatabase&, const std::string&, int32_t)> gPreferredProfileIdentifier;
 
 }  // namespace zv

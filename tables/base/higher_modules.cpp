@@ -4,6 +4,7 @@
 
 #include "engine/table_registry.h"
 #include "engine/zv_table.h"
+#include "facade/default_database.h"
 #include "foundation/exception.h"
 
 namespace zv {
@@ -23,6 +24,12 @@ std::unique_ptr<TzvTable> OpenHigherTable(TzvDatabase* database, int32_t tableId
   table->SetDatabase(database);
   table->Open();
   return table;
+}
+
+int32_t CompanyAmountDecimals(TzvDefaultDatabase& db, bool amountWithTax, std::string_view operation) {
+  if (!db.OnCurrencyDecimals) RaiseNotBuiltYet(operation);
+  const int32_t decimals = db.OnCurrencyDecimals("");
+  return !amountWithTax && decimals == 0 ? 2 : decimals;
 }
 
 }  // namespace zv

@@ -26,6 +26,14 @@ class TzvTable;
 // A new table object of that class on the database, opened; its fields are read by name.
 std::unique_ptr<TzvTable> OpenHigherTable(TzvDatabase* database, int32_t tableId, std::string_view operation);
 
+class TzvDefaultDatabase;
+
+// The decimals amounts show in the company: those of the company's currency, which the ledger
+// (ranked above every module that asks here) gives through the facade's hook its set-up fills;
+// amounts without VAT of a whole-unit currency keep two for the cents the VAT split leaves.
+// Raises "not built yet" naming the operation without the ledger.
+int32_t CompanyAmountDecimals(TzvDefaultDatabase& db, bool amountWithTax, std::string_view operation);
+
 // One operation of a higher module, called by a lower one. The lower module declares the slot
 // (a global of its own), the higher module's start-up fills it; calling an unfilled slot raises
 // "not built yet" naming the operation.

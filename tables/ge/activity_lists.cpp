@@ -1,11 +1,13 @@
 #include "tables/ge/activity_lists.h"
 
+#include "dataset/variant.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/lookup_family.h"
+#include "tables/base/base_transaction.h"
 
 namespace zv {
 
@@ -221,6 +223,22 @@ void _TTableGeActionLogg::DoOnLookupfields() {
     else
       f->SetAsString(customers.FieldByNameZv(s.CustomerField)->AsString());
   }
+}
+
+void ORDeleteGeActionLoggs(int32_t orMemberRecordId, TzvDatabase* yourDatabase) {
+  _TTableGeActionLogg log(yourDatabase);
+  log.Open();
+  GeActionLoggObject& o = log.Obj();
+  log.SetIndexNumber(1);
+  log.SetRange({Variant(kActionLoggLinkTypeCustomer), Variant(orMemberRecordId)});
+  RunInTransaction(yourDatabase, [&] {
+    for (log.First(); !log.Eof();) {
+      if (o.LinkLineId->AsInteger() == 0)
+        log.Delete();
+      else
+        log.Next();
+    }
+  });
 }
 
 }  // namespace zv

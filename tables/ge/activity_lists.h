@@ -12,6 +12,8 @@
 
 namespace zv {
 
+class TzvDatabase;
+
 #define ZV_GEACTIVITYTYPE_FIELDS(F)   \
   ZV_SIMPLE_RECORD_HEADER(F)          \
   F(Number, idtZString, 11)           \
@@ -172,5 +174,10 @@ protected:
   void DoCreateFields() override;
   void DoOnLookupfields() override;
 };
+
+// Deletes the action-log rows of a customer or member (LinkType 4, LinkId its RecordId; rows
+// about one of its lines, LinkLineId not 0, stay), in one transaction on the database given
+// (nested in the caller's when one is open).
+void ORDeleteGeActionLoggs(int32_t orMemberRecordId, TzvDatabase* yourDatabase);
 
 }  // namespace zv

@@ -11,6 +11,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/employee_lookups.h"
 #include "lookups/general_lookups.h"
+#include "lookups/ledger_lookups.h"
 #include "lookups/lookup_family.h"
 #include "lookups/project_lookups.h"
 #include "lookups/receivable_lookups.h"
@@ -149,6 +150,11 @@ void _TTableGeCARSystemItemsOpen::DoCreateFields() {
   for (TzvField* f : {o.Warehouse, o.WarehouseReturnTo, o.WarehouseRemoveFrom}) f->Viewid = IDTABLEINWAREHOUSE;
   o.AssignedUserId->Viewid = IDTABLEGEEMPLOYEES;
   o.ZipCode->Viewid = IDTABLEPOSTCODES;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  for (TzvField* f : {o.QuantitySupplied, o.QuantityRejected, o.DefectiveQuantity})
+    f->Decimals = CompanyQuantityDecimals(db);
+  const int32_t amountDecimals = CompanyAmountDecimals(db, false, "Amount decimals of corrective actions");
+  for (TzvField* f : {o.CreditAmountExclVAT, o.DebetAmountExclVAT}) f->Decimals = amountDecimals;
   for (int i = 0; i < 5; ++i) {
     fTexts[i] = FieldByNameZv(kCARTexts[i].Field);
     if (fTexts[i] != nullptr) fTexts[i]->RecordModifiedOnChange = true;
@@ -450,11 +456,13 @@ void _TTableGeRequest::Validate(std::vector<std::string>* warningMessage) {
   };
   if (BOff(o.RequestId->AsString()).empty())
     fail(zvFormatString("Númer beiðni má ekki vera tómt.", {}, 3039915), o.RequestId);
-  const std::string dim1 = o.Dim1->AsString(), dim2 = o.Dim2->AsString();
+  const std::string dim1 = o.Dim1->AsString(), dim2 = o.Dim2->AsString(), dim3 = o.Dim3->AsString();
   if (Dim1Visible(db) && !dim1.empty() && !Dim1Exists(db, dim1, false))
     fail(zvFormatString("Deild %s er ekki til.", {dim1}, 3039916), o.Dim1);
   if (Dim2Visible(db) && !dim2.empty() && !Dim2Exists(db, dim2, false))
     fail(zvFormatString("Verkefni %s er ekki til.", {dim2}, 3039917), o.Dim2);
+  if (Dim3Visible(db) && !dim3.empty() && !Dim3Exists(db, dim3, false))
+    fail(zvFormatString("Viðfangsefni %s er ekki til.", {dim3}, 3039918), o.Dim3);
   const std::string supervisor = o.Supervisor->AsString(), worker = o.Worker->AsString();
   if (!supervisor.empty() && !GeEmployeeExists(db, supervisor, false))
     fail(zvFormatString("Umsjónarmaður %s finnst ekki í starfsmannaskrá.", {supervisor}, 3036604), o.Supervisor);

@@ -10,6 +10,7 @@
 #include "foundation/text_helpers.h"
 #include "lookups/company_lookups.h"
 #include "tables/ge/company_record.h"
+#include "tables/ge/employee_value_object.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/ge_shared_tables.h"
 #include "dataset/variant.h"
@@ -188,6 +189,19 @@ std::string PurchasePerson(TzvDefaultDatabase& db, const std::string& vendor) {
     answer = FoundText(db, IDTABLEAPVENDORS, 1, vendor, "PurchasePerson");
   return answer;
 }
+
+std::unique_ptr<GeEmployeeValueObject> GetEmployee(TzvDefaultDatabase& db, const std::string& number) {
+  if (!GeEmployeeExists(db, number, false)) return nullptr;
+  auto employee = std::make_unique<GeEmployeeValueObject>();
+  db.SharedTable(IDTABLEGEEMPLOYEES).AssignFields(*employee);
+  return employee;
+}
+
+TSlipSetupRecord SlipSetupRecordData(TzvDefaultDatabase&) { return {}; }
+
+std::string UserSalesPersonNumber(TzvDefaultDatabase& db) { return SalesPersonsNumber(db, Employee(db, {})); }
+
+std::string UserPurchasePersonNumber(TzvDefaultDatabase& db) { return PurchasePersonNumber(db, Employee(db, {})); }
 
 uint32_t UserInvoiceDate(TzvDefaultDatabase& db, bool returnMachineDateIfNull) {
   TzvTable& t = db.SharedTable(IDTABLEUSERCOMPANY);

@@ -72,6 +72,38 @@ std::string SalesPerson(TzvDefaultDatabase& db, const std::string& customer);
 std::string PurchasePersonNumber(TzvDefaultDatabase& db, const std::string& employee);
 // The purchase person of a new purchase: the logged-on user's, else the vendor's own.
 std::string PurchasePerson(TzvDefaultDatabase& db, const std::string& vendor);
+// The employee of that number as a new value object filled from his record, or none when there
+// is no such employee. The caller owns it.
+class GeEmployeeValueObject;
+std::unique_ptr<GeEmployeeValueObject> GetEmployee(TzvDefaultDatabase& db, const std::string& number);
+
+// The receipt set-up of a cash register. This system keeps no register set-up: the record is
+// always empty (texts empty, numbers 0, flags false).
+struct TSlipSetupRecord {
+  bool CenterAlignHeaderOnSlip = false;
+  std::string ClaimNoteFootnote, SlipFootNote, SlipFootNote1, SlipFootNote2, SlipFootNote3, DryCleanFootNote1,
+      DryCleanFootNote2, DryCleanFootNote3, CashPayCustomer;
+  int32_t QuantityDecimals = 0, AmountDecimals = 0, InvoicePrintType = 0;
+  bool PrintBarcodeForCustomerNo = false, BenefitCardLicensed = false, PrintLogoOnSlip = false,
+       PrintBarcodeForInvoiceLine = false, PrintItemCodeOnSlip = false, SalesmanItemGroupBreakdown = false,
+       ShowClaimNoteUsageOnClosing = false, ShowGiftcardUsageOnClosing = false,
+       ShowItemGroupsOnClosingReport = false, SalesmanEventBreakdown = false, DoNotPrintCompanyNameOnSlip = false,
+       ShowOpenSalesOnClosingReport = false, ShowItemsOnClosingReport = false, BOMEnlargeItemReceiverName = false,
+       GiftCertificatesExpire = false;
+  int32_t GiftCertValidForDays = 0;
+  bool ShowBruttoAmountOnInvoiceLines = false, HideLoyaltyCardBalance = false, ShowTransferredOnClosingReport = false;
+  int32_t TransferredSalesGroupedBy = 0;
+  bool PrintQtyBeforeDescrOnBOM = false;
+  int32_t BOMPrinterUpperMargin = 0;
+  bool UseQMaticQueueWebService = false, ShowSalesPersonSaleOnClosing = false, PrintInvoiceLineTextOnSlip = false,
+       PrintBarcodeForOrderNumber = false, CardReceiptOnTillReceipt = false;
+};
+TSlipSetupRecord SlipSetupRecordData(TzvDefaultDatabase& db);
+
+// The salesperson and the purchase person of the logged-on user's employee (an empty employee is
+// sought as it is, as the two lookups above do).
+std::string UserSalesPersonNumber(TzvDefaultDatabase& db);
+std::string UserPurchasePersonNumber(TzvDefaultDatabase& db);
 // The logged-on user's default invoice date in the open company (a packed date); 0 without one,
 // or today's date when returnMachineDateIfNull.
 uint32_t UserInvoiceDate(TzvDefaultDatabase& db, bool returnMachineDateIfNull);

@@ -22,6 +22,7 @@ constexpr int32_t kSveitMultiCustLedgerCodes = 16408;  // "GL-SVEITMULTICUSTLEDG
 constexpr int32_t kUseUblTransfer = 25732;             // "USEUBLTRANSFER"
 constexpr int32_t kItemExtraFee = 25736;               // "INITEMEXTRAFEE"
 constexpr int32_t kRetailUnit = 13;                    // "SO-USERETAILUNIT"
+constexpr int32_t kQuantityDecimals = 24912;           // "INQUANTITYDECIMALS"
 constexpr int32_t kDoUseAppeals = 17184;               // "DO-USEAPPEALS"
 constexpr int32_t kDoUseEvents = 17185;                // "DO-USEEVENTS"
 constexpr int32_t kUseBatch = 24805;                   // "IN-USEBATCHINCOMPANY"
@@ -46,6 +47,8 @@ bool Dim2Visible(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kDim2) != 0
 
 // Dimension 3 is the installation's fund code: always present, whatever setting 4 says.
 bool Dim3Visible(TzvDefaultDatabase&) { return true; }
+
+int32_t CompanyQuantityDecimals(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kQuantityDecimals); }
 
 bool CurrencyVisible(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kCurrency) != 0; }
 

@@ -47,6 +47,9 @@ bool GLSveitMultiCustLedgerCodes(TzvDefaultDatabase& db);
 // A code of no department (the empty one included, unless a department has it) is false.
 bool SkipTaxInDim(TzvDefaultDatabase& db, const std::string& dim1);
 
+// The decimals the company shows quantities with (setting "INQUANTITYDECIMALS", 0 when unset).
+int32_t CompanyQuantityDecimals(TzvDefaultDatabase& db);
+
 // The project module's switches (phases, tasks, foreign descriptions, job extra information,
 // service information, job requests and ledger booking in the company), each read from a company
 // control number (an unset number reads 0). They stand here because the ledger, payables and the

@@ -190,7 +190,21 @@ GECertObject::GECertObject() : TFieldsBaseObject(SlotNamesWithMemo(kGeCertLayout
 GEDBQObject::GEDBQObject() : TFieldsBaseObject(SlotNamesWithMemo(kGeDBQueriesLayout), "GEDBQ", 0) {}
 
 _TTableGeRSKLink::_TTableGeRSKLink(TzvDatabase* database) : TzvRecordTable(database, kGeRSKLinkLayout) {}
-_TTableGELineLink::_TTableGELineLink(TzvDatabase* database) : TzvRecordTable(database, kGeLineLinkLayout) {}
+_TTableGELineLink::_TTableGELineLink(TzvDatabase* database) : TzvRecordTable(database, kGeLineLinkLayout) {
+  // The linked ledger line's values, which the tables showing the links fill.
+  struct Column {
+    const char* Name;
+    TFieldType Type;
+    int Size;
+  };
+  static constexpr Column kColumns[] = {
+      {"JournalDateField", ftDate, 4},     {"VoucherField", ftString, 13},      {"TextField", ftString, 41},
+      {"ReferenceField", ftString, 13},    {"InvoiceNumberField", ftInteger, 4}, {"DueDateField", ftDate, 4},
+      {"CurrencyCodeField", ftString, 5},  {"ExchangeField", ftFloat, 8},       {"CurAmountField", ftFloat, 8},
+      {"SettleCurAmountField", ftFloat, 8}, {"SettledTypeField", ftInteger, 4}, {"SettledIdField", ftInteger, 4},
+  };
+  for (const Column& c : kColumns) AddLookupField(c.Name, "", c.Type, c.Size, nullptr, false, 0, 0);
+}
 _TTableGeAction::_TTableGeAction(TzvDatabase* database) : TzvRecordTable(database, kGeActionLayout) {}
 _TTableGeActionTemplate::_TTableGeActionTemplate(TzvDatabase* database) : TzvRecordTable(database, kGeActionTemplateLayout) {}
 _TTableGeTermConsent::_TTableGeTermConsent(TzvDatabase* database) : TzvRecordTable(database, kGeTermConsentLayout) {}

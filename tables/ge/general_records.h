@@ -283,7 +283,8 @@ public:
 };
 
 // A link from a line of one document to a line of another. Index 1 is (Tableid, Headid,
-// Counter), 2 (LinkTableid, LinkRecordId).
+// Counter), 2 (LinkTableid, LinkRecordId). Twelve calculated columns (JournalDateField ...
+// SettledIdField) carry the linked ledger line's values; the tables that show the links fill them.
 class _TTableGELineLink : public TzvRecordTable<GELineLinkObject> {
 public:
   explicit _TTableGELineLink(TzvDatabase* database = nullptr);

@@ -10,6 +10,7 @@
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "tables/ge/currency_tables.h"
+#include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_periods.h"
 #include "tables/gl/gl_vat_rates.h"
 
@@ -21,7 +22,6 @@ constexpr int32_t kUseCompanyCurrencyTables = 83;  // "GE-USECOMPANYCURRENCYTABL
 constexpr int32_t kRateAverage = 168;              // "GE-CURRENCYUSERATEAVERAGE"
 constexpr int32_t kPurchaseDecimals = 24884;       // "INPURCHASEDECIMALS"
 constexpr int32_t kCostPriceDecimals = 24885;      // "INCOSTPRICEDECIMALS"
-constexpr int32_t kQuantityDecimals = 24912;       // "INQUANTITYDECIMALS"
 constexpr int32_t kUnitPriceDecimals = 24916;      // "ININPRICEDECIMALS"
 constexpr int32_t kWeightDecimals = 24935;         // "INWEIGHTDECIMALS"
 constexpr int32_t kCompanyCurrencyCode = 35;       // "GE-COMPANYCURRENCYCODE"
@@ -220,10 +220,10 @@ int32_t GetFromDecimalsMap(TzvDefaultDatabase& db, int32_t setting, TzvField* fi
 }
 
 int32_t SetQuantityDecimals(TzvDefaultDatabase& db, TzvField* field) {
-  return GetFromDecimalsMap(db, kQuantityDecimals, field);
+  return SetDecimals(field, CompanyQuantityDecimals(db));
 }
 int32_t SetNumberOfPackagesDecimals(TzvDefaultDatabase& db, TzvField* field) {
-  return GetFromDecimalsMap(db, kQuantityDecimals, field);
+  return SetDecimals(field, CompanyQuantityDecimals(db));
 }
 int32_t SetNetWeightDecimals(TzvDefaultDatabase& db, TzvField* field) {
   return GetFromDecimalsMap(db, kWeightDecimals, field);

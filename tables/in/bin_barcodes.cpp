@@ -1,6 +1,8 @@
 #include "tables/in/bin_barcodes.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
@@ -40,10 +42,9 @@ bool BarcodeExistsInCustomerWarehouse(TzvDefaultDatabase& db, const std::string&
   CreateOpenTable(&db, lines, IDTABLEINWHLOCATIONLINES);
   auto text = [&](const char* name) { return lines->FieldByNameZv(name)->AsString(); };
   auto number = [&](const char* name) { return lines->FieldByNameZv(name)->AsInteger(); };
+  lines->SetIndexNumber(kBinListLineByBarcode);
+  lines->SetRange({Variant(barCode), Variant(lineObj.Customer->AsString()), Variant(lineObj.ItemReceiver->AsString())});
   for (lines->First(); !lines->Eof(); lines->Next()) {
-    if (!SameText(text("Barcode"), barCode) || !SameText(text("Customer"), lineObj.Customer->AsString()) ||
-        !SameText(text("ItemReceiver"), lineObj.ItemReceiver->AsString()))
-      continue;
     if (number("HeadId") == lineObj.HeadId->AsInteger() &&
         number("SequenceNumber") == lineObj.SequenceNumber->AsInteger())
       continue;
@@ -93,17 +94,19 @@ bool ClearBarcodeFromInCustomerWarehouseHead(TzvDefaultDatabase& db, const std::
   if (barCode.empty()) return true;
   auto heads = OpenOn<_TTableInWhLocationHead>(db);
   INWHLocationHeadObject& h = heads->Obj();
+  heads->SetIndexNumber(kBinListHeadByBarcode);
+  heads->SetRange({Variant(barCode)});
   // A head held by another user would keep the barcode whose row is then deleted: the clearing is
   // given up whole, before anything is changed (also inside a caller's transaction).
   for (heads->First(); !heads->Eof(); heads->Next()) {
-    if (SameText(h.Barcode->AsString(), barCode) && db.isRecordLocked(*heads, false, false)) {
+    if (db.isRecordLocked(*heads, false, false)) {
       if (lockedHead) *lockedHead = h.Code->AsString();
       return false;
     }
   }
   RunInTransaction(&db, [&] {
-    for (heads->First(); !heads->Eof(); heads->Next()) {
-      if (!SameText(h.Barcode->AsString(), barCode)) continue;
+    // Each head cleared leaves the range, so the next one is again its first.
+    for (heads->First(); !heads->Eof(); heads->First()) {
       heads->Edit();
       h.Barcode->SetAsString("");
       h.BarcodeMandatory->SetAsBoolean(false);
@@ -126,17 +129,26 @@ bool ClearBarcodeFromInCustomerWarehouseLine(TzvDefaultDatabase& db, const std::
   // Lines whose head is gone are left alone; a head held by another user stops the whole
   // clearing before any line changes.
   auto headOf = [&]() { return heads->Findkey({Variant(lineHead.AsInteger())}); };
+  lines->SetIndexNumber(kBinListLineByBarcode);
+  lines->SetRange({Variant(barCode)});
+  // The lines to clear, by their key 0: a cleared line leaves the range, one whose head is gone
+  // stays in it.
+  std::vector<std::pair<int32_t, int32_t>> found;
   for (lines->First(); !lines->Eof(); lines->Next()) {
+    if (!headOf()) continue;
     // The heads this connection holds (a head cleared just before, in the same transaction) do not
     // stop it.
-    if (SameText(lineBarcode.AsString(), barCode) && headOf() && db.isRecordLocked(*heads, false, true)) {
+    if (db.isRecordLocked(*heads, false, true)) {
       if (lockedHead) *lockedHead = heads->Obj().Code->AsString();
       return false;
     }
+    found.emplace_back(lineHead.AsInteger(), lines->FieldByNameZv("SequenceNumber")->AsInteger());
   }
+  lines->CancelRange();
+  lines->SetIndexNumber(0);
   RunInTransaction(&db, [&] {
-    for (lines->First(); !lines->Eof(); lines->Next()) {
-      if (!SameText(lineBarcode.AsString(), barCode) || !headOf()) continue;
+    for (const auto& [head, sequence] : found) {
+      if (!lines->Findkey({Variant(head), Variant(sequence)})) continue;
       lines->Edit();
       lineBarcode.SetAsString("");
       lines->Post();
@@ -154,15 +166,15 @@ int GetInCustomerWarehouseLocationDesc(TzvDefaultDatabase& db, const std::string
   constexpr const char* kMany = "Multible Locations";
   auto heads = OpenOn<_TTableInWhLocationHead>(db);
   INWHLocationHeadObject& h = heads->Obj();
-  // Customer numbers may be kept right-justified: they are compared without their blanks.
-  auto carries = [&](TzvField& barcode, TzvField& cust, TzvField& receiver) {
-    return SameText(barcode.AsString(), barCode) &&
-           (barcodeOnly || (SameText(_BOff_(cust.AsString()), _BOff_(customer)) &&
-                            SameText(_BOff_(receiver.AsString()), _BOff_(itemReceiver))));
-  };
+  // Customer numbers are kept right-justified: the range's customer is given without its blanks
+  // and the field puts them back.
+  const std::vector<Variant> range =
+      barcodeOnly ? std::vector<Variant>{Variant(barCode)}
+                  : std::vector<Variant>{Variant(barCode), Variant(_BOff_(customer)), Variant(_BOff_(itemReceiver))};
+  heads->SetIndexNumber(kBinListHeadByBarcode);
+  heads->SetRange(range);
   int count = 0;
   for (heads->First(); !heads->Eof(); heads->Next()) {
-    if (!carries(*h.Barcode, *h.Customer, *h.ItemReceiver)) continue;
     ++count;
     headDesc = h.Code->AsString();
     if (!barcodeOnly) return count;
@@ -175,12 +187,11 @@ int GetInCustomerWarehouseLocationDesc(TzvDefaultDatabase& db, const std::string
   count = 0;
   std::unique_ptr<TzvTable> lines;
   CreateOpenTable(&db, lines, IDTABLEINWHLOCATIONLINES);
-  TzvField& barcode = *lines->FieldByNameZv("Barcode");
-  TzvField& cust = *lines->FieldByNameZv("Customer");
-  TzvField& receiver = *lines->FieldByNameZv("ItemReceiver");
+  heads->CancelRange();
   heads->SetIndexNumber(0);
+  lines->SetIndexNumber(kBinListLineByBarcode);
+  lines->SetRange(range);
   for (lines->First(); !lines->Eof(); lines->Next()) {
-    if (!carries(barcode, cust, receiver)) continue;
     ++count;
     lineDesc = lines->FieldByNameZv("Code")->AsString();
     if (heads->Findkey({Variant(lines->FieldByNameZv("HeadId")->AsInteger())})) headDesc = h.Code->AsString();
@@ -228,11 +239,10 @@ bool LocationExistsForCustomerItemReceiver(TzvDefaultDatabase& db, const std::st
   minOrderQuantity = 0;
   std::unique_ptr<TzvTable> lines;
   CreateOpenTable(&db, lines, IDTABLEINWHLOCATIONLINES);
-  auto text = [&](const char* name) { return lines->FieldByNameZv(name)->AsString(); };
-  for (lines->First(); !lines->Eof(); lines->Next()) {
-    if (!SameText(text("Customer"), customer) || !SameText(text("ItemReceiver"), itemReceiver) ||
-        !SameText(text("ItemCode"), itemCode) || !SameText(text("Barcode"), barcode))
-      continue;
+  lines->SetIndexNumber(kBinListLineByCustomerItem);
+  lines->SetRange({Variant(customer), Variant(itemReceiver), Variant(itemCode), Variant(barcode)});
+  lines->First();
+  if (!lines->Eof()) {
     minOrderQuantity = lines->FieldByNameZv("MinOrderQuantity")->AsFloat();
     reOrderQuantity = lines->FieldByNameZv("ReOrderQuantity")->AsFloat();
     binQuantity = lines->FieldByNameZv("BinQuantity")->AsFloat();

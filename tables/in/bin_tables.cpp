@@ -30,12 +30,15 @@ constexpr TzvKeyDecl kHeadKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("Code")}},
     {kdDuplicates | kdModifiable, {"Customer", AltCollate("ItemReceiver")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Barcode"), "Customer", AltCollate("ItemReceiver")}},
 };
 constexpr TzvFieldDecl kLineFields[] = {ZV_INWHLOCATIONLINE_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kLineKeys[] = {
     {kdModifiable, {"HeadId", "SequenceNumber"}},
     {kdDuplicates | kdModifiable, {"HeadId", AltCollate("Code")}},
     {kdDuplicates | kdModifiable, {AltCollate("ItemCode")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Barcode"), "Customer", AltCollate("ItemReceiver")}},
+    {kdDuplicates | kdModifiable, {"Customer", AltCollate("ItemReceiver"), AltCollate("ItemCode"), AltCollate("Barcode")}},
 };
 
 }  // namespace

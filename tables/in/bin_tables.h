@@ -93,6 +93,12 @@ public:
   explicit _TTableINWHItemLocation(TzvDatabase* database = nullptr);
 };
 
+// The keys the barcode services of the bin lists search: a list's or a line's barcode within a
+// customer and item receiver, and a line's item and barcode there.
+constexpr int32_t kBinListHeadByBarcode = 3;      // (Barcode, Customer, ItemReceiver)
+constexpr int32_t kBinListLineByBarcode = 3;      // (Barcode, Customer, ItemReceiver)
+constexpr int32_t kBinListLineByCustomerItem = 4;  // (Customer, ItemReceiver, ItemCode, Barcode)
+
 // A customer's bin list: index 1 is Code, one row each; 2 (Customer, ItemReceiver). Customer is
 // right-justified. Deleting a list deletes its lines.
 class _TTableInWhLocationHead : public TzvRecordTable<INWHLocationHeadObject, _BaseHeadTable> {

@@ -2,11 +2,16 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "dataset/variant.h"
+#include "engine/record_object.h"
 #include "engine/zv_field.h"
+#include "engine/zv_table_assign.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
+#include "foundation/exception.h"
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "tables/ge/feature_switches.h"
@@ -16,6 +21,7 @@
 #include "tables/gl/gl_vat_rates.h"
 #include "tables/in/item_layouts.h"
 #include "tables/in/item_price_hooks.h"
+#include "tables/in/item_value_object.h"
 
 namespace zv {
 
@@ -288,6 +294,54 @@ bool CalculateItemPrices(TzvDefaultDatabase& db, InItemObject& o, TzvField* send
 bool CalculateItemPrices(TzvDefaultDatabase& db, InItemObject& obj, const std::string& fieldName,
                          bool inPrTrItemForm) {
   return CalculateItemPrices(db, obj, obj.FieldByName(fieldName, true), inPrTrItemForm);
+}
+
+namespace {
+
+// A free-standing item record object with fields of its own, made like the item table's.
+std::unique_ptr<InItemObject> FreeItemObject(TzvDefaultDatabase& db) {
+  auto item = std::make_unique<InItemObject>();
+  AssignFields(*item, kInItemsLayout.PhysicalName, &db);
+  return item;
+}
+
+// The record's bytes into every field of the object; a record shorter than the item's raises
+// before any field is read.
+void LoadItemRecord(InItemObject& item, const std::vector<uint8_t>& rec) {
+  for (int i = 0; i < item.Count(); ++i) {
+    const TzvField* f = item.Fields(i);
+    if (static_cast<size_t>(f->RecOffset()) + static_cast<size_t>(f->DataSize()) > rec.size())
+      throw Exception("CalculateItemPrices: the item record is too short");
+  }
+  for (int i = 0; i < item.Count(); ++i) item.Fields(i)->SetInternalBufferValue(rec.data() + item.Fields(i)->RecOffset());
+}
+
+}  // namespace
+
+bool CalculateItemPrices(TzvDefaultDatabase& db, InItemValueObject& obj, const std::string& fieldName,
+                         bool inPrTrItemForm) {
+  std::unique_ptr<InItemObject> item = FreeItemObject(db);
+  AssignFieldsValues(obj, *item);
+  if (!CalculateItemPrices(db, *item, item->FieldByName(fieldName, true), inPrTrItemForm)) return false;
+  AssignFieldsValues(*item, obj);
+  return true;
+}
+
+bool CalculateItemPrices(TzvDefaultDatabase& db, std::vector<uint8_t>& rec, int32_t senderOfs, bool inPrTrItemForm) {
+  std::unique_ptr<InItemObject> item = FreeItemObject(db);
+  LoadItemRecord(*item, rec);
+  TzvField* sender = nullptr;
+  for (int i = 0; i < item->Count(); ++i)
+    if (static_cast<int32_t>(item->Fields(i)->RecOffset()) == senderOfs) sender = item->Fields(i);
+  if (!CalculateItemPrices(db, *item, sender, inPrTrItemForm)) return false;
+  AssignFieldsValues(*item, rec.data());
+  return true;
+}
+
+bool CalculateItemPrices(TzvDefaultDatabase& db, std::vector<uint8_t>& rec, const std::string& fieldName,
+                         bool inPrTrItemForm) {
+  std::unique_ptr<InItemObject> names = FreeItemObject(db);
+  return CalculateItemPrices(db, rec, names->FieldByName(fieldName, true)->RecOffset(), inPrTrItemForm);
 }
 
 void InstallItemPriceHooks() {

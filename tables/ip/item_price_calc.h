@@ -6,12 +6,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zv {
 
 class TzvDefaultDatabase;
 class TzvField;
 class InItemObject;
+class InItemValueObject;
 
 // The step, add-on and decimals of a rounding rule's Rule value 0 to 16; any other value rounds
 // to 1 with no add-on and reports no decimals of its own (Known false).
@@ -49,6 +51,19 @@ bool CalculateItemPrices(TzvDefaultDatabase& db, InItemObject& obj, TzvField* se
 // The same with the sender named; raises the engine's field-not-found error for a name the item
 // layout lacks, before anything is computed.
 bool CalculateItemPrices(TzvDefaultDatabase& db, InItemObject& obj, const std::string& fieldName,
+                         bool inPrTrItemForm);
+
+// The same on a detached item: the value object's fields are copied onto a free-standing item
+// record object, the field named is the sender (raising for a name the item layout lacks), and the
+// object takes the results back only when a calculation ran.
+bool CalculateItemPrices(TzvDefaultDatabase& db, InItemValueObject& obj, const std::string& fieldName,
+                         bool inPrTrItemForm);
+// The same on an item record's bytes: the sender is the field at that record offset (none when no
+// field starts there, which computes nothing), or the field named (raising as above). The record
+// is rewritten only when a calculation ran; one shorter than the item's raises before anything is
+// computed.
+bool CalculateItemPrices(TzvDefaultDatabase& db, std::vector<uint8_t>& rec, int32_t senderOfs, bool inPrTrItemForm);
+bool CalculateItemPrices(TzvDefaultDatabase& db, std::vector<uint8_t>& rec, const std::string& fieldName,
                          bool inPrTrItemForm);
 
 // Points the item card's price hooks (ItemPriceHooks) at the functions above. At start-up.

@@ -1,5 +1,7 @@
 #include "tables/ip/mix_and_match.h"
 
+#include <string>
+
 #include "dataset/variant.h"
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
@@ -25,6 +27,18 @@ constexpr int32_t kViewCustomerGroup = 8449;
 constexpr int32_t kViewItem = 9216;
 constexpr int32_t kViewItemGroup = 9220;
 constexpr int32_t kViewDiscountGroup = 9239;
+
+// The name columns of a line, one per kind of code (item, item group, discount group).
+struct NameColumn {
+  const char* Field;
+  const char* Label;
+  int32_t TextNumber;
+};
+constexpr NameColumn kNameColumns[3] = {
+    {"ItemDescription", "Vörulýsing", 3029886},
+    {"ItemGroupDescription", "Nafn vöruflokks", 3029887},
+    {"DiscountGroupDescription", "Nafn afsláttarflokks", 3029888},
+};
 
 constexpr TzvFieldDecl kHeadFields[] = {ZV_INMMHEAD_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvFieldDecl kLineFields[] = {ZV_INMMLINE_FIELDS(ZV_FIELD_DECL)};
@@ -153,20 +167,41 @@ void _TTableInMixAndMatchLine::UpdateNumberFieldViewID() {
 
 void _TTableInMixAndMatchLine::DoCreateCalcFields() {
   TzvRecordTable::DoCreateCalcFields();
+  for (const NameColumn& c : kNameColumns)
+    AddLookupField(c.Field, zvFormatString(c.Label, {}, c.TextNumber), ftString, 41, nullptr, false, 0, 0);
+  AddLookupField("Description", zvFormatString("Lýsing", {}, 3031519), ftString, 41, nullptr, false, 0, 0);
   AddLookupField("Number", zvFormatString("Númer", {}, 3031518), ftString, 21, nullptr, false, 0, 0);
 }
 
 void _TTableInMixAndMatchLine::DoOnLookupfields() {
   TzvRecordTable::DoOnLookupfields();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  InMixAndMatchLineObject& o = Obj();
+  // The name of the line's code of each kind, whatever its type.
+  TzvField* codes[] = {o.ItemCode, o.ItemGroup, o.DiscountGroupId};
+  std::string (*const names[])(TzvDefaultDatabase&, const std::string&) = {ItemCodeName, ItemGroupName,
+                                                                           DiscountGroupName};
+  auto nameOf = [&](int kind) {
+    const std::string code = codes[kind]->AsString();
+    return code.empty() ? std::string() : names[kind](db, code);
+  };
+  auto show = [](TzvField* field, const std::string& text) {
+    if (field == nullptr || !field->Active()) return;
+    field->SetAsString(text);
+    field->SetModified(false);
+  };
+  for (int i = 0; i < 3; ++i) {
+    TzvField* column = FieldByNameZv(kNameColumns[i].Field);
+    if (column != nullptr && column->Active()) show(column, nameOf(i));
+  }
   TzvField* number = Number();
   if (number == nullptr || !number->Active()) return;
-  InMixAndMatchLineObject& o = Obj();
-  switch (o.ItemPriceType->AsInteger()) {
-    case 1: number->SetAsString(o.ItemGroup->AsString()); break;
-    case 2: number->SetAsString(o.DiscountGroupId->AsString()); break;
-    default: number->SetAsString(o.ItemCode->AsString()); break;
-  }
-  number->SetModified(false);
+  // The one code the line's type uses, and its name.
+  const int32_t type = o.ItemPriceType->AsInteger();
+  const int kind = type == 1 || type == 2 ? type : 0;
+  show(number, codes[kind]->AsString());
+  TzvField* description = FieldByNameZv("Description");
+  if (description != nullptr && description->Active()) show(description, nameOf(kind));
 }
 
 void _TTableInMixAndMatchLine::DoFieldChange(TzvField& field) {

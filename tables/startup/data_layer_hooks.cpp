@@ -3,6 +3,7 @@
 // (an interface source of the target), so the static linker cannot drop it and no main has to
 // remember a call.
 #include "booking/booking_index_utils.h"
+#include "edocs/bdoc_data_service.h"
 #include "engine/table_registry.h"
 #include "links/evatic_database.h"
 #include "links/ws_document_services.h"
@@ -22,9 +23,17 @@ namespace {
 // bookings keep their day rows through the booking services' index.
 std::unique_ptr<TzvExternalDatabase> MakeItemReceiverLink() { return std::make_unique<TEvaticDatabase>(); }
 
+// A customer's preferred e-invoice profile comes from the received e-documents' data service.
+std::string PreferredProfileIdentifier(TzvDefaultDatabase& db, const std::string& customer, int32_t kind) {
+  TBDOCzvDataService service(db);
+  std::unique_ptr<TProfileIdentifierModel> model = service.GetPreferredProfileIdentifier(customer, kind, false);
+  return model ? model->GetProfileIdentifier() : std::string();
+}
+
 [[maybe_unused]] const bool kInstalled =
     (SetTableClassRegistrationHook(&RegisterDataLayerTableClasses), InstallDataLayerModules(),
-     gMakeItemReceiverLink.Fill(&MakeItemReceiverLink), iobs::RegisterTypes(), framtal::RegisterTypes(),
+     gMakeItemReceiverLink.Fill(&MakeItemReceiverLink), gPreferredProfileIdentifier.Fill(&PreferredProfileIdentifier),
+     iobs::RegisterTypes(), framtal::RegisterTypes(),
      docservices::RegisterTypes(), InstallBookingIndexHooks(), true);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "foundation/user_texts.h"
 #include "foundation/utf8.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/higher_modules.h"
 
 namespace zv {
 
@@ -310,8 +311,15 @@ void _TTableStadgreidsluforsendur::DoCreateFields() {
   for (TzvField* percent : {o.Skattprosenta, o.SkattprosentaBarna, o.Nytingarhlutfall,
                             o.HamarksLifeyrissjodsAfslattur, o.VidmidunarmorkHatekjuskatts,
                             o.SkattprosentaHatekjuskatts, o.SkattprosentaThrep1, o.SkattprosentaThrep2,
-                            o.SkattprosentaThrep3})
+                            o.SkattprosentaThrep3}) {
     percent->Decimals = 2;
+    percent->FieldOptions = foSumKindAVG;  // a column of percentages totals as their average
+  }
+  const int32_t amounts = CompanyAmountDecimals(GetDefaultDatabase(*this), true, "Amount decimals of withholding tax");
+  for (TzvField* amount : {o.Personuafslattur0106, o.Personuafslattur0712, o.Sjomannaafslattur0106,
+                           o.Sjomannaafslattur0712, o.FritekjumarkBarna, o.TekjumorkThrep1, o.TekjumorkThrep2,
+                           o.TekjumorkThrep3})
+    amount->Decimals = amounts;
 }
 
 void _TTableStadgreidsluforsendur::Validate(std::vector<std::string>* warningMessage) {

@@ -76,10 +76,7 @@ bool HasViewInfo(TzvDefaultDatabase& db, int32_t id, const std::string& userId, 
 int32_t IndexNumberViewInfo(TzvDefaultDatabase& db, int32_t id, const std::string& userId,
                             int32_t aType, int32_t sequenceNumber, int32_t defHeadId) {
   try {
-    TSaveViewInfo info = LoadViewInfo(db, id, userId, aType, sequenceNumber, defHeadId);
-    int32_t index;
-    std::memcpy(&index, info.Bytes.data() + 1, sizeof index);
-    return index;
+    return ReadViewFields(LoadViewInfo(db, id, userId, aType, sequenceNumber, defHeadId)).IndexNumber;
   } catch (...) {
     return -1;
   }
@@ -112,6 +109,54 @@ void DeleteViewInfo(TzvDefaultDatabase& db, int32_t id, const std::string& userI
     } catch (...) {
     }
   }
+}
+
+namespace {
+
+// Copies each field between the layout's bytes and the fields, in the direction `Copy` goes.
+template <class Info, class Fields, class Copy>
+void EachViewField(Info& info, Fields& f, Copy copy) {
+  copy(info, 0, f.VersionInfo);
+  copy(info, 1, f.IndexNumber);
+  copy(info, 5, f.Top);
+  copy(info, 9, f.Left);
+  copy(info, 13, f.Width);
+  copy(info, 17, f.Height);
+  copy(info, 21, f.Flagg);
+  copy(info, 22, f.Bookmark);
+  copy(info, 26, f.PageLineHeight);
+  copy(info, 30, f.PanelBottomHeight);
+  copy(info, 34, f.PageIndex);
+  copy(info, 38, f.PreviewColumn);
+  copy(info, 69, f.SortColumnsCount);
+  copy(info, 70, f.SortColumnsOrder);
+  copy(info, 72, f.SortColumns);
+  copy(info, 132, f.PageOrder);
+  copy(info, 156, f.FontScale);
+  copy(info, 158, f.FillExx);
+  copy(info, 162, f.AutoHeight);
+  copy(info, 163, f.FieldCount);
+  copy(info, 167, f.Fields);
+  copy(info, 1943, f.AnyValue);
+  copy(info, 1999, f.Filler);
+}
+
+}  // namespace
+
+TSaveViewFields ReadViewFields(const TSaveViewInfo& info) {
+  TSaveViewFields fields;
+  EachViewField(info, fields, [](const TSaveViewInfo& from, size_t offset, auto& to) {
+    std::memcpy(&to, from.Bytes.data() + offset, sizeof to);
+  });
+  return fields;
+}
+
+TSaveViewInfo WriteViewFields(const TSaveViewFields& fields) {
+  TSaveViewInfo info{};
+  EachViewField(info, fields, [](TSaveViewInfo& to, size_t offset, const auto& from) {
+    std::memcpy(to.Bytes.data() + offset, &from, sizeof from);
+  });
+  return info;
 }
 
 }  // namespace zv

@@ -4,6 +4,7 @@
 // for loading only, the single character 1 the layout for everyone.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,32 @@
 namespace zv {
 
 class TzvDefaultDatabase;
+
+// The fields of a saved layout, each at its byte offset in the 2000 bytes (numbers little-endian,
+// as the record files keep them). The byte blocks are kept as they are: the grid that saved them
+// reads them.
+struct TSaveViewFields {
+  uint8_t VersionInfo = 0;                       // 0
+  int32_t IndexNumber = 0;                       // 1
+  int32_t Top = 0, Left = 0, Width = 0, Height = 0;  // 5, 9, 13, 17
+  uint8_t Flagg = 0;                             // 21
+  std::array<uint8_t, 4> Bookmark{};             // 22, the table bookmark
+  int32_t PageLineHeight = 0, PanelBottomHeight = 0, PageIndex = 0;  // 26, 30, 34
+  std::array<uint8_t, 31> PreviewColumn{};       // 38
+  uint8_t SortColumnsCount = 0;                  // 69
+  std::array<uint8_t, 2> SortColumnsOrder{};     // 70
+  std::array<uint8_t, 60> SortColumns{};         // 72
+  std::array<uint8_t, 24> PageOrder{};           // 132
+  int16_t FontScale = 0;                         // 156
+  std::array<uint8_t, 4> FillExx{};              // 158
+  uint8_t AutoHeight = 0;                        // 162
+  int32_t FieldCount = 0;                        // 163
+  std::array<uint8_t, 1776> Fields{};            // 167
+  std::array<uint8_t, 56> AnyValue{};            // 1943
+  uint8_t Filler = 0;                            // 1999
+};
+TSaveViewFields ReadViewFields(const TSaveViewInfo& info);
+TSaveViewInfo WriteViewFields(const TSaveViewFields& fields);
 
 // Stores the layout for the user; every error is dropped.
 void SaveViewInfo(TzvDefaultDatabase& db, int32_t id, const TSaveViewInfo& gridInfo,
@@ -30,7 +57,7 @@ TSaveViewInfo LoadViewInfo(TzvDefaultDatabase& db, int32_t id, const std::string
 bool HasViewInfo(TzvDefaultDatabase& db, int32_t id, const std::string& userId, int32_t aType,
                  int32_t sequenceNumber, int32_t defHeadId);
 
-// The IndexNumber (bytes 1 to 4) of the layout LoadViewInfo gives; -1 on any error.
+// The IndexNumber of the layout LoadViewInfo gives; -1 on any error.
 int32_t IndexNumberViewInfo(TzvDefaultDatabase& db, int32_t id, const std::string& userId,
                             int32_t aType, int32_t sequenceNumber, int32_t defHeadId);
 

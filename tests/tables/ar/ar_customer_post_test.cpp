@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <tuple>
 
+#include "edocs/bdoc_data_service.h"
 #include "engine/db_error.h"
 #include "engine/record_manager_call.h"
 #include "engine/table_ids.h"
+#include "engine/table_open.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/text_helpers.h"
@@ -22,6 +26,7 @@
 #include "tables/ar/cr_attribute_link.h"
 #include "tables/ar/cr_prospect.h"
 #include "tables/system/public_lists.h"
+#include "tables/ge/activity_lists.h"
 #include "tables/ge/memo_services.h"
 #include "tables/modules.h"
 #include "tables/or/or_member_tables.h"
@@ -139,6 +144,75 @@ TEST_F(ARCustomerPost, ValidationNamesEachBrokenRuleInIcelandic) {
   t.Edit();
   EXPECT_EQ(CheckRules(t).Messages, "");
   t.Cancel();
+}
+
+TEST_F(ARCustomerPost, ThePostingGroupsAccountAndTheCustomersCurrencyAgree) {
+  db_->SetGeCtrlNumber(5, 1);  // foreign currencies in use
+  struct Account {
+    const char *Number, *LedgerCode;
+    bool Fixed;
+    const char* Currency;
+  };
+  for (const Account& a : {Account{"7600", "0002", true, "USD"}, Account{"7610", "0003", false, ""},
+                           Account{"7620", "0004", true, "ISK"}}) {
+    std::unique_ptr<TzvTable> accounts;
+    CreateOpenTable(db_.get(), accounts, IDTABLEGLCHARTOFACCOUNTS);
+    accounts->Insert();
+    accounts->FieldByNameZv("Number")->SetAsString(a.Number);
+    accounts->FieldByNameZv("CurrencyFixed")->SetAsBoolean(a.Fixed);
+    accounts->FieldByNameZv("CurrencyCode")->SetAsString(a.Currency);
+    accounts->Post();
+    Add<_TTableARLedgerCodes>(*db_, {{"CustLedgerCode", a.LedgerCode}, {"LedgerAccount", a.Number}});
+  }
+  struct Case {
+    const char* LedgerCode;
+    bool UseCurrency;
+    const char* Message;  // '' when the posting group raises nothing
+  } cases[] = {
+      {"0002", false, "Bókunarflokkur 0002 - Bókhaldslykill er tengdur gjaldmiðli en ekki skuldunautur."},
+      {"0002", true, "Bókunarflokkur 0002 - Gjaldmiðillinn EUR er ekki sá sami og á bókhaldslykli."},
+      {"0003", true, "Bókunarflokkur 0003 - Bókhaldslykill 7610 er ekki tengdur gjaldmiðli."},
+      {"0003", false, ""},
+      {"0004", false, ""},  // fixed to the company's own currency
+  };
+  _TTableARCustomer t(db_.get());
+  t.Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.LedgerCode) + (c.UseCurrency ? " in currency" : ""));
+    t.Insert();
+    t.Obj().Number->SetAsString("101");
+    t.Obj().Name->SetAsString("Anna");
+    t.Obj().PaymentMode->SetAsString("");
+    t.Obj().LedgerCode->SetAsString(c.LedgerCode);
+    t.Obj().UseCurrency->SetAsBoolean(c.UseCurrency);
+    t.Obj().CurrencyCode->SetAsString(c.UseCurrency ? "EUR" : "");
+    const BrokenRules b = CheckRules(t);
+    if (*c.Message == 0)
+      EXPECT_FALSE(b.Has("Bókunarflokkur ")) << b.Messages;
+    else
+      EXPECT_TRUE(b.Has(c.Message)) << b.Messages;
+    t.Cancel();
+  }
+}
+
+TEST_F(ARCustomerPost, TheCustomersEInvoiceProfilesShowWhenInvoicesAreSent) {
+  AddCustomer(*db_, {{"Number", "100"}, {"Name", "Jón"}});
+  TBDOCzvDataService service(*db_);
+  service.InsertTransactionIdentifier("100", "urn:x:bii04:ver1.0##urn:custom:1", "SubmitInvoice");
+  db_->SetGeCtrlNumber(25732, 1);  // e-invoices are sent
+  _TTableARCustomer t(db_.get());
+  t.Open();
+  for (const char* f : {"ProfileIDSubmitInvoice", "ProfileIDCorrectWithCredit"}) t.FieldByNameZv(f)->SetActive(true);
+  t.SetIndexNumber(1);
+  ASSERT_TRUE(t.Findkey({Variant("100")}));
+  EXPECT_EQ(t.FieldByNameZv("ProfileIDSubmitInvoice")->AsString(), "urn:x:bii04:ver1.0");
+  EXPECT_EQ(t.FieldByNameZv("ProfileIDCorrectWithCredit")->AsString(), "");  // none for credit notes
+  // The shared customer object, which the profile service itself reads, shows them too.
+  TzvTable& shared = db_->SharedTable(IDTABLEARCUSTOMERS);
+  shared.FieldByNameZv("ProfileIDSubmitInvoice")->SetActive(true);
+  shared.SetIndexNumber(1);
+  ASSERT_TRUE(shared.Findkey({Variant("100")}));
+  EXPECT_EQ(shared.FieldByNameZv("ProfileIDSubmitInvoice")->AsString(), "urn:x:bii04:ver1.0");
 }
 
 TEST_F(ARCustomerPost, AProspectsNumberIsRefusedOnlyWhenTheNumberIsNew) {
@@ -289,6 +363,12 @@ TEST_F(ARCustomerPost, DeleteRemovesWhatHangsOnTheParty) {
   ASSERT_TRUE(t.Findkey({Variant("900")}));
   InsertUpdateGeMemo(*db_, IDTABLEARCUSTOMERS, t.Obj().RecordId->AsInteger(), 100, 0, "Minnisblað", 1);
   const int32_t recordId = t.Obj().RecordId->AsInteger();
+  // The customer's own action-log rows go; a row about one of its lines and other parties' stay.
+  const std::string kept = std::to_string(recordId + 1000);
+  for (auto [linkType, linkId, line] : {std::tuple{"4", std::to_string(recordId), "0"},
+                                        std::tuple{"4", std::to_string(recordId), "2"},
+                                        std::tuple{"4", kept, "0"}, std::tuple{"3", std::to_string(recordId), "0"}})
+    Add<_TTableGeActionLogg>(*db_, {{"LinkType", linkType}, {"LinkId", linkId}, {"LinkLineId", line}});
   std::string reason;
   EXPECT_TRUE(t.CanDelete(reason)) << reason;
   t.Delete();
@@ -303,6 +383,7 @@ TEST_F(ARCustomerPost, DeleteRemovesWhatHangsOnTheParty) {
   EXPECT_EQ(Count<_TTableARINItemCodes>(), 1);
   EXPECT_EQ(Count<_TTableCRAttributeLink>(), 1);
   EXPECT_EQ(Count<_TTableORGrouplink>(), 1);
+  EXPECT_EQ(Count<_TTableGeActionLogg>(), 3);
   EXPECT_TRUE(ARContactExists(*db_, "901", "1", false));
 }
 

@@ -1,16 +1,20 @@
 // Corrective-action records move between their stages with their number and texts; requests check
-// their job and draw job request numbers that no two processes share; locations keep their codes
-// unique.
+// their job and dimensions and draw job request numbers that no two processes share; locations
+// keep their codes unique.
 #include "tables/ge/car_requests.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <set>
 
+#include "engine/table_ids.h"
+#include "engine/table_open.h"
 #include "engine/zv_field.h"
 #include "foundation/packed_dates.h"
+#include "tables/gl/gl_currency.h"
 #include "tables/in/warehouses.h"
 #include "tables/pj/pj_employee_tables.h"
 #include "tables/pj/pj_job.h"
@@ -197,6 +201,34 @@ TEST_F(CARAndRequests, AJobRequestChecksItsJobAndKeepsItsDescription) {
   std::string why;
   EXPECT_FALSE(r.CanDelete(why));
   EXPECT_EQ(why, "Verkbeiðnin er með verkhreyfingar og því má ekki fella hana!");
+}
+
+TEST_F(CARAndRequests, QuantitiesAndAmountsShowTheCompanysDecimals) {
+  db_->SetGeCtrlNumber(24912, 3);
+  _TTableGeCARSystemItemsProcessed t(db_.get());
+  t.Open();
+  GECAREntryObject& o = t.Obj();
+  for (TzvField* f : {o.QuantitySupplied, o.QuantityRejected, o.DefectiveQuantity}) EXPECT_EQ(f->Decimals, 3);
+  const int32_t amounts = SetAmountDecimals(*db_, nullptr, false);
+  for (TzvField* f : {o.CreditAmountExclVAT, o.DebetAmountExclVAT}) EXPECT_EQ(f->Decimals, amounts);
+}
+
+TEST_F(CARAndRequests, ARequestNamesAFundThatIsNotThere) {
+  std::unique_ptr<TzvTable> funds;
+  CreateOpenTable(db_.get(), funds, IDTABLEGEDIMENSION3);
+  funds->Insert();
+  funds->FieldByNameZv("FundCode")->SetAsString("F1");
+  funds->Post();
+  _TTableGeRequest r(db_.get());
+  r.Open();
+  for (auto [fund, message] : {std::pair{"F2", "Viðfangsefni F2 er ekki til."}, std::pair{"F1", ""}}) {
+    const std::string answer = PostNew(r, [&](GeRequestObject& o) {
+      o.RequestId->SetAsString(std::string("R-") + fund);
+      o.Dim3->SetAsString(fund);
+    });
+    EXPECT_EQ(answer.empty(), *message == 0) << answer;
+    EXPECT_TRUE(Contains(answer, message)) << answer;
+  }
 }
 
 TEST_F(CARAndRequests, LocationCodesAreUnique) {

@@ -1,11 +1,15 @@
 // The other general tables: opening-balance lines for customers or vendors, connections split at
-// tabs, secrets kept masked, new action template links and shares that need their head.
+// tabs, secrets kept masked, a line link's unstored columns of the linked line, new action
+// template links and shares that need their head.
 #include "tables/ge/general_records.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
+#include "foundation/packed_dates.h"
 #include "tables/ge/balances_shares.h"
 #include "tests/tables/ge/ge_fixture.h"
 
@@ -69,6 +73,38 @@ TEST_F(GeneralRecords, AConnectionSplitsIntoServerDatabaseAndTextAndStaysMasked)
   cert.Post();
   EXPECT_TRUE(cert.Obj().TheMemo->IsSecret());
   EXPECT_EQ(cert.Obj().TheMemo->DisplayText(), "**********");
+}
+
+TEST_F(GeneralRecords, ALineLinkCarriesTheLinkedLinesValuesUnstored) {
+  _TTableGELineLink l(db_.get());
+  l.Open();
+  const char* columns[] = {"JournalDateField", "VoucherField", "TextField", "ReferenceField",
+                           "InvoiceNumberField", "DueDateField", "CurrencyCodeField", "ExchangeField",
+                           "CurAmountField", "SettleCurAmountField", "SettledTypeField", "SettledIdField"};
+  for (const char* c : columns) {
+    ASSERT_NE(l.FieldByNameZv(c), nullptr) << c;
+    l.FieldByNameZv(c)->SetActive(true);
+  }
+  auto f = [&](const char* name) { return l.FieldByNameZv(name); };
+  l.Insert();
+  f("JournalDateField")->SetAsDate(PackDate(2026, 3, 15));
+  f("VoucherField")->SetAsString("B-17");
+  f("TextField")->SetAsString(std::string(40, 'x'));
+  f("InvoiceNumberField")->SetAsInteger(1001);
+  f("CurAmountField")->SetAsFloat(-12.25);
+  f("SettledIdField")->SetAsInteger(44);
+  EXPECT_EQ(f("JournalDateField")->AsDate(), PackDate(2026, 3, 15));
+  EXPECT_EQ(f("VoucherField")->AsString(), "B-17");
+  EXPECT_EQ(f("TextField")->AsString(), std::string(40, 'x'));
+  EXPECT_EQ(f("InvoiceNumberField")->AsInteger(), 1001);
+  EXPECT_DOUBLE_EQ(f("CurAmountField")->AsFloat(), -12.25);
+  l.Obj().Tableid->SetAsInteger(1);
+  l.Post();
+  // Nothing of them is stored with the link.
+  l.First();
+  ASSERT_FALSE(l.Eof());
+  EXPECT_EQ(f("VoucherField")->AsString(), "");
+  EXPECT_EQ(f("SettledIdField")->AsInteger(), 0);
 }
 
 TEST_F(GeneralRecords, NewTemplateLinksHaveNoImageAndSharesNeedTheirHead) {

@@ -1,9 +1,13 @@
 // Salespersons and the services that find who stands behind a new document: the salesperson
 // rules, the remembered salesperson of an employee forgotten when the table changes, the
-// customer's salesperson, purchase persons, the employee's dimensions and the invoice date.
+// customer's salesperson, the logged-on user's salesperson and purchase person, purchase persons,
+// the employee's dimensions, the employee as a value object, the empty slip set-up and the invoice
+// date.
 #include "tables/ge/sales_person.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "engine/db_error.h"
 #include "engine/table_ids.h"
@@ -11,6 +15,7 @@
 #include "foundation/packed_dates.h"
 #include "tables/ge/company_services.h"
 #include "tables/ge/employee.h"
+#include "tables/ge/employee_value_object.h"
 #include "tests/support/installation/installation_fixture.h"
 
 namespace zv {
@@ -56,8 +61,13 @@ protected:
   }
   void SetUserEmployee(const std::string& employee) {
     TzvTable& users = db_->SharedTable(IDTABLEUSERS);
-    users.Insert();
-    users.FieldByNameZv("UserId")->SetAsString(db_->UserId());
+    users.SetIndexNumber(1);
+    if (users.Findkey({db_->UserId()})) {
+      users.Edit();
+    } else {
+      users.Insert();
+      users.FieldByNameZv("UserId")->SetAsString(db_->UserId());
+    }
     users.FieldByNameZv("Employee")->SetAsString(employee);
     users.Post();
   }
@@ -112,6 +122,39 @@ TEST_F(SalesPersonTest, TheSalespersonOfANewSale) {
   db_->SetGeCtrlNumber(24589, 1);  // the customer's own goes first
   EXPECT_EQ(SalesPerson(*db_, "100"), "S9");
   EXPECT_EQ(SalesPerson(*db_, "404"), "");
+}
+
+TEST_F(SalesPersonTest, TheLoggedOnUsersSalesAndPurchasePerson) {
+  EXPECT_EQ(Post("S1", "1"), "");
+  EXPECT_EQ(Post("S2", "2"), "");
+  TzvTable& buyers = db_->SharedTable(IDTABLEGEPURCHASEPERSONS);
+  for (const char* employee : {"1", "2"}) {
+    buyers.Insert();
+    buyers.FieldByNameZv("Number")->SetAsString(std::string("K") + employee);
+    buyers.FieldByNameZv("Employee")->SetAsString(employee);
+    buyers.Post();
+  }
+  SetUserEmployee("2");
+  EXPECT_EQ(UserSalesPersonNumber(*db_), "S2");
+  EXPECT_EQ(UserPurchasePersonNumber(*db_), "K2");
+  // The user's employee changes: the answers follow, not the remembered salesperson.
+  SetUserEmployee("1");
+  EXPECT_EQ(UserSalesPersonNumber(*db_), "S1");
+  EXPECT_EQ(UserPurchasePersonNumber(*db_), "K1");
+}
+
+TEST_F(SalesPersonTest, AnEmployeeAsAValueObjectAndTheEmptySlipSetup) {
+  std::unique_ptr<GeEmployeeValueObject> employee = GetEmployee(*db_, "2");
+  ASSERT_NE(employee, nullptr);
+  EXPECT_EQ(employee->Number, "         2");  // as stored: employee numbers are right-justified
+  EXPECT_EQ(employee->Name, "Starfsmaður 2");
+  EXPECT_EQ(employee->Dim2, "D2");
+  EXPECT_TRUE(employee->ReadFromDB());
+  EXPECT_EQ(GetEmployee(*db_, "9"), nullptr);
+  const TSlipSetupRecord slip = SlipSetupRecordData(*db_);
+  EXPECT_EQ(slip.SlipFootNote, "");
+  EXPECT_EQ(slip.AmountDecimals, 0);
+  EXPECT_FALSE(slip.CardReceiptOnTillReceipt);
 }
 
 TEST_F(SalesPersonTest, PurchasePersonsDimensionsAndTheInvoiceDate) {

@@ -1,15 +1,21 @@
 // Rounding a price pair by the company's rounding rules, the decimals of a rule, and the item
 // card's price arithmetic: the level a typed field moves, a changed cost price, the price levels
-// in use, fixed-profit mode, the static cost price and the re-entry guard.
+// in use, fixed-profit mode, the static cost price and the re-entry guard; the same on a detached
+// item and on an item record's bytes.
 #include "tables/ip/item_price_calc.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/db_error.h"
+#include "engine/zv_table_assign.h"
 #include "foundation/exception.h"
+#include "tables/in/item_value_object.h"
 #include "tables/gl/gl_currency.h"
 #include "tests/tables/ip/pricing_fixture.h"
 
@@ -237,6 +243,54 @@ TEST_F(ItemPriceCalc, OtherSendersAndNestedCallsDoNothing) {
   EXPECT_EQ(o().Margin1->AsFloat(), 100);
   EXPECT_THROW(CalculateItemPrices(*db_, o(), "NoSuchField", false), Exception);
   EXPECT_FALSE(db_->fInPriceChangeField);
+}
+
+TEST_F(ItemPriceCalc, ADetachedItemIsComputedAsTheCardIs) {
+  InItemValueObject v;
+  items_->AssignFields(v);
+  v.CostPrice = 100;
+  v.UnitPrice1 = 200;
+  v.Margin2 = 7;
+  ASSERT_TRUE(CalculateItemPrices(*db_, v, "UnitPrice1", false));
+  EXPECT_NEAR(v.UnitPrice1WithTax, 248, 1e-9);
+  EXPECT_NEAR(v.Margin1, 100, 1e-9);
+  EXPECT_EQ(v.ItemCode, "A1");
+  // Nothing computed: the object keeps what it had.
+  v.UnitPrice1 = 300;
+  EXPECT_FALSE(CalculateItemPrices(*db_, v, "Description", false));
+  EXPECT_NEAR(v.Margin1, 100, 1e-9);
+  EXPECT_EQ(v.Margin2, 7);
+  EXPECT_THROW(CalculateItemPrices(*db_, v, "NoSuchField", false), Exception);
+}
+
+TEST_F(ItemPriceCalc, AnItemRecordIsComputedInPlace) {
+  size_t length = 0;
+  for (int i = 0; i < o().Count(); ++i)
+    length = std::max(length, static_cast<size_t>(o().Fields(i)->RecOffset() + o().Fields(i)->DataSize()));
+  o().CostPrice->SetAsFloat(100);
+  o().UnitPrice1->SetAsFloat(200);
+  std::vector<uint8_t> rec(length);
+  AssignFieldsValues(o(), rec.data());
+  // Floating fields are stored as they are in memory.
+  auto read = [&](TzvField* f) {
+    double value = 0;
+    std::memcpy(&value, rec.data() + f->RecOffset(), sizeof value);
+    return value;
+  };
+  ASSERT_TRUE(CalculateItemPrices(*db_, rec, o().UnitPrice1->RecOffset(), false));
+  EXPECT_NEAR(read(o().UnitPrice1WithTax), 248, 1e-9);
+  EXPECT_NEAR(read(o().Margin1), 100, 1e-9);
+  o().ProfitRatio2->SetAsFloat(30);
+  AssignFieldsValues(o(), rec.data());
+  ASSERT_TRUE(CalculateItemPrices(*db_, rec, "ProfitRatio2", false));
+  EXPECT_NEAR(read(o().UnitPrice2), 130, 1e-9);
+  // No field starts at the offset: nothing is computed, the record stays as it was.
+  const std::vector<uint8_t> before = rec;
+  EXPECT_FALSE(CalculateItemPrices(*db_, rec, o().UnitPrice1->RecOffset() + 1, false));
+  EXPECT_EQ(rec, before);
+  EXPECT_THROW(CalculateItemPrices(*db_, rec, "NoSuchField", false), Exception);
+  std::vector<uint8_t> shorter(rec.begin(), rec.end() - 1);
+  EXPECT_THROW(CalculateItemPrices(*db_, shorter, o().UnitPrice1->RecOffset(), false), Exception);
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
 // Mix-and-match offers: head validation, the head-and-line link (scrolling, new lines, the
-// after-scroll handler given back on unlinking), the Number field, the head stamped by its lines
+// after-scroll handler given back on unlinking), the Number field and the names of the line's
+// codes, the head stamped by its lines
 // and the delete of a head with its lines.
 #include "tables/ip/mix_and_match.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
+#include "engine/table_ids.h"
+#include "engine/table_open.h"
 #include "foundation/date_calendar.h"
 #include "foundation/packed_dates.h"
 #include "tests/tables/ip/pricing_fixture.h"
@@ -125,6 +131,49 @@ TEST_F(MixAndMatch, TheNumberFieldFillsTheCodeOfTheLinesType) {
   EXPECT_EQ(lines.Obj().ItemCode->AsString(), "");
   EXPECT_EQ(lines.Obj().DiscountGroupId->AsString(), "");
   lines.Cancel();
+}
+
+TEST_F(MixAndMatch, ALineNamesItsCodes) {
+  Item("V1", [](InItemObject& o) { o.Description->SetAsString("Vara eitt"); });
+  for (auto [tableId, code, name] : {std::tuple{IDTABLEINGROUPS, "G1", "Flokkur"},
+                                     std::tuple{IDTABLEINDISCGROUPS, "D1", "Afsláttur"}}) {
+    std::unique_ptr<TzvTable> groups;
+    CreateOpenTable(db_.get(), groups, tableId);
+    groups->Insert();
+    groups->FieldByNameZv("GroupId")->SetAsString(code);
+    groups->FieldByNameZv("Description")->SetAsString(name);
+    groups->Post();
+  }
+  Head("M1");
+  _TTableInMixAndMatchHead heads(db_.get());
+  heads.Open();
+  _TTableInMixAndMatchLine lines(db_.get());
+  lines.Open();
+  lines.LinkMaster(&heads);
+  heads.First();
+  struct Row {
+    int32_t Type;
+    const char *Item, *Group, *Discount;
+  };
+  for (const Row& r : {Row{0, "V1", "G1", ""}, Row{1, "", "G1", ""}, Row{2, "", "", "D1"}, Row{0, "NONE", "", ""}}) {
+    lines.Insert();
+    lines.Obj().ItemPriceType->SetAsInteger(r.Type);
+    lines.Obj().ItemCode->SetAsString(r.Item);
+    lines.Obj().ItemGroup->SetAsString(r.Group);
+    lines.Obj().DiscountGroupId->SetAsString(r.Discount);
+    lines.Post();
+  }
+  const char* columns[] = {"Number", "Description", "ItemDescription", "ItemGroupDescription",
+                           "DiscountGroupDescription"};
+  for (const char* c : columns) lines.FieldByNameZv(c)->SetActive(true);
+  std::vector<std::string> shown;
+  for (lines.First(); !lines.Eof(); lines.Next()) {
+    std::string row;
+    for (const char* c : columns) row += lines.FieldByNameZv(c)->AsString() + "|";
+    shown.push_back(row);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"V1|Vara eitt|Vara eitt|Flokkur||", "G1|Flokkur||Flokkur||",
+                                             "D1|Afsláttur|||Afsláttur|", "NONE|||||"}));
 }
 
 TEST_F(MixAndMatch, LinesStampTheHeadAndGoWithIt) {

@@ -1,5 +1,6 @@
 // Stored default records on a company: blocks in pieces, sizes that no longer match, a table's own
-// defaults, grid layouts with the administrator's for everyone, named heads and key links.
+// defaults, grid layouts (their fields at their offsets) with the administrator's for everyone,
+// named heads and key links.
 #include "tables/system/default_record_services.h"
 
 #include <gtest/gtest.h>
@@ -288,6 +289,41 @@ TEST_F(DefaultRecords, AUserWithoutALayoutGetsTheAdministrators) {
   DeleteViewInfo(*db_, 301, "", 7, 0, 0);
   EXPECT_EQ(LoadViewInfo(*db_, 301, "jon", 7, 0, 0).Bytes, TSaveViewInfo{}.Bytes);
   EXPECT_TRUE(HasViewInfo(*db_, 300, "jon", 2, 0, 0));
+}
+
+TEST_F(DefaultRecords, ALayoutsFieldsSitAtTheirOffsetsAndSurviveTheStore) {
+  TSaveViewFields f;
+  f.VersionInfo = 3;
+  f.IndexNumber = 0x01020304;
+  f.Height = -7;
+  f.Flagg = 9;
+  f.PageIndex = 5;
+  f.SortColumnsCount = 2;
+  f.FontScale = -2;
+  f.AutoHeight = 1;
+  f.FieldCount = 12;
+  f.Fields[0] = 'F';
+  f.Fields[1775] = 'L';
+  f.AnyValue[55] = 'V';
+  f.Filler = 0xEE;
+  const TSaveViewInfo info = WriteViewFields(f);
+  struct Byte {
+    size_t Offset;
+    uint8_t Value;
+  };
+  for (const Byte& b : {Byte{0, 3}, Byte{1, 4}, Byte{4, 1}, Byte{17, 0xF9}, Byte{20, 0xFF}, Byte{21, 9},
+                        Byte{34, 5}, Byte{69, 2}, Byte{156, 0xFE}, Byte{162, 1}, Byte{163, 12}, Byte{167, 'F'},
+                        Byte{1942, 'L'}, Byte{1998, 'V'}, Byte{1999, 0xEE}})
+    EXPECT_EQ(info.Bytes[b.Offset], b.Value) << b.Offset;
+  SaveViewInfo(*db_, 310, info, "jon", 2, 0, 0);
+  const TSaveViewFields back = ReadViewFields(LoadViewInfo(*db_, 310, "jon", 2, 0, 0));
+  EXPECT_EQ(back.IndexNumber, f.IndexNumber);
+  EXPECT_EQ(back.Height, -7);
+  EXPECT_EQ(back.FontScale, -2);
+  EXPECT_EQ(back.FieldCount, 12);
+  EXPECT_EQ(back.Fields, f.Fields);
+  EXPECT_EQ(back.Filler, 0xEE);
+  EXPECT_EQ(IndexNumberViewInfo(*db_, 310, "jon", 2, 0, 0), 0x01020304);
 }
 
 TEST_F(DefaultRecords, KeyLinksAreClearedByKeyAndUnit) {

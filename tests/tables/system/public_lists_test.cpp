@@ -1,7 +1,7 @@
 // The public reference lists on an installation made by the installation maker: the national
-// register's key check, the rules of the withholding-tax parameters, tax-form codes, holidays and
-// the key-and-name lists, the municipality list by country, and the bank transfer lines closing
-// their payment journal in the line's own transaction.
+// register's key check, the rules and number formats of the withholding-tax parameters, tax-form
+// codes, holidays and the key-and-name lists, the municipality list by country, and the bank
+// transfer lines closing their payment journal in the line's own transaction.
 #include "tables/system/public_lists.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "tables/ge/currency_tables.h"
 #include "tables/ge/customs_lists.h"
 #include "tables/ge/customs_shared_tables.h"
+#include "tables/gl/gl_currency.h"
 #include "tables/or/me_payment_heads.h"
 #include "tables/system/public_shared_tables.h"
 #include "tables/system/system_printers.h"
@@ -98,6 +99,21 @@ TEST_F(PublicLists, WithholdingTaxParametersCheckTheYearAndTheAmounts) {
   t.Insert();
   t.Obj().Ar->SetAsString("2014");
   EXPECT_TRUE(Has(ValidationText(t), "Skattprósenta barna verður að vera stærri en 0"));
+}
+
+TEST_F(PublicLists, WithholdingTaxPercentsAverageAndAmountsShowTheCompanysDecimals) {
+  _TTableStadgreidsluforsendur t(db_.get());
+  t.Open();
+  StadgreidsluforsendurObject& o = t.Obj();
+  for (TzvField* f : {o.Skattprosenta, o.SkattprosentaThrep3, o.Nytingarhlutfall}) {
+    EXPECT_EQ(f->Decimals, 2) << f->FieldName();
+    EXPECT_EQ(f->FieldOptions, foSumKindAVG) << f->FieldName();
+  }
+  const int32_t amounts = SetAmountDecimals(*db_, nullptr, true);
+  for (TzvField* f : {o.Personuafslattur0106, o.Sjomannaafslattur0712, o.FritekjumarkBarna, o.TekjumorkThrep3}) {
+    EXPECT_EQ(f->Decimals, amounts) << f->FieldName();
+    EXPECT_NE(f->FieldOptions, foSumKindAVG) << f->FieldName();
+  }
 }
 
 TEST_F(PublicLists, TaxFormCodesDefaultAndBoundTheirColumnAndPage) {
