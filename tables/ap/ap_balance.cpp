@@ -28,16 +28,6 @@ constexpr TzvKeyDecl kKeys[] = {
     {kdModifiable, {AltCollate("AccountPeriod"), "Vendor", "RecordType", AltCollate("Dim")}},
 };
 
-TzvField* Month(_TTableAPVendorBalance& t, const char* group, int month) {
-  if (month < 1 || month > 12)
-    DbError("[%s] Out of range %d in table \"%s\"", {group, month, t.TableName()}, dberr::RangeError);
-  char name[24];
-  std::snprintf(name, sizeof name, "%s%02d", group, month);
-  return t.FieldByNameZv(name);
-}
-
-void Add(TzvField* f, double amount) { f->SetAsFloat(f->AsFloat() + amount); }
-
 // Cancels the range of a table when the read ends, however it ends.
 class RangeGuard {
 public:
@@ -65,86 +55,9 @@ ZV_TABLE_CLASS(_TTableAPVendorBalance, kTzvTableClass);
 _TTableAPVendorBalance::_TTableAPVendorBalance(TzvDatabase* database)
     : TzvRecordTable(database, kAPVendorBalanceLayout) {}
 
-void _TTableAPVendorBalance::DoCreateFields() {
-  TzvRecordTable::DoCreateFields();
-  // Vendor numbers are numbers kept as text: right-justified they sort as numbers.
-  fObj->Vendor->StringRJust = true;
-}
-
-TzvField* _TTableAPVendorBalance::GetDebet(int m) { return Month(*this, "Debet", m); }
-TzvField* _TTableAPVendorBalance::GetCredit(int m) { return Month(*this, "Credit", m); }
-TzvField* _TTableAPVendorBalance::GetDebetJournal(int m) { return Month(*this, "DebetJournal", m); }
-TzvField* _TTableAPVendorBalance::GetCreditJournal(int m) { return Month(*this, "CreditJournal", m); }
-TzvField* _TTableAPVendorBalance::GetDebetInvoice(int m) { return Month(*this, "DebetInvoice", m); }
-TzvField* _TTableAPVendorBalance::GetCreditInvoice(int m) { return Month(*this, "CreditInvoice", m); }
-TzvField* _TTableAPVendorBalance::GetInvoicePayment(int m) { return Month(*this, "InvoicePayment", m); }
-
-void _TTableAPVendorBalance::UpdateBalance(const std::string& accountPeriod, const std::string& vendor,
-                                           int32_t recordType, const std::string& dim, int month, double amount,
-                                           int32_t debCred, int32_t apRecordType) {
-  if (IsZero(amount)) return;
-  APVendorBalanceObject& o = Obj();
-  SetIndexNumber(3);
-  if (Findkey({Variant(accountPeriod), Variant(vendor), Variant(recordType), Variant(dim)})) {
-    Edit();
-  } else {
-    Insert();
-    o.AccountPeriod->SetAsString(accountPeriod);
-    o.Vendor->SetAsString(vendor);
-    o.RecordType->SetAsInteger(recordType);
-    o.Dim->SetAsString(dim);
-  }
-  try {
-    const bool debit = debCred == 0;
-    const double signedAmount = debit ? amount : -amount;
-    Add(debit ? GetDebet(month) : GetCredit(month), signedAmount);
-    TzvField* kind = nullptr;
-    switch (apRecordType) {
-      case 0: case 1: kind = debit ? GetDebetJournal(month) : GetCreditJournal(month); break;
-      case 2: kind = GetDebetInvoice(month); break;
-      case 3: kind = GetCreditInvoice(month); break;
-      case 4: kind = GetInvoicePayment(month); break;
-      default: break;  // exchange differences, interest and the rest have no kind bucket
-    }
-    if (kind != nullptr) Add(kind, signedAmount);
-    Post();
-  } catch (...) {
-    Cancel();
-    throw;
-  }
-}
-
-void _TTableAPVendorBalance::PrepareMap(const std::string& vendor, int32_t recordType, const std::string& dim) {
-  ClearMap();
-  _TTableGeAccountPeriod periods(Database());
-  periods.Open();
-  periods.SetIndexNumber(1);
-  APVendorBalanceObject& o = Obj();
-  SetIndexNumber(2);
-  SetRange({Variant(vendor), Variant(recordType), Variant(dim)}, {Variant(vendor), Variant(recordType), Variant(dim)});
-  RangeGuard guard(*this);
-  for (First(); !Eof(); Next()) {
-    if (!periods.Findkey({Variant(o.AccountPeriod->AsString())})) continue;
-    const uint32_t from = periods.Obj().FromDate->AsDate();
-    const uint32_t to = periods.Obj().ToDate->AsDate();
-    auto put = [&](int year, int month) {
-      fMap[ARBalanceMonthKey(year, month)] = {GetDebet(month)->AsFloat(), GetCredit(month)->AsFloat()};
-    };
-    if (DateMonth(to) < DateMonth(from)) {
-      for (int m = DateMonth(from); m <= 12; ++m) put(DateYear(from), m);
-      for (int m = 1; m <= DateMonth(to); ++m) put(DateYear(to), m);
-    } else {
-      for (int m = DateMonth(from); m <= DateMonth(to); ++m) put(DateYear(to), m);
-    }
-  }
-}
-
-void _TTableAPVendorBalance::GetFromMap(uint32_t date, double& debet, double& credit) const {
-  debet = credit = 0;
-  auto it = fMap.find(ARBalanceMonthKey(DateYear(date), DateMonth(date)));
-  if (it == fMap.end()) return;
-  debet = it->second.Debet;
-  credit = it->second.credit;
+TzvField* _TTableAPVendorBalance::KindBucket(int32_t kind, bool debit, int month) {
+  // exchange differences, interest and the rest have no kind bucket
+  return kind == 4 ? GetInvoicePayment(month) : TzvOpenItemBalanceTable::KindBucket(kind, debit, month);
 }
 
 void ApVendorBalance(TzvDefaultDatabase& db, const std::string& number, uint32_t balanceFromDate,
