@@ -13,6 +13,8 @@
 
 namespace zv {
 
+class TzvDefaultDatabase;
+
 // The debit and the credit (positive) of one calendar month.
 struct TDebetCreditObj {
   double Debet = 0;
@@ -69,6 +71,22 @@ protected:
 private:
   std::map<std::string, TDebetCreditObj> fMap;
 };
+
+// The debits and credits (positive) of a party's ledger entries from balanceFromDate to
+// balanceToDate of the dimension level (0 all, 1 to 3 the entries whose dimension equals dim):
+// whole months from the balance rows, broken months at either end from the ledger (index 2 leads
+// with party and date). Both 0, and false, when the to-date is 0 or no period holds the from-date
+// (0 takes the first period); a from-date before its period's start starts there. Moves the ledger
+// and the balance table.
+bool OpenItemPartyBalance(TzvDefaultDatabase& db, TzvTable& ledger, TzvOpenItemBalanceTable& balance,
+                          const std::string& number, uint32_t balanceFromDate, uint32_t balanceToDate,
+                          const std::string& dim, int32_t recordType, double& debetAmount, double& creditAmount);
+// Adds the unposted ledger journal lines of the date on the account whose sub-account is the party
+// (both without leading blanks), counted as OpenItemPartyBalance counts entries. Moves the shared
+// journal-line table.
+void AddPartyJournalLines(TzvDefaultDatabase& db, const std::string& account, const std::string& number,
+                          uint32_t date, const std::string& dim, int32_t recordType, double& debetAmount,
+                          double& creditAmount);
 
 // The key of a month in the map: the year followed by the two-digit month ("202401").
 std::string ARBalanceMonthKey(int year, int month);
