@@ -23,32 +23,7 @@ namespace zv {
   F(JournalDate, idtDate, 4)        \
   F(Voucher, idtZString, 11)        \
   F(JournalType, idtLongInt, 4)     \
-  F(Code, idtLongInt, 4)            \
-  F(Text, idtZString, 41)           \
-  F(Reference, idtZString, 13)      \
-  F(InvoiceNumber, idtZString, 13)  \
-  F(DueDate, idtDate, 4)            \
-  F(JournalHCode, idtZString, 5)    \
-  F(JournalHType, idtLongInt, 4)    \
-  F(DebCred, idtCombo, 4, 25)       \
-  F(Amount, idtDouble, 8)           \
-  F(InputAmount, idtDouble, 8)      \
-  F(ABSAmount, idtDouble, 8)        \
-  F(Dim1, idtZString, 13)           \
-  F(Dim2, idtZString, 13)           \
-  F(Dim3, idtZString, 13)           \
-  F(CurrencyCode, idtZString, 5)    \
-  F(Exchange, idtDouble, 8)         \
-  F(CurAmount, idtDouble, 8)        \
-  F(ExchAdjusted, idtBoolean, 1)    \
-  F(LastExchAdj, idtLongInt, 4)     \
-  F(ExchStatus, idtLongInt, 4)      \
-  F(SettleAmount, idtDouble, 8)     \
-  F(SettleCurAmount, idtDouble, 8)  \
-  F(SettledType, idtCombo, 4, 26)   \
-  F(SettledId, idtLongInt, 4)       \
-  F(Approved, idtBoolean, 1)        \
-  F(ApprovedBy, idtZString, 13)     \
+  ZV_OPEN_ITEM_ENTRY_FIELDS(F)      \
   F(ToApprovement, idtDate, 4)      \
   F(FromApprovement, idtDate, 4)    \
   F(OCRBank, idtZString, 5)         \

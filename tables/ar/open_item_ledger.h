@@ -11,6 +11,37 @@
 
 #include "engine/zv_table.h"
 
+// The fields of a ledger entry that both ledgers keep alike, from its code to its approver: texts,
+// invoice number and due date, the journal it came from, its side and amounts, dimensions,
+// currency and rate, exchange-difference marks, the settled part and the approval.
+#define ZV_OPEN_ITEM_ENTRY_FIELDS(F)    \
+  F(Code, idtLongInt, 4)                \
+  F(Text, idtZString, 41)               \
+  F(Reference, idtZString, 13)          \
+  F(InvoiceNumber, idtZString, 13)      \
+  F(DueDate, idtDate, 4)                \
+  F(JournalHCode, idtZString, 5)        \
+  F(JournalHType, idtLongInt, 4)        \
+  F(DebCred, idtCombo, 4, 25)           \
+  F(Amount, idtDouble, 8)               \
+  F(InputAmount, idtDouble, 8)          \
+  F(ABSAmount, idtDouble, 8)            \
+  F(Dim1, idtZString, 13)               \
+  F(Dim2, idtZString, 13)               \
+  F(Dim3, idtZString, 13)               \
+  F(CurrencyCode, idtZString, 5)        \
+  F(Exchange, idtDouble, 8)             \
+  F(CurAmount, idtDouble, 8)            \
+  F(ExchAdjusted, idtBoolean, 1)        \
+  F(LastExchAdj, idtLongInt, 4)         \
+  F(ExchStatus, idtLongInt, 4)          \
+  F(SettleAmount, idtDouble, 8)         \
+  F(SettleCurAmount, idtDouble, 8)      \
+  F(SettledType, idtCombo, 4, 26)       \
+  F(SettledId, idtLongInt, 4)           \
+  F(Approved, idtBoolean, 1)            \
+  F(ApprovedBy, idtZString, 13)
+
 namespace zv {
 
 class TzvDefaultDatabase;
