@@ -5,13 +5,13 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
 #include "tables/ar/ar_balance.h"
+#include "tables/ar/open_item_balance.h"
 #include "tables/record_table.h"
 
 namespace zv {
@@ -41,43 +41,18 @@ extern const TzvTableClassInfo k_TTableAPVendorBalanceClass;
 
 // "APVBAL.DAT", table id 8709. Index 1 is (RecordType, Dim, Vendor, AccountPeriod), 2 (Vendor,
 // RecordType, Dim, AccountPeriod), 3 (AccountPeriod, Vendor, RecordType, Dim); Vendor is
-// right-justified. RecordType 0 is the vendor's total, 1 to 3 the dimension in Dim. The month map
-// belongs to the object: PrepareMap replaces it. Used on the thread of its database; engine errors
-// pass through.
-class _TTableAPVendorBalance : public TzvRecordTable<APVendorBalanceObject> {
+// right-justified. RecordType 0 is the vendor's total, 1 to 3 the dimension in Dim. The kind
+// buckets of UpdateBalance: 0/1 journal, 2 invoice, 3 credit note, 4 paid invoice (later kinds to
+// none).
+class _TTableAPVendorBalance : public TzvRecordTable<APVendorBalanceObject, TzvOpenItemBalanceTable> {
 public:
   explicit _TTableAPVendorBalance(TzvDatabase* database = nullptr);
 
-  // The field of the month (1..12) in its group; another month raises the engine's range error.
-  TzvField* GetDebet(int month);
-  TzvField* GetCredit(int month);
-  TzvField* GetDebetJournal(int month);
-  TzvField* GetCreditJournal(int month);
-  TzvField* GetDebetInvoice(int month);
-  TzvField* GetCreditInvoice(int month);
-  TzvField* GetInvoicePayment(int month);
-
-  // Adds one ledger amount (credits negative, debCred 1) to the month of the row (period, vendor,
-  // level, dim), inserting the row when it is missing: to Debet or Credit, and to the bucket of
-  // the entry kind apRecordType (0/1 journal, 2 invoice, 3 credit note, 4 paid invoice; later
-  // kinds to none). Credit buckets grow positive. A zero amount changes nothing. The caller holds
-  // the transaction.
-  void UpdateBalance(const std::string& accountPeriod, const std::string& vendor, int32_t recordType,
-                     const std::string& dim, int month, double amount, int32_t debCred, int32_t apRecordType);
-
-  // Fills the month map from the rows of (vendor, level, dim): each row's months go under the
-  // calendar year and month they fall in within its period. Rows of a period that no longer
-  // exists add nothing.
-  void PrepareMap(const std::string& vendor, int32_t recordType, const std::string& dim);
-  // The debit and credit of the date's month in the map; 0 both when the month is not there.
-  void GetFromMap(uint32_t date, double& debet, double& credit) const;
-  void ClearMap() { fMap.clear(); }
+  TzvField* GetInvoicePayment(int month) { return MonthField("InvoicePayment", month); }
 
 protected:
-  void DoCreateFields() override;
-
-private:
-  std::map<std::string, TDebetCreditObj> fMap;
+  const char* PartyField() const override { return "Vendor"; }
+  TzvField* KindBucket(int32_t kind, bool debit, int month) override;
 };
 
 // The debit and credit (positive) of a vendor from balanceFromDate to balanceToDate, for the

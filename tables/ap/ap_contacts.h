@@ -8,6 +8,7 @@
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
+#include "tables/party_fields.h"
 #include "tables/record_table.h"
 
 namespace zv {
@@ -16,24 +17,7 @@ namespace zv {
   ZV_SIMPLE_RECORD_HEADER(F)                 \
   F(Vendor, idtZString, 13)                  \
   F(Number, idtZString, 13)                  \
-  F(Name, idtZString, 31)                    \
-  F(Title, idtZString, 21)                   \
-  F(Address1, idtZString, 31)                \
-  F(Address2, idtZString, 31)                \
-  F(Address3, idtZString, 31)                \
-  F(ZipCode, idtZString, 11)                 \
-  F(City, idtZString, 31)                    \
-  F(CountryCode, idtZString, 3)              \
-  F(Department, idtZString, 31)              \
-  F(SSNumber, idtZString, 11)                \
-  F(Phone, idtZString, 21)                   \
-  F(PhoneLocal, idtZString, 21)              \
-  F(PhoneMobile, idtZString, 21)             \
-  F(Fax, idtZString, 21)                     \
-  F(Email, idtZString, 101)                  \
-  F(URL, idtZString, 101)                    \
-  F(Telex, idtZString, 21)                   \
-  F(JobTitleCode, idtZString, 3)             \
+  ZV_CONTACT_PERSON_FIELDS(F)                \
   F(Filler, idtByte, 117)
 
 #define ZV_APGROUP_FIELDS(F)                 \

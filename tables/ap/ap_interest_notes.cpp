@@ -11,16 +11,11 @@ namespace {
 
 constexpr TzvFieldDecl kHeadFields[] = {ZV_APINTERESTHEAD_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kHeadKeys[] = {
-    {0, {AutoInc("RecordId")}},
-    {kdDuplicates | kdModifiable, {"Vendor", "InterestNoteNumber"}},
-    {kdDuplicates | kdModifiable, {AltCollate("VName"), "InterestNoteNumber"}},
-    {kdDuplicates | kdModifiable, {"InterestNoteNumber"}},
-    {kdDuplicates | kdModifiable, {"Vendor", "InterestEndDate", AltCollate("CurrencyCode")}},
+    ZV_INTEREST_HEAD_KEYS(Vendor, V),
 };
 constexpr TzvFieldDecl kLineFields[] = {ZV_APINTERESTLINE_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kLineKeys[] = {
-    {kdModifiable, {"HeadId", "SequenceNumber"}},
-    {kdDuplicates | kdModifiable, {"Vendor", "APTransactionRecordId"}},
+    ZV_INTEREST_LINE_KEYS(Vendor, APTransactionRecordId),
 };
 
 }  // namespace

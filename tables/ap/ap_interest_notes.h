@@ -7,42 +7,15 @@
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
-#include "tables/base/document_headers.h"
+#include "tables/ar/interest_note_fields.h"
 #include "tables/base/head_line_base.h"
 #include "tables/record_table.h"
 
 namespace zv {
 
-#define ZV_APINTERESTHEAD_FIELDS(F)          \
-  ZV_HEAD_RECORD_HEADER(F)                   \
-  F(Vendor, idtZString, 13)                  \
-  F(VName, idtZString, 31)                   \
-  F(VAddress1, idtZString, 31)               \
-  F(VAddress2, idtZString, 31)               \
-  F(VZipCode, idtZString, 11)                \
-  F(VCountryCode, idtZString, 3)             \
-  F(VSSNumber, idtZString, 11)               \
-  F(VPhone, idtZString, 21)                  \
-  F(InterestNoteNumber, idtLongInt, 4)       \
-  F(InterestStartDate, idtDate, 4)           \
-  F(InterestEndDate, idtDate, 4)             \
-  F(InterestAmount, idtDouble, 8)            \
-  F(Printed, idtBoolean, 1)                  \
-  F(PrintedDate, idtTimeStamp, 8)            \
-  F(CurrencyCode, idtZString, 5)             \
-  F(Exchange, idtDouble, 8)                  \
-  F(CurAmount, idtDouble, 8)                 \
-  F(Filler, idtByte, 79)
+#define ZV_APINTERESTHEAD_FIELDS(F) ZV_INTEREST_HEAD_FIELDS(F, Vendor, V)
 
-#define ZV_APINTERESTLINE_FIELDS(F)          \
-  ZV_LINE_RECORD_HEADER(F)                   \
-  F(Vendor, idtZString, 13)                  \
-  F(APTransactionRecordId, idtLongInt, 4)    \
-  F(InterestAmount, idtDouble, 8)            \
-  F(CurAmount, idtDouble, 8)                 \
-  F(TotalBaseCurAmount, idtDouble, 8)        \
-  F(TotalInterestDays, idtLongInt, 4)        \
-  F(Filler, idtByte, 80)
+#define ZV_APINTERESTLINE_FIELDS(F) ZV_INTEREST_LINE_FIELDS(F, Vendor, APTransactionRecordId)
 
 extern const TzvTableLayout kAPInterestHeadLayout;        // APINHEAD, table id 8726, 383 bytes
 extern const TzvTableLayout kAPInterestLineLayout;        // APINLINE, table id 8727, 227 bytes

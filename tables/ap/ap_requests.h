@@ -6,6 +6,7 @@
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
+#include "tables/ap/ap_invoice_fields.h"
 #include "tables/base/document_headers.h"
 #include "tables/record_table.h"
 
@@ -16,50 +17,9 @@ class APTransObject;
 
 #define ZV_APREQUESTHEAD_FIELDS(F)           \
   ZV_HEAD_RECORD_HEADER(F)                   \
-  F(Vendor, idtZString, 13)                  \
-  F(VendorName, idtZString, 31)              \
-  F(InvoiceNumber, idtZString, 13)           \
-  F(DueDate, idtDate, 4)                     \
-  F(InvoiceDate, idtDate, 4)                 \
-  F(ReceivedDate, idtDate, 4)                \
-  F(Voucher, idtZString, 11)                 \
-  F(Text, idtZString, 41)                    \
-  F(Reference, idtZString, 13)               \
+  ZV_APINVOICE_VENDOR_FIELDS(F)              \
   F(DebCred, idtCombo, 4, 25)                \
-  F(Amount, idtDouble, 8)                    \
-  F(Dim1, idtZString, 13)                    \
-  F(Dim2, idtZString, 13)                    \
-  F(Dim3, idtZString, 13)                    \
-  F(CurrencyCode, idtZString, 5)             \
-  F(Exchange, idtDouble, 8)                  \
-  F(CurAmount, idtDouble, 8)                 \
-  F(ExchAdjusted, idtBoolean, 1)             \
-  F(NOTUSEDApproved, idtBoolean, 1)          \
-  F(ApprovedBy, idtZString, 13)              \
-  F(ToApprovement, idtDate, 4)               \
-  F(FromApprovement, idtDate, 4)             \
-  F(ApprovementSlipNumber, idtZString, 9)    \
-  F(OCRBank, idtZString, 5)                  \
-  F(OCRBankAccount, idtZString, 11)          \
-  F(OCRBankAccType, idtZString, 3)           \
-  F(OCRPaymentReference, idtZString, 13)     \
-  F(OCRSlipNumber, idtZString, 9)            \
-  F(OCRDate, idtDate, 4)                     \
-  F(Status, idtLongInt, 4)                   \
-  F(CreatedDate, idtTimeStamp, 8)            \
-  F(Checked, idtBoolean, 1)                  \
-  F(Printed, idtBoolean, 1)                  \
-  F(Posted, idtBoolean, 1)                   \
-  F(PostedDate, idtTimeStamp, 8)             \
-  F(AutoPosting, idtBoolean, 1)              \
-  F(UserName, idtZString, 21)                \
-  F(ReversedInvoiceNumber, idtZString, 13)   \
-  F(LedgerTotal, idtDouble, 8)               \
-  F(CurLedgerTotal, idtDouble, 8)            \
-  F(InvoiceId, idtLongInt, 4)                \
-  F(TypeOfPaymentSlip, idtLongInt, 4)        \
-  F(GLPostedJournalId, idtLongInt, 4)        \
-  F(APTransactionId, idtLongInt, 4)          \
+  ZV_APINVOICE_AMOUNT_FIELDS(F)              \
   F(RequestType, idtCombo, 4, 182)           \
   F(EmplNumberOBy, idtZString, 13)           \
   F(EmplNameOBy, idtZString, 31)             \

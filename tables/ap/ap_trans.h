@@ -9,6 +9,7 @@
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
+#include "tables/ar/open_item_ledger.h"
 #include "tables/record_table.h"
 
 namespace zv {
@@ -22,32 +23,7 @@ namespace zv {
   F(JournalDate, idtDate, 4)        \
   F(Voucher, idtZString, 11)        \
   F(JournalType, idtLongInt, 4)     \
-  F(Code, idtLongInt, 4)            \
-  F(Text, idtZString, 41)           \
-  F(Reference, idtZString, 13)      \
-  F(InvoiceNumber, idtZString, 13)  \
-  F(DueDate, idtDate, 4)            \
-  F(JournalHCode, idtZString, 5)    \
-  F(JournalHType, idtLongInt, 4)    \
-  F(DebCred, idtCombo, 4, 25)       \
-  F(Amount, idtDouble, 8)           \
-  F(InputAmount, idtDouble, 8)      \
-  F(ABSAmount, idtDouble, 8)        \
-  F(Dim1, idtZString, 13)           \
-  F(Dim2, idtZString, 13)           \
-  F(Dim3, idtZString, 13)           \
-  F(CurrencyCode, idtZString, 5)    \
-  F(Exchange, idtDouble, 8)         \
-  F(CurAmount, idtDouble, 8)        \
-  F(ExchAdjusted, idtBoolean, 1)    \
-  F(LastExchAdj, idtLongInt, 4)     \
-  F(ExchStatus, idtLongInt, 4)      \
-  F(SettleAmount, idtDouble, 8)     \
-  F(SettleCurAmount, idtDouble, 8)  \
-  F(SettledType, idtCombo, 4, 26)   \
-  F(SettledId, idtLongInt, 4)       \
-  F(Approved, idtBoolean, 1)        \
-  F(ApprovedBy, idtZString, 13)     \
+  ZV_OPEN_ITEM_ENTRY_FIELDS(F)      \
   F(ToApprovement, idtDate, 4)      \
   F(FromApprovement, idtDate, 4)    \
   F(OCRBank, idtZString, 5)         \
@@ -81,52 +57,35 @@ class _TTableAPInvoicePostedLine;
 // "APTRANS.DAT" in the company folder, table id 8707. Index 1 is (Origin, HeadId,
 // SequenceNumber), 2 (Vendor, JournalDate, Origin, HeadId, SequenceNumber), 13 (Vendor,
 // InvoiceNumber, JournalDate), 16 the modification time; Vendor and Voucher are right-justified.
-// Every post and delete keeps the vendor balances in step, writes a changed memo and dissolves the
-// settlement the change breaks, in one transaction with the write. Raises what the engine raises.
-// Used on the thread of its database.
-class _TTableAPTrans : public TzvRecordTable<APTransObject> {
+// The open-item rules (balances, memo, dissolve) are the ledger base's. Raises what the engine
+// raises. Used on the thread of its database.
+class _TTableAPTrans : public TzvRecordTable<APTransObject, TzvOpenItemLedgerTable> {
 public:
   explicit _TTableAPTrans(TzvDatabase* database = nullptr);
   ~_TTableAPTrans() override;
-  // Shows only the entries not fully settled and, when a currency is given, only those in it;
-  // on an open table the two fields the condition reads are switched on. The condition stays
-  // until the table is freed.
-  void ActivateViewFilter(const std::string& currencyCode);
 
   // Takes the current entry out of (negate) or puts it into the vendor balances; while editing,
   // the old values are taken out first, and nothing moves when vendor, amount, date and
   // dimensions are unchanged. An entry without a date belongs to no month and moves nothing.
-  void InternalUpdateBalance(bool negate);
+  void InternalUpdateBalance(bool negate) { MoveBalance(State() == dsEdit && !negate, negate); }
 
   // The companion tables of this object, made and opened on its database on first need.
   _TTableAPVendorBalance& CreateAPCustomerBalance();
   void CreateInvoiceTables();
   _TTableAPSettled& CreateAPSettledTable();
 
-  // Set by a caller that settles entries itself: its posts then dissolve no settlement.
-  bool fIsSettling = false;
-
 protected:
+  const TzvOpenItemRules& Rules() const override;
+  uint32_t PartyDueDate(TzvDefaultDatabase& db, const std::string& vendor, uint32_t date) override;
+  std::unique_ptr<TzvOpenItemBalanceTable> MakeBalanceTable() override;
+  std::unique_ptr<_TTableBaseSettleTable> MakeSettledTable() override;
+  std::unique_ptr<TzvOpenItemLedgerTable> MakeLedgerTable() override;
+
   void DoCreateFields() override;
   void DoCreateCalcFields() override;
   void DoOnLookupfields() override;
-  void DoFieldChange(TzvField& field) override;
-  void InternalPost() override;
-  void InternalDelete() override;
-  void InternalEdit() override;
-  void InternalInsert() override;
-  void InternalCancel() override;
 
 private:
-  void NormaliseCurrency();
-  // The second ledger object the dissolve writes through, so that it never moves this one.
-  _TTableAPTrans& CreateAPTransTable();
-
-  std::string fViewFilterCurrencyCode;
-  TzvField* fMemoText = nullptr;
-  std::unique_ptr<_TTableAPVendorBalance> fBalance;
-  std::unique_ptr<_TTableAPSettled> fSettled;
-  std::unique_ptr<_TTableAPTrans> fOther;
   std::unique_ptr<_TTableAPInvoicePostedHead> fPostedHead;
   std::unique_ptr<_TTableAPInvoicePostedLine> fPostedLine;
 };

@@ -35,11 +35,6 @@ private:
   TzvTable& fTable;
 };
 
-constexpr const char* kDimFields[] = {"", "Dim1", "Dim2", "Dim3"};
-
-// A month counted from year 0, so that a run of months is a run of integers.
-int MonthIndex(uint32_t date) { return DateYear(date) * 12 + DateMonth(date) - 1; }
-
 std::unique_ptr<ARTransValueDictionary> LoadRange(_TTableARTrans& t) {
   RangeGuard guard(t);
   std::unique_ptr<ARTransValueDictionary> list;
@@ -59,78 +54,15 @@ std::unique_ptr<ARTransValueDictionary> LoadRange(_TTableARTrans& t) {
 void ARCustomerBalance(TzvDefaultDatabase& db, const std::string& number, uint32_t balanceFromDate,
                        uint32_t balanceToDate, const std::string& dim, int32_t recordType, double& debetAmount,
                        double& creditAmount, bool getFromJournals) {
-  debetAmount = creditAmount = 0;
-  if (balanceToDate == 0) return;
-  const int32_t period = ArAccountPeriodIdForDate(db, balanceFromDate, true);
-  if (period == 0) return;
-  uint32_t periodFrom = 0, periodTo = 0;
-  ArAccountPeriodDates(db, period, periodFrom, periodTo);
-  uint32_t from = balanceFromDate < periodFrom ? periodFrom : balanceFromDate;
-  const uint32_t to = balanceToDate;
   auto& balance = static_cast<_TTableARCustomerBalance&>(db.SharedTable(&k_TTableARCustomerBalanceClass));
-  balance.PrepareMap(number, recordType, dim);
-  auto months = [&](int first, int last) {
-    for (int m = first; m <= last; ++m) {
-      double debet = 0, credit = 0;
-      balance.GetFromMap(PackDate(m / 12, m % 12 + 1, 1), debet, credit);
-      debetAmount += debet;
-      creditAmount += credit;
-    }
-  };
-  // Ledger entries and journal lines count alike: the dimension filter of the level (every row on
-  // level 0, none on a level above 3), a credit adding minus its amount to the credit. A journal
-  // line counts only when its sub-account is the customer (both without leading blanks).
-  const std::string customer = _BOff_(number);
-  auto sum = [&](TzvTable& t, TzvField* subAccount) {
-    if (recordType < 0 || recordType > 3) return;
-    TzvField* dimField = recordType > 0 ? t.FieldByNameZv(kDimFields[recordType]) : nullptr;
-    TzvField* amount = t.FieldByNameZv("Amount");
-    TzvField* debCred = t.FieldByNameZv("DebCred");
-    for (t.First(); !t.Eof(); t.Next()) {
-      if (dimField != nullptr && StringMin(dimField->AsString(), dim) != 0) continue;
-      if (subAccount != nullptr && StringMin(_BOff_(subAccount->AsString()), customer) != 0) continue;
-      if (debCred->AsInteger() != 0)
-        creditAmount -= amount->AsFloat();
-      else
-        debetAmount += amount->AsFloat();
-    }
-  };
-  auto ledger = [&](uint32_t a, uint32_t b) {
-    _TTableARTrans& t = Ledger(db);
-    t.SetIndexNumber(2);
-    t.SetRange({Variant(number), Variant(static_cast<int32_t>(a))}, {Variant(number), Variant(static_cast<int32_t>(b))});
-    RangeGuard guard(t);
-    sum(t, nullptr);
-  };
-  const bool fromFirst = DateDay(from) == 1;
-  const bool toLast = IsLastDayInMonth(to);
-  if (fromFirst && toLast) {
-    months(MonthIndex(from), MonthIndex(to));
-  } else if (fromFirst) {
-    months(MonthIndex(from), MonthIndex(to) - 1);
-    ledger(FirstDayOfMonth(to), to);
-  } else if (toLast) {
-    months(MonthIndex(from) + 1, MonthIndex(to));
-    ledger(from, LastDayOfMonth(from));
-  } else if (MonthIndex(from) == MonthIndex(to)) {
-    ledger(from, to);
-  } else {
-    months(MonthIndex(from) + 1, MonthIndex(to) - 1);
-    ledger(from, LastDayOfMonth(from));
-    ledger(FirstDayOfMonth(to), to);
-  }
-  if (!getFromJournals) return;
+  if (!OpenItemPartyBalance(db, Ledger(db), balance, number, balanceFromDate, balanceToDate, dim, recordType,
+                            debetAmount, creditAmount) ||
+      !getFromJournals)
+    return;
   const ARLedgerCodesObject* group = ArCustomerLedgerCode(db, number);
   if (group == nullptr) return;
-  const std::string account = group->LedgerAccount->AsString();
-  // The general ledger builds on receivables, so its journal lines are read by table id and
-  // field names.
-  TzvTable& lines = db.SharedTable(IDTABLEGLJOURNALLINE);
-  lines.SetIndexNumber(4);
-  lines.SetRange({Variant(account), Variant(static_cast<int32_t>(to))},
-                 {Variant(account), Variant(static_cast<int32_t>(to))});
-  RangeGuard guard(lines);
-  sum(lines, lines.FieldByNameZv("SubAccount"));
+  AddPartyJournalLines(db, group->LedgerAccount->AsString(), number, balanceToDate, dim, recordType, debetAmount,
+                       creditAmount);
 }
 
 double ArCustomerBalanceToDate(TzvDefaultDatabase& db, const std::string& number, uint32_t balanceToDate) {

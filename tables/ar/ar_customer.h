@@ -11,6 +11,7 @@
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
 #include "tables/ge/person_write_target.h"
+#include "tables/party_fields.h"
 #include "tables/record_table.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
@@ -23,38 +24,10 @@ class TzvRuleList;
 #define ZV_ARCUSTOMER_FIELDS(F)               \
   ZV_SIMPLE_RECORD_HEADER(F)                  \
   F(Number, idtZString, 13)                   \
-  F(Name, idtZString, 31)                     \
-  F(Address1, idtZString, 31)                 \
-  F(Address2, idtZString, 31)                 \
-  F(Address3, idtZString, 31)                 \
-  F(ZipCode, idtZString, 11)                  \
-  F(City, idtZString, 31)                     \
-  F(CountryCode, idtZString, 3)               \
-  F(SSNumber, idtZString, 11)                 \
-  F(Phone, idtZString, 21)                    \
-  F(PhoneLocal, idtZString, 21)               \
-  F(PhoneMobile, idtZString, 21)              \
-  F(Fax, idtZString, 21)                      \
-  F(Email, idtZString, 101)                   \
-  F(URL, idtZString, 101)                     \
-  F(Telex, idtZString, 21)                    \
-  F(Group, idtZString, 7)                     \
-  F(Tag, idtZString, 21)                      \
-  F(LedgerCode, idtZString, 5)                \
-  F(DisableTax, idtBoolean, 1)                \
-  F(Dim1, idtZString, 13)                     \
-  F(Dim2, idtZString, 13)                     \
-  F(Dim3, idtZString, 13)                     \
+  ZV_PARTY_ADDRESS_FIELDS(F)                  \
   F(SalesPerson, idtZString, 13)              \
   F(Vendor, idtZString, 13)                   \
-  F(LanguageCode, idtZString, 4)              \
-  F(UseCurrency, idtBoolean, 1)               \
-  F(CurrencyFixed, idtBoolean, 1)             \
-  F(CurrencyCode, idtZString, 5)              \
-  F(Discount, idtDouble, 8)                   \
-  F(Warehouse, idtZString, 5)                 \
-  F(CreditLimit, idtDouble, 8)                \
-  F(CreditMax, idtDouble, 8)                  \
+  ZV_PARTY_CURRENCY_FIELDS(F)                 \
   F(PriceGroup, idtLongInt, 4)                \
   F(BalMode, idtCombo, 4, 8)                  \
   F(Blocked, idtBoolean, 1)                   \

@@ -13,16 +13,11 @@ namespace {
 
 constexpr TzvFieldDecl kHeadFields[] = {ZV_ARINTERESTHEAD_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kHeadKeys[] = {
-    {0, {AutoInc("RecordId")}},
-    {kdDuplicates | kdModifiable, {"Customer", "InterestNoteNumber"}},
-    {kdDuplicates | kdModifiable, {AltCollate("CName"), "InterestNoteNumber"}},
-    {kdDuplicates | kdModifiable, {"InterestNoteNumber"}},
-    {kdDuplicates | kdModifiable, {"Customer", "InterestEndDate", AltCollate("CurrencyCode")}},
+    ZV_INTEREST_HEAD_KEYS(Customer, C),
 };
 constexpr TzvFieldDecl kLineFields[] = {ZV_ARINTERESTLINE_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kLineKeys[] = {
-    {kdModifiable, {"HeadId", "SequenceNumber"}},
-    {kdDuplicates | kdModifiable, {"Customer", "ARTransactionRecordId"}},
+    ZV_INTEREST_LINE_KEYS(Customer, ARTransactionRecordId),
 };
 
 }  // namespace

@@ -6,41 +6,14 @@
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
-#include "tables/base/document_headers.h"
+#include "tables/ar/interest_note_fields.h"
 #include "tables/record_table.h"
 
 namespace zv {
 
-#define ZV_ARINTERESTHEAD_FIELDS(F)          \
-  ZV_HEAD_RECORD_HEADER(F)                   \
-  F(Customer, idtZString, 13)                \
-  F(CName, idtZString, 31)                   \
-  F(CAddress1, idtZString, 31)               \
-  F(CAddress2, idtZString, 31)               \
-  F(CZipCode, idtZString, 11)                \
-  F(CCountryCode, idtZString, 3)             \
-  F(CSSNumber, idtZString, 11)               \
-  F(CPhone, idtZString, 21)                  \
-  F(InterestNoteNumber, idtLongInt, 4)       \
-  F(InterestStartDate, idtDate, 4)           \
-  F(InterestEndDate, idtDate, 4)             \
-  F(InterestAmount, idtDouble, 8)            \
-  F(Printed, idtBoolean, 1)                  \
-  F(PrintedDate, idtTimeStamp, 8)            \
-  F(CurrencyCode, idtZString, 5)             \
-  F(Exchange, idtDouble, 8)                  \
-  F(CurAmount, idtDouble, 8)                 \
-  F(Filler, idtByte, 79)
+#define ZV_ARINTERESTHEAD_FIELDS(F) ZV_INTEREST_HEAD_FIELDS(F, Customer, C)
 
-#define ZV_ARINTERESTLINE_FIELDS(F)          \
-  ZV_LINE_RECORD_HEADER(F)                   \
-  F(Customer, idtZString, 13)                \
-  F(ARTransactionRecordId, idtLongInt, 4)    \
-  F(InterestAmount, idtDouble, 8)            \
-  F(CurAmount, idtDouble, 8)                 \
-  F(TotalBaseCurAmount, idtDouble, 8)        \
-  F(TotalInterestDays, idtLongInt, 4)        \
-  F(Filler, idtByte, 80)
+#define ZV_ARINTERESTLINE_FIELDS(F) ZV_INTEREST_LINE_FIELDS(F, Customer, ARTransactionRecordId)
 
 extern const TzvTableLayout kARInterestHeadLayout;        // ARIHEAD, table id 8470, 383 bytes
 extern const TzvTableLayout kARInterestLineLayout;        // ARILINE, table id 8471, 227 bytes

@@ -11,6 +11,7 @@
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
+#include "tables/ar/open_item_ledger.h"
 #include "tables/record_table.h"
 
 namespace zv {
@@ -24,32 +25,7 @@ namespace zv {
   F(JournalDate, idtDate, 4)            \
   F(Voucher, idtZString, 11)            \
   F(JournalType, idtCombo, 4, 217)      \
-  F(Code, idtLongInt, 4)                \
-  F(Text, idtZString, 41)               \
-  F(Reference, idtZString, 13)          \
-  F(InvoiceNumber, idtZString, 13)      \
-  F(DueDate, idtDate, 4)                \
-  F(JournalHCode, idtZString, 5)        \
-  F(JournalHType, idtLongInt, 4)        \
-  F(DebCred, idtCombo, 4, 25)           \
-  F(Amount, idtDouble, 8)               \
-  F(InputAmount, idtDouble, 8)          \
-  F(ABSAmount, idtDouble, 8)            \
-  F(Dim1, idtZString, 13)               \
-  F(Dim2, idtZString, 13)               \
-  F(Dim3, idtZString, 13)               \
-  F(CurrencyCode, idtZString, 5)        \
-  F(Exchange, idtDouble, 8)             \
-  F(CurAmount, idtDouble, 8)            \
-  F(ExchAdjusted, idtBoolean, 1)        \
-  F(LastExchAdj, idtLongInt, 4)         \
-  F(ExchStatus, idtLongInt, 4)          \
-  F(SettleAmount, idtDouble, 8)         \
-  F(SettleCurAmount, idtDouble, 8)      \
-  F(SettledType, idtCombo, 4, 26)       \
-  F(SettledId, idtLongInt, 4)           \
-  F(Approved, idtBoolean, 1)            \
-  F(ApprovedBy, idtZString, 13)         \
+  ZV_OPEN_ITEM_ENTRY_FIELDS(F)          \
   F(ToApprovement, idtLongInt, 4)       \
   F(FromApprovement, idtLongInt, 4)     \
   F(InterestAmount, idtDouble, 8)       \
@@ -86,17 +62,13 @@ enum class ptStatus { _ptsMainTransaction, _ptsPayerShare, _ptsPayerTransAction,
 // "ARTRANS.DAT" in the company folder, table id 8458. Index 1 is (Origin, HeadId,
 // SequenceNumber), 2 (Customer, JournalDate, Origin, HeadId, SequenceNumber), 13 (Customer,
 // InvoiceNumber, JournalDate), 14 (Customer, SettledType, JournalDate), 16 the modification time,
-// 17 (Reference, Customer); Customer and Voucher are right-justified. Every post and delete keeps
-// the customer balances in step and dissolves the settlement the change breaks, in one transaction
-// with the write. Raises what the engine raises. Used on the thread of its database.
-class _TTableARTrans : public TzvRecordTable<ARTransObject> {
+// 17 (Reference, Customer); Customer and Voucher are right-justified. The open-item rules (balances,
+// memo, dissolve) are the ledger base's; a post of a fully settled card invoice also cancels its
+// payment plan, and a delete takes the entry's memo rows with it.
+class _TTableARTrans : public TzvRecordTable<ARTransObject, TzvOpenItemLedgerTable> {
 public:
   explicit _TTableARTrans(TzvDatabase* database = nullptr);
   ~_TTableARTrans() override;
-  // Shows only the entries not fully settled and, when a currency is given, only those in it;
-  // on an open table the two fields the condition reads are switched on. The condition stays
-  // until the table is freed.
-  void ActivateViewFilter(const std::string& currencyCode);
 
   // Inserts and posts the entry of a posted sales head (recordId becomes its RecordId): the
   // invoice, the customer's own share, the payer's share or the reversing internal-trade entry,
@@ -112,7 +84,7 @@ public:
   // Takes the current entry out of (isDelete) or puts it into the balances; while editing, the
   // old values are taken out first, and nothing moves when customer, amount, date and dimensions
   // are unchanged.
-  void InternalUpdateBalance(bool editState, bool isDelete);
+  void InternalUpdateBalance(bool editState, bool isDelete) { MoveBalance(editState, isDelete); }
 
   // Days the invoice (customer, invoice number) is past its due date (its journal date when it
   // has none) today, or, when it is fully settled, was past it on the latest date of the entries
@@ -126,31 +98,21 @@ public:
   // The sales payment plans, which rank above the receivables: opened by table id.
   TzvTable& CreateSoPaymentplanTable();
 
-  // Set by the settlement engine on the ledger table it writes through: its posts then dissolve
-  // no settlement.
-  bool fIsSettling = false;
-
 protected:
+  const TzvOpenItemRules& Rules() const override;
+  uint32_t PartyDueDate(TzvDefaultDatabase& db, const std::string& customer, uint32_t date) override;
+  std::unique_ptr<TzvOpenItemBalanceTable> MakeBalanceTable() override;
+  std::unique_ptr<_TTableBaseSettleTable> MakeSettledTable() override;
+  std::unique_ptr<TzvOpenItemLedgerTable> MakeLedgerTable() override;
+  void AfterPostWrite() override;
+
   void DoCreateFields() override;
   void DoCreateCalcFields() override;
   void DoOnLookupfields() override;
-  void DoFieldChange(TzvField& field) override;
-  void InternalPost() override;
-  void InternalDelete() override;
-  void InternalEdit() override;
-  void InternalInsert() override;
-  void InternalCancel() override;
 
 private:
-  void NormaliseCurrency();
   void LookupSalesDocument();
 
-  std::string fViewFilterCurrencyCode;
-  TzvField* fMemoText = nullptr;
-  bool fSkipBalance = false;
-  std::unique_ptr<_TTableARTrans> fArTrans;
-  std::unique_ptr<_TTableARSettled> fArSettled;
-  std::unique_ptr<_TTableARCustomerBalance> fBalance;
   std::unique_ptr<TzvTable> fPaymentPlan;
   std::unique_ptr<TzvTable> fPostedHead;
   std::unique_ptr<TzvTable> fPostedLine;

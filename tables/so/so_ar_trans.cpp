@@ -224,16 +224,11 @@ int32_t _TTableARTrans::DaysFromDeadLine(const std::string& customer, int32_t in
 
 void _TTableARTrans::DoOnLookupfields() {
   TzvRecordTable::DoOnLookupfields();
-  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   ARTransObject& o = *fObj;
   auto active = [&](const char* name) -> TzvField* {
     TzvField* f = FieldByNameZv(name);
     return f != nullptr && f->Active() ? f : nullptr;
   };
-  if (fMemoText != nullptr && fMemoText->Active()) {
-    fMemoText->SetAsString(GetGeMemo(db, IDTABLEARTRANSACTIONS, o.RecordId->AsInteger(), 100, 0));
-    fMemoText->SetModified(false);
-  }
   const double amount = o.Amount->AsFloat();
   if (amount < 0) {
     if (TzvField* f = active("Credit")) f->SetAsFloat(-amount);
