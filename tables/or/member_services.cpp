@@ -7,7 +7,7 @@
 #include "facade/default_database.h"
 #include "lookups/company_lookups.h"
 #include "tables/ar/ar_higher_hooks.h"
-#include "tables/or/or_member_tables.h"
+#include "tables/or/or_group_operations.h"
 
 namespace zv {
 
@@ -42,7 +42,8 @@ void InstallMemberDatabaseServices() {
   static std::once_flag once;
   std::call_once(once, [] {
     AddDatabaseSetUp(&SetUpMemberDatabase);
-    gDeleteMemberGroupLinks.Fill(&DeleteORGroupLink);
+    gDeleteMemberGroupLinks.Fill(
+        static_cast<void (*)(TzvDefaultDatabase&, int32_t, const std::string&, TzvDatabase*)>(&DeleteORGroupLink));
   });
 }
 
