@@ -63,8 +63,10 @@ void OrGroupDelete(TzvDefaultDatabase& db, int32_t headId) {
   });
 }
 
-void DeleteORGroupLink(TzvDefaultDatabase& db, int32_t groupType, const std::string& number,
-                       TzvDatabase* yourDatabase) {
+namespace {
+
+void DeleteLinksOfRecord(TzvDefaultDatabase& db, int32_t groupType, const std::string& number,
+                         TzvDatabase* yourDatabase, bool recordGoing) {
   TzvDatabase* database = Target(db, yourDatabase);
   _TTableORGrouphead heads(database);
   heads.Open();
@@ -79,12 +81,26 @@ void DeleteORGroupLink(TzvDefaultDatabase& db, int32_t groupType, const std::str
     state.Index(kORLinkByMember).Range({Variant(member)}, {Variant(member)});
     for (links.First(); !links.Eof();) {
       const bool headFound = heads.Findkey({Variant(links.Obj().HeadId->AsInteger())});
-      if (!headFound || heads.Obj().GroupType->AsInteger() == groupType)
+      if (!headFound || heads.Obj().GroupType->AsInteger() == groupType) {
+        links.LinkedRecordGoing = recordGoing;
         links.Delete();
+      }
       else
         links.Next();
     }
   });
+}
+
+}  // namespace
+
+void DeleteORGroupLink(TzvDefaultDatabase& db, int32_t groupType, const std::string& number,
+                       TzvDatabase* yourDatabase) {
+  DeleteLinksOfRecord(db, groupType, number, yourDatabase, false);
+}
+
+void DeleteGroupLinksOfDeletedRecord(TzvDefaultDatabase& db, int32_t groupType, const std::string& number,
+                                     TzvDatabase* yourDatabase) {
+  DeleteLinksOfRecord(db, groupType, number, yourDatabase, true);
 }
 
 void DeleteORGroupLink(TzvDefaultDatabase& db, int32_t groupType, const std::string& groupId,

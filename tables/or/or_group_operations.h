@@ -25,6 +25,9 @@ void OrGroupDelete(TzvDefaultDatabase& db, int32_t headId);
 // each through the link's own delete, on yourDatabase (null: the facade).
 void DeleteORGroupLink(TzvDefaultDatabase& db, int32_t groupType, const std::string& number,
                        TzvDatabase* yourDatabase = nullptr);
+// The same for a record that is itself being deleted: its links are neither stamped nor logged.
+void DeleteGroupLinksOfDeletedRecord(TzvDefaultDatabase& db, int32_t groupType, const std::string& number,
+                                     TzvDatabase* yourDatabase);
 // Deletes the member's links in the head group of that type and code; nothing when it is missing.
 void DeleteORGroupLink(TzvDefaultDatabase& db, int32_t groupType, const std::string& groupId,
                        const std::string& memberNumber, TzvDatabase* yourDatabase);

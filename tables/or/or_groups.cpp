@@ -494,9 +494,10 @@ void _TTableORGrouplink::StampLinkedRecord(int32_t groupType) {
 
 void _TTableORGrouplink::InternalDelete() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  const bool log = !NOTLoggDelete;
+  const bool going = LinkedRecordGoing;
+  const bool log = !NOTLoggDelete && !going;
   TzvTableState once;
-  once.OnExit([this] { NOTLoggDelete = false; });
+  once.OnExit([this] { NOTLoggDelete = LinkedRecordGoing = false; });
   const int32_t headId = Obj().HeadId->AsInteger();
   const int32_t lineId = Obj().LineId->AsInteger();
   const std::string member = Obj().Member->AsString();
@@ -506,7 +507,7 @@ void _TTableORGrouplink::InternalDelete() {
   else
     groupType = ORGetGroupType(db, headId);
   RunInTransaction(Database(), [&] {
-    StampLinkedRecord(groupType);
+    if (!going) StampLinkedRecord(groupType);
     if (log && ORMemberExists(db, member, false)) {
       const int32_t customerId = db.SharedTable(IDTABLEARCUSTOMERS).FieldByNameZv("RecordId")->AsInteger();
       CreateGeActionLogg(db, kActionLinkMember, customerId, 0, kActionGroupLink, kActionSubLinkDeleted,

@@ -193,6 +193,8 @@ public:
   void LinkMaster(_TTableORGrouphead* head);
   // The next delete writes no action-log entry.
   bool NOTLoggDelete = false;
+  // The next delete neither stamps the linked record nor logs: that record is being deleted.
+  bool LinkedRecordGoing = false;
   // The linked record exists in the group type's register, is not already in the subgroup, and is
   // in no other subgroup of a head group that forbids that.
   void Validate(std::vector<std::string>* warningMessage) override;

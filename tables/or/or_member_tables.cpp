@@ -3,6 +3,8 @@
 #include "engine/table_ids.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
+#include "facade/database_cache.h"
+#include "facade/default_database.h"
 
 namespace zv {
 
@@ -55,7 +57,8 @@ constexpr TzvKeyDecl kFeeKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("Feetype"), "IsDisabled", "Member"}},
     {kdDuplicates | kdModifiable, {"DateLastPayed", "Member"}},
     {kdDuplicates | kdModifiable, {AltCollate("MemberName")}},
-    {kdDuplicates | kdModifiable, {"PaymentTerm", "Member"}},
+    // The fees a member pays, his own or others' (the payer's view of index 3).
+    {kdDuplicates | kdModifiable, {"Payer", "Member"}},
     {kdDuplicates | kdModifiable, {"BatchKey"}},
 };
 constexpr int32_t kMembersView = IDTABLEORMEMBER;
@@ -123,6 +126,52 @@ void _TTableORMemberFee::DoCreateFields() {
   fObj->Member->Viewid = kMembersView;
   fObj->PaymentMode->Viewid = IDTABLEARPAYMENTMODES;
   fObj->PaymentTerm->Viewid = IDTABLEARPAYMENTTERMS;
+}
+
+namespace {
+
+// The member tables' cached columns of the member are stale once his careers, memberships or
+// education change.
+void ForgetMember(TzvTable& table, TzvField* member) {
+  GetDefaultDatabase(table).DatabaseCache().RemMemberCache(member->AsString());
+}
+
+}  // namespace
+
+void _TTableORMemCareer::InternalPost() {
+  TzvRecordTable::InternalPost();
+  ForgetMember(*this, fObj->Member);
+}
+
+void _TTableORMemCareer::InternalDelete() {
+  TzvField* member = fObj->Member;
+  const std::string number = member->AsString();
+  TzvRecordTable::InternalDelete();
+  GetDefaultDatabase(*this).DatabaseCache().RemMemberCache(number);
+}
+
+void _TTableORMemberShip::InternalPost() {
+  TzvRecordTable::InternalPost();
+  ForgetMember(*this, fObj->Member);
+}
+
+void _TTableORMemberShip::InternalDelete() {
+  TzvField* member = fObj->Member;
+  const std::string number = member->AsString();
+  TzvRecordTable::InternalDelete();
+  GetDefaultDatabase(*this).DatabaseCache().RemMemberCache(number);
+}
+
+void _TTableORMemEducation::InternalPost() {
+  TzvRecordTable::InternalPost();
+  ForgetMember(*this, fObj->Member);
+}
+
+void _TTableORMemEducation::InternalDelete() {
+  TzvField* member = fObj->Member;
+  const std::string number = member->AsString();
+  TzvRecordTable::InternalDelete();
+  GetDefaultDatabase(*this).DatabaseCache().RemMemberCache(number);
 }
 
 }  // namespace zv

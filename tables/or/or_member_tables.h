@@ -155,6 +155,9 @@ public:
 
 protected:
   void DoCreateFields() override;
+  // Both forget the member's cached columns.
+  void InternalPost() override;
+  void InternalDelete() override;
 };
 
 // A member's membership periods: index 1 (Member, DateFrom), 6 MembershipNumber, 8
@@ -165,6 +168,9 @@ public:
 
 protected:
   void DoCreateFields() override;
+  // Both forget the member's cached columns.
+  void InternalPost() override;
+  void InternalDelete() override;
 };
 
 // A member's education: index 1 (Member, DateFrom).
@@ -174,10 +180,13 @@ public:
 
 protected:
   void DoCreateFields() override;
+  // Both forget the member's cached columns.
+  void InternalPost() override;
+  void InternalDelete() override;
 };
 
-// Recurring fees of a member or a subscriber: index 1 (Member, DateFrom), 8 FeeHeadNumber, 14
-// BatchKey. Keeps default records.
+// Recurring fees of a member or a subscriber: index 1 (Member, DateFrom), 8 FeeHeadNumber, 13
+// (Payer, Member), 14 BatchKey. Keeps default records.
 class _TTableORMemberFee : public TzvRecordTable<ORMemberFeeObject> {
 public:
   explicit _TTableORMemberFee(TzvDatabase* database = nullptr);
