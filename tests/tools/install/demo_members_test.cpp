@@ -106,11 +106,11 @@ TEST_F(DemoMembers, ASubCompanysMemberReachesTheMainCompany) {
   _TTableORMember m(bi.get());
   m.Open();
   m.Insert();
-  m.Obj().Number->SetAsString("7001");
+  m.Obj().Number->SetAsString("9601");
   m.Obj().Name->SetAsString("Bára Vestfjörð");
   m.Post();
   _TTableORMember vh(db_.get());
-  Find(vh, "7001");
+  Find(vh, "9601");
   EXPECT_EQ(vh.Obj().Name->AsString(), "Bára Vestfjörð");
   bi.reset();
 }
@@ -129,7 +129,7 @@ TEST_F(DemoMembers, GroupsTakeListsCopiesMovesAndDeletes) {
   ASSERT_NE(unions, 0);
   EXPECT_EQ(Links(unions, ""), 10);
   const int32_t vr = ORGetSubGroup(*db_, unions, "VR"), efl = ORGetSubGroup(*db_, unions, "EFL");
-  EXPECT_EQ(OrAddMembersToGroup(*db_, {"5003", "5003"}, 11, kDemoInterestGroup, "SUND", "", "Sund", nullptr, true), 1);
+  EXPECT_EQ(OrAddMembersToGroup(*db_, {"9503", "9503"}, 11, kDemoInterestGroup, "SUND", "", "Sund", nullptr, true), 1);
 
   // 5001 is in VR; copying him to EFL is refused, moving him passes.
   _TTableORGrouplink links(db_.get());

@@ -31,11 +31,11 @@ struct DemoMember {
 };
 
 constexpr DemoMember kMembers[] = {
-    {"5001", "Guðrún Helgadóttir", "A", false, false}, {"5002", "Helgi Guðrúnarson", "B", false, false},
-    {"5003", "Sigríður Pálsdóttir", "A", false, false}, {"5004", "Páll Sigurðsson", "A", false, false},
-    {"5005", "Kristín Jónsdóttir", "B", true, false},  {"5006", "Ólafur Kristjánsson", "A", false, false},
-    {"5007", "Þóra Ólafsdóttir", "A", true, false},    {"5008", "Einar Þórsson", "B", false, true},
-    {"5009", "Margrét Einarsdóttir", "A", false, false}, {"5010", "Ásgeir Margrétarson", "B", false, false},
+    {"9501", "Guðrún Helgadóttir", "A", false, false}, {"9502", "Helgi Guðrúnarson", "B", false, false},
+    {"9503", "Sigríður Pálsdóttir", "A", false, false}, {"9504", "Páll Sigurðsson", "A", false, false},
+    {"9505", "Kristín Jónsdóttir", "B", true, false},  {"9506", "Ólafur Kristjánsson", "A", false, false},
+    {"9507", "Þóra Ólafsdóttir", "A", true, false},    {"9508", "Einar Þórsson", "B", false, true},
+    {"9509", "Margrét Einarsdóttir", "A", false, false}, {"9510", "Ásgeir Margrétarson", "B", false, false},
 };
 
 template <class T, class Fill>

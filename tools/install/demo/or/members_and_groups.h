@@ -16,8 +16,8 @@ void FillMembersAndGroupsCompany(TzvDemoContext& context);
 inline constexpr const char* kDemoUnionGroup = "FÉLÖG";
 inline constexpr const char* kDemoInterestGroup = "ÁHUGI";
 inline constexpr const char* kDemoActiveUnactiveGroup = "VIRKNI";
-inline constexpr const char* kDemoPayingMember = "5001";
-inline constexpr const char* kDemoPaidForMember = "5002";
+inline constexpr const char* kDemoPayingMember = "9501";
+inline constexpr const char* kDemoPaidForMember = "9502";
 inline constexpr const char* kDemoNewMemberIdNumber = "0101902319";
 
 }  // namespace zv
