@@ -35,6 +35,7 @@ namespace {
 constexpr int32_t kFromGroup1 = 24755;              // "OR-SUBGROUPSFROMGROUPINMEMBER_1"
 constexpr int32_t kFromGroup2 = 24756;              // "OR-SUBGROUPSFROMGROUPINMEMBER_2"
 constexpr int32_t kDoNotUpdateFromSubCompanies = 24913;  // "OR-DONOTUPDATEMEMBERSFROMSUBCOMPANYS"
+constexpr int32_t kCustomerMirrorCompanies = 20634;      // "SYNCARCUSTCOMPANYS"
 constexpr int32_t kDisableFeeWithMember = 25925;    // "ORDISABLEFEEWITHTHEMEMBMER"
 constexpr int32_t kInfoMembership = 2, kInactiveMembership = 3;  // membership types not counted
 constexpr int32_t kActionLinkMember = 4;
@@ -352,8 +353,14 @@ void _TTableORMember::InternalPost() {
   const bool blockChanged = editing && oldBlocked != blocked;
   const bool groupChanged = editing && oldGroup != o.Group->AsString();
   const std::string number = o.Number->AsString();
-  // The main company's copy commits just before this company's post.
+  // The main company's copy commits just before this company's post. When the customer file's
+  // own mirror copies the record there, the two copies would collide: the customer file's does.
   std::unique_ptr<TzvDefaultDatabase> main = ORMainCompanyDatabase(db);
+  if (main) {
+    std::string mirrored = db.GetGeCtrlString(kCustomerMirrorCompanies);
+    while (main && !mirrored.empty())
+      if (StringMin(_BOff_(GetSubStringEx(mirrored, ";")), _BOff_(main->GetCompany())) == 0) main.reset();
+  }
   TzvTableState mainOpen;
   if (main) {
     main->StartTransaction();
