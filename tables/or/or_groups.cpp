@@ -452,9 +452,9 @@ void _TTableORGrouplink::Validate(std::vector<std::string>* warningMessage) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   ORGroupLinkObject& o = Obj();
   std::string messages;
-  auto fail = [&](const char* format, int textNumber, const std::string& group = {}) {
+  auto fail = [&](const char* format, int textNumber, const std::string* group = nullptr) {
     std::vector<FormatArg> args{o.Member->DisplayLabel(), o.Member->GetDisplayText()};
-    if (!group.empty()) args.push_back(group);
+    if (group != nullptr) args.push_back(*group);
     ThrowOrAddValidateMessage(zvFormatString(format, args, textNumber), o.Member, messages);
   };
   const std::string member = o.Member->AsString();
@@ -472,8 +472,8 @@ void _TTableORGrouplink::Validate(std::vector<std::string>* warningMessage) {
       if (links.FieldByNameZv("SequenceNumber")->AsInteger() != o.SequenceNumber->AsInteger())
         fail("\"%s\" \"%s\" er þegar skráð/-ur.", 3022751);
     } else if (!ORGroupAllowMultiSelection(db, headId) && OrGroupMemberExistsInGroup(db, headId, member, lineId)) {
-      fail("\"%s\" \"%s\" er þegar skráð/-ur í yfirhóp \"%s\" sem leyfir ekki margskráningar.", 3026286,
-           ORGetGroup(db, headId));
+      const std::string group = ORGetGroup(db, headId);
+      fail("\"%s\" \"%s\" er þegar skráð/-ur í yfirhóp \"%s\" sem leyfir ekki margskráningar.", 3026286, &group);
     }
   }
   ThrowValidateMessageIfNeeded(messages, o.Member);
