@@ -100,6 +100,9 @@ TEST_F(DemoMembers, AMemberFromTheRegisterIsBlockedRecategorisedAndCounted) {
 
 // The demo installation's second company stands in for a sub-company of VH.
 TEST_F(DemoMembers, ASubCompanysMemberReachesTheMainCompany) {
+  // VH would mirror the copy back into FT as a customer, while FT posts the member itself: a
+  // main company does not mirror its customers into its own sub-company.
+  db_->SetGeCtrlString(20634, "");  // "SYNCARCUSTCOMPANYS"
   std::unique_ptr<TzvDefaultDatabase> bi = Connect("jon", "FT");
   bi->SetGeCtrlNumber(24695, _mtSubCompany);
   bi->SetGeCtrlString(24726, "VH");
