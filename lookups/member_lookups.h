@@ -50,4 +50,53 @@ void OrMembershipSubGroupsFromSetup(TzvDefaultDatabase& db, const std::string& m
                                     std::vector<std::string>& list, bool showDescription,
                                     const std::string& headGroup);
 
+// Whether the subgroup code exists under the head group (subgroup index 2), leaving the shared
+// subgroup table on it.
+bool ORGrouplineExists(TzvDefaultDatabase& db, int32_t headId, const std::string& subGroup);
+// The same under the head group of that group type and code.
+bool ORGrouplineExists(TzvDefaultDatabase& db, int32_t groupType, const std::string& group,
+                       const std::string& subGroup);
+// Whether the key is linked in that subgroup of that head group (link index 2), leaving the shared
+// link table on the link.
+bool ORGrouplinkExists(TzvDefaultDatabase& db, int32_t headId, int32_t lineId, const std::string& member);
+// Whether the key exists in the register of the group type (0 prospects, 1 customers, 2
+// supporters, 3 employees, 4 vendors, 7 beneficiaries, 11 members, 12 items or, with
+// membersAreGroup, item groups); checked says whether the group type has a register at all.
+bool ORRecordExistsInRegister(TzvDefaultDatabase& db, int32_t groupType, const std::string& key,
+                              bool membersAreGroup, bool& checked);
+
+// The head group's code by record id, '' when missing; its record id by group type and code, 0
+// when missing.
+std::string ORGetGroup(TzvDefaultDatabase& db, int32_t headId);
+int32_t ORGetGroup(TzvDefaultDatabase& db, int32_t groupType, const std::string& group);
+// The head group's GroupType, -1 when missing.
+int32_t ORGetGroupType(TzvDefaultDatabase& db, int32_t headId);
+// The head group's AllowMultiSelection / IsSubScriptionGroup, false when missing.
+bool ORGroupAllowMultiSelection(TzvDefaultDatabase& db, int32_t headId);
+bool ORGroupIsSubScriptionGroup(TzvDefaultDatabase& db, int32_t headId);
+// The subgroup's code by line id, '' when missing; its line id by head and code, 0 when missing.
+std::string ORGetSubGroup(TzvDefaultDatabase& db, int32_t lineId);
+int32_t ORGetSubGroup(TzvDefaultDatabase& db, int32_t headId, const std::string& subGroup);
+// The subgroup's MembersAreGroup, false when missing.
+bool IsORSubGroupForMemberGroups(TzvDefaultDatabase& db, int32_t lineId);
+// Whether the key has a link in the head group in a subgroup other than doNotCheckSubGroupId (-1:
+// any subgroup).
+bool OrGroupMemberExistsInGroup(TzvDefaultDatabase& db, int32_t headId, const std::string& member,
+                                int32_t doNotCheckSubGroupId);
+// Whether the key is linked in that subgroup (or, without one, anywhere) of the head group of that
+// group type and code.
+bool ORMemberInGroup(TzvDefaultDatabase& db, int32_t groupType, const std::string& member,
+                     const std::string& group, const std::string& subGroup);
+bool ORMemberInGroup(TzvDefaultDatabase& db, int32_t groupType, const std::string& member,
+                     const std::string& group);
+// The subgroup code of the key's first link in the head group, '' when none.
+std::string ReturnORFirstSubGroupNameforMemberInGroup(TzvDefaultDatabase& db, int32_t groupType,
+                                                      const std::string& group, const std::string& member);
+// Two texts per link of the key (link index 5, in index order): the group and subgroup codes of a
+// link in a head group that allows one registration only; two empty texts for a link in a head
+// group that allows several, and for a link whose head group or subgroup is missing.
+std::vector<std::string> ReturnORGroupName(TzvDefaultDatabase& db, const std::string& number);
+// Whether one of the member's links lies in a subgroup marked ManualMarkActiveUnactive.
+bool OrMemberIsInManualActiveUnactiveGroup(TzvDefaultDatabase& db, const std::string& member);
+
 }  // namespace zv

@@ -123,18 +123,15 @@ double _TTableARCustomer::InItemDiscount(const std::string& /*itemCode*/) {
 bool _TTableARCustomer::CanDelete(std::string& errorText) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const std::string number = fObj->Number->AsString();
-  const bool member = fWorkingWithType == _cbCRTCustomAndMember || fWorkingWithType == _cbCRTMember;
-  const std::string shown = _BOff(number);
+  if (fWorkingWithType == _cbCRTCustomAndMember || fWorkingWithType == _cbCRTMember)
+    return gOrMemberCanDelete(db, number, errorText);
   if (LookupRangeExists(db.SharedTable(IDTABLEARTRANSACTIONS), 2, {Variant(number)}, {Variant(number)}, false)) {
-    errorText = member ? zvFormatString("Félagi %s á sér hreyfingar og því má ekki fella hann!", {shown}, 0)
-                       : zvFormatString("Skuldunautur á sér hreyfingar og því má ekki fella hann!", {}, 3006158);
+    errorText = zvFormatString("Skuldunautur á sér hreyfingar og því má ekki fella hann!", {}, 3006158);
     return false;
   }
-  const int32_t linkType = member ? kLinkMember : kLinkCustomers;
-  if (LookupRangeExists(db.SharedTable(IDTABLEGEACTIVITYLINK), 2, {Variant(linkType), Variant(number)},
-                        {Variant(linkType), Variant(number)}, false)) {
-    errorText = member ? zvFormatString("Félagi %s er skráður með aðgerðir og því má ekki fella hann!", {shown}, 0)
-                       : zvFormatString("Skuldunautur er skráður með aðgerðir og því má ekki fella hann!", {}, 3021236);
+  if (LookupRangeExists(db.SharedTable(IDTABLEGEACTIVITYLINK), 2, {Variant(kLinkCustomers), Variant(number)},
+                        {Variant(kLinkCustomers), Variant(number)}, false)) {
+    errorText = zvFormatString("Skuldunautur er skráður með aðgerðir og því má ekki fella hann!", {}, 3021236);
     return false;
   }
   errorText.clear();

@@ -7,6 +7,9 @@ namespace zv {
 constinit THookSlot<void(TzvDefaultDatabase&, int32_t, const std::string&, TzvDatabase*)> gDeleteMemberGroupLinks{
     "Deleting a member's group links"};
 
+constinit THookSlot<bool(TzvDefaultDatabase&, const std::string&, std::string&)> gOrMemberCanDelete{
+    "The member delete rule"};
+
 constinit THookSlot<std::unique_ptr<TzvExternalDatabase>()> gMakeItemReceiverLink{"The item receivers' outside link"};
 
 constinit THookSlot<void(TzvDefaultDatabase&, int32_t, int32_t)> gUnlinkPaymentAuthorisations{

@@ -18,6 +18,10 @@ class TzvExternalDatabase;
 // work in or none for db's own). Filled by the membership module.
 extern THookSlot<void(TzvDefaultDatabase&, int32_t, const std::string&, TzvDatabase*)> gDeleteMemberGroupLinks;
 
+// Whether the member (db, number, out why not) may be deleted: the membership module's rule,
+// which takes the customer rule's place for members.
+extern THookSlot<bool(TzvDefaultDatabase&, const std::string&, std::string&)> gOrMemberCanDelete;
+
 // The outside link an item receiver's records are mirrored to. Filled by the start-up with the
 // bank link's.
 extern THookSlot<std::unique_ptr<TzvExternalDatabase>()> gMakeItemReceiverLink;

@@ -7,7 +7,8 @@
 #include "facade/default_database.h"
 #include "lookups/company_lookups.h"
 #include "tables/ar/ar_higher_hooks.h"
-#include "tables/or/or_member_tables.h"
+#include "tables/or/member_system.h"
+#include "tables/or/or_group_operations.h"
 
 namespace zv {
 
@@ -42,7 +43,9 @@ void InstallMemberDatabaseServices() {
   static std::once_flag once;
   std::call_once(once, [] {
     AddDatabaseSetUp(&SetUpMemberDatabase);
-    gDeleteMemberGroupLinks.Fill(&DeleteORGroupLink);
+    gOrMemberCanDelete.Fill(&OrMember_CanDelete);
+    // The customer file and the prospects call it as they delete the record itself.
+    gDeleteMemberGroupLinks.Fill(&DeleteGroupLinksOfDeletedRecord);
   });
 }
 

@@ -21,7 +21,7 @@ std::string GetCompanyIfLinkToBookingCenter(TzvDefaultDatabase& db);
 void SendJournalToBookingCenter(TzvDefaultDatabase& db, TzvTable& table);
 
 // Installs SendJournalToBookingCenter on every database made afterwards, and fills the customer
-// file's slot for deleting a member's group links.
+// file's slots for deleting a member's group links and for the member delete rule.
 void InstallMemberDatabaseServices();
 
 }  // namespace zv

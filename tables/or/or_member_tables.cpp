@@ -3,10 +3,8 @@
 #include "engine/table_ids.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
+#include "facade/database_cache.h"
 #include "facade/default_database.h"
-#include "foundation/text_helpers.h"
-#include "tables/base/base_transaction.h"
-#include "tables/or/or_tables.h"
 
 namespace zv {
 
@@ -59,23 +57,10 @@ constexpr TzvKeyDecl kFeeKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("Feetype"), "IsDisabled", "Member"}},
     {kdDuplicates | kdModifiable, {"DateLastPayed", "Member"}},
     {kdDuplicates | kdModifiable, {AltCollate("MemberName")}},
-    {kdDuplicates | kdModifiable, {"PaymentTerm", "Member"}},
+    // The fees a member pays, his own or others' (the payer's view of index 3).
+    {kdDuplicates | kdModifiable, {"Payer", "Member"}},
     {kdDuplicates | kdModifiable, {"BatchKey"}},
 };
-constexpr TzvFieldDecl kHeadFields[] = {ZV_ORGROUPHEAD_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kHeadKeys[] = {
-    {0, {AutoInc("RecordId")}},
-    {kdModifiable, {"GroupType", AltCollate("Group")}},
-    {kdDuplicates | kdModifiable, {"GroupType", AltCollate("Description")}},
-};
-constexpr TzvFieldDecl kLineFields[] = {ZV_ORGROUPLINE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kLineKeys[] = {
-    {kdModifiable, {"HeadId", "SequenceNumber"}},
-    {0, {AutoInc("LineId")}},
-    {kdModifiable, {"HeadId", AltCollate("SubGroup")}},
-    {kdModifiable, {"HeadId", "LineId"}},
-};
-
 constexpr int32_t kMembersView = IDTABLEORMEMBER;
 
 }  // namespace
@@ -96,21 +81,10 @@ constinit const TzvTableLayout kORMemberFeeLayout{
     .PhysicalName = "ORMEMFEE", .TableId = IDTABLEORMEMBERFEE, .DisplayName = "Félagsgjöld",
     .Fields = kFeeFields, .Keys = kFeeKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableORMemberFeeClass};
-constinit const TzvTableLayout kORGroupHeadLayout{
-    .PhysicalName = "ORGRHEAD", .TableId = IDTABLEORGROUPHEAD, .DisplayName = "Hópar",
-    .Fields = kHeadFields, .Keys = kHeadKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTableORGroupheadClass};
-constinit const TzvTableLayout kORGroupLineLayout{
-    .PhysicalName = "ORGRLINE", .TableId = IDTABLEORGROUPLINE, .DisplayName = "Undirhópar",
-    .Fields = kLineFields, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTableORGrouplineClass};
-
 ZV_TABLE_CLASS(_TTableORMemCareer, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableORMemberShip, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableORMemEducation, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableORMemberFee, kTzvTableClass);
-ZV_TABLE_CLASS(_TTableORGrouphead, kTzvTableClass);
-ZV_TABLE_CLASS(_TTableORGroupline, kTzvTableClass);
 
 _TTableORMemCareer::_TTableORMemCareer(TzvDatabase* d) : TzvRecordTable(d, kORMemCareerLayout) {}
 _TTableORMemberShip::_TTableORMemberShip(TzvDatabase* d) : TzvRecordTable(d, kORMemberShipLayout) {}
@@ -118,8 +92,6 @@ _TTableORMemEducation::_TTableORMemEducation(TzvDatabase* d) : TzvRecordTable(d,
 _TTableORMemberFee::_TTableORMemberFee(TzvDatabase* d) : TzvRecordTable(d, kORMemberFeeLayout) {
   UseDefaultRec = true;
 }
-_TTableORGrouphead::_TTableORGrouphead(TzvDatabase* d) : TzvRecordTable(d, kORGroupHeadLayout) {}
-_TTableORGroupline::_TTableORGroupline(TzvDatabase* d) : TzvRecordTable(d, kORGroupLineLayout) {}
 
 void _TTableORMemCareer::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
@@ -156,34 +128,50 @@ void _TTableORMemberFee::DoCreateFields() {
   fObj->PaymentTerm->Viewid = IDTABLEARPAYMENTTERMS;
 }
 
-void DeleteORGroupLink(TzvDefaultDatabase& db, int32_t groupType, const std::string& number,
-                       TzvDatabase* yourDatabase) {
-  TzvDatabase* database = yourDatabase != nullptr ? yourDatabase : &db;
-  _TTableORGrouphead heads(database);
-  heads.Open();
-  heads.SetIndexNumber(0);
-  _TTableORGrouplink links(database);
-  links.Open();
-  links.SetIndexNumber(5);
-  // Links keep the record's key left-justified, whatever form the caller has it in.
-  const std::string member = _BOff_(number);
-  RunInTransaction(database, [&] {
-    links.SetRange({Variant(member)}, {Variant(member)});
-    try {
-      for (links.First(); !links.Eof();) {
-        const int32_t headId = links.FieldByNameZv("HeadId")->AsInteger();
-        const bool headFound = heads.Findkey({Variant(headId)});
-        if (!headFound || heads.Obj().GroupType->AsInteger() == groupType)
-          links.Delete();
-        else
-          links.Next();
-      }
-    } catch (...) {
-      links.CancelRange();
-      throw;
-    }
-    links.CancelRange();
-  });
+namespace {
+
+// The member tables' cached columns of the member are stale once his careers, memberships or
+// education change.
+void ForgetMember(TzvTable& table, TzvField* member) {
+  GetDefaultDatabase(table).DatabaseCache().RemMemberCache(member->AsString());
+}
+
+}  // namespace
+
+void _TTableORMemCareer::InternalPost() {
+  TzvRecordTable::InternalPost();
+  ForgetMember(*this, fObj->Member);
+}
+
+void _TTableORMemCareer::InternalDelete() {
+  TzvField* member = fObj->Member;
+  const std::string number = member->AsString();
+  TzvRecordTable::InternalDelete();
+  GetDefaultDatabase(*this).DatabaseCache().RemMemberCache(number);
+}
+
+void _TTableORMemberShip::InternalPost() {
+  TzvRecordTable::InternalPost();
+  ForgetMember(*this, fObj->Member);
+}
+
+void _TTableORMemberShip::InternalDelete() {
+  TzvField* member = fObj->Member;
+  const std::string number = member->AsString();
+  TzvRecordTable::InternalDelete();
+  GetDefaultDatabase(*this).DatabaseCache().RemMemberCache(number);
+}
+
+void _TTableORMemEducation::InternalPost() {
+  TzvRecordTable::InternalPost();
+  ForgetMember(*this, fObj->Member);
+}
+
+void _TTableORMemEducation::InternalDelete() {
+  TzvField* member = fObj->Member;
+  const std::string number = member->AsString();
+  TzvRecordTable::InternalDelete();
+  GetDefaultDatabase(*this).DatabaseCache().RemMemberCache(number);
 }
 
 }  // namespace zv

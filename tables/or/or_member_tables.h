@@ -1,7 +1,6 @@
 // The least of a member's registers that hang on the customer file: careers, membership periods,
-// education, member fees, and the head groups and subgroups that group links point to. The
-// customer file's delete removes a number's rows from each; their own rules come with the
-// membership work.
+// education and member fees. The customer file's delete removes a number's rows from each; their
+// own rules come with the membership work. The groups are in or_groups.h.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +10,7 @@
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
 #include "tables/base/document_headers.h"
+#include "tables/or/or_groups.h"
 #include "tables/record_table.h"
 
 namespace zv {
@@ -132,39 +132,20 @@ namespace zv {
   F(Dim3, idtZString, 13)                    \
   F(IsDoNotCall, idtBoolean, 1)
 
-#define ZV_ORGROUPHEAD_FIELDS(F)             \
-  ZV_SIMPLE_RECORD_HEADER(F)                 \
-  F(Group, idtZString, 21)                   \
-  F(Description, idtZString, 61)             \
-  F(IsActive, idtBoolean, 1)                 \
-  F(GroupType, idtLongInt, 4)
-
-#define ZV_ORGROUPLINE_FIELDS(F)             \
-  ZV_LINE_RECORD_HEADER(F)                   \
-  F(LineId, idtLongInt, 4)                   \
-  F(SubGroup, idtZString, 21)                \
-  F(Description, idtZString, 61)
-
 extern const TzvTableLayout kORMemCareerLayout;     // ORMEMCAH, table id 10580
 extern const TzvTableLayout kORMemberShipLayout;    // ORMEMSHP, table id 10581
 extern const TzvTableLayout kORMemEducationLayout;  // ORMEMEDU, table id 10582
 extern const TzvTableLayout kORMemberFeeLayout;     // ORMEMFEE, table id 10615
-extern const TzvTableLayout kORGroupHeadLayout;     // ORGRHEAD, table id 10576
-extern const TzvTableLayout kORGroupLineLayout;     // ORGRLINE, table id 10577
 
 ZV_LAYOUT_OBJECT(ORMemberCareerHistoryObject, kORMemCareerLayout, ZV_ORMEMCAREER_FIELDS)
 ZV_LAYOUT_OBJECT(ORMembershipPeriodObject, kORMemberShipLayout, ZV_ORMEMBERSHIP_FIELDS)
 ZV_LAYOUT_OBJECT(ORMemberEducationHistoryObject, kORMemEducationLayout, ZV_ORMEMEDUCATION_FIELDS)
 ZV_LAYOUT_OBJECT(ORMemberFeeObject, kORMemberFeeLayout, ZV_ORMEMBERFEE_FIELDS)
-ZV_LAYOUT_OBJECT(ORGroupheadObject, kORGroupHeadLayout, ZV_ORGROUPHEAD_FIELDS)
-ZV_LAYOUT_OBJECT(ORGrouplineObject, kORGroupLineLayout, ZV_ORGROUPLINE_FIELDS)
 
 extern const TzvTableClassInfo k_TTableORMemCareerClass;
 extern const TzvTableClassInfo k_TTableORMemberShipClass;
 extern const TzvTableClassInfo k_TTableORMemEducationClass;
 extern const TzvTableClassInfo k_TTableORMemberFeeClass;
-extern const TzvTableClassInfo k_TTableORGroupheadClass;
-extern const TzvTableClassInfo k_TTableORGrouplineClass;
 
 // A member's careers: index 1 (Member, DateFrom), 2 (Company, Member, DateFrom), 3 (Member,
 // DateTo), 6 (DateTo, Member) finds the open ones, 8 (Workplace, Company, Member, DateFrom).
@@ -174,6 +155,9 @@ public:
 
 protected:
   void DoCreateFields() override;
+  // Both forget the member's cached columns.
+  void InternalPost() override;
+  void InternalDelete() override;
 };
 
 // A member's membership periods: index 1 (Member, DateFrom), 6 MembershipNumber, 8
@@ -184,6 +168,9 @@ public:
 
 protected:
   void DoCreateFields() override;
+  // Both forget the member's cached columns.
+  void InternalPost() override;
+  void InternalDelete() override;
 };
 
 // A member's education: index 1 (Member, DateFrom).
@@ -193,10 +180,13 @@ public:
 
 protected:
   void DoCreateFields() override;
+  // Both forget the member's cached columns.
+  void InternalPost() override;
+  void InternalDelete() override;
 };
 
-// Recurring fees of a member or a subscriber: index 1 (Member, DateFrom), 8 FeeHeadNumber, 14
-// BatchKey. Keeps default records.
+// Recurring fees of a member or a subscriber: index 1 (Member, DateFrom), 8 FeeHeadNumber, 13
+// (Payer, Member), 14 BatchKey. Keeps default records.
 class _TTableORMemberFee : public TzvRecordTable<ORMemberFeeObject> {
 public:
   explicit _TTableORMemberFee(TzvDatabase* database = nullptr);
@@ -204,26 +194,5 @@ public:
 protected:
   void DoCreateFields() override;
 };
-
-// Head groups of the two-level grouping: index 1 (GroupType, Group).
-class _TTableORGrouphead : public TzvRecordTable<ORGroupheadObject> {
-public:
-  explicit _TTableORGrouphead(TzvDatabase* database = nullptr);
-};
-
-// Subgroups of a head group: index 0 (HeadId, SequenceNumber), 1 LineId, 2 (HeadId, SubGroup),
-// 3 (HeadId, LineId).
-class _TTableORGroupline : public TzvRecordTable<ORGrouplineObject> {
-public:
-  explicit _TTableORGroupline(TzvDatabase* database = nullptr);
-};
-
-class TzvDefaultDatabase;
-
-// Deletes the group links of the number (link index 5) whose head group has that group type or
-// no longer exists, in one transaction on the database given (the facade's when null); rolled back
-// and raised again on an error.
-void DeleteORGroupLink(TzvDefaultDatabase& db, int32_t groupType, const std::string& number,
-                       TzvDatabase* yourDatabase = nullptr);
 
 }  // namespace zv

@@ -8,7 +8,9 @@
 #include "tables/or/or_funds.h"
 #include "tables/or/member_services.h"
 #include "tables/or/or_member_fee_trans.h"
+#include "tables/or/or_groups.h"
 #include "tables/or/or_member_tables.h"
+#include "tables/or/or_point_rules.h"
 #include "tables/or/or_tables.h"
 #include "tables/or/or_work_organisation.h"
 
@@ -30,6 +32,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kORGroupLineLayout,
     &kDoFundLayout,
     &kORWorkOrganisationLayout,
+    &kORMemberPointCalcRulesLayout,
 };
 
 }  // namespace

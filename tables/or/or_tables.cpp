@@ -9,14 +9,6 @@ namespace zv {
 
 namespace {
 
-#define ZV_ORGROUPLINK_FIELDS(F) \
-  ZV_SIMPLE_RECORD_HEADER(F)     \
-  F(HeadId, idtLongInt, 4)       \
-  F(SequenceNumber, idtLongInt, 4) \
-  F(LineId, idtLongInt, 4)       \
-  F(Member, idtZString, 21)      \
-  F(Description, idtZString, 51)
-
 #define ZV_ORJOURNALHEAD_FIELDS(F) \
   ZV_HEAD_RECORD_HEADER(F)         \
   F(BatchId, idtLongInt, 4)        \
@@ -27,16 +19,6 @@ namespace {
   ZV_LINE_RECORD_HEADER(F)         \
   F(LineId, idtLongInt, 4)         \
   F(JournalDate, idtDate, 4)
-
-constexpr TzvFieldDecl kGroupLinkFields[] = {ZV_ORGROUPLINK_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kGroupLinkKeys[] = {
-    {kdModifiable, {"LineId", "SequenceNumber"}},
-    {0, {AutoInc("RecordId")}},
-    {kdDuplicates | kdModifiable, {"HeadId", "LineId", AltCollate("Member")}},
-    {kdDuplicates | kdModifiable, {"HeadId", AltCollate("Member")}},
-    {kdDuplicates | kdModifiable, {AltCollate("Member"), "HeadId"}},
-    {kdDuplicates | kdModifiable, {AltCollate("Member")}},
-};
 
 constexpr TzvFieldDecl kJournalHeadFields[] = {ZV_ORJOURNALHEAD_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kJournalHeadKeys[] = {
@@ -51,10 +33,6 @@ constexpr TzvKeyDecl kJournalLineKeys[] = {
 
 }  // namespace
 
-constinit const TzvTableLayout kORGroupLinkLayout{
-    .PhysicalName = "ORGRLINK", .TableId = IDTABLEORGROUPLINK, .DisplayName = "Tengingar hópa",
-    .Fields = kGroupLinkFields, .Keys = kGroupLinkKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTableORGrouplinkClass};
 constinit const TzvTableLayout kORJournalHeadLayout{
     .PhysicalName = "ORJHEAD", .TableId = IDTABLEORJOURNALHEAD, .DisplayName = "Skilagreinar",
     .Fields = kJournalHeadFields, .Keys = kJournalHeadKeys, .Folder = TzvDataFolder::Company,
@@ -64,13 +42,9 @@ constinit const TzvTableLayout kORJournalLineLayout{
     .Fields = kJournalLineFields, .Keys = kJournalLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableORJournalLineClass};
 
-ZV_TABLE_CLASS(_TTableORGrouplink, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableORJournalHead, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableORJournalLine, kTzvTableClass);
 
-_TTableORGrouplink::_TTableORGrouplink(TzvDatabase* database) : TzvTable(database) {
-  UseLayout(kORGroupLinkLayout);
-}
 _TTableORJournalHead::_TTableORJournalHead(TzvDatabase* database) : TzvTable(database) {
   UseLayout(kORJournalHeadLayout);
 }

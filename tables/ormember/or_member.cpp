@@ -1,11 +1,79 @@
 #include "tables/ormember/or_member.h"
 
+#include <cmath>
+
+#include "engine/db_error.h"
+#include "engine/record_manager_call.h"
 #include "engine/table_class.h"
+#include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
+#include "facade/database_cache.h"
+#include "facade/default_database.h"
+#include "foundation/date_calendar.h"
+#include "foundation/identity_numbers.h"
+#include "foundation/packed_dates.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/member_lookups.h"
+#include "lookups/public_lookups.h"
+#include "lookups/receivable_lookups.h"
+#include "tables/base/base_transaction.h"
 #include "tables/ge/crm_person.h"
+#include "tables/ge/task_services.h"
+#include "tables/or/member_system.h"
+#include "tables/or/or_groups.h"
+#include "tables/or/or_member_tables.h"
 #include "tables/ormember/member_workplace.h"
+#include "tables/system/event_log_services.h"
+#include "vocabulary/combo_types.h"
 
 namespace zv {
+
+namespace {
+
+constexpr int32_t kFromGroup1 = 24755;              // "OR-SUBGROUPSFROMGROUPINMEMBER_1"
+constexpr int32_t kFromGroup2 = 24756;              // "OR-SUBGROUPSFROMGROUPINMEMBER_2"
+constexpr int32_t kDoNotUpdateFromSubCompanies = 24913;  // "OR-DONOTUPDATEMEMBERSFROMSUBCOMPANYS"
+constexpr int32_t kCustomerMirrorCompanies = 20634;      // "SYNCARCUSTCOMPANYS"
+constexpr int32_t kDisableFeeWithMember = 25925;    // "ORDISABLEFEEWITHTHEMEMBMER"
+constexpr int32_t kInfoMembership = 2, kInactiveMembership = 3;  // membership types not counted
+constexpr int32_t kActionLinkMember = 4;
+constexpr int32_t kActionActiveChange = 5, kActionBlocked = 8, kActionUnblocked = 7;
+constexpr int32_t kActionGroupChange = 9, kActionSubGroupChange = 16;
+
+// The cached member columns by name, with the flag saying each is computed.
+const char* const kCachedColumns[] = {"CareerAge", "LastJobRatio", "MemberAge", "SubgroupsFromGroup1",
+                                      "SubgroupsFromGroup2", "MembershipNumber", "MemberStartYear",
+                                      "HasOrMemberFee"};
+
+TzvField* Column(TzvTable& table, const char* name) {
+  TzvField* f = table.FieldByNameZv(name);
+  return f != nullptr && f->Active() ? f : nullptr;
+}
+
+// Years and months of a count of months: whole years plus the remaining whole months as hundredths.
+double YearsAndMonths(double months) {
+  return std::trunc(months / 12) + static_cast<double>(static_cast<int64_t>(std::trunc(months)) % 12) / 100;
+}
+
+// Walks the member's periods (index 1 from the member number) and counts their months, each
+// period starting no earlier than the end already counted.
+struct PeriodWalk {
+  double Months = 0;
+  uint32_t RunningEnd = 0;
+  uint32_t Until = 0;
+  void Add(uint32_t from, uint32_t to) {
+    if (from == 0) return;
+    const uint32_t start = from < RunningEnd ? RunningEnd : from;
+    const uint32_t end = to != 0 ? to : Until;
+    if (end < RunningEnd) return;
+    RunningEnd = end;
+    if (start < end) Months += NumberOfMonthsEx(start, end);
+  }
+};
+
+}  // namespace
 
 ZV_TABLE_CLASS(_TTableORMember, k_TTableARCustomerClass);
 
@@ -18,6 +86,25 @@ _TTableORMember::~_TTableORMember() = default;
 
 void _TTableORMember::DoCreateCalcFields() {
   _TTableARCustomer::DoCreateCalcFields();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  fFromGroup1 = db.GetGeCtrlString(kFromGroup1);
+  fFromGroup2 = db.GetGeCtrlString(kFromGroup2);
+  AddLookupField("Age", zvFormatString("Aldur", {}, 3022745), ftInteger, 4, nullptr, false, 0, 0);
+  AddLookupField("IsActive", zvFormatString("Virkur", {}, 3026333), ftBoolean, 1, nullptr, false, 0, 0);
+  AddLookupField("MemberAge", zvFormatString("Félagsaldur", {}, 3022744), ftFloat, 8, nullptr, false, 0, 0);
+  AddLookupField("MemberStartYear", zvFormatString("Meðlimur síðan", {}, 3036520), ftDate, 4, nullptr, false, 0,
+                 0);
+  AddLookupField("CareerAge", zvFormatString("Starfsaldur", {}, 3022746), ftFloat, 8, nullptr, false, 0, 2);
+  AddLookupField("LastJobRatio", zvFormatString("Starfshlutfall", {}, 3031684), ftFloat, 8, nullptr, false, 0, 0);
+  AddLookupField("SubgroupsFromGroup1", ORGroupName(db, ORGroupType::kMembers, fFromGroup1), ftString, 51, nullptr,
+                 false, 0, 0);
+  AddLookupField("SubgroupsFromGroup2", ORGroupName(db, ORGroupType::kMembers, fFromGroup2), ftString, 51, nullptr,
+                 false, 0, 0);
+  AddLookupField("MembershipNumber", zvFormatString("Félagsnúmer", {}, 3029080), ftString, 13, nullptr, false, 0,
+                 0);
+  AddLookupField("HasOrMemberFee", zvFormatString("Á gjaldafærslu", {}, 3045072), ftBoolean, 1, nullptr, false, 0,
+                 0);
+  AddLookupField("FirstName", zvFormatString("Fornafn", {}, 3045937), ftString, 13, nullptr, false, 0, 0);
   fMemberWorkplace->DoCreateCalcFields();
 }
 
@@ -26,11 +113,336 @@ void _TTableORMember::DoCreateFields() {
   fMemberWorkplace->DoCreateFields();
   // Off until asked for: each member costs a walk of its careers.
   fMemberWorkplace->SetActive(false);
+  Obj().Blocked->SetDisplayLabel(zvFormatString("Óvirkur", {}, 3022743));
+  for (const char* name : {"SubgroupsFromGroup1", "SubgroupsFromGroup2"}) {
+    const std::string& group = name[18] == '1' ? fFromGroup1 : fFromGroup2;
+    if (TzvField* f = FieldByNameZv(name); f != nullptr && BOff(group).empty()) f->SetVisible(false);
+  }
 }
 
 void _TTableORMember::DoOnLookupfields() {
   _TTableARCustomer::DoOnLookupfields();
-  fMemberWorkplace->DoOnLookupfields(Obj().Number->AsString(), MemberWorkplaceCompany, "");
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  ARCustomerObject& o = Obj();
+  const std::string number = o.Number->AsString();
+  if (TzvField* f = Column(*this, "Age")) {
+    const uint32_t birthday = o.BirthDay->AsInteger();
+    f->SetAsInteger(birthday == 0 ? 0
+                                  : static_cast<int32_t>((PervasiveDateToDate(MachineDate()) - PervasiveDateToDate(birthday)) /
+                                                         365.25));
+  }
+  if (TzvField* f = Column(*this, "IsActive")) f->SetAsBoolean(!o.Blocked->AsBoolean());
+  if (TzvField* f = Column(*this, "FirstName")) {
+    const std::string name = o.Name->AsString();
+    f->SetAsString(name.substr(0, name.find(' ')));
+  }
+  TzvDatabaseCache& cache = db.DatabaseCache();
+  TMemberCacheItem* item = cache.GetMemberCache(number);
+  if (item == nullptr) item = &cache.PutMemberCache(number, std::make_unique<TMemberCacheItem>());
+  const uint32_t until = CompareAgeDate != 0 ? CompareAgeDate : MachineDate();
+  TzvField* memberAge = Column(*this, "MemberAge");
+  TzvField* startYear = Column(*this, "MemberStartYear");
+  TzvField* membershipNumber = Column(*this, "MembershipNumber");
+  if (memberAge || startYear || membershipNumber) {
+    if (!(item->ActiveMembershipNumber && item->ActiveMemberAge && item->ActiveMemberStartYear)) {
+      _TTableORMemberShip periods(Database());
+      periods.DoNotCalcFields = true;
+      periods.Open();
+      TzvTableState state(periods);
+      state.Index(1).Range({Variant(number)}, {Variant(number)});
+      PeriodWalk walk{0, 0, until};
+      uint32_t first = 0;
+      std::string lastNumber;
+      for (periods.First(); !periods.Eof(); periods.Next()) {
+        ORMembershipPeriodObject& p = periods.Obj();
+        if (!BOff(p.MembershipNumber->AsString()).empty()) lastNumber = p.MembershipNumber->AsString();
+        const int32_t type = p.MembershipType->AsInteger();
+        const uint32_t from = p.DateFrom->AsInteger();
+        if (type == kInfoMembership || type == kInactiveMembership || from == 0) continue;
+        if (first == 0 || from < first) first = from;
+        walk.Add(from, p.DateTo->AsInteger());
+      }
+      item->MembershipNumber = lastNumber;
+      item->ORMemberShip = YearsAndMonths(walk.Months);
+      item->MemberStartYear = static_cast<int32_t>(first);
+      item->ActiveMembershipNumber = item->ActiveMemberAge = item->ActiveMemberStartYear = true;
+    }
+    if (memberAge) memberAge->SetAsFloat(item->ORMemberShip);
+    if (startYear) {
+      if (item->MemberStartYear == 0)
+        startYear->Clear();
+      else
+        startYear->SetAsDate(static_cast<uint32_t>(item->MemberStartYear));
+    }
+    if (membershipNumber) membershipNumber->SetAsString(item->MembershipNumber);
+  }
+  TzvField* careerAge = Column(*this, "CareerAge");
+  TzvField* ratio = Column(*this, "LastJobRatio");
+  if (careerAge || ratio) {
+    if (!(item->ActiveORMemCareer && item->ActiveLastJobRatio)) {
+      _TTableORMemCareer careers(Database());
+      careers.DoNotCalcFields = true;
+      careers.Open();
+      TzvTableState state(careers);
+      state.Index(1).Range({Variant(number)}, {Variant(number)});
+      PeriodWalk walk{0, 0, until};
+      double percent = 0;
+      for (careers.First(); !careers.Eof(); careers.Next()) {
+        ORMemberCareerHistoryObject& c = careers.Obj();
+        walk.Add(c.DateFrom->AsInteger(), c.DateTo->AsInteger());
+        if (c.DateTo->AsInteger() == 0) percent = std::min(100.0, percent + c.WorkPercentage->AsFloat());
+      }
+      item->ORMemCareer = YearsAndMonths(walk.Months);
+      item->LastJobRatio = percent;
+      item->ActiveORMemCareer = item->ActiveLastJobRatio = true;
+    }
+    if (careerAge) careerAge->SetAsFloat(item->ORMemCareer);
+    if (ratio) ratio->SetAsFloat(item->LastJobRatio);
+  }
+  if (!BOff(fFromGroup1).empty()) {
+    if (!item->ActiveSubgroupsFromGroup1) {
+      item->SubgroupsFromGroup1 = OrMembershipSubGroupFromSetup(db, number, fFromGroup1, true);
+      item->ActiveSubgroupsFromGroup1 = true;
+    }
+    if (TzvField* f = Column(*this, "SubgroupsFromGroup1")) f->SetAsString(item->SubgroupsFromGroup1);
+  }
+  if (!BOff(fFromGroup2).empty()) {
+    if (!item->ActiveSubgroupsFromGroup2) {
+      item->SubgroupsFromGroup2 = OrMembershipSubGroupFromSetup(db, number, fFromGroup2, true);
+      item->ActiveSubgroupsFromGroup2 = true;
+    }
+    if (TzvField* f = Column(*this, "SubgroupsFromGroup2")) f->SetAsString(item->SubgroupsFromGroup2);
+  }
+  fMemberWorkplace->DoOnLookupfields(number, MemberWorkplaceCompany, "");
+  if (TzvField* f = Column(*this, "HasOrMemberFee")) {
+    if (!item->ActiveOrMemberFee) {
+      _TTableORMemberFee fees(Database());
+      fees.DoNotCalcFields = true;
+      fees.Open();
+      fees.SetIndexNumber(1);
+      item->OrMemberFee = fees.Findkey({Variant(number)});
+      item->ActiveOrMemberFee = true;
+    }
+    f->SetAsBoolean(item->OrMemberFee);
+  }
+}
+
+void _TTableORMember::DoFieldChange(TzvField& field) {
+  _TTableARCustomer::DoFieldChange(field);
+  ARCustomerObject& o = Obj();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (&field == o.Dead) {
+    if (o.Dead->AsBoolean()) o.Blocked->SetAsBoolean(true);
+  } else if (&field == o.Number && State() == dsInsert) {
+    const std::string number = _BOff_(o.Number->AsString());
+    if (!NationNumberExists(db, number, false)) return;
+    TzvTable& nation = db.SharedTable(IDTABLENATION);
+    auto text = [&nation](const char* name) { return nation.FieldByNameZv(name)->AsString(); };
+    o.Name->SetAsString(text("Name"));
+    o.Gender->SetAsString(text("Gender"));
+    o.Address1->SetAsString(text("Address"));
+    o.ZipCode->SetAsString(text("Zipcode"));
+    o.SSNumber->SetAsString(text("PersIdNumber"));
+    if (const uint32_t birthday = SSNumber2Birthday(text("PersIdNumber")); birthday != 0)
+      o.BirthDay->SetAsDate(birthday);
+    o.SecondaryAddress1->SetAsString(o.Address1->AsString());
+    o.SecondaryAddress2->SetAsString(o.Address2->AsString());
+    o.SecondaryZipCode->SetAsString(o.ZipCode->AsString());
+    o.MaritalStatus->SetAsInteger(ConvertToCombo193(text("FamilyState")));
+    const std::string spouse = text("SpousePersIdNumber");
+    if (!BOff(spouse).empty() && NationNumberExists(db, spouse, false)) o.SpouseName->SetAsString(text("Name"));
+  } else if ((&field == o.BankCode || &field == o.BankAccGroup || &field == o.BankAccount) &&
+             db.SystemCountryIsIceLand()) {
+    const std::string value = BOff(field.AsString());
+    if (value.empty()) return;
+    const int width = &field == o.BankCode ? 4 : &field == o.BankAccGroup ? 2 : 6;
+    const std::string filled = static_cast<int>(value.size()) < width ? _ZeroFilled(value, width) : value;
+    if (filled != field.AsString()) field.SetAsString(filled);
+  }
+}
+
+void _TTableORMember::InternalDelete() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const int32_t recordId = Obj().RecordId->AsInteger();
+  RunInTransaction(Database(), [&] {
+    ORDeleteGeActionLoggs(db, recordId, Database());
+    _TTableARCustomer::InternalDelete();
+  });
+}
+
+void _TTableORMember::WriteActionLog(int32_t actionType, int32_t actionSubType, const std::string& detail) {
+  CreateGeActionLogg(GetDefaultDatabase(*this), kActionLinkMember, Obj().RecordId->AsInteger(), 0, actionType,
+                     actionSubType, detail, Database(), "");
+}
+
+void _TTableORMember::CloseFees(const std::string& number) {
+  _TTableORMemberFee fees(Database());
+  fees.DoNotCalcFields = true;
+  fees.Open();
+  TzvTableState state(fees);
+  state.Index(1).Range({Variant(number)}, {Variant(number)});
+  const uint32_t today = MachineDate();
+  for (fees.First(); !fees.Eof(); fees.Next()) {
+    fees.Edit();
+    fees.Obj().IsDisabled->SetAsBoolean(true);
+    if (fees.Obj().DateTo->AsInteger() == 0) fees.Obj().DateTo->SetAsDate(today);
+    fees.Post();
+  }
+}
+
+void _TTableORMember::MirrorToMainCompany(TzvDefaultDatabase& mainDb) {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  TzvDefaultDatabase* main = &mainDb;
+  ARCustomerObject& o = Obj();
+  const std::string number = o.Number->AsString();
+  {
+    try {
+      _TTableARCustomer copy(main);
+      copy.Open();
+      copy.SetIndexNumber(1);
+      int32_t kind = o.RecType->AsInteger();
+      int32_t ownId = 0;
+      const bool found = copy.Findkey({Variant(number)});
+      if (found) {
+        copy.Edit();
+        ownId = copy.Obj().RecordId->AsInteger();
+        if (copy.Obj().RecType->AsInteger() == _cbCRTCustomer) kind = _cbCRTCustomAndMember;
+      } else {
+        copy.Insert();
+      }
+      if (!found || main->GetGeCtrlNumber(kDoNotUpdateFromSubCompanies) == 0) {
+        copy.AssignValues(*this, -1);
+        copy.Obj().RecordId->SetAsInteger(ownId);
+        copy.Obj().RecType->SetAsInteger(kind);
+        copy.Post();
+      } else if (copy.Obj().RecType->AsInteger() != kind) {
+        copy.Obj().RecType->SetAsInteger(kind);
+        copy.Post();
+      } else {
+        copy.Cancel();
+      }
+    } catch (const EzvDatabaseError& e) {
+      // The main company's copy is busy: the member is posted here all the same, and the event
+      // log says which copy was left behind.
+      const int32_t status = e.ErrorNumber;
+      if (status != rmstatus::Conflict && status != 81 && status != 82 && status != rmstatus::RecordInUse) throw;
+      Log(db,
+          "Félagi " + _BOff(number) + " var ekki uppfærður í móðurfélagi " + main->GetCompany() + " (staða " +
+              std::to_string(status) + ")",
+          _cbzvLogModuleORMembers, _cbzvAttention, 0);
+    }
+  }
+}
+
+void _TTableORMember::InternalPost() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  ARCustomerObject& o = Obj();
+  const bool editing = State() == dsEdit;
+  bool oldBlocked = o.Blocked->AsBoolean();
+  std::string oldGroup = o.Group->AsString();
+  if (editing) {
+    const std::vector<Variant> old = OldFieldValues();
+    TzvFieldList& fields = zvFieldList();
+    for (int i = 0; i < fields.Count() && static_cast<size_t>(i) < old.size(); ++i) {
+      TzvField* f = fields.Fields(i);
+      if (f == o.Blocked) oldBlocked = old[static_cast<size_t>(i)].ToBool();
+      if (f == o.Group) oldGroup = old[static_cast<size_t>(i)].ToString();
+    }
+  }
+  const bool blocked = o.Blocked->AsBoolean();
+  const bool blockChanged = editing && oldBlocked != blocked;
+  const bool groupChanged = editing && oldGroup != o.Group->AsString();
+  const std::string number = o.Number->AsString();
+  // The main company's copy commits just before this company's post. When the customer file's
+  // own mirror copies the record there, the two copies would collide: the customer file's does.
+  std::unique_ptr<TzvDefaultDatabase> main = ORMainCompanyDatabase(db);
+  if (main) {
+    std::string mirrored = db.GetGeCtrlString(kCustomerMirrorCompanies);
+    while (main && !mirrored.empty())
+      if (StringMin(_BOff_(GetSubStringEx(mirrored, ";")), _BOff_(main->GetCompany())) == 0) main.reset();
+  }
+  TzvTableState mainOpen;
+  if (main) {
+    main->StartTransaction();
+    mainOpen.OnExit([&main] { main->Rollback(); });
+  }
+  RunInTransaction(Database(), [&] {
+    if (main) MirrorToMainCompany(*main);
+    if (blockChanged) ORLoggMemberToGroupFromActiveUnactive(db, number, oldBlocked, "");
+    _TTableARCustomer::InternalPost();
+    if (blockChanged)
+      WriteActionLog(kActionActiveChange, blocked ? kActionBlocked : kActionUnblocked, BlockChangeDesc);
+    if (groupChanged)
+      WriteActionLog(kActionGroupChange, kActionSubGroupChange,
+                     zvFormatString("Flokkur félaga breytt frá %s til %s", {oldGroup, o.Group->AsString()}, 3043604));
+    if (blockChanged && blocked && db.GetGeCtrlNumber(kDisableFeeWithMember) == 1) {
+      // Blocking the members he pays for (setting 25936) asks the user for each; this table has
+      // no question handler, so nobody else is blocked.
+      CloseFees(number);
+    }
+    if (main) {
+      main->Commit();
+      mainOpen.KeepChanges();
+    }
+  });
+  db.DatabaseCache().RemMemberCache(number);
+}
+
+int SortEmptyDate(const Variant& a, const Variant& b) {
+  const bool aEmpty = a.IsNull() || a.IsEmpty() || a.ToDouble() == 0;
+  const bool bEmpty = b.IsNull() || b.IsEmpty() || b.ToDouble() == 0;
+  if (aEmpty || bEmpty) {
+    if (aEmpty && bEmpty) return 0;
+    return aEmpty ? 1 : -1;
+  }
+  const double x = a.ToDouble(), y = b.ToDouble();
+  return x == y ? 0 : x < y ? -1 : 1;
+}
+
+int32_t ConvertToCombo193(const std::string& code) {
+  const std::string trimmed = _BOff_(code);
+  if (trimmed.empty() || trimmed.find_first_not_of("0123456789") != std::string::npos) return 0;
+  switch (std::stoi(trimmed)) {
+    case 1: return 1;
+    case 3: return 2;
+    case 4: return 4;
+    case 5:
+    case 6: return 3;
+    default: return 0;
+  }
+}
+
+std::vector<std::pair<std::string, int32_t>> ORMemberIsPayerForAnother(TzvDefaultDatabase& db,
+                                                                      const std::string& member) {
+  std::vector<std::pair<std::string, int32_t>> list;
+  _TTableORMemberFee fees(&db);
+  fees.DoNotCalcFields = true;
+  fees.Open();
+  // The payer is typed as the user typed it, the member right-justified: both are compared bare.
+  const std::string payer = BOff(member);
+  TzvTableState state(fees);
+  state.Index(13).Range({Variant(payer)}, {Variant(payer)});
+  for (fees.First(); !fees.Eof(); fees.Next()) {
+    ORMemberFeeObject& f = fees.Obj();
+    const std::string paidFor = BOff(f.Member->AsString());
+    if (paidFor.empty() || paidFor == BOff(f.Payer->AsString()) || f.IsDisabled->AsBoolean() ||
+        f.RateIntervalType->AsInteger() == 0)
+      continue;
+    list.emplace_back(paidFor, f.RecordId->AsInteger());
+  }
+  return list;
+}
+
+std::string OrMembershipSubGroupFromSetup(TzvDefaultDatabase& db, const std::string& member,
+                                          const std::string& headGroup, bool returnName) {
+  const std::string group = BOff(headGroup).empty() ? db.GetGeCtrlString(24728) : headGroup;
+  if (BOff(group).empty()) return {};
+  const int32_t headId = ORGetGroup(db, ORGroupType::kMembers, group);
+  if (headId == 0) return {};
+  const std::string sub = ReturnORFirstSubGroupNameforMemberInGroup(db, ORGroupType::kMembers, group, member);
+  if (sub.empty()) return {};
+  if (!returnName) return sub;
+  return "[" + sub + "] " + db.SharedTable(IDTABLEORGROUPLINE).FieldByNameZv("Description")->AsString();
 }
 
 void InstallMemberRegisterHooks() {

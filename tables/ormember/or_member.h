@@ -4,21 +4,32 @@
 // posting come with its own work.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "dataset/variant.h"
 
 #include "tables/ar/ar_customer.h"
 
 namespace zv {
 
 class TMemberWorkplace;
+class TzvDefaultDatabase;
 
 extern const TzvTableClassInfo k_TTableORMemberClass;
 
 // The customer file ("ARCUST.DAT", its layout and keys) with new records of kind 2
-// (_cbCRTMember) and member wording in the customer rules; the workplace columns V_Customer ..
-// V_WorkplaceGroup are off until MemberWorkplace().SetActive(true). Raises what the customer file
-// raises. Used on the thread of its database.
+// (_cbCRTMember) and the member delete rule; the workplace columns V_Customer .. V_WorkplaceGroup
+// are off until MemberWorkplace().SetActive(true). Columns: Age, IsActive, and, through the
+// database's member cache, MemberAge and MemberStartYear (memberships), CareerAge and LastJobRatio
+// (careers), SubgroupsFromGroup1/2 (settings 24755, 24756), MembershipNumber, HasOrMemberFee and
+// FirstName. Death blocks; a new number found in the national register fills the person. The post
+// mirrors a sub-company's member into its main company, logs changes of Blocked (group log and
+// action log 5/8 or 5/7) and of Group (action log 9/16), and with setting 25925 closes the fees
+// of a member who became inactive. The delete takes the member's action log. Raises what the
+// customer file raises. Used on the thread of its database.
 class _TTableORMember : public _TTableARCustomer {
 public:
   explicit _TTableORMember(TzvDatabase* database = nullptr);
@@ -28,15 +39,43 @@ public:
   // The employer whose career the workplace columns show; empty (any employer) unless a caller
   // sets it.
   std::string MemberWorkplaceCompany;
+  // The detail the action-log entry of a change of Blocked carries.
+  std::string BlockChangeDesc;
+  // The date open periods run to in the year columns; 0: today.
+  uint32_t CompareAgeDate = 0;
 
 protected:
   void DoCreateFields() override;
   void DoCreateCalcFields() override;
   void DoOnLookupfields() override;
+  void DoFieldChange(TzvField& field) override;
+  void InternalPost() override;
+  void InternalDelete() override;
 
 private:
+  // Copies the member into the main company's customer file, in the main company's open
+  // transaction; a copy the record manager finds busy is left as it is and logged.
+  void MirrorToMainCompany(TzvDefaultDatabase& mainDb);
+  void WriteActionLog(int32_t actionType, int32_t actionSubType, const std::string& detail);
+  void CloseFees(const std::string& number);
+
   std::unique_ptr<TMemberWorkplace> fMemberWorkplace;
+  std::string fFromGroup1, fFromGroup2;
 };
+
+// The order of two date values as the career and membership tables sort them: empty (or null)
+// dates after all others.
+int SortEmptyDate(const Variant& a, const Variant& b);
+// The national register's family-state code as a MaritalStatus.
+int32_t ConvertToCombo193(const std::string& code);
+// The members whose fees the member pays (fee index 13, the payer's fees that are not his own, not
+// disabled and recurring), each with the fee's RecordId; none when he pays no fee at all.
+std::vector<std::pair<std::string, int32_t>> ORMemberIsPayerForAnother(TzvDefaultDatabase& db,
+                                                                      const std::string& member);
+// The member's subgroup in the head group of group type 11 (the code given, else setting 24728):
+// its code, or with returnName "[code] description"; '' without one.
+std::string OrMembershipSubGroupFromSetup(TzvDefaultDatabase& db, const std::string& member,
+                                          const std::string& headGroup, bool returnName);
 
 // Installs the member table as the register the person columns read members from (opened with
 // its workplace columns on).

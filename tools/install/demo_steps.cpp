@@ -6,6 +6,7 @@
 
 #include "facade/default_database.h"
 #include "tools/install/demo/em/bookings.h"
+#include "tools/install/demo/or/members_and_groups.h"
 #include "tools/install/demo_activities.h"
 #include "tools/install/demo_bank.h"
 #include "tools/install/demo_bills.h"
@@ -80,6 +81,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"property fees", nullptr, FillPropertyFeesCompany},
     {"collection letters, statements and person columns", nullptr, FillStatementsCompany},
     {"fishermen's pay and payment codes", FillFishermenInstallation, FillFishermenCompany},
+    {"members and groups", nullptr, FillMembersAndGroupsCompany},
     {"bookings", nullptr, FillBookingsCompany},
 };
 

@@ -1,0 +1,112 @@
+// Member group benchmark: a company with N members, then with 2N, each time all of them added to
+// a subgroup from the company's member list (ORAddMembersToGroupFromCompany: one existence test,
+// one link test and one insert per member) and the subgroup counted with its break-down into
+// active, inactive and deceased (one customer lookup per link). Each line gives the record
+// manager's calls and the time of both at N and at 2N: both grow linearly, so the calls per
+// member stay flat.
+// Usage: bench_or_groups [N] [folder]   (N defaults to 5,000)
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "lookups/member_lookups.h"
+#include "engine/record_manager_call.h"
+#include "recman/btrcallid.h"
+#include "tables/or/or_group_operations.h"
+#include "tables/or/or_groups.h"
+#include "tables/ormember/or_member.h"
+#include "tools/install/installation_maker.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+uint64_t gCalls = 0;
+
+int16_t CountingEntry(uint16_t operation, void* block, void* data, uint32_t* length, void* key, uint8_t keyLength,
+                      int8_t keyNumber, const void* clientId) {
+  ++gCalls;
+  return recman::BTRCALLID(operation, block, data, length, key, keyLength, keyNumber, clientId);
+}
+
+std::unique_ptr<zv::TzvDefaultDatabase> OpenCompany(const std::string& dir) {
+  auto db = std::make_unique<zv::TzvDefaultDatabase>();
+  db->SetDirectory(dir + "DATA/");
+  db->SetTableDefPath(dir + "ViewIni/Default");
+  db->SetUserId("bench");
+  db->SetCountryDependentCode("IS");
+  db->SetCompany("VH");
+  db->Open();
+  return db;
+}
+
+// Members from..to-1, every tenth blocked and every fiftieth dead, in batches of one transaction.
+void AddMembers(zv::TzvDefaultDatabase& db, int from, int to) {
+  zv::_TTableORMember members(&db);
+  members.DoNotCalcFields = true;
+  members.Open();
+  db.StartTransaction();
+  for (int i = from; i < to; ++i) {
+    members.Insert();
+    members.Obj().Number->SetAsString(std::to_string(100000 + i));
+    members.Obj().Name->SetAsString("Félagi " + std::to_string(i));
+    members.Obj().Blocked->SetAsBoolean(i % 10 == 0);
+    members.Obj().Dead->SetAsBoolean(i % 50 == 0);
+    members.Post();
+    if (i % 1000 == 999) {
+      db.Commit();
+      db.StartTransaction();
+    }
+  }
+  db.Commit();
+}
+
+void Run(zv::TzvDefaultDatabase& db, int members, const std::string& subGroup) {
+  gCalls = 0;
+  auto start = Clock::now();
+  zv::ORAddMembersToGroupFromCompany(db, "", "ALLIR", subGroup, "Allir félagar", "", 2, false, nullptr);
+  const double addSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const uint64_t addCalls = gCalls;
+
+  const int32_t head = zv::ORGetGroup(db, zv::ORGroupType::kMembers, "ALLIR");
+  const int32_t line = zv::ORGetSubGroup(db, head, subGroup);
+  zv::_TTableORGroupline lines(&db);
+  lines.Open();
+  lines.SetShowCountBreakDown(true);
+  lines.SetIndexNumber(zv::kORLineById);
+  gCalls = 0;
+  start = Clock::now();
+  lines.Findkey({zv::Variant(line)});
+  const int32_t count = lines.FieldByNameZv("Count")->AsInteger();
+  const double countSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  std::printf("%7d members: add %9llu calls (%.1f per member) %6.2f s; count %d: %9llu calls (%.1f per link) %6.2f s\n",
+              members, static_cast<unsigned long long>(addCalls), static_cast<double>(addCalls) / members, addSeconds,
+              count, static_cast<unsigned long long>(gCalls), static_cast<double>(gCalls) / count, countSeconds);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int n = argc > 1 ? std::atoi(argv[1]) : 5000;
+  const std::string dir =
+      (argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / ("zv_bench_or_groups_" + std::to_string(::getpid())))
+          .string() + "/";
+  fs::remove_all(dir);
+  zv::MakeInstallation({dir, {{"VH", "Vélsmiðja Hafnar hf."}}, false, 1});
+  auto db = OpenCompany(dir);
+  zv::SetRecordManagerEntry(&CountingEntry);
+  AddMembers(*db, 0, n);
+  Run(*db, n, "N");
+  AddMembers(*db, n, 2 * n);
+  Run(*db, 2 * n, "TVOFALT");
+  db->Close();
+  fs::remove_all(dir);
+  return 0;
+}

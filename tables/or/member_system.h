@@ -1,0 +1,50 @@
+// The member system of a company (settings 24695 and on): whether it is a sub-company, a booking
+// centre or a main company, the main company's database a sub-company mirrors its members to, the
+// dated group log of members that become active or inactive, and the removal of a member's action
+// log.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace zv {
+
+class TzvDatabase;
+class TzvDefaultDatabase;
+
+// Member-system types (setting 24695).
+enum TOrMemberSystemType : int32_t {
+  _mtNormal = 0,
+  _mtMainCompanyWithSubCompanies = 1,
+  _mtMainCompanyWithoutSubCompanies = 2,
+  _mtSubCompany = 3,
+  _mtBookingCenter = 4,
+};
+
+TOrMemberSystemType OrMemberSystemType(TzvDefaultDatabase& db);
+bool CompanyIsSubCompany(TzvDefaultDatabase& db);
+// Type booking centre, or setting 24720 is 1.
+bool CompanyIsBookingCenter(TzvDefaultDatabase& db);
+// Setting 24711: the default months of the active/inactive rule of the remittance journals.
+int32_t ORActiveUnactiveDefaultMonths(TzvDefaultDatabase& db);
+
+// A sub-company's main company (setting 24726, when another company than this one and not a
+// booking centre), connected; null in every other case. The caller owns it.
+std::unique_ptr<TzvDefaultDatabase> ORMainCompanyDatabase(TzvDefaultDatabase& db);
+
+// Links the member into the head group of setting 24734 (nothing when it is empty), subgroup
+// "+ <year>-<month name>-<day>" when he was blocked (became active) and "- ..." otherwise, made
+// when missing; the link's description is the one given, else the day's. One transaction.
+void ORLoggMemberToGroupFromActiveUnactive(TzvDefaultDatabase& db, const std::string& number, bool wasBlocked,
+                                           const std::string& description);
+
+// Whether the member may be deleted: not with customer-ledger rows, nor with activities; when not,
+// errorText says why (else it is emptied).
+bool OrMember_CanDelete(TzvDefaultDatabase& db, const std::string& number, std::string& errorText);
+
+// Deletes the action-log entries of the member (link type 4, his customer-file RecordId) on
+// yourDatabase (null: the facade), in one transaction.
+void ORDeleteGeActionLoggs(TzvDefaultDatabase& db, int32_t orMemberRecordId, TzvDatabase* yourDatabase = nullptr);
+
+}  // namespace zv

@@ -1,0 +1,555 @@
+#include "tables/or/or_groups.h"
+
+#include "engine/table_class.h"
+#include "engine/table_ids.h"
+#include "engine/table_state.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "foundation/utf8.h"
+#include "lookups/lookup_family.h"
+#include "lookups/member_lookups.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/ar/ar_reference.h"
+#include "tables/base/base_transaction.h"
+#include "tables/base/record_cascades.h"
+#include "tables/ge/memo_services.h"
+#include "tables/ge/task_services.h"
+#include "tables/in/in_items.h"
+#include "tables/in/item_groups.h"
+#include "tables/or/or_point_rules.h"
+
+namespace zv {
+
+namespace {
+
+constexpr TzvFieldDecl kHeadFields[] = {ZV_ORGROUPHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kHeadKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable, {"GroupType", AltCollate("Group")}},
+    {kdDuplicates | kdModifiable, {"GroupType", AltCollate("Description")}},
+};
+constexpr TzvFieldDecl kLineFields[] = {ZV_ORGROUPLINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kLineKeys[] = {
+    {kdModifiable, {"HeadId", "SequenceNumber"}},
+    {0, {AutoInc("LineId")}},
+    {kdModifiable, {"HeadId", AltCollate("SubGroup")}},
+    {kdModifiable, {"HeadId", "LineId"}},
+};
+constexpr TzvFieldDecl kLinkFields[] = {ZV_ORGROUPLINK_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kLinkKeys[] = {
+    {kdModifiable, {"LineId", "SequenceNumber"}},
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"HeadId", "LineId", AltCollate("Member")}},
+    {kdDuplicates | kdModifiable, {"HeadId", AltCollate("Member")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Member"), "HeadId"}},
+    {kdDuplicates | kdModifiable, {AltCollate("Member")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Member"), "HeadId", "LineId"}},
+    {kdDuplicates | kdModifiable, {AltCollate("Member"), "LineId", "HeadId"}},
+    {kdDuplicates | kdModifiable, {AltCollate("Member"), "HeadId"}},
+};
+
+// The customer-file record a link's removal is logged against: link type 4 (member), action type
+// 4 (group link).
+constexpr int32_t kActionLinkMember = 4;
+constexpr int32_t kActionGroupLink = 4;
+constexpr int32_t kActionSubLinkDeleted = 6;
+
+// The view id of the register a link's Member names, by group type; 0 keeps the members'.
+int32_t MemberViewId(int32_t groupType) {
+  switch (groupType) {
+    case ORGroupType::kProspects: return IDTABLECRMPROSPECTS;
+    case ORGroupType::kCustomers: return IDTABLEARCUSTOMERS;
+    case ORGroupType::kSupporters: return IDTABLEDOSUPPORTERS;
+    case ORGroupType::kEmployees: return IDTABLEGEEMPLOYEES;
+    case ORGroupType::kBeneficiaries: return IDTABLEGRBENEFICIARY;
+    case ORGroupType::kItems: return IDTABLEINITEMS;
+    default: return IDTABLEORMEMBER;
+  }
+}
+
+void SetCalc(TzvTable& table, const char* name, const Variant& value) {
+  TzvField* f = table.FieldByNameZv(name);
+  if (f != nullptr) f->SetAsVariant(value);
+}
+
+bool AnyActive(TzvTable& table, std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    TzvField* f = table.FieldByNameZv(name);
+    if (f != nullptr && f->Active()) return true;
+  }
+  return false;
+}
+
+// A customer number as the customer file keys it: right-justified in 12 characters.
+std::string CustomerKey(const std::string& number) {
+  const std::string key = _BOff_(number);
+  const size_t length = Utf8Length(key);
+  return length >= 12 ? key : std::string(12 - length, ' ') + key;
+}
+
+template <class T>
+T& PrivateTable(std::unique_ptr<T>& table, TzvDatabase* database) {
+  if (!table) {
+    table = std::make_unique<T>(database);
+    // Only its stored fields are read; its own lookups would come back here.
+    table->DoNotCalcFields = true;
+  }
+  if (!table->Active()) table->Open();
+  return *table;
+}
+
+}  // namespace
+
+constinit const TzvTableLayout kORGroupHeadLayout{
+    .PhysicalName = "ORGRHEAD", .TableId = IDTABLEORGROUPHEAD, .DisplayName = "Hópar",
+    .Fields = kHeadFields, .Keys = kHeadKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableORGroupheadClass};
+constinit const TzvTableLayout kORGroupLineLayout{
+    .PhysicalName = "ORGRLINE", .TableId = IDTABLEORGROUPLINE, .DisplayName = "Undirhópar",
+    .Fields = kLineFields, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableORGrouplineClass};
+constinit const TzvTableLayout kORGroupLinkLayout{
+    .PhysicalName = "ORGRLINK", .TableId = IDTABLEORGROUPLINK, .DisplayName = "Tengingar hópa",
+    .Fields = kLinkFields, .Keys = kLinkKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableORGrouplinkClass};
+
+ZV_TABLE_CLASS(_TTableORGrouphead, kTzvTableClass);
+ZV_TABLE_CLASS(_TTableORGroupline, kTzvTableClass);
+ZV_TABLE_CLASS(_TTableORGrouplink, kTzvTableClass);
+
+// ---- Head groups --------------------------------------------------------------------------------
+
+_TTableORGrouphead::_TTableORGrouphead(TzvDatabase* d) : TzvRecordTable(d, kORGroupHeadLayout) {}
+
+_TTableORGrouphead::~_TTableORGrouphead() {
+  if (fLineDetail != nullptr) fLineDetail->LinkMaster(nullptr);
+  if (fLinkDetail != nullptr) fLinkDetail->LinkMaster(nullptr);
+}
+
+void _TTableORGrouphead::SetGroupType(int32_t value) {
+  fGroupType = value;
+  if (!Active()) return;
+  const bool subscriptions = value == ORGroupType::kMembers;
+  if (TzvField* f = FieldByNameZv("IsSubScriptionGroup")) f->SetVisible(subscriptions);
+  switch (value) {
+    case ORGroupType::kItems:
+      SetDisplayName(zvFormatString("Vöruhópar", {}, 3028171));
+      Obj().AllowMultiSelection->SetDisplayLabel(zvFormatString("Leyfa vörur í mörgum hópum", {}, 3028172));
+      break;
+    case ORGroupType::kCourses:
+      SetDisplayName(zvFormatString("Námskeiðsyfirhópar", {}, 3031252));
+      Obj().AllowMultiSelection->SetDisplayLabel(zvFormatString("Leyfa námskeið í mörgum hópum", {}, 3031253));
+      break;
+    case ORGroupType::kSupporters: SetDisplayName("Categories for supporters"); break;
+    case ORGroupType::kBeneficiaries: SetDisplayName("Categories for beneficiary"); break;
+    default: SetDisplayName(zvFormatString("Hópar", {}, 3026291)); break;
+  }
+}
+
+void _TTableORGrouphead::DoAfterOpen() {
+  TzvRecordTable::DoAfterOpen();
+  SetGroupType(fGroupType);
+}
+
+void _TTableORGrouphead::DoOnNewRecord() {
+  TzvRecordTable::DoOnNewRecord();
+  Obj().IsActive->SetAsBoolean(true);
+  Obj().GroupType->SetAsInteger(fGroupType);
+}
+
+void _TTableORGrouphead::InternalDelete() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const int32_t recordId = Obj().RecordId->AsInteger();
+  RunInTransaction(Database(), [&] {
+    DeleteGeMemo(db, IDTABLEORGROUPHEAD, recordId, Database());
+    InternalDeleteLines();
+    TzvRecordTable::InternalDelete();
+  });
+}
+
+void _TTableORGrouphead::InternalDeleteLines() {
+  const int32_t headId = Obj().RecordId->AsInteger();
+  if (fLineDetail != nullptr && fLineDetail->Active()) {
+    TzvTableState state(*fLineDetail);
+    state.Index(kORLineBySequence).Range({Variant(headId)}, {Variant(headId)});
+    for (fLineDetail->First(); !fLineDetail->Eof();) {
+      std::string why;
+      if (!fLineDetail->CanDelete(why)) throw Exception(why);
+      fLineDetail->Delete();
+    }
+  } else {
+    TableDeleteTransactions(GetDefaultDatabase(*this), &k_TTableORGrouplineClass, kORLineBySequence,
+                            {Variant(headId)});
+  }
+  // An attached link table takes the head's links by HeadId: its own index 0 leads with LineId, and
+  // a head's RecordId may well be another subgroup's LineId.
+  if (fLinkDetail != nullptr && fLinkDetail->Active()) {
+    TzvTableState state(*fLinkDetail);
+    state.Index(kORLinkByHeadMember).Range({Variant(headId)}, {Variant(headId)});
+    for (fLinkDetail->First(); !fLinkDetail->Eof();) fLinkDetail->Delete();
+  }
+}
+
+// ---- Subgroups ----------------------------------------------------------------------------------
+
+_TTableORGroupline::_TTableORGroupline(TzvDatabase* d) : TzvRecordTable(d, kORGroupLineLayout) {
+  SetSeqNumberIndexNumer(kORLineBySequence);
+  AddLookupField("Group", zvFormatString("Yfirhópur", {}, 3022748), ftString, 21, nullptr, false, 0, 0);
+  AddLookupField("GroupDescription", zvFormatString("Yfirhópalýsing", {}, 3028029), ftString, 61, nullptr,
+                 false, 0, 0);
+  AddLookupField("Count", zvFormatString("Fjöldi", {}, 3022749), ftInteger, 4, nullptr, false, 0, 0);
+  AddLookupField("ActiveCount", zvFormatString("Fjöldi virkra", {}, 3030337), ftInteger, 4, nullptr, false, 0, 0);
+  AddLookupField("InactiveCount", zvFormatString("Fjöldi óvirkra", {}, 3030338), ftInteger, 4, nullptr, false,
+                 0, 0);
+  AddLookupField("DeadCount", zvFormatString("Fjöldi látnir", {}, 3030339), ftInteger, 4, nullptr, false, 0, 0);
+}
+
+_TTableORGroupline::~_TTableORGroupline() { LinkMaster(nullptr); }
+
+void _TTableORGroupline::LinkMaster(_TTableORGrouphead* head) {
+  if (fMaster != nullptr) {
+    fMaster->AfterScroll = nullptr;
+    fMaster->fLineDetail = nullptr;
+  }
+  fMaster = head;
+  if (head == nullptr) return;
+  head->fLineDetail = this;
+  head->AfterScroll = [this, kept = head->AfterScroll](TDataSet& ds) {
+    if (Active() && fMaster != nullptr && fMaster->Active()) {
+      const int32_t headId = fMaster->Obj().RecordId->AsInteger();
+      SetIndexNumber(kORLineBySequence);
+      SetRange({Variant(headId)}, {Variant(headId)});
+      First();
+    }
+    if (kept) kept(ds);
+  };
+}
+
+void _TTableORGroupline::SetGroupType(int32_t value) {
+  fGroupType = value;
+  switch (value) {
+    case ORGroupType::kProspects: SetDisplayName(zvFormatString("Hópar mögul. viðsk.vina", {}, 3026292)); break;
+    case ORGroupType::kCustomers: SetDisplayName(zvFormatString("Hópar skuldunauta", {}, 3028024)); break;
+    case ORGroupType::kSupporters: SetDisplayName("Subcategories for supporters"); break;
+    case ORGroupType::kEmployees: SetDisplayName(zvFormatString("Hópar launþega", {}, 3030187)); break;
+    case ORGroupType::kBeneficiaries: SetDisplayName("Subcategories for beneficiary"); break;
+    case ORGroupType::kMembers: SetDisplayName(zvFormatString("Hópar félaga", {}, 3026293)); break;
+    case ORGroupType::kItems: SetDisplayName(zvFormatString("Vöruhópar", {}, 3028173)); break;
+    case ORGroupType::kCourses: SetDisplayName(zvFormatString("Námskeiðshópar", {}, 3031254)); break;
+    case ORGroupType::kGrants: SetDisplayName(zvFormatString("Styrkjahópar", {}, 3046006)); break;
+    default: break;
+  }
+  if (!Active()) return;
+  const bool items = value == ORGroupType::kItems;
+  Obj().ManualMarkActiveUnactive->SetVisible(value == ORGroupType::kMembers);
+  Obj().MembersAreGroup->SetVisible(items);
+  if (items) {
+    fShowCountBreakDown = false;
+    Obj().MembersAreGroup->SetDisplayLabel(zvFormatString("Vöruflokkaskráning", {}, 3030524));
+  }
+  ApplyCountFieldStates();
+}
+
+void _TTableORGroupline::ApplyCountFieldStates() {
+  for (const char* name : {"ActiveCount", "InactiveCount", "DeadCount"}) {
+    if (TzvField* f = FieldByNameZv(name)) f->SetVisible(fShowCountBreakDown);
+  }
+}
+
+void _TTableORGroupline::SetShowCountBreakDown(bool value) {
+  if (fGroupType == ORGroupType::kItems) value = false;
+  if (value && !fShowCountBreakDown) fCountMap.clear();
+  fShowCountBreakDown = value;
+  if (Active()) ApplyCountFieldStates();
+}
+
+void _TTableORGroupline::DoAfterOpen() {
+  TzvRecordTable::DoAfterOpen();
+  Obj().LineId->Viewid = IDTABLEORGROUPLINE;
+  Obj().SubGroup->Viewid = IDTABLEORGROUPLINE;
+  Obj().DefaultItemCode->Viewid = IDTABLEINITEMS;
+  SetGroupType(fGroupType);
+}
+
+void _TTableORGroupline::DoOnNewRecord() {
+  TzvRecordTable::DoOnNewRecord();
+  if (fMaster != nullptr && fMaster->Active() && !fMaster->IsEmpty())
+    Obj().HeadId->SetAsInteger(fMaster->Obj().RecordId->AsInteger());
+}
+
+bool _TTableORGroupline::CanDelete(std::string& errorText) {
+  if (ORGroupIsInUseForPointCalcRules(GetDefaultDatabase(*this), Obj().LineId->AsInteger(), errorText))
+    return false;
+  return TzvRecordTable::CanDelete(errorText);
+}
+
+void _TTableORGroupline::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  ORGrouplineObject& o = Obj();
+  std::string messages;
+  const int32_t headId = o.HeadId->AsInteger();
+  if (ORGrouplineExists(db, headId, o.SubGroup->AsString())) {
+    TzvTable& lines = db.SharedTable(IDTABLEORGROUPLINE);
+    if (lines.FieldByNameZv("SequenceNumber")->AsInteger() != o.SequenceNumber->AsInteger())
+      ThrowOrAddValidateMessage(zvFormatString("\"%s\" \"%s\" er þegar til.",
+                                               {o.SubGroup->DisplayLabel(), o.SubGroup->GetDisplayText()}, 3022747),
+                                o.SubGroup, messages);
+  }
+  ThrowValidateMessageIfNeeded(messages, o.SubGroup);
+}
+
+void _TTableORGroupline::DeleteLink() {
+  const int32_t lineId = Obj().LineId->AsInteger();
+  _TTableORGrouplink links(Database());
+  links.SetGroupType(fGroupType);
+  links.Open();
+  TzvTableState state(links);
+  state.Index(kORLinkByLine).Range({Variant(lineId)}, {Variant(lineId)});
+  for (links.First(); !links.Eof();) links.Delete();
+}
+
+void _TTableORGroupline::InternalDelete() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const int32_t lineId = Obj().LineId->AsInteger();
+  RunInTransaction(Database(), [&] {
+    DeleteLink();
+    DeleteGeMemo(db, IDTABLEORGROUPLINE, lineId, Database());
+    TzvRecordTable::InternalDelete();
+  });
+}
+
+void _TTableORGroupline::InternalPost() {
+  RunInTransaction(Database(), [&] { TzvRecordTable::InternalPost(); });
+}
+
+_TTableORGroupline::TCountObj _TTableORGroupline::CountLinks(int32_t lineId) {
+  TCountObj count;
+  _TTableORGrouplink links(Database());
+  links.SetGroupType(ORGroupType::kNone);
+  links.DoNotCalcFields = true;
+  links.Open();
+  links.SetAllFields(false);
+  links.Obj().Member->SetActive(true);
+  TzvTableState state(links);
+  state.Index(kORLinkByLine).Range({Variant(lineId)}, {Variant(lineId)});
+  const bool breakDown = fShowCountBreakDown && fGroupType != ORGroupType::kItems;
+  std::unique_ptr<TzvTable> members;
+  if (breakDown) {
+    members = std::make_unique<TzvTable>(Database());
+    members->UseLayout(kARCustomerLayout);
+    members->Open();
+    members->SetIndexNumber(1);
+  }
+  for (links.First(); !links.Eof(); links.Next()) {
+    ++count.Count;
+    if (!breakDown) continue;
+    const std::string member = CustomerKey(links.Obj().Member->AsString());
+    if (!members->Findkey({Variant(member)}))
+      ++count.InactiveCount;
+    else if (members->FieldByNameZv("Dead")->AsBoolean())
+      ++count.DeadCount;
+    else if (members->FieldByNameZv("Blocked")->AsBoolean())
+      ++count.InactiveCount;
+    else
+      ++count.ActiveCount;
+  }
+  return count;
+}
+
+void _TTableORGroupline::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  if (AnyActive(*this, {"Group", "GroupDescription"})) {
+    TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+    const bool found = ORGroupExists(db, Obj().HeadId->AsInteger());
+    TzvTable& heads = db.SharedTable(IDTABLEORGROUPHEAD);
+    SetCalc(*this, "Group", Variant(LookupText(found, heads, "Group")));
+    SetCalc(*this, "GroupDescription", Variant(LookupText(found, heads, "Description")));
+  }
+  if (AnyActive(*this, {"Count", "ActiveCount", "InactiveCount", "DeadCount"})) {
+    const int32_t lineId = Obj().LineId->AsInteger();
+    auto it = fCountMap.find(lineId);
+    if (it == fCountMap.end()) it = fCountMap.emplace(lineId, CountLinks(lineId)).first;
+    SetCalc(*this, "Count", Variant(it->second.Count));
+    SetCalc(*this, "ActiveCount", Variant(it->second.ActiveCount));
+    SetCalc(*this, "InactiveCount", Variant(it->second.InactiveCount));
+    SetCalc(*this, "DeadCount", Variant(it->second.DeadCount));
+  }
+}
+
+// ---- Links --------------------------------------------------------------------------------------
+
+_TTableORGrouplink::_TTableORGrouplink(TzvDatabase* d) : TzvRecordTable(d, kORGroupLinkLayout) {
+  SetSeqNumberIndexNumer(kORLinkByLine);
+  AddLookupField("HeadGroupType", "GroupType", ftInteger, 4, nullptr, false, 0, 0);
+  AddLookupField("HeadGroup", zvFormatString("Yfirhópur", {}, 3022748), ftString, 21, nullptr, false, 0, 0);
+  AddLookupField("HeadGroupDescription", zvFormatString("Yfirhópalýsing", {}, 3028029), ftString, 61, nullptr,
+                 false, 0, 0);
+  AddLookupField("HeadGroupIsActive", "Group/IsActive", ftBoolean, 1, nullptr, false, 0, 0);
+  AddLookupField("HeadGroupAllowMultiSelection", "Group/AllowMultiSelection", ftBoolean, 1, nullptr, false, 0, 0);
+  AddLookupField("HeadGroupIsSubScriptionGroup", "Group/IsSubScriptionGroup", ftBoolean, 1, nullptr, false, 0, 0);
+  AddLookupField("SubGroup", "SubGroup", ftString, 21, nullptr, false, 0, 0);
+  AddLookupField("SubGroupDescription", "SubGroup/Description", ftString, 61, nullptr, false, 0, 0);
+  AddLookupField("SubGroupMembersAreGroup", "SubGroup/MembersAreGroup", ftBoolean, 1, nullptr, false, 0, 0);
+}
+
+_TTableORGrouplink::~_TTableORGrouplink() { LinkMaster(nullptr); }
+
+void _TTableORGrouplink::LinkMaster(_TTableORGrouphead* head) {
+  if (fMaster != nullptr) {
+    fMaster->AfterScroll = nullptr;
+    fMaster->fLinkDetail = nullptr;
+  }
+  fMaster = head;
+  if (head == nullptr) return;
+  head->fLinkDetail = this;
+  head->AfterScroll = [this, kept = head->AfterScroll](TDataSet& ds) {
+    if (Active() && fMaster != nullptr && fMaster->Active()) {
+      const int32_t headId = fMaster->Obj().RecordId->AsInteger();
+      SetIndexNumber(kORLinkByHeadMember);
+      SetRange({Variant(headId)}, {Variant(headId)});
+      First();
+    }
+    if (kept) kept(ds);
+  };
+}
+
+void _TTableORGrouplink::SetGroupType(int32_t value) {
+  fGroupType = value;
+  switch (value) {
+    case ORGroupType::kProspects: SetDisplayName(zvFormatString("Mögul. viðsk.vinir í hóp", {}, 3026294)); break;
+    case ORGroupType::kCustomers: SetDisplayName(zvFormatString("Skuldunautar", {}, 3028025)); break;
+    case ORGroupType::kSupporters: SetDisplayName("Supporters in subcategorie"); break;
+    case ORGroupType::kEmployees: SetDisplayName(zvFormatString("Launþegar", {}, 3030188)); break;
+    case ORGroupType::kBeneficiaries: SetDisplayName("Beneficiary in subcategorie"); break;
+    case ORGroupType::kMembers: SetDisplayName(zvFormatString("Félagar í hóp", {}, 3026295)); break;
+    case ORGroupType::kItems: SetDisplayName(zvFormatString("Vörur í hóp", {}, 3028174)); break;
+    default: break;
+  }
+  if (Active()) Obj().Member->Viewid = MemberViewId(value);
+}
+
+void _TTableORGrouplink::DoAfterOpen() {
+  TzvRecordTable::DoAfterOpen();
+  SetGroupType(fGroupType);
+}
+
+void _TTableORGrouplink::AssignProperties(TzvTable& clone) {
+  TzvRecordTable::AssignProperties(clone);
+  if (auto* link = dynamic_cast<_TTableORGrouplink*>(&clone)) link->SetGroupType(fGroupType);
+}
+
+void _TTableORGrouplink::DoOnNewRecord() {
+  TzvRecordTable::DoOnNewRecord();
+  if (fMaster != nullptr && fMaster->Active() && !fMaster->IsEmpty())
+    Obj().HeadId->SetAsInteger(fMaster->Obj().RecordId->AsInteger());
+}
+
+void _TTableORGrouplink::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  ORGroupLinkObject& o = Obj();
+  std::string messages;
+  auto fail = [&](const char* format, int textNumber, const std::string* group = nullptr) {
+    std::vector<FormatArg> args{o.Member->DisplayLabel(), o.Member->GetDisplayText()};
+    if (group != nullptr) args.push_back(*group);
+    ThrowOrAddValidateMessage(zvFormatString(format, args, textNumber), o.Member, messages);
+  };
+  const std::string member = o.Member->AsString();
+  const int32_t headId = o.HeadId->AsInteger();
+  const int32_t lineId = o.LineId->AsInteger();
+  bool membersAreGroup = false;
+  if (fGroupType == ORGroupType::kItems)
+    membersAreGroup = IsORSubGroupForMemberGroups(db, lineId);
+  bool checked = false;
+  if (!ORRecordExistsInRegister(db, fGroupType, member, membersAreGroup, checked) && checked)
+    fail("\"%s\" \"%s\" er ekki til.", 3022750);
+  if (messages.empty()) {
+    if (ORGrouplinkExists(db, headId, lineId, member)) {
+      TzvTable& links = db.SharedTable(IDTABLEORGROUPLINK);
+      if (links.FieldByNameZv("SequenceNumber")->AsInteger() != o.SequenceNumber->AsInteger())
+        fail("\"%s\" \"%s\" er þegar skráð/-ur.", 3022751);
+    } else if (!ORGroupAllowMultiSelection(db, headId) && OrGroupMemberExistsInGroup(db, headId, member, lineId)) {
+      const std::string group = ORGetGroup(db, headId);
+      fail("\"%s\" \"%s\" er þegar skráð/-ur í yfirhóp \"%s\" sem leyfir ekki margskráningar.", 3026286, &group);
+    }
+  }
+  ThrowValidateMessageIfNeeded(messages, o.Member);
+}
+
+void _TTableORGrouplink::StampLinkedRecord(int32_t groupType) {
+  if (groupType != ORGroupType::kCustomers && groupType != ORGroupType::kItems) return;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const bool groups = IsORSubGroupForMemberGroups(db, Obj().LineId->AsInteger());
+  const std::string key = Obj().Member->AsString();
+  TzvTableClass target;
+  if (groupType == ORGroupType::kCustomers)
+    target = groups ? &k_TTableARGroupClass : &k_TTableARCustomerClass;
+  else
+    target = groups ? &k_TTableInGroupClass : &k_TTableINItemsClass;
+  StampTableRecord(db, target, 1, {Variant(key)});
+}
+
+void _TTableORGrouplink::InternalDelete() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const bool going = LinkedRecordGoing;
+  const bool log = !NOTLoggDelete && !going;
+  TzvTableState once;
+  once.OnExit([this] { NOTLoggDelete = LinkedRecordGoing = false; });
+  const int32_t headId = Obj().HeadId->AsInteger();
+  const int32_t lineId = Obj().LineId->AsInteger();
+  const std::string member = Obj().Member->AsString();
+  int32_t groupType = ORGroupType::kNone;
+  if (fMaster != nullptr)
+    groupType = fMaster->GroupType();
+  else
+    groupType = ORGetGroupType(db, headId);
+  RunInTransaction(Database(), [&] {
+    if (!going) StampLinkedRecord(groupType);
+    if (log && ORMemberExists(db, member, false)) {
+      const int32_t customerId = db.SharedTable(IDTABLEARCUSTOMERS).FieldByNameZv("RecordId")->AsInteger();
+      CreateGeActionLogg(db, kActionLinkMember, customerId, 0, kActionGroupLink, kActionSubLinkDeleted,
+                         ORGetGroup(db, headId) + "/" + ORGetSubGroup(db, lineId), Database(), "");
+    }
+    TzvRecordTable::InternalDelete();
+  });
+}
+
+void _TTableORGrouplink::InternalPost() {
+  RunInTransaction(Database(), [&] { TzvRecordTable::InternalPost(); });
+}
+
+void _TTableORGrouplink::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  TzvDatabase* database = Database();
+  if (AnyActive(*this, {"HeadGroupType", "HeadGroup", "HeadGroupDescription", "HeadGroupIsActive",
+                        "HeadGroupAllowMultiSelection", "HeadGroupIsSubScriptionGroup"})) {
+    _TTableORGrouphead& heads = PrivateTable(fHeads, database);
+    const int32_t headId = Obj().HeadId->AsInteger();
+    heads.SetIndexNumber(kORHeadById);
+    if (heads.IsEmpty() || heads.Obj().RecordId->AsInteger() != headId ? heads.Findkey({Variant(headId)}) : true) {
+      ORGroupheadObject& h = heads.Obj();
+      SetCalc(*this, "HeadGroupType", Variant(h.GroupType->AsInteger()));
+      SetCalc(*this, "HeadGroup", Variant(h.Group->AsString()));
+      SetCalc(*this, "HeadGroupDescription", Variant(h.Description->AsString()));
+      SetCalc(*this, "HeadGroupIsActive", Variant(h.IsActive->AsBoolean()));
+      SetCalc(*this, "HeadGroupAllowMultiSelection", Variant(h.AllowMultiSelection->AsBoolean()));
+      SetCalc(*this, "HeadGroupIsSubScriptionGroup", Variant(h.IsSubScriptionGroup->AsBoolean()));
+    }
+  }
+  if (AnyActive(*this, {"SubGroup", "SubGroupDescription", "SubGroupMembersAreGroup"})) {
+    _TTableORGroupline& lines = PrivateTable(fLines, database);
+    const int32_t lineId = Obj().LineId->AsInteger();
+    lines.SetIndexNumber(kORLineById);
+    if (lines.IsEmpty() || lines.Obj().LineId->AsInteger() != lineId ? lines.Findkey({Variant(lineId)}) : true) {
+      ORGrouplineObject& l = lines.Obj();
+      SetCalc(*this, "SubGroup", Variant(l.SubGroup->AsString()));
+      SetCalc(*this, "SubGroupDescription", Variant(l.Description->AsString()));
+      SetCalc(*this, "SubGroupMembersAreGroup", Variant(l.MembersAreGroup->AsBoolean()));
+    }
+  }
+}
+
+}  // namespace zv

@@ -1,0 +1,242 @@
+// The two-level grouping on company VH: head deletes and their cascade, link rules, the bulk
+// adds, copies and moves, and the group lookups.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "lookups/member_lookups.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/ge/activity_lists.h"
+#include "tables/or/or_group_operations.h"
+#include "tables/or/or_groups.h"
+#include "tables/or/or_point_rules.h"
+#include "tests/support/installation/installation_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+using Values = std::vector<std::pair<const char*, std::string>>;
+
+class ORGroups : public test::InstallationTest {
+protected:
+  template <class T>
+  int32_t Add(const Values& values) {
+    T t(db_.get());
+    t.Open();
+    t.Insert();
+    for (auto& [field, value] : values) t.FieldByNameZv(field)->SetAsString(value);
+    t.Post();
+    return t.FieldByNameZv(std::is_same_v<T, _TTableORGroupline> ? "LineId" : "RecordId")->AsInteger();
+  }
+  template <class T>
+  int Count() {
+    T t(db_.get());
+    t.Open();
+    int n = 0;
+    for (t.First(); !t.Eof(); t.Next()) ++n;
+    return n;
+  }
+  void AddMember(const std::string& number, bool blocked = false, bool dead = false) {
+    _TTableARCustomer c(db_.get());
+    c.Open();
+    c.Insert();
+    c.Obj().Number->SetAsString(number);
+    c.Obj().Name->SetAsString("Félagi " + number);
+    c.Obj().RecType->SetAsInteger(2);
+    c.Obj().Blocked->SetAsBoolean(blocked);
+    c.Obj().Dead->SetAsBoolean(dead);
+    c.Post();
+  }
+  int32_t Head(const std::string& group, bool multi = false) {
+    return Add<_TTableORGrouphead>(
+        {{"GroupType", "11"}, {"Group", group}, {"AllowMultiSelection", multi ? "1" : "0"}});
+  }
+  int32_t Line(int32_t head, const std::string& code) {
+    return Add<_TTableORGroupline>({{"HeadId", std::to_string(head)}, {"SubGroup", code}});
+  }
+  int32_t Link(int32_t head, int32_t line, const std::string& member) {
+    return Add<_TTableORGrouplink>(
+        {{"HeadId", std::to_string(head)}, {"LineId", std::to_string(line)}, {"Member", member}});
+  }
+  // The links of the member in the head group, as "subgroup" codes in link order.
+  std::vector<std::string> Where(int32_t head, const std::string& member) {
+    std::vector<std::string> codes;
+    _TTableORGrouplink t(db_.get());
+    t.Open();
+    for (t.First(); !t.Eof(); t.Next())
+      if (t.Obj().HeadId->AsInteger() == head && t.Obj().Member->AsString() == member)
+        codes.push_back(ORGetSubGroup(*db_, t.Obj().LineId->AsInteger()));
+    return codes;
+  }
+  // Validates and posts a new link; answers the validation's message, "" when it passed.
+  std::string TryLink(int32_t head, int32_t line, const std::string& member) {
+    _TTableORGrouplink t(db_.get());
+    t.Open();
+    t.Insert();
+    t.Obj().HeadId->SetAsInteger(head);
+    t.Obj().LineId->SetAsInteger(line);
+    t.Obj().Member->SetAsString(member);
+    try {
+      t.Validate(nullptr);
+      t.Post();
+    } catch (const std::exception& e) {
+      t.Cancel();
+      return e.what();
+    }
+    return "";
+  }
+};
+
+// An attached link table once ranged by its LineId index with the head's RecordId: deleting a
+// head whose RecordId is another head's subgroup's LineId took that subgroup's links and left
+// its own.
+TEST_F(ORGroups, HeadDeleteTakesItsOwnLinksThroughAnAttachedLinkTable) {
+  const int32_t other = Head("ANNAR");
+  const int32_t otherLines[] = {Line(other, "A1"), Line(other, "A2")};
+  const int32_t head = Head("FYRSTI");
+  const int32_t line = Line(head, "F1");
+  ASSERT_EQ(otherLines[1], head) << "the case needs a head whose RecordId is another's LineId";
+  Link(other, otherLines[1], "10");
+  Link(other, otherLines[1], "11");
+  Link(head, line, "10");
+  Link(head, 999, "12");  // a link whose subgroup is gone: only the head's link table finds it
+
+  _TTableORGrouphead heads(db_.get());
+  _TTableORGrouplink links(db_.get());
+  heads.Open();
+  links.Open();
+  links.LinkMaster(&heads);
+  heads.SetIndexNumber(kORHeadById);
+  ASSERT_TRUE(heads.Findkey({Variant(head)}));
+  heads.Delete();
+
+  EXPECT_EQ(Where(other, "10"), std::vector<std::string>{"A2"});
+  EXPECT_EQ(Where(other, "11"), std::vector<std::string>{"A2"});
+  EXPECT_TRUE(Where(head, "10").empty());
+  EXPECT_TRUE(Where(head, "12").empty());
+  EXPECT_EQ(ORGetSubGroup(*db_, line), "");
+  EXPECT_EQ(ORGetGroupType(*db_, head), -1);
+  EXPECT_EQ(ORGetGroupType(*db_, other), 11);
+}
+
+TEST_F(ORGroups, HeadDeleteStopsAtASubgroupAPointRuleCountsFrom) {
+  const int32_t head = Head("PUNKTAR");
+  const int32_t line = Line(head, "P1");
+  Line(head, "P2");
+  Link(head, line, "10");
+  Add<_TTableORMemberPointCalcRules>({{"RuleType", "3"}, {"SubGroupID", std::to_string(line)}});
+  try {
+    OrGroupDelete(*db_, head);
+    FAIL() << "deleted";
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("upphafspunkta"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Count<_TTableORGroupline>(), 2);
+  EXPECT_EQ(Where(head, "10"), std::vector<std::string>{"P1"});
+  EXPECT_EQ(ORGetGroup(*db_, head), "PUNKTAR");
+}
+
+TEST_F(ORGroups, LinkRulesKeepOneRegistrationWhereTheHeadAsks) {
+  AddMember("10");
+  const int32_t single = Head("EINN");
+  const int32_t s1 = Line(single, "S1"), s2 = Line(single, "S2");
+  const int32_t multi = Head("MARGIR", true);
+  const int32_t m1 = Line(multi, "M1"), m2 = Line(multi, "M2");
+  EXPECT_EQ(TryLink(single, s1, "10"), "");
+  EXPECT_NE(TryLink(single, s1, "10").find("er þegar skráð/-ur."), std::string::npos);
+  EXPECT_NE(TryLink(single, s2, "10").find("sem leyfir ekki margskráningar"), std::string::npos);
+  EXPECT_NE(TryLink(single, s2, "77").find("er ekki til."), std::string::npos);
+  EXPECT_EQ(TryLink(multi, m1, "10"), "");
+  EXPECT_EQ(TryLink(multi, m2, "10"), "");
+  // Editing a link without changing it finds only itself.
+  _TTableORGrouplink t(db_.get());
+  t.Open();
+  t.SetIndexNumber(kORLinkByHeadMember);
+  ASSERT_TRUE(t.Findkey({Variant(single), Variant("10")}));
+  t.Edit();
+  EXPECT_NO_THROW(t.Validate(nullptr));
+  t.Cancel();
+}
+
+// Once a call made the head group or a subgroup, the rest of its list was linked untested: a key
+// standing twice got two links, and twice in a single-registration head group.
+TEST_F(ORGroups, AddingAListTestsEveryEntryAlsoAfterMakingTheGroup) {
+  for (const char* m : {"10", "11", "12"}) AddMember(m);
+  EXPECT_EQ(OrAddMembersToGroup(*db_, {"10;Fyrsti", "11", "10;Aftur"}, 11, "NYR", "N1", "Nýr hópur", "Fyrsti", nullptr,
+                                true),
+            2);
+  const int32_t head = ORGetGroup(*db_, 11, "NYR");
+  EXPECT_EQ(Where(head, "10"), std::vector<std::string>{"N1"});
+  // No subgroup named: each entry names its own; the later one wins in a single-registration head.
+  EXPECT_EQ(OrAddMembersToGroup(*db_, {"12;A", "12;B", "11;"}, 11, "TVEIR", "", "", "", nullptr, true), 3);
+  const int32_t two = ORGetGroup(*db_, 11, "TVEIR");
+  EXPECT_EQ(Where(two, "12"), std::vector<std::string>{"B"});
+  EXPECT_EQ(Where(two, "11"), std::vector<std::string>{"IMPORT"});
+  // Keys missing from the register are skipped; the same list again adds nothing.
+  EXPECT_EQ(OrAddMembersToGroup(*db_, {"10", "99"}, 11, "NYR", "N1", "", "", nullptr, true), 0);
+  EXPECT_EQ(Where(head, "99").size(), 0u);
+  EXPECT_THROW(OrAddMembersToGroup(*db_, {"10"}, 42, "X", "Y", "", "", nullptr, true), Exception);
+  EXPECT_EQ(ORGetGroup(*db_, 42, "X"), 0) << "the refused call left its head group";
+}
+
+TEST_F(ORGroups, ACopyWithinASingleRegistrationHeadIsRefusedAMovePasses) {
+  AddMember("10");
+  const int32_t head = Head("EINN");
+  const int32_t a = Line(head, "A"), b = Line(head, "B");
+  const int32_t link = Link(head, a, "10");
+  EXPECT_THROW(OrGroupLinkMoveFromOneToAnother(*db_, 11, head, b, {link}, false), Exception);
+  EXPECT_EQ(Where(head, "10"), std::vector<std::string>{"A"});
+  const int logged = Count<_TTableGeActionLogg>();
+  OrGroupLinkMoveFromOneToAnother(*db_, 11, head, b, {link}, true);
+  EXPECT_EQ(Where(head, "10"), std::vector<std::string>{"B"});
+  // The source's removal and the move itself.
+  EXPECT_EQ(Count<_TTableGeActionLogg>(), logged + 2);
+}
+
+TEST_F(ORGroups, RecordLinksGoByGroupTypeAndWithTheirHeadGone) {
+  const int32_t members = Head("FELAGAR");
+  const int32_t customers = Add<_TTableORGrouphead>({{"GroupType", "1"}, {"Group", "VIDSK"}});
+  Link(members, Line(members, "F"), "10");
+  Link(customers, Line(customers, "V"), "10");
+  Link(4242, 1, "10");  // its head group is gone
+  DeleteORGroupLink(*db_, 11, "        10", nullptr);
+  EXPECT_TRUE(Where(members, "10").empty());
+  EXPECT_TRUE(Where(4242, "10").empty());
+  EXPECT_EQ(Where(customers, "10"), std::vector<std::string>{"V"});
+}
+
+TEST_F(ORGroups, GroupNamesCountsAndTheirBreakDown) {
+  AddMember("10");
+  AddMember("11", true);
+  AddMember("12", false, true);
+  const int32_t single = Head("EINN");
+  const int32_t multi = Head("MARGIR", true);
+  const int32_t line = Line(single, "S1");
+  for (const char* m : {"10", "11", "12", "13"}) Link(single, line, m);
+  Link(multi, Line(multi, "M1"), "10");
+  Link(single, 999, "10");  // its subgroup is gone
+  EXPECT_EQ(ReturnORGroupName(*db_, "10"), (std::vector<std::string>{"EINN", "S1", "", "", "", ""}));
+
+  _TTableORGroupline lines(db_.get());
+  lines.Open();
+  lines.SetShowCountBreakDown(true);
+  lines.SetIndexNumber(kORLineById);
+  ASSERT_TRUE(lines.Findkey({Variant(line)}));
+  auto count = [&](const char* f) { return lines.FieldByNameZv(f)->AsInteger(); };
+  EXPECT_EQ(count("Count"), 4);
+  EXPECT_EQ(count("ActiveCount"), 1);
+  EXPECT_EQ(count("InactiveCount"), 2);  // the blocked one and the one not in the file
+  EXPECT_EQ(count("DeadCount"), 1);
+  EXPECT_EQ(lines.FieldByNameZv("Group")->AsString(), "EINN");
+  EXPECT_TRUE(ORMemberInGroup(*db_, 11, "10", "EINN", "S1"));
+  EXPECT_FALSE(ORMemberInGroup(*db_, 11, "10", "EINN", "S2"));
+  EXPECT_EQ(ReturnORFirstSubGroupNameforMemberInGroup(*db_, 11, "MARGIR", "10"), "M1");
+}
+
+}  // namespace
+}  // namespace zv::testing

@@ -1,0 +1,179 @@
+// The member table on company VH (and BI, a sub-company of VH): its year columns, the logs of a
+// change of state or category, the delete rule and the mirror into the main company.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/packed_dates.h"
+#include "foundation/text_helpers.h"
+#include "lookups/member_lookups.h"
+#include "tables/ge/activity_link.h"
+#include "tables/ge/activity_lists.h"
+#include "tables/or/member_system.h"
+#include "tables/or/or_groups.h"
+#include "tables/or/or_member_tables.h"
+#include "tables/ormember/or_member.h"
+#include "tables/system/event_log.h"
+#include "tests/support/installation/installation_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+class ORMembers : public test::InstallationTest {
+protected:
+  ORMembers() : InstallationTest(std::vector<TzvInstallationCompany>{{"VH", "Vélsmiðja"}, {"BI", "Bókabúð"}}) {}
+
+  void AddMember(TzvDefaultDatabase& db, const std::string& number, const std::string& name) {
+    _TTableORMember m(&db);
+    m.Open();
+    m.Insert();
+    m.Obj().Number->SetAsString(number);
+    m.Obj().Name->SetAsString(name);
+    m.Post();
+  }
+  void AddPeriod(const std::string& member, uint32_t from, uint32_t to, int type = 0) {
+    _TTableORMemberShip t(db_.get());
+    t.Open();
+    t.Insert();
+    t.Obj().Member->SetAsString(member);
+    if (from != 0) t.Obj().DateFrom->SetAsDate(from);
+    if (to != 0) t.Obj().DateTo->SetAsDate(to);
+    t.Obj().MembershipType->SetAsInteger(type);
+    t.Obj().MembershipNumber->SetAsString("F-" + member);
+    t.Post();
+  }
+  void AddCareer(const std::string& member, uint32_t from, double percent) {
+    _TTableORMemCareer t(db_.get());
+    t.Open();
+    t.Insert();
+    t.Obj().Member->SetAsString(member);
+    t.Obj().DateFrom->SetAsDate(from);
+    t.Obj().WorkPercentage->SetAsFloat(percent);
+    t.Post();
+  }
+  // Opens the member table on the member.
+  void Find(_TTableORMember& m, const std::string& number) {
+    m.Open();
+    m.SetIndexNumber(1);
+    ASSERT_TRUE(m.Findkey({Variant(number)}));
+  }
+  int Count(TzvTable& t) {
+    t.Open();
+    int n = 0;
+    for (t.First(); !t.Eof(); t.Next()) ++n;
+    return n;
+  }
+};
+
+TEST_F(ORMembers, YearColumnsCountEachMonthOnceAndOpenWorkUpToAWholeJob) {
+  AddMember(*db_, "10", "Anna");
+  AddPeriod("10", asDate(1, 1, 2001), asDate(30, 6, 2004));
+  AddPeriod("10", asDate(1, 1, 2003), 0);
+  AddPeriod("10", asDate(1, 1, 1990), asDate(1, 1, 1995), 3);  // information only
+  AddPeriod("10", asDate(1, 1, 2002), asDate(31, 12, 2002));   // ends before the counted end
+  AddCareer("10", asDate(1, 1, 2005), 60);
+  AddCareer("10", asDate(1, 1, 2008), 70);
+  _TTableORMember m(db_.get());
+  m.CompareAgeDate = asDate(31, 12, 2010);
+  Find(m, "10");
+  EXPECT_DOUBLE_EQ(m.FieldByNameZv("MemberAge")->AsFloat(), 10.00);
+  EXPECT_EQ(m.FieldByNameZv("MemberStartYear")->AsInteger(), static_cast<int32_t>(asDate(1, 1, 2001)));
+  EXPECT_EQ(_BOff_(m.FieldByNameZv("MembershipNumber")->AsString()), "F-10");
+  EXPECT_DOUBLE_EQ(m.FieldByNameZv("LastJobRatio")->AsFloat(), 100);
+  EXPECT_DOUBLE_EQ(m.FieldByNameZv("CareerAge")->AsFloat(), 6.0);
+  EXPECT_EQ(m.FieldByNameZv("FirstName")->AsString(), "Anna");
+}
+
+TEST_F(ORMembers, BlockingAndRecategorisingAreLoggedDeathBlocks) {
+  db_->SetGeCtrlString(24734, "VIRK");
+  AddMember(*db_, "10", "Anna Jóns");
+  _TTableORMember m(db_.get());
+  Find(m, "10");
+  m.Edit();
+  m.BlockChangeDesc = "Hætt";
+  m.Obj().Dead->SetAsBoolean(true);
+  EXPECT_TRUE(m.Obj().Blocked->AsBoolean());
+  m.Post();
+  const uint32_t today = MachineDate();
+  const std::string day = "- " + std::to_string(DateYear(today)) + "-" + GetMonthName(DateMonth(today), false) +
+                          "-" + std::to_string(DateDay(today));
+  EXPECT_TRUE(ORMemberInGroup(*db_, 11, "10", "VIRK", day)) << day;
+  m.Edit();
+  m.Obj().Group->SetAsString("B");
+  m.Post();
+  _TTableGeActionLogg log(db_.get());
+  log.Open();
+  std::vector<std::string> entries;
+  for (log.First(); !log.Eof(); log.Next())
+    entries.push_back(std::to_string(log.Obj().ActionType->AsInteger()) + "/" +
+                      std::to_string(log.Obj().ActionSubType->AsInteger()) + " " + log.Obj().Detail->AsString());
+  EXPECT_EQ(entries, (std::vector<std::string>{"5/8 Hætt", "9/16 Flokkur félaga breytt frá  til B"}));
+  // The delete takes the member's log with him.
+  m.Delete();
+  EXPECT_EQ(Count(log), 0);
+}
+
+TEST_F(ORMembers, AMemberWithActivitiesMayNotBeDeleted) {
+  AddMember(*db_, "10", "Anna");
+  _TTableGeActivityLink a(db_.get());
+  a.Open();
+  a.Insert();
+  a.FieldByNameZv("ActivityID")->SetAsInteger(1);
+  a.FieldByNameZv("ActivityLinkType")->SetAsInteger(1);
+  a.FieldByNameZv("LinkNumber")->SetAsString("10");
+  a.Post();
+  _TTableORMember m(db_.get());
+  Find(m, "10");
+  std::string why;
+  EXPECT_FALSE(m.CanDelete(why));
+  EXPECT_EQ(why, "Félagi 10 er skráður með aðgerðir og því má ekki fella hann!");
+}
+
+// A busy main-company copy once ended the mirror without a word; the member is posted in his own
+// company all the same, and the event log now says which copy was left behind.
+TEST_F(ORMembers, ASubCompanysMemberReachesTheMainCompanyOrTheEventLogSaysWhy) {
+  std::unique_ptr<TzvDefaultDatabase> bi = Connect("jon", "BI");
+  bi->SetGeCtrlNumber(24695, _mtSubCompany);
+  bi->SetGeCtrlString(24726, "VH");
+  AddMember(*bi, "20", "Bjarni");
+  _TTableARCustomer vh(db_.get());
+  vh.Open();
+  vh.SetIndexNumber(1);
+  ASSERT_TRUE(vh.Findkey({Variant("20")}));
+  EXPECT_EQ(vh.Obj().Name->AsString(), "Bjarni");
+  EXPECT_EQ(vh.Obj().RecType->AsInteger(), 2);
+
+  // Another user holds the main company's copy in an open transaction.
+  std::unique_ptr<TzvDefaultDatabase> other = Connect("jon", "VH");
+  other->StartTransaction();
+  _TTableARCustomer held(other.get());
+  held.Open();
+  held.SetIndexNumber(1);
+  ASSERT_TRUE(held.Findkey({Variant("20")}));
+  held.Edit();
+  held.Obj().Name->SetAsString("Bjarni í VH");
+  held.Post();
+
+  _TTableORMember m(bi.get());
+  Find(m, "20");
+  m.Edit();
+  m.Obj().Name->SetAsString("Bjarni Þór");
+  EXPECT_NO_THROW(m.Post());
+  other->Rollback();
+  _TTableORMember again(bi.get());
+  Find(again, "20");
+  EXPECT_EQ(again.Obj().Name->AsString(), "Bjarni Þór");
+  ASSERT_TRUE(vh.Findkey({Variant("20")}));
+  EXPECT_EQ(vh.Obj().Name->AsString(), "Bjarni");
+  _TTableGeEventLog events(bi.get());
+  events.Open();
+  events.Last();
+  EXPECT_NE(events.FieldByNameZv("Text")->AsString().find("Félagi 20"), std::string::npos);
+  bi.reset();
+  other.reset();
+}
+
+}  // namespace
+}  // namespace zv::testing
