@@ -111,15 +111,7 @@ bool OrMember_CanDelete(TzvDefaultDatabase& db, const std::string& number, std::
 }
 
 void ORDeleteGeActionLoggs(TzvDefaultDatabase& db, int32_t orMemberRecordId, TzvDatabase* yourDatabase) {
-  TzvDatabase* database = yourDatabase != nullptr ? yourDatabase : &db;
-  _TTableGeActionLogg log(database);
-  log.Open();
-  RunInTransaction(database, [&] {
-    TzvTableState state(log);
-    const std::vector<Variant> key{Variant(kActionLinkMember), Variant(orMemberRecordId)};
-    state.Index(1).Range(key, key);
-    for (log.First(); !log.Eof();) log.Delete();
-  });
+  ORDeleteGeActionLoggs(orMemberRecordId, yourDatabase != nullptr ? yourDatabase : &db);
 }
 
 }  // namespace zv

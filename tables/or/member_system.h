@@ -43,8 +43,9 @@ void ORLoggMemberToGroupFromActiveUnactive(TzvDefaultDatabase& db, const std::st
 // errorText says why (else it is emptied).
 bool OrMember_CanDelete(TzvDefaultDatabase& db, const std::string& number, std::string& errorText);
 
-// Deletes the action-log entries of the member (link type 4, his customer-file RecordId) on
-// yourDatabase (null: the facade), in one transaction.
+// Deletes the action-log entries of the member (link type 4, his customer-file RecordId; entries
+// about one of his lines stay) on yourDatabase (null: the facade), in one transaction: the action
+// log's own ORDeleteGeActionLoggs.
 void ORDeleteGeActionLoggs(TzvDefaultDatabase& db, int32_t orMemberRecordId, TzvDatabase* yourDatabase = nullptr);
 
 }  // namespace zv
