@@ -12,4 +12,7 @@ constinit THookSlot<std::unique_ptr<TzvExternalDatabase>()> gMakeItemReceiverLin
 constinit THookSlot<void(TzvDefaultDatabase&, int32_t, int32_t)> gUnlinkPaymentAuthorisations{
     "Unlinking payment authorisations"};
 
+constinit THookSlot<void(TzvDefaultDatabase&, const ARCustomerObject&, const std::string&, const std::string&)>
+    gCreateNewJob{"A job for a new customer"};
+
 }  // namespace zv

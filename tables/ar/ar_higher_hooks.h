@@ -10,6 +10,7 @@
 
 namespace zv {
 
+class ARCustomerObject;
 class TzvDatabase;
 class TzvDefaultDatabase;
 class TzvExternalDatabase;
@@ -25,5 +26,10 @@ extern THookSlot<std::unique_ptr<TzvExternalDatabase>()> gMakeItemReceiverLink;
 // Unlinks the payment authorisations of a parent record (db, parent type, parent head id). Filled
 // by the sales module.
 extern THookSlot<void(TzvDefaultDatabase&, int32_t, int32_t)> gUnlinkPaymentAuthorisations;
+
+// Makes a job for the customer (db, customer, job number, job name; empty number and name take the
+// automatic number or the customer's). Filled by the project module.
+extern THookSlot<void(TzvDefaultDatabase&, const ARCustomerObject&, const std::string&, const std::string&)>
+    gCreateNewJob;
 
 }  // namespace zv
