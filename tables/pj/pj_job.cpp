@@ -178,7 +178,7 @@ void _TTablePJJob::DoOnLookupfields() {
   }
   if (TzvField* f = FieldByNameZv("SupervisorName"); f != nullptr && f->Active()) {
     const std::string supervisor = o.Supervisor->AsString();
-    f->SetAsString(BOff(supervisor).empty() ? std::string() : EmployeeName(db, supervisor));
+    f->SetAsString(BOff(supervisor).empty() ? std::string() : EmployeeName(db, _BOff_(supervisor)));
     f->SetModified(false);
   }
   if (TzvField* f = FieldByNameZv("JobDescription"); f != nullptr && f->Active()) {
@@ -297,7 +297,7 @@ void _TTablePJJob::Validate(std::vector<std::string>* warningMessage) {
   };
   for (const auto& p : people) {
     const std::string employee = p.Field->AsString();
-    if (!BOff(employee).empty() && !GeEmployeeExists(db, employee, false))
+    if (!BOff(employee).empty() && !GeEmployeeExists(db, _BOff_(employee), false))
       fail(zvFormatString(p.Text, {_BOff(employee)}, p.Number), p.Field);
   }
   if (const std::string d = o.Dim1->AsString(); !d.empty() && !Dim1Exists(db, d, false))
