@@ -3,6 +3,9 @@
 // 4 leads with the employee). Their rules come with the project module's own work.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
@@ -70,10 +73,24 @@ namespace zv {
   F(CurAmount, idtDouble, 8)            \
   F(DoNotUseEndField, idtByte, 1)
 
+#define ZV_PJTAXCODES_FIELDS(F)         \
+  ZV_SIMPLE_RECORD_HEADER(F)            \
+  F(JobNumber, idtZString, 13)          \
+  F(Employee, idtZString, 13)           \
+  F(PhaseId, idtZString, 11)            \
+  F(ItemCodeForDayTime, idtZString, 21) \
+  F(ItemCodeForOverTime, idtZString, 21) \
+  F(ItemCodeForDriveKm, idtZString, 21) \
+  F(ItemCodeForDriveTrip, idtZString, 21) \
+  F(ItemCodeForDayPay, idtZString, 21)  \
+  F(Description, idtZString, 51)        \
+  F(DoNotUseEndField, idtByte, 1)
+
 extern const TzvTableLayout kPJTransLayout;     // PJTRANS, table id 9731
 extern const TzvTableLayout kPjTaxCodesLayout;  // PJTAXCOD, table id 9743
 
 ZV_LAYOUT_OBJECT(PJTransObject, kPJTransLayout, ZV_PJTRANS_FIELDS)
+ZV_LAYOUT_OBJECT(PjTaxCodesObject, kPjTaxCodesLayout, ZV_PJTAXCODES_FIELDS)
 
 extern const TzvTableClassInfo k_TTablePJTransClass;
 extern const TzvTableClassInfo k_TTablePjTaxCodesClass;
@@ -87,13 +104,17 @@ protected:
   void DoCreateFields() override;
 };
 
-// Tax codes: index 1 (JobNumber, Employee, PhaseId), 2 (JobNumber, PhaseId), 4 Employee.
-class _TTablePjTaxCodes : public TzvTable {
+// Rate codes: the items that price day time, overtime, driving and per diem for a job, an
+// employee, a phase or a combination. Index 1 (JobNumber, Employee, PhaseId), 2 (JobNumber,
+// PhaseId), 4 Employee.
+class _TTablePjTaxCodes : public TzvRecordTable<PjTaxCodesObject> {
 public:
   explicit _TTablePjTaxCodes(TzvDatabase* database = nullptr);
+  void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
   void DoCreateFields() override;
+  void InternalOpen() override;
 };
 
 }  // namespace zv

@@ -3,6 +3,9 @@
 // job uses. The company's "PJPHASES.DAT", "PJTASKS.DAT", "PJJOBPHA.DAT" and "PJJOBTAS.DAT".
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
@@ -86,22 +89,39 @@ extern const TzvTableClassInfo k_TTablePjPhasesClass;
 extern const TzvTableClassInfo k_TTablePjTasksClass;
 extern const TzvTableClassInfo k_TTablePjJobPhaseLinkClass;
 
-// A phase. Index 1 is PhaseId.
+// A phase. Index 1 is PhaseId. Its rates must be items in use that are not stock items.
 class _TTablePjPhases : public TzvRecordTable<PjPhasesObject> {
 public:
   explicit _TTablePjPhases(TzvDatabase* database = nullptr);
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void InternalOpen() override;
 };
 
-// A task. Index 1 is TaskId.
+// A task. Index 1 is TaskId. Its rates are checked as a phase's; a task needs no id.
 class _TTablePjTasks : public TzvRecordTable<PjTasksObject> {
 public:
   explicit _TTablePjTasks(TzvDatabase* database = nullptr);
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void InternalOpen() override;
 };
 
-// A phase a job uses. Index 1 is PhaseId, 2 (JobNumber, PhaseId).
+// A phase a job uses. Index 1 is PhaseId, 2 (JobNumber, PhaseId). Beside the record, ExtraDesc:
+// the link's long description, kept as its memo and written with it.
 class _TTablePjJobPhaseLink : public TzvRecordTable<PJJobPhaseLinkObject> {
 public:
   explicit _TTablePjJobPhaseLink(TzvDatabase* database = nullptr);
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void DoFieldChange(TzvField& field) override;
+  void InternalPost() override;
 };
 
 // A task a job allows. Index 1 is TaskId, 2 (JobNumber, TaskId).
