@@ -64,15 +64,6 @@ constinit const TzvTableLayout kPjTaxCodesLayout{
 ZV_TABLE_CLASS(_TTablePJTrans, kTzvTableClass);
 ZV_TABLE_CLASS(_TTablePjTaxCodes, kTzvTableClass);
 
-_TTablePJTrans::_TTablePJTrans(TzvDatabase* database) : TzvRecordTable(database, kPJTransLayout) {}
-
-// Employee and customer numbers are numbers kept as text: right-justified they sort as numbers.
-void _TTablePJTrans::DoCreateFields() {
-  TzvRecordTable::DoCreateFields();
-  fObj->EmployeeNumber->StringRJust = true;
-  fObj->CustomerNumber->StringRJust = true;
-}
-
 _TTablePjTaxCodes::_TTablePjTaxCodes(TzvDatabase* database) : TzvRecordTable(database, kPjTaxCodesLayout) {}
 
 void _TTablePjTaxCodes::DoCreateFields() {

@@ -1,8 +1,8 @@
-// The least of the project tables that name an employee beside the jobs and journals: project
-// transactions (index 3 leads with the employee) and the tax codes per job and employee (index
-// 4 leads with the employee). Their rules come with the project module's own work.
+// Project transactions (one costed and priced quantity booked on a job) and the rate codes per
+// job, employee and phase. The company's "PJTRANS.DAT" and "PJTAXCOD.DAT".
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,13 +95,56 @@ ZV_LAYOUT_OBJECT(PjTaxCodesObject, kPjTaxCodesLayout, ZV_PJTAXCODES_FIELDS)
 extern const TzvTableClassInfo k_TTablePJTransClass;
 extern const TzvTableClassInfo k_TTablePjTaxCodesClass;
 
+class InItemObject;
+class PJJobObject;
+class TCRMPerson;
+
+// Origins of a transaction: a journal line, one with its own memo and number, a posted line.
+constexpr int32_t kPjOriginJournalLine = 8;
+constexpr int32_t kPjOriginOwn = 13;
+constexpr int32_t kPjOriginPostedLine = 20;
+
 // Project transactions: index 1 JobNumber, 3 EmployeeNumber (right-justified), 15 JobRequestId.
+// Beside the record: the job's, phase's, employee's, task's and item's columns, the unsold and
+// first amounts, the memo text, the project GL journal's vouchers and the paying customer's
+// person columns ("cust_"). Its rules that fill a row as it is typed run only while
+// EnableFieldChange is set; the journal's post fills rows through the record object.
 class _TTablePJTrans : public TzvRecordTable<PJTransObject> {
 public:
   explicit _TTablePJTrans(TzvDatabase* database = nullptr);
+  ~_TTablePJTrans() override;
+
+  bool EnableFieldChange = false;
+
+  // The row's item and job on the private tables (an empty record for an unknown code); each
+  // raises its "Error ..." text before the open.
+  InItemObject& GetInitemsobj();
+  PJJobObject& GetPjJobObj();
+  // Exchange := the buying rate of CurrencyCode on JournalDate, 1 when there is none.
+  void SetExchangeRate();
+  // Unit price, amounts, cost and margin of the row.
+  void CalcAmounts();
 
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void DoOnNewRecord() override;
+  void DoAfterEdit() override;
+  void DoFieldChange(TzvField& field) override;
+  void InternalOpen() override;
+  void InternalPost() override;
+
+private:
+  std::unique_ptr<TzvTable> fTablePjJournalLine;
+  std::unique_ptr<TzvTable> fTablePjPostedJournalLine;
+  std::unique_ptr<TzvTable> fTableINItems;
+  std::unique_ptr<TzvTable> fTablePJJob;
+  std::unique_ptr<TzvTable> fTablePjGJournalHead;
+  std::unique_ptr<TzvTable> fTablePjGJournalLine;
+  std::unique_ptr<TCRMPerson> fCRMPerson;
+  // The quantity CurAmount was last computed for (0: none yet).
+  double fCurAmountQuantity = 0;
 };
 
 // Rate codes: the items that price day time, overtime, driving and per diem for a job, an

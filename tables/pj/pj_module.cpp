@@ -5,6 +5,7 @@
 #include "tables/table_module.h"
 
 #include "tables/pj/pj_employee_tables.h"
+#include "tables/pj/pj_gl_journal.h"
 #include "tables/pj/pj_groups.h"
 
 #include "tables/pj/pj_job.h"
@@ -32,6 +33,9 @@ const TzvTableLayout* const kLayouts[] = {
     &kPjJobTasksLinkLayout,
     &kPjLedgerCodesLayout,
     &kPjGroupsLayout,
+    &kPjGJournalHeadLayout,
+    &kPjGJournalLineLayout,
+    &kPjJobBalanceLayout,
 };
 
 }  // namespace
