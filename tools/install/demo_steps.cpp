@@ -7,6 +7,7 @@
 #include "facade/default_database.h"
 #include "tools/install/demo_activities.h"
 #include "tools/install/demo_bank.h"
+#include "tools/install/demo/pj/projects.h"
 #include "tools/install/demo_bills.h"
 #include "tools/install/demo_cost_fees.h"
 #include "tools/install/demo_crm.h"
@@ -77,6 +78,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"received e-documents", nullptr, FillEdocumentsCompany},
     {"property fees", nullptr, FillPropertyFeesCompany},
     {"collection letters, statements and person columns", nullptr, FillStatementsCompany},
+    {"projects", nullptr, FillProjectsCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {
