@@ -100,11 +100,13 @@ constinit const TzvTableLayout kPjJobPhaseLinkLayout{
     .Class = &k_TTablePjJobPhaseLinkClass};
 constinit const TzvTableLayout kPjJobTasksLinkLayout{
     .PhysicalName = "PJJOBTAS", .TableId = IDTABLEPJJOBTASKLINKS, .DisplayName = "Verkliðir verka",
-    .Fields = kTaskLinkFields, .Keys = kTaskLinkKeys, .Folder = TzvDataFolder::Company};
+    .Fields = kTaskLinkFields, .Keys = kTaskLinkKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTablePjJobTasksLinkClass};
 
 ZV_TABLE_CLASS(_TTablePjPhases, kTzvTableClass);
 ZV_TABLE_CLASS(_TTablePjTasks, kTzvTableClass);
 ZV_TABLE_CLASS(_TTablePjJobPhaseLink, kTzvTableClass);
+ZV_TABLE_CLASS(_TTablePjJobTasksLink, kTzvTableClass);
 
 _TTablePjPhases::_TTablePjPhases(TzvDatabase* database) : TzvRecordTable(database, kPjPhasesLayout) {
   ChangeLogEntryIDField = "PhaseId";

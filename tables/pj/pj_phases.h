@@ -77,7 +77,7 @@ namespace zv {
 extern const TzvTableLayout kPjPhasesLayout;        // PJPHASES, table id 9737
 extern const TzvTableLayout kPjTasksLayout;         // PJTASKS, table id 9738
 extern const TzvTableLayout kPjJobPhaseLinkLayout;  // PJJOBPHA, table id 9745
-// The job-task links' registry row names no class: the layout names none either.
+// The lookups reach the job-task links by table id, through their class.
 extern const TzvTableLayout kPjJobTasksLinkLayout;  // PJJOBTAS, table id 9744
 
 ZV_LAYOUT_OBJECT(PjPhasesObject, kPjPhasesLayout, ZV_PJPHASES_FIELDS)
@@ -88,6 +88,7 @@ ZV_LAYOUT_OBJECT(PJJobTaskLinkObject, kPjJobTasksLinkLayout, ZV_PJJOBTASKLINK_FI
 extern const TzvTableClassInfo k_TTablePjPhasesClass;
 extern const TzvTableClassInfo k_TTablePjTasksClass;
 extern const TzvTableClassInfo k_TTablePjJobPhaseLinkClass;
+extern const TzvTableClassInfo k_TTablePjJobTasksLinkClass;
 
 // A phase. Index 1 is PhaseId. Its rates must be items in use that are not stock items.
 class _TTablePjPhases : public TzvRecordTable<PjPhasesObject> {

@@ -200,3 +200,33 @@ TEST_F(PjSetupTables, PhaseRatesAndTheJobPhaseLink) {
 
 }  // namespace
 }  // namespace zv::testing
+
+#include "lookups/project_lookups.h"
+#include "lookups/view_id_registry.h"
+
+namespace zv::testing {
+namespace {
+
+TEST_F(PjSetupTables, ProjectLookups) {
+  EXPECT_FALSE(PjGroupExists(*db_, "G9", false));
+  EXPECT_FALSE(PjJob_HasTasksLinked(*db_, "V1"));
+  EXPECT_EQ(PjJobPhaseLinkName(*db_, "V1", "P1"), "");
+  EXPECT_EQ(PjJobNumberOfJobRequest(*db_, "R1"), "");
+  try {
+    PjJournalLineExists(*db_, 12, 3, true);
+    ADD_FAILURE();
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("HeadId:12 SeqNo:3"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(PjPostedJournalExists(*db_, 1, false));
+  db_->SetGeCtrlNumber(15, 0);
+  EXPECT_EQ(PjJobTypeDescription(*db_, _cbDayTime, false), "Vinna");
+  const std::string overtime = PjJobTypeDescription(*db_, 1, false);
+  db_->SetGeCtrlNumber(15, 1);
+  EXPECT_NE(PjJobTypeDescription(*db_, 0, false), "Vinna");
+  EXPECT_EQ(PjJobTypeDescription(*db_, 1, false), overtime);
+  for (int32_t viewId : {9728, 9737, 9738, 9745}) EXPECT_NE(FindViewIdLookup(viewId), nullptr) << viewId;
+}
+
+}  // namespace
+}  // namespace zv::testing
