@@ -23,7 +23,7 @@ constexpr TableRegistryRow kRowsB[] = {
     {9741, "IDTABLEPJJOBQUOTATION", "PJJOBQEX", "_TTablePjJobQuotation"},
     {9742, "IDTABLEPJLEDGERCODES", "PJLCODES", "_TTablePjLedgerCodes"},
     {9743, "IDTABLEPJTAXCODES", "PJTAXCOD", "_TTablePjTaxCodes"},
-    {9744, "IDTABLEPJJOBTASKLINKS", "PJJOBTAS", nullptr},
+    {9744, "IDTABLEPJJOBTASKLINKS", "PJJOBTAS", "_TTablePjJobTasksLink"},
     {9745, "IDTABLEPJJOBPHASELINKS", "PJJOBPHA", "_TTablePjJobPhaseLink"},
     {9749, "IDTABLEPJRESOURCESCHEDULEHEAD", "PJSCHEAD", "_TTablePJResourceScheduleHead"},
     {9750, "IDTABLEPJRESOURCESCHEDULELINE", "PJSCLINE", "_TTablePJResourceScheduleLine"},

@@ -3,6 +3,7 @@
 // name and leaves the object on the row found.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace zv {
@@ -32,5 +33,39 @@ bool PjJob_HasPhasesLinked(TzvDefaultDatabase& db, const std::string& jobNo);
 // Whether the job allows the task (index 2); the message key as for phases.
 bool PjJobTaskLinkExists(TzvDefaultDatabase& db, const std::string& jobNo, const std::string& taskId,
                          bool raiseIfNot);
+
+// Whether the job allows any task. The range stays set on the shared link table.
+bool PjJob_HasTasksLinked(TzvDefaultDatabase& db, const std::string& jobNo);
+// Whether the project group exists (index 1); caption "Verkflokkur".
+bool PjGroupExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+// Whether the job request (a request of type 1) exists; raises what GeRequestExists raises.
+bool PjJobRequestExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+// Open and posted journal heads by record id, their lines by head id and sequence number; the
+// line's message key is "HeadId:<head> SeqNo:<seq>".
+bool PjJournalExists(TzvDefaultDatabase& db, int32_t id, bool raiseIfNot);
+bool PjJournalLineExists(TzvDefaultDatabase& db, int32_t headId, int32_t seqNo, bool raiseIfNot);
+bool PjPostedJournalExists(TzvDefaultDatabase& db, int32_t id, bool raiseIfNot);
+bool PjPostedJournalLineExists(TzvDefaultDatabase& db, int32_t headId, int32_t seqNo, bool raiseIfNot);
+// The Description of the job's phase; '' when the job does not use the phase.
+std::string PjJobPhaseLinkName(TzvDefaultDatabase& db, const std::string& jobNo, const std::string& phaseId);
+// The job request's Description, JobNumber, PhaseId and TaskId; '' when there is no such request.
+std::string PjJobRequestName(TzvDefaultDatabase& db, const std::string& number);
+std::string PjJobNumberOfJobRequest(TzvDefaultDatabase& db, const std::string& reqNumber);
+std::string PjPhaseIdOfJobRequest(TzvDefaultDatabase& db, const std::string& reqNumber);
+std::string PjTaskIdOfJobRequest(TzvDefaultDatabase& db, const std::string& reqNumber);
+
+// Kinds of a journal line's quantity.
+enum TComboBox_PjJournalLineType : int32_t {
+  _cbDayTime = 0,
+  _cbOverTime = 1,
+  _cbDriveTime = 2,
+  _cbDayPay = 3,
+  _cbItem = 4,
+  _cbGLCost = 5,
+};
+// The text of a journal line type: "Vinna" for day time while the company does not enter
+// overtime apart (setting 15 is 0), else the enumeration's text (short or long).
+std::string PjJobTypeDescription(TzvDefaultDatabase& db, int32_t jobTypeInt, bool useShortName);
+std::string PjJobTypeDescription(TzvDefaultDatabase& db, TComboBox_PjJournalLineType jobType, bool useShortName);
 
 }  // namespace zv

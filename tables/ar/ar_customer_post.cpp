@@ -40,6 +40,7 @@ constexpr int32_t kSyncMode = 20635;        // "SYNCARCUSTEXISTS"
 constexpr int32_t kSyncSkipFields = 20636;  // "SYNCARCUSTSKIPFIELDS"
 constexpr int32_t kQualityControl = 25765;  // "INQUALITYCONTROL"
 constexpr int32_t kMemoId = 100;
+constexpr int32_t kCreateJobOnNewCustomer = 29;  // "PJ-CREATEJOBONNEWCUSTOMER"
 constexpr int32_t kMemoPrintWithLine = 1;
 constexpr int32_t kSubscriberPersonType = 10;
 // CRM link kinds and group types of the registers a party of the customer file belongs to.
@@ -236,6 +237,7 @@ void _TTableARCustomer::InternalPost() {
       auto& links = static_cast<_TTableGePersonLink&>(*fLinkTables[10]);
       TPersonController::UpdateGePerson(*this, persons, links, fGePersonRecordId, fUpdatingFromORMemberFee);
       if (qualityChanged && fTableSOMisc) WriteQualityCheckRow();
+      if (inserting && db.GetGeCtrlNumber(kCreateJobOnNewCustomer) != 0) gCreateNewJob(db, o, "", "");
       // The mirror writes the other companies inside this transaction: the post and every mirror
       // of it are kept together or not at all, whatever fails or dies before the commit.
       DoIfdefsBeforePost();

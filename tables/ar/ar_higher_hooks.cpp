@@ -17,5 +17,7 @@ constinit THookSlot<void(TzvDefaultDatabase&, int32_t, int32_t)> gUnlinkPaymentA
 
 constinit THookSlot<std::string(TzvDefaultDatabase&, const std::string&, int32_t)> gPreferredProfileIdentifier{
     "The customer's e-invoice profiles"};
+constinit THookSlot<void(TzvDefaultDatabase&, const ARCustomerObject&, const std::string&, const std::string&)>
+    gCreateNewJob{"A job for a new customer"};
 
 }  // namespace zv

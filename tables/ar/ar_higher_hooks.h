@@ -10,6 +10,7 @@
 
 namespace zv {
 
+class ARCustomerObject;
 class TzvDatabase;
 class TzvDefaultDatabase;
 class TzvExternalDatabase;
@@ -34,5 +35,9 @@ extern THookSlot<void(TzvDefaultDatabase&, int32_t, int32_t)> gUnlinkPaymentAuth
 // empty when none fits (db, customer number, kind). Filled by the start-up with the received
 // e-documents' data service.
 extern THookSlot<std::string(TzvDefaultDatabase&, const std::string&, int32_t)> gPreferredProfileIdentifier;
+// Makes a job for the customer (db, customer, job number, job name; empty number and name take the
+// automatic number or the customer's). Filled by the project module.
+extern THookSlot<void(TzvDefaultDatabase&, const ARCustomerObject&, const std::string&, const std::string&)>
+    gCreateNewJob;
 
 }  // namespace zv

@@ -1,5 +1,14 @@
 #include "tables/pj/pj_employee_tables.h"
 
+#include "engine/table_utils.h"
+#include "facade/default_database.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/employee_lookups.h"
+#include "lookups/project_lookups.h"
+#include "tables/ge/feature_switches.h"
+#include "tables/pj/pj_rate_items.h"
+
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_ids.h"
@@ -9,17 +18,6 @@ namespace zv {
 
 namespace {
 
-#define ZV_PJTAXCODES_FIELDS(F)         \
-  ZV_SIMPLE_RECORD_HEADER(F)            \
-  F(JobNumber, idtZString, 13)          \
-  F(Employee, idtZString, 13)           \
-  F(PhaseId, idtZString, 11)            \
-  F(ItemCodeForDayTime, idtZString, 21) \
-  F(ItemCodeForOverTime, idtZString, 21) \
-  F(ItemCodeForDriveKm, idtZString, 21) \
-  F(ItemCodeForDriveTrip, idtZString, 21) \
-  F(ItemCodeForDayPay, idtZString, 21)  \
-  F(Description, idtZString, 51)
 
 constexpr TzvFieldDecl kPJTransFields[] = {ZV_PJTRANS_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kPJTransKeys[] = {
@@ -66,22 +64,79 @@ constinit const TzvTableLayout kPjTaxCodesLayout{
 ZV_TABLE_CLASS(_TTablePJTrans, kTzvTableClass);
 ZV_TABLE_CLASS(_TTablePjTaxCodes, kTzvTableClass);
 
-_TTablePJTrans::_TTablePJTrans(TzvDatabase* database) : TzvRecordTable(database, kPJTransLayout) {}
-
-// Employee and customer numbers are numbers kept as text: right-justified they sort as numbers.
-void _TTablePJTrans::DoCreateFields() {
-  TzvRecordTable::DoCreateFields();
-  fObj->EmployeeNumber->StringRJust = true;
-  fObj->CustomerNumber->StringRJust = true;
-}
-
-_TTablePjTaxCodes::_TTablePjTaxCodes(TzvDatabase* database) : TzvTable(database) {
-  UseLayout(kPjTaxCodesLayout);
-}
+_TTablePjTaxCodes::_TTablePjTaxCodes(TzvDatabase* database) : TzvRecordTable(database, kPjTaxCodesLayout) {}
 
 void _TTablePjTaxCodes::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  FieldByNameZv("Employee")->StringRJust = true;
+  TzvRecordTable::DoCreateFields();
+  PjTaxCodesObject& o = *fObj;
+  o.Employee->StringRJust = true;
+  o.JobNumber->Viewid = IDTABLEPJJOB;
+  o.Employee->Viewid = IDTABLEGEEMPLOYEES;
+  o.PhaseId->Viewid = IDTABLEPJPHASES;
+  for (TzvField* f : {o.ItemCodeForDayTime, o.ItemCodeForOverTime, o.ItemCodeForDriveKm, o.ItemCodeForDriveTrip,
+                      o.ItemCodeForDayPay})
+    f->Viewid = IDTABLEINITEMS;
+}
+
+void _TTablePjTaxCodes::InternalOpen() {
+  TzvRecordTable::InternalOpen();
+  if (!PjPhasesVisible(GetDefaultDatabase(*this))) HideField(fObj->PhaseId);
+}
+
+// Every rule runs; the messages go to the first failing rule's field (none for the first rule).
+void _TTablePjTaxCodes::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  PjTaxCodesObject& o = *fObj;
+  std::string messages;
+  TField* failed = nullptr;
+  bool anyFailed = false;
+  auto fail = [&](const std::string& text, TzvField* field) {
+    if (!anyFailed) failed = field;
+    anyFailed = true;
+    ThrowOrAddValidateMessage(text, field, messages);
+  };
+  const std::string job = o.JobNumber->AsString(), employee = o.Employee->AsString(), phase = o.PhaseId->AsString();
+  const bool noJob = BOff(job).empty(), noEmployee = BOff(employee).empty(), noPhase = BOff(phase).empty();
+  if (noJob && noEmployee && noPhase) fail(zvFormatString("Skrá þarf gildi.", {}, 3011359), nullptr);
+  if (!noJob && !PjJobExists(db, job, false))
+    fail(zvFormatString("Verknúmer er ekki til.", {}, 3011360), o.JobNumber);
+  if (!noEmployee) {
+    if (!GeEmployeeExists(db, _BOff_(employee), false))
+      fail(zvFormatString("Starfsmaður er ekki til.", {}, 3011361), o.Employee);
+    else if (db.SharedTable(IDTABLEGEEMPLOYEES).FieldByNameZv("Status")->AsInteger() != 0)
+      fail(zvFormatString("Starfsmaður er ekki virkur eða hættur.", {}, 3011362), o.Employee);
+  }
+  if (!noPhase && !PjPhaseExists(db, phase, false))
+    fail(zvFormatString("Verkþáttur er ekki til.", {}, 3011363), o.PhaseId);
+  if (noJob) {
+    if (noEmployee)
+      fail(zvFormatString("Ekki er leyfilegt að skrá einungis verkþátt.", {}, 3011364), o.Employee);
+    if (noPhase)
+      fail(zvFormatString("Ekki er leyfilegt að skrá einungis starfsmann.", {}, 3011365), o.PhaseId);
+  }
+  const TPjRateItem day = PjRateItem(db, o.ItemCodeForDayTime->AsString());
+  if (!day.Exists) {
+    fail(zvFormatString("Vinnutaxti er ekki til.", {}, 3011366), o.ItemCodeForDayTime);
+  } else {
+    if (day.Inactive) fail(zvFormatString("Vörunúmer fyrir vinnutaxta er óvirkt.", {}, 3011367), o.ItemCodeForDayTime);
+    if (day.StockItem)
+      fail(zvFormatString("Vörunúmer fyrir vinnutaxta er lagervara, en slíkt er ekki leyfilegt.", {}, 3011368),
+           o.ItemCodeForDayTime);
+  }
+  if (!o.ItemCodeForOverTime->AsString().empty()) {
+    const TPjRateItem over = PjRateItem(db, o.ItemCodeForOverTime->AsString());
+    if (!over.Exists) {
+      fail(zvFormatString("Yfirvinnutaxti er ekki til.", {}, 3038169), o.ItemCodeForOverTime);
+    } else {
+      if (over.Inactive)
+        fail(zvFormatString("Vörunúmer fyrir yfirvinnutaxta er óvirkt.", {}, 3038170), o.ItemCodeForOverTime);
+      if (over.StockItem)
+        fail(zvFormatString("Vörunúmer fyrir yfirvinnutaxta er lagervara, en slíkt er ekki leyfilegt.", {}, 3038171),
+             o.ItemCodeForOverTime);
+    }
+  }
+  ThrowValidateMessageIfNeeded(messages, failed);
 }
 
 }  // namespace zv

@@ -1,7 +1,10 @@
-// The least of the project tables that name an employee beside the jobs and journals: project
-// transactions (index 3 leads with the employee) and the tax codes per job and employee (index
-// 4 leads with the employee). Their rules come with the project module's own work.
+// Project transactions (one costed and priced quantity booked on a job) and the rate codes per
+// job, employee and phase. The company's "PJTRANS.DAT" and "PJTAXCOD.DAT".
 #pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/record_header.h"
 #include "engine/record_object.h"
@@ -70,30 +73,91 @@ namespace zv {
   F(CurAmount, idtDouble, 8)            \
   F(DoNotUseEndField, idtByte, 1)
 
+#define ZV_PJTAXCODES_FIELDS(F)         \
+  ZV_SIMPLE_RECORD_HEADER(F)            \
+  F(JobNumber, idtZString, 13)          \
+  F(Employee, idtZString, 13)           \
+  F(PhaseId, idtZString, 11)            \
+  F(ItemCodeForDayTime, idtZString, 21) \
+  F(ItemCodeForOverTime, idtZString, 21) \
+  F(ItemCodeForDriveKm, idtZString, 21) \
+  F(ItemCodeForDriveTrip, idtZString, 21) \
+  F(ItemCodeForDayPay, idtZString, 21)  \
+  F(Description, idtZString, 51)        \
+  F(DoNotUseEndField, idtByte, 1)
+
 extern const TzvTableLayout kPJTransLayout;     // PJTRANS, table id 9731
 extern const TzvTableLayout kPjTaxCodesLayout;  // PJTAXCOD, table id 9743
 
 ZV_LAYOUT_OBJECT(PJTransObject, kPJTransLayout, ZV_PJTRANS_FIELDS)
+ZV_LAYOUT_OBJECT(PjTaxCodesObject, kPjTaxCodesLayout, ZV_PJTAXCODES_FIELDS)
 
 extern const TzvTableClassInfo k_TTablePJTransClass;
 extern const TzvTableClassInfo k_TTablePjTaxCodesClass;
 
+class InItemObject;
+class PJJobObject;
+class TCRMPerson;
+
+// Origins of a transaction: a journal line, one with its own memo and number, a posted line.
+constexpr int32_t kPjOriginJournalLine = 8;
+constexpr int32_t kPjOriginOwn = 13;
+constexpr int32_t kPjOriginPostedLine = 20;
+
 // Project transactions: index 1 JobNumber, 3 EmployeeNumber (right-justified), 15 JobRequestId.
+// Beside the record: the job's, phase's, employee's, task's and item's columns, the unsold and
+// first amounts, the memo text, the project GL journal's vouchers and the paying customer's
+// person columns ("cust_"). Its rules that fill a row as it is typed run only while
+// EnableFieldChange is set; the journal's post fills rows through the record object.
 class _TTablePJTrans : public TzvRecordTable<PJTransObject> {
 public:
   explicit _TTablePJTrans(TzvDatabase* database = nullptr);
+  ~_TTablePJTrans() override;
+
+  bool EnableFieldChange = false;
+
+  // The row's item and job on the private tables (an empty record for an unknown code); each
+  // raises its "Error ..." text before the open.
+  InItemObject& GetInitemsobj();
+  PJJobObject& GetPjJobObj();
+  // Exchange := the buying rate of CurrencyCode on JournalDate, 1 when there is none.
+  void SetExchangeRate();
+  // Unit price, amounts, cost and margin of the row.
+  void CalcAmounts();
 
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void DoOnNewRecord() override;
+  void DoAfterEdit() override;
+  void DoFieldChange(TzvField& field) override;
+  void InternalOpen() override;
+  void InternalPost() override;
+
+private:
+  std::unique_ptr<TzvTable> fTablePjJournalLine;
+  std::unique_ptr<TzvTable> fTablePjPostedJournalLine;
+  std::unique_ptr<TzvTable> fTableINItems;
+  std::unique_ptr<TzvTable> fTablePJJob;
+  std::unique_ptr<TzvTable> fTablePjGJournalHead;
+  std::unique_ptr<TzvTable> fTablePjGJournalLine;
+  std::unique_ptr<TCRMPerson> fCRMPerson;
+  // The quantity CurAmount was last computed for (0: none yet).
+  double fCurAmountQuantity = 0;
 };
 
-// Tax codes: index 1 (JobNumber, Employee, PhaseId), 2 (JobNumber, PhaseId), 4 Employee.
-class _TTablePjTaxCodes : public TzvTable {
+// Rate codes: the items that price day time, overtime, driving and per diem for a job, an
+// employee, a phase or a combination. Index 1 (JobNumber, Employee, PhaseId), 2 (JobNumber,
+// PhaseId), 4 Employee.
+class _TTablePjTaxCodes : public TzvRecordTable<PjTaxCodesObject> {
 public:
   explicit _TTablePjTaxCodes(TzvDatabase* database = nullptr);
+  void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
   void DoCreateFields() override;
+  void InternalOpen() override;
 };
 
 }  // namespace zv

@@ -2,6 +2,9 @@
 // link and task link names a job by its number. The company's "PJJOB.DAT".
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
@@ -126,15 +129,40 @@ public:
 
 extern const TzvTableClassInfo k_TTablePJJobClass;
 
+// Index 1 of the jobs: the job number.
+constexpr int kPjJobByNumber = 1;
+// Job kinds (JobType): an in-house job's transactions are not billed.
+constexpr int32_t kPjJobTypeInHouse = 3;
+// The job description memo: misc id and page of the job's memo row.
+constexpr int32_t kPjJobDescriptionMiscId = 200;
+
 // "PJJOB.DAT" in the company folder, table id 9728. Index 1 is the job number (unique, Icelandic
 // order). A new job starts from the company's default job record. Customer and employee numbers
-// are right-justified. Used on the thread of its database.
+// are right-justified. Beside the record: SalesOrderAmount and SupervisorName (shown) and
+// JobDescription (the job's description memo, written with the job). Used on the thread of its
+// database.
 class _TTablePJJob : public TzvRecordTable<PJJobObject> {
 public:
   explicit _TTablePJJob(TzvDatabase* database = nullptr);
 
+  // With postfixes on (company setting 24951 = 1): the typed number followed by the next free
+  // postfix of the template in control string 96 ("000": A1 -> A1001, then A1002).
+  std::string NewPostFix(const std::string& typed);
+
+  void Validate(std::vector<std::string>* warningMessage) override;
+  bool CanDelete(std::string& errorText) override;
+
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void DoOnNewRecord() override;
+  void DoAfterInsert() override;
+  void DoFieldChange(TzvField& field) override;
+  void InternalPost() override;
+
+private:
+  void SetFounderAndDates();
 };
 
 }  // namespace zv

@@ -3,12 +3,20 @@
 // "PJPJHEAD.DAT", which has the same layout.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
 #include "tables/base/head_line_base.h"
 #include "tables/record_table.h"
 
 namespace zv {
+
+class GeEmployeeObject;
+class TzvDefaultDatabase;
 
 // The document-head header carries HeadType before its (small, 10-byte) filler.
 #define ZV_PJJHEAD_FIELDS(F)        \
@@ -73,14 +81,40 @@ extern const TzvTableClassInfo k_TTablePjPostedJournalHeadClass;
 class _TTablePjJournalHead : public TzvRecordTable<PjJournalHeadObject, _BaseHeadTable> {
 public:
   explicit _TTablePjJournalHead(TzvDatabase* database = nullptr);
+  ~_TTablePjJournalHead() override;
 
   // The kind of journal: JournalCode 0 is a time journal, 1 a cost journal.
   bool isTimeJournal();
   bool isCostJournal();
+  // The record of the journal's employee on the head's private employee table (an empty record
+  // for an unknown number). Raises "Error _TTablePjJournalHead.GetEmployeeObj" before the open.
+  GeEmployeeObject& GetEmployeeObj();
+
+  // A line posted or deleted: its day time, overtime, driving, prices and amounts move the
+  // head's totals; the margin follows; the journal is no longer checked or printed.
+  void RefresHeadFields(_BaseLineTable& line, bool deleting) override;
+  // Employee, description, the journal's period in open accounting periods; the month warning of
+  // a time journal goes to warningMessage only.
+  void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
   void DoCreateFields() override;
+  void DoOnNewRecord() override;
+  void DoFieldChange(TzvField& field) override;
+  void InternalOpen() override;
+  // The head and its lines (open or posted, as the head) go together.
+  void InternalDelete() override;
+
+private:
+  std::unique_ptr<TzvTable> fTableGeEmpl;
 };
+
+// Whether the seven totals of the open journal match the sums of its lines (a missing journal
+// matches).
+bool PjJournalHeadMatchWithLines(TzvDefaultDatabase& db, int32_t journalId);
+// Puts the sums of the lines into the totals that differ (and the margin with them) and posts the
+// journal when anything changed. Always true.
+bool RecalculatePjJournalHeadWithLines(TzvDefaultDatabase& db, int32_t journalId);
 
 // The posted journals: "PJPJHEAD.DAT", read with the definition of "PJJHEAD". The object keeps the
 // open heads' table id 9729 (the registry lists the file under 9734).

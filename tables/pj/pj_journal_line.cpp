@@ -41,6 +41,8 @@ _TTablePjJournalLine::_TTablePjJournalLine(TzvDatabase* database) : TzvRecordTab
   ChangeLogEntryNameField = "Text";
 }
 
+_TTablePjJournalLine::~_TTablePjJournalLine() = default;
+
 _TTablePjJournalHead* _TTablePjJournalLine::GetMasterTable() {
   TzvTableClass headClass =
       IsPostedTable ? &k_TTablePjPostedJournalHeadClass : &k_TTablePjJournalHeadClass;
@@ -79,6 +81,10 @@ void _TTablePjJournalLine::DoCreateFields() {
   o.MarginRatioPercent->FieldOptions = foSumKindWeightedAVG;
   o.MarginRatioPercent->NumeratorField = o.MarginRatio;
   o.MarginRatioPercent->DenominatorField = o.Amount;
+  if (TzvField* memo = FieldByNameZv("MemoText")) memo->RecordModifiedOnChange = true;
+  if (!Dim1Visible(GetDefaultDatabase(*this))) HideField(o.Dim1);
+  if (!Dim2Visible(GetDefaultDatabase(*this))) HideField(o.Dim2);
+  if (!Dim3Visible(GetDefaultDatabase(*this))) HideField(o.Dim3);
 
   // Options the company does not use are not shown.
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);

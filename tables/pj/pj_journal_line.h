@@ -3,6 +3,9 @@
 // "PJPJLINE.DAT", which has the same layout.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
 #include "tables/base/head_line_base.h"
@@ -12,6 +15,14 @@
 namespace zv {
 
 class _TTablePjJournalHead;
+class GeEmployeeObject;
+class InItemObject;
+class PJJobObject;
+
+// The hours from one packed clock time to another (past midnight when the end is earlier in the
+// day) less a break written as a clock time, rounded to 2 decimals; 0 when end and break are
+// both 0. A break longer than the work gives a negative number.
+double CalcTimeDifference(uint32_t from, uint32_t to, uint32_t subtract);
 
 #define ZV_PJJLINE_FIELDS(F)      \
   ZV_MEMO_LINE_HEADER(F)          \
@@ -85,13 +96,47 @@ extern const TzvTableClassInfo k_TTablePjPostedJournalLineClass;
 class _TTablePjJournalLine : public TzvRecordTable<PjJournalLineObject, _BaseLineTable> {
 public:
   explicit _TTablePjJournalLine(TzvDatabase* database = nullptr);
+  ~_TTablePjJournalLine() override;
 
   // The line's head: the linked one, else one made, opened and owned by this table (a posted head
   // for a posted line). Raises what the line base's GetMaster raises.
   _TTablePjJournalHead* GetMasterTable();
 
+  // The line's job, employee and item on the line's private tables, read only when the line
+  // names another one; an unknown one is an empty record. Each raises its "Error ..." text
+  // before the table is open. The item is also found by a barcode while the line is edited.
+  PJJobObject& GetPjJobObj();
+  GeEmployeeObject& GetEmployeeObj();
+  InItemObject& GetInitemsobj();
+
+  // The decimals amounts are rounded to: the line's currency's, else the company's.
+  int32_t RoundingDecimals();
+  // ProfitRatio, Amount, CurAmount and CostAmount for the quantity.
+  void CalcAmounts(double quantity);
+  // MarginRatio and MarginRatioPercent from Amount and CostAmount.
+  void SetMarginRatio();
+
+  // A new line's defaults from its head: number, employee, today, default warehouse, drive unit
+  // and, in a cost journal, the user's salesperson.
+  void RefreshLineFields(_BaseHeadTable& head) override;
+
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void DoOnNewRecord() override;
+  void DoFieldChange(TzvField& field) override;
+  void InternalOpen() override;
+
+private:
+  bool DescriptionsCopied();
+  void QuantityItemChanged();
+  void JobChanged();
+
+  std::unique_ptr<TzvTable> fTablePjJobs;
+  std::unique_ptr<TzvTable> fTablePjTaxCodes;
+  std::unique_ptr<TzvTable> fTableINItems;
+  std::unique_ptr<TzvTable> fTableGeEmpl;
 };
 
 // The posted lines: "PJPJLINE.DAT", table id 9735, read with the definition of "PJJLINE"; their

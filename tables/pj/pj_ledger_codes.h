@@ -1,7 +1,9 @@
-// Project posting groups: the GL accounts that postings of a job use (sales, cost). Declared with
-// its key so that the ledger can find the account a project line books to; the group's own rules
-// come with the project work.
+// Project posting groups: the GL account and item a job is invoiced with, or, in municipal
+// accounting, the in-house trading it is charged as (cost account and department).
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "engine/record_header.h"
 #include "engine/record_object.h"
@@ -34,6 +36,7 @@ extern const TzvTableClassInfo k_TTablePjLedgerCodesClass;
 class _TTablePjLedgerCodes : public TzvRecordTable<PJLedgerCodesObject> {
 public:
   explicit _TTablePjLedgerCodes(TzvDatabase* database = nullptr);
+  void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
   void DoCreateFields() override;

@@ -5,8 +5,11 @@
 #include "tables/table_module.h"
 
 #include "tables/pj/pj_employee_tables.h"
+#include "tables/pj/pj_gl_journal.h"
+#include "tables/pj/pj_groups.h"
 
 #include "tables/pj/pj_job.h"
+#include "tables/pj/pj_job_services.h"
 #include "tables/pj/pj_journal_head.h"
 #include "tables/pj/pj_journal_line.h"
 #include "tables/pj/pj_ledger_codes.h"
@@ -29,10 +32,14 @@ const TzvTableLayout* const kLayouts[] = {
     &kPjJobPhaseLinkLayout,
     &kPjJobTasksLinkLayout,
     &kPjLedgerCodesLayout,
+    &kPjGroupsLayout,
+    &kPjGJournalHeadLayout,
+    &kPjGJournalLineLayout,
+    &kPjJobBalanceLayout,
 };
 
 }  // namespace
 
-extern const TzvTableModule kPJModule{"PJ", kLayouts};
+extern const TzvTableModule kPJModule{"PJ", kLayouts, InstallProjectServices};
 
 }  // namespace zv

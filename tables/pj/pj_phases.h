@@ -3,6 +3,9 @@
 // job uses. The company's "PJPHASES.DAT", "PJTASKS.DAT", "PJJOBPHA.DAT" and "PJJOBTAS.DAT".
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
@@ -74,7 +77,7 @@ namespace zv {
 extern const TzvTableLayout kPjPhasesLayout;        // PJPHASES, table id 9737
 extern const TzvTableLayout kPjTasksLayout;         // PJTASKS, table id 9738
 extern const TzvTableLayout kPjJobPhaseLinkLayout;  // PJJOBPHA, table id 9745
-// The job-task links' registry row names no class: the layout names none either.
+// The lookups reach the job-task links by table id, through their class.
 extern const TzvTableLayout kPjJobTasksLinkLayout;  // PJJOBTAS, table id 9744
 
 ZV_LAYOUT_OBJECT(PjPhasesObject, kPjPhasesLayout, ZV_PJPHASES_FIELDS)
@@ -85,23 +88,41 @@ ZV_LAYOUT_OBJECT(PJJobTaskLinkObject, kPjJobTasksLinkLayout, ZV_PJJOBTASKLINK_FI
 extern const TzvTableClassInfo k_TTablePjPhasesClass;
 extern const TzvTableClassInfo k_TTablePjTasksClass;
 extern const TzvTableClassInfo k_TTablePjJobPhaseLinkClass;
+extern const TzvTableClassInfo k_TTablePjJobTasksLinkClass;
 
-// A phase. Index 1 is PhaseId.
+// A phase. Index 1 is PhaseId. Its rates must be items in use that are not stock items.
 class _TTablePjPhases : public TzvRecordTable<PjPhasesObject> {
 public:
   explicit _TTablePjPhases(TzvDatabase* database = nullptr);
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void InternalOpen() override;
 };
 
-// A task. Index 1 is TaskId.
+// A task. Index 1 is TaskId. Its rates are checked as a phase's; a task needs no id.
 class _TTablePjTasks : public TzvRecordTable<PjTasksObject> {
 public:
   explicit _TTablePjTasks(TzvDatabase* database = nullptr);
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void InternalOpen() override;
 };
 
-// A phase a job uses. Index 1 is PhaseId, 2 (JobNumber, PhaseId).
+// A phase a job uses. Index 1 is PhaseId, 2 (JobNumber, PhaseId). Beside the record, ExtraDesc:
+// the link's long description, kept as its memo and written with it.
 class _TTablePjJobPhaseLink : public TzvRecordTable<PJJobPhaseLinkObject> {
 public:
   explicit _TTablePjJobPhaseLink(TzvDatabase* database = nullptr);
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void DoFieldChange(TzvField& field) override;
+  void InternalPost() override;
 };
 
 // A task a job allows. Index 1 is TaskId, 2 (JobNumber, TaskId).

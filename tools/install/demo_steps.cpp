@@ -9,6 +9,7 @@
 #include "tools/install/demo/or/members_and_groups.h"
 #include "tools/install/demo_activities.h"
 #include "tools/install/demo_bank.h"
+#include "tools/install/demo/pj/projects.h"
 #include "tools/install/demo_bills.h"
 #include "tools/install/demo_cost_fees.h"
 #include "tools/install/demo_crm.h"
@@ -80,6 +81,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"received e-documents", nullptr, FillEdocumentsCompany},
     {"property fees", nullptr, FillPropertyFeesCompany},
     {"collection letters, statements and person columns", nullptr, FillStatementsCompany},
+    {"projects", nullptr, FillProjectsCompany},
     {"fishermen's pay and payment codes", FillFishermenInstallation, FillFishermenCompany},
     {"members and groups", nullptr, FillMembersAndGroupsCompany},
     {"bookings", nullptr, FillBookingsCompany},
