@@ -159,6 +159,8 @@ public:
   bool fCreateExtraLine = true;
   int32_t fInTransOrigin = 7;
   bool fAllowNegativeInventory = false;
+  // The head's working sales type, kept as the variant of the table definitions (none has one).
+  int32_t TableDefRangeValue = 255;
 
   void StampSeqNumber(uint8_t* buffer, bool append) override;
 

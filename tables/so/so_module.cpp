@@ -33,6 +33,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kSORUPaymentModeLayout,
     &kSOPaymentAuthorisationsLayout,
     &kSOTotalsLayout,
+    &kSOBalanceLayout,
 };
 
 // Fills the receivables' slots for the sales operations they call.
