@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "facade/default_database.h"
+#include "tools/install/demo/so/sales_documents.h"
 #include "tools/install/demo_activities.h"
 #include "tools/install/demo_bank.h"
 #include "tools/install/demo_bills.h"
@@ -77,6 +78,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"received e-documents", nullptr, FillEdocumentsCompany},
     {"property fees", nullptr, FillPropertyFeesCompany},
     {"collection letters, statements and person columns", nullptr, FillStatementsCompany},
+    {"sales invoices, quotes, misc values and margin rules", nullptr, FillSalesDocumentsCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {
