@@ -136,6 +136,26 @@ void SetGeNumbers(TzvDefaultDatabase& db, int32_t index, int32_t value) {
   });
 }
 
+bool ReturnGeNumber(TzvDefaultDatabase& db, int32_t index, int32_t number) {
+  _TTableGeNumbers* t = GetGeNumbersTable(db);
+  if (!FindRow(*t, {GetNumberKey(index)}) || t->Obj().Number->AsInteger() != number) return false;
+  int32_t bookmark = 0;
+  return GuardedWrite(*t, bookmark, [&] {
+    bookmark = t->Lock(lmM_WAIT_LOCK).RecPtr;
+    if (HeldByCaller(db.fHeldGeNumbersLocks, bookmark)) bookmark = 0;
+    t->Edit();
+    const bool back = t->Obj().Number->AsInteger() == number;
+    if (back) {
+      t->Obj().Number->SetAsInteger(number - 1);
+      t->Post();
+    } else {
+      t->Cancel();
+    }
+    if (bookmark != 0) t->UnLock(std::exchange(bookmark, 0));
+    return back;
+  });
+}
+
 void LockGeNumbersRecord(TzvDefaultDatabase& db, bool wait, int32_t geNumber,
                          int32_t& lockBookmark) {
   lockBookmark = 0;

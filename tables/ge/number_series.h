@@ -21,6 +21,10 @@ int32_t GetNextGeNumbers(TzvDefaultDatabase& db, int32_t index);
 int32_t GetGeNumbers(TzvDefaultDatabase& db, int32_t index);
 // Sets the series to value (an existing row under a waiting lock; a missing row is inserted).
 void SetGeNumbers(TzvDefaultDatabase& db, int32_t index, int32_t value);
+// Hands back the number a record took from the series: counts the series back by one only while
+// it still stands at `number`, checked again under the row's waiting lock; a number drawn by
+// anyone meanwhile stays given. Answers whether it counted back.
+bool ReturnGeNumber(TzvDefaultDatabase& db, int32_t index, int32_t number);
 // Locks the series' row (made when missing) for a multi-step job; lockBookmark gets the lock's
 // position (0 until it is taken). Without wait a row another user holds raises the
 // locked-record message. Raises "Finn ekki %s til færslulæsingar." when no row can be made.

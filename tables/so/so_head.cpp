@@ -5,9 +5,21 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
+#include "foundation/packed_dates.h"
+#include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/ge/company_services.h"
+#include "tables/ge/feature_switches.h"
+#include "tables/ge/memo_services.h"
+#include "tables/ge/number_series.h"
+#include "tables/ge/sales_person.h"
+#include "tables/gl/gl_currency.h"
 #include "tables/so/so_copies.h"
 #include "tables/so/so_line.h"
+#include "tables/so/so_misc.h"
+#include "tables/so/so_settings.h"
+#include "tables/system/user_services.h"
 
 namespace zv {
 
@@ -16,6 +28,40 @@ namespace {
 // Company settings read at field set-up.
 constexpr int32_t kGlSveitBehaviourActiveInCompany = 16400;  // "GL-SVEITBEHAVIOURACTIVEINCOMPANY"
 constexpr int32_t kGlSveitMultiCustLedgerCodes = 16408;      // "GL-SVEITMULTICUSTLEDGERCODES"
+constexpr int32_t kSoIncReferenceOnQtyDelChange = 24788;     // "SO-_SOINCREFERENCEONQTYDELCHANGE"
+
+// The memo ids of a sales type's default texts, kept under the head table's id and the type's
+// texts id.
+constexpr int32_t kMemoText1 = 300;
+constexpr int32_t kMemoText2 = 301;
+constexpr int32_t kMemoProjectText = 302;
+constexpr int32_t kMemoRecipientExtraInfo1 = 303;
+
+// Customers and salespersons are found by number.
+constexpr int kCustomerByNumber = 1;
+constexpr int kSalesPersonByNumber = 1;
+
+// Sales types this unit tells apart (SalesType; the vocabulary's enumeration 37 cannot be
+// included beside the company services, which declare a dimension type of their own).
+constexpr int32_t kSalesInvoice = 0;
+constexpr int32_t kSalesOrder = 1;
+constexpr int32_t kQuote = 2;
+constexpr int32_t kProjectInvoice = 4;
+constexpr int32_t kConfirmedOrder = 7;
+constexpr int32_t kPrescription = 8;
+
+// What a new head of each working type receives (origin, series, texts id, number label).
+constexpr TzvSalesTypeRow kSalesTypes[] = {
+    {0, 1, -1, nullptr, 0},                                      // sales invoice
+    {1, 15, -2, "Sölupöntun nr.", 3025269},                      // sales order
+    {2, 14, -3, "Tilboð nr.", 3025270},                          // quote
+    {3, 16, -4, "Áskrift nr.", 3025271},                         // subscription order
+    {4, 0, -1, nullptr, 0},                                      // project invoice
+    {5, 0, -1, nullptr, 0},                                      // point-of-sale invoice
+    {11, 66, -5, "Dreifing nr.", 3029150},                       // distribution
+    {13, 75, -6, "Staðfest - sölupöntun nr.", 3032539},          // confirmed sales order
+    {14, 78, -7, "Lyfseðill nr.", 3037683},                      // prescription
+};
 
 constexpr TzvFieldDecl kSOHeadFields[] = {ZV_SOHEAD_FIELDS(ZV_FIELD_DECL)};
 
@@ -68,6 +114,13 @@ constexpr ViewIdRow kSOHeadViewIds[] = {
 };
 
 }  // namespace
+
+const TzvSalesTypeRow* SalesTypeRow(int32_t salesType) {
+  if (salesType < 0 || salesType >= static_cast<int32_t>(std::size(kSalesTypes))) return nullptr;
+  return &kSalesTypes[salesType];
+}
+
+THookSlot<std::string(TzvDefaultDatabase&)> gSOCurrentTerminalCashPayCustomer{"SOCurrentTerminalCashPayCustomer"};
 
 constinit const TzvTableLayout kSOHeadLayout{
     .PhysicalName = "SOHEAD", .TableId = IDTABLESOHEAD, .DisplayName = "Sölureikningar, hausar",
@@ -132,12 +185,29 @@ void _TTableSoHead::DoCreateFields() {
     f->LinkToField = o.Customer;
     f->LinkToFieldRangeIndex = 1;
   }
+
+  SetPercentDecimals(o.DiscountPercent);
+  SetExchangeDecimals(o.Exchange);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  // Amounts with VAT show the company's decimals; without VAT, in a company of whole units,
+  // only when the sales amounts are kept whole.
+  const bool wholeAmounts = SoCalcAmountWithoutDecimals(db);
+  const struct {
+    TzvField* Field;
+    bool WithTax;
+  } amounts[] = {
+      {o.NetAmount, wholeAmounts},     {o.TotalDiscount, false},     {o.TotalTax, wholeAmounts},
+      {o.TotalAmount, true},           {o.TotalCurAmount, false},    {o.TotalPayerShare, true},
+      {o.TotalSelfShare, true},        {o.NetCurAmount, false},      {o.TotalCurDiscount, false},
+      {o.TotalCurTaxAmount, false},
+  };
+  for (const auto& a : amounts) SetAmountDecimals(db, a.Field, a.WithTax);
+  o.TaxRoundOff->Decimals = CompanyDecimals(db);
   o.CurTaxRoundOff->Decimals = 2;
 
   HideField(o.CreatedDate);
   // Customer ledger codes per document exist only where municipal accounting keeps several of
   // them per customer.
-  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   if (db.GetGeCtrlNumber(kGlSveitBehaviourActiveInCompany) == 1 &&
       db.GetGeCtrlNumber(kGlSveitMultiCustLedgerCodes) == 1)
     o.CustLedgerCode->Viewid = 8450;
@@ -146,6 +216,137 @@ void _TTableSoHead::DoCreateFields() {
 
   o.Reference->SetDisplayLabel(zvFormatString("Tjónsnúmer", {}, 3040398));
   o.ProjectNumber->SetDisplayLabel(zvFormatString("Bílnúmer", {}, 3040399));
+}
+
+void _TTableSoHead::InternalOpen() {
+  _BaseHeadTable::InternalOpen();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  // A user locked to a salesperson works on that salesperson's documents only.
+  ClearSystemFilter();
+  if (UserLockedSalesperson(db)) {
+    SystemFilter(fObj->SalesPerson, Variant(SalesPersonsNumber(db, {})), _Eq, false);
+    SetSystemFiltered(true);
+  } else {
+    SetSystemFiltered(false);
+  }
+  if (!fCustomerTable) {
+    auto customers = std::make_unique<_TTableARCustomer>(Database());
+    customers->Open();
+    fCustomerTable = std::move(customers);
+  }
+  if (!fSalesPersonTable) {
+    auto salesPersons = std::make_unique<_TTableGeSalesPerson>(Database());
+    salesPersons->SetOpenMode(omREADONLY);
+    salesPersons->Open();
+    fSalesPersonTable = std::move(salesPersons);
+  }
+  SetSalesTypeFields(true);
+  if (TableID() == IDTABLESOHEAD)
+    SOIncReferenceOnQtyDelChangeActive = db.GetGeCtrlNumber(kSoIncReferenceOnQtyDelChange) == 1;
+  if (!fMiscTable) {
+    auto misc = std::make_unique<_TTableSOMisc>(Database());
+    misc->Open();
+    fMiscTable = std::move(misc);
+  }
+}
+
+void _TTableSoHead::SetWorkingSalesType(uint8_t value) {
+  fWorkingSalesType = value;
+  TableDefRangeValue = value;
+  if (auto* lines = dynamic_cast<_TTableSoLine*>(DetailTable())) lines->TableDefRangeValue = value;
+  SetSalesTypeFields(false);
+}
+
+void _TTableSoHead::SetSalesTypeFields(bool alwaysSet) {
+  if (!alwaysSet && !Active()) return;
+  if (!fObj) return;
+  if (const TzvSalesTypeRow* row = SalesTypeRow(fWorkingSalesType); row && row->NumberLabel)
+    fObj->InvoiceNumber->SetDisplayLabel(zvFormatString(row->NumberLabel, {}, row->NumberLabelText));
+  if (fWorkingSalesType == kQuote)
+    fObj->InvoiceDueDate->SetDisplayLabel(zvFormatString("Gildir til", {}, 3025428));
+  // Marked items are shown on sales orders and confirmed orders only.
+  if (fWorkingSalesType != kSalesOrder && fWorkingSalesType != kConfirmedOrder)
+    for (const char* name : {"HasItemNumber1", "HasItemNumber2"})
+      HideField(static_cast<TzvField*>(FindField(name)));
+}
+
+void _TTableSoHead::DoOnNewRecord() {
+  _BaseHeadTable::DoOnNewRecord();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  SOHeadObject& o = Obj();
+  o.Exchange->SetAsFloat(1);
+  o.CurrencyCode->SetAsString(LocalCurrency(db));
+  o.TaxEnabled->SetAsBoolean(true);
+  o.RURegisterId->SetAsString(fRURegisterId);
+  o.SalesPerson->SetAsString(SalesPersonsNumber(db, {}));
+  if (SORetailUnitVisible(db)) o.Customer->SetAsString(gSOCurrentTerminalCashPayCustomer(db));
+  const TzvSalesTypeRow* row = SalesTypeRow(fWorkingSalesType);
+  if (row == nullptr) {
+    o.InvoiceDate->SetAsInteger(static_cast<int32_t>(MachineDate()));
+    return;
+  }
+  o.SalesType->SetAsInteger(fWorkingSalesType);
+  // The type's default texts, where the texts are fields of this table.
+  const struct {
+    const char* Field;
+    int32_t MemoId;
+  } texts[] = {{"Text1", kMemoText1},
+               {"Text2", kMemoText2},
+               {"ProjectText", kMemoProjectText},
+               {"RecipientExtraInfo1", kMemoRecipientExtraInfo1}};
+  for (const auto& t : texts)
+    if (auto* f = static_cast<TzvField*>(FindField(t.Field)); f && f->Active())
+      f->SetAsString(GetGeMemo(db, IDTABLESOHEAD, row->TextsId, t.MemoId, 0));
+  if (auto* f = static_cast<TzvField*>(FindField("ChildCompanyOrderNumber")); f && f->Active())
+    f->SetAsString(o.Dim3->AsString());
+  o.Origin->SetAsInteger(row->Origin);
+  const bool noNumber = row->Series == 0 || (fWorkingSalesType == kSalesInvoice && DoNotGetInvoiceNumber);
+  o.InvoiceNumber->SetAsInteger(noNumber ? 0 : GetNextGeNumbers(db, row->Series));
+  const bool userDate = fWorkingSalesType == kSalesInvoice || fWorkingSalesType == kProjectInvoice ||
+                        fWorkingSalesType == kPrescription;
+  o.InvoiceDate->SetAsInteger(static_cast<int32_t>(userDate ? UserInvoiceDate(db, true) : MachineDate()));
+}
+
+void _TTableSoHead::DoAfterScroll() {
+  DoSOIncReferenceOnQtyDelChangeDone = false;
+  _BaseHeadTable::DoAfterScroll();
+}
+
+void _TTableSoHead::ReturnSalesTypeCounterNumber(int32_t salesType, int32_t number) {
+  const TzvSalesTypeRow* row = SalesTypeRow(salesType);
+  if (row == nullptr || row->Series == 0) return;
+  ReturnGeNumber(GetDefaultDatabase(*this), row->Series, number);
+}
+
+ARCustomerObject& _TTableSoHead::GetCustomerObj() {
+  if (!fCustomerTable || !fCustomerTable->Active()) throw Exception("Error _TTableSoHead.GetCustomerObj");
+  const std::string customer = Obj().Customer->AsString();
+  ARCustomerObject& c = fCustomerTable->Obj();
+  if (fForceGetCustomerObj || StringMin(c.Number->AsString(), customer) != 0) {
+    fCustomerTable->SetIndexNumber(kCustomerByNumber);
+    fCustomerTable->Findkey({Variant(customer)});
+  }
+  fForceGetCustomerObj = false;
+  return c;
+}
+
+GeSalesPersonObject& _TTableSoHead::GetSalesPersonObj() {
+  if (!fSalesPersonTable || !fSalesPersonTable->Active())
+    throw Exception("Error _TTableSoHead.GetSalesPersonObj");
+  const std::string salesPerson = Obj().SalesPerson->AsString();
+  GeSalesPersonObject& p = fSalesPersonTable->Obj();
+  if (StringMin(p.Number->AsString(), salesPerson) != 0) {
+    fSalesPersonTable->SetIndexNumber(kSalesPersonByNumber);
+    fSalesPersonTable->Findkey({Variant(salesPerson)});
+  }
+  return p;
+}
+
+int32_t _TTableSoHead::GetStatus() { return Obj().HStatus->AsInteger(); }
+
+void _TTableSoHead::AssignObjValues(SOHeadObject& fromObj, bool doZeroTotals) {
+  AssignValues(fromObj, -1);
+  if (doZeroTotals) ZeroTotals();
 }
 
 }  // namespace zv

@@ -8,13 +8,39 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
 #include "tables/base/document_headers.h"
 #include "tables/base/head_line_base.h"
+#include "tables/base/higher_modules.h"
 
 namespace zv {
+
+class TzvDefaultDatabase;
+class ARCustomerObject;
+class GeSalesPersonObject;
+class _TTableARCustomer;
+class _TTableGeSalesPerson;
+class _TTableSOMisc;
+
+// What a new head of a working sales type receives: its origin, the number series it draws from
+// (0 for none), the record id its default texts are kept under and the label of InvoiceNumber
+// (none: the field's own).
+struct TzvSalesTypeRow {
+  int32_t Origin;
+  int32_t Series;
+  int32_t TextsId;
+  const char* NumberLabel;
+  int32_t NumberLabelText;
+};
+// The row of a sales type 0..8; null for another value.
+const TzvSalesTypeRow* SalesTypeRow(int32_t salesType);
+
+// The cash customer of the terminal the program runs on, for new heads while cash registers are
+// in use. Filled by the registers' part of the sales module.
+extern THookSlot<std::string(TzvDefaultDatabase&)> gSOCurrentTerminalCashPayCustomer;
 
 #define ZV_SOHEAD_FIELDS(F)  \
   ZV_HEAD_RECORD_HEADER(F)   \
@@ -165,11 +191,14 @@ extern const TzvTableClassInfo k_TTableSoHeadClass;
 // "SOHEAD.DAT" in the company folder, table id 8960: the head of the open sales documents. Index
 // 0 is RecordId; indexes 1 to 29 begin with SalesType (27 is RecordModified alone). Customer and
 // LedgerVoucher are right-justified. The record object is made anew at each open and belongs to
-// the table. Used on the thread of its database.
+// the table; so are the companions (customers, salespersons, misc values), opened with it. A user
+// locked to a salesperson sees only that salesperson's heads. Used on the thread of its database.
 class _TTableSoHead : public _BaseHeadTable {
 public:
   // The sales type a table object works on; kNoWorkingSalesType when it works on every type.
   static constexpr uint8_t kNoWorkingSalesType = 255;
+  static constexpr int kBySalesTypeInvoiceNumber = 2;
+  static constexpr int kBySalesTypeSalesPerson = 4;
 
   explicit _TTableSoHead(TzvDatabase* database = nullptr);
   ~_TTableSoHead() override;
@@ -180,14 +209,71 @@ public:
   virtual TzvTableClass DetailTableClass() const;
 
   uint8_t WorkingSalesType() const { return fWorkingSalesType; }
+  // Sets the type new heads take and the labels it shows; the line table linked, and the table
+  // definitions read at the next open, take it as their range value.
+  void SetWorkingSalesType(uint8_t value);
+  // The labels of the working type (nothing with alwaysSet false on a closed table).
+  void SetSalesTypeFields(bool alwaysSet);
+  // Handed to the table-definition reader as the variant to read; no definition has variants, so
+  // it selects nothing yet.
+  int32_t TableDefRangeValue = kNoWorkingSalesType;
+  const std::string& RURegisterId() const { return fRURegisterId; }
+  void SetRURegisterId(const std::string& value) { fRURegisterId = value; }
+
+  // The customer record of the head's Customer (companion, index 1); its Number is empty when the
+  // head has no existing customer. Raises "Error _TTableSoHead.GetCustomerObj" when closed.
+  ARCustomerObject& GetCustomerObj();
+  // The same for SalesPerson; raises "Error _TTableSoHead.GetSalesPersonObj" when closed.
+  GeSalesPersonObject& GetSalesPersonObj();
+  int32_t GetStatus();
+  // Copies every field after the record header from fromObj; with doZeroTotals the totals are
+  // cleared after.
+  void AssignObjValues(SOHeadObject& fromObj, bool doZeroTotals);
+  // Hands back the number a new head of the type took from its series, when nobody took one
+  // after it: the series counts back only while it still stands at `number`, under its row's
+  // lock. Types without a series change nothing.
+  void ReturnSalesTypeCounterNumber(int32_t salesType, int32_t number);
+
+  // The totals the lines keep (Obj's NetAmount .. TotalSelfShare): a line stored (deleting
+  // false) or deleted takes its old values off and adds its new ones.
+  void RefresHeadFields(_BaseLineTable& line, bool deleting) override;
+  void ZeroTotals();
+  // Negates the totals and turns the kind of sale (debit and credit, settlements) round.
+  void ChangeSign();
+  // Prepares a head that is to receive copied lines: no line numbers given yet.
+  void ClearHeadForInsertLines(bool zeroTotals);
+
   // The sequence number of the head's misc-values row; negative when it has none.
   int32_t MiscSeqnumber = -1;
+  bool DoNotGetInvoiceNumber = false;
+  bool OKToCreateEmptyRecord = false;
+  // The totals are not kept from the lines (a copy brings its own).
+  bool NoCalc = false;
+  // Every stored line counts in full, as if new.
+  bool LookAtAllLinesAsInInsertMode = false;
+  bool SkipTypeOfSalesOrderValidation = false;
+  bool SkipValidateCustomerCurrency = false;
+  bool SkipValidateTotalLineSum = false;
+  bool DoUpdateArtrans = false;
+  bool DoSOIncReferenceOnQtyDelChange = false;
+  bool DoSOIncReferenceOnQtyDelChangeDone = false;
+  bool SOIncReferenceOnQtyDelChangeActive = false;
+
+  _TTableSOMisc* MiscTable() const { return fMiscTable.get(); }
 
 protected:
+  void InternalOpen() override;
   void DoCreateFields() override;
+  void DoOnNewRecord() override;
+  void DoAfterScroll() override;
 
   std::unique_ptr<SOHeadObject> fObj;
   uint8_t fWorkingSalesType = kNoWorkingSalesType;
+  std::string fRURegisterId;
+  bool fForceGetCustomerObj = false;
+  std::unique_ptr<_TTableARCustomer> fCustomerTable;
+  std::unique_ptr<_TTableGeSalesPerson> fSalesPersonTable;
+  std::unique_ptr<_TTableSOMisc> fMiscTable;
 };
 
 }  // namespace zv

@@ -6,7 +6,15 @@
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/amounts.h"
 #include "foundation/exception.h"
+#include "foundation/text_helpers.h"
+#include "lookups/general_lookups.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/gl/gl_currency.h"
+#include "tables/gl/gl_dimensions.h"
+#include "tables/in/in_items.h"
+#include "tables/so/sales_line_calc.h"
 #include "tables/so/so_copies.h"
 #include "tables/so/so_head.h"
 
@@ -24,6 +32,15 @@ constexpr int32_t kSoRoAllowDailyRateOnRoLines = 24671;     // "SO-RO-ALLOWDAILY
 constexpr int32_t kInUseBatchInCompany = 24805;             // "IN-USEBATCHINCOMPANY", default 1
 constexpr int32_t kSoDontForceViewOnExitField = 24971;      // "SO-DONTFORCEVIEWONEXITFIELD"
 constexpr int32_t kInItemUnitCodes = 25738;                 // "INITEMUNITCODES"
+constexpr int32_t kSoItemTablesWritable = 17467;            // item companions opened for writing at 1
+
+constexpr int kItemByCode = 1;
+constexpr int kItemByBarcode = 8;
+constexpr int kCustomerByNumber = 1;
+constexpr int32_t kHeadGroups = 10;  // groups of type 10: head groups of sales orders
+constexpr int32_t kSalesOrderType = 1;
+// Types that have no delivery: invoices, quotes, confirmed orders and prescriptions.
+constexpr int32_t kTypesWithoutDelivery[] = {0, 2, 7, 8};
 
 constexpr TzvFieldDecl kSOLineFields[] = {ZV_SOLINE_FIELDS(ZV_FIELD_DECL)};
 
@@ -162,6 +179,7 @@ void _TTableSoLine::DoCreateFields() {
   o.MarginRatioPercent->NumeratorField = o.MarginRatio;
   o.MarginRatioPercent->DenominatorField = o.NetAmount;
   for (TzvField* f : {o.CurTaxRoundOff, o.TaxRoundOff}) f->Decimals = 4;
+  SetUnitPriceDecimals(db, o.MarginRatio, false);
 
   for (const char* name : kSOLineAlwaysHidden) HideField(FieldByNameZv(name));
   auto hideUnless = [](bool shown, std::initializer_list<TzvField*> fields) {
@@ -187,6 +205,134 @@ void _TTableSoLine::DoCreateFields() {
   SetQuantityDeliveredField(o.QuantityDelivered);
   SetNumberOfPackagesField(o.NumberOfPackages);
   SetNetWeightField(o.NetWeight);
+}
+
+void _TTableSoLine::InternalOpen() {
+  _BaseLineTable::InternalOpen();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (!fItemTable) {
+    auto items = std::make_unique<_TTableINItems>(Database());
+    if (db.GetGeCtrlNumber(kSoItemTablesWritable) != 1) items->SetOpenMode(omREADONLY);
+    items->Open();
+    fItemTable = std::move(items);
+  }
+  if (!fCustomerTable) {
+    auto customers = std::make_unique<_TTableARCustomer>(Database());
+    customers->Open();
+    fCustomerTable = std::move(customers);
+  }
+  auto* head = dynamic_cast<_TTableSoHead*>(MasterTable());
+  if (head == nullptr) return;
+  const int32_t type = head->WorkingSalesType();
+  for (int32_t without : kTypesWithoutDelivery) {
+    if (type != without) continue;
+    SOLineObject& o = Obj();
+    for (TzvField* f : {o.RecurringOrderIndexRatio, o.RequestedDeliverydate, o.FinalDeliveryDate,
+                        o.ConfirmedDeliveryDate, o.DeliveryStatus, o.QuantityDelivered})
+      HideField(f);
+    HideField(static_cast<TzvField*>(FindField("InputQuantityDelivered")));
+  }
+}
+
+InItemObject& _TTableSoLine::GetInitemsobj() {
+  if (!fItemTable || !fItemTable->Active()) throw Exception("Error _TTableSoLine.GetInitemsobj");
+  const std::string code = Obj().ItemCode->AsString();
+  InItemObject& item = fItemTable->Obj();
+  if (StringMin(item.ItemCode->AsString(), code) != 0) {
+    fItemTable->SetIndexNumber(kItemByCode);
+    if (!fItemTable->Findkey({Variant(code)}) && !code.empty() && fItemTable->LookupInBarcode()) {
+      fItemTable->SetIndexNumber(kItemByBarcode);
+      fItemTable->Findkey({Variant(code)});
+    }
+  }
+  return item;
+}
+
+ARCustomerObject& _TTableSoLine::GetCustomerObj() {
+  if (!fCustomerTable || !fCustomerTable->Active()) throw Exception("Error _TTableSoLine.GetCustomerObj");
+  const std::string customer = Obj().Customer->AsString();
+  ARCustomerObject& c = fCustomerTable->Obj();
+  if (StringMin(c.Number->AsString(), customer) != 0) {
+    fCustomerTable->SetIndexNumber(kCustomerByNumber);
+    fCustomerTable->Findkey({Variant(customer)});
+  }
+  return c;
+}
+
+void _TTableSoLine::AddFixedFieldsFromHead(SOHeadObject& head) {
+  SOLineObject& o = Obj();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (State() == dsInsert) AssignValueNoChangeEvent(o.SalesType, head.SalesType->AsVariant());
+  AssignValueNoChangeEvent(o.InvoiceNumber, head.InvoiceNumber->AsVariant());
+  AssignValueNoChangeEvent(o.RefCreditInvoiceNumber, head.RefCreditInvoiceNumber->AsVariant());
+  AssignValueNoChangeEvent(o.ItemReceiver, head.ItemReceiver->AsVariant());
+
+  const bool taxDisabled = !head.TaxEnabled->AsBoolean();
+  const bool currencyChanged = StringMin(o.CurrencyCode->AsString(), head.CurrencyCode->AsString()) != 0;
+  const bool exchangeChanged = !IsEqual(o.Exchange->AsFloat(), head.Exchange->AsFloat());
+  const bool differs = StringMin(o.SalesPerson->AsString(), head.SalesPerson->AsString()) != 0 ||
+                       StringMin(o.Customer->AsString(), head.Customer->AsString()) != 0 ||
+                       o.TaxDisabled->AsBoolean() != taxDisabled ||
+                       o.InvoiceDate->AsInteger() != head.InvoiceDate->AsInteger() || exchangeChanged ||
+                       currencyChanged;
+  AssignValueNoChangeEvent(o.SalesPerson, head.SalesPerson->AsVariant());
+  AssignValueNoChangeEvent(o.Customer, head.Customer->AsVariant());
+  AssignValueNoChangeEvent(o.TaxDisabled, Variant(taxDisabled));
+  AssignValueNoChangeEvent(o.InvoiceDate, head.InvoiceDate->AsVariant());
+  AssignValueNoChangeEvent(o.Exchange, head.Exchange->AsVariant());
+  AssignValueNoChangeEvent(o.CurrencyCode, head.CurrencyCode->AsVariant());
+  if (!differs || fNoCalc) return;
+  // A line that turned foreign keeps its price in the document's currency; else its local price.
+  const bool localPriceKept = (!currencyChanged || !IsForeignCurrency(db, head.CurrencyCode->AsString())) &&
+                              (!exchangeChanged || IsEqual(head.Exchange->AsFloat(), 1));
+  CalculateSalesLine(db, head, o, GetInitemsobj(), localPriceKept ? o.UnitPrice : o.UnitPriceForeign, false,
+                     _cltBasic, true);
+}
+
+void _TTableSoLine::RefreshLineFields(_BaseHeadTable& head) {
+  _BaseLineTable::RefreshLineFields(head);
+  auto* soHead = dynamic_cast<_TTableSoHead*>(&head);
+  if (soHead == nullptr) return;
+  SOHeadObject& h = soHead->Obj();
+  SOLineObject& o = Obj();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  AddFixedFieldsFromHead(h);
+  if (State() == dsInsert) {
+    o.Warehouse->SetAsString(h.Warehouse->AsString());
+    o.IsINItemUNCCalc->SetAsBoolean(db.GetGeCtrlNumber(kInItemUnitCodes) != 0);
+  }
+  TzvField* const lineDims[] = {o.Dim1, o.Dim2, o.Dim3};
+  TzvField* const headDims[] = {h.Dim1, h.Dim2, h.Dim3};
+  for (int i = 0; i < 3; ++i)
+    lineDims[i]->SetAsString(DimForItem(db, i + 1, h.Customer->AsString(), o.ItemCode->AsString(),
+                                        o.Warehouse->AsString(), lineDims[i]->AsString(), headDims[i]->AsString(),
+                                        true, {}));
+  if (o.SalesType->AsInteger() != kSalesOrderType ||
+      !GeGroupsExists(db, kHeadGroups, h.RecurringOrderGroup->AsString()))
+    return;
+  // GeGroupsExists leaves the shared groups table on the group found.
+  TzvTable& groups = db.SharedTable(IDTABLEGEGROUPS);
+  for (int i = 0; i < 3; ++i) {
+    const std::string dim = groups.FieldByNameZv(i == 0 ? "Dim1" : i == 1 ? "Dim2" : "Dim3")->AsString();
+    if (!dim.empty()) lineDims[i]->SetAsString(dim);
+  }
+}
+
+double _TTableSoLine::CalcColumnCMPercent(const std::string& group) {
+  SOLineObject& o = Obj();
+  const double booked = o.RentDays->AsFloat() * o.RentQuantity->AsFloat();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (!NotZero(booked) || !GeGroupsExists(db, kHeadGroups, group)) return 0;
+  const double capacity = db.SharedTable(IDTABLEGEGROUPS).FieldByNameZv("SO_Size")->AsFloat() * 200;
+  if (!NotZero(capacity)) return 0;
+  return o.RentQuantity->AsFloat() * o.RentDays->AsFloat() / capacity * 100;
+}
+
+void _TTableSoLine::AssignObjValues(SOLineObject& fromObj, SOHeadObject& currentHeadObj) {
+  const Variant identifier = Obj().LineIdentifier->AsVariant();
+  AssignValues(fromObj, -1);
+  Obj().LineIdentifier->SetAsVariant(identifier);
+  AddFixedFieldsFromHead(currentHeadObj);
 }
 
 }  // namespace zv

@@ -14,6 +14,12 @@
 
 namespace zv {
 
+class ARCustomerObject;
+class InItemObject;
+class SOHeadObject;
+class _TTableARCustomer;
+class _TTableINItems;
+
 #define ZV_SOLINE_FIELDS(F)  \
   ZV_LINE_RECORD_HEADER(F)   \
   F(SalesType, idtCombo, 4, 37) \
@@ -154,18 +160,50 @@ public:
   // (owned by this table). Raises what GetMaster raises.
   _BaseHeadTable* GetMasterTable() { return GetMaster(HeadTableClass()); }
 
+  // Sets the switch that lets the line take stock below zero.
+  void SetAllowNegativeInventory(bool value) { fAllowNegativeInventory = value; }
+
+  // The item of the line's ItemCode (companion, index 1; with the companion looking items up by
+  // bar code, a miss is looked up on its index 8 too). When nothing is found the record is the
+  // companion's last or an empty one: callers test its ItemCode. Raises "Error
+  // _TTableSoLine.GetInitemsobj" on a table never opened.
+  InItemObject& GetInitemsobj();
+  // The customer of the line's Customer (index 1); its Number is empty when none exists. Raises
+  // "Error _TTableSoLine.GetCustomerObj" on a table never opened.
+  ARCustomerObject& GetCustomerObj();
+  // Takes the head's type, numbers, receiver, salesperson, customer, VAT switch, date and currency
+  // without change events; when any that prices the line differed, the line is priced again (the
+  // price in the document's currency kept when the currency or rate became foreign), unless
+  // fNoCalc.
+  void AddFixedFieldsFromHead(SOHeadObject& head);
+  // The head's values as AddFixedFieldsFromHead, and on a new line the head's warehouse; the
+  // dimensions the item, warehouse and customer give, a sales order's head group's over them.
+  void RefreshLineFields(_BaseHeadTable& head) override;
+  // The share of a head group's capacity the line books, in percent: 0 without rent days and
+  // quantity, for a group of type 10 that does not exist or has no size.
+  double CalcColumnCMPercent(const std::string& group);
+  // Copies every field after the record header of another line, keeping LineIdentifier, then the
+  // values of the current head.
+  void AssignObjValues(SOLineObject& fromObj, SOHeadObject& currentHeadObj);
+
   // Switches the owner of the table object sets; they hold until changed.
+  bool fNoCalc = false;
   bool fFindNewPrices = true;
   bool fCreateExtraLine = true;
   int32_t fInTransOrigin = 7;
   bool fAllowNegativeInventory = false;
+  // The head's working sales type, kept as the variant of the table definitions (none has one).
+  int32_t TableDefRangeValue = 255;
 
   void StampSeqNumber(uint8_t* buffer, bool append) override;
 
 protected:
+  void InternalOpen() override;
   void DoCreateFields() override;
 
   std::unique_ptr<SOLineObject> fObj;
+  std::unique_ptr<_TTableINItems> fItemTable;
+  std::unique_ptr<_TTableARCustomer> fCustomerTable;
 };
 
 }  // namespace zv

@@ -51,10 +51,29 @@ extern const TzvTableClassInfo k_TTableSOMiscClass;
 // "SOHMISC.DAT" in the company folder: index 1 (TableId, HeadRecordId, SequenceNumber).
 class _TTableSOMisc : public TzvRecordTable<SOMiscObject> {
 public:
+  static constexpr int kByOwner = 1;
+  // The row of an owner that holds its quality-check boxes.
+  static constexpr int32_t kQualityRow = 1;
+
   explicit _TTableSOMisc(TzvDatabase* database = nullptr);
 };
 
-// Deletes every row of the owner record (index 1 ranged on the owner), on the table given.
+// The operations below work on the table given on index 1 and give its index and range back on
+// every way out; they start no transaction of their own (an owner's post or delete holds one).
+// Errors of the record manager reach the caller unchanged.
+
+// Deletes every row of the owner record.
 void DeleteTableSOMisc(_TTableSOMisc& table, int32_t tableId, int32_t recordId);
+// Re-keys every row of one owner to another.
+void MoveTableSOMiscFromTo(_TTableSOMisc& table, int32_t tableIdFrom, int32_t recordIdFrom, int32_t tableIdTo,
+                           int32_t recordIdTo);
+// Copies every row of one owner to another, through a second table object of its own on the same
+// database. A target row of the same sequence number is kept as it is, or replaced when
+// overwriteExisting; target rows of sequence numbers the source lacks stay.
+void CopyTableSOMiscFromTo(_TTableSOMisc& table, int32_t tableIdFrom, int32_t recordIdFrom, int32_t tableIdTo,
+                           int32_t recordIdTo, bool overwriteExisting);
+// Whether quality checking is on (company setting 25765) and the owner's quality row has a box
+// ticked; reads nothing when checking is off.
+bool NeedsQualityCheckingConfirmation(_TTableSOMisc& table, int32_t tableId, int32_t recordId);
 
 }  // namespace zv

@@ -8,6 +8,7 @@
 #include "tables/ar/ar_higher_hooks.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
+#include "tables/so/so_line_extended.h"
 #include "tables/so/so_min_margin.h"
 #include "tables/so/so_misc.h"
 #include "tables/so/so_payment_authorisations.h"
@@ -33,6 +34,10 @@ const TzvTableLayout* const kLayouts[] = {
     &kSORUPaymentModeLayout,
     &kSOPaymentAuthorisationsLayout,
     &kSOTotalsLayout,
+    &kSOBalanceLayout,
+    &kSOLineExtendedLayout,
+    &kSOPostedLineExtendedLayout,
+    &kSOPostedLineBQExLayout,
 };
 
 // Fills the receivables' slots for the sales operations they call.

@@ -2,6 +2,9 @@
 // salesperson and warehouse, the sums of the posted sales lines and the last sale.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
@@ -38,10 +41,60 @@ extern const TzvTableClassInfo k_TTableSOTotalsClass;
 // (ItemCode, Period, Customer); 5 (Customer, Period, ItemCode); 6 (SalesPerson, ItemCode, Period);
 // 7 (SalesPerson, Customer, ItemCode, Period); 8 (Warehouse, Period, ItemCode, Customer,
 // SalesPerson). Periods are yyyymm; Customer is right-justified. Read by the item's sales
-// figures; nothing here writes it yet.
+// figures; written by the posted sales lines through UpdateBalance.
 class _TTableSOTotals : public TzvRecordTable<SOTotalsObject> {
 public:
+  static constexpr int kByPeriodCombination = 1;
+  static constexpr int kByItemPeriod = 4;
+
   explicit _TTableSOTotals(TzvDatabase* database = nullptr);
+
+  // The period of a packed date: year * 100 + month; type 1 adds 10,000,000.
+  static int32_t AJustPeriod(uint32_t date, uint8_t type);
+  // The period count months later (none for 0 or less).
+  static int32_t IncPeriod(int32_t period, int32_t count);
+  // The period |count| months earlier.
+  static int32_t DecPeriod(int32_t period, int32_t count);
+
+  // Adds one sale to its row of the month (index 1), made on the first sale of the combination;
+  // the caller gives the sign of the amounts. A delete (deleting) of a combination without a row
+  // writes nothing. The last-sale fields move only to a later date. Runs in the caller's
+  // transaction; record-manager errors reach the caller; the index is given back.
+  void UpdateBalance(uint32_t date, const std::string& itemCode, const std::string& warehouse,
+                     const std::string& customer, const std::string& salesPerson, double netAmount,
+                     double netAmountWithTax, double discount, double quantity, double costPrice, double unitPrice,
+                     double discountPercent, bool deleting);
+};
+
+extern const TzvTableLayout kSOBalanceLayout;  // SOBAL, table id 8974, 1620 bytes
+extern const TzvTableClassInfo k_TTableSOBalanceClass;
+
+// "SOBAL.DAT" in the company folder: twelve monthly buckets of revenue, tax, cost, discount and
+// margin per key id, record type and account period (index 1). Its fields are bound by position.
+// Nothing in this system writes it but UpdateBalacne.
+class _TTableSOBalance : public TzvTable {
+public:
+  static constexpr int kByKey = 1;
+
+  explicit _TTableSOBalance(TzvDatabase* database = nullptr);
+
+  // The month's field; a month outside 1..12 raises 10013 naming the month-1 field and the table.
+  double getSaleRevenue(int month);
+  double getTaxAmount(int month);
+  double getSaleRevenueWithTax(int month);
+  double getCostAmount(int month);
+  double getDiscount(int month);
+  double getMarginRatio(int month);
+
+  // Adds the amounts to one month of the row (made when missing) and posts; a month outside 1..12
+  // raises 10013 before anything is written.
+  void UpdateBalacne(const std::string& keyId, int32_t recordType, const std::string& accountPeriod, int month,
+                     double saleRevenue, double taxAmount, double saleRevenueWithTax, double costAmount,
+                     double discount, double marginRatio);
+
+private:
+  // The field at the position of the month's amount (0 revenue .. 5 margin), month checked.
+  TzvField& MonthField(int month, int amount);
 };
 
 }  // namespace zv

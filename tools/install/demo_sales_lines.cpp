@@ -14,6 +14,7 @@
 #include "tables/so/sales_line_calc.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
+#include "tools/install/demo/so/sales_documents.h"
 #include "tools/install/demo_steps.h"
 #include "vocabulary/combo_types_0001_0099.h"
 #include "vocabulary/combo_types_0100_0199.h"
@@ -158,7 +159,6 @@ void FillOrder(TzvDefaultDatabase& db, uint32_t today) {
     const char* Item;
     double Quantity;
   };
-  double net = 0, tax = 0, gross = 0, discount = 0, curAmount = 0, netCur = 0;
   for (const Line& l : {Line{kDemoSalesLineItem, 4}, Line{kDemoSalesLineItem, 12}, Line{kDemoSalesLineItem2, 1}}) {
     items.Findkey({Variant(std::string(l.Item))});
     lines.Insert();
@@ -171,21 +171,7 @@ void FillOrder(TzvDefaultDatabase& db, uint32_t today) {
     o.Quantity->SetAsFloat(l.Quantity);
     CalculateSalesLine(db, h, o, items.Obj(), o.Quantity, true, _cltBasic, false);
     lines.Post();
-    net += o.NetAmount->AsFloat();
-    tax += o.Tax->AsFloat();
-    gross += o.NetAmountWithTax->AsFloat();
-    discount += o.Discount->AsFloat();
-    curAmount += o.BruttoCurAmount->AsFloat();
-    netCur += o.NetCurAmount->AsFloat();
   }
-  if (heads.State() == dsBrowse) heads.Edit();
-  h.NetAmount->SetAsFloat(net);
-  h.TotalTax->SetAsFloat(tax);
-  h.TotalAmount->SetAsFloat(gross);
-  h.TotalDiscount->SetAsFloat(discount);
-  h.TotalCurAmount->SetAsFloat(curAmount);
-  h.NetCurAmount->SetAsFloat(netCur);
-  heads.Post();
   heads.ActiveDetail(nullptr);
 }
 
@@ -196,7 +182,7 @@ void FillSalesLinesCompany(TzvDemoContext& context) {
   const uint32_t today = MachineDate();
   FillItems(db);
   FillCustomerAndRules(db, DateToPervasiveDate(PervasiveDateToDate(today) + 365));
-  FillOrder(db, today);
+  WithoutCashRegisters(db, [&] { FillOrder(db, today); });
 }
 
 }  // namespace zv

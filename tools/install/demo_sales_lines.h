@@ -1,7 +1,7 @@
 // The sales-line demo of each company: a customer who buys in euros, an item priced in euros by
 // price group with a discount rule for that customer and a euro step price from 11 units on,
 // valued at the average of two receipts at different cost prices, and one open sales order whose
-// lines the sales-line calculation filled, with the order's totals summed from them.
+// lines the sales-line calculation filled, with the order's totals kept by its lines.
 #pragma once
 
 namespace zv {

@@ -7,6 +7,7 @@
 #include "facade/default_database.h"
 #include "tools/install/demo/em/bookings.h"
 #include "tools/install/demo/or/members_and_groups.h"
+#include "tools/install/demo/so/sales_documents.h"
 #include "tools/install/demo_activities.h"
 #include "tools/install/demo_bank.h"
 #include "tools/install/demo/pj/projects.h"
@@ -81,6 +82,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"received e-documents", nullptr, FillEdocumentsCompany},
     {"property fees", nullptr, FillPropertyFeesCompany},
     {"collection letters, statements and person columns", nullptr, FillStatementsCompany},
+    {"sales invoices, quotes, misc values and margin rules", nullptr, FillSalesDocumentsCompany},
     {"projects", nullptr, FillProjectsCompany},
     {"fishermen's pay and payment codes", FillFishermenInstallation, FillFishermenCompany},
     {"members and groups", nullptr, FillMembersAndGroupsCompany},

@@ -12,6 +12,8 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "tables/so/so_copies.h"
+#include "tables/so/so_line_extended.h"
+#include "tables/so/so_totals.h"
 #include "tables/modules.h"
 #include "tests/support/installation/installation_fixture.h"
 
@@ -54,6 +56,12 @@ TEST(SoLayouts, FieldOffsetsSizesAndRecordLengths) {
       {&kSOLineLayout, "RegistrationTimeFrom", 754, 4},
       {&kSOLineLayout, "TaxDisabled", 840, 1},
       {&kSOLineLayout, "DoNotUseEndField", 842, 1},
+      {&kSOLineExtendedLayout, "CustItemCode", 102, 21},
+      {&kSOLineExtendedLayout, "TheriakDoctor", 155, 6},
+      {&kSOLineExtendedLayout, "DoNotUseEndField", 161, 112},
+      {&kSOBalanceLayout, "KeyId", 111, 21},
+      {&kSOBalanceLayout, "Filler12", 1269, 51},
+      {&kSOBalanceLayout, "Filler", 1320, 300},
   };
   for (const Case& c : cases) {
     int i = LayoutFieldIndex(*c.Layout, c.Field);
@@ -79,6 +87,10 @@ TEST(SoLayouts, FieldOffsetsSizesAndRecordLengths) {
       {&kSOPostedLineBQLayout, "SOPLBQ", 8984, 115, 843, 12},
       {&kSOHeadDBLayout, "SOHEADDB", 8995, 138, 1247, 30},
       {&kSOLineDBLayout, "SOLINEDB", 8996, 115, 843, 12},
+      {&kSOLineExtendedLayout, "SOLINEX", 8985, 16, 273, 1},
+      {&kSOPostedLineExtendedLayout, "SOPLINEX", 8992, 16, 273, 1},
+      {&kSOPostedLineBQExLayout, "SOPLBQEX", 9003, 16, 273, 1},
+      {&kSOBalanceLayout, "SOBAL", 8974, 9 + 12 * 7 + 1, 1620, 2},
   };
   for (const Table& t : tables) {
     EXPECT_STREQ(t.Layout->PhysicalName, t.Stem);
@@ -107,6 +119,10 @@ TEST(SoLayouts, ClassesFoundByFileNameAndPairedWithTheirHeadsAndLines) {
       {"SOPLBQ", &k_TTableSOPostedLineBQClass, &k_TTableSoPostedHeadBQClass, true, "SOLINE"},
       {"SOHEADDB", &k_TTableSoHeadDBClass, &k_TTableSOLineDBClass, false, "SOHEAD"},
       {"SOLINEDB", &k_TTableSOLineDBClass, &k_TTableSoHeadDBClass, false, "SOLINE"},
+      {"SOLINEX", &k_TTableSoLineExtendedClass, nullptr, false, ""},
+      {"SOPLINEX", &k_TTableSoPostedLineExtendedClass, nullptr, true, ""},
+      {"SOPLBQEX", &k_TTableSOPostedLineBQExClass, nullptr, true, ""},
+      {"SOBAL", &k_TTableSOBalanceClass, nullptr, false, ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ReturnzvTableClass(c.File), c.Class) << c.File;

@@ -1,0 +1,415 @@
+// The sales head: what a new head of each working type holds, the salesperson lock, its
+// companions, the number a head hands back, and the totals its lines keep.
+#include "tables/so/so_head.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "foundation/packed_dates.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/ge/company_services.h"
+#include "tables/ge/number_series.h"
+#include "tables/ge/sales_person.h"
+#include "tables/gl/gl_currency.h"
+#include "tables/so/so_line.h"
+#include "tests/support/installation/installation_fixture.h"
+
+namespace zv {
+namespace {
+
+constexpr int32_t kSettingRetailUnit = 13;              // SO-USERETAILUNIT
+constexpr int32_t kSettingAmountWithoutDecimals = 24950;  // SOCALCAMOUNTWITHOUTDECIMALS
+
+class SoHeadTest : public test::InstallationTest {
+protected:
+  void TearDown() override {
+    lines_.reset();
+    head_.reset();
+    InstallationTest::TearDown();
+  }
+
+  // A head of the working type, opened with its lines linked.
+  void OpenHead(uint8_t workingType = _TTableSoHead::kNoWorkingSalesType) {
+    lines_.reset();
+    head_ = std::make_unique<_TTableSoHead>(db_.get());
+    lines_ = std::make_unique<_TTableSoLine>(db_.get());
+    head_->SetWorkingSalesType(workingType);
+    head_->Open();
+    lines_->Open();
+    head_->ActiveDetail(lines_.get());
+  }
+  void PostEmptyHead() {
+    head_->Insert();
+    head_->Post();
+  }
+
+  struct LineValues {
+    double Net = 0, Tax = 0, TaxRoundOff = 0;
+    double PayerPercentAmount = 0;
+    bool PayerShareAmountUsed = false;
+    double NetWithTax = 0;
+  };
+  void SetLine(const LineValues& v) {
+    SOLineObject& l = lines_->Obj();
+    l.NetAmount->SetAsFloat(v.Net);
+    l.NetCurAmount->SetAsFloat(v.Net);
+    l.Tax->SetAsFloat(v.Tax);
+    l.CurTaxAmount->SetAsFloat(v.Tax);
+    l.TaxRoundOff->SetAsFloat(v.TaxRoundOff);
+    l.CurTaxRoundOff->SetAsFloat(v.TaxRoundOff);
+    l.PayerPercentAmount->SetAsFloat(v.PayerPercentAmount);
+    l.PayerShareAmountUsed->SetAsBoolean(v.PayerShareAmountUsed);
+    l.NetAmountWithTax->SetAsFloat(v.NetWithTax);
+  }
+  void AddLine(const LineValues& v) {
+    lines_->Insert();
+    SetLine(v);
+    lines_->Post();
+  }
+  double Total(TzvField* f) { return f->AsFloat(); }
+
+  std::unique_ptr<_TTableSoHead> head_;
+  std::unique_ptr<_TTableSoLine> lines_;
+};
+
+TEST_F(SoHeadTest, ANewHeadTakesWhatItsWorkingTypeGives) {
+  struct Case {
+    uint8_t Type;
+    bool DoNotGetInvoiceNumber;
+    int32_t Origin;
+    int32_t Series;  // 0: no number drawn
+    bool UserDate;
+  };
+  const Case cases[] = {
+      {0, false, 0, 1, true},    {0, true, 0, 0, true},     {1, false, 1, 15, false}, {2, false, 2, 14, false},
+      {3, false, 3, 16, false},  {4, false, 4, 0, true},    {5, false, 5, 0, false},  {6, false, 11, 66, false},
+      {7, false, 13, 75, false}, {8, false, 14, 78, true},
+  };
+  for (const Case& c : cases) {
+    const int32_t before = GetGeNumbers(*db_, 1);
+    OpenHead(c.Type);
+    head_->DoNotGetInvoiceNumber = c.DoNotGetInvoiceNumber;
+    head_->Insert();
+    SOHeadObject& o = head_->Obj();
+    const int type = c.Type;
+    EXPECT_EQ(o.SalesType->AsInteger(), c.Type);
+    EXPECT_EQ(o.Origin->AsInteger(), c.Origin) << type;
+    if (c.Series == 0) {
+      EXPECT_EQ(o.InvoiceNumber->AsInteger(), 0) << type;
+      EXPECT_EQ(GetGeNumbers(*db_, 1), before) << type;
+    } else {
+      EXPECT_EQ(o.InvoiceNumber->AsInteger(), GetGeNumbers(*db_, c.Series)) << type;
+      EXPECT_GT(o.InvoiceNumber->AsInteger(), 0) << type;
+    }
+    EXPECT_EQ(static_cast<uint32_t>(o.InvoiceDate->AsInteger()),
+              c.UserDate ? UserInvoiceDate(*db_, true) : MachineDate())
+        << type;
+    EXPECT_EQ(o.CurrencyCode->AsString(), LocalCurrency(*db_));
+    EXPECT_EQ(o.Exchange->AsFloat(), 1);
+    EXPECT_TRUE(o.TaxEnabled->AsBoolean());
+    head_->Cancel();
+  }
+}
+
+TEST_F(SoHeadTest, WithoutAWorkingTypeANewHeadHasOnlyTheCommonValues) {
+  OpenHead();
+  head_->SetRURegisterId("K1");
+  head_->Insert();
+  SOHeadObject& o = head_->Obj();
+  EXPECT_EQ(o.SalesType->AsInteger(), 0);
+  EXPECT_EQ(o.Origin->AsInteger(), 0);
+  EXPECT_EQ(o.InvoiceNumber->AsInteger(), 0);
+  EXPECT_EQ(static_cast<uint32_t>(o.InvoiceDate->AsInteger()), MachineDate());
+  EXPECT_EQ(o.RURegisterId->AsString(), "K1");
+  EXPECT_EQ(o.CurrencyCode->AsString(), LocalCurrency(*db_));
+  head_->Cancel();
+}
+
+TEST_F(SoHeadTest, WithCashRegistersInUseANewHeadWaitsForTheRegisters) {
+  db_->SetGeCtrlNumber(kSettingRetailUnit, 1);
+  OpenHead(0);
+  try {
+    head_->Insert();
+    FAIL() << "a new head took no cash customer";
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("SOCurrentTerminalCashPayCustomer: not built yet"), std::string::npos)
+        << e.what();
+  }
+}
+
+TEST_F(SoHeadTest, LabelsFollowTheWorkingType) {
+  struct Case {
+    uint8_t Type;
+    const char* NumberLabel;
+  };
+  const Case cases[] = {{1, "Sölupöntun nr."}, {2, "Tilboð nr."}, {3, "Áskrift nr."}, {6, "Dreifing nr."},
+                        {7, "Staðfest - sölupöntun nr."}, {8, "Lyfseðill nr."}};
+  for (const Case& c : cases) {
+    OpenHead(c.Type);
+    EXPECT_EQ(head_->Obj().InvoiceNumber->DisplayLabel(), c.NumberLabel);
+    EXPECT_EQ(head_->TableDefRangeValue, c.Type);
+  }
+  OpenHead(2);
+  EXPECT_EQ(head_->Obj().InvoiceDueDate->DisplayLabel(), "Gildir til");
+  // Switched on an open table, the line table follows.
+  head_->SetWorkingSalesType(1);
+  EXPECT_EQ(head_->Obj().InvoiceNumber->DisplayLabel(), "Sölupöntun nr.");
+  EXPECT_EQ(lines_->TableDefRangeValue, 1);
+}
+
+// Both orders of a handed-back number: nobody drew after the head, or someone did.
+TEST_F(SoHeadTest, AHandedBackNumberIsNeverGivenTwice) {
+  OpenHead(0);
+  head_->Insert();
+  const int32_t taken = head_->Obj().InvoiceNumber->AsInteger();
+  head_->Cancel();
+  head_->ReturnSalesTypeCounterNumber(0, taken);
+  EXPECT_EQ(GetGeNumbers(*db_, 1), taken - 1);  // the next head takes the same number again
+
+  head_->Insert();
+  const int32_t mine = head_->Obj().InvoiceNumber->AsInteger();
+  EXPECT_EQ(mine, taken);
+  head_->Cancel();
+  const int32_t theirs = GetNextGeNumbers(*Connect(), 1);  // another user draws meanwhile
+  EXPECT_EQ(theirs, mine + 1);
+  head_->ReturnSalesTypeCounterNumber(0, mine);
+  EXPECT_EQ(GetGeNumbers(*db_, 1), theirs);
+  EXPECT_EQ(GetNextGeNumbers(*db_, 1), theirs + 1);
+
+  // Types without a series change none.
+  const int32_t series = GetGeNumbers(*db_, 1);
+  for (int32_t type : {4, 5}) head_->ReturnSalesTypeCounterNumber(type, series);
+  EXPECT_EQ(GetGeNumbers(*db_, 1), series);
+}
+
+TEST_F(SoHeadTest, TheCustomerAndSalespersonOfTheHead) {
+  {
+    _TTableARCustomer c(db_.get());
+    c.Open();
+    c.Insert();
+    c.Obj().Number->SetAsString("555");
+    c.Obj().Name->SetAsString("Gunna");
+    c.Post();
+  }
+  _TTableSoHead closed(db_.get());
+  EXPECT_THROW(closed.GetCustomerObj(), Exception);
+  EXPECT_THROW(closed.GetSalesPersonObj(), Exception);
+
+  OpenHead(0);
+  head_->Insert();
+  head_->Obj().Customer->SetAsString("555");
+  EXPECT_EQ(head_->GetCustomerObj().Name->AsString(), "Gunna");
+  head_->Obj().Customer->SetAsString("556");
+  EXPECT_EQ(head_->GetCustomerObj().Number->AsString(), "");
+  head_->Obj().SalesPerson->SetAsString("S9");
+  EXPECT_EQ(head_->GetSalesPersonObj().Number->AsString(), "");
+  head_->Obj().HStatus->SetAsInteger(3);
+  EXPECT_EQ(head_->GetStatus(), 3);
+  head_->Cancel();
+}
+
+TEST_F(SoHeadTest, AUserLockedToASalespersonSeesOnlyHisHeads) {
+  auto addRow = [&](int32_t tableId, std::initializer_list<std::pair<const char*, Variant>> values) {
+    TzvTable& t = db_->SharedTable(tableId);
+    t.Insert();
+    for (const auto& [name, value] : values) t.FieldByNameZv(name)->SetAsVariant(value);
+    t.Post();
+  };
+  addRow(IDTABLEGEEMPLOYEES, {{"Number", std::string("1")}, {"Name", std::string("Jón")}});
+  {
+    _TTableGeSalesPerson t(db_.get());
+    t.Open();
+    for (const char* n : {"S1", "S2"}) {
+      t.Insert();
+      t.Obj().Number->SetAsString(n);
+      t.Obj().Employee->SetAsString(n == std::string("S1") ? "1" : "2");
+      t.Post();
+    }
+  }
+  OpenHead();
+  for (const char* sp : {"S1", "S2", "S1", ""}) {
+    head_->Insert();
+    head_->Obj().SalesPerson->SetAsString(sp);
+    head_->Post();
+  }
+  auto seen = [&] {
+    OpenHead();
+    std::vector<std::string> people;
+    for (head_->First(); !head_->Eof(); head_->Next()) people.push_back(head_->Obj().SalesPerson->AsString());
+    return people;
+  };
+  EXPECT_EQ(seen().size(), 4u);
+  TzvTable& users = db_->SharedTable(IDTABLEUSERS);
+  users.SetIndexNumber(1);
+  if (users.Findkey({Variant(db_->UserId())}))
+    users.Edit();
+  else
+    users.Insert();
+  users.FieldByNameZv("UserId")->SetAsString(db_->UserId());
+  users.FieldByNameZv("Employee")->SetAsString("1");
+  users.FieldByNameZv("LockedSalesperson")->SetAsBoolean(true);
+  users.Post();
+  EXPECT_EQ(seen(), (std::vector<std::string>{"S1", "S1"}));
+  // His new heads are his.
+  head_->Insert();
+  EXPECT_EQ(head_->Obj().SalesPerson->AsString(), "S1");
+  head_->Cancel();
+}
+
+// One line into an empty head; company decimals 0.
+TEST_F(SoHeadTest, TotalsOfALine) {
+  ASSERT_EQ(CompanyDecimals(*db_), 0);
+  struct Case {
+    const char* Name;
+    bool Whole;  // amounts calculated to whole units
+    LineValues Line;
+    double Net, TotalTax, TotalAmount, TaxRoundOff, Payer, Self;
+  };
+  const Case cases[] = {
+      {"plain", false, {100, 24, 0, 0, false, 124}, 100, 24, 124, 0, 0, 124},
+      {"rounding below a unit", false, {100, 24, 0.4, 0, false, 124}, 100, 24, 124, 0.4, 0, 124},
+      {"rounding of a unit", false, {100, 24, 0.6, 0, false, 124}, 100, 25, 125, 0.6, 0, 125},
+      {"whole amounts", true, {100.4, 0, 0, 0, false, 100.4}, 100.4, 0, 100, -0.4, 0, 100},
+      {"payer percent", false, {500, 0, 0, 20, false, 500}, 500, 0, 500, 0, 100, 400},
+      {"payer amount", false, {500, 0, 0, 20, true, 500}, 500, 0, 500, 0, 20, 480},
+      {"payer half unit", false, {1000, 0, 0, 100.5, true, 1000}, 1000, 0, 1000, 0, 100.51, 899.49},
+      {"self share to payer", false, {1001, 0, -0.6, 999, true, 1001}, 1001, -1, 1000, -0.6, 1000, 0},
+      {"self share below a unit", false, {1001, 0, -0.6, 999.6, true, 1001}, 1001, -1, 1000, -0.6, 999.6, 0.4},
+  };
+  for (const Case& c : cases) {
+    db_->SetGeCtrlNumber(kSettingAmountWithoutDecimals, c.Whole ? 1 : 0);
+    OpenHead();
+    PostEmptyHead();
+    AddLine(c.Line);
+    SOHeadObject& h = head_->Obj();
+    EXPECT_NEAR(h.NetAmount->AsFloat(), c.Net, 1e-9) << c.Name;
+    EXPECT_NEAR(h.TotalTax->AsFloat(), c.TotalTax, 1e-9) << c.Name;
+    EXPECT_NEAR(h.TotalAmount->AsFloat(), c.TotalAmount, 1e-9) << c.Name;
+    EXPECT_NEAR(h.TaxRoundOff->AsFloat(), c.TaxRoundOff, 1e-6) << c.Name;
+    EXPECT_NEAR(h.TotalPayerShare->AsFloat(), c.Payer, 1e-9) << c.Name;
+    EXPECT_NEAR(h.TotalSelfShare->AsFloat(), c.Self, 1e-9) << c.Name;
+    EXPECT_NEAR(h.TotalCurAmount->AsFloat(), c.TotalAmount, 1e-9) << c.Name;
+    EXPECT_EQ(h.LineIdentifier->AsInteger(), 1) << c.Name;
+  }
+}
+
+TEST_F(SoHeadTest, AnEditMovesTheTotalsByTheDifferenceAndADeleteTakesTheLineOff) {
+  for (bool allAsNew : {false, true}) {
+    OpenHead();
+    PostEmptyHead();
+    head_->LookAtAllLinesAsInInsertMode = allAsNew;
+    AddLine({100, 24, 0, 0, false, 124});
+    lines_->Edit();
+    SetLine({150, 36, 0, 0, false, 186});
+    lines_->Post();
+    SOHeadObject& h = head_->Obj();
+    EXPECT_EQ(h.NetAmount->AsFloat(), allAsNew ? 250 : 150);
+    if (allAsNew) continue;
+    EXPECT_EQ(h.TotalAmount->AsFloat(), 186);
+    lines_->Delete();
+    EXPECT_EQ(h.NetAmount->AsFloat(), 0);
+    EXPECT_EQ(h.TotalTax->AsFloat(), 0);
+    EXPECT_EQ(h.TotalAmount->AsFloat(), 0);
+    EXPECT_EQ(h.LineIdentifier->AsInteger(), 1);
+  }
+  // Without calculation a new line still takes an identifier, and a delete changes nothing.
+  OpenHead();
+  PostEmptyHead();
+  head_->NoCalc = true;
+  AddLine({100, 24, 0, 0, false, 124});
+  EXPECT_EQ(head_->Obj().LineIdentifier->AsInteger(), 1);
+  EXPECT_EQ(head_->Obj().TotalAmount->AsFloat(), 0);
+  lines_->Delete();
+  EXPECT_EQ(head_->Obj().TotalAmount->AsFloat(), 0);
+}
+
+TEST_F(SoHeadTest, AfterRandomLineEditsTheTotalsAreThoseOfTheLinesGivenAnew) {
+  std::mt19937 random(72);
+  auto amount = [&](double most) { return std::round(std::uniform_real_distribution<double>(-most, most)(random) * 100) / 100; };
+  auto randomLine = [&] {
+    LineValues v;
+    v.Net = amount(1000);
+    v.Tax = std::round(v.Net * 24) / 100;
+    v.TaxRoundOff = amount(0.9);
+    v.PayerPercentAmount = random() % 3 == 0 ? amount(50) : 0;
+    v.PayerShareAmountUsed = random() % 2 == 0;
+    v.NetWithTax = v.Net + v.Tax;
+    return v;
+  };
+  OpenHead();
+  PostEmptyHead();
+  std::vector<LineValues> kept;
+  for (int i = 0; i < 6; ++i) {
+    kept.push_back(randomLine());
+    AddLine(kept.back());
+  }
+  for (int step = 0; step < 30; ++step) {
+    lines_->First();
+    const size_t n = random() % kept.size();
+    for (size_t i = 0; i < n; ++i) lines_->Next();
+    if (random() % 4 == 0 && kept.size() > 1) {
+      lines_->Delete();
+      kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(n));
+    } else {
+      kept[n] = randomLine();
+      lines_->Edit();
+      SetLine(kept[n]);
+      lines_->Post();
+    }
+  }
+  std::vector<double> edited;
+  SOHeadObject& h = head_->Obj();
+  const std::vector<TzvField*> totals{h.NetAmount, h.TotalTax, h.TaxRoundOff, h.TotalAmount, h.NetCurAmount,
+                                      h.TotalCurTaxAmount, h.TotalCurAmount, h.TotalDiscount};
+  std::vector<std::string> names;
+  for (TzvField* f : totals) {
+    edited.push_back(f->AsFloat());
+    names.push_back(f->FieldName());
+  }
+
+  OpenHead();
+  PostEmptyHead();
+  for (const LineValues& v : kept) AddLine(v);
+  for (size_t i = 0; i < names.size(); ++i)
+    EXPECT_NEAR(head_->FieldByNameZv(names[i])->AsFloat(), edited[i], 1e-6)
+        << names[i];
+}
+
+TEST_F(SoHeadTest, ZeroTotalsChangeSignAndAHeadReadyForCopiedLines) {
+  OpenHead();
+  PostEmptyHead();
+  AddLine({100, 24, 0.3, 0, false, 124});
+  head_->Edit();
+  SOHeadObject& h = head_->Obj();
+  struct Kind {
+    int32_t From, To;
+  };
+  const Kind kinds[] = {{0, 1}, {1, 0}, {2, 0}, {3, 4}, {4, 3}, {7, 7}};
+  for (const Kind& k : kinds) {
+    h.TypeOfSalesOrder->SetAsInteger(k.From);
+    const double net = h.NetAmount->AsFloat();
+    head_->ChangeSign();
+    EXPECT_EQ(h.TypeOfSalesOrder->AsInteger(), k.To) << k.From;
+    EXPECT_EQ(h.NetAmount->AsFloat(), -net);
+  }
+  head_->ClearHeadForInsertLines(false);
+  EXPECT_EQ(h.LineIdentifier->AsInteger(), 0);
+  EXPECT_EQ(h.LineCounter->AsInteger(), 0);
+  EXPECT_EQ(head_->LineNextSeqNumber(), 1u);
+  EXPECT_NE(h.NetAmount->AsFloat(), 0);
+  head_->ZeroTotals();
+  for (TzvField* f : {h.NetAmount, h.TotalTax, h.TotalAmount, h.TaxRoundOff, h.CurTaxRoundOff, h.TotalCurAmount})
+    EXPECT_EQ(f->AsFloat(), 0) << f->FieldName();
+  head_->Cancel();
+}
+
+}  // namespace
+}  // namespace zv
