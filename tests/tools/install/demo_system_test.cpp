@@ -37,8 +37,9 @@ TEST_F(DemoSystem, ANewCustomerStartsFromTheStoredDefaultWithItsNumberCleared) {
   EXPECT_EQ(customers.Obj().City->AsString(), "Reykjavík");
   EXPECT_EQ(customers.Obj().ZipCode->AsString(), "101");
   // The default's number never carries over: the demo company numbers its customers itself (the
-  // first number went to the CRM demo's prospect).
-  EXPECT_EQ(customers.Obj().Number->DisplayText(), "10002");
+  // first number went to the CRM demo's prospect, and the inserts of later demo customers given
+  // numbers of their own, the members', drew ten more).
+  EXPECT_EQ(customers.Obj().Number->DisplayText(), "10012");
   customers.Obj().Number->SetAsString("5005");
   customers.Obj().Name->SetAsString("Nýr viðskiptavinur");
   customers.Post();
