@@ -12,6 +12,7 @@
 #include "facade/default_database.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ge/memo_services.h"
+#include "tables/in/in_items.h"
 #include "tables/pj/pj_employee_tables.h"
 #include "tables/pj/pj_job.h"
 #include "tables/pj/pj_job_services.h"
@@ -273,9 +274,53 @@ TEST_F(PjJobRules, ANewCustomerGetsAJobWhenTheCompanyAsks) {
   EXPECT_EQ(t.Obj().Name->AsString(), "Annað verk");
 }
 
-TEST_F(PjJobRules, AnUnknownItemHasNoPriceForAJob) {
-  AddJob("V1");
-  EXPECT_EQ(GetItemPriceForJob(*db_, "V1", "ekki-til"), 0.0);
+TEST_F(PjJobRules, AnItemIsPricedForTheJobsPayer) {
+  _TTableINItems items(db_.get());
+  items.Open();
+  items.Insert();
+  items.Obj().ItemCode->SetAsString("DV");
+  items.Obj().UnitPrice1->SetAsFloat(100);
+  items.Obj().UnitPrice2->SetAsFloat(90);
+  items.Obj().UnitPrice3->SetAsFloat(80);
+  items.Post();
+  _TTableARCustomer c(db_.get());
+  c.Open();
+  for (auto [number, group] : {std::pair{"20", 0}, {"21", 1}, {"22", 2}, {"23", 3}}) {
+    c.Insert();
+    c.Obj().Number->SetAsString(number);
+    c.Obj().PriceGroup->SetAsInteger(group);
+    c.Post();
+  }
+  // Posted without validation, which would refuse a payer who is not a customer.
+  _TTablePJJob jobs(db_.get());
+  jobs.Open();
+  auto jobFor = [&](const std::string& job, const std::string& customer) {
+    jobs.Insert();
+    jobs.Obj().Number->SetAsString(job);
+    jobs.Obj().CustomerToBill->SetAsString(customer);
+    jobs.Post();
+  };
+  AddJob("V0");
+  jobFor("V1", "21");
+  jobFor("V2", "22");
+  jobFor("V3", "20");
+  jobFor("V9", "99");  // no such customer
+  struct Case {
+    const char* job;
+    const char* item;
+    double price;
+  };
+  for (const Case& k : std::vector<Case>{{"V1", "ekki-til", 0},  // no item, no price
+                                         {"ENGIN", "DV", 100},  // no job: the first price
+                                         {"V0", "DV", 100},     // a job without a payer
+                                         {"V9", "DV", 100},     // a payer who is not a customer
+                                         {"V3", "DV", 100},     // price groups 0..2: prices 1..3
+                                         {"V1", "DV", 90},
+                                         {"V2", "DV", 80}})
+    EXPECT_EQ(GetItemPriceForJob(*db_, k.job, k.item), k.price) << k.job << " " << k.item;
+  // A price group beyond the item's three prices is an error, not a made-up price.
+  jobFor("V4", "23");
+  EXPECT_THROW(GetItemPriceForJob(*db_, "V4", "DV"), EzvDatabaseError);
 }
 
 }  // namespace

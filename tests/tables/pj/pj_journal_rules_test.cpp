@@ -10,6 +10,8 @@
 #include "engine/db_error.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/packed_dates.h"
+#include "tables/ge/account_periods.h"
 #include "tables/ge/employee.h"
 #include "tables/in/item_layouts.h"
 #include "tables/pj/pj_job.h"
@@ -296,6 +298,82 @@ TEST_F(PjJournalRules, HeadValidation) {
     EXPECT_NE(e.Message.find("Gildistíma fyrir verkdagbók vantar"), std::string::npos) << e.Message;
   }
   head.Cancel();
+}
+
+// The journal's dates against the account periods: 2024 closed, March 2025 closed, 2030 missing.
+TEST_F(PjJournalRules, HeadDatesNeedOpenPeriodsAndMonths) {
+  _TTableGeAccountPeriod periods(db_.get());
+  periods.Open();
+  for (int year : {2024, 2025}) {
+    periods.Insert();
+    periods.Obj().PeriodId->SetAsString(std::to_string(year));
+    periods.Obj().FromDate->SetAsDate(PackDayMounthYear(1, 1, year));
+    periods.Obj().ToDate->SetAsDate(PackDayMounthYear(31, 12, year));
+    periods.Obj().PeriodClosed->SetAsBoolean(year == 2024);
+    periods.Obj().MarchClosed->SetAsBoolean(year == 2025);
+    periods.Post();
+  }
+  struct Case {
+    int FromDay, FromMonth, FromYear, ToDay, ToMonth, ToYear;
+    int32_t Code;                       // 0 time, 1 cost journal
+    std::vector<const char*> Messages;  // in their order; none: the head is saved
+    const char* Field;                  // the field of the first
+    const char* Warning;
+  };
+  const Case cases[] = {
+      {1, 4, 2025, 30, 4, 2025, 0, {}, "", ""},
+      {1, 1, 2030, 31, 1, 2030, 0,
+       {"Bókhaldstímabil fyrir gildistíma frá ", "Bókhaldstímabil fyrir gildistíma til "}, "JournalDateFrom", ""},
+      {1, 12, 2025, 31, 1, 2030, 1, {"Bókhaldstímabil fyrir gildistíma til "}, "JournalDateTo", ""},
+      {1, 7, 2024, 31, 7, 2024, 0,
+       {"Bókhaldstímabil 2024 fyrir gildistíma frá ", "Bókhaldstímabil 2024 fyrir gildistíma til "},
+       "JournalDateFrom", ""},
+      {1, 3, 2025, 31, 3, 2025, 0,
+       {"Mánuður 3 í gildistíma frá er lokaður samkvæmt bókhaldstímabili 2025",
+        "Mánuður 3 í gildistíma frá er lokaður samkvæmt bókhaldstímabili 2025"},
+       "JournalDateFrom", ""},
+      {1, 2, 2025, 31, 3, 2025, 1, {"Mánuður 3 í gildistíma"}, "JournalDateTo", ""},
+      // A time report covers one month: only a warning, and only for a time journal.
+      {1, 4, 2025, 31, 5, 2025, 0, {}, "",
+       "Ekki hægt að prenta tímaskýrslu ef gildismánuður frá 4 og til 5 er ekki sá sami"},
+      {1, 4, 2025, 31, 5, 2025, 1, {}, "", ""},
+  };
+  db_->OnShowValidateErrorEvent = [](TDataSet*, const std::vector<std::string>&) {};
+  _TTablePjJournalHead head(db_.get());
+  head.Open();
+  std::string shown, field;
+  head.OnThrowValidateMessage = [&](TzvTable&, const std::string& text, TField* f) {
+    shown = text;
+    field = f == nullptr ? "" : f->FieldName();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.FromDay) + "." + std::to_string(c.FromMonth) + "." + std::to_string(c.FromYear) +
+                 " code " + std::to_string(c.Code));
+    shown.clear();
+    field.clear();
+    head.Insert();
+    head.Obj().JournalCode->SetAsInteger(c.Code);
+    head.Obj().EmployeeNumber->SetAsString("7");
+    head.Obj().JournalDateFrom->SetAsDate(PackDayMounthYear(c.FromDay, c.FromMonth, c.FromYear));
+    head.Obj().JournalDateTo->SetAsDate(PackDayMounthYear(c.ToDay, c.ToMonth, c.ToYear));
+    std::vector<std::string> warnings;
+    try {
+      head.Validate(&warnings);
+    } catch (const std::exception&) {
+      // Gathered messages end the validation silently once shown.
+    }
+    head.Cancel();
+    size_t at = 0;
+    for (const char* m : c.Messages) {
+      at = shown.find(m, at);
+      ASSERT_NE(at, std::string::npos) << m << " in " << shown;
+      ++at;
+    }
+    if (c.Messages.empty()) EXPECT_EQ(shown, "");
+    EXPECT_EQ(field, c.Field);
+    EXPECT_EQ(warnings, *c.Warning ? std::vector<std::string>{c.Warning} : std::vector<std::string>{});
+  }
+  db_->OnShowValidateErrorEvent = nullptr;
 }
 
 }  // namespace
