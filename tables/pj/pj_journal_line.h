@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
@@ -18,6 +20,7 @@ class _TTablePjJournalHead;
 class GeEmployeeObject;
 class InItemObject;
 class PJJobObject;
+class PJTransObject;
 
 // The hours from one packed clock time to another (past midnight when the end is earlier in the
 // day) less a break written as a clock time, rounded to 2 decimals; 0 when end and break are
@@ -120,7 +123,32 @@ public:
   // and, in a cost journal, the user's salesperson.
   void RefreshLineFields(_BaseHeadTable& head) override;
 
+  // The rate item of a job type (0 day time, 1 overtime, 2 driving, 3 per diem) for the line:
+  // day time and overtime from the project rate table first, then the task's, the phase's and
+  // the employee's code. Empty when the job, employee, a named phase or task is missing, or for
+  // another job type. Never raises for a missing record.
+  std::string GetItemCodeForJobType(int32_t jobType);
+  // Day time's or overtime's rate from the project rate table, most precise row first: job,
+  // employee and phase; job and phase; job and employee; the job alone.
+  std::string GetItemCodeFromPjTaxCodes(int32_t jobType);
+  // Removes the line's stock row (origin 8, head, line identifier) and, unless onlyDelete, writes
+  // it again for a stock-kind item (classes 0 and 4). A posted line keeps its row.
+  void InternalUpdateInTrans(bool onlyDelete);
+  // A posted line cannot be deleted.
+  bool CanDelete(std::string& errorText) override;
+  // Errors of the line, each framed with its journal and line, raised together naming the first
+  // field; warnings only into `warningMessage` when one is given.
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+  // Fill a project transaction of one job type from the line (the caller inserts and posts it).
+  // For an outside journal poster.
+  void AssignTo(PJTransObject& pjtObj, int32_t jobType, int32_t journalCode);
+  // The tools-fee transaction of the line, priced by `itemCode`.
+  void AssignTo(PJTransObject& pjtObj, int32_t jobType, int32_t journalCode, const std::string& itemCode);
+
 protected:
+  void InternalPost() override;
+  void InternalDelete() override;
   void DoCreateFields() override;
   void DoCreateCalcFields() override;
   void DoOnLookupfields() override;
@@ -137,6 +165,7 @@ private:
   std::unique_ptr<TzvTable> fTablePjTaxCodes;
   std::unique_ptr<TzvTable> fTableINItems;
   std::unique_ptr<TzvTable> fTableGeEmpl;
+  std::unique_ptr<TzvTable> fTableInTrans;
 };
 
 // The posted lines: "PJPJLINE.DAT", table id 9735, read with the definition of "PJJLINE"; their
