@@ -11,6 +11,7 @@
 #include "foundation/packed_dates.h"
 #include "tables/ge/currency_tables.h"
 #include "tables/ge/employee.h"
+#include "tables/gl/gl_currency.h"
 #include "tables/in/in_items.h"
 #include "tables/in/in_trans.h"
 #include "tables/in/item_warehouse.h"
@@ -34,6 +35,7 @@ protected:
     PjTablesTest::SetUp();
     db_->SetGeCtrlNumber(19, 1);  // phases
     db_->SetGeCtrlNumber(20, 1);  // tasks
+    Currency(LocalCurrency(*db_), 0);
     _TTableInWarehouse w(db_.get());
     w.Open();
     w.Insert();
