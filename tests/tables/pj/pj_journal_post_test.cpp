@@ -11,7 +11,9 @@
 #include "engine/table_ids.h"
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
+#include "tables/ar/ar_customer.h"
 #include "tables/ge/memo_services.h"
+#include "tables/gl/gl_currency.h"
 #include "tables/pj/pj_employee_tables.h"
 #include "tests/tables/pj/pj_journal_world.h"
 
@@ -160,6 +162,92 @@ TEST_F(PjJournalPost, EachKindOfWorkFindsTheRateOfTheRightPrecedence) {
         << c.Job << " " << c.Employee << " " << c.Phase << " " << c.Task << " type " << c.JobType;
   }
   line.Cancel();
+}
+
+// Job VE is billed to a customer in euros (150) at price level 2; the company uses currencies.
+TEST_F(PjJournalPost, ATransactionIsFilledForEachKindOfWork) {
+  db_->SetGeCtrlNumber(5, 1);
+  Currency("EUR", 150);
+  _TTableARCustomer customers(db_.get());
+  customers.Open();
+  customers.Insert();
+  customers.Obj().Number->SetAsString("500");
+  customers.Obj().CurrencyCode->SetAsString("EUR");
+  customers.Obj().PriceGroup->SetAsInteger(2);
+  customers.Post();
+  Job("VE", "500");
+  struct Case {
+    int32_t Code, JobType;
+    const char* Item;
+    double Quantity;
+    const char* Unit;
+    double UnitAmount, TotalAmount, CurAmount, UnitCost, TotalCost;
+  };
+  const Case cases[] = {
+      // The task's day rate at price 3 of the rate item; the currency amount at the payer's rate.
+      {0, 0, "T-DV", 8, "klst", 80, 640, 4.27, 40, 320},
+      // Driving off-road by the task's rate; its unit the drive unit's short text, cut to six.
+      {0, 2, "T-AKT", 10, "Km tor", 80, 800, 5.33, 40, 400},
+      // A cost line keeps its own amounts: the item's price 3 for the payer, 180.
+      {1, 4, "VARA", 2, "stk", 180, 360, 2.40, 150, 300},
+  };
+  _TTablePjJournalHead head(db_.get());
+  _TTablePjJournalLine line(db_.get());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Item);
+    OpenJournal(head, line, c.Code);
+    NewLine(line, [&](PjJournalLineObject& o) {
+      o.JobNumber->SetAsString("VE");
+      o.TaskId->SetAsString("T1");
+      o.UnitCode->SetAsString(c.Unit);
+      if (c.Code == 0) {
+        // A time line priced locally: its rate of 1 is no rate of the payer's currency.
+        o.CurrencyCode->SetAsString(LocalCurrency(*db_));
+        o.Exchange->SetAsFloat(1);
+        o.QuantityDayTime->SetAsFloat(8);
+        o.QuantityDriveTime->SetAsFloat(10);
+        o.DriveUnit->SetAsInteger(3);
+      } else {
+        o.ItemNumber->SetAsString("VARA");
+        o.Warehouse->SetAsString("BG1");
+        o.QuantityItem->SetAsFloat(2);
+      }
+    });
+    _TTablePJTrans trans(db_.get());
+    trans.Open();
+    trans.Insert();
+    PJTransObject& t = trans.Obj();
+    line.AssignTo(t, c.JobType, c.Code);
+    EXPECT_EQ(t.Origin->AsInteger(), 8);
+    EXPECT_EQ(BOff(t.CustomerNumber->AsString()), "500");
+    EXPECT_EQ(t.CurrencyCode->AsString(), "EUR");
+    EXPECT_EQ(t.Exchange->AsFloat(), 150);
+    EXPECT_EQ(t.ItemNumber->AsString(), c.Item);
+    EXPECT_EQ(t.Quantity->AsFloat(), c.Quantity);
+    EXPECT_EQ(t.UnitCode->AsString(), c.Unit == std::string("klst") || c.Code == 1 ? c.Unit : "Km tor");
+    EXPECT_DOUBLE_EQ(t.UnitAmount->AsFloat(), c.UnitAmount);
+    EXPECT_DOUBLE_EQ(t.TotalAmount->AsFloat(), c.TotalAmount);
+    EXPECT_DOUBLE_EQ(t.CurAmount->AsFloat(), c.CurAmount);
+    EXPECT_DOUBLE_EQ(t.UnitCost->AsFloat(), c.UnitCost);
+    EXPECT_DOUBLE_EQ(t.TotalCost->AsFloat(), c.TotalCost);
+    EXPECT_DOUBLE_EQ(t.MarginRatio->AsFloat(), c.TotalAmount - c.TotalCost);
+    EXPECT_EQ(t.TaskId->AsString(), "T1");
+    if (c.Code == 0) {
+      // The tools fee of the same line: its own item and quantity at the payer's price level.
+      line.Obj().ToolsFeeQuantity->SetAsFloat(3);
+      trans.Cancel();
+      trans.Insert();
+      line.AssignTo(trans.Obj(), 5, 0, "THJ");
+      EXPECT_EQ(trans.Obj().ItemNumber->AsString(), "THJ");
+      EXPECT_EQ(trans.Obj().Quantity->AsFloat(), 3);
+      EXPECT_DOUBLE_EQ(trans.Obj().UnitAmount->AsFloat(), 30);
+      EXPECT_DOUBLE_EQ(trans.Obj().TotalAmount->AsFloat(), 90);
+      EXPECT_EQ(trans.Obj().Exchange->AsFloat(), 150);
+    }
+    trans.Cancel();
+    line.Cancel();
+    head.Delete();
+  }
 }
 
 }  // namespace
