@@ -2,6 +2,10 @@
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/user_texts.h"
+#include "tables/base/base_transaction.h"
+#include "tables/base/record_cascades.h"
 
 namespace zv {
 
@@ -22,6 +26,13 @@ constexpr TzvKeyDecl kBalanceKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("JobNumber"), "AccountPeriod", "RecordType", "Employee"}},
 };
 
+constexpr TzvFieldDecl kBatchFields[] = {ZV_PJBATCH_FIELDS(ZV_FIELD_DECL)};
+constexpr int kBatchByHead = 1;
+constexpr TzvKeyDecl kBatchKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"HeadId", AltCollate("Jobnumber"), "GlPostingType"}},
+};
+
 }  // namespace
 
 constinit const TzvTableLayout kPjGJournalHeadLayout{
@@ -37,11 +48,37 @@ constinit const TzvTableLayout kPjJobBalanceLayout{
     .Fields = kBalanceFields, .Keys = kBalanceKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTablePjJobBalanceClass};
 
+constinit const TzvTableLayout kPjBatchLayout{
+    .PhysicalName = "PJBATCH", .TableId = IDTABLEPJBATCH, .DisplayName = "Samtölur fjárhagsbókana verka",
+    .Fields = kBatchFields, .Keys = kBatchKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTablePJBatchClass};
+
 ZV_TABLE_CLASS(_TTablePjGJournalHead, k_BaseHeadTableClass);
+ZV_TABLE_CLASS(_TTablePJBatch, kTzvTableClass);
 ZV_TABLE_CLASS(_TTablePjGJournalLine, k_BaseLineTableClass);
 ZV_TABLE_CLASS(_TTablePjJobBalance, kTzvTableClass);
 
 _TTablePjGJournalHead::_TTablePjGJournalHead(TzvDatabase* database) : TzvRecordTable(database, kPjGJournalHeadLayout) {}
+
+bool _TTablePjGJournalHead::CanDelete(std::string& errorText) {
+  if (!TzvRecordTable::CanDelete(errorText)) return false;
+  if (fObj->Posted->AsBoolean()) {
+    errorText = zvFormatString("Þessi verkbókun er uppfærð.", {}, 3043065);
+    return false;
+  }
+  return true;
+}
+
+void _TTablePjGJournalHead::InternalDelete() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const int32_t recordId = fObj->RecordId->AsInteger();
+  RunInTransaction(Database(), [&] {
+    TableDeleteTransactions(db, &k_TTablePJBatchClass, kBatchByHead, {Variant(recordId)}, nullptr);
+    _BaseHeadTable::InternalDelete();
+  });
+}
+
+_TTablePJBatch::_TTablePJBatch(TzvDatabase* database) : TzvRecordTable(database, kPjBatchLayout) {}
 
 _TTablePjGJournalLine::_TTablePjGJournalLine(TzvDatabase* database) : TzvRecordTable(database, kPjGJournalLineLayout) {
   SetSeqNumberIndexNumer(0);

@@ -3,6 +3,8 @@
 // accounting period and employee. The company's "PJGJHEAD.DAT", "PJGJLINE.DAT" and "PJJBAL.DAT".
 #pragma once
 
+#include <string>
+
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
@@ -70,23 +72,50 @@ namespace zv {
   F(TotalRevenue, idtDouble, 8)         \
   F(DoNotUseEndField, idtByte, 1)
 
+// One summed ledger posting of a project GL journal.
+#define ZV_PJBATCH_FIELDS(F)            \
+  ZV_SIMPLE_RECORD_HEADER(F)            \
+  F(HeadId, idtLongInt, 4)              \
+  F(Jobnumber, idtZString, 13)          \
+  F(GlPostingType, idtInteger, 4)       \
+  F(LedgerCode, idtZString, 11)         \
+  F(JobLedgerCode, idtZString, 11)      \
+  F(Description, idtZString, 41)        \
+  F(GLAccountNumber, idtZString, 21)    \
+  F(SetOff, idtZString, 21)             \
+  F(Dim1, idtZString, 13)               \
+  F(Dim2, idtZString, 13)               \
+  F(Dim3, idtZString, 13)               \
+  F(Reference, idtZString, 13)          \
+  F(BruttoAmount, idtDouble, 8)         \
+  F(Discount, idtDouble, 8)             \
+  F(NetAmount, idtDouble, 8)            \
+  F(DoNotUseEndField, idtByte, 1)
+
 extern const TzvTableLayout kPjGJournalHeadLayout;  // PJGJHEAD, table id 9746
 extern const TzvTableLayout kPjGJournalLineLayout;  // PJGJLINE, table id 9747
 extern const TzvTableLayout kPjJobBalanceLayout;    // PJJBAL, table id 9739
+extern const TzvTableLayout kPjBatchLayout;         // PJBATCH, table id 9748
 
 ZV_LAYOUT_OBJECT(PJGJournalHeadObject, kPjGJournalHeadLayout, ZV_PJGJHEAD_FIELDS)
 ZV_LAYOUT_OBJECT(PJGJournalLineObject, kPjGJournalLineLayout, ZV_PJGJLINE_FIELDS)
 ZV_LAYOUT_OBJECT(PjJobBalanceObject, kPjJobBalanceLayout, ZV_PJJBAL_FIELDS)
+ZV_LAYOUT_OBJECT(PJBatchObject, kPjBatchLayout, ZV_PJBATCH_FIELDS)
 
 extern const TzvTableClassInfo k_TTablePjGJournalHeadClass;
 extern const TzvTableClassInfo k_TTablePjGJournalLineClass;
 extern const TzvTableClassInfo k_TTablePjJobBalanceClass;
+extern const TzvTableClassInfo k_TTablePJBatchClass;
 
 // A project GL journal head; index 0 is RecordId. Its Voucher is shown beside each transaction
-// booked in it.
+// booked in it. A posted journal cannot be deleted; an open one goes with its batch rows.
 class _TTablePjGJournalHead : public TzvRecordTable<PJGJournalHeadObject, _BaseHeadTable> {
 public:
   explicit _TTablePjGJournalHead(TzvDatabase* database = nullptr);
+  bool CanDelete(std::string& errorText) override;
+
+protected:
+  void InternalDelete() override;
 };
 
 // One transaction booked: index 0 (HeadId, SequenceNumber), 1 (RecordId, GlPostingType) with the
@@ -97,6 +126,12 @@ public:
 
 protected:
   void DoCreateFields() override;
+};
+
+// The summed postings of a project GL journal: index 1 begins with the journal's HeadId.
+class _TTablePJBatch : public TzvRecordTable<PJBatchObject> {
+public:
+  explicit _TTablePJBatch(TzvDatabase* database = nullptr);
 };
 
 // A job's balance per accounting period and employee; no rules.

@@ -14,6 +14,7 @@
 #include "tables/pj/pj_journal_line.h"
 #include "tables/pj/pj_ledger_codes.h"
 #include "tables/pj/pj_phases.h"
+#include "tables/pj/pj_plans.h"
 
 namespace zv {
 
@@ -36,6 +37,11 @@ const TzvTableLayout* const kLayouts[] = {
     &kPjGJournalHeadLayout,
     &kPjGJournalLineLayout,
     &kPjJobBalanceLayout,
+    &kPjBatchLayout,
+    &kPjEstimateLayout,
+    &kPjJobQuotationLayout,
+    &kPjResourceScheduleHeadLayout,
+    &kPjResourceScheduleLineLayout,
 };
 
 }  // namespace
