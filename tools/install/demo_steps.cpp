@@ -10,6 +10,7 @@
 #include "tools/install/demo/so/sales_documents.h"
 #include "tools/install/demo_activities.h"
 #include "tools/install/demo_bank.h"
+#include "tools/install/demo/pj/project_plans.h"
 #include "tools/install/demo/pj/projects.h"
 #include "tools/install/demo_bills.h"
 #include "tools/install/demo_cost_fees.h"
@@ -87,6 +88,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"fishermen's pay and payment codes", FillFishermenInstallation, FillFishermenCompany},
     {"members and groups", nullptr, FillMembersAndGroupsCompany},
     {"bookings", nullptr, FillBookingsCompany},
+    {"project plans, stock lines and ledger bookings", nullptr, FillProjectPlansCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {
