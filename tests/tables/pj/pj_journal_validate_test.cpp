@@ -21,6 +21,13 @@ protected:
     Job("LOK", "", 3);
     Job("NY", "", 0);
     Job("V3", "");
+    _TTableGeEmpl employees(db_.get());
+    employees.Open();
+    employees.SetIndexNumber(1);
+    ASSERT_TRUE(employees.Findkey({Variant(std::string("8"))}));
+    employees.Edit();
+    employees.Obj().Status->SetAsInteger(1);
+    employees.Post();
     _TTablePjTaxCodes rates(db_.get());
     rates.Open();
     rates.Insert();
@@ -32,6 +39,23 @@ protected:
     w.Insert();
     w.Obj().Code->SetAsString("BG2");
     w.Post();
+    // A job demanding a phase, a department and a job request; a phase closed to billed jobs.
+    _TTablePJJob jobs(db_.get());
+    jobs.Open();
+    jobs.Insert();
+    jobs.Obj().Number->SetAsString("KRAF");
+    jobs.Obj().JobStatus->SetAsInteger(1);
+    jobs.Obj().PhaseRequired->SetAsBoolean(true);
+    jobs.Obj().Dim1Required->SetAsBoolean(true);
+    jobs.Obj().JobRequestRequired->SetAsBoolean(true);
+    jobs.Post();
+    _TTablePjPhases phases(db_.get());
+    phases.Open();
+    phases.Insert();
+    phases.Obj().PhaseId->SetAsString("P3");
+    phases.Obj().Inactive->SetAsBoolean(true);
+    phases.Obj().InputOnTimeJobProhabited->SetAsBoolean(true);
+    phases.Post();
     Item("OVIRK", 1, 100, 40);
     _TTableINItems items(db_.get());
     items.Open();
@@ -118,7 +142,8 @@ TEST_F(PjJournalValidate, ALineIsRefusedWithEveryErrorInRuleOrder) {
        {"Starfsmannsnúmer á verkdagbókarlínu stemmir ekki við haus" + frame,
         "Óleyfilegt að skrá einingar í tímaskráningardagbók" + frame},
        "EmployeeNumber",
-       {"Vantar að skrá dagv., yfirv., akstur eða dagpeninga í línu" + frame}},
+       {"Starfsmaður 8 er ekki með stöðu \"Virkur\"" + frame,
+        "Vantar að skrá dagv., yfirv., akstur eða dagpeninga í línu" + frame}},
       {"driving without a rate", 0, [](PjJournalLineObject& o) {
          o.QuantityDayTime->SetAsFloat(8);
          o.QuantityDriveTime->SetAsFloat(20);
@@ -141,6 +166,34 @@ TEST_F(PjJournalValidate, ALineIsRefusedWithEveryErrorInRuleOrder) {
          o.QuantityDayTime->SetAsFloat(1);
        },
        {}, {"Dagvinnutaxti NOPE er ekki til" + frame}, "QuantityDayTime", {}},
+      {"a job's demands", 0, [](PjJournalLineObject& o) {
+         o.JobNumber->SetAsString("KRAF");
+         o.QuantityDayTime->SetAsFloat(1);
+       },
+       {{148, 1}},
+       {"Verkþáttur er skilyrtur fyrir verk KRAF" + frame, "Deild er skilyrt fyrir verk KRAF" + frame,
+        "Verður að skrá verkbeiðni á þetta verk" + frame},
+       "PhaseId", {}},
+      {"an unknown job request", 0, [](PjJournalLineObject& o) {
+         o.JobRequestId->SetAsString("999");
+         o.QuantityDayTime->SetAsFloat(1);
+       },
+       {{148, 1}}, {"Verkbeiðni 999 er ekki til" + frame}, "JobRequestId", {}},
+      {"an inactive phase closed to billed jobs", 0, [](PjJournalLineObject& o) {
+         o.PhaseId->SetAsString("P3");
+         o.QuantityDayTime->SetAsFloat(1);
+       },
+       {},
+       {"Ekki leyft að skrá verkþátt \"P3\" sem er óvirkur" + frame,
+        "Ekki leyft að skrá verkþátt á reikningsverk" + frame},
+       "PhaseId", {}},
+      {"an employee not active", 0, [](PjJournalLineObject& o) {
+         o.EmployeeNumber->SetAsString("8");
+         o.QuantityDayTime->SetAsFloat(1);
+         o.ItemNumber->SetAsString("E-DV");
+       },
+       {{54, 1}}, {"Starfsmannsnúmer á verkdagbókarlínu stemmir ekki við haus" + frame}, "EmployeeNumber",
+       {"Starfsmaður 8 er ekki með stöðu \"Virkur\"" + frame}},
       {"unknown unit and currency", 0, [](PjJournalLineObject& o) {
          o.QuantityDayTime->SetAsFloat(1);
          o.UnitCode->SetAsString("XX");
@@ -154,6 +207,10 @@ TEST_F(PjJournalValidate, ALineIsRefusedWithEveryErrorInRuleOrder) {
        {"Enginn texti (vinnulýsing) skráð í línu" + frame,
         "Vantar að skrá dagv., yfirv., akstur eða dagpeninga í línu" + frame}},
       {"a sound item line", 1, item("VARA", "BG1", 2), {}, {}, "", {}},
+      {"a date after the cost window", 1, item("VARA", "BG1", 2),
+       {{80, 1}, {81, static_cast<int32_t>(PackDayMounthYear(1, 1, 2026))},
+        {82, static_cast<int32_t>(PackDayMounthYear(14, 3, 2026))}},
+       {"Ekki leyfilegt að slá inn svo nýja dagsetningu 15.03.2026" + frame}, "JournalDate", {}},
       {"a service needs no stock row", 1, item("THJ", "BG2", 2), {}, {}, "", {}},
       {"a stock item in a warehouse without it", 1, item("VARA", "BG2", 2), {},
        {"Vörunúmer VARA er ekki til í birgðageymslu BG2" + frame}, "ItemNumber", {}},
