@@ -132,7 +132,8 @@ public:
   // employee and phase; job and phase; job and employee; the job alone.
   std::string GetItemCodeFromPjTaxCodes(int32_t jobType);
   // Removes the line's stock row (origin 8, head, line identifier) and, unless onlyDelete, writes
-  // it again for a stock-kind item (classes 0 and 4). A posted line keeps its row.
+  // it again for a stock-kind item (classes 0 and 4). A posted line (or one of the posted lines'
+  // table) keeps its row.
   void InternalUpdateInTrans(bool onlyDelete);
   // A posted line cannot be deleted.
   bool CanDelete(std::string& errorText) override;

@@ -135,7 +135,8 @@ std::string _TTablePjJournalLine::GetItemCodeForJobType(int32_t jobType) {
 
 void _TTablePjJournalLine::InternalUpdateInTrans(bool onlyDelete) {
   PjJournalLineObject& o = *fObj;
-  if (o.Posted->AsBoolean()) return;
+  // A posted line keeps its row, also once it has moved into the posted lines.
+  if (o.Posted->AsBoolean() || IsPostedTable) return;
   if (!fTableInTrans || !fTableInTrans->Active()) CreateOpenTable(Database(), &k_TTableINTransClass, fTableInTrans);
   auto& trans = static_cast<_TTableINTrans&>(*fTableInTrans);
   trans.SetIndexNumber(kStockByOrigin);
