@@ -75,6 +75,11 @@ constexpr int32_t kViewCurrency = 12046;
 constexpr int32_t kViewItem = 9216;
 constexpr int32_t kViewSalesPerson = 10251;
 constexpr int32_t kGroupEMEventType = 24;
+constexpr int32_t kGroupEMCoursesGroup = 21;
+// The company's four foreign deposit accounts: a currency code setting and, beside it, the ledger
+// bank account (its RecordId) that takes deposits in that currency.
+constexpr int32_t kDepositCurrencySettings[] = {25652, 25653, 25654, 25655};
+constexpr int32_t kDepositBankAccountSettings[] = {25888, 25889, 25890, 25891};
 constexpr int32_t kPaymentOnCustomerBill = 3;
 
 // A calculated field: name, kind, size in bytes, caption and its text number.
@@ -290,6 +295,8 @@ void _TTableEMBooking::DoFieldChange(TzvField& field) {
       o.ParentEventBookingNumber->SetAsString("");
   } else if (&field == o.BookingType) {
     o.BookingTypeCode->SetAsString(GetDefaultEMBookingTypeCode(db, o.BookingType->AsInteger()));
+  } else if (&field == o.Courses) {
+    o.Name->SetAsString(EMCourseName(db, o.Courses->AsString()));
   } else if (&field == o.ArCustNumber) {
     if (!CustomerExists(db, o.ArCustNumber->AsString(), false)) return;
     TzvTable& customers = db.SharedTable(IDTABLEARCUSTOMERS);
@@ -332,8 +339,15 @@ void _TTableEMBooking::DoOnLookupfields() {
     put("AllocatedRoomCount", Variant(gEMBookingAllocatedRoomCount(db, number, nights)));
     put("RoomDayCount", Variant(nights));
   }
-  if (active({"CourseName", "CourseGroupNumber", "CourseGroupName"}) && !Trimmed(o.Courses->AsString()).empty())
-    RaiseNotBuiltYet("EMBooking: course fields");
+  if (active({"CourseName", "CourseGroupNumber", "CourseGroupName"}) && !Trimmed(o.Courses->AsString()).empty() &&
+      EMCourseExists(db, o.Courses->AsString(), false)) {
+    TzvTable& courses = db.SharedTable(IDTABLEEMCOURSES);
+    const std::string courseGroup = courses.FieldByNameZv("Group")->AsString();
+    put("CourseName", Variant(courses.FieldByNameZv("Description")->AsString()));
+    put("CourseGroupNumber", Variant(courseGroup));
+    if (!Trimmed(courseGroup).empty())
+      put("CourseGroupName", Variant(GeGroupsName(db, kGroupEMCoursesGroup, courseGroup)));
+  }
   double commissionPercent = 0;
   const bool customerFields = active({"CustomerName", "CustomerCountryCode", "TotalCommissionAmount",
                                       "TotalCommissionCurAmount", "BalanceAmount", "BalanceCurAmount"});
@@ -346,7 +360,7 @@ void _TTableEMBooking::DoOnLookupfields() {
   }
   if (active({"DepositBankAccountText", "DepositBankAccountName", "DepositBankAccountSWIFTCode",
               "DepositBankAccountIBANNumber"}))
-    RaiseNotBuiltYet("EMBooking: deposit account fields");
+    PutDepositAccount(db);
   double deposit = 0, depositCur = 0;
   if (active({"DepositAmount", "DepositCurAmount", "LatestDepositDate", "BalanceAmount", "BalanceCurAmount"})) {
     double latest = 0;
@@ -382,7 +396,8 @@ void _TTableEMBooking::DoOnLookupfields() {
     put("BalanceAmount", Variant(a.Total - deposit));
     put("BalanceCurAmount", Variant(a.TotalCur - depositCur));
   }
-  if (active({"BookingHasWaitingList"})) RaiseNotBuiltYet("EMBooking: waiting list field");
+  if (active({"BookingHasWaitingList"}))
+    put("BookingHasWaitingList", Variant(EMBookingHasWaitingList(db, number) ? 1 : 0));
   if (active({"Unallocated"}))
     put("Unallocated", Variant(o.AllocatedResources->AsInteger() < o.ReservedResources->AsInteger()));
   TzvField* confirmed = FieldByNameZv("BookingConfirmedStatus");
@@ -390,6 +405,29 @@ void _TTableEMBooking::DoOnLookupfields() {
     confirmed->SetAsBoolean(o.ConfirmationStatus->AsInteger() == kEMConfirmationConfirmed);
     confirmed->SetModified(false);
   }
+}
+
+void _TTableEMBooking::PutDepositAccount(TzvDefaultDatabase& db) {
+  const std::string currency = Obj().CurrencyCode->AsString();
+  int32_t account = 0;
+  for (size_t i = 0; i < std::size(kDepositCurrencySettings); ++i)
+    if (StringMin(currency, db.GetGeCtrlString(kDepositCurrencySettings[i])) == 0) {
+      account = db.GetGeCtrlNumber(kDepositBankAccountSettings[i]);
+      break;
+    }
+  std::string text, name, iban, swift;
+  if (account != 0 && GLBankaccountExits(db, account, false)) {
+    TzvTable& accounts = db.SharedTable(IDTABLEGLBANKACCOUNTS);
+    auto field = [&](const char* fieldName) { return accounts.FieldByNameZv(fieldName)->AsString(); };
+    text = FormatBankAccount(field("BankCode"), field("BankAccGroup"), field("BankAccount"));
+    name = field("BankAccountName");
+    iban = field("IBANNumber");
+    swift = field("SWIFTCode");
+  }
+  FieldByNameZv("DepositBankAccountText")->SetAsString(text);
+  FieldByNameZv("DepositBankAccountName")->SetAsString(name);
+  FieldByNameZv("DepositBankAccountIBANNumber")->SetAsString(iban);
+  FieldByNameZv("DepositBankAccountSWIFTCode")->SetAsString(swift);
 }
 
 void _TTableEMBooking::Validate(std::vector<std::string>* warningMessage) {
@@ -426,8 +464,8 @@ void _TTableEMBooking::Validate(std::vector<std::string>* warningMessage) {
   const std::string course = Trimmed(o.Courses->AsString());
   if (BookingType == kEMKindSeminar && course.empty())
     fail(o.Courses, zvFormatString("Það verður að velja námskeið.", {}, 3037740));
-  if (BookingType == kEMKindSeminar && !course.empty())
-    RaiseNotBuiltYet("EMBooking: course check");
+  if (BookingType == kEMKindSeminar && !course.empty() && !EMCourseExists(db, course, false))
+    fail(o.Courses, zvFormatString("Námskeið %s er ekki til.", {course}, 3037741));
   const std::string location = Trimmed(o.LocationID->AsString());
   if (!location.empty() && !EMLocationExists(db, location, false))
     fail(o.LocationID, zvFormatString("Staðsetning er ekki til.", {}, 3021072));

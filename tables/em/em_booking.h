@@ -15,6 +15,8 @@
 
 namespace zv {
 
+class TzvDefaultDatabase;
+
 #define ZV_EMBOOKING_FIELDS(F)                      \
   ZV_SIMPLE_RECORD_HEADER(F)                        \
   F(BookingNumber, idtZString, 21)                  \
@@ -130,6 +132,8 @@ protected:
 
 private:
   void WriteMonthsRows(double dateFrom, double dateTo);
+  // The deposit bank account of the booking's currency into the four deposit account fields.
+  void PutDepositAccount(TzvDefaultDatabase& db);
 };
 
 // Whether a span from..to (date-times) spans three calendar months or more and so has months rows.
