@@ -5,6 +5,7 @@
 #include "dataset/variant.h"
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/date_time.h"
@@ -207,6 +208,47 @@ bool EMBookingSpanHasMonthsRows(double dateFrom, double dateTo) {
 }
 
 _TTableEMBooking::_TTableEMBooking(TzvDatabase* database) : TzvRecordTable(database, kEMBookingLayout) {}
+
+TzvTable& _TTableEMBooking::Companion(std::unique_ptr<TzvTable>& slot, const TzvTableClassInfo& cls) {
+  if (!slot) slot = GetDefaultDatabase(*this).Factory(&cls);
+  if (!slot->Active()) slot->Open();
+  return *slot;
+}
+
+TzvTable& _TTableEMBooking::GetTableEMParticipants() { return Companion(fParticipants, k_TTableEMParticipantsClass); }
+TzvTable& _TTableEMBooking::GetTableEMResource() { return Companion(fResources, k_TTableEMResourceClass); }
+TzvTable& _TTableEMBooking::GetTableEMResourceBooking() {
+  return Companion(fResourceBookings, k_TTableEMResourceBookingClass);
+}
+
+bool _TTableEMBooking::BookingSaleLinesNeedRefresh() {
+  EMBookingObject& o = Obj();
+  const std::string currency = o.CurrencyCode->AsString();
+  const double exchange = o.Exchange->AsFloat();
+  TzvTableState state;
+  const TDataSetState saved = SetTempState(dsOldValue);
+  state.OnExit([this, saved] { RestoreState(saved); });
+  return o.CurrencyCode->AsString() != currency || o.Exchange->AsFloat() != exchange;
+}
+
+void _TTableEMBooking::RefreshBookingSaleLines() {
+  if (fRefreshingSaleLines || LinkBookingSalesLines == nullptr) return;
+  TzvTable& lines = *LinkBookingSalesLines;
+  const int32_t recordId = Obj().RecordId->AsInteger();
+  TzvTableState state(lines);
+  state.Switch(fRefreshingSaleLines, true);
+  state.OnExit([&lines, mark = lines.GetBookmark()] {
+    if (lines.BookmarkValid(mark)) lines.GotoBookmark(mark);
+  });
+  state.Controls();
+  state.Index(kEMSaleLinesByBookingAndInvoiceStatus).Range({Variant(recordId)}, {Variant(recordId)});
+  for (lines.First(); !lines.Eof(); lines.Next()) {
+    if (lines.FieldByNameZv("InvoiceStatus")->AsInteger() != kEMSaleLineNotInvoiced) continue;
+    lines.Edit();
+    gRefreshEMBookingSaleLineFields(lines, *this);
+    lines.Post();
+  }
+}
 
 void _TTableEMBooking::DoCreateCalcFields() {
   TzvRecordTable::DoCreateCalcFields();
@@ -576,6 +618,7 @@ void _TTableEMBooking::InternalPost() {
     TzvField* confirmed = FieldByNameZv("BookingConfirmedStatus");
     if (confirmed->Modified())
       o.ConfirmationStatus->SetAsInteger(confirmed->AsBoolean() ? kEMConfirmationConfirmed : kEMConfirmationUnconfirmed);
+    if (!inserting && BookingSaleLinesNeedRefresh()) RefreshBookingSaleLines();
     if (!inserting && BookingType != kEMKindHotel &&
         (std::fabs(o.Exchange->AsFloat() - old.Exchange) >= 0.0001 ||
          StringMin(o.CurrencyCode->AsString(), old.CurrencyCode) != 0))
@@ -609,7 +652,12 @@ void _TTableEMBooking::InternalDelete() {
     } catch (...) {
     }
     EMBookDeleteLinks(db, recordId, db);
-    TableDeleteTransactions(db, &k_TTableEMResourceBookingClass, 2, {Variant(number)});
+    {
+      TzvTable& resourceBookings = GetTableEMResourceBooking();
+      TzvTableState state(resourceBookings);
+      state.Index(2).Range({Variant(number)}, {Variant(number)});
+      for (resourceBookings.First(); !resourceBookings.Eof();) resourceBookings.Delete();
+    }
     TableDeleteTransactions(db, &k_TTableEMPriceClass, 2, {Variant(recordId)});
     TableDeleteTransactions(db, &k_TTableEMParticipantsClass, 1, {Variant(recordId)});
     TableDeleteTransactions(db, &k_TTableEMBookingSaleLinesClass, 1, {Variant(recordId)});
@@ -621,14 +669,14 @@ void _TTableEMBooking::InternalDelete() {
     TableDeleteTransactions(db, &k_TTableGeFileLinkClass, 1, {Variant(IDTABLEEMBOOKING), Variant(recordId)});
     TableDeleteTransactions(db, &k_TTableEMWaitingListClass, 9, {Variant(number)});
     {
-      _TTableEMResource resources(Database());
-      resources.Open();
-      resources.SetIndexNumber(6);
-      resources.SetRange({Variant(recordId)}, {Variant(recordId)});
+      TzvTable& resources = GetTableEMResource();
       std::vector<int32_t> held;
-      for (resources.First(); !resources.Eof(); resources.Next())
-        held.push_back(resources.FieldByNameZv("RecordId")->AsInteger());
-      resources.CancelRange();
+      {
+        TzvTableState state(resources);
+        state.Index(6).Range({Variant(recordId)}, {Variant(recordId)});
+        for (resources.First(); !resources.Eof(); resources.Next())
+          held.push_back(resources.FieldByNameZv("RecordId")->AsInteger());
+      }
       for (int32_t id : held) EMClearResourceBookingLink(db, id);
     }
     gEMDeleteBookingIndexes(db, number);

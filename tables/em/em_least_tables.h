@@ -8,6 +8,8 @@
 
 namespace zv {
 
+constexpr int kEMSaleLinesByBookingAndInvoiceStatus = 13;
+constexpr int32_t kEMSaleLineNotInvoiced = 0;
 extern const TzvTableLayout kEMBookingSaleLinesLayout;  // EMBSOL, IDTABLEEMBOOKINGSALELINES
 extern const TzvTableClassInfo k_TTableEMBookingSaleLinesClass;
 // Sale lines of bookings: index 1 (BookingRecordId, ResourceCode), 5 (Origin, OriginHeadID, OriginLineID),

@@ -7,6 +7,7 @@
 #include "foundation/exception.h"
 #include "lookups/event_lookups.h"
 #include "tables/em/em_booking_ops.h"
+#include "tables/em/em_hooks.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_numbering.h"
 #include "tables/ge/number_series.h"
@@ -190,12 +191,35 @@ TEST_F(Bookings, SaleLinesAndTheDelete) {
   lines.FieldByNameZv("InvoiceStatus")->SetAsInteger(0);
   lines.Post();
   EXPECT_TRUE(EMBooking_CanDelete(*db_, id, error));
+  // Its resource bookings go too, and the room it held is free; another booking's stay.
+  const int32_t hotel = Hotel("HOT1");
+  _TTableEMResourceBooking resourceBookings(db_.get());
+  resourceBookings.Open();
+  for (const char* number : {"V7", "V8", "V7"}) {
+    resourceBookings.Insert();
+    resourceBookings.FieldByNameZv("BookingNumber")->SetAsString(number);
+    resourceBookings.FieldByNameZv("ResourceOwnerRecId")->SetAsInteger(hotel);
+    resourceBookings.Post();
+  }
+  _TTableEMResource rooms(db_.get());
+  rooms.Open();
+  rooms.Insert();
+  rooms.FieldByNameZv("Number")->SetAsString("101");
+  rooms.FieldByNameZv("OwnerRecordId")->SetAsInteger(hotel);
+  rooms.FieldByNameZv("BookingRecId")->SetAsInteger(id);
+  rooms.Post();
   _TTableEMBooking t(db_.get());
   t.Open();
   ASSERT_TRUE(t.Findkey({Variant(id)}));
   t.Delete();
   lines.First();
   EXPECT_TRUE(lines.Eof());
+  std::vector<std::string> left;
+  for (resourceBookings.First(); !resourceBookings.Eof(); resourceBookings.Next())
+    left.push_back(resourceBookings.FieldByNameZv("BookingNumber")->AsString());
+  EXPECT_EQ(left, std::vector<std::string>{"V8"});
+  rooms.First();
+  EXPECT_EQ(rooms.FieldByNameZv("BookingRecId")->AsInteger(), -1);
 }
 
 TEST_F(Bookings, CardNumberIsTheCustomersSecret) {
@@ -280,6 +304,48 @@ TEST_F(Bookings, Validation) {
       EXPECT_NE(message.find(c.Message), std::string::npos) << c.What << ": " << message;
     t.Cancel();
   }
+}
+
+// A currency change refreshes the booking's lines not yet invoiced in the linked sale-line table;
+// the table is given back its position and index. A change of anything else refreshes nothing.
+void CopyCurrency(TzvTable& line, TzvTable& booking) {
+  line.FieldByNameZv("CurrencyCode")->SetAsString(booking.FieldByNameZv("CurrencyCode")->AsString());
+}
+
+TEST_F(Bookings, CurrencyChangeRefreshesUninvoicedSaleLines) {
+  gRefreshEMBookingSaleLineFields.Fill(CopyCurrency);
+  TzvTableState hook;
+  hook.OnExit([] { gRefreshEMBookingSaleLineFields.Fill(nullptr); });
+  Hotel("HOT1");
+  const int32_t id = Book(kEMKindHotel, "H7", Day(2026, 6, 1), Day(2026, 6, 2), "HOT1");
+  const int32_t other = Book(kEMKindHotel, "H8", Day(2026, 6, 1), Day(2026, 6, 2), "HOT1");
+  _TTableEMBookingSaleLines lines(db_.get());
+  lines.Open();
+  for (auto [booking, status] : {std::pair{id, 0}, {id, 1}, {other, 0}}) {
+    lines.Insert();
+    lines.FieldByNameZv("BookingRecordId")->SetAsInteger(booking);
+    lines.FieldByNameZv("InvoiceStatus")->SetAsInteger(status);
+    lines.FieldByNameZv("CurrencyCode")->SetAsString("ISK");
+    lines.Post();
+  }
+  const int32_t standsOn = lines.FieldByNameZv("RecordId")->AsInteger();
+  _TTableEMBooking t(db_.get());
+  t.BookingType = kEMKindHotel;
+  t.Open();
+  t.LinkBookingSalesLines = &lines;
+  ASSERT_TRUE(t.Findkey({Variant(id)}));
+  t.Edit();
+  t.Obj().Name->SetAsString("Nýtt nafn");
+  EXPECT_FALSE(t.BookingSaleLinesNeedRefresh());
+  t.Obj().CurrencyCode->SetAsString("EUR");
+  EXPECT_TRUE(t.BookingSaleLinesNeedRefresh());
+  t.Obj().ConfirmationStatus->SetAsInteger(kEMConfirmationConfirmed);
+  t.Post();
+  EXPECT_EQ(lines.FieldByNameZv("RecordId")->AsInteger(), standsOn);
+  EXPECT_EQ(lines.IndexNumber(), 0);
+  std::vector<std::string> currencies;
+  for (lines.First(); !lines.Eof(); lines.Next()) currencies.push_back(lines.FieldByNameZv("CurrencyCode")->AsString());
+  EXPECT_EQ(currencies, (std::vector<std::string>{"EUR", "ISK", "ISK"}));
 }
 
 // The course, deposit account and waiting-list fields of a seminar in euros: the course's name
