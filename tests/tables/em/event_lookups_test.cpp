@@ -95,6 +95,8 @@ TEST_F(EventLookups, FindMissAndRaise) {
       {"participant", [&](bool r) { return EMParticipantExists(*db_, 1, "0101", booking, r); }, true, ""},
       {"participant of another kind", [&](bool r) { return EMParticipantExists(*db_, 0, "  0101", booking, r); },
        false, "Finn ekki þátttakenda númer 0101 fyrir bókun H1"},
+      {"participant of no booking", [&](bool r) { return EMParticipantExists(*db_, 1, " 7", booking + 50, r); },
+       false, "Finn ekki þátttakenda númer 7 fyrir bókun "},
       {"participant by id", [&](bool r) { return EMParticipantExists(*db_, 999, r); }, false,
        "Finn ekki þátttakenda með auðkennið 999"},
       {"prospect of an unknown kind", [&](bool r) { return EMProspectExists(*db_, "0101", 5, r); }, false, kNever},
