@@ -16,13 +16,14 @@ namespace {
   F(Number, idtZString, 21)                \
   F(Name, idtZString, 61)                  \
   F(OwnerType, idtLongInt, 4)              \
-  F(PhoneNumber, idtZString, 21)           \
+  F(PhoneNumber80, idtZString, 21)         \
   F(FaxNumber, idtZString, 21)             \
   F(EmailAddress, idtZString, 101)         \
   F(OpenAllYear, idtBoolean, 1)            \
   F(OpenFrom, idtDateTime, 8)              \
   F(OpenTo, idtDateTime, 8)                \
   F(Dim1, idtZString, 11)                  \
+  F(ChannelManagerPropertyKey, idtZString, 41) \
   F(ChannelManagerPropertyId, idtLongInt, 4) \
   F(DoNotUseEndField, idtByte, 1)
 
