@@ -27,29 +27,43 @@ namespace {
   F(ChannelManagerPropertyId, idtLongInt, 4) \
   F(DoNotUseEndField, idtByte, 1)
 
-#define ZV_EMRGROUP_FIELDS(F)              \
-  ZV_SIMPLE_RECORD_HEADER(F)               \
-  F(GroupId, idtZString, 21)               \
-  F(Description, idtZString, 61)           \
-  F(Count, idtLongInt, 4)                  \
-  F(MaxBookingPercent, idtDouble, 8)       \
-  F(Color, idtLongInt, 4)                  \
-  F(Linked, idtBoolean, 1)                 \
-  F(LinkType, idtLongInt, 4)               \
-  F(Owned, idtBoolean, 1)                  \
-  F(OwnerRecordId, idtLongInt, 4)          \
-  F(MaxLinkCount, idtLongInt, 4)           \
-  F(ResourceType, idtLongInt, 4)           \
-  F(Accommodation, idtBoolean, 1)          \
-  F(AllocateResource, idtBoolean, 1)       \
-  F(Active, idtBoolean, 1)                 \
-  F(DatePeriodAvailability, idtBoolean, 1) \
-  F(DatePeriodOnInvoice, idtBoolean, 1)    \
-  F(CalendarOptions, idtLongInt, 4)        \
-  F(AllowOverBooking, idtBoolean, 1)       \
-  F(ChannelManagerRoomId, idtLongInt, 4)   \
-  F(ResourcePriceType, idtLongInt, 4)      \
-  F(BookingPeriodGroup, idtZString, 11)    \
+#define ZV_EMRGROUP_FIELDS(F)                \
+  ZV_SIMPLE_RECORD_HEADER(F)                 \
+  F(GroupId, idtZString, 21)                 \
+  F(Description, idtZString, 61)             \
+  F(Count, idtLongInt, 4)                    \
+  F(MaxBookingPercent, idtLongInt, 4)        \
+  F(Color, idtLongInt, 4)                    \
+  F(Linked, idtBoolean, 1)                   \
+  F(LinkType, idtLongInt, 4)                 \
+  F(Owned, idtBoolean, 1)                    \
+  F(OwnerRecordId, idtLongInt, 4)            \
+  F(MaxLinkCount, idtLongInt, 4)             \
+  F(ResourceType, idtLongInt, 4)             \
+  F(AllocateResource, idtBoolean, 1)         \
+  F(PickupDropOffPlace, idtBoolean, 1)       \
+  F(ForeignDescription, idtZString, 61)      \
+  F(ResourceBookingPeriod, idtZString, 11)   \
+  F(ParentGroupId, idtZString, 7)            \
+  F(Active, idtBoolean, 1)                   \
+  F(ResourcePriceType, idtLongInt, 4)        \
+  F(Accommodation, idtBoolean, 1)            \
+  F(DatePeriodAvailability, idtBoolean, 1)   \
+  F(CalendarOptions, idtLongInt, 4)          \
+  F(CalcInQuotedPrice, idtBoolean, 1)        \
+  F(CalcInCostPrice, idtBoolean, 1)          \
+  F(PrintVoucher, idtBoolean, 1)             \
+  F(AllowOverBooking, idtBoolean, 1)         \
+  F(AllowCommission, idtBoolean, 1)          \
+  F(CommissionPercent, idtDouble, 8)         \
+  F(DatePeriodOnInvoice, idtBoolean, 1)      \
+  F(VoucherReportNumber, idtZString, 11)     \
+  F(ForeignVoucherReportNumber, idtZString, 11) \
+  F(ShowOnWeb, idtBoolean, 1)                \
+  F(PrintOnItinerary, idtBoolean, 1)         \
+  F(ChannelManagerRoomId, idtLongInt, 4)     \
+  F(ChannelManagerPriceId, idtZString, 21)   \
+  F(ItemCode, idtZString, 21)                \
   F(DoNotUseEndField, idtByte, 1)
 
 #define ZV_EMRES_FIELDS(F)                 \
@@ -137,7 +151,7 @@ constexpr TzvKeyDecl kGroupKeys[] = {
     {kdDuplicates | kdModifiable, {"OwnerRecordId", AltCollate("GroupId")}},
     {kdDuplicates | kdModifiable, {"OwnerRecordId", "ResourceType", AltCollate("GroupId")}},
     {kdDuplicates | kdModifiable, {"ResourceType", AltCollate("GroupId")}},
-    {kdDuplicates | kdModifiable, {AltCollate("BookingPeriodGroup")}},
+    {kdDuplicates | kdModifiable, {AltCollate("ResourceBookingPeriod")}},
     {kdDuplicates | kdModifiable, {"ChannelManagerRoomId"}},
 };
 constexpr TzvFieldDecl kResourceFields[] = {ZV_EMRES_FIELDS(ZV_FIELD_DECL)};

@@ -55,14 +55,32 @@ bool CanDeleteEMHotel(TzvDefaultDatabase& db, int32_t recordId, std::string& err
 // Groups: index 1 (GroupId, OwnerRecordId), 2 Description, 3 (OwnerRecordId, GroupId),
 // 4 (OwnerRecordId, ResourceType, GroupId).
 // A post or delete marks the database cache's resource groups stale.
+// A new group takes its defaults (and, in a hotel table of a company with one hotel, that hotel);
+// a group with bookings or resources cannot be deleted, nor get another id or owner.
 class _TTableEMResourceGroup : public TzvTable {
 public:
   explicit _TTableEMResourceGroup(TzvDatabase* database = nullptr);
 
+  // The booking kind served (3: hotel wording and the only hotel as owner) and the ResourceType of
+  // new groups.
+  int32_t BookingType = 0;
+  int32_t ResourceGroupType = 0;
+
+  void Validate(std::vector<std::string>* warningMessage) override;
+  bool CanDelete(std::string& errorText) override;
+
 protected:
+  void DoOnNewRecord() override;
   void InternalPost() override;
   void InternalDelete() override;
 };
+
+// Group types (TComboBox_EMResourceGroupType).
+constexpr int32_t kEMResourceTypeHotelRoom = 1;
+
+// The resources of a group (key 7); whether no resource booking has the group (key 7).
+int32_t GetEMResourceCount(TzvDefaultDatabase& db, const std::string& groupId, int32_t ownerRecordId);
+bool CanDeleteEMResourceGroup(TzvDefaultDatabase& db, const std::string& groupId, int32_t ownerRecordId);
 
 // Resources: index 1 (Number, OwnerRecordId), 3 (Group, Number, OwnerRecordId), 6 BookingRecId,
 // 7 (Group, OwnerRecordId), 9 (OwnerRecordId, Group), 11 OwnerRecordId.
