@@ -369,4 +369,14 @@ std::string EMLocationName(TzvDefaultDatabase& db, const std::string& number) {
   return LookupText(EMLocationExists(db, number, false), db.SharedTable(IDTABLEEMLOCATION), "Description");
 }
 
+std::string EMResourceDescription(TzvDefaultDatabase& db, const std::string& number, int32_t ownerRecordId) {
+  return LookupText(EMResourceExists(db, number, ownerRecordId, false), db.SharedTable(IDTABLEEMRESOURCE),
+                    "Description");
+}
+
+std::string EMResourceGroupDescription(TzvDefaultDatabase& db, const std::string& groupId, int32_t ownerRecordId) {
+  return LookupText(EMResourceGroupExists(db, groupId, ownerRecordId, false), db.SharedTable(IDTABLEEMRESOURCEGROUP),
+                    "Description");
+}
+
 }  // namespace zv

@@ -117,6 +117,10 @@ bool EMBookingScheduleExists(TzvDefaultDatabase& db, int32_t eventBookingRecord,
 // set with the table on its first line). Never raise.
 bool EMBookingSaleLineExists(TzvDefaultDatabase& db, int32_t bookingRecId, int32_t participantRecId);
 bool EMBookingHasBookingSaleLines(TzvDefaultDatabase& db, int32_t bookingRecId);
+// The Description of the resource (by number and owner) and of the resource group (by id and
+// owner); '' when there is none.
+std::string EMResourceDescription(TzvDefaultDatabase& db, const std::string& number, int32_t ownerRecordId);
+std::string EMResourceGroupDescription(TzvDefaultDatabase& db, const std::string& groupId, int32_t ownerRecordId);
 // The location's Description; '' when there is none.
 std::string EMLocationName(TzvDefaultDatabase& db, const std::string& number);
 // The booking's Name; '' when there is none.

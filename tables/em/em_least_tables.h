@@ -3,6 +3,9 @@
 // work that builds each one.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/table_layout.h"
 #include "engine/zv_table.h"
 
@@ -194,9 +197,18 @@ extern const TzvTableLayout kEMResourceLinkLayout;  // EMRLINK, IDTABLEEMRESOURC
 extern const TzvTableClassInfo k_TTableEMResourceLinkClass;
 // Resource links: index 1 (ResourceLinkNumber, ResourceOwnerRecId), 2 (ResourceOwnerRecId,
 // ResourceGroupId, ResourceCode).
+// A new link counts one resource; the group must exist for the owner, and a resource code, when
+// given, name a resource of the owner. GroupDescription and ResourceDescription name them.
 class _TTableEMResourceLink : public TzvTable {
 public:
   explicit _TTableEMResourceLink(TzvDatabase* database = nullptr);
+
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void DoOnNewRecord() override;
 };
 
 extern const TzvTableLayout kEMCourseSemesterLayout;  // EMCOUSEM, IDTABLEEMCOURSESEMESTER

@@ -162,5 +162,54 @@ TEST_F(ResourceGroups, BookedOrFilledGroupsStay) {
   }
 }
 
+// A link counts one resource when new, names its group and resource, and needs a group of the
+// owner and, when it names one, a resource of the owner.
+TEST_F(ResourceGroups, ResourceLinks) {
+  const int32_t hotel = Hotel("HOT1");
+  Group("DBL", hotel);
+  Row<_TTableEMResource>({{"Number", Variant(std::string("101"))},
+                          {"Description", Variant(std::string("Herbergi 101"))},
+                          {"Group", Variant(std::string("DBL"))},
+                          {"OwnerRecordId", Variant(hotel)}});
+  struct Case {
+    const char* Group;
+    const char* Code;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {"DBL", "", ""},
+      {"DBL", "101", ""},
+      {" ", "", "Skrá þarf flokk forða."},
+      {"SGL", "", "Forðaflokkur SGL er ekki til."},
+      {"DBL", "999", "Forði 999 er ekki til."},
+  };
+  _TTableEMResourceLink t(db_.get());
+  t.Open();
+  for (const Case& c : cases) {
+    t.Insert();
+    EXPECT_EQ(t.FieldByNameZv("ResourceCount")->AsInteger(), 1);
+    t.FieldByNameZv("ResourceGroupId")->SetAsString(c.Group);
+    t.FieldByNameZv("ResourceCode")->SetAsString(c.Code);
+    t.FieldByNameZv("ResourceOwnerRecId")->SetAsInteger(hotel);
+    std::string message;
+    try {
+      t.Validate(nullptr);
+    } catch (const std::exception& e) {
+      message = e.what();
+    }
+    if (*c.Message == 0)
+      EXPECT_EQ(message, "") << c.Group << "/" << c.Code;
+    else
+      EXPECT_NE(message.find(c.Message), std::string::npos) << c.Group << "/" << c.Code << ": " << message;
+    if (*c.Message == 0 && *c.Code != 0) {
+      t.Post();
+      EXPECT_EQ(t.FieldByNameZv("GroupDescription")->AsString(), "DBL");
+      EXPECT_EQ(t.FieldByNameZv("ResourceDescription")->AsString(), "Herbergi 101");
+    } else {
+      t.Cancel();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zv::testing
