@@ -6,6 +6,13 @@
 #include "engine/table_ids.h"
 #include "facade/database_cache.h"
 #include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "engine/zv_field.h"
+#include "lookups/event_lookups.h"
+#include "tables/base/base_transaction.h"
+#include "tables/em/em_booking_types.h"
 
 namespace zv {
 
@@ -243,8 +250,40 @@ _TTableEMResourceBooking::_TTableEMResourceBooking(TzvDatabase* database) : TzvT
 }
 
 void _TTableEMResourceGroup::InternalPost() {
-  TzvTable::InternalPost();
-  GetDefaultDatabase(*this).DatabaseCache().EMResourceGroupCacheDirty(true);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  RunInTransaction(Database(), [&] {
+    // A typed owner number names the owner; one that names none is refused rather than stored as
+    // no owner. An empty one is no owner.
+    TzvField* ownerNumber = FieldByNameZv("OwnerNumber");
+    if (ownerNumber->Modified()) {
+      const std::string number = _BOff_(ownerNumber->AsString());
+      const int32_t owner = number.empty() ? 0 : EMResourceGroupOwnerRecId(db, number, false);
+      if (!number.empty() && owner == 0)
+        throw Exception(notexistsText(zvFormatString("Forðaeigandi er ekki til", {}, 3024881), number));
+      FieldByNameZv("OwnerRecordId")->SetAsInteger(owner);
+    }
+    TzvTable::InternalPost();
+  });
+  db.DatabaseCache().EMResourceGroupCacheDirty(true);
+}
+
+void _TTableEMResourceGroup::DoCreateCalcFields() {
+  TzvTable::DoCreateCalcFields();
+  AddLookupField("OwnerNumber", BookingType == kEMKindHotel ? zvFormatString("Hótel", {}, 3032717)
+                                                            : zvFormatString("Eigandi", {}, 3032518),
+                 ftString, 11, nullptr, false, 0, 0);
+}
+
+void _TTableEMResourceGroup::DoOnLookupfields() {
+  TzvTable::DoOnLookupfields();
+  TzvField* ownerNumber = FieldByNameZv("OwnerNumber");
+  if (!ownerNumber->Active()) return;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const int32_t owner = FieldByNameZv("OwnerRecordId")->AsInteger();
+  ownerNumber->SetAsString(owner != 0 && EMResourceGroupOwnerExists(db, owner, false)
+                               ? db.SharedTable(IDTABLEEMRESOURCEGROUPOwner).FieldByNameZv("Number")->AsString()
+                               : std::string());
+  ownerNumber->SetModified(false);
 }
 void _TTableEMResourceGroup::InternalDelete() {
   TzvTable::InternalDelete();

@@ -70,7 +70,11 @@ public:
   bool CanDelete(std::string& errorText) override;
 
 protected:
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
   void DoOnNewRecord() override;
+  // Resolves a typed OwnerNumber to OwnerRecordId (an unknown number is refused); the cache's
+  // groups are stale after the commit.
   void InternalPost() override;
   void InternalDelete() override;
 };

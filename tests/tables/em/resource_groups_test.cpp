@@ -162,6 +162,40 @@ TEST_F(ResourceGroups, BookedOrFilledGroupsStay) {
   }
 }
 
+// A typed owner number names the owner the group is stored under; an unknown one is refused
+// (never stored as no owner), an empty one stores none; a read shows the owner's number.
+TEST_F(ResourceGroups, OwnerByNumber) {
+  const int32_t hotel = Hotel("HOT1");
+  struct Case {
+    const char* Typed;
+    int32_t Owner;  // stored, -1 when refused
+  };
+  _TTableEMResourceGroup t(db_.get());
+  t.BookingType = kEMKindHotel;
+  t.Open();
+  int n = 0;
+  for (const Case& c : {Case{"HOT1", hotel}, Case{"NONE", -1}, Case{"", 0}}) {
+    t.Insert();
+    t.FieldByNameZv("GroupId")->SetAsString("G" + std::to_string(++n));
+    t.FieldByNameZv("Description")->SetAsString("Flokkur");
+    t.FieldByNameZv("OwnerNumber")->SetAsString(c.Typed);
+    if (c.Owner < 0) {
+      try {
+        t.Post();
+        ADD_FAILURE() << c.Typed << ": posted";
+      } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("Forðaeigandi er ekki til \"NONE\""), std::string::npos) << e.what();
+      }
+      t.Cancel();
+      continue;
+    }
+    t.Post();
+    ASSERT_TRUE(t.Findkey({t.FieldByNameZv("RecordId")->AsVariant()}));
+    EXPECT_EQ(t.FieldByNameZv("OwnerRecordId")->AsInteger(), c.Owner) << c.Typed;
+    EXPECT_EQ(t.FieldByNameZv("OwnerNumber")->AsString(), c.Typed);
+  }
+}
+
 // A link counts one resource when new, names its group and resource, and needs a group of the
 // owner and, when it names one, a resource of the owner.
 TEST_F(ResourceGroups, ResourceLinks) {
