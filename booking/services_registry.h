@@ -15,10 +15,51 @@ namespace zv {
 
 class TzvDefaultDatabase;
 
-// The interfaces; their operations come with the services.
+class TBookingIndexUtils;
+
+// A colour value.
+using TEMColor = int32_t;
+
+// What BookResource books: a resource, or units of a resource group, for a booking.
+struct TEMBookResourceRequest {
+  std::string BookingNumber, ResourceTypeId, ResourceId;
+  int32_t TimeOption = 0;  // calendar option
+  double FromTime = 0, ToTime = 0;
+  int32_t NumberOfResourcesReserved = 0, NumberOfResourcesConfirmed = 0;
+  double ConfirmationDeadline = 0;
+  int32_t Status = 0;  // reservation status
+  bool LinkedResource = false;
+  int32_t ResourceLinkType = 0;
+  std::string ResourceLinkNumber;
+  int32_t EventType = 0;
+  TEMColor LabelColor = 0;
+  int32_t ShowTimeAs = 0, MaxResourceLinkCount = 0, MasterRecId = 0, ResourceOwnerRecId = 0, PriceRecId = 0;
+  int32_t RecordId = 0, OldRecordId = 0;
+  std::string ReservationNumber, ChannelManagerBookId;
+};
+
+// The interfaces, with the operations the booking tables and the facade call; the services that
+// implement them declare the rest.
 class IResourceBookingService {
 public:
   virtual ~IResourceBookingService() = default;
+  // Answers the record id of the resource booking written.
+  virtual int32_t BookResource(const TEMBookResourceRequest& request) = 0;
+  // Whether another resource booking of that resource and owner overlaps the span.
+  virtual bool IsResourceIsBooked(int32_t resourceOwnerRecId, const std::string& resourceId, double fromTime,
+                                  double toTime, int32_t ignoreRecordId) = 0;
+  // The free units of a resource group in the span.
+  virtual int32_t GetAvailable(const std::string& resourceTypeId, double fromTime, double toTime,
+                               bool allowOverBooking, int32_t ownerRecordId,
+                               int32_t skipResourceResourceBookingRecId, int32_t skipPriceId) = 0;
+  virtual TEMColor GetResourceBookingColor(const std::string& bookingNumber, const std::string& resourceTypeId) = 0;
+  // Moves a resource booking; raises EResourceBookingServiceException when the check refuses.
+  virtual int32_t ChangeResourceBooking(int32_t resourceBookingRecId, double newDateFrom, double newDateTo,
+                                        int32_t newPriceRecId, const std::string& extraDesc, TEMColor labelColor,
+                                        bool updateMainBookingDates, bool checkIfCanChangeResourceBooking) = 0;
+  // Status 0 keeps the deadline and confirms none; status 1 clears it and confirms all reserved.
+  virtual void UpdateResourceBookingReservationStatus(int32_t resourceBookingId, int32_t status,
+                                                      double confirmationDeadline) = 0;
 };
 class IEMInvoiceService {
 public:
@@ -31,6 +72,10 @@ public:
 class IHotelService {
 public:
   virtual ~IHotelService() = default;
+  // Releases the room allocated to the resource booking for the period.
+  virtual bool DeAllocateHotelRoom(int32_t recordId, double fromTime, double toTime, int32_t fullTimeAllocated) = 0;
+  // The booking index of the service's database.
+  virtual TBookingIndexUtils& GetBookingIndexUtils() = 0;
 };
 
 // The four services of one database.

@@ -1,14 +1,23 @@
 #include "lookups/event_lookups.h"
 
+#include <cmath>
+
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
+#include "engine/table_registry.h"
+#include "lookups/crm_lookups.h"
+#include "lookups/employee_lookups.h"
+#include "lookups/general_lookups.h"
 #include "lookups/general_record_lookups.h"
+#include "lookups/member_lookups.h"
+#include "lookups/receivable_lookups.h"
 #include "lookups/lookup_family.h"
 #include "lookups/view_id_registry.h"
 #include "dataset/variant.h"
 #include "foundation/exception.h"
+#include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "vocabulary/combo_values.h"
 
@@ -29,10 +38,32 @@ constexpr TzvLookupCaption kResource{"Forði", 3024554};
 constexpr TzvLookupCaption kResourceBooking{"Forða Bókun", 3030918};
 constexpr TzvLookupCaption kPriceSetup{"Verðuppsetning", 3031955};
 constexpr TzvLookupCaption kCourse{"Námskeiðstegund", 3031251};
+constexpr TzvLookupCaption kCourseByCode{"Námskeiðstegund", 3030543};
+constexpr TzvLookupCaption kPosInvoice{"zvPos reikningur", 3033487};
+constexpr TzvLookupCaption kParentGroup{"Yfirflokkur", 3034504};
+constexpr TzvLookupCaption kBookingPeriod{"Tímabil bókana", 3034505};
+constexpr TzvLookupCaption kResourceOption{"Valmöguleiki", 3033946};
+constexpr TzvLookupCaption kResourceBookingOfCode{"Forða Bókun", 3031106};
+constexpr TzvLookupCaption kSchedule{"Dagskrá Námskeiðs", 3030703};
+constexpr TzvLookupCaption kScheduleLine{"Dagskrá Námskeiðs", 3030704};
+constexpr TzvLookupCaption kScheduleRow{"Dagskrá Námskeiðs", 3031107};
+constexpr int32_t kGroupEMResourceBookingPeriod = 25;
+constexpr int32_t kGroupEMResourceParentGroup = 26;
 
 TzvTable& Bookings(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEEMBOOKING); }
 TzvTable& Types(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEEMBOOKINGTYPE); }
 TzvTable& Owners(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEEMRESOURCEGROUPOwner); }
+TzvTable& ResourceBookings(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEEMRESOURCEBOOKING); }
+TzvTable& Participants(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEEMPARTICIPANTS); }
+TzvTable& Schedule(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEEMBOOKINGSCHEDULE); }
+TzvTable& SaleLines(TzvDefaultDatabase& db) { return db.SharedTable(IDTABLEEMBOOKINGSALELINES); }
+
+// A general group of the type, raising the not-exists text of the caption on a miss when asked.
+bool GroupOfTypeExists(TzvDefaultDatabase& db, int32_t groupType, const std::string& number, bool raiseIfNot,
+                       const TzvLookupCaption& caption) {
+  if (GeGroupsExists(db, groupType, number)) return true;
+  return MissingKey(caption, number, raiseIfNot);
+}
 
 std::string Describe(const TzvViewIdRequest& r);
 
@@ -191,6 +222,161 @@ bool EMCourseExists(TzvDefaultDatabase& db, int32_t recordId, bool raiseIfNot) {
 
 std::string EMBookingName(TzvDefaultDatabase& db, const std::string& number) {
   return LookupText(EMBookingExists(db, number, false), Bookings(db), "Name");
+}
+
+bool EMBookingHasWaitingList2(TzvDefaultDatabase& db, const std::string& bookingNumber) {
+  TzvTable& second = *db.ReturnTable(GetzvTableClassFromId(IDTABLEEMWAITINGLIST));
+  return LookupExists(second, 9, bookingNumber, false, kBookingNumber);
+}
+
+bool EMChannelManagerBookIdExists(TzvDefaultDatabase& db, const std::string& channelManagerBookId) {
+  return LookupExists(ResourceBookings(db), 25, channelManagerBookId, false, kResourceBooking);
+}
+
+bool EMInvoiceExists(TzvDefaultDatabase& db, int32_t invoiceRecId, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEEMINVOICES), 0, invoiceRecId, raiseIfNot, kPosInvoice);
+}
+
+bool EMProspectExists(TzvDefaultDatabase& db, const std::string& number, int32_t aType, bool raiseIfNot) {
+  switch (aType) {
+    case 0: return CRProspectExists(db, number, raiseIfNot);
+    case 1: return CustomerExists(db, number, raiseIfNot);
+    case 3: return GeEmployeeExists(db, number, raiseIfNot);
+    case 6: return GePersonExists(db, 6, number);
+    case 11: return ORMemberExists(db, number, raiseIfNot);
+    default: return false;
+  }
+}
+
+bool EMParticipantExists(TzvDefaultDatabase& db, int32_t participantsType, const std::string& number,
+                         int32_t bookingRecId, bool raiseIfNot) {
+  TzvTable& t = Participants(db);
+  t.SetIndexNumber(6);
+  if (t.Findkey({Variant(bookingRecId), Variant(participantsType), Variant(number)})) return true;
+  if (!raiseIfNot) return false;
+  const std::string booking = EMBookingExists(db, bookingRecId, false)
+                                  ? Bookings(db).FieldByNameZv("BookingNumber")->AsString()
+                                  : std::string();
+  throw Exception(zvFormatString("Finn ekki þátttakenda númer %s fyrir bókun %s",
+                                 {_BOff(number), booking}, 3030586));
+}
+
+bool EMParticipantExists(TzvDefaultDatabase& db, int32_t participantRecordId, bool raiseIfNot) {
+  TzvTable& t = Participants(db);
+  t.SetIndexNumber(0);
+  if (t.Findkey({Variant(participantRecordId)})) return true;
+  if (raiseIfNot)
+    throw Exception(zvFormatString("Finn ekki þátttakenda með auðkennið %s", {std::to_string(participantRecordId)},
+                                   3031637));
+  return false;
+}
+
+bool EMResourceGroupByChannelManagerExists(TzvDefaultDatabase& db, int32_t channelManagerRoomId, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEEMRESOURCEGROUP), 7, channelManagerRoomId, raiseIfNot, kResourceGroup);
+}
+
+bool EMResourceGroupOwnerByChannelManagerExists(TzvDefaultDatabase& db, int32_t channelManagerPropertyId,
+                                                bool raiseIfNot) {
+  return LookupExists(Owners(db), 5, channelManagerPropertyId, raiseIfNot, kOwner);
+}
+
+bool EMResourceGroupParentExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
+  return GroupOfTypeExists(db, kGroupEMResourceParentGroup, number, raiseIfNot, kParentGroup);
+}
+
+bool EMResourceBookingPeriodExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
+  return GroupOfTypeExists(db, kGroupEMResourceBookingPeriod, number, raiseIfNot, kBookingPeriod);
+}
+
+bool EMResourceOptionExists(TzvDefaultDatabase& db, const std::string& optionName, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEEMROOMOPTIONS), 1, optionName, raiseIfNot, kResourceOption);
+}
+
+bool EMResourceOptionExists(TzvDefaultDatabase& db, int32_t recordId, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEEMROOMOPTIONS), 0, recordId, raiseIfNot, kResourceOption);
+}
+
+bool EMResourceOptionsCount(TzvDefaultDatabase& db) {
+  TzvTable& t = db.SharedTable(IDTABLEEMROOMOPTIONS);
+  t.SetFiltered(false);
+  return LookupRangeExists(t, 0, {Variant(0)}, {Variant(2147483647)}, true);
+}
+
+bool EMResourceBookingExists(TzvDefaultDatabase& db, const std::string& bookingNumber, int32_t resourceOwnerRecId,
+                             const std::string& resourceCode, bool raiseIfNot) {
+  const std::vector<Variant> key{Variant(bookingNumber), Variant(resourceOwnerRecId), Variant(resourceCode)};
+  if (LookupRangeExists(ResourceBookings(db), 2, key, key, true)) return true;
+  return MissingKey(kResourceBookingOfCode,
+                    bookingNumber + " " + std::to_string(resourceOwnerRecId) + " " + resourceCode, raiseIfNot);
+}
+
+bool EMResourceBookingExists(TzvDefaultDatabase& db, int32_t bookingRecId, const std::string& resourceCode) {
+  if (!EMBookingExists(db, bookingRecId, false)) return false;
+  const std::string number = Bookings(db).FieldByNameZv("BookingNumber")->AsString();
+  if (!EMResourceGroupOwnerExists(db, Bookings(db).FieldByNameZv("MasterResourceGroupOwnerNumber")->AsString(), false))
+    return false;
+  return EMResourceBookingExists(db, number, Owners(db).FieldByNameZv("RecordId")->AsInteger(), resourceCode, false);
+}
+
+bool EMHotelRoomBookingExists(TzvDefaultDatabase& db, const std::string& bookingNumber, const std::string& roomTypeId,
+                              int32_t priceRecId, double dateFrom, double dateTo) {
+  TzvTable& bookings = ResourceBookings(db);
+  bookings.SetIndexNumber(23);
+  if (!bookings.Findkey({Variant(bookingNumber), Variant(roomTypeId), Variant(std::string()), Variant(dateFrom),
+                         Variant(dateTo)}))
+    return false;
+  const std::vector<Variant> key{Variant(bookings.FieldByNameZv("RecordId")->AsInteger()), Variant(priceRecId)};
+  return LookupRangeExists(db.SharedTable(IDTABLEEMHOTELROOMBOOKINGS), 1, key, key, true);
+}
+
+bool EMCourseExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEEMCOURSES), 1, number, raiseIfNot, kCourseByCode);
+}
+
+std::string EMCourseName(TzvDefaultDatabase& db, const std::string& number) {
+  return LookupText(EMCourseExists(db, number, false), db.SharedTable(IDTABLEEMCOURSES), "Description");
+}
+
+bool EMBookingScheduleExists(TzvDefaultDatabase& db, int32_t eventBookingRecord, bool raiseIfNot) {
+  // Any line of the booking: the index's second field is left open.
+  if (LookupRangeExists(Schedule(db), 1, {Variant(eventBookingRecord)}, {Variant(eventBookingRecord)}, false))
+    return true;
+  return MissingKey(kSchedule, std::to_string(eventBookingRecord), raiseIfNot);
+}
+
+bool EMBookingScheduleExists(TzvDefaultDatabase& db, int32_t eventBookingRecord, double lineId, bool raiseIfNot) {
+  // Line ids are whole numbers kept in an integer field.
+  return LookupExists(Schedule(db), 1, {Variant(eventBookingRecord), Variant(static_cast<int32_t>(std::lround(lineId)))},
+                      raiseIfNot, kScheduleLine, std::to_string(eventBookingRecord));
+}
+
+bool EMBookingScheduleExists(TzvDefaultDatabase& db, int32_t eventBookingRecord, int32_t recordId, bool raiseIfNot) {
+  return LookupExists(Schedule(db), 2, {Variant(eventBookingRecord), Variant(recordId)}, raiseIfNot, kScheduleRow,
+                      std::to_string(eventBookingRecord) + " - " + std::to_string(recordId));
+}
+
+bool EMBookingSaleLineExists(TzvDefaultDatabase& db, int32_t bookingRecId, int32_t participantRecId) {
+  TzvTable& t = SaleLines(db);
+  t.SetIndexNumber(7);
+  return t.Findkey({Variant(bookingRecId), Variant(participantRecId)});
+}
+
+bool EMBookingHasBookingSaleLines(TzvDefaultDatabase& db, int32_t bookingRecId) {
+  return LookupRangeExists(SaleLines(db), 11, {Variant(bookingRecId)}, {Variant(bookingRecId)}, true);
+}
+
+std::string EMLocationName(TzvDefaultDatabase& db, const std::string& number) {
+  return LookupText(EMLocationExists(db, number, false), db.SharedTable(IDTABLEEMLOCATION), "Description");
+}
+
+std::string EMResourceDescription(TzvDefaultDatabase& db, const std::string& number, int32_t ownerRecordId) {
+  return LookupText(EMResourceExists(db, number, ownerRecordId, false), db.SharedTable(IDTABLEEMRESOURCE),
+                    "Description");
+}
+
+std::string EMResourceGroupDescription(TzvDefaultDatabase& db, const std::string& groupId, int32_t ownerRecordId) {
+  return LookupText(EMResourceGroupExists(db, groupId, ownerRecordId, false), db.SharedTable(IDTABLEEMRESOURCEGROUP),
+                    "Description");
 }
 
 }  // namespace zv

@@ -62,6 +62,67 @@ bool EMHotelRoomOptionsSelectionExists(TzvDefaultDatabase& db, int32_t hotelId, 
                                        const std::string& description, bool raiseIfNot);
 // Courses by record id ('Námskeiðstegund').
 bool EMCourseExists(TzvDefaultDatabase& db, int32_t recordId, bool raiseIfNot);
+// The second shared waiting-list object's answer, for callers that keep the first one busy.
+bool EMBookingHasWaitingList2(TzvDefaultDatabase& db, const std::string& bookingNumber);
+// A resource booking by its channel-manager booking id (index 25); never raises.
+bool EMChannelManagerBookIdExists(TzvDefaultDatabase& db, const std::string& channelManagerBookId);
+// Point-of-sale invoices of bookings by record id ('zvPos reikningur').
+bool EMInvoiceExists(TzvDefaultDatabase& db, int32_t invoiceRecId, bool raiseIfNot);
+// Who a participant of kind aType can be: 0 a prospect, 1 a customer, 3 an employee, 6 a person,
+// 11 a member, each by its own lookup and message; any other kind answers false, never raising.
+bool EMProspectExists(TzvDefaultDatabase& db, const std::string& number, int32_t aType, bool raiseIfNot);
+// A participant of the booking by (booking record id, kind, number) on index 6, and by record id;
+// a miss raises "Finn ekki þátttakenda númer <number> fyrir bókun <booking number>" and "Finn ekki
+// þátttakenda með auðkennið <id>".
+bool EMParticipantExists(TzvDefaultDatabase& db, int32_t participantsType, const std::string& number,
+                         int32_t bookingRecId, bool raiseIfNot);
+bool EMParticipantExists(TzvDefaultDatabase& db, int32_t participantRecordId, bool raiseIfNot);
+// Groups and owners by their channel-manager ids (group index 7, owner index 5).
+bool EMResourceGroupByChannelManagerExists(TzvDefaultDatabase& db, int32_t channelManagerRoomId, bool raiseIfNot);
+bool EMResourceGroupOwnerByChannelManagerExists(TzvDefaultDatabase& db, int32_t channelManagerPropertyId,
+                                                bool raiseIfNot);
+// General groups of type 26 (parent groups, 'Yfirflokkur') and 25 (booking periods, 'Tímabil bókana').
+bool EMResourceGroupParentExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+bool EMResourceBookingPeriodExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+// Resource options by name (index 1) and record id ('Valmöguleiki'); whether any option exists
+// (the table stays ranged over every record id).
+bool EMResourceOptionExists(TzvDefaultDatabase& db, const std::string& optionName, bool raiseIfNot);
+bool EMResourceOptionExists(TzvDefaultDatabase& db, int32_t recordId, bool raiseIfNot);
+bool EMResourceOptionsCount(TzvDefaultDatabase& db);
+// Resource bookings of (booking number, owner record id, resource code) as a range on index 2 that
+// stays set, the table on its first row; a miss quotes "<number> <owner> <code>" ('Forða Bókun').
+// By booking record id: the booking's owner by its MasterResourceGroupOwnerNumber, then the same
+// search; any miss answers false, never raising.
+bool EMResourceBookingExists(TzvDefaultDatabase& db, const std::string& bookingNumber, int32_t resourceOwnerRecId,
+                             const std::string& resourceCode, bool raiseIfNot);
+bool EMResourceBookingExists(TzvDefaultDatabase& db, int32_t bookingRecId, const std::string& resourceCode);
+// A code written as a literal would otherwise turn into the raiseIfNot of the record-id form.
+inline bool EMResourceBookingExists(TzvDefaultDatabase& db, int32_t bookingRecId, const char* resourceCode) {
+  return EMResourceBookingExists(db, bookingRecId, std::string(resourceCode));
+}
+// Whether the booking has room-type rows of that price for the resource booking of (booking
+// number, room type, dates) on index 23: the hotel-room bookings stay ranged on (resource
+// booking, price). Never raises.
+bool EMHotelRoomBookingExists(TzvDefaultDatabase& db, const std::string& bookingNumber, const std::string& roomTypeId,
+                              int32_t priceRecId, double dateFrom, double dateTo);
+// Courses by code (index 1, 'Námskeiðstegund'); the course's Description, '' when there is none.
+bool EMCourseExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+std::string EMCourseName(TzvDefaultDatabase& db, const std::string& number);
+// Schedule rows of a booking ('Dagskrá Námskeiðs'): any (index 1), by line id (index 1, quoting the
+// booking record id) and by record id (index 2, quoting "<booking> - <id>").
+bool EMBookingScheduleExists(TzvDefaultDatabase& db, int32_t eventBookingRecord, bool raiseIfNot);
+bool EMBookingScheduleExists(TzvDefaultDatabase& db, int32_t eventBookingRecord, double lineId, bool raiseIfNot);
+bool EMBookingScheduleExists(TzvDefaultDatabase& db, int32_t eventBookingRecord, int32_t recordId, bool raiseIfNot);
+// Sale lines of a booking: of one participant (index 7); any at all (index 11, the range stays
+// set with the table on its first line). Never raise.
+bool EMBookingSaleLineExists(TzvDefaultDatabase& db, int32_t bookingRecId, int32_t participantRecId);
+bool EMBookingHasBookingSaleLines(TzvDefaultDatabase& db, int32_t bookingRecId);
+// The Description of the resource (by number and owner) and of the resource group (by id and
+// owner); '' when there is none.
+std::string EMResourceDescription(TzvDefaultDatabase& db, const std::string& number, int32_t ownerRecordId);
+std::string EMResourceGroupDescription(TzvDefaultDatabase& db, const std::string& groupId, int32_t ownerRecordId);
+// The location's Description; '' when there is none.
+std::string EMLocationName(TzvDefaultDatabase& db, const std::string& number);
 // The booking's Name; '' when there is none.
 std::string EMBookingName(TzvDefaultDatabase& db, const std::string& number);
 

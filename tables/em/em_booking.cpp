@@ -5,6 +5,7 @@
 #include "dataset/variant.h"
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/date_time.h"
@@ -75,6 +76,11 @@ constexpr int32_t kViewCurrency = 12046;
 constexpr int32_t kViewItem = 9216;
 constexpr int32_t kViewSalesPerson = 10251;
 constexpr int32_t kGroupEMEventType = 24;
+constexpr int32_t kGroupEMCoursesGroup = 21;
+// The company's four foreign deposit accounts: a currency code setting and, beside it, the ledger
+// bank account (its RecordId) that takes deposits in that currency.
+constexpr int32_t kDepositCurrencySettings[] = {25652, 25653, 25654, 25655};
+constexpr int32_t kDepositBankAccountSettings[] = {25888, 25889, 25890, 25891};
 constexpr int32_t kPaymentOnCustomerBill = 3;
 
 // A calculated field: name, kind, size in bytes, caption and its text number.
@@ -203,6 +209,47 @@ bool EMBookingSpanHasMonthsRows(double dateFrom, double dateTo) {
 
 _TTableEMBooking::_TTableEMBooking(TzvDatabase* database) : TzvRecordTable(database, kEMBookingLayout) {}
 
+TzvTable& _TTableEMBooking::Companion(std::unique_ptr<TzvTable>& slot, const TzvTableClassInfo& cls) {
+  if (!slot) slot = GetDefaultDatabase(*this).Factory(&cls);
+  if (!slot->Active()) slot->Open();
+  return *slot;
+}
+
+TzvTable& _TTableEMBooking::GetTableEMParticipants() { return Companion(fParticipants, k_TTableEMParticipantsClass); }
+TzvTable& _TTableEMBooking::GetTableEMResource() { return Companion(fResources, k_TTableEMResourceClass); }
+TzvTable& _TTableEMBooking::GetTableEMResourceBooking() {
+  return Companion(fResourceBookings, k_TTableEMResourceBookingClass);
+}
+
+bool _TTableEMBooking::BookingSaleLinesNeedRefresh() {
+  EMBookingObject& o = Obj();
+  const std::string currency = o.CurrencyCode->AsString();
+  const double exchange = o.Exchange->AsFloat();
+  TzvTableState state;
+  const TDataSetState saved = SetTempState(dsOldValue);
+  state.OnExit([this, saved] { RestoreState(saved); });
+  return o.CurrencyCode->AsString() != currency || o.Exchange->AsFloat() != exchange;
+}
+
+void _TTableEMBooking::RefreshBookingSaleLines() {
+  if (fRefreshingSaleLines || LinkBookingSalesLines == nullptr) return;
+  TzvTable& lines = *LinkBookingSalesLines;
+  const int32_t recordId = Obj().RecordId->AsInteger();
+  TzvTableState state(lines);
+  state.Switch(fRefreshingSaleLines, true);
+  state.OnExit([&lines, mark = lines.GetBookmark()] {
+    if (lines.BookmarkValid(mark)) lines.GotoBookmark(mark);
+  });
+  state.Controls();
+  state.Index(kEMSaleLinesByBookingAndInvoiceStatus).Range({Variant(recordId)}, {Variant(recordId)});
+  for (lines.First(); !lines.Eof(); lines.Next()) {
+    if (lines.FieldByNameZv("InvoiceStatus")->AsInteger() != kEMSaleLineNotInvoiced) continue;
+    lines.Edit();
+    gRefreshEMBookingSaleLineFields(lines, *this);
+    lines.Post();
+  }
+}
+
 void _TTableEMBooking::DoCreateCalcFields() {
   TzvRecordTable::DoCreateCalcFields();
   for (const TCalcDecl& c : kCalc)
@@ -290,6 +337,8 @@ void _TTableEMBooking::DoFieldChange(TzvField& field) {
       o.ParentEventBookingNumber->SetAsString("");
   } else if (&field == o.BookingType) {
     o.BookingTypeCode->SetAsString(GetDefaultEMBookingTypeCode(db, o.BookingType->AsInteger()));
+  } else if (&field == o.Courses) {
+    o.Name->SetAsString(EMCourseName(db, o.Courses->AsString()));
   } else if (&field == o.ArCustNumber) {
     if (!CustomerExists(db, o.ArCustNumber->AsString(), false)) return;
     TzvTable& customers = db.SharedTable(IDTABLEARCUSTOMERS);
@@ -332,8 +381,15 @@ void _TTableEMBooking::DoOnLookupfields() {
     put("AllocatedRoomCount", Variant(gEMBookingAllocatedRoomCount(db, number, nights)));
     put("RoomDayCount", Variant(nights));
   }
-  if (active({"CourseName", "CourseGroupNumber", "CourseGroupName"}) && !Trimmed(o.Courses->AsString()).empty())
-    RaiseNotBuiltYet("EMBooking: course fields");
+  if (active({"CourseName", "CourseGroupNumber", "CourseGroupName"}) && !Trimmed(o.Courses->AsString()).empty() &&
+      EMCourseExists(db, o.Courses->AsString(), false)) {
+    TzvTable& courses = db.SharedTable(IDTABLEEMCOURSES);
+    const std::string courseGroup = courses.FieldByNameZv("Group")->AsString();
+    put("CourseName", Variant(courses.FieldByNameZv("Description")->AsString()));
+    put("CourseGroupNumber", Variant(courseGroup));
+    if (!Trimmed(courseGroup).empty())
+      put("CourseGroupName", Variant(GeGroupsName(db, kGroupEMCoursesGroup, courseGroup)));
+  }
   double commissionPercent = 0;
   const bool customerFields = active({"CustomerName", "CustomerCountryCode", "TotalCommissionAmount",
                                       "TotalCommissionCurAmount", "BalanceAmount", "BalanceCurAmount"});
@@ -346,7 +402,7 @@ void _TTableEMBooking::DoOnLookupfields() {
   }
   if (active({"DepositBankAccountText", "DepositBankAccountName", "DepositBankAccountSWIFTCode",
               "DepositBankAccountIBANNumber"}))
-    RaiseNotBuiltYet("EMBooking: deposit account fields");
+    PutDepositAccount(db);
   double deposit = 0, depositCur = 0;
   if (active({"DepositAmount", "DepositCurAmount", "LatestDepositDate", "BalanceAmount", "BalanceCurAmount"})) {
     double latest = 0;
@@ -382,7 +438,8 @@ void _TTableEMBooking::DoOnLookupfields() {
     put("BalanceAmount", Variant(a.Total - deposit));
     put("BalanceCurAmount", Variant(a.TotalCur - depositCur));
   }
-  if (active({"BookingHasWaitingList"})) RaiseNotBuiltYet("EMBooking: waiting list field");
+  if (active({"BookingHasWaitingList"}))
+    put("BookingHasWaitingList", Variant(EMBookingHasWaitingList(db, number) ? 1 : 0));
   if (active({"Unallocated"}))
     put("Unallocated", Variant(o.AllocatedResources->AsInteger() < o.ReservedResources->AsInteger()));
   TzvField* confirmed = FieldByNameZv("BookingConfirmedStatus");
@@ -390,6 +447,29 @@ void _TTableEMBooking::DoOnLookupfields() {
     confirmed->SetAsBoolean(o.ConfirmationStatus->AsInteger() == kEMConfirmationConfirmed);
     confirmed->SetModified(false);
   }
+}
+
+void _TTableEMBooking::PutDepositAccount(TzvDefaultDatabase& db) {
+  const std::string currency = Obj().CurrencyCode->AsString();
+  int32_t account = 0;
+  for (size_t i = 0; i < std::size(kDepositCurrencySettings); ++i)
+    if (StringMin(currency, db.GetGeCtrlString(kDepositCurrencySettings[i])) == 0) {
+      account = db.GetGeCtrlNumber(kDepositBankAccountSettings[i]);
+      break;
+    }
+  std::string text, name, iban, swift;
+  if (account != 0 && GLBankaccountExits(db, account, false)) {
+    TzvTable& accounts = db.SharedTable(IDTABLEGLBANKACCOUNTS);
+    auto field = [&](const char* fieldName) { return accounts.FieldByNameZv(fieldName)->AsString(); };
+    text = FormatBankAccount(field("BankCode"), field("BankAccGroup"), field("BankAccount"));
+    name = field("BankAccountName");
+    iban = field("IBANNumber");
+    swift = field("SWIFTCode");
+  }
+  FieldByNameZv("DepositBankAccountText")->SetAsString(text);
+  FieldByNameZv("DepositBankAccountName")->SetAsString(name);
+  FieldByNameZv("DepositBankAccountIBANNumber")->SetAsString(iban);
+  FieldByNameZv("DepositBankAccountSWIFTCode")->SetAsString(swift);
 }
 
 void _TTableEMBooking::Validate(std::vector<std::string>* warningMessage) {
@@ -426,8 +506,8 @@ void _TTableEMBooking::Validate(std::vector<std::string>* warningMessage) {
   const std::string course = Trimmed(o.Courses->AsString());
   if (BookingType == kEMKindSeminar && course.empty())
     fail(o.Courses, zvFormatString("Það verður að velja námskeið.", {}, 3037740));
-  if (BookingType == kEMKindSeminar && !course.empty())
-    RaiseNotBuiltYet("EMBooking: course check");
+  if (BookingType == kEMKindSeminar && !course.empty() && !EMCourseExists(db, course, false))
+    fail(o.Courses, zvFormatString("Námskeið %s er ekki til.", {course}, 3037741));
   const std::string location = Trimmed(o.LocationID->AsString());
   if (!location.empty() && !EMLocationExists(db, location, false))
     fail(o.LocationID, zvFormatString("Staðsetning er ekki til.", {}, 3021072));
@@ -538,6 +618,7 @@ void _TTableEMBooking::InternalPost() {
     TzvField* confirmed = FieldByNameZv("BookingConfirmedStatus");
     if (confirmed->Modified())
       o.ConfirmationStatus->SetAsInteger(confirmed->AsBoolean() ? kEMConfirmationConfirmed : kEMConfirmationUnconfirmed);
+    if (!inserting && BookingSaleLinesNeedRefresh()) RefreshBookingSaleLines();
     if (!inserting && BookingType != kEMKindHotel &&
         (std::fabs(o.Exchange->AsFloat() - old.Exchange) >= 0.0001 ||
          StringMin(o.CurrencyCode->AsString(), old.CurrencyCode) != 0))
@@ -571,7 +652,12 @@ void _TTableEMBooking::InternalDelete() {
     } catch (...) {
     }
     EMBookDeleteLinks(db, recordId, db);
-    TableDeleteTransactions(db, &k_TTableEMResourceBookingClass, 2, {Variant(number)});
+    {
+      TzvTable& resourceBookings = GetTableEMResourceBooking();
+      TzvTableState state(resourceBookings);
+      state.Index(2).Range({Variant(number)}, {Variant(number)});
+      for (resourceBookings.First(); !resourceBookings.Eof();) resourceBookings.Delete();
+    }
     TableDeleteTransactions(db, &k_TTableEMPriceClass, 2, {Variant(recordId)});
     TableDeleteTransactions(db, &k_TTableEMParticipantsClass, 1, {Variant(recordId)});
     TableDeleteTransactions(db, &k_TTableEMBookingSaleLinesClass, 1, {Variant(recordId)});
@@ -583,14 +669,14 @@ void _TTableEMBooking::InternalDelete() {
     TableDeleteTransactions(db, &k_TTableGeFileLinkClass, 1, {Variant(IDTABLEEMBOOKING), Variant(recordId)});
     TableDeleteTransactions(db, &k_TTableEMWaitingListClass, 9, {Variant(number)});
     {
-      _TTableEMResource resources(Database());
-      resources.Open();
-      resources.SetIndexNumber(6);
-      resources.SetRange({Variant(recordId)}, {Variant(recordId)});
+      TzvTable& resources = GetTableEMResource();
       std::vector<int32_t> held;
-      for (resources.First(); !resources.Eof(); resources.Next())
-        held.push_back(resources.FieldByNameZv("RecordId")->AsInteger());
-      resources.CancelRange();
+      {
+        TzvTableState state(resources);
+        state.Index(6).Range({Variant(recordId)}, {Variant(recordId)});
+        for (resources.First(); !resources.Eof(); resources.Next())
+          held.push_back(resources.FieldByNameZv("RecordId")->AsInteger());
+      }
       for (int32_t id : held) EMClearResourceBookingLink(db, id);
     }
     gEMDeleteBookingIndexes(db, number);

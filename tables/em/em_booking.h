@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "tables/record_table.h"
 
 namespace zv {
+
+class TzvDefaultDatabase;
 
 #define ZV_EMBOOKING_FIELDS(F)                      \
   ZV_SIMPLE_RECORD_HEADER(F)                        \
@@ -113,6 +116,25 @@ public:
   // Skips the field rules.
   bool SkipDoFieldChange = false;
 
+  // Tables linked to this booking object by the participants, resource-booking, sale-line and
+  // schedule tables themselves (none until one links itself); not owned.
+  TzvTable* LinkParticipants = nullptr;
+  TzvTable* LinkMResourceBooking = nullptr;
+  TzvTable* LinkBookingSalesLines = nullptr;
+  TzvTable* LinkBookingSchedule = nullptr;
+
+  // The booking's companion tables, made on the booking's database on the first request and open.
+  TzvTable& GetTableEMParticipants();
+  TzvTable& GetTableEMResource();
+  TzvTable& GetTableEMResourceBooking();
+
+  // Refreshes the booking's uninvoiced lines in the linked sale-line table from this booking;
+  // nothing without a linked table or while a refresh runs. The linked table's position and
+  // controls are given back however the refresh ends.
+  void RefreshBookingSaleLines();
+  // Whether the currency or the rate differs from its value before the edit.
+  bool BookingSaleLinesNeedRefresh();
+
   void Validate(std::vector<std::string>* warningMessage) override;
   bool CanDelete(std::string& errorText) override;
   // Writes the months rows of a span for the current booking: the first month from its day, the
@@ -129,7 +151,13 @@ protected:
   void InternalDelete() override;
 
 private:
+  std::unique_ptr<TzvTable> fParticipants, fResources, fResourceBookings;
+  bool fRefreshingSaleLines = false;
+
+  TzvTable& Companion(std::unique_ptr<TzvTable>& slot, const TzvTableClassInfo& cls);
   void WriteMonthsRows(double dateFrom, double dateTo);
+  // The deposit bank account of the booking's currency into the four deposit account fields.
+  void PutDepositAccount(TzvDefaultDatabase& db);
 };
 
 // Whether a span from..to (date-times) spans three calendar months or more and so has months rows.

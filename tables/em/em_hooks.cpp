@@ -6,6 +6,7 @@ constinit THookSlot<int32_t(TzvDefaultDatabase&, const TEMBookingSpan&)> gEMInse
 constinit THookSlot<void(TzvDefaultDatabase&, const std::string&)> gEMDeleteBookingIndexes{"EMBooking: deleting booking index rows"};
 constinit THookSlot<void(TzvDefaultDatabase&, const std::string&, const std::string&, double, const std::string&, double)>
     gUpdateEMResourceBookingPricesExchange{"UpdateEMResourceBookingPricesExchange"};
+constinit THookSlot<void(TzvTable&, TzvTable&)> gRefreshEMBookingSaleLineFields{"RefreshLineFields"};
 constinit THookSlot<void(TzvDefaultDatabase&, int32_t)> gChangeParticipantBookingStatus{"ChangeParticipantBookingStatus"};
 constinit THookSlot<int32_t(TzvDefaultDatabase&, const std::string&)> gEMBookingRoomCount{"EMBookingRoomCount"};
 constinit THookSlot<int32_t(TzvDefaultDatabase&, const std::string&, double&)> gEMBookingAllocatedRoomCount{

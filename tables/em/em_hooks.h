@@ -11,6 +11,7 @@
 namespace zv {
 
 class TzvDefaultDatabase;
+class TzvTable;
 
 // One booking as the booking index sees it.
 struct TEMBookingSpan {
@@ -31,6 +32,8 @@ extern THookSlot<void(TzvDefaultDatabase&, const std::string&)> gEMDeleteBooking
 extern THookSlot<void(TzvDefaultDatabase&, const std::string&, const std::string&, double,
                       const std::string&, double)>
     gUpdateEMResourceBookingPricesExchange;
+// Refreshes one uninvoiced sale line (the sale-line table stands on it, in edit) from its booking.
+extern THookSlot<void(TzvTable& saleLine, TzvTable& booking)> gRefreshEMBookingSaleLineFields;
 // Rebalances the participants' status of a booking whose maximum changed (booking record id).
 extern THookSlot<void(TzvDefaultDatabase&, int32_t)> gChangeParticipantBookingStatus;
 // Calculated values of a booking by its number: rooms reserved; allocated rooms with their room

@@ -36,6 +36,7 @@ namespace {
   F(Exchange, idtDouble, 8) \
   F(DateFrom, idtDateTime, 8) \
   F(DateTo, idtDateTime, 8) \
+  F(ParticipantRecordID, idtLongInt, 4) \
   F(DoNotUseEndField, idtByte, 1)
 constexpr TzvFieldDecl kEMBookingSaleLinesFields[] = {ZV_EMBSOL_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kEMBookingSaleLinesKeys[] = {
@@ -46,27 +47,52 @@ constexpr TzvKeyDecl kEMBookingSaleLinesKeys[] = {
     {kdDuplicates | kdModifiable, {"InvoiceStatus"}},
     {kdDuplicates | kdModifiable, {"Origin", "OriginHeadID", "OriginLineID"}},
     {kdDuplicates | kdModifiable, {"PriceRecId"}},
-    {kdDuplicates | kdModifiable, {"AddTime"}},
+    {kdDuplicates | kdModifiable, {"BookingRecordId", "ParticipantRecordID"}},
     {kdDuplicates | kdModifiable, {"DateFrom"}},
     {kdDuplicates | kdModifiable, {AltCollate("ResourceGroupId")}},
     {kdDuplicates | kdModifiable, {AltCollate("CurrencyCode")}},
-    {kdDuplicates | kdModifiable, {"DateTo"}},
+    {kdDuplicates | kdModifiable, {"BookingRecordId", "AddTime"}},
     {kdDuplicates | kdModifiable, {"IncludedInPrice"}},
     {kdDuplicates | kdModifiable, {"BookingRecordId", "InvoiceStatus"}},
 };
 
 #define ZV_EMBSCH_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F) \
-  F(BookingRecordId, idtLongInt, 4) \
-  F(DateFrom, idtDateTime, 8) \
-  F(DateTo, idtDateTime, 8) \
+  F(EventBookingRecordId, idtLongInt, 4) \
+  F(LineId, idtLongInt, 4) \
+  F(BookingTimeFrom, idtDateTime, 8) \
+  F(BookingTimeTo, idtDateTime, 8) \
+  F(CalendarEventType, idtLongInt, 4) \
+  F(CalendarOptions, idtLongInt, 4) \
+  F(CalendarState, idtLongInt, 4) \
+  F(CalendarLabelColor, idtLongInt, 4) \
+  F(CalendarShowTimeAs, idtLongInt, 4) \
+  F(ResourceCode, idtZString, 21) \
   F(Description, idtZString, 81) \
-  F(LocationID, idtZString, 11) \
+  F(BlobSize, idtLongInt, 4) \
+  F(BlobOffset, idtLongInt, 4) \
   F(DoNotUseEndField, idtByte, 1)
 constexpr TzvFieldDecl kEMBookingScheduleFields[] = {ZV_EMBSCH_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kEMBookingScheduleKeys[] = {
     {0, {AutoInc("RecordId")}},
-    {kdDuplicates | kdModifiable, {"BookingRecordId", "DateFrom"}},
+    {kdDuplicates | kdModifiable, {"EventBookingRecordId", "LineId"}},
+    {kdDuplicates | kdModifiable, {"EventBookingRecordId", "RecordId"}},
+    {kdDuplicates | kdModifiable, {"BookingTimeFrom"}},
+};
+
+#define ZV_EMPARSCH_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F) \
+  F(ParticipantRecId, idtLongInt, 4) \
+  F(BookingScheduleRecId, idtLongInt, 4) \
+  F(BookingNumber, idtZString, 21) \
+  F(ParticipantStatus, idtLongInt, 4) \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kEMParticipantsScheduleFields[] = {ZV_EMPARSCH_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kEMParticipantsScheduleKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"ParticipantRecId", "BookingScheduleRecId"}},
+    {kdDuplicates | kdModifiable, {"BookingScheduleRecId", "ParticipantRecId"}},
+    {kdDuplicates | kdModifiable, {AltCollate("BookingNumber")}},
 };
 
 #define ZV_EMROOMUS_FIELDS(F) \
@@ -124,16 +150,46 @@ constexpr TzvKeyDecl kEMWaitingListKeys[] = {
 
 #define ZV_EMCOURSE_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F) \
-  F(Reference, idtZString, 21) \
+  F(Courses, idtZString, 21) \
   F(Description, idtZString, 61) \
+  F(Reference, idtZString, 21) \
+  F(Active, idtBoolean, 1) \
+  F(BookingType, idtZString, 11) \
+  F(LocationId, idtZString, 11) \
   F(ItemCode, idtZString, 21) \
+  F(MaxParticipants, idtLongInt, 4) \
   F(Group, idtZString, 7) \
+  F(CampaignId, idtZString, 21) \
+  F(TimeFrom1, idtTime, 4) \
+  F(TimeFrom2, idtTime, 4) \
+  F(TimeFrom3, idtTime, 4) \
+  F(TimeFrom4, idtTime, 4) \
+  F(TimeFrom5, idtTime, 4) \
+  F(TimeFrom6, idtTime, 4) \
+  F(TimeFrom7, idtTime, 4) \
+  F(TimeTo1, idtTime, 4) \
+  F(TimeTo2, idtTime, 4) \
+  F(TimeTo3, idtTime, 4) \
+  F(TimeTo4, idtTime, 4) \
+  F(TimeTo5, idtTime, 4) \
+  F(TimeTo6, idtTime, 4) \
+  F(TimeTo7, idtTime, 4) \
+  F(RequiredAttendance, idtBoolean, 1) \
+  F(LessonCount, idtLongInt, 4) \
+  F(URL, idtZString, 81) \
+  F(Supervisor, idtZString, 13) \
+  F(ShowOnWeb, idtBoolean, 1) \
+  F(MinParticipants, idtLongInt, 4) \
+  F(Color, idtLongInt, 4) \
+  F(RegisteredParticipants, idtLongInt, 4) \
   F(DoNotUseEndField, idtByte, 1)
 constexpr TzvFieldDecl kEMCoursesFields[] = {ZV_EMCOURSE_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kEMCoursesKeys[] = {
     {0, {AutoInc("RecordId")}},
-    {kdDuplicates | kdModifiable, {AltCollate("Reference")}},
+    {kdModifiable, {AltCollate("Courses")}},
     {kdDuplicates | kdModifiable, {AltCollate("Description")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Group"), AltCollate("Courses")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Reference")}},
 };
 
 #define ZV_EMHRBOOK_FIELDS(F) \
@@ -341,6 +397,88 @@ constexpr TzvKeyDecl kEMResourceBookingPricesKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("BookingNumber")}},
 };
 
+#define ZV_EMMGROUP_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F) \
+  F(GroupId, idtZString, 21) \
+  F(Description, idtZString, 61) \
+  F(Color, idtLongInt, 4) \
+  F(Owned, idtBoolean, 1) \
+  F(OwnerRecordId, idtLongInt, 4) \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kEMMasterGroupFields[] = {ZV_EMMGROUP_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kEMMasterGroupKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable, {AltCollate("GroupId"), "OwnerRecordId"}},
+    {kdDuplicates | kdModifiable, {AltCollate("Description")}},
+    {kdDuplicates | kdModifiable, {"OwnerRecordId", AltCollate("GroupId")}},
+};
+
+#define ZV_EMMLINK_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F) \
+  F(MasterResourceGroupRecId, idtLongInt, 4) \
+  F(ResourceGroupRecId, idtLongInt, 4) \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kEMMasterGroupLinksFields[] = {ZV_EMMLINK_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kEMMasterGroupLinksKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"MasterResourceGroupRecId", "ResourceGroupRecId"}},
+    {kdDuplicates | kdModifiable, {"ResourceGroupRecId", "MasterResourceGroupRecId"}},
+};
+
+#define ZV_EMHMEMTY_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F) \
+  F(MemoName, idtZString, 41) \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kEMHotelMemoPageTypesFields[] = {ZV_EMHMEMTY_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kEMHotelMemoPageTypesKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {AltCollate("MemoName")}},
+};
+
+#define ZV_EMRLINK_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F) \
+  F(ResourceGroupId, idtZString, 21) \
+  F(ResourceCode, idtZString, 21) \
+  F(ResourceOwnerRecId, idtLongInt, 4) \
+  F(ResourceLinkType, idtLongInt, 4) \
+  F(ResourceLinkNumber, idtZString, 21) \
+  F(ResourceCount, idtLongInt, 4) \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kEMResourceLinkFields[] = {ZV_EMRLINK_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kEMResourceLinkKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {AltCollate("ResourceLinkNumber"), "ResourceOwnerRecId"}},
+    {kdDuplicates | kdModifiable, {"ResourceOwnerRecId", AltCollate("ResourceGroupId"), AltCollate("ResourceCode")}},
+};
+
+#define ZV_EMCOUSEM_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F) \
+  F(Course, idtZString, 21) \
+  F(Group, idtZString, 7) \
+  F(Participants, idtLongInt, 4) \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kEMCourseSemesterFields[] = {ZV_EMCOUSEM_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kEMCourseSemesterKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Course"), AltCollate("Group")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Course")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Group"), AltCollate("Course")}},
+};
+
+#define ZV_EMCOUSTU_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F) \
+  F(Course, idtLongInt, 4) \
+  F(Student, idtZString, 13) \
+  F(Result, idtZString, 21) \
+  F(Date, idtDateTime, 8) \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kEMCourseStudentsFields[] = {ZV_EMCOUSTU_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kEMCourseStudentsKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"Course", AltCollate("Student")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Student"), "Course"}},
+};
+
 }  // namespace
 
 ZV_TABLE_CLASS(_TTableEMBookingSaleLines, kTzvTableClass);
@@ -468,5 +606,54 @@ constinit const TzvTableLayout kEMResourceBookingPricesLayout{
     .Fields = kEMResourceBookingPricesFields, .Keys = kEMResourceBookingPricesKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableEMResourceBookingPricesClass};
 _TTableEMResourceBookingPrices::_TTableEMResourceBookingPrices(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMResourceBookingPricesLayout); }
+
+ZV_TABLE_CLASS(_TTableEMParticipantsSchedule, kTzvTableClass);
+constinit const TzvTableLayout kEMParticipantsScheduleLayout{
+    .PhysicalName = "EMPARSCH", .TableId = IDTABLEEMPARTICIPANTSSCHEDULE, .DisplayName = "Þátttakendur á dagskrá",
+    .Fields = kEMParticipantsScheduleFields, .Keys = kEMParticipantsScheduleKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableEMParticipantsScheduleClass};
+_TTableEMParticipantsSchedule::_TTableEMParticipantsSchedule(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMParticipantsScheduleLayout); }
+
+ZV_TABLE_CLASS(_TTableEMMasterGroup, kTzvTableClass);
+constinit const TzvTableLayout kEMMasterGroupLayout{
+    .PhysicalName = "EMMGROUP", .TableId = IDTABLEEMMASTERGROUP, .DisplayName = "Yfirflokkar forða",
+    .Fields = kEMMasterGroupFields, .Keys = kEMMasterGroupKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableEMMasterGroupClass};
+_TTableEMMasterGroup::_TTableEMMasterGroup(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMMasterGroupLayout); }
+
+ZV_TABLE_CLASS(_TTableEMMasterGroupLinks, kTzvTableClass);
+constinit const TzvTableLayout kEMMasterGroupLinksLayout{
+    .PhysicalName = "EMMLINK", .TableId = IDTABLEEMMASTERGROUPLINKS, .DisplayName = "Tengingar yfirflokka",
+    .Fields = kEMMasterGroupLinksFields, .Keys = kEMMasterGroupLinksKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableEMMasterGroupLinksClass};
+_TTableEMMasterGroupLinks::_TTableEMMasterGroupLinks(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMMasterGroupLinksLayout); }
+
+ZV_TABLE_CLASS(_TTableEMHotelMemoPageTypes, kTzvTableClass);
+constinit const TzvTableLayout kEMHotelMemoPageTypesLayout{
+    .PhysicalName = "EMHMEMTY", .TableId = IDTABLEEMHOTELMEMOPAGETYPES, .DisplayName = "Tegundir minnissíðna",
+    .Fields = kEMHotelMemoPageTypesFields, .Keys = kEMHotelMemoPageTypesKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableEMHotelMemoPageTypesClass};
+_TTableEMHotelMemoPageTypes::_TTableEMHotelMemoPageTypes(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMHotelMemoPageTypesLayout); }
+
+ZV_TABLE_CLASS(_TTableEMResourceLink, kTzvTableClass);
+constinit const TzvTableLayout kEMResourceLinkLayout{
+    .PhysicalName = "EMRLINK", .TableId = IDTABLEEMRESOURCELINK, .DisplayName = "Tengingar forða",
+    .Fields = kEMResourceLinkFields, .Keys = kEMResourceLinkKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableEMResourceLinkClass};
+_TTableEMResourceLink::_TTableEMResourceLink(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMResourceLinkLayout); }
+
+ZV_TABLE_CLASS(_TTableEMCourseSemester, kTzvTableClass);
+constinit const TzvTableLayout kEMCourseSemesterLayout{
+    .PhysicalName = "EMCOUSEM", .TableId = IDTABLEEMCOURSESEMESTER, .DisplayName = "Misseri námskeiða",
+    .Fields = kEMCourseSemesterFields, .Keys = kEMCourseSemesterKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableEMCourseSemesterClass};
+_TTableEMCourseSemester::_TTableEMCourseSemester(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMCourseSemesterLayout); }
+
+ZV_TABLE_CLASS(_TTableEMCourseStudents, kTzvTableClass);
+constinit const TzvTableLayout kEMCourseStudentsLayout{
+    .PhysicalName = "EMCOUSTU", .TableId = IDTABLEEMCOURSESTUDENTS, .DisplayName = "Nemendur námskeiða",
+    .Fields = kEMCourseStudentsFields, .Keys = kEMCourseStudentsKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableEMCourseStudentsClass};
+_TTableEMCourseStudents::_TTableEMCourseStudents(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMCourseStudentsLayout); }
 
 }  // namespace zv

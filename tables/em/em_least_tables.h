@@ -3,14 +3,20 @@
 // work that builds each one.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/table_layout.h"
 #include "engine/zv_table.h"
 
 namespace zv {
 
+constexpr int kEMSaleLinesByBookingAndInvoiceStatus = 13;
+constexpr int32_t kEMSaleLineNotInvoiced = 0;
 extern const TzvTableLayout kEMBookingSaleLinesLayout;  // EMBSOL, IDTABLEEMBOOKINGSALELINES
 extern const TzvTableClassInfo k_TTableEMBookingSaleLinesClass;
-// Sale lines of bookings: index 1 (BookingRecordId, ResourceCode), 5 (Origin, OriginHeadID, OriginLineID), 13 (BookingRecordId, InvoiceStatus).
+// Sale lines of bookings: index 1 (BookingRecordId, ResourceCode), 5 (Origin, OriginHeadID, OriginLineID),
+// 7 (BookingRecordId, ParticipantRecordID), 11 (BookingRecordId, AddTime), 13 (BookingRecordId, InvoiceStatus).
 class _TTableEMBookingSaleLines : public TzvTable {
 public:
   explicit _TTableEMBookingSaleLines(TzvDatabase* database = nullptr);
@@ -18,7 +24,7 @@ public:
 
 extern const TzvTableLayout kEMBookingScheduleLayout;  // EMBSCH, IDTABLEEMBOOKINGSCHEDULE
 extern const TzvTableClassInfo k_TTableEMBookingScheduleClass;
-// Schedule rows of bookings: index 1 (BookingRecordId, DateFrom).
+// Schedule rows of bookings: index 1 (EventBookingRecordId, LineId), 2 (EventBookingRecordId, RecordId).
 class _TTableEMBookingSchedule : public TzvTable {
 public:
   explicit _TTableEMBookingSchedule(TzvDatabase* database = nullptr);
@@ -42,7 +48,7 @@ public:
 
 extern const TzvTableLayout kEMCoursesLayout;  // EMCOURSE, IDTABLEEMCOURSES
 extern const TzvTableClassInfo k_TTableEMCoursesClass;
-// Courses: index 1 Reference, 2 Description.
+// Courses: index 1 Courses (the course code), 2 Description, 3 (Group, Courses), 4 Reference.
 class _TTableEMCourses : public TzvTable {
 public:
   explicit _TTableEMCourses(TzvDatabase* database = nullptr);
@@ -150,6 +156,75 @@ extern const TzvTableClassInfo k_TTableEMResourceBookingPricesClass;
 class _TTableEMResourceBookingPrices : public TzvTable {
 public:
   explicit _TTableEMResourceBookingPrices(TzvDatabase* database = nullptr);
+};
+
+extern const TzvTableLayout kEMParticipantsScheduleLayout;  // EMPARSCH, IDTABLEEMPARTICIPANTSSCHEDULE
+extern const TzvTableClassInfo k_TTableEMParticipantsScheduleClass;
+// Which participant is on which schedule row: index 1 (ParticipantRecId, BookingScheduleRecId),
+// 2 (BookingScheduleRecId, ParticipantRecId), 3 BookingNumber.
+class _TTableEMParticipantsSchedule : public TzvTable {
+public:
+  explicit _TTableEMParticipantsSchedule(TzvDatabase* database = nullptr);
+};
+
+extern const TzvTableLayout kEMMasterGroupLayout;  // EMMGROUP, IDTABLEEMMASTERGROUP
+extern const TzvTableClassInfo k_TTableEMMasterGroupClass;
+// Master groups gathering resource groups: index 1 (GroupId, OwnerRecordId), 2 Description,
+// 3 (OwnerRecordId, GroupId).
+class _TTableEMMasterGroup : public TzvTable {
+public:
+  explicit _TTableEMMasterGroup(TzvDatabase* database = nullptr);
+};
+
+extern const TzvTableLayout kEMMasterGroupLinksLayout;  // EMMLINK, IDTABLEEMMASTERGROUPLINKS
+extern const TzvTableClassInfo k_TTableEMMasterGroupLinksClass;
+// Resource groups under a master group: index 1 (MasterResourceGroupRecId, ResourceGroupRecId),
+// 2 the reverse.
+class _TTableEMMasterGroupLinks : public TzvTable {
+public:
+  explicit _TTableEMMasterGroupLinks(TzvDatabase* database = nullptr);
+};
+
+extern const TzvTableLayout kEMHotelMemoPageTypesLayout;  // EMHMEMTY, IDTABLEEMHOTELMEMOPAGETYPES
+extern const TzvTableClassInfo k_TTableEMHotelMemoPageTypesClass;
+// Names of the memo pages kept with hotel bookings: index 1 MemoName.
+class _TTableEMHotelMemoPageTypes : public TzvTable {
+public:
+  explicit _TTableEMHotelMemoPageTypes(TzvDatabase* database = nullptr);
+};
+
+extern const TzvTableLayout kEMResourceLinkLayout;  // EMRLINK, IDTABLEEMRESOURCELINK
+extern const TzvTableClassInfo k_TTableEMResourceLinkClass;
+// Resource links: index 1 (ResourceLinkNumber, ResourceOwnerRecId), 2 (ResourceOwnerRecId,
+// ResourceGroupId, ResourceCode).
+// A new link counts one resource; the group must exist for the owner, and a resource code, when
+// given, name a resource of the owner. GroupDescription and ResourceDescription name them.
+class _TTableEMResourceLink : public TzvTable {
+public:
+  explicit _TTableEMResourceLink(TzvDatabase* database = nullptr);
+
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void DoOnNewRecord() override;
+};
+
+extern const TzvTableLayout kEMCourseSemesterLayout;  // EMCOUSEM, IDTABLEEMCOURSESEMESTER
+extern const TzvTableClassInfo k_TTableEMCourseSemesterClass;
+// Semesters a course is offered in: index 1 (Course, Group), 2 Course, 3 (Group, Course).
+class _TTableEMCourseSemester : public TzvTable {
+public:
+  explicit _TTableEMCourseSemester(TzvDatabase* database = nullptr);
+};
+
+extern const TzvTableLayout kEMCourseStudentsLayout;  // EMCOUSTU, IDTABLEEMCOURSESTUDENTS
+extern const TzvTableClassInfo k_TTableEMCourseStudentsClass;
+// Students of a course (by the course's RecordId): index 1 (Course, Student), 2 (Student, Course).
+class _TTableEMCourseStudents : public TzvTable {
+public:
+  explicit _TTableEMCourseStudents(TzvDatabase* database = nullptr);
 };
 
 }  // namespace zv

@@ -51,6 +51,13 @@ const TzvTableLayout* const kLayouts[] = {
     &kEMResourceAvailabilityLayout,
     &kEMResourcePricesLayout,
     &kEMResourceBookingPricesLayout,
+    &kEMParticipantsScheduleLayout,
+    &kEMMasterGroupLayout,
+    &kEMMasterGroupLinksLayout,
+    &kEMHotelMemoPageTypesLayout,
+    &kEMResourceLinkLayout,
+    &kEMCourseSemesterLayout,
+    &kEMCourseStudentsLayout,
 };
 
 }  // namespace

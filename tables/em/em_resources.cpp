@@ -6,6 +6,13 @@
 #include "engine/table_ids.h"
 #include "facade/database_cache.h"
 #include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "engine/zv_field.h"
+#include "lookups/event_lookups.h"
+#include "tables/base/base_transaction.h"
+#include "tables/em/em_booking_types.h"
 
 namespace zv {
 
@@ -16,39 +23,54 @@ namespace {
   F(Number, idtZString, 21)                \
   F(Name, idtZString, 61)                  \
   F(OwnerType, idtLongInt, 4)              \
-  F(PhoneNumber, idtZString, 21)           \
+  F(PhoneNumber80, idtZString, 21)         \
   F(FaxNumber, idtZString, 21)             \
   F(EmailAddress, idtZString, 101)         \
   F(OpenAllYear, idtBoolean, 1)            \
   F(OpenFrom, idtDateTime, 8)              \
   F(OpenTo, idtDateTime, 8)                \
   F(Dim1, idtZString, 11)                  \
+  F(ChannelManagerPropertyKey, idtZString, 41) \
   F(ChannelManagerPropertyId, idtLongInt, 4) \
   F(DoNotUseEndField, idtByte, 1)
 
-#define ZV_EMRGROUP_FIELDS(F)              \
-  ZV_SIMPLE_RECORD_HEADER(F)               \
-  F(GroupId, idtZString, 21)               \
-  F(Description, idtZString, 61)           \
-  F(Count, idtLongInt, 4)                  \
-  F(MaxBookingPercent, idtDouble, 8)       \
-  F(Color, idtLongInt, 4)                  \
-  F(Linked, idtBoolean, 1)                 \
-  F(LinkType, idtLongInt, 4)               \
-  F(Owned, idtBoolean, 1)                  \
-  F(OwnerRecordId, idtLongInt, 4)          \
-  F(MaxLinkCount, idtLongInt, 4)           \
-  F(ResourceType, idtLongInt, 4)           \
-  F(Accommodation, idtBoolean, 1)          \
-  F(AllocateResource, idtBoolean, 1)       \
-  F(Active, idtBoolean, 1)                 \
-  F(DatePeriodAvailability, idtBoolean, 1) \
-  F(DatePeriodOnInvoice, idtBoolean, 1)    \
-  F(CalendarOptions, idtLongInt, 4)        \
-  F(AllowOverBooking, idtBoolean, 1)       \
-  F(ChannelManagerRoomId, idtLongInt, 4)   \
-  F(ResourcePriceType, idtLongInt, 4)      \
-  F(BookingPeriodGroup, idtZString, 11)    \
+#define ZV_EMRGROUP_FIELDS(F)                \
+  ZV_SIMPLE_RECORD_HEADER(F)                 \
+  F(GroupId, idtZString, 21)                 \
+  F(Description, idtZString, 61)             \
+  F(Count, idtLongInt, 4)                    \
+  F(MaxBookingPercent, idtLongInt, 4)        \
+  F(Color, idtLongInt, 4)                    \
+  F(Linked, idtBoolean, 1)                   \
+  F(LinkType, idtLongInt, 4)                 \
+  F(Owned, idtBoolean, 1)                    \
+  F(OwnerRecordId, idtLongInt, 4)            \
+  F(MaxLinkCount, idtLongInt, 4)             \
+  F(ResourceType, idtLongInt, 4)             \
+  F(AllocateResource, idtBoolean, 1)         \
+  F(PickupDropOffPlace, idtBoolean, 1)       \
+  F(ForeignDescription, idtZString, 61)      \
+  F(ResourceBookingPeriod, idtZString, 11)   \
+  F(ParentGroupId, idtZString, 7)            \
+  F(Active, idtBoolean, 1)                   \
+  F(ResourcePriceType, idtLongInt, 4)        \
+  F(Accommodation, idtBoolean, 1)            \
+  F(DatePeriodAvailability, idtBoolean, 1)   \
+  F(CalendarOptions, idtLongInt, 4)          \
+  F(CalcInQuotedPrice, idtBoolean, 1)        \
+  F(CalcInCostPrice, idtBoolean, 1)          \
+  F(PrintVoucher, idtBoolean, 1)             \
+  F(AllowOverBooking, idtBoolean, 1)         \
+  F(AllowCommission, idtBoolean, 1)          \
+  F(CommissionPercent, idtDouble, 8)         \
+  F(DatePeriodOnInvoice, idtBoolean, 1)      \
+  F(VoucherReportNumber, idtZString, 11)     \
+  F(ForeignVoucherReportNumber, idtZString, 11) \
+  F(ShowOnWeb, idtBoolean, 1)                \
+  F(PrintOnItinerary, idtBoolean, 1)         \
+  F(ChannelManagerRoomId, idtLongInt, 4)     \
+  F(ChannelManagerPriceId, idtZString, 21)   \
+  F(ItemCode, idtZString, 21)                \
   F(DoNotUseEndField, idtByte, 1)
 
 #define ZV_EMRES_FIELDS(F)                 \
@@ -136,7 +158,7 @@ constexpr TzvKeyDecl kGroupKeys[] = {
     {kdDuplicates | kdModifiable, {"OwnerRecordId", AltCollate("GroupId")}},
     {kdDuplicates | kdModifiable, {"OwnerRecordId", "ResourceType", AltCollate("GroupId")}},
     {kdDuplicates | kdModifiable, {"ResourceType", AltCollate("GroupId")}},
-    {kdDuplicates | kdModifiable, {AltCollate("BookingPeriodGroup")}},
+    {kdDuplicates | kdModifiable, {AltCollate("ResourceBookingPeriod")}},
     {kdDuplicates | kdModifiable, {"ChannelManagerRoomId"}},
 };
 constexpr TzvFieldDecl kResourceFields[] = {ZV_EMRES_FIELDS(ZV_FIELD_DECL)};
@@ -228,8 +250,40 @@ _TTableEMResourceBooking::_TTableEMResourceBooking(TzvDatabase* database) : TzvT
 }
 
 void _TTableEMResourceGroup::InternalPost() {
-  TzvTable::InternalPost();
-  GetDefaultDatabase(*this).DatabaseCache().EMResourceGroupCacheDirty(true);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  RunInTransaction(Database(), [&] {
+    // A typed owner number names the owner; one that names none is refused rather than stored as
+    // no owner. An empty one is no owner.
+    TzvField* ownerNumber = FieldByNameZv("OwnerNumber");
+    if (ownerNumber->Modified()) {
+      const std::string number = _BOff_(ownerNumber->AsString());
+      const int32_t owner = number.empty() ? 0 : EMResourceGroupOwnerRecId(db, number, false);
+      if (!number.empty() && owner == 0)
+        throw Exception(notexistsText(zvFormatString("Forðaeigandi er ekki til", {}, 3024881), number));
+      FieldByNameZv("OwnerRecordId")->SetAsInteger(owner);
+    }
+    TzvTable::InternalPost();
+  });
+  db.DatabaseCache().EMResourceGroupCacheDirty(true);
+}
+
+void _TTableEMResourceGroup::DoCreateCalcFields() {
+  TzvTable::DoCreateCalcFields();
+  AddLookupField("OwnerNumber", BookingType == kEMKindHotel ? zvFormatString("Hótel", {}, 3032717)
+                                                            : zvFormatString("Eigandi", {}, 3032518),
+                 ftString, 11, nullptr, false, 0, 0);
+}
+
+void _TTableEMResourceGroup::DoOnLookupfields() {
+  TzvTable::DoOnLookupfields();
+  TzvField* ownerNumber = FieldByNameZv("OwnerNumber");
+  if (!ownerNumber->Active()) return;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const int32_t owner = FieldByNameZv("OwnerRecordId")->AsInteger();
+  ownerNumber->SetAsString(owner != 0 && EMResourceGroupOwnerExists(db, owner, false)
+                               ? db.SharedTable(IDTABLEEMRESOURCEGROUPOwner).FieldByNameZv("Number")->AsString()
+                               : std::string());
+  ownerNumber->SetModified(false);
 }
 void _TTableEMResourceGroup::InternalDelete() {
   TzvTable::InternalDelete();

@@ -12,11 +12,23 @@
 namespace zv::testing {
 namespace {
 
+// Fakes that only tell which database they were built for; their operations are never called here.
 struct FakeResourceBooking : IResourceBookingService {
   explicit FakeResourceBooking(TzvDefaultDatabase& db) : Db(&db) {}
   TzvDefaultDatabase* Db;
+  int32_t BookResource(const TEMBookResourceRequest&) override { return 0; }
+  bool IsResourceIsBooked(int32_t, const std::string&, double, double, int32_t) override { return false; }
+  int32_t GetAvailable(const std::string&, double, double, bool, int32_t, int32_t, int32_t) override { return 0; }
+  TEMColor GetResourceBookingColor(const std::string&, const std::string&) override { return 0; }
+  int32_t ChangeResourceBooking(int32_t, double, double, int32_t, const std::string&, TEMColor, bool, bool) override {
+    return 0;
+  }
+  void UpdateResourceBookingReservationStatus(int32_t, int32_t, double) override {}
 };
-struct FakeHotel : IHotelService {};
+struct FakeHotel : IHotelService {
+  bool DeAllocateHotelRoom(int32_t, double, double, int32_t) override { return false; }
+  TBookingIndexUtils& GetBookingIndexUtils() override { throw Exception("no booking index in this fake"); }
+};
 struct FakeInvoice : IEMInvoiceService {};
 struct FakeReservation : IEMReservationService {};
 

@@ -7,15 +7,32 @@
 #include "foundation/exception.h"
 #include "lookups/event_lookups.h"
 #include "tables/em/em_booking_ops.h"
+#include "tables/em/em_hooks.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_numbering.h"
 #include "tables/ge/number_series.h"
+#include "tables/table_module.h"
 #include "tests/tables/em/em_fixture.h"
+
+namespace zv {
+extern const TzvTableModule kEMModule;
+}
 
 namespace zv::testing {
 namespace {
 
 using Bookings = BookingTest;
+
+// Every table of the module opens on a new installation: the installation made its file from the
+// same layout the class opens with.
+TEST_F(Bookings, EveryTableOpens) {
+  for (const TzvTableLayout* layout : kEMModule.Layouts) {
+    ASSERT_NE(layout->Class, nullptr) << layout->PhysicalName;
+    std::unique_ptr<TzvTable> t = db_->Factory(layout->Class);
+    EXPECT_NO_THROW(t->Open()) << layout->PhysicalName;
+    EXPECT_TRUE(t->Active()) << layout->PhysicalName;
+  }
+}
 
 TEST_F(Bookings, NumberSeriesByKind) {
   Type("H", kEMKindHotel, "H");
@@ -174,12 +191,35 @@ TEST_F(Bookings, SaleLinesAndTheDelete) {
   lines.FieldByNameZv("InvoiceStatus")->SetAsInteger(0);
   lines.Post();
   EXPECT_TRUE(EMBooking_CanDelete(*db_, id, error));
+  // Its resource bookings go too, and the room it held is free; another booking's stay.
+  const int32_t hotel = Hotel("HOT1");
+  _TTableEMResourceBooking resourceBookings(db_.get());
+  resourceBookings.Open();
+  for (const char* number : {"V7", "V8", "V7"}) {
+    resourceBookings.Insert();
+    resourceBookings.FieldByNameZv("BookingNumber")->SetAsString(number);
+    resourceBookings.FieldByNameZv("ResourceOwnerRecId")->SetAsInteger(hotel);
+    resourceBookings.Post();
+  }
+  _TTableEMResource rooms(db_.get());
+  rooms.Open();
+  rooms.Insert();
+  rooms.FieldByNameZv("Number")->SetAsString("101");
+  rooms.FieldByNameZv("OwnerRecordId")->SetAsInteger(hotel);
+  rooms.FieldByNameZv("BookingRecId")->SetAsInteger(id);
+  rooms.Post();
   _TTableEMBooking t(db_.get());
   t.Open();
   ASSERT_TRUE(t.Findkey({Variant(id)}));
   t.Delete();
   lines.First();
   EXPECT_TRUE(lines.Eof());
+  std::vector<std::string> left;
+  for (resourceBookings.First(); !resourceBookings.Eof(); resourceBookings.Next())
+    left.push_back(resourceBookings.FieldByNameZv("BookingNumber")->AsString());
+  EXPECT_EQ(left, std::vector<std::string>{"V8"});
+  rooms.First();
+  EXPECT_EQ(rooms.FieldByNameZv("BookingRecId")->AsInteger(), -1);
 }
 
 TEST_F(Bookings, CardNumberIsTheCustomersSecret) {
@@ -233,6 +273,9 @@ TEST_F(Bookings, Validation) {
       {"bad email", kEMKindEvent, [](EMBookingObject& o) { o.Email->SetAsString("x@"); },
        "Netfangið x@ er ekki löglegt."},
       {"seminar without course", kEMKindSeminar, [](EMBookingObject&) {}, "Það verður að velja námskeið."},
+      {"seminar of an unknown course", kEMKindSeminar, [](EMBookingObject& o) { o.Courses->SetAsString("K9"); },
+       "Námskeið K9 er ekki til."},
+      {"seminar of a course", kEMKindSeminar, [](EMBookingObject& o) { o.Courses->SetAsString("K1"); }, ""},
       {"hotel without deadline", kEMKindHotel, [](EMBookingObject&) {},
        "Slá þarf inn staðfestingarfrest, þar sem bókun er ekki staðfest"},
       {"hotel deadline passed", kEMKindHotel,
@@ -241,6 +284,7 @@ TEST_F(Bookings, Validation) {
       {"bill without customer", kEMKindEvent, [](EMBookingObject& o) { o.PaymentType->SetAsInteger(3); },
        "Það þarf að velja skuldunaut ef greiðslutegund er setja á reikning viðskiptamanns"},
   };
+  Course("K1", "Bókhald I", "");
   for (const Case& c : cases) {
     _TTableEMBooking t(db_.get());
     t.BookingType = c.Kind;
@@ -259,6 +303,118 @@ TEST_F(Bookings, Validation) {
     else
       EXPECT_NE(message.find(c.Message), std::string::npos) << c.What << ": " << message;
     t.Cancel();
+  }
+}
+
+// A currency change refreshes the booking's lines not yet invoiced in the linked sale-line table;
+// the table is given back its position and index. A change of anything else refreshes nothing.
+void CopyCurrency(TzvTable& line, TzvTable& booking) {
+  line.FieldByNameZv("CurrencyCode")->SetAsString(booking.FieldByNameZv("CurrencyCode")->AsString());
+}
+
+TEST_F(Bookings, CurrencyChangeRefreshesUninvoicedSaleLines) {
+  gRefreshEMBookingSaleLineFields.Fill(CopyCurrency);
+  TzvTableState hook;
+  hook.OnExit([] { gRefreshEMBookingSaleLineFields.Fill(nullptr); });
+  Hotel("HOT1");
+  const int32_t id = Book(kEMKindHotel, "H7", Day(2026, 6, 1), Day(2026, 6, 2), "HOT1");
+  const int32_t other = Book(kEMKindHotel, "H8", Day(2026, 6, 1), Day(2026, 6, 2), "HOT1");
+  _TTableEMBookingSaleLines lines(db_.get());
+  lines.Open();
+  for (auto [booking, status] : {std::pair{id, 0}, {id, 1}, {other, 0}}) {
+    lines.Insert();
+    lines.FieldByNameZv("BookingRecordId")->SetAsInteger(booking);
+    lines.FieldByNameZv("InvoiceStatus")->SetAsInteger(status);
+    lines.FieldByNameZv("CurrencyCode")->SetAsString("ISK");
+    lines.Post();
+  }
+  const int32_t standsOn = lines.FieldByNameZv("RecordId")->AsInteger();
+  _TTableEMBooking t(db_.get());
+  t.BookingType = kEMKindHotel;
+  t.Open();
+  t.LinkBookingSalesLines = &lines;
+  ASSERT_TRUE(t.Findkey({Variant(id)}));
+  t.Edit();
+  t.Obj().Name->SetAsString("Nýtt nafn");
+  EXPECT_FALSE(t.BookingSaleLinesNeedRefresh());
+  t.Obj().CurrencyCode->SetAsString("EUR");
+  EXPECT_TRUE(t.BookingSaleLinesNeedRefresh());
+  t.Obj().ConfirmationStatus->SetAsInteger(kEMConfirmationConfirmed);
+  t.Post();
+  EXPECT_EQ(lines.FieldByNameZv("RecordId")->AsInteger(), standsOn);
+  EXPECT_EQ(lines.IndexNumber(), 0);
+  std::vector<std::string> currencies;
+  for (lines.First(); !lines.Eof(); lines.Next()) currencies.push_back(lines.FieldByNameZv("CurrencyCode")->AsString());
+  EXPECT_EQ(currencies, (std::vector<std::string>{"EUR", "ISK", "ISK"}));
+}
+
+// The course, deposit account and waiting-list fields of a seminar in euros: the course's name
+// and group, the bank account the company takes euro deposits in, and whether anyone waits.
+TEST_F(Bookings, CourseDepositAccountAndWaitingListFields) {
+  TzvTable& groups = db_->SharedTable(IDTABLEGEGROUPS);
+  groups.Insert();
+  groups.FieldByNameZv("GroupType")->SetAsInteger(21);
+  groups.FieldByNameZv("Group")->SetAsString("HAUST");
+  groups.FieldByNameZv("Description")->SetAsString("Haustönn");
+  groups.Post();
+  Course("K1", "Bókhald I", "HAUST");
+  Course("K2", "Bókhald II", "");
+  TzvTable& accounts = db_->SharedTable(IDTABLEGLBANKACCOUNTS);
+  accounts.Insert();
+  for (auto [name, value] : {std::pair{"BankAccount", "1234"}, {"BankCode", "515"}, {"BankAccGroup", "38"},
+                             {"BankAccountName", "Evrureikningur"}, {"IBANNumber", "IS140515381234"},
+                             {"SWIFTCode", "ESJAISRE"}})
+    accounts.FieldByNameZv(name)->SetAsString(value);
+  accounts.Post();
+  db_->SetGeCtrlString(25653, "EUR");
+  db_->SetGeCtrlNumber(25889, accounts.FieldByNameZv("RecordId")->AsInteger());
+  _TTableEMWaitingList waiting(db_.get());
+  waiting.Open();
+  waiting.Insert();
+  waiting.FieldByNameZv("BookingNumber")->SetAsString("N1");
+  waiting.Post();
+
+  _TTableEMBooking t(db_.get());
+  t.BookingType = kEMKindSeminar;
+  t.Open();
+  t.SetIndexNumber(kEMBookingByNumber);
+  for (const char* name : {"CourseName", "CourseGroupNumber", "CourseGroupName", "DepositBankAccountText",
+                           "DepositBankAccountName", "DepositBankAccountIBANNumber", "DepositBankAccountSWIFTCode",
+                           "BookingHasWaitingList"})
+    t.FieldByNameZv(name)->SetActive(true);
+  auto book = [&](const char* number, const char* course, const char* currency) {
+    t.Insert();
+    t.Obj().BookingNumber->SetAsString(number);
+    t.Obj().Courses->SetAsString(course);
+    t.Obj().CurrencyCode->SetAsString(currency);
+    t.Post();
+  };
+  book("N1", "K1", "eur");
+  EXPECT_EQ(t.Obj().Name->AsString(), "Bókhald I");
+  book("N2", "K2", "ISK");
+  struct Case {
+    const char* Booking;
+    const char* Field;
+    std::string Value;
+  };
+  const Case cases[] = {
+      {"N1", "CourseName", "Bókhald I"},
+      {"N1", "CourseGroupNumber", "HAUST"},
+      {"N1", "CourseGroupName", "Haustönn"},
+      {"N1", "DepositBankAccountText", "0515-38-001234"},
+      {"N1", "DepositBankAccountName", "Evrureikningur"},
+      {"N1", "DepositBankAccountIBANNumber", "IS140515381234"},
+      {"N1", "DepositBankAccountSWIFTCode", "ESJAISRE"},
+      {"N1", "BookingHasWaitingList", "1"},
+      {"N2", "CourseName", "Bókhald II"},
+      {"N2", "CourseGroupName", ""},
+      {"N2", "DepositBankAccountText", ""},
+      {"N2", "DepositBankAccountName", ""},
+      {"N2", "BookingHasWaitingList", "0"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(t.Findkey({Variant(std::string(c.Booking))}));
+    EXPECT_EQ(t.FieldByNameZv(c.Field)->AsString(), c.Value) << c.Booking << " " << c.Field;
   }
 }
 

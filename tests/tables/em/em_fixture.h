@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dataset/variant.h"
+#include "engine/table_ids.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -40,6 +41,14 @@ protected:
     t.FieldByNameZv("OwnerType")->SetAsInteger(kEMOwnerTypeHotel);
     t.Post();
     return t.FieldByNameZv("RecordId")->AsInteger();
+  }
+  void Course(const char* code, const char* name, const char* group) {
+    TzvTable& t = db_->SharedTable(IDTABLEEMCOURSES);
+    t.Insert();
+    t.FieldByNameZv("Courses")->SetAsString(code);
+    t.FieldByNameZv("Description")->SetAsString(name);
+    t.FieldByNameZv("Group")->SetAsString(group);
+    t.Post();
   }
   // Posts a new booking of the kind through a table object of that kind; answers its record id.
   int32_t Book(int32_t kind, const std::string& number, double from, double to, const char* hotel = "") {

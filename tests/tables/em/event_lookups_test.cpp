@@ -8,10 +8,13 @@
 
 #include "foundation/exception.h"
 #include "tables/em/em_least_tables.h"
+#include "tables/em/em_participants.h"
 #include "tests/tables/em/em_fixture.h"
 
 namespace zv::testing {
 namespace {
+
+constexpr const char* kNever = "(never raises)";
 
 class EventLookups : public BookingTest {
 protected:
@@ -39,11 +42,34 @@ TEST_F(EventLookups, FindMissAndRaise) {
                                                                  {"RoomTypeId", Variant(std::string("DBL"))},
                                                                  {"Description", Variant(std::string("Morgunverður"))}});
   Row<_TTableEMWaitingList>({{"BookingNumber", Variant(std::string("H1"))}});
+  Course("K1", "Bókhald I", "");
+  const int32_t booking = Book(kEMKindHotel, "H1", Day(2026, 6, 1), Day(2026, 6, 4), "HOT1");
+  Row<_TTableEMParticipants>({{"EventBookingRecordId", Variant(booking)},
+                              {"ParticipantsType", Variant(1)},
+                              {"Participants", Variant(std::string("0101"))}});
+  Row<_TTableEMResourceBooking>({{"BookingNumber", Variant(std::string("H1"))},
+                                                                 {"ResourceOwnerRecId", Variant(hotel)},
+                                                                 {"ResourceCode", Variant(std::string("101"))},
+                                                                 {"GroupId", Variant(std::string("DBL"))},
+                                                                 {"DateFrom", Variant(Day(2026, 6, 1))},
+                                                                 {"DateTo", Variant(Day(2026, 6, 4))},
+                                                                 {"ChannelManagerBookId", Variant(std::string("CM-7"))}});
+  const int32_t roomTypeBooking = Row<_TTableEMResourceBooking>({{"BookingNumber", Variant(std::string("H1"))},
+                                                                 {"ResourceOwnerRecId", Variant(hotel)},
+                                                                 {"GroupId", Variant(std::string("DBL"))},
+                                                                 {"DateFrom", Variant(Day(2026, 6, 1))},
+                                                                 {"DateTo", Variant(Day(2026, 6, 4))}});
+  Row<_TTableEMHotelroomBookings>({{"ResourceBookingRecId", Variant(roomTypeBooking)},
+                                   {"HotelRoomPriceRecId", Variant(setup)}});
+  const int32_t schedule = Row<_TTableEMBookingSchedule>({{"EventBookingRecordId", Variant(booking)},
+                                                          {"LineId", Variant(3)}});
+  Row<_TTableEMBookingSaleLines>({{"BookingRecordId", Variant(booking)}, {"ParticipantRecordID", Variant(8)}});
+  Row<_TTableEMResourceOptions>({{"OptionName", Variant(std::string("Sjávarsýn"))}});
   struct Case {
     const char* What;
     std::function<bool(bool)> Lookup;
     bool Found;
-    const char* Message;  // of a miss with raiseIfNot
+    std::string Message;  // of a miss with raiseIfNot; kNever for a lookup that never raises
   };
   const Case cases[] = {
       {"resource by group", [&](bool r) { return EMResourceExists(*db_, "101", "DBL", hotel, r); }, true, ""},
@@ -61,12 +87,67 @@ TEST_F(EventLookups, FindMissAndRaise) {
          return EMHotelRoomOptionsSelectionExists(*db_, hotel, "DBL", "Hálft fæði", r);
        }, false, "Verðuppsetning \"Hálft fæði\" er ekki til."},
       {"owner by number", [&](bool r) { return EMResourceGroupOwnerExists(*db_, "HOT1", r); }, true, ""},
-      {"resource booking", [&](bool r) { return EMResourceBookingExists(*db_, 99, r); }, false, ""},
+      {"resource booking", [&](bool r) { return EMResourceBookingExists(*db_, 99, r); }, false, "Forða Bókun \"99\" er ekki til."},
       {"course", [&](bool r) { return EMCourseExists(*db_, 99, r); }, false, "Námskeiðstegund"},
+      {"course by code", [&](bool r) { return EMCourseExists(*db_, std::string("K1"), r); }, true, ""},
+      {"unknown course code", [&](bool r) { return EMCourseExists(*db_, std::string("K2"), r); }, false,
+       "Námskeiðstegund \"K2\" er ekki til."},
+      {"participant", [&](bool r) { return EMParticipantExists(*db_, 1, "0101", booking, r); }, true, ""},
+      {"participant of another kind", [&](bool r) { return EMParticipantExists(*db_, 0, "  0101", booking, r); },
+       false, "Finn ekki þátttakenda númer 0101 fyrir bókun H1"},
+      {"participant of no booking", [&](bool r) { return EMParticipantExists(*db_, 1, " 7", booking + 50, r); },
+       false, "Finn ekki þátttakenda númer 7 fyrir bókun "},
+      {"participant by id", [&](bool r) { return EMParticipantExists(*db_, 999, r); }, false,
+       "Finn ekki þátttakenda með auðkennið 999"},
+      {"prospect of an unknown kind", [&](bool r) { return EMProspectExists(*db_, "0101", 5, r); }, false, kNever},
+      {"point-of-sale invoice", [&](bool r) { return EMInvoiceExists(*db_, 4, r); }, false,
+       "zvPos reikningur \"4\" er ekki til."},
+      {"resource booking of a room", [&](bool r) { return EMResourceBookingExists(*db_, "H1", hotel, "101", r); },
+       true, ""},
+      {"resource booking of another room",
+       [&](bool r) { return EMResourceBookingExists(*db_, "H1", hotel, "102", r); }, false,
+       "Forða Bókun \"H1 " + std::to_string(hotel) + " 102\" er ekki til."},
+      {"room by booking id", [&](bool) { return EMResourceBookingExists(*db_, booking, "101"); }, true, ""},
+      {"room of an unknown booking", [&](bool) { return EMResourceBookingExists(*db_, booking + 50, "101"); },
+       false, kNever},
+      {"room-type rows of a price", [&](bool) {
+         return EMHotelRoomBookingExists(*db_, "H1", "DBL", setup, Day(2026, 6, 1), Day(2026, 6, 4));
+       }, true, ""},
+      {"room-type rows of another price", [&](bool) {
+         return EMHotelRoomBookingExists(*db_, "H1", "DBL", setup + 1, Day(2026, 6, 1), Day(2026, 6, 4));
+       }, false, kNever},
+      {"channel-manager booking", [&](bool) { return EMChannelManagerBookIdExists(*db_, "CM-7"); }, true, ""},
+      {"schedule", [&](bool r) { return EMBookingScheduleExists(*db_, booking, r); }, true, ""},
+      {"schedule line", [&](bool r) { return EMBookingScheduleExists(*db_, booking, 4.0, r); }, false,
+       "Dagskrá Námskeiðs \"" + std::to_string(booking) + "\" er ekki til."},
+      {"schedule row", [&](bool r) { return EMBookingScheduleExists(*db_, booking, schedule, r); }, true, ""},
+      {"schedule row of another booking", [&](bool r) { return EMBookingScheduleExists(*db_, booking + 1, schedule, r); },
+       false, std::to_string(booking + 1) + " - " + std::to_string(schedule)},
+      {"sale line of a participant", [&](bool) { return EMBookingSaleLineExists(*db_, booking, 8); }, true, ""},
+      {"sale line of another participant", [&](bool) { return EMBookingSaleLineExists(*db_, booking, 9); }, false, kNever},
+      {"sale lines of a booking", [&](bool) { return EMBookingHasBookingSaleLines(*db_, booking); }, true, ""},
+      {"sale lines of another booking", [&](bool) { return EMBookingHasBookingSaleLines(*db_, booking + 1); }, false,
+       kNever},
+      {"room option", [&](bool r) { return EMResourceOptionExists(*db_, std::string("Sjávarsýn"), r); }, true, ""},
+      {"unknown room option", [&](bool r) { return EMResourceOptionExists(*db_, 999, r); }, false,
+       "Valmöguleiki \"999\" er ekki til."},
+      {"any room option", [&](bool) { return EMResourceOptionsCount(*db_); }, true, ""},
+      {"parent group", [&](bool r) { return EMResourceGroupParentExists(*db_, "YF", r); }, false,
+       "Yfirflokkur \"YF\" er ekki til."},
+      {"booking period", [&](bool r) { return EMResourceBookingPeriodExists(*db_, "TB", r); }, false,
+       "Tímabil bókana \"TB\" er ekki til."},
+      {"group by channel manager", [&](bool r) { return EMResourceGroupByChannelManagerExists(*db_, 77, r); }, false,
+       "Flokkur forða"},
+      {"owner by channel manager", [&](bool r) { return EMResourceGroupOwnerByChannelManagerExists(*db_, 77, r); },
+       false, "Forðaeigandi er ekki til"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.Lookup(false), c.Found) << c.What;
     if (c.Found) continue;
+    if (c.Message == kNever) {
+      EXPECT_FALSE(c.Lookup(true)) << c.What;
+      continue;
+    }
     try {
       c.Lookup(true);
       ADD_FAILURE() << c.What << ": no error";
@@ -79,6 +160,10 @@ TEST_F(EventLookups, FindMissAndRaise) {
   EXPECT_EQ(EMResourceLinkNumber(*db_, "101", hotel), "7");
   EXPECT_TRUE(EMBookingHasWaitingList(*db_, "H1"));
   EXPECT_FALSE(EMBookingHasWaitingList(*db_, "H2"));
+  EXPECT_TRUE(EMBookingHasWaitingList2(*db_, "H1"));
+  EXPECT_FALSE(EMBookingHasWaitingList2(*db_, "H2"));
+  EXPECT_EQ(EMCourseName(*db_, "K1"), "Bókhald I");
+  EXPECT_EQ(EMCourseName(*db_, "K2"), "");
   EXPECT_FALSE(EMBookingHasMemo(*db_, "H1"));
 }
 
