@@ -216,6 +216,7 @@ void _TTableSoHead::DoCreateFields() {
 
   o.Reference->SetDisplayLabel(zvFormatString("Tjónsnúmer", {}, 3040398));
   o.ProjectNumber->SetDisplayLabel(zvFormatString("Bílnúmer", {}, 3040399));
+  SetUpCalcFields();
 }
 
 void _TTableSoHead::InternalOpen() {

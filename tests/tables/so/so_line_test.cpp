@@ -452,5 +452,27 @@ TEST_F(SoLineTest, ALineIntoAnInventoryJournalLine) {
   }
 }
 
+TEST_F(SoLineTest, ACopiedOrderLineBringsItsVariationsOnlyWhereTheSettingSays) {
+  head_->Insert();
+  head_->Post();
+  _TTableSoLine source(db_.get());
+  source.IsStandalone = true;
+  source.Open();
+  source.Insert();
+  source.Obj().SalesType->SetAsInteger(1);  // a sales order line
+  source.Obj().ItemCode->SetAsString("A1");
+  source.Obj().Quantity->SetAsFloat(3);
+  source.AddVariation("RAUTT", "L", 3, 0);
+  for (int setting : {0, 1}) {
+    db_->SetGeCtrlNumber(24781, setting);
+    lines_->Insert();
+    lines_->AssignObjValues(source.Obj(), head_->Obj(), &source);
+    EXPECT_EQ(lines_->Obj().SalesType->AsInteger(), 0);
+    EXPECT_EQ(lines_->Variations().Count(), setting) << setting;
+    lines_->Cancel();
+  }
+  source.Cancel();
+}
+
 }  // namespace
 }  // namespace zv::testing
