@@ -120,7 +120,7 @@ const TzvSalesTypeRow* SalesTypeRow(int32_t salesType) {
   return &kSalesTypes[salesType];
 }
 
-THookSlot<std::string(TzvDefaultDatabase&)> gSOCurrentTerminalCashPayCustomer{"SOCurrentTerminalCashPayCustomer"};
+constinit THookSlot<std::string(TzvDefaultDatabase&)> gSOCurrentTerminalCashPayCustomer{"SOCurrentTerminalCashPayCustomer"};
 
 constinit const TzvTableLayout kSOHeadLayout{
     .PhysicalName = "SOHEAD", .TableId = IDTABLESOHEAD, .DisplayName = "Sölureikningar, hausar",

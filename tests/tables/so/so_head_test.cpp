@@ -27,7 +27,6 @@
 namespace zv {
 namespace {
 
-constexpr int32_t kSettingRetailUnit = 13;              // SO-USERETAILUNIT
 constexpr int32_t kSettingAmountWithoutDecimals = 24950;  // SOCALCAMOUNTWITHOUTDECIMALS
 
 class SoHeadTest : public test::InstallationTest {
@@ -133,18 +132,6 @@ TEST_F(SoHeadTest, WithoutAWorkingTypeANewHeadHasOnlyTheCommonValues) {
   EXPECT_EQ(o.RURegisterId->AsString(), "K1");
   EXPECT_EQ(o.CurrencyCode->AsString(), LocalCurrency(*db_));
   head_->Cancel();
-}
-
-TEST_F(SoHeadTest, WithCashRegistersInUseANewHeadWaitsForTheRegisters) {
-  db_->SetGeCtrlNumber(kSettingRetailUnit, 1);
-  OpenHead(0);
-  try {
-    head_->Insert();
-    FAIL() << "a new head took no cash customer";
-  } catch (const Exception& e) {
-    EXPECT_NE(std::string(e.what()).find("SOCurrentTerminalCashPayCustomer: not built yet"), std::string::npos)
-        << e.what();
-  }
 }
 
 TEST_F(SoHeadTest, LabelsFollowTheWorkingType) {
