@@ -92,7 +92,7 @@ TEST_F(DemoSalesDocuments, TwoValidMarginRules) {
 // it is made; two priced lines totalled by the head; an edit and a delete; another currency that
 // prices the lines again when the head is posted; and the salesperson lock.
 TEST_F(DemoSalesDocuments, ANewUsersInvoiceFromItsFirstLineToAnotherCurrency) {
-  db_->SetGeCtrlNumber(13, 0);  // the demo's registers: a cash customer comes with their own module
+  db_->SetGeCtrlNumber(13, 0);  // else a new head takes the cash customer of this computer's register
   const int32_t series = GetGeNumbers(*db_, 1);
   _TTableSoHead heads(db_.get());
   _TTableSoLine lines(db_.get());
