@@ -14,6 +14,7 @@
 namespace zv {
 
 extern const TzvTableClassInfo k_TTableINItemsClass;
+class _TTableInBarCode;
 
 // "INITEMS.DAT" in the company folder, table id 9216, default records in use. Index 1 is ItemCode,
 // 3 (Group, ItemCode), 8 AliasItemCode, 12 Variation. When its fields are made it points the code
@@ -43,6 +44,9 @@ public:
   // With true, item numbers looked up on index 1 also find the item of a barcode (Findkey).
   void SetLookupInBarcode(bool value);
   bool LookupInBarcode() const { return fLookupInBarcode; }
+  // The barcode table items are looked up in, on the barcode last found; nullptr while no barcode
+  // lookup was switched on.
+  _TTableInBarCode* BarcodeCompanion() const;
   // The engine's Findkey; when that fails on index 1 with a first value, and barcode lookup is
   // switched on or the controls are not disabled, and the barcode table is open here, the item
   // of the barcode with that value.

@@ -192,6 +192,8 @@ TzvTable& _TTableINItems::BarcodeTable() {
   return *fBarcodes;
 }
 
+_TTableInBarCode* _TTableINItems::BarcodeCompanion() const { return static_cast<_TTableInBarCode*>(fBarcodes.get()); }
+
 void _TTableINItems::SetLookupInBarcode(bool value) {
   fLookupInBarcode = value;
   if (value) BarcodeTable();

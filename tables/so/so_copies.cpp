@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/table_ids.h"
+#include "tables/so/so_line_extended.h"
 
 namespace zv {
 
@@ -52,6 +53,14 @@ _TTableSOPostedLineBQ::_TTableSOPostedLineBQ(TzvDatabase* database) : _TTableSoL
 
 _TTableSoHeadDB::_TTableSoHeadDB(TzvDatabase* database) : _TTableSoHead(database) {
   NameCopy(*this, kSOHeadDBLayout, "SOHEAD", false);
+}
+
+std::unique_ptr<_TTableSoLineExtended> _TTableSoPostedLine::MakeExtendedTable() {
+  return std::make_unique<_TTableSoPostedLineExtended>(Database());
+}
+
+std::unique_ptr<_TTableSoLineExtended> _TTableSOPostedLineBQ::MakeExtendedTable() {
+  return std::make_unique<_TTableSOPostedLineBQEx>(Database());
 }
 
 _TTableSOLineDB::_TTableSOLineDB(TzvDatabase* database) : _TTableSoLine(database) {

@@ -30,6 +30,9 @@ class _TTableSoPostedLine : public _TTableSoLine {
 public:
   explicit _TTableSoPostedLine(TzvDatabase* database = nullptr);
   TzvTableClass HeadTableClass() const override { return &k_TTableSoPostedHeadClass; }
+
+protected:
+  std::unique_ptr<_TTableSoLineExtended> MakeExtendedTable() override;
 };
 
 // "SOPHBQ.DAT", table id 8983: posted documents of the sales types other than invoices, above all
@@ -45,6 +48,9 @@ class _TTableSOPostedLineBQ : public _TTableSoLine {
 public:
   explicit _TTableSOPostedLineBQ(TzvDatabase* database = nullptr);
   TzvTableClass HeadTableClass() const override { return &k_TTableSoPostedHeadBQClass; }
+
+protected:
+  std::unique_ptr<_TTableSoLineExtended> MakeExtendedTable() override;
 };
 
 // "SOHEADDB.DAT", table id 8995: the open distribution documents (sales type 6).

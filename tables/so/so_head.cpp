@@ -120,7 +120,7 @@ const TzvSalesTypeRow* SalesTypeRow(int32_t salesType) {
   return &kSalesTypes[salesType];
 }
 
-THookSlot<std::string(TzvDefaultDatabase&)> gSOCurrentTerminalCashPayCustomer{"SOCurrentTerminalCashPayCustomer"};
+constinit THookSlot<std::string(TzvDefaultDatabase&)> gSOCurrentTerminalCashPayCustomer{"SOCurrentTerminalCashPayCustomer"};
 
 constinit const TzvTableLayout kSOHeadLayout{
     .PhysicalName = "SOHEAD", .TableId = IDTABLESOHEAD, .DisplayName = "Sölureikningar, hausar",
@@ -216,6 +216,7 @@ void _TTableSoHead::DoCreateFields() {
 
   o.Reference->SetDisplayLabel(zvFormatString("Tjónsnúmer", {}, 3040398));
   o.ProjectNumber->SetDisplayLabel(zvFormatString("Bílnúmer", {}, 3040399));
+  SetUpCalcFields();
 }
 
 void _TTableSoHead::InternalOpen() {

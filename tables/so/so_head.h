@@ -261,19 +261,37 @@ public:
 
   _TTableSOMisc* MiscTable() const { return fMiscTable.get(); }
 
+  // Reloads Text1, Text2, ProjectText and Attachment from the memo store (only the active ones
+  // with activeFieldsOnly), and RecipientExtraInfo1 when active; each is left unmodified.
+  void RefreshMemoText(bool activeFieldsOnly);
+  // Reloads the eight quality fields from the head's quality row, or clears them when it has
+  // none; all are left unmodified.
+  void RefreshSOMiscQualityFields();
+
 protected:
   void InternalOpen() override;
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  // The customer's entitlement values (while one of their fields is shown), the texts, the order
+  // number of the handling company, the day name, the misc values and the quality boxes, each
+  // when its field is active.
+  void DoOnLookupfields() override;
   void DoOnNewRecord() override;
   void DoAfterScroll() override;
 
   std::unique_ptr<SOHeadObject> fObj;
+  // Set while an entitlement field is active: the head then looks its customer up.
+  bool fLookupCustomer = false;
   uint8_t fWorkingSalesType = kNoWorkingSalesType;
   std::string fRURegisterId;
   bool fForceGetCustomerObj = false;
   std::unique_ptr<_TTableARCustomer> fCustomerTable;
   std::unique_ptr<_TTableGeSalesPerson> fSalesPersonTable;
   std::unique_ptr<_TTableSOMisc> fMiscTable;
+
+private:
+  // Labels, change marks, activation and hidden state of the calculated fields.
+  void SetUpCalcFields();
 };
 
 }  // namespace zv

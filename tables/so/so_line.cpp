@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/field_support.h"
 #include "engine/table_ids.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
@@ -13,10 +14,15 @@
 #include "tables/ar/ar_customer.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_dimensions.h"
+#include "tables/ar/ar_reference.h"
+#include "tables/in/bom_head.h"
+#include "tables/in/bom_line.h"
 #include "tables/in/in_items.h"
+#include "tables/in/item_warehouse.h"
 #include "tables/so/sales_line_calc.h"
 #include "tables/so/so_copies.h"
 #include "tables/so/so_head.h"
+#include "tables/so/so_line_extended.h"
 
 namespace zv {
 
@@ -117,6 +123,10 @@ SOLineObject& _TTableSoLine::Obj() {
 
 TzvTableClass _TTableSoLine::HeadTableClass() const { return &k_TTableSoHeadClass; }
 
+std::unique_ptr<_TTableSoLineExtended> _TTableSoLine::MakeExtendedTable() {
+  return std::make_unique<_TTableSoLineExtended>(Database());
+}
+
 void _TTableSoLine::StampSeqNumber(uint8_t* buffer, bool append) {
   _BaseLineTable::StampSeqNumber(buffer, append);
   // The identifier keys the line's stock transaction, memo and extended values, so it keeps the
@@ -205,6 +215,7 @@ void _TTableSoLine::DoCreateFields() {
   SetQuantityDeliveredField(o.QuantityDelivered);
   SetNumberOfPackagesField(o.NumberOfPackages);
   SetNetWeightField(o.NetWeight);
+  SetUpCalcFields();
 }
 
 void _TTableSoLine::InternalOpen() {
@@ -218,12 +229,25 @@ void _TTableSoLine::InternalOpen() {
   }
   if (!fCustomerTable) {
     auto customers = std::make_unique<_TTableARCustomer>(Database());
+    customers->SetOpenMode(omREADONLY);
     customers->Open();
     fCustomerTable = std::move(customers);
+  }
+  if (!fItemWarehouseTable) {
+    auto itemWarehouses = std::make_unique<_TTableInItemWarehouse>(Database());
+    if (db.GetGeCtrlNumber(kSoItemTablesWritable) != 1) itemWarehouses->SetOpenMode(omREADONLY);
+    itemWarehouses->Open();
+    fItemWarehouseTable = std::move(itemWarehouses);
+  }
+  if (!fExtendedTable) {
+    fExtendedTable = MakeExtendedTable();
+    fExtendedTable->Open();
   }
   auto* head = dynamic_cast<_TTableSoHead*>(MasterTable());
   if (head == nullptr) return;
   const int32_t type = head->WorkingSalesType();
+  if (TzvField* number = FieldByNameZv("HeadInvoiceNumber"); number && type != _TTableSoHead::kNoWorkingSalesType)
+    number->SetDisplayLabel(ComboLongText(37, type));
   for (int32_t without : kTypesWithoutDelivery) {
     if (type != without) continue;
     SOLineObject& o = Obj();
@@ -326,13 +350,6 @@ double _TTableSoLine::CalcColumnCMPercent(const std::string& group) {
   const double capacity = db.SharedTable(IDTABLEGEGROUPS).FieldByNameZv("SO_Size")->AsFloat() * 200;
   if (!NotZero(capacity)) return 0;
   return o.RentQuantity->AsFloat() * o.RentDays->AsFloat() / capacity * 100;
-}
-
-void _TTableSoLine::AssignObjValues(SOLineObject& fromObj, SOHeadObject& currentHeadObj) {
-  const Variant identifier = Obj().LineIdentifier->AsVariant();
-  AssignValues(fromObj, -1);
-  Obj().LineIdentifier->SetAsVariant(identifier);
-  AddFixedFieldsFromHead(currentHeadObj);
 }
 
 }  // namespace zv

@@ -15,10 +15,18 @@
 namespace zv {
 
 class ARCustomerObject;
+class InBarCodeObject;
 class InItemObject;
+class InJournalHeadObject;
 class SOHeadObject;
 class _TTableARCustomer;
+class _TTableARINItemCodes;
 class _TTableINItems;
+class _TTableInBOMHead;
+class _TTableInBOMLine;
+class _TTableInItemWarehouse;
+class _TTableInJournalLine;
+class _TTableSoLineExtended;
 
 #define ZV_SOLINE_FIELDS(F)  \
   ZV_LINE_RECORD_HEADER(F)   \
@@ -163,6 +171,9 @@ public:
   // Sets the switch that lets the line take stock below zero.
   void SetAllowNegativeInventory(bool value) { fAllowNegativeInventory = value; }
 
+  // What ARINItemCodesExists compares: the customer's own item code, the item code, or both.
+  enum ItemCodeTypes { ictCustomerItemCode = 0, ictItemCode = 1, ictBoth = 2 };
+
   // The item of the line's ItemCode (companion, index 1; with the companion looking items up by
   // bar code, a miss is looked up on its index 8 too). When nothing is found the record is the
   // companion's last or an empty one: callers test its ItemCode. Raises "Error
@@ -171,6 +182,12 @@ public:
   // The customer of the line's Customer (index 1); its Number is empty when none exists. Raises
   // "Error _TTableSoLine.GetCustomerObj" on a table never opened.
   ARCustomerObject& GetCustomerObj();
+  // The bar-code record the item companion last found an item by. Raises "Error
+  // _TTableSoLine.GetBarcodeObj" while the companion has looked nothing up by bar code.
+  InBarCodeObject& GetBarcodeObj();
+  // Whether the customer's item-code table holds the line's customer item code, item code or
+  // both (an empty code compared alone answers false). The companion stays on the record found.
+  bool ARINItemCodesExists(ItemCodeTypes codeType);
   // Takes the head's type, numbers, receiver, salesperson, customer, VAT switch, date and currency
   // without change events; when any that prices the line differed, the line is priced again (the
   // price in the document's currency kept when the currency or rate became foreign), unless
@@ -183,15 +200,53 @@ public:
   // quantity, for a group of type 10 that does not exist or has no size.
   double CalcColumnCMPercent(const std::string& group);
   // Copies every field after the record header of another line, keeping LineIdentifier, then the
-  // values of the current head.
-  void AssignObjValues(SOLineObject& fromObj, SOHeadObject& currentHeadObj);
+  // values of the current head. With the line's table given as `source`, its serial numbers, and
+  // its variations: an order line copied into a line of another type brings its variations only
+  // while setting 24781 is 1.
+  void AssignObjValues(SOLineObject& fromObj, SOHeadObject& currentHeadObj, _TTableSoLine* source = nullptr);
+  // Fills the journal's current line from this line under the journal head `journalHead`: stamps,
+  // date, item, text, warehouses or the item's last vendor by the journal's kind, quantity (negated
+  // under a head of another direction), prices, profit ratios and weights of the item; a stock
+  // movement journal takes the serial numbers and variations (signs turned with the quantity).
+  void AssignTo(_TTableInJournalLine& journal, InJournalHeadObject& journalHead);
+  // Reads the line's memo (page 101 under its head and LineIdentifier) into MemoText. Raises 10033
+  // "RefreshMemoText - LineIdentifier er 0" for an open line never stored.
+  void RefreshMemoText();
+  // Stock on hand (of a produced-at-sale item's components when fShowInventOnHandFromBom), item
+  // location, alias, substitute, class, newest bar code and the customer's tag, each when active.
+  void LookupItemDependentFields();
+  // Links the four input fields to the stored fields they show and edit: each takes the stored
+  // field's label and decimals and follows its every change. Raises "SoLine:fInputQuantity =
+  // QuantityField" (and the like) when an input field is passed as its own stored field.
+  void SetInputAndDisplayFields(TzvField* quantityField, TzvField* unitPriceField, TzvField* amountDisplayField,
+                                TzvField* quantityDeliveredField);
+  TzvField* InputQuantity() const { return fInputQuantity; }
+  TzvField* InputQuantityDelivered() const { return fInputQuantityDelivered; }
+  TzvField* InputUnitPrice() const { return fInputUnitPrice; }
+  TzvField* DisplayAmount() const { return fDisplayAmount; }
 
-  // Switches the owner of the table object sets; they hold until changed.
+  bool ItemSerialLinked() override;
+  bool ItemVariationLinked() override;
+  bool TableIsBasedOnVariations() override { return true; }
+  // Invoices, project and point-of-sale invoices and confirmed orders of an item with serial
+  // numbers.
+  bool CheckQuantityOnSerials() override;
+
+  // Switches the owner of the table object sets; they hold until changed. The posting and
+  // field-change rules read those not read here.
   bool fNoCalc = false;
   bool fFindNewPrices = true;
   bool fCreateExtraLine = true;
   int32_t fInTransOrigin = 7;
   bool fAllowNegativeInventory = false;
+  bool fCalcOnPost = false;
+  // No head or customer values are looked up into the calculated fields.
+  bool fNoLookup = false;
+  bool fSkipFabricateOnPost = false;
+  bool fFixMode = false;
+  // The stock on hand of a produced-at-sale item is the sum of its components'.
+  bool fShowInventOnHandFromBom = false;
+  bool IsChildCompany = false;
   // The head's working sales type, kept as the variant of the table definitions (none has one).
   int32_t TableDefRangeValue = 255;
 
@@ -200,10 +255,36 @@ public:
 protected:
   void InternalOpen() override;
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  // The extended-line class of the line's file.
+  virtual std::unique_ptr<_TTableSoLineExtended> MakeExtendedTable();
 
   std::unique_ptr<SOLineObject> fObj;
   std::unique_ptr<_TTableINItems> fItemTable;
   std::unique_ptr<_TTableARCustomer> fCustomerTable;
+  std::unique_ptr<_TTableInItemWarehouse> fItemWarehouseTable;
+  std::unique_ptr<_TTableSoLineExtended> fExtendedTable;
+  std::unique_ptr<_TTableARINItemCodes> fItemCodesTable;
+  std::unique_ptr<_TTableInBOMHead> fBomHeadTable;
+  std::unique_ptr<_TTableInBOMLine> fBomLineTable;
+
+private:
+  // Set-up of the calculated fields at field creation: labels, views, hidden and inactive ones.
+  void SetUpCalcFields();
+  void CalcArithmeticFields();
+  void LookupHeadAndCustomerFields();
+  double BomComponentsOnHand(const std::string& itemCode, const std::string& warehouse);
+
+  TzvField* fInputQuantity = nullptr;
+  TzvField* fInputQuantityDelivered = nullptr;
+  TzvField* fInputUnitPrice = nullptr;
+  TzvField* fDisplayAmount = nullptr;
+  TzvField* fQuantityLink = nullptr;
+  TzvField* fQuantityDeliveredLink = nullptr;
+  TzvField* fUnitPriceLink = nullptr;
+  TzvField* fAmountLink = nullptr;
+  bool fAlcoholFee = false;
 };
 
 }  // namespace zv

@@ -13,6 +13,7 @@
 #include "tables/so/so_misc.h"
 #include "tables/so/so_payment_authorisations.h"
 #include "tables/so/so_payment_plan.h"
+#include "tables/so/so_registers.h"
 #include "tables/so/so_totals.h"
 
 namespace zv {
@@ -38,10 +39,16 @@ const TzvTableLayout* const kLayouts[] = {
     &kSOLineExtendedLayout,
     &kSOPostedLineExtendedLayout,
     &kSOPostedLineBQExLayout,
+    &kSORegisterLayout,
+    &kSOComputersInRegisterLayout,
 };
 
-// Fills the receivables' slots for the sales operations they call.
-void InstallSalesServices() { gUnlinkPaymentAuthorisations.Fill(&UnlinkSOPaymentAuthorisation); }
+// Fills the receivables' slots for the sales operations they call, and the head's slot for the
+// cash customer of this computer's register.
+void InstallSalesServices() {
+  gUnlinkPaymentAuthorisations.Fill(&UnlinkSOPaymentAuthorisation);
+  gSOCurrentTerminalCashPayCustomer.Fill(&SOCurrentTerminalCashPayCustomer);
+}
 
 }  // namespace
 

@@ -285,8 +285,8 @@ TEST_F(DataService, AVendorIsMadeFromTheSupplierPartyOnce) {
 // found while the company keeps none, and a refusal names it.
 TEST_F(DataService, ReceivedOrdersAreFoundByTheBuyersNumberAndDay) {
   const uint32_t day = PackDate(2026, 12, 1);
-  // The demo company uses cash registers, whose part of sales (a new head's cash customer) is
-  // not built yet: the heads are written as in a company without registers.
+  // The demo company uses cash registers: the heads are written as in a company without them, so
+  // that none takes the cash customer of this computer's register.
   db_->SetGeCtrlNumber(13, 0);
   std::unique_ptr<TzvTable> heads;
   CreateOpenTable(db_.get(), heads, IDTABLESOHEAD);

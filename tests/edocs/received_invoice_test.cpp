@@ -278,8 +278,8 @@ TEST_F(ReceivedDocuments, AUblNotificationOpensWhatItsMessageBecame) {
   order.NotifyStatusRecId = notifier.CreateUserNotifyStatus("gudrun", notifier.GetNotifyTypeRecIdFromType(1), order);
   order.OpenSingle();
   EXPECT_TRUE(notifier.GetUserNotifyInfoList("gudrun", true).empty());
-  // The demo company uses cash registers, whose part of sales (a new head's cash customer) is
-  // not built yet: the heads are written as in a company without registers.
+  // The demo company uses cash registers: the heads are written as in a company without them, so
+  // that none takes the cash customer of this computer's register.
   db_->SetGeCtrlNumber(13, 0);
   std::unique_ptr<TzvTable> sales;
   CreateOpenTable(db_.get(), sales, IDTABLESOHEAD);

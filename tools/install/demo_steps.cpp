@@ -7,6 +7,7 @@
 #include "facade/default_database.h"
 #include "tools/install/demo/em/bookings.h"
 #include "tools/install/demo/or/members_and_groups.h"
+#include "tools/install/demo/so/registers.h"
 #include "tools/install/demo/so/sales_documents.h"
 #include "tools/install/demo_activities.h"
 #include "tools/install/demo_bank.h"
@@ -89,6 +90,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"members and groups", nullptr, FillMembersAndGroupsCompany},
     {"bookings", nullptr, FillBookingsCompany},
     {"project plans, stock lines and ledger bookings", nullptr, FillProjectPlansCompany},
+    {"cash registers and their workstations", nullptr, FillRegistersCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {

@@ -16,16 +16,17 @@
 #include "foundation/packed_dates.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ge/company_services.h"
+#include "tables/ge/memo_services.h"
 #include "tables/ge/number_series.h"
 #include "tables/ge/sales_person.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/so/so_line.h"
+#include "tables/so/so_misc.h"
 #include "tests/support/installation/installation_fixture.h"
 
 namespace zv {
 namespace {
 
-constexpr int32_t kSettingRetailUnit = 13;              // SO-USERETAILUNIT
 constexpr int32_t kSettingAmountWithoutDecimals = 24950;  // SOCALCAMOUNTWITHOUTDECIMALS
 
 class SoHeadTest : public test::InstallationTest {
@@ -131,18 +132,6 @@ TEST_F(SoHeadTest, WithoutAWorkingTypeANewHeadHasOnlyTheCommonValues) {
   EXPECT_EQ(o.RURegisterId->AsString(), "K1");
   EXPECT_EQ(o.CurrencyCode->AsString(), LocalCurrency(*db_));
   head_->Cancel();
-}
-
-TEST_F(SoHeadTest, WithCashRegistersInUseANewHeadWaitsForTheRegisters) {
-  db_->SetGeCtrlNumber(kSettingRetailUnit, 1);
-  OpenHead(0);
-  try {
-    head_->Insert();
-    FAIL() << "a new head took no cash customer";
-  } catch (const Exception& e) {
-    EXPECT_NE(std::string(e.what()).find("SOCurrentTerminalCashPayCustomer: not built yet"), std::string::npos)
-        << e.what();
-  }
 }
 
 TEST_F(SoHeadTest, LabelsFollowTheWorkingType) {
@@ -408,6 +397,80 @@ TEST_F(SoHeadTest, ZeroTotalsChangeSignAndAHeadReadyForCopiedLines) {
   head_->ZeroTotals();
   for (TzvField* f : {h.NetAmount, h.TotalTax, h.TotalAmount, h.TaxRoundOff, h.CurTaxRoundOff, h.TotalCurAmount})
     EXPECT_EQ(f->AsFloat(), 0) << f->FieldName();
+  head_->Cancel();
+}
+
+TEST_F(SoHeadTest, TextsMiscValuesQualityBoxesAndEntitlementsOfAHead) {
+  {
+    _TTableARCustomer customers(db_.get());
+    customers.Open();
+    customers.Insert();
+    customers.Obj().Number->SetAsString("300");
+    customers.Obj().ArrivalCounter->SetAsFloat(7);
+    customers.Obj().RIindicatorType->SetAsString("KOMUR");
+    customers.Post();
+  }
+  db_->SetGeCtrlNumber(25765, 0);
+  OpenHead(0);
+  // Quality boxes are hidden while quality checking is off; the delivery place never is.
+  EXPECT_FALSE(head_->FieldByNameZv("QualityCheckBox1")->VisibleSystemState());
+  EXPECT_TRUE(head_->FieldByNameZv("QualityCheckBoxMiscText")->VisibleSystemState());
+  EXPECT_EQ(head_->FieldByNameZv("QualityCheckBoxMiscText")->DisplayLabel(), "Afhendingarstaður");
+  EXPECT_FALSE(head_->FieldByNameZv("ChildCompanyOrderNumber")->VisibleSystemState());
+  for (const char* name : {"Text1", "RecipientExtraInfo1", "MiscString1", "QualityCheckBox3", "QualityCheckBoxMiscText",
+                           "CustomerArrivalCounter", "CustomerRIindicatorType", "ChildCompanyOrderNumber"})
+    head_->FieldByNameZv(name)->SetActive(true);
+  head_->Insert();
+  head_->Obj().Customer->SetAsString("300");
+  head_->Obj().Dim3->SetAsString("D3");
+  head_->Post();
+  const int32_t id = head_->Obj().RecordId->AsInteger();
+  for (int32_t miscId : {300, 301, 303}) InsertUpdateGeMemo(*db_, IDTABLESOHEAD, id, miscId, 0, "texti " + std::to_string(miscId), 0);
+  _TTableSOMisc& misc = *head_->MiscTable();
+  auto row = [&](int32_t seq, auto fill) {
+    misc.Insert();
+    misc.Obj().TableId->SetAsInteger(IDTABLESOHEAD);
+    misc.Obj().HeadRecordId->SetAsInteger(id);
+    misc.Obj().SequenceNumber->SetAsInteger(seq);
+    fill(misc.Obj());
+    misc.Post();
+  };
+  row(_TTableSOMisc::kQualityRow, [](SOMiscObject& o) {
+    o.QualityCheckBox3->SetAsBoolean(true);
+    o.QualityCheckBoxMiscText->SetAsString("Við hliðið");
+  });
+  row(2, [](SOMiscObject& o) { o.String1->SetAsString("aukagildi"); });
+
+  auto text = [&](const char* name) { return head_->FieldByNameZv(name)->AsString(); };
+  auto contains = [](const std::string& value, const std::string& part) { return value.find(part) != std::string::npos; };
+  // Without a misc row of its own the head reads no misc values.
+  head_->Refresh();
+  EXPECT_TRUE(contains(text("Text1"), "texti 300"));
+  EXPECT_TRUE(contains(text("RecipientExtraInfo1"), "texti 303"));
+  EXPECT_EQ(text("Text2"), "");  // not shown, not read
+  EXPECT_EQ(text("MiscString1"), "");
+  EXPECT_TRUE(head_->FieldByNameZv("QualityCheckBox3")->AsBoolean());
+  EXPECT_FALSE(head_->FieldByNameZv("QualityCheckBox3")->Modified());
+  EXPECT_EQ(text("QualityCheckBoxMiscText"), "Við hliðið");
+  EXPECT_DOUBLE_EQ(head_->FieldByNameZv("CustomerArrivalCounter")->AsFloat(), 7);
+  EXPECT_EQ(text("CustomerRIindicatorType"), "KOMUR");
+  EXPECT_EQ(text("ChildCompanyOrderNumber"), "D3");
+  head_->MiscSeqnumber = 2;
+  head_->Refresh();
+  EXPECT_EQ(text("MiscString1"), "aukagildi");
+
+  // A full reload reads every text, also those not shown.
+  head_->Edit();
+  head_->RefreshMemoText(false);
+  EXPECT_TRUE(contains(text("Text2"), "texti 301"));
+  EXPECT_FALSE(head_->FieldByNameZv("Text2")->Modified());
+  // A head without a quality row shows the boxes cleared.
+  misc.SetIndexNumber(_TTableSOMisc::kByOwner);
+  ASSERT_TRUE(misc.Findkey({Variant(IDTABLESOHEAD), Variant(id), Variant(_TTableSOMisc::kQualityRow)}));
+  misc.Delete();
+  head_->RefreshSOMiscQualityFields();
+  EXPECT_FALSE(head_->FieldByNameZv("QualityCheckBox3")->AsBoolean());
+  EXPECT_EQ(text("QualityCheckBoxMiscText"), "");
   head_->Cancel();
 }
 

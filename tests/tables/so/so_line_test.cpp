@@ -5,18 +5,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 
+#include "engine/db_error.h"
 #include "engine/table_ids.h"
+#include "engine/zv_field.h"
 #include "foundation/exception.h"
 #include "foundation/packed_dates.h"
+#include "tables/ar/ar_reference.h"
 #include "tables/ge/currency_tables.h"
+#include "tables/ge/memo_services.h"
 #include "tables/ge/number_series.h"
 #include "tables/gl/gl_currency.h"
+#include "tables/ij/in_journal_head.h"
+#include "tables/ij/in_journal_line.h"
 #include "tables/so/sales_line_calc.h"
 #include "tables/so/so_head.h"
+#include "tables/so/so_line_extended.h"
 #include "tests/tables/ip/pricing_fixture.h"
 
 namespace zv::testing {
@@ -214,6 +223,255 @@ TEST_F(SoLineTest, CompanionsOfALine) {
   EXPECT_EQ(lines_->GetInitemsobj().ItemCode->AsString(), "");
   EXPECT_EQ(lines_->GetCustomerObj().Number->AsString(), head_->Obj().Customer->AsString());
   lines_->Cancel();
+}
+
+TEST_F(SoLineTest, CalculatedFieldsOfALine) {
+  head_->Insert();
+  head_->Obj().Customer->SetAsString("100");
+  head_->Post();
+  lines_->Insert();
+  SOLineObject& o = lines_->Obj();
+  o.CostPrice->SetAsFloat(40);
+  o.Quantity->SetAsFloat(3);
+  o.UnitPrice->SetAsFloat(100);
+  o.UnitPriceForeign->SetAsFloat(2);
+  o.UnitPriceForeignWithTax->SetAsFloat(2.5);
+  o.NetCurAmount->SetAsFloat(6);
+  o.CurTaxAmount->SetAsFloat(1.5);
+  o.DiscountPercent->SetAsFloat(10);
+  o.INItemUNCUnitPrice->SetAsFloat(50);
+  o.NumberOfPackages->SetAsFloat(2);
+  lines_->Post();
+  auto value = [&](const char* name) { return lines_->FieldByNameZv(name)->AsFloat(); };
+  struct Case {
+    const char* Field;
+    double Value;
+  };
+  // CostPerPriceUnit is the cost price itself while the line has no price unit.
+  const Case cases[] = {{"CostAmount", 120},      {"CostPerPackage", 60},         {"SumPrice", 300},
+                        {"CostPerPriceUnit", 40}, {"INUnitPriceWithDiscount", 45}, {"CalcBruttoCurAmount", 6},
+                        {"CalcBruttoCurAmountWithTax", 7.5}, {"CalcNetCurAmountWithTax", 7.5},
+                        {"LineTextPageId", 101}};
+  lines_->FieldByNameZv("CostPerPriceUnit")->SetActive(true);
+  lines_->Refresh();
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(value(c.Field), c.Value) << c.Field;
+  // Without packages the cost per package keeps what it showed.
+  lines_->Edit();
+  o.NumberOfPackages->SetAsFloat(0);
+  EXPECT_DOUBLE_EQ(value("CostPerPackage"), 60);
+  lines_->Cancel();
+
+  // The input fields follow their stored fields.
+  EXPECT_DOUBLE_EQ(lines_->InputQuantity()->AsFloat(), 3);
+  EXPECT_DOUBLE_EQ(lines_->InputUnitPrice()->AsFloat(), 100);
+  lines_->Edit();
+  o.Quantity->SetAsFloat(7);
+  EXPECT_DOUBLE_EQ(lines_->InputQuantity()->AsFloat(), 7);
+  lines_->Cancel();
+  EXPECT_THROW(lines_->SetInputAndDisplayFields(lines_->InputQuantity(), o.UnitPrice, o.NetAmount, nullptr), Exception);
+}
+
+TEST_F(SoLineTest, InputQuantityEditsPackagesWhenUnitCodesAreUsed) {
+  for (int unitCodes : {0, 1}) {
+    db_->SetGeCtrlNumber(25738, unitCodes);
+    _TTableSoLine line(db_.get());
+    line.Open();
+    TzvField* expected = unitCodes ? line.Obj().NumberOfPackages : line.Obj().Quantity;
+    EXPECT_EQ(line.InputQuantity()->DisplayLabel(), expected->DisplayLabel()) << unitCodes;
+    line.Insert();
+    expected->SetAsFloat(4);
+    EXPECT_DOUBLE_EQ(line.InputQuantity()->AsFloat(), 4) << unitCodes;
+    line.Cancel();
+  }
+}
+
+TEST_F(SoLineTest, HeadCustomerAndExtendedValuesLookedUp) {
+  db_->SetGeCtrlNumber(24883, 1);  // customers' own item codes in use
+  {
+    _TTableARCustomer customers(db_.get());
+    customers.Open();
+    customers.SetIndexNumber(1);
+    ASSERT_TRUE(customers.Findkey({Variant("100")}));
+    customers.Edit();
+    customers.Obj().Name->SetAsString("Jón í Búð");
+    customers.Obj().Tag->SetAsString("MERKT");
+    customers.Post();
+  }
+  _TTableSoHead head(db_.get());
+  _TTableSoLine line(db_.get());
+  head.SetWorkingSalesType(0);
+  head.Open();
+  line.Open();
+  head.ActiveDetail(&line);
+  for (const char* name : {"CustomerAddress1", "CustomerTag", "HeadReference", "CustItemCode", "AliasItemCode"})
+    line.FieldByNameZv(name)->SetActive(true);
+  head.Insert();
+  head.Obj().Customer->SetAsString("100");
+  head.Obj().Reference->SetAsString("TILV-1");
+  head.Post();
+  line.Insert();
+  line.Obj().ItemCode->SetAsString("A1");
+  line.Post();
+  // The line's extended row, keyed by its fixed number.
+  _TTableSoLineExtended extended(db_.get());
+  extended.Open();
+  extended.Insert();
+  extended.Obj().HeadId->SetAsInteger(line.Obj().HeadId->AsInteger());
+  extended.Obj().SequenceNumber->SetAsInteger(static_cast<int32_t>(line.LineFixedSeqNumber()));
+  extended.Obj().CustItemCode->SetAsString("KAFFI-X");
+  extended.Post();
+  line.Refresh();
+  // An empty head address shows the customer's name.
+  EXPECT_EQ(line.FieldByNameZv("CustomerAddress1")->AsString(), "Jón í Búð");
+  EXPECT_EQ(line.FieldByNameZv("CustomerTag")->AsString(), "MERKT");
+  EXPECT_EQ(line.FieldByNameZv("HeadReference")->AsString(), "TILV-1");
+  EXPECT_EQ(line.FieldByNameZv("CustItemCode")->AsString(), "KAFFI-X");
+  head.Edit();
+  head.Obj().CAddress1->SetAsString("Aðalgata 1");
+  head.Post();
+  line.Refresh();
+  EXPECT_EQ(line.FieldByNameZv("CustomerAddress1")->AsString(), "Aðalgata 1");
+  // With lookups off nothing is read from the head or the customer.
+  line.fNoLookup = true;
+  line.FieldByNameZv("CustomerTag")->SetActive(true);
+  line.Refresh();
+  EXPECT_EQ(line.FieldByNameZv("CustomerTag")->AsString(), "");
+}
+
+TEST_F(SoLineTest, CustomerItemCodes) {
+  Write<_TTableARINItemCodes>([](ARINItemCodeObject& o) {
+    o.Customer->SetAsString("100");
+    o.ItemCode->SetAsString("A1");
+    o.CustItemCode->SetAsString("K-1");
+  });
+  lines_->Insert();
+  SOLineObject& o = lines_->Obj();
+  o.Customer->SetAsString("100");
+  struct Case {
+    const char* CustItemCode;
+    const char* ItemCode;
+    _TTableSoLine::ItemCodeTypes Type;
+    bool Exists;
+  };
+  const Case cases[] = {
+      {"K-1", "", _TTableSoLine::ictCustomerItemCode, true},  {"", "A1", _TTableSoLine::ictCustomerItemCode, false},
+      {"K-2", "A1", _TTableSoLine::ictCustomerItemCode, false}, {"", "A1", _TTableSoLine::ictItemCode, true},
+      {"K-1", "", _TTableSoLine::ictItemCode, false},          {"K-1", "A1", _TTableSoLine::ictBoth, true},
+      {"K-1", "B2", _TTableSoLine::ictBoth, false},
+  };
+  for (const Case& c : cases) {
+    lines_->FieldByNameZv("CustItemCode")->SetAsString(c.CustItemCode);
+    o.ItemCode->SetAsString(c.ItemCode);
+    EXPECT_EQ(lines_->ARINItemCodesExists(c.Type), c.Exists) << c.CustItemCode << "/" << c.ItemCode << " " << c.Type;
+  }
+  o.Customer->SetAsString("200");
+  o.ItemCode->SetAsString("A1");
+  EXPECT_FALSE(lines_->ARINItemCodesExists(_TTableSoLine::ictItemCode));
+  lines_->Cancel();
+}
+
+TEST_F(SoLineTest, TheLinesMemoAndWhatALineIsWithout) {
+  head_->Insert();
+  head_->Post();
+  lines_->FieldByNameZv("MemoText")->SetActive(true);
+  lines_->Insert();
+  try {
+    lines_->RefreshMemoText();
+    ADD_FAILURE() << "a line never stored has no memo";
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_EQ(e.ErrorNumber, dberr::FieldValueInvalid);
+    EXPECT_NE(std::string(e.what()).find("RefreshMemoText - LineIdentifier er 0"), std::string::npos);
+  }
+  lines_->Obj().ItemCode->SetAsString("A1");
+  lines_->Post();
+  const int32_t identifier = lines_->Obj().LineIdentifier->AsInteger();
+  InsertUpdateGeMemo(*db_, IDTABLESOLINE, head_->Obj().RecordId->AsInteger(), identifier, 101, "Afhent við dyr", 0);
+  lines_->Refresh();
+  EXPECT_EQ(lines_->FieldByNameZv("MemoText")->AsString(),
+            GetGeMemo(*db_, IDTABLESOLINE, head_->Obj().RecordId->AsInteger(), identifier, 101));
+  EXPECT_NE(lines_->FieldByNameZv("MemoText")->AsString().find("Afhent við dyr"), std::string::npos);
+  EXPECT_FALSE(lines_->FieldByNameZv("MemoText")->Modified());
+  EXPECT_THROW(lines_->GetBarcodeObj(), Exception);  // no item was looked up by bar code
+  EXPECT_FALSE(lines_->CheckQuantityOnSerials());     // the item has no serial numbers
+  EXPECT_FALSE(lines_->ItemVariationLinked());
+}
+
+TEST_F(SoLineTest, ALineIntoAnInventoryJournalLine) {
+  Item("C3", [](InItemObject& o) {
+    o.PurchasePrice->SetAsFloat(33);
+    o.UnitPrice2->SetAsFloat(120);
+    o.ProfitRatio1->SetAsFloat(25);
+    o.NetWeight->SetAsFloat(1.5);
+  });
+  head_->Insert();
+  head_->Post();
+  lines_->Insert();
+  SOLineObject& o = lines_->Obj();
+  o.ItemCode->SetAsString("C3");
+  o.ItemDescription->SetAsString("Sykur");
+  o.Warehouse->SetAsString("AL");
+  o.Quantity->SetAsFloat(4);
+  o.CostPrice->SetAsFloat(30);
+  lines_->Post();
+  struct Case {
+    int32_t Kind;
+    uint8_t HeadType;
+    double Quantity;
+    const char* ToWarehouse;
+  };
+  const Case cases[] = {{kInJournalInventory, 0, 4, ""}, {kInJournalInventory, 1, -4, ""}, {kInJournalTransfer, 0, 4, "AL"}};
+  for (const Case& c : cases) {
+    _TTableInJournalHead heads(db_.get());
+    heads.Open();
+    heads.Insert();
+    InJournalHeadObject& journalHead = heads.Obj();
+    journalHead.InventoryCode->SetAsInteger(c.Kind);
+    std::vector<uint8_t> bytes = journalHead.FixedFiller->ReadBytes();
+    TzvHeadFixedFillerRec filler{};
+    std::memcpy(&filler, bytes.data(), std::min(bytes.size(), sizeof filler));
+    filler.HeadType = c.HeadType;
+    std::memcpy(bytes.data(), &filler, std::min(bytes.size(), sizeof filler));
+    journalHead.FixedFiller->WriteBytes(bytes.data());
+    _TTableInJournalLine journal(db_.get());
+    journal.IsStandalone = true;
+    journal.Open();
+    journal.Insert();
+    lines_->AssignTo(journal, journalHead);
+    InJournalLineObject& j = journal.Obj();
+    EXPECT_DOUBLE_EQ(j.Qantity->AsFloat(), c.Quantity) << c.Kind << "/" << int(c.HeadType);
+    EXPECT_EQ(j.ToWarehouse->AsString(), c.ToWarehouse) << c.Kind;
+    EXPECT_EQ(j.Text->AsString(), "Sykur");
+    EXPECT_EQ(j.JournalDate->AsInteger(), o.InvoiceDate->AsInteger());
+    EXPECT_DOUBLE_EQ(j.PurchasePrice->AsFloat(), 33);
+    EXPECT_DOUBLE_EQ(j.CostPrice->AsFloat(), 30);
+    EXPECT_DOUBLE_EQ(j.Price2->AsFloat(), 120);
+    EXPECT_DOUBLE_EQ(j.ProfitRatio1->AsFloat(), 25);
+    EXPECT_DOUBLE_EQ(j.NetWeight->AsFloat(), 1.5);
+    journal.Cancel();
+    heads.Cancel();
+  }
+}
+
+TEST_F(SoLineTest, ACopiedOrderLineBringsItsVariationsOnlyWhereTheSettingSays) {
+  head_->Insert();
+  head_->Post();
+  _TTableSoLine source(db_.get());
+  source.IsStandalone = true;
+  source.Open();
+  source.Insert();
+  source.Obj().SalesType->SetAsInteger(1);  // a sales order line
+  source.Obj().ItemCode->SetAsString("A1");
+  source.Obj().Quantity->SetAsFloat(3);
+  source.AddVariation("RAUTT", "L", 3, 0);
+  for (int setting : {0, 1}) {
+    db_->SetGeCtrlNumber(24781, setting);
+    lines_->Insert();
+    lines_->AssignObjValues(source.Obj(), head_->Obj(), &source);
+    EXPECT_EQ(lines_->Obj().SalesType->AsInteger(), 0);
+    EXPECT_EQ(lines_->Variations().Count(), setting) << setting;
+    lines_->Cancel();
+  }
+  source.Cancel();
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ struct TzvDemoContext;
 void FillSalesDocumentsCompany(TzvDemoContext& context);
 
 // Runs write with the company's cash registers switched off (setting 13), and switches them back
-// on every way out: a new sales head takes the register's cash customer, and the registers'
-// part of sales is not built yet.
+// on every way out: a new sales head would take the cash customer of the register of whichever
+// computer makes the demo.
 void WithoutCashRegisters(TzvDefaultDatabase& db, const std::function<void()>& write);
 
 inline constexpr const char* kDemoQualityCustomer = "2020";
