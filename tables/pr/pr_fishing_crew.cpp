@@ -270,7 +270,7 @@ void _TTablePrCrew::InternalPost() {
   const std::string employee = o.Employee->AsString();
   if (PRCrewExists(db, o.FishingTripID->AsInteger(), employee, false))
     throw Exception(zvFormatString("Sjómaðurinn %s - %s er þegar skráður í áhöfn fyrir þessa veiðiferð",
-                                   {employee, EmployeeName(db, employee)}, 3029586));
+                                   {_BOff(employee), EmployeeName(db, employee)}, 3029586));
   RunInTransaction(Database(), [&] {
     SetDayCountForCrewMember();
     TzvRecordTable::InternalPost();
@@ -290,7 +290,8 @@ void _TTablePrCrew::Validate(std::vector<std::string>* warningMessage) {
   auto empty = [&](TzvField* field) {
     fail(zvFormatString("Nauðsynlegt að fylla út ", {}, 3029580) + field->DisplayLabel(), field);
   };
-  const std::string employee = o.Employee->AsString();
+  // Messages show the number as typed, without the blanks of its right justification.
+  const std::string employee = _BOff(o.Employee->AsString());
   std::string employeeName;
   if (Blank(o.Employee)) {
     empty(o.Employee);
