@@ -13,6 +13,7 @@
 #include "tables/pr/pr_fishing_controller.h"
 #include "tables/pr/pr_fishing_details.h"
 #include "tables/pr/pr_fishing_trips.h"
+#include "tables/pr/pr_pay_slip_lines.h"
 #include "tables/pr/pr_payment_codes.h"
 #include "tests/support/installation/installation_fixture.h"
 
@@ -86,6 +87,20 @@ TEST_F(DemoFishermen, ATripFromItsShipToItsDelete) {
       EXPECT_NE(std::string(e.what()).find("Númer 100 - 220 eru frátekin fyrir kerfisliði."), std::string::npos);
     }
     general.Cancel();
+    // A code on a pay-slip line stays.
+    _TTablePrPostedPaySlipLine lines(db_.get());
+    lines.Open();
+    lines.Insert();
+    lines.Obj().HeadId->SetAsInteger(1);
+    lines.Obj().SequenceNumber->SetAsInteger(1);
+    lines.Obj().PaymentCode->SetAsString("330");
+    lines.Obj().TypeOfPaymentCode->SetAsInteger(kPrGeneralPaymentCode);
+    lines.Post();
+    general.SetIndexNumber(kPrPaymentCodeByCode);
+    ASSERT_TRUE(general.Findkey({Variant("330")}));
+    std::string why;
+    EXPECT_FALSE(general.CanDelete(why));
+    EXPECT_EQ(why, "Launaliður 330 hefur verið notaður. Ekki hægt að fella.");
   }
   {
     // The other company has no payroll codes: the repair makes them and says so.
