@@ -33,6 +33,12 @@ constexpr TzvKeyDecl kCrewKeys[] = {
     {kdDuplicates | kdModifiable, {"Employee", "DateTo"}},
 };
 
+constexpr TzvFieldDecl kCrewDataFields[] = {ZV_PRCREWDATA_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kCrewDataKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"Employee", "DateFrom"}},
+};
+
 // Employee status in the register.
 constexpr int32_t kEmployeeInactive = 1;
 constexpr int32_t kEmployeeQuit = 2;
@@ -63,7 +69,23 @@ constinit const TzvTableLayout kPrCrewLayout{
     .Fields = kCrewFields, .Keys = kCrewKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTablePrCrewClass};
 
+constinit const TzvTableLayout kPrCrewDataLayout{
+    .PhysicalName = "PRCREWDA", .TableId = IDTABLEPRCREWDAT, .DisplayName = "Áhafnargögn",
+    .Fields = kCrewDataFields, .Keys = kCrewDataKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTablePrCrewDataClass};
+
 ZV_TABLE_CLASS(_TTablePrCrew, kTzvTableClass);
+ZV_TABLE_CLASS(_TTablePrCrewData, kTzvTableClass);
+
+_TTablePrCrewData::_TTablePrCrewData(TzvDatabase* database) : TzvRecordTable(database, kPrCrewDataLayout) {}
+
+void _TTablePrCrewData::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  PRCrewDataObject& o = Obj();
+  o.Employee->StringRJust = true;
+  o.Employee->Viewid = IDTABLEGEEMPLOYEES;
+  o.FishermenRank->Viewid = IDTABLEPRFISHERMENRANKS;
+}
 
 _TTablePrCrew::_TTablePrCrew(TzvDatabase* database) : TzvRecordTable(database, kPrCrewLayout) {}
 

@@ -14,6 +14,7 @@ namespace zv {
 class _TTablePrFishingTrips;
 
 extern const TzvTableClassInfo k_TTablePrCrewClass;
+extern const TzvTableClassInfo k_TTablePrCrewDataClass;
 
 // Company setting 24917: a new crew row starts the day after the fisherman's harbour leave of his
 // last trip on the same ship.
@@ -50,6 +51,15 @@ private:
   TzvPrMasterLink fLink;
   bool fChangeDateFrom = false;
   bool fChangeDateTo = false;
+};
+
+// Crew data: no defaults, rules or posting of its own.
+class _TTablePrCrewData : public TzvRecordTable<PRCrewDataObject> {
+public:
+  explicit _TTablePrCrewData(TzvDatabase* database = nullptr);
+
+protected:
+  void DoCreateFields() override;
 };
 
 }  // namespace zv

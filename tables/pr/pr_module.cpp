@@ -49,6 +49,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kPrFishermenRanksLayout,
     &kPrKaupSkraLayout,
     &kPrCrewLayout,
+    &kPrCrewDataLayout,
     &kPrCatchLayout,
     &kPrCatchDivisionLayout,
     &kPrFishingTripCostLayout,
