@@ -5,7 +5,9 @@
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
+#include "foundation/date_calendar.h"
 #include "foundation/exception.h"
+#include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/lookup_family.h"
 #include "lookups/view_id_registry.h"
@@ -24,6 +26,10 @@ constexpr int kTripRecordIdIndex = 0;
 constexpr int kKaupSkraYearIndex = 2;
 constexpr int kCrewTripEmployeeIndex = 4;
 constexpr int kPaymentCodeIndex = 1;
+constexpr int kTripByShipIndex = 3;
+constexpr int kCrewByTripIndex = 2;
+constexpr int kCrewByEmployeeTripIndex = 6;
+constexpr int kCrewByEmployeeDateIndex = 8;
 
 constexpr TzvLookupCaption kRank{"Sjómannastaða", 3028828};
 constexpr TzvLookupCaption kShip{"Skip", 3028829};
@@ -92,10 +98,14 @@ std::string PrOtherPaymentCodeDescription(TzvDefaultDatabase& db, const std::str
   return Text(db, PrOtherPaymentCodeExists(db, code), IDTABLEPROTHERPAYMENTCODES, "Description");
 }
 
+// The seek computes no shares: they would read the trip's crew and catch on every seek, also in
+// the middle of a crew row's insert, which the share reading then spoils.
 bool PrFishingTripExists(TzvDefaultDatabase& db, int32_t fishingTripId, bool raiseIfNot) {
   constexpr TzvLookupCaption kTrip{"Veiðiferð", 3028827};
-  if (LookupExists(db.SharedTable(IDTABLEPRFISHINGTRIPS), kTripRecordIdIndex, fishingTripId, false, kTrip))
-    return true;
+  TzvTable& trips = db.SharedTable(IDTABLEPRFISHINGTRIPS);
+  TzvTableState state;
+  state.Switch(trips.DoNotCalcFields, true);
+  if (LookupExists(trips, kTripRecordIdIndex, fishingTripId, false, kTrip)) return true;
   if (!raiseIfNot) return false;
   throw Exception(zvFormatString("Veiðiferð með auðkennið %s er ekki til", {std::to_string(fishingTripId)},
                                  3028827));
@@ -135,10 +145,86 @@ bool PrKaupSkraExists(TzvDefaultDatabase& db, const std::string& year, bool rais
   throw Exception(zvFormatString("Kaupskrá fyrir árið %s er ekki til", {year}, 3028830));
 }
 
+// The index goes on past trip and employee to the start date, so the row is sought as a range of
+// the two: an exact seek would miss every row whose start date is set.
 bool PRCrewExists(TzvDefaultDatabase& db, int32_t fishingTripId, const std::string& employee,
                   bool raiseIfNot) {
-  return LookupExists(db.SharedTable(IDTABLEPRCREW), kCrewTripEmployeeIndex,
-                      {Variant(fishingTripId), Variant(employee)}, raiseIfNot, kCrew, employee);
+  TzvTable& crew = db.SharedTable(IDTABLEPRCREW);
+  int32_t recordId = 0;
+  {
+    TzvTableState state(crew);
+    state.Index(kCrewTripEmployeeIndex).Range({Variant(fishingTripId), Variant(employee)},
+                                               {Variant(fishingTripId), Variant(employee)});
+    crew.First();
+    if (!crew.IsEmpty()) recordId = crew.FieldByNameZv("RecordId")->AsInteger();
+  }
+  if (recordId != 0) return LookupExists(crew, 0, recordId, false, kCrew);
+  return MissingKey(kCrew, employee, raiseIfNot);
+}
+
+void PrGetFishingTripCrewCount(TzvDefaultDatabase& db, int32_t fishingTripId, int& aboardCount, int& absentCount,
+                               int& inLandCount, int& sickCount) {
+  aboardCount = absentCount = inLandCount = sickCount = 0;
+  TzvTable& crew = db.SharedTable(IDTABLEPRCREW);
+  TzvTableState state(crew);
+  state.Index(kCrewByTripIndex).Range({Variant(fishingTripId)}, {Variant(fishingTripId)});
+  TzvField* status = crew.FieldByNameZv("CrewStatus");
+  int* const counts[] = {&aboardCount, &inLandCount, &sickCount, &absentCount};
+  for (crew.First(); !crew.Eof(); crew.Next()) {
+    const int32_t s = status->AsInteger();
+    if (s >= 0 && s < 4) ++*counts[s];
+  }
+}
+
+uint32_t PrGetEmployeePreviousFishingTripDate(TzvDefaultDatabase& db, const std::string& employee,
+                                              const std::string& ship, uint32_t lastDateFrom) {
+  if (BOff(employee).empty()) return lastDateFrom;
+  TzvTable& crew = db.SharedTable(IDTABLEPRCREW);
+  TzvTable& trips = db.SharedTable(IDTABLEPRFISHINGTRIPS);
+  TzvTableState state(crew);
+  state.Index(kCrewByEmployeeTripIndex).Range({Variant(employee)}, {Variant(employee)});
+  for (crew.Last(); !crew.IsEmpty() && !crew.Bof(); crew.Prior()) {
+    if (crew.FieldByNameZv("DateFrom")->AsDate() >= lastDateFrom) continue;
+    if (!PrFishingTripExists(db, crew.FieldByNameZv("FishingTripID")->AsInteger(), false)) continue;
+    if (StringMin(trips.FieldByNameZv("Ship")->AsString(), ship) != 0) continue;
+    if (crew.FieldByNameZv("UnregisterDate")->AsDate() != 0) return lastDateFrom;
+    return IncDay(trips.FieldByNameZv("VacationEndDate")->AsDate(), 1);
+  }
+  return lastDateFrom;
+}
+
+// The employee's rows in the order their trips end, so the first on another trip that ends on or
+// after the date is the one that may overlap it.
+bool PrDetectOverlappingFishingTripStartDate(TzvDefaultDatabase& db, const std::string& employee,
+                                             int32_t currentTripId, uint32_t dateFrom, uint32_t& newDateFrom) {
+  newDateFrom = dateFrom;
+  if (BOff(employee).empty()) return false;
+  TzvTable& crew = db.SharedTable(IDTABLEPRCREW);
+  TzvTableState state(crew);
+  state.Index(kCrewByEmployeeDateIndex).Range({Variant(employee)}, {Variant(employee)});
+  for (crew.First(); !crew.Eof(); crew.Next()) {
+    const uint32_t to = crew.FieldByNameZv("DateTo")->AsDate();
+    if (to < dateFrom || crew.FieldByNameZv("FishingTripID")->AsInteger() == currentTripId) continue;
+    if (crew.FieldByNameZv("DateFrom")->AsDate() >= dateFrom) return false;
+    newDateFrom = IncDay(to, 1);
+    return true;
+  }
+  return false;
+}
+
+int32_t PrGetLastFishingTripID(TzvDefaultDatabase& db, const std::string& ship, int32_t currentFishingTripId) {
+  if (BOff(ship).empty()) return -1;
+  TzvTable& trips = db.SharedTable(IDTABLEPRFISHINGTRIPS);
+  TzvTableState state(trips);
+  state.Index(kTripByShipIndex).Range({Variant(ship)}, {Variant(ship)});
+  trips.Last();
+  if (trips.IsEmpty()) return -1;
+  TzvField* id = trips.FieldByNameZv("RecordId");
+  if (id->AsInteger() == currentFishingTripId) {
+    trips.Prior();
+    if (trips.Bof()) return -1;
+  }
+  return id->AsInteger();
 }
 
 bool LandingGroupExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot) {

@@ -40,6 +40,21 @@ bool PrKaupSkraExists(TzvDefaultDatabase& db, const std::string& year, bool rais
 // Whether the employee is crew on the trip (index 4).
 bool PRCrewExists(TzvDefaultDatabase& db, int32_t fishingTripId, const std::string& employee,
                   bool raiseIfNot);
+// The trip's crew counted by status (index 2): aboard 0, ashore 1, sick 2, absent 3; a
+// substitute counts in none of them.
+void PrGetFishingTripCrewCount(TzvDefaultDatabase& db, int32_t fishingTripId, int& aboardCount, int& absentCount,
+                               int& inLandCount, int& sickCount);
+// The proposed start of the employee's next trip on the ship: the day after the harbour leave of
+// the trip of his latest crew row that starts before lastDateFrom on that ship, unless he was
+// taken off that trip; lastDateFrom when nothing applies.
+uint32_t PrGetEmployeePreviousFishingTripDate(TzvDefaultDatabase& db, const std::string& employee,
+                                              const std::string& ship, uint32_t lastDateFrom);
+// Whether the employee's first crew row on another trip that ends on or after dateFrom starts
+// before it; newDateFrom is then the day after that row ends, else dateFrom.
+bool PrDetectOverlappingFishingTripStartDate(TzvDefaultDatabase& db, const std::string& employee,
+                                             int32_t currentTripId, uint32_t dateFrom, uint32_t& newDateFrom);
+// The record id of the ship's last trip other than the current one; -1 when there is none.
+int32_t PrGetLastFishingTripID(TzvDefaultDatabase& db, const std::string& ship, int32_t currentFishingTripId);
 bool LandingGroupExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot);
 bool LandingHarbourExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot);
 bool FishTypeExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot);

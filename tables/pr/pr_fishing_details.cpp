@@ -7,9 +7,11 @@
 #include "tables/base/base_transaction.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "lookups/general_lookups.h"
 #include "lookups/payroll_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/pr/pr_fishing_controller.h"
+#include "tables/pr/pr_fishing_trips.h"
 
 namespace zv {
 
@@ -18,19 +20,6 @@ namespace {
 constexpr TzvKeyDecl kRecordIdKey = {0, {AutoInc("RecordId")}};
 // Group kind of the trip-cost groups among the general groups.
 constexpr int32_t kGroupKindFishingTripCost = 17;
-
-constexpr TzvFieldDecl kCrewFields[] = {ZV_PRCREW_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kCrewKeys[] = {
-    kRecordIdKey,
-    {kdDuplicates | kdModifiable, {"Employee"}},
-    {kdDuplicates | kdModifiable, {"FishingTripID", "Employee"}},
-    {kdDuplicates | kdModifiable, {AltCollate("FishermenRank")}},
-    {kdDuplicates | kdModifiable, {"FishingTripID", "Employee", "DateFrom"}},
-    {kdDuplicates | kdModifiable, {"FishingTripID", "CrewStatus"}},
-    {kdDuplicates | kdModifiable, {"Employee", "FishingTripID"}},
-    {kdDuplicates | kdModifiable, {"DateFrom"}},
-    {kdDuplicates | kdModifiable, {"Employee", "DateFrom"}},
-};
 
 constexpr TzvFieldDecl kCatchFields[] = {ZV_PRCATCH_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kCatchKeys[] = {
@@ -64,10 +53,6 @@ void Show(TzvField* field, double value) {
 
 }  // namespace
 
-constinit const TzvTableLayout kPrCrewLayout{
-    .PhysicalName = "PRCREW", .TableId = IDTABLEPRCREW, .DisplayName = "Áhöfn veiðiferðar",
-    .Fields = kCrewFields, .Keys = kCrewKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTablePrCrewClass};
 constinit const TzvTableLayout kPrCatchLayout{
     .PhysicalName = "PRCATCH", .TableId = IDTABLEPRCATCH, .DisplayName = "Afli",
     .Fields = kCatchFields, .Keys = kCatchKeys, .Folder = TzvDataFolder::Company,
@@ -81,33 +66,31 @@ constinit const TzvTableLayout kPrFishingTripCostLayout{
     .Fields = kCostFields, .Keys = kCostKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTablePrFishingTripCostClass};
 
-ZV_TABLE_CLASS(_TTablePrCrew, kTzvTableClass);
 ZV_TABLE_CLASS(_TTablePrCatch, kTzvTableClass);
 ZV_TABLE_CLASS(_TTablePrCatchDivision, kTzvTableClass);
 ZV_TABLE_CLASS(_TTablePrFishingTripCost, kTzvTableClass);
 
-_TTablePrCrew::_TTablePrCrew(TzvDatabase* database) : TzvRecordTable(database, kPrCrewLayout) {}
-
-void _TTablePrCrew::DoCreateFields() {
-  TzvRecordTable::DoCreateFields();
-  PRCrewObject& o = Obj();
-  o.Employee->StringRJust = true;
-  o.Employee->Viewid = IDTABLEGEEMPLOYEES;
-  o.FishermenRank->Viewid = IDTABLEPRFISHERMENRANKS;
-  o.NotUsed_GetPart->SetViewHidden(true);
-  for (TzvField* f : {o.RegisteredDays, o.VideoDays, o.OtherDays, o.FoodDays, o.RefundFoodDays, o.SeamenDays}) {
-    f->Decimals = 0;
-    f->FieldOptions = foSumKindAVG;
-  }
-}
-
 _TTablePrCatch::_TTablePrCatch(TzvDatabase* database) : TzvRecordTable(database, kPrCatchLayout) {}
 
-_TTablePrCatch::~_TTablePrCatch() = default;
+_TTablePrCatch::~_TTablePrCatch() { LinkMaster(nullptr, fFishingTripID); }
 
 void _TTablePrCatch::LinkMaster(_TTablePrCatchDivision* division, int32_t fishingTripId) {
-  fDivision = division;
   fFishingTripID = fishingTripId;
+  if (division == fDivision) return;
+  if (fDivision != nullptr) {
+    fDivision->LinkLineDetail(nullptr);
+    fLink.Detach();
+    fDivision = nullptr;
+  }
+  if (division == nullptr) return;
+  fDivision = division;
+  division->LinkLineDetail(this);
+  fLink.Attach(*division, [this](TDataSet& dataSet) { AfterMasterScroll(dataSet); });
+}
+
+void _TTablePrCatch::AfterMasterScroll(TDataSet& dataSet) {
+  if (fDivision != nullptr) FollowMasterId(*this, fDivision->Obj().RecordId->AsInteger());
+  fLink.CallKept(dataSet);
 }
 
 void _TTablePrCatch::DoCreateCalcFields() {
@@ -200,7 +183,29 @@ void _TTablePrCatch::DoCreateFields() {
 _TTablePrCatchDivision::_TTablePrCatchDivision(TzvDatabase* database)
     : TzvRecordTable(database, kPrCatchDivisionLayout) {}
 
-_TTablePrCatchDivision::~_TTablePrCatchDivision() = default;
+_TTablePrCatchDivision::~_TTablePrCatchDivision() {
+  if (fTableCatch != nullptr) fTableCatch->LinkMaster(nullptr, 0);
+  LinkMaster(nullptr);
+}
+
+void _TTablePrCatchDivision::LinkMaster(_TTablePrFishingTrips* trip) {
+  if (trip == fTableFishingTripMaster) return;
+  if (fTableFishingTripMaster != nullptr) fTableFishingTripMaster->LinkCatchDivisionLineDetail(nullptr);
+  fTableFishingTripMaster = trip;
+  if (trip != nullptr) trip->LinkCatchDivisionLineDetail(this);
+}
+
+void _TTablePrCatchDivision::AfterMasterScroll(TDataSet& dataSet) {
+  (void)dataSet;
+  if (fTableFishingTripMaster != nullptr)
+    FollowMasterId(*this, fTableFishingTripMaster->Obj().RecordId->AsInteger());
+}
+
+void _TTablePrCatchDivision::DoOnNewRecord() {
+  TzvRecordTable::DoOnNewRecord();
+  if (fTableFishingTripMaster != nullptr)
+    Obj().FishingTripID->SetAsInteger(fTableFishingTripMaster->Obj().RecordId->AsInteger());
+}
 
 TFishingTripController& _TTablePrCatchDivision::GetFishingTripController() {
   if (!fController) fController = std::make_unique<TFishingTripController>(Database());
@@ -289,7 +294,12 @@ void _TTablePrCatchDivision::DoCreateFields() {
 
 void _TTablePrCatchDivision::InternalDeleteCatch() { DeleteCatchOf(Obj().RecordId->AsInteger()); }
 
-void _TTablePrCatchDivision::DeleteCatchOf(int32_t divisionId) { DeleteDetailRows<_TTablePrCatch>(Database(), divisionId); }
+// The lines go through a private table, so that the totals of the division on its way out are not
+// moved; a linked catch table is re-ranged after, showing the division's lines gone.
+void _TTablePrCatchDivision::DeleteCatchOf(int32_t divisionId) {
+  DeleteDetailRows<_TTablePrCatch>(Database(), divisionId);
+  if (fTableCatch != nullptr) FollowMasterId(*fTableCatch, divisionId);
+}
 
 // A division and its lines go together: standalone in a transaction of their own, within a trip's
 // delete nested in the trip's.
@@ -303,6 +313,46 @@ void _TTablePrCatchDivision::InternalDelete() {
 
 _TTablePrFishingTripCost::_TTablePrFishingTripCost(TzvDatabase* database)
     : TzvRecordTable(database, kPrFishingTripCostLayout) {}
+
+_TTablePrFishingTripCost::~_TTablePrFishingTripCost() { LinkMaster(nullptr); }
+
+void _TTablePrFishingTripCost::LinkMaster(_TTablePrFishingTrips* trip) {
+  if (trip == fTableFishingTripMaster) return;
+  if (fTableFishingTripMaster != nullptr) {
+    fTableFishingTripMaster->LinkFishingTripCost(nullptr);
+    fLink.Detach();
+    fTableFishingTripMaster = nullptr;
+  }
+  if (trip == nullptr) return;
+  fTableFishingTripMaster = trip;
+  trip->LinkFishingTripCost(this);
+  fLink.Attach(*trip, [this](TDataSet& dataSet) { AfterMasterScroll(dataSet); });
+}
+
+void _TTablePrFishingTripCost::AfterMasterScroll(TDataSet& dataSet) {
+  if (fTableFishingTripMaster != nullptr)
+    FollowMasterId(*this, fTableFishingTripMaster->Obj().RecordId->AsInteger());
+  fLink.CallKept(dataSet);
+}
+
+void _TTablePrFishingTripCost::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  AddLookupField("CostGroupDescription", zvFormatString("Tegund", {}, 3027581), ftString, 31, nullptr, false, 0, 0);
+}
+
+void _TTablePrFishingTripCost::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  TzvField* description = FieldByNameZv("CostGroupDescription");
+  if (IsActive(description))
+    description->SetAsString(
+        GeGroupsName(GetDefaultDatabase(*this), kGroupKindFishingTripCost, Obj().CostGroup->AsString()));
+}
+
+void _TTablePrFishingTripCost::DoOnNewRecord() {
+  TzvRecordTable::DoOnNewRecord();
+  if (fTableFishingTripMaster != nullptr)
+    Obj().FishingTripID->SetAsInteger(fTableFishingTripMaster->Obj().RecordId->AsInteger());
+}
 
 void _TTablePrFishingTripCost::DoCreateFields() {
   TzvRecordTable::DoCreateFields();

@@ -8,34 +8,30 @@
 #include <vector>
 
 #include "dataset/variant.h"
+#include "tables/pr/pr_fishing_crew.h"
 #include "tables/pr/pr_fishing_layouts.h"
+#include "tables/pr/pr_master_link.h"
 
 namespace zv {
 
 class TFishingTripController;
 class _TTablePrCatchDivision;
+class _TTablePrFishingTrips;
 
-extern const TzvTableClassInfo k_TTablePrCrewClass;
 extern const TzvTableClassInfo k_TTablePrCatchClass;
 extern const TzvTableClassInfo k_TTablePrCatchDivisionClass;
 extern const TzvTableClassInfo k_TTablePrFishingTripCostClass;
 
-class _TTablePrCrew : public TzvRecordTable<PRCrewObject> {
-public:
-  explicit _TTablePrCrew(TzvDatabase* database = nullptr);
-
-protected:
-  void DoCreateFields() override;
-};
-
-// Catch lines. Linked to a division (LinkMaster), a new line belongs to it and every post and
-// delete keeps the division's totals, in one transaction with the line.
+// Catch lines. Linked to a division (LinkMaster), the table follows the division's scrolling, a
+// new line belongs to it and every post and delete keeps the division's totals, in one
+// transaction with the line.
 class _TTablePrCatch : public TzvRecordTable<PRCatchObject> {
 public:
   explicit _TTablePrCatch(TzvDatabase* database = nullptr);
   ~_TTablePrCatch() override;
   // Links the table to a division table (nullptr drops the link); fishingTripId is given to new lines.
   void LinkMaster(_TTablePrCatchDivision* division, int32_t fishingTripId);
+  void AfterMasterScroll(TDataSet& dataSet);
   void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
@@ -50,6 +46,7 @@ private:
   // Moves the linked division's totals by the quantity and value given.
   void MoveDivisionTotals(double quantity, double value);
   _TTablePrCatchDivision* fDivision = nullptr;
+  TzvPrMasterLink fLink;
   int32_t fFishingTripID = 0;
 };
 
@@ -59,6 +56,12 @@ class _TTablePrCatchDivision : public TzvRecordTable<PRCatchDivisionObject> {
 public:
   explicit _TTablePrCatchDivision(TzvDatabase* database = nullptr);
   ~_TTablePrCatchDivision() override;
+  // Links the division to a trip table (nullptr drops the link): new divisions belong to its trip.
+  // The division does not follow the trip's scrolling by itself.
+  void LinkMaster(_TTablePrFishingTrips* trip);
+  // Remembers the catch table linked to this division (nullptr forgets it); called by its LinkMaster.
+  void LinkLineDetail(_TTablePrCatch* lines) { fTableCatch = lines; }
+  void AfterMasterScroll(TDataSet& dataSet);
   // Deletes every catch line of the current division.
   void InternalDeleteCatch();
   // The table's own controller, made on first call.
@@ -69,12 +72,15 @@ protected:
   void DoCreateFields() override;
   void DoCreateCalcFields() override;
   void DoOnLookupfields() override;
+  void DoOnNewRecord() override;
   void DoFieldChange(TzvField& field) override;
   void InternalDelete() override;
 
 private:
   void DeleteCatchOf(int32_t divisionId);
   std::unique_ptr<TFishingTripController> fController;
+  _TTablePrFishingTrips* fTableFishingTripMaster = nullptr;
+  _TTablePrCatch* fTableCatch = nullptr;
 };
 
 // Deletes every row of detail class T whose master id (index 2) is masterId, each through T's own
@@ -91,12 +97,24 @@ void DeleteDetailRows(TzvDatabase* database, int32_t masterId) {
   while (!t.Eof()) t.Delete();
 }
 
+// The costs of a trip (or of a prepayment period) by cost group.
 class _TTablePrFishingTripCost : public TzvRecordTable<PrFishingTripCostObject> {
 public:
   explicit _TTablePrFishingTripCost(TzvDatabase* database = nullptr);
+  ~_TTablePrFishingTripCost() override;
+  // Follows the trip table's scrolling (nullptr drops the link); new costs belong to its trip.
+  void LinkMaster(_TTablePrFishingTrips* trip);
+  void AfterMasterScroll(TDataSet& dataSet);
 
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void DoOnNewRecord() override;
+
+private:
+  _TTablePrFishingTrips* fTableFishingTripMaster = nullptr;
+  TzvPrMasterLink fLink;
 };
 
 }  // namespace zv

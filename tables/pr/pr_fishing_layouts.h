@@ -160,6 +160,21 @@ constexpr int16_t kComboPrCatchPartType = 516;
   F(TripsAreOverlapping, idtBoolean, 1)               \
   F(DoNotUseEndField, idtByte, 1)
 
+// Crew data: a fisherman's days on a ship over a span; kept for reports, written by nothing here.
+#define ZV_PRCREWDATA_FIELDS(F)               \
+  ZV_SIMPLE_RECORD_HEADER(F)                  \
+  F(Employee, idtZString, 11)                 \
+  F(FishermenRank, idtZString, 11)            \
+  F(ShipNumber, idtZString, 11)               \
+  F(DateFrom, idtDate, 4)                     \
+  F(DateTo, idtDate, 4)                       \
+  F(RegisteredDays, idtLongInt, 4)            \
+  F(VideoDays, idtLongInt, 4)                 \
+  F(OtherDays, idtLongInt, 4)                 \
+  F(FoodDays, idtLongInt, 4)                  \
+  F(RefundFoodDays, idtLongInt, 4)            \
+  F(DoNotUseEndField, idtByte, 1)
+
 #define ZV_PRCATCHDIVISION_FIELDS(F)          \
   ZV_SIMPLE_RECORD_HEADER(F)                  \
   F(FishingTripID, idtLongInt, 4)             \
@@ -199,6 +214,7 @@ extern const TzvTableLayout kPrCrewLayout;              // PRCREW, 10053
 extern const TzvTableLayout kPrCatchLayout;             // PRCATCH, 10054
 extern const TzvTableLayout kPrCatchDivisionLayout;     // PRCATDIV, 10055
 extern const TzvTableLayout kPrFishingTripCostLayout;   // PRFTCOST, 10056
+extern const TzvTableLayout kPrCrewDataLayout;          // PRCREWDA, 10058
 
 // Keys by name. Ships and ranks: the code. Trips: the ship then the trip number (a ship's last
 // trip is its latest), the pay run, and the checked trips of a ship for the pay runs.
@@ -222,6 +238,7 @@ ZV_LAYOUT_OBJECT(PRFishingTripsObject, kPrFishingTripsLayout, ZV_PRFISHINGTRIPS_
 ZV_LAYOUT_OBJECT(PrFishermenRanksObject, kPrFishermenRanksLayout, ZV_PRFISHERMENRANKS_FIELDS)
 ZV_LAYOUT_OBJECT(PRKaupSkraObject, kPrKaupSkraLayout, ZV_PRKAUPSKRA_FIELDS)
 ZV_LAYOUT_OBJECT(PRCrewObject, kPrCrewLayout, ZV_PRCREW_FIELDS)
+ZV_LAYOUT_OBJECT(PRCrewDataObject, kPrCrewDataLayout, ZV_PRCREWDATA_FIELDS)
 ZV_LAYOUT_OBJECT(PRCatchObject, kPrCatchLayout, ZV_PRCATCH_FIELDS)
 ZV_LAYOUT_OBJECT(PRCatchDivisionObject, kPrCatchDivisionLayout, ZV_PRCATCHDIVISION_FIELDS)
 ZV_LAYOUT_OBJECT(PrFishingTripCostObject, kPrFishingTripCostLayout, ZV_PRFISHINGTRIPCOST_FIELDS)

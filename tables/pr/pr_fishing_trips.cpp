@@ -4,6 +4,7 @@
 
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/date_calendar.h"
@@ -170,7 +171,12 @@ void _TTablePrShips::Validate(std::vector<std::string>* warningMessage) {
 _TTablePrFishingTrips::_TTablePrFishingTrips(TzvDatabase* database)
     : TzvRecordTable(database, kPrFishingTripsLayout) {}
 
-_TTablePrFishingTrips::~_TTablePrFishingTrips() = default;
+// The linked details unlink themselves, so that none keeps a reference to a trip table gone.
+_TTablePrFishingTrips::~_TTablePrFishingTrips() {
+  if (fTableCrew != nullptr) fTableCrew->LinkMaster(nullptr);
+  if (fTableCatchDivision != nullptr) fTableCatchDivision->LinkMaster(nullptr);
+  if (fTableCost != nullptr) fTableCost->LinkMaster(nullptr);
+}
 
 void _TTablePrFishingTrips::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
@@ -262,16 +268,41 @@ bool _TTablePrFishingTrips::EditAllowed() {
   return o.PayRunNumber->AsInteger() == 0 || o.PayRunRefreshPending->AsBoolean();
 }
 
+namespace {
+
+// Empties a detail table's rows of the trip: through the linked table when there is one (it is
+// re-ranged on the trip and shows the rows go), else through a private one. The linked table
+// computes no calculated fields meanwhile: its trip may be gone already.
+template <class T>
+void DeleteDetailsThrough(T* linked, TzvDatabase* database, int32_t tripId) {
+  if (linked == nullptr || !linked->Active()) {
+    DeleteDetailRows<T>(database, tripId);
+    return;
+  }
+  TzvTableState state;
+  state.Switch(linked->DoNotCalcFields, true);
+  FollowMasterId(*linked, tripId);
+  while (!linked->Eof()) linked->Delete();
+}
+
+}  // namespace
+
 void _TTablePrFishingTrips::InternalDeleteCrew() {
-  DeleteDetailRows<_TTablePrCrew>(Database(), Obj().RecordId->AsInteger());
+  DeleteDetailsThrough(fTableCrew, Database(), Obj().RecordId->AsInteger());
 }
 
 void _TTablePrFishingTrips::InternalDeleteCatchDivision() {
-  DeleteDetailRows<_TTablePrCatchDivision>(Database(), Obj().RecordId->AsInteger());
+  DeleteDetailsThrough(fTableCatchDivision, Database(), Obj().RecordId->AsInteger());
 }
 
 void _TTablePrFishingTrips::InternalDeleteCost() {
-  DeleteDetailRows<_TTablePrFishingTripCost>(Database(), Obj().RecordId->AsInteger());
+  DeleteDetailsThrough(fTableCost, Database(), Obj().RecordId->AsInteger());
+}
+
+void _TTablePrFishingTrips::DeleteDetailsOf(int32_t tripId) {
+  DeleteDetailsThrough(fTableCrew, Database(), tripId);
+  DeleteDetailsThrough(fTableCatchDivision, Database(), tripId);
+  DeleteDetailsThrough(fTableCost, Database(), tripId);
 }
 
 void _TTablePrFishingTrips::InternalDelete() {
@@ -281,9 +312,8 @@ void _TTablePrFishingTrips::InternalDelete() {
   const int32_t tripNumber = o.TripNumber->AsInteger();
   RunInTransaction(Database(), [&] {
     TzvRecordTable::InternalDelete();
-    DeleteDetailRows<_TTablePrCrew>(Database(), tripId);
-    DeleteDetailRows<_TTablePrCatchDivision>(Database(), tripId);
-    DeleteDetailRows<_TTablePrFishingTripCost>(Database(), tripId);
+    // The trip's record id is taken before its delete: the table has moved on since.
+    DeleteDetailsOf(tripId);
     // The trip that had the last number given gives it back; read past the settings cache, as
     // another station may have given one since.
     StepBackGeCtrlNumberLocked(db, kCtrlCurrentFishingTripNumber, tripNumber);

@@ -11,6 +11,9 @@
 namespace zv {
 
 class TFishingTripController;
+class _TTablePrCrew;
+class _TTablePrCatchDivision;
+class _TTablePrFishingTripCost;
 
 extern const TzvTableClassInfo k_TTablePrShipsClass;
 extern const TzvTableClassInfo k_TTablePrFishingTripsClass;
@@ -48,6 +51,11 @@ public:
   void InternalDeleteCrew();
   void InternalDeleteCatchDivision();
   void InternalDeleteCost();
+  // Remember the detail tables linked to this trip table (nullptr forgets); called by their
+  // LinkMaster.
+  void LinkCrewLineDetail(_TTablePrCrew* crew) { fTableCrew = crew; }
+  void LinkCatchDivisionLineDetail(_TTablePrCatchDivision* divisions) { fTableCatchDivision = divisions; }
+  void LinkFishingTripCost(_TTablePrFishingTripCost* costs) { fTableCost = costs; }
 
 protected:
   void DoCreateFields() override;
@@ -58,7 +66,11 @@ protected:
   void InternalDelete() override;
 
 private:
+  void DeleteDetailsOf(int32_t tripId);
   std::unique_ptr<TFishingTripController> fController;
+  _TTablePrCrew* fTableCrew = nullptr;
+  _TTablePrCatchDivision* fTableCatchDivision = nullptr;
+  _TTablePrFishingTripCost* fTableCost = nullptr;
 };
 
 // Fishermen's ranks: a new rank takes a share of the catch; its position on board must be chosen.

@@ -8,6 +8,7 @@
 #include "tables/pr/pr_fishing_details.h"
 #include "tables/pr/pr_fishing_trips.h"
 #include "tables/pr/pr_pay_run_journals.h"
+#include "tables/pr/pr_pay_slip_lines.h"
 #include "tables/pr/pr_payment_codes.h"
 
 namespace zv {
@@ -48,6 +49,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kPrFishermenRanksLayout,
     &kPrKaupSkraLayout,
     &kPrCrewLayout,
+    &kPrCrewDataLayout,
     &kPrCatchLayout,
     &kPrCatchDivisionLayout,
     &kPrFishingTripCostLayout,
@@ -56,6 +58,8 @@ const TzvTableLayout* const kLayouts[] = {
     &kPrOtherPaymentCodeLayout,
     &kPrPayRunJournalLayout,
     &kPrPostedPayRunJournalLayout,
+    &kPrPaySlipLineLayout,
+    &kPrPostedPaySlipLineLayout,
 };
 
 }  // namespace

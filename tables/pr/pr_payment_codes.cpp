@@ -18,6 +18,7 @@
 #include "lookups/payroll_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/feature_switches.h"
+#include "tables/pr/pr_pay_slip_lines.h"
 
 namespace zv {
 
@@ -121,6 +122,37 @@ bool _TTablePrGeneralPaymentCode::GetFromSystem(int32_t& paymentCodeType) {
   return true;
 }
 
+namespace {
+
+// Searches the pay-slip lines for a code of the kind; the answer's text, if any, names the code:
+// notFinished when the search did not finish, used when the code was found.
+std::string UsedCodeText(TzvDatabase* database, int32_t type, const std::string& code, const char* notFinished,
+                         int32_t notFinishedNumber, const char* used, int32_t usedNumber) {
+  TPayslipLineScanner scanner(database);
+  bool finished = false, found = false;
+  if (type == kPrGeneralPaymentCode)
+    scanner.SearchForGenPaymCode(code, finished, found);
+  else
+    scanner.SearchForPenLabCode(code, finished, found);
+  if (!finished) return zvFormatString(notFinished, {code}, notFinishedNumber);
+  if (found) return zvFormatString(used, {code}, usedNumber);
+  return {};
+}
+
+// The stored row of the record being edited (none for a new record): its field of that name.
+template <class T>
+bool StoredValue(T& table, const char* fieldName, int32_t& value) {
+  if (table.State() == dsInsert) return false;
+  T stored(table.Database());
+  stored.DoNotCalcFields = true;
+  stored.Open();
+  if (!stored.Findkey({Variant(table.Obj().RecordId->AsInteger())})) return false;
+  value = stored.FieldByNameZv(fieldName)->AsInteger();
+  return true;
+}
+
+}  // namespace
+
 // The field reported is the first failing rule's.
 void _TTablePrGeneralPaymentCode::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
@@ -152,6 +184,15 @@ void _TTablePrGeneralPaymentCode::Validate(std::vector<std::string>* warningMess
     else if (systemType != o.PaymentCodeType->AsInteger())
       fail(zvFormatString("Launaliður er kerfisliður og þá má ekki breyta um tegund.", {}, 3045265), o.PaymentCodeType);
   }
+  // A code used on a pay slip keeps its kind; a new record counts as a change of kind.
+  int32_t storedType = 0;
+  if (!StoredValue(*this, "PaymentCodeType", storedType) || storedType != o.PaymentCodeType->AsInteger()) {
+    const std::string used =
+        UsedCodeText(Database(), kPrGeneralPaymentCode, o.Code->AsString(),
+                     "Leit að launalið %s í launaseðlalínum kláraðist ekki. Því er ekki leyft að breyta um tegund.",
+                     3043104, "Launaliður %s hefur verið notaður. Þá má ekki breyta um tegund.", 3043105);
+    if (!used.empty()) fail(used, o.PaymentCodeType);
+  }
   const std::string dim1 = _BOff_(o.Dim1->AsString());
   if (Dim1Visible(db) && !dim1.empty() && !Dim1Exists(db, dim1, false))
     fail(zvFormatString("Deild %s finnst ekki", {dim1}, 3043151), o.Dim1);
@@ -160,9 +201,15 @@ void _TTablePrGeneralPaymentCode::Validate(std::vector<std::string>* warningMess
 
 bool _TTablePrGeneralPaymentCode::CanDelete(std::string& errorText) {
   PrGeneralPaymentCodeObject& o = Obj();
-  if (!o.SystemCode->AsBoolean()) return TzvRecordTable::CanDelete(errorText);
-  errorText = zvFormatString("Launaliður %s er kerfisliður sem má ekki fella.", {o.Code->AsString()}, 3043096);
-  return false;
+  if (o.SystemCode->AsBoolean()) {
+    errorText = zvFormatString("Launaliður %s er kerfisliður sem má ekki fella.", {o.Code->AsString()}, 3043096);
+    return false;
+  }
+  errorText = UsedCodeText(Database(), kPrGeneralPaymentCode, o.Code->AsString(),
+                           "Leit að launalið %s í launaseðlalínum kláraðist ekki. Því er ekki hægt að fella.", 3043097,
+                           "Launaliður %s hefur verið notaður. Ekki hægt að fella.", 3043098);
+  if (!errorText.empty()) return false;
+  return TzvRecordTable::CanDelete(errorText);
 }
 
 void _TTablePrGeneralPaymentCode::InternalDelete() {
@@ -214,6 +261,15 @@ void _TTablePrPenLabPaymentCode::Validate(std::vector<std::string>* warningMessa
       fail(zvFormatString("Launaliður er kerfisliður og breytingar eru ekki leyfðar.", {}, 3041809), o.Code);
     else if (db.SharedTable(IDTABLEPRPENLABPAYMENTCODES).FieldByNameZv("PaidBy")->AsInteger() != paidBy)
       fail(zvFormatString("Launaliður er kerfisliður og þá má ekki breyta um greitt af.", {}, 3041810), o.Code);
+  }
+  // A stored code used on a pay slip keeps who pays it.
+  int32_t storedPaidBy = 0;
+  if (StoredValue(*this, "PaidBy", storedPaidBy) && storedPaidBy != o.PaidBy->AsInteger()) {
+    const std::string used = UsedCodeText(
+        Database(), kPrPenLabPaymentCode, o.Code->AsString(),
+        "Leit að launalið %s í launaseðlalínum kláraðist ekki. Því er ekki leyft að breyta um greitt af.", 3041811,
+        "Launaliður %s hefur verið notaður. Þá má ekki breyta um greitt af.", 3041812);
+    if (!used.empty()) fail(used, o.PaidBy);
   }
   ThrowValidateMessageIfNeeded(messages, failed);
 }

@@ -27,6 +27,7 @@ TEST(PrFishingLayouts, FieldCountsAndTheRegistersRankColumnOrder) {
   EXPECT_EQ(kPrFishermenRanksLayout.Fields.size(), 15u);
   EXPECT_EQ(kPrKaupSkraLayout.Fields.size(), 119u);
   EXPECT_EQ(kPrCrewLayout.Fields.size(), 22u);
+  EXPECT_EQ(kPrCrewDataLayout.Fields.size(), 17u);
   const char* const columns[] = {"Skipstjori", "Styrimadur1", "Yfirvelstjori", "Velstjori1", "Velstjori2",
                                  "Styrimadur2", "Matsveinn", "Netamadur", "Batsmadur", "Haseti"};
   // The families in record order, each its ten columns in the fixed order.

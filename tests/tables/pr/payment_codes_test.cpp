@@ -12,6 +12,7 @@
 #include "foundation/message_boxes.h"
 #include "lookups/payroll_lookups.h"
 #include "tables/pr/pr_pay_run_journals.h"
+#include "tables/pr/pr_pay_slip_lines.h"
 #include "tests/tables/ge/ge_fixture.h"
 
 namespace zv::testing {
@@ -168,6 +169,80 @@ TEST_F(PaymentCodes, RepairOfTheSystemCodes) {
   EXPECT_EQ(made, 1);
   EXPECT_TRUE(PrOtherPaymentCodeExists(*db_, "901"));
   EXPECT_EQ(boxes_.size(), 2u);
+}
+
+// A code once on a pay slip, open or posted, keeps its kind (general) or payer (pension and
+// union) and cannot be deleted; a line of the other kind of code does not count.
+TEST_F(PaymentCodes, ACodeUsedOnAPaySlipKeepsItsKindAndStays) {
+  int sequence = 0;
+  auto addLine = [&](auto& lines, const char* code, int type) {
+    lines.Open();
+    lines.Insert();
+    lines.Obj().HeadId->SetAsInteger(1);
+    lines.Obj().SequenceNumber->SetAsInteger(++sequence);
+    lines.Obj().PaymentCode->SetAsString(code);
+    lines.Obj().TypeOfPaymentCode->SetAsInteger(type);
+    lines.Post();
+  };
+  _TTablePrPostedPaySlipLine posted(db_.get());
+  addLine(posted, "400", kPrGeneralPaymentCode);
+  _TTablePrPaySlipLine open(db_.get());
+  addLine(open, "401", kPrPenLabPaymentCode);
+  addLine(open, "05", kPrPenLabPaymentCode);
+  struct Search {
+    const char* Code;
+    bool General;
+    bool Found;
+  };
+  const Search searches[] = {{"400", true, true}, {"401", true, false}, {"401", false, true}, {"400", false, false}};
+  for (const Search& q : searches) {
+    TPayslipLineScanner scanner(db_.get());
+    bool finished = false, found = !q.Found;
+    if (q.General)
+      scanner.SearchForGenPaymCode(q.Code, finished, found);
+    else
+      scanner.SearchForPenLabCode(q.Code, finished, found);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(found, q.Found) << q.Code << q.General;
+  }
+  // A new general code counts as a change of kind.
+  std::string message = PostRow<_TTablePrGeneralPaymentCode>(*db_, [](PrGeneralPaymentCodeObject& o) {
+    o.Code->SetAsString("400");
+    o.Description->SetAsString("Yfirvinna");
+  });
+  EXPECT_TRUE(Contains(message, "Launaliður 400 hefur verið notaður. Þá má ekki breyta um tegund.")) << message;
+  _TTablePrGeneralPaymentCode general(db_.get());
+  general.Open();
+  for (const char* code : {"401", "402"}) {
+    general.Insert();
+    general.Obj().Code->SetAsString(code);
+    general.Obj().Description->SetAsString("Yfirvinna");
+    general.Post();
+  }
+  std::string why;
+  general.SetIndexNumber(kPrPaymentCodeByCode);
+  ASSERT_TRUE(general.Findkey({Variant("401")}));
+  EXPECT_TRUE(general.CanDelete(why)) << why;
+  ASSERT_TRUE(general.Findkey({Variant("402")}));
+  addLine(posted, "402", kPrGeneralPaymentCode);
+  EXPECT_FALSE(general.CanDelete(why));
+  EXPECT_EQ(why, "Launaliður 402 hefur verið notaður. Ekki hægt að fella.");
+  // A stored pension code on a pay slip keeps who pays it.
+  _TTablePrPenLabPaymentCode penLab(db_.get());
+  penLab.Open();
+  penLab.Insert();
+  penLab.Obj().Code->SetAsString("05");
+  penLab.Obj().Description->SetAsString("Lífeyrissjóður");
+  penLab.Post();
+  penLab.Edit();
+  penLab.Obj().PaidBy->SetAsInteger(1);
+  try {
+    penLab.Validate(nullptr);
+    ADD_FAILURE() << "payer changed";
+  } catch (const std::exception& e) {
+    EXPECT_TRUE(Contains(e.what(), "Launaliður 05 hefur verið notaður. Þá má ekki breyta um greitt af.")) << e.what();
+  }
+  penLab.Cancel();
 }
 
 }  // namespace
