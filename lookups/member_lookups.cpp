@@ -492,9 +492,12 @@ int32_t ORMemberFeeValidExists(TzvDefaultDatabase& db, const std::string& member
   const int32_t today = static_cast<int32_t>(MachineDate());
   fees.SetIndexNumber(1);
   fees.SetRange({Variant(member), Variant(dateFrom)}, {Variant(member)});
-  for (fees.Last(); !fees.Bof(); fees.Prior()) {
-    const int32_t dateTo = IntOf(fees, "DateTo");
-    if (!BoolOf(fees, "IsDisabled") && (dateTo == 0 || dateTo > today)) return IntOf(fees, "RecordId");
+  fees.First();
+  if (!fees.Eof()) {
+    for (fees.Last(); !fees.Bof(); fees.Prior()) {
+      const int32_t dateTo = IntOf(fees, "DateTo");
+      if (!BoolOf(fees, "IsDisabled") && (dateTo == 0 || dateTo > today)) return IntOf(fees, "RecordId");
+    }
   }
   if (raiseIfNot) RaiseNotExists({"Greisluskrá", 3023342}, DatedKey(member, dateFrom));
   return 0;

@@ -192,6 +192,11 @@ TEST_F(MemberLookups, DatedHistoriesScanAndWalkTheirRows) {
   EXPECT_EQ(ORMemberFeeValidExists(db, "9503", may, false), open);  // the disabled one is skipped
   EXPECT_EQ(ORMemberFeeValidExists(db, "9503", PackDate(2020, 7, 1), false), 0);
   EXPECT_EQ(ORMemberFeeExists(db, "9503", june, false), open);  // a key search ends the range
+  // The walk reaches the first fee of the range too.
+  const int32_t first = Add<_TTableORMemberFee>({{"Member", "9504"}, {"DateFrom", Digits(may)}, {"DateTo", "0"}});
+  Add<_TTableORMemberFee>({{"Member", "9504"}, {"DateFrom", Digits(june)}, {"DateTo", Digits(yesterday)}});
+  EXPECT_EQ(ORMemberFeeValidExists(db, "9504", may, false), first);
+  EXPECT_EQ(ORMemberFeeValidExists(db, "9505", may, false), 0);
 }
 
 TEST_F(MemberLookups, ElectionsMealDataAndApplicationGroups) {
