@@ -25,7 +25,7 @@
 #include "tables/or/or_funds.h"
 #include "tables/or/or_groups.h"
 #include "tables/or/or_member_tables.h"
-#include "tables/ormember/member_workplace.h"
+#include "tables/or/member_workplace.h"
 #include "tables/system/event_log_services.h"
 #include "vocabulary/combo_types.h"
 
