@@ -1,11 +1,19 @@
 #include "tables/or/or_registers.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "engine/table_utils.h"
+#include "foundation/user_texts.h"
+#include "lookups/public_lookups.h"
+#include "tables/base/base_transaction.h"
 #include "tables/base/document_headers.h"
 #include "tables/ge/memo_services.h"
 
@@ -409,6 +417,15 @@ constexpr TzvKeyDecl kVoterKeys[] = {
     {kdDuplicates | kdModifiable, {"VoterType", "Number", "BallotId"}},
 };
 
+struct InstitutionText {
+  const char* Field;
+  const char* Label;
+  int32_t LabelNumber;
+  int32_t MiscId;
+};
+constexpr InstitutionText kInstitutionTexts[] = {
+    {"CommentText", "Athugasemd", 3047596, 300}, {"InfoText", "Starfsemi", 3047597, 500}};
+
 struct ApplicationText {
   const char* Field;
   int32_t MiscId;
@@ -433,8 +450,8 @@ ZV_OR_REGISTER(_TTableORCourse, kORCourseLayout, "ORCOURSE", IDTABLEORCOURSE, "N
                kCourseKeys)
 ZV_OR_REGISTER(_TTableORGraduation, kORGraduationLayout, "ORGRADUA", IDTABLEORGRADUA, "Útskrift/próf",
                kGraduationFields, kGraduationKeys)
-ZV_OR_REGISTER(_TTableORInstitution, kORInstitutionLayout, "ORINSTIT", IDTABLEORINSTIT, "Skóli/Stofnun",
-               kInstitutionFields, kInstitutionKeys)
+ZV_OR_REGISTER_LAYOUT(_TTableORInstitution, kORInstitutionLayout, "ORINSTIT", IDTABLEORINSTIT, "Skóli/Stofnun",
+                      kInstitutionFields, kInstitutionKeys)
 ZV_OR_REGISTER(_TTableMEGroupType, kMEGroupTypeLayout, "MEGTYPES", IDTABLEMEGROUPTYPE, "Hópar",
                kGroupTypeFields, kGroupTypeKeys)
 ZV_OR_REGISTER(_TTableMEGroupDataHead, kMEGroupDataHeadLayout, "MEGDHEAD", IDTABLEMEGROUPDATAHEAD, "Hópaflokkar",
@@ -480,6 +497,59 @@ _TTableORMemberApplicationGroup::_TTableORMemberApplicationGroup(TzvDatabase* da
   UseLayout(kORMemberApplicationGroupLayout);
   for (const ApplicationText& t : kApplicationTexts)
     AddLookupField(t.Field, t.Field, ftString, 2001, nullptr, true, 0, 0);
+}
+
+_TTableORInstitution::_TTableORInstitution(TzvDatabase* database) : TzvTable(database) {
+  UseLayout(kORInstitutionLayout);
+  AddLookupField("City", zvFormatString("Staður", {}, 3022741), ftString, 41, nullptr, false, 0, 0);
+  for (const InstitutionText& t : kInstitutionTexts)
+    AddLookupField(t.Field, zvFormatString(t.Label, {}, t.LabelNumber), ftString, 2001, nullptr, false, 0, 0);
+}
+
+void _TTableORInstitution::DoCreateFields() {
+  TzvTable::DoCreateFields();
+  FieldByNameZv("Connection")->Viewid = IDTABLEORINSTIT;
+  for (const char* hidden : {"Date1", "Date2", "Bool1", "Bool2", "Bool3", "Bool4", "Bool5"})
+    HideField(FieldByNameZv(hidden));
+  for (const InstitutionText& t : kInstitutionTexts)
+    if (TzvField* f = FieldByNameZv(t.Field)) f->RecordModifiedOnChange = true;
+}
+
+void _TTableORInstitution::DoOnLookupfields() {
+  TzvTable::DoOnLookupfields();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (TzvField* city = FieldByNameZv("City"); city != nullptr && city->Active())
+    city->SetAsString(PostCodeName(db, FieldByNameZv("ZipCode")->AsString()));
+  const int32_t recordId = FieldByNameZv("RecordId")->AsInteger();
+  for (const InstitutionText& t : kInstitutionTexts) {
+    TzvField* f = FieldByNameZv(t.Field);
+    if (f == nullptr || !f->Active()) continue;
+    f->SetAsString(recordId != 0 ? GetGeMemo(db, TableID(), recordId, t.MiscId, 0) : "");
+    f->SetModified(false);
+  }
+}
+
+void _TTableORInstitution::InternalPost() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  std::vector<std::pair<int32_t, std::string>> changed;
+  for (const InstitutionText& t : kInstitutionTexts)
+    if (TzvField* f = FieldByNameZv(t.Field); f != nullptr && f->Active() && f->Modified())
+      changed.emplace_back(t.MiscId, f->AsString());
+  RunInTransaction(Database(), [&] {
+    TzvTable::InternalPost();
+    const int32_t recordId = FieldByNameZv("RecordId")->AsInteger();
+    for (const auto& [miscId, text] : changed) InsertUpdateGeMemo(db, TableID(), recordId, miscId, 0, text, 0, Database());
+  });
+}
+
+// Memos and record go together: a delete that fails keeps the memos.
+void _TTableORInstitution::InternalDelete() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const int32_t recordId = FieldByNameZv("RecordId")->AsInteger();
+  RunInTransaction(Database(), [&] {
+    DeleteGeMemo(db, TableID(), recordId, Database(), -1, -1);
+    TzvTable::InternalDelete();
+  });
 }
 
 void _TTableORMemberApplicationGroup::DoCreateFields() {

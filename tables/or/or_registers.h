@@ -71,10 +71,19 @@ public:
   explicit _TTableORGraduation(TzvDatabase* database = nullptr);
 };
 
-// Schools and institutions: index 1 Number.
+// Schools and institutions: index 1 Number. City is the place name of ZipCode; the comment and
+// the activity are memo texts of the record (misc ids 300 and 500) shown as CommentText and
+// InfoText, written with the record in one transaction when changed (a changed text alone posts
+// the record). The delete takes the memos and the record in one transaction.
 class _TTableORInstitution : public TzvTable {
 public:
   explicit _TTableORInstitution(TzvDatabase* database = nullptr);
+
+protected:
+  void DoCreateFields() override;
+  void DoOnLookupfields() override;
+  void InternalPost() override;
+  void InternalDelete() override;
 };
 
 // Meal-subscription group types: index 0 the record id, 1 TheId.
