@@ -9,6 +9,7 @@
 #include "facade/default_database.h"
 #include "facade/settings_rows.h"
 #include "foundation/exception.h"
+#include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 
 namespace zv {
@@ -62,6 +63,54 @@ int32_t MembershipLaborUnionNumberExists(TzvDefaultDatabase& db,
   TzvTable& t = db.SharedTable(IDTABLEMEMBERSHIPCOMPANY);
   t.SetIndexNumber(4);
   return t.Findkey({laborUnionNumber}) ? FieldOf(t, "RecordId").AsInteger() : 0;
+}
+
+int32_t MembershipLaborUnionNumberExists(TzvDefaultDatabase& db, int32_t laborUnionNumber, bool raiseIfMissing) {
+  const std::string key = std::to_string(laborUnionNumber);
+  TzvTable& t = db.SharedTable(IDTABLEMEMBERSHIPCOMPANY);
+  if (!Seek(t, key, raiseIfMissing, "Númer aðildarfélag", 3022704, 4)) return 0;
+  return FieldOf(t, "RecordId").AsInteger();
+}
+
+bool MembershipCompanyExists(TzvDefaultDatabase& db, int32_t laborUnionNumber, bool raiseIfMissing) {
+  return Seek(db.SharedTable(IDTABLEMEMBERSHIPCOMPANY), std::to_string(laborUnionNumber), raiseIfMissing,
+              "Aðildarfélag", 3022702, 4);
+}
+
+bool MembershipExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfMissing) {
+  return Seek(db.SharedTable(IDTABLEMEMBERSHIPCOMPANY), number, raiseIfMissing, "Aðildarfélag", 3022703);
+}
+
+std::string MembershipCompanyCompanyExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfMissing) {
+  if (!MembershipCompanyExists(db, number, raiseIfMissing)) return {};
+  const std::string mainCompany = FieldOf(db.SharedTable(IDTABLEMEMBERSHIPCOMPANY), "MainCompanyId").AsString();
+  return CompanyExists(db, mainCompany, raiseIfMissing) ? mainCompany : std::string();
+}
+
+namespace {
+std::string MembershipDescription(TzvDefaultDatabase& db, bool found) {
+  return found ? FieldOf(db.SharedTable(IDTABLEMEMBERSHIPCOMPANY), "Description").AsString() : std::string();
+}
+}  // namespace
+
+std::string MembershipCompanyName(TzvDefaultDatabase& db, const std::string& number) {
+  TzvTable& t = db.SharedTable(IDTABLEMEMBERSHIPCOMPANY);
+  // Lists ask for the same company row after row.
+  if (t.Active() && !t.Eof() && StringMin(FieldOf(t, "Number").AsString(), number) == 0)
+    return FieldOf(t, "Description").AsString();
+  return MembershipDescription(db, MembershipCompanyExists(db, number, false));
+}
+
+std::string MembershipCompanyName(TzvDefaultDatabase& db, int32_t laborUnionNumber) {
+  return MembershipDescription(db, MembershipCompanyExists(db, laborUnionNumber, false));
+}
+
+std::string MembershipName(TzvDefaultDatabase& db, const std::string& number) {
+  return MembershipDescription(db, MembershipExists(db, number, false));
+}
+
+std::string MembershipLaborUnionNumberName(TzvDefaultDatabase& db, int32_t laborUnionNumber) {
+  return MembershipDescription(db, MembershipLaborUnionNumberExists(db, laborUnionNumber, false) != 0);
 }
 
 bool CompanyGroupLineExists(TzvDefaultDatabase& db, int32_t headId, int32_t itemType,

@@ -32,6 +32,22 @@ bool MembershipCompanyExists(TzvDefaultDatabase& db, const std::string& number, 
 // The record id of a member company with that labour union number (index 4); 0 when none or
 // when the number is blank.
 int32_t MembershipLaborUnionNumberExists(TzvDefaultDatabase& db, const std::string& laborUnionNumber);
+// The same by the number as an integer (its decimal digits); a miss raises 'Númer aðildarfélag
+// "<number>" er ekki til.' when raiseIfMissing is set.
+int32_t MembershipLaborUnionNumberExists(TzvDefaultDatabase& db, int32_t laborUnionNumber, bool raiseIfMissing);
+// Whether a member company has that labour union number; as MembershipCompanyExists.
+bool MembershipCompanyExists(TzvDefaultDatabase& db, int32_t laborUnionNumber, bool raiseIfMissing);
+// The same search as MembershipCompanyExists by number, under its own caption (3022703).
+bool MembershipExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfMissing);
+// The main company (MainCompanyId) of the member company when both it and that company exist, ''
+// otherwise; either miss raises its own sentence when raiseIfMissing is set.
+std::string MembershipCompanyCompanyExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfMissing);
+// The member company's Description, '' when missing. By number, the register already standing on
+// that number answers without a seek.
+std::string MembershipCompanyName(TzvDefaultDatabase& db, const std::string& number);
+std::string MembershipCompanyName(TzvDefaultDatabase& db, int32_t laborUnionNumber);
+std::string MembershipName(TzvDefaultDatabase& db, const std::string& number);
+std::string MembershipLaborUnionNumberName(TzvDefaultDatabase& db, int32_t laborUnionNumber);
 
 // Whether a stored line of the group holds that item (index 1 of the group lines).
 bool CompanyGroupLineExists(TzvDefaultDatabase& db, int32_t headId, int32_t itemType,

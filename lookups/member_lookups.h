@@ -31,12 +31,100 @@ bool ORGroupExists(TzvDefaultDatabase& db, int32_t headId);
 // Whether a subgroup has that line id (subgroup index 1). A miss raises the not-exists sentence
 // under the label of LineId when raiseIfNot is set.
 bool ORSubGroupExists(TzvDefaultDatabase& db, int32_t lineId, bool raiseIfNot);
+// Whether the head group has a subgroup of that code (subgroup index 2). A miss raises the
+// not-exists sentence under the labels of HeadId and SubGroup, quoting "<headId>/<subgroup>".
+bool ORSubGroupExists(TzvDefaultDatabase& db, int32_t headId, const std::string& subGroup, bool raiseIfNot);
+// The same under the head group of that group type and code. A missing head group raises its own
+// sentence; a missing subgroup raises under the labels of Group and SubGroup, quoting
+// "<group>/<subgroup>".
+bool ORSubGroupExists(TzvDefaultDatabase& db, int32_t groupType, const std::string& group,
+                      const std::string& subGroup, bool raiseIfNot);
+// The subgroup's MembersAreGroup, false when missing.
+bool ORSubGroupIsMembersAreGroup(TzvDefaultDatabase& db, int32_t lineId);
 // The head group's Description; '' when there is none.
 std::string ORGroupName(TzvDefaultDatabase& db, int32_t groupType, const std::string& group);
+std::string ORGroupName(TzvDefaultDatabase& db, int32_t headId);
+// The subgroup's Description by line id, by head group and code, or by the head group's group type
+// and code and its own code; '' when there is none.
+std::string ORSubGroupName(TzvDefaultDatabase& db, int32_t lineId);
+std::string ORSubGroupName(TzvDefaultDatabase& db, int32_t headId, const std::string& subGroup);
+std::string ORSubGroupName(TzvDefaultDatabase& db, int32_t groupType, const std::string& group,
+                           const std::string& subGroup);
 // The code (Group) of the head group with that record id; '' when there is none.
 std::string ORGroup(TzvDefaultDatabase& db, int32_t headId);
 // The code (SubGroup) of the subgroup with that line id; '' when there is none.
 std::string ORSubGroup(TzvDefaultDatabase& db, int32_t lineId);
+
+// The member's Name and Email from the customer file; '' when he is missing.
+std::string ORMemberName(TzvDefaultDatabase& db, const std::string& number);
+std::string ORMemberEmail(TzvDefaultDatabase& db, const std::string& number);
+
+// ---- Dated member histories and applications. The Exists members that answer an Integer give
+// the RecordId of the row found and 0 on a miss; their not-exists sentence quotes "<member>
+// [<date>]".
+
+// The member's career from that date at that company and workplace: the first row of (Member,
+// DateFrom) whose Company and Workplace match.
+int32_t ORMemCareerExists(TzvDefaultDatabase& db, const std::string& member, int32_t dateFrom,
+                          const std::string& company, const std::string& workplace, bool raiseIfNot);
+int32_t ORMemberShipExists(TzvDefaultDatabase& db, const std::string& member, int32_t dateFrom, bool raiseIfNot);
+// The Member of the membership of that membership number, '' when none.
+std::string ORMemberShipExists(TzvDefaultDatabase& db, const std::string& membershipNumber);
+// Whether the application number belongs to a membership row of type 16 (an application).
+bool ORMemberShipApplicationExists(TzvDefaultDatabase& db, int32_t applicationNumber);
+int32_t ORMemberMovementsExists(TzvDefaultDatabase& db, const std::string& member, int32_t dateFrom,
+                                bool raiseIfNot);
+int32_t ORMemEducationExists(TzvDefaultDatabase& db, const std::string& member, int32_t dateFrom, bool raiseIfNot);
+// Whether the application group exists; the shared table then carries its letter texts.
+bool ORMemberApplicationGroupExists(TzvDefaultDatabase& db, const std::string& applicationGroup);
+// Whether the application group exists, is no job-title application and names a job title.
+bool OrMemberApplicationGroupHasTitle(TzvDefaultDatabase& db, const std::string& applicationGroup);
+
+// ---- Meetings; none raises.
+bool ORMeetingExists(TzvDefaultDatabase& db, int32_t meetingNumber);
+bool ORMeetingApplicationExistsInHead(TzvDefaultDatabase& db, int32_t applicationNumber, int32_t headId);
+bool ORMeetingPersonExistsInHead(TzvDefaultDatabase& db, const std::string& ssNumber, int32_t headId);
+
+// ---- Fees.
+bool ORFeeTypeExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+bool ORFeeHeadExists(TzvDefaultDatabase& db, const std::string& number);
+bool ORMemberFeeSetupExists(TzvDefaultDatabase& db, const std::string& paymentMode, bool raiseIfNot);
+int32_t ORMemberFeeExists(TzvDefaultDatabase& db, const std::string& member, int32_t dateFrom, bool raiseIfNot);
+// The member's valid fee from that date on: walking his fees of DateFrom or later backwards, the
+// first that is not disabled and has no end or ends after today. The shared fee table keeps that
+// range until its next key search.
+int32_t ORMemberFeeValidExists(TzvDefaultDatabase& db, const std::string& member, int32_t dateFrom,
+                               bool raiseIfNot);
+std::string ORFeeTypeName(TzvDefaultDatabase& db, const std::string& number);
+std::string ORFeeHeadName(TzvDefaultDatabase& db, const std::string& number);
+
+// ---- Elections. Voters are looked up as voter type 11 (members).
+bool ORElectionBallotExists(TzvDefaultDatabase& db, int32_t number, bool raiseIfNot);
+// By a text: only a number string is searched; anything else is a miss, quoted as given.
+bool ORElectionBallotExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+bool ORElectionHeadExists(TzvDefaultDatabase& db, int32_t number, bool raiseIfNot);
+bool ORElectionVoterExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+bool ORElectionVoterExistsInBallot(TzvDefaultDatabase& db, const std::string& number, const std::string& ballotId,
+                                   bool raiseIfNot);
+
+// ---- Education registers and work organisations, each by its code.
+bool ORInstitutionExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+bool ORCourseExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+bool ORWorkOrganisationExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+bool ORGraduationExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+std::string ORInstitutionName(TzvDefaultDatabase& db, const std::string& number);
+std::string ORCourseName(TzvDefaultDatabase& db, const std::string& number);
+std::string ORWorkOrganisationName(TzvDefaultDatabase& db, const std::string& number);
+std::string ORGraduationName(TzvDefaultDatabase& db, const std::string& number);
+
+// ---- Meal-subscription data.
+bool MemberGroupTypeExists(TzvDefaultDatabase& db, int32_t recordId, bool raiseIfNot);
+bool MemberGroupExists(TzvDefaultDatabase& db, int32_t recordId, bool raiseIfNot);
+// Whether the day is without service for that group; a miss quotes the packed date's digits.
+bool MemberNoDateExists(TzvDefaultDatabase& db, int32_t noDate, int32_t groupType, int32_t group, bool raiseIfNot);
+// Whether the member has an allergy row; a miss raises "Villa við sérfæði" when raiseIfNot is set.
+// Leaves no range behind.
+bool MeAllergyExists(TzvDefaultDatabase& db, const std::string& member, bool raiseIfNot);
 
 // The member group whose subgroups the member columns list: setting string 24755 for number 1,
 // 24756 for any other.
@@ -53,9 +141,17 @@ void OrMembershipSubGroupsFromSetup(TzvDefaultDatabase& db, const std::string& m
 // Whether the subgroup code exists under the head group (subgroup index 2), leaving the shared
 // subgroup table on it.
 bool ORGrouplineExists(TzvDefaultDatabase& db, int32_t headId, const std::string& subGroup);
-// The same under the head group of that group type and code.
-bool ORGrouplineExists(TzvDefaultDatabase& db, int32_t groupType, const std::string& group,
-                       const std::string& subGroup);
+// The SequenceNumber of the subgroup of that code under the head group of that group type and
+// code, 0 when either is missing (a subgroup of sequence number 0 counts as missing). A missing
+// head group raises its own sentence, a missing subgroup '<Group label>:<group> <SubGroup label>
+// "<subgroup>" er ekki til.', when raiseIfNot is set.
+double ORGrouplineExists(TzvDefaultDatabase& db, int32_t groupType, const std::string& group,
+                         const std::string& subGroup, bool raiseIfNot);
+// The SequenceNumber of the key's link in that subgroup, 0 when it is missing. A missing head group
+// or subgroup gives 0 and never raises; a missing link raises '<Group label>:<group> <SubGroup
+// label>:<subgroup> <Member label> "<member>" er ekki til.' when raiseIfNot is set.
+double ORGrouplinkExists(TzvDefaultDatabase& db, int32_t groupType, const std::string& group,
+                         const std::string& subGroup, const std::string& member, bool raiseIfNot);
 // Whether the key is linked in that subgroup of that head group (link index 2), leaving the shared
 // link table on the link.
 bool ORGrouplinkExists(TzvDefaultDatabase& db, int32_t headId, int32_t lineId, const std::string& member);

@@ -7,7 +7,8 @@ namespace zv {
 extern const TzvViewIdLookupList kSystemViewIdLookups, kPublicViewIdLookups;
 extern const TzvViewIdLookupList kGeneralViewIdLookups, kLedgerViewIdLookups;
 extern const TzvViewIdLookupList kItemViewIdLookups, kProjectViewIdLookups, kDonationViewIdLookups,
-    kCrmViewIdLookups, kEventViewIdLookups, kStockViewIdLookups, kPayrollViewIdLookups;
+    kCrmViewIdLookups, kEventViewIdLookups, kStockViewIdLookups, kPayrollViewIdLookups,
+    kMemberViewIdLookups;
 
 namespace {
 
@@ -23,6 +24,7 @@ const TzvViewIdLookupList* const kLists[] = {
     &kEventViewIdLookups,
     &kStockViewIdLookups,
     &kPayrollViewIdLookups,
+    &kMemberViewIdLookups,
 };
 
 }  // namespace

@@ -64,6 +64,7 @@ public:
   // Fills the bound fields from the group `linkNumber`; a group not found leaves them cleared.
   void DoOnLookupfields(const std::string& linkNumber);
   void SetActive(bool value);
+  bool Active() const { return fActive; }
   void CreateInItemsTable();
 
   std::unique_ptr<InGroupObject> fObj;

@@ -114,4 +114,25 @@ void ORDeleteGeActionLoggs(TzvDefaultDatabase& db, int32_t orMemberRecordId, Tzv
   ORDeleteGeActionLoggs(orMemberRecordId, yourDatabase != nullptr ? yourDatabase : &db);
 }
 
+std::string ORGetLatestEducationDescription(TzvDefaultDatabase& db, const std::string& member) {
+  TzvTable& educations = db.SharedTable(IDTABLEORMEMEDUCATION);
+  TzvTableState state(educations);
+  state.Index(1).Range({Variant(member)}, {Variant(member)});
+  educations.First();
+  if (educations.Eof()) return {};
+  educations.Last();
+  auto date = [&educations](const char* field) { return educations.FieldByNameZv(field)->AsInteger(); };
+  int32_t chosenFrom = date("DateFrom"), chosenTo = date("DateTo");
+  std::string chosen = educations.FieldByNameZv("Description")->AsString();
+  for (; !educations.Bof(); educations.Prior()) {
+    const int32_t from = date("DateFrom"), to = date("DateTo");
+    if ((to == 0 && from > chosenFrom) || (to != 0 && chosenTo != 0 && to > chosenTo)) {
+      chosenFrom = from;
+      chosenTo = to;
+      chosen = educations.FieldByNameZv("Description")->AsString();
+    }
+  }
+  return chosen;
+}
+
 }  // namespace zv

@@ -48,4 +48,10 @@ bool OrMember_CanDelete(TzvDefaultDatabase& db, const std::string& number, std::
 // log's own ORDeleteGeActionLoggs.
 void ORDeleteGeActionLoggs(TzvDefaultDatabase& db, int32_t orMemberRecordId, TzvDatabase* yourDatabase = nullptr);
 
+// The Description of the member's latest education: of his rows (index 1), walked from the last
+// backwards, an open one (no DateTo) that started later, or, while the one chosen has ended, one
+// that ended later, takes the place of the one chosen; an open row is never given up for one that
+// ended. '' without rows.
+std::string ORGetLatestEducationDescription(TzvDefaultDatabase& db, const std::string& member);
+
 }  // namespace zv

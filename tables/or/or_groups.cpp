@@ -14,10 +14,13 @@
 #include "tables/ar/ar_reference.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/record_cascades.h"
+#include "tables/ge/crm_person.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/task_services.h"
 #include "tables/in/in_items.h"
+#include "tables/in/item_lookup_objects.h"
 #include "tables/in/item_groups.h"
+#include "tables/or/member_workplace.h"
 #include "tables/or/or_point_rules.h"
 
 namespace zv {
@@ -381,7 +384,12 @@ void _TTableORGroupline::DoOnLookupfields() {
 
 // ---- Links --------------------------------------------------------------------------------------
 
-_TTableORGrouplink::_TTableORGrouplink(TzvDatabase* d) : TzvRecordTable(d, kORGroupLinkLayout) {
+_TTableORGrouplink::_TTableORGrouplink(TzvDatabase* d)
+    : TzvRecordTable(d, kORGroupLinkLayout),
+      fCRMPerson(std::make_unique<TCRMPerson>(*this)),
+      fItems(std::make_unique<TItemsLookupClass>(*this)),
+      fItemsGroup(std::make_unique<TItemsGroupLookupClass>(*this)),
+      fMemberWorkplace(std::make_unique<TMemberWorkplace>(*this)) {
   SetSeqNumberIndexNumer(kORLinkByLine);
   AddLookupField("HeadGroupType", "GroupType", ftInteger, 4, nullptr, false, 0, 0);
   AddLookupField("HeadGroup", zvFormatString("Yfirhópur", {}, 3022748), ftString, 21, nullptr, false, 0, 0);
@@ -429,6 +437,55 @@ void _TTableORGrouplink::SetGroupType(int32_t value) {
     default: break;
   }
   if (Active()) Obj().Member->Viewid = MemberViewId(value);
+}
+
+void _TTableORGrouplink::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  if (fGroupType == ORGroupType::kItems) {
+    fColumns = TRegisterColumns::kItems;
+    fItems->DoCreateCalcFields("");
+    fItemsGroup->DoCreateCalcFields("");
+  } else if (fGroupType != ORGroupType::kNone) {
+    fColumns = TRegisterColumns::kPersons;
+    fCRMPerson->DoCreateCalcFields("", "");
+    fMemberWorkplace->DoCreateCalcFields();
+  } else {
+    fColumns = TRegisterColumns::kNone;
+  }
+}
+
+namespace {
+// Shows or hides the register columns whose names end in the suffix.
+void ShowColumns(TzvTable& table, std::string_view suffix, bool visible) {
+  for (int i = 0; i < table.FieldCount(); ++i) {
+    TField* f = table.Fields(i);
+    const std::string& name = f->FieldName();
+    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+      f->SetVisible(visible);
+  }
+}
+}  // namespace
+
+void _TTableORGrouplink::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  if (fColumns == TRegisterColumns::kItems) {
+    fItems->DoCreateFields();
+    fItemsGroup->DoCreateFields();
+    ShowColumns(*this, "__IG", false);
+  } else if (fColumns == TRegisterColumns::kPersons) {
+    fCRMPerson->DoCreateFields();
+    fMemberWorkplace->DoCreateFields();
+  }
+}
+
+void _TTableORGrouplink::SetUpForGroupInput() {
+  if (fGroupType != ORGroupType::kItems) return;
+  SetDisplayName(zvFormatString("Vöruflokkar í hóp", {}, 3030525));
+  if (!Active()) return;
+  Obj().Member->SetDisplayLabel(zvFormatString("Vöruflokkur", {}, 3030526));
+  Obj().Member->Viewid = IDTABLEINGROUPS;
+  ShowColumns(*this, "__IG", true);
+  ShowColumns(*this, "__IN", false);
 }
 
 void _TTableORGrouplink::DoAfterOpen() {
@@ -549,6 +606,22 @@ void _TTableORGrouplink::DoOnLookupfields() {
       SetCalc(*this, "SubGroupDescription", Variant(l.Description->AsString()));
       SetCalc(*this, "SubGroupMembersAreGroup", Variant(l.MembersAreGroup->AsBoolean()));
     }
+  }
+  const std::string member = Obj().Member->AsString();
+  if (fColumns == TRegisterColumns::kPersons) {
+    fCRMPerson->DoOnLookupfields(fGroupType, member, "");
+    fMemberWorkplace->DoOnLookupfields(member, "", "");
+  } else if (fColumns == TRegisterColumns::kItems && (fItems->Active() || fItemsGroup->Active())) {
+    _TTableORGroupline& lines = PrivateTable(fLines, database);
+    const int32_t lineId = Obj().LineId->AsInteger();
+    lines.SetIndexNumber(kORLineById);
+    const bool found = !lines.IsEmpty() && lines.Obj().LineId->AsInteger() == lineId ? true
+                                                                                      : lines.Findkey({Variant(lineId)});
+    const bool groups = found && lines.Obj().MembersAreGroup->AsBoolean();
+    if (groups)
+      fItemsGroup->DoOnLookupfields(member);
+    else
+      fItems->DoOnLookupfields(member, groups);
   }
 }
 

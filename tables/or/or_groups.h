@@ -98,6 +98,10 @@ extern const TzvTableClassInfo k_TTableORGrouplinkClass;
 
 class _TTableORGroupline;
 class _TTableORGrouplink;
+class TCRMPerson;
+class TItemsGroupLookupClass;
+class TItemsLookupClass;
+class TMemberWorkplace;
 
 // Head groups. A new one is active and of the table's group type. Deleting one removes, in one
 // transaction, its memos, its subgroups (each through its own delete, so their links and memos go
@@ -178,9 +182,13 @@ private:
 // Links of records to subgroups. Lookup fields: the head's HeadGroupType, HeadGroup,
 // HeadGroupDescription, HeadGroupIsActive, HeadGroupAllowMultiSelection,
 // HeadGroupIsSubScriptionGroup and the subgroup's SubGroup, SubGroupDescription,
-// SubGroupMembersAreGroup. Deleting one stamps the linked customer or item (or their group) and,
-// unless NOTLoggDelete, logs the removal against the customer-file record of that number; posts
-// and deletes run in a transaction. Set the group type before the table opens.
+// SubGroupMembersAreGroup. Register columns of the linked record, chosen by the group type when
+// the table opens (set it before): items (12) get the item columns ("__IN") and the item-group
+// columns ("__IG", hidden until SetUpForGroupInput), any other type but -1 the person columns and
+// the workplace columns; each set is off until switched on (CRMPerson().SetActive(true) ...), so
+// the bulk operations read no register. Deleting one stamps the linked customer or item (or their
+// group) and, unless NOTLoggDelete, logs the removal against the customer-file record of that
+// number; posts and deletes run in a transaction.
 class _TTableORGrouplink : public TzvRecordTable<ORGroupLinkObject> {
 public:
   explicit _TTableORGrouplink(TzvDatabase* database = nullptr);
@@ -199,21 +207,38 @@ public:
   // in no other subgroup of a head group that forbids that.
   void Validate(std::vector<std::string>* warningMessage) override;
   void AssignProperties(TzvTable& clone) override;
+  // An item link table of an open table takes item groups: its display name, Member as an item
+  // group, the item-group columns shown and the item columns hidden.
+  void SetUpForGroupInput();
+
+  TCRMPerson& CRMPerson() { return *fCRMPerson; }
+  TMemberWorkplace& MemberWorkplace() { return *fMemberWorkplace; }
+  TItemsLookupClass& Items() { return *fItems; }
+  TItemsGroupLookupClass& ItemsGroup() { return *fItemsGroup; }
 
 protected:
   void DoOnNewRecord() override;
   void InternalDelete() override;
   void InternalPost() override;
+  void DoCreateCalcFields() override;
+  void DoCreateFields() override;
   void DoOnLookupfields() override;
   void DoAfterOpen() override;
 
 private:
   void StampLinkedRecord(int32_t groupType);
+  // The register columns the table was opened with: items, persons, or none.
+  enum class TRegisterColumns { kNone, kItems, kPersons };
 
   int32_t fGroupType = ORGroupType::kMembers;
+  TRegisterColumns fColumns = TRegisterColumns::kNone;
   _TTableORGrouphead* fMaster = nullptr;
   std::unique_ptr<_TTableORGrouphead> fHeads;
   std::unique_ptr<_TTableORGroupline> fLines;
+  std::unique_ptr<TCRMPerson> fCRMPerson;
+  std::unique_ptr<TItemsLookupClass> fItems;
+  std::unique_ptr<TItemsGroupLookupClass> fItemsGroup;
+  std::unique_ptr<TMemberWorkplace> fMemberWorkplace;
 };
 
 }  // namespace zv

@@ -1,6 +1,6 @@
 // The membership and remittance module's registration: for now the least of the posted payment
 // heads, the members' careers, memberships, education and fees, the groups and their links, the
-// remittance journals, and the hook that keeps a booking centre's
+// registers the member lookups read, the remittance journals, and the hook that keeps a booking centre's
 // journals in its folder. A new table of the module: its own files and one line here.
 #include "tables/table_module.h"
 
@@ -11,6 +11,7 @@
 #include "tables/or/or_groups.h"
 #include "tables/or/or_member_tables.h"
 #include "tables/or/or_point_rules.h"
+#include "tables/or/or_registers.h"
 #include "tables/or/or_tables.h"
 #include "tables/or/or_work_organisation.h"
 
@@ -33,6 +34,24 @@ const TzvTableLayout* const kLayouts[] = {
     &kDoFundLayout,
     &kORWorkOrganisationLayout,
     &kORMemberPointCalcRulesLayout,
+    &kORMemberMovementsLayout,
+    &kORCourseLayout,
+    &kORGraduationLayout,
+    &kORInstitutionLayout,
+    &kMEGroupTypeLayout,
+    &kMEGroupDataHeadLayout,
+    &kMeNoDateLayout,
+    &kMeAllergiesLayout,
+    &kORMemberApplicationGroupLayout,
+    &kORMeetingHeadLayout,
+    &kORMeetingLineLayout,
+    &kORMeetingPersonLayout,
+    &kORFeeTypeLayout,
+    &kORFeeHeadLayout,
+    &kORMemberFeeSetupLayout,
+    &kORElectionBallotLayout,
+    &kORElectionHeadLayout,
+    &kORElectionVoterLayout,
 };
 
 }  // namespace

@@ -22,9 +22,10 @@
 #include "tables/ge/crm_person.h"
 #include "tables/ge/task_services.h"
 #include "tables/or/member_system.h"
+#include "tables/or/or_funds.h"
 #include "tables/or/or_groups.h"
 #include "tables/or/or_member_tables.h"
-#include "tables/ormember/member_workplace.h"
+#include "tables/or/member_workplace.h"
 #include "tables/system/event_log_services.h"
 #include "vocabulary/combo_types.h"
 
@@ -43,9 +44,12 @@ constexpr int32_t kActionActiveChange = 5, kActionBlocked = 8, kActionUnblocked 
 constexpr int32_t kActionGroupChange = 9, kActionSubGroupChange = 16;
 
 // The cached member columns by name, with the flag saying each is computed.
-const char* const kCachedColumns[] = {"CareerAge", "LastJobRatio", "MemberAge", "SubgroupsFromGroup1",
-                                      "SubgroupsFromGroup2", "MembershipNumber", "MemberStartYear",
-                                      "HasOrMemberFee"};
+const char* const kCachedColumns[] = {"CareerAge",        "LastJobRatio",   "HasCommunication",
+                                      "HasOrMemberFee",   "MemberAge",      "SubgroupsFromGroup1",
+                                      "SubgroupsFromGroup2", "LatestEducationDescription", "MembershipNumber",
+                                      "MemberStartYear"};
+constexpr int kMaxFundColumns = 20;
+constexpr int32_t kCommunicationMemberType = 11;
 
 TzvField* Column(TzvTable& table, const char* name) {
   TzvField* f = table.FieldByNameZv(name);
@@ -77,6 +81,9 @@ struct PeriodWalk {
 
 ZV_TABLE_CLASS(_TTableORMember, k_TTableARCustomerClass);
 
+THookSlot<bool(const std::string&, const std::string&, int32_t, int32_t)> gOnGetActiveInFund{
+    "Whether a member is active in a fund"};
+
 _TTableORMember::_TTableORMember(TzvDatabase* database)
     : _TTableARCustomer(database), fMemberWorkplace(std::make_unique<TMemberWorkplace>(*this)) {
   fWorkingWithType = _cbCRTMember;
@@ -102,9 +109,29 @@ void _TTableORMember::DoCreateCalcFields() {
                  false, 0, 0);
   AddLookupField("MembershipNumber", zvFormatString("Félagsnúmer", {}, 3029080), ftString, 13, nullptr, false, 0,
                  0);
+  AddLookupField("HasCommunication", zvFormatString("Á samskiptafærslur", {}, 3036521), ftBoolean, 1, nullptr, false,
+                 0, 0);
   AddLookupField("HasOrMemberFee", zvFormatString("Á gjaldafærslu", {}, 3045072), ftBoolean, 1, nullptr, false, 0,
                  0);
   AddLookupField("FirstName", zvFormatString("Fornafn", {}, 3045937), ftString, 13, nullptr, false, 0, 0);
+  AddLookupField("LatestEducationDescription", zvFormatString("Lýsing nýjustu menntunar", {}, 3047738), ftString, 61,
+                 nullptr, false, 0, 0);
+  for (std::string& code : fActiveInFundNumber) code.clear();
+  if (gOnGetActiveInFund.Filled() && LoadGetActiveInFund) {
+    _TTableDoFund funds(Database());
+    funds.DoNotCalcFields = true;
+    funds.Open();
+    funds.SetIndexNumber(1);
+    // Which funds show on members is the fund's own switch; a fund record without it shows none.
+    TzvField* shown = funds.FieldByNameZv("ShowCompliesFundRulesOnMember");
+    int taken = 0;
+    for (funds.First(); shown != nullptr && !funds.Eof() && taken < kMaxFundColumns; funds.Next()) {
+      if (!shown->AsBoolean()) continue;
+      AddLookupField("ActiveInFund" + std::to_string(taken), funds.Obj().Name->AsString(), ftBoolean, 1, nullptr,
+                     false, 0, 0);
+      fActiveInFundNumber[taken++] = funds.Obj().FundCode->AsString();
+    }
+  }
   fMemberWorkplace->DoCreateCalcFields();
 }
 
@@ -117,6 +144,43 @@ void _TTableORMember::DoCreateFields() {
   for (const char* name : {"SubgroupsFromGroup1", "SubgroupsFromGroup2"}) {
     const std::string& group = name[18] == '1' ? fFromGroup1 : fFromGroup2;
     if (TzvField* f = FieldByNameZv(name); f != nullptr && BOff(group).empty()) f->SetVisible(false);
+  }
+  fActiveInFoundCount = 0;
+  for (TzvField*& f : fActiveInFund) f = nullptr;
+  while (fActiveInFoundCount < kMaxFundColumns) {
+    TzvField* f = FieldByNameZv("ActiveInFund" + std::to_string(fActiveInFoundCount));
+    if (f == nullptr) break;
+    fActiveInFund[fActiveInFoundCount++] = f;
+  }
+}
+
+TzvField* _TTableORMember::GetActiveInFund(int index) const {
+  if (index < 0 || index >= fActiveInFoundCount)
+    throw EzvDatabaseError(zvFormatString("Index \"%d\" out of range for field ActiveInFund", {index}, 0), dberr::RangeError);
+  return fActiveInFund[index];
+}
+
+std::string _TTableORMember::GetActiveInFundNumber(int index) const {
+  if (index < 0 || index >= fActiveInFoundCount)
+    throw EzvDatabaseError(zvFormatString("Index \"%d\" out of range for ActiveInFundNumber", {index}, 0), dberr::RangeError);
+  return fActiveInFundNumber[index];
+}
+
+void _TTableORMember::SetFieldActiveStatus(TzvField& field, bool active) {
+  _TTableARCustomer::SetFieldActiveStatus(field, active);
+  if (active && (&field == FieldByNameZv("TheMemo") ||
+                 (StringMin(field.FieldName().substr(0, 14), "SubgroupsFromG") == 0 && !field.Visible()))) {
+    field.SetActive(false);
+    return;
+  }
+  for (const char* name : kCachedColumns) {
+    if (StringMin(field.FieldName(), name) != 0) continue;
+    TzvDatabaseCache& cache = GetDefaultDatabase(*this).DatabaseCache();
+    if (active != cache.MemberFieldActiveStatus(name)) {
+      if (active) cache.CleanMemberCache();
+      cache.SetFieldActiveStatus(name, active);
+    }
+    return;
   }
 }
 
@@ -213,14 +277,41 @@ void _TTableORMember::DoOnLookupfields() {
     }
     if (TzvField* f = Column(*this, "SubgroupsFromGroup2")) f->SetAsString(item->SubgroupsFromGroup2);
   }
+  if (TzvField* f = Column(*this, "HasCommunication")) {
+    if (!item->ActiveCommunication) {
+      // The member type is a byte, which no range can hold: the nearest entry tells.
+      TzvTable& log = db.SharedTable(IDTABLEGECOMMUNICATION);
+      TzvTableState state(log);
+      state.Index(1);
+      log.FindNearest({Variant(kCommunicationMemberType), Variant(number)}, true);
+      item->Communication = !log.Eof() && log.FieldByNameZv("MemberType")->AsInteger() == kCommunicationMemberType &&
+                            StringMin(_BOff_(log.FieldByNameZv("Member")->AsString()), _BOff_(number)) == 0;
+      item->ActiveCommunication = true;
+    }
+    f->SetAsBoolean(item->Communication);
+  }
   fMemberWorkplace->DoOnLookupfields(number, MemberWorkplaceCompany, "");
+  if (gOnGetActiveInFund.Filled()) {
+    for (int i = 0; i < fActiveInFoundCount; ++i)
+      if (fActiveInFund[i]->Active())
+        fActiveInFund[i]->SetAsBoolean(gOnGetActiveInFund(number, fActiveInFundNumber[i], 0, 2147483647));
+  }
+  if (TzvField* f = Column(*this, "LatestEducationDescription")) {
+    if (!item->ActiveLatestEducationDesc) {
+      item->LatestEducationDesc = ORGetLatestEducationDescription(db, number);
+      item->ActiveLatestEducationDesc = true;
+    }
+    f->SetAsString(item->LatestEducationDesc);
+  }
   if (TzvField* f = Column(*this, "HasOrMemberFee")) {
     if (!item->ActiveOrMemberFee) {
       _TTableORMemberFee fees(Database());
       fees.DoNotCalcFields = true;
       fees.Open();
       fees.SetIndexNumber(1);
-      item->OrMemberFee = fees.Findkey({Variant(number)});
+      // The member's first fee, whatever its start date.
+      fees.FindNearest({Variant(number)}, true);
+      item->OrMemberFee = !fees.Eof() && StringMin(_BOff_(fees.Obj().Member->AsString()), _BOff_(number)) == 0;
       item->ActiveOrMemberFee = true;
     }
     f->SetAsBoolean(item->OrMemberFee);

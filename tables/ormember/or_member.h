@@ -12,6 +12,7 @@
 #include "dataset/variant.h"
 
 #include "tables/ar/ar_customer.h"
+#include "tables/base/higher_modules.h"
 
 namespace zv {
 
@@ -24,8 +25,8 @@ extern const TzvTableClassInfo k_TTableORMemberClass;
 // (_cbCRTMember) and the member delete rule; the workplace columns V_Customer .. V_WorkplaceGroup
 // are off until MemberWorkplace().SetActive(true). Columns: Age, IsActive, and, through the
 // database's member cache, MemberAge and MemberStartYear (memberships), CareerAge and LastJobRatio
-// (careers), SubgroupsFromGroup1/2 (settings 24755, 24756), MembershipNumber, HasOrMemberFee and
-// FirstName. Death blocks; a new number found in the national register fills the person. The post
+// (careers), SubgroupsFromGroup1/2 (settings 24755, 24756), MembershipNumber, HasCommunication,
+// HasOrMemberFee, FirstName and LatestEducationDescription. Death blocks; a new number found in the national register fills the person. The post
 // mirrors a sub-company's member into its main company, logs changes of Blocked (group log and
 // action log 5/8 or 5/7) and of Group (action log 9/16), and with setting 25925 closes the fees
 // of a member who became inactive. The delete takes the member's action log. Raises what the
@@ -34,6 +35,19 @@ class _TTableORMember : public _TTableARCustomer {
 public:
   explicit _TTableORMember(TzvDatabase* database = nullptr);
   ~_TTableORMember() override;
+
+  // The fund-activity columns ActiveInFund0 .. (at most 20, one per fund shown on members, labelled
+  // with the fund's name) are made only when this is set before the table opens and the fund hook
+  // is filled.
+  bool LoadGetActiveInFund = false;
+  // The fund-activity column at that position and its fund code; outside 0 .. count-1 raises
+  // database error 10013.
+  TzvField* GetActiveInFund(int index) const;
+  std::string GetActiveInFundNumber(int index) const;
+  int ActiveInFundCount() const { return fActiveInFoundCount; }
+  // Keeps the member cache in step with the columns switched on: a cached column switched on
+  // empties the cache (its items lack the value); the memo and a hidden subgroup column stay off.
+  void SetFieldActiveStatus(TzvField& field, bool active) override;
 
   TMemberWorkplace& MemberWorkplace() { return *fMemberWorkplace; }
   // The employer whose career the workplace columns show; empty (any employer) unless a caller
@@ -61,7 +75,15 @@ private:
 
   std::unique_ptr<TMemberWorkplace> fMemberWorkplace;
   std::string fFromGroup1, fFromGroup2;
+  TzvField* fActiveInFund[20] = {};
+  std::string fActiveInFundNumber[20];
+  int fActiveInFoundCount = 0;
 };
+
+// Whether the member is active in the fund between two dates (member number, fund code, from, to).
+// Its answer lies outside this system: nothing here fills it, and while it is empty no
+// fund-activity column is made.
+extern THookSlot<bool(const std::string&, const std::string&, int32_t, int32_t)> gOnGetActiveInFund;
 
 // The order of two date values as the career and membership tables sort them: empty (or null)
 // dates after all others.

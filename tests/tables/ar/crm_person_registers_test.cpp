@@ -21,7 +21,7 @@
 #include "tables/or/or_member_tables.h"
 #include "tables/or/or_tables.h"
 #include "tables/or/or_work_organisation.h"
-#include "tables/ormember/member_workplace.h"
+#include "tables/or/member_workplace.h"
 #include "tables/ormember/or_member.h"
 #include "tables/system/public_lists.h"
 #include "tests/tables/ar/crm_fixture.h"

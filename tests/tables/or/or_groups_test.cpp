@@ -12,6 +12,11 @@
 #include "lookups/member_lookups.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ge/activity_lists.h"
+#include "tables/ge/crm_person.h"
+#include "tables/in/in_items.h"
+#include "tables/in/item_groups.h"
+#include "tables/in/item_lookup_objects.h"
+#include "tables/or/member_workplace.h"
 #include "tables/or/or_group_operations.h"
 #include "tables/or/or_groups.h"
 #include "tables/or/or_point_rules.h"
@@ -236,6 +241,95 @@ TEST_F(ORGroups, GroupNamesCountsAndTheirBreakDown) {
   EXPECT_TRUE(ORMemberInGroup(*db_, 11, "10", "EINN", "S1"));
   EXPECT_FALSE(ORMemberInGroup(*db_, 11, "10", "EINN", "S2"));
   EXPECT_EQ(ReturnORFirstSubGroupNameforMemberInGroup(*db_, 11, "MARGIR", "10"), "M1");
+}
+
+TEST_F(ORGroups, LinkColumnsShowTheLinkedRecordOfTheGroupType) {
+  AddMember("10");
+  const int32_t members = Head("FELAGAR");
+  const int32_t memberLine = Line(members, "F");
+  Link(members, memberLine, "10");
+  const int32_t itemHead = Add<_TTableORGrouphead>({{"GroupType", "12"}, {"Group", "VORUR"}});
+  const int32_t itemLine = Line(itemHead, "V");
+  const int32_t groupLine = Add<_TTableORGroupline>({{"HeadId", std::to_string(itemHead)}, {"SubGroup", "VF"},
+                                                     {"MembersAreGroup", "1"}});
+  Add<_TTableINItems>({{"ItemCode", "SKRUFA"}, {"Description", "Skrúfa"}});
+  Add<_TTableInGroup>({{"GroupId", "JARN"}, {"Description", "Járnvörur"}});
+  Add<_TTableORGrouplink>({{"HeadId", std::to_string(itemHead)}, {"LineId", std::to_string(itemLine)},
+                           {"Member", "SKRUFA"}});
+  Add<_TTableORGrouplink>({{"HeadId", std::to_string(itemHead)}, {"LineId", std::to_string(groupLine)},
+                           {"Member", "JARN"}});
+
+  // Members: the person and workplace columns, off until switched on.
+  _TTableORGrouplink people(db_.get());
+  people.Open();
+  people.SetIndexNumber(kORLinkByHeadLineMember);
+  const std::vector<Variant> key{Variant(members), Variant(memberLine), Variant("10")};
+  ASSERT_TRUE(people.Findkey(key));
+  EXPECT_EQ(people.FieldByNameZv("Name")->AsString(), "");
+  people.CRMPerson().SetActive(true);
+  people.MemberWorkplace().SetActive(true);
+  ASSERT_TRUE(people.Findkey(key));
+  EXPECT_EQ(people.FieldByNameZv("Name")->AsString(), "Félagi 10");
+  EXPECT_TRUE(people.FieldByNameZv("V_CustomerActive")->AsBoolean());
+  EXPECT_EQ(people.FieldByNameZv("Description__IN"), nullptr);
+
+  // Items: an item's columns, or the item group's where the subgroup holds groups.
+  _TTableORGrouplink items(db_.get());
+  items.SetGroupType(12);
+  items.Open();
+  items.Items().SetActive(true);
+  items.ItemsGroup().SetActive(true);
+  EXPECT_EQ(items.FieldByNameZv("Name"), nullptr);
+  EXPECT_FALSE(items.FieldByNameZv("Description__IG")->Visible());
+  items.SetIndexNumber(kORLinkByHeadLineMember);
+  ASSERT_TRUE(items.Findkey({Variant(itemHead), Variant(itemLine), Variant("SKRUFA")}));
+  EXPECT_EQ(items.FieldByNameZv("Description__IN")->AsString(), "Skrúfa");
+  ASSERT_TRUE(items.Findkey({Variant(itemHead), Variant(groupLine), Variant("JARN")}));
+  EXPECT_EQ(items.FieldByNameZv("Description__IG")->AsString(), "Járnvörur");
+  items.SetUpForGroupInput();
+  EXPECT_TRUE(items.FieldByNameZv("Description__IG")->Visible());
+  EXPECT_FALSE(items.FieldByNameZv("Description__IN")->Visible());
+  EXPECT_EQ(items.Obj().Member->Viewid, 9220);
+
+  // Group type -1: no register columns at all.
+  _TTableORGrouplink bare(db_.get());
+  bare.SetGroupType(-1);
+  bare.Open();
+  EXPECT_EQ(bare.FieldByNameZv("Name"), nullptr);
+  EXPECT_EQ(bare.FieldByNameZv("V_Customer"), nullptr);
+}
+
+TEST_F(ORGroups, ACompanysMembersAndChosenRecordsGoIntoASubgroup) {
+  AddMember("10");
+  AddMember("11", true);
+  AddMember("12");
+  // The unblocked ones, then the blocked ones after emptying the subgroup.
+  ORAddMembersToGroupFromCompany(*db_, "", "FRA", "VIRK", "", "", 0, false, nullptr);
+  const int32_t head = ORGetGroup(*db_, 11, "FRA");
+  EXPECT_EQ(Where(head, "10"), std::vector<std::string>{"VIRK"});
+  EXPECT_TRUE(Where(head, "11").empty());
+  ORAddMembersToGroupFromCompany(*db_, "", "FRA", "VIRK", "", "", 1, true, nullptr);
+  EXPECT_TRUE(Where(head, "10").empty());
+  EXPECT_EQ(Where(head, "11"), std::vector<std::string>{"VIRK"});
+  ORAddMembersToGroupFromCompany(*db_, "XX", "FRA", "VIRK", "", "", 2, false, nullptr);  // no such company
+  EXPECT_TRUE(Where(head, "12").empty());
+
+  // Chosen customer-file records: one already there is skipped; a refusal keeps what was linked.
+  const int32_t single = Head("EINN");
+  const int32_t a = Line(single, "A"), b = Line(single, "B");
+  Link(single, a, "12");
+  auto recordId = [&](const char* number) {
+    _TTableARCustomer c(db_.get());
+    c.Open();
+    c.SetIndexNumber(1);
+    EXPECT_TRUE(c.Findkey({Variant(std::string(number))}));
+    return c.Obj().RecordId->AsInteger();
+  };
+  OrMemberMoveToGroupLink(*db_, 11, single, b, {recordId("10"), recordId("10"), 999999});
+  EXPECT_EQ(Where(single, "10"), std::vector<std::string>{"B"});
+  EXPECT_THROW(OrMemberMoveToGroupLink(*db_, 11, single, b, {recordId("11"), recordId("12")}), Exception);
+  EXPECT_EQ(Where(single, "11"), std::vector<std::string>{"B"});
+  EXPECT_EQ(Where(single, "12"), std::vector<std::string>{"A"});
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "lookups/member_lookups.h"
 #include "tables/ge/activity_link.h"
 #include "tables/ge/activity_lists.h"
+#include "tables/ge/communication_log.h"
+#include "engine/db_error.h"
 #include "tables/or/member_system.h"
 #include "tables/or/or_groups.h"
 #include "tables/or/or_member_tables.h"
@@ -84,6 +86,74 @@ TEST_F(ORMembers, YearColumnsCountEachMonthOnceAndOpenWorkUpToAWholeJob) {
   EXPECT_DOUBLE_EQ(m.FieldByNameZv("LastJobRatio")->AsFloat(), 100);
   EXPECT_DOUBLE_EQ(m.FieldByNameZv("CareerAge")->AsFloat(), 6.0);
   EXPECT_EQ(m.FieldByNameZv("FirstName")->AsString(), "Anna");
+}
+
+TEST_F(ORMembers, CommunicationLatestEducationAndTheCacheFollowTheColumnsSwitchedOn) {
+  AddMember(*db_, "10", "Anna");
+  AddMember(*db_, "20", "Bjarni");
+  {
+    _TTableGECommunication log(db_.get());
+    log.MemberType = 11;
+    log.WorkingMember = "10";
+    log.Open();
+    log.Insert();
+    log.Post();
+  }
+  struct Education {
+    const char* member;
+    uint32_t from, to;
+    const char* description;
+  };
+  // Anna's open study is never given up for a course that ended later; Bjarni's latest end wins.
+  const Education rows[] = {
+      {"10", asDate(1, 9, 2001), asDate(1, 6, 2004), "Stúdent"},
+      {"10", asDate(1, 1, 2003), asDate(1, 3, 2012), "Námskeið"},
+      {"10", asDate(1, 9, 2005), 0, "BS nám"},
+      {"20", asDate(1, 1, 2004), asDate(1, 1, 2006), "Sveinspróf"},
+      {"20", asDate(1, 1, 2000), asDate(1, 1, 2003), "Grunnnám"},
+  };
+  for (const Education& e : rows) {
+    _TTableORMemEducation t(db_.get());
+    t.Open();
+    t.Insert();
+    t.Obj().Member->SetAsString(e.member);
+    t.Obj().DateFrom->SetAsDate(e.from);
+    if (e.to != 0) t.Obj().DateTo->SetAsDate(e.to);
+    t.Obj().Description->SetAsString(e.description);
+    t.Post();
+  }
+  EXPECT_EQ(ORGetLatestEducationDescription(*db_, "30"), "");
+  _TTableORMember m(db_.get());
+  Find(m, "10");
+  EXPECT_TRUE(m.FieldByNameZv("HasCommunication")->AsBoolean());
+  EXPECT_EQ(m.FieldByNameZv("LatestEducationDescription")->AsString(), "BS nám");
+  EXPECT_FALSE(m.FieldByNameZv("HasOrMemberFee")->AsBoolean());
+  ASSERT_TRUE(m.Findkey({Variant("20")}));
+  EXPECT_FALSE(m.FieldByNameZv("HasCommunication")->AsBoolean());
+  EXPECT_EQ(m.FieldByNameZv("LatestEducationDescription")->AsString(), "Sveinspróf");
+
+  // A fee written since is seen once the column is switched on anew: the cached items lack it.
+  _TTableORMemberFee fees(db_.get());
+  fees.Open();
+  fees.Insert();
+  fees.Obj().Member->SetAsString("10");
+  fees.Obj().DateFrom->SetAsDate(asDate(1, 1, 2020));
+  fees.Post();
+  ASSERT_TRUE(m.Findkey({Variant("10")}));
+  EXPECT_FALSE(m.FieldByNameZv("HasOrMemberFee")->AsBoolean());
+  m.FieldByNameZv("HasOrMemberFee")->SetActive(false);
+  m.FieldByNameZv("HasOrMemberFee")->SetActive(true);
+  ASSERT_TRUE(m.Findkey({Variant("10")}));
+  EXPECT_TRUE(m.FieldByNameZv("HasOrMemberFee")->AsBoolean());
+
+  // No fund columns while nothing answers for the funds.
+  EXPECT_EQ(m.ActiveInFundCount(), 0);
+  try {
+    m.GetActiveInFund(0);
+    ADD_FAILURE() << "no fund column 0";
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_EQ(e.ErrorNumber, 10013);
+  }
 }
 
 TEST_F(ORMembers, BlockingAndRecategorisingAreLoggedDeathBlocks) {

@@ -1,5 +1,5 @@
 // Members and groups on the demo installation, the way a new user meets them: a member typed by
-// identity number fills from the national register, his year columns follow his periods, blocking
+// identity number fills from the national register, his year columns follow his periods and careers, blocking
 // and recategorising him are logged, a sub-company's member reaches the main company, a member
 // with ledger rows may not be deleted, and the groups take lists, copies, moves and deletes as they should.
 #include <gtest/gtest.h>
@@ -80,9 +80,18 @@ TEST_F(DemoMembers, AMemberFromTheRegisterIsBlockedRecategorisedAndCounted) {
   periods.Obj().DateFrom->SetAsDate(asDate(1, 1, 2010));
   periods.Obj().DateTo->SetAsDate(asDate(31, 12, 2014));
   periods.Post();
+  _TTableORMemCareer careers(db_.get());
+  careers.Open();
+  careers.Insert();
+  careers.Obj().Member->SetAsString(number);
+  careers.Obj().DateFrom->SetAsDate(asDate(1, 1, 2012));
+  careers.Obj().DateTo->SetAsDate(asDate(31, 12, 2013));
+  careers.Post();
   _TTableORMember view(db_.get());
   Find(view, number);
   EXPECT_DOUBLE_EQ(view.FieldByNameZv("MemberAge")->AsFloat(), 5.0);
+  EXPECT_DOUBLE_EQ(view.FieldByNameZv("CareerAge")->AsFloat(), 2.0);
+  EXPECT_EQ(ORMemberName(*db_, number), "Rakel Sif Björnsdóttir");
   EXPECT_EQ(_BOff(view.FieldByNameZv("SubgroupsFromGroup1")->AsString()), "");
 
   m.Edit();

@@ -1,4 +1,4 @@
-#include "tables/ormember/member_workplace.h"
+#include "tables/or/member_workplace.h"
 
 #include <vector>
 

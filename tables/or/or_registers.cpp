@@ -1,0 +1,585 @@
+#include "tables/or/or_registers.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/record_header.h"
+#include "engine/record_object.h"
+#include "engine/table_class.h"
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "engine/table_utils.h"
+#include "foundation/user_texts.h"
+#include "lookups/public_lookups.h"
+#include "tables/base/base_transaction.h"
+#include "tables/base/document_headers.h"
+#include "tables/ge/memo_services.h"
+
+namespace zv {
+
+namespace {
+
+#define ZV_ORMEMMOV_FIELDS(F)        \
+  ZV_SIMPLE_RECORD_HEADER(F)         \
+  F(Member, idtZString, 13)          \
+  F(DateFrom, idtDate, 4)            \
+  F(DateTo, idtDate, 4)              \
+  F(Description, idtZString, 51)     \
+  F(Description2, idtZString, 51)    \
+  F(Group, idtZString, 11)           \
+  F(AType, idtZString, 11)           \
+  F(Reference, idtZString, 31)       \
+  F(ItemCode, idtZString, 21)        \
+  F(SubType, idtLongInt, 4)          \
+  F(Description3, idtZString, 51)    \
+  F(Serialnumber, idtZString, 31)    \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kMovementFields[] = {ZV_ORMEMMOV_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kMovementKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"Member", "DateFrom"}},
+    {kdDuplicates | kdModifiable, {AltCollate("Group"), "Member"}},
+    {kdDuplicates | kdModifiable, {AltCollate("AType"), "Member"}},
+};
+
+#define ZV_ORCOURSE_FIELDS(F)            \
+  ZV_SIMPLE_RECORD_HEADER(F)             \
+  F(Course, idtZString, 11)              \
+  F(Description, idtZString, 51)         \
+  F(Application, idtBoolean, 1)          \
+  F(WorkContract, idtBoolean, 1)         \
+  F(Grades, idtBoolean, 1)               \
+  F(Validation, idtBoolean, 1)           \
+  F(MasterCertificate, idtBoolean, 1)    \
+  F(ReportNumber, idtLongInt, 4)         \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kCourseFields[] = {ZV_ORCOURSE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kCourseKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable, {AltCollate("Course")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Description")}},
+};
+
+#define ZV_ORGRADUA_FIELDS(F)         \
+  ZV_SIMPLE_RECORD_HEADER(F)          \
+  F(Graduation, idtZString, 11)       \
+  F(Description, idtZString, 51)      \
+  F(Alias, idtZString, 11)            \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kGraduationFields[] = {ZV_ORGRADUA_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kGraduationKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable, {AltCollate("Graduation")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Description")}},
+};
+
+#define ZV_ORINSTIT_FIELDS(F)            \
+  ZV_SIMPLE_RECORD_HEADER(F)             \
+  F(Number, idtZString, 11)              \
+  F(Name, idtZString, 51)                \
+  F(Address1, idtZString, 31)            \
+  F(Address2, idtZString, 31)            \
+  F(Address3, idtZString, 31)            \
+  F(Address4, idtZString, 31)            \
+  F(ZipCode, idtZString, 11)             \
+  F(CountryCode, idtZString, 3)          \
+  F(SSNumber, idtZString, 11)            \
+  F(Phone, idtZString, 21)               \
+  F(PhoneLocal, idtZString, 21)          \
+  F(PhoneMobile, idtZString, 21)         \
+  F(Fax, idtZString, 21)                 \
+  F(Email, idtZString, 101)              \
+  F(URL, idtZString, 101)                \
+  F(Contact, idtZString, 51)             \
+  F(StateBudgetNumber, idtZString, 21)   \
+  F(Connection, idtZString, 11)          \
+  F(DativeName, idtZString, 51)          \
+  F(EnglishName, idtZString, 51)         \
+  F(DanishName, idtZString, 51)          \
+  F(Date1, idtDate, 4)                   \
+  F(Date2, idtDate, 4)                   \
+  F(Bool1, idtBoolean, 1)                \
+  F(Bool2, idtBoolean, 1)                \
+  F(Bool3, idtBoolean, 1)                \
+  F(Bool4, idtBoolean, 1)                \
+  F(Bool5, idtBoolean, 1)                \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kInstitutionFields[] = {ZV_ORINSTIT_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kInstitutionKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable, {AltCollate("Number")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Name")}},
+    {kdDuplicates | kdModifiable, {"SSNumber"}},
+};
+
+#define ZV_MEGTYPES_FIELDS(F)                \
+  ZV_HEAD_RECORD_HEADER(F)                   \
+  F(TheId, idtZString, 11)                   \
+  F(TheDescription, idtZString, 41)          \
+  F(IsLinkedToMember, idtBoolean, 1)         \
+  F(IsLinkedToWorkPlace, idtBoolean, 1)      \
+  F(TheSortIndex, idtLongInt, 4)             \
+  F(IsLinkedToUser, idtBoolean, 1)           \
+  F(LoggInOut, idtBoolean, 1)                \
+  F(HeadViewDesc, idtZString, 41)            \
+  F(LineViewDesc, idtZString, 41)            \
+  F(IsSystemType, idtBoolean, 1)             \
+  F(OnlyOneMemberInstance, idtBoolean, 1)    \
+  F(PasswordSequence, idtLongInt, 4)         \
+  F(DefaultItemCode, idtZString, 21)         \
+  F(DefaultItemCode2, idtZString, 21)        \
+  F(PaybackRatio, idtDouble, 8)              \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kGroupTypeFields[] = {ZV_MEGTYPES_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kGroupTypeKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {AltCollate("TheId")}},
+};
+
+#define ZV_MEGDHEAD_FIELDS(F)               \
+  ZV_SIMPLE_RECORD_HEADER(F)                \
+  F(GroupTypeRecordId, idtLongInt, 4)       \
+  F(Number, idtZString, 13)                 \
+  F(Name, idtZString, 51)                   \
+  F(Address1, idtZString, 31)               \
+  F(ZipCode, idtZString, 11)                \
+  F(SSNumber, idtZString, 11)               \
+  F(Phone1, idtZString, 21)                 \
+  F(Phone2, idtZString, 21)                 \
+  F(Fax, idtZString, 21)                    \
+  F(Email, idtZString, 101)                 \
+  F(URL, idtZString, 101)                   \
+  F(WorkPlaceType, idtLongInt, 4)           \
+  F(StateBudgetNumber, idtZString, 21)      \
+  F(PayBudgetNumber, idtZString, 21)        \
+  F(NumberOfMembers, idtLongInt, 4)         \
+  F(NumberOfMales, idtLongInt, 4)           \
+  F(NumberOfFemales, idtLongInt, 4)         \
+  F(TheMemberTableId, idtLongInt, 4)        \
+  F(LinkGroupId1, idtLongInt, 4)            \
+  F(HeadMaster, idtZString, 13)             \
+  F(AssistHeadMaster1, idtZString, 13)      \
+  F(AssistHeadMaster2, idtZString, 13)      \
+  F(Confident1, idtZString, 13)             \
+  F(Confident2, idtZString, 13)             \
+  F(Secretary, idtZString, 13)              \
+  F(Contractor, idtZString, 13)             \
+  F(EmployeeOfGroup, idtZString, 13)        \
+  F(HeadOfGroup, idtZString, 13)            \
+  F(AssistHeadOfGroup, idtZString, 13)      \
+  F(FoundOfGroup, idtZString, 13)           \
+  F(SecretaryOfGroup, idtZString, 13)       \
+  F(AssistOfGroup1, idtZString, 13)         \
+  F(AssistOfGroup2, idtZString, 13)         \
+  F(AssistOfGroup3, idtZString, 13)         \
+  F(MemberOfGroup, idtZString, 13)          \
+  F(AssistMemberOfGroup1, idtZString, 13)   \
+  F(AssistMemberOfGroup2, idtZString, 13)   \
+  F(ShipIdNumber, idtZString, 13)           \
+  F(ShipMachineSize, idtDouble, 8)          \
+  F(ShipVolumeSize, idtDouble, 8)           \
+  F(SecondEmail, idtZString, 101)           \
+  F(GroupId, idtZString, 13)                \
+  F(SomeFixedNumber, idtLongInt, 4)         \
+  F(DisableActiveOnOff, idtBoolean, 1)      \
+  F(Contact1, idtZString, 51)               \
+  F(LastInvoicedDate, idtDate, 4)
+constexpr TzvFieldDecl kGroupDataHeadFields[] = {ZV_MEGDHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kGroupDataHeadKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"GroupTypeRecordId", AltCollate("Number")}},
+};
+
+#define ZV_MENODATE_FIELDS(F)            \
+  ZV_SIMPLE_RECORD_HEADER(F)             \
+  F(NoDate, idtDate, 4)                  \
+  F(GroupTypeRecordId, idtLongInt, 4)    \
+  F(GroupRecordId, idtLongInt, 4)        \
+  F(Description, idtZString, 51)
+constexpr TzvFieldDecl kNoDateFields[] = {ZV_MENODATE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kNoDateKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable, {"NoDate", "GroupTypeRecordId", "GroupRecordId"}},
+};
+
+#define ZV_MEALLERG_FIELDS(F)         \
+  ZV_SIMPLE_RECORD_HEADER(F)          \
+  F(MemberNumber, idtZString, 13)     \
+  F(AllergyId, idtZString, 11)        \
+  F(Description, idtZString, 51)      \
+  F(DateFrom, idtDate, 4)             \
+  F(DateTo, idtDate, 4)               \
+  F(Open, idtBoolean, 1)              \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kAllergyFields[] = {ZV_MEALLERG_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kAllergyKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"MemberNumber", AltCollate("AllergyId")}},
+};
+
+#define ZV_ORMEAPGR_FIELDS(F)                  \
+  ZV_SIMPLE_RECORD_HEADER(F)                   \
+  F(ApplicationType, idtZString, 9)            \
+  F(Description, idtZString, 51)               \
+  F(DocumentNumber, idtLongInt, 4)             \
+  F(ActiveMember, idtBoolean, 1)               \
+  F(GroupId, idtZString, 11)                   \
+  F(Group, idtZString, 11)                     \
+  F(JobTitle, idtZString, 11)                  \
+  F(IsJobTitleApplication, idtBoolean, 1)      \
+  F(MembershipType, idtLongInt, 4)             \
+  F(AddNewMemberShip, idtBoolean, 1)           \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kApplicationGroupFields[] = {ZV_ORMEAPGR_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kApplicationGroupKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable, {AltCollate("ApplicationType")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Description")}},
+    {kdDuplicates | kdModifiable, {AltCollate("JobTitle"), "IsJobTitleApplication"}},
+};
+
+#define ZV_ORMEETHE_FIELDS(F)         \
+  ZV_HEAD_RECORD_HEADER(F)            \
+  F(MeetingType, idtLongInt, 4)       \
+  F(MeetingNumber, idtLongInt, 4)     \
+  F(Description, idtZString, 51)      \
+  F(Color, idtLongInt, 4)             \
+  F(Moderator, idtZString, 13)        \
+  F(ReleaseDate, idtDate, 4)          \
+  F(Obsolete, idtBoolean, 1)          \
+  F(Dim1, idtZString, 13)             \
+  F(Dim2, idtZString, 13)             \
+  F(Dim3, idtZString, 13)             \
+  F(Tala1, idtDouble, 8)              \
+  F(Tala2, idtDouble, 8)              \
+  F(Tala3, idtDouble, 8)              \
+  F(Tala4, idtDouble, 8)              \
+  F(Tala5, idtDouble, 8)              \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kMeetingHeadFields[] = {ZV_ORMEETHE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kMeetingHeadKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"MeetingNumber"}},
+    {kdDuplicates | kdModifiable, {"ReleaseDate"}},
+};
+
+#define ZV_ORMEETLI_FIELDS(F)            \
+  ZV_LINE_RECORD_HEADER(F)               \
+  F(LineId, idtLongInt, 4)               \
+  F(ReasonCode, idtZString, 11)          \
+  F(Description, idtZString, 51)         \
+  F(ManagedBy, idtLongInt, 4)            \
+  F(Member, idtZString, 13)              \
+  F(ApplicationNumber, idtLongInt, 4)    \
+  F(StatusBefore, idtLongInt, 4)         \
+  F(StatusAfter, idtLongInt, 4)          \
+  F(StatusChanged, idtBoolean, 1)        \
+  F(HeadObsolete, idtBoolean, 1)         \
+  F(NotificationSent, idtBoolean, 1)     \
+  F(Tala1, idtDouble, 8)                 \
+  F(Tala2, idtDouble, 8)                 \
+  F(Tala3, idtDouble, 8)                 \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kMeetingLineFields[] = {ZV_ORMEETLI_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kMeetingLineKeys[] = {
+    {0, {"HeadId", "SequenceNumber"}},
+    {kdModifiable, {AutoInc("LineId")}},
+    {kdDuplicates | kdModifiable, {"Member"}},
+    {kdDuplicates | kdModifiable, {"HeadId", "ApplicationNumber"}},
+    {kdDuplicates | kdModifiable, {"ApplicationNumber"}},
+};
+
+#define ZV_ORMEETPE_FIELDS(F)      \
+  ZV_LINE_RECORD_HEADER(F)         \
+  F(Id, idtLongInt, 4)             \
+  F(SSNumber, idtZString, 11)      \
+  F(Role, idtZString, 31)          \
+  F(Attended, idtBoolean, 1)       \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kMeetingPersonFields[] = {ZV_ORMEETPE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kMeetingPersonKeys[] = {
+    {0, {"HeadId", "SequenceNumber"}},
+    {kdModifiable, {AutoInc("Id")}},
+    {kdDuplicates | kdModifiable, {"SSNumber"}},
+    {kdDuplicates | kdModifiable, {"HeadId", "SSNumber"}},
+};
+
+#define ZV_ORFEETYP_FIELDS(F)     \
+  ZV_SIMPLE_RECORD_HEADER(F)      \
+  F(Feetype, idtZString, 11)      \
+  F(Description, idtZString, 51)
+constexpr TzvFieldDecl kFeeTypeFields[] = {ZV_ORFEETYP_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kFeeTypeKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable, {AltCollate("Feetype")}},
+};
+
+#define ZV_ORFEEHEA_FIELDS(F)                  \
+  ZV_SIMPLE_RECORD_HEADER(F)                   \
+  F(Number, idtZString, 13)                    \
+  F(Name, idtZString, 51)                      \
+  F(NOT_USED_NumberOfMembers, idtLongInt, 4)   \
+  F(DefaultInItem, idtZString, 21)             \
+  F(DefaultPaymentMode, idtZString, 5)         \
+  F(DefaultPaymentTerm, idtZString, 5)         \
+  F(PerCalcFirstInvoice, idtLongInt, 4)        \
+  F(PerNumberOfItems, idtLongInt, 4)           \
+  F(PerFrequency, idtLongInt, 4)               \
+  F(VISAContractNumber, idtZString, 21)        \
+  F(VISACompanyNumber, idtZString, 21)         \
+  F(EUROCompanyNumber, idtZString, 21)         \
+  F(IssueLast, idtZString, 7)                  \
+  F(IssueNext, idtZString, 7)                  \
+  F(InvoicedIssueFrom, idtZString, 7)          \
+  F(InvoicedIssueTo, idtZString, 7)            \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kFeeHeadFields[] = {ZV_ORFEEHEA_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kFeeHeadKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable, {AltCollate("Number")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Name")}},
+};
+
+#define ZV_ORMEMSET_FIELDS(F)        \
+  ZV_SIMPLE_RECORD_HEADER(F)         \
+  F(PaymentMode, idtZString, 5)      \
+  F(MemberFeeType, idtLongInt, 4)
+constexpr TzvFieldDecl kFeeSetupFields[] = {ZV_ORMEMSET_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kFeeSetupKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable, {AltCollate("PaymentMode")}},
+};
+
+#define ZV_ORELBALL_FIELDS(F)           \
+  F(RecordId, idtLongInt, 4)            \
+  F(RecordCreator, idtZString, 21)      \
+  F(RecordCreated, idtTimeStamp, 8)     \
+  F(RecordModifier, idtZString, 21)     \
+  F(RecordModified, idtTimeStamp, 8)    \
+  F(Title, idtZString, 101)             \
+  F(Footer, idtZString, 101)            \
+  F(DateFrom, idtDateTime, 8)           \
+  F(DateTo, idtDateTime, 8)             \
+  F(VoterType, idtLongInt, 4)           \
+  F(Color, idtLongInt, 4)               \
+  F(BallotType, idtLongInt, 4)          \
+  F(Status, idtLongInt, 4)              \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kBallotFields[] = {ZV_ORELBALL_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kBallotKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"DateFrom"}},
+};
+
+#define ZV_ORELHEAD_FIELDS(F)             \
+  ZV_HEAD_RECORD_HEADER(F)                \
+  F(HeadSequence, idtLongInt, 4)          \
+  F(BallotId, idtZString, 11)             \
+  F(Title, idtZString, 101)               \
+  F(Footer, idtZString, 101)              \
+  F(AnswerType, idtLongInt, 4)            \
+  F(Required, idtBoolean, 1)              \
+  F(MultiSelect, idtBoolean, 1)           \
+  F(HasBlankVote, idtBoolean, 1)          \
+  F(MultiSelectMaxCount, idtLongInt, 4)   \
+  F(MultiSelectMinCount, idtLongInt, 4)   \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kElectionHeadFields[] = {ZV_ORELHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kElectionHeadKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"HeadSequence"}},
+    {kdDuplicates | kdModifiable, {"BallotId", "HeadSequence"}},
+};
+
+#define ZV_ORELVOTR_FIELDS(F)           \
+  F(RecordId, idtLongInt, 4)            \
+  F(RecordCreator, idtZString, 21)      \
+  F(RecordCreated, idtTimeStamp, 8)     \
+  F(RecordModifier, idtZString, 21)     \
+  F(RecordModified, idtTimeStamp, 8)    \
+  F(BallotId, idtZString, 11)           \
+  F(Number, idtZString, 13)             \
+  F(VoterType, idtLongInt, 4)           \
+  F(HasVoted, idtBoolean, 1)            \
+  F(VotingDate, idtDateTime, 8)         \
+  F(RegistrationType, idtLongInt, 4)    \
+  F(VoterSalt, idtDouble, 8)            \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kVoterFields[] = {ZV_ORELVOTR_FIELDS(ZV_FIELD_DECL)};
+// Index 3 leads with the voter type as index 2 does, so that one seek answers "this member in
+// this ballot" for any kind of voter.
+constexpr TzvKeyDecl kVoterKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"VoterType", "BallotId"}},
+    {kdDuplicates | kdModifiable, {"VoterType", "Number"}},
+    {kdDuplicates | kdModifiable, {"VoterType", "Number", "BallotId"}},
+};
+
+struct InstitutionText {
+  const char* Field;
+  const char* Label;
+  int32_t LabelNumber;
+  int32_t MiscId;
+};
+constexpr InstitutionText kInstitutionTexts[] = {
+    {"CommentText", "Athugasemd", 3047596, 300}, {"InfoText", "Starfsemi", 3047597, 500}};
+
+struct ApplicationText {
+  const char* Field;
+  int32_t MiscId;
+};
+constexpr ApplicationText kApplicationTexts[] = {
+    {"AcceptText", 101}, {"DenialText", 102}, {"AddToMemoText", 103}};
+
+}  // namespace
+
+#define ZV_OR_REGISTER_LAYOUT(cls, layout, stem, id, name, fields, keys)                            \
+  ZV_TABLE_CLASS(cls, kTzvTableClass);                                                              \
+  constinit const TzvTableLayout layout{.PhysicalName = stem, .TableId = id, .DisplayName = name, \
+                                        .Fields = fields, .Keys = keys,                            \
+                                        .Folder = TzvDataFolder::Company, .Class = &k##cls##Class};
+#define ZV_OR_REGISTER(cls, layout, stem, id, name, fields, keys)  \
+  ZV_OR_REGISTER_LAYOUT(cls, layout, stem, id, name, fields, keys) \
+  cls::cls(TzvDatabase* database) : TzvTable(database) { UseLayout(layout); }
+
+ZV_OR_REGISTER(_TTableORMemberMovements, kORMemberMovementsLayout, "ORMEMMOV", IDTABLEORMEMBERMOVEMENTS,
+               "Félagaferill", kMovementFields, kMovementKeys)
+ZV_OR_REGISTER(_TTableORCourse, kORCourseLayout, "ORCOURSE", IDTABLEORCOURSE, "Námskeið/Nám", kCourseFields,
+               kCourseKeys)
+ZV_OR_REGISTER(_TTableORGraduation, kORGraduationLayout, "ORGRADUA", IDTABLEORGRADUA, "Útskrift/próf",
+               kGraduationFields, kGraduationKeys)
+ZV_OR_REGISTER_LAYOUT(_TTableORInstitution, kORInstitutionLayout, "ORINSTIT", IDTABLEORINSTIT, "Skóli/Stofnun",
+                      kInstitutionFields, kInstitutionKeys)
+ZV_OR_REGISTER(_TTableMEGroupType, kMEGroupTypeLayout, "MEGTYPES", IDTABLEMEGROUPTYPE, "Hópar",
+               kGroupTypeFields, kGroupTypeKeys)
+ZV_OR_REGISTER(_TTableMEGroupDataHead, kMEGroupDataHeadLayout, "MEGDHEAD", IDTABLEMEGROUPDATAHEAD, "Hópaflokkar",
+               kGroupDataHeadFields, kGroupDataHeadKeys)
+ZV_OR_REGISTER(_TTableMeNoDate, kMeNoDateLayout, "MENODATE", IDTABLEMENODATE, "Frídagar", kNoDateFields,
+               kNoDateKeys)
+ZV_OR_REGISTER(_TTableMeAllergies, kMeAllergiesLayout, "MEALLERG", IDTABLEMEALLERG, "Sérfæði", kAllergyFields,
+               kAllergyKeys)
+ZV_OR_REGISTER_LAYOUT(_TTableORMemberApplicationGroup, kORMemberApplicationGroupLayout, "ORMEAPGR",
+                      IDTABLEORMEMBERAPPLICATIONGROUP, "Umsóknarflokkar", kApplicationGroupFields,
+                      kApplicationGroupKeys)
+ZV_OR_REGISTER(_TTableORMeetingHead, kORMeetingHeadLayout, "ORMEETHE", IDTABLEORMEETINGHEAD, "Fundir",
+               kMeetingHeadFields, kMeetingHeadKeys)
+ZV_OR_REGISTER(_TTableORMeetingLine, kORMeetingLineLayout, "ORMEETLI", IDTABLEORMEETINGLINE, "Fundarliðir",
+               kMeetingLineFields, kMeetingLineKeys)
+ZV_OR_REGISTER(_TTableORMeetingPerson, kORMeetingPersonLayout, "ORMEETPE", IDTABLEORMEETINGPERSON,
+               "Fundarmenn", kMeetingPersonFields, kMeetingPersonKeys)
+ZV_OR_REGISTER(_TTableORFeeType, kORFeeTypeLayout, "ORFEETYP", IDTABLEORFEETYPE, "Tegundir gjalda",
+               kFeeTypeFields, kFeeTypeKeys)
+ZV_OR_REGISTER(_TTableORFeeHead, kORFeeHeadLayout, "ORFEEHEA", IDTABLEORFEEHEAD, "Áskriftir", kFeeHeadFields,
+               kFeeHeadKeys)
+ZV_OR_REGISTER(_TTableORMemberFeeSetup, kORMemberFeeSetupLayout, "ORMEMSET", IDTABLEORMEMBERFEESETUP,
+               "Uppsetning greiðslumáta", kFeeSetupFields, kFeeSetupKeys)
+ZV_OR_REGISTER(_TTableORElectionBallot, kORElectionBallotLayout, "ORELBALL", IDTABLEORELECTIONBALLOT,
+               "Kosningar", kBallotFields, kBallotKeys)
+ZV_OR_REGISTER(_TTableORElectionHead, kORElectionHeadLayout, "ORELHEAD", IDTABLEORELECTIONHEAD, "Kosningaliðir",
+               kElectionHeadFields, kElectionHeadKeys)
+ZV_OR_REGISTER(_TTableORElectionVoter, kORElectionVoterLayout, "ORELVOTR", IDTABLEORELECTIONVOTER, "Kjósendur",
+               kVoterFields, kVoterKeys)
+
+#undef ZV_OR_REGISTER
+#undef ZV_OR_REGISTER_LAYOUT
+
+void _TTableORMemberMovements::DoCreateFields() {
+  TzvTable::DoCreateFields();
+  TzvField* member = FieldByNameZv("Member");
+  member->StringRJust = true;
+  member->Viewid = IDTABLEORMEMBER;
+  FieldByNameZv("ItemCode")->Viewid = IDTABLEINITEMS;
+}
+
+_TTableORMemberApplicationGroup::_TTableORMemberApplicationGroup(TzvDatabase* database) : TzvTable(database) {
+  UseLayout(kORMemberApplicationGroupLayout);
+  for (const ApplicationText& t : kApplicationTexts)
+    AddLookupField(t.Field, t.Field, ftString, 2001, nullptr, true, 0, 0);
+}
+
+_TTableORInstitution::_TTableORInstitution(TzvDatabase* database) : TzvTable(database) {
+  UseLayout(kORInstitutionLayout);
+  AddLookupField("City", zvFormatString("Staður", {}, 3022741), ftString, 41, nullptr, false, 0, 0);
+  for (const InstitutionText& t : kInstitutionTexts)
+    AddLookupField(t.Field, zvFormatString(t.Label, {}, t.LabelNumber), ftString, 2001, nullptr, false, 0, 0);
+}
+
+void _TTableORInstitution::DoCreateFields() {
+  TzvTable::DoCreateFields();
+  FieldByNameZv("Connection")->Viewid = IDTABLEORINSTIT;
+  for (const char* hidden : {"Date1", "Date2", "Bool1", "Bool2", "Bool3", "Bool4", "Bool5"})
+    HideField(FieldByNameZv(hidden));
+  for (const InstitutionText& t : kInstitutionTexts)
+    if (TzvField* f = FieldByNameZv(t.Field)) f->RecordModifiedOnChange = true;
+}
+
+void _TTableORInstitution::DoOnLookupfields() {
+  TzvTable::DoOnLookupfields();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (TzvField* city = FieldByNameZv("City"); city != nullptr && city->Active())
+    city->SetAsString(PostCodeName(db, FieldByNameZv("ZipCode")->AsString()));
+  const int32_t recordId = FieldByNameZv("RecordId")->AsInteger();
+  for (const InstitutionText& t : kInstitutionTexts) {
+    TzvField* f = FieldByNameZv(t.Field);
+    if (f == nullptr || !f->Active()) continue;
+    f->SetAsString(recordId != 0 ? GetGeMemo(db, TableID(), recordId, t.MiscId, 0) : "");
+    f->SetModified(false);
+  }
+}
+
+void _TTableORInstitution::InternalPost() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  std::vector<std::pair<int32_t, std::string>> changed;
+  for (const InstitutionText& t : kInstitutionTexts)
+    if (TzvField* f = FieldByNameZv(t.Field); f != nullptr && f->Active() && f->Modified())
+      changed.emplace_back(t.MiscId, f->AsString());
+  RunInTransaction(Database(), [&] {
+    TzvTable::InternalPost();
+    const int32_t recordId = FieldByNameZv("RecordId")->AsInteger();
+    for (const auto& [miscId, text] : changed) InsertUpdateGeMemo(db, TableID(), recordId, miscId, 0, text, 0, Database());
+  });
+}
+
+// Memos and record go together: a delete that fails keeps the memos.
+void _TTableORInstitution::InternalDelete() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const int32_t recordId = FieldByNameZv("RecordId")->AsInteger();
+  RunInTransaction(Database(), [&] {
+    DeleteGeMemo(db, TableID(), recordId, Database(), -1, -1);
+    TzvTable::InternalDelete();
+  });
+}
+
+void _TTableORMemberApplicationGroup::DoCreateFields() {
+  TzvTable::DoCreateFields();
+  SetTextsActive(false);
+}
+
+void _TTableORMemberApplicationGroup::SetTextsActive(bool active) {
+  for (const ApplicationText& t : kApplicationTexts)
+    if (TzvField* f = FieldByNameZv(t.Field)) f->SetActive(active);
+}
+
+void _TTableORMemberApplicationGroup::DoOnLookupfields() {
+  TzvTable::DoOnLookupfields();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const int32_t recordId = FieldByNameZv("RecordId")->AsInteger();
+  for (const ApplicationText& t : kApplicationTexts) {
+    TzvField* f = FieldByNameZv(t.Field);
+    if (f == nullptr || !f->Active()) continue;
+    f->SetAsString(recordId != 0 ? GetGeMemo(db, TableID(), recordId, t.MiscId, 0) : "");
+    f->SetModified(false);
+  }
+}
+
+void _TTableORElectionVoter::DoCreateFields() {
+  TzvTable::DoCreateFields();
+  TzvField* number = FieldByNameZv("Number");
+  number->StringRJust = true;
+  number->Viewid = IDTABLEARCUSTOMERS;
+  FieldByNameZv("BallotId")->Viewid = IDTABLEORELECTIONBALLOT;
+}
+
+}  // namespace zv

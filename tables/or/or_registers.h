@@ -1,0 +1,187 @@
+// The least of the membership module's registers that the member lookups read: member movements,
+// the education registers (courses, graduations, institutions), the meal-subscription data (group
+// types, groups, days without service, allergies), application groups, meetings with their lines
+// and persons, fee types, fee heads and fee set-ups, and the election ballots, questions and
+// voters. The records and keys; each register's own rules come with the work that builds it.
+#pragma once
+
+#include "engine/table_layout.h"
+#include "engine/zv_table.h"
+
+namespace zv {
+
+class TzvField;
+
+extern const TzvTableLayout kORMemberMovementsLayout;        // ORMEMMOV, table id 10627
+extern const TzvTableLayout kORCourseLayout;                 // ORCOURSE, table id 10608
+extern const TzvTableLayout kORGraduationLayout;             // ORGRADUA, table id 10609
+extern const TzvTableLayout kORInstitutionLayout;            // ORINSTIT, table id 10610
+extern const TzvTableLayout kMEGroupTypeLayout;              // MEGTYPES, table id 10497
+extern const TzvTableLayout kMEGroupDataHeadLayout;          // MEGDHEAD, table id 10498
+extern const TzvTableLayout kMeNoDateLayout;                 // MENODATE, table id 10521
+extern const TzvTableLayout kMeAllergiesLayout;              // MEALLERG, table id 10528
+extern const TzvTableLayout kORMemberApplicationGroupLayout;  // ORMEAPGR, table id 10640
+extern const TzvTableLayout kORMeetingHeadLayout;            // ORMEETHE, table id 10641
+extern const TzvTableLayout kORMeetingLineLayout;            // ORMEETLI, table id 10642
+extern const TzvTableLayout kORMeetingPersonLayout;          // ORMEETPE, table id 10643
+extern const TzvTableLayout kORFeeTypeLayout;                // ORFEETYP, table id 10614
+extern const TzvTableLayout kORFeeHeadLayout;                // ORFEEHEA, table id 10624
+extern const TzvTableLayout kORMemberFeeSetupLayout;         // ORMEMSET, table id 10625
+extern const TzvTableLayout kORElectionBallotLayout;         // ORELBALL, table id 10636
+extern const TzvTableLayout kORElectionHeadLayout;           // ORELHEAD, table id 10634
+extern const TzvTableLayout kORElectionVoterLayout;          // ORELVOTR, table id 10637
+
+extern const TzvTableClassInfo k_TTableORMemberMovementsClass;
+extern const TzvTableClassInfo k_TTableORCourseClass;
+extern const TzvTableClassInfo k_TTableORGraduationClass;
+extern const TzvTableClassInfo k_TTableORInstitutionClass;
+extern const TzvTableClassInfo k_TTableMEGroupTypeClass;
+extern const TzvTableClassInfo k_TTableMEGroupDataHeadClass;
+extern const TzvTableClassInfo k_TTableMeNoDateClass;
+extern const TzvTableClassInfo k_TTableMeAllergiesClass;
+extern const TzvTableClassInfo k_TTableORMemberApplicationGroupClass;
+extern const TzvTableClassInfo k_TTableORMeetingHeadClass;
+extern const TzvTableClassInfo k_TTableORMeetingLineClass;
+extern const TzvTableClassInfo k_TTableORMeetingPersonClass;
+extern const TzvTableClassInfo k_TTableORFeeTypeClass;
+extern const TzvTableClassInfo k_TTableORFeeHeadClass;
+extern const TzvTableClassInfo k_TTableORMemberFeeSetupClass;
+extern const TzvTableClassInfo k_TTableORElectionBallotClass;
+extern const TzvTableClassInfo k_TTableORElectionHeadClass;
+extern const TzvTableClassInfo k_TTableORElectionVoterClass;
+
+// A member's movements (dated events of a kind and group): index 1 (Member, DateFrom).
+class _TTableORMemberMovements : public TzvTable {
+public:
+  explicit _TTableORMemberMovements(TzvDatabase* database = nullptr);
+
+protected:
+  void DoCreateFields() override;
+};
+
+// Courses or study lines: index 1 Course.
+class _TTableORCourse : public TzvTable {
+public:
+  explicit _TTableORCourse(TzvDatabase* database = nullptr);
+};
+
+// Graduations: index 1 Graduation.
+class _TTableORGraduation : public TzvTable {
+public:
+  explicit _TTableORGraduation(TzvDatabase* database = nullptr);
+};
+
+// Schools and institutions: index 1 Number. City is the place name of ZipCode; the comment and
+// the activity are memo texts of the record (misc ids 300 and 500) shown as CommentText and
+// InfoText, written with the record in one transaction when changed (a changed text alone posts
+// the record). The delete takes the memos and the record in one transaction.
+class _TTableORInstitution : public TzvTable {
+public:
+  explicit _TTableORInstitution(TzvDatabase* database = nullptr);
+
+protected:
+  void DoCreateFields() override;
+  void DoOnLookupfields() override;
+  void InternalPost() override;
+  void InternalDelete() override;
+};
+
+// Meal-subscription group types: index 0 the record id, 1 TheId.
+class _TTableMEGroupType : public TzvTable {
+public:
+  explicit _TTableMEGroupType(TzvDatabase* database = nullptr);
+};
+
+// Meal-subscription groups: index 0 the record id, 1 (GroupTypeRecordId, Number).
+class _TTableMEGroupDataHead : public TzvTable {
+public:
+  explicit _TTableMEGroupDataHead(TzvDatabase* database = nullptr);
+};
+
+// Days without service: index 1 (NoDate, GroupTypeRecordId, GroupRecordId).
+class _TTableMeNoDate : public TzvTable {
+public:
+  explicit _TTableMeNoDate(TzvDatabase* database = nullptr);
+};
+
+// Members' allergy rows: index 1 (MemberNumber, AllergyId).
+class _TTableMeAllergies : public TzvTable {
+public:
+  explicit _TTableMeAllergies(TzvDatabase* database = nullptr);
+};
+
+// Kinds of application: index 1 ApplicationType, 3 (JobTitle, IsJobTitleApplication). The letters
+// of acceptance and denial and the memo addition are the group's memo texts (misc ids 101, 102,
+// 103), read into the hidden calculated fields AcceptText, DenialText and AddToMemoText only while
+// they are active (SetTextsActive, or each field's own switch): they cost a memo seek per field and
+// row, so they start switched off.
+class _TTableORMemberApplicationGroup : public TzvTable {
+public:
+  explicit _TTableORMemberApplicationGroup(TzvDatabase* database = nullptr);
+  void SetTextsActive(bool active);
+
+protected:
+  void DoCreateFields() override;
+  void DoOnLookupfields() override;
+};
+
+// Meetings: index 0 the record id, 1 MeetingNumber.
+class _TTableORMeetingHead : public TzvTable {
+public:
+  explicit _TTableORMeetingHead(TzvDatabase* database = nullptr);
+};
+
+// Applications before a meeting: index 0 (HeadId, SequenceNumber), 3 (HeadId, ApplicationNumber),
+// 4 ApplicationNumber.
+class _TTableORMeetingLine : public TzvTable {
+public:
+  explicit _TTableORMeetingLine(TzvDatabase* database = nullptr);
+};
+
+// Persons invited to a meeting: index 0 (HeadId, SequenceNumber), 3 (HeadId, SSNumber).
+class _TTableORMeetingPerson : public TzvTable {
+public:
+  explicit _TTableORMeetingPerson(TzvDatabase* database = nullptr);
+};
+
+// Fee types: index 1 Feetype.
+class _TTableORFeeType : public TzvTable {
+public:
+  explicit _TTableORFeeType(TzvDatabase* database = nullptr);
+};
+
+// Subscription (fee) heads: index 1 Number.
+class _TTableORFeeHead : public TzvTable {
+public:
+  explicit _TTableORFeeHead(TzvDatabase* database = nullptr);
+};
+
+// The kind of collection of each payment mode: index 1 PaymentMode.
+class _TTableORMemberFeeSetup : public TzvTable {
+public:
+  explicit _TTableORMemberFeeSetup(TzvDatabase* database = nullptr);
+};
+
+// Election ballots: index 0 the ballot id.
+class _TTableORElectionBallot : public TzvTable {
+public:
+  explicit _TTableORElectionBallot(TzvDatabase* database = nullptr);
+};
+
+// Questions of a ballot: index 0 the record id, 2 (BallotId, HeadSequence).
+class _TTableORElectionHead : public TzvTable {
+public:
+  explicit _TTableORElectionHead(TzvDatabase* database = nullptr);
+};
+
+// Voters of a ballot: index 1 (VoterType, BallotId), 2 (VoterType, Number), 3 (VoterType, Number,
+// BallotId). Number is a customer number, right-justified.
+class _TTableORElectionVoter : public TzvTable {
+public:
+  explicit _TTableORElectionVoter(TzvDatabase* database = nullptr);
+
+protected:
+  void DoCreateFields() override;
+};
+
+}  // namespace zv
