@@ -8,6 +8,7 @@ extern const TzvViewIdLookupList kSystemViewIdLookups, kPublicViewIdLookups;
 extern const TzvViewIdLookupList kGeneralViewIdLookups, kLedgerViewIdLookups;
 extern const TzvViewIdLookupList kItemViewIdLookups, kProjectViewIdLookups, kDonationViewIdLookups,
     kCrmViewIdLookups, kEventViewIdLookups, kStockViewIdLookups, kPayrollViewIdLookups;
+extern const TzvViewIdLookupList kPurchaseViewIdLookups;
 
 namespace {
 
@@ -23,6 +24,7 @@ const TzvViewIdLookupList* const kLists[] = {
     &kEventViewIdLookups,
     &kStockViewIdLookups,
     &kPayrollViewIdLookups,
+    &kPurchaseViewIdLookups,
 };
 
 }  // namespace
