@@ -5,6 +5,7 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "lookups/general_record_lookups.h"
+#include "lookups/lookup_dispatch.h"
 #include "lookups/lookup_family.h"
 #include "lookups/view_id_registry.h"
 #include "dataset/variant.h"
@@ -38,6 +39,9 @@ std::string Describe(const TzvViewIdRequest& r);
 
 constexpr TzvViewIdLookup kRows[] = {
     {IDTABLEEMBOOKING, Describe},
+    {IDTABLEEMPRICESETUP, [](const TzvViewIdRequest& r) { return xNameOfTable(r.Db, IDTABLEEMPRICESETUP, r.Value); }},
+    {IDTABLEEMRESOURCEGROUPOwner,
+     [](const TzvViewIdRequest& r) { return EMResourceGroupOwnerName(r.Db, r.Value); }},
 };
 
 std::string Describe(const TzvViewIdRequest& r) { return EMBookingName(r.Db, r.Value); }

@@ -8,7 +8,7 @@ extern const TzvViewIdLookupList kSystemViewIdLookups, kPublicViewIdLookups;
 extern const TzvViewIdLookupList kGeneralViewIdLookups, kLedgerViewIdLookups;
 extern const TzvViewIdLookupList kItemViewIdLookups, kProjectViewIdLookups, kDonationViewIdLookups,
     kCrmViewIdLookups, kEventViewIdLookups, kStockViewIdLookups, kPayrollViewIdLookups;
-extern const TzvViewIdLookupList kPurchaseViewIdLookups;
+extern const TzvViewIdLookupList kPurchaseViewIdLookups, kReceivableViewIdLookups, kPayablesViewIdLookups;
 
 namespace {
 
@@ -17,6 +17,8 @@ const TzvViewIdLookupList* const kLists[] = {
     &kPublicViewIdLookups,
     &kGeneralViewIdLookups,
     &kLedgerViewIdLookups,
+    &kReceivableViewIdLookups,
+    &kPayablesViewIdLookups,
     &kItemViewIdLookups,
     &kProjectViewIdLookups,
     &kDonationViewIdLookups,
