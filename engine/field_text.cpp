@@ -8,6 +8,7 @@
 
 #include "engine/field_host.h"
 #include "engine/field_support.h"
+#include "engine/typed_value_map.h"
 #include "engine/zv_field.h"
 #include "foundation/format.h"
 #include "foundation/date_time.h"
@@ -65,8 +66,11 @@ void TzvField::GetText(std::string& text, bool displayText) {
 }
 
 void TzvField::SetText(const std::string& text) {
-  // Writing text to a combo field looks the text up, as AsString does.
-  SetAsString(text);
+  // A typed value passes the table's mapping first; writing text to a combo field then looks the
+  // text up, as AsString does.
+  Variant typed(text);
+  if (auto* map = dynamic_cast<TzvTypedValueMap*>(DataSet())) map->MapFieldData(*this, typed);
+  SetAsString(typed.ToString());
 }
 
 std::string TzvField::GetDisplayText() {

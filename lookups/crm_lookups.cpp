@@ -11,6 +11,7 @@
 #include "lookups/donation_lookups.h"
 #include "lookups/employee_lookups.h"
 #include "lookups/general_lookups.h"
+#include "lookups/lookup_dispatch.h"
 #include "lookups/lookup_family.h"
 #include "lookups/member_lookups.h"
 #include "lookups/receivable_lookups.h"
@@ -27,13 +28,43 @@ constexpr TzvLookupCaption kGroup{"Flokkar", 3025524};
 constexpr TzvLookupCaption kSample{"Úrtak", 3022725};
 constexpr TzvLookupCaption kAttribute{"Eiginleiki", 3021383};
 
-std::string Describe(const TzvViewIdRequest& r);
+std::string DescribePersonLink(const TzvViewIdRequest& r) {
+  return CRMLinkDesc(r.Db, static_cast<uint8_t>(r.Field.SubViewid), r.Value);
+}
+std::string DescribeCampaignType(const TzvViewIdRequest& r) {
+  return xNameOfTable(r.Db, IDTABLECRMCAMPAIGNTYPE, r.Value);
+}
+
+// The party of a sample line or an attribute link, named by the register its kind field says:
+// the row is read by the record id shown.
+template <int32_t TableId>
+std::string DescribeParty(const TzvViewIdRequest& r) {
+  if (r.RecordId.IsNull()) return {};
+  TzvTable& rows = r.Db.SharedTable(TableId);
+  rows.SetIndexNumber(0);
+  if (!rows.Findkey({r.RecordId})) return {};
+  const char* kindField = TableId == IDTABLECRSAMPLELINE ? "MemberType" : "CRMLinkType";
+  switch (rows.FieldByNameZv(kindField)->AsInteger()) {
+    case 0: return CRProspectName(r.Db, r.Value);
+    case 1: return CustomerName(r.Db, r.Value);
+    case 2: return DoSupporterName(r.Db, r.Value);
+    case 3: return EmployeeName(r.Db, r.Value);
+    case 4: return VendorName(r.Db, r.Value);
+    default: return {};
+  }
+}
+
+constexpr int32_t kSampleMemberView = 13568;     // a sample line's member, by its MemberType
+constexpr int32_t kAttributePartyView = 13569;   // an attribute link's party, by its CRMLinkType
 
 constexpr TzvViewIdLookup kRows[] = {
-    {IDTABLECRMCAMPAIGNS, Describe},
+    {IDTABLECRMCAMPAIGNS, ZV_DESCRIBE(CRCampaignName)},
+    {IDTABLECRMGROUPS, ZV_DESCRIBE(CRGroupName)},
+    {IDTABLECRMCAMPAIGNTYPE, DescribeCampaignType},
+    {IDTABLEGEPERSON, DescribePersonLink},
+    {kSampleMemberView, DescribeParty<IDTABLECRSAMPLELINE>},
+    {kAttributePartyView, DescribeParty<IDTABLECRMATTRIBUTELINK>},
 };
-
-std::string Describe(const TzvViewIdRequest& r) { return CRCampaignName(r.Db, r.Value); }
 
 // The person-link index (FromPersonType, FromNumber, ToPersonType, ToNumber).
 constexpr int kPersonLinkPairIndex = 5;

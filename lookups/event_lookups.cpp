@@ -13,6 +13,7 @@
 #include "lookups/general_record_lookups.h"
 #include "lookups/member_lookups.h"
 #include "lookups/receivable_lookups.h"
+#include "lookups/lookup_dispatch.h"
 #include "lookups/lookup_family.h"
 #include "lookups/view_id_registry.h"
 #include "dataset/variant.h"
@@ -69,6 +70,9 @@ std::string Describe(const TzvViewIdRequest& r);
 
 constexpr TzvViewIdLookup kRows[] = {
     {IDTABLEEMBOOKING, Describe},
+    {IDTABLEEMPRICESETUP, [](const TzvViewIdRequest& r) { return xNameOfTable(r.Db, IDTABLEEMPRICESETUP, r.Value); }},
+    {IDTABLEEMRESOURCEGROUPOwner,
+     [](const TzvViewIdRequest& r) { return EMResourceGroupOwnerName(r.Db, r.Value); }},
 };
 
 std::string Describe(const TzvViewIdRequest& r) { return EMBookingName(r.Db, r.Value); }

@@ -7,6 +7,7 @@
 #include "foundation/convert.h"
 #include "lookups/employee_lookups.h"
 #include "lookups/general_record_lookups.h"
+#include "lookups/lookup_dispatch.h"
 #include "lookups/lookup_family.h"
 #include "lookups/view_id_registry.h"
 
@@ -80,6 +81,9 @@ constexpr TzvViewIdLookup kRows[] = {
     {IDTABLEGECALENDARTYPES, DescribeCalendarType},
     {IDTABLEGEREPORTS, DescribeReport},
     {IDTABLEGEREQUEST, DescribeRequest},
+    {IDTABLEGERULEHEAD, [](const TzvViewIdRequest& r) { return xNameOfTable(r.Db, IDTABLEGERULEHEAD, r.Value); }},
+    {IDTABLEGEROUNDINGRULES,
+     [](const TzvViewIdRequest& r) { return xNameOfTable(r.Db, IDTABLEGEROUNDINGRULES, r.Value); }},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/variations.h"
 #include "lookups/general_lookups.h"
+#include "lookups/lookup_dispatch.h"
 #include "lookups/lookup_family.h"
 #include "lookups/member_lookups.h"
 #include "lookups/view_id_registry.h"
@@ -64,6 +65,10 @@ constexpr TzvViewIdLookup kRows[] = {
     {IDTABLEINGROUPS, DescribeGroup},
     {IDTABLEINBARCODES, DescribeBarCode},
     {IDTABLEINDISCGROUPS, DescribeDiscountGroup},
+    {IDTABLEINPURCHASELEDGERCODES,
+     [](const TzvViewIdRequest& r) { return xNameOfTable(r.Db, IDTABLEINPURCHASELEDGERCODES, r.Value); }},
+    // An item's unit link names its unit by the unit list.
+    {IDTABLEINITEMUNITCODELINK, [](const TzvViewIdRequest& r) { return xNameOfTable(r.Db, IDTABLEINUNITS, r.Value); }},
 };
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
-#include "engine/table_registry.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
@@ -101,20 +100,15 @@ std::string DescribeBankAccount(const TzvViewIdRequest& r) {
                        [&](TzvDefaultDatabase& db) { return GLBankaccountName(db, AsRecordId(r.Value)); });
 }
 
-std::string ClassName(TzvDefaultDatabase& db, int32_t tableId, const std::string& value) {
-  TzvTableClass cls = GetzvTableClassFromId(tableId);
-  return cls ? xName(db, value, cls, nullptr) : std::string();
-}
-
 // A journal line's account field names by the line's account type which register it points to.
 std::string DescribeJournalAccount(const TzvViewIdRequest& r) {
   if (r.Field.LinkToField == nullptr) return {};
   switch (r.Field.LinkToField->AsInteger() & 127) {
     case 0: case 4: return AccountName(r.Db, r.Value);
     case 1: return CustomerName(r.Db, r.Value);
-    case 2: return ClassName(r.Db, IDTABLEAPVENDORS, r.Value);
-    case 3: return ClassName(r.Db, IDTABLEPJJOB, r.Value);
-    case 5: return ClassName(r.Db, IDTABLEGLFAASSETS, r.Value);
+    case 2: return xNameOfTable(r.Db, IDTABLEAPVENDORS, r.Value);
+    case 3: return xNameOfTable(r.Db, IDTABLEPJJOB, r.Value);
+    case 5: return xNameOfTable(r.Db, IDTABLEGLFAASSETS, r.Value);
     default: return {};
   }
 }

@@ -118,6 +118,18 @@ std::string xName(TzvDefaultDatabase& db, const std::string& number, TzvTableCla
   return {};
 }
 
+std::string xNameOfTable(TzvDefaultDatabase& db, int32_t tableId, const std::string& number) {
+  TzvTableClass cls = GetzvTableClassFromId(tableId);
+  return cls ? xName(db, number, cls, nullptr) : std::string();
+}
+
+bool TableIsA(const TzvTable* table, std::string_view className) {
+  if (table == nullptr) return false;
+  for (TzvTableClass cls = table->TableClass(); cls != nullptr; cls = cls->Parent)
+    if (cls->ClassName == className) return true;
+  return false;
+}
+
 bool xExists(TzvDefaultDatabase& db, const std::vector<Variant>& key, TzvTableClass tableClass,
              int indexNumber) {
   TzvTable& t = db.SharedTable(tableClass);

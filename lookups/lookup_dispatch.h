@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dataset/variant.h"
@@ -48,6 +49,14 @@ int32_t LookupColor(TzvDefaultDatabase& db, TzvTable* table, TField* field,
 // sub-view id seeks (sub-view id, number) on a two-field index. Raises what the engine raises.
 std::string xName(TzvDefaultDatabase& db, const std::string& number, TzvTableClass tableClass,
                   TzvField* lookupField);
+
+// xName on the registry's class of the table id, without a lookup field; '' when the registry has
+// no class for it.
+std::string xNameOfTable(TzvDefaultDatabase& db, int32_t tableId, const std::string& number);
+
+// Whether the table is of the class of that name or derives from it; false for no table. The
+// view-id rows that depend on the record shown ask it without knowing the module's classes.
+bool TableIsA(const TzvTable* table, std::string_view className);
 
 // Findkey of the key on that index of the class's shared table; the table stays on the record.
 bool xExists(TzvDefaultDatabase& db, const std::vector<Variant>& key, TzvTableClass tableClass,

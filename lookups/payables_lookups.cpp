@@ -9,6 +9,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/general_lookups.h"
 #include "lookups/lookup_family.h"
+#include "lookups/view_id_registry.h"
 
 namespace zv {
 
@@ -267,5 +268,16 @@ void VendorUpdateInsertItem(TzvDefaultDatabase& db, const std::string& vendor, c
     throw;
   }
 }
+
+namespace {
+
+constexpr TzvViewIdLookup kRows[] = {
+    {IDTABLEAPVENDORS, ZV_DESCRIBE(VendorName)},
+    {IDTABLEAPGROUPS, ZV_DESCRIBE(VendorGroupName)},
+};
+
+}  // namespace
+
+extern const TzvViewIdLookupList kPayablesViewIdLookups{"AP", kRows};
 
 }  // namespace zv

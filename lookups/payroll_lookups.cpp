@@ -68,6 +68,10 @@ constexpr TzvViewIdLookup kRows[] = {
     {IDTABLELANDINGHARBOURS, DescribeHarbour},
     {IDTABLEFISHTYPES, DescribeFishType},
     {IDTABLEFISHINGMETHODS, DescribeMethod},
+    {IDTABLEPRYEAR, [](const TzvViewIdRequest& r) { return r.Value; }},  // a year names itself
+    {IDTABLELANDNUMBER, ZV_DESCRIBE(LandNumberDescription)},
+    {IDTABLELANDINGGROUPS, ZV_DESCRIBE(LandingGroupDescription)},
+    {IDTABLEFARMNUMBER, ZV_DESCRIBE(FarmNumberDescription)},
 };
 
 }  // namespace

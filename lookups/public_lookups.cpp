@@ -12,6 +12,7 @@
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "lookups/lookup_dispatch.h"
 #include "lookups/lookup_family.h"
 #include "lookups/view_id_registry.h"
 
@@ -222,9 +223,6 @@ std::string CurrencyName(TzvDefaultDatabase& db, const std::string& number) {
 
 namespace {
 
-#define ZV_DESCRIBE(Name) \
-  [](const TzvViewIdRequest& r) { return Name(r.Db, r.Value); }
-
 constexpr TzvViewIdLookup kRows[] = {
     {12032, ZV_DESCRIBE(PostCodeName)},
     {12033, ZV_DESCRIBE(CountryName)},
@@ -238,6 +236,7 @@ constexpr TzvViewIdLookup kRows[] = {
     {12091, ZV_DESCRIBE(IscedName)},
     {12100, ZV_DESCRIBE(BankTransactionKeyDescription)},
     {12112, ZV_DESCRIBE(Isat2008Name)},
+    {12069, [](const TzvViewIdRequest& r) { return xNameOfTable(r.Db, 12069, r.Value); }},
 };
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "foundation/utf8.h"
+#include "lookups/lookup_dispatch.h"
 #include "lookups/lookup_family.h"
+#include "lookups/view_id_registry.h"
 
 namespace zv {
 
@@ -367,5 +369,84 @@ std::string ARDelivererName(TzvDefaultDatabase& db, const std::string& number) {
 std::string ARPayerGName(TzvDefaultDatabase& db, const std::string& number) {
   return NameOf(db, IDTABLEARPAYERG, ARPayerGExists(db, number, false), "Description");
 }
+
+// ---- the receivables' view-id rows
+
+namespace {
+
+std::string FieldText(const TzvViewIdRequest& r, const char* name) {
+  return r.Table->FieldByNameZv(name)->AsString();
+}
+
+// A field of another record of the table shown, read by its record id on the table's shared
+// object; '' when the record is gone.
+std::string FieldOfRecordShown(const TzvViewIdRequest& r, int32_t tableId, const char* name) {
+  TzvTable& t = r.Db.SharedTable(tableId);
+  t.SetIndexNumber(0);
+  return t.Findkey({r.RecordId}) ? t.FieldByNameZv(name)->AsString() : std::string();
+}
+
+// An item receiver belongs to a customer: only a customer-ledger row shown by its record id says
+// which.
+std::string DescribeItemReceiver(const TzvViewIdRequest& r) {
+  if (!TableIsA(r.Table, "_TTableARTrans") || r.RecordId.IsNull()) return {};
+  const std::string customer = FieldOfRecordShown(r, IDTABLEARTRANSACTIONS, "Customer");
+  return customer.empty() ? std::string() : ItemReceiverName(r.Db, customer, r.Value);
+}
+
+// A workplace belongs to its employer: the batch's customer of a donation or fund transaction,
+// the company of a member's career.
+std::string DescribeWorkplace(const TzvViewIdRequest& r) {
+  std::string employer;
+  if (TableIsA(r.Table, "_TTableDoTransaction") || TableIsA(r.Table, "_TTableOrFundTrans")) {
+    employer = r.RecordId.IsNull() ? FieldText(r, "BatchCustomer")
+                                   : FieldOfRecordShown(r, r.Table->TableID(), "BatchCustomer");
+  } else if (TableIsA(r.Table, "_TTableORMemCareer")) {
+    employer = FieldText(r, "Company");
+  } else {
+    return {};
+  }
+  return WorkplaceName(r.Db, employer, r.Value);
+}
+
+std::string DescribeWorkplaceDivision(const TzvViewIdRequest& r) {
+  if (!TableIsA(r.Table, "_TTableORMemCareer")) return {};
+  return WorkplaceDivisionName(r.Db, FieldText(r, "Company"), FieldText(r, "Workplace"), r.Value);
+}
+
+// The group of a workplace or a division is named by the group list itself: a group code is no
+// workplace number of the employer.
+std::string DescribeWorkplaceGroup(const TzvViewIdRequest& r) {
+  if (!TableIsA(r.Table, "_TTableARWorkPlace") && !TableIsA(r.Table, "_TTableARWorkPlaceDivision")) return {};
+  return WorkplaceGroupName(r.Db, r.Value);
+}
+
+std::string DescribeNothing(const TzvViewIdRequest&) { return {}; }
+
+constexpr TzvViewIdLookup kRows[] = {
+    {IDTABLEARCUSTOMERS, ZV_DESCRIBE(CustomerName)},
+    {IDTABLEORMEMBER, ZV_DESCRIBE(CustomerName)},  // members are customers of their own kind
+    {IDTABLEGEREDMCUSTOMER, ZV_DESCRIBE(CustomerName)},
+    {IDTABLEARGROUPS, ZV_DESCRIBE(CustomerGroupName)},
+    {IDTABLEARLEDGERCODES, ZV_DESCRIBE(ARLedgerCodesName)},
+    {IDTABLEARDELIVERERS, ZV_DESCRIBE(ARDelivererName)},
+    {IDTABLEARDELIVERYTERMS, ZV_DESCRIBE(ARDeliveryTermsName)},
+    {IDTABLEARDELIVERYMODES, ZV_DESCRIBE(ARDeliveryModesName)},
+    {IDTABLEARPAYMENTTERMS, ZV_DESCRIBE(ARPaymentTermsName)},
+    {IDTABLEARPAYMENTMODES, ZV_DESCRIBE(ARPaymentModesName)},
+    {IDTABLEARINTERESTTERM, ZV_DESCRIBE(ARInterestTermName)},
+    {IDTABLEARTERMSOFCOLLECTION, ZV_DESCRIBE(ARTermsOfCollectionName)},
+    {IDTABLEARITEMRECEIVER, DescribeItemReceiver},
+    {IDTABLEARBANKSERVICEID, ZV_DESCRIBE(ARBankServiceIDName)},
+    {IDTABLEARPAYERG, ZV_DESCRIBE(ARPayerGName)},
+    {IDTABLEARDOCTORS, DescribeNothing},
+    {IDTABLEARWORKPLACE, DescribeWorkplace},
+    {IDTABLEARWORKPLACEDIVISION, DescribeWorkplaceDivision},
+    {IDTABLEARWORKPLACEGROUP, DescribeWorkplaceGroup},
+};
+
+}  // namespace
+
+extern const TzvViewIdLookupList kReceivableViewIdLookups{"AR", kRows};
 
 }  // namespace zv

@@ -9,6 +9,7 @@ extern const TzvViewIdLookupList kGeneralViewIdLookups, kLedgerViewIdLookups;
 extern const TzvViewIdLookupList kItemViewIdLookups, kProjectViewIdLookups, kDonationViewIdLookups,
     kCrmViewIdLookups, kEventViewIdLookups, kStockViewIdLookups, kPayrollViewIdLookups,
     kMemberViewIdLookups;
+extern const TzvViewIdLookupList kPurchaseViewIdLookups, kReceivableViewIdLookups, kPayablesViewIdLookups;
 
 namespace {
 
@@ -17,6 +18,8 @@ const TzvViewIdLookupList* const kLists[] = {
     &kPublicViewIdLookups,
     &kGeneralViewIdLookups,
     &kLedgerViewIdLookups,
+    &kReceivableViewIdLookups,
+    &kPayablesViewIdLookups,
     &kItemViewIdLookups,
     &kProjectViewIdLookups,
     &kDonationViewIdLookups,
@@ -25,6 +28,7 @@ const TzvViewIdLookupList* const kLists[] = {
     &kStockViewIdLookups,
     &kPayrollViewIdLookups,
     &kMemberViewIdLookups,
+    &kPurchaseViewIdLookups,
 };
 
 }  // namespace

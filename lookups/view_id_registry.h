@@ -37,6 +37,10 @@ struct TzvViewIdLookup {
   int32_t (*Color)(TzvDefaultDatabase& db, TzvField& field, const std::string& value) = nullptr;
 };
 
+// A row's Describe that names the value by a module lookup of (database, value).
+#define ZV_DESCRIBE(Name) \
+  [](const TzvViewIdRequest& r) { return Name(r.Db, r.Value); }
+
 // A module's rows, constant data with static storage.
 struct TzvViewIdLookupList {
   const char* Module;

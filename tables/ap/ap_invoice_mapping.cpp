@@ -9,6 +9,7 @@
 #include "lookups/general_lookups.h"
 #include "lookups/ledger_lookups.h"
 #include "lookups/payables_lookups.h"
+#include "lookups/purchase_lookups.h"
 #include "tables/ar/ar_rules.h"
 #include "tables/ge/feature_switches.h"
 
@@ -123,6 +124,8 @@ void _TTableAPInvoiceLineMapping::Validate(std::vector<std::string>* warningMess
   for (const DimRule& d : dims)
     if (const std::string v = d.Field->AsString(); d.InUse && !v.empty() && !d.Exists(db, v, false))
       rules.Fail(d.Field, zvFormatString(d.Text, {v}, d.TextNumber));
+  if (const std::string t = o.MapToPOjType->AsString(); !t.empty() && !POjTypesExists(db, t, false))
+    rules.Fail(o.MapToPOjType, zvFormatString("Kostnaðartegund %s er ekki til.", {t}, 3042449));
   const int32_t destination = o.DestinationType->AsInteger();
   if (APInvoiceLineMappingExists(db, destination, vendor, itemCode)) {
     TzvTable& shared = db.SharedTable(IDTABLEAPINVOICELINEMAPPING);

@@ -105,6 +105,12 @@ void _TTableARCollection::InternalDelete() {
   });
 }
 
+void _TTableARCollection::ClearHeadForInsertLines() {
+  ClearFixedFieldsBeforeInsert(false);
+  fObj->LineCounter->SetAsInteger(0);
+  SetLineNextSeqNumber(1);
+}
+
 // ---- lines
 
 _TTableARCollectionLine::_TTableARCollectionLine(TzvDatabase* d)
@@ -149,6 +155,20 @@ ARTransObject& _TTableARCollectionLine::GetARTransObj() {
   // A missing entry would leave the table on another one, whose amounts are not this line's.
   if (!entries.Findkey({Variant(id)})) throw Exception("Error _TTableARCollectionLine.GetARTransObj");
   return entries.Obj();
+}
+
+void _TTableARCollectionLine::AssignObjValues(ARCollectionLineObject& fromObj, ARCollectionObject& head) {
+  ARCollectionLineObject& o = *fObj;
+  LockDatachangeEvent();
+  try {
+    AssignValues(fromObj, -1);
+    o.HeadId->SetAsInteger(head.RecordId->AsInteger());
+    o.Customer->SetAsString(head.Customer->AsString());
+  } catch (...) {
+    UnLockDatachangeEvent();
+    throw;
+  }
+  UnLockDatachangeEvent();
 }
 
 }  // namespace zv

@@ -72,6 +72,9 @@ public:
   explicit _TTableARCollection(TzvDatabase* database = nullptr);
   ~_TTableARCollection() override;
   TCRMPerson& CRMPerson() { return *fCRMPerson; }
+  // Prepares a head copied from another, in insert state, for new lines: its own record id and
+  // stamps to come, no lines counted, the next line number 1.
+  void ClearHeadForInsertLines();
 
 protected:
   _TTableARCollection(TzvDatabase* database, const TzvTableLayout& layout);
@@ -101,6 +104,9 @@ public:
   // when the ledger table is not open or the entry is gone, so no other entry's amounts are
   // taken for the line's.
   ARTransObject& GetARTransObj();
+  // Copies another line's values (every field after the record header) into the current record,
+  // then binds it to `head`: its HeadId and its Customer. No field-change rules run.
+  void AssignObjValues(ARCollectionLineObject& fromObj, ARCollectionObject& head);
 
 protected:
   _TTableARCollectionLine(TzvDatabase* database, const TzvTableLayout& layout);

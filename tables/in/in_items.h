@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/typed_value_map.h"
 #include "tables/in/item_layouts.h"
 #include "tables/in/price_log.h"
 #include "tables/record_table.h"
@@ -22,7 +23,7 @@ class _TTableInBarCode;
 // ItemCode, Inactive and ItemClass active whatever a caller switches off. Opening reads company
 // settings through the table's database, which must be the facade. Used on the thread of its
 // database.
-class _TTableINItems : public TzvRecordTable<InItemObject> {
+class _TTableINItems : public TzvRecordTable<InItemObject>, public TzvTypedValueMap {
 public:
   explicit _TTableINItems(TzvDatabase* database = nullptr);
 
@@ -57,8 +58,8 @@ public:
   bool Locate(const std::string& keyFields, const std::vector<Variant>& keyValues);
   // A value typed into ItemCode that is a barcode (the card's barcode table, made if needed)
   // becomes that barcode's item number before it is stored; any other field or value stays as it
-  // is. Hosts call it; the engine has no call of its own.
-  void MapFieldData(const TzvField& field, Variant& value);
+  // is. The engine calls it for a value typed into a field (its text set).
+  void MapFieldData(const TzvField& field, Variant& value) override;
 
   // Maps a sales VAT code typed in the sibling system's coding to this company's VAT category
   // (by its Number or its KvortaTaxCode), then sets the posting groups and purchase VAT code its

@@ -142,6 +142,19 @@ void _TTableINTrans::InternalOpen() {
   if (!fItems) fItems = std::make_unique<_TTableINItems>(Database());
   if (!fItems->Active()) fItems->Open();
   if (TzvField* alias = FieldByNameZv("AliasNumber")) alias->SetDisplayLabel(fItems->Obj().AliasItemCode->DisplayLabel());
+  if (IntegrityCheckActive && !fLookupCopy) {
+    auto copy = std::make_unique<_TTableINTrans>(Database());
+    copy->Open();
+    fLookupCopy = std::move(copy);
+  }
+}
+
+void _TTableINTrans::DoCreateCalcFields() {
+  _TBaseVariationTable::DoCreateCalcFields();
+  if (!IntegrityCheckActive) return;
+  AddLookupField("IntegrityErrorMsg", zvFormatString("Integrity villuboð", {}, 3046170), ftString, 80, nullptr, false,
+                 0, 0);
+  AddLookupField("DeleteList", zvFormatString("Aftökulisti", {}, 3046171), ftString, 80, nullptr, false, 0, 0);
 }
 
 void _TTableINTrans::DoOnLookupfields() {
@@ -194,6 +207,7 @@ void _TTableINTrans::DoOnLookupfields() {
   }
   if (TzvField* f = active("ProductionNumber"))
     f->SetAsInteger(o.Origin->AsInteger() == kOriginFabrication ? o.HeadId->AsInteger() : 0);
+  if (IntegrityCheckActive) RunIntegrityCheck();
 }
 
 InItemObject& _TTableINTrans::GetInitemsobj() {

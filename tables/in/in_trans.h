@@ -9,6 +9,7 @@
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
+#include "engine/typed_value_map.h"
 #include "tables/base/variation_base.h"
 
 namespace zv {
@@ -95,7 +96,7 @@ class TzvDefaultDatabase;
 // any other row "out" for a negative quantity and "in" otherwise. Vendor and Customer are
 // right-justified. Opening also opens the item table, which the table owns. Failures raise
 // zv::Exception or the engine's errors. Used on the thread of its database.
-class _TTableINTrans : public _TBaseVariationTable {
+class _TTableINTrans : public _TBaseVariationTable, public TzvTypedValueMap {
 public:
   explicit _TTableINTrans(TzvDatabase* database = nullptr);
   ~_TTableINTrans() override;
@@ -113,12 +114,18 @@ public:
   // Set by writers whose movements may take stock below zero. Posting never refuses a movement
   // for lack of stock whatever its value.
   bool AllowNegativeInventory = false;
+  // Set before the table is opened: every row read is compared with the document line that wrote
+  // it (in_trans_integrity.cpp). IntegrityErrorMsg holds the verdict (empty: the two agree) and,
+  // for project invoices, DeleteList the record ids of surplus stock rows, each followed by ";".
+  // Documents of a kind this build has no tables for are not checked, and say so.
+  bool IntegrityCheckActive = false;
 
   // A value typed into ItemCode that is a barcode becomes that barcode's item number before it is
   // stored; any other field or value stays as it is. The barcodes are read through a table of the
-  // row's own, so the item lookups of posting never fall back on barcodes. Hosts call it; the
-  // engine has no call of its own. Raises zv::Exception before the table has been opened.
-  void MapFieldData(const TzvField& field, Variant& value);
+  // row's own, so the item lookups of posting never fall back on barcodes. The engine calls it
+  // for a value typed into a field (its text set). Raises zv::Exception before the table has been
+  // opened.
+  void MapFieldData(const TzvField& field, Variant& value) override;
 
   // Moves the stock of the item-in-warehouse row (sub-groups of the current row) and of the batch
   // by aQuantity; the current row's weight moves in its direction. allowEmptyBatch skips the batch
@@ -155,6 +162,7 @@ protected:
   void DoOnLookupfields() override;
   // Keeps the purchase and cost amounts equal to quantity times price.
   void DoFieldChange(TzvField& field) override;
+  void DoCreateCalcFields() override;
 
 private:
   StockMove CurrentMove();
@@ -171,6 +179,8 @@ private:
   // The item card of the code, the item table on it; null when there is no such item.
   InItemObject* ItemOf(const std::string& itemCode);
   void OpenStockTables();
+  // The integrity check of the current row; its verdict into IntegrityErrorMsg and DeleteList.
+  void RunIntegrityCheck();
 
   std::unique_ptr<InTransObject> fObj;
   std::unique_ptr<_TTableINItems> fItems;
@@ -180,6 +190,8 @@ private:
   std::unique_ptr<_TTableInItemBatchWarehouse> fBatchStock;
   std::unique_ptr<_TTableINTotals> fTotals;
   std::unique_ptr<_TTableInBarCode> fBarcodes;
+  // The integrity check's own copy of the table, its check off, for the rows of one invoice.
+  std::unique_ptr<_TTableINTrans> fLookupCopy;
 };
 
 }  // namespace zv

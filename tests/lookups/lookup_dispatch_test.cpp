@@ -58,6 +58,7 @@ TEST_F(LookupDispatch, TheViewIdChoosesTheName) {
       {"UserId", IDTABLEUSERS, "admin", "Kerfisstjóri"},      // no row: the registry's class
       {"UserId", IDTABLEUSERS, "nobody", ""},
       {"UserId", 31999, "admin", ""},                         // neither row nor class
+      {"UserId", IDTABLEPRYEAR, "2025", "2025"},              // a row naming the value itself
       {"Dim1", 31999, "10", ""},                              // a dimension without its table
   };
   for (const Case& c : cases)

@@ -14,6 +14,7 @@
 #include "foundation/exception.h"
 #include "foundation/packed_dates.h"
 #include "lookups/general_lookups.h"
+#include "lookups/purchase_lookups.h"
 #include "tables/ap/ap_contacts.h"
 #include "tables/ap/ap_invoice_head.h"
 #include "tables/ap/ap_invoice_mapping.h"
@@ -22,6 +23,7 @@
 #include "tables/ap/ap_vendor.h"
 #include "tables/ap/ap_vendor_items.h"
 #include "tables/in/item_vendors.h"
+#include "tables/po/po_cost_types.h"
 #include "tests/tables/ar/company_fixture.h"
 
 namespace zv::testing {
@@ -157,6 +159,21 @@ TEST_F(PayablesLookups, MappingFallsBackOnTheVendorsCatchAll) {
                   {{"VendorNumber", "10"}, {"VendorItemCode", "K-1"}, {"DestinationType", "2"}}, true);
             }),
             "");
+}
+
+TEST_F(PayablesLookups, AMappingNamesOnlyACostTypeThatIsThere) {
+  TzvDefaultDatabase& db = *db_;
+  Add<_TTablePOjTypes>({{"POType", "FLUTN"}, {"GLText", "Flutningskostnaður"}});
+  EXPECT_TRUE(POjTypesExists(db, "FLUTN", false));
+  EXPECT_EQ(POjTypesName(db, "FLUTN"), "Flutningskostnaður");
+  EXPECT_EQ(POjTypesName(db, "TOLLUR"), "");
+  Add<_TTableAPInvoiceLineMapping>(
+      {{"VendorNumber", "10"}, {"VendorItemCode", "K-1"}, {"DestinationType", "2"}, {"MapToPOjType", "FLUTN"}}, true);
+  const std::string refused = Raised([&] {
+    Add<_TTableAPInvoiceLineMapping>(
+        {{"VendorNumber", "10"}, {"VendorItemCode", "K-2"}, {"DestinationType", "2"}, {"MapToPOjType", "TOLLUR"}}, true);
+  });
+  EXPECT_NE(refused.find("Kostnaðartegund TOLLUR er ekki til."), std::string::npos) << refused;
 }
 
 TEST_F(PayablesLookups, ItemListWriterKeepsOneLinePerItem) {

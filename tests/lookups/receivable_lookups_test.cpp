@@ -11,6 +11,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
+#include "lookups/lookup_dispatch.h"
 #include "tables/ar/ar_claim_lists.h"
 #include "tables/ar/ar_contacts.h"
 #include "tables/ar/ar_customer.h"
@@ -18,7 +19,9 @@
 #include "tables/ar/ar_ledger_codes.h"
 #include "tables/ar/ar_reference.h"
 #include "tables/ar/ar_terms.h"
+#include "tables/ar/ar_trans.h"
 #include "tables/modules.h"
+#include "tables/or/or_member_tables.h"
 #include "tables/so/so_head.h"
 #include "tests/support/installation/installation_fixture.h"
 
@@ -162,6 +165,67 @@ TEST_F(ReceivableLookups, NamesOfTheReferenceLists) {
   for (const Case& c : cases) EXPECT_EQ(c.Got, c.Want);
   EXPECT_TRUE(ARItemReceiverExists(db, "5690000000001", false));
   EXPECT_EQ(Raised([&] { ARItemReceiverExists(db, "1", true); }), "Fann ekki vörumótakanda. \"1\" er ekki til.");
+}
+
+// The name beside a field by its view id; the rows that depend on the record shown answer only on
+// their own tables.
+TEST_F(ReceivableLookups, ViewIdsNameTheirRecordsWhereTheRecordShownSaysWhose) {
+  TzvDefaultDatabase& db = *db_;
+  Add<_TTableARWorkPlaceGroup>({{"GroupId", "G7"}, {"Description", "Verslanir"}});
+  _TTableARCustomer customers(db_.get());
+  customers.Open();
+  _TTableARTrans entries(db_.get());
+  entries.Open();
+  entries.Insert();
+  entries.Obj().Customer->SetAsString("100");
+  entries.PostWithoutBalance();
+  const Variant entry(entries.Obj().RecordId->AsInteger());
+  _TTableORMemCareer careers(db_.get());
+  careers.Open();
+  careers.Insert();  // shown while typed in: its own fields say whose
+  careers.FieldByNameZv("Company")->SetAsString("100");
+  careers.FieldByNameZv("Workplace")->SetAsString("2");
+  _TTableARWorkPlace workplaces(db_.get());
+  workplaces.Open();
+  const Variant none = Variant::Null();
+  struct Case {
+    TzvTable* Table;
+    int32_t ViewId;
+    int32_t SubViewId;
+    const char* Value;
+    Variant RecordId;
+    const char* Want;
+  } cases[] = {
+      {&customers, 8448, 0, "100", none, "Jón Jónsson"},
+      {&customers, 10569, 0, "200", none, "Félagi Guðrún"},
+      {&customers, 8449, 0, "HEILD", none, "Heildsala"},
+      {&customers, 8450, 0, "0001", none, "Innlendir"},
+      {&customers, 8452, 0, "EXW", none, "Frá verksmiðju"},
+      {&customers, 8453, 0, "SJ", none, "Sjóleiðis"},
+      {&customers, 8454, 0, "30D", none, "30 dagar"},
+      {&customers, 8455, 0, "GM", none, "Greiðsluseðill"},
+      {&customers, 8456, 0, "DRV", none, "Dráttarvextir"},
+      {&customers, 8457, 0, "IN1", none, "Fyrsta bréf"},
+      {&customers, 8484, 0, "A1", none, "Innheimta A"},
+      {&customers, 8485, 0, "G1", none, "Ríkið"},
+      {&customers, 10324, 1, "100", none, "Jón Jónsson"},  // a person link of a customer
+      {&entries, 8461, 0, "1", entry, "Lager"},              // the receiver of the entry's customer
+      {&entries, 8461, 0, "1", none, ""},
+      {&customers, 8461, 0, "1", entry, ""},
+      {&careers, 8505, 0, "2", none, "Skrifstofa"},          // the career's employer's workplace
+      {&careers, 8506, 0, "4", none, "Bókhald"},
+      {&customers, 8505, 0, "2", none, ""},
+      {&customers, 8506, 0, "4", none, ""},
+      {&workplaces, 8507, 0, "G7", none, "Verslanir"},       // a group by the group list
+      {&customers, 8507, 0, "G7", none, ""},
+  };
+  for (const Case& c : cases) {
+    TzvField* f = c.Table->FieldByNameZv("RecordCreator");
+    f->Viewid = c.ViewId;
+    f->SubViewid = c.SubViewId;
+    EXPECT_EQ(LookupDescription(db, c.Table, f, c.Value, c.RecordId), c.Want)
+        << c.Table->TableName() << " " << c.ViewId << " " << c.Value;
+  }
 }
 
 }  // namespace

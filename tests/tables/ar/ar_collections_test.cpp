@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "engine/zv_field.h"
 #include "foundation/exception.h"
 #include "tables/ar/ar_customer.h"
@@ -111,6 +115,48 @@ TEST_F(ARCollections, ALineReadsItsOwnEntryAndFailsWhenItIsGone) {
   } catch (const Exception& e) {
     EXPECT_STREQ(e.what(), "Error _TTableARCollectionLine.GetARTransObj");
   }
+}
+
+TEST_F(ARCollections, ALetterCopiedWithItsLinesIsANewLetterOfTheCopysCustomer) {
+  const int32_t source = Letter<_TTableARCollection>("17");
+  AddLine<_TTableARCollectionLine>(source, 41);
+  AddLine<_TTableARCollectionLine>(source, 42);
+  _TTableARCollection heads(db_.get());
+  _TTableARCollectionLine lines(db_.get());
+  heads.Open();
+  lines.Open();
+  lines.ActiveMaster(&heads);
+  _TTableARCollection from(db_.get());
+  from.Open();
+  ASSERT_TRUE(from.Findkey({Variant(source)}));
+  heads.Insert();
+  heads.AssignValues(from, -1);
+  heads.Obj().LineCounter->SetAsInteger(2);
+  heads.ClearHeadForInsertLines();
+  EXPECT_EQ(heads.Obj().LineCounter->AsInteger(), 0);
+  EXPECT_EQ(heads.LineNextSeqNumber(), 1u);
+  heads.Obj().Customer->SetAsString("18");
+  heads.Post();
+  const int32_t copy = heads.Obj().RecordId->AsInteger();
+  ASSERT_NE(copy, source);
+  _TTableARCollectionLine fromLines(db_.get());
+  fromLines.Open();
+  fromLines.SetRange({Variant(source)}, {Variant(source)});
+  for (fromLines.First(); !fromLines.Eof(); fromLines.Next()) {
+    lines.Insert();
+    lines.AssignObjValues(fromLines.Obj(), heads.Obj());
+    lines.Post();
+  }
+  EXPECT_EQ(heads.Obj().LineCounter->AsInteger(), 2);
+  std::vector<std::tuple<int32_t, std::string, int32_t>> got;
+  for (lines.First(); !lines.Eof(); lines.Next())
+    got.emplace_back(lines.Obj().HeadId->AsInteger(), lines.Obj().Customer->AsString(),
+                     lines.Obj().ARTransactionRecordId->AsInteger());
+  const std::string customer = heads.Obj().Customer->AsString();  // right-justified as stored
+  ASSERT_NE(customer, from.Obj().Customer->AsString());
+  const std::vector<std::tuple<int32_t, std::string, int32_t>> want{{copy, customer, 41}, {copy, customer, 42}};
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(Count<_TTableARCollectionLine>(), 4) << "the source keeps its own lines";
 }
 
 }  // namespace

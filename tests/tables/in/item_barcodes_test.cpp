@@ -202,6 +202,20 @@ TEST_F(Barcodes, ABarcodeTypedAsItemNumberBecomesItsItem) {
   trans.Obj().ItemCode->SetAsString(kEan1);
   EXPECT_EQ(trans.GetInitemsobj().ItemCode->AsString(), "");
   trans.Cancel();
+  // Typed into the field, the barcode is stored as its item's number on both tables; set by code,
+  // it stays as given.
+  items.Insert();
+  items.Obj().ItemCode->SetText(kEan1);
+  EXPECT_EQ(items.Obj().ItemCode->AsString(), "1001");
+  items.Cancel();
+  trans.Insert();
+  trans.Obj().ItemCode->SetText(kEan1);
+  EXPECT_EQ(trans.Obj().ItemCode->AsString(), "1001");
+  trans.Obj().Text->SetText(kEan1);
+  EXPECT_EQ(trans.Obj().Text->AsString(), kEan1);
+  trans.Obj().ItemCode->SetAsString(kEan1);
+  EXPECT_EQ(trans.Obj().ItemCode->AsString(), kEan1);
+  trans.Cancel();
 }
 
 class VendorItems : public ItemTest {

@@ -1,10 +1,11 @@
-// The purchase-order and goods-receipt line records: each field where the files written by the
+// The purchase-order and goods-receipt line records and the receipts' cost types: each field where the files written by the
 // system's other programs keep it, so that records read and written here agree with theirs.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/table_layout.h"
+#include "tables/po/po_cost_types.h"
 #include "tables/po/po_journal_line.h"
 #include "tables/po/po_line.h"
 
@@ -46,6 +47,10 @@ TEST(PurchaseLineRecords, FieldsLieAtTheirOffsets) {
       {&kPOJLineLayout, "CountedQuantity", 642},
       {&kPOJLineLayout, "JobRequestId", 647},
       {&kPOJLineLayout, "DoNotUseEndField", 658},
+      {&kPOjTypesLayout, "POType", 102},
+      {&kPOjTypesLayout, "GLAccount", 124},
+      {&kPOjTypesLayout, "TaxCode", 215},
+      {&kPOjTypesLayout, "DoNotUseEndField", 220},
   };
   for (const Case& c : cases) {
     const int index = LayoutFieldIndex(*c.Layout, c.Field);
@@ -55,6 +60,7 @@ TEST(PurchaseLineRecords, FieldsLieAtTheirOffsets) {
   EXPECT_EQ(LayoutRecordLength(kPOLineLayout), 698);
   EXPECT_EQ(LayoutRecordLength(kPOPLineLayout), 698);
   EXPECT_EQ(LayoutRecordLength(kPOJLineLayout), 753);
+  EXPECT_EQ(LayoutRecordLength(kPOjTypesLayout), 365);
 }
 
 }  // namespace

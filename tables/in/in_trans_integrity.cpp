@@ -1,0 +1,255 @@
+// The integrity check of the stock rows: each row read is held against the document line that
+// wrote it. The documents (sales, inventory journals, projects, goods receipts) belong to modules
+// above the stock; they are read by table id and field names on the facade's shared tables, and a
+// kind of document this build has no table for is reported as not checked, never as missing.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "dataset/variant.h"
+#include "engine/field_support.h"
+#include "engine/table_ids.h"
+#include "engine/table_registry.h"
+#include "engine/table_state.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/amounts.h"
+#include "foundation/text_helpers.h"
+#include "tables/in/in_trans.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int32_t kOriginSalesInvoice = 3;
+constexpr int32_t kOriginInventoryJournal = 5;
+constexpr int32_t kOriginProjectJournal = 8;
+constexpr int32_t kOriginProjectInvoice = 11;
+constexpr int32_t kOriginFabrication = 16;
+constexpr int32_t kOriginPostedProjectJournal = 20;
+constexpr int32_t kOriginGoodsReceipt = 27;
+constexpr int32_t kTransfer = 1;  // TransactionCode of an inventory-journal transfer
+constexpr int kOriginCombo = 29;
+constexpr size_t kDeleteListRoom = 79;
+
+bool SameQuantity(double a, double b) { return std::fabs(a - b) < 0.0001; }
+
+// A quantity in a message: two decimals, the sign after the number, no leading blanks.
+std::string Shown(double quantity) {
+  const std::string text = FormattedNumber(quantity, 13, 2, true);
+  const size_t first = text.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+std::string Text(TzvTable& t, const char* field) { return t.FieldByNameZv(field)->AsString(); }
+double Number(TzvTable& t, const char* field) { return t.FieldByNameZv(field)->AsFloat(); }
+
+// The shared table of a document kind; null when this build has no class for it.
+TzvTable* Documents(TzvDefaultDatabase& db, int32_t tableId) {
+  return GetzvTableClassFromId(tableId) != nullptr ? &db.SharedTable(tableId) : nullptr;
+}
+
+bool FindById(TzvTable& t, int32_t recordId) {
+  TzvTableState state(t);
+  state.Index(0);
+  return t.Findkey({Variant(recordId)});
+}
+
+// What a document line says of the row: its item and the quantity the row should carry, with the
+// texts of the document kind.
+struct Verdict {
+  const char* ItemDiffers;
+  const char* QuantityDiffers;
+};
+
+std::string Compare(const Verdict& v, const std::string& rowItem, double rowQuantity, const std::string& lineItem,
+                    double expected, double shownQuantity) {
+  if (StringMin(rowItem, lineItem) != 0) return v.ItemDiffers + lineItem;
+  if (!SameQuantity(rowQuantity, expected)) return v.QuantityDiffers + Shown(shownQuantity);
+  return {};
+}
+
+// A document line as the check reads it: its item and quantity, read while the table stands on
+// it.
+struct LineSeen {
+  bool Found = false;
+  std::string Item;
+  double Quantity = 0;
+};
+
+LineSeen Seen(TzvTable& lines, bool found, const char* itemField, const char* quantityField) {
+  if (!found) return {};
+  return {true, Text(lines, itemField), Number(lines, quantityField)};
+}
+
+// The line of (head, line number) on index 0; with `identifier` only when its LineIdentifier is
+// that.
+LineSeen LineByKey(TzvTable& lines, int32_t headId, int32_t lineNumber, const char* itemField,
+                   const char* quantityField, const int32_t* identifier = nullptr) {
+  TzvTableState state(lines);
+  state.Index(0);
+  bool found = lines.Findkey({Variant(headId), Variant(lineNumber)});
+  if (found && identifier != nullptr) found = lines.FieldByNameZv("LineIdentifier")->AsInteger() == *identifier;
+  return Seen(lines, found, itemField, quantityField);
+}
+
+// The one line of the head whose LineIdentifier is `identifier`; not found when none or several
+// match.
+LineSeen OnlyLineWithIdentifier(TzvTable& lines, int32_t headId, int32_t identifier, const char* itemField,
+                                const char* quantityField) {
+  TzvTableState state(lines);
+  state.Index(0).Range({Variant(headId)}, {Variant(headId)});
+  LineSeen seen;
+  int matches = 0;
+  for (lines.First(); !lines.Eof(); lines.Next())
+    if (lines.FieldByNameZv("LineIdentifier")->AsInteger() == identifier && ++matches == 1)
+      seen = Seen(lines, true, itemField, quantityField);
+  return matches == 1 ? seen : LineSeen{};
+}
+
+}  // namespace
+
+void _TTableINTrans::RunIntegrityCheck() {
+  TzvField* message = FieldByNameZv("IntegrityErrorMsg");
+  TzvField* deleteList = FieldByNameZv("DeleteList");
+  if (message == nullptr || deleteList == nullptr) return;
+  message->SetAsString("");
+  deleteList->SetAsString("");
+  InTransObject& o = Obj();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const int32_t origin = o.Origin->AsInteger();
+  const int32_t headId = o.HeadId->AsInteger();
+  const int32_t sequence = o.SequenceNumber->AsInteger();
+  const std::string item = o.ItemCode->AsString();
+  const double quantity = o.Quantity->AsFloat();
+  std::string verdict;
+  std::string toDelete;
+  const auto notChecked = [&] {
+    return "Ekki villuprófaður uppruni \"" + ComboLongText(kOriginCombo, origin) + "\"";
+  };
+  switch (origin) {
+    case kOriginSalesInvoice: {
+      TzvTable* heads = Documents(db, IDTABLESOPOSTEDHEAD);
+      TzvTable* lines = Documents(db, IDTABLESOPOSTEDLINE);
+      if (heads == nullptr || lines == nullptr) { verdict = notChecked(); break; }
+      if (!FindById(*heads, headId)) { verdict = "Uppfærður sölureikningur finnst ekki"; break; }
+      LineSeen line = LineByKey(*lines, headId, sequence, "ItemCode", "Quantity", &sequence);
+      if (!line.Found) line = OnlyLineWithIdentifier(*lines, headId, sequence, "ItemCode", "Quantity");
+      if (!line.Found) { verdict = "Uppfærð sölureikningslína finnst ekki"; break; }
+      verdict = Compare({"Uppfærð sölureikningslína: Annað vörunúmer: ", "Uppfærð sölureikningslína: Annað magn: "},
+                        item, quantity, line.Item, -line.Quantity, line.Quantity);
+      break;
+    }
+    case kOriginInventoryJournal: {
+      TzvTable* heads = Documents(db, IDTABLEINPOSTEDJOURNALHEAD);
+      TzvTable* lines = Documents(db, IDTABLEINPOSTEDJOURNALLINE);
+      if (heads == nullptr || lines == nullptr) { verdict = notChecked(); break; }
+      if (!FindById(*heads, headId)) { verdict = "Uppfærð birgðabók finnst ekki"; break; }
+      const bool transfer = o.TransactionCode->AsInteger() == kTransfer;
+      // A transfer writes two rows per line: its "in" row follows the "out" row's number.
+      const int32_t lineNumber = transfer && quantity > 0 ? sequence - 1 : sequence;
+      const LineSeen line = LineByKey(*lines, headId, lineNumber, "ItemCode", "Qantity");
+      if (!line.Found) { verdict = "Uppfærð birgðabókarlína finnst ekki"; break; }
+      const double rowQuantity = transfer && quantity < 0 ? -quantity : quantity;
+      verdict = Compare({"Birgðabókarlína: Annað vörunúmer: ", "Birgðabókarlína: Annað magn: "}, item, rowQuantity,
+                        line.Item, line.Quantity, line.Quantity);
+      break;
+    }
+    case kOriginProjectJournal:
+    case kOriginPostedProjectJournal: {
+      const bool posted = origin == kOriginPostedProjectJournal;
+      TzvTable* heads = Documents(db, posted ? IDTABLEPJPOSTEDJOURNALHEAD : IDTABLEPJJOURNALHEAD);
+      TzvTable* lines = Documents(db, posted ? IDTABLEPJPOSTEDJOURNALLINE : IDTABLEPJJOURNALLINE);
+      if (heads == nullptr || lines == nullptr) { verdict = notChecked(); break; }
+      if (!FindById(*heads, headId)) { verdict = posted ? "Uppfærð verkbók finnst ekki" : "Verkbók finnst ekki"; break; }
+      const LineSeen line = posted ? LineByKey(*lines, headId, sequence, "ItemNumber", "QuantityItem")
+                                   : OnlyLineWithIdentifier(*lines, headId, sequence, "ItemNumber", "QuantityItem");
+      if (!line.Found) { verdict = posted ? "Uppfærð verkbókarlína finnst ekki" : "Verkbókarlína finnst ekki"; break; }
+      const Verdict texts = posted ? Verdict{"Uppfærð verkbókarlína: Annað vörunúmer: ",
+                                             "Uppfærð verkbókarlína: Annað magn: "}
+                                   : Verdict{"Verkbókarlína: Annað vörunúmer: ", "Verkbókarlína: Annað magn: "};
+      verdict = Compare(texts, item, quantity, line.Item, -line.Quantity, line.Quantity);
+      break;
+    }
+    case kOriginProjectInvoice: {
+      TzvTable* heads = Documents(db, IDTABLESOPOSTEDHEAD);
+      TzvTable* lines = Documents(db, IDTABLESOPOSTEDLINE);
+      if (heads == nullptr || lines == nullptr || !fLookupCopy) { verdict = notChecked(); break; }
+      uint32_t invoiceDate = 0;
+      {
+        TzvTableState state(*heads);
+        state.Index(0);
+        if (heads->Findkey({Variant(headId)}))
+          invoiceDate = static_cast<uint32_t>(heads->FieldByNameZv("InvoiceDate")->AsInteger());
+        else
+          verdict = "Verkreikningur finnst ekki";
+      }
+      if (!verdict.empty()) break;
+      // The invoice's lines of the row's item: their quantities and line identifiers.
+      double invoiced = 0;
+      std::vector<int32_t> identifiers;
+      {
+        TzvTableState state(*lines);
+        state.Index(0).Range({Variant(headId)}, {Variant(headId)});
+        for (lines->First(); !lines->Eof(); lines->Next()) {
+          if (StringMin(Text(*lines, "ItemCode"), item) != 0) continue;
+          invoiced += Number(*lines, "Quantity");
+          identifiers.push_back(lines->FieldByNameZv("LineIdentifier")->AsInteger());
+        }
+      }
+      if (identifiers.empty()) { verdict = "Verkreikningslína með þessu vörunúmeri finnst ekki"; break; }
+      // The stock rows of the same invoice and item.
+      _TTableINTrans& copy = *fLookupCopy;
+      double inStock = 0;
+      std::vector<int32_t> stockRows;
+      {
+        TzvTableState state(copy);
+        state.Index(1).Range({Variant(kOriginProjectInvoice), Variant(headId)},
+                             {Variant(kOriginProjectInvoice), Variant(headId)});
+        for (copy.First(); !copy.Eof(); copy.Next()) {
+          if (StringMin(copy.Obj().ItemCode->AsString(), item) != 0) continue;
+          inStock += copy.Obj().Quantity->AsFloat();
+          stockRows.push_back(copy.Obj().RecordId->AsInteger());
+        }
+      }
+      if (SameQuantity(-inStock, invoiced)) {
+        // The invoice's lines may have been booked as sales lines as well: their rows are surplus.
+        for (int32_t identifier : identifiers) {
+          TzvTableState state(copy);
+          state.Index(1);
+          if (!copy.Findkey({Variant(kOriginSalesInvoice), Variant(headId), Variant(identifier)})) continue;
+          verdict = "Villa: Einnig til sölureikningslína.";
+          const std::string otherItem = copy.Obj().ItemCode->AsString();
+          if (StringMin(otherItem, item) != 0) {
+            verdict += " Vörunr: " + otherItem;
+          } else {
+            const std::string id = std::to_string(copy.Obj().RecordId->AsInteger());
+            if (toDelete.size() + id.size() < kDeleteListRoom) toDelete += id + ";";
+          }
+        }
+      } else {
+        verdict = "Verkreikn magn: " + Shown(invoiced) + " InTrans magn: " + Shown(inStock) +
+                  " Munur: " + Shown(invoiced + inStock);
+        // Booked twice on the invoice's own date: one of the two rows is surplus.
+        if (static_cast<uint32_t>(o.JournalDate->AsInteger()) == invoiceDate && SameQuantity(invoiced, -quantity) &&
+            SameQuantity(inStock * -0.5, invoiced) && !stockRows.empty())
+          toDelete = std::to_string(stockRows.back()) + ";";
+      }
+      break;
+    }
+    case kOriginFabrication:
+      break;
+    case kOriginGoodsReceipt:
+      // The goods receipts' posted heads and lines are not built yet: the row cannot be held
+      // against its receipt.
+      verdict = notChecked();
+      break;
+    default:
+      verdict = notChecked();
+      break;
+  }
+  message->SetAsString(verdict);
+  deleteList->SetAsString(toDelete);
+}
+
+}  // namespace zv
