@@ -4,11 +4,14 @@
 // test program share its process: each case starts with syncs as the process started.
 #include "tests/support/installation/test_installation.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -51,6 +54,25 @@ fs::path TemplateRoot() {
   return parent / stamp;
 }
 
+// An exclusive lock on a file while it lives; released by the system should the process die.
+// Without the file the lock is skipped: the renaming into place still keeps a template whole.
+class MakerLock {
+public:
+  explicit MakerLock(const fs::path& file) : fFd(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    if (fFd >= 0)
+      while (::flock(fFd, LOCK_EX) != 0 && errno == EINTR) {
+      }
+  }
+  ~MakerLock() {
+    if (fFd >= 0) ::close(fFd);
+  }
+  MakerLock(const MakerLock&) = delete;
+  MakerLock& operator=(const MakerLock&) = delete;
+
+private:
+  int fFd;
+};
+
 // The templates, one folder per shape, each made once and then only read.
 class Templates {
 public:
@@ -65,14 +87,19 @@ public:
     const fs::path folder = fRoot / name;
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
-      // Made under a name of this process's own and renamed into place whole: a folder of the
-      // final name is always complete, and of two processes making it at once one wins.
-      const fs::path temp = fRoot / (std::string(name) + ".tmp" + std::to_string(::getpid()));
-      fs::remove_all(temp, ec);
+      // The shards of a program start together and want the same templates: one makes each while
+      // the others wait for it, instead of all making it at once on the few cores there are.
       fs::create_directories(fRoot);
-      MakeInstallation({temp.string(), shape.Companies, shape.Demo, shape.Seed});
-      AddTables(temp, shape.Tables);
-      if (::rename(temp.c_str(), folder.c_str()) != 0) fs::remove_all(temp, ec);
+      const MakerLock lock(fRoot / (std::string(name) + ".lock"));
+      if (!fs::is_directory(folder, ec)) {
+        // Made under a name of this process's own and renamed into place whole: a folder of the
+        // final name is always complete, even when the lock could not be taken.
+        const fs::path temp = fRoot / (std::string(name) + ".tmp" + std::to_string(::getpid()));
+        fs::remove_all(temp, ec);
+        MakeInstallation({temp.string(), shape.Companies, shape.Demo, shape.Seed});
+        AddTables(temp, shape.Tables);
+        if (::rename(temp.c_str(), folder.c_str()) != 0) fs::remove_all(temp, ec);
+      }
     }
     return fMade.emplace(key, folder).first->second;
   }
