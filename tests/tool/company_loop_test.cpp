@@ -133,7 +133,7 @@ TEST_F(ToolCompanies, DemoInstallationsRepeatWithTheirSeed) {
 
 // Installations copied from other systems name their folders and files in any letter case.
 TEST_F(ToolCompanies, FoldersAndFilesInAnyLetterCase) {
-  std::string dir = Install("lettercase", {{"VH", "Vélsmiðja"}});
+  std::string dir = Install("lettercase", CompanyVH());
   std::filesystem::rename(dir + "DATA/SYSTEM/COMPANY.DAT", dir + "DATA/SYSTEM/company.dat");
   std::filesystem::rename(dir + "DATA/SYSTEM", dir + "DATA/System");
   std::filesystem::rename(dir + "DATA", dir + "data");
@@ -145,7 +145,7 @@ TEST_F(ToolCompanies, FoldersAndFilesInAnyLetterCase) {
 }
 
 TEST_F(ToolCompanies, AMissingRegisterEndsTheProgram) {
-  std::string dir = Install("noregister", {{"VH", "Vélsmiðja"}});
+  std::string dir = Install("noregister", CompanyVH());
   std::filesystem::remove(dir + "DATA/SYSTEM/COMPANY.DAT");
   ToolResult r = RunTool(dir, {});
   EXPECT_EQ(r.ExitCode, 1);

@@ -4,11 +4,14 @@
 // test program share its process: each case starts with syncs as the process started.
 #include "tests/support/installation/test_installation.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -30,26 +33,80 @@ std::vector<TzvInstallationCompany> CompaniesVHAndFT() {
 
 namespace {
 
-// The templates of one build of a test program lie beside it, named after the program and its
-// build stamp, so that every process of the program (its shards, the cases that run alone, a
-// rerun) takes the templates the first one made; a new build makes its own and clears the old.
+std::string StampOf(const struct stat& st) {
+  return std::to_string(st.st_mtim.tv_sec) + "_" + std::to_string(st.st_mtim.tv_nsec) + "_" +
+         std::to_string(st.st_size);
+}
+
+bool Newer(const struct stat& a, const struct stat& b) {
+  return a.st_mtim.tv_sec != b.st_mtim.tv_sec ? a.st_mtim.tv_sec > b.st_mtim.tv_sec
+                                              : a.st_mtim.tv_nsec > b.st_mtim.tv_nsec;
+}
+
+// The newest of the libraries and start-up objects built beside the program: a template is made
+// by their code alone (the declared layouts, the installation maker, the demo) and the shape.
+// False when there is none, or when one is newer than the program, which then holds other code.
+bool NewestInputs(const fs::path& folder, const struct stat& program, struct stat& newest) {
+  bool any = false;
+  auto consider = [&](const fs::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return;
+    if (!any || Newer(st, newest)) newest = st;
+    any = true;
+  };
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("lib", 0) == 0 && e.path().extension() == ".a") consider(e.path());
+  }
+  for (fs::recursive_directory_iterator it(folder / "CMakeFiles" / "datalayer_startup.dir", ec), end; !ec && it != end;
+       it.increment(ec))
+    if (it->path().extension() == ".o") consider(it->path());
+  return any && !Newer(newest, program);
+}
+
+// The templates lie beside the programs, named after the build of what makes them, so that every
+// process of every test program of that build (shards, the cases that run alone, a rerun) takes the
+// templates the first one made; a new build makes its own and clears the old. A program older than
+// the libraries beside it (built alone before them) keeps templates of its own, named after it.
 fs::path TemplateRoot() {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   struct stat st {};
   if (ec || ::stat(exe.c_str(), &st) != 0)
     return fs::path(ProcessTempFolder()) / ("templates_" + std::to_string(::getpid()));
+  struct stat inputs {};
   // "@" ends the program's name: test_tables must not take test_tables_so's templates for its own.
   const std::string program = exe.filename().string() + "@";
-  const std::string stamp = program + std::to_string(st.st_mtim.tv_sec) + "_" +
-                            std::to_string(st.st_mtim.tv_nsec) + "_" + std::to_string(st.st_size);
+  const bool shared = NewestInputs(exe.parent_path(), st, inputs);
+  const std::string owner = shared ? "shared@" : program;
+  const std::string stamp = owner + (shared ? StampOf(inputs) : StampOf(st));
   const fs::path parent = exe.parent_path() / "test-templates";
   for (const fs::directory_entry& e : fs::directory_iterator(parent, ec)) {
     const std::string name = e.path().filename().string();
-    if (name.rfind(program, 0) == 0 && name != stamp) fs::remove_all(e.path(), ec);
+    if ((name.rfind(owner, 0) == 0 || name.rfind(program, 0) == 0) && name != stamp) fs::remove_all(e.path(), ec);
   }
   return parent / stamp;
 }
+
+// An exclusive lock on a file while it lives; released by the system should the process die.
+// Without the file the lock is skipped: the renaming into place still keeps a template whole.
+class MakerLock {
+public:
+  explicit MakerLock(const fs::path& file) : fFd(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    if (fFd >= 0)
+      while (::flock(fFd, LOCK_EX) != 0 && errno == EINTR) {
+      }
+  }
+  ~MakerLock() {
+    if (fFd >= 0) ::close(fFd);
+  }
+  MakerLock(const MakerLock&) = delete;
+  MakerLock& operator=(const MakerLock&) = delete;
+
+private:
+  int fFd;
+};
 
 // The templates, one folder per shape, each made once and then only read.
 class Templates {
@@ -65,14 +122,19 @@ public:
     const fs::path folder = fRoot / name;
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
-      // Made under a name of this process's own and renamed into place whole: a folder of the
-      // final name is always complete, and of two processes making it at once one wins.
-      const fs::path temp = fRoot / (std::string(name) + ".tmp" + std::to_string(::getpid()));
-      fs::remove_all(temp, ec);
+      // The shards of a program start together and want the same templates: one makes each while
+      // the others wait for it, instead of all making it at once on the few cores there are.
       fs::create_directories(fRoot);
-      MakeInstallation({temp.string(), shape.Companies, shape.Demo, shape.Seed});
-      AddTables(temp, shape.Tables);
-      if (::rename(temp.c_str(), folder.c_str()) != 0) fs::remove_all(temp, ec);
+      const MakerLock lock(fRoot / (std::string(name) + ".lock"));
+      if (!fs::is_directory(folder, ec)) {
+        // Made under a name of this process's own and renamed into place whole: a folder of the
+        // final name is always complete, even when the lock could not be taken.
+        const fs::path temp = fRoot / (std::string(name) + ".tmp" + std::to_string(::getpid()));
+        fs::remove_all(temp, ec);
+        MakeInstallation({temp.string(), shape.Companies, shape.Demo, shape.Seed});
+        AddTables(temp, shape.Tables);
+        if (::rename(temp.c_str(), folder.c_str()) != 0) fs::remove_all(temp, ec);
+      }
     }
     return fMade.emplace(key, folder).first->second;
   }

@@ -1,7 +1,8 @@
 // Installations for tests that need the real thing on disk (the register, the definition files and
 // an empty record file for every declared table). Making one costs hundreds of record files, each
-// created and synced, so each process makes an installation of a given shape only once, as a
-// template, and every test gets a plain copy of it in a folder of its own.
+// created, so an installation of a given shape is made only once per build, as a template that
+// the test programs of that build share, and every test gets a plain copy of it in a folder of its
+// own.
 #pragma once
 
 #include <cstdint>
@@ -39,9 +40,8 @@ struct InstallationShape {
 
 // A copy of the template installation of a shape in a fresh folder below the process's temporary
 // folder, removed with everything in it when the object goes (close every database on it first).
-// The template is made by the installation maker on first use in the process, on a memory-backed
-// folder where there is one (its syncs buy nothing: it is only ever copied), and removed when the
-// process ends. Raises what the installation maker raises, or std::filesystem::filesystem_error
+// The template is made by the installation maker when no process of the build has made it yet,
+// without disk syncs (it is only ever copied), and kept beside the programs for the next. Raises what the installation maker raises, or std::filesystem::filesystem_error
 // when a copy fails. Not for use from several threads at once.
 class TestInstallation {
 public:

@@ -86,7 +86,8 @@ TEST_F(CRMPersonLookup, AListOfLinksReadsEachCustomerOnce) {
   for (int i = 0; i < 10; ++i) AddCustomer(std::to_string(201 + i), "Viðskiptavinur " + std::to_string(i));
   auto [head, lines] = AddAttribute("A", {"x"});
   // Interleaved, so the register never stands on the next row's customer already.
-  for (int i = 0; i < 1000; ++i) Link(1, std::to_string(201 + i % 10), head, lines[0]);
+  // Twenty links per customer show the reads do not grow with the links.
+  for (int i = 0; i < 200; ++i) Link(1, std::to_string(201 + i % 10), head, lines[0]);
   int* reads = CountCustomerReads();
   _TTableCRAttributeLink links(db_.get());
   links.Open();
@@ -96,7 +97,7 @@ TEST_F(CRMPersonLookup, AListOfLinksReadsEachCustomerOnce) {
   for (links.First(); !links.Eof(); links.Next(), ++rows)
     ASSERT_EQ(links.FieldByNameZv("Name")->AsString(),
               "Viðskiptavinur " + std::to_string(rows % 10)) << rows;
-  EXPECT_EQ(rows, 1000);
+  EXPECT_EQ(rows, 200);
   EXPECT_EQ(*reads, 10);
 }
 

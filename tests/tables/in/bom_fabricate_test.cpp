@@ -358,17 +358,21 @@ TEST_F(Fabricate, RandomRowChangesKeepEveryCounterEqualToARecount) {
       if (all.Obj().SalesType->AsInteger() == _cbSOBackOrder)
         onBackOrder[{all.Obj().ItemCode->AsString(), all.Obj().Warehouse->AsString()}] +=
             all.Obj().UsedQuantity->AsFloat();
+    _TTableInItemWarehouse stock(db_.get());
+    stock.Open();
     for (const char* item : items)
       for (const char* wh : warehouses) {
-        EXPECT_NEAR(Stock(item, wh), (onHand[{item, wh}]), 1e-9) << "step " << step << " " << item << wh;
-        EXPECT_NEAR(Stock(item, wh, "QuantityOnBackOrders"), (onBackOrder[{item, wh}]), 1e-9)
+        EXPECT_NEAR(Stock(stock, item, wh), (onHand[{item, wh}]), 1e-9) << "step " << step << " " << item << wh;
+        EXPECT_NEAR(Stock(stock, item, wh, "QuantityOnBackOrders"), (onBackOrder[{item, wh}]), 1e-9)
             << "step " << step << " " << item << wh;
-        EXPECT_NEAR(Stock(item, wh, "BomItemsInBackOrders"), (onBackOrder[{item, wh}]), 1e-9)
+        EXPECT_NEAR(Stock(stock, item, wh, "BomItemsInBackOrders"), (onBackOrder[{item, wh}]), 1e-9)
             << "step " << step << " " << item << wh;
       }
+    _TTableInItemBatchWarehouse batches(db_.get());
+    batches.Open();
     for (const char* batch : {"B1", "B2"})
       for (const char* wh : warehouses) {
-        const double stored = BatchStock("L1", batch, wh);
+        const double stored = BatchStock(batches, "L1", batch, wh);
         EXPECT_NEAR(std::isnan(stored) ? 0 : stored, (inBatch[{batch, wh}]), 1e-9) << "step " << step << batch << wh;
       }
   };

@@ -141,6 +141,12 @@ protected:
                const std::string& sub1 = "") {
     _TTableInItemWarehouse t(db_.get());
     t.Open();
+    return Stock(t, item, wh, field, sub1);
+  }
+  // The same through an open table, for a test that reads many rows in a row (an open costs far
+  // more than a read).
+  static double Stock(_TTableInItemWarehouse& t, const std::string& item, const std::string& wh,
+                      const char* field = "Quantity", const std::string& sub1 = "") {
     t.SetIndexNumber(1);
     if (!t.Findkey({Variant(item), Variant(wh), Variant(sub1), Variant(""), Variant(""), Variant("")}))
       return std::nan("");
@@ -150,6 +156,10 @@ protected:
   double BatchStock(const std::string& item, const std::string& batch, const std::string& wh) {
     _TTableInItemBatchWarehouse t(db_.get());
     t.Open();
+    return BatchStock(t, item, batch, wh);
+  }
+  static double BatchStock(_TTableInItemBatchWarehouse& t, const std::string& item, const std::string& batch,
+                           const std::string& wh) {
     t.SetIndexNumber(1);
     if (!t.Findkey({Variant(item), Variant(batch), Variant(wh)})) return std::nan("");
     return t.Obj().Quantity->AsFloat();
