@@ -8,15 +8,18 @@
 #include "facade/default_database.h"
 #include "engine/table_registry.h"
 #include "lookups/crm_lookups.h"
+#include "lookups/donation_lookups.h"
 #include "lookups/employee_lookups.h"
 #include "lookups/general_lookups.h"
 #include "lookups/general_record_lookups.h"
+#include "lookups/item_lookups.h"
 #include "lookups/member_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "lookups/lookup_dispatch.h"
 #include "lookups/lookup_family.h"
 #include "lookups/view_id_registry.h"
 #include "dataset/variant.h"
+#include "foundation/convert.h"
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
@@ -68,8 +71,39 @@ bool GroupOfTypeExists(TzvDefaultDatabase& db, int32_t groupType, const std::str
 
 std::string Describe(const TzvViewIdRequest& r);
 
+// A value that is not a number names no record: 0.
+int32_t IdOf(const std::string& value) {
+  int32_t id = 0;
+  return TryStrToInt(value, id) ? id : 0;
+}
+
+// The owner of the resource or group shown: its own field on a resource, a resource link or (for a
+// group) a room price set-up; 0 on any other table.
+int32_t OwnerOfRecordShown(const TzvViewIdRequest& r, bool group) {
+  if (TableIsA(r.Table, "_TTableEMResource")) return r.Table->FieldByNameZv("OwnerRecordId")->AsInteger();
+  if (TableIsA(r.Table, "_TTableEMResourceLink")) return r.Table->FieldByNameZv("ResourceOwnerRecId")->AsInteger();
+  if (group && TableIsA(r.Table, "_TTableEMHotelroomOptionsSelection"))
+    return r.Table->FieldByNameZv("HotelId")->AsInteger();
+  return 0;
+}
+
+// A participant is named from the register of his kind, read from the participant row shown.
+std::string DescribeParticipant(const TzvViewIdRequest& r) {
+  if (r.RecordId.IsNull() || !EMParticipantExists(r.Db, r.RecordId.ToInt32(), false)) return {};
+  return EMParticipantName(r.Db, r.Value, Participants(r.Db).FieldByNameZv("ParticipantsType")->AsInteger());
+}
+
 constexpr TzvViewIdLookup kRows[] = {
     {IDTABLEEMBOOKING, Describe},
+    {IDTABLEEMPARTICIPANTS, DescribeParticipant},
+    {IDTABLEEMLOCATION, [](const TzvViewIdRequest& r) { return EMLocationName(r.Db, r.Value); }},
+    {IDTABLEEMRESOURCE,
+     [](const TzvViewIdRequest& r) { return EMResourceDescription(r.Db, r.Value, OwnerOfRecordShown(r, false)); }},
+    {IDTABLEEMRESOURCEGROUP,
+     [](const TzvViewIdRequest& r) { return EMResourceGroupDescription(r.Db, r.Value, OwnerOfRecordShown(r, true)); }},
+    {IDTABLEEMHOTEROOMOPTIONSSELECTION,
+     [](const TzvViewIdRequest& r) { return EMHotelRoomOptionsSelectionDescription(r.Db, IdOf(r.Value), false); }},
+    {IDTABLEEMCOURSES, [](const TzvViewIdRequest& r) { return EMCourseName(r.Db, r.Value); }},
     {IDTABLEEMPRICESETUP, [](const TzvViewIdRequest& r) { return xNameOfTable(r.Db, IDTABLEEMPRICESETUP, r.Value); }},
     {IDTABLEEMRESOURCEGROUPOwner,
      [](const TzvViewIdRequest& r) { return EMResourceGroupOwnerName(r.Db, r.Value); }},
@@ -371,6 +405,30 @@ bool EMBookingHasBookingSaleLines(TzvDefaultDatabase& db, int32_t bookingRecId) 
 
 std::string EMLocationName(TzvDefaultDatabase& db, const std::string& number) {
   return LookupText(EMLocationExists(db, number, false), db.SharedTable(IDTABLEEMLOCATION), "Description");
+}
+
+std::string EMParticipantName(TzvDefaultDatabase& db, const std::string& number, int32_t aType) {
+  switch (aType) {
+    case 0: return CRProspectName(db, number);
+    case 1: return CustomerName(db, number);
+    case 2: return DoSupporterName(db, number);
+    case 3: return EmployeeName(db, number);
+    case 4: return VendorName(db, number);
+    case 11: return ORMemberName(db, number);
+    case 12: return ItemCodeName(db, number);
+    default: return "";
+  }
+}
+
+std::string EMParticipantName(TzvDefaultDatabase& db, int32_t participantRecordId) {
+  return LookupText(EMParticipantExists(db, participantRecordId, false), Participants(db), "ParticipantName");
+}
+
+std::string EMHotelRoomOptionsSelectionDescription(TzvDefaultDatabase& db, int32_t priceRecId,
+                                                   bool getForeignDescription) {
+  return LookupText(EMHotelRoomOptionsSelectionExists(db, priceRecId, false),
+                    db.SharedTable(IDTABLEEMHOTEROOMOPTIONSSELECTION),
+                    getForeignDescription ? "ForeignDescription" : "Description");
 }
 
 std::string EMResourceDescription(TzvDefaultDatabase& db, const std::string& number, int32_t ownerRecordId) {

@@ -123,6 +123,15 @@ std::string EMResourceDescription(TzvDefaultDatabase& db, const std::string& num
 std::string EMResourceGroupDescription(TzvDefaultDatabase& db, const std::string& groupId, int32_t ownerRecordId);
 // The location's Description; '' when there is none.
 std::string EMLocationName(TzvDefaultDatabase& db, const std::string& number);
+// The name of a participant by its kind: 0 prospect, 1 customer, 2 supporter, 3 employee, 4 vendor,
+// 11 member, 12 item; any other kind ''.
+std::string EMParticipantName(TzvDefaultDatabase& db, const std::string& number, int32_t aType);
+// The ParticipantName of the participant with that record id; '' when there is none.
+std::string EMParticipantName(TzvDefaultDatabase& db, int32_t participantRecordId);
+// The room price set-up's Description, or its ForeignDescription when asked for; '' when no set-up
+// has that record id.
+std::string EMHotelRoomOptionsSelectionDescription(TzvDefaultDatabase& db, int32_t priceRecId,
+                                                   bool getForeignDescription);
 // The booking's Name; '' when there is none.
 std::string EMBookingName(TzvDefaultDatabase& db, const std::string& number);
 

@@ -1,11 +1,14 @@
 // The event, hotel and course lookups on a small booking set-up: each finds its row, misses
 // without raising when asked not to, and raises its own message when asked to.
 #include "lookups/event_lookups.h"
+#include "lookups/lookup_dispatch.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "engine/table_ids.h"
+#include "engine/zv_table.h"
 #include "foundation/exception.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_participants.h"
@@ -35,18 +38,21 @@ TEST_F(EventLookups, FindMissAndRaise) {
   const int32_t room = Row<_TTableEMResource>({{"Number", Variant(std::string("101"))},
                                                {"Group", Variant(std::string("DBL"))},
                                                {"OwnerRecordId", Variant(hotel)},
-                                               {"ResourceLinkNumber", Variant(7)}});
+                                               {"ResourceLinkNumber", Variant(7)},
+                                               {"Description", Variant(std::string("Herbergi 101"))}});
   Row<_TTableEMPriceSetup>({{"PriceId", Variant(std::string("FULL"))}});
   Row<_TTableEMPrice>({{"PriceId", Variant(std::string("FULL"))}, {"EventBookingRecordId", Variant(5)}});
   const int32_t setup = Row<_TTableEMHotelroomOptionsSelection>({{"HotelId", Variant(hotel)},
                                                                  {"RoomTypeId", Variant(std::string("DBL"))},
-                                                                 {"Description", Variant(std::string("Morgunverður"))}});
+                                                                 {"Description", Variant(std::string("Morgunverður"))},
+                                                                 {"ForeignDescription", Variant(std::string("Breakfast"))}});
   Row<_TTableEMWaitingList>({{"BookingNumber", Variant(std::string("H1"))}});
   Course("K1", "Bókhald I", "");
   const int32_t booking = Book(kEMKindHotel, "H1", Day(2026, 6, 1), Day(2026, 6, 4), "HOT1");
-  Row<_TTableEMParticipants>({{"EventBookingRecordId", Variant(booking)},
-                              {"ParticipantsType", Variant(1)},
-                              {"Participants", Variant(std::string("0101"))}});
+  const int32_t participant = Row<_TTableEMParticipants>({{"EventBookingRecordId", Variant(booking)},
+                                                          {"ParticipantsType", Variant(1)},
+                                                          {"Participants", Variant(std::string("0101"))},
+                                                          {"ParticipantName", Variant(std::string("Gróa"))}});
   Row<_TTableEMResourceBooking>({{"BookingNumber", Variant(std::string("H1"))},
                                                                  {"ResourceOwnerRecId", Variant(hotel)},
                                                                  {"ResourceCode", Variant(std::string("101"))},
@@ -165,6 +171,54 @@ TEST_F(EventLookups, FindMissAndRaise) {
   EXPECT_EQ(EMCourseName(*db_, "K1"), "Bókhald I");
   EXPECT_EQ(EMCourseName(*db_, "K2"), "");
   EXPECT_FALSE(EMBookingHasMemo(*db_, "H1"));
+  EXPECT_EQ(EMParticipantName(*db_, participant), "Gróa");
+  EXPECT_EQ(EMParticipantName(*db_, participant + 50), "");
+  EXPECT_EQ(EMHotelRoomOptionsSelectionDescription(*db_, setup, false), "Morgunverður");
+  EXPECT_EQ(EMHotelRoomOptionsSelectionDescription(*db_, setup, true), "Breakfast");
+  EXPECT_EQ(EMHotelRoomOptionsSelectionDescription(*db_, setup + 50, false), "");
+
+  // Fields pointing at booking registers are named by their view id; a resource by the owner of
+  // the record shown.
+  _TTableEMResource rooms(db_.get());
+  rooms.Open();
+  rooms.First();
+  _TTableEMParticipants participants(db_.get());
+  participants.Open();
+  participants.First();
+  struct Named {
+    TzvTable* Table;
+    int32_t ViewId;
+    std::string Value;
+    Variant RecordId;
+    std::string Want;
+  };
+  const Named named[] = {
+      {&participants, IDTABLEEMPARTICIPANTS, "0101", Variant(participant), ""},  // customer 0101 is not there
+      {&participants, IDTABLEEMPARTICIPANTS, "0101", Variant(), ""},
+      {&rooms, IDTABLEEMRESOURCE, "101", Variant(room), "Herbergi 101"},
+      {&participants, IDTABLEEMRESOURCE, "101", Variant(), ""},  // no owner on a participant row
+      {&rooms, IDTABLEEMHOTEROOMOPTIONSSELECTION, std::to_string(setup), Variant(), "Morgunverður"},
+      {&rooms, IDTABLEEMHOTEROOMOPTIONSSELECTION, "x", Variant(), ""},
+      {&rooms, IDTABLEEMCOURSES, "K1", Variant(), "Bókhald I"},
+  };
+  for (const Named& n : named) {
+    TzvField* f = n.Table->FieldByNameZv("RecordCreator");
+    f->Viewid = n.ViewId;
+    EXPECT_EQ(LookupDescription(*db_, n.Table, f, n.Value, n.RecordId), n.Want) << n.ViewId << " " << n.Value;
+  }
+}
+
+// A participant's name comes from the register his kind names; a kind with no register gives ''.
+TEST_F(EventLookups, AParticipantsNameByHisKind) {
+  TzvTable& employees = db_->SharedTable(IDTABLEGEEMPLOYEES);
+  employees.Insert();
+  employees.FieldByNameZv("Number")->SetAsString("10");
+  employees.FieldByNameZv("Name")->SetAsString("Kári Jónsson");
+  employees.FieldByNameZv("SSNumber")->SetAsString("1203805039");
+  employees.Post();
+  EXPECT_EQ(EMParticipantName(*db_, "10", 3), "Kári Jónsson");
+  for (int32_t kind : {0, 1, 2, 4, 5, 10, 11, 12, 13})
+    EXPECT_EQ(EMParticipantName(*db_, "10", kind), "") << kind;
 }
 
 }  // namespace
