@@ -290,6 +290,25 @@ bool OrMemberIsInManualActiveUnactiveGroup(TzvDefaultDatabase& db, const std::st
   return false;
 }
 
+bool MemberIsInGeGroupLine(TzvDefaultDatabase& db, const std::string& memberNumber) {
+  // The lines are keyed by (GroupTypeRecordId, MemberNumber), with no key leading with the member:
+  // one exact search per group type present, each type reached by a search past the one before,
+  // costs two searches per group type however many lines there are.
+  constexpr int kLineByTypeAndMember = 1;
+  TzvTable& lines = db.SharedTable(IDTABLEGEDATALINES);
+  TzvTableState state(lines);
+  state.Index(kLineByTypeAndMember);
+  int64_t from = INT32_MIN;
+  while (from <= INT32_MAX) {
+    lines.FindNearest({Variant(static_cast<int32_t>(from)), Variant(std::string())}, true);
+    if (lines.Eof()) return false;
+    const int32_t groupType = IntOf(lines, "GroupTypeRecordId");
+    if (lines.Findkey({Variant(groupType), Variant(memberNumber)})) return true;
+    from = static_cast<int64_t>(groupType) + 1;
+  }
+  return false;
+}
+
 // ---- Subgroups and links by their codes -------------------------------------------------------
 
 bool ORSubGroupExists(TzvDefaultDatabase& db, int32_t headId, const std::string& subGroup, bool raiseIfNot) {

@@ -155,6 +155,9 @@ double ORGrouplinkExists(TzvDefaultDatabase& db, int32_t groupType, const std::s
 // Whether the key is linked in that subgroup of that head group (link index 2), leaving the shared
 // link table on the link.
 bool ORGrouplinkExists(TzvDefaultDatabase& db, int32_t headId, int32_t lineId, const std::string& member);
+// Whether the member number has a line in any data group (the data-group lines, of every group
+// type), leaving the shared line table where the search ended.
+bool MemberIsInGeGroupLine(TzvDefaultDatabase& db, const std::string& memberNumber);
 // Whether the key exists in the register of the group type (0 prospects, 1 customers, 2
 // supporters, 3 employees, 4 vendors, 7 beneficiaries, 11 members, 12 items or, with
 // membersAreGroup, item groups); checked says whether the group type has a register at all.

@@ -38,6 +38,7 @@ constexpr int32_t kFromGroup2 = 24756;              // "OR-SUBGROUPSFROMGROUPINM
 constexpr int32_t kDoNotUpdateFromSubCompanies = 24913;  // "OR-DONOTUPDATEMEMBERSFROMSUBCOMPANYS"
 constexpr int32_t kCustomerMirrorCompanies = 20634;      // "SYNCARCUSTCOMPANYS"
 constexpr int32_t kDisableFeeWithMember = 25925;    // "ORDISABLEFEEWITHTHEMEMBMER"
+constexpr int32_t kBlockPaidForWithMember = 25936;  // "ORBLOCKPAIDFORWITHTHEMEMBER"
 constexpr int32_t kInfoMembership = 2, kInactiveMembership = 3;  // membership types not counted
 constexpr int32_t kActionLinkMember = 4;
 constexpr int32_t kActionActiveChange = 5, kActionBlocked = 8, kActionUnblocked = 7;
@@ -381,6 +382,27 @@ void _TTableORMember::CloseFees(const std::string& number) {
   }
 }
 
+void _TTableORMember::DeletePayerTransactions(const std::string& number) {
+  const auto paidFor = ORMemberIsPayerForAnother(GetDefaultDatabase(*this), number);
+  if (paidFor.empty() || !OnShowQuestionBox) return;
+  if (!fTableORMemberExtra) {
+    // A table of its own with no question handler: blocking a member here asks nothing about
+    // those he pays for in turn, so two members paying for each other end the round.
+    fTableORMemberExtra = std::make_unique<_TTableORMember>(Database());
+    fTableORMemberExtra->Open();
+    fTableORMemberExtra->SetIndexNumber(1);
+  }
+  _TTableORMember& other = *fTableORMemberExtra;
+  // A member is listed once per fee: the second time he is already blocked.
+  for (const auto& [member, feeId] : paidFor) {
+    if (!other.Findkey({Variant(member)}) || other.Obj().Blocked->AsBoolean()) continue;
+    if (!OnShowQuestionBox(other.Obj().Name->AsString() + ";" + member)) continue;
+    other.Edit();
+    other.Obj().Blocked->SetAsBoolean(true);
+    other.Post();
+  }
+}
+
 void _TTableORMember::MirrorToMainCompany(TzvDefaultDatabase& mainDb) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   TzvDefaultDatabase* main = &mainDb;
@@ -467,9 +489,8 @@ void _TTableORMember::InternalPost() {
       WriteActionLog(kActionGroupChange, kActionSubGroupChange,
                      zvFormatString("Flokkur félaga breytt frá %s til %s", {oldGroup, o.Group->AsString()}, 3043604));
     if (blockChanged && blocked && db.GetGeCtrlNumber(kDisableFeeWithMember) == 1) {
-      // Blocking the members he pays for (setting 25936) asks the user for each; this table has
-      // no question handler, so nobody else is blocked.
       CloseFees(number);
+      if (db.GetGeCtrlNumber(kBlockPaidForWithMember) == 1) DeletePayerTransactions(number);
     }
     if (main) {
       main->Commit();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ extern const TzvTableClassInfo k_TTableORMemberClass;
 // HasOrMemberFee, FirstName and LatestEducationDescription. Death blocks; a new number found in the national register fills the person. The post
 // mirrors a sub-company's member into its main company, logs changes of Blocked (group log and
 // action log 5/8 or 5/7) and of Group (action log 9/16), and with setting 25925 closes the fees
-// of a member who became inactive. The delete takes the member's action log. Raises what the
+// of a member who became inactive (with 25936 also blocking, as answered, those he pays for). The delete takes the member's action log. Raises what the
 // customer file raises. Used on the thread of its database.
 class _TTableORMember : public _TTableARCustomer {
 public:
@@ -57,6 +58,10 @@ public:
   std::string BlockChangeDesc;
   // The date open periods run to in the year columns; 0: today.
   uint32_t CompareAgeDate = 0;
+  // Asked, when settings 25925 and 25936 are 1, before each member whose fee this member pays is
+  // blocked along with him: the question is that member's Name, ";" and his number, and yes
+  // blocks him. None is set when the table is made, and then nobody else is blocked.
+  std::function<bool(const std::string& question)> OnShowQuestionBox;
 
 protected:
   void DoCreateFields() override;
@@ -72,8 +77,11 @@ private:
   void MirrorToMainCompany(TzvDefaultDatabase& mainDb);
   void WriteActionLog(int32_t actionType, int32_t actionSubType, const std::string& detail);
   void CloseFees(const std::string& number);
+  // Blocks, each when OnShowQuestionBox says yes, the members whose fees the member pays.
+  void DeletePayerTransactions(const std::string& number);
 
   std::unique_ptr<TMemberWorkplace> fMemberWorkplace;
+  std::unique_ptr<_TTableORMember> fTableORMemberExtra;  // the members blocked along with one
   std::string fFromGroup1, fFromGroup2;
   TzvField* fActiveInFund[20] = {};
   std::string fActiveInFundNumber[20];

@@ -19,6 +19,7 @@
 #include "lookups/company_lookups.h"
 #include "lookups/lookup_dispatch.h"
 #include "tables/ar/ar_customer.h"
+#include "tables/ge/group_tables.h"
 #include "tables/ge/memo_services.h"
 #include "tables/or/or_groups.h"
 #include "tables/or/or_member_tables.h"
@@ -244,6 +245,30 @@ TEST_F(MemberLookups, ElectionsMealDataAndApplicationGroups) {
   EXPECT_FALSE(OrMemberApplicationGroupHasTitle(db, "STH"));
   EXPECT_FALSE(OrMemberApplicationGroupHasTitle(db, "AUK"));
   EXPECT_FALSE(OrMemberApplicationGroupHasTitle(db, "XXX"));
+}
+
+TEST_F(MemberLookups, AMemberIsFoundInTheDataGroupsOfEveryGroupType) {
+  // Group types at both ends of their range and in between; members that sort before, between
+  // and after others of their type.
+  const std::pair<const char*, const char*> lines[] = {
+      {"5", "0101"}, {"5", "0300"}, {"9", "0200"}, {"-3", "0500"}, {"2147483647", "0900"}, {"-2147483648", "0050"}};
+  _TTableGEGroupLine t(db_.get());
+  t.Open();
+  for (auto& [type, member] : lines) {
+    t.Insert();
+    t.Obj().HeadId->SetAsInteger(1);
+    t.Obj().GroupTypeRecordId->SetAsInteger(std::stoi(type));
+    t.Obj().MemberNumber->SetAsString(member);
+    t.Post();
+  }
+  TzvDefaultDatabase& db = *db_;
+  TzvTable& shared = db.SharedTable(IDTABLEGEDATALINES);
+  shared.SetIndexNumber(0);
+  const std::pair<const char*, bool> cases[] = {{"0101", true},  {"0300", true},  {"0200", true}, {"0500", true},
+                                                {"0900", true},  {"0050", true},  {"0100", false}, {"01", false},
+                                                {"0102", false}, {"0999", false}, {"", false}};
+  for (auto& [member, found] : cases) EXPECT_EQ(MemberIsInGeGroupLine(db, member), found) << member;
+  EXPECT_EQ(shared.IndexNumber(), 0);
 }
 
 TEST_F(MemberLookups, MembersByNumberAndMembershipCompanies) {

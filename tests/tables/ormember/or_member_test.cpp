@@ -2,7 +2,9 @@
 // change of state or category, the delete rule and the mirror into the main company.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -183,6 +185,69 @@ TEST_F(ORMembers, BlockingAndRecategorisingAreLoggedDeathBlocks) {
   // The delete takes the member's log with him.
   m.Delete();
   EXPECT_EQ(Count(log), 0);
+}
+
+TEST_F(ORMembers, BlockingAPayerAsksBeforeBlockingThoseHePaysFor) {
+  db_->SetGeCtrlNumber(25925, 1);
+  for (const char* n : {"10", "11", "12", "13", "14", "15"}) AddMember(*db_, n, std::string("Félagi ") + n);
+  {
+    _TTableORMember m(db_.get());
+    Find(m, "13");
+    m.Edit();
+    m.Obj().Blocked->SetAsBoolean(true);
+    m.Post();
+  }
+  // 10 pays for 11 (twice), 12 and 13 (already blocked); 14's fee is closed, 15 pays his own.
+  struct Fee {
+    const char* member;
+    const char* payer;
+    bool disabled;
+  };
+  for (const Fee& f : {Fee{"11", "10", false}, Fee{"11", "10", false}, Fee{"12", "10", false},
+                       Fee{"13", "10", false}, Fee{"14", "10", true}, Fee{"15", "15", false}}) {
+    _TTableORMemberFee fees(db_.get());
+    fees.Open();
+    fees.Insert();
+    fees.Obj().Member->SetAsString(f.member);
+    fees.Obj().Payer->SetAsString(f.payer);
+    fees.Obj().RateIntervalType->SetAsInteger(1);
+    fees.Obj().IsDisabled->SetAsBoolean(f.disabled);
+    fees.Post();
+  }
+  auto blocked = [&](const char* n) {
+    _TTableORMember m(db_.get());
+    Find(m, n);
+    return m.Obj().Blocked->AsBoolean();
+  };
+  auto setBlocked = [&](const char* n, bool value, std::function<bool(const std::string&)> handler) {
+    _TTableORMember m(db_.get());
+    Find(m, n);
+    m.OnShowQuestionBox = std::move(handler);
+    m.Edit();
+    m.Obj().Blocked->SetAsBoolean(value);
+    m.Post();
+  };
+  std::vector<std::string> asked;
+  auto yesTo11 = [&asked](const std::string& q) {
+    asked.push_back(q);
+    return q == "Félagi 11;11";
+  };
+  // Without the setting nobody is asked; without a handler nobody is blocked.
+  db_->SetGeCtrlNumber(25936, 0);
+  setBlocked("10", true, yesTo11);
+  EXPECT_TRUE(asked.empty());
+  setBlocked("10", false, nullptr);
+  db_->SetGeCtrlNumber(25936, 1);
+  setBlocked("10", true, nullptr);
+  EXPECT_FALSE(blocked("11"));
+  setBlocked("10", false, nullptr);
+  // Each member not yet blocked is asked about once; only a yes blocks.
+  setBlocked("10", true, yesTo11);
+  EXPECT_EQ(asked, (std::vector<std::string>{"Félagi 11;11", "Félagi 12;12"}));
+  EXPECT_TRUE(blocked("11"));
+  EXPECT_FALSE(blocked("12"));
+  EXPECT_FALSE(blocked("14"));
+  EXPECT_FALSE(blocked("15"));
 }
 
 TEST_F(ORMembers, AMemberWithActivitiesMayNotBeDeleted) {
