@@ -1,6 +1,6 @@
 // The fund register shared by donations and the unions' funds: the third posting dimension of the
-// ledger is its fund code. Declared here with its keys; the funds' own rules come with the
-// membership and remittance work.
+// ledger is its fund code. Declared here with its whole record and its keys; the funds' own
+// rules (validation, the accounts kept in one company only) come with the remittance work.
 #pragma once
 
 #include "engine/record_header.h"
@@ -10,18 +10,73 @@
 
 namespace zv {
 
-#define ZV_DOFUNDS_FIELDS(F)                    \
-  ZV_SIMPLE_RECORD_HEADER(F)                    \
-  F(FundCode, idtZString, 11)                   \
-  F(Name, idtZString, 51)                       \
-  F(XMLFundID, idtInteger, 4)                   \
-  F(FundPercent, idtDouble, 8)                  \
-  F(FundzvCompany, idtZString, 9)               \
-  F(IncomeAcczvCompany, idtZString, 21)         \
-  F(TaxAccountzvCompany, idtZString, 21)        \
-  F(UnpaidAccountzvCompany, idtZString, 21)     \
-  F(BankAcczvCompany, idtZString, 11)           \
-  F(BankAccIncomingzvCompany, idtZString, 11)   \
+#define ZV_DOFUNDS_FIELDS(F)                         \
+  ZV_SIMPLE_RECORD_HEADER(F)                         \
+  F(FundCode, idtZString, 11)                        \
+  F(Name, idtZString, 51)                            \
+  F(SpecificPurpose, idtZString, 256)                \
+  F(OtherPurPose, idtZString, 256)                   \
+  F(Conditions, idtZString, 256)                     \
+  F(ParentFundCode, idtZString, 11)                  \
+  F(FundGroup, idtZString, 11)                       \
+  F(FundType, idtInteger, 4)                         \
+  F(FundSubType, idtInteger, 4)                      \
+  F(FundStatus, idtInteger, 4)                       \
+  F(Dim1, idtZString, 11)                            \
+  F(Dim2, idtZString, 11)                            \
+  F(DimzvCompany, idtZString, 11)                    \
+  F(GLIncomeAccount, idtZString, 21)                 \
+  F(GLContraAccount, idtZString, 21)                 \
+  F(GLBankAccount, idtZString, 11)                   \
+  F(FundNameForLetters, idtZString, 81)              \
+  F(XMLFundID, idtInteger, 4)                        \
+  F(MembershipNumber, idtZString, 256)               \
+  F(FundzvCompany, idtZString, 9)                    \
+  F(SoFAClassCodeIncoming, idtZString, 11)           \
+  F(IncomeAcczvCompany, idtZString, 21)              \
+  F(TaxAccountzvCompany, idtZString, 21)             \
+  F(BankAcczvCompany, idtZString, 11)                \
+  F(TempBookingAccount, idtZString, 21)              \
+  F(DovuzuFund, idtZString, 21)                      \
+  F(ColumnText, idtZString, 31)                      \
+  F(SALCode, idtZString, 11)                         \
+  F(HeadCompanyServiceAccount, idtZString, 21)       \
+  F(PrepaidFund, idtBoolean, 1)                      \
+  F(FundPercent, idtDouble, 8)                       \
+  F(CalculateCondition, idtInteger, 4)               \
+  F(CalculateOtherFromThisFund, idtBoolean, 1)       \
+  F(GLBankAccountIncoming, idtZString, 11)           \
+  F(BankAccIncomingzvCompany, idtZString, 11)        \
+  F(Closed, idtBoolean, 1)                           \
+  F(UnpaidAccountzvCompany, idtZString, 21)          \
+  F(UnpaidAccountToFund, idtZString, 21)             \
+  F(SoFAClassCodeExpended, idtZString, 11)           \
+  F(ShortDescription, idtZString, 31)                \
+  F(BreakBookingDownzvCompany, idtBoolean, 1)        \
+  F(ShowOnWeb, idtBoolean, 1)                        \
+  F(SubGroup, idtZString, 21)                        \
+  F(JointFund, idtBoolean, 1)                        \
+  F(MembershipMonthPayedInSequence, idtInteger, 4)   \
+  F(MembershipMonthPayedTotal, idtInteger, 4)        \
+  F(MembershipVariation, idtInteger, 4)              \
+  F(InActive, idtBoolean, 1)                         \
+  F(AliasFundCodes, idtZString, 81)                  \
+  F(ShowCompliesFundRulesOnMember, idtBoolean, 1)    \
+  F(AllMembersAreActiveInGroup, idtZString, 21)      \
+  F(AllMembersAreActiveCustomer, idtZString, 256)    \
+  F(AllMembersAreActiveWorkplace, idtZString, 13)    \
+  F(AllMembersAreActiveMembComp, idtZString, 21)     \
+  F(MembershipMinAmountPerMonth, idtDouble, 8)       \
+  F(GrantPeriodFrom, idtInteger, 4)                  \
+  F(GrantPeriodTo, idtInteger, 4)                    \
+  F(HasAllDocumentsReport, idtInteger, 4)            \
+  F(NeedsDocumentsReport, idtInteger, 4)             \
+  F(FundSecondaryName, idtZString, 51)               \
+  F(MembersGroupHead, idtZString, 21)                \
+  F(MembersGroupLine, idtZString, 21)                \
+  F(ShortFundName, idtZString, 21)                   \
+  F(AllowApplicationsIfRulesBroken, idtBoolean, 1)   \
+  F(CustomerLineGroup, idtZString, 21)               \
   F(DoNotUseEndField, idtByte, 1)
 
 extern const TzvTableLayout kDoFundLayout;  // DOFUNDS, table id 10244 (the third dimension)
@@ -36,7 +91,8 @@ extern const TzvTableClassInfo k_TTableDoFundClass;
 
 // "DOFUNDS.DAT" in the company folder, table id 10244, the id its file stem names (the unions'
 // funds, id 11012, share the file); index 1 is FundCode. The accounts and bank accounts ending in
-// zvCompany are kept in the fund's company (FundzvCompany).
+// zvCompany are kept in the fund's company (FundzvCompany), the GL* ones in this company.
+// ShowCompliesFundRulesOnMember gives the fund a column on the member register.
 class _TTableDoFund : public TzvRecordTable<DoFundObject> {
 public:
   explicit _TTableDoFund(TzvDatabase* database = nullptr);

@@ -123,11 +123,9 @@ void _TTableORMember::DoCreateCalcFields() {
     funds.DoNotCalcFields = true;
     funds.Open();
     funds.SetIndexNumber(1);
-    // Which funds show on members is the fund's own switch; a fund record without it shows none.
-    TzvField* shown = funds.FieldByNameZv("ShowCompliesFundRulesOnMember");
     int taken = 0;
-    for (funds.First(); shown != nullptr && !funds.Eof() && taken < kMaxFundColumns; funds.Next()) {
-      if (!shown->AsBoolean()) continue;
+    for (funds.First(); !funds.Eof() && taken < kMaxFundColumns; funds.Next()) {
+      if (!funds.Obj().ShowCompliesFundRulesOnMember->AsBoolean()) continue;
       AddLookupField("ActiveInFund" + std::to_string(taken), funds.Obj().Name->AsString(), ftBoolean, 1, nullptr,
                      false, 0, 0);
       fActiveInFundNumber[taken++] = funds.Obj().FundCode->AsString();

@@ -2,6 +2,7 @@
 // change of state or category, the delete rule and the mirror into the main company.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "tables/ge/communication_log.h"
 #include "engine/db_error.h"
 #include "tables/or/member_system.h"
+#include "tables/or/or_funds.h"
 #include "tables/or/or_groups.h"
 #include "tables/or/or_member_tables.h"
 #include "tables/ormember/or_member.h"
@@ -153,6 +155,57 @@ TEST_F(ORMembers, CommunicationLatestEducationAndTheCacheFollowTheColumnsSwitche
   try {
     m.GetActiveInFund(0);
     ADD_FAILURE() << "no fund column 0";
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_EQ(e.ErrorNumber, 10013);
+  }
+}
+
+TEST_F(ORMembers, FundsShownOnMembersGetAColumnAnsweredByTheFundHook) {
+  AddMember(*db_, "10", "Anna");
+  AddMember(*db_, "11", "Bjarni");
+  {
+    // 22 funds shown on members (only 20 get a column) and one that is not.
+    _TTableDoFund funds(db_.get());
+    funds.Open();
+    for (int i = 0; i < 23; ++i) {
+      funds.Insert();
+      char code[8];
+      std::snprintf(code, sizeof code, "F%02d", i);
+      funds.Obj().FundCode->SetAsString(code);
+      funds.Obj().Name->SetAsString(std::string("Sjóður ") + code);
+      funds.Obj().ShowCompliesFundRulesOnMember->SetAsBoolean(i != 1);
+      funds.Post();
+    }
+  }
+  struct HookGuard {
+    ~HookGuard() { gOnGetActiveInFund.Fill(nullptr); }
+  } guard;
+  gOnGetActiveInFund.Fill([](const std::string& member, const std::string& fund, int32_t from, int32_t to) {
+    return from == 0 && to == 2147483647 && BOff(member) == "10" && fund == "F02";
+  });
+  {
+    // Not asked for: no columns even with the hook filled.
+    _TTableORMember m(db_.get());
+    Find(m, "10");
+    EXPECT_EQ(m.ActiveInFundCount(), 0);
+  }
+  _TTableORMember m(db_.get());
+  m.LoadGetActiveInFund = true;
+  Find(m, "10");
+  ASSERT_EQ(m.ActiveInFundCount(), 20);
+  EXPECT_EQ(m.GetActiveInFundNumber(0), "F00");
+  EXPECT_EQ(m.GetActiveInFundNumber(1), "F02");
+  EXPECT_EQ(m.GetActiveInFundNumber(19), "F20");
+  EXPECT_EQ(m.GetActiveInFund(1)->DisplayLabel(), "Sjóður F02");
+  EXPECT_EQ(m.GetActiveInFund(1), m.FieldByNameZv("ActiveInFund1"));
+  EXPECT_EQ(m.FieldByNameZv("ActiveInFund20"), nullptr);
+  EXPECT_TRUE(m.GetActiveInFund(1)->AsBoolean());
+  EXPECT_FALSE(m.GetActiveInFund(0)->AsBoolean());
+  ASSERT_TRUE(m.Findkey({Variant("11")}));
+  EXPECT_FALSE(m.GetActiveInFund(1)->AsBoolean());
+  try {
+    m.GetActiveInFundNumber(20);
+    ADD_FAILURE() << "no fund column 20";
   } catch (const EzvDatabaseError& e) {
     EXPECT_EQ(e.ErrorNumber, 10013);
   }
