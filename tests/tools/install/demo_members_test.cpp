@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
@@ -105,6 +106,31 @@ TEST_F(DemoMembers, AMemberFromTheRegisterIsBlockedRecategorisedAndCounted) {
   m.Obj().Group->SetAsString("C");
   m.Post();
   EXPECT_EQ(ActionLog(recordId), (std::vector<std::string>{"5/8", "9/16"}));
+}
+
+// With both settings on, blocking the member who pays another's fee asks about that member, and
+// a yes blocks him and closes his fee.
+TEST_F(DemoMembers, BlockingAPayerAsksAboutTheMemberHePaysFor) {
+  db_->SetGeCtrlNumber(25925, 1);
+  db_->SetGeCtrlNumber(25936, 1);
+  _TTableORMember paidFor(db_.get());
+  Find(paidFor, kDemoPaidForMember);
+  ASSERT_FALSE(paidFor.Obj().Blocked->AsBoolean());
+  const std::string expected = paidFor.Obj().Name->AsString() + ";" + kDemoPaidForMember;
+  std::vector<std::string> asked;
+  _TTableORMember m(db_.get());
+  Find(m, kDemoPayingMember);
+  m.OnShowQuestionBox = [&asked](const std::string& q) {
+    asked.push_back(q);
+    return true;
+  };
+  m.Edit();
+  m.Obj().Blocked->SetAsBoolean(true);
+  m.Post();
+  EXPECT_EQ(asked, std::vector<std::string>{expected});
+  Find(paidFor, kDemoPaidForMember);
+  EXPECT_TRUE(paidFor.Obj().Blocked->AsBoolean());
+  EXPECT_TRUE(ORMemberIsPayerForAnother(*db_, kDemoPayingMember).empty());
 }
 
 // The demo installation's second company stands in for a sub-company of VH.
