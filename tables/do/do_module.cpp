@@ -1,4 +1,5 @@
-// The donation module's registration: for now the least of the supporters. A new table of the
+// The donation module's registration: the supporters with their declarations, mandates, cards and
+// pledges. A new table of the
 // module: its own files and one line here.
 #include "tables/table_module.h"
 
@@ -10,6 +11,10 @@ namespace {
 
 const TzvTableLayout* const kLayouts[] = {
     &kDoSupporterLayout,
+    &kDoGADSLayout,
+    &kDoSOMandateLayout,
+    &kDoCreditCardLayout,
+    &kDoPledgeLayout,
 };
 
 }  // namespace

@@ -1,87 +1,307 @@
 #include "tables/do/do_supporters.h"
 
-#include "engine/record_header.h"
-#include "engine/record_object.h"
+#include "engine/db_error.h"
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/date_calendar.h"
+#include "foundation/locale_manager.h"
+#include "foundation/misc_cons.h"
+#include "foundation/packed_dates.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/donation_lookups.h"
+#include "lookups/general_lookups.h"
+#include "lookups/public_lookups.h"
+#include "tables/base/base_transaction.h"
+#include "tables/base/higher_modules.h"
+#include "tables/base/record_cascades.h"
+#include "tables/ge/memo_services.h"
+#include "tables/ge/number_series.h"
+#include "tables/ge/person_links.h"
 
 namespace zv {
 
 namespace {
 
-// The card number and the card holder's id number are secrets: stored as the password type, so
-// displays mask them.
-#define ZV_DOSUPPORTER_FIELDS(F)     \
-  ZV_SIMPLE_RECORD_HEADER(F)         \
-  F(IdNumber, idtZString, 13)        \
-  F(MembershipNumber, idtZString, 13) \
-  F(Title, idtZString, 21)           \
-  F(FirstName, idtZString, 41)       \
-  F(FirstNameAlias, idtZString, 41)  \
-  F(MiddleName, idtZString, 41)      \
-  F(SurName, idtZString, 41)         \
-  F(SurNameAlias, idtZString, 41)    \
-  F(BankNameAlias, idtZString, 41)   \
-  F(Address1, idtZString, 31)        \
-  F(Address2, idtZString, 31)        \
-  F(Address3, idtZString, 31)        \
-  F(Address4, idtZString, 31)        \
-  F(ZipCode, idtZString, 11)         \
-  F(City, idtZString, 31)            \
-  F(County, idtZString, 31)          \
-  F(CountryCode, idtZString, 3)      \
-  F(Gender, idtLongInt, 4)           \
-  F(HomePhone, idtZString, 21)       \
-  F(MobilePhone, idtZString, 21)     \
-  F(WorkPhone, idtZString, 21)       \
-  F(Fax, idtZString, 21)             \
-  F(Email, idtZString, 101)          \
-  F(URL, idtZString, 101)            \
-  F(IsActive, idtBoolean, 1)         \
-  F(ExcludeLetters, idtBoolean, 1)   \
-  F(ExcludeEmails, idtBoolean, 1)    \
-  F(NonTaxPayer, idtBoolean, 1)      \
-  F(CreditCardType, idtLongInt, 4)   \
-  F(CreditCardNumber, idtPassword, 21) \
-  F(CreditCardExpDate, idtDate, 4)   \
-  F(CreditCardIdNumber, idtPassword, 11) \
-  F(CreditCardName, idtZString, 31)  \
-  F(BankCode, idtZString, 9)         \
-  F(BankAccType, idtZString, 3)      \
-  F(BankAccGroup, idtZString, 5)     \
-  F(BankAccountNumber, idtZString, 11) \
-  F(BankAccountIdNumber, idtZString, 11) \
-  F(BankAccountName, idtZString, 41) \
-  F(BankName, idtZString, 41)        \
-  F(IBANNumber, idtZString, 35)      \
-  F(SWIFTCode, idtZString, 12)       \
-  F(BirthDate, idtDate, 4)           \
-  F(Salutation, idtZString, 41)      \
-  F(Group, idtZString, 7)            \
-  F(Initials, idtZString, 11)        \
-  F(Tag, idtZString, 21)             \
-  F(SupporterType, idtLongInt, 4)    \
-  F(JoiningDate, idtDate, 4)         \
-  F(DoNotUseEndField, idtByte, 1)
+constexpr int32_t kAutoSupporterNumbering = 104;  // "DO-AUTOSUPPORTERNUMBERING"
+constexpr int32_t kCurrentSupporterNumber = 55;   // "DO-CURRENTAUTOSUPPORTERNUMBER"
+constexpr int kIdNumberWidth = 12;
+constexpr int32_t kCompanySupporterType = 1;
+constexpr int32_t kSupporterPersonType = 2;
+constexpr int32_t kNewSupporterGender = 3, kCompanyGender = 2;
 
-constexpr TzvFieldDecl kFields[] = {ZV_DOSUPPORTER_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kKeys[] = {
+constexpr TzvFieldDecl kSupporterFields[] = {ZV_DOSUPPORTER_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kSupporterKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("IdNumber")}},
     {kdDuplicates | kdModifiable, {AltCollate("SurName"), AltCollate("FirstName")}},
 };
+constexpr TzvFieldDecl kGADSFields[] = {ZV_DOGADS_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvFieldDecl kSOMandateFields[] = {ZV_DOSOMANDATE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvFieldDecl kCreditCardFields[] = {ZV_DOCREDITCARD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvFieldDecl kPledgeFields[] = {ZV_DOPLEDGE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kDependantKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {AltCollate("SupporterIdNumber")}},
+};
+
+// The supporter number a dependant names: right-justified, shown as the supporter.
+void SupporterNumberField(TzvField* f) {
+  f->StringRJust = true;
+  f->Viewid = IDTABLEDOSUPPORTERS;
+}
 
 }  // namespace
 
+ZV_TABLE_CLASS(_TTableDoSupporter, kTzvTableClass);
+ZV_TABLE_CLASS(_TTableDoGADS, kTzvTableClass);
+ZV_TABLE_CLASS(_TTableDoSOMandate, kTzvTableClass);
+ZV_TABLE_CLASS(_TTableDoCreditCard, kTzvTableClass);
+ZV_TABLE_CLASS(_TTableDoPledge, kTzvTableClass);
+
 constinit const TzvTableLayout kDoSupporterLayout{
     .PhysicalName = "DOSUPPRT", .TableId = IDTABLEDOSUPPORTERS, .DisplayName = "Stuðningsaðilar",
-    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kSupporterFields, .Keys = kSupporterKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableDoSupporterClass};
+constinit const TzvTableLayout kDoGADSLayout{
+    .PhysicalName = "DOGADS", .TableId = IDTABLEDOGADS, .DisplayName = "Gjafayfirlýsingar",
+    .Fields = kGADSFields, .Keys = kDependantKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableDoGADSClass};
+constinit const TzvTableLayout kDoSOMandateLayout{
+    .PhysicalName = "DOSOMAND", .TableId = IDTABLEDOSOMANDATE, .DisplayName = "Fastar greiðslur",
+    .Fields = kSOMandateFields, .Keys = kDependantKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableDoSOMandateClass};
+constinit const TzvTableLayout kDoCreditCardLayout{
+    .PhysicalName = "DOCARDS", .TableId = IDTABLEDOCREDITCARDS, .DisplayName = "Greiðslukort",
+    .Fields = kCreditCardFields, .Keys = kDependantKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableDoCreditCardClass};
+constinit const TzvTableLayout kDoPledgeLayout{
+    .PhysicalName = "DOPLEDGE", .TableId = IDTABLEDOPLEDGE, .DisplayName = "Loforð",
+    .Fields = kPledgeFields, .Keys = kDependantKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableDoPledgeClass};
 
-ZV_TABLE_CLASS(_TTableDoSupporter, kTzvTableClass);
+// ---- Dependants ---------------------------------------------------------------------------------
 
-_TTableDoSupporter::_TTableDoSupporter(TzvDatabase* database) : TzvTable(database) {
-  UseLayout(kDoSupporterLayout);
+_TTableDoGADS::_TTableDoGADS(TzvDatabase* database) : TzvRecordTable(database, kDoGADSLayout) {}
+
+void _TTableDoGADS::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  fObj->SupporterIdNumber->StringRJust = true;
+}
+
+_TTableDoSOMandate::_TTableDoSOMandate(TzvDatabase* database) : TzvRecordTable(database, kDoSOMandateLayout) {}
+
+void _TTableDoSOMandate::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  SupporterNumberField(fObj->SupporterIdNumber);
+  fObj->GiveToAccountNumber->Viewid = IDTABLEGLBANKACCOUNTS;
+}
+
+_TTableDoCreditCard::_TTableDoCreditCard(TzvDatabase* database) : TzvRecordTable(database, kDoCreditCardLayout) {}
+
+void _TTableDoCreditCard::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  SupporterNumberField(fObj->SupporterIdNumber);
+}
+
+void _TTableDoCreditCard::InternalPost() {
+  // Card rules forbid keeping a card's security code once the payment is authorised.
+  if (!fObj->CreditCardSecurityCode->AsString().empty()) fObj->CreditCardSecurityCode->SetAsString("");
+  TzvRecordTable::InternalPost();
+}
+
+_TTableDoPledge::_TTableDoPledge(TzvDatabase* database) : TzvRecordTable(database, kDoPledgeLayout) {}
+
+void _TTableDoPledge::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  SupporterNumberField(fObj->SupporterIdNumber);
+}
+
+// ---- Supporters ---------------------------------------------------------------------------------
+
+_TTableDoSupporter::_TTableDoSupporter(TzvDatabase* database) : TzvRecordTable(database, kDoSupporterLayout) {}
+
+_TTableDoSupporter::~_TTableDoSupporter() = default;
+
+void _TTableDoSupporter::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  DoSupporterObject& o = *fObj;
+  o.IdNumber->StringRJust = true;
+  o.IdNumber->Viewid = IDTABLEDOSUPPORTERS;
+  o.Title->Viewid = 12096;
+  o.CountryCode->Viewid = 12033;
+  o.Email->Viewid = 1031;
+  o.URL->Viewid = 1030;
+  o.Group->Viewid = IDTABLEDOGROUPS;
+  for (const char* name : {"Age", "MembershipAge"})
+    if (TzvField* f = FieldByNameZv(name)) f->DisplayFormat = "#0. ;#0.-";
+}
+
+void _TTableDoSupporter::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  AddLookupField("Name", zvFormatString("Name", {}, 3024970), ftString, 51, nullptr, false, 0, 0);
+  AddLookupField("Age", zvFormatString("Age", {}, 3029811), ftInteger, 4, nullptr, false, 0, 0);
+  AddLookupField("MembershipAge", zvFormatString("Membership Age", {}, 3029812), ftInteger, 4, nullptr, false, 0, 0);
+}
+
+namespace {
+
+std::string SupporterName(DoSupporterObject& o) {
+  return DisplayName("", o.FirstName->AsString(), o.MiddleName->AsString(), o.SurName->AsString(), _ndSurNameOrder);
+}
+
+int WholeYears(TzvField& date) {
+  const uint32_t value = date.AsInteger();
+  return value == 0 ? 0 : YearAge(PervasiveDateToDate(value));
+}
+
+}  // namespace
+
+void _TTableDoSupporter::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  DoSupporterObject& o = Obj();
+  auto active = [this](const char* name) {
+    TzvField* f = FieldByNameZv(name);
+    return f != nullptr && f->Active() ? f : nullptr;
+  };
+  if (TzvField* f = active("Name")) f->SetAsString(SupporterName(o));
+  if (TzvField* f = active("Age")) f->SetAsInteger(WholeYears(*o.BirthDate));
+  if (TzvField* f = active("MembershipAge")) f->SetAsInteger(WholeYears(*o.JoiningDate));
+}
+
+void _TTableDoSupporter::DoOnNewRecord() {
+  TzvRecordTable::DoOnNewRecord();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  DoSupporterObject& o = Obj();
+  if (db.GetGeCtrlNumber(kAutoSupporterNumbering) != 0) {
+    // Read, counted up and written back under a lock on the setting's own row, past this
+    // connection's cache of settings: two stations never take the same number.
+    if (!db.GetGeCtrlStringExists(kCurrentSupporterNumber))
+      db.SetGeCtrlString(kCurrentSupporterNumber, db.GetGeCtrlString(kCurrentSupporterNumber));
+    o.IdNumber->SetAsString(NextControlStringNumber(db, kCurrentSupporterNumber, kIdNumberWidth, true));
+  }
+  o.IsActive->SetAsBoolean(true);
+  o.Gender->SetAsInteger(kNewSupporterGender);
+  if (db.SystemCountry() == _scEngland) o.CountryCode->SetAsString("GB");
+}
+
+void _TTableDoSupporter::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  DoSupporterObject& o = Obj();
+  std::string messages;
+  const std::string number = _BOff(o.IdNumber->AsString());
+  if (number.size() > static_cast<size_t>(kIdNumberWidth) || number.empty()) {
+    ThrowOrAddValidateMessage(number.empty() ? zvFormatString("Please enter Id number.", {}, 3013393)
+                                             : zvFormatString("Id number cannot be longer that 12 characters.", {},
+                                                              3016561),
+                              o.IdNumber, messages);
+    ThrowValidateMessageIfNeeded(messages, o.IdNumber);
+    return;
+  }
+  if (const std::string zip = o.ZipCode->AsString(); !zip.empty()) {
+    const TzvSupportedCountries country = db.SystemCountry();
+    const std::string trimmed = country == _scEngland || country == _scSweden ? _BOff_(zip) : _BOff(zip);
+    const std::string normal = ISLUppercaseString(trimmed);
+    if (normal != zip) o.ZipCode->SetAsString(normal);
+  }
+  if (SkipCheck) return;
+  TzvField* first = nullptr;
+  auto fail = [&](const std::string& message, TzvField* field) {
+    if (first == nullptr) first = field;
+    ThrowOrAddValidateMessage(message, field, messages);
+  };
+  if (State() == dsInsert && DoSupporterExists(db, o.IdNumber->AsString(), false))
+    fail(zvFormatString("Supporter with same Id number already exists.", {}, 3015736), o.IdNumber);
+  if (!BOff(o.Title->AsString()).empty() && !TitleExists(db, o.Title->AsString(), false))
+    fail(zvFormatString("Title registered does not exist in Title table", {}, 3013394), o.Title);
+  if (BOff(o.SurName->AsString()).empty()) fail(zvFormatString("Surname is missing", {}, 3015737), o.SurName);
+  if (!BOff(o.CountryCode->AsString()).empty() && !CountryExists(db, o.CountryCode->AsString(), false))
+    fail(zvFormatString("Country registered does not exist in Country table", {}, 3013395), o.CountryCode);
+  if (warningMessage != nullptr) {
+    if (BOff(o.FirstName->AsString()).empty())
+      warningMessage->push_back(zvFormatString("Please note that firstname is blank.", {}, 3016858));
+    const bool noAddress = BOff(o.Address1->AsString() + o.Address2->AsString() + o.Address3->AsString() +
+                                o.Address4->AsString())
+                               .empty();
+    const bool noZip = BOff(o.ZipCode->AsString()).empty();
+    if (noAddress) {
+      warningMessage->push_back(zvFormatString("Please note that address fields are not filled in", {}, 3015739));
+      if (noZip) warningMessage->push_back(zvFormatString(" and post code as well.", {}, 3015740));
+    } else if (noZip) {
+      warningMessage->push_back(zvFormatString("Please note that post code field is not filled in.", {}, 3015741));
+    }
+  }
+  ThrowValidateMessageIfNeeded(messages, first != nullptr ? first : o.IdNumber);
+}
+
+bool _TTableDoSupporter::CanDelete(std::string& errorText) {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (TableHasTransactions(db, HigherTableClass(IDTABLEDOTRANSACTIONS, "Donation transactions of a supporter"), 2,
+                           {Variant(Obj().IdNumber->AsString())})) {
+    errorText = zvFormatString("The supporter has transactions and cannot be deleted!", {}, 3015742);
+    return false;
+  }
+  return TzvRecordTable::CanDelete(errorText);
+}
+
+TzvTable& _TTableDoSupporter::Dependant(std::unique_ptr<TzvTable>& table, int which) {
+  if (!table) {
+    switch (which) {
+      case 0: table = std::make_unique<_TTableDoGADS>(Database()); break;
+      case 1: table = std::make_unique<_TTableDoSOMandate>(Database()); break;
+      case 2: table = std::make_unique<_TTableDoCreditCard>(Database()); break;
+      default: table = std::make_unique<_TTableDoPledge>(Database()); break;
+    }
+    table->DoNotCalcFields = true;
+    table->Open();
+  }
+  return *table;
+}
+
+void _TTableDoSupporter::InternalPost() {
+  RunInTransaction(Database(), [&] {
+    DoSupporterObject& o = Obj();
+    auto& declarations = static_cast<_TTableDoGADS&>(Dependant(fGADS, 0));
+    if (o.SupporterType->AsInteger() == kCompanySupporterType) {
+      for (TzvField* f : {o.Title, o.Initials, o.FirstName, o.MiddleName, o.Salutation, o.FirstNameAlias})
+        if (!f->AsString().empty()) f->SetAsString("");
+      o.Gender->SetAsInteger(kCompanyGender);
+    }
+    const std::string name = SupporterName(o);
+    const std::string number = o.IdNumber->AsString();
+    {
+      TzvTableState state(declarations);
+      state.Index(kDoDependantBySupporter).Range({Variant(number)}, {Variant(number)});
+      for (declarations.First(); !declarations.Eof(); declarations.Next()) {
+        if (declarations.Obj().SupporterFullName->AsString() == name) continue;
+        declarations.Edit();
+        declarations.Obj().SupporterFullName->SetAsString(name);
+        declarations.Post();
+      }
+    }
+    TzvRecordTable::InternalPost();
+  });
+}
+
+void _TTableDoSupporter::InternalDelete() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  RunInTransaction(Database(), [&] {
+    const std::string number = Obj().IdNumber->AsString();
+    TzvTable* dependants[] = {&Dependant(fGADS, 0), &Dependant(fSOMandate, 1), &Dependant(fCreditCard, 2),
+                              &Dependant(fPledge, 3)};
+    DeleteGeMemo(db, IDTABLEDOSUPPORTERS, Obj().RecordId->AsInteger(), Database());
+    for (TzvTable* t : dependants) {
+      TzvTableState state(*t);
+      state.Index(kDoDependantBySupporter).Range({Variant(number)}, {Variant(number)});
+      for (t->First(); !t->Eof();) t->Delete();
+    }
+    TableDeleteGePersonLink(db, kSupporterPersonType, number);
+    TzvRecordTable::InternalDelete();
+  });
 }
 
 }  // namespace zv

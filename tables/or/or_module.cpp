@@ -5,6 +5,7 @@
 #include "tables/table_module.h"
 
 #include "tables/or/me_payment_heads.h"
+#include "tables/or/or_fund_transactions.h"
 #include "tables/or/or_funds.h"
 #include "tables/or/member_services.h"
 #include "tables/or/or_member_fee_trans.h"
@@ -32,6 +33,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kORGroupHeadLayout,
     &kORGroupLineLayout,
     &kDoFundLayout,
+    &kDoTransLayout,
     &kORWorkOrganisationLayout,
     &kORMemberPointCalcRulesLayout,
     &kORMemberMovementsLayout,

@@ -1,0 +1,71 @@
+// The fund transactions: amounts received for or paid from a fund, shared by the unions' funds and
+// the donations (a donation's supporter is its Supporter). The record, keys and field settings;
+// the name columns and the rest of their work come with the remittance work.
+#pragma once
+
+#include "engine/record_header.h"
+#include "engine/record_object.h"
+#include "engine/table_layout.h"
+#include "tables/record_table.h"
+
+namespace zv {
+
+#define ZV_DOTRANS_FIELDS(F)                     \
+  ZV_SIMPLE_RECORD_HEADER(F)                     \
+  F(Origin, idtLongInt, 4)                       \
+  F(HeadId, idtLongInt, 4)                       \
+  F(SequenceNumber, idtLongInt, 4)               \
+  F(ReceivingDate, idtDate, 4)                   \
+  F(Supporter, idtZString, 13)                   \
+  F(Fund, idtZString, 11)                        \
+  F(Appeal, idtZString, 11)                      \
+  F(Event, idtZString, 11)                       \
+  F(Amount, idtDouble, 8)                        \
+  F(PaymentMode, idtLongInt, 4)                  \
+  F(GiftType, idtZString, 11)                    \
+  F(Dim1, idtZString, 11)                        \
+  F(Dim2, idtZString, 11)                        \
+  F(Not_Used_Dim3, idtZString, 11)               \
+  F(GLIncomeAccount, idtZString, 21)             \
+  F(GLContraAccount, idtZString, 21)             \
+  F(CurrencyCode, idtZString, 5)                 \
+  F(Exchange, idtDouble, 8)                      \
+  F(CurAmount, idtDouble, 8)                     \
+  F(ApplicableForTaxRebate, idtBoolean, 1)       \
+  F(TaxRebateClaimed, idtBoolean, 1)             \
+  F(TaxRebateHeadId, idtLongInt, 4)              \
+  F(TaxRebateSequenceNumber, idtLongInt, 4)      \
+  F(TaxRebateAmount, idtDouble, 8)               \
+  F(ApplicableForLetter, idtBoolean, 1)          \
+  F(GLBankAccount, idtZString, 11)               \
+  F(ImportedFromOtherSystem, idtBoolean, 1)      \
+  F(ImportReference, idtZString, 31)             \
+  F(Column, idtLongInt, 4)                       \
+  F(BatchId, idtLongInt, 4)                      \
+  F(BatchCustomer, idtZString, 13)               \
+  F(BatchWorkplaceId, idtZString, 13)            \
+  F(GrantApplication, idtLongInt, 4)             \
+  F(Grant, idtZString, 11)
+
+extern const TzvTableLayout kDoTransLayout;  // DOTRANS, table id 11013
+
+ZV_LAYOUT_OBJECT(DoTransObject, kDoTransLayout, ZV_DOTRANS_FIELDS)
+
+extern const TzvTableClassInfo k_TTableOrFundTransClass;
+
+// Keys by name: index 1 (Fund, ReceivingDate), index 2 (Supporter, ReceivingDate), both with
+// duplicates.
+constexpr int kDoTransByFund = 1;
+constexpr int kDoTransBySupporter = 2;
+
+// "DOTRANS.DAT" in the company folder, table id 11013. Supporter, BatchCustomer and
+// BatchWorkplaceId are right-justified numbers.
+class _TTableOrFundTrans : public TzvRecordTable<DoTransObject> {
+public:
+  explicit _TTableOrFundTrans(TzvDatabase* database = nullptr);
+
+protected:
+  void DoCreateFields() override;
+};
+
+}  // namespace zv
