@@ -1,8 +1,10 @@
 // The donation module's registration: the supporters with their declarations, mandates, cards and
-// pledges. A new table of the
+// pledges, and the small registers (groups, gift and event types, appeals and their funds, value
+// bands). A new table of the
 // module: its own files and one line here.
 #include "tables/table_module.h"
 
+#include "tables/do/do_registers.h"
 #include "tables/do/do_supporters.h"
 
 namespace zv {
@@ -15,6 +17,12 @@ const TzvTableLayout* const kLayouts[] = {
     &kDoSOMandateLayout,
     &kDoCreditCardLayout,
     &kDoPledgeLayout,
+    &kDoGroupLayout,
+    &kDoEventTypeLayout,
+    &kDoGiftTypeLayout,
+    &kDoAppealLayout,
+    &kDoAppealFundLinkLayout,
+    &kDoRFVBandRulesLayout,
 };
 
 }  // namespace

@@ -38,6 +38,7 @@ constexpr TzvKeyDecl kSupporterKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {AltCollate("IdNumber")}},
     {kdDuplicates | kdModifiable, {AltCollate("SurName"), AltCollate("FirstName")}},
+    {kdDuplicates | kdModifiable, {AltCollate("ZipCode")}},
 };
 constexpr TzvFieldDecl kGADSFields[] = {ZV_DOGADS_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvFieldDecl kSOMandateFields[] = {ZV_DOSOMANDATE_FIELDS(ZV_FIELD_DECL)};

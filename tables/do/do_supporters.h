@@ -155,8 +155,8 @@ extern const TzvTableClassInfo k_TTableDoSOMandateClass;
 extern const TzvTableClassInfo k_TTableDoCreditCardClass;
 extern const TzvTableClassInfo k_TTableDoPledgeClass;
 
-// Supporters: index 1 IdNumber (the supporter number), 2 (SurName, FirstName). The dependants:
-// index 1 SupporterIdNumber.
+// Supporters: index 1 IdNumber (the supporter number), 2 (SurName, FirstName), 3 ZipCode. The
+// dependants: index 1 SupporterIdNumber.
 constexpr int kDoSupporterByNumber = 1;
 constexpr int kDoDependantBySupporter = 1;
 
