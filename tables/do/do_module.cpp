@@ -6,6 +6,7 @@
 
 #include "tables/do/do_registers.h"
 #include "tables/do/do_supporters.h"
+#include "tables/gl/gl_higher_hooks.h"
 
 namespace zv {
 
@@ -25,8 +26,10 @@ const TzvTableLayout* const kLayouts[] = {
     &kDoRFVBandRulesLayout,
 };
 
+void InstallDonationHooks() { gDoAppealFundLinkExists.Fill(DoAppealFundLinkExists); }
+
 }  // namespace
 
-extern const TzvTableModule kDOModule{"DO", kLayouts};
+extern const TzvTableModule kDOModule{"DO", kLayouts, InstallDonationHooks};
 
 }  // namespace zv

@@ -202,6 +202,8 @@ private:
                     TzvField* dim3Field, const std::string& taxCode, const std::string& prefix,
                     std::vector<std::string>* warnings, std::string& messages, TField*& first);
   void CheckAccountType(std::vector<std::string>* warnings, std::string& messages, TField*& first);
+  // A supporter line's gift type, event and appeal (the appeal linked to the line's fund).
+  void CheckDonation(std::string& messages, TField*& first);
   void CheckJob(const std::string& job, TField* jobField, std::vector<std::string>* warnings, std::string& messages,
                 TField*& first);
   void CheckProjectPosting(std::string& messages, TField*& first);

@@ -24,6 +24,7 @@
 #include "tables/gl/gl_account.h"
 #include "tables/gl/gl_balances.h"
 #include "tables/gl/gl_checks.h"
+#include "tables/gl/gl_higher_hooks.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_journal_head.h"
 #include "tables/gl/gl_journal_line.h"
@@ -499,10 +500,35 @@ void _TTableGLJournalLine::CheckAccountType(std::vector<std::string>* warnings, 
       if (TzvField* mode = FieldByNameZv("PaymentMode");
           mode && !mode->AsString().empty() && !ARPaymentModesExists(db, mode->AsString(), false))
         fail(Msg("Payment mode \"%s\" does not exist", {mode->AsString()}, 3033211), mode);
+      CheckDonation(messages, first);
       break;
     }
     default: break;
   }
+}
+
+void _TTableGLJournalLine::CheckDonation(std::string& messages, TField*& first) {
+  GLJournalLineObject& o = *fObj;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  auto fail = [&](const std::string& text, TField* field) {
+    if (!first) first = field;
+    ThrowOrAddValidateMessage(text, field, messages);
+  };
+  if (TzvField* gift = FieldByNameZv("GiftType"); gift && !DoGiftTypeExists(db, gift->AsString(), false))
+    fail(Msg("Gift type %s does not exist", {gift->AsString()}, 3033210), gift);
+  if (TzvField* event = FieldByNameZv("Event");
+      event && UseDoEvent(db) && !Empty(event->AsString()) && !DoEventTypeExists(db, event->AsString(), false))
+    fail(Msg("Event type \"%s\" does not exist", {event->AsString()}, 3033212), event);
+  TzvField* appealField = FieldByNameZv("Appeal");
+  if (appealField == nullptr || !UseDoAppeal(db)) return;
+  const std::string appeal = appealField->AsString();
+  if (!DoAppealExists(db, appeal, false))
+    fail(Msg("Appeal \"%s\" does not exist", {appeal}, 3033213), appealField);
+  else if (!Flag(db.SharedTable(IDTABLEDOAPPEALS), "IsActive"))
+    fail(Msg("Appeal \"%s\" is inactive", {appeal}, 3033214), appealField);
+  const std::string fund = o.Dim3->AsString();
+  if (!gDoAppealFundLinkExists(db, appeal, fund))
+    fail(Msg("Appeal \"%s\" and fund \"%s\" are not linked", {appeal, fund}, 3033215), appealField);
 }
 
 void _TTableGLJournalLine::CheckJob(const std::string& job, TField* jobField, std::vector<std::string>* warnings,

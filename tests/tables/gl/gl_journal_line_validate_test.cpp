@@ -3,7 +3,10 @@
 // would lose its VAT.
 #include <gtest/gtest.h>
 
+#include "tables/do/do_registers.h"
+#include "tables/do/do_supporters.h"
 #include "tables/gl/gl_dimensions.h"
+#include "tables/or/or_funds.h"
 #include "tests/tables/ar/rule_check.h"
 #include "tests/tables/gl/gl_journal_fixture.h"
 
@@ -139,6 +142,68 @@ TEST_F(GlJournalValidate, ASubLedgerLineNeedsItsRecordAndPostingGroup) {
     });
     EXPECT_TRUE(b.Has(c.Message)) << c.Type << " " << b.Messages;
     EXPECT_EQ(b.Marked, "SubaccountInput") << c.Type;
+  }
+}
+
+
+// A supporter line names a gift type, and, where the company uses them, an event and an active
+// appeal that collects for the line's fund.
+TEST_F(GlJournalValidate, ASupporterLineNeedsItsGiftTypeEventAndLinkedAppeal) {
+  db_->SetGeCtrlNumber(17184, 1);  // "DO-USEAPPEALS"
+  db_->SetGeCtrlNumber(17185, 1);  // "DO-USEEVENTS"
+  auto add = [this](auto table, auto fill) {
+    table.Open();
+    table.Insert();
+    fill(table.Obj());
+    table.Post();
+  };
+  add(_TTableDoSupporter(db_.get()), [](DoSupporterObject& o) {
+    o.IdNumber->SetAsString("S1");
+    o.SurName->SetAsString("Dal");
+  });
+  add(_TTableDoGiftType(db_.get()), [](DoGiftTypeObject& o) { o.GiftType->SetAsString("PEN"); });
+  add(_TTableDoEventType(db_.get()), [](DoEventTypeObject& o) { o.EventType->SetAsString("TON"); });
+  for (const char* code : {"JOL", "GML"})
+    add(_TTableDoAppeal(db_.get()), [code](DoAppealObject& o) {
+      o.AppealCode->SetAsString(code);
+      o.IsActive->SetAsBoolean(std::string(code) == "JOL");
+    });
+  add(_TTableDoAppealFundLink(db_.get()), [](DOAppealFundObject& o) {
+    o.AppealCode->SetAsString("JOL");
+    o.FundCode->SetAsString("F1");
+  });
+  struct Case {
+    const char *gift, *event, *appeal, *fund;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"PEN", "TON", "JOL", "F1", {}},
+      {"PEN", "", "JOL", "F1", {}},
+      {"XX", "", "JOL", "F1", {"Gift type XX does not exist"}},
+      {"", "", "JOL", "F1", {"Gift type  does not exist"}},
+      {"PEN", "ZZ", "JOL", "F1", {"Event type \"ZZ\" does not exist"}},
+      {"PEN", "", "NONE", "F1",
+       {"Appeal \"NONE\" does not exist", "Appeal \"NONE\" and fund \"F1\" are not linked"}},
+      {"PEN", "", "GML", "F1", {"Appeal \"GML\" is inactive", "Appeal \"GML\" and fund \"F1\" are not linked"}},
+      {"PEN", "", "JOL", "F2", {"Appeal \"JOL\" and fund \"F2\" are not linked"}},
+  };
+  for (const Case& c : cases) {
+    const BrokenRules b = Check("7000", 100, [&](_TTableGLJournalLine& t) {
+      t.Obj().JournalType->SetAsInteger(8);
+      t.Obj().SubAccount->SetAsString("S1");
+      t.FieldByNameZv("GiftType")->SetAsString(c.gift);
+      t.FieldByNameZv("Event")->SetAsString(c.event);
+      t.FieldByNameZv("Appeal")->SetAsString(c.appeal);
+      t.Obj().Dim3->SetAsString(c.fund);
+    });
+    for (const std::string& m : c.messages) EXPECT_TRUE(b.Has(m)) << m << " in " << b.Messages;
+    for (const char* word : {"Gift type", "Event type", "Appeal"}) {
+      size_t count = 0;
+      for (size_t at = b.Messages.find(word); at != std::string::npos; at = b.Messages.find(word, at + 1)) ++count;
+      size_t expected = 0;
+      for (const std::string& m : c.messages) expected += m.rfind(word, 0) == 0;
+      EXPECT_EQ(count, expected) << word << " in " << b.Messages;
+    }
   }
 }
 
