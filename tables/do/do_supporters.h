@@ -13,8 +13,8 @@
 
 namespace zv {
 
-// The card number and the card holder's id number are secrets: stored as the password type, so
-// displays mask them.
+// The card number and the card holder's id number show and export as their last four digits only
+// (the card-number type).
 #define ZV_DOSUPPORTER_FIELDS(F)     \
   ZV_SIMPLE_RECORD_HEADER(F)         \
   F(IdNumber, idtZString, 13)        \
@@ -46,9 +46,9 @@ namespace zv {
   F(ExcludeEmails, idtBoolean, 1)    \
   F(NonTaxPayer, idtBoolean, 1)      \
   F(CreditCardType, idtLongInt, 4)   \
-  F(CreditCardNumber, idtPassword, 21) \
+  F(CreditCardNumber, idtCardNumber, 21) \
   F(CreditCardExpDate, idtDate, 4)   \
-  F(CreditCardIdNumber, idtPassword, 11) \
+  F(CreditCardIdNumber, idtCardNumber, 11) \
   F(CreditCardName, idtZString, 31)  \
   F(BankCode, idtZString, 9)         \
   F(BankAccType, idtZString, 3)      \
@@ -113,12 +113,13 @@ namespace zv {
   F(Amount04, idtDouble, 8)                     \
   F(StartDate04, idtDate, 4)
 
-// The card number and the security code are secrets (password type); the code is never kept.
+// The card number shows and exports as its last four digits; the security code is a secret
+// (password type) and is never kept.
 #define ZV_DOCREDITCARD_FIELDS(F)               \
   ZV_SIMPLE_RECORD_HEADER(F)                    \
   F(SupporterIdNumber, idtZString, 13)          \
   F(CreditCardType, idtLongInt, 4)              \
-  F(CreditCardNumber, idtPassword, 21)          \
+  F(CreditCardNumber, idtCardNumber, 21)          \
   F(CreditCardExpMonth, idtLongInt, 4)          \
   F(CreditCardExpYear, idtLongInt, 4)           \
   F(CreditCardName, idtZString, 31)             \

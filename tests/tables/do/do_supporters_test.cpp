@@ -205,6 +205,16 @@ TEST_F(DoSupporters, ACardsSecurityCodeIsNeverKept) {
   cards.First();
   EXPECT_EQ(cards.Obj().CreditCardNumber->AsString(), "4111111111111111");
   EXPECT_EQ(cards.Obj().CreditCardSecurityCode->AsString(), "");
+  // Shown and exported as the last four digits only, on the card and on the supporter.
+  EXPECT_EQ(cards.Obj().CreditCardNumber->GetDisplayText(), "************1111");
+  _TTableDoSupporter s(db_.get());
+  s.Open();
+  s.Insert();
+  s.Obj().CreditCardNumber->SetAsString("5500000000000004");
+  s.Obj().CreditCardIdNumber->SetAsString("0101302989");
+  EXPECT_EQ(s.Obj().CreditCardNumber->GetDisplayText(), "************0004");
+  EXPECT_EQ(s.Obj().CreditCardIdNumber->GetDisplayText(), "************2989");
+  s.Cancel();
 }
 
 TEST_F(DoSupporters, ASupporterWithTransactionsStaysAnotherGoesWithAllHisDependants) {
