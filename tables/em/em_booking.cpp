@@ -653,9 +653,11 @@ void _TTableEMBooking::InternalDelete() {
     }
     EMBookDeleteLinks(db, recordId, db);
     {
-      TzvTable& resourceBookings = GetTableEMResourceBooking();
+      // Each row goes through its own delete; the booking going away needs no counters kept.
+      auto& resourceBookings = static_cast<_TTableEMResourceBooking&>(GetTableEMResourceBooking());
       TzvTableState state(resourceBookings);
-      state.Index(2).Range({Variant(number)}, {Variant(number)});
+      state.Switch(resourceBookings.UpdateMasterTableCounters, false);
+      state.Index(kEMResourceBookingsByBooking).Range({Variant(number)}, {Variant(number)});
       for (resourceBookings.First(); !resourceBookings.Eof();) resourceBookings.Delete();
     }
     TableDeleteTransactions(db, &k_TTableEMPriceClass, 2, {Variant(recordId)});

@@ -26,6 +26,18 @@ extern THookSlot<int32_t(TzvDefaultDatabase&, const TEMBookingSpan&)> gEMInsertB
 // Deletes the booking's day rows (by booking number) in the database given.
 extern THookSlot<void(TzvDefaultDatabase&, const std::string&)> gEMDeleteBookingIndexes;
 
+// A resource booking's day rows (the table stands on it) and their delete by its record id.
+extern THookSlot<int32_t(TzvDefaultDatabase&, TzvTable&)> gEMInsertResourceBookingIndexes;
+extern THookSlot<void(TzvDefaultDatabase&, int32_t)> gEMDeleteResourceBookingIndexes;
+// The resource booking service of the database: whether another row books the resource of the
+// owner in the span (owner, resource, from, to, the row to ignore); moving a row (record id, from,
+// to, price set-up, extra text, colour, update the booking's dates, check that it may move).
+extern THookSlot<bool(TzvDefaultDatabase&, int32_t, const std::string&, double, double, int32_t)>
+    gEMIsResourceIsBooked;
+extern THookSlot<int32_t(TzvDefaultDatabase&, int32_t, double, double, int32_t, const std::string&, int32_t, bool,
+                         bool)>
+    gEMChangeResourceBooking;
+
 // Booking work still to come.
 // Moves the prices of the booking's resource bookings to a new currency or rate: (booking number,
 // new currency, new rate, old currency, old rate).
