@@ -517,7 +517,10 @@ void _TTableEMResourceBooking::InternalPost() {
         use->SetAsInteger(kEMRoomCheckedIn);
       }
     }
-    const int32_t allocated = code.empty() ? field("ResourceLinkCount")->AsInteger() - old.Linked : 0;
+    // A row of units without a resource code counts its linked units as allocated; a row that gets
+    // or loses a code moves its whole count, so the booking stays the sum over its rows.
+    const int32_t allocated = (code.empty() ? field("ResourceLinkCount")->AsInteger() : 0) -
+                              (old.ResourceCode.empty() ? old.Linked : 0);
     ChangeMasterBooking(reserved - old.Reserved, field("NumberOfResourcesConfirmed")->AsInteger() - old.Confirmed,
                         allocated, inserting || old.DateFrom != from || old.DateTo != to, inserting);
     bool memoModified[std::size(kMemoFields)];
