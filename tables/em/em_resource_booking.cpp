@@ -580,11 +580,13 @@ void _TTableEMResourceBooking::InternalDelete() {
     TableDeleteTransactions(db, &k_TTableEMHotelroomBookingsClass, 1, {Variant(recordId)});
     if (DeleteResourceBookingPrices)
       TableDeleteTransactions(db, &k_TTableEMResourceBookingPricesClass, 1, {Variant(recordId), Variant(0)});
+    // The children go first, so that when they hold the latest numbers the numbers come back down
+    // to this row's.
+    if (DeleteResourceBookingChilds) DeleteEMResourceBookingChilds(db, recordId, IncBookingNumberPostfix);
     int32_t postfix = 0;
     if (IncBookingNumberPostfix && TryStrToInt(_BOff_(field("BookingNumberPostfix")->AsString()), postfix) &&
         GetNextEMResourceBookingNumber(db, number, false) == postfix + 1)
       DecNextEMResourceBookingNumber(db, number);
-    if (DeleteResourceBookingChilds) DeleteEMResourceBookingChilds(db, recordId);
     DeleteGeMemo(db, IDTABLEEMRESOURCEBOOKING, recordId, Database());
     gEMDeleteResourceBookingIndexes(db, recordId);
     TzvTable::InternalDelete();

@@ -174,9 +174,11 @@ int32_t GetEMResourceLinkCount(TzvDefaultDatabase& db, int32_t resourceBookingRe
   return count;
 }
 
-int32_t DeleteEMResourceBookingChilds(TzvDefaultDatabase& db, int32_t parentResourceBookingRecId) {
+int32_t DeleteEMResourceBookingChilds(TzvDefaultDatabase& db, int32_t parentResourceBookingRecId,
+                                      bool giveBackPostfixes) {
   // An object of its own: the delete of the parent may be running on any shared object.
   std::unique_ptr<TzvTable> t = db.Factory(&k_TTableEMResourceBookingClass);
+  static_cast<_TTableEMResourceBooking&>(*t).IncBookingNumberPostfix = giveBackPostfixes;
   TzvTableState state(*t);
   state.Index(kEMResourceBookingsByMaster)
       .Range({Variant(parentResourceBookingRecId)}, {Variant(parentResourceBookingRecId)});

@@ -43,7 +43,9 @@ bool EMGetResourceGroupOwnerNameAndId(TzvDefaultDatabase& db, const std::string&
 // all or none (nothing for a master id of 0 or less). The delete walks an object of its own, so
 // it may run from a resource booking's delete on any table object.
 int32_t GetEMResourceLinkCount(TzvDefaultDatabase& db, int32_t resourceBookingRecId, int32_t priceRecId);
-int32_t DeleteEMResourceBookingChilds(TzvDefaultDatabase& db, int32_t parentResourceBookingRecId);
+// With giveBackPostfixes a deleted child holding the booking's latest postfix gives it back.
+int32_t DeleteEMResourceBookingChilds(TzvDefaultDatabase& db, int32_t parentResourceBookingRecId,
+                                      bool giveBackPostfixes = false);
 bool ChangeEMResourceBookingMasterRecID(TzvDefaultDatabase& db, int32_t resourceBookingRecId,
                                         int32_t newResourceLinkMasterRecId);
 int32_t UpdateLinkedEMResourceBookings(TzvDefaultDatabase& db, int32_t masterBookingRecId, double newDateFrom,
