@@ -116,6 +116,8 @@ ZV_TABLE_CLASS(_TTableEMResourceBooking, kTzvTableClass);
 
 _TTableEMResourceBooking::_TTableEMResourceBooking(TzvDatabase* database) : TzvTable(database) {
   UseLayout(kEMResourceBookingLayout);
+  ChangeLogEntryIDField = "ChangeLogDescription";
+  ChangeLogEntryNameField = "ChangeLogDescription";
 }
 
 _TTableEMResourceBooking::~_TTableEMResourceBooking() {
@@ -173,9 +175,10 @@ void _TTableEMResourceBooking::DoCreateFields() {
     FieldByNameZv(name)->DisplayFormat = "###,##0";
   for (const char* name : {"EventType", "State", "ShowTimeAs"}) FieldByNameZv(name)->SetVisible(false);
   if (!GetPriceVisible(db, 2) && !GetPriceVisible(db, 3)) FieldByNameZv("PriceGroup")->SetVisible(false);
-  // Calculated values are computed when a view asks for them; the group's description only when a
-  // caller turns it on.
-  FieldByNameZv("ResourceGroupDescription")->SetActive(false);
+  // Calculated values and memos are read when a view asks for them, so that a lookup through the
+  // table walks no other table; the change-log key is cheap and always on.
+  for (const TCalc& c : kCalc) FieldByNameZv(c.Name)->SetActive(std::string_view(c.Name) == "ChangeLogDescription");
+  for (const char* name : kMemoFields) FieldByNameZv(name)->SetActive(false);
   for (const char* name : kHiddenCalc) FieldByNameZv(name)->SetVisible(false);
   auto label = [&](const char* field, const char* text, int32_t number) {
     FieldByNameZv(field)->SetDisplayLabel(zvFormatString(text, {}, number));
@@ -340,7 +343,7 @@ void _TTableEMResourceBooking::DoOnLookupfields() {
   put("TimeFrom", Variant(TimeOfDay(from)));
   put("TimeTo", Variant(TimeOfDay(to)));
   const std::string shownNumber = postfix.empty() ? number : number + "/" + postfix;
-  const std::string eventName = FieldByNameZv("EventName")->AsString();
+  const std::string& eventName = booking.Name;
   switch (BookingType) {
     case kEMKindUndefined:
     case kEMKindEvent: {

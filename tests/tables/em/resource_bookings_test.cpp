@@ -593,5 +593,51 @@ TEST_F(ResourceBookings, RandomPostsAndDeletesKeepTheCounters) {
             (std::vector<int32_t>{reserved, confirmed, allocated}));
 }
 
+// Linked under a booking table, the rows follow the booking's row: all of them, or with
+// OnlyResourceOwner the top-level ones; the booking's own scroll handler still runs, and gets its
+// place back when the rows unlink.
+TEST_F(ResourceBookings, RowsFollowTheirBookingTable) {
+  Stock();
+  Book(kEMKindHotel, "H010", Day(2026, 5, 1), Day(2026, 5, 9), "HOT1");
+  Book(kEMKindHotel, "H020", Day(2026, 5, 1), Day(2026, 5, 9), "HOT1");
+  {
+    _TTableEMResourceBooking t(db_.get());
+    t.BookingType = kEMKindHotel;
+    t.Open();
+    const int32_t block = Post(t, "H010", {"DBL", "", Day(2026, 5, 2), Day(2026, 5, 4), 2, 0, 1});
+    Post(t, "H010", {"DBL", "101", Day(2026, 5, 2), Day(2026, 5, 4), 0, 0, 0, block});
+    Post(t, "H020", {"SGL", "", Day(2026, 5, 2), Day(2026, 5, 4), 1});
+  }
+  _TTableEMBooking bookings(db_.get());
+  bookings.Open();
+  int scrolled = 0;
+  bookings.AfterScroll = [&](TDataSet&) { ++scrolled; };
+  bookings.SetIndexNumber(kEMBookingByNumber);
+  auto rows = [](TzvTable& t) {
+    std::vector<std::string> seen;
+    for (t.First(); !t.Eof(); t.Next())
+      seen.push_back(t.FieldByNameZv("GroupId")->AsString() + t.FieldByNameZv("ResourceCode")->AsString());
+    return seen;
+  };
+  for (const bool topLevel : {false, true}) {
+    _TTableEMResourceBooking t(db_.get());
+    t.OnlyResourceOwner = topLevel;
+    t.Open();
+    ASSERT_TRUE(bookings.Findkey({Variant(std::string("H010"))}));
+    t.LinkMaster(&bookings);
+    EXPECT_EQ(bookings.LinkMResourceBooking, &t);
+    EXPECT_EQ(rows(t), topLevel ? std::vector<std::string>{"DBL"} : (std::vector<std::string>{"DBL", "DBL101"}));
+    scrolled = 0;
+    bookings.Next();
+    EXPECT_EQ(rows(t), std::vector<std::string>{"SGL"});
+    EXPECT_GE(scrolled, 1);
+    t.LinkMaster(nullptr);
+    EXPECT_EQ(bookings.LinkMResourceBooking, nullptr);
+  }
+  scrolled = 0;
+  bookings.First();
+  EXPECT_GE(scrolled, 1) << "the booking's own handler is back";
+}
+
 }  // namespace
 }  // namespace zv::testing
