@@ -17,9 +17,6 @@ constinit THookSlot<void(TzvDefaultDatabase&, const std::string&, const std::str
     gUpdateEMResourceBookingPricesExchange{"UpdateEMResourceBookingPricesExchange"};
 constinit THookSlot<void(TzvTable&, TzvTable&)> gRefreshEMBookingSaleLineFields{"RefreshLineFields"};
 constinit THookSlot<void(TzvDefaultDatabase&, int32_t)> gChangeParticipantBookingStatus{"ChangeParticipantBookingStatus"};
-constinit THookSlot<int32_t(TzvDefaultDatabase&, const std::string&)> gEMBookingRoomCount{"EMBookingRoomCount"};
-constinit THookSlot<int32_t(TzvDefaultDatabase&, const std::string&, double&)> gEMBookingAllocatedRoomCount{
-    "EMBookingAllocatedRoomCount"};
 constinit THookSlot<void(TzvDefaultDatabase&, const std::string&, double&, double&, double&)> gGetEMBookingDepositAmount{
     "GetEMBookingDepositAmount"};
 constinit THookSlot<void(TzvDefaultDatabase&, const std::string&, int32_t, TEMBookingAmounts&)> gGetEMBookingAmounts{

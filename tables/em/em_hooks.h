@@ -48,15 +48,13 @@ extern THookSlot<void(TzvDefaultDatabase&, const std::string&, const std::string
 extern THookSlot<void(TzvTable& saleLine, TzvTable& booking)> gRefreshEMBookingSaleLineFields;
 // Rebalances the participants' status of a booking whose maximum changed (booking record id).
 extern THookSlot<void(TzvDefaultDatabase&, int32_t)> gChangeParticipantBookingStatus;
-// Calculated values of a booking by its number: rooms reserved; allocated rooms with their room
-// nights; deposits (amount, currency amount, latest date); amounts (total, invoiced, open
-// invoiced, their currency forms and, for events, the commission bases).
+// Calculated values of a booking by its number: deposits (amount, currency amount, latest date);
+// amounts (total, invoiced, open invoiced, their currency forms and, for events, the commission
+// bases).
 struct TEMBookingAmounts {
   double Total = 0, TotalCur = 0, Invoiced = 0, InvoicedCur = 0, OpenInvoiced = 0, OpenInvoicedCur = 0;
   double CommissionBase = 0, CommissionCurBase = 0;
 };
-extern THookSlot<int32_t(TzvDefaultDatabase&, const std::string&)> gEMBookingRoomCount;
-extern THookSlot<int32_t(TzvDefaultDatabase&, const std::string&, double&)> gEMBookingAllocatedRoomCount;
 extern THookSlot<void(TzvDefaultDatabase&, const std::string&, double&, double&, double&)>
     gGetEMBookingDepositAmount;
 extern THookSlot<void(TzvDefaultDatabase&, const std::string&, int32_t, TEMBookingAmounts&)>
