@@ -47,9 +47,14 @@ int32_t ChangeResourceBooking(TzvDefaultDatabase& db, int32_t recordId, double f
       recordId, from, to, priceRecId, extraDesc, color, updateMainBookingDates, checkIfCanChange);
 }
 
+bool DeAllocateHotelRoom(TzvDefaultDatabase& db, int32_t recordId, double from, double to, int32_t fullTimeAllocated) {
+  return GetDefaultServicesRegistry().GetHotelService(db)->DeAllocateHotelRoom(recordId, from, to, fullTimeAllocated);
+}
+
 }  // namespace
 
 void InstallBookingServiceHooks() {
+  gEMDeAllocateHotelRoom.Fill(&DeAllocateHotelRoom);
   gEMIsResourceIsBooked.Fill(&IsResourceIsBooked);
   gEMChangeResourceBooking.Fill(&ChangeResourceBooking);
 }

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
@@ -17,7 +18,10 @@
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_participants.h"
+#include "tables/em/em_hooks.h"
+#include "tables/em/em_resource_booking_ops.h"
 #include "tables/em/em_resources.h"
+#include "tables/ge/memo_services.h"
 
 namespace zv {
 
@@ -215,6 +219,46 @@ double GetLastEMResourceBookingDateTo(TzvDefaultDatabase& db, int32_t resourceGr
     if (t.FieldByNameZv("DateFrom")->AsFloat() <= bookingDateTo && to > last) last = to;
   }
   return last;
+}
+
+void ClearAllEMRoomAllocations(TzvDefaultDatabase& db, const std::string& bookingNumber) {
+  struct TRoom {
+    int32_t RecordId;
+    double From, To;
+  };
+  std::vector<TRoom> rooms;
+  {
+    TzvTable& t = Second(db, k_TTableEMResourceBookingClass);
+    TzvTableState state(t);
+    state.Index(kEMResourceBookingsByBooking).Range({Variant(bookingNumber)}, {Variant(bookingNumber)});
+    for (t.First(); !t.Eof(); t.Next())
+      if (!t.FieldByNameZv("ResourceCode")->AsString().empty())
+        rooms.push_back({t.FieldByNameZv("RecordId")->AsInteger(), t.FieldByNameZv("DateFrom")->AsFloat(),
+                         t.FieldByNameZv("DateTo")->AsFloat()});
+  }
+  if (rooms.empty()) return;
+  RunInTransaction(&db, [&] {
+    for (const TRoom& r : rooms) gEMDeAllocateHotelRoom(db, r.RecordId, r.From, r.To, 0);
+  });
+}
+
+void CancelEMBooking(TzvDefaultDatabase& db, int32_t bookingRecordId, int32_t /*cancelAction*/,
+                     const std::string& reason) {
+  _TTableEMBooking t(&db);
+  t.Open();
+  t.SetIndexNumber(kEMBookingById);
+  if (!t.Findkey({Variant(bookingRecordId)})) return;
+  const std::string number = t.Obj().BookingNumber->AsString();
+  RunInTransaction(&db, [&] {
+    t.Edit();
+    t.Obj().Status->SetAsInteger(kEMBStatusCancelled);
+    t.Post();
+    ChangeEMResourceBookingsReservationStatus(db, number, kEMReservationCancelled);
+    ClearAllEMRoomAllocations(db, number);
+    if (!reason.empty())
+      InsertUpdateGeMemo(db, IDTABLEEMBOOKING, bookingRecordId, 0, GetLastPageID(db, IDTABLEEMBOOKING, bookingRecordId, 0) + 1,
+                         reason, zvFormatString("Skýring afbókunar", {}, 3034209), 0);
+  });
 }
 
 }  // namespace zv

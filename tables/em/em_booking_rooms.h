@@ -43,4 +43,13 @@ double GetLastEMBookingDateTo(TzvDefaultDatabase& db, int32_t bookingType, const
 double GetLastEMResourceBookingDateTo(TzvDefaultDatabase& db, int32_t resourceGroupOwnerId, double bookingDateFrom,
                                       double bookingDateTo);
 
+// Releases every room allocated on the booking's rows through the hotel service (asked only when a
+// row holds a room), all or none.
+void ClearAllEMRoomAllocations(TzvDefaultDatabase& db, const std::string& bookingNumber);
+// Cancels a booking in one transaction: status cancelled (through the booking's own post), its
+// resource bookings cancelled, its rooms released, and a reason kept as a new memo page of the
+// booking ("Skýring afbókunar"). Nothing for a record id that names no booking. The cancel action
+// changes nothing.
+void CancelEMBooking(TzvDefaultDatabase& db, int32_t bookingRecordId, int32_t cancelAction, const std::string& reason);
+
 }  // namespace zv

@@ -13,6 +13,8 @@ constinit THookSlot<bool(TzvDefaultDatabase&, int32_t, const std::string&, doubl
 constinit THookSlot<int32_t(TzvDefaultDatabase&, int32_t, double, double, int32_t, const std::string&, int32_t, bool,
                             bool)>
     gEMChangeResourceBooking{"ChangeResourceBooking"};
+constinit THookSlot<bool(TzvDefaultDatabase&, int32_t, double, double, int32_t)> gEMDeAllocateHotelRoom{
+    "DeAllocateHotelRoom"};
 constinit THookSlot<void(TzvDefaultDatabase&, const std::string&, const std::string&, double, const std::string&, double)>
     gUpdateEMResourceBookingPricesExchange{"UpdateEMResourceBookingPricesExchange"};
 constinit THookSlot<void(TzvTable&, TzvTable&)> gRefreshEMBookingSaleLineFields{"RefreshLineFields"};

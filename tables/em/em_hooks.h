@@ -38,6 +38,10 @@ extern THookSlot<int32_t(TzvDefaultDatabase&, int32_t, double, double, int32_t, 
                          bool)>
     gEMChangeResourceBooking;
 
+// The hotel service of the database: releases the room allocated on a resource booking for the
+// span (record id, from, to, fully allocated).
+extern THookSlot<bool(TzvDefaultDatabase&, int32_t, double, double, int32_t)> gEMDeAllocateHotelRoom;
+
 // Booking work still to come.
 // Moves the prices of the booking's resource bookings to a new currency or rate: (booking number,
 // new currency, new rate, old currency, old rate).

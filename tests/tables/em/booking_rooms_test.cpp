@@ -10,6 +10,7 @@
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_participants.h"
 #include "tables/em/em_resources.h"
+#include "tables/ge/memo_services.h"
 #include "tests/tables/em/em_fixture.h"
 
 namespace zv::testing {
@@ -159,6 +160,37 @@ TEST_F(BookingRooms, LastEndDatesOfAnOwner) {
   Row("H1", "DBL", "101", Day(2026, 6, 1), Day(2026, 6, 7), 1);
   EXPECT_EQ(GetLastEMResourceBookingDateTo(*db_, hotel_, Day(2026, 6, 2), Day(2026, 6, 3)), Day(2026, 6, 7));
   EXPECT_EQ(GetLastEMResourceBookingDateTo(*db_, hotel_ + 1, Day(2026, 6, 2), Day(2026, 6, 3)), Day(2026, 6, 3));
+}
+
+// A cancelled booking: cancelled, its rows cancelled, a reason kept as a new page; its rooms are
+// released by the hotel service, which is asked only when a row holds a room.
+TEST_F(BookingRooms, ACancelledBooking) {
+  const int32_t id = Book(kEMKindHotel, "H1", Day(2026, 6, 1), Day(2026, 6, 5), "HOT1");
+  Row("H1", "DBL", "", Day(2026, 6, 1), Day(2026, 6, 4), 2);
+  InsertUpdateGeMemo(*db_, IDTABLEEMBOOKING, id, 0, 1, "Fyrsta síða", 0);
+  CancelEMBooking(*db_, id, 0, "Veikindi");
+  CancelEMBooking(*db_, 9999, 0, "Engin bókun");
+  _TTableEMBooking t(db_.get());
+  t.Open();
+  ASSERT_TRUE(t.Findkey({Variant(id)}));
+  EXPECT_EQ(t.Obj().Status->AsInteger(), kEMBStatusCancelled);
+  TzvTable& rows = *db_->ReturnTable(&k_TTableEMResourceBookingClass);
+  for (rows.First(); !rows.Eof(); rows.Next())
+    EXPECT_EQ(rows.FieldByNameZv("Status")->AsInteger(), kEMReservationCancelled);
+  std::string name;
+  EXPECT_EQ(GetGeMemo(*db_, IDTABLEEMBOOKING, id, 0, 2, name), "Veikindi\r\n");
+  EXPECT_EQ(name, "Skýring afbókunar");
+  // A room on the booking needs the hotel service, which is not there yet: nothing changes.
+  const int32_t other = Book(kEMKindHotel, "H2", Day(2026, 6, 1), Day(2026, 6, 5), "HOT1");
+  Row("H2", "DBL", "101", Day(2026, 6, 1), Day(2026, 6, 4), 1);
+  try {
+    CancelEMBooking(*db_, other, 0, "");
+    ADD_FAILURE() << "cancelled without the hotel service";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("not built yet"), std::string::npos) << e.what();
+  }
+  ASSERT_TRUE(t.Findkey({Variant(other)}));
+  EXPECT_NE(t.Obj().Status->AsInteger(), kEMBStatusCancelled);
 }
 
 }  // namespace
