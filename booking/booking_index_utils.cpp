@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "booking/services_registry.h"
 #include "dataset/variant.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
@@ -203,11 +204,22 @@ void DeleteBookingIndexes(TzvDefaultDatabase& db, const std::string& bookingNumb
   TBookingIndexUtils(db).DeleteBookingIndexes(bookingNumber);
 }
 
+int32_t InsertResourceBookingIndexes(TzvDefaultDatabase& db, TzvTable& resourceBooking) {
+  return TBookingIndexUtils(db).InsertUpdateIndex(resourceBooking);
+}
+
+void DeleteResourceBookingIndexes(TzvDefaultDatabase& db, int32_t resourceBookingRecId) {
+  TBookingIndexUtils(db).DeleteResourceBookingIndexes(resourceBookingRecId);
+}
+
 }  // namespace
 
 void InstallBookingIndexHooks() {
   gEMInsertBookingIndexes.Fill(&InsertBookingIndexes);
   gEMDeleteBookingIndexes.Fill(&DeleteBookingIndexes);
+  gEMInsertResourceBookingIndexes.Fill(&InsertResourceBookingIndexes);
+  gEMDeleteResourceBookingIndexes.Fill(&DeleteResourceBookingIndexes);
+  InstallBookingServiceHooks();
 }
 
 }  // namespace zv

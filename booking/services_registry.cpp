@@ -3,6 +3,7 @@
 #include "facade/database_cache.h"
 #include "facade/default_database.h"
 #include "tables/base/higher_modules.h"
+#include "tables/em/em_hooks.h"
 
 namespace zv {
 
@@ -29,6 +30,33 @@ std::shared_ptr<IEMInvoiceService> TServicesRegistry::GetInvoiceService(TzvDefau
 }
 std::shared_ptr<IEMReservationService> TServicesRegistry::GetReservationService(TzvDefaultDatabase& db) {
   return Services(db, "GetReservationService").Reservation;
+}
+
+namespace {
+
+bool IsResourceIsBooked(TzvDefaultDatabase& db, int32_t owner, const std::string& resource, double from, double to,
+                        int32_t ignoreRecordId) {
+  return GetDefaultServicesRegistry().GetResourceBookingService(db)->IsResourceIsBooked(owner, resource, from, to,
+                                                                                        ignoreRecordId);
+}
+
+int32_t ChangeResourceBooking(TzvDefaultDatabase& db, int32_t recordId, double from, double to, int32_t priceRecId,
+                              const std::string& extraDesc, int32_t color, bool updateMainBookingDates,
+                              bool checkIfCanChange) {
+  return GetDefaultServicesRegistry().GetResourceBookingService(db)->ChangeResourceBooking(
+      recordId, from, to, priceRecId, extraDesc, color, updateMainBookingDates, checkIfCanChange);
+}
+
+bool DeAllocateHotelRoom(TzvDefaultDatabase& db, int32_t recordId, double from, double to, int32_t fullTimeAllocated) {
+  return GetDefaultServicesRegistry().GetHotelService(db)->DeAllocateHotelRoom(recordId, from, to, fullTimeAllocated);
+}
+
+}  // namespace
+
+void InstallBookingServiceHooks() {
+  gEMDeAllocateHotelRoom.Fill(&DeAllocateHotelRoom);
+  gEMIsResourceIsBooked.Fill(&IsResourceIsBooked);
+  gEMChangeResourceBooking.Fill(&ChangeResourceBooking);
 }
 
 TServicesRegistry& GetDefaultServicesRegistry() {

@@ -109,6 +109,9 @@ private:
 
 // The process's registry, made on the first call.
 TServicesRegistry& GetDefaultServicesRegistry();
+// Fills the bookings' hook slots that reach the resource booking service through the process's
+// registry (at start-up); they raise "not built yet" until a factory is registered.
+void InstallBookingServiceHooks();
 
 // The exceptions of the resource booking service and of the hotel service.
 class EResourceBookingServiceException : public Exception {

@@ -97,6 +97,8 @@ constexpr TzvViewIdLookup kRows[] = {
     {IDTABLEEMBOOKING, Describe},
     {IDTABLEEMPARTICIPANTS, DescribeParticipant},
     {IDTABLEEMLOCATION, [](const TzvViewIdRequest& r) { return EMLocationName(r.Db, r.Value); }},
+    {IDTABLEEMRESOURCEBOOKING,
+     [](const TzvViewIdRequest& r) { return EMResourceBookingDescription(r.Db, IdOf(r.Value)); }},
     {IDTABLEEMRESOURCE,
      [](const TzvViewIdRequest& r) { return EMResourceDescription(r.Db, r.Value, OwnerOfRecordShown(r, false)); }},
     {IDTABLEEMRESOURCEGROUP,
@@ -434,6 +436,13 @@ std::string EMHotelRoomOptionsSelectionDescription(TzvDefaultDatabase& db, int32
 std::string EMResourceDescription(TzvDefaultDatabase& db, const std::string& number, int32_t ownerRecordId) {
   return LookupText(EMResourceExists(db, number, ownerRecordId, false), db.SharedTable(IDTABLEEMRESOURCE),
                     "Description");
+}
+
+std::string EMResourceBookingDescription(TzvDefaultDatabase& db, int32_t resourceBookingRecId) {
+  if (resourceBookingRecId <= 0) return {};
+  TzvField* shown = ResourceBookings(db).FieldByNameZv("ResourceBookingNumber");
+  if (!shown->Active()) shown->SetActive(true);
+  return EMResourceBookingExists(db, resourceBookingRecId, false) ? shown->AsString() : std::string();
 }
 
 std::string EMResourceGroupDescription(TzvDefaultDatabase& db, const std::string& groupId, int32_t ownerRecordId) {

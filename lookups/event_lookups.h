@@ -121,6 +121,9 @@ bool EMBookingHasBookingSaleLines(TzvDefaultDatabase& db, int32_t bookingRecId);
 // owner); '' when there is none.
 std::string EMResourceDescription(TzvDefaultDatabase& db, const std::string& number, int32_t ownerRecordId);
 std::string EMResourceGroupDescription(TzvDefaultDatabase& db, const std::string& groupId, int32_t ownerRecordId);
+// The booking number of a resource booking with its postfix ("B100/002"); '' for an id of 0 or
+// less or one that names no row.
+std::string EMResourceBookingDescription(TzvDefaultDatabase& db, int32_t resourceBookingRecId);
 // The location's Description; '' when there is none.
 std::string EMLocationName(TzvDefaultDatabase& db, const std::string& number);
 // The name of a participant by its kind: 0 prospect, 1 customer, 2 supporter, 3 employee, 4 vendor,

@@ -22,6 +22,7 @@
 #include "tables/base/base_transaction.h"
 #include "tables/base/record_cascades.h"
 #include "tables/em/em_booking_ops.h"
+#include "tables/em/em_booking_rooms.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_hooks.h"
 #include "tables/em/em_least_tables.h"
@@ -374,11 +375,11 @@ void _TTableEMBooking::DoOnLookupfields() {
     put("ChangeLogDescription", Variant(number + ";" + o.Name->AsString()));
   if (active({"Count"}) && !Trimmed(number).empty())
     put("Count", Variant(EMParticipantCount(db, o.RecordId->AsInteger(), "")));
-  if (active({"RoomCount"})) put("RoomCount", Variant(gEMBookingRoomCount(db, number)));
+  if (active({"RoomCount"})) put("RoomCount", Variant(EMBookingRoomCount(db, number)));
   if (active({"DayCount"})) put("DayCount", Variant(o.DateTo->AsFloat() - o.DateFrom->AsFloat()));
   if (active({"AllocatedRoomCount", "RoomDayCount"})) {
     double nights = 0;
-    put("AllocatedRoomCount", Variant(gEMBookingAllocatedRoomCount(db, number, nights)));
+    put("AllocatedRoomCount", Variant(EMBookingAllocatedRoomCount(db, number, nights)));
     put("RoomDayCount", Variant(nights));
   }
   if (active({"CourseName", "CourseGroupNumber", "CourseGroupName"}) && !Trimmed(o.Courses->AsString()).empty() &&
@@ -550,8 +551,11 @@ void _TTableEMBooking::Validate(std::vector<std::string>* warningMessage) {
   ThrowValidateMessageIfNeeded(messages, first);
 }
 
+// A hotel booking with guests checked in (or in and out) stays too, whatever its sale lines.
 bool _TTableEMBooking::CanDelete(std::string& errorText) {
-  return EMBooking_CanDelete(GetDefaultDatabase(*this), Obj().RecordId->AsInteger(), errorText);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const int32_t recordId = Obj().RecordId->AsInteger();
+  return EMBooking_CanDelete(db, recordId, errorText) && EMBooking_CanDeleteHotelBooking(db, recordId, errorText);
 }
 
 void _TTableEMBooking::InsertIntoMonthsTable(int y1, int m1, int d1, int y2, int m2, int d2) {
@@ -653,9 +657,11 @@ void _TTableEMBooking::InternalDelete() {
     }
     EMBookDeleteLinks(db, recordId, db);
     {
-      TzvTable& resourceBookings = GetTableEMResourceBooking();
+      // Each row goes through its own delete; the booking going away needs no counters kept.
+      auto& resourceBookings = static_cast<_TTableEMResourceBooking&>(GetTableEMResourceBooking());
       TzvTableState state(resourceBookings);
-      state.Index(2).Range({Variant(number)}, {Variant(number)});
+      state.Switch(resourceBookings.UpdateMasterTableCounters, false);
+      state.Index(kEMResourceBookingsByBooking).Range({Variant(number)}, {Variant(number)});
       for (resourceBookings.First(); !resourceBookings.Eof();) resourceBookings.Delete();
     }
     TableDeleteTransactions(db, &k_TTableEMPriceClass, 2, {Variant(recordId)});

@@ -4,13 +4,21 @@ namespace zv {
 
 constinit THookSlot<int32_t(TzvDefaultDatabase&, const TEMBookingSpan&)> gEMInsertBookingIndexes{"EMBooking: booking index rows"};
 constinit THookSlot<void(TzvDefaultDatabase&, const std::string&)> gEMDeleteBookingIndexes{"EMBooking: deleting booking index rows"};
+constinit THookSlot<int32_t(TzvDefaultDatabase&, TzvTable&)> gEMInsertResourceBookingIndexes{
+    "EMResourceBooking: booking index rows"};
+constinit THookSlot<void(TzvDefaultDatabase&, int32_t)> gEMDeleteResourceBookingIndexes{
+    "EMResourceBooking: deleting booking index rows"};
+constinit THookSlot<bool(TzvDefaultDatabase&, int32_t, const std::string&, double, double, int32_t)>
+    gEMIsResourceIsBooked{"IsResourceIsBooked"};
+constinit THookSlot<int32_t(TzvDefaultDatabase&, int32_t, double, double, int32_t, const std::string&, int32_t, bool,
+                            bool)>
+    gEMChangeResourceBooking{"ChangeResourceBooking"};
+constinit THookSlot<bool(TzvDefaultDatabase&, int32_t, double, double, int32_t)> gEMDeAllocateHotelRoom{
+    "DeAllocateHotelRoom"};
 constinit THookSlot<void(TzvDefaultDatabase&, const std::string&, const std::string&, double, const std::string&, double)>
     gUpdateEMResourceBookingPricesExchange{"UpdateEMResourceBookingPricesExchange"};
 constinit THookSlot<void(TzvTable&, TzvTable&)> gRefreshEMBookingSaleLineFields{"RefreshLineFields"};
 constinit THookSlot<void(TzvDefaultDatabase&, int32_t)> gChangeParticipantBookingStatus{"ChangeParticipantBookingStatus"};
-constinit THookSlot<int32_t(TzvDefaultDatabase&, const std::string&)> gEMBookingRoomCount{"EMBookingRoomCount"};
-constinit THookSlot<int32_t(TzvDefaultDatabase&, const std::string&, double&)> gEMBookingAllocatedRoomCount{
-    "EMBookingAllocatedRoomCount"};
 constinit THookSlot<void(TzvDefaultDatabase&, const std::string&, double&, double&, double&)> gGetEMBookingDepositAmount{
     "GetEMBookingDepositAmount"};
 constinit THookSlot<void(TzvDefaultDatabase&, const std::string&, int32_t, TEMBookingAmounts&)> gGetEMBookingAmounts{

@@ -26,6 +26,22 @@ extern THookSlot<int32_t(TzvDefaultDatabase&, const TEMBookingSpan&)> gEMInsertB
 // Deletes the booking's day rows (by booking number) in the database given.
 extern THookSlot<void(TzvDefaultDatabase&, const std::string&)> gEMDeleteBookingIndexes;
 
+// A resource booking's day rows (the table stands on it) and their delete by its record id.
+extern THookSlot<int32_t(TzvDefaultDatabase&, TzvTable&)> gEMInsertResourceBookingIndexes;
+extern THookSlot<void(TzvDefaultDatabase&, int32_t)> gEMDeleteResourceBookingIndexes;
+// The resource booking service of the database: whether another row books the resource of the
+// owner in the span (owner, resource, from, to, the row to ignore); moving a row (record id, from,
+// to, price set-up, extra text, colour, update the booking's dates, check that it may move).
+extern THookSlot<bool(TzvDefaultDatabase&, int32_t, const std::string&, double, double, int32_t)>
+    gEMIsResourceIsBooked;
+extern THookSlot<int32_t(TzvDefaultDatabase&, int32_t, double, double, int32_t, const std::string&, int32_t, bool,
+                         bool)>
+    gEMChangeResourceBooking;
+
+// The hotel service of the database: releases the room allocated on a resource booking for the
+// span (record id, from, to, fully allocated).
+extern THookSlot<bool(TzvDefaultDatabase&, int32_t, double, double, int32_t)> gEMDeAllocateHotelRoom;
+
 // Booking work still to come.
 // Moves the prices of the booking's resource bookings to a new currency or rate: (booking number,
 // new currency, new rate, old currency, old rate).
@@ -36,15 +52,13 @@ extern THookSlot<void(TzvDefaultDatabase&, const std::string&, const std::string
 extern THookSlot<void(TzvTable& saleLine, TzvTable& booking)> gRefreshEMBookingSaleLineFields;
 // Rebalances the participants' status of a booking whose maximum changed (booking record id).
 extern THookSlot<void(TzvDefaultDatabase&, int32_t)> gChangeParticipantBookingStatus;
-// Calculated values of a booking by its number: rooms reserved; allocated rooms with their room
-// nights; deposits (amount, currency amount, latest date); amounts (total, invoiced, open
-// invoiced, their currency forms and, for events, the commission bases).
+// Calculated values of a booking by its number: deposits (amount, currency amount, latest date);
+// amounts (total, invoiced, open invoiced, their currency forms and, for events, the commission
+// bases).
 struct TEMBookingAmounts {
   double Total = 0, TotalCur = 0, Invoiced = 0, InvoicedCur = 0, OpenInvoiced = 0, OpenInvoicedCur = 0;
   double CommissionBase = 0, CommissionCurBase = 0;
 };
-extern THookSlot<int32_t(TzvDefaultDatabase&, const std::string&)> gEMBookingRoomCount;
-extern THookSlot<int32_t(TzvDefaultDatabase&, const std::string&, double&)> gEMBookingAllocatedRoomCount;
 extern THookSlot<void(TzvDefaultDatabase&, const std::string&, double&, double&, double&)>
     gGetEMBookingDepositAmount;
 extern THookSlot<void(TzvDefaultDatabase&, const std::string&, int32_t, TEMBookingAmounts&)>

@@ -11,12 +11,17 @@
 #include "foundation/user_texts.h"
 #include "engine/zv_field.h"
 #include "lookups/event_lookups.h"
+#include "lookups/general_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/em/em_booking_types.h"
+#include "tables/ge/memo_services.h"
 
 namespace zv {
 
 namespace {
+
+constexpr int32_t kGroupMemoMiscId = 200;
+constexpr int32_t kGroupParent = 26;
 
 #define ZV_EMRGOWN_FIELDS(F)               \
   ZV_SIMPLE_RECORD_HEADER(F)               \
@@ -79,43 +84,57 @@ namespace {
   F(Description, idtZString, 61)           \
   F(Group, idtZString, 21)                 \
   F(ResourceType, idtLongInt, 4)           \
-  F(ResourceLinkNumber, idtLongInt, 4)     \
+  F(ResourceLinkNumber, idtZString, 21)    \
   F(MaxLinkCount, idtLongInt, 4)           \
   F(OwnerRecordId, idtLongInt, 4)          \
   F(BookingRecId, idtLongInt, 4)           \
   F(IsDirty, idtBoolean, 1)                \
+  F(Location, idtZString, 11)              \
+  F(Supervisor, idtZString, 13)            \
+  F(SupervisorName, idtZString, 61)        \
+  F(SupervisorPhone, idtZString, 21)       \
+  F(SupervisorEmail, idtZString, 101)      \
+  F(ResourceBookingPeriod, idtZString, 11) \
   F(Inactive, idtBoolean, 1)               \
   F(DoNotUseEndField, idtByte, 1)
 
-#define ZV_EMRBOOK_FIELDS(F)                    \
-  ZV_SIMPLE_RECORD_HEADER(F)                    \
-  F(BookingNumber, idtZString, 21)              \
-  F(ResourceCode, idtZString, 21)               \
-  F(GroupId, idtZString, 21)                    \
-  F(ResourceOwnerRecId, idtLongInt, 4)          \
-  F(DateFrom, idtDateTime, 8)                   \
-  F(DateTo, idtDateTime, 8)                     \
-  F(EventType, idtLongInt, 4)                   \
-  F(Options, idtLongInt, 4)                     \
-  F(LabelColor, idtLongInt, 4)                  \
-  F(ShowTimeAs, idtLongInt, 4)                  \
-  F(NumberOfResourcesReserved, idtLongInt, 4)   \
-  F(NumberOfResourcesConfirmed, idtLongInt, 4)  \
-  F(Status, idtLongInt, 4)                      \
-  F(ConfirmationDeadline, idtDateTime, 8)       \
-  F(ResourceType, idtLongInt, 4)                \
-  F(ResourceLinkNumber, idtLongInt, 4)          \
-  F(MaxResourceLinkCount, idtLongInt, 4)        \
-  F(ResourceLinkCount, idtLongInt, 4)           \
-  F(ResourceLinkMasterRecId, idtLongInt, 4)     \
-  F(PriceRecId, idtLongInt, 4)                  \
-  F(PriceManuallyChanged, idtBoolean, 1)        \
-  F(PriceGroup, idtZString, 11)                 \
-  F(UseStatus, idtLongInt, 4)                   \
-  F(ResourceBookingType, idtLongInt, 4)         \
-  F(ValidTo, idtDateTime, 8)                    \
+#define ZV_EMRBOOK_FIELDS(F)                     \
+  ZV_SIMPLE_RECORD_HEADER(F)                     \
+  F(ResourceCode, idtZString, 21)                \
+  F(BookingNumber, idtZString, 21)               \
+  F(DateFrom, idtDateTime, 8)                    \
+  F(DateTo, idtDateTime, 8)                      \
+  F(EventType, idtLongInt, 4)                    \
+  F(State, idtLongInt, 4)                        \
+  F(Options, idtLongInt, 4)                      \
+  F(LabelColor, idtLongInt, 4)                   \
+  F(ShowTimeAs, idtLongInt, 4)                   \
+  F(NumberOfResourcesReserved, idtLongInt, 4)    \
+  F(Status, idtLongInt, 4)                       \
+  F(ConfirmationDeadline, idtDateTime, 8)        \
+  F(NumberOfResourcesConfirmed, idtLongInt, 4)   \
+  F(GroupId, idtZString, 21)                     \
+  F(ResourceType, idtLongInt, 4)                 \
+  F(ResourceLinkNumber, idtZString, 21)          \
+  F(MaxResourceLinkCount, idtLongInt, 4)         \
+  F(ResourceLinkCount, idtLongInt, 4)            \
+  F(ResourceLinkMasterRecId, idtLongInt, 4)      \
+  F(ResourceOwnerRecId, idtLongInt, 4)           \
+  F(PriceRecId, idtLongInt, 4)                   \
+  F(UseStatus, idtLongInt, 4)                    \
+  F(ResourceBookingType, idtLongInt, 4)          \
+  F(ValidTo, idtDateTime, 8)                     \
   F(MoveStartDateAfterValidtyEnd, idtBoolean, 1) \
-  F(ChannelManagerBookId, idtZString, 41)       \
+  F(BookingNumberPostfix, idtZString, 11)        \
+  F(PickupPlace, idtZString, 61)                 \
+  F(DropOffPlace, idtZString, 61)                \
+  F(ReservationRecId, idtLongInt, 4)             \
+  F(CalcInQuotedPrice, idtBoolean, 1)            \
+  F(CalcInCostPrice, idtBoolean, 1)              \
+  F(InvoicedResourceBookingRecId, idtLongInt, 4) \
+  F(PriceManuallyChanged, idtBoolean, 1)         \
+  F(PriceGroup, idtLongInt, 4)                   \
+  F(ChannelManagerBookId, idtZString, 41)        \
   F(DoNotUseEndField, idtByte, 1)
 
 #define ZV_EMRBOPER_FIELDS(F)              \
@@ -182,7 +201,7 @@ constexpr TzvKeyDecl kBookingKeys[] = {
     {kdDuplicates | kdModifiable, {"ResourceOwnerRecId", AltCollate("ResourceCode"), AltCollate("BookingNumber")}},
     {kdDuplicates | kdModifiable, {AltCollate("BookingNumber"), "ResourceOwnerRecId", AltCollate("ResourceCode"), "DateFrom"}},
     {kdDuplicates | kdModifiable, {"DateFrom", "ResourceOwnerRecId"}},
-    {kdDuplicates | kdModifiable, {"Status", "DateFrom"}},
+    {kdDuplicates | kdModifiable, {"DateFrom", AltCollate("BookingNumber"), "ResourceOwnerRecId"}},
     {kdDuplicates | kdModifiable, {AltCollate("GroupId"), "DateFrom"}},
     {kdDuplicates | kdModifiable, {"ResourceOwnerRecId", AltCollate("ResourceCode"), "DateFrom"}},
     {kdDuplicates | kdModifiable, {"ResourceOwnerRecId", AltCollate("GroupId"), "DateFrom"}},
@@ -211,7 +230,6 @@ constexpr TzvKeyDecl kBookingKeys[] = {
 ZV_TABLE_CLASS(_TTableEMResourceGroupOwner, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableEMResourceGroup, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableEMResource, kTzvTableClass);
-ZV_TABLE_CLASS(_TTableEMResourceBooking, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableEMResourceBookingPeriods, kTzvTableClass);
 
 constinit const TzvTableLayout kEMResourceBookingPeriodsLayout{
@@ -245,12 +263,11 @@ _TTableEMResourceGroup::_TTableEMResourceGroup(TzvDatabase* database) : TzvTable
 _TTableEMResource::_TTableEMResource(TzvDatabase* database) : TzvTable(database) {
   UseLayout(kEMResourceLayout);
 }
-_TTableEMResourceBooking::_TTableEMResourceBooking(TzvDatabase* database) : TzvTable(database) {
-  UseLayout(kEMResourceBookingLayout);
-}
 
 void _TTableEMResourceGroup::InternalPost() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  TzvField* extra = FieldByNameZv("ExtraDesc");
+  const bool memoChanged = extra->Active() && extra->Modified();
   RunInTransaction(Database(), [&] {
     // A typed owner number names the owner; one that names none is refused rather than stored as
     // no owner. An empty one is no owner.
@@ -263,27 +280,46 @@ void _TTableEMResourceGroup::InternalPost() {
       FieldByNameZv("OwnerRecordId")->SetAsInteger(owner);
     }
     TzvTable::InternalPost();
+    if (memoChanged)
+      InsertUpdateGeMemo(db, IDTABLEEMRESOURCEGROUP, FieldByNameZv("RecordId")->AsInteger(), kGroupMemoMiscId, 0,
+                         extra->AsString(), 0, Database());
   });
   db.DatabaseCache().EMResourceGroupCacheDirty(true);
 }
 
 void _TTableEMResourceGroup::DoCreateCalcFields() {
   TzvTable::DoCreateCalcFields();
+  AddLookupField("ExtraDesc", zvFormatString("Athugasemdir", {}, 3031086), ftString, 2001, nullptr, false, 0, 0);
   AddLookupField("OwnerNumber", BookingType == kEMKindHotel ? zvFormatString("Hótel", {}, 3032717)
                                                             : zvFormatString("Eigandi", {}, 3032518),
                  ftString, 11, nullptr, false, 0, 0);
+  AddLookupField("ParentGroupDescription", zvFormatString("Nafn yfirflokks", {}, 3033393), ftString, 31, nullptr,
+                 false, 0, 0);
+}
+
+void _TTableEMResourceGroup::DoCreateFields() {
+  TzvTable::DoCreateFields();
+  FieldByNameZv("OwnerNumber")->Viewid = IDTABLEEMRESOURCEGROUPOwner;
 }
 
 void _TTableEMResourceGroup::DoOnLookupfields() {
   TzvTable::DoOnLookupfields();
-  TzvField* ownerNumber = FieldByNameZv("OwnerNumber");
-  if (!ownerNumber->Active()) return;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  const int32_t owner = FieldByNameZv("OwnerRecordId")->AsInteger();
-  ownerNumber->SetAsString(owner != 0 && EMResourceGroupOwnerExists(db, owner, false)
-                               ? db.SharedTable(IDTABLEEMRESOURCEGROUPOwner).FieldByNameZv("Number")->AsString()
-                               : std::string());
-  ownerNumber->SetModified(false);
+  if (TzvField* ownerNumber = FieldByNameZv("OwnerNumber"); ownerNumber->Active()) {
+    const int32_t owner = FieldByNameZv("OwnerRecordId")->AsInteger();
+    ownerNumber->SetAsString(owner != 0 && EMResourceGroupOwnerExists(db, owner, false)
+                                 ? db.SharedTable(IDTABLEEMRESOURCEGROUPOwner).FieldByNameZv("Number")->AsString()
+                                 : std::string());
+    ownerNumber->SetModified(false);
+  }
+  if (TzvField* extra = FieldByNameZv("ExtraDesc"); extra->Active()) {
+    extra->SetAsString(GetGeMemo(db, IDTABLEEMRESOURCEGROUP, FieldByNameZv("RecordId")->AsInteger(), kGroupMemoMiscId, 0));
+    extra->SetModified(false);
+  }
+  if (TzvField* parent = FieldByNameZv("ParentGroupDescription"); parent->Active()) {
+    const std::string id = FieldByNameZv("ParentGroupId")->AsString();
+    parent->SetAsString(id.empty() ? std::string() : GeGroupsName(db, kGroupParent, id));
+  }
 }
 void _TTableEMResourceGroup::InternalDelete() {
   TzvTable::InternalDelete();

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 namespace zv {
 
 class TzvDefaultDatabase;
+class TDataSet;
 
 // Owner types (TComboBox_EMOwnerType).
 constexpr int32_t kEMOwnerTypeHotel = 1;
@@ -70,11 +73,12 @@ public:
   bool CanDelete(std::string& errorText) override;
 
 protected:
+  void DoCreateFields() override;
   void DoCreateCalcFields() override;
   void DoOnLookupfields() override;
   void DoOnNewRecord() override;
-  // Resolves a typed OwnerNumber to OwnerRecordId (an unknown number is refused); the cache's
-  // groups are stale after the commit.
+  // Stores the memo (ExtraDesc) with the group and resolves a typed OwnerNumber to OwnerRecordId
+  // (an unknown number is refused); the cache's groups are stale after the commit.
   void InternalPost() override;
   void InternalDelete() override;
 };
@@ -88,15 +92,32 @@ bool CanDeleteEMResourceGroup(TzvDefaultDatabase& db, const std::string& groupId
 
 // Resources: index 1 (Number, OwnerRecordId), 3 (Group, Number, OwnerRecordId), 6 BookingRecId,
 // 7 (Group, OwnerRecordId), 9 (OwnerRecordId, Group), 11 OwnerRecordId.
-// A post or delete marks the database cache's resources stale.
+// A post or delete marks the database cache's resources stale. A booked resource can be neither
+// deleted nor renumbered; texts speak of rooms for a group of hotel rooms, else of sub-resources.
 class _TTableEMResource : public TzvTable {
 public:
   explicit _TTableEMResource(TzvDatabase* database = nullptr);
 
+  // The booking kind served (3 labels the number and the inactive flag for hotels).
+  int32_t BookingType = 0;
+
+  void Validate(std::vector<std::string>* warningMessage) override;
+  bool CanDelete(std::string& errorText) override;
+
 protected:
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoFieldChange(TzvField& field) override;
+  void DoOnLookupfields() override;
   void InternalPost() override;
   void InternalDelete() override;
 };
+
+// Linked types of a resource (TComboBox_EMResourceType).
+constexpr int32_t kEMResourceLinkNone = 0;
+constexpr int32_t kEMResourceLinkEmployee = 1;
+constexpr int32_t kEMResourceLinkLocation = 2;
+constexpr int32_t kEMResourceLinkItem = 3;
 
 // Time slots of booking-period groups: index 4 (PeriodGroupID, ValidDateFrom, TimeFrom). A post or
 // delete marks the database cache's booking-period groups stale.
@@ -109,13 +130,81 @@ protected:
   void InternalDelete() override;
 };
 
-// Resource bookings: index 2 (BookingNumber, ResourceOwnerRecId, ResourceCode, DateFrom),
-// 3 (DateFrom, ResourceOwnerRecId), 10 (DateTo, ResourceOwnerRecId), 12 (BookingNumber,
-// ResourceLinkMasterRecId), 15 (BookingNumber, ResourceOwnerRecId, ResourceCode, DateTo) and the
-// others the booking services name.
+// Resource bookings: keys by name (the others by the fields the booking services range on, see
+// the layout).
+constexpr int kEMResourceBookingsById = 0;
+constexpr int kEMResourceBookingsByOwnerAndResource = 1;   // ResourceOwnerRecId, ResourceCode, BookingNumber
+constexpr int kEMResourceBookingsByBooking = 2;            // BookingNumber, ResourceOwnerRecId, ResourceCode, DateFrom
+constexpr int kEMResourceBookingsByOwnerAndGroup = 7;      // ResourceOwnerRecId, GroupId, DateFrom
+constexpr int kEMResourceBookingsByBookingAndMaster = 12;  // BookingNumber, ResourceLinkMasterRecId
+constexpr int kEMResourceBookingsByMaster = 20;            // ResourceLinkMasterRecId
+
+// Reservation states (TComboBox_EMReservationStatus) and a hotel room's use (checked in, out).
+constexpr int32_t kEMReservationReserved = 0;
+constexpr int32_t kEMReservationConfirmed = 1;
+constexpr int32_t kEMReservationCancelled = 2;
+constexpr int32_t kEMRoomUnused = 0;
+constexpr int32_t kEMRoomCheckedIn = 1;
+constexpr int32_t kEMRoomCheckedOut = 2;
+
+class _TTableEMBooking;
+
+// A resource booking: one resource, or a number of units of a resource group, for a span inside a
+// booking. Post and delete keep the booking's reserved, confirmed and allocated counters, its span
+// (which only widens), the per-day index, the postfix counter and the row's memos in step, in one
+// transaction. A row under another (ResourceLinkMasterRecId) is one of its allocated units.
 class _TTableEMResourceBooking : public TzvTable {
 public:
   explicit _TTableEMResourceBooking(TzvDatabase* database = nullptr);
+  ~_TTableEMResourceBooking() override;
+
+  // The kind served (set before the fields are made) and the booking whose postfix series new rows
+  // draw from (with IncBookingNumberPostfix).
+  int32_t BookingType = 0;
+  std::string BookingNumber;
+  bool OnlyResourceOwner = false;
+  bool CheckResourceAvailability = false;
+  bool UpdateMasterTableCounters = true;
+  bool IncBookingNumberPostfix = false;
+  bool DeleteResourceBookingChilds = false;
+  bool DeleteResourceBookingPrices = true;
+  bool ShowAllocatedResources = false;
+  bool ManualPriceCleared = false;
+  bool DisplayResourceGroupColor = false;
+  bool DoCalculateDefaultPrices = true;
+  bool UpdateResourceBookingPricesTable = false;
+
+  bool GotoRecord(int32_t recordId);
+  // Links this table under a booking table (its rows follow the booking's row) or, with null,
+  // unlinks it and gives the booking back its own scroll handler.
+  void LinkMaster(_TTableEMBooking* master);
+  _TTableEMBooking* MasterTable() const { return fMaster; }
+
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnNewRecord() override;
+  void DoFieldChange(TzvField& field) override;
+  void DoOnLookupfields() override;
+  void InternalPost() override;
+  void InternalDelete() override;
+
+private:
+  void MasterScroll();
+  // Adds the changes to the booking's counters and widens its span to this row's dates, under a
+  // waiting lock on the booking record.
+  void ChangeMasterBooking(int32_t reserved, int32_t confirmed, int32_t allocated, bool datesChanged, bool inserting);
+  _TTableEMBooking& Master();
+
+  _TTableEMBooking* fMaster = nullptr;
+  std::unique_ptr<_TTableEMBooking> fOwnMaster;
+  std::function<void(TDataSet&)> fMasterPreviousScroll;
+  bool fInInternalPost = false;
 };
+
+// The darker form of a colour that marks unconfirmed and unallocated rows.
+int32_t EMChangeColor(int32_t color);
 
 }  // namespace zv

@@ -24,8 +24,13 @@ protected:
     t.FieldByNameZv("DateFrom")->SetAsFloat(from);
     t.FieldByNameZv("DateTo")->SetAsFloat(to);
     t.FieldByNameZv("NumberOfResourcesReserved")->SetAsInteger(reserved);
+    // A row as another program left it: no booking counters kept (its booking may be missing) and
+    // no index rows of its own, so that the index is the utility's work alone.
+    t.UpdateMasterTableCounters = false;
     t.Post();
-    return t.FieldByNameZv("RecordId")->AsInteger();
+    const int32_t id = t.FieldByNameZv("RecordId")->AsInteger();
+    TBookingIndexUtils(*db_).DeleteResourceBookingIndexes(id);
+    return id;
   }
   std::vector<double> Days(const std::string& number) {
     std::vector<double> days;

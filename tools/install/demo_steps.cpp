@@ -7,6 +7,7 @@
 #include "facade/default_database.h"
 #include "tools/install/demo/do/supporters_and_appeals.h"
 #include "tools/install/demo/em/bookings.h"
+#include "tools/install/demo/em/rooms.h"
 #include "tools/install/demo/or/members_and_groups.h"
 #include "tools/install/demo/so/registers.h"
 #include "tools/install/demo/so/sales_documents.h"
@@ -93,6 +94,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"project plans, stock lines and ledger bookings", nullptr, FillProjectPlansCompany},
     {"cash registers and their workstations", nullptr, FillRegistersCompany},
     {"supporters and appeals", nullptr, FillSupportersAndAppealsCompany},
+    {"hotel rooms and room bookings", nullptr, FillRoomsCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {

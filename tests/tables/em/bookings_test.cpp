@@ -193,6 +193,7 @@ TEST_F(Bookings, SaleLinesAndTheDelete) {
   EXPECT_TRUE(EMBooking_CanDelete(*db_, id, error));
   // Its resource bookings go too, and the room it held is free; another booking's stay.
   const int32_t hotel = Hotel("HOT1");
+  Book(kEMKindEvent, "V8", Day(2026, 6, 1), Day(2026, 6, 2));
   _TTableEMResourceBooking resourceBookings(db_.get());
   resourceBookings.Open();
   for (const char* number : {"V7", "V8", "V7"}) {

@@ -134,6 +134,7 @@ TEST_F(ResourceGroups, BookedOrFilledGroupsStay) {
   const int32_t hotel = Hotel("HOT1");
   const int32_t dbl = Group("DBL", hotel);
   const int32_t sgl = Group("SGL", hotel);
+  Book(kEMKindHotel, "H1", Day(2026, 5, 1), Day(2026, 5, 3), "HOT1");
   Row<_TTableEMResource>({{"Number", Variant(std::string("101"))},
                           {"Group", Variant(std::string("DBL"))},
                           {"OwnerRecordId", Variant(hotel)}});

@@ -1,0 +1,197 @@
+// A booking's rooms, guests and counts as the desk reads them: rooms reserved and allocated with
+// their nights, the default room, a hotel booking with guests in it kept from the delete, a sale
+// line on an invoice kept, the running participant count never below 0, the last end dates.
+#include <gtest/gtest.h>
+
+#include "engine/table_ids.h"
+#include "tables/em/em_booking_ops.h"
+#include "tables/em/em_booking_rooms.h"
+#include "tables/em/em_booking_types.h"
+#include "tables/em/em_least_tables.h"
+#include "tables/em/em_participants.h"
+#include "tables/em/em_resources.h"
+#include "tables/ge/memo_services.h"
+#include "tests/tables/em/em_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+class BookingRooms : public BookingTest {
+protected:
+  void SetUp() override {
+    BookingTest::SetUp();
+    hotel_ = Hotel("HOT1");
+    for (const auto& [id, type] : {std::pair{"DBL", kEMResourceTypeHotelRoom}, {"BIL", 2}}) {
+      _TTableEMResourceGroup g(db_.get());
+      g.Open();
+      g.Insert();
+      g.FieldByNameZv("GroupId")->SetAsString(id);
+      g.FieldByNameZv("Description")->SetAsString(id);
+      g.FieldByNameZv("OwnerRecordId")->SetAsInteger(hotel_);
+      g.FieldByNameZv("ResourceType")->SetAsInteger(type);
+      g.Post();
+    }
+  }
+  int32_t Row(const std::string& booking, const char* group, const char* code, double from, double to,
+              int32_t reserved, int32_t master = -1, int32_t use = 0) {
+    _TTableEMResourceBooking t(db_.get());
+    t.BookingType = kEMKindHotel;
+    t.Open();
+    t.Insert();
+    t.FieldByNameZv("BookingNumber")->SetAsString(booking);
+    t.FieldByNameZv("ResourceOwnerRecId")->SetAsInteger(hotel_);
+    t.FieldByNameZv("GroupId")->SetAsString(group);
+    t.FieldByNameZv("ResourceCode")->SetAsString(code);
+    t.FieldByNameZv("DateFrom")->SetAsFloat(from);
+    t.FieldByNameZv("DateTo")->SetAsFloat(to);
+    t.FieldByNameZv("NumberOfResourcesReserved")->SetAsInteger(reserved);
+    t.FieldByNameZv("ResourceLinkMasterRecId")->SetAsInteger(master);
+    t.FieldByNameZv("UseStatus")->SetAsInteger(use);
+    t.Post();
+    return t.FieldByNameZv("RecordId")->AsInteger();
+  }
+  int32_t hotel_ = 0;
+};
+
+TEST_F(BookingRooms, RoomsReservedAllocatedAndTheDefaultRoom) {
+  Book(kEMKindHotel, "H1", Day(2026, 6, 1), Day(2026, 6, 5), "HOT1");
+  const int32_t block = Row("H1", "DBL", "", Day(2026, 6, 1), Day(2026, 6, 4), 3);
+  Row("H1", "BIL", "", Day(2026, 6, 1), Day(2026, 6, 2), 2);  // a car is no room
+  double nights = -1;
+  EXPECT_EQ(EMBookingRoomCount(*db_, "H1"), 3);
+  EXPECT_EQ(EMBookingAllocatedRoomCount(*db_, "H1", nights), 0);
+  EXPECT_EQ(nights, 0);
+  EXPECT_EQ(GetEMBookingDefaultRoom(*db_, "H1"), "");
+  Row("H1", "DBL", "101", Day(2026, 6, 1), Day(2026, 6, 4), 0, block);
+  EXPECT_EQ(GetEMBookingDefaultRoom(*db_, "H1"), "101");
+  EXPECT_TRUE(IsRoomAllocatedInBooking(*db_, "H1", hotel_, "101"));
+  EXPECT_FALSE(IsRoomAllocatedInBooking(*db_, "H1", hotel_, "102"));
+  Row("H1", "DBL", "102", Day(2026, 6, 2), Day(2026, 6, 4), 0, block);
+  EXPECT_EQ(EMBookingAllocatedRoomCount(*db_, "H1", nights), 2);
+  EXPECT_DOUBLE_EQ(nights, 5);
+  EXPECT_EQ(GetEMBookingDefaultRoom(*db_, "H1"), "") << "two rooms: no default";
+  // The booking shows them.
+  _TTableEMBooking t(db_.get());
+  t.BookingType = kEMKindHotel;
+  t.Open();
+  for (const char* name : {"RoomCount", "AllocatedRoomCount", "RoomDayCount"}) t.FieldByNameZv(name)->SetActive(true);
+  t.SetIndexNumber(kEMBookingByNumber);
+  ASSERT_TRUE(t.Findkey({Variant(std::string("H1"))}));
+  EXPECT_EQ(t.FieldByNameZv("RoomCount")->AsInteger(), 3);
+  EXPECT_EQ(t.FieldByNameZv("AllocatedRoomCount")->AsInteger(), 2);
+  EXPECT_DOUBLE_EQ(t.FieldByNameZv("RoomDayCount")->AsFloat(), 5);
+}
+
+// A hotel booking with guests in, or guests that came and went, stays; the booking table asks it.
+TEST_F(BookingRooms, DeleteGuards) {
+  struct Case {
+    const char* What;
+    int32_t Kind, Use;
+    std::string Error;
+  };
+  const Case cases[] = {
+      {"no guests yet", kEMKindHotel, kEMRoomUnused, ""},
+      {"guests checked in", kEMKindHotel, kEMRoomCheckedIn, "Bókun H12 hefur innskráða gesti á herbergi 101"},
+      {"guests came and went", kEMKindHotel, kEMRoomCheckedOut, "Búið er að innskrá og útskrá gesti á bókuninni"},
+      {"an event", kEMKindEvent, kEMRoomCheckedIn, ""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string number = (c.Kind == kEMKindHotel ? "H" : "V") + std::to_string(11 + n++);
+    const int32_t id = Book(c.Kind, number, Day(2026, 6, 1), Day(2026, 6, 5), "HOT1");
+    Row(number, "DBL", "101", Day(2026, 6, 1), Day(2026, 6, 4), 1, -1, c.Use);
+    std::string error = "old";
+    EXPECT_EQ(EMBooking_CanDeleteHotelBooking(*db_, id, error), c.Error.empty()) << c.What;
+    EXPECT_EQ(error, c.Error) << c.What;
+    _TTableEMBooking t(db_.get());
+    t.Open();
+    ASSERT_TRUE(t.Findkey({Variant(id)}));
+    error.clear();
+    EXPECT_EQ(t.CanDelete(error), c.Error.empty()) << c.What;
+  }
+  std::string error;
+  EXPECT_TRUE(EMBooking_CanDeleteHotelBooking(*db_, 9999, error));
+  // A sale line on an invoice stays; a missing one may go.
+  _TTableEMBookingSaleLines lines(db_.get());
+  lines.Open();
+  lines.Insert();
+  lines.FieldByNameZv("InvoiceStatus")->SetAsInteger(1);
+  lines.Post();
+  EXPECT_FALSE(EMBookingSaleLines_CanDelete(*db_, lines.FieldByNameZv("RecordId")->AsInteger(), error));
+  EXPECT_EQ(error, "Ekki er leyfilegt að fella færslu sem komin er á reikning.");
+  EXPECT_TRUE(EMBookingSaleLines_CanDelete(*db_, 9999, error));
+  EXPECT_EQ(error, "");
+}
+
+TEST_F(BookingRooms, ParticipantCountGuestAndMaximum) {
+  const int32_t id = Book(kEMKindEvent, "V1", Day(2026, 6, 1), Day(2026, 6, 5));
+  EMBookChangeParticipants(*db_, id, *db_, 0);
+  EXPECT_EQ(EMBookGetParticipantsCount(*db_, id), 0);
+  EMBookChangeParticipants(*db_, id, *db_, -2);
+  EXPECT_EQ(EMBookGetParticipantsCount(*db_, id), 0) << "no record is made for a fall";
+  EMBookChangeParticipants(*db_, id, *db_, 3);
+  EXPECT_EQ(EMBookGetParticipantsCount(*db_, id), 3);
+  EMBookChangeParticipants(*db_, id, *db_, -5);
+  EXPECT_EQ(EMBookGetParticipantsCount(*db_, id), 0) << "never below 0";
+  auto other = Connect();
+  EMBookChangeParticipants(*db_, id, *other, 2);
+  EXPECT_EQ(EMBookGetParticipantsCount(*db_, id), 2) << "written on the database given";
+  EXPECT_EQ(EMBookGetParticipantsCount(*db_, 0), 0);
+  EXPECT_EQ(EMBookGetMaxParticipants(*db_, id), 0);
+  EXPECT_THROW(EMBookGetMaxParticipants(*db_, 9999), Exception);
+  EXPECT_EQ(EMGetBookingsFirstGuestName(*db_, id), "");
+  _TTableEMParticipants p(db_.get());
+  p.Open();
+  for (const char* name : {"Sigríður", "Anna"}) {
+    p.Insert();
+    p.FieldByNameZv("EventBookingRecordId")->SetAsInteger(id);
+    p.FieldByNameZv("ParticipantName")->SetAsString(name);
+    p.Post();
+  }
+  EXPECT_EQ(EMGetBookingsFirstGuestName(*db_, id), "Anna");
+}
+
+TEST_F(BookingRooms, LastEndDatesOfAnOwner) {
+  Book(kEMKindHotel, "H1", Day(2026, 6, 1), Day(2026, 6, 5), "HOT1");
+  Book(kEMKindHotel, "H2", Day(2026, 6, 4), Day(2026, 6, 9), "HOT1");
+  Book(kEMKindHotel, "H3", Day(2026, 6, 20), Day(2026, 6, 25), "HOT1");  // starts after the span
+  EXPECT_EQ(GetLastEMBookingDateTo(*db_, kEMKindHotel, "HOT1", Day(2026, 6, 2), Day(2026, 6, 6)), Day(2026, 6, 9));
+  EXPECT_EQ(GetLastEMBookingDateTo(*db_, kEMKindHotel, "HOT1", Day(2026, 7, 1), Day(2026, 7, 2)), Day(2026, 7, 2));
+  Row("H1", "DBL", "101", Day(2026, 6, 1), Day(2026, 6, 7), 1);
+  EXPECT_EQ(GetLastEMResourceBookingDateTo(*db_, hotel_, Day(2026, 6, 2), Day(2026, 6, 3)), Day(2026, 6, 7));
+  EXPECT_EQ(GetLastEMResourceBookingDateTo(*db_, hotel_ + 1, Day(2026, 6, 2), Day(2026, 6, 3)), Day(2026, 6, 3));
+}
+
+// A cancelled booking: cancelled, its rows cancelled, a reason kept as a new page; its rooms are
+// released by the hotel service, which is asked only when a row holds a room.
+TEST_F(BookingRooms, ACancelledBooking) {
+  const int32_t id = Book(kEMKindHotel, "H1", Day(2026, 6, 1), Day(2026, 6, 5), "HOT1");
+  Row("H1", "DBL", "", Day(2026, 6, 1), Day(2026, 6, 4), 2);
+  InsertUpdateGeMemo(*db_, IDTABLEEMBOOKING, id, 0, 1, "Fyrsta síða", 0);
+  CancelEMBooking(*db_, id, 0, "Veikindi");
+  CancelEMBooking(*db_, 9999, 0, "Engin bókun");
+  _TTableEMBooking t(db_.get());
+  t.Open();
+  ASSERT_TRUE(t.Findkey({Variant(id)}));
+  EXPECT_EQ(t.Obj().Status->AsInteger(), kEMBStatusCancelled);
+  TzvTable& rows = *db_->ReturnTable(&k_TTableEMResourceBookingClass);
+  for (rows.First(); !rows.Eof(); rows.Next())
+    EXPECT_EQ(rows.FieldByNameZv("Status")->AsInteger(), kEMReservationCancelled);
+  std::string name;
+  EXPECT_EQ(GetGeMemo(*db_, IDTABLEEMBOOKING, id, 0, 2, name), "Veikindi\r\n");
+  EXPECT_EQ(name, "Skýring afbókunar");
+  // A room on the booking needs the hotel service, which is not there yet: nothing changes.
+  const int32_t other = Book(kEMKindHotel, "H2", Day(2026, 6, 1), Day(2026, 6, 5), "HOT1");
+  Row("H2", "DBL", "101", Day(2026, 6, 1), Day(2026, 6, 4), 1);
+  try {
+    CancelEMBooking(*db_, other, 0, "");
+    ADD_FAILURE() << "cancelled without the hotel service";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("not built yet"), std::string::npos) << e.what();
+  }
+  ASSERT_TRUE(t.Findkey({Variant(other)}));
+  EXPECT_NE(t.Obj().Status->AsInteger(), kEMBStatusCancelled);
+}
+
+}  // namespace
+}  // namespace zv::testing
