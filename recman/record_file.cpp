@@ -446,6 +446,8 @@ int16_t RecordFile::SetProcessUse(bool exclusive) {
 RecordFile::~RecordFile() {
   if (useFd_ >= 0) ::close(useFd_);
   for (KeyCursor* c : cursors_) c->Stop();
+  ReleaseSnapshot();
+  hold_.reset();
   begin_.reset();
   commit_.reset();
   rollback_.reset();
@@ -738,6 +740,7 @@ void RecordFile::Unregister(KeyCursor* c) {
 
 void RecordFile::StopCursors() {
   for (KeyCursor* c : cursors_) c->Stop();
+  ReleaseSnapshot();
 }
 
 // ---------------------------------------------------------------------------------------------

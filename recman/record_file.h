@@ -255,6 +255,14 @@ class RecordFile {
   void Unregister(KeyCursor* c);
   void StopCursors();
 
+  // Keeps one read snapshot of the file open between calls, so that a run of a transaction's
+  // writes checks its unique keys in one read transaction instead of one per check. Ends with
+  // StopCursors (every write, a commit elsewhere in the folder) or ReleaseSnapshot; while it is
+  // held, the file reads as a live walk makes it read.
+  void HoldSnapshot();
+  void ReleaseSnapshot();
+  bool SnapshotHeld() const { return held_; }
+
   // Marks this process's use of the file for other processes: shared, or exclusive when a handle
   // opened it exclusively. Answers 0, or 85 when another process's use conflicts.
   int16_t SetProcessUse(bool exclusive);
@@ -302,6 +310,8 @@ class RecordFile {
   std::vector<KeyCursor*> cursors_;
   std::string scratch_;  // a stored entry being written (calls into a file are serialised)
   int liveCursors_ = 0;
+  std::unique_ptr<Statement> hold_;  // stepped and not reset while the snapshot is held
+  bool held_ = false;
   int useFd_ = -1;  // open description of the lock file holding this process's use mark
   bool metaDirty_ = false;
   int64_t metaDelta_ = 0;

@@ -27,6 +27,9 @@ int16_t CheckUniqueInTransaction(Handle& h, FileWrites& w, int key, const std::s
     holder = it->second;
   } else {
     uint32_t stored = 0;
+    // The transaction's run of writes checks in one read snapshot; End checks again under the
+    // storage write lock, so a value taken meanwhile still answers 5 there.
+    h.file->HoldSnapshot();
     int16_t st = h.file->EntryHolder(key, entry, stored);
     if (st != 0 && st != kStatusKeyNotFound) return st;
     if (st == 0 && stored != position && !w.records.count(stored)) holder = stored;
