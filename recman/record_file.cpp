@@ -802,11 +802,17 @@ int16_t RecordFile::Read(uint32_t position, std::string& record) {
 }
 
 int16_t RecordFile::ReadStored(uint32_t position, std::string& record, std::string& primary) {
-  if (int16_t st = Read(position, record)) return st;
+  if (position == 0 || position > kMaxPosition) return kStatusInvalidRecordAddress;
   sqlite3_stmt* s = readRecord_->get();
   ResetGuard g{s};
   sqlite3_bind_int64(s, 1, position);
-  if (sqlite3_step(s) != SQLITE_ROW) return kStatusIoError;
+  int rc = sqlite3_step(s);
+  if (rc == SQLITE_DONE) return kStatusInvalidRecordAddress;
+  if (rc != SQLITE_ROW) return StorageStatus(rc);
+  const auto* p = static_cast<const char*>(sqlite3_column_blob(s, 0));
+  const size_t n = static_cast<size_t>(sqlite3_column_bytes(s, 0));
+  if (CheckLength(n) != 0 || p == nullptr) return kStatusIoError;
+  record.assign(p, n);
   const auto* e = static_cast<const char*>(sqlite3_column_blob(s, 1));
   if (e == nullptr) return kStatusIoError;
   primary.assign(e, static_cast<size_t>(sqlite3_column_bytes(s, 1)));
@@ -1102,6 +1108,11 @@ int16_t RecordFile::ReplaceAt(uint32_t position, const std::string& record, Dupl
 int16_t RecordFile::Detach(uint32_t position, const std::string& record, Detached& d) {
   if (int16_t st = CheckLength(record.size())) return st;
   if (int16_t st = ReadStored(position, d.stored, d.primary)) return st;
+  return DetachStored(position, record, d);
+}
+
+int16_t RecordFile::DetachStored(uint32_t position, const std::string& record, Detached& d) {
+  if (int16_t st = CheckLength(record.size())) return st;
   const auto* oldRec = reinterpret_cast<const uint8_t*>(d.stored.data());
   const auto* newRec = reinterpret_cast<const uint8_t*>(record.data());
   PrimaryEntryOf(newRec, position, d.newPrimary);

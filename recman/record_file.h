@@ -212,6 +212,10 @@ class RecordFile {
     std::vector<bool> rewritten;  // per key (after key 0): its entry is written anew
   };
   int16_t Detach(uint32_t position, const std::string& record, Detached& d);
+  // Detach with d.stored and d.primary read already (by ReadStored, in this storage transaction).
+  int16_t DetachStored(uint32_t position, const std::string& record, Detached& d);
+  // Reads a record and the primary entry it is stored under: 0, 43, or 2 when damaged.
+  int16_t ReadStored(uint32_t position, std::string& record, std::string& primary);
   int16_t Attach(uint32_t position, const std::string& record, const Detached& d, DuplicateInfo& dup);
   int16_t RemoveAt(uint32_t position);
   // Records in the file, inside the storage transaction, that the logged transaction `id` is
@@ -279,8 +283,6 @@ class RecordFile {
   void Rollback();
   // Inserts the entries of the keys after key 0 that index the record, each leading to `primary`.
   int16_t InsertEntries(const uint8_t* record, uint32_t position, const std::string& primary, DuplicateInfo& dup);
-  // Reads a record and the primary entry it is stored under: 0, 43, or 2 when damaged.
-  int16_t ReadStored(uint32_t position, std::string& record, std::string& primary);
   // Stores every record anew under its primary entry and makes the other keys' entries afresh,
   // after key 0 changed (added to a file without keys, or dropped). 5 when records collide on the
   // new key 0.

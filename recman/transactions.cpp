@@ -35,20 +35,22 @@ int16_t ApplyWrites(RecordFile& f, const std::vector<FinalWrite>& writes) {
   enum : uint8_t { kDone, kInsert, kAttach };
   std::vector<uint8_t> then(writes.size(), kDone);
   std::vector<RecordFile::Detached> detached;
-  std::string stored;
+  RecordFile::Detached d;
   for (size_t i = 0; i < writes.size(); ++i) {
     const FinalWrite& w = writes[i];
-    const int16_t read = w.created ? int16_t(kStatusInvalidRecordAddress) : f.Read(w.position, stored);
+    // One read gives the stored record both for the comparison and for its detach.
+    const int16_t read = w.created ? int16_t(kStatusInvalidRecordAddress) : f.ReadStored(w.position, d.stored, d.primary);
     if (read != 0 && read != kStatusInvalidRecordAddress) return read;
-    if (w.expected && (read != 0 || stored != *w.expected)) return kStatusConflict;
+    if (w.expected && (read != 0 || d.stored != *w.expected)) return kStatusConflict;
     if (read != 0) {
       if (w.image) then[i] = kInsert;
     } else if (!w.image) {
       if (int16_t st = f.RemoveAt(w.position)) return st;
     } else {
       then[i] = kAttach;
-      detached.emplace_back();
-      if (int16_t st = f.Detach(w.position, *w.image, detached.back())) return st;
+      if (int16_t st = f.DetachStored(w.position, *w.image, d)) return st;
+      detached.push_back(std::move(d));
+      d = RecordFile::Detached();
     }
   }
   DuplicateInfo dup;
