@@ -40,7 +40,10 @@ int16_t Dispatch(Manager& m, const Call& given) {
   std::shared_ptr<RecordFile> held = m.held.lock();
   m.held.reset();
   const bool write = operation == kOpInsert || operation == kOpUpdate || operation == kOpDelete;
-  if (held && !write) held->ReleaseSnapshot();
+  if (held && !write) {
+    held->ReleaseSnapshot();
+    held.reset();  // a close must see the file's own references only
+  }
   // Calls without a handle find their session by client id; the others through the handle.
   auto known = m.sessions.end();
   if (operation == kOpEndTransaction || operation == kOpAbortTransaction) {
@@ -71,6 +74,7 @@ int16_t Dispatch(Manager& m, const Call& given) {
   }
   Handle* h = HandleOf(m, c);
   if (held && (h == nullptr || h->file != held || !h->session->transaction)) held->ReleaseSnapshot();
+  held.reset();
   if (h == nullptr) return kStatusFileNotOpen;
   h->session->thread = std::this_thread::get_id();
   // Before anything of the file is read: one load while no commit over several files of the
