@@ -37,6 +37,13 @@ int16_t Dispatch(Manager& m, const Call& given) {
   Call c = given;
   c.operation = operation;
   c.keyOnly = keyOnly;
+  std::shared_ptr<RecordFile> held = m.held.lock();
+  m.held.reset();
+  const bool write = operation == kOpInsert || operation == kOpUpdate || operation == kOpDelete;
+  if (held && !write) {
+    held->ReleaseSnapshot();
+    held.reset();  // a close must see the file's own references only
+  }
   // Calls without a handle find their session by client id; the others through the handle.
   auto known = m.sessions.end();
   if (operation == kOpEndTransaction || operation == kOpAbortTransaction) {
@@ -66,6 +73,8 @@ int16_t Dispatch(Manager& m, const Call& given) {
       break;
   }
   Handle* h = HandleOf(m, c);
+  if (held && (h == nullptr || h->file != held || !h->session->transaction)) held->ReleaseSnapshot();
+  held.reset();
   if (h == nullptr) return kStatusFileNotOpen;
   h->session->thread = std::this_thread::get_id();
   // Before anything of the file is read: one load while no commit over several files of the
@@ -82,11 +91,14 @@ int16_t Dispatch(Manager& m, const Call& given) {
     case kOpClose:
       return DoClose(m, h, c);
     case kOpInsert:
-      return DoInsert(*h, c);
     case kOpUpdate:
-      return DoUpdate(m, *h, c);
-    case kOpDelete:
-      return DoDelete(m, *h, c);
+    case kOpDelete: {
+      const int16_t st = operation == kOpInsert ? DoInsert(*h, c)
+                         : operation == kOpUpdate ? DoUpdate(m, *h, c)
+                                                  : DoDelete(m, *h, c);
+      if (h->file->SnapshotHeld()) m.held = h->file;
+      return st;
+    }
     case kOpGetEqual:
     case kOpGetGreater:
     case kOpGetGreaterOrEqual:

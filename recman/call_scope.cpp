@@ -37,8 +37,11 @@ void CallScope::DropHalfDoneWork() {
   if (Handle* h = HandleOf(m_, c_)) h->cursor->Stop();
   // No storage write spans calls, and the lock is ours: any write open now is this call's.
   for (auto& [path, weak] : m_.files)
-    if (std::shared_ptr<RecordFile> file = weak.lock())
+    if (std::shared_ptr<RecordFile> file = weak.lock()) {
       if (file->WriteOpen()) file->RollbackWrite();
+      // A snapshot held for a run of checks that this call began but never handed on.
+      file->ReleaseSnapshot();
+    }
 }
 
 void PauseCall(std::chrono::milliseconds pause) {

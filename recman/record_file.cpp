@@ -81,10 +81,10 @@ const char* const kRebuiltRecords =
 // order and fetches each record by its primary entry. ?1 is the stored entry to start from, ?2
 // the single key-number byte that bounds the key's range on the far side.
 const char* const kWalkSql[kWalkStatements] = {
-    "SELECT position, data, entry FROM records WHERE entry >= ?1 AND entry < ?2 ORDER BY entry",
-    "SELECT position, data, entry FROM records WHERE entry > ?1 AND entry < ?2 ORDER BY entry",
-    "SELECT position, data, entry FROM records WHERE entry <= ?1 AND entry > ?2 ORDER BY entry DESC",
-    "SELECT position, data, entry FROM records WHERE entry < ?1 AND entry > ?2 ORDER BY entry DESC",
+    "SELECT position, data FROM records WHERE entry >= ?1 AND entry < ?2 ORDER BY entry",
+    "SELECT position, data FROM records WHERE entry > ?1 AND entry < ?2 ORDER BY entry",
+    "SELECT position, data FROM records WHERE entry <= ?1 AND entry > ?2 ORDER BY entry DESC",
+    "SELECT position, data FROM records WHERE entry < ?1 AND entry > ?2 ORDER BY entry DESC",
     // An exact match of a unique key: a point lookup, not the start of a walk.
     "SELECT position, data FROM records WHERE entry = ?1",
     "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
@@ -106,9 +106,9 @@ int WalkStatement(int key, Seek seek) { return static_cast<int>(seek) + (key == 
 // each row, ?3 the cursor whose filter decides. On the other keys a missing record (a damaged
 // file) comes out as a row without data, which the walk answers as damage.
 constexpr const char* kFilteredSql[4] = {
-    "SELECT position, data, entry FROM records WHERE entry > ?1 AND entry < ?2 "
+    "SELECT position, data FROM records WHERE entry > ?1 AND entry < ?2 "
     "AND recman_pass(?3, position, data) ORDER BY entry",
-    "SELECT position, data, entry FROM records WHERE entry < ?1 AND entry > ?2 "
+    "SELECT position, data FROM records WHERE entry < ?1 AND entry > ?2 "
     "AND recman_pass(?3, position, data) ORDER BY entry DESC",
     "SELECT r.position, r.data FROM key_entries e LEFT JOIN records r "
     "ON r.entry = e.record WHERE e.entry > ?1 AND e.entry < ?2 AND recman_pass(?3, r.position, r.data) "
@@ -248,10 +248,14 @@ void KeyCursor::Stop() {
   if (live_ >= 0) {
     sqlite3_stmt* s = LiveStatement();
     if (counting_) {
-      // Where a counted walk stopped: a walk started again from there goes on counting.
-      const auto* e = static_cast<const char*>(sqlite3_column_blob(s, 2));
-      if (e) stoppedAt_.assign(e, static_cast<size_t>(sqlite3_column_bytes(s, 2)));
-      else counting_ = false;
+      // Where a counted walk stopped: a walk started again from there goes on counting. The
+      // entry follows from the row (a record's row is stored under its primary entry), which
+      // spares every step of a walk a third column.
+      const auto* d = static_cast<const uint8_t*>(sqlite3_column_blob(s, 1));
+      if (d && file_.CheckLength(static_cast<size_t>(sqlite3_column_bytes(s, 1))) == 0)
+        file_.PrimaryEntryOf(d, static_cast<uint32_t>(sqlite3_column_int64(s, 0)), stoppedAt_);
+      else
+        counting_ = false;
     }
     sqlite3_reset(s);
     --file_.liveCursors_;
@@ -446,6 +450,8 @@ int16_t RecordFile::SetProcessUse(bool exclusive) {
 RecordFile::~RecordFile() {
   if (useFd_ >= 0) ::close(useFd_);
   for (KeyCursor* c : cursors_) c->Stop();
+  ReleaseSnapshot();
+  hold_.reset();
   begin_.reset();
   commit_.reset();
   rollback_.reset();
@@ -738,6 +744,7 @@ void RecordFile::Unregister(KeyCursor* c) {
 
 void RecordFile::StopCursors() {
   for (KeyCursor* c : cursors_) c->Stop();
+  ReleaseSnapshot();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -795,11 +802,17 @@ int16_t RecordFile::Read(uint32_t position, std::string& record) {
 }
 
 int16_t RecordFile::ReadStored(uint32_t position, std::string& record, std::string& primary) {
-  if (int16_t st = Read(position, record)) return st;
+  if (position == 0 || position > kMaxPosition) return kStatusInvalidRecordAddress;
   sqlite3_stmt* s = readRecord_->get();
   ResetGuard g{s};
   sqlite3_bind_int64(s, 1, position);
-  if (sqlite3_step(s) != SQLITE_ROW) return kStatusIoError;
+  int rc = sqlite3_step(s);
+  if (rc == SQLITE_DONE) return kStatusInvalidRecordAddress;
+  if (rc != SQLITE_ROW) return StorageStatus(rc);
+  const auto* p = static_cast<const char*>(sqlite3_column_blob(s, 0));
+  const size_t n = static_cast<size_t>(sqlite3_column_bytes(s, 0));
+  if (CheckLength(n) != 0 || p == nullptr) return kStatusIoError;
+  record.assign(p, n);
   const auto* e = static_cast<const char*>(sqlite3_column_blob(s, 1));
   if (e == nullptr) return kStatusIoError;
   primary.assign(e, static_cast<size_t>(sqlite3_column_bytes(s, 1)));
@@ -1095,6 +1108,11 @@ int16_t RecordFile::ReplaceAt(uint32_t position, const std::string& record, Dupl
 int16_t RecordFile::Detach(uint32_t position, const std::string& record, Detached& d) {
   if (int16_t st = CheckLength(record.size())) return st;
   if (int16_t st = ReadStored(position, d.stored, d.primary)) return st;
+  return DetachStored(position, record, d);
+}
+
+int16_t RecordFile::DetachStored(uint32_t position, const std::string& record, Detached& d) {
+  if (int16_t st = CheckLength(record.size())) return st;
   const auto* oldRec = reinterpret_cast<const uint8_t*>(d.stored.data());
   const auto* newRec = reinterpret_cast<const uint8_t*>(record.data());
   PrimaryEntryOf(newRec, position, d.newPrimary);

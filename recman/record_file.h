@@ -212,6 +212,10 @@ class RecordFile {
     std::vector<bool> rewritten;  // per key (after key 0): its entry is written anew
   };
   int16_t Detach(uint32_t position, const std::string& record, Detached& d);
+  // Detach with d.stored and d.primary read already (by ReadStored, in this storage transaction).
+  int16_t DetachStored(uint32_t position, const std::string& record, Detached& d);
+  // Reads a record and the primary entry it is stored under: 0, 43, or 2 when damaged.
+  int16_t ReadStored(uint32_t position, std::string& record, std::string& primary);
   int16_t Attach(uint32_t position, const std::string& record, const Detached& d, DuplicateInfo& dup);
   int16_t RemoveAt(uint32_t position);
   // Records in the file, inside the storage transaction, that the logged transaction `id` is
@@ -255,6 +259,14 @@ class RecordFile {
   void Unregister(KeyCursor* c);
   void StopCursors();
 
+  // Keeps one read snapshot of the file open between calls, so that a run of a transaction's
+  // writes checks its unique keys in one read transaction instead of one per check. Ends with
+  // StopCursors (every write, a commit elsewhere in the folder) or ReleaseSnapshot; while it is
+  // held, the file reads as a live walk makes it read.
+  void HoldSnapshot();
+  void ReleaseSnapshot();
+  bool SnapshotHeld() const { return held_; }
+
   // Marks this process's use of the file for other processes: shared, or exclusive when a handle
   // opened it exclusively. Answers 0, or 85 when another process's use conflicts.
   int16_t SetProcessUse(bool exclusive);
@@ -271,8 +283,6 @@ class RecordFile {
   void Rollback();
   // Inserts the entries of the keys after key 0 that index the record, each leading to `primary`.
   int16_t InsertEntries(const uint8_t* record, uint32_t position, const std::string& primary, DuplicateInfo& dup);
-  // Reads a record and the primary entry it is stored under: 0, 43, or 2 when damaged.
-  int16_t ReadStored(uint32_t position, std::string& record, std::string& primary);
   // Stores every record anew under its primary entry and makes the other keys' entries afresh,
   // after key 0 changed (added to a file without keys, or dropped). 5 when records collide on the
   // new key 0.
@@ -302,6 +312,8 @@ class RecordFile {
   std::vector<KeyCursor*> cursors_;
   std::string scratch_;  // a stored entry being written (calls into a file are serialised)
   int liveCursors_ = 0;
+  std::unique_ptr<Statement> hold_;  // stepped and not reset while the snapshot is held
+  bool held_ = false;
   int useFd_ = -1;  // open description of the lock file holding this process's use mark
   bool metaDirty_ = false;
   int64_t metaDelta_ = 0;

@@ -47,6 +47,10 @@ struct Manager {
   // The commit gates of the folders this process has used, by folder; null where a folder has
   // none. Handles point into it: entries are never removed.
   std::map<std::string, std::unique_ptr<CommitGate>> gates;
+  // The file whose read snapshot a run of transaction writes holds for its unique checks
+  // (RecordFile::HoldSnapshot): any other call lets it go first, so that reads see what they saw
+  // without it.
+  std::weak_ptr<RecordFile> held;
 };
 
 // The process's manager, made at the first call. A child made by fork gets a fresh one.

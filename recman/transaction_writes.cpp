@@ -27,6 +27,9 @@ int16_t CheckUniqueInTransaction(Handle& h, FileWrites& w, int key, const std::s
     holder = it->second;
   } else {
     uint32_t stored = 0;
+    // The transaction's run of writes checks in one read snapshot; End checks again under the
+    // storage write lock, so a value taken meanwhile still answers 5 there.
+    h.file->HoldSnapshot();
     int16_t st = h.file->EntryHolder(key, entry, stored);
     if (st != 0 && st != kStatusKeyNotFound) return st;
     if (st == 0 && stored != position && !w.records.count(stored)) holder = stored;
@@ -243,15 +246,24 @@ int16_t TransactionUpdate(Manager& m, Handle& h, const std::string& record) {
   if (int16_t st = h.file->CheckModifiable(reinterpret_cast<const uint8_t*>(h.image.data()),
                                            reinterpret_cast<const uint8_t*>(record.data()), h.position))
     return st;
-  for (size_t k = 0; k < h.file->Spec().keys.size(); ++k) {
-    std::string e = h.file->EntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(record.data()), h.position);
-    if (int16_t st = CheckUniqueInTransaction(h, w, static_cast<int>(k), e, h.position, record, h.duplicate)) return st;
+  const FileSpec& spec = h.file->Spec();
+  const auto* image = reinterpret_cast<const uint8_t*>(h.image.data());
+  std::vector<std::string> entries(spec.keys.size());
+  for (size_t k = 0; k < spec.keys.size(); ++k) {
+    entries[k] = h.file->EntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(record.data()), h.position);
+    // A unique value the record keeps is its own in the client's view (the image read, which
+    // LockUnchanged holds it to below): no other record can hold it.
+    if (!spec.keys[k].Duplicates() && spec.keys[k].Indexes(image) &&
+        entries[k] == h.file->EntryOf(static_cast<int>(k), image, h.position))
+      continue;
+    if (int16_t st = CheckUniqueInTransaction(h, w, static_cast<int>(k), entries[k], h.position, record, h.duplicate))
+      return st;
   }
   std::string current;
   if (int16_t st = LockUnchanged(m, h, w, current)) return st;
   const bool mine = w.records.count(h.position) != 0;
   NoteRead(w, h.position, current);
-  PutImage(h, w, h.position, mine ? &current : nullptr, record);
+  PutImage(h, w, h.position, mine ? &current : nullptr, record, &entries);
   return 0;
 }
 

@@ -29,32 +29,39 @@ struct FinalWrite {
 // Uniqueness holds for the final state: every changed entry is taken out before any is written,
 // so that records swapping or shifting key values do not meet half-way.
 int16_t ApplyWrites(RecordFile& f, const std::vector<FinalWrite>& writes) {
-  struct Rewrite {
-    const FinalWrite* write;
-    bool insert;  // else its stored entries were detached
-    RecordFile::Detached detached;
-  };
-  std::vector<Rewrite> rewrites;
-  rewrites.reserve(writes.size());
-  for (const FinalWrite& w : writes) {
-    std::string stored;
-    const int16_t read = w.created ? int16_t(kStatusInvalidRecordAddress) : f.Read(w.position, stored);
+  // What each write does once every changed entry is out: nothing more (a delete, or a record
+  // gone), an insert, or an attach of what its detach took out. Only the rewrites keep detached
+  // entries, so that a transaction of inserts costs a byte a record here.
+  enum : uint8_t { kDone, kInsert, kAttach };
+  std::vector<uint8_t> then(writes.size(), kDone);
+  std::vector<RecordFile::Detached> detached;
+  RecordFile::Detached d;
+  for (size_t i = 0; i < writes.size(); ++i) {
+    const FinalWrite& w = writes[i];
+    // One read gives the stored record both for the comparison and for its detach.
+    const int16_t read = w.created ? int16_t(kStatusInvalidRecordAddress) : f.ReadStored(w.position, d.stored, d.primary);
     if (read != 0 && read != kStatusInvalidRecordAddress) return read;
-    if (w.expected && (read != 0 || stored != *w.expected)) return kStatusConflict;
+    if (w.expected && (read != 0 || d.stored != *w.expected)) return kStatusConflict;
     if (read != 0) {
-      if (w.image) rewrites.push_back({&w, true, {}});
+      if (w.image) then[i] = kInsert;
     } else if (!w.image) {
       if (int16_t st = f.RemoveAt(w.position)) return st;
     } else {
-      rewrites.push_back({&w, false, {}});
-      if (int16_t st = f.Detach(w.position, *w.image, rewrites.back().detached)) return st;
+      then[i] = kAttach;
+      if (int16_t st = f.DetachStored(w.position, *w.image, d)) return st;
+      detached.push_back(std::move(d));
+      d = RecordFile::Detached();
     }
   }
   DuplicateInfo dup;
-  for (const Rewrite& r : rewrites) {
-    const FinalWrite& w = *r.write;
-    const int16_t st =
-        r.insert ? f.InsertAt(w.position, *w.image, dup) : f.Attach(w.position, *w.image, r.detached, dup);
+  size_t attached = 0;
+  for (size_t i = 0; i < writes.size(); ++i) {
+    const FinalWrite& w = writes[i];
+    int16_t st = 0;
+    if (then[i] == kInsert)
+      st = f.InsertAt(w.position, *w.image, dup);
+    else if (then[i] == kAttach)
+      st = f.Attach(w.position, *w.image, detached[attached++], dup);
     if (st) return st;
   }
   return 0;

@@ -422,6 +422,50 @@ TEST_F(RecmanTransactions, RecmanTwentyThousandUpdatesInOneTransactionCommit) {
   }
 }
 
+// A run of a transaction's inserts may check unique keys in one read snapshot: a read after it
+// still sees what another process committed meanwhile, and a value that process took is refused
+// at the insert or at End, never kept twice.
+TEST_F(RecmanTransactions, RecmanReadsAfterTransactionInsertsSeeAnotherProcessCommit) {
+  const std::string file = PathOf("T.DAT");
+  ASSERT_EQ(Tx(kOpBeginTransaction + kConcurrentTransactionBias, client_), 0);
+  std::string mine = Rec16(40, "mine");
+  ASSERT_EQ(Insert(a_, mine), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const Client them = MakeClient('Q', 'R');
+    Block b{};
+    std::array<uint8_t, 256> path{};
+    std::memcpy(path.data(), file.c_str(), file.size());
+    uint32_t len = 0;
+    int16_t st = BTRCALLID(kOpOpen, b.data(), nullptr, &len, path.data(), 255, 0, them.data());
+    for (int32_t id : {50, 60}) {
+      std::string r = Rec16(id, "theirs");
+      std::array<uint8_t, 256> key{};
+      len = 16;
+      if (st == 0) st = BTRCALLID(kOpInsert, b.data(), r.data(), &len, key.data(), 255, 0, them.data());
+    }
+    _exit(st == 0 ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::string clash = Rec16(60, "clash");
+  const int16_t inserted = Insert(a_, clash);
+  std::string seen;
+  ASSERT_EQ(GetId(a_, 50, seen), 0);
+  EXPECT_EQ(NameOf(seen), "theirs");
+  if (inserted == 0) {
+    EXPECT_EQ(Tx(kOpEndTransaction, client_), kStatusDuplicateKey);
+  } else {
+    EXPECT_EQ(inserted, kStatusDuplicateKey);
+    EXPECT_EQ(Tx(kOpEndTransaction, client_), 0);
+  }
+  ASSERT_EQ(GetId(b_, 60, seen, &other_), 0);
+  EXPECT_EQ(NameOf(seen), "theirs");
+  EXPECT_EQ(GetId(b_, 40, seen, &other_), inserted == 0 ? kStatusKeyNotFound : 0);
+}
+
 TEST_F(RecmanTransactions, RecmanExplicitLocksSurviveEndAndResetFreesEverything) {
   const uint32_t p10 = positions_[10];
   ASSERT_EQ(Lock(a_, p10, kMultipleNoWaitLock), 0);  // taken before Begin, as the company lock is
