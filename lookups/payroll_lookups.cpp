@@ -17,6 +17,8 @@ namespace zv {
 namespace {
 
 constexpr int32_t kSettingMultiFishingKaupskrar = 24965;
+constexpr int32_t kSettingFirstTimeInPayrollFinished = 43;
+constexpr int32_t kSettingExtraJobsVisible = 24964;
 
 // The code lists of fishermen's pay keep their code on index 2; the shared reference lists on
 // index 1, as their files are made.
@@ -30,6 +32,7 @@ constexpr int kTripByShipIndex = 3;
 constexpr int kCrewByTripIndex = 2;
 constexpr int kCrewByEmployeeTripIndex = 6;
 constexpr int kCrewByEmployeeDateIndex = 8;
+constexpr int kAccountByCodeIndex = 1;
 
 constexpr TzvLookupCaption kRank{"Sjómannastaða", 3028828};
 constexpr TzvLookupCaption kShip{"Skip", 3028829};
@@ -122,6 +125,18 @@ bool PrPostedPayRunJournalTableIsEmpty(TzvDefaultDatabase& db) {
   journal.First();
   return journal.Eof();
 }
+
+bool PrPaymentCodeAccountExists(TzvDefaultDatabase& db, int32_t typeOfPaymentCode, int32_t paymentCodeRecId) {
+  TzvTable& accounts = db.SharedTable(IDTABLEPRPAYMENTCODEACCOUNT);
+  accounts.SetIndexNumber(kAccountByCodeIndex);
+  return accounts.Findkey({Variant(typeOfPaymentCode), Variant(paymentCodeRecId)});
+}
+
+bool PrFirstTimeInPayrollFinished(TzvDefaultDatabase& db) {
+  return db.GetGeCtrlNumber(kSettingFirstTimeInPayrollFinished) == 1;
+}
+
+bool PrExtraJobsInCompanyVisible(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kSettingExtraJobsVisible) == 1; }
 
 bool PrFishingTripTableIsEmpty(TzvDefaultDatabase& db) {
   TzvTable& trips = db.SharedTable(IDTABLEPRFISHINGTRIPS);

@@ -24,6 +24,12 @@ std::string PrOtherPaymentCodeDescription(TzvDefaultDatabase& db, const std::str
 // Whether the posted pay-run journal holds no row at all, whatever range an earlier caller left
 // on it.
 bool PrPostedPayRunJournalTableIsEmpty(TzvDefaultDatabase& db);
+// Whether the code (its kind and record id) has account rows (index 1).
+bool PrPaymentCodeAccountExists(TzvDefaultDatabase& db, int32_t typeOfPaymentCode, int32_t paymentCodeRecId);
+
+// Company settings 43 "PR-FIRSTTIMEINPAYROLLFINISHED" and 24964 "PR-EXTRAJOBSVISIBLE" are 1.
+bool PrFirstTimeInPayrollFinished(TzvDefaultDatabase& db);
+bool PrExtraJobsInCompanyVisible(TzvDefaultDatabase& db);
 
 // Whether the trip exists (index 0, by record id); a miss raises "Veiðiferð með auðkennið <id> er
 // ekki til" when raiseIfNot is set.

@@ -278,14 +278,4 @@ void _TTablePrEmployeeExtraJob::DoCreateFields() {
   RightJustifyEmployee(*this);
 }
 
-constinit const TzvTableLayout kPrPaymentCodeAccountLayout{
-    .PhysicalName = "PRPCACC", .TableId = IDTABLEPRPAYMENTCODEACCOUNT, .DisplayName = "Bókhaldslyklar launaliða", .Fields = kRowFields,
-    .Keys = kEmployee2Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrPaymentCodeAccountClass};
-ZV_TABLE_CLASS(_TTablePrPaymentCodeAccount, kTzvTableClass);
-_TTablePrPaymentCodeAccount::_TTablePrPaymentCodeAccount(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrPaymentCodeAccountLayout); }
-void _TTablePrPaymentCodeAccount::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
 }  // namespace zv

@@ -46,7 +46,6 @@ extern const TzvTableLayout kPrEmployeeAbsenceLayout;  // PREMPAB
 extern const TzvTableLayout kPrEmployeePensionFundsLayout;  // PREMPPEN
 extern const TzvTableLayout kPrEmployeeLabourUnionsLayout;  // PREMPLAB
 extern const TzvTableLayout kPrEmployeeExtraJobLayout;  // PREMPEXJ
-extern const TzvTableLayout kPrPaymentCodeAccountLayout;  // PRPCACC
 
 extern const TzvTableClassInfo k_TTablePrPaySlipHeadClass;
 extern const TzvTableClassInfo k_TTablePrPostedPaySlipHeadClass;
@@ -72,7 +71,6 @@ extern const TzvTableClassInfo k_TTablePrEmployeeAbsenceClass;
 extern const TzvTableClassInfo k_TTablePrEmployeePensionFundsClass;
 extern const TzvTableClassInfo k_TTablePrEmployeeLabourUnionsClass;
 extern const TzvTableClassInfo k_TTablePrEmployeeExtraJobClass;
-extern const TzvTableClassInfo k_TTablePrPaymentCodeAccountClass;
 
 // The bare classes: the layout's file, folder and id; the employee number right-justified.
 class _TTablePrPaySlipHead : public TzvTable {
@@ -216,12 +214,6 @@ protected:
 class _TTablePrEmployeeExtraJob : public TzvTable {
 public:
   explicit _TTablePrEmployeeExtraJob(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
-class _TTablePrPaymentCodeAccount : public TzvTable {
-public:
-  explicit _TTablePrPaymentCodeAccount(TzvDatabase* database = nullptr);
 protected:
   void DoCreateFields() override;
 };

@@ -127,6 +127,13 @@ std::string PayrollReferenceFolder(const std::string& emptyDatabaseFolder, const
 // stay made. `made`, when given, gets the number of codes made.
 bool DetectAndRepairMissingPayrollSystemCodes(TzvDefaultDatabase& db, int* made = nullptr);
 
+// The text of a pay-slip line (open or posted: its PaymentCode and Description are read) in the
+// language (a value of the language list: 0 Icelandic, 1 English...): the translation of the
+// whole description kept for its code's table; else of the description up to its last blank,
+// followed by the rest; else the screen text of that part in the language, followed by the rest;
+// else the description as it stands.
+std::string PrGetTranslateText(TzvDefaultDatabase& db, TzvTable& line, int32_t language);
+
 // General payment codes. Codes 100 to 220 are the system's; a system code must be in the
 // reference copy with the same kind, and is never deleted.
 class _TTablePrGeneralPaymentCode : public TzvRecordTable<PrGeneralPaymentCodeObject> {
