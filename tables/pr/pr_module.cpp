@@ -8,7 +8,11 @@
 #include "tables/pr/pr_employee_tables.h"
 #include "tables/pr/pr_bank_records.h"
 #include "tables/pr/pr_fishing_details.h"
+#include "tables/pr/pr_dimension3.h"
+#include "tables/pr/pr_extra_jobs.h"
 #include "tables/pr/pr_fishing_trips.h"
+#include "tables/pr/pr_funds_and_unions.h"
+#include "tables/pr/pr_prepayment_crew.h"
 #include "tables/pr/pr_pay_run_journals.h"
 #include "tables/pr/pr_pay_slip_lines.h"
 #include "tables/pr/pr_payment_code_accounts.h"
@@ -45,6 +49,10 @@ const TzvTableLayout* const kLayouts[] = {
     &kPrEmployeeLabourUnionsLayout,
     &kPrEmployeeExtraJobLayout,
     &kPrPaymentCodeAccountLayout,
+    &kPrPensionFundHeadLayout,
+    &kPrLabourUnionHeadLayout,
+    &kClsDim3Layout,
+    &kPrCrewPpLayout,
     &kPrBankTransactionsRecordsLayout,
     &kPrDeductionLayout,
     &kPrShipsLayout,

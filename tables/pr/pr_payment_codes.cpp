@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/database.h"
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
@@ -15,6 +16,7 @@
 #include "foundation/paths.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "platform/file_system.h"
 #include "lookups/general_lookups.h"
 #include "lookups/payroll_lookups.h"
 #include "tables/base/base_transaction.h"
@@ -75,17 +77,14 @@ bool AllDigits(const std::string& text) {
   return true;
 }
 
-// The reference copy of the general codes, opened as a plain table of the record's database.
-class _TTablePrGeneralPaymentCodeCopy : public TzvRecordTable<PrGeneralPaymentCodeObject> {
-public:
-  _TTablePrGeneralPaymentCodeCopy(TzvDatabase* database, const std::string& folder)
-      : TzvRecordTable(database, kPrGeneralPaymentCodeLayout) {
-    UseCompany = false;
-    SetDirectory(folder);
-  }
-};
-
 }  // namespace
+
+_TTablePrGeneralPaymentCodeReference::_TTablePrGeneralPaymentCodeReference(TzvDatabase* database)
+    : TzvRecordTable(database, kPrGeneralPaymentCodeLayout) {
+  if (database == nullptr) throw Exception("The reference copy of the payment codes needs a database");
+  UseCompany = false;
+  SetDirectory(PayrollReferenceFolder(*database));
+}
 
 std::string PayrollReferenceFolder(const std::string& emptyDatabaseFolder, const std::string& countryCode) {
   const bool twoLetters = countryCode.size() == 2 && std::isalpha(static_cast<unsigned char>(countryCode[0])) &&
@@ -93,7 +92,16 @@ std::string PayrollReferenceFolder(const std::string& emptyDatabaseFolder, const
   // The code becomes a folder name: anything but two letters could lead out of the reference data.
   if (!twoLetters)
     throw Exception("Landskóði kerfisins \"" + countryCode + "\" er ekki tveggja stafa kóði; finn ekki launaliði kerfisins.");
-  return (std::filesystem::path(emptyDatabaseFolder) / "Company" / countryCode / "Payroll").string();
+  return (std::filesystem::path(ToNativePath(emptyDatabaseFolder)) / "Company" / countryCode / "Payroll").string();
+}
+
+std::string PayrollReferenceFolder(const TzvDatabase& database) {
+  std::string emptyDatabaseFolder = ThePathsManager().DataEmptyDBPath();
+  if (emptyDatabaseFolder.empty()) {
+    if (database.Directory().empty()) throw Exception("Gagnaslóð gagnagrunns er ekki þekkt; finn ekki launaliði kerfisins.");
+    emptyDatabaseFolder = (std::filesystem::path(database.Directory()) / "SYSTEM" / "emptyDB").string();
+  }
+  return PayrollReferenceFolder(emptyDatabaseFolder, ThezvLocaleManager().SystemCountryStringId());
 }
 
 // ---- general payment codes
@@ -115,9 +123,7 @@ void _TTablePrGeneralPaymentCode::DoCreateFields() {
 }
 
 bool _TTablePrGeneralPaymentCode::GetFromSystem(int32_t& paymentCodeType) {
-  const std::string folder =
-      PayrollReferenceFolder(ThePathsManager().DataEmptyDBPath(), ThezvLocaleManager().SystemCountryStringId());
-  _TTablePrGeneralPaymentCodeCopy copy(Database(), folder);
+  _TTablePrGeneralPaymentCodeReference copy(Database());
   copy.Open();
   copy.SetIndexNumber(kPrPaymentCodeByCode);
   if (!copy.Findkey({Variant(Obj().Code->AsString())})) return false;
