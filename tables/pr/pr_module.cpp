@@ -8,6 +8,7 @@
 #include "tables/pr/pr_employee_tables.h"
 #include "tables/pr/pr_bank_records.h"
 #include "tables/pr/pr_fishing_details.h"
+#include "tables/pr/pr_collectors.h"
 #include "tables/pr/pr_dimension3.h"
 #include "tables/pr/pr_extra_jobs.h"
 #include "tables/pr/pr_fishing_trips.h"
@@ -51,8 +52,12 @@ const TzvTableLayout* const kLayouts[] = {
     &kPrPaymentCodeAccountLayout,
     &kPrPensionFundHeadLayout,
     &kPrLabourUnionHeadLayout,
+    &kPrPensionFundLineLayout,
+    &kPrLabourUnionLineLayout,
     &kClsDim3Layout,
     &kPrCrewPpLayout,
+    &kPrCollectorEntityLayout,
+    &kPrCollectorPensionLabourLayout,
     &kPrBankTransactionsRecordsLayout,
     &kPrDeductionLayout,
     &kPrShipsLayout,
