@@ -9,6 +9,7 @@
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "lookups/lookup_dispatch.h"
 #include "lookups/lookup_family.h"
 #include "lookups/view_id_registry.h"
 
@@ -17,6 +18,8 @@ namespace zv {
 namespace {
 
 constexpr int32_t kSettingMultiFishingKaupskrar = 24965;
+constexpr int32_t kSettingFirstTimeInPayrollFinished = 43;
+constexpr int32_t kSettingExtraJobsVisible = 24964;
 
 // The code lists of fishermen's pay keep their code on index 2; the shared reference lists on
 // index 1, as their files are made.
@@ -25,13 +28,15 @@ constexpr int kReferenceCodeIndex = 1;
 constexpr int kTripRecordIdIndex = 0;
 constexpr int kKaupSkraYearIndex = 2;
 constexpr int kCrewTripEmployeeIndex = 4;
-constexpr int kPaymentCodeIndex = 1;
+constexpr int kCodeKeyIndex = 1;  // payment codes, public registers, tax parameters
 constexpr int kTripByShipIndex = 3;
 constexpr int kCrewByTripIndex = 2;
 constexpr int kCrewByEmployeeTripIndex = 6;
 constexpr int kCrewByEmployeeDateIndex = 8;
+constexpr int kAccountByCodeIndex = 1;
 
 constexpr TzvLookupCaption kRank{"Sjómannastaða", 3028828};
+constexpr TzvLookupCaption kNeverRaised{"", 0};  // for lookups that raise nothing or a text of their own
 constexpr TzvLookupCaption kShip{"Skip", 3028829};
 constexpr TzvLookupCaption kCrew{"Sjómaður", 3029587};
 constexpr TzvLookupCaption kLandingGroup{"Löndunarflokkur", 3028831};
@@ -45,17 +50,35 @@ std::string Text(TzvDefaultDatabase& db, bool found, int32_t tableId, const char
   return LookupText(found, db.SharedTable(tableId), field);
 }
 
+// A lookup of a text key on index 1, its caption the label of the table's key field.
+bool KeyLabelExists(TzvDefaultDatabase& db, int32_t tableId, const char* keyField, const std::string& key,
+                    bool raiseIfNot) {
+  TzvTable& t = db.SharedTable(tableId);
+  TzvField* field = t.FieldByNameZv(keyField);
+  const std::string label = field != nullptr ? field->DisplayLabel() : std::string(keyField);
+  return LookupExists(t, kCodeKeyIndex, key, raiseIfNot, TzvLookupCaption{label.c_str(), 0});
+}
+
 // A payment-code table's code lookup, its caption the label of the table's Code field.
 bool PaymentCodeExists(TzvDefaultDatabase& db, int32_t tableId, const std::string& code, bool raiseIfNot) {
+  return KeyLabelExists(db, tableId, "Code", code, raiseIfNot);
+}
+
+bool LineExists(TzvDefaultDatabase& db, int32_t tableId, int32_t headId, int32_t sequenceNumber) {
   TzvTable& t = db.SharedTable(tableId);
-  TzvField* field = t.FieldByNameZv("Code");
-  const std::string label = field != nullptr ? field->DisplayLabel() : std::string("Code");
-  return LookupExists(t, kPaymentCodeIndex, code, raiseIfNot, TzvLookupCaption{label.c_str(), 0});
+  t.SetIndexNumber(0);
+  return t.Findkey({Variant(headId), Variant(sequenceNumber)});
 }
 
 std::string DescribeGeneralCode(const TzvViewIdRequest& r) { return PrGeneralPaymentCodeDescription(r.Db, r.Value); }
 
 std::string DescribeShip(const TzvViewIdRequest& r) { return PrShipName(r.Db, r.Value); }
+// An extra job is the employee's: shown on his fund and union links only.
+std::string DescribeExtraJob(const TzvViewIdRequest& r) {
+  if (!TableIsA(r.Table, "_TTablePrEmployeePensionFunds") && !TableIsA(r.Table, "_TTablePrEmployeeLabourUnions"))
+    return {};
+  return PrEmployeeExtraJobDescription(r.Db, r.Table->FieldByNameZv("Employee")->AsString(), r.Value);
+}
 std::string DescribeRank(const TzvViewIdRequest& r) { return PrFishermenRankDescription(r.Db, r.Value); }
 std::string DescribeHarbour(const TzvViewIdRequest& r) { return LandingHarbourDescription(r.Db, r.Value); }
 std::string DescribeFishType(const TzvViewIdRequest& r) { return FishTypeDescription(r.Db, r.Value); }
@@ -69,6 +92,7 @@ constexpr TzvViewIdLookup kRows[] = {
     {IDTABLEFISHTYPES, DescribeFishType},
     {IDTABLEFISHINGMETHODS, DescribeMethod},
     {IDTABLEPRYEAR, [](const TzvViewIdRequest& r) { return r.Value; }},  // a year names itself
+    {IDTABLEPREMPLOYEEEXTRAJOB, DescribeExtraJob},
     {IDTABLELANDNUMBER, ZV_DESCRIBE(LandNumberDescription)},
     {IDTABLELANDINGGROUPS, ZV_DESCRIBE(LandingGroupDescription)},
     {IDTABLEFARMNUMBER, ZV_DESCRIBE(FarmNumberDescription)},
@@ -77,6 +101,70 @@ constexpr TzvViewIdLookup kRows[] = {
 }  // namespace
 
 extern const TzvViewIdLookupList kPayrollViewIdLookups{"PR", kRows};
+
+bool LifeyrissjodirExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot) {
+  return KeyLabelExists(db, IDTABLELIFEYRISSJODIR, "Code", code, raiseIfNot);
+}
+
+bool StettarfelogExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot) {
+  return KeyLabelExists(db, IDTABLESTETTARFELOG, "Code", code, raiseIfNot);
+}
+
+bool StadgreidsluforsendurExists(TzvDefaultDatabase& db, const std::string& year, bool raiseIfNot) {
+  return KeyLabelExists(db, IDTABLESTADGREIDSLUFORSENDUR, "Ar", year, raiseIfNot);
+}
+
+std::string LifeyrissjodirName(TzvDefaultDatabase& db, const std::string& number) {
+  return Text(db, LifeyrissjodirExists(db, number, false), IDTABLELIFEYRISSJODIR, "Name");
+}
+
+std::string StettarfelogName(TzvDefaultDatabase& db, const std::string& number) {
+  return Text(db, StettarfelogExists(db, number, false), IDTABLESTETTARFELOG, "Name");
+}
+
+bool PrEmployeeLabourUnionsExists(TzvDefaultDatabase& db, const std::string& employee, const std::string& labourUnion) {
+  return LookupExists(db.SharedTable(IDTABLEPREMPLOYEELABOURUNION), kCodeKeyIndex,
+                      {Variant(employee), Variant(labourUnion)}, false, kNeverRaised, employee);
+}
+
+bool PrEmployeePensionFundsExists(TzvDefaultDatabase& db, const std::string& employee, const std::string& pensionFund) {
+  return LookupExists(db.SharedTable(IDTABLEPREMPLOYEEPENSIONFUND), kCodeKeyIndex,
+                      {Variant(employee), Variant(pensionFund)}, false, kNeverRaised, employee);
+}
+
+bool PrPensionFundHeadExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
+  return KeyLabelExists(db, IDTABLEPRPENSIONFUNDHEAD, "Number", number, raiseIfNot);
+}
+
+bool PrLabourUnionHeadExists(TzvDefaultDatabase& db, const std::string& number) {
+  return KeyLabelExists(db, IDTABLEPRLABOURUNIONHEAD, "Number", number, false);
+}
+
+bool PrEmployeeExtraJobExists(TzvDefaultDatabase& db, const std::string& employee, const std::string& jobId,
+                              bool raiseIfNot) {
+  const std::string caption = zvFormatString("Aukastarf launþega [%s]", {employee}, 3047632);
+  return LookupExists(db.SharedTable(IDTABLEPREMPLOYEEEXTRAJOB), kCodeKeyIndex, {Variant(employee), Variant(jobId)},
+                      raiseIfNot, TzvLookupCaption{caption.c_str(), 0}, jobId);
+}
+
+std::string PrEmployeeExtraJobDescription(TzvDefaultDatabase& db, const std::string& employee,
+                                          const std::string& jobId) {
+  return Text(db, PrEmployeeExtraJobExists(db, employee, jobId, false), IDTABLEPREMPLOYEEEXTRAJOB, "Description");
+}
+
+bool CLSDim3Exists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
+  if (LookupExists(db.SharedTable(IDITABLECLSDIMENSION3), kCodeKeyIndex, number, false, kNeverRaised)) return true;
+  if (!raiseIfNot) return false;
+  throw Exception(zvFormatString("Engin færsla finnst fyrir tiltekið númer viðfangsefnis.", {}, 3045799));
+}
+
+bool PrPaySlipLineExists(TzvDefaultDatabase& db, int32_t headId, int32_t sequenceNumber) {
+  return LineExists(db, IDTABLEPRPAYSLIPLINE, headId, sequenceNumber);
+}
+
+bool PrPostedPaySlipLineExists(TzvDefaultDatabase& db, int32_t headId, int32_t sequenceNumber) {
+  return LineExists(db, IDTABLEPRPOSTEDPAYSLIPLINE, headId, sequenceNumber);
+}
 
 bool PrGeneralPaymentCodeExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot) {
   return PaymentCodeExists(db, IDTABLEPRGENERALPAYMENTCODES, code, raiseIfNot);
@@ -123,6 +211,18 @@ bool PrPostedPayRunJournalTableIsEmpty(TzvDefaultDatabase& db) {
   return journal.Eof();
 }
 
+bool PrPaymentCodeAccountExists(TzvDefaultDatabase& db, int32_t typeOfPaymentCode, int32_t paymentCodeRecId) {
+  TzvTable& accounts = db.SharedTable(IDTABLEPRPAYMENTCODEACCOUNT);
+  accounts.SetIndexNumber(kAccountByCodeIndex);
+  return accounts.Findkey({Variant(typeOfPaymentCode), Variant(paymentCodeRecId)});
+}
+
+bool PrFirstTimeInPayrollFinished(TzvDefaultDatabase& db) {
+  return db.GetGeCtrlNumber(kSettingFirstTimeInPayrollFinished) == 1;
+}
+
+bool PrExtraJobsInCompanyVisible(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kSettingExtraJobsVisible) == 1; }
+
 bool PrFishingTripTableIsEmpty(TzvDefaultDatabase& db) {
   TzvTable& trips = db.SharedTable(IDTABLEPRFISHINGTRIPS);
   trips.CancelRange();
@@ -151,19 +251,35 @@ bool PrKaupSkraExists(TzvDefaultDatabase& db, const std::string& year, bool rais
 
 // The index goes on past trip and employee to the start date, so the row is sought as a range of
 // the two: an exact seek would miss every row whose start date is set.
-bool PRCrewExists(TzvDefaultDatabase& db, int32_t fishingTripId, const std::string& employee,
-                  bool raiseIfNot) {
-  TzvTable& crew = db.SharedTable(IDTABLEPRCREW);
+namespace {
+
+// The employee's first row in the trip's or period's crew: the key runs on to the start date, so
+// the pair is sought as a range; the table is left on that row.
+bool CrewRowExists(TzvDefaultDatabase& db, int32_t tableId, int32_t masterId, const std::string& employee,
+                   bool raiseIfNot, const TzvLookupCaption& caption) {
+  TzvTable& crew = db.SharedTable(tableId);
   int32_t recordId = 0;
   {
     TzvTableState state(crew);
-    state.Index(kCrewTripEmployeeIndex).Range({Variant(fishingTripId), Variant(employee)},
-                                               {Variant(fishingTripId), Variant(employee)});
+    state.Index(kCrewTripEmployeeIndex).Range({Variant(masterId), Variant(employee)},
+                                               {Variant(masterId), Variant(employee)});
     crew.First();
     if (!crew.IsEmpty()) recordId = crew.FieldByNameZv("RecordId")->AsInteger();
   }
-  if (recordId != 0) return LookupExists(crew, 0, recordId, false, kCrew);
-  return MissingKey(kCrew, employee, raiseIfNot);
+  if (recordId != 0) return LookupExists(crew, 0, recordId, false, caption);
+  return MissingKey(caption, employee, raiseIfNot);
+}
+
+}  // namespace
+
+bool PRCrewExists(TzvDefaultDatabase& db, int32_t fishingTripId, const std::string& employee,
+                  bool raiseIfNot) {
+  return CrewRowExists(db, IDTABLEPRCREW, fishingTripId, employee, raiseIfNot, kCrew);
+}
+
+bool PRCrewPpExists(TzvDefaultDatabase& db, int32_t fishingPrepayId, const std::string& employee, bool raiseIfNot) {
+  constexpr TzvLookupCaption kPeriodCrew{"Sjómaður í Kauptryggingu", 3036528};
+  return CrewRowExists(db, IDTABLEPRCREWPP, fishingPrepayId, employee, raiseIfNot, kPeriodCrew);
 }
 
 void PrGetFishingTripCrewCount(TzvDefaultDatabase& db, int32_t fishingTripId, int& aboardCount, int& absentCount,

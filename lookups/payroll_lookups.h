@@ -21,9 +21,46 @@ std::string PrGeneralPaymentCodeDescription(TzvDefaultDatabase& db, const std::s
 std::string PrPenLabPaymentCodeDescription(TzvDefaultDatabase& db, const std::string& code);
 std::string PrOtherPaymentCodeDescription(TzvDefaultDatabase& db, const std::string& code);
 
+// The public registers of pension funds and labour unions by code, and the withholding-tax
+// parameters by year (index 1); a miss raises the not-exists sentence of the register's key label
+// when raiseIfNot is set.
+bool LifeyrissjodirExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot);
+bool StettarfelogExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot);
+bool StadgreidsluforsendurExists(TzvDefaultDatabase& db, const std::string& year, bool raiseIfNot);
+std::string LifeyrissjodirName(TzvDefaultDatabase& db, const std::string& number);
+std::string StettarfelogName(TzvDefaultDatabase& db, const std::string& number);
+
+// The employee's link to the fund or union (index 1); never raises.
+bool PrEmployeeLabourUnionsExists(TzvDefaultDatabase& db, const std::string& employee, const std::string& labourUnion);
+bool PrEmployeePensionFundsExists(TzvDefaultDatabase& db, const std::string& employee, const std::string& pensionFund);
+// The fund and union heads by number (index 1); a fund's miss raises the not-exists sentence of
+// the head's Number label when raiseIfNot is set.
+bool PrPensionFundHeadExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+bool PrLabourUnionHeadExists(TzvDefaultDatabase& db, const std::string& number);
+// The employee's extra job (index 1); a miss raises "Aukastarf launþega [<employee>]" quoting the
+// job when raiseIfNot is set.
+bool PrEmployeeExtraJobExists(TzvDefaultDatabase& db, const std::string& employee, const std::string& jobId,
+                              bool raiseIfNot);
+std::string PrEmployeeExtraJobDescription(TzvDefaultDatabase& db, const std::string& employee,
+                                          const std::string& jobId);
+
+// The payroll's dimension-3 task by number (index 1); a miss raises "Engin færsla finnst fyrir
+// tiltekið númer viðfangsefnis." when raiseIfNot is set.
+bool CLSDim3Exists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+
+// Whether the open or posted pay slip has the line (index 0); never raises.
+bool PrPaySlipLineExists(TzvDefaultDatabase& db, int32_t headId, int32_t sequenceNumber);
+bool PrPostedPaySlipLineExists(TzvDefaultDatabase& db, int32_t headId, int32_t sequenceNumber);
+
 // Whether the posted pay-run journal holds no row at all, whatever range an earlier caller left
 // on it.
 bool PrPostedPayRunJournalTableIsEmpty(TzvDefaultDatabase& db);
+// Whether the code (its kind and record id) has account rows (index 1).
+bool PrPaymentCodeAccountExists(TzvDefaultDatabase& db, int32_t typeOfPaymentCode, int32_t paymentCodeRecId);
+
+// Company settings 43 "PR-FIRSTTIMEINPAYROLLFINISHED" and 24964 "PR-EXTRAJOBSVISIBLE" are 1.
+bool PrFirstTimeInPayrollFinished(TzvDefaultDatabase& db);
+bool PrExtraJobsInCompanyVisible(TzvDefaultDatabase& db);
 
 // Whether the trip exists (index 0, by record id); a miss raises "Veiðiferð með auðkennið <id> er
 // ekki til" when raiseIfNot is set.
@@ -40,6 +77,8 @@ bool PrKaupSkraExists(TzvDefaultDatabase& db, const std::string& year, bool rais
 // Whether the employee is crew on the trip (index 4).
 bool PRCrewExists(TzvDefaultDatabase& db, int32_t fishingTripId, const std::string& employee,
                   bool raiseIfNot);
+// Whether the employee is crew in the prepayment period (index 4).
+bool PRCrewPpExists(TzvDefaultDatabase& db, int32_t fishingPrepayId, const std::string& employee, bool raiseIfNot);
 // The trip's crew counted by status (index 2): aboard 0, ashore 1, sick 2, absent 3; a
 // substitute counts in none of them.
 void PrGetFishingTripCrewCount(TzvDefaultDatabase& db, int32_t fishingTripId, int& aboardCount, int& absentCount,

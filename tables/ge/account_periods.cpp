@@ -10,6 +10,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/employee_lookups.h"
+#include "lookups/payroll_lookups.h"
 #include "tables/base/record_cascades.h"
 
 namespace zv {
@@ -69,8 +70,16 @@ void _TTableGeAccountPeriod::InternalOpen() {
     HideField(fObj->MixedBuisnessTaxRatio);
 }
 
+constinit THookSlot<void(TzvDefaultDatabase&, GeAccountPeriodObject&)> gCreatePayrollYear{"CreatePayrollYear"};
+
 void _TTableGeAccountPeriod::DoOnNewRecord() {
   _TBaseTableGeAccountPeriod::DoOnNewRecord();
+  SetNewPeriodDefaults();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (PrFirstTimeInPayrollFinished(db)) gCreatePayrollYear(db, *fObj);
+}
+
+void _TTableGeAccountPeriod::SetNewPeriodDefaults() {
   GeAccountPeriodObject& o = *fObj;
   TzvTable& periods = GetDefaultDatabase(*this).SharedTable(&k_TTableGeAccountPeriodClass);
   periods.SetIndexNumber(1);

@@ -8,6 +8,7 @@
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
+#include "tables/base/higher_modules.h"
 #include "tables/record_table.h"
 
 namespace zv {
@@ -37,6 +38,12 @@ public:
   GeAccountPeriodObject() : TFieldsBaseObject(kGeAccountPeriodLayout) {}
   ZV_RECORD_SLOTS(ZV_GEACCOUNTPERIOD_FIELDS)
 };
+
+class TzvDefaultDatabase;
+
+// Payroll's part in a new period, called with the new period's defaults once the company's
+// payroll set-up is finished; payroll's start-up fills it.
+extern THookSlot<void(TzvDefaultDatabase&, GeAccountPeriodObject&)> gCreatePayrollYear;
 
 extern const TzvTableClassInfo k_TBaseTableGeAccountPeriodClass;
 extern const TzvTableClassInfo k_TTableGeAccountPeriodClass;
@@ -71,6 +78,8 @@ protected:
 
 private:
   bool FitsBesideExisting();
+  // The period after the last one, or this calendar year for the first.
+  void SetNewPeriodDefaults();
 };
 
 }  // namespace zv

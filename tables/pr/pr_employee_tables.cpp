@@ -248,44 +248,4 @@ void _TTablePrEmployeeAbsence::DoCreateFields() {
   RightJustifyEmployee(*this);
 }
 
-constinit const TzvTableLayout kPrEmployeePensionFundsLayout{
-    .PhysicalName = "PREMPPEN", .TableId = IDTABLEPREMPLOYEEPENSIONFUND, .DisplayName = "Lífeyrissjóðir starfsmanns", .Fields = kRowFields,
-    .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrEmployeePensionFundsClass};
-ZV_TABLE_CLASS(_TTablePrEmployeePensionFunds, kTzvTableClass);
-_TTablePrEmployeePensionFunds::_TTablePrEmployeePensionFunds(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrEmployeePensionFundsLayout); }
-void _TTablePrEmployeePensionFunds::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
-constinit const TzvTableLayout kPrEmployeeLabourUnionsLayout{
-    .PhysicalName = "PREMPLAB", .TableId = IDTABLEPREMPLOYEELABOURUNION, .DisplayName = "Stéttarfélög starfsmanns", .Fields = kRowFields,
-    .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrEmployeeLabourUnionsClass};
-ZV_TABLE_CLASS(_TTablePrEmployeeLabourUnions, kTzvTableClass);
-_TTablePrEmployeeLabourUnions::_TTablePrEmployeeLabourUnions(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrEmployeeLabourUnionsLayout); }
-void _TTablePrEmployeeLabourUnions::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
-constinit const TzvTableLayout kPrEmployeeExtraJobLayout{
-    .PhysicalName = "PREMPEXJ", .TableId = IDTABLEPREMPLOYEEEXTRAJOB, .DisplayName = "Aukastörf", .Fields = kRowFields,
-    .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrEmployeeExtraJobClass};
-ZV_TABLE_CLASS(_TTablePrEmployeeExtraJob, kTzvTableClass);
-_TTablePrEmployeeExtraJob::_TTablePrEmployeeExtraJob(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrEmployeeExtraJobLayout); }
-void _TTablePrEmployeeExtraJob::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
-constinit const TzvTableLayout kPrPaymentCodeAccountLayout{
-    .PhysicalName = "PRPCACC", .TableId = IDTABLEPRPAYMENTCODEACCOUNT, .DisplayName = "Bókhaldslyklar launaliða", .Fields = kRowFields,
-    .Keys = kEmployee2Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrPaymentCodeAccountClass};
-ZV_TABLE_CLASS(_TTablePrPaymentCodeAccount, kTzvTableClass);
-_TTablePrPaymentCodeAccount::_TTablePrPaymentCodeAccount(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrPaymentCodeAccountLayout); }
-void _TTablePrPaymentCodeAccount::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
 }  // namespace zv

@@ -43,10 +43,6 @@ extern const TzvTableLayout kPrLeaveHoursAdjustmentLayout;  // PRLEHADJ
 extern const TzvTableLayout kPrMedlagLayout;  // PREMPML
 extern const TzvTableLayout kPrEmployeeWorkPeriodLayout;  // PREMPWP
 extern const TzvTableLayout kPrEmployeeAbsenceLayout;  // PREMPAB
-extern const TzvTableLayout kPrEmployeePensionFundsLayout;  // PREMPPEN
-extern const TzvTableLayout kPrEmployeeLabourUnionsLayout;  // PREMPLAB
-extern const TzvTableLayout kPrEmployeeExtraJobLayout;  // PREMPEXJ
-extern const TzvTableLayout kPrPaymentCodeAccountLayout;  // PRPCACC
 
 extern const TzvTableClassInfo k_TTablePrPaySlipHeadClass;
 extern const TzvTableClassInfo k_TTablePrPostedPaySlipHeadClass;
@@ -69,10 +65,6 @@ extern const TzvTableClassInfo k_TTablePrLeaveHoursAdjustmentClass;
 extern const TzvTableClassInfo k_TTablePrMedlagClass;
 extern const TzvTableClassInfo k_TTablePrEmployeeWorkPeriodClass;
 extern const TzvTableClassInfo k_TTablePrEmployeeAbsenceClass;
-extern const TzvTableClassInfo k_TTablePrEmployeePensionFundsClass;
-extern const TzvTableClassInfo k_TTablePrEmployeeLabourUnionsClass;
-extern const TzvTableClassInfo k_TTablePrEmployeeExtraJobClass;
-extern const TzvTableClassInfo k_TTablePrPaymentCodeAccountClass;
 
 // The bare classes: the layout's file, folder and id; the employee number right-justified.
 class _TTablePrPaySlipHead : public TzvTable {
@@ -198,30 +190,6 @@ protected:
 class _TTablePrEmployeeAbsence : public TzvTable {
 public:
   explicit _TTablePrEmployeeAbsence(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
-class _TTablePrEmployeePensionFunds : public TzvTable {
-public:
-  explicit _TTablePrEmployeePensionFunds(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
-class _TTablePrEmployeeLabourUnions : public TzvTable {
-public:
-  explicit _TTablePrEmployeeLabourUnions(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
-class _TTablePrEmployeeExtraJob : public TzvTable {
-public:
-  explicit _TTablePrEmployeeExtraJob(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
-class _TTablePrPaymentCodeAccount : public TzvTable {
-public:
-  explicit _TTablePrPaymentCodeAccount(TzvDatabase* database = nullptr);
 protected:
   void DoCreateFields() override;
 };

@@ -1,14 +1,22 @@
-// The payroll module's registration: the least of the tables that name an employee, and the
-// fishermen's ships, trips, ranks, wage register, crews, catch and costs. A new table of the
+// The payroll module's registration: the least of the tables that name an employee, payment codes
+// and their accounts, and the fishermen's ships, trips, ranks, wage register, crews, catch and
+// costs; its start-up fills the general module's slot for a new accounting period. A new table of the
 // module: its own files and one line here.
 #include "tables/table_module.h"
 
+#include "tables/ge/account_periods.h"
 #include "tables/pr/pr_employee_tables.h"
 #include "tables/pr/pr_bank_records.h"
 #include "tables/pr/pr_fishing_details.h"
+#include "tables/pr/pr_collectors.h"
+#include "tables/pr/pr_dimension3.h"
+#include "tables/pr/pr_extra_jobs.h"
 #include "tables/pr/pr_fishing_trips.h"
+#include "tables/pr/pr_funds_and_unions.h"
+#include "tables/pr/pr_prepayment_crew.h"
 #include "tables/pr/pr_pay_run_journals.h"
 #include "tables/pr/pr_pay_slip_lines.h"
+#include "tables/pr/pr_payment_code_accounts.h"
 #include "tables/pr/pr_payment_codes.h"
 
 namespace zv {
@@ -42,6 +50,14 @@ const TzvTableLayout* const kLayouts[] = {
     &kPrEmployeeLabourUnionsLayout,
     &kPrEmployeeExtraJobLayout,
     &kPrPaymentCodeAccountLayout,
+    &kPrPensionFundHeadLayout,
+    &kPrLabourUnionHeadLayout,
+    &kPrPensionFundLineLayout,
+    &kPrLabourUnionLineLayout,
+    &kClsDim3Layout,
+    &kPrCrewPpLayout,
+    &kPrCollectorEntityLayout,
+    &kPrCollectorPensionLabourLayout,
     &kPrBankTransactionsRecordsLayout,
     &kPrDeductionLayout,
     &kPrShipsLayout,
@@ -62,8 +78,13 @@ const TzvTableLayout* const kLayouts[] = {
     &kPrPostedPaySlipLineLayout,
 };
 
+// A new accounting period makes no payroll year: payroll years are entered in their own table.
+void CreatePayrollYear(TzvDefaultDatabase&, GeAccountPeriodObject&) {}
+
+void InstallPayrollServices() { gCreatePayrollYear.Fill(&CreatePayrollYear); }
+
 }  // namespace
 
-extern const TzvTableModule kPRModule{"PR", kLayouts};
+extern const TzvTableModule kPRModule{"PR", kLayouts, InstallPayrollServices};
 
 }  // namespace zv

@@ -18,6 +18,8 @@ namespace zv {
 enum TzvPrTypeOfPaymentCode : int32_t {
   kPrGeneralPaymentCode = 0,
   kPrPenLabPaymentCode = 1,
+  kPrSystemPaymentCode = 2,  // the other payment codes
+  kPrPerkDeduction = 3,
 };
 
 #define ZV_PRPAYSLIPLINE_FIELDS(F)    \

@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/database.h"
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
@@ -14,11 +16,15 @@
 #include "foundation/paths.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "platform/file_system.h"
 #include "lookups/general_lookups.h"
 #include "lookups/payroll_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/record_cascades.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/pr/pr_pay_slip_lines.h"
+#include "tables/pr/pr_payment_code_accounts.h"
+#include "vocabulary/combo_values.h"
 
 namespace zv {
 
@@ -26,7 +32,6 @@ namespace {
 
 constexpr TzvKeyDecl kRecordIdKey = {0, {AutoInc("RecordId")}};
 constexpr int32_t kSettingFinancialSectorTax = 132;
-constexpr int32_t kSettingExtraJobsVisible = 24964;
 
 constexpr TzvFieldDecl kGeneralFields[] = {ZV_PRGENERALPAYMENTCODE_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvFieldDecl kPenLabFields[] = {ZV_PRPENLABPAYMENTCODE_FIELDS(ZV_FIELD_DECL)};
@@ -72,17 +77,14 @@ bool AllDigits(const std::string& text) {
   return true;
 }
 
-// The reference copy of the general codes, opened as a plain table of the record's database.
-class _TTablePrGeneralPaymentCodeCopy : public TzvRecordTable<PrGeneralPaymentCodeObject> {
-public:
-  _TTablePrGeneralPaymentCodeCopy(TzvDatabase* database, const std::string& folder)
-      : TzvRecordTable(database, kPrGeneralPaymentCodeLayout) {
-    UseCompany = false;
-    SetDirectory(folder);
-  }
-};
-
 }  // namespace
+
+_TTablePrGeneralPaymentCodeReference::_TTablePrGeneralPaymentCodeReference(TzvDatabase* database)
+    : TzvRecordTable(database, kPrGeneralPaymentCodeLayout) {
+  if (database == nullptr) throw Exception("The reference copy of the payment codes needs a database");
+  UseCompany = false;
+  SetDirectory(PayrollReferenceFolder(*database));
+}
 
 std::string PayrollReferenceFolder(const std::string& emptyDatabaseFolder, const std::string& countryCode) {
   const bool twoLetters = countryCode.size() == 2 && std::isalpha(static_cast<unsigned char>(countryCode[0])) &&
@@ -90,7 +92,16 @@ std::string PayrollReferenceFolder(const std::string& emptyDatabaseFolder, const
   // The code becomes a folder name: anything but two letters could lead out of the reference data.
   if (!twoLetters)
     throw Exception("Landskóði kerfisins \"" + countryCode + "\" er ekki tveggja stafa kóði; finn ekki launaliði kerfisins.");
-  return (std::filesystem::path(emptyDatabaseFolder) / "Company" / countryCode / "Payroll").string();
+  return (std::filesystem::path(ToNativePath(emptyDatabaseFolder)) / "Company" / countryCode / "Payroll").string();
+}
+
+std::string PayrollReferenceFolder(const TzvDatabase& database) {
+  std::string emptyDatabaseFolder = ThePathsManager().DataEmptyDBPath();
+  if (emptyDatabaseFolder.empty()) {
+    if (database.Directory().empty()) throw Exception("Gagnaslóð gagnagrunns er ekki þekkt; finn ekki launaliði kerfisins.");
+    emptyDatabaseFolder = (std::filesystem::path(database.Directory()) / "SYSTEM" / "emptyDB").string();
+  }
+  return PayrollReferenceFolder(emptyDatabaseFolder, ThezvLocaleManager().SystemCountryStringId());
 }
 
 // ---- general payment codes
@@ -112,9 +123,7 @@ void _TTablePrGeneralPaymentCode::DoCreateFields() {
 }
 
 bool _TTablePrGeneralPaymentCode::GetFromSystem(int32_t& paymentCodeType) {
-  const std::string folder =
-      PayrollReferenceFolder(ThePathsManager().DataEmptyDBPath(), ThezvLocaleManager().SystemCountryStringId());
-  _TTablePrGeneralPaymentCodeCopy copy(Database(), folder);
+  _TTablePrGeneralPaymentCodeReference copy(Database());
   copy.Open();
   copy.SetIndexNumber(kPrPaymentCodeByCode);
   if (!copy.Findkey({Variant(Obj().Code->AsString())})) return false;
@@ -212,8 +221,20 @@ bool _TTablePrGeneralPaymentCode::CanDelete(std::string& errorText) {
   return TzvRecordTable::CanDelete(errorText);
 }
 
+// The code goes with its account rows or not at all.
 void _TTablePrGeneralPaymentCode::InternalDelete() {
-  RunInTransaction(Database(), [&] { TzvRecordTable::InternalDelete(); });
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const Variant codeId(Obj().RecordId->AsInteger());
+  try {
+    RunInTransaction(Database(), [&] {
+      TableDeleteTransactions(db, &k_TTablePrPaymentCodeAccountClass, kPrAccountByCode,
+                              {Variant(int32_t{kPrGeneralPaymentCode}), codeId});
+      TzvRecordTable::InternalDelete();
+    });
+  } catch (...) {
+    ErrorBox(zvFormatString("Mistókst að fella launalið.", {}, 3043099));
+    throw;
+  }
 }
 
 // ---- pension and union codes
@@ -312,6 +333,89 @@ bool DetectAndRepairMissingPayrollSystemCodes(TzvDefaultDatabase& db, int* made)
   return true;
 }
 
+// ---- a pay-slip line's text in another language
+
+namespace {
+
+constexpr int32_t kLanguageList = 1051;
+constexpr int32_t kIcelandic = 0;  // the language of the texts as they are typed
+constexpr int kTranslationByField = 1;  // TableId, LanguageId, FieldName, SequenceNumber
+constexpr int kScreenTextByComponent = 2;  // LanguageID, ComponentId
+
+// The table (general, pension and union, or other codes, in that order) that has the code: its
+// id; 0 when none has it.
+int32_t CodeTableOf(TzvDefaultDatabase& db, const std::string& code) {
+  if (PrGeneralPaymentCodeExists(db, code, false)) return IDTABLEPRGENERALPAYMENTCODES;
+  if (PrPenLabPaymentCodeExists(db, code, false)) return IDTABLEPRPENLABPAYMENTCODES;
+  if (PrOtherPaymentCodeExists(db, code)) return IDTABLEPROTHERPAYMENTCODES;
+  return 0;
+}
+
+// The translation kept for the Icelandic text of the table's field; '' when there is none. A text
+// is too long for a key: the field's Icelandic rows are read in turn (one per text translated).
+std::string TranslateText(TzvDefaultDatabase& db, int32_t tableId, const std::string& text,
+                          const std::string& fieldName, int32_t language) {
+  TzvTable& translations = db.SharedTable(IDTABLEGETRANSLATE);
+  TzvTableState state(translations);
+  int32_t sequence = 0;
+  bool found = false;
+  {
+    const std::vector<Variant> field{Variant(tableId), Variant(kIcelandic), Variant(fieldName)};
+    TzvTableState range(translations);
+    range.Index(kTranslationByField).Range(field, field);
+    for (translations.First(); !translations.Eof() && !found; translations.Next()) {
+      if (translations.FieldByNameZv("Text")->AsString() != text) continue;
+      sequence = translations.FieldByNameZv("SequenceNumber")->AsInteger();
+      found = true;
+    }
+  }
+  if (!found) return {};
+  state.Index(kTranslationByField);
+  if (!translations.Findkey({Variant(tableId), Variant(language), Variant(fieldName), Variant(sequence)})) return {};
+  return translations.FieldByNameZv("Text")->AsString();
+}
+
+// The screen text in the language of the first component whose Icelandic text is `text`; ''
+// when there is none. A text is too long for a key: the Icelandic texts are read in turn.
+std::string ScreenText(TzvDefaultDatabase& db, const std::string& text, int32_t language) {
+  const Variant languageId(GetComboValuesByKey(kLanguageList, language, true, false));
+  const Variant icelandic(GetComboValuesByKey(kLanguageList, kIcelandic, true, false));
+  TzvTable& texts = db.SharedTable(IDTABLESYSTEMTEXTS);
+  TzvTableState state(texts);
+  int32_t component = 0;
+  bool found = false;
+  {
+    TzvTableState range(texts);
+    range.Index(kScreenTextByComponent).Range({icelandic}, {icelandic});
+    for (texts.First(); !texts.Eof() && !found; texts.Next()) {
+      if (texts.FieldByNameZv("HintText")->AsString() != text) continue;
+      component = texts.FieldByNameZv("ComponentId")->AsInteger();
+      found = true;
+    }
+  }
+  if (!found) return {};
+  state.Index(kScreenTextByComponent);
+  if (!texts.Findkey({languageId, Variant(component)})) return {};
+  return texts.FieldByNameZv("HintText")->AsString();
+}
+
+}  // namespace
+
+std::string PrGetTranslateText(TzvDefaultDatabase& db, TzvTable& line, int32_t language) {
+  const std::string description = line.FieldByNameZv("Description")->AsString();
+  const int32_t tableId = CodeTableOf(db, line.FieldByNameZv("PaymentCode")->AsString());
+  if (tableId == 0) return description;
+  const std::string field = "Description";
+  if (std::string whole = TranslateText(db, tableId, description, field, language); !whole.empty()) return whole;
+  // A description such as a word and a number: the word is translated and the number kept.
+  const size_t blank = description.rfind(' ');
+  const std::string base = blank == std::string::npos ? description : description.substr(0, blank);
+  const std::string tail = blank == std::string::npos ? std::string() : description.substr(blank);
+  if (std::string part = TranslateText(db, tableId, base, field, language); !part.empty()) return part + tail;
+  if (std::string part = ScreenText(db, base, language); !part.empty()) return part + tail;
+  return description;
+}
+
 // ---- fixed payment codes
 
 _TTablePrFixedPaymentCodes::_TTablePrFixedPaymentCodes(TzvDatabase* database)
@@ -330,7 +434,7 @@ void _TTablePrFixedPaymentCodes::DoCreateFields() {
   if (!Dim1Visible(db)) o.Dim1->SetViewHidden(true);
   if (!Dim2Visible(db)) o.Dim2->SetViewHidden(true);
   if (!Dim3Visible(db)) o.Dim3->SetViewHidden(true);
-  if (db.GetGeCtrlNumber(kSettingExtraJobsVisible) != 1) o.ExtraJobID->SetViewHidden(true);
+  if (!PrExtraJobsInCompanyVisible(db)) o.ExtraJobID->SetViewHidden(true);
   o.PayCodeLifeSpan->SetViewHidden(true);
   o.PayCodeDate->SetViewHidden(true);
 }

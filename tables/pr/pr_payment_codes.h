@@ -119,6 +119,17 @@ extern const TzvTableClassInfo k_TTablePrFixedPaymentCodesClass;
 // then "Company", the two-letter country code and "Payroll", joined as paths. A country code that
 // is not two letters raises.
 std::string PayrollReferenceFolder(const std::string& emptyDatabaseFolder, const std::string& countryCode);
+// The folder of the database's installation: the empty-database folder of the paths settings, or,
+// when they name none, the installation's own (its data folder's SYSTEM/emptyDB), never a folder
+// relative to where the program happens to run.
+std::string PayrollReferenceFolder(const TzvDatabase& database);
+
+// The reference copy of the general codes ("PRGENPC.DAT" in the payroll reference folder), a plain
+// table of the database: the system's own codes and their kinds.
+class _TTablePrGeneralPaymentCodeReference : public TzvRecordTable<PrGeneralPaymentCodeObject> {
+public:
+  explicit _TTablePrGeneralPaymentCodeReference(TzvDatabase* database);
+};
 
 // Makes the system's other payment codes that the company lacks (901, 902, 910-915, and 917 while
 // financial-sector tax is on), each with its code and description only. When it made any and no
@@ -126,6 +137,13 @@ std::string PayrollReferenceFolder(const std::string& emptyDatabaseFolder, const
 // and answers true; otherwise false. It runs without a transaction: codes made before an error
 // stay made. `made`, when given, gets the number of codes made.
 bool DetectAndRepairMissingPayrollSystemCodes(TzvDefaultDatabase& db, int* made = nullptr);
+
+// The text of a pay-slip line (open or posted: its PaymentCode and Description are read) in the
+// language (a value of the language list: 0 Icelandic, 1 English...): the translation of the
+// whole description kept for its code's table; else of the description up to its last blank,
+// followed by the rest; else the screen text of that part in the language, followed by the rest;
+// else the description as it stands.
+std::string PrGetTranslateText(TzvDefaultDatabase& db, TzvTable& line, int32_t language);
 
 // General payment codes. Codes 100 to 220 are the system's; a system code must be in the
 // reference copy with the same kind, and is never deleted.

@@ -11,6 +11,8 @@ constexpr TzvFieldDecl kFields[] = {ZV_SYSTEMTEXT_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {AltCollate("LanguageID"), "FormID", "ComponentId"}},
+    // A component's text in a language.
+    {kdDuplicates | kdModifiable, {AltCollate("LanguageID"), "ComponentId"}},
 };
 
 std::vector<std::string> SlotNames() {

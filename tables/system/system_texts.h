@@ -42,7 +42,7 @@ public:
 extern const TzvTableClassInfo k_TBaseTableSystemTextClass;
 extern const TzvTableClassInfo k_TTableSystemTextClass;
 
-// "SYSTEXTS.DAT". Index 1 is (LanguageID, FormID, ComponentId).
+// "SYSTEXTS.DAT". Index 1 is (LanguageID, FormID, ComponentId), 2 (LanguageID, ComponentId).
 class _TBaseTableSystemText : public TzvRecordTable<SystemTextObject> {
 public:
   explicit _TBaseTableSystemText(TzvDatabase* database = nullptr);

@@ -47,6 +47,7 @@
 #include "tools/install/demo_users.h"
 #include "tools/install/installation_maker.h"
 #include "tools/install/demo/pr/fishing_trips.h"
+#include "tools/install/demo/pr/funds_and_unions.h"
 
 namespace zv {
 
@@ -95,6 +96,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"cash registers and their workstations", nullptr, FillRegistersCompany},
     {"supporters and appeals", nullptr, FillSupportersAndAppealsCompany},
     {"hotel rooms and room bookings", nullptr, FillRoomsCompany},
+    {"pension funds, unions, collectors and payment-code accounts", nullptr, FillPayrollFundsCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {

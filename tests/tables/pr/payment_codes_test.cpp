@@ -30,6 +30,8 @@ TEST(PrPaymentCodeLayouts, FieldCounts) {
 TEST(PrPaymentCodeReference, FolderOfTheCountrysPayrollData) {
   EXPECT_EQ(PayrollReferenceFolder("/inst/EmptyDB", "IS"), "/inst/EmptyDB/Company/IS/Payroll");
   EXPECT_EQ(PayrollReferenceFolder("/inst/EmptyDB/", "GB"), "/inst/EmptyDB/Company/GB/Payroll");
+  // The settings write folders with backslashes: read as a path, not as a name holding one.
+  EXPECT_EQ(PayrollReferenceFolder("/inst/system\\emptyDB\\", "IS"), "/inst/system/emptyDB/Company/IS/Payroll");
   for (const char* bad : {"", "I", "ISL", "..", "1S", "I/"})
     EXPECT_THROW(PayrollReferenceFolder("/inst/EmptyDB", bad), std::exception) << bad;
 }

@@ -7,10 +7,12 @@
 
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/date_calendar.h"
 #include "foundation/message_boxes.h"
 #include "foundation/packed_dates.h"
 #include "lookups/payroll_lookups.h"
 #include "tables/pr/pr_fishing_controller.h"
+#include "tables/pr/pr_fishing_crew.h"
 #include "tables/pr/pr_fishing_details.h"
 #include "tables/pr/pr_fishing_trips.h"
 #include "tables/pr/pr_pay_slip_lines.h"
@@ -203,6 +205,68 @@ TEST_F(DemoFishermen, ATripFromItsShipToItsDelete) {
   EXPECT_EQ(RowsOfTrip<_TTablePrCatch>(db_.get(), tripId, 1), 0);
   EXPECT_EQ(RowsOfTrip<_TTablePrFishingTripCost>(db_.get(), tripId, kPrDetailByMaster), 0);
   EXPECT_EQ(db.GetGeCtrlNumber_noMap(kCtrlCurrentFishingTripNumber), counter);
+}
+
+// The installation ships the system's own general codes; a company's system code must be one of
+// them with the same kind, and the demo's crews were typed in on their trips.
+TEST_F(DemoFishermen, TheSystemsOwnCodesAndTheCrewsDays) {
+  _TTablePrGeneralPaymentCodeReference reference(db_.get());
+  reference.Open();
+  reference.SetIndexNumber(kPrPaymentCodeByCode);
+  for (int code = 203; code <= 220; ++code)
+    EXPECT_TRUE(reference.Findkey({Variant(std::to_string(code))})) << code;
+  ASSERT_TRUE(reference.Findkey({Variant("145")}));
+  EXPECT_EQ(reference.Obj().PaymentCodeType->AsInteger(), 1);
+  EXPECT_EQ(PrGeneralPaymentCodeDescription(*db_, "145"), "Fæðishlunnindi");
+
+  struct Case {
+    const char* Code;
+    int32_t Type;
+    const char* Message;  // "" is accepted
+  };
+  const Case cases[] = {
+      {"203", 0, ""},
+      {"203", 1, "Launaliður er kerfisliður og þá má ekki breyta um tegund."},
+      {"199", 0, "Launaliður er kerfisliður og breytingar eru ekki leyfðar."},
+  };
+  _TTablePrGeneralPaymentCode general(db_.get());
+  general.Open();
+  for (const Case& c : cases) {
+    general.Insert();
+    general.Obj().Code->SetAsString(c.Code);
+    general.Obj().Description->SetAsString("Hásetahlutur");
+    general.Obj().PaymentCodeType->SetAsInteger(c.Type);
+    general.Obj().SystemCode->SetAsBoolean(true);
+    std::string message;
+    try {
+      general.Validate(nullptr);
+    } catch (const std::exception& e) {
+      message = e.what();
+    }
+    general.Cancel();
+    if (*c.Message == 0)
+      EXPECT_EQ(message, "") << c.Code;
+    else
+      EXPECT_NE(message.find(c.Message), std::string::npos) << c.Code << ": " << message;
+  }
+
+  // The sick man of each trip counts his days as other days; the rest are registered aboard.
+  _TTablePrCrew crew(db_.get());
+  crew.DoNotCalcFields = true;
+  crew.Open();
+  int sick = 0, rows = 0;
+  for (crew.First(); !crew.Eof(); crew.Next()) {
+    ++rows;
+    ASSERT_GT(crew.Obj().DateFrom->AsDate(), 0u);
+    const int span = NumberOfDays(crew.Obj().DateFrom->AsDate(), crew.Obj().DateTo->AsDate()) + 1;
+    EXPECT_EQ(crew.Obj().RegisteredDays->AsInteger() + crew.Obj().OtherDays->AsInteger(), span);
+    if (crew.Obj().CrewStatus->AsInteger() == kCrewSick) {
+      ++sick;
+      EXPECT_EQ(crew.Obj().RegisteredDays->AsInteger(), 0);
+    }
+  }
+  EXPECT_EQ(rows, 10);
+  EXPECT_EQ(sick, 2);
 }
 
 // The other company has no fishermen's records.

@@ -1,7 +1,9 @@
 #include "tools/install/demo/pr/fishing_trips.h"
 
+#include <filesystem>
 #include <string>
 
+#include "engine/table_layout.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -10,6 +12,7 @@
 #include "foundation/packed_dates.h"
 #include "tables/ge/customs_lists.h"
 #include "tables/pr/pr_fishing_controller.h"
+#include "tables/pr/pr_fishing_crew.h"
 #include "tables/pr/pr_fishing_details.h"
 #include "tables/pr/pr_fishing_trips.h"
 #include "tables/pr/pr_payment_codes.h"
@@ -36,6 +39,58 @@ void AddCodes(TzvDefaultDatabase& db, std::initializer_list<CodeText> rows) {
   }
 }
 
+// The system's own general codes as the installation ships them: day work, food benefits and the
+// fishermen's codes 203-220, each with its kind (0 pay, 1 perk), how it is entered and its group.
+void AddReferencePaymentCodes(TzvDefaultDatabase& db) {
+  const std::string folder = PayrollReferenceFolder(db);
+  std::filesystem::create_directories(folder);
+  CreateLayoutRecordFile(kPrGeneralPaymentCodeLayout, (std::filesystem::path(folder) / "PRGENPC.DAT").string(), db,
+                         true);
+  struct Reference {
+    const char* Code;
+    const char* Text;
+    int32_t EnterType, Type, Group;
+  };
+  static const Reference kCodes[] = {
+      {"100", "Dagvinna", 1, 0, 0},
+      {"145", "Fæðishlunnindi", 1, 1, 0},
+      {"203", "Hásetahlutur", 2, 0, 1},
+      {"204", "Aukahlutur", 2, 0, 1},
+      {"205", "Prósentuhlutur uppsjávarskipstj", 2, 0, 1},
+      {"206", "Kauptrygging", 2, 0, 1},
+      {"207", "Fyrirfram gr. kauptrygging", 2, 1, 0},
+      {"208", "Fatapeningar", 2, 0, 0},
+      {"209", "Starfsaldursálag", 2, 0, 1},
+      {"210", "Einstakir róðrar", 1, 0, 1},
+      {"211", "Svartolíuálag", 2, 0, 1},
+      {"212", "Fæði", 1, 1, 0},
+      {"213", "Endurgreitt fæði", 1, 0, 0},
+      {"214", "Slysatrygging", 2, 1, 0},
+      {"215", "Tvöföld lína", 2, 0, 1},
+      {"216", "Fast kaup", 2, 0, 1},
+      {"217", "Aukaþókn. fyrir vélarstærð", 2, 0, 1},
+      {"218", "Áskriftir", 1, 1, 0},
+      {"219", "Hásetahlutur veikra", 2, 0, 1},
+      {"220", "Aukahlutur veikra", 2, 0, 1},
+  };
+  _TTablePrGeneralPaymentCodeReference reference(&db);
+  reference.Open();
+  for (const Reference& c : kCodes) {
+    reference.Insert();
+    PrGeneralPaymentCodeObject& o = reference.Obj();
+    o.Code->SetAsString(c.Code);
+    o.Description->SetAsString(c.Text);
+    o.EnterType->SetAsInteger(c.EnterType);
+    o.PaymentCodeType->SetAsInteger(c.Type);
+    o.PaymentGroupType->SetAsInteger(c.Group);
+    o.SystemCode->SetAsBoolean(true);
+    for (TzvField* f : {o.CalculateIncomeTax, o.CalculateGovernmentTax, o.CalculatePensionFund,
+                        o.CalculateLabourUnion, o.CalculateLeave})
+      f->SetAsBoolean(c.Type != 1);
+    reference.Post();
+  }
+}
+
 void AddPaymentCodes(TzvDefaultDatabase& db) {
   _TTablePrGeneralPaymentCode general(&db);
   general.Open();
@@ -49,6 +104,15 @@ void AddPaymentCodes(TzvDefaultDatabase& db) {
       {"300", "Dagvinna", 0, "21"}, {"310", "Yfirvinna", 0, "21"}, {"320", "Fæðispeningar", 1, "22"},
       {"330", "Ökutækjastyrkur", 1, "30"}, {"400", "Frádráttur starfsmannafélag", 2, ""},
   };
+  // Food benefits is the system's: it must be in the reference copy with the same kind.
+  general.Insert();
+  general.Obj().Code->SetAsString("145");
+  general.Obj().Description->SetAsString("Fæðishlunnindi");
+  general.Obj().PaymentCodeType->SetAsInteger(1);
+  general.Obj().EnterType->SetAsInteger(1);
+  general.Obj().SystemCode->SetAsBoolean(true);
+  general.Validate(nullptr);
+  general.Post();
   for (const General& c : codes) {
     general.Insert();
     general.Obj().Code->SetAsString(c.Code);
@@ -173,25 +237,23 @@ void AddTrip(TzvDefaultDatabase& db, TzvDemoContext& context, const char* ship, 
   trips.Post();
   const int32_t tripId = t.RecordId->AsInteger();
 
-  // A crew of five: one sick, one substitute; synthetic people of the demo's staff numbers.
-  _TTablePrCrew crew(&db);
-  crew.Open();
-  const int32_t statuses[] = {kCrewAboard, kCrewAboard, kCrewAboard, kCrewSick, kCrewSubstitute};
-  const char* const ranks[] = {"1", "3", "10", "10", "10"};
-  for (int i = 0; i < 5; ++i) {
-    crew.Insert();
-    crew.Obj().FishingTripID->SetAsInteger(tripId);
-    crew.Obj().Employee->SetAsString(std::to_string(i + 1));
-    crew.Obj().FishermenRank->SetAsString(ranks[i]);
-    crew.Obj().CrewStatus->SetAsInteger(statuses[i]);
-    crew.Obj().DateFrom->SetAsDate(from);
-    crew.Obj().DateTo->SetAsDate(IncDay(from, days - 1));
-    const int32_t aboard = statuses[i] == kCrewSick ? 0 : days;
-    crew.Obj().RegisteredDays->SetAsInteger(aboard);
-    crew.Obj().OtherDays->SetAsInteger(days - aboard);
-    crew.Obj().FoodDays->SetAsInteger(aboard);
-    crew.Obj().SeamenDays->SetAsInteger(days);
-    crew.Post();
+  // A crew of five: one sick, one substitute; synthetic people of the demo's staff numbers. Typed
+  // in on the crew linked to its trip, as a user does: the rows take the trip and its dates, and
+  // the status sets the day counts.
+  {
+    _TTablePrCrew crew(&db);
+    crew.Open();
+    crew.LinkMaster(&trips);
+    const int32_t statuses[] = {kCrewAboard, kCrewAboard, kCrewAboard, kCrewSick, kCrewSubstitute};
+    const char* const ranks[] = {"1", "3", "10", "10", "10"};
+    for (int i = 0; i < 5; ++i) {
+      crew.Insert();
+      crew.Obj().Employee->SetAsString(std::to_string(i + 1));
+      crew.Obj().FishermenRank->SetAsString(ranks[i]);
+      crew.Obj().CrewStatus->SetAsInteger(statuses[i]);
+      crew.Validate(nullptr);
+      crew.Post();
+    }
   }
 
   // Two buyers, each a division with its catch lines; the division's totals are its lines' sums.
@@ -246,6 +308,7 @@ void AddTrip(TzvDefaultDatabase& db, TzvDemoContext& context, const char* ship, 
 
 void FillFishermenInstallation(TzvDemoContext& context) {
   TzvDefaultDatabase& db = context.Database;
+  AddReferencePaymentCodes(db);
   AddCodes<_TTableLandingHarbours>(db, {{"VE", "Vestmannaeyjar"}, {"IS", "Ísafjörður"}, {"GR", "Grindavík"}});
   AddCodes<_TTableFishingMethods>(db, {{"BV", "Botnvarpa"}, {"LI", "Lína"}, {"NE", "Net"}});
   AddCodes<_TTableFishTypes>(db, {{"TH", "Þorskur"}, {"YS", "Ýsa"}, {"KA", "Karfi"}});

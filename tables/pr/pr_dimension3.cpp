@@ -1,0 +1,59 @@
+#include "tables/pr/pr_dimension3.h"
+
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/ledger_lookups.h"
+#include "lookups/payroll_lookups.h"
+
+namespace zv {
+
+namespace {
+
+constexpr TzvFieldDecl kFields[] = {ZV_CLSDIM3_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"Number"}},
+};
+
+}  // namespace
+
+constinit const TzvTableLayout kClsDim3Layout{
+    .PhysicalName = "IDCLSDIM", .TableId = IDITABLECLSDIMENSION3, .DisplayName = "Viðfangsefni launa",
+    .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableCLSDim3Class};
+
+ZV_TABLE_CLASS(_TTableCLSDim3, kTzvTableClass);
+
+_TTableCLSDim3::_TTableCLSDim3(TzvDatabase* database) : TzvRecordTable(database, kClsDim3Layout) {}
+
+void _TTableCLSDim3::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  Obj().GLPayrollAccount->Viewid = IDTABLEGLCHARTOFACCOUNTS;
+}
+
+// The field reported is the first failing rule's.
+void _TTableCLSDim3::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  ClsDim3Object& o = Obj();
+  std::string messages;
+  TField* failed = nullptr;
+  auto fail = [&](const std::string& text, TzvField* field) {
+    if (failed == nullptr) failed = field;
+    ThrowOrAddValidateMessage(text, field, messages);
+  };
+  const std::string number = _BOff_(o.Number->AsString());
+  if (number.empty())
+    fail(zvFormatString("Slá verður inn númer viðfangsefnis.", {}, 3024113), o.Number);
+  else if (CLSDim3Exists(db, o.Number->AsString(), false) &&
+           db.SharedTable(IDITABLECLSDIMENSION3).FieldByNameZv("RecordId")->AsInteger() != o.RecordId->AsInteger())
+    fail(zvFormatString("Þegar er til færsla með tilteknu númeri viðfangsefnis", {}, 3045798), o.Number);
+  const std::string account = _BOff_(o.GLPayrollAccount->AsString());
+  if (!account.empty() && !GLAccountExists(db, account, false))
+    fail(zvFormatString("Bókhaldslykill er ekki til", {}, 3045760), o.GLPayrollAccount);
+  ThrowValidateMessageIfNeeded(messages, failed);
+}
+
+}  // namespace zv

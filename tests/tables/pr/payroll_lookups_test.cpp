@@ -1,0 +1,135 @@
+// The payroll lookups over the public registers, the pay-slip lines, the fund and union heads and
+// links, and the employees' extra jobs, with the extra job's name beside a fund or union link.
+#include "lookups/payroll_lookups.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "lookups/lookup_dispatch.h"
+#include "tables/pr/pr_dimension3.h"
+#include "tables/pr/pr_extra_jobs.h"
+#include "tables/pr/pr_funds_and_unions.h"
+#include "tests/tables/ge/ge_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+class PayrollLookups : public GeTableTest {
+protected:
+  void AddRow(int32_t tableId, std::initializer_list<std::pair<const char*, Variant>> values) {
+    TzvTable& t = db_->SharedTable(tableId);
+    t.Insert();
+    for (const auto& [field, value] : values) t.FieldByNameZv(field)->SetAsVariant(value);
+    t.Post();
+  }
+  static std::string Raised(const std::function<void()>& lookup) {
+    try {
+      lookup();
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+    return {};
+  }
+};
+
+TEST_F(PayrollLookups, RegistersLinesFundsAndJobs) {
+  AddRow(IDTABLELIFEYRISSJODIR, {{"Code", std::string("L010")}, {"Name", std::string("Lífeyrissjóður A")}});
+  AddRow(IDTABLESTETTARFELOG, {{"Code", std::string("S020")}, {"Name", std::string("Stéttarfélag B")}});
+  AddRow(IDTABLESTADGREIDSLUFORSENDUR, {{"Ar", std::string("2026")}});
+  AddRow(IDTABLEPRPOSTEDPAYSLIPLINE, {{"HeadId", 4}, {"SequenceNumber", 2}});
+  AddRow(IDTABLEPRPENSIONFUNDHEAD, {{"Number", std::string("7")}, {"Name", std::string("Sjóður 7")}});
+  AddRow(IDTABLEPRLABOURUNIONHEAD, {{"Number", std::string("8")}, {"Name", std::string("Félag 8")}});
+  AddRow(IDTABLEPREMPLOYEEPENSIONFUND, {{"Employee", std::string("101")}, {"PensionFund", std::string("7")}});
+  AddRow(IDTABLEPRCREWPP, {{"FishingPpID", 3}, {"Employee", std::string("101")}, {"DateFrom", 20000}});
+  AddRow(IDTABLEPREMPLOYEEEXTRAJOB,
+         {{"Employee", std::string("101")}, {"ExtraJobID", std::string("2")}, {"Description", std::string("Vaktir")}});
+  TzvDefaultDatabase& db = *db_;
+  struct Case {
+    const char* What;
+    bool Got;
+    bool Want;
+  };
+  const Case cases[] = {
+      {"fund register", LifeyrissjodirExists(db, "L010", false), true},
+      {"fund register miss", LifeyrissjodirExists(db, "S020", false), false},
+      {"union register", StettarfelogExists(db, "S020", false), true},
+      {"tax year", StadgreidsluforsendurExists(db, "2026", false), true},
+      {"tax year miss", StadgreidsluforsendurExists(db, "2025", false), false},
+      {"posted line", PrPostedPaySlipLineExists(db, 4, 2), true},
+      {"open line", PrPaySlipLineExists(db, 4, 2), false},
+      {"fund head", PrPensionFundHeadExists(db, "7", false), true},
+      {"union head", PrLabourUnionHeadExists(db, "8"), true},
+      {"union head miss", PrLabourUnionHeadExists(db, "7"), false},
+      {"employee's fund", PrEmployeePensionFundsExists(db, "101", "7"), true},
+      {"employee's union", PrEmployeeLabourUnionsExists(db, "101", "7"), false},
+      {"period's crew", PRCrewPpExists(db, 3, "101", false), true},
+      {"another period's crew", PRCrewPpExists(db, 4, "101", false), false},
+      {"extra job", PrEmployeeExtraJobExists(db, "101", "2", false), true},
+      {"another's extra job", PrEmployeeExtraJobExists(db, "102", "2", false), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.Got, c.Want) << c.What;
+  EXPECT_EQ(LifeyrissjodirName(db, "L010"), "Lífeyrissjóður A");
+  EXPECT_EQ(StettarfelogName(db, "L010"), "");
+  EXPECT_EQ(PrEmployeeExtraJobDescription(db, "101", "2"), "Vaktir");
+  const std::string missingJob = Raised([&] { PrEmployeeExtraJobExists(db, "102", "3", true); });
+  EXPECT_NE(missingJob.find("Aukastarf launþega [102]"), std::string::npos) << missingJob;
+  EXPECT_NE(missingJob.find("3"), std::string::npos) << missingJob;
+  EXPECT_NE(Raised([&] { PrPensionFundHeadExists(db, "9", true); }).find("9"), std::string::npos);
+  EXPECT_NE(Raised([&] { PRCrewPpExists(db, 4, "101", true); }).find("Sjómaður í Kauptryggingu"), std::string::npos);
+
+  // The extra job is named beside a fund or union link, from the link's employee; elsewhere not.
+  _TTablePrEmployeePensionFunds links(db_.get());
+  links.Open();
+  ASSERT_TRUE(links.Findkey({Variant(1)}));
+  EXPECT_EQ(LookupDescription(db, &links, links.Obj().ExtraJobID, "2", Variant::Null()), "Vaktir");
+  EXPECT_EQ(LookupDescription(db, &links, links.Obj().ExtraJobID, "5", Variant::Null()), "");
+  _TTablePrEmployeeExtraJob jobs(db_.get());
+  jobs.Open();
+  EXPECT_EQ(LookupDescription(db, &jobs, links.Obj().ExtraJobID, "2", Variant::Null()), "");
+}
+
+// A task number is given once, and its payroll account is a ledger account.
+TEST_F(PayrollLookups, PayrollTasksByNumber) {
+  AddRow(IDTABLEGLCHARTOFACCOUNTS, {{"Number", std::string("5010")}});
+  struct Case {
+    const char* Number;
+    const char* Account;
+    const char* Message;  // "" is stored
+  };
+  const Case cases[] = {
+      {"V1", "5010", ""},
+      {"", "", "Slá verður inn númer viðfangsefnis."},
+      {"V1", "", "Þegar er til færsla með tilteknu númeri viðfangsefnis"},
+      {"V2", "9999", "Bókhaldslykill er ekki til"},
+      {"V2", "", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string message = PostRow<_TTableCLSDim3>(*db_, [&](ClsDim3Object& o) {
+      o.Number->SetAsString(c.Number);
+      o.GLPayrollAccount->SetAsString(c.Account);
+    });
+    if (*c.Message == 0)
+      EXPECT_EQ(message, "") << c.Number;
+    else
+      EXPECT_TRUE(Contains(message, c.Message)) << c.Number << ": " << message;
+  }
+  // A task kept by its edit is no duplicate of itself.
+  _TTableCLSDim3 tasks(db_.get());
+  tasks.Open();
+  tasks.SetIndexNumber(kClsDim3ByNumber);
+  ASSERT_TRUE(tasks.Findkey({Variant("V1")}));
+  tasks.Edit();
+  tasks.Obj().Name->SetAsString("Viðhald");
+  EXPECT_NO_THROW(tasks.Validate(nullptr));
+  tasks.Cancel();
+  EXPECT_TRUE(CLSDim3Exists(*db_, "V2", false));
+  EXPECT_EQ(Raised([&] { CLSDim3Exists(*db_, "V3", true); }), "Engin færsla finnst fyrir tiltekið númer viðfangsefnis.");
+}
+
+}  // namespace
+}  // namespace zv::testing
