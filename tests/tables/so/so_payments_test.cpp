@@ -26,6 +26,7 @@
 #include "tables/so/so_registers.h"
 #include "tables/system/system_printers.h"
 #include "tests/support/installation/installation_fixture.h"
+#include "tests/tables/so/raw_rows.h"
 
 namespace zv {
 namespace {
@@ -36,15 +37,7 @@ class SoPaymentsTest : public test::InstallationTest {
 protected:
   // Writes a row of the layout as it is given, without the table class's rules; answers its id.
   int32_t RawRow(const TzvTableLayout& layout, const std::function<void(TzvTable&)>& fill) {
-    TzvTable t(db_.get());
-    t.UseLayout(layout);
-    t.Open();
-    t.Insert();
-    fill(t);
-    t.Post();
-    const int32_t id = t.FieldByNameZv("RecordId") ? t.FieldByNameZv("RecordId")->AsInteger() : 0;
-    t.Close();
-    return id;
+    return test::RawRow(*db_, layout, fill);
   }
   int32_t Head(const TzvTableLayout& layout, double totalCur, const char* currency, double rate, int32_t type = 0,
                int32_t number = 0) {
