@@ -7,6 +7,7 @@
 #include "facade/default_database.h"
 #include "tools/install/demo/em/bookings.h"
 #include "tools/install/demo/or/members_and_groups.h"
+#include "tools/install/demo/so/register_payments.h"
 #include "tools/install/demo/so/registers.h"
 #include "tools/install/demo/so/sales_documents.h"
 #include "tools/install/demo_activities.h"
@@ -91,6 +92,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"bookings", nullptr, FillBookingsCompany},
     {"project plans, stock lines and ledger bookings", nullptr, FillProjectPlansCompany},
     {"cash registers and their workstations", nullptr, FillRegistersCompany},
+    {"register payment modes, payments, card authorisations and payment plans", nullptr, FillRegisterPaymentsCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {
