@@ -19,6 +19,7 @@
 #include "tables/so/so_payment_authorisations.h"
 #include "tables/so/so_payments.h"
 #include "tables/so/so_queries.h"
+#include "tables/so/so_shared_tables.h"
 
 namespace zv {
 
@@ -207,7 +208,7 @@ int32_t InsertUpdateSOPaymentAuthorisation(TzvDefaultDatabase& db, int32_t authP
       t.SetIndexNumber(0);
       if (t.Findkey({Variant(recordId)})) {
         // The parent keys belong to one row: another row holding them goes.
-        TzvTable& other = *db.ReturnTable(&k_TTableSOPaymentAuthorisationsClass);
+        TzvTable& other = *GetSOPaymentAuthorisationsTable2(db);
         other.SetIndexNumber(_TTableSOPaymentAuthorisations::kByParent);
         if (other.Findkey({Variant(authParentType), Variant(parentHeadId), Variant(parentRecId)}) &&
             IntOf(other, "RecordId") != recordId)

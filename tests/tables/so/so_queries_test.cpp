@@ -10,19 +10,23 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
+#include "foundation/machine_identity.h"
 #include "foundation/packed_dates.h"
 #include "lookups/lookup_dispatch.h"
 #include "lookups/sales_lookups.h"
 #include "tables/ar/ar_contacts.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_item_receiver.h"
+#include "tables/ge/memo_services.h"
 #include "tables/so/so_copies.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_journal.h"
 #include "tables/so/so_line.h"
 #include "tables/so/so_payment_authorisations.h"
 #include "tables/so/so_payments.h"
+#include "tables/so/so_registers.h"
 #include "tables/so/so_settings.h"
+#include "tables/so/so_shared_tables.h"
 #include "tables/so/so_totals.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tests/tables/so/raw_rows.h"
@@ -189,6 +193,9 @@ TEST_F(SoQueriesTest, InvoiceNumbersRecordIdsAndPostedLines) {
   EXPECT_NEAR(SOPostedLineTotalNetAmountWithTax(*db_, invoice), 1240.00001, 1e-9);
   EXPECT_FALSE(SOPostedHeadHasAllZeroLines(*db_, invoice));
   EXPECT_EQ(SOInvoiceAttachment(*db_, 4711, true), "");
+  InsertUpdateGeMemo(*db_, IDTABLESOPOSTEDHEAD, invoice, 401, 0, "fylgiskjal.pdf", 0);
+  EXPECT_EQ(SOInvoiceAttachment(*db_, invoice, true).rfind("fylgiskjal.pdf", 0), 0u);
+  EXPECT_FALSE(db_->SharedTable(IDTABLESOPOSTEDHEAD).FieldByNameZv("Attachment")->Active());
 }
 
 // The first address of contact, item receiver and customer that may receive the document.
@@ -245,7 +252,19 @@ TEST_F(SoQueriesTest, SalesSettingsAndViewIdRows) {
   EXPECT_FALSE(SODecimalCalculations(*db_));
   db_->SetGeCtrlNumber(31, 1);
   EXPECT_TRUE(SODecimalCalculations(*db_));
+  // Prices with VAT by setting 7; at a register's computer while the retail unit is on, by 99.
   db_->SetGeCtrlNumber(7, 1);
+  db_->SetGeCtrlNumber(13, 1);
+  EXPECT_EQ(GetSalesOrdersUnitPrice(*db_), _ctSalesOrdersUnitPriceWithTax);
+  Row(kSOComputersInRegisterLayout, [](TzvTable& t) {
+    t.FieldByNameZv("ComputerName")->SetAsString(GetTerminalName());
+    t.FieldByNameZv("RegisterId")->SetAsString("1");
+  });
+  EXPECT_EQ(GetSalesOrdersUnitPrice(*db_), _ctSalesOrdersUnitPriceWithoutTax);
+  db_->SetGeCtrlNumber(99, 1);
+  EXPECT_EQ(GetSalesOrdersUnitPrice(*db_), _ctSalesOrdersUnitPriceWithTax);
+  db_->SetGeCtrlNumber(99, 0);
+  db_->SetGeCtrlNumber(13, 0);
   EXPECT_EQ(GetSalesOrdersUnitPrice(*db_), _ctSalesOrdersUnitPriceWithTax);
 
   _TTableSORUPaymentMode modes(db_.get());
@@ -258,6 +277,14 @@ TEST_F(SoQueriesTest, SalesSettingsAndViewIdRows) {
   EXPECT_EQ(LookupDescription(*db_, &payments, payments.Obj().PaymentTypeId, "1", Variant::Null()), "Peningar");
   EXPECT_EQ(LookupDescription(*db_, &payments, payments.Obj().PaymentTypeId, "2", Variant::Null()), "");
   EXPECT_THROW(SOComputersInRegisterExists(*db_, "ENGIN", true), Exception);
+  Row(kSORegisterLayout, [](TzvTable& t) {
+    t.FieldByNameZv("RegisterId")->SetAsString("1");
+    t.FieldByNameZv("RegisterName")->SetAsString("Afgreiðsla");
+  });
+  EXPECT_EQ(LookupDescription(*db_, &modes, modes.Obj().RegisterId, "1", Variant::Null()), "Afgreiðsla");
+  // The two authorisation objects are apart.
+  EXPECT_NE(GetSOPaymentAuthorisationsTable(*db_), GetSOPaymentAuthorisationsTable2(*db_));
+  EXPECT_EQ(GetSOPaymentModeTable(*db_), &db_->SharedTable(IDTABLESORUPAYMENTMODE));
 }
 
 }  // namespace
