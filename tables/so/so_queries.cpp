@@ -1,6 +1,7 @@
 #include "tables/so/so_queries.h"
 
 #include <cmath>
+#include <memory>
 
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
@@ -11,6 +12,8 @@
 #include "foundation/text_helpers.h"
 #include "lookups/receivable_lookups.h"
 #include "lookups/sales_lookups.h"
+#include "engine/record_object.h"
+#include "tables/so/sales_line_calc.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_totals.h"
 
@@ -273,6 +276,17 @@ std::string SOHeadHasValidEmail(TzvDefaultDatabase& db, int32_t salesType, const
 std::string SOHeadHasValidEmail(TzvDefaultDatabase& db, SOHeadObject& head, bool oneInvoice) {
   return SOHeadHasValidEmail(db, head.SalesType->AsInteger(), head.Customer->AsString(),
                              head.ItemReceiver->AsString(), head.CContact->AsString(), oneInvoice);
+}
+
+}  // namespace zv
+
+namespace zv {
+
+std::string SOHeadHasValidEmail(TzvDefaultDatabase& db, const std::vector<uint8_t>& headRec, bool oneInvoice) {
+  auto head = std::make_unique<SOHeadObject>();
+  AssignFields(*head, kSOHeadLayout.PhysicalName, &db);
+  LoadRecordFields(*head, headRec, "SOHeadHasValidEmail", "head");
+  return SOHeadHasValidEmail(db, *head, oneInvoice);
 }
 
 }  // namespace zv

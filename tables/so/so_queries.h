@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zv {
 
@@ -61,5 +62,7 @@ std::string SOInvoiceAttachment(TzvDefaultDatabase& db, int32_t invoiceRecordId,
 std::string SOHeadHasValidEmail(TzvDefaultDatabase& db, int32_t salesType, const std::string& customer,
                                 const std::string& itemReceiver, const std::string& contact, bool oneInvoice);
 std::string SOHeadHasValidEmail(TzvDefaultDatabase& db, SOHeadObject& head, bool oneInvoice);
+// The same for a raw record laid out like the sales head table.
+std::string SOHeadHasValidEmail(TzvDefaultDatabase& db, const std::vector<uint8_t>& headRec, bool oneInvoice);
 
 }  // namespace zv

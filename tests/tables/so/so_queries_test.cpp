@@ -246,6 +246,23 @@ TEST_F(SoQueriesTest, TheAddressADocumentIsEmailedTo) {
   for (const Case& c : cases)
     EXPECT_EQ(SOHeadHasValidEmail(*db_, c.Type, c.Customer, c.Receiver, c.Contact, c.OneInvoice), c.Want)
         << c.Type << " " << c.Customer << " " << c.OneInvoice;
+  // The head as a raw record gives what its fields give.
+  TzvTable heads(db_.get());
+  heads.UseLayout(kSOHeadLayout);
+  heads.Open();
+  heads.Insert();
+  heads.FieldByNameZv("SalesType")->SetAsInteger(1);
+  heads.FieldByNameZv("Customer")->SetAsString(withMail);
+  heads.FieldByNameZv("ItemReceiver")->SetAsString("M1");
+  heads.FieldByNameZv("CContact")->SetAsString("1");
+  heads.Post();
+  heads.SetIndexNumber(0);
+  heads.First();
+  std::vector<uint8_t> record(static_cast<size_t>(heads.RecFixedSize()));
+  ASSERT_TRUE(heads.GetCurrentRecord(record.data()));
+  EXPECT_EQ(SOHeadHasValidEmail(*db_, record, false), "mottaka@daemi.is");
+  record.resize(100);
+  EXPECT_THROW(SOHeadHasValidEmail(*db_, record, false), Exception);
 }
 
 TEST_F(SoQueriesTest, SalesSettingsAndViewIdRows) {
