@@ -1,6 +1,7 @@
 #include "tables/so/so_payment_authorisations.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/user_texts.h"
@@ -89,22 +90,21 @@ void _TTableSOPaymentAuthorisations::DoOnLookupfields() {
 
 void UnlinkSOPaymentAuthorisation(TzvDefaultDatabase& db, int32_t parentType, int32_t parentHeadId) {
   TzvTable& t = db.SharedTable(IDTABLESOPAYMENTAUTHORISATIONS);
-  t.SetIndexNumber(3);
-  // Each unlinked row leaves the range, so the first row is always the next one to change.
-  t.SetRange({Variant(parentType), Variant(parentHeadId)}, {Variant(parentType), Variant(parentHeadId)});
-  try {
-    for (t.First(); !t.Eof(); t.First()) {
-      t.Edit();
-      t.FieldByNameZv("AuthParentType")->SetAsInteger(_cbzvPosCTSOUndefined);
-      t.FieldByNameZv("ParentHeadID")->SetAsInteger(0);
-      t.FieldByNameZv("ParentRecID")->SetAsInteger(0);
-      t.Post();
-    }
-  } catch (...) {
-    t.CancelRange();
-    throw;
+  TzvTable& other = *db.ReturnTable(&k_TTableSOPaymentAuthorisationsClass);
+  TzvTableState state(t);
+  state.Index(_TTableSOPaymentAuthorisations::kByParent)
+      .Range({Variant(parentType), Variant(parentHeadId)}, {Variant(parentType), Variant(parentHeadId)});
+  other.SetIndexNumber(0);
+  // The walk stays in the first object; each row is changed through the second, so the rows stay
+  // as terminal records that belong to nothing.
+  for (t.First(); !t.Eof(); t.Next()) {
+    if (!other.Findkey({Variant(t.FieldByNameZv("RecordId")->AsInteger())})) continue;
+    other.Edit();
+    other.FieldByNameZv("AuthParentType")->SetAsInteger(_cbzvPosCTSOUndefined);
+    other.FieldByNameZv("ParentHeadID")->SetAsInteger(0);
+    other.FieldByNameZv("ParentRecID")->SetAsInteger(0);
+    other.Post();
   }
-  t.CancelRange();
 }
 
 }  // namespace zv

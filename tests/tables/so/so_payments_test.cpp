@@ -400,6 +400,32 @@ TEST_F(SoPaymentsTest, AuthorisationsOfAParentAndTheirReceipt) {
   EXPECT_EQ(t.RecordCount(), 0);
 }
 
+// Unlinking a document's authorisations keeps every row, linked to nothing; other documents' stay.
+TEST_F(SoPaymentsTest, UnlinkedAuthorisationsStayLinkedToNothing) {
+  for (int32_t recId : {1, 2, 3}) InsertUpdateSOPaymentAuthorisation(*db_, _cbzvPosCTInvoice, -1, 7, recId, "", "", "", {});
+  InsertUpdateSOPaymentAuthorisation(*db_, _cbzvPosCTInvoice, -1, 8, 1, "", "", "", {});
+  InsertUpdateSOPaymentAuthorisation(*db_, _cbzvPosCTDeposit, -1, 7, 1, "", "", "", {});
+  UnlinkSOPaymentAuthorisation(*db_, _cbzvPosCTInvoice, 7);
+  UnlinkSOPaymentAuthorisation(*db_, _cbzvPosCTInvoice, 4711);
+  TzvTable& t = db_->SharedTable(IDTABLESOPAYMENTAUTHORISATIONS);
+  EXPECT_EQ(t.RecordCount(), 5);
+  int unlinked = 0;
+  t.SetIndexNumber(0);
+  for (t.First(); !t.Eof(); t.Next())
+    if (t.FieldByNameZv("AuthParentType")->AsInteger() == _cbzvPosCTSOUndefined) {
+      ++unlinked;
+      EXPECT_EQ(t.FieldByNameZv("ParentHeadID")->AsInteger(), 0);
+      EXPECT_EQ(t.FieldByNameZv("ParentRecID")->AsInteger(), 0);
+    }
+  EXPECT_EQ(unlinked, 3);
+  EXPECT_TRUE(HasSOInvoiceAuthClaims(*db_, _cbzvPosCTInvoice, 8) == false);
+  int32_t transaction = 0;
+  std::string number, card;
+  double amount = 0;
+  EXPECT_TRUE(GetLastSOPaymentAuthorisationInfo(*db_, _cbzvPosCTInvoice, 8, transaction, number, amount, card));
+  EXPECT_TRUE(GetLastSOPaymentAuthorisationInfo(*db_, _cbzvPosCTDeposit, 7, transaction, number, amount, card));
+}
+
 // Only a row of a posted invoice whose head exists shows the invoice and customer.
 TEST_F(SoPaymentsTest, AnAuthorisationShowsItsPostedInvoice) {
   const int32_t posted = RawRow(kSOPostedHeadLayout, [](TzvTable& t) {
