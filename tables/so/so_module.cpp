@@ -47,6 +47,8 @@ const TzvTableLayout* const kLayouts[] = {
     &kSOPostedRUPaymentLayout,
     &kSOPaymentPlanLineLayout,
     &kSOJournalHeadLayout,
+    &kSOPostedHeadPrescriptionLayout,
+    &kSOPostedLinePrescriptionLayout,
 };
 
 // Fills the receivables' slots for the sales operations they call, and the head's slot for the
