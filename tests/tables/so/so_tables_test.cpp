@@ -11,6 +11,7 @@
 #include "engine/table_registry.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "tables/pj/pj_employee_tables.h"
 #include "tables/so/so_copies.h"
 #include "tables/so/so_journal.h"
 #include "tables/so/so_payment_plan.h"
@@ -108,6 +109,15 @@ TEST(SoLayouts, FieldOffsetsSizesAndRecordLengths) {
     EXPECT_EQ(LayoutRecordLength(*t.Layout), t.Length) << t.Stem;
     EXPECT_EQ(static_cast<int>(t.Layout->Keys.size()), t.Keys) << t.Stem;
   }
+}
+
+// A sales line finds the project rows it billed by their invoice, head and line.
+TEST(SoLayouts, ProjectRowsAreFoundByTheSalesLineThatBilledThem) {
+  const TzvKeyDecl& key = kPJTransLayout.Keys[_TTablePJTrans::kByInvoiceLine];
+  ASSERT_EQ(key.Segments().size(), 3u);
+  const char* names[] = {"InvoiceNumber", "InvoiceHeadId", "InvoiceLineId"};
+  for (size_t i = 0; i < 3; ++i) EXPECT_STREQ(key.Segments()[i].Field, names[i]);
+  EXPECT_TRUE(key.Flags & kdDuplicates);
 }
 
 TEST(SoLayouts, ClassesFoundByFileNameAndPairedWithTheirHeadsAndLines) {
