@@ -1,19 +1,123 @@
 #include "lookups/sales_lookups.h"
 
+#include <cstdlib>
+#include <vector>
+
+#include "dataset/variant.h"
 #include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
 #include "facade/default_database.h"
+#include "foundation/user_texts.h"
 #include "lookups/lookup_family.h"
+#include "lookups/view_id_registry.h"
+#include "vocabulary/combo_values.h"
 
 namespace zv {
 
 namespace {
 
 constexpr TzvLookupCaption kPaymentMode{"Greiðslutegund", 3031013};
+constexpr TzvLookupCaption kPaymentModeByKind{"Greiðslutegund", 3031014};
+constexpr TzvLookupCaption kComputers{"Tölvur/kassar", 3018794};
+constexpr TzvLookupCaption kPostedHead{"Uppfærður söluhaus", 3047860};
+constexpr TzvLookupCaption kSalesPersonOfEmployee{"Sölumaður með starfsmannanúmer", 3044080};
+constexpr int32_t kPaymentTypeCombo = 58;
+constexpr int32_t kCardIssuerCombo = 308;
+constexpr int32_t kSalesInvoice = 0, kHeadDBType = 6;
+
+std::string DescribeRegister(const TzvViewIdRequest& r) { return RegisterName(r.Db, r.Value); }
+std::string DescribePaymentMode(const TzvViewIdRequest& r) {
+  return SORUPaymentModeDescription(r.Db, static_cast<int32_t>(std::strtol(r.Value.c_str(), nullptr, 10)));
+}
+
+constexpr TzvViewIdLookup kRows[] = {
+    {IDTABLESOREGISTER, DescribeRegister},
+    {IDTABLESORUPAYMENTMODE, DescribePaymentMode},
+};
 
 }  // namespace
 
+extern const TzvViewIdLookupList kSalesViewIdLookups{"SO", kRows};
+
 bool SORUPaymentModeExists(TzvDefaultDatabase& db, int32_t paymentTypeId, bool raiseIfNot) {
   return LookupExists(db.SharedTable(IDTABLESORUPAYMENTMODE), 1, paymentTypeId, raiseIfNot, kPaymentMode);
+}
+
+bool SORUPaymentModeExists(TzvDefaultDatabase& db, int32_t paymentType, int32_t cardIssuerType, bool raiseIfNot) {
+  TzvTable& t = db.SharedTable(IDTABLESORUPAYMENTMODE);
+  if (LookupExists(t, 2, {Variant(paymentType), Variant(cardIssuerType)}, false, kPaymentModeByKind, ""))
+    return true;
+  if (!raiseIfNot) return false;
+  const std::string shown =
+      zvFormatString("%s - %s", {GetComboValuesByKey(kPaymentTypeCombo, paymentType, false, true),
+                                 GetComboValuesByKey(kCardIssuerCombo, cardIssuerType, false, true)},
+                     3031015);
+  return LookupExists(t, 2, {Variant(paymentType), Variant(cardIssuerType)}, true, kPaymentModeByKind, shown);
+}
+
+std::string SORUPaymentModeDescription(TzvDefaultDatabase& db, int32_t paymentTypeId) {
+  return LookupText(SORUPaymentModeExists(db, paymentTypeId, false), db.SharedTable(IDTABLESORUPAYMENTMODE),
+                    "Description");
+}
+
+bool SORegisterExists(TzvDefaultDatabase& db, const std::string& registerId) {
+  TzvTable& t = db.SharedTable(IDTABLESOREGISTER);
+  t.SetIndexNumber(1);
+  return t.Findkey({Variant(registerId)});
+}
+
+bool SOComputersInRegisterExists(TzvDefaultDatabase& db, const std::string& computerName, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLESOCOMPUTERSINREGISTER), 1, computerName, raiseIfNot, kComputers);
+}
+
+std::string RegisterName(TzvDefaultDatabase& db, const std::string& registerId) {
+  return LookupText(SORegisterExists(db, registerId), db.SharedTable(IDTABLESOREGISTER), "RegisterName");
+}
+
+namespace {
+
+bool FoundById(TzvTable& t, int32_t recordId) {
+  t.SetIndexNumber(0);
+  return t.Findkey({Variant(recordId)});
+}
+
+}  // namespace
+
+bool SOHeadExists(TzvDefaultDatabase& db, int32_t recordId) { return FoundById(db.SharedTable(IDTABLESOHEAD), recordId); }
+
+bool SOHeadExists(TzvDefaultDatabase& db, int32_t salesType, int32_t invoice, bool posted) {
+  return SOHeadRecordId(db, salesType, invoice, posted) != 0;
+}
+
+bool SOPostedHeadExists(TzvDefaultDatabase& db, int32_t recordId, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLESOPOSTEDHEAD), 0, recordId, raiseIfNot, kPostedHead);
+}
+
+bool SOPostedLineExists(TzvDefaultDatabase& db, int32_t headId, int32_t seqNo) {
+  TzvTable& t = db.SharedTable(IDTABLESOPOSTEDLINE);
+  t.SetIndexNumber(0);
+  return t.Findkey({Variant(headId), Variant(seqNo)});
+}
+
+bool SOJournalHeadExists(TzvDefaultDatabase& db, int32_t recordId) {
+  return FoundById(db.SharedTable(IDTABLESOJOURNALHEAD), recordId);
+}
+
+int32_t SOHeadRecordId(TzvDefaultDatabase& db, int32_t salesType, int32_t invoice, bool posted) {
+  const int32_t tableId = posted ? (salesType == kSalesInvoice ? IDTABLESOPOSTEDHEAD : IDTABLESOPOSTEDHEADBQ)
+                                 : (salesType == kHeadDBType ? IDTABLESOHEADDB : IDTABLESOHEAD);
+  TzvTable& t = db.SharedTable(tableId);
+  t.SetIndexNumber(2);
+  t.FindNearest({Variant(salesType), Variant(invoice)}, false);
+  if (t.Eof() || t.FieldByNameZv("SalesType")->AsInteger() != salesType ||
+      t.FieldByNameZv("InvoiceNumber")->AsInteger() != invoice)
+    return 0;
+  return t.FieldByNameZv("RecordId")->AsInteger();
+}
+
+bool SalesPersonForEmployeeExists(TzvDefaultDatabase& db, const std::string& employeeNumber, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEGESALESPERSONS), 2, employeeNumber, raiseIfNot, kSalesPersonOfEmployee);
 }
 
 }  // namespace zv

@@ -9,7 +9,7 @@ extern const TzvViewIdLookupList kGeneralViewIdLookups, kLedgerViewIdLookups;
 extern const TzvViewIdLookupList kItemViewIdLookups, kProjectViewIdLookups, kDonationViewIdLookups,
     kCrmViewIdLookups, kEventViewIdLookups, kStockViewIdLookups, kPayrollViewIdLookups,
     kMemberViewIdLookups;
-extern const TzvViewIdLookupList kPurchaseViewIdLookups, kReceivableViewIdLookups, kPayablesViewIdLookups;
+extern const TzvViewIdLookupList kPurchaseViewIdLookups, kSalesViewIdLookups, kReceivableViewIdLookups, kPayablesViewIdLookups;
 
 namespace {
 
@@ -29,6 +29,7 @@ const TzvViewIdLookupList* const kLists[] = {
     &kPayrollViewIdLookups,
     &kMemberViewIdLookups,
     &kPurchaseViewIdLookups,
+    &kSalesViewIdLookups,
 };
 
 }  // namespace

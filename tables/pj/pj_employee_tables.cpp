@@ -26,7 +26,8 @@ constexpr TzvKeyDecl kPJTransKeys[] = {
     {kdDuplicates | kdModifiable, {"JournalDate"}},
     {kdDuplicates | kdModifiable, {"EmployeeNumber", "JournalDate"}},
     // Indexes 4 to 14 order the transactions for the project lists until the project work
-    // declares its own; index 15 finds a job request's transactions.
+    // declares its own, but 12 finds the rows a sales line billed; index 15 finds a job
+    // request's transactions.
     {kdDuplicates | kdModifiable, {AltCollate("JobNumber"), "EmployeeNumber", "JournalDate"}},
     {kdDuplicates | kdModifiable, {"EmployeeNumber", AltCollate("JobNumber")}},
     {kdDuplicates | kdModifiable, {"JournalDate", AltCollate("JobNumber")}},
@@ -35,7 +36,7 @@ constexpr TzvKeyDecl kPJTransKeys[] = {
     {kdDuplicates | kdModifiable, {"EmployeeNumber", "Quantity"}},
     {kdDuplicates | kdModifiable, {"Quantity"}},
     {kdDuplicates | kdModifiable, {AltCollate("JobNumber"), "JournalDate", "EmployeeNumber"}},
-    {kdDuplicates | kdModifiable, {"EmployeeNumber", "JournalDate", AltCollate("JobNumber")}},
+    {kdDuplicates | kdModifiable, {"InvoiceNumber", "InvoiceHeadId", "InvoiceLineId"}},
     {kdDuplicates | kdModifiable, {"JournalDate", AltCollate("JobNumber"), "EmployeeNumber"}},
     {kdDuplicates | kdModifiable, {"JournalDate", "EmployeeNumber", AltCollate("JobNumber")}},
     {kdDuplicates | kdModifiable, {AltCollate("JobRequestId"), "JournalDate"}},

@@ -111,6 +111,8 @@ constexpr int32_t kPjOriginPostedLine = 20;
 // EnableFieldChange is set; the journal's post fills rows through the record object.
 class _TTablePJTrans : public TzvRecordTable<PJTransObject> {
 public:
+  // The rows billed by a sales line: (InvoiceNumber, InvoiceHeadId, InvoiceLineId).
+  static constexpr int kByInvoiceLine = 12;
   explicit _TTablePJTrans(TzvDatabase* database = nullptr);
   ~_TTablePJTrans() override;
 

@@ -586,18 +586,21 @@ private:
   bool& fFlag;
 };
 
-// Loads every field of the object from the record at its offset, after checking that the record
-// holds it.
 void LoadFields(TFieldsBaseObject& object, const std::vector<uint8_t>& rec, const char* what) {
-  for (int i = 0; i < object.Count(); ++i) {
-    TzvField* f = object.Fields(i);
-    if (static_cast<size_t>(f->RecOffset()) + static_cast<size_t>(f->DataSize()) > rec.size())
-      throw Exception(std::string("CalculateSalesLine: the ") + what + " record is too short");
-    f->SetInternalBufferValue(rec.data() + f->RecOffset());
-  }
+  LoadRecordFields(object, rec, "CalculateSalesLine", what);
 }
 
 }  // namespace
+
+void LoadRecordFields(TFieldsBaseObject& object, const std::vector<uint8_t>& rec, const char* operation,
+                      const char* what) {
+  for (int i = 0; i < object.Count(); ++i) {
+    TzvField* f = object.Fields(i);
+    if (static_cast<size_t>(f->RecOffset()) + static_cast<size_t>(f->DataSize()) > rec.size())
+      throw Exception(std::string(operation) + ": the " + what + " record is too short");
+    f->SetInternalBufferValue(rec.data() + f->RecOffset());
+  }
+}
 
 void CalculateSalesLine(TzvDefaultDatabase& db, SOHeadObject& head, SOLineObject& line, InItemObject& item,
                         TzvField* sender, bool findNewPrice, TCalcLineType calcLineType, bool oldValueCheck) {

@@ -13,6 +13,8 @@
 
 namespace zv {
 
+class TFieldsBaseObject;
+
 class TzvDefaultDatabase;
 class TzvField;
 class SOHeadObject;
@@ -37,5 +39,11 @@ void CalculateSalesLine(TzvDefaultDatabase& db, SOHeadObject& head, SOLineObject
 // Raises zv::Exception for a record shorter than its layout or an offset that starts no field.
 void CalculateSalesLine(TzvDefaultDatabase& db, const std::vector<uint8_t>& headRec, std::vector<uint8_t>& lineRec,
                         int32_t senderOfs, bool findNewPrice);
+
+// Loads every field of the object from a raw record laid out like its table, each at its offset;
+// raises zv::Exception "<operation>: the <what> record is too short" for a record that does not
+// hold a field.
+void LoadRecordFields(TFieldsBaseObject& object, const std::vector<uint8_t>& rec, const char* operation,
+                      const char* what);
 
 }  // namespace zv

@@ -25,6 +25,8 @@ ZV_TABLE_CLASS(_TTableSoPostedHeadBQ, k_TTableSoHeadClass);
 ZV_TABLE_CLASS(_TTableSOPostedLineBQ, k_TTableSoLineClass);
 ZV_TABLE_CLASS(_TTableSoHeadDB, k_TTableSoHeadClass);
 ZV_TABLE_CLASS(_TTableSOLineDB, k_TTableSoLineClass);
+ZV_TABLE_CLASS(_TTableSOPostedHeadPrescription, k_TTableSoHeadClass);
+ZV_TABLE_CLASS(_TTableSOPostedLinePrescription, k_TTableSoLineClass);
 
 _TTableSoPostedHead::_TTableSoPostedHead(TzvDatabase* database) : _TTableSoHead(database) {
   NameCopy(*this, kSOPostedHeadLayout, "SOHEAD", true);
@@ -66,6 +68,15 @@ std::unique_ptr<_TTableSoLineExtended> _TTableSOPostedLineBQ::MakeExtendedTable(
 _TTableSOLineDB::_TTableSOLineDB(TzvDatabase* database) : _TTableSoLine(database) {
   NameCopy(*this, kSOLineDBLayout, "SOLINE", false);
   SetMasterVariationTableId(IDTABLESOHEADDB);
+}
+
+_TTableSOPostedHeadPrescription::_TTableSOPostedHeadPrescription(TzvDatabase* database) : _TTableSoHead(database) {
+  NameCopy(*this, kSOPostedHeadPrescriptionLayout, "SOHEAD", true);
+}
+
+_TTableSOPostedLinePrescription::_TTableSOPostedLinePrescription(TzvDatabase* database) : _TTableSoLine(database) {
+  NameCopy(*this, kSOPostedLinePrescriptionLayout, "SOLINE", true);
+  SetMasterVariationTableId(IDTABLESOPOSTEDHEADPRESCRIPTION);
 }
 
 }  // namespace zv

@@ -16,6 +16,8 @@ extern const TzvTableClassInfo k_TTableSoPostedHeadBQClass;
 extern const TzvTableClassInfo k_TTableSOPostedLineBQClass;
 extern const TzvTableClassInfo k_TTableSoHeadDBClass;
 extern const TzvTableClassInfo k_TTableSOLineDBClass;
+extern const TzvTableClassInfo k_TTableSOPostedHeadPrescriptionClass;
+extern const TzvTableClassInfo k_TTableSOPostedLinePrescriptionClass;
 
 // "SOPHEAD.DAT", table id 8962: the posted sales invoices.
 class _TTableSoPostedHead : public _TTableSoHead {
@@ -66,6 +68,20 @@ class _TTableSOLineDB : public _TTableSoLine {
 public:
   explicit _TTableSOLineDB(TzvDatabase* database = nullptr);
   TzvTableClass HeadTableClass() const override { return &k_TTableSoHeadDBClass; }
+};
+
+// "SOPHPRS.DAT", table id 9000: the posted prescription documents.
+class _TTableSOPostedHeadPrescription : public _TTableSoHead {
+public:
+  explicit _TTableSOPostedHeadPrescription(TzvDatabase* database = nullptr);
+  TzvTableClass DetailTableClass() const override { return &k_TTableSOPostedLinePrescriptionClass; }
+};
+
+// "SOPLPRS.DAT", table id 9001: their lines, with the switches and extended values of open lines.
+class _TTableSOPostedLinePrescription : public _TTableSoLine {
+public:
+  explicit _TTableSOPostedLinePrescription(TzvDatabase* database = nullptr);
+  TzvTableClass HeadTableClass() const override { return &k_TTableSOPostedHeadPrescriptionClass; }
 };
 
 }  // namespace zv

@@ -138,6 +138,10 @@ constinit const TzvTableLayout kSOHeadDBLayout{
     .PhysicalName = "SOHEADDB", .TableId = IDTABLESOHEADDB, .DisplayName = "Dreifingar, hausar",
     .Fields = kSOHeadFields, .Keys = kSOHeadKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableSoHeadDBClass};
+constinit const TzvTableLayout kSOPostedHeadPrescriptionLayout{
+    .PhysicalName = "SOPHPRS", .TableId = IDTABLESOPOSTEDHEADPRESCRIPTION, .DisplayName = "Uppfærðir lyfseðlar, hausar",
+    .Fields = kSOHeadFields, .Keys = kSOHeadKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableSOPostedHeadPrescriptionClass};
 
 ZV_TABLE_CLASS(_TTableSoHead, k_BaseHeadTableClass);
 

@@ -179,6 +179,7 @@ extern const TzvTableLayout kSOHeadLayout;          // SOHEAD, table id 8960
 extern const TzvTableLayout kSOPostedHeadLayout;    // SOPHEAD, table id 8962
 extern const TzvTableLayout kSOPostedHeadBQLayout;  // SOPHBQ, table id 8983
 extern const TzvTableLayout kSOHeadDBLayout;        // SOHEADDB, table id 8995
+extern const TzvTableLayout kSOPostedHeadPrescriptionLayout;  // SOPHPRS, table id 9000
 
 class SOHeadObject : public TFieldsBaseObject {
 public:

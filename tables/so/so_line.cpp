@@ -101,6 +101,10 @@ constinit const TzvTableLayout kSOLineDBLayout{
     .PhysicalName = "SOLINEDB", .TableId = IDTABLESOLINEDB, .DisplayName = "Dreifingar, línur",
     .Fields = kSOLineFields, .Keys = kSOLineKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableSOLineDBClass};
+constinit const TzvTableLayout kSOPostedLinePrescriptionLayout{
+    .PhysicalName = "SOPLPRS", .TableId = IDTABLESOPOSTEDLINEPRESCRIPTION, .DisplayName = "Uppfærðir lyfseðlar, línur",
+    .Fields = kSOLineFields, .Keys = kSOLineKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableSOPostedLinePrescriptionClass};
 
 ZV_TABLE_CLASS(_TTableSoLine, k_BaseLineTableClass);
 

@@ -141,6 +141,7 @@ extern const TzvTableLayout kSOLineLayout;          // SOLINE, table id 8961
 extern const TzvTableLayout kSOPostedLineLayout;    // SOPLINE, table id 8963
 extern const TzvTableLayout kSOPostedLineBQLayout;  // SOPLBQ, table id 8984
 extern const TzvTableLayout kSOLineDBLayout;        // SOLINEDB, table id 8996
+extern const TzvTableLayout kSOPostedLinePrescriptionLayout;  // SOPLPRS, table id 9001
 
 class SOLineObject : public TFieldsBaseObject {
 public:

@@ -7,12 +7,14 @@
 
 #include "tables/ar/ar_higher_hooks.h"
 #include "tables/so/so_head.h"
+#include "tables/so/so_journal.h"
 #include "tables/so/so_line.h"
 #include "tables/so/so_line_extended.h"
 #include "tables/so/so_min_margin.h"
 #include "tables/so/so_misc.h"
 #include "tables/so/so_payment_authorisations.h"
 #include "tables/so/so_payment_plan.h"
+#include "tables/so/so_payments.h"
 #include "tables/so/so_registers.h"
 #include "tables/so/so_totals.h"
 
@@ -41,6 +43,12 @@ const TzvTableLayout* const kLayouts[] = {
     &kSOPostedLineBQExLayout,
     &kSORegisterLayout,
     &kSOComputersInRegisterLayout,
+    &kSORUPaymentLayout,
+    &kSOPostedRUPaymentLayout,
+    &kSOPaymentPlanLineLayout,
+    &kSOJournalHeadLayout,
+    &kSOPostedHeadPrescriptionLayout,
+    &kSOPostedLinePrescriptionLayout,
 };
 
 // Fills the receivables' slots for the sales operations they call, and the head's slot for the

@@ -1,8 +1,11 @@
 #include "tables/so/so_payment_authorisations.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/user_texts.h"
+#include "lookups/sales_lookups.h"
 
 namespace zv {
 
@@ -27,6 +30,8 @@ constexpr TzvKeyDecl kAuthKeys[] = {
     {kdDuplicates | kdModifiable, {"PaymentDate", "PaymentType"}},
 };
 
+constexpr int kCardDataInputModeCombo = 395;
+
 }  // namespace
 
 constinit const TzvTableLayout kSORUPaymentModeLayout{
@@ -45,24 +50,61 @@ _TTableSORUPaymentMode::_TTableSORUPaymentMode(TzvDatabase* d) : TzvRecordTable(
 _TTableSOPaymentAuthorisations::_TTableSOPaymentAuthorisations(TzvDatabase* d)
     : TzvRecordTable(d, kSOPaymentAuthorisationsLayout) {}
 
+void _TTableSOPaymentAuthorisations::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  SOPaymentAuthorisationsObject& o = Obj();
+  o.CardDataInputMode->SetComboKey(kCardDataInputModeCombo);
+  // The card belongs to its holder: masked wherever shown, never change-logged, and an export
+  // carries no more of the number than its last four characters.
+  for (TzvField* f : {o.CardNumber, o.Expire}) f->SecretValue = true;
+  o.CardNumber->SecretExport = TzvField::TzvSecretExport::LastFour;
+  o.Expire->SecretExport = TzvField::TzvSecretExport::LeftOut;
+}
+
+void _TTableSOPaymentAuthorisations::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  AddLookupField("InvoiceNumber", zvFormatString("Reikningsnúmer", {}, 3033437), ftInteger, 4, nullptr, false, 0, 0);
+  AddLookupField("CustomerNumber", zvFormatString("Skuldunautanúmer", {}, 3033438), ftString, 13, nullptr, false, 0,
+                 0);
+  AddLookupField("CustomerName", zvFormatString("Nafn skuldunauts", {}, 3033439), ftString, 31, nullptr, false, 0, 0);
+}
+
+void _TTableSOPaymentAuthorisations::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  TzvField* invoice = FieldByNameZv("InvoiceNumber");
+  TzvField* customer = FieldByNameZv("CustomerNumber");
+  TzvField* name = FieldByNameZv("CustomerName");
+  auto active = [](TzvField* f) { return f != nullptr && f->Active(); };
+  if (!active(invoice) && !active(customer) && !active(name)) return;
+  for (TzvField* f : {invoice, customer, name})
+    if (active(f)) f->Clear();
+  customer->StringRJust = true;
+  if (Obj().AuthParentType->AsInteger() != _cbzvPosCTSOPostedInvoice) return;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (!SOPostedHeadExists(db, Obj().ParentHeadID->AsInteger(), false)) return;
+  TzvTable& head = db.SharedTable(IDTABLESOPOSTEDHEAD);
+  if (active(invoice)) invoice->SetAsInteger(head.FieldByNameZv("InvoiceNumber")->AsInteger());
+  if (active(customer)) customer->SetAsString(head.FieldByNameZv("Customer")->AsString());
+  if (active(name)) name->SetAsString(head.FieldByNameZv("CName")->AsString());
+}
+
 void UnlinkSOPaymentAuthorisation(TzvDefaultDatabase& db, int32_t parentType, int32_t parentHeadId) {
   TzvTable& t = db.SharedTable(IDTABLESOPAYMENTAUTHORISATIONS);
-  t.SetIndexNumber(3);
-  // Each unlinked row leaves the range, so the first row is always the next one to change.
-  t.SetRange({Variant(parentType), Variant(parentHeadId)}, {Variant(parentType), Variant(parentHeadId)});
-  try {
-    for (t.First(); !t.Eof(); t.First()) {
-      t.Edit();
-      t.FieldByNameZv("AuthParentType")->SetAsInteger(_cbzvPosCTSOUndefined);
-      t.FieldByNameZv("ParentHeadID")->SetAsInteger(0);
-      t.FieldByNameZv("ParentRecID")->SetAsInteger(0);
-      t.Post();
-    }
-  } catch (...) {
-    t.CancelRange();
-    throw;
+  TzvTable& other = *db.ReturnTable(&k_TTableSOPaymentAuthorisationsClass);
+  TzvTableState state(t);
+  state.Index(_TTableSOPaymentAuthorisations::kByParent)
+      .Range({Variant(parentType), Variant(parentHeadId)}, {Variant(parentType), Variant(parentHeadId)});
+  other.SetIndexNumber(0);
+  // The walk stays in the first object; each row is changed through the second, so the rows stay
+  // as terminal records that belong to nothing.
+  for (t.First(); !t.Eof(); t.Next()) {
+    if (!other.Findkey({Variant(t.FieldByNameZv("RecordId")->AsInteger())})) continue;
+    other.Edit();
+    other.FieldByNameZv("AuthParentType")->SetAsInteger(_cbzvPosCTSOUndefined);
+    other.FieldByNameZv("ParentHeadID")->SetAsInteger(0);
+    other.FieldByNameZv("ParentRecID")->SetAsInteger(0);
+    other.Post();
   }
-  t.CancelRange();
 }
 
 }  // namespace zv

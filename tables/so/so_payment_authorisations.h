@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/record_header.h"
 #include "engine/record_object.h"
@@ -87,16 +89,39 @@ extern const TzvTableClassInfo k_TTableSOPaymentAuthorisationsClass;
 
 // The payment modes of the registers ("SORUPM.DAT"), index 1 PaymentTypeId, index 2 (PaymentType,
 // CardIssuerType).
+// A new mode is active and numbered after the highest; a mode put on the payment form takes the
+// next place there, and only card kinds keep a card issuer.
 class _TTableSORUPaymentMode : public TzvRecordTable<SORUPaymentModeObject> {
 public:
+  static constexpr int kById = 1;
+  static constexpr int kByTypeAndIssuer = 2;
+  static constexpr int kByFormPlace = 3;
   explicit _TTableSORUPaymentMode(TzvDatabase* database = nullptr);
+  // A post writes nothing while set.
+  bool DoNotPostOnPost = false;
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateFields() override;
+  void DoOnNewRecord() override;
+  void DoFieldChange(TzvField& field) override;
+  void InternalPost() override;
 };
 
 // Card payment authorisations ("SOPAAUTH.DAT"), index 3 (AuthParentType, ParentHeadID,
 // ParentRecID) finds those of a document.
+// The card number and expiry are secrets: masked in displays, out of the change log, an export
+// shows the number's last four digits only. A row of a posted invoice (parent type 2) shows the
+// invoice's number and customer while one of those fields is active.
 class _TTableSOPaymentAuthorisations : public TzvRecordTable<SOPaymentAuthorisationsObject> {
 public:
+  static constexpr int kByParent = 3;
   explicit _TTableSOPaymentAuthorisations(TzvDatabase* database = nullptr);
+
+protected:
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
 };
 
 // What an authorisation was paid for; 5 is one no longer linked to anything.

@@ -18,6 +18,12 @@ constexpr TzvKeyDecl kKeys[] = {
     {kdDuplicates | kdModifiable, {"Invoice", "RecordId"}},
 };
 
+constexpr TzvFieldDecl kLineFields[] = {ZV_SOPAYMENTPLANLINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kLineKeys[] = {
+    {kdModifiable, {"HeadId", "SequenceNumber"}},
+    {kdDuplicates | kdModifiable, {"PaymentDate"}},
+};
+
 }  // namespace
 
 constinit const TzvTableLayout kSOPaymentPlanHeadLayout{
@@ -25,7 +31,15 @@ constinit const TzvTableLayout kSOPaymentPlanHeadLayout{
     .Fields = kFields, .RecordLength = 559, .Keys = kKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableSOPaymentPlanHeadClass};
 
+constinit const TzvTableLayout kSOPaymentPlanLineLayout{
+    .PhysicalName = "SOPPLANL", .TableId = IDTABLESOPAYMENTPLANLINE, .DisplayName = "Greiðsluáætlanir, línur",
+    .Fields = kLineFields, .RecordLength = 282, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableSOPaymentPlanLineClass};
+
 ZV_TABLE_CLASS(_TTableSOPaymentPlanHead, kTzvTableClass);
+ZV_TABLE_CLASS(_TTableSOPaymentPlanLine, kTzvTableClass);
+
+_TTableSOPaymentPlanLine::_TTableSOPaymentPlanLine(TzvDatabase* d) : TzvRecordTable(d, kSOPaymentPlanLineLayout) {}
 
 _TTableSOPaymentPlanHead::_TTableSOPaymentPlanHead(TzvDatabase* d) : TzvRecordTable(d, kSOPaymentPlanHeadLayout) {}
 
@@ -35,6 +49,8 @@ void _TTableSOPaymentPlanHead::DoCreateFields() {
   fObj->Payer->Viewid = IDTABLEARCUSTOMERS;
   // A card number belongs to its holder; no view shows it.
   HideField(fObj->CardNumber);
+  fObj->CardNumber->SecretValue = true;
+  fObj->CardNumber->SecretExport = TzvField::TzvSecretExport::LastFour;
 }
 
 }  // namespace zv

@@ -108,18 +108,6 @@ void _TTableSOComputersInRegister::Validate(std::vector<std::string>* warningMes
   m.Raise();
 }
 
-bool SORegisterExists(TzvDefaultDatabase& db, const std::string& registerId) {
-  TzvTable& t = db.SharedTable(IDTABLESOREGISTER);
-  t.SetIndexNumber(_TTableSORegister::kById);
-  return t.Findkey({Variant(registerId)});
-}
-
-bool SOComputersInRegisterExists(TzvDefaultDatabase& db, const std::string& computerName) {
-  TzvTable& t = db.SharedTable(IDTABLESOCOMPUTERSINREGISTER);
-  t.SetIndexNumber(_TTableSOComputersInRegister::kByComputerName);
-  return t.Findkey({Variant(computerName)});
-}
-
 namespace {
 
 // The register id of the workstation (this computer for an empty name), whatever the retail
@@ -141,11 +129,6 @@ std::string ComputerDrawerPrinter(TzvDefaultDatabase& db, const std::string& com
   const std::string registerId = ComputerRegisterName(db, computerName);
   if (registerId.empty() || !SORegisterExists(db, registerId)) return {};
   return db.SharedTable(IDTABLESOREGISTER).FieldByNameZv("DrawerPrinter")->AsString();
-}
-
-std::string RegisterName(TzvDefaultDatabase& db, const std::string& registerId) {
-  if (!SORegisterExists(db, registerId)) return {};
-  return db.SharedTable(IDTABLESOREGISTER).FieldByNameZv("RegisterName")->AsString();
 }
 
 std::string SORegisterCashPayCustomer(TzvDefaultDatabase& db, const std::string& registerId) {

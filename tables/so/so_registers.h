@@ -9,6 +9,7 @@
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
+#include "lookups/sales_lookups.h"
 #include "tables/record_table.h"
 
 namespace zv {
@@ -71,18 +72,11 @@ protected:
   void DoCreateFields() override;
 };
 
-// Whether the register or the workstation exists (index 1); the row stays current in the
-// database's shared table. Nothing is raised on a miss.
-bool SORegisterExists(TzvDefaultDatabase& db, const std::string& registerId);
-bool SOComputersInRegisterExists(TzvDefaultDatabase& db, const std::string& computerName);
-
 // The register id of a workstation (an empty name: this computer, as GetTerminalName names it);
 // empty while the retail unit (setting 13) is off or the workstation belongs to no register.
 std::string ComputerRegisterName(TzvDefaultDatabase& db, const std::string& computerName);
 // The drawer printer of the workstation's register, on the same terms.
 std::string ComputerDrawerPrinter(TzvDefaultDatabase& db, const std::string& computerName);
-// A register's name; empty for no such register.
-std::string RegisterName(TzvDefaultDatabase& db, const std::string& registerId);
 // The register's customer for cash sales, when the register and that customer exist.
 std::string SORegisterCashPayCustomer(TzvDefaultDatabase& db, const std::string& registerId);
 // The cash customer of this computer's register (whatever the retail unit setting); empty when

@@ -13,9 +13,8 @@ enum TSOSalesOrdersUnitPrice : int32_t {
   _ctSalesOrdersUnitPriceWithTax = 1,
 };
 
-// Setting 7. The cash-register computers' own setting (99) would apply on a computer registered
-// as a cash register while retail units are in use; the register of such computers is not kept by
-// this system, so no computer is one and setting 7 always answers.
+// Setting 7; on a computer that belongs to a register while the retail unit is in use (setting
+// 13), the registers' own setting 99.
 TSOSalesOrdersUnitPrice GetSalesOrdersUnitPrice(TzvDefaultDatabase& db);
 
 // True when setting 24950 "SOCALCAMOUNTWITHOUTDECIMALS" is not 0.

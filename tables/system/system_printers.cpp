@@ -48,6 +48,14 @@ std::string _TTableSystemPrinters::PrintersIniFile() const {
   return zvPrintersIniExists() ? zvPrintersIniFileName() : std::string();
 }
 
+bool FindSystemPrinterRow(TzvTable& printers, const std::string& key, const std::string& terminal,
+                          const std::string& company) {
+  printers.SetIndexNumber(1);
+  return printers.Findkey({Variant(key), Variant(terminal), Variant(company), Variant(std::string()), Variant(0)}) ||
+         printers.Findkey(
+             {Variant(key), Variant(terminal), Variant(std::string()), Variant(std::string()), Variant(0)});
+}
+
 bool _TTableSystemPrinters::LoadPrinter(TFixedPrinterType TheFixedPrinterType, int32_t FormId,
                                         TPrinterSelectionRec& PrinterSelectionRec) {
   PrinterSelectionRec = TPrinterSelectionRec{};
@@ -61,13 +69,7 @@ bool _TTableSystemPrinters::LoadPrinter(TFixedPrinterType TheFixedPrinterType, i
           PrinterSelectionRec, Utf8Cut(ini.ReadString(key, UpperNameCase(terminal), ""), 255));
     }
   } else {
-    SetIndexNumber(1);
-    // This company's choice first, then the terminal's choice for every company.
-    const bool found = Findkey({Variant(key), Variant(terminal), Variant(Database()->Company()),
-                                Variant(std::string()), Variant(0)}) ||
-                       Findkey({Variant(key), Variant(terminal), Variant(std::string()), Variant(std::string()),
-                                Variant(0)});
-    if (found) {
+    if (FindSystemPrinterRow(*this, key, terminal, Database()->Company())) {
       SystemPrintersRec r{};
       GetCurrentRecord(reinterpret_cast<uint8_t*>(&r));
       AssignSystemPrintersRecToPrinterSelectionRec(r, PrinterSelectionRec);

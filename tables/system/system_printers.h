@@ -54,6 +54,11 @@ public:
 
 extern const TzvTableClassInfo k_TTableSystemPrintersClass;
 
+// Finds the printer row of the key for the terminal on index 1: the company's own row first,
+// then the terminal's row for every company. The row found stays current.
+bool FindSystemPrinterRow(TzvTable& printers, const std::string& key, const std::string& terminal,
+                          const std::string& company);
+
 // "SYSPRINT.DAT" in the SYSTEM folder. Index 1 is (Key, TheTerminalName, CompanyId, UserId,
 // FormGroupId); a choice for every company has an empty CompanyId. Used on the thread of its
 // database; the printers file is process-wide and unlocked.

@@ -9,6 +9,7 @@
 #include "tools/install/demo/em/bookings.h"
 #include "tools/install/demo/em/rooms.h"
 #include "tools/install/demo/or/members_and_groups.h"
+#include "tools/install/demo/so/register_payments.h"
 #include "tools/install/demo/so/registers.h"
 #include "tools/install/demo/so/sales_documents.h"
 #include "tools/install/demo_activities.h"
@@ -97,6 +98,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"supporters and appeals", nullptr, FillSupportersAndAppealsCompany},
     {"hotel rooms and room bookings", nullptr, FillRoomsCompany},
     {"pension funds, unions, collectors and payment-code accounts", nullptr, FillPayrollFundsCompany},
+    {"register payment modes, payments, card authorisations and payment plans", nullptr, FillRegisterPaymentsCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {

@@ -11,7 +11,11 @@
 #include "engine/table_registry.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "tables/pj/pj_employee_tables.h"
 #include "tables/so/so_copies.h"
+#include "tables/so/so_journal.h"
+#include "tables/so/so_payment_plan.h"
+#include "tables/so/so_payments.h"
 #include "tables/so/so_line_extended.h"
 #include "tables/so/so_totals.h"
 #include "tables/modules.h"
@@ -91,6 +95,12 @@ TEST(SoLayouts, FieldOffsetsSizesAndRecordLengths) {
       {&kSOPostedLineExtendedLayout, "SOPLINEX", 8992, 16, 273, 1},
       {&kSOPostedLineBQExLayout, "SOPLBQEX", 9003, 16, 273, 1},
       {&kSOBalanceLayout, "SOBAL", 8974, 9 + 12 * 7 + 1, 1620, 2},
+      {&kSOPostedHeadPrescriptionLayout, "SOPHPRS", 9000, 138, 1247, 30},
+      {&kSOPostedLinePrescriptionLayout, "SOPLPRS", 9001, 115, 843, 12},
+      {&kSORUPaymentLayout, "SORUPAY", 8972, 17, 168, 3},
+      {&kSOPostedRUPaymentLayout, "SORUPPAY", 8973, 17, 168, 3},
+      {&kSOPaymentPlanLineLayout, "SOPPLANL", 9007, 14, 282, 2},
+      {&kSOJournalHeadLayout, "SOJHEAD", 8964, 28, 353, 6},
   };
   for (const Table& t : tables) {
     EXPECT_STREQ(t.Layout->PhysicalName, t.Stem);
@@ -99,6 +109,15 @@ TEST(SoLayouts, FieldOffsetsSizesAndRecordLengths) {
     EXPECT_EQ(LayoutRecordLength(*t.Layout), t.Length) << t.Stem;
     EXPECT_EQ(static_cast<int>(t.Layout->Keys.size()), t.Keys) << t.Stem;
   }
+}
+
+// A sales line finds the project rows it billed by their invoice, head and line.
+TEST(SoLayouts, ProjectRowsAreFoundByTheSalesLineThatBilledThem) {
+  const TzvKeyDecl& key = kPJTransLayout.Keys[_TTablePJTrans::kByInvoiceLine];
+  ASSERT_EQ(key.Segments().size(), 3u);
+  const char* names[] = {"InvoiceNumber", "InvoiceHeadId", "InvoiceLineId"};
+  for (size_t i = 0; i < 3; ++i) EXPECT_STREQ(key.Segments()[i].Field, names[i]);
+  EXPECT_TRUE(key.Flags & kdDuplicates);
 }
 
 TEST(SoLayouts, ClassesFoundByFileNameAndPairedWithTheirHeadsAndLines) {
@@ -123,6 +142,8 @@ TEST(SoLayouts, ClassesFoundByFileNameAndPairedWithTheirHeadsAndLines) {
       {"SOPLINEX", &k_TTableSoPostedLineExtendedClass, nullptr, true, ""},
       {"SOPLBQEX", &k_TTableSOPostedLineBQExClass, nullptr, true, ""},
       {"SOBAL", &k_TTableSOBalanceClass, nullptr, false, ""},
+      {"SOPHPRS", &k_TTableSOPostedHeadPrescriptionClass, &k_TTableSOPostedLinePrescriptionClass, true, "SOHEAD"},
+      {"SOPLPRS", &k_TTableSOPostedLinePrescriptionClass, &k_TTableSOPostedHeadPrescriptionClass, true, "SOLINE"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ReturnzvTableClass(c.File), c.Class) << c.File;

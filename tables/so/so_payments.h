@@ -1,0 +1,105 @@
+// The payments taken at the registers for a sales head: one row per payment, in the payment's
+// currency and in local currency; those of posted heads in a file of their own. A payment reads
+// its head through a read-only head table of its own and deletes its card authorisations with it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/record_header.h"
+#include "engine/record_object.h"
+#include "engine/table_layout.h"
+#include "tables/record_table.h"
+
+namespace zv {
+
+#define ZV_SORUPAYMENT_FIELDS(F)      \
+  ZV_SIMPLE_RECORD_HEADER(F)          \
+  F(HeadId, idtLongInt, 4)            \
+  F(PaymentTypeId, idtLongInt, 4)     \
+  F(Amount, idtDouble, 8)             \
+  F(OrgAmount, idtDouble, 8)          \
+  F(OrgAmountSet, idtBoolean, 1)      \
+  F(LocalCurAmount, idtDouble, 8)     \
+  F(PaymentType, idtLongInt, 4, 58)   \
+  F(CardIssuerType, idtLongInt, 4)    \
+  F(CurrencyCode, idtZString, 5)      \
+  F(Exchange, idtDouble, 8)           \
+  F(DoNotUseEndField, idtByte, 12)
+
+extern const TzvTableLayout kSORUPaymentLayout;        // SORUPAY, table id 8972, 168 bytes
+extern const TzvTableLayout kSOPostedRUPaymentLayout;  // SORUPPAY, table id 8973, 168 bytes
+
+ZV_LAYOUT_OBJECT(SORUPaymentObject, kSORUPaymentLayout, ZV_SORUPAYMENT_FIELDS)
+
+extern const TzvTableClassInfo k_TTableSORUPaymentClass;
+extern const TzvTableClassInfo k_TTableSOPostedRUPaymentClass;
+
+class SOHeadObject;
+
+// The kinds of payment mode (combo key 58).
+enum TComboBox_SORUPaymentType : int32_t {
+  _cbSORUCash = 0,
+  _cbSORUCheck = 1,
+  _cbSORUCreditCard = 2,
+  _cbSORUDebetCard = 3,
+  _cbSORUOther = 4,
+  _cbSORUInvoiced = 5,
+  _cbSORUExchange = 6,
+  _cbSORUBankDeposit = 7,
+  _cbSORUClaimNote = 8,
+  _cbSORUGiftNote = 9,
+  _cbSORULoan = 10,
+};
+
+// "SORUPAY.DAT" in the company folder: index 0 RecordId, 1 (HeadId, PaymentTypeId), 2
+// PaymentTypeId. A new payment belongs to LinkToHeadId and takes its head's currency and rate;
+// amounts in the two currencies follow each other. A payment needs an existing mode, one bound
+// to LinkToRegisterId's register or to none (while LinkToRegisterId is set), and an amount.
+class _TTableSORUPayment : public TzvRecordTable<SORUPaymentObject> {
+public:
+  static constexpr int kByHeadId = 1;
+  explicit _TTableSORUPayment(TzvDatabase* database = nullptr);
+  ~_TTableSORUPayment() override;
+
+  virtual bool IsPostedTable() const { return false; }
+  // The head new payments receive, and the register they are taken at ('' : no register check).
+  int32_t LinkToHeadId = 0;
+  std::string LinkToRegisterId;
+
+  // Every field after the record header from fromObj; HeadId becomes the head's RecordId. No
+  // field-change events.
+  void AssignObjValues(SORUPaymentObject& fromObj, SOHeadObject& currentHeadObj);
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  _TTableSORUPayment(TzvDatabase* database, const TzvTableLayout& layout);
+  void InternalOpen() override;
+  void InternalClose() override;
+  void InternalPost() override;
+  void InternalDelete() override;
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void DoOnNewRecord() override;
+  void DoFieldChange(TzvField& field) override;
+
+private:
+  // The payment's head in the own head table; false when there is none.
+  bool FindHead();
+  // Takes the head's rate and currency when the payment's own rate is none or 1.
+  void TakeHeadRateIfUnset();
+  void SetLocalFromAmount();
+  std::unique_ptr<TzvTable> fHeadTable;
+};
+
+// "SORUPPAY.DAT": the payments of posted heads, read through the posted heads.
+class _TTableSOPostedRUPayment : public _TTableSORUPayment {
+public:
+  explicit _TTableSOPostedRUPayment(TzvDatabase* database = nullptr);
+  bool IsPostedTable() const override { return true; }
+};
+
+}  // namespace zv
