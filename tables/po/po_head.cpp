@@ -131,6 +131,7 @@ void _TTablePOHead::DoCreateFields() {
   o.Exchange->FieldOptions = foSumKindAVG;
   SetExchangeDecimals(o.Exchange);
   for (TzvField* f : {o.TotalCostAmount, o.TotalForeignAmount, o.TotalUnitAmount}) SetAmountDecimals(db, f, false);
+  SetUpCalcFields();
 }
 
 void _TTablePOHead::InternalOpen() {

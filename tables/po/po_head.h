@@ -174,6 +174,8 @@ protected:
   void InternalDelete() override;
 
 private:
+  // The calculated fields' settings, once they exist.
+  void SetUpCalcFields();
   void VendorChanged();
   void CurrencyRule();
   void PurchasePersonChanged();

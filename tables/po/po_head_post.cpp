@@ -72,6 +72,9 @@ void _TTablePOHead::DoCreateCalcFields() {
   for (int i = 0; i < kQualityBoxes; ++i)
     AddLookupField(kQualityFields[i], QualityControlTexts(i + 1, IDTABLEPOHEAD), ftBoolean, 1, nullptr, false, 0, 0);
   AddLookupField("QualityCheckBoxMiscText", "", ftString, 41, nullptr, false, 0, 0);
+}
+
+void _TTablePOHead::SetUpCalcFields() {
   const bool quality = GetDefaultDatabase(*this).GetGeCtrlNumber(kQualityControl) == 1;
   for (const TextField& t : kTextFields) FieldByNameZv(t.Name)->RecordModifiedOnChange = true;
   for (int i = 0; i < 8; ++i) {

@@ -171,6 +171,7 @@ void _TTablePOLine::DoCreateFields() {
   SetQuantityDeliveredField(o.QuantityDelivered);
   SetNumberOfPackagesField(o.NumberOfPackages);
   SetNetWeightField(o.NetWeight);
+  SetUpCalcFields();
 }
 
 void _TTablePOLine::InternalOpen() {

@@ -175,6 +175,8 @@ protected:
   std::unique_ptr<PurchaseOrderLineObject> fObj;
 
 private:
+  // The calculated fields' settings and the mirrors' links, once the fields exist.
+  void SetUpCalcFields();
   void UpdateItemLocation();
 
   std::unique_ptr<_TTableINItems> fInItemsTable;

@@ -65,6 +65,9 @@ void _TTablePOLine::DoCreateCalcFields() {
   AddLookupField("VendorName", "", ftString, 31, nullptr, false, 0, 0);
   AddLookupField("HeadWarehouse", "", ftString, 5, nullptr, false, 0, 0);
   AddLookupField("ShipToName", "", ftString, 31, nullptr, false, 0, 0);
+}
+
+void _TTablePOLine::SetUpCalcFields() {
   for (const char* name : {"MemoText", "Location"}) FieldByNameZv(name)->RecordModifiedOnChange = true;
   for (const char* name : {"VendorName", "HeadWarehouse", "ShipToName"}) FieldByNameZv(name)->SetActive(false);
   PurchaseOrderLineObject& o = Obj();
