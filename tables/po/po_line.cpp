@@ -309,6 +309,16 @@ void _TTablePOLine::RefreshLineFields(_BaseHeadTable& head) {
     lineDims[i]->SetAsString(DimForItem(db, i + 1, h.Vendor->AsString(), o.ItemCode->AsString(),
                                         o.Warehouse->AsString(), lineDims[i]->AsString(), headDims[i]->AsString(),
                                         false, {}));
+  // A new rate or currency prices the line again from its price in the order currency: its cost
+  // price, and the head's cost total, follow the head's rate.
+  if (head.State() == dsEdit && !o.ItemCode->AsString().empty()) {
+    const std::vector<Variant> old = head.OldFieldValues();
+    auto changed = [&](TzvField* f) {
+      const int n = head.FieldNumber(*f);
+      return n >= 0 && n < static_cast<int>(old.size()) && old[static_cast<size_t>(n)].ToString() != f->AsVariant().ToString();
+    };
+    if (changed(h.Exchange) || changed(h.CurrencyCode)) Calculate(*poHead, o.ForeignPrice);
+  }
 }
 
 void _TTablePOLine::UpdateWarehouse(const std::string& itemCode, const std::string& warehouse, double change) {

@@ -20,6 +20,7 @@ namespace zv {
 class InItemObject;
 class InItemVendorObject;
 class PurchaseOrderHeadObject;
+class _TTablePOHead;
 class _TTableINItems;
 class _TTableInItemVendor;
 class _TTableInItemWarehouse;
@@ -178,6 +179,8 @@ private:
   // The calculated fields' settings and the mirrors' links, once the fields exist.
   void SetUpCalcFields();
   void UpdateItemLocation();
+  // CalculatePoLine for the field under the head, with the line's companions.
+  void Calculate(_TTablePOHead& head, TzvField* field);
 
   std::unique_ptr<_TTableINItems> fInItemsTable;
   std::unique_ptr<_TTableInItemWarehouse> fInItemWarehouseTable;

@@ -141,6 +141,40 @@ void _TTablePOLine::DoOnLookupfields() {
   }
 }
 
+void _TTablePOLine::Calculate(_TTablePOHead& head, TzvField* field) {
+  PurchaseOrderLineObject& o = Obj();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  std::optional<double> previous;
+  if (State() == dsEdit) {
+    const std::vector<Variant> old = OldFieldValues();
+    const int n = FieldNumber(*o.Quantity);
+    if (n >= 0 && n < static_cast<int>(old.size())) previous = old[static_cast<size_t>(n)].ToDouble();
+  }
+  auto rowOf = [this](bool found) {
+    TzvPoItemVendorRow row;
+    if (!found) return row;
+    InItemVendorObject& r = fInItemVendorTable->Obj();
+    row.Found = true;
+    row.VendorItemPrice = r.VendorItemPrice->AsFloat();
+    row.VendorItemDiscount = r.VendorItemDiscount->AsFloat();
+    row.LastPurchasePrice = r.LastPurchasePrice->AsFloat();
+    row.DeliveryTime = r.DeliveryTime->AsInteger();
+    row.VendorItemCode = r.VendorItemCode->AsString();
+    row.VendorItemDescription = r.VendorItemDescription->AsString();
+    return row;
+  };
+  TzvPoLineCalcContext context{
+      .Db = db,
+      .Head = head.Obj(),
+      .Line = o,
+      .Item = GetInitemsobj(),
+      .ExactVendorRow = [this, rowOf] { return rowOf(APINItemCodesExists(ictBoth)); },
+      .ItemVendorRow = [this, rowOf] { return rowOf(!GetInItemVendorObj().ItemCode->AsString().empty()); },
+      .PreviousQuantity = previous,
+  };
+  CalculatePoLine(context, field);
+}
+
 // ==== field rules
 
 void _TTablePOLine::DoFieldChange(TzvField& field) {
@@ -197,48 +231,20 @@ void _TTablePOLine::DoFieldChange(TzvField& field) {
   if (changed->Calculated() || changed->Lookup()) return;
   auto* head = dynamic_cast<_TTablePOHead*>(GetMasterTable());
   if (head == nullptr) return;
-  std::optional<double> previous;
-  if (State() == dsEdit) {
-    const std::vector<Variant> old = OldFieldValues();
-    const int n = FieldNumber(*o.Quantity);
-    if (n >= 0 && n < static_cast<int>(old.size())) previous = old[static_cast<size_t>(n)].ToDouble();
-  }
-  auto rowOf = [this](bool found) {
-    TzvPoItemVendorRow row;
-    if (!found) return row;
-    InItemVendorObject& r = fInItemVendorTable->Obj();
-    row.Found = true;
-    row.VendorItemPrice = r.VendorItemPrice->AsFloat();
-    row.VendorItemDiscount = r.VendorItemDiscount->AsFloat();
-    row.LastPurchasePrice = r.LastPurchasePrice->AsFloat();
-    row.DeliveryTime = r.DeliveryTime->AsInteger();
-    row.VendorItemCode = r.VendorItemCode->AsString();
-    row.VendorItemDescription = r.VendorItemDescription->AsString();
-    return row;
-  };
-  TzvPoLineCalcContext context{
-      .Db = db,
-      .Head = head->Obj(),
-      .Line = o,
-      .Item = GetInitemsobj(),
-      .ExactVendorRow = [this, rowOf] { return rowOf(APINItemCodesExists(ictBoth)); },
-      .ItemVendorRow = [this, rowOf] { return rowOf(!GetInItemVendorObj().ItemCode->AsString().empty()); },
-      .PreviousQuantity = previous,
-  };
-  CalculatePoLine(context, changed);
+  Calculate(*head, changed);
   if (fBarcodeWasEntered) {
     if (_TTableInBarCode* barcodes = fInItemsTable->BarcodeCompanion()) {
       TzvField* unit = barcodes->FieldByNameZv("UnitCode");
       if (unit != nullptr && !unit->AsString().empty()) {
         AssignValueNoChangeEvent(o.UnitCode, unit->AsVariant());
-        CalculatePoLine(context, o.UnitCode);
+        Calculate(*head, o.UnitCode);
       }
     }
     const std::string entered = o.BarCode->AsString();
     if (IsWeightBarcodeV2(entered)) {
       o.Quantity->SetAsFloat(ReturnWeightBarcodeWeight(entered) / 1000.0);
       o.QuantityDelivered->SetAsFloat(o.Quantity->AsFloat());
-      CalculatePoLine(context, o.Quantity);
+      Calculate(*head, o.Quantity);
     }
     fBarcodeWasEntered = false;
   }

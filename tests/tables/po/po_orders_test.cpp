@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -27,6 +28,7 @@
 #include "tables/po/po_delivery.h"
 #include "tables/po/po_head.h"
 #include "tables/po/po_line.h"
+#include "tables/so/so_misc.h"
 #include "tests/tables/ip/pricing_fixture.h"
 
 namespace zv::testing {
@@ -36,6 +38,7 @@ constexpr const char* kWarehouse = "BG1";
 constexpr int32_t kAllowItemNotConnectedToVendor = 17426;
 constexpr int32_t kOrderUseDeliveryFields = 24634;
 constexpr int32_t kCurrencies = 5;  // "GE-CURRENCY"
+constexpr int32_t kQualityControl = 25765;
 
 class PoOrderTest : public PricingTest {
 protected:
@@ -348,6 +351,62 @@ TEST_F(PoOrderTest, TheLineRulesWithTheirTexts) {
     o.ItemCode->SetAsString("1002");
   });
   EXPECT_NE(message.find("Vörunúmer birgis \"\" er ekki tengt vörunúmeri \"1002\"!"), std::string::npos) << message;
+}
+
+TEST_F(PoOrderTest, ANewRateOnTheHeadPricesTheLinesAgain) {
+  NewOrder("5102");  // EUR at 150
+  AddLine("1003", 2);  // 2 EUR a piece
+  PurchaseOrderHeadObject& h = heads_->Obj();
+  EXPECT_DOUBLE_EQ(h.TotalCostAmount->AsFloat(), 600);
+  heads_->Edit();
+  h.Exchange->SetAsFloat(160);
+  heads_->Post();
+  lines_->First();
+  EXPECT_DOUBLE_EQ(lines_->Obj().ForeignPrice->AsFloat(), 2);
+  EXPECT_DOUBLE_EQ(lines_->Obj().CostPrice->AsFloat(), 320);
+  EXPECT_DOUBLE_EQ(h.TotalCostAmount->AsFloat(), 640);
+  EXPECT_DOUBLE_EQ(h.TotalForeignAmount->AsFloat(), 4);
+}
+
+TEST_F(PoOrderTest, AVendorAskingForQualityChecksGivesTheOrderHisBoxes) {
+  db_->SetGeCtrlNumber(kQualityControl, 1);
+  const int32_t vendorId = [&] {
+    _TTableAPVendor vendors(db_.get());
+    vendors.Open();
+    vendors.SetIndexNumber(1);
+    EXPECT_TRUE(vendors.Findkey({Variant(std::string("5102"))}));
+    return vendors.Obj().RecordId->AsInteger();
+  }();
+  Write<_TTableSOMisc>([&](SOMiscObject& o) {
+    o.TableId->SetAsInteger(IDTABLEAPVENDORS);
+    o.HeadRecordId->SetAsInteger(vendorId);
+    o.SequenceNumber->SetAsInteger(_TTableSOMisc::kQualityRow);
+    o.QualityCheckBox2->SetAsBoolean(true);
+  });
+  _TTablePOHead heads(db_.get());
+  heads.Open();
+  heads.Insert();
+  heads.Obj().Vendor->SetAsString("5102");
+  EXPECT_TRUE(heads.FieldByNameZv("QualityCheckBox2")->AsBoolean());
+  EXPECT_FALSE(heads.FieldByNameZv("QualityCheckBox1")->AsBoolean());
+  heads.Post();
+  const int32_t id = heads.Obj().RecordId->AsInteger();
+  auto boxOfOrder = [&]() -> std::optional<bool> {
+    _TTableSOMisc misc(db_.get());
+    misc.Open();
+    misc.SetIndexNumber(_TTableSOMisc::kByOwner);
+    if (!misc.Findkey({Variant(IDTABLEPOHEAD), Variant(id), Variant(_TTableSOMisc::kQualityRow)})) return std::nullopt;
+    return misc.Obj().QualityCheckBox2->AsBoolean();
+  };
+  EXPECT_EQ(boxOfOrder(), std::optional<bool>(true));
+  // Another vendor without checks takes the boxes off.
+  heads.Edit();
+  heads.Obj().Vendor->SetAsString("5101");
+  EXPECT_FALSE(heads.FieldByNameZv("QualityCheckBox2")->AsBoolean());
+  heads.Post();
+  EXPECT_EQ(boxOfOrder(), std::nullopt);
+  heads.Delete();
+  EXPECT_EQ(boxOfOrder(), std::nullopt);
 }
 
 // The posted order of an order number and vendor, its line count and totals.
