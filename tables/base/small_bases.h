@@ -74,8 +74,8 @@ constexpr int16_t kDefaultRecContentSize = 4096;
 #define ZV_POCUSTCODE_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F)    \
   F(CustNumber, idtZString, 21) \
-  F(Description, idtZString, 256) \
-  F(MiscInfoText, idtZString, 256)
+  F(Description, idtZString, 51) \
+  F(MiscInfoText, idtZString, 61)
 
 #define ZV_LEYFI_FIELDS(F)    \
   ZV_SIMPLE_RECORD_HEADER(F)  \

@@ -184,7 +184,7 @@ std::string PurchasePersonNumber(TzvDefaultDatabase& db, const std::string& empl
 }
 
 std::string PurchasePerson(TzvDefaultDatabase& db, const std::string& vendor) {
-  std::string answer = PurchasePersonNumber(db, Employee(db, {}));
+  std::string answer = UserPurchasePersonNumber(db);
   if (answer.empty() && !vendor.empty())
     answer = FoundText(db, IDTABLEAPVENDORS, 1, vendor, "PurchasePerson");
   return answer;
@@ -201,7 +201,11 @@ TSlipSetupRecord SlipSetupRecordData(TzvDefaultDatabase&) { return {}; }
 
 std::string UserSalesPersonNumber(TzvDefaultDatabase& db) { return SalesPersonsNumber(db, Employee(db, {})); }
 
-std::string UserPurchasePersonNumber(TzvDefaultDatabase& db) { return PurchasePersonNumber(db, Employee(db, {})); }
+std::string UserPurchasePersonNumber(TzvDefaultDatabase& db) {
+  // A user without an employee has no purchase person, not the one whose employee is empty.
+  const std::string employee = Employee(db, {});
+  return employee.empty() ? std::string() : PurchasePersonNumber(db, employee);
+}
 
 uint32_t UserInvoiceDate(TzvDefaultDatabase& db, bool returnMachineDateIfNull) {
   TzvTable& t = db.SharedTable(IDTABLEUSERCOMPANY);

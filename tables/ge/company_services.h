@@ -70,7 +70,8 @@ std::string SalesPersonsNumber(TzvDefaultDatabase& db, const std::string& employ
 std::string SalesPerson(TzvDefaultDatabase& db, const std::string& customer);
 // The purchase person whose employee is the number (an empty number is sought as it is).
 std::string PurchasePersonNumber(TzvDefaultDatabase& db, const std::string& employee);
-// The purchase person of a new purchase: the logged-on user's, else the vendor's own.
+// The purchase person of a new purchase: the logged-on user's (UserPurchasePersonNumber), else
+// the vendor's own.
 std::string PurchasePerson(TzvDefaultDatabase& db, const std::string& vendor);
 // The employee of that number as a new value object filled from his record, or none when there
 // is no such employee. The caller owns it.
@@ -100,8 +101,8 @@ struct TSlipSetupRecord {
 };
 TSlipSetupRecord SlipSetupRecordData(TzvDefaultDatabase& db);
 
-// The salesperson and the purchase person of the logged-on user's employee (an empty employee is
-// sought as it is, as the two lookups above do).
+// The salesperson of the logged-on user's employee (an empty employee is sought as it is, as the
+// lookups above do), and his purchase person (empty for a user without an employee).
 std::string UserSalesPersonNumber(TzvDefaultDatabase& db);
 std::string UserPurchasePersonNumber(TzvDefaultDatabase& db);
 // The logged-on user's default invoice date in the open company (a packed date); 0 without one,

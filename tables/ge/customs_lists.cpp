@@ -40,7 +40,7 @@ constexpr TzvFieldDecl kCustMiscFields[] = {ZV_CUSTMISC_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kCustMiscKeys[] = {
     kRecordIdKey,
     {kdDuplicates | kdModifiable, {"MiscType", AltCollate("CustNumber")}},
-    {kdDuplicates | kdModifiable, {AltCollate("CustCode")}},
+    {kdDuplicates | kdModifiable, {"MiscType", AltCollate("CustNumber"), AltCollate("CustCode")}},
     {kdDuplicates | kdModifiable, {AltCollate("CustNumber"), "MiscType"}},
 };
 

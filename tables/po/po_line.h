@@ -1,11 +1,14 @@
 // The purchase-order lines: one record per line of an open purchase order ("POLINE.DAT") and of a
 // posted one ("POPLINE.DAT", the same record). A line names one item in one warehouse with the
-// quantity ordered and delivered. Declared here with its keys; the item side reads index 4 to
-// learn whether an item is on order. Field rules, prices and stock come with the purchasing
-// module's own code.
+// quantity ordered and delivered, in the item's stock unit and in the line's purchase unit, with
+// prices per purchase unit. While an open line is on order (DeliveryStatus 0) its Quantity stands
+// in its item-warehouse row's QuantityPoOrders; the item side reads index 4 to learn whether an
+// item is on order.
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
@@ -13,6 +16,14 @@
 #include "tables/base/head_line_base.h"
 
 namespace zv {
+
+class InItemObject;
+class InItemVendorObject;
+class PurchaseOrderHeadObject;
+class _TTablePOHead;
+class _TTableINItems;
+class _TTableInItemVendor;
+class _TTableInItemWarehouse;
 
 #define ZV_POLINE_FIELDS(F)                  \
   ZV_LINE_RECORD_HEADER(F)                   \
@@ -88,20 +99,101 @@ extern const TzvTableClassInfo k_TTablePOPLineClass;
 
 // "POLINE.DAT" in the company folder, table id 9473: the lines of the open purchase orders. Index
 // 0 is (HeadId, SequenceNumber), where new lines take their sequence numbers; index 4 is
-// (ItemCode, PurchaseOrderDate). The record object is made anew at each open and belongs to the
-// table. Used on the thread of its database.
+// (ItemCode, PurchaseOrderDate). The record object, the item, item-warehouse and item-vendor
+// companions are made at open and belong to the table. Post and delete run in one transaction
+// with the quantity on order, the item location and the memo, rolled back and raised again on any
+// error. Used on the thread of its database.
 class _TTablePOLine : public _BaseLineTable {
 public:
+  static constexpr int kByHeadSequence = 0;
+  // The first byte of the line filler: a line that records a delivery of the line before it.
+  static constexpr uint8_t kDeliveryLineFlag = 1;
+  // DeliveryStatus: 0 while the quantity is on order, 1 on a delivery line.
+  static constexpr int32_t kOnOrder = 0;
+  static constexpr int32_t kDelivered = 1;
+  // What APINItemCodesExists compares.
+  enum ItemCodeTypes { ictVendorItemCode = 0, ictItemCode = 1, ictBoth = 2 };
+
   explicit _TTablePOLine(TzvDatabase* database = nullptr);
   ~_TTablePOLine() override;
 
   // The record object of the open table. Raises zv::Exception on a table never opened.
   PurchaseOrderLineObject& Obj();
+  // The class of the line's head: posted lines belong to posted heads.
+  TzvTableClass HeadTableClass() const;
+  // The linked head, or one of HeadTableClass made, opened and positioned on the line's HeadId
+  // (owned by this table). Raises what GetMaster raises.
+  _BaseHeadTable* GetMasterTable() { return GetMaster(HeadTableClass()); }
+  void LinkMaster(_BaseHeadTable* head) { ActiveMaster(head); }
+
+  uint8_t LineFlag() const;
+  void SetLineFlag(uint8_t flag);
+
+  // Copies every field after the line header of another line, then the head's values.
+  void AssignObjValues(PurchaseOrderLineObject& fromObj, PurchaseOrderHeadObject& currentHeadObj);
+  // Starts a new line as a copy of another line's fields, keeping the new record's line filler
+  // and clearing its header as for an insert.
+  void InsertCopyOf(PurchaseOrderLineObject& from);
+  // The head's number, date, purchase person, vendor and deliverer; a new line's fixed number.
+  void AddFixedFieldsFromHead(PurchaseOrderHeadObject& head);
+  // The head's values, a new line's warehouse, a warehouse the head moved from, the dimensions.
+  void RefreshLineFields(_BaseHeadTable& head) override;
+  // Whether the item-vendor table holds a row of the line's vendor with its vendor item code,
+  // item code or both (an empty code compared alone answers false). The companion stays on the
+  // row found.
+  bool APINItemCodesExists(ItemCodeTypes codeType);
+  // The item of the line's ItemCode (index 1; a bar code on index 8 while the companion looks
+  // codes up in bar codes); an empty record when none. Raises "fInItemsTable = NIL, need
+  // _TTablePOLine.Open first" on a table never opened.
+  InItemObject& GetInitemsobj();
+  // The item-vendor row of the line's item and vendor (index 1); an empty record when none.
+  // Raises "Error _TTablePOLine.GetInItemVendorObj" on a table never opened.
+  InItemVendorObject& GetInItemVendorObj();
+  // Moves the item-warehouse row's QuantityPoOrders by `change`. Raises 3018902 "Finn ekki
+  // birgðageymslu "%s" fyrir vörunúmer "%s"" when the item has no row in the warehouse.
+  void UpdateWarehouse(const std::string& itemCode, const std::string& warehouse, double change);
+  // Links the four mirror fields; raises "PoLine:fInputQuantity = QuantityField" (and the like)
+  // when a mirror is passed as its own linked field.
+  void SetInputAndDisplayFields(TzvField* quantityField, TzvField* unitPriceField, TzvField* amountDisplayField,
+                                TzvField* quantityDeliveredField);
+  // Reads the line's memo (page 101 under its HeadId and FixedLineSeqNumber) into MemoText.
+  void RefreshMemoText();
+
+  void Validate(std::vector<std::string>* warningMessage) override;
+  bool TableIsBasedOnVariations() override { return true; }
+  bool CheckQuantityOnSerials() override { return false; }
+  bool ItemVariationLinked() override;
 
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void DoFieldChange(TzvField& field) override;
+  void InternalOpen() override;
+  void InternalPost() override;
+  void InternalDelete() override;
 
   std::unique_ptr<PurchaseOrderLineObject> fObj;
+
+private:
+  // The calculated fields' settings and the mirrors' links, once the fields exist.
+  void SetUpCalcFields();
+  void UpdateItemLocation();
+  // CalculatePoLine for the field under the head, with the line's companions.
+  void Calculate(_TTablePOHead& head, TzvField* field);
+
+  std::unique_ptr<_TTableINItems> fInItemsTable;
+  std::unique_ptr<_TTableInItemWarehouse> fInItemWarehouseTable;
+  std::unique_ptr<_TTableInItemVendor> fInItemVendorTable;
+  TzvField* fInputQuantity = nullptr;
+  TzvField* fInputQuantityDelivered = nullptr;
+  TzvField* fInputUnitPrice = nullptr;
+  TzvField* fDisplayAmount = nullptr;
+  TzvField* fQuantityLink = nullptr;
+  TzvField* fQuantityDeliveredLink = nullptr;
+  TzvField* fUnitPriceLink = nullptr;
+  TzvField* fAmountLink = nullptr;
+  bool fBarcodeWasEntered = false;
 };
 
 // "POPLINE.DAT", table id 9497: the lines of the posted purchase orders, read with the definition

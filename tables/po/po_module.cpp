@@ -1,10 +1,12 @@
-// The PO module's registration: purchasing, so far the purchase-order lines (open and posted), the
-// goods-receipt lines and the cost types. Each layout names its table class, which the class
+// The PO module's registration: purchasing, so far the purchase orders (heads and lines, open and
+// posted), the goods-receipt lines, the cost types and the company's customs codes. Each layout names its table class, which the class
 // registration puts into the table registry; the installation maker creates each layout's file. A
 // new table of the module: its own files and one line here.
 #include "tables/table_module.h"
 
 #include "tables/po/po_cost_types.h"
+#include "tables/po/po_customs_codes.h"
+#include "tables/po/po_head.h"
 #include "tables/po/po_journal_line.h"
 #include "tables/po/po_line.h"
 
@@ -13,10 +15,14 @@ namespace zv {
 namespace {
 
 const TzvTableLayout* const kLayouts[] = {
+    &kPOHeadLayout,
+    &kPOPHeadLayout,
     &kPOLineLayout,
     &kPOPLineLayout,
     &kPOJLineLayout,
     &kPOjTypesLayout,
+    &kPOCompanyCustCodeLayout,
+    &kPOCustomCodeMappingLayout,
 };
 
 }  // namespace

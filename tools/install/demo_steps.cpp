@@ -49,6 +49,7 @@
 #include "tools/install/installation_maker.h"
 #include "tools/install/demo/pr/fishing_trips.h"
 #include "tools/install/demo/pr/funds_and_unions.h"
+#include "tools/install/demo/po/purchase_orders.h"
 
 namespace zv {
 
@@ -99,6 +100,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"hotel rooms and room bookings", nullptr, FillRoomsCompany},
     {"pension funds, unions, collectors and payment-code accounts", nullptr, FillPayrollFundsCompany},
     {"register payment modes, payments, card authorisations and payment plans", nullptr, FillRegisterPaymentsCompany},
+    {"purchase orders and customs codes", nullptr, FillPurchaseOrdersCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {

@@ -112,6 +112,35 @@ TEST_F(CustomsLists, ExportTariffCodeDeleteTakesExactlyItsRatesOrNothing) {
   DeleteTakesExactlyItsRatesOrNothing<_TTableCustomExportCodes, _TTableCustomExportMisc>(*db_, db_->Factory("VH", true));
 }
 
+// Key 2 of the tariff rates is (MiscType, CustNumber, CustCode): a rate is found by its kind,
+// tariff code and fee code together.
+template <class TRates>
+void RatesFoundByKindTariffAndFee(TzvDatabase* db) {
+  TRates rates(db);
+  rates.Open();
+  const struct {
+    int Type;
+    const char* Tariff;
+    const char* Fee;
+  } rows[] = {{2, "2203.0000", "VG"}, {2, "2203.0000", "AL"}, {1, "2203.0000", "VG"}};
+  for (const auto& r : rows) {
+    rates.Insert();
+    rates.Obj().MiscType->SetAsInteger(r.Type);
+    rates.Obj().CustNumber->SetAsString(r.Tariff);
+    rates.Obj().CustCode->SetAsString(r.Fee);
+    rates.Post();
+  }
+  rates.SetIndexNumber(2);
+  EXPECT_TRUE(rates.Findkey({Variant(2), Variant("2203.0000"), Variant("AL")}));
+  EXPECT_EQ(rates.Obj().CustCode->AsString(), "AL");
+  EXPECT_FALSE(rates.Findkey({Variant(1), Variant("2203.0000"), Variant("AL")}));
+}
+
+TEST_F(CustomsLists, RatesAreFoundByKindTariffCodeAndFeeCode) {
+  RatesFoundByKindTariffAndFee<_TTableCustMisc>(db_.get());
+  RatesFoundByKindTariffAndFee<_TTableCustomExportMisc>(db_.get());
+}
+
 TEST_F(CustomsLists, ACodeTableWithoutRatesSaysSo) {
   _TTableCustCode codes(db_.get());
   EXPECT_THROW(codes.GetCustMiscObj(), Exception);

@@ -163,6 +163,11 @@ TEST_F(SalesPersonTest, PurchasePersonsDimensionsAndTheInvoiceDate) {
   buyers.FieldByNameZv("Number")->SetAsString("K0");
   buyers.Post();  // a purchase person of no employee
   EXPECT_EQ(PurchasePersonNumber(*db_, ""), "K0");
+  // A user without an employee has no purchase person of his own: not the one of no employee,
+  // so that a new purchase takes the vendor's.
+  SetUserEmployee("");
+  EXPECT_EQ(UserPurchasePersonNumber(*db_), "");
+  EXPECT_EQ(PurchasePerson(*db_, ""), "");
   SetUserEmployee("1");
   EXPECT_EQ(EmployeeDim(*db_, _cbDim2, ""), "");  // the company does not use dimension 2
   db_->SetGeCtrlNumber(3, 1);

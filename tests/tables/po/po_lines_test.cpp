@@ -1,4 +1,5 @@
-// The purchase-order and goods-receipt line records and the receipts' cost types: each field where the files written by the
+// The purchase-order heads and lines, the goods-receipt lines, the receipts' cost types and the
+// company's customs codes: each field where the files written by the
 // system's other programs keep it, so that records read and written here agree with theirs.
 #include <gtest/gtest.h>
 
@@ -6,6 +7,8 @@
 
 #include "engine/table_layout.h"
 #include "tables/po/po_cost_types.h"
+#include "tables/po/po_customs_codes.h"
+#include "tables/po/po_head.h"
 #include "tables/po/po_journal_line.h"
 #include "tables/po/po_line.h"
 
@@ -51,6 +54,31 @@ TEST(PurchaseLineRecords, FieldsLieAtTheirOffsets) {
       {&kPOjTypesLayout, "GLAccount", 124},
       {&kPOjTypesLayout, "TaxCode", 215},
       {&kPOjTypesLayout, "DoNotUseEndField", 220},
+      {&kPOHeadLayout, "PurchaseOrderNumber", 102},
+      {&kPOHeadLayout, "VEmail", 306},
+      {&kPOHeadLayout, "LanguageCode", 407},
+      {&kPOHeadLayout, "DelivererContact", 531},
+      {&kPOHeadLayout, "CurrencyCode", 634},
+      {&kPOHeadLayout, "FooterDescription", 667},
+      {&kPOHeadLayout, "TotalCostAmount", 671},
+      {&kPOHeadLayout, "Status", 687},
+      {&kPOHeadLayout, "ShipToContact", 830},
+      {&kPOHeadLayout, "Documents", 843},
+      {&kPOHeadLayout, "TotalUnitAmount", 994},
+      {&kPOHeadLayout, "Goodsmarking", 1014},
+      {&kPOHeadLayout, "ShipToContactName", 1262},
+      {&kPOHeadLayout, "SalesOrderNumber", 1302},
+      {&kPOHeadLayout, "InputWithTax", 1306},
+      {&kPOHeadLayout, "Exchange", 1323},
+      {&kPOHeadLayout, "WithTax", 1371},
+      {&kPOHeadLayout, "TotalAmountItems", 1372},
+      {&kPOHeadLayout, "DoNotUseEndField", 1380},
+      {&kPOCompanyCustCodeLayout, "CustNumber", 102},
+      {&kPOCompanyCustCodeLayout, "Description", 123},
+      {&kPOCompanyCustCodeLayout, "MiscInfoText", 174},
+      {&kPOCompanyCustCodeLayout, "DoNotUseEndField", 235},
+      {&kPOCustomCodeMappingLayout, "ForeignCustCodeNumber", 123},
+      {&kPOCustomCodeMappingLayout, "DoNotUseEndField", 164},
   };
   for (const Case& c : cases) {
     const int index = LayoutFieldIndex(*c.Layout, c.Field);
@@ -61,6 +89,11 @@ TEST(PurchaseLineRecords, FieldsLieAtTheirOffsets) {
   EXPECT_EQ(LayoutRecordLength(kPOPLineLayout), 698);
   EXPECT_EQ(LayoutRecordLength(kPOJLineLayout), 753);
   EXPECT_EQ(LayoutRecordLength(kPOjTypesLayout), 365);
+  EXPECT_EQ(LayoutRecordLength(kPOHeadLayout), 1497);
+  EXPECT_EQ(LayoutRecordLength(kPOPHeadLayout), 1497);
+  EXPECT_EQ(kPOHeadLayout.Keys.size(), 26u);
+  EXPECT_EQ(LayoutRecordLength(kPOCompanyCustCodeLayout), 285);
+  EXPECT_EQ(LayoutRecordLength(kPOCustomCodeMappingLayout), 214);
 }
 
 }  // namespace

@@ -1,0 +1,236 @@
+// The purchase-order head's calculated fields (texts in the memo store, quality boxes in the misc
+// rows), the totals its lines keep, and its post and delete with everything hanging on it.
+#include <algorithm>
+#include <iterator>
+
+#include "engine/table_ids.h"
+#include "engine/table_state.h"
+#include "engine/table_utils.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/amounts.h"
+#include "foundation/exception.h"
+#include "foundation/misc_cons.h"
+#include "foundation/packed_dates.h"
+#include "foundation/user_texts.h"
+#include "tables/ap/ap_vendor.h"
+#include "tables/base/base_transaction.h"
+#include "tables/base/record_cascades.h"
+#include "tables/ge/memo_services.h"
+#include "tables/gl/gl_currency.h"
+#include "tables/po/po_head.h"
+#include "tables/po/po_line.h"
+#include "tables/so/so_misc.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int32_t kQualityControl = 25765;  // "INQUALITYCONTROL"
+constexpr int32_t kMemoPage = 0;
+constexpr int32_t kMemoAction = 0;
+constexpr int kVendorByNumber = 1;
+
+struct TextField {
+  const char* Name;
+  const char* Label;
+  int32_t TextNumber;
+  int32_t MemoId;
+};
+constexpr TextField kTextFields[] = {
+    {"Text1", "Skýringartexti 1", 3020754, 300},
+    {"Text2", "Skýringartexti 2", 3020755, 301},
+    {"PaymentText", "Greiðsluupplýsingar", 3036695, 401},
+    {"DeliverText", "Afhendingarupplýsingar", 3036696, 403},
+    {"InfoText1", "Upplýsingar 1", 3036697, 404},
+    {"InfoText2", "Upplýsingar 2", 3036698, 405},
+};
+
+// The quality fields bear the names of the misc row's fields.
+constexpr const char* kQualityFields[] = {"QualityCheckBox1", "QualityCheckBox2",    "QualityCheckBox3",
+                                          "QualityCheckBox4", "QualityCheckBox5",    "QualityCheckBox6",
+                                          "QualityCheckBoxMisc", "QualityCheckBoxMiscText"};
+constexpr int kQualityBoxes = 7;
+
+void Add(TzvField* field, double amount) { field->SetAsFloat(field->AsFloat() + amount); }
+
+}  // namespace
+
+const std::vector<int32_t>& PurchaseOrderHeadMemoIds() {
+  static const std::vector<int32_t> ids = [] {
+    std::vector<int32_t> v;
+    for (const TextField& t : kTextFields) v.push_back(t.MemoId);
+    return v;
+  }();
+  return ids;
+}
+
+void _TTablePOHead::DoCreateCalcFields() {
+  _BaseHeadTable::DoCreateCalcFields();
+  for (const TextField& t : kTextFields)
+    AddLookupField(t.Name, zvFormatString(t.Label, {}, t.TextNumber), ftString, 2001, nullptr, false, 0, 0);
+  for (int i = 0; i < kQualityBoxes; ++i)
+    AddLookupField(kQualityFields[i], QualityControlTexts(i + 1, IDTABLEPOHEAD), ftBoolean, 1, nullptr, false, 0, 0);
+  AddLookupField("QualityCheckBoxMiscText", "", ftString, 41, nullptr, false, 0, 0);
+}
+
+void _TTablePOHead::SetUpCalcFields() {
+  const bool quality = GetDefaultDatabase(*this).GetGeCtrlNumber(kQualityControl) == 1;
+  for (const TextField& t : kTextFields) FieldByNameZv(t.Name)->RecordModifiedOnChange = true;
+  for (int i = 0; i < 8; ++i) {
+    TzvField* f = FieldByNameZv(kQualityFields[i]);
+    // Editing only the boxes still posts the head.
+    f->RecordModifiedOnChange = true;
+    if (!quality || i == 5) HideField(f);
+  }
+}
+
+void _TTablePOHead::DoOnLookupfields() {
+  _BaseHeadTable::DoOnLookupfields();
+  if (!fObj) return;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const int32_t recordId = fObj->RecordId->AsInteger();
+  for (const TextField& t : kTextFields) {
+    TzvField* f = FieldByNameZv(t.Name);
+    if (f == nullptr || !f->Active()) continue;
+    AssignValueNoChangeEvent(f, Variant(GetGeMemo(db, TableID(), recordId, t.MemoId, kMemoPage)));
+    f->SetModified(false);
+  }
+  RefreshSOMiscQualityFields();
+}
+
+void _TTablePOHead::RefreshSOMiscQualityFields() {
+  if (!fTableSOMisc || !fTableSOMisc->Active()) return;
+  LoadQualityFields(TableID(), Obj().RecordId->AsInteger(), false);
+}
+
+void _TTablePOHead::LoadQualityFields(int32_t tableId, int32_t recordId, bool modified) {
+  TzvField* fields[8];
+  for (int i = 0; i < 8; ++i) fields[i] = FieldByNameZv(kQualityFields[i]);
+  bool found = false;
+  if (tableId != 0 && fTableSOMisc && fTableSOMisc->Active()) {
+    TzvTableState state(*fTableSOMisc);
+    state.Index(_TTableSOMisc::kByOwner);
+    found = fTableSOMisc->Findkey({Variant(tableId), Variant(recordId), Variant(_TTableSOMisc::kQualityRow)});
+    if (found)
+      for (TzvField* f : fields) AssignValueNoChangeEvent(f, fTableSOMisc->FieldByNameZv(f->FieldName())->AsVariant());
+  }
+  if (!found) {
+    for (int i = 0; i < kQualityBoxes; ++i) AssignValueNoChangeEvent(fields[i], Variant(false));
+    AssignValueNoChangeEvent(fields[7], Variant(std::string()));
+  }
+  for (TzvField* f : fields) f->SetModified(modified);
+}
+
+// ==== totals
+
+bool _TTablePOHead::DetailNeedRefresh() {
+  if (State() != dsEdit) return false;
+  PurchaseOrderHeadObject& o = Obj();
+  const std::vector<Variant> old = OldFieldValues();
+  for (TzvField* f : {o.Vendor, o.PurchaseOrderNumber, o.PurchaseOrderDate, o.PurchaseOrderPerson, o.Deliverer,
+                      o.Exchange, o.CurrencyCode}) {
+    const int n = FieldNumber(*f);
+    if (n < 0 || n >= static_cast<int>(old.size())) return true;
+    if (old[static_cast<size_t>(n)].ToString() != f->AsVariant().ToString()) return true;
+  }
+  return false;
+}
+
+void _TTablePOHead::RefresHeadFields(_BaseLineTable& line, bool deleting) {
+  _BaseHeadTable::RefresHeadFields(line, deleting);
+  auto* poLine = dynamic_cast<_TTablePOLine*>(&line);
+  if (poLine == nullptr) return;
+  // A delivery line stands beside the line it delivers, whose amounts the open order already
+  // counts.
+  if (!IsPostedTable && poLine->LineFlag() == _TTablePOLine::kDeliveryLineFlag) return;
+  PurchaseOrderHeadObject& h = Obj();
+  PurchaseOrderLineObject& l = poLine->Obj();
+  const double sign = deleting ? -1 : 1;
+  if (!deleting && line.State() == dsEdit) {
+    const std::vector<Variant> old = line.OldFieldValues();
+    auto oldOf = [&](TzvField* f) {
+      const int n = line.FieldNumber(*f);
+      return n >= 0 && n < static_cast<int>(old.size()) ? old[static_cast<size_t>(n)].ToDouble() : 0.0;
+    };
+    // The old line was a delivery line: it counted nothing then.
+    Add(h.TotalCostAmount, -oldOf(l.CostAmount));
+    Add(h.TotalForeignAmount, -oldOf(l.ForeignAmount));
+    Add(h.TotalUnitAmount, -oldOf(l.UnitAmount));
+  }
+  Add(h.TotalCostAmount, sign * l.CostAmount->AsFloat());
+  Add(h.TotalForeignAmount, sign * l.ForeignAmount->AsFloat());
+  Add(h.TotalUnitAmount, sign * l.UnitAmount->AsFloat());
+}
+
+// ==== post and delete
+
+void _TTablePOHead::InternalPost() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  PurchaseOrderHeadObject& o = Obj();
+  if (!fOKToCreateEmptyRecord) {
+    bool exists = false;
+    if (fApVendorTable && fApVendorTable->Active()) {
+      fApVendorTable->SetIndexNumber(kVendorByNumber);
+      exists = !o.Vendor->AsString().empty() && fApVendorTable->Findkey({o.Vendor->AsVariant()});
+    }
+    if (!exists)
+      throw Exception(zvFormatString("Birgi \"%s\" er ekki til. \"%s\" auðkenni \"%s\"",
+                                     {o.Vendor->GetDisplayText(), DisplayName(), std::to_string(o.RecordId->AsInteger())},
+                                     3036699));
+  }
+  if (IsLocalCurrency(db, o.CurrencyCode->AsString())) {
+    o.CurrencyCode->SetAsString(LocalCurrency(db));
+    o.Exchange->SetAsFloat(1);
+  } else if (IsZero(o.Exchange->AsFloat())) {
+    o.Exchange->SetAsFloat(1);
+  }
+  if (o.PurchaseOrderDate->AsInteger() == 0) o.PurchaseOrderDate->SetAsInteger(static_cast<int32_t>(MachineDate()));
+
+  std::vector<const TextField*> texts;
+  for (const TextField& t : kTextFields)
+    if (TzvField* f = FieldByNameZv(t.Name); f != nullptr && f->Modified()) texts.push_back(&t);
+  const bool qualityChanged = std::any_of(std::begin(kQualityFields), std::end(kQualityFields), [this](const char* n) {
+    const TzvField* f = FieldByNameZv(n);
+    return f != nullptr && f->Modified();
+  });
+  RunInTransaction(Database(), [&] {
+    _BaseHeadTable::InternalPost();
+    const int32_t recordId = o.RecordId->AsInteger();
+    for (const TextField* t : texts)
+      InsertUpdateGeMemo(db, TableID(), recordId, t->MemoId, kMemoPage, FieldByNameZv(t->Name)->AsString(),
+                         kMemoAction, Database());
+    if (!qualityChanged || !fTableSOMisc || !fTableSOMisc->Active()) return;
+    _TTableSOMisc& misc = *fTableSOMisc;
+    TzvTableState state(misc);
+    state.Index(_TTableSOMisc::kByOwner);
+    if (misc.Findkey({Variant(TableID()), Variant(recordId), Variant(_TTableSOMisc::kQualityRow)})) {
+      misc.Edit();
+    } else {
+      misc.Insert();
+      misc.Obj().TableId->SetAsInteger(TableID());
+      misc.Obj().HeadRecordId->SetAsInteger(recordId);
+      misc.Obj().SequenceNumber->SetAsInteger(_TTableSOMisc::kQualityRow);
+    }
+    for (const char* name : kQualityFields) misc.FieldByNameZv(name)->SetAsVariant(FieldByNameZv(name)->AsVariant());
+    misc.Post();
+  });
+  for (const TextField* t : texts) FieldByNameZv(t->Name)->SetModified(false);
+  for (const char* name : kQualityFields) FieldByNameZv(name)->SetModified(false);
+}
+
+void _TTablePOHead::InternalDelete() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const int32_t recordId = Obj().RecordId->AsInteger();
+  RunInTransaction(Database(), [&] {
+    DeleteGeMemo(db, TableID(), recordId, Database());
+    if (!GetDetailActive()) {
+      TzvTableClass lines = IsPostedTable ? &k_TTablePOPLineClass : &k_TTablePOLineClass;
+      TableDeleteTransactions(db, lines, 0, {Variant(recordId)});
+    }
+    if (fTableSOMisc && fTableSOMisc->Active()) DeleteTableSOMisc(*fTableSOMisc, TableID(), recordId);
+    _BaseHeadTable::InternalDelete();
+  });
+}
+
+}  // namespace zv
