@@ -10,7 +10,7 @@ namespace {
 constexpr TzvFieldDecl kRowFields[] = {ZV_PR_EMPLOYEE_ROW_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvFieldDecl kLineFields[] = {ZV_PR_EMPLOYEE_LINE_FIELDS(ZV_FIELD_DECL)};
 
-// The employee's key at index 1, 2 or 3; the indexes before it are placeholders on the same key
+// The employee's key at index 1 or 2; the indexes before it are placeholders on the same key
 // until the payroll module declares its own.
 constexpr TzvKeyDecl kEmployee1Keys[] = {
     {0, {AutoInc("RecordId")}},
@@ -18,12 +18,6 @@ constexpr TzvKeyDecl kEmployee1Keys[] = {
 };
 constexpr TzvKeyDecl kEmployee2Keys[] = {
     {0, {AutoInc("RecordId")}},
-    {kdDuplicates | kdModifiable, {"Employee"}},
-    {kdDuplicates | kdModifiable, {"Employee"}},
-};
-constexpr TzvKeyDecl kEmployee3Keys[] = {
-    {0, {AutoInc("RecordId")}},
-    {kdDuplicates | kdModifiable, {"Employee"}},
     {kdDuplicates | kdModifiable, {"Employee"}},
     {kdDuplicates | kdModifiable, {"Employee"}},
 };
@@ -37,46 +31,6 @@ void RightJustifyEmployee(TzvTable& table) {
 }
 
 }  // namespace
-
-constinit const TzvTableLayout kPrPaySlipHeadLayout{
-    .PhysicalName = "PRPSHEAD", .TableId = IDTABLEPRPAYSLIPHEAD, .DisplayName = "Launaseðlar", .Fields = kRowFields,
-    .Keys = kEmployee3Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrPaySlipHeadClass};
-ZV_TABLE_CLASS(_TTablePrPaySlipHead, kTzvTableClass);
-_TTablePrPaySlipHead::_TTablePrPaySlipHead(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrPaySlipHeadLayout); }
-void _TTablePrPaySlipHead::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
-constinit const TzvTableLayout kPrPostedPaySlipHeadLayout{
-    .PhysicalName = "PRPPSHEA", .TableId = IDTABLEPRPOSTEDPAYSLIPHEAD, .DisplayName = "Bókaðir launaseðlar", .Fields = kRowFields,
-    .Keys = kEmployee3Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrPostedPaySlipHeadClass};
-ZV_TABLE_CLASS(_TTablePrPostedPaySlipHead, kTzvTableClass);
-_TTablePrPostedPaySlipHead::_TTablePrPostedPaySlipHead(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrPostedPaySlipHeadLayout); }
-void _TTablePrPostedPaySlipHead::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
-constinit const TzvTableLayout kPrPaymentInfoHeadLayout{
-    .PhysicalName = "PRPIHEAD", .TableId = IDTABLEPRPAYMENTINFOHEAD, .DisplayName = "Launaupplýsingar", .Fields = kRowFields,
-    .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrPaymentInfoHeadClass};
-ZV_TABLE_CLASS(_TTablePrPaymentInfoHead, kTzvTableClass);
-_TTablePrPaymentInfoHead::_TTablePrPaymentInfoHead(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrPaymentInfoHeadLayout); }
-void _TTablePrPaymentInfoHead::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
-constinit const TzvTableLayout kPrPostedPaymentInfoHeadLayout{
-    .PhysicalName = "PRPPIHEA", .TableId = IDTABLEPRPOSTEDPAYMENTINFOHEAD, .DisplayName = "Bókaðar launaupplýsingar", .Fields = kRowFields,
-    .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrPostedPaymentInfoHeadClass};
-ZV_TABLE_CLASS(_TTablePrPostedPaymentInfoHead, kTzvTableClass);
-_TTablePrPostedPaymentInfoHead::_TTablePrPostedPaymentInfoHead(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrPostedPaymentInfoHeadLayout); }
-void _TTablePrPostedPaymentInfoHead::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
 
 constinit const TzvTableLayout kPrVoidPaySlipsLayout{
     .PhysicalName = "PRVPS", .TableId = IDTABLEPRVOIDPAYSLIPS, .DisplayName = "Ógildir launaseðlar", .Fields = kRowFields,

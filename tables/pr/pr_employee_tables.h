@@ -22,10 +22,6 @@ namespace zv {
   ZV_MEMO_LINE_HEADER(F)              \
   F(Employee, idtZString, 11)
 
-extern const TzvTableLayout kPrPaySlipHeadLayout;  // PRPSHEAD
-extern const TzvTableLayout kPrPostedPaySlipHeadLayout;  // PRPPSHEA
-extern const TzvTableLayout kPrPaymentInfoHeadLayout;  // PRPIHEAD
-extern const TzvTableLayout kPrPostedPaymentInfoHeadLayout;  // PRPPIHEA
 extern const TzvTableLayout kPrVoidPaySlipsLayout;  // PRVPS
 extern const TzvTableLayout kPrRsk201Layout;  // PRRSK201
 extern const TzvTableLayout kPrJournalLineLayout;  // PRJLINE
@@ -48,10 +44,6 @@ extern const TzvTableLayout kPrEmployeeLabourUnionsLayout;  // PREMPLAB
 extern const TzvTableLayout kPrEmployeeExtraJobLayout;  // PREMPEXJ
 extern const TzvTableLayout kPrPaymentCodeAccountLayout;  // PRPCACC
 
-extern const TzvTableClassInfo k_TTablePrPaySlipHeadClass;
-extern const TzvTableClassInfo k_TTablePrPostedPaySlipHeadClass;
-extern const TzvTableClassInfo k_TTablePrPaymentInfoHeadClass;
-extern const TzvTableClassInfo k_TTablePrPostedPaymentInfoHeadClass;
 extern const TzvTableClassInfo k_TTablePrVoidPaySlipsClass;
 extern const TzvTableClassInfo k_TTablePrRsk201Class;
 extern const TzvTableClassInfo k_TTablePrJournalLineClass;
@@ -75,30 +67,6 @@ extern const TzvTableClassInfo k_TTablePrEmployeeExtraJobClass;
 extern const TzvTableClassInfo k_TTablePrPaymentCodeAccountClass;
 
 // The bare classes: the layout's file, folder and id; the employee number right-justified.
-class _TTablePrPaySlipHead : public TzvTable {
-public:
-  explicit _TTablePrPaySlipHead(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
-class _TTablePrPostedPaySlipHead : public TzvTable {
-public:
-  explicit _TTablePrPostedPaySlipHead(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
-class _TTablePrPaymentInfoHead : public TzvTable {
-public:
-  explicit _TTablePrPaymentInfoHead(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
-class _TTablePrPostedPaymentInfoHead : public TzvTable {
-public:
-  explicit _TTablePrPostedPaymentInfoHead(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
 class _TTablePrVoidPaySlips : public TzvTable {
 public:
   explicit _TTablePrVoidPaySlips(TzvDatabase* database = nullptr);

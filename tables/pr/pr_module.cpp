@@ -9,6 +9,7 @@
 #include "tables/pr/pr_fishing_trips.h"
 #include "tables/pr/pr_pay_run_journals.h"
 #include "tables/pr/pr_pay_slip_lines.h"
+#include "tables/pr/pr_pay_slips.h"
 #include "tables/pr/pr_payment_codes.h"
 
 namespace zv {
@@ -60,6 +61,8 @@ const TzvTableLayout* const kLayouts[] = {
     &kPrPostedPayRunJournalLayout,
     &kPrPaySlipLineLayout,
     &kPrPostedPaySlipLineLayout,
+    &kPrPaymentInfoLineLayout,
+    &kPrPostedPaymentInfoLineLayout,
 };
 
 }  // namespace
