@@ -26,6 +26,7 @@ constexpr int kTripRecordIdIndex = 0;
 constexpr int kKaupSkraYearIndex = 2;
 constexpr int kCrewTripEmployeeIndex = 4;
 constexpr int kPaymentCodeIndex = 1;
+constexpr int kPrYearIndex = 1;
 constexpr int kTripByShipIndex = 3;
 constexpr int kCrewByTripIndex = 2;
 constexpr int kCrewByEmployeeTripIndex = 6;
@@ -33,6 +34,7 @@ constexpr int kCrewByEmployeeDateIndex = 8;
 
 constexpr TzvLookupCaption kRank{"Sjómannastaða", 3028828};
 constexpr TzvLookupCaption kShip{"Skip", 3028829};
+constexpr TzvLookupCaption kPayrollYear{"Launaár", 0};
 constexpr TzvLookupCaption kCrew{"Sjómaður", 3029587};
 constexpr TzvLookupCaption kLandingGroup{"Löndunarflokkur", 3028831};
 constexpr TzvLookupCaption kLandingHarbour{"Löndunarhöfn", 3028832};
@@ -129,6 +131,10 @@ bool PrFishingTripTableIsEmpty(TzvDefaultDatabase& db) {
   trips.SetIndexNumber(kTripRecordIdIndex);
   trips.First();
   return trips.Eof();
+}
+
+bool PrYearExists(TzvDefaultDatabase& db, const std::string& year, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEPRYEAR), kPrYearIndex, year, raiseIfNot, kPayrollYear);
 }
 
 bool PrFishermanRankExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot) {

@@ -34,6 +34,8 @@ bool PrFishingTripTableIsEmpty(TzvDefaultDatabase& db);
 // Code lookups: the not-exists sentence of their caption on a miss when raiseIfNot is set.
 bool PrFishermanRankExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot);
 bool PrShipExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot);
+// Whether the payroll year exists (index 1); the shared table is left on it.
+bool PrYearExists(TzvDefaultDatabase& db, const std::string& year, bool raiseIfNot);
 // Whether the wage register has a row for the year: the shared register stays ranged on the year
 // (index 2), on its first row, until the next key search on it.
 bool PrKaupSkraExists(TzvDefaultDatabase& db, const std::string& year, bool raiseIfNot);

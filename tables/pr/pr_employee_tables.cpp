@@ -102,46 +102,6 @@ void _TTablePrOpeningSaldoOther::DoCreateFields() {
   RightJustifyEmployee(*this);
 }
 
-constinit const TzvTableLayout kPrSkattkortLayout{
-    .PhysicalName = "PRSKORT", .TableId = IDTABLEPRSKATTKORT, .DisplayName = "Skattkort", .Fields = kRowFields,
-    .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrSkattkortClass};
-ZV_TABLE_CLASS(_TTablePrSkattkort, kTzvTableClass);
-_TTablePrSkattkort::_TTablePrSkattkort(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrSkattkortLayout); }
-void _TTablePrSkattkort::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
-constinit const TzvTableLayout kPrSkattkortMakaLayout{
-    .PhysicalName = "PRSKORTM", .TableId = IDTABLEPRSKATTKORTMAKA, .DisplayName = "Skattkort maka", .Fields = kRowFields,
-    .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrSkattkortMakaClass};
-ZV_TABLE_CLASS(_TTablePrSkattkortMaka, kTzvTableClass);
-_TTablePrSkattkortMaka::_TTablePrSkattkortMaka(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrSkattkortMakaLayout); }
-void _TTablePrSkattkortMaka::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
-constinit const TzvTableLayout kPrUppsafnadSkattkortLayout{
-    .PhysicalName = "PRUSKORT", .TableId = IDTABLEPRUPPSAFNADSKATTKORT, .DisplayName = "Uppsafnaður persónuafsláttur", .Fields = kRowFields,
-    .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrUppsafnadSkattkortClass};
-ZV_TABLE_CLASS(_TTablePrUppsafnadSkattkort, kTzvTableClass);
-_TTablePrUppsafnadSkattkort::_TTablePrUppsafnadSkattkort(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrUppsafnadSkattkortLayout); }
-void _TTablePrUppsafnadSkattkort::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
-constinit const TzvTableLayout kPrEmployeeTaxLayout{
-    .PhysicalName = "PREMPTAX", .TableId = IDTABLEPREMPLOYEETAX, .DisplayName = "Skattar starfsmanns", .Fields = kRowFields,
-    .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrEmployeeTaxClass};
-ZV_TABLE_CLASS(_TTablePrEmployeeTax, kTzvTableClass);
-_TTablePrEmployeeTax::_TTablePrEmployeeTax(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrEmployeeTaxLayout); }
-void _TTablePrEmployeeTax::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
 constinit const TzvTableLayout kPrEstimatedSalariesLayout{
     .PhysicalName = "PRESEMPL", .TableId = IDTABLEPRESTIMATEDSALARIES, .DisplayName = "Áætluð laun", .Fields = kRowFields,
     .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrEstimatedSalariesClass};
@@ -152,32 +112,12 @@ void _TTablePrEstimatedSalaries::DoCreateFields() {
   RightJustifyEmployee(*this);
 }
 
-constinit const TzvTableLayout kPrEftiragreiddirSkattarLayout{
-    .PhysicalName = "PREGRSKT", .TableId = IDTABLEPREFTIRAGREIDDIRSKATTAR, .DisplayName = "Eftirágreiddir skattar", .Fields = kRowFields,
-    .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrEftiragreiddirSkattarClass};
-ZV_TABLE_CLASS(_TTablePrEftiragreiddirSkattar, kTzvTableClass);
-_TTablePrEftiragreiddirSkattar::_TTablePrEftiragreiddirSkattar(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrEftiragreiddirSkattarLayout); }
-void _TTablePrEftiragreiddirSkattar::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
 constinit const TzvTableLayout kPrLeaveHoursAdjustmentLayout{
     .PhysicalName = "PRLEHADJ", .TableId = IDTABLEPRLEAVEHOURSADJUSTMENT, .DisplayName = "Leiðréttingar orlofstíma", .Fields = kRowFields,
     .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrLeaveHoursAdjustmentClass};
 ZV_TABLE_CLASS(_TTablePrLeaveHoursAdjustment, kTzvTableClass);
 _TTablePrLeaveHoursAdjustment::_TTablePrLeaveHoursAdjustment(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrLeaveHoursAdjustmentLayout); }
 void _TTablePrLeaveHoursAdjustment::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
-constinit const TzvTableLayout kPrMedlagLayout{
-    .PhysicalName = "PREMPML", .TableId = IDTABLEPREMPLOYEEMEDLAG, .DisplayName = "Meðlag", .Fields = kRowFields,
-    .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrMedlagClass};
-ZV_TABLE_CLASS(_TTablePrMedlag, kTzvTableClass);
-_TTablePrMedlag::_TTablePrMedlag(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrMedlagLayout); }
-void _TTablePrMedlag::DoCreateFields() {
   TzvTable::DoCreateFields();
   RightJustifyEmployee(*this);
 }

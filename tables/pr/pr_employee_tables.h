@@ -29,14 +29,8 @@ extern const TzvTableLayout kPrPostedJournalLineLayout;  // PRPJLINE
 extern const TzvTableLayout kPrOpeningSaldoHeadLayout;  // PROSHEAD
 extern const TzvTableLayout kPrOpeningSaldoLeaveLayout;  // PROSLEAV
 extern const TzvTableLayout kPrOpeningSaldoOtherLayout;  // PROSOTHR
-extern const TzvTableLayout kPrSkattkortLayout;  // PRSKORT
-extern const TzvTableLayout kPrSkattkortMakaLayout;  // PRSKORTM
-extern const TzvTableLayout kPrUppsafnadSkattkortLayout;  // PRUSKORT
-extern const TzvTableLayout kPrEmployeeTaxLayout;  // PREMPTAX
 extern const TzvTableLayout kPrEstimatedSalariesLayout;  // PRESEMPL
-extern const TzvTableLayout kPrEftiragreiddirSkattarLayout;  // PREGRSKT
 extern const TzvTableLayout kPrLeaveHoursAdjustmentLayout;  // PRLEHADJ
-extern const TzvTableLayout kPrMedlagLayout;  // PREMPML
 extern const TzvTableLayout kPrEmployeeWorkPeriodLayout;  // PREMPWP
 extern const TzvTableLayout kPrEmployeeAbsenceLayout;  // PREMPAB
 extern const TzvTableLayout kPrEmployeePensionFundsLayout;  // PREMPPEN
@@ -51,14 +45,8 @@ extern const TzvTableClassInfo k_TTablePrPostedJournalLineClass;
 extern const TzvTableClassInfo k_TTablePrOpeningSaldoHeadClass;
 extern const TzvTableClassInfo k_TTablePrOpeningSaldoLeaveClass;
 extern const TzvTableClassInfo k_TTablePrOpeningSaldoOtherClass;
-extern const TzvTableClassInfo k_TTablePrSkattkortClass;
-extern const TzvTableClassInfo k_TTablePrSkattkortMakaClass;
-extern const TzvTableClassInfo k_TTablePrUppsafnadSkattkortClass;
-extern const TzvTableClassInfo k_TTablePrEmployeeTaxClass;
 extern const TzvTableClassInfo k_TTablePrEstimatedSalariesClass;
-extern const TzvTableClassInfo k_TTablePrEftiragreiddirSkattarClass;
 extern const TzvTableClassInfo k_TTablePrLeaveHoursAdjustmentClass;
-extern const TzvTableClassInfo k_TTablePrMedlagClass;
 extern const TzvTableClassInfo k_TTablePrEmployeeWorkPeriodClass;
 extern const TzvTableClassInfo k_TTablePrEmployeeAbsenceClass;
 extern const TzvTableClassInfo k_TTablePrEmployeePensionFundsClass;
@@ -109,51 +97,15 @@ public:
 protected:
   void DoCreateFields() override;
 };
-class _TTablePrSkattkort : public TzvTable {
-public:
-  explicit _TTablePrSkattkort(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
-class _TTablePrSkattkortMaka : public TzvTable {
-public:
-  explicit _TTablePrSkattkortMaka(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
-class _TTablePrUppsafnadSkattkort : public TzvTable {
-public:
-  explicit _TTablePrUppsafnadSkattkort(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
-class _TTablePrEmployeeTax : public TzvTable {
-public:
-  explicit _TTablePrEmployeeTax(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
 class _TTablePrEstimatedSalaries : public TzvTable {
 public:
   explicit _TTablePrEstimatedSalaries(TzvDatabase* database = nullptr);
 protected:
   void DoCreateFields() override;
 };
-class _TTablePrEftiragreiddirSkattar : public TzvTable {
-public:
-  explicit _TTablePrEftiragreiddirSkattar(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
 class _TTablePrLeaveHoursAdjustment : public TzvTable {
 public:
   explicit _TTablePrLeaveHoursAdjustment(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
-class _TTablePrMedlag : public TzvTable {
-public:
-  explicit _TTablePrMedlag(TzvDatabase* database = nullptr);
 protected:
   void DoCreateFields() override;
 };

@@ -10,6 +10,7 @@
 #include "tables/pr/pr_pay_run_journals.h"
 #include "tables/pr/pr_pay_slip_lines.h"
 #include "tables/pr/pr_pay_slips.h"
+#include "tables/pr/pr_tax_cards.h"
 #include "tables/pr/pr_payment_codes.h"
 
 namespace zv {
@@ -63,6 +64,8 @@ const TzvTableLayout* const kLayouts[] = {
     &kPrPostedPaySlipLineLayout,
     &kPrPaymentInfoLineLayout,
     &kPrPostedPaymentInfoLineLayout,
+    &kPrYearLayout,
+    &kPrTrgjaldDimension1Layout,
 };
 
 }  // namespace
