@@ -72,36 +72,6 @@ void _TTablePrPostedJournalLine::DoCreateFields() {
   RightJustifyEmployee(*this);
 }
 
-constinit const TzvTableLayout kPrOpeningSaldoHeadLayout{
-    .PhysicalName = "PROSHEAD", .TableId = IDTABLEPROPENINGSALDOHEAD, .DisplayName = "Upphafsstöður launa", .Fields = kRowFields,
-    .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrOpeningSaldoHeadClass};
-ZV_TABLE_CLASS(_TTablePrOpeningSaldoHead, kTzvTableClass);
-_TTablePrOpeningSaldoHead::_TTablePrOpeningSaldoHead(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrOpeningSaldoHeadLayout); }
-void _TTablePrOpeningSaldoHead::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
-constinit const TzvTableLayout kPrOpeningSaldoLeaveLayout{
-    .PhysicalName = "PROSLEAV", .TableId = IDTABLEPROPENINGSALDOLEAVE, .DisplayName = "Upphafsstöður orlofs", .Fields = kRowFields,
-    .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrOpeningSaldoLeaveClass};
-ZV_TABLE_CLASS(_TTablePrOpeningSaldoLeave, kTzvTableClass);
-_TTablePrOpeningSaldoLeave::_TTablePrOpeningSaldoLeave(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrOpeningSaldoLeaveLayout); }
-void _TTablePrOpeningSaldoLeave::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
-constinit const TzvTableLayout kPrOpeningSaldoOtherLayout{
-    .PhysicalName = "PROSOTHR", .TableId = IDTABLEPROPENINGSALDOOTHER, .DisplayName = "Aðrar upphafsstöður", .Fields = kRowFields,
-    .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrOpeningSaldoOtherClass};
-ZV_TABLE_CLASS(_TTablePrOpeningSaldoOther, kTzvTableClass);
-_TTablePrOpeningSaldoOther::_TTablePrOpeningSaldoOther(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrOpeningSaldoOtherLayout); }
-void _TTablePrOpeningSaldoOther::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
 constinit const TzvTableLayout kPrEstimatedSalariesLayout{
     .PhysicalName = "PRESEMPL", .TableId = IDTABLEPRESTIMATEDSALARIES, .DisplayName = "Áætluð laun", .Fields = kRowFields,
     .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrEstimatedSalariesClass};
@@ -118,16 +88,6 @@ constinit const TzvTableLayout kPrLeaveHoursAdjustmentLayout{
 ZV_TABLE_CLASS(_TTablePrLeaveHoursAdjustment, kTzvTableClass);
 _TTablePrLeaveHoursAdjustment::_TTablePrLeaveHoursAdjustment(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrLeaveHoursAdjustmentLayout); }
 void _TTablePrLeaveHoursAdjustment::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
-constinit const TzvTableLayout kPrEmployeeWorkPeriodLayout{
-    .PhysicalName = "PREMPWP", .TableId = IDTABLEPREMPLOYEEWORKPERIOD, .DisplayName = "Starfstímabil", .Fields = kRowFields,
-    .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrEmployeeWorkPeriodClass};
-ZV_TABLE_CLASS(_TTablePrEmployeeWorkPeriod, kTzvTableClass);
-_TTablePrEmployeeWorkPeriod::_TTablePrEmployeeWorkPeriod(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrEmployeeWorkPeriodLayout); }
-void _TTablePrEmployeeWorkPeriod::DoCreateFields() {
   TzvTable::DoCreateFields();
   RightJustifyEmployee(*this);
 }

@@ -26,12 +26,8 @@ extern const TzvTableLayout kPrVoidPaySlipsLayout;  // PRVPS
 extern const TzvTableLayout kPrRsk201Layout;  // PRRSK201
 extern const TzvTableLayout kPrJournalLineLayout;  // PRJLINE
 extern const TzvTableLayout kPrPostedJournalLineLayout;  // PRPJLINE
-extern const TzvTableLayout kPrOpeningSaldoHeadLayout;  // PROSHEAD
-extern const TzvTableLayout kPrOpeningSaldoLeaveLayout;  // PROSLEAV
-extern const TzvTableLayout kPrOpeningSaldoOtherLayout;  // PROSOTHR
 extern const TzvTableLayout kPrEstimatedSalariesLayout;  // PRESEMPL
 extern const TzvTableLayout kPrLeaveHoursAdjustmentLayout;  // PRLEHADJ
-extern const TzvTableLayout kPrEmployeeWorkPeriodLayout;  // PREMPWP
 extern const TzvTableLayout kPrEmployeeAbsenceLayout;  // PREMPAB
 extern const TzvTableLayout kPrEmployeePensionFundsLayout;  // PREMPPEN
 extern const TzvTableLayout kPrEmployeeLabourUnionsLayout;  // PREMPLAB
@@ -42,12 +38,8 @@ extern const TzvTableClassInfo k_TTablePrVoidPaySlipsClass;
 extern const TzvTableClassInfo k_TTablePrRsk201Class;
 extern const TzvTableClassInfo k_TTablePrJournalLineClass;
 extern const TzvTableClassInfo k_TTablePrPostedJournalLineClass;
-extern const TzvTableClassInfo k_TTablePrOpeningSaldoHeadClass;
-extern const TzvTableClassInfo k_TTablePrOpeningSaldoLeaveClass;
-extern const TzvTableClassInfo k_TTablePrOpeningSaldoOtherClass;
 extern const TzvTableClassInfo k_TTablePrEstimatedSalariesClass;
 extern const TzvTableClassInfo k_TTablePrLeaveHoursAdjustmentClass;
-extern const TzvTableClassInfo k_TTablePrEmployeeWorkPeriodClass;
 extern const TzvTableClassInfo k_TTablePrEmployeeAbsenceClass;
 extern const TzvTableClassInfo k_TTablePrEmployeePensionFundsClass;
 extern const TzvTableClassInfo k_TTablePrEmployeeLabourUnionsClass;
@@ -79,24 +71,6 @@ public:
 protected:
   void DoCreateFields() override;
 };
-class _TTablePrOpeningSaldoHead : public TzvTable {
-public:
-  explicit _TTablePrOpeningSaldoHead(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
-class _TTablePrOpeningSaldoLeave : public TzvTable {
-public:
-  explicit _TTablePrOpeningSaldoLeave(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
-class _TTablePrOpeningSaldoOther : public TzvTable {
-public:
-  explicit _TTablePrOpeningSaldoOther(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
 class _TTablePrEstimatedSalaries : public TzvTable {
 public:
   explicit _TTablePrEstimatedSalaries(TzvDatabase* database = nullptr);
@@ -106,12 +80,6 @@ protected:
 class _TTablePrLeaveHoursAdjustment : public TzvTable {
 public:
   explicit _TTablePrLeaveHoursAdjustment(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
-class _TTablePrEmployeeWorkPeriod : public TzvTable {
-public:
-  explicit _TTablePrEmployeeWorkPeriod(TzvDatabase* database = nullptr);
 protected:
   void DoCreateFields() override;
 };

@@ -11,6 +11,8 @@
 #include "tables/pr/pr_pay_slip_lines.h"
 #include "tables/pr/pr_pay_slips.h"
 #include "tables/pr/pr_tax_cards.h"
+#include "tables/pr/pr_pay_tables.h"
+#include "tables/pr/pr_opening_balances.h"
 #include "tables/pr/pr_payment_codes.h"
 
 namespace zv {
@@ -66,6 +68,10 @@ const TzvTableLayout* const kLayouts[] = {
     &kPrPostedPaymentInfoLineLayout,
     &kPrYearLayout,
     &kPrTrgjaldDimension1Layout,
+    &kPrPayTableHeadLayout,
+    &kPrPayTableLineLayout,
+    &kPrOpeningSaldoLineLayout,
+    &kPrOpeningSaldoTrgjaldLayout,
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "lookups/payroll_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/record_cascades.h"
 #include "tables/ge/feature_switches.h"
@@ -178,6 +179,22 @@ void _TTablePrPaymentInfoLine::DoCreateFields() {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   HideUnusedDims(db, *o.Dim1, *o.Dim2, *o.Dim3);
   if (db.GetGeCtrlNumber(kPrExtraJobsVisible) != 1) HideField(o.ExtraJobID);
+}
+
+void _TTablePrPaymentInfoLine::DoFieldChange(TzvField& field) {
+  TzvRecordTable::DoFieldChange(field);
+  PrPaymentInfoLineObject& o = *fObj;
+  if (&field != o.GeneralPaymentCode) return;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string code = o.GeneralPaymentCode->AsString();
+  if (!PrGeneralPaymentCodeExists(db, code, false)) {
+    o.Description->SetAsString("");
+    o.UnitRate->SetAsFloat(0);
+    return;
+  }
+  o.Description->SetAsString(db.SharedTable(IDTABLEPRGENERALPAYMENTCODES).FieldByNameZv("Description")->AsString());
+  const bool priced = PrPayTableLineExists(db, o.PayTableNumber->AsString(), kPrNewestPayTable, code, false);
+  o.UnitRate->SetAsFloat(priced ? db.SharedTable(IDTABLEPRPAYTABLELINE).FieldByNameZv("UnitRate")->AsFloat() : 0);
 }
 
 // ==== services

@@ -261,12 +261,15 @@ public:
   explicit _TTablePrPostedPaymentInfoHead(TzvDatabase* database = nullptr);
 };
 
+// A payment code's units and rate in payment info. A changed code brings its description and the
+// rate of the newest version of the line's pay table (0 when it lacks the code); it never raises.
 class _TTablePrPaymentInfoLine : public TzvRecordTable<PrPaymentInfoLineObject, _BaseLineTable> {
 public:
   explicit _TTablePrPaymentInfoLine(TzvDatabase* database = nullptr);
 
 protected:
   void DoCreateFields() override;
+  void DoFieldChange(TzvField& field) override;
 };
 
 // The pay-slip line (HeadId, SequenceNumber): with isPosted the posted line when there is one,
