@@ -13,6 +13,7 @@
 #include "tables/pr/pr_tax_cards.h"
 #include "tables/pr/pr_pay_tables.h"
 #include "tables/pr/pr_opening_balances.h"
+#include "tables/pr/pr_pay_runs.h"
 #include "tables/pr/pr_payment_codes.h"
 
 namespace zv {
@@ -72,6 +73,8 @@ const TzvTableLayout* const kLayouts[] = {
     &kPrPayTableLineLayout,
     &kPrOpeningSaldoLineLayout,
     &kPrOpeningSaldoTrgjaldLayout,
+    &kPrPayRunLayout,
+    &kPrBankTransDetailsLayout,
 };
 
 }  // namespace
