@@ -14,6 +14,7 @@
 #include "tables/pr/pr_pay_tables.h"
 #include "tables/pr/pr_opening_balances.h"
 #include "tables/pr/pr_pay_runs.h"
+#include "tables/pr/pr_kaupskra_controller.h"
 #include "tables/pr/pr_payment_codes.h"
 
 namespace zv {
@@ -75,6 +76,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kPrOpeningSaldoTrgjaldLayout,
     &kPrPayRunLayout,
     &kPrBankTransDetailsLayout,
+    &kPrKauptryggingLayout,
 };
 
 }  // namespace
