@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/table_ids.h"
 #include "engine/zv_field.h"
+#include "facade/default_database.h"
 #include "tables/pr/pr_bank_records.h"
 #include "tables/pr/pr_pay_run_journals.h"
+#include "tables/pr/pr_pay_slips.h"
+#include "tables/pr/pr_shared_tables.h"
 #include "tests/tables/pr/pr_fixture.h"
 
 namespace zv::testing {
@@ -73,6 +77,15 @@ TEST_F(PayRuns, ABankRecordTakesItsDetails) {
     EXPECT_EQ(Count(kPrBankTransactionsRecordsLayout), c.RecordsLeft) << c.Id;
     EXPECT_EQ(Count(kPrBankTransDetailsLayout), c.DetailsLeft) << c.Id;
   }
+}
+
+// The typed accessors hand out the database's one shared object of their class.
+TEST_F(PayRuns, SharedTablesAreTheDatabasesOwn) {
+  EXPECT_EQ(GetPrPayRunTable(*db_), &db_->SharedTable(IDTABLEPRPAYRUN));
+  EXPECT_EQ(GetPrPayRunTable(*db_), GetPrPayRunTable(*db_));
+  EXPECT_EQ(GetPrPostedPaySlipHeadTable(*db_)->TableID(), IDTABLEPRPOSTEDPAYSLIPHEAD);
+  EXPECT_NE(static_cast<void*>(GetPrPaySlipHeadTable(*db_)), static_cast<void*>(GetPrPostedPaySlipHeadTable(*db_)));
+  EXPECT_EQ(GetPrYearTable(*db_)->TableName(), "PRYEAR.DAT");
 }
 
 }  // namespace
