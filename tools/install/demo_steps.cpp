@@ -45,6 +45,7 @@
 #include "tools/install/demo_users.h"
 #include "tools/install/installation_maker.h"
 #include "tools/install/demo/pr/fishing_trips.h"
+#include "tools/install/demo/pr/payroll_tables.h"
 
 namespace zv {
 
@@ -91,6 +92,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"bookings", nullptr, FillBookingsCompany},
     {"project plans, stock lines and ledger bookings", nullptr, FillProjectPlansCompany},
     {"cash registers and their workstations", nullptr, FillRegistersCompany},
+    {"payroll years, tax cards, pay tables, pay runs and pay slips", nullptr, FillPayrollTablesCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {
