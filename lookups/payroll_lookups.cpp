@@ -7,6 +7,7 @@
 #include "facade/default_database.h"
 #include "foundation/date_calendar.h"
 #include "foundation/exception.h"
+#include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/lookup_dispatch.h"
@@ -29,6 +30,7 @@ constexpr int kTripRecordIdIndex = 0;
 constexpr int kKaupSkraYearIndex = 2;
 constexpr int kCrewTripEmployeeIndex = 4;
 constexpr int kCodeKeyIndex = 1;  // payment codes, public registers, tax parameters
+constexpr int kPrYearIndex = 1;
 constexpr int kTripByShipIndex = 3;
 constexpr int kCrewByTripIndex = 2;
 constexpr int kCrewByEmployeeTripIndex = 6;
@@ -38,6 +40,7 @@ constexpr int kAccountByCodeIndex = 1;
 constexpr TzvLookupCaption kRank{"Sjómannastaða", 3028828};
 constexpr TzvLookupCaption kNeverRaised{"", 0};  // for lookups that raise nothing or a text of their own
 constexpr TzvLookupCaption kShip{"Skip", 3028829};
+constexpr TzvLookupCaption kPayrollYear{"Launaár", 0};
 constexpr TzvLookupCaption kCrew{"Sjómaður", 3029587};
 constexpr TzvLookupCaption kLandingGroup{"Löndunarflokkur", 3028831};
 constexpr TzvLookupCaption kLandingHarbour{"Löndunarhöfn", 3028832};
@@ -229,6 +232,47 @@ bool PrFishingTripTableIsEmpty(TzvDefaultDatabase& db) {
   trips.SetIndexNumber(kTripRecordIdIndex);
   trips.First();
   return trips.Eof();
+}
+
+namespace {
+
+constexpr int kPayTableByNumberDate = 1;
+constexpr int kPayTableLineByCode = 1;
+
+std::string PayTableDateText(int32_t toDate) {
+  return toDate == kPrNewestPayTable ? std::string() : FormattedDate(static_cast<uint32_t>(toDate));
+}
+
+}  // namespace
+
+bool PrPayTableHeadExists(TzvDefaultDatabase& db, const std::string& number, int32_t toDate, bool raiseIfNot) {
+  TzvTable& heads = db.SharedTable(IDTABLEPRPAYTABLEHEAD);
+  heads.SetIndexNumber(kPayTableByNumberDate);
+  heads.FindNearest({Variant(number), Variant(toDate)}, false);
+  // The nearest search stands on the last head not after the key, which may be another table's.
+  const bool found = !heads.IsEmpty() && !heads.Eof() &&
+                     BOff(heads.FieldByNameZv("Number")->AsString()) == BOff(number) &&
+                     static_cast<int64_t>(heads.FieldByNameZv("FromDate")->AsDate()) <= static_cast<int64_t>(toDate);
+  if (!found && raiseIfNot)
+    throw Exception(zvFormatString("Launatafla %s %s er ekki til", {number, PayTableDateText(toDate)}, 3047631));
+  return found;
+}
+
+bool PrPayTableLineExists(TzvDefaultDatabase& db, const std::string& number, int32_t toDate,
+                          const std::string& payCode, bool raiseIfNot) {
+  if (!PrPayTableHeadExists(db, number, toDate, false)) return false;
+  const int32_t headId = db.SharedTable(IDTABLEPRPAYTABLEHEAD).FieldByNameZv("RecordId")->AsInteger();
+  TzvTable& lines = db.SharedTable(IDTABLEPRPAYTABLELINE);
+  lines.SetIndexNumber(kPayTableLineByCode);
+  if (lines.Findkey({Variant(headId), Variant(payCode)})) return true;
+  if (raiseIfNot)
+    throw Exception(zvFormatString("Launatafla %s %s Launaliður %s er ekki til",
+                                   {number, PayTableDateText(toDate), payCode}, 3038841));
+  return false;
+}
+
+bool PrYearExists(TzvDefaultDatabase& db, const std::string& year, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEPRYEAR), kPrYearIndex, year, raiseIfNot, kPayrollYear);
 }
 
 bool PrFishermanRankExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot) {

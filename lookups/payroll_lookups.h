@@ -71,6 +71,19 @@ bool PrFishingTripTableIsEmpty(TzvDefaultDatabase& db);
 // Code lookups: the not-exists sentence of their caption on a miss when raiseIfNot is set.
 bool PrFishermanRankExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot);
 bool PrShipExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfNot);
+// The newest version of a pay table, for the lookups' forms without a date.
+constexpr int32_t kPrNewestPayTable = 2147483647;
+// Whether a version of the pay table holds at the date (the last one from on or before it, index
+// 1 by number and date); the shared head table is left on it. A miss raises "Launatafla <number>
+// <date> er ekki til" when raiseIfNot is set, the date left out for the newest version.
+bool PrPayTableHeadExists(TzvDefaultDatabase& db, const std::string& number, int32_t toDate, bool raiseIfNot);
+// Whether that version has a line of the payment code (index 1 by head and code); the shared line
+// table is left on it. A missing version answers false without raising; a missing line raises
+// "Launatafla <number> <date> Launaliður <code> er ekki til" when raiseIfNot is set.
+bool PrPayTableLineExists(TzvDefaultDatabase& db, const std::string& number, int32_t toDate,
+                          const std::string& payCode, bool raiseIfNot);
+// Whether the payroll year exists (index 1); the shared table is left on it.
+bool PrYearExists(TzvDefaultDatabase& db, const std::string& year, bool raiseIfNot);
 // Whether the wage register has a row for the year: the shared register stays ranged on the year
 // (index 2), on its first row, until the next key search on it.
 bool PrKaupSkraExists(TzvDefaultDatabase& db, const std::string& year, bool raiseIfNot);

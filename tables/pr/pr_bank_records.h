@@ -1,6 +1,9 @@
 // The payroll records that payment batches pay out and write back to: the bank payment records of
-// pay runs ("PRBATRAN.DAT") and the deductions taken from employees ("PRDEDUCT.DAT").
+// pay runs ("PRBATRAN.DAT") with their breakdown by payment code ("PRBATRDE.DAT"), and the
+// deductions taken from employees ("PRDEDUCT.DAT").
 #pragma once
+
+#include <memory>
 
 #include "engine/record_header.h"
 #include "engine/record_object.h"
@@ -54,23 +57,57 @@ namespace zv {
   F(Reference, idtZString, 31)                 \
   F(DoNotUseEndField, idtByte, 1)
 
+#define ZV_PRBANKTRANSDETAILS_FIELDS(F)     \
+  F(HeadId, idtLongInt, 4)                 \
+  F(SequenceNumber, idtLongInt, 4)         \
+  F(LineType, idtByte, 1)                  \
+  F(SumLineIdFrom, idtLongInt, 4)          \
+  F(SumLineIdTo, idtLongInt, 4)            \
+  F(FixedFiller, idtMemo, 27, 0, true)     \
+  F(RecordCreator, idtZString, 21)         \
+  F(RecordCreated, idtTimeStamp, 8)        \
+  F(RecordModifier, idtZString, 21)        \
+  F(RecordModified, idtTimeStamp, 8)       \
+  F(LineId, idtLongInt, 4)                 \
+  F(Employee, idtZString, 13)              \
+  F(PaymentCode, idtZString, 11)           \
+  F(Amount, idtDouble, 8)                  \
+  F(TypeOfPaymentCode, idtCombo, 1)
+
 extern const TzvTableLayout kPrBankTransactionsRecordsLayout;  // PRBATRAN, table id 10044
 extern const TzvTableLayout kPrDeductionLayout;                // PRDEDUCT, table id 10059
+extern const TzvTableLayout kPrBankTransDetailsLayout;         // PRBATRDE, table id 10045
 
 ZV_LAYOUT_OBJECT(PrBankTransactionsRecordsObject, kPrBankTransactionsRecordsLayout,
                  ZV_PRBANKTRANSACTIONSRECORDS_FIELDS)
 ZV_LAYOUT_OBJECT(PRDeductionObject, kPrDeductionLayout, ZV_PRDEDUCTION_FIELDS)
+ZV_LAYOUT_OBJECT(PrBankTransDetailsObject, kPrBankTransDetailsLayout, ZV_PRBANKTRANSDETAILS_FIELDS)
 
 extern const TzvTableClassInfo k_TTablePrBankTransactionsRecordsClass;
 extern const TzvTableClassInfo k_TTablePrDeductionClass;
+extern const TzvTableClassInfo k_TTablePrBankTransDetailsClass;
 
-// A bank payment of a pay run. Index 1 is (PayRunYear, PayRunNumber, Employee), 2 Employee.
+// A bank payment's breakdown by payment code: lines of the record (HeadId its RecordId).
+class _TTablePrBankTransDetails : public TzvRecordTable<PrBankTransDetailsObject> {
+public:
+  explicit _TTablePrBankTransDetails(TzvDatabase* database = nullptr);
+};
+
+// A bank payment of a pay run. Index 1 is (PayRunYear, PayRunNumber, Employee), 2 Employee. Its
+// delete takes its details with it in one transaction.
 class _TTablePrBankTransactionsRecords : public TzvRecordTable<PrBankTransactionsRecordsObject> {
 public:
   explicit _TTablePrBankTransactionsRecords(TzvDatabase* database = nullptr);
+  ~_TTablePrBankTransactionsRecords() override;
+  // The record's own detail table, made and opened on first use on this table's database.
+  _TTablePrBankTransDetails& GetTablePrBankTransDetails();
 
 protected:
   void DoCreateFields() override;
+  void InternalDelete() override;
+
+private:
+  std::unique_ptr<_TTablePrBankTransDetails> fDetails;
 };
 
 // A deduction from an employee's pay. Index 1 is (Employee, Date), 2 (PayRunYear, PayRunNumber).

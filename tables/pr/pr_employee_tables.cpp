@@ -10,7 +10,7 @@ namespace {
 constexpr TzvFieldDecl kRowFields[] = {ZV_PR_EMPLOYEE_ROW_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvFieldDecl kLineFields[] = {ZV_PR_EMPLOYEE_LINE_FIELDS(ZV_FIELD_DECL)};
 
-// The employee's key at index 1, 2 or 3; the indexes before it are placeholders on the same key
+// The employee's key at index 1 or 2; the indexes before it are placeholders on the same key
 // until the payroll module declares its own.
 constexpr TzvKeyDecl kEmployee1Keys[] = {
     {0, {AutoInc("RecordId")}},
@@ -18,12 +18,6 @@ constexpr TzvKeyDecl kEmployee1Keys[] = {
 };
 constexpr TzvKeyDecl kEmployee2Keys[] = {
     {0, {AutoInc("RecordId")}},
-    {kdDuplicates | kdModifiable, {"Employee"}},
-    {kdDuplicates | kdModifiable, {"Employee"}},
-};
-constexpr TzvKeyDecl kEmployee3Keys[] = {
-    {0, {AutoInc("RecordId")}},
-    {kdDuplicates | kdModifiable, {"Employee"}},
     {kdDuplicates | kdModifiable, {"Employee"}},
     {kdDuplicates | kdModifiable, {"Employee"}},
 };
@@ -37,46 +31,6 @@ void RightJustifyEmployee(TzvTable& table) {
 }
 
 }  // namespace
-
-constinit const TzvTableLayout kPrPaySlipHeadLayout{
-    .PhysicalName = "PRPSHEAD", .TableId = IDTABLEPRPAYSLIPHEAD, .DisplayName = "Launaseðlar", .Fields = kRowFields,
-    .Keys = kEmployee3Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrPaySlipHeadClass};
-ZV_TABLE_CLASS(_TTablePrPaySlipHead, kTzvTableClass);
-_TTablePrPaySlipHead::_TTablePrPaySlipHead(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrPaySlipHeadLayout); }
-void _TTablePrPaySlipHead::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
-constinit const TzvTableLayout kPrPostedPaySlipHeadLayout{
-    .PhysicalName = "PRPPSHEA", .TableId = IDTABLEPRPOSTEDPAYSLIPHEAD, .DisplayName = "Bókaðir launaseðlar", .Fields = kRowFields,
-    .Keys = kEmployee3Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrPostedPaySlipHeadClass};
-ZV_TABLE_CLASS(_TTablePrPostedPaySlipHead, kTzvTableClass);
-_TTablePrPostedPaySlipHead::_TTablePrPostedPaySlipHead(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrPostedPaySlipHeadLayout); }
-void _TTablePrPostedPaySlipHead::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
-constinit const TzvTableLayout kPrPaymentInfoHeadLayout{
-    .PhysicalName = "PRPIHEAD", .TableId = IDTABLEPRPAYMENTINFOHEAD, .DisplayName = "Launaupplýsingar", .Fields = kRowFields,
-    .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrPaymentInfoHeadClass};
-ZV_TABLE_CLASS(_TTablePrPaymentInfoHead, kTzvTableClass);
-_TTablePrPaymentInfoHead::_TTablePrPaymentInfoHead(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrPaymentInfoHeadLayout); }
-void _TTablePrPaymentInfoHead::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
-constinit const TzvTableLayout kPrPostedPaymentInfoHeadLayout{
-    .PhysicalName = "PRPPIHEA", .TableId = IDTABLEPRPOSTEDPAYMENTINFOHEAD, .DisplayName = "Bókaðar launaupplýsingar", .Fields = kRowFields,
-    .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrPostedPaymentInfoHeadClass};
-ZV_TABLE_CLASS(_TTablePrPostedPaymentInfoHead, kTzvTableClass);
-_TTablePrPostedPaymentInfoHead::_TTablePrPostedPaymentInfoHead(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrPostedPaymentInfoHeadLayout); }
-void _TTablePrPostedPaymentInfoHead::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
 
 constinit const TzvTableLayout kPrVoidPaySlipsLayout{
     .PhysicalName = "PRVPS", .TableId = IDTABLEPRVOIDPAYSLIPS, .DisplayName = "Ógildir launaseðlar", .Fields = kRowFields,
@@ -118,76 +72,6 @@ void _TTablePrPostedJournalLine::DoCreateFields() {
   RightJustifyEmployee(*this);
 }
 
-constinit const TzvTableLayout kPrOpeningSaldoHeadLayout{
-    .PhysicalName = "PROSHEAD", .TableId = IDTABLEPROPENINGSALDOHEAD, .DisplayName = "Upphafsstöður launa", .Fields = kRowFields,
-    .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrOpeningSaldoHeadClass};
-ZV_TABLE_CLASS(_TTablePrOpeningSaldoHead, kTzvTableClass);
-_TTablePrOpeningSaldoHead::_TTablePrOpeningSaldoHead(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrOpeningSaldoHeadLayout); }
-void _TTablePrOpeningSaldoHead::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
-constinit const TzvTableLayout kPrOpeningSaldoLeaveLayout{
-    .PhysicalName = "PROSLEAV", .TableId = IDTABLEPROPENINGSALDOLEAVE, .DisplayName = "Upphafsstöður orlofs", .Fields = kRowFields,
-    .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrOpeningSaldoLeaveClass};
-ZV_TABLE_CLASS(_TTablePrOpeningSaldoLeave, kTzvTableClass);
-_TTablePrOpeningSaldoLeave::_TTablePrOpeningSaldoLeave(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrOpeningSaldoLeaveLayout); }
-void _TTablePrOpeningSaldoLeave::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
-constinit const TzvTableLayout kPrOpeningSaldoOtherLayout{
-    .PhysicalName = "PROSOTHR", .TableId = IDTABLEPROPENINGSALDOOTHER, .DisplayName = "Aðrar upphafsstöður", .Fields = kRowFields,
-    .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrOpeningSaldoOtherClass};
-ZV_TABLE_CLASS(_TTablePrOpeningSaldoOther, kTzvTableClass);
-_TTablePrOpeningSaldoOther::_TTablePrOpeningSaldoOther(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrOpeningSaldoOtherLayout); }
-void _TTablePrOpeningSaldoOther::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
-constinit const TzvTableLayout kPrSkattkortLayout{
-    .PhysicalName = "PRSKORT", .TableId = IDTABLEPRSKATTKORT, .DisplayName = "Skattkort", .Fields = kRowFields,
-    .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrSkattkortClass};
-ZV_TABLE_CLASS(_TTablePrSkattkort, kTzvTableClass);
-_TTablePrSkattkort::_TTablePrSkattkort(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrSkattkortLayout); }
-void _TTablePrSkattkort::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
-constinit const TzvTableLayout kPrSkattkortMakaLayout{
-    .PhysicalName = "PRSKORTM", .TableId = IDTABLEPRSKATTKORTMAKA, .DisplayName = "Skattkort maka", .Fields = kRowFields,
-    .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrSkattkortMakaClass};
-ZV_TABLE_CLASS(_TTablePrSkattkortMaka, kTzvTableClass);
-_TTablePrSkattkortMaka::_TTablePrSkattkortMaka(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrSkattkortMakaLayout); }
-void _TTablePrSkattkortMaka::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
-constinit const TzvTableLayout kPrUppsafnadSkattkortLayout{
-    .PhysicalName = "PRUSKORT", .TableId = IDTABLEPRUPPSAFNADSKATTKORT, .DisplayName = "Uppsafnaður persónuafsláttur", .Fields = kRowFields,
-    .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrUppsafnadSkattkortClass};
-ZV_TABLE_CLASS(_TTablePrUppsafnadSkattkort, kTzvTableClass);
-_TTablePrUppsafnadSkattkort::_TTablePrUppsafnadSkattkort(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrUppsafnadSkattkortLayout); }
-void _TTablePrUppsafnadSkattkort::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
-constinit const TzvTableLayout kPrEmployeeTaxLayout{
-    .PhysicalName = "PREMPTAX", .TableId = IDTABLEPREMPLOYEETAX, .DisplayName = "Skattar starfsmanns", .Fields = kRowFields,
-    .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrEmployeeTaxClass};
-ZV_TABLE_CLASS(_TTablePrEmployeeTax, kTzvTableClass);
-_TTablePrEmployeeTax::_TTablePrEmployeeTax(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrEmployeeTaxLayout); }
-void _TTablePrEmployeeTax::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
 constinit const TzvTableLayout kPrEstimatedSalariesLayout{
     .PhysicalName = "PRESEMPL", .TableId = IDTABLEPRESTIMATEDSALARIES, .DisplayName = "Áætluð laun", .Fields = kRowFields,
     .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrEstimatedSalariesClass};
@@ -198,42 +82,12 @@ void _TTablePrEstimatedSalaries::DoCreateFields() {
   RightJustifyEmployee(*this);
 }
 
-constinit const TzvTableLayout kPrEftiragreiddirSkattarLayout{
-    .PhysicalName = "PREGRSKT", .TableId = IDTABLEPREFTIRAGREIDDIRSKATTAR, .DisplayName = "Eftirágreiddir skattar", .Fields = kRowFields,
-    .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrEftiragreiddirSkattarClass};
-ZV_TABLE_CLASS(_TTablePrEftiragreiddirSkattar, kTzvTableClass);
-_TTablePrEftiragreiddirSkattar::_TTablePrEftiragreiddirSkattar(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrEftiragreiddirSkattarLayout); }
-void _TTablePrEftiragreiddirSkattar::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
 constinit const TzvTableLayout kPrLeaveHoursAdjustmentLayout{
     .PhysicalName = "PRLEHADJ", .TableId = IDTABLEPRLEAVEHOURSADJUSTMENT, .DisplayName = "Leiðréttingar orlofstíma", .Fields = kRowFields,
     .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrLeaveHoursAdjustmentClass};
 ZV_TABLE_CLASS(_TTablePrLeaveHoursAdjustment, kTzvTableClass);
 _TTablePrLeaveHoursAdjustment::_TTablePrLeaveHoursAdjustment(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrLeaveHoursAdjustmentLayout); }
 void _TTablePrLeaveHoursAdjustment::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
-constinit const TzvTableLayout kPrMedlagLayout{
-    .PhysicalName = "PREMPML", .TableId = IDTABLEPREMPLOYEEMEDLAG, .DisplayName = "Meðlag", .Fields = kRowFields,
-    .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrMedlagClass};
-ZV_TABLE_CLASS(_TTablePrMedlag, kTzvTableClass);
-_TTablePrMedlag::_TTablePrMedlag(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrMedlagLayout); }
-void _TTablePrMedlag::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  RightJustifyEmployee(*this);
-}
-
-constinit const TzvTableLayout kPrEmployeeWorkPeriodLayout{
-    .PhysicalName = "PREMPWP", .TableId = IDTABLEPREMPLOYEEWORKPERIOD, .DisplayName = "Starfstímabil", .Fields = kRowFields,
-    .Keys = kEmployee1Keys, .Folder = TzvDataFolder::Company, .Class = &k_TTablePrEmployeeWorkPeriodClass};
-ZV_TABLE_CLASS(_TTablePrEmployeeWorkPeriod, kTzvTableClass);
-_TTablePrEmployeeWorkPeriod::_TTablePrEmployeeWorkPeriod(TzvDatabase* database) : TzvTable(database) { UseLayout(kPrEmployeeWorkPeriodLayout); }
-void _TTablePrEmployeeWorkPeriod::DoCreateFields() {
   TzvTable::DoCreateFields();
   RightJustifyEmployee(*this);
 }

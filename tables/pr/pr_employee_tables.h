@@ -22,75 +22,23 @@ namespace zv {
   ZV_MEMO_LINE_HEADER(F)              \
   F(Employee, idtZString, 11)
 
-extern const TzvTableLayout kPrPaySlipHeadLayout;  // PRPSHEAD
-extern const TzvTableLayout kPrPostedPaySlipHeadLayout;  // PRPPSHEA
-extern const TzvTableLayout kPrPaymentInfoHeadLayout;  // PRPIHEAD
-extern const TzvTableLayout kPrPostedPaymentInfoHeadLayout;  // PRPPIHEA
 extern const TzvTableLayout kPrVoidPaySlipsLayout;  // PRVPS
 extern const TzvTableLayout kPrRsk201Layout;  // PRRSK201
 extern const TzvTableLayout kPrJournalLineLayout;  // PRJLINE
 extern const TzvTableLayout kPrPostedJournalLineLayout;  // PRPJLINE
-extern const TzvTableLayout kPrOpeningSaldoHeadLayout;  // PROSHEAD
-extern const TzvTableLayout kPrOpeningSaldoLeaveLayout;  // PROSLEAV
-extern const TzvTableLayout kPrOpeningSaldoOtherLayout;  // PROSOTHR
-extern const TzvTableLayout kPrSkattkortLayout;  // PRSKORT
-extern const TzvTableLayout kPrSkattkortMakaLayout;  // PRSKORTM
-extern const TzvTableLayout kPrUppsafnadSkattkortLayout;  // PRUSKORT
-extern const TzvTableLayout kPrEmployeeTaxLayout;  // PREMPTAX
 extern const TzvTableLayout kPrEstimatedSalariesLayout;  // PRESEMPL
-extern const TzvTableLayout kPrEftiragreiddirSkattarLayout;  // PREGRSKT
 extern const TzvTableLayout kPrLeaveHoursAdjustmentLayout;  // PRLEHADJ
-extern const TzvTableLayout kPrMedlagLayout;  // PREMPML
-extern const TzvTableLayout kPrEmployeeWorkPeriodLayout;  // PREMPWP
 extern const TzvTableLayout kPrEmployeeAbsenceLayout;  // PREMPAB
 
-extern const TzvTableClassInfo k_TTablePrPaySlipHeadClass;
-extern const TzvTableClassInfo k_TTablePrPostedPaySlipHeadClass;
-extern const TzvTableClassInfo k_TTablePrPaymentInfoHeadClass;
-extern const TzvTableClassInfo k_TTablePrPostedPaymentInfoHeadClass;
 extern const TzvTableClassInfo k_TTablePrVoidPaySlipsClass;
 extern const TzvTableClassInfo k_TTablePrRsk201Class;
 extern const TzvTableClassInfo k_TTablePrJournalLineClass;
 extern const TzvTableClassInfo k_TTablePrPostedJournalLineClass;
-extern const TzvTableClassInfo k_TTablePrOpeningSaldoHeadClass;
-extern const TzvTableClassInfo k_TTablePrOpeningSaldoLeaveClass;
-extern const TzvTableClassInfo k_TTablePrOpeningSaldoOtherClass;
-extern const TzvTableClassInfo k_TTablePrSkattkortClass;
-extern const TzvTableClassInfo k_TTablePrSkattkortMakaClass;
-extern const TzvTableClassInfo k_TTablePrUppsafnadSkattkortClass;
-extern const TzvTableClassInfo k_TTablePrEmployeeTaxClass;
 extern const TzvTableClassInfo k_TTablePrEstimatedSalariesClass;
-extern const TzvTableClassInfo k_TTablePrEftiragreiddirSkattarClass;
 extern const TzvTableClassInfo k_TTablePrLeaveHoursAdjustmentClass;
-extern const TzvTableClassInfo k_TTablePrMedlagClass;
-extern const TzvTableClassInfo k_TTablePrEmployeeWorkPeriodClass;
 extern const TzvTableClassInfo k_TTablePrEmployeeAbsenceClass;
 
 // The bare classes: the layout's file, folder and id; the employee number right-justified.
-class _TTablePrPaySlipHead : public TzvTable {
-public:
-  explicit _TTablePrPaySlipHead(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
-class _TTablePrPostedPaySlipHead : public TzvTable {
-public:
-  explicit _TTablePrPostedPaySlipHead(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
-class _TTablePrPaymentInfoHead : public TzvTable {
-public:
-  explicit _TTablePrPaymentInfoHead(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
-class _TTablePrPostedPaymentInfoHead : public TzvTable {
-public:
-  explicit _TTablePrPostedPaymentInfoHead(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
 class _TTablePrVoidPaySlips : public TzvTable {
 public:
   explicit _TTablePrVoidPaySlips(TzvDatabase* database = nullptr);
@@ -115,75 +63,15 @@ public:
 protected:
   void DoCreateFields() override;
 };
-class _TTablePrOpeningSaldoHead : public TzvTable {
-public:
-  explicit _TTablePrOpeningSaldoHead(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
-class _TTablePrOpeningSaldoLeave : public TzvTable {
-public:
-  explicit _TTablePrOpeningSaldoLeave(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
-class _TTablePrOpeningSaldoOther : public TzvTable {
-public:
-  explicit _TTablePrOpeningSaldoOther(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
-class _TTablePrSkattkort : public TzvTable {
-public:
-  explicit _TTablePrSkattkort(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
-class _TTablePrSkattkortMaka : public TzvTable {
-public:
-  explicit _TTablePrSkattkortMaka(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
-class _TTablePrUppsafnadSkattkort : public TzvTable {
-public:
-  explicit _TTablePrUppsafnadSkattkort(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
-class _TTablePrEmployeeTax : public TzvTable {
-public:
-  explicit _TTablePrEmployeeTax(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
 class _TTablePrEstimatedSalaries : public TzvTable {
 public:
   explicit _TTablePrEstimatedSalaries(TzvDatabase* database = nullptr);
 protected:
   void DoCreateFields() override;
 };
-class _TTablePrEftiragreiddirSkattar : public TzvTable {
-public:
-  explicit _TTablePrEftiragreiddirSkattar(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
 class _TTablePrLeaveHoursAdjustment : public TzvTable {
 public:
   explicit _TTablePrLeaveHoursAdjustment(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
-class _TTablePrMedlag : public TzvTable {
-public:
-  explicit _TTablePrMedlag(TzvDatabase* database = nullptr);
-protected:
-  void DoCreateFields() override;
-};
-class _TTablePrEmployeeWorkPeriod : public TzvTable {
-public:
-  explicit _TTablePrEmployeeWorkPeriod(TzvDatabase* database = nullptr);
 protected:
   void DoCreateFields() override;
 };

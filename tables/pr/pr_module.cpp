@@ -17,6 +17,12 @@
 #include "tables/pr/pr_pay_run_journals.h"
 #include "tables/pr/pr_pay_slip_lines.h"
 #include "tables/pr/pr_payment_code_accounts.h"
+#include "tables/pr/pr_pay_slips.h"
+#include "tables/pr/pr_tax_cards.h"
+#include "tables/pr/pr_pay_tables.h"
+#include "tables/pr/pr_opening_balances.h"
+#include "tables/pr/pr_pay_runs.h"
+#include "tables/pr/pr_kaupskra_controller.h"
 #include "tables/pr/pr_payment_codes.h"
 
 namespace zv {
@@ -76,6 +82,17 @@ const TzvTableLayout* const kLayouts[] = {
     &kPrPostedPayRunJournalLayout,
     &kPrPaySlipLineLayout,
     &kPrPostedPaySlipLineLayout,
+    &kPrPaymentInfoLineLayout,
+    &kPrPostedPaymentInfoLineLayout,
+    &kPrYearLayout,
+    &kPrTrgjaldDimension1Layout,
+    &kPrPayTableHeadLayout,
+    &kPrPayTableLineLayout,
+    &kPrOpeningSaldoLineLayout,
+    &kPrOpeningSaldoTrgjaldLayout,
+    &kPrPayRunLayout,
+    &kPrBankTransDetailsLayout,
+    &kPrKauptryggingLayout,
 };
 
 // A new accounting period makes no payroll year: payroll years are entered in their own table.

@@ -12,7 +12,12 @@ constexpr TzvFieldDecl kJournalFields[] = {ZV_PRPAYRUNJOURNAL_FIELDS(ZV_FIELD_DE
 constexpr TzvFieldDecl kPostedFields[] = {ZV_PRPOSTEDPAYRUNJOURNAL_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kKeys[] = {
     {0, {AutoInc("RecordId")}},
-    {kdModifiable, {"Year", "Number"}},
+    {kdModifiable, {"Number", "Year"}},
+};
+constexpr TzvKeyDecl kPostedKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable, {"Number", "Year"}},
+    {kdDuplicates | kdModifiable, {"Year"}},
 };
 
 }  // namespace
@@ -23,7 +28,7 @@ constinit const TzvTableLayout kPrPayRunJournalLayout{
     .Class = &k_TTablePrPayRunJournalClass};
 constinit const TzvTableLayout kPrPostedPayRunJournalLayout{
     .PhysicalName = "PRPPRJOU", .TableId = IDTABLEPRPOSTEDPAYRUNJOURNAL, .DisplayName = "Bókuð launakeyrslubók",
-    .Fields = kPostedFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kPostedFields, .Keys = kPostedKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTablePrPostedPayRunJournalClass};
 
 ZV_TABLE_CLASS(_TTablePrPayRunJournal, kTzvTableClass);

@@ -1,5 +1,5 @@
-// The least of the pay-run journals, open and posted: their records and keys, which the repair of
-// the system payment codes reads. Their rules come with the pay runs' own work.
+// The pay-run journals, open and posted: a run's totals and, once posted to the ledger, the posting
+// date, period, voucher and ledger journal. The repair of the system payment codes reads them.
 #pragma once
 
 #include "engine/record_header.h"
@@ -38,8 +38,9 @@ namespace zv {
 extern const TzvTableLayout kPrPayRunJournalLayout;        // PRPRJOUR, 10014
 extern const TzvTableLayout kPrPostedPayRunJournalLayout;  // PRPPRJOU, 10015
 
-// Journals by pay run: the year, then its number.
-constexpr int kPrPayRunJournalByYearNumber = 1;
+// Journals by pay run: its number, then the year; the posted ones also by year alone.
+constexpr int kPrPayRunJournalByNumberYear = 1;
+constexpr int kPrPostedPayRunJournalByYear = 2;
 
 ZV_LAYOUT_OBJECT(PrPayRunJournalObject, kPrPayRunJournalLayout, ZV_PRPAYRUNJOURNAL_FIELDS)
 ZV_LAYOUT_OBJECT(PrPostedPayRunJournalObject, kPrPostedPayRunJournalLayout, ZV_PRPOSTEDPAYRUNJOURNAL_FIELDS)

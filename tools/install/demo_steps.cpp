@@ -50,6 +50,7 @@
 #include "tools/install/demo/pr/fishing_trips.h"
 #include "tools/install/demo/pr/funds_and_unions.h"
 #include "tools/install/demo/po/purchase_orders.h"
+#include "tools/install/demo/pr/payroll_tables.h"
 
 namespace zv {
 
@@ -101,6 +102,7 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"pension funds, unions, collectors and payment-code accounts", nullptr, FillPayrollFundsCompany},
     {"register payment modes, payments, card authorisations and payment plans", nullptr, FillRegisterPaymentsCompany},
     {"purchase orders and customs codes", nullptr, FillPurchaseOrdersCompany},
+    {"payroll years, tax cards, pay tables, pay runs and pay slips", nullptr, FillPayrollTablesCompany},
 };
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {

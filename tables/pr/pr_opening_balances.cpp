@@ -1,0 +1,277 @@
+#include "tables/pr/pr_opening_balances.h"
+
+#include "engine/table_class.h"
+#include "engine/table_ids.h"
+#include "engine/table_utils.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/amounts.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/employee_lookups.h"
+#include "lookups/payroll_lookups.h"
+#include "lookups/public_lookups.h"
+#include "tables/base/base_transaction.h"
+#include "tables/base/record_cascades.h"
+
+namespace zv {
+
+namespace {
+
+constexpr TzvFieldDecl kHeadFields[] = {ZV_PROPENINGSALDOHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvFieldDecl kLineFields[] = {ZV_PROPENINGSALDOLINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvFieldDecl kTrgjaldFields[] = {ZV_PROPENINGSALDOTRGJALD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvFieldDecl kLeaveFields[] = {ZV_PROPENINGSALDOLEAVE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvFieldDecl kOtherFields[] = {ZV_PROPENINGSALDOOTHER_FIELDS(ZV_FIELD_DECL)};
+
+constexpr TzvKeyDecl kHeadKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"Employee", "Year"}},
+};
+constexpr TzvKeyDecl kLineKeys[] = {
+    {kdModifiable, {"HeadId", "SequenceNumber"}},
+};
+constexpr TzvKeyDecl kTrgjaldKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"Year"}},
+};
+constexpr TzvKeyDecl kLeaveKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"Employee"}},
+};
+constexpr TzvKeyDecl kOtherKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"Employee", "Year"}},
+};
+
+constexpr int32_t kCarriedToPaySlip = 1;
+
+// Whether another row than the table's current one has the key on index 1.
+bool OtherRowWithKey(TzvTable& table, const TzvTableLayout& layout, const std::vector<Variant>& key) {
+  TzvTable other(table.Database());
+  other.UseLayout(layout);
+  other.SetIndexNumber(1);
+  other.Open();
+  other.SetRange(key, key);
+  const int32_t self = table.FieldByNameZv("RecordId")->AsInteger();
+  for (other.First(); !other.IsEmpty() && !other.Eof(); other.Next())
+    if (other.FieldByNameZv("RecordId")->AsInteger() != self) return true;
+  return false;
+}
+
+// Gathers the rules' messages; the first rule that names a field gives the focus.
+class TRules {
+public:
+  explicit TRules(TzvTable& table) : fTable(table) {}
+  void Fail(TzvField* field, const std::string& message) {
+    if (fFocus == nullptr) fFocus = field;
+    fTable.ThrowOrAddValidateMessage(message, field, fText);
+  }
+  void Raise() { fTable.ThrowValidateMessageIfNeeded(fText, fFocus); }
+
+private:
+  TzvTable& fTable;
+  std::string fText;
+  TField* fFocus = nullptr;
+};
+
+bool Blank(TzvField* field) { return BOff(field->AsString()).empty(); }
+
+bool RefuseCarried(TzvField* lineFlag, std::string& errorText, int32_t number) {
+  if (lineFlag->AsInteger() != kCarriedToPaySlip) return true;
+  errorText = zvFormatString("Búið er að uppfæra skráninguna á launaseðil og má því ekki eyða henni.", {}, number);
+  return false;
+}
+
+}  // namespace
+
+constinit const TzvTableLayout kPrOpeningSaldoHeadLayout{
+    .PhysicalName = "PROSHEAD", .TableId = IDTABLEPROPENINGSALDOHEAD, .DisplayName = "Upphafsstöður launa",
+    .Fields = kHeadFields, .Keys = kHeadKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTablePrOpeningSaldoHeadClass};
+constinit const TzvTableLayout kPrOpeningSaldoLineLayout{
+    .PhysicalName = "PROSLINE", .TableId = IDTABLEPROPENINGSALDOLINE, .DisplayName = "Upphafsstöður launaliða",
+    .Fields = kLineFields, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTablePrOpeningSaldoLineClass};
+constinit const TzvTableLayout kPrOpeningSaldoTrgjaldLayout{
+    .PhysicalName = "PROSTRGS", .TableId = IDTABLEPROPENINGSALDOTRGJALD, .DisplayName = "Upphafsstofn tryggingagjalds",
+    .Fields = kTrgjaldFields, .Keys = kTrgjaldKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTablePrOpeningSaldoTrgjaldClass};
+constinit const TzvTableLayout kPrOpeningSaldoLeaveLayout{
+    .PhysicalName = "PROSLEAV", .TableId = IDTABLEPROPENINGSALDOLEAVE, .DisplayName = "Upphafsstöður orlofs",
+    .Fields = kLeaveFields, .Keys = kLeaveKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTablePrOpeningSaldoLeaveClass};
+constinit const TzvTableLayout kPrOpeningSaldoOtherLayout{
+    .PhysicalName = "PROSOTHR", .TableId = IDTABLEPROPENINGSALDOOTHER, .DisplayName = "Aðrar upphafsstöður",
+    .Fields = kOtherFields, .Keys = kOtherKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTablePrOpeningSaldoOtherClass};
+
+ZV_TABLE_CLASS(_TTablePrOpeningSaldoHead, kTzvTableClass);
+ZV_TABLE_CLASS(_TTablePrOpeningSaldoLine, kTzvTableClass);
+ZV_TABLE_CLASS(_TTablePrOpeningSaldoTrgjald, kTzvTableClass);
+ZV_TABLE_CLASS(_TTablePrOpeningSaldoLeave, kTzvTableClass);
+ZV_TABLE_CLASS(_TTablePrOpeningSaldoOther, kTzvTableClass);
+
+// ==== payment-code totals
+
+_TTablePrOpeningSaldoHead::_TTablePrOpeningSaldoHead(TzvDatabase* database)
+    : TzvRecordTable(database, kPrOpeningSaldoHeadLayout) {}
+
+void _TTablePrOpeningSaldoHead::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  fObj->Employee->StringRJust = true;
+}
+
+void _TTablePrOpeningSaldoHead::InternalDelete() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const int32_t recordId = fObj->RecordId->AsInteger();
+  RunInTransaction(Database(), [&] {
+    TableDeleteTransactions(db, &k_TTablePrOpeningSaldoLineClass, 0, {Variant(recordId)});
+    TzvTable::InternalDelete();
+  });
+}
+
+_TTablePrOpeningSaldoLine::_TTablePrOpeningSaldoLine(TzvDatabase* database)
+    : TzvRecordTable(database, kPrOpeningSaldoLineLayout) {}
+
+// ==== social-security base
+
+_TTablePrOpeningSaldoTrgjald::_TTablePrOpeningSaldoTrgjald(TzvDatabase* database)
+    : TzvRecordTable(database, kPrOpeningSaldoTrgjaldLayout) {}
+
+void _TTablePrOpeningSaldoTrgjald::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  fObj->Year->Viewid = IDTABLEPRYEAR;
+}
+
+double _TTablePrOpeningSaldoTrgjald::GetTryggingagjaldsStofn(int32_t month) {
+  if (month < 1 || month > 12) return 0;
+  return FieldByNameZv(std::string("TryggingagjaldsStofn") + (month < 10 ? "0" : "") + std::to_string(month))
+      ->AsFloat();
+}
+
+void _TTablePrOpeningSaldoTrgjald::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  PrOpeningSaldoTrgjaldObject& o = *fObj;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  TRules rules(*this);
+  const std::string year = o.Year->AsString();
+  if (Blank(o.Year)) rules.Fail(o.Year, zvFormatString("Slá verður inn launaár.", {}, 3011448));
+  if (!PrYearExists(db, year, false)) rules.Fail(o.Year, zvFormatString("Launaár er ekki til.", {}, 3011449));
+  if (OtherRowWithKey(*this, kPrOpeningSaldoTrgjaldLayout, {Variant(year)}))
+    rules.Fail(o.Year, zvFormatString("Þegar er til færsla fyrir tiltekið launaár", {}, 3045757));
+  rules.Raise();
+}
+
+// ==== leave
+
+_TTablePrOpeningSaldoLeave::_TTablePrOpeningSaldoLeave(TzvDatabase* database)
+    : TzvRecordTable(database, kPrOpeningSaldoLeaveLayout) {}
+
+void _TTablePrOpeningSaldoLeave::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  fObj->Employee->StringRJust = true;
+  fObj->Employee->Viewid = IDTABLEGEEMPLOYEES;
+}
+
+void _TTablePrOpeningSaldoLeave::DoFieldChange(TzvField& field) {
+  TzvRecordTable::DoFieldChange(field);
+  if (&field == fObj->Employee)
+    fObj->Name->SetAsString(EmployeeName(GetDefaultDatabase(*this), fObj->Employee->AsString()));
+}
+
+void _TTablePrOpeningSaldoLeave::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  PrOpeningSaldoLeaveObject& o = *fObj;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  TRules rules(*this);
+  const std::string employee = o.Employee->AsString();
+  if (Blank(o.Employee)) rules.Fail(o.Employee, zvFormatString("Slá verður inn númer launþega.", {}, 3027131));
+  if (!GeEmployeeExists(db, employee, false))
+    rules.Fail(o.Employee, zvFormatString("Launþegi ekki til í launþegaskrá.", {}, 3027132));
+  const struct {
+    TzvField* Used;
+    TzvField* Calculated;
+    const char* Text;
+    int32_t Number;
+  } pairs[] = {
+      {o.CurrentLeaveHoursUsed, o.CurrentLeaveHoursCalculated,
+       "Notaðir tímar (Núverandi tímabil) má ekki vera stærri en uppsafnaðir tímar.", 3027161},
+      {o.FormerLeaveHoursUsed, o.FormerLeaveHoursCalculated,
+       "Notaðir tímar (Fyrra tímabil) má ekki vera stærri en uppsafnaðir tímar.", 3027162},
+      {o.OlderLeaveHoursUsed, o.OlderLeaveHoursCalculated,
+       "Notaðir tímar (Eldri tímabil) má ekki vera stærri en uppsafnaðir tímar.", 3027163},
+      {o.CurrentLeaveAmountBalance, o.CurrentLeaveAmountCalculated,
+       "Orlofsinneign má ekki vera stærri en orlofsupphæð.", 3027164},
+  };
+  for (const auto& p : pairs)
+    if (IsGreater(p.Used->AsFloat(), p.Calculated->AsFloat())) rules.Fail(p.Used, zvFormatString(p.Text, {}, p.Number));
+  if (OtherRowWithKey(*this, kPrOpeningSaldoLeaveLayout, {Variant(employee)}))
+    rules.Fail(o.Employee, zvFormatString("Þegar er til færsla fyrir tiltekinn launþega", {}, 3045758));
+  rules.Raise();
+}
+
+bool _TTablePrOpeningSaldoLeave::CanDelete(std::string& errorText) {
+  return TzvRecordTable::CanDelete(errorText) && RefuseCarried(fObj->LineFlag, errorText, 3027130);
+}
+
+// ==== other balances
+
+_TTablePrOpeningSaldoOther::_TTablePrOpeningSaldoOther(TzvDatabase* database)
+    : TzvRecordTable(database, kPrOpeningSaldoOtherLayout) {}
+
+void _TTablePrOpeningSaldoOther::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  PrOpeningSaldoOtherObject& o = *fObj;
+  o.Employee->StringRJust = true;
+  o.Employee->Viewid = IDTABLEGEEMPLOYEES;
+  o.Year->Viewid = IDTABLEPRYEAR;
+  o.PensionFundCode->Viewid = IDTABLELIFEYRISSJODIR;
+  o.SpecialPensionFundCode->Viewid = IDTABLELIFEYRISSJODIR;
+  o.LabourUnionCode->Viewid = IDTABLESTETTARFELOG;
+}
+
+void _TTablePrOpeningSaldoOther::DoFieldChange(TzvField& field) {
+  TzvRecordTable::DoFieldChange(field);
+  if (&field == fObj->Employee)
+    fObj->Name->SetAsString(EmployeeName(GetDefaultDatabase(*this), fObj->Employee->AsString()));
+}
+
+void _TTablePrOpeningSaldoOther::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  PrOpeningSaldoOtherObject& o = *fObj;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  TRules rules(*this);
+  const std::string employee = o.Employee->AsString();
+  const std::string year = o.Year->AsString();
+  if (Blank(o.Employee)) rules.Fail(o.Employee, zvFormatString("Slá verður inn númer launþega.", {}, 3011438));
+  if (!GeEmployeeExists(db, employee, false))
+    rules.Fail(o.Employee, zvFormatString("Launþegi ekki til í launþegaskrá.", {}, 3011439));
+  if (Blank(o.Year)) rules.Fail(o.Year, zvFormatString("Slá verður inn launaár.", {}, 3011440));
+  if (!PrYearExists(db, year, false)) rules.Fail(o.Year, zvFormatString("Launaár er ekki til.", {}, 3011441));
+  // A fund's or union's amount needs its code, and the code must be on the common list.
+  auto code = [&](bool needed, TzvField* field, bool (*exists)(TzvDefaultDatabase&, const std::string&, bool),
+                  const char* empty, int32_t emptyNumber, const char* missing, int32_t missingNumber) {
+    if (!needed) return;
+    if (Blank(field)) rules.Fail(field, zvFormatString(empty, {}, emptyNumber));
+    if (!exists(db, field->AsString(), false)) rules.Fail(field, zvFormatString(missing, {}, missingNumber));
+  };
+  code(NotZero(o.PensionFund->AsFloat()) || NotZero(o.EmployerPensionFund->AsFloat()), o.PensionFundCode,
+       LifeyrissjodirExists, "Slá verður inn númer lífeyrissjóðs", 3011442,
+       "Lífeyrissjóður er ekki til í lífeyrissjóðaskrá.", 3011443);
+  code(NotZero(o.SpecialPensionFund->AsFloat()) || NotZero(o.EmployerSpecialPensionFund->AsFloat()) ||
+           NotZero(o.GovernmentSpecialPensionfund->AsFloat()),
+       o.SpecialPensionFundCode, LifeyrissjodirExists, "Slá verður inn númer lífeyrissjóðs", 3011442,
+       "Lífeyrissjóður er ekki til í lífeyrissjóðaskrá.", 3011445);
+  code(NotZero(o.LabourUnion->AsFloat()) || !Blank(o.LabourUnionCode), o.LabourUnionCode, StettarfelogExists,
+       "Slá verður inn númer stéttarfélags", 3011446, "Stéttarfélag er ekki til í stéttarfélagaskrá.", 3011447);
+  if (OtherRowWithKey(*this, kPrOpeningSaldoOtherLayout, {Variant(employee), Variant(year)}))
+    rules.Fail(o.Year, zvFormatString("Þegar er til færsla fyrir þennan launþega á tilteknu launaári", {}, 3045759));
+  rules.Raise();
+}
+
+bool _TTablePrOpeningSaldoOther::CanDelete(std::string& errorText) {
+  return TzvRecordTable::CanDelete(errorText) && RefuseCarried(fObj->LineFlag, errorText, 3014440);
+}
+
+}  // namespace zv
