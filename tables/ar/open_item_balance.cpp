@@ -76,7 +76,7 @@ void TzvOpenItemBalanceTable::UpdateBalance(const std::string& accountPeriod, co
     const double signedAmount = debit ? amount : -amount;
     Add(debit ? GetDebet(month) : GetCredit(month), signedAmount);
     if (TzvField* bucket = KindBucket(kind, debit, month)) Add(bucket, signedAmount);
-    if (State() == dsEdit && AmountsAllZero()) {
+    if (State() == dsEdit && DropsEmptyRows() && AmountsAllZero()) {
       // The last amount of the row taken out again (an entry moved away or deleted): a rebuild,
       // which only adds the entries there are, would never make this row, so it goes.
       Cancel();
