@@ -55,24 +55,25 @@ constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
     {"system", FillSystemInstallation, FillSystemCompany},
     {"public lists", FillPublicListsDemo, FillPublicCompanyDemo},
     {"bank", FillBankSettings, nullptr},
-    {"users and staff", nullptr, FillUsersCompany},
+    {"users, staff and rights", nullptr, FillUsersCompany},
     {"general", nullptr, FillGeneralCompany},
-    {"general tables", FillGeneralTablesInstallation, FillGeneralTablesCompany},
+    {"currencies and their rates", FillGeneralTablesInstallation, nullptr},
+    {"sales budget, tasks and forms", nullptr, FillGeneralTablesCompany},
     {"general lookups", nullptr, FillGeneralLookupsCompany},
     {"ledger", nullptr, FillLedgerCompany},
-    {"ledger transactions", nullptr, FillLedgerTransactionsCompany},
+    {"periods, journal texts and ledger transactions", nullptr, FillLedgerTransactionsCompany},
     {"receivables", FillReceivablesInstallation, FillReceivablesCompany},
-    {"customer ledger", nullptr, FillReceivablesLedgerCompany},
+    {"customer entries, settlements and contacts", nullptr, FillReceivablesLedgerCompany},
     {"activities and time clock", nullptr, FillActivitiesCompany},
     {"general tables II", nullptr, FillGeneralTablesIICompany},
     {"journals", nullptr, FillJournalsCompany},
     {"ledger IV", nullptr, FillLedgerIVCompany},
-    {"payables", nullptr, FillPayablesCompany},
-    {"vendor ledger", nullptr, FillPayablesLedgerCompany},
+    {"vendors and vendor invoices", nullptr, FillPayablesCompany},
+    {"vendor entries, interest notes, payments and requests", nullptr, FillPayablesLedgerCompany},
     {"CRM", nullptr, FillCrmCompany},
-    {"items", nullptr, FillItemsCompany},
+    {"items, units, barcodes, item vendors and prices", nullptr, FillItemsCompany},
     {"pricing", nullptr, FillPricingCompany},
-    {"stock", nullptr, FillStockCompany},
+    {"warehouses, stock and bins", nullptr, FillStockCompany},
     {"sales lines", nullptr, FillSalesLinesCompany},
     {"serials, variations and bin barcodes", nullptr, FillStock2Company},
     {"cost by method and extra fees", FillCostFeesInstallation, FillCostFeesCompany},
@@ -110,17 +111,31 @@ std::span<const TzvDemoStep> DemoSteps() {
   return std::span<const TzvDemoStep>(kDemoSteps.begin(), kDemoSteps.size());
 }
 
+uint32_t DemoStepSeed(uint32_t seed, std::string_view stepName) {
+  // 32-bit FNV-1a of the name: the same on every compiler and library, as std::hash is not.
+  uint32_t hash = 2166136261u;
+  for (unsigned char c : stepName) hash = (hash ^ c) * 16777619u;
+  // Mixed through the generator's own seeding, so seeds that differ by a bit give unrelated draws.
+  std::seed_seq sequence{seed, hash};
+  uint32_t mixed = 0;
+  sequence.generate(&mixed, &mixed + 1);
+  return mixed;
+}
+
 void RunDemoSteps(const std::string& folder, const std::vector<TzvInstallationCompany>& companies,
                   uint32_t seed, int ledgerRows) {
   if (companies.empty()) return;
-  // A generator of its own, apart from the raw demo records' draws, so adding a step never
-  // changes the records made before it.
-  std::mt19937 random(seed ^ 0x5eedu);
+  // Each step draws from a generator of its own, kept from one company to the next, so adding,
+  // moving or changing a step never changes another step's records (nor the raw demo records,
+  // which draw apart from all of them).
+  std::vector<std::mt19937> generators;
+  for (const TzvDemoStep& step : DemoSteps()) generators.emplace_back(DemoStepSeed(seed, step.Name));
   for (size_t i = 0; i < companies.size(); ++i) {
     std::unique_ptr<TzvDefaultDatabase> db = DemoDatabase(folder, companies[i].CompanyId);
-    TzvDemoContext context{*db, companies[i], i, folder, random};
-    context.LedgerRows = (std::max(ledgerRows, 0) + 3) / 4 * 4;
+    size_t s = 0;
     for (const TzvDemoStep& step : DemoSteps()) {
+      TzvDemoContext context{*db, companies[i], i, folder, generators[s++]};
+      context.LedgerRows = (std::max(ledgerRows, 0) + 3) / 4 * 4;
       if (i == 0 && step.FillInstallation) step.FillInstallation(context);
       if (step.FillCompany) step.FillCompany(context);
     }

@@ -8,6 +8,7 @@
 #include <random>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zv {
@@ -15,8 +16,8 @@ namespace zv {
 class TzvDefaultDatabase;
 struct TzvInstallationCompany;
 
-// What a step writes with: an open database logged on as "admin" on one company, and the demo's
-// seeded generator, so the same seed gives the same records.
+// What a step writes with: an open database logged on as "admin" on one company, and the step's
+// own generator (seeded by DemoStepSeed), so the same seed gives the same records.
 struct TzvDemoContext {
   TzvDefaultDatabase& Database;
   // The company the database is on, its place in the register (0 for the first), and the folder
@@ -42,6 +43,10 @@ struct TzvDemoStep {
 
 // The steps in the order they run.
 std::span<const TzvDemoStep> DemoSteps();
+
+// The seed of a step's generator: from the installation's seed and the step's name alone, so that no
+// other step's place or draws reach it. Steps that draw need names of their own.
+uint32_t DemoStepSeed(uint32_t seed, std::string_view stepName);
 
 // Runs every step on the installation in folder (ending in "/") for its companies, with ledgerRows
 // ledger transactions per company (rounded up to whole journals of four lines).
