@@ -195,6 +195,10 @@ void FillReceivablesInstallation(TzvDemoContext& context) {
 
 void FillReceivablesCompany(TzvDemoContext& context) {
   TzvDefaultDatabase& db = context.Database;
+  // The first company books by department (setting 2, "GE-DIM1"; its chart ties accounts to
+  // them): in use before its customers and their entries are written, so that the customer
+  // balances keep the departments from the first entry, as a rebuild would.
+  if (context.CompanyIndex == 0) db.SetGeCtrlNumber(2, 1);
   FillTerms(db);
   FillCustomers(db);
   // From now on the first company numbers new customers itself and mirrors them into the
