@@ -1,8 +1,10 @@
 // Compares two installation folders record for record: every record file of the first (and any
 // the second has alone) is opened in both, and its records are paired in the order they were
-// written; other files are compared byte for byte. Prints each record file that differs with its
-// counts, then the totals; exits 0 when every record and file is the same, 1 when not, 2 on a
-// usage or read error. Made to show that two ways of making the demo installation give the same
+// written, leaving out the stamps of when a record was made and last changed (the fields
+// RecordCreated and RecordModified of its layout, in ViewIni/Default/<name>.TAB), which differ
+// from run to run; other files are compared byte for byte, but for the record manager's lock and
+// commit files. Prints each record file that differs with its counts, then the totals; exits 0
+// when every record and file is the same, 1 when not, 2 on a usage or read error. Made to show that two ways of making the demo installation give the same
 // records: bench_compare_installations FOLDER_A FOLDER_B
 #include <sqlite3.h>
 
@@ -14,6 +16,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -56,10 +59,36 @@ bool Records(const fs::path& file, std::vector<std::string>& out) {
   return ok;
 }
 
+// The byte ranges of a record's stamps, from the layout's field list: each field's name in 30
+// bytes, then its offset and length as two-byte numbers from the name's byte 32.
+std::vector<std::pair<size_t, size_t>> Stamps(const fs::path& root, const fs::path& recordFile) {
+  const std::string tab = Bytes(root / "ViewIni" / "Default" / (recordFile.stem().string() + ".TAB"));
+  std::vector<std::pair<size_t, size_t>> stamps;
+  for (const std::string name : {"RecordCreated", "RecordModified"}) {
+    const size_t at = tab.find(name + '\0');
+    if (at == std::string::npos || at + 36 > tab.size()) continue;
+    auto number = [&](size_t i) {
+      return static_cast<size_t>(static_cast<unsigned char>(tab[at + i])) |
+             static_cast<size_t>(static_cast<unsigned char>(tab[at + i + 1])) << 8;
+    };
+    stamps.emplace_back(number(32), number(34));
+  }
+  return stamps;
+}
+
+void Blank(std::vector<std::string>& records, const std::vector<std::pair<size_t, size_t>>& stamps) {
+  for (std::string& r : records)
+    for (auto [offset, length] : stamps)
+      if (offset < r.size()) r.replace(offset, std::min(length, r.size() - offset), std::min(length, r.size() - offset), '\0');
+}
+
 std::set<fs::path> Files(const fs::path& root) {
   std::set<fs::path> files;
-  for (const fs::directory_entry& e : fs::recursive_directory_iterator(root))
-    if (e.is_regular_file()) files.insert(fs::relative(e.path(), root));
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
+    const std::string name = e.path().filename().string();
+    const bool managers = name == ".recman-commit" || (name.size() > 5 && name.compare(name.size() - 5, 5, "-lock") == 0);
+    if (e.is_regular_file() && !managers) files.insert(fs::relative(e.path(), root));
+  }
   return files;
 }
 
@@ -88,6 +117,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot read the records of %s\n", name.c_str());
         return 2;
       }
+      const auto stamps = Stamps(a, name);
+      Blank(ra, stamps);
+      Blank(rb, stamps);
       ++recordFiles;
       records += static_cast<long>(std::max(ra.size(), rb.size()));
       long equal = 0;

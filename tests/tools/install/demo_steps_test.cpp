@@ -26,9 +26,9 @@ std::string Order(std::span<const TzvDemoModule* const> modules) {
 }
 
 TEST(DemoSteps, RunInModuleOrderButAfterTheStepsTheyName) {
-  constexpr TzvDemoStep kLow[] = {{"a1", nullptr, nullptr}, {"a2", nullptr, nullptr, {"b1"}}, {"a3", nullptr, nullptr}};
-  constexpr TzvDemoStep kHigh[] = {{"b1", nullptr, nullptr}, {"b2", nullptr, nullptr}};
-  constexpr TzvDemoStep kTop[] = {{"c1", nullptr, nullptr, {"a3", "b2"}}, {"c2", nullptr, nullptr}};
+  static constexpr TzvDemoStep kLow[] = {{"a1", nullptr, nullptr}, {"a2", nullptr, nullptr, {"b1"}}, {"a3", nullptr, nullptr}};
+  static constexpr TzvDemoStep kHigh[] = {{"b1", nullptr, nullptr}, {"b2", nullptr, nullptr}};
+  static constexpr TzvDemoStep kTop[] = {{"c1", nullptr, nullptr, {"a3", "b2"}}, {"c2", nullptr, nullptr}};
   const TzvDemoModule low{"low", kLow}, high{"high", kHigh}, top{"top", kTop};
   const TzvDemoModule* plain[] = {&low, &high};
   const TzvDemoModule* all[] = {&low, &high, &top};
@@ -36,9 +36,9 @@ TEST(DemoSteps, RunInModuleOrderButAfterTheStepsTheyName) {
   EXPECT_EQ(Order(plain), "a1 b1 a2 a3 b2");
   EXPECT_EQ(Order(all), "a1 b1 a2 a3 b2 c1 c2");
 
-  constexpr TzvDemoStep kUnknown[] = {{"d1", nullptr, nullptr, {"b9"}}};
-  constexpr TzvDemoStep kCircle[] = {{"e1", nullptr, nullptr, {"e2"}}, {"e2", nullptr, nullptr, {"a1", "e1"}}};
-  constexpr TzvDemoStep kTwice[] = {{"b1", nullptr, nullptr}};
+  static constexpr TzvDemoStep kUnknown[] = {{"d1", nullptr, nullptr, {"b9"}}};
+  static constexpr TzvDemoStep kCircle[] = {{"e1", nullptr, nullptr, {"e2"}}, {"e2", nullptr, nullptr, {"a1", "e1"}}};
+  static constexpr TzvDemoStep kTwice[] = {{"b1", nullptr, nullptr}};
   const TzvDemoModule unknown{"unknown", kUnknown}, circle{"circle", kCircle}, twice{"twice", kTwice};
   struct Case {
     std::vector<const TzvDemoModule*> Modules;
