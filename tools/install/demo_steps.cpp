@@ -10,6 +10,11 @@
 
 namespace zv {
 
+// The steps are listed by module, each module's in tools/install/demo/<module>/<module>_demo.cpp,
+// the modules in tools/install/demo/demo_modules.cpp. A step line written for the single list
+// this file once held moves there as it is, to the end of its module's list, with the names of
+// the steps of other modules it must follow when it reads their records.
+
 namespace {
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {
