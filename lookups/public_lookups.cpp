@@ -106,14 +106,6 @@ bool TitleExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIf
   return Seek(db, IDTABLETITLES, number, raiseIfMissing, {"Titill", 3024914});
 }
 
-bool LifeyrissjodirExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfMissing) {
-  return Seek(db, IDTABLELIFEYRISSJODIR, code, raiseIfMissing, {"Lífeyrissjóður", 0});
-}
-
-bool StettarfelogExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfMissing) {
-  return Seek(db, IDTABLESTETTARFELOG, code, raiseIfMissing, {"Stéttarfélag", 0});
-}
-
 bool Istarf95Exists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfMissing) {
   return Seek(db, IDTABLEISTARF95, code, raiseIfMissing, {"Starfakódi", 3022716});
 }

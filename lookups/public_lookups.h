@@ -29,9 +29,6 @@ bool PostCodeExists(TzvDefaultDatabase& db, const std::string& number, bool rais
 bool BankExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfMissing);
 bool BankTransactionKeyExists(TzvDefaultDatabase& db, const std::string& transactionKey, bool raiseIfMissing);
 bool TitleExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfMissing);
-// The common pension-fund and labour-union lists, by code.
-bool LifeyrissjodirExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfMissing);
-bool StettarfelogExists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfMissing);
 bool Istarf95Exists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfMissing);
 bool Isat95Exists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfMissing);
 bool Isat2008Exists(TzvDefaultDatabase& db, const std::string& code, bool raiseIfMissing);

@@ -58,6 +58,7 @@ protected:
   const char* PartyField() const override { return "Customer"; }
   TzvField* KindBucket(int32_t kind, bool debit, int month) override;
   bool KeepsLevel(int32_t recordType) override;
+  bool DropsEmptyRows() override { return true; }
 };
 
 }  // namespace zv

@@ -76,11 +76,29 @@ void TzvOpenItemBalanceTable::UpdateBalance(const std::string& accountPeriod, co
     const double signedAmount = debit ? amount : -amount;
     Add(debit ? GetDebet(month) : GetCredit(month), signedAmount);
     if (TzvField* bucket = KindBucket(kind, debit, month)) Add(bucket, signedAmount);
-    Post();
+    if (State() == dsEdit && DropsEmptyRows() && AmountsAllZero()) {
+      // The last amount of the row taken out again (an entry moved away or deleted): a rebuild,
+      // which only adds the entries there are, would never make this row, so it goes.
+      Cancel();
+      Delete();
+    } else {
+      Post();
+    }
   } catch (...) {
     Cancel();
     throw;
   }
+}
+
+bool TzvOpenItemBalanceTable::AmountsAllZero() {
+  TzvFieldList& fields = zvFieldList();
+  for (int i = 0; i < fields.Count(); ++i) {
+    TzvField* f = fields.Fields(i);
+    if (f->Group() != TzvDataGroup::F64) continue;
+    // A field not read holds no value to judge by: the row stays.
+    if (!f->Active() || !IsZero(f->AsFloat())) return false;
+  }
+  return true;
 }
 
 void TzvOpenItemBalanceTable::PrepareMap(const std::string& party, int32_t recordType, const std::string& dim) {

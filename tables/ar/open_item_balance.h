@@ -41,8 +41,11 @@ public:
 
   // Adds one ledger amount (credits negative, debCred 1) to the month of the row (period, party,
   // level, dim), inserting the row when it is missing: to Debet or Credit, and to the bucket of
-  // the entry kind (KindBucket). Credit buckets grow positive. A zero amount, or a level the
-  // balances do not keep (KeepsLevel), changes nothing. The caller holds the transaction.
+  // the entry kind (KindBucket). Credit buckets grow positive. A row whose amounts all come back
+  // to zero is deleted where DropsEmptyRows says so, so that the rows kept are the rows a rebuild
+  // from the entries gives. A
+  // zero amount, or a level the balances do not keep (KeepsLevel), changes nothing. The caller
+  // holds the transaction.
   void UpdateBalance(const std::string& accountPeriod, const std::string& party, int32_t recordType,
                      const std::string& dim, int month, double amount, int32_t debCred, int32_t kind);
 
@@ -63,6 +66,11 @@ protected:
   // Whether the balances keep the level (0 total, 1 to 3 a dimension).
   virtual bool KeepsLevel(int32_t /*recordType*/) { return true; }
 
+  // Whether a row whose amounts all come back to zero is deleted (the customer balances: their
+  // rebuild makes no such row); the vendor balances keep it.
+  virtual bool DropsEmptyRows() { return false; }
+  // Whether every amount (double) field of the current row is zero.
+  bool AmountsAllZero();
   // The field <group><month>; another month raises the engine's range error.
   TzvField* MonthField(const char* group, int month);
   // The party field is right-justified: party numbers are numbers kept as text.

@@ -23,8 +23,8 @@
 #include "tables/ge/edoc_notifications.h"
 #include "tables/system/user_services.h"
 #include "tests/support/installation/installation_fixture.h"
-#include "tools/install/demo_edocuments.h"
-#include "tools/install/demo_edocuments_documents.h"
+#include "tools/install/demo/edocs/received_edocuments.h"
+#include "tools/install/demo/edocs/edocument_samples.h"
 #include "vocabulary/combo_types_0500_0579.h"
 #include "vocabulary/combo_types_0990_9999.h"
 

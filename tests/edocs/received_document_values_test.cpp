@@ -20,8 +20,8 @@
 #include "tables/ap/ap_invoice_line.h"
 #include "tables/ap/ap_invoice_mapping.h"
 #include "tests/support/installation/installation_fixture.h"
-#include "tools/install/demo_edocuments.h"
-#include "tools/install/demo_edocuments_documents.h"
+#include "tools/install/demo/edocs/received_edocuments.h"
+#include "tools/install/demo/edocs/edocument_samples.h"
 
 namespace zv {
 namespace {

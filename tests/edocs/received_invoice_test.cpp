@@ -29,8 +29,8 @@
 #include "tables/system/event_log.h"
 #include "platform/message_dialog.h"
 #include "tests/support/installation/installation_fixture.h"
-#include "tools/install/demo_edocuments.h"
-#include "tools/install/demo_edocuments_documents.h"
+#include "tools/install/demo/edocs/received_edocuments.h"
+#include "tools/install/demo/edocs/edocument_samples.h"
 #include "vocabulary/combo_types_0500_0579.h"
 
 namespace zv {

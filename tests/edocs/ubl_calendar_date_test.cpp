@@ -5,7 +5,7 @@
 
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
-#include "tools/install/demo_edocuments_documents.h"
+#include "tools/install/demo/edocs/edocument_samples.h"
 
 namespace zv {
 namespace {

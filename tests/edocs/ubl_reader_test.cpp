@@ -7,7 +7,7 @@
 #include "edocs/bdocs_service.h"
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
-#include "tools/install/demo_edocuments_documents.h"
+#include "tools/install/demo/edocs/edocument_samples.h"
 
 namespace zv::testing {
 namespace {

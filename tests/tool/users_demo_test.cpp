@@ -17,7 +17,7 @@
 #include "tables/system/users.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tests/tool/tool_run.h"
-#include "tools/install/demo_users.h"
+#include "tools/install/demo/ge/users_and_staff.h"
 
 namespace zv {
 namespace {

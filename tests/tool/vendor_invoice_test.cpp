@@ -24,7 +24,7 @@
 #include "tables/ge/memo_tables.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tests/tool/tool_run.h"
-#include "tools/install/demo_payables.h"
+#include "tools/install/demo/ap/vendor_invoices.h"
 
 namespace zv {
 namespace {

@@ -1,109 +1,21 @@
 #include "tools/install/demo_steps.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <map>
 #include <memory>
 
 #include "facade/default_database.h"
-#include "tools/install/demo/do/supporters_and_appeals.h"
-#include "tools/install/demo/em/bookings.h"
-#include "tools/install/demo/em/rooms.h"
-#include "tools/install/demo/or/members_and_groups.h"
-#include "tools/install/demo/so/register_payments.h"
-#include "tools/install/demo/so/registers.h"
-#include "tools/install/demo/so/sales_documents.h"
-#include "tools/install/demo_activities.h"
-#include "tools/install/demo_bank.h"
-#include "tools/install/demo/pj/project_plans.h"
-#include "tools/install/demo/pj/projects.h"
-#include "tools/install/demo_bills.h"
-#include "tools/install/demo_cost_fees.h"
-#include "tools/install/demo_crm.h"
-#include "tools/install/demo_edocuments.h"
-#include "tools/install/demo_general.h"
-#include "tools/install/demo_general_ii.h"
-#include "tools/install/demo_general_lookups.h"
-#include "tools/install/demo_general_tables.h"
-#include "tools/install/demo_journals.h"
-#include "tools/install/demo_items.h"
-#include "tools/install/demo_inventory_journals.h"
-#include "tools/install/demo_ledger.h"
-#include "tools/install/demo_ledger2.h"
-#include "tools/install/demo_ledger4.h"
-#include "tools/install/demo_out_processing.h"
-#include "tools/install/demo_payables.h"
-#include "tools/install/demo_payables2.h"
-#include "tools/install/demo_pricing.h"
-#include "tools/install/demo_public.h"
-#include "tools/install/demo_receivables.h"
-#include "tools/install/demo_receivables2.h"
-#include "tools/install/demo_receivables3.h"
-#include "tools/install/demo_sales_lines.h"
-#include "tools/install/demo_statements.h"
-#include "tools/install/demo_property_fees.h"
-#include "tools/install/demo_stock.h"
-#include "tools/install/demo_production.h"
-#include "tools/install/demo_stock2.h"
-#include "tools/install/demo_system.h"
-#include "tools/install/demo_users.h"
+#include "foundation/exception.h"
 #include "tools/install/installation_maker.h"
-#include "tools/install/demo/pr/fishing_trips.h"
-#include "tools/install/demo/pr/funds_and_unions.h"
-#include "tools/install/demo/po/purchase_orders.h"
-#include "tools/install/demo/pr/payroll_tables.h"
 
 namespace zv {
 
-namespace {
+// The steps are listed by module, each module's in tools/install/demo/<module>/<module>_demo.cpp,
+// the modules in tools/install/demo/demo_modules.cpp. A step line written for the single list
+// this file once held moves there as it is, to the end of its module's list, with the names of
+// the steps of other modules it must follow when it reads their records.
 
-// One line a module; a step comes after the steps whose records it builds on.
-constexpr std::initializer_list<TzvDemoStep> kDemoSteps = {
-    {"system", FillSystemInstallation, FillSystemCompany},
-    {"public lists", FillPublicListsDemo, FillPublicCompanyDemo},
-    {"bank", FillBankSettings, nullptr},
-    {"users and staff", nullptr, FillUsersCompany},
-    {"general", nullptr, FillGeneralCompany},
-    {"general tables", FillGeneralTablesInstallation, FillGeneralTablesCompany},
-    {"general lookups", nullptr, FillGeneralLookupsCompany},
-    {"ledger", nullptr, FillLedgerCompany},
-    {"ledger transactions", nullptr, FillLedgerTransactionsCompany},
-    {"receivables", FillReceivablesInstallation, FillReceivablesCompany},
-    {"customer ledger", nullptr, FillReceivablesLedgerCompany},
-    {"activities and time clock", nullptr, FillActivitiesCompany},
-    {"general tables II", nullptr, FillGeneralTablesIICompany},
-    {"journals", nullptr, FillJournalsCompany},
-    {"ledger IV", nullptr, FillLedgerIVCompany},
-    {"payables", nullptr, FillPayablesCompany},
-    {"vendor ledger", nullptr, FillPayablesLedgerCompany},
-    {"CRM", nullptr, FillCrmCompany},
-    {"items", nullptr, FillItemsCompany},
-    {"pricing", nullptr, FillPricingCompany},
-    {"stock", nullptr, FillStockCompany},
-    {"sales lines", nullptr, FillSalesLinesCompany},
-    {"serials, variations and bin barcodes", nullptr, FillStock2Company},
-    {"cost by method and extra fees", FillCostFeesInstallation, FillCostFeesCompany},
-    {"out-processing journals", nullptr, FillOutProcessingCompany},
-    {"bills of materials", nullptr, FillBillsCompany},
-    {"inventory journals", nullptr, FillInventoryJournalsCompany},
-    {"production journals and plans", nullptr, FillProductionCompany},
-    {"receivables III", nullptr, FillReceivablesIIICompany},
-    {"received e-documents", nullptr, FillEdocumentsCompany},
-    {"property fees", nullptr, FillPropertyFeesCompany},
-    {"collection letters, statements and person columns", nullptr, FillStatementsCompany},
-    {"sales invoices, quotes, misc values and margin rules", nullptr, FillSalesDocumentsCompany},
-    {"projects", nullptr, FillProjectsCompany},
-    {"fishermen's pay and payment codes", FillFishermenInstallation, FillFishermenCompany},
-    {"members and groups", nullptr, FillMembersAndGroupsCompany},
-    {"bookings", nullptr, FillBookingsCompany},
-    {"project plans, stock lines and ledger bookings", nullptr, FillProjectPlansCompany},
-    {"cash registers and their workstations", nullptr, FillRegistersCompany},
-    {"supporters and appeals", nullptr, FillSupportersAndAppealsCompany},
-    {"hotel rooms and room bookings", nullptr, FillRoomsCompany},
-    {"pension funds, unions, collectors and payment-code accounts", nullptr, FillPayrollFundsCompany},
-    {"register payment modes, payments, card authorisations and payment plans", nullptr, FillRegisterPaymentsCompany},
-    {"purchase orders and customs codes", nullptr, FillPurchaseOrdersCompany},
-    {"payroll years, tax cards, pay tables, pay runs and pay slips", nullptr, FillPayrollTablesCompany},
-};
+namespace {
 
 std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, const std::string& company) {
   auto db = std::make_unique<TzvDefaultDatabase>();
@@ -118,23 +30,79 @@ std::unique_ptr<TzvDefaultDatabase> DemoDatabase(const std::string& folder, cons
 
 }  // namespace
 
-std::span<const TzvDemoStep> DemoSteps() {
-  return std::span<const TzvDemoStep>(kDemoSteps.begin(), kDemoSteps.size());
+std::vector<const TzvDemoStep*> DemoStepOrder(std::span<const TzvDemoModule* const> modules) {
+  // Every step in module order, and its place in that order by name.
+  std::vector<const TzvDemoStep*> steps;
+  std::map<std::string_view, size_t> place;
+  for (const TzvDemoModule* module : modules)
+    for (const TzvDemoStep& step : module->Steps) {
+      if (!place.emplace(step.Name, steps.size()).second)
+        throw Exception("Two demo steps are named \"" + std::string(step.Name) + "\"");
+      steps.push_back(&step);
+    }
+  // A step waits for the one before it in its module's list, and for its After steps.
+  std::vector<std::vector<size_t>> waitsFor(steps.size());
+  size_t first = 0;
+  for (const TzvDemoModule* module : modules) {
+    for (size_t i = first + 1; i < first + module->Steps.size(); ++i) waitsFor[i].push_back(i - 1);
+    first += module->Steps.size();
+  }
+  for (size_t i = 0; i < steps.size(); ++i)
+    for (const char* name : steps[i]->After) {
+      auto it = place.find(name);
+      if (it == place.end())
+        throw Exception("The demo step \"" + std::string(steps[i]->Name) + "\" runs after \"" + name +
+                        "\", which is no demo step");
+      waitsFor[i].push_back(it->second);
+    }
+  // Each time, the first step in module order whose After steps have all run: a few dozen steps,
+  // so a plain scan does.
+  std::vector<bool> ran(steps.size(), false);
+  std::vector<const TzvDemoStep*> order;
+  while (order.size() < steps.size()) {
+    size_t next = steps.size();
+    for (size_t i = 0; i < steps.size() && next == steps.size(); ++i)
+      if (!ran[i] && std::all_of(waitsFor[i].begin(), waitsFor[i].end(), [&](size_t w) { return ran[w]; }))
+        next = i;
+    if (next == steps.size()) {
+      std::string waiting;
+      for (size_t i = 0; i < steps.size(); ++i)
+        if (!ran[i]) waiting += std::string(waiting.empty() ? "\"" : ", \"") + steps[i]->Name + "\"";
+      throw Exception("The demo steps " + waiting + " wait for each other");
+    }
+    ran[next] = true;
+    order.push_back(steps[next]);
+  }
+  return order;
+}
+
+uint32_t DemoStepSeed(uint32_t seed, std::string_view stepName) {
+  // 32-bit FNV-1a of the name: the same on every compiler and library, as std::hash is not.
+  uint32_t hash = 2166136261u;
+  for (unsigned char c : stepName) hash = (hash ^ c) * 16777619u;
+  // Mixed through the generator's own seeding, so seeds that differ by a bit give unrelated draws.
+  std::seed_seq sequence{seed, hash};
+  uint32_t mixed = 0;
+  sequence.generate(&mixed, &mixed + 1);
+  return mixed;
 }
 
 void RunDemoSteps(const std::string& folder, const std::vector<TzvInstallationCompany>& companies,
                   uint32_t seed, int ledgerRows) {
+  const std::vector<const TzvDemoStep*> order = DemoStepOrder(DemoModules());
   if (companies.empty()) return;
-  // A generator of its own, apart from the raw demo records' draws, so adding a step never
-  // changes the records made before it.
-  std::mt19937 random(seed ^ 0x5eedu);
+  // Each step draws from a generator of its own, kept from one company to the next, so adding,
+  // moving or changing a step never changes another step's draws (nor the raw demo records',
+  // which draw apart from all of them).
+  std::vector<std::mt19937> generators;
+  for (const TzvDemoStep* step : order) generators.emplace_back(DemoStepSeed(seed, step->Name));
   for (size_t i = 0; i < companies.size(); ++i) {
     std::unique_ptr<TzvDefaultDatabase> db = DemoDatabase(folder, companies[i].CompanyId);
-    TzvDemoContext context{*db, companies[i], i, folder, random};
-    context.LedgerRows = (std::max(ledgerRows, 0) + 3) / 4 * 4;
-    for (const TzvDemoStep& step : DemoSteps()) {
-      if (i == 0 && step.FillInstallation) step.FillInstallation(context);
-      if (step.FillCompany) step.FillCompany(context);
+    for (size_t s = 0; s < order.size(); ++s) {
+      TzvDemoContext context{*db, companies[i], i, folder, generators[s]};
+      context.LedgerRows = (std::max(ledgerRows, 0) + 3) / 4 * 4;
+      if (i == 0 && order[s]->FillInstallation) order[s]->FillInstallation(context);
+      if (order[s]->FillCompany) order[s]->FillCompany(context);
     }
     db->Close();
   }

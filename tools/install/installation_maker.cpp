@@ -293,6 +293,10 @@ void MakeInstallation(const TzvInstallationOptions& options) {
     if (c.CompanyId.empty() || c.CompanyId.find_first_of("/\\.") != std::string::npos)
       throw Exception("Not a company id: \"" + c.CompanyId + "\"");
 
+  // A fault of the demo steps' lists (a step after no step, steps waiting for each other) shows
+  // before anything is written.
+  if (options.Demo) DemoStepOrder(DemoModules());
+
   const std::string data = folder + kDataFolder;
   const std::string views = folder + kViewFolder;
   MakeFolder(views);

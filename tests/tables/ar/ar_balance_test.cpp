@@ -203,6 +203,37 @@ TEST_F(RangeTest, EditingAnEntryMovesItsBucketsAndDeletingItRestoresThem) {
   EXPECT_EQ(Rows(), before);
 }
 
+TEST_F(RangeTest, AnEntryAloneInItsRowsLeavesNoRowWhenMovedOrDeleted) {
+  // Customer 19 and dimension 03 have no rows yet: every row the entry makes is its own.
+  const std::vector<std::string> before = Rows();
+  const int32_t id = Post({"19", PackDate(2024, 1, 12), 300, "01"});
+  struct Change {
+    const char* Field;
+    Variant Value;
+  };
+  const Change changes[] = {{"Dim1", Variant("03")},
+                            {"JournalDate", Variant(static_cast<int32_t>(PackDate(2024, 5, 2)))},
+                            {"Amount", Variant(-80.0)}};
+  for (const Change& c : changes) {
+    {
+      _TTableARTrans t(db_.get());
+      t.Open();
+      ASSERT_TRUE(t.Findkey({Variant(id)}));
+      t.Edit();
+      t.FieldByNameZv(c.Field)->SetAsVariant(c.Value);
+      t.Post();
+    }
+    const std::vector<std::string> kept = Rows();
+    FixCustomerBalanceTable(*db_, {"19"});
+    EXPECT_EQ(Rows(), kept) << c.Field;
+  }
+  _TTableARTrans t(db_.get());
+  t.Open();
+  ASSERT_TRUE(t.Findkey({Variant(id)}));
+  t.Delete();
+  EXPECT_EQ(Rows(), before);
+}
+
 TEST_F(RangeTest, ARebuildGivesTheRowsTheUpkeepGaveEvenForUnjustifiedNumbers) {
   // Entries stored by an older program with the number as typed: the balances counted them.
   for (const LedgerEntry& e : std::vector<LedgerEntry>{{"17", PackDate(2024, 2, 12), 70, "01"},

@@ -18,7 +18,7 @@
 #include "tables/in/in_trans.h"
 #include "tables/in/item_warehouse.h"
 #include "tests/support/installation/installation_fixture.h"
-#include "tools/install/demo_inventory_journals.h"
+#include "tools/install/demo/ij/inventory_journals.h"
 
 namespace zv {
 namespace {

@@ -18,7 +18,7 @@
 #include "tables/in/stock_services.h"
 #include "tables/in/unit_queries.h"
 #include "tests/support/installation/installation_fixture.h"
-#include "tools/install/demo_items.h"
+#include "tools/install/demo/in/items.h"
 
 namespace zv {
 namespace {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -25,12 +26,19 @@ TEST(DemoLedgerRows, JournalsBalanceAndCreditsAreNegative) {
   };
   test::NoDiskSyncs noSyncs;
   for (const Case& c : {Case{2000, 500}, Case{10, 3}}) {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("zv_demo_ledger_rows_" + std::to_string(::getpid()) + "_" + std::to_string(c.Rows));
-    fs::remove_all(dir);
-    TzvInstallationOptions options{dir.string(), {{"VH", "Vélsmiðja Hafnar hf."}}, true, 11};
-    options.LedgerRows = c.Rows;
-    MakeInstallation(options);
+    // The default count is the shared demo installation's (a copy); another is made here.
+    std::unique_ptr<test::TestInstallation> copy;
+    fs::path dir;
+    if (c.Rows == TzvInstallationOptions{}.LedgerRows) {
+      copy = std::make_unique<test::TestInstallation>(test::InstallationShape{test::CompanyVH(), true, 1, {}});
+      dir = copy->Path();
+    } else {
+      dir = fs::temp_directory_path() / ("zv_demo_ledger_rows_" + std::to_string(::getpid()) + "_" + std::to_string(c.Rows));
+      fs::remove_all(dir);
+      TzvInstallationOptions options{dir.string(), {{"VH", "Vélsmiðja Hafnar hf."}}, true, 11};
+      options.LedgerRows = c.Rows;
+      MakeInstallation(options);
+    }
     {
       TzvDefaultDatabase db;
       db.SetDirectory(dir.string() + "/DATA/");
@@ -61,7 +69,7 @@ TEST(DemoLedgerRows, JournalsBalanceAndCreditsAreNegative) {
       ASSERT_EQ(journals.size(), static_cast<size_t>(c.Journals + 5)) << c.Rows;
       for (const auto& [head, sum] : journals) EXPECT_EQ(sum, 0.0L) << "journal " << head;
     }
-    fs::remove_all(dir);
+    if (!copy) fs::remove_all(dir);
   }
 }
 

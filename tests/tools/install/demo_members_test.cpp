@@ -24,7 +24,7 @@
 #include "tables/ormember/or_member.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tools/install/demo/or/members_and_groups.h"
-#include "tools/install/demo_receivables.h"
+#include "tools/install/demo/ar/terms_and_customers.h"
 
 namespace zv {
 namespace {

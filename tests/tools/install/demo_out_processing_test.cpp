@@ -16,7 +16,7 @@
 #include "tables/in/plating_journal_head.h"
 #include "tables/in/plating_journal_line.h"
 #include "tests/support/installation/installation_fixture.h"
-#include "tools/install/demo_out_processing.h"
+#include "tools/install/demo/in/out_processing.h"
 
 namespace zv {
 namespace {

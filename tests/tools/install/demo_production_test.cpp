@@ -15,7 +15,7 @@
 #include "tables/in/production_plans.h"
 #include "tables/in/production_queries.h"
 #include "tests/support/installation/installation_fixture.h"
-#include "tools/install/demo_production.h"
+#include "tools/install/demo/in/production.h"
 
 namespace zv {
 namespace {

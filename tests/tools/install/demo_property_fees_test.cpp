@@ -21,7 +21,7 @@
 #include "tables/gl/gl_property_fee_lists.h"
 #include "tables/gl/gl_property_fee_tables.h"
 #include "tests/support/installation/installation_fixture.h"
-#include "tools/install/demo_property_fees.h"
+#include "tools/install/demo/gl/property_fees.h"
 
 namespace zv {
 namespace {

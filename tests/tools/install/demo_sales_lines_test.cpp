@@ -1,7 +1,7 @@
 // The sales-line demo end to end: a sales line of the euro customer taken through the record form
 // of the calculation as a sales screen would (the item chosen, then the quantity typed), and the
 // open order whose lines the calculation filled, with totals that agree with its lines.
-#include "tools/install/demo_sales_lines.h"
+#include "tools/install/demo/so/sales_lines.h"
 
 #include <gtest/gtest.h>
 

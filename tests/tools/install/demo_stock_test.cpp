@@ -22,7 +22,7 @@
 #include "tables/in/stock_services.h"
 #include "tables/in/warehouses.h"
 #include "tests/support/installation/installation_fixture.h"
-#include "tools/install/demo_stock.h"
+#include "tools/install/demo/in/stock.h"
 
 namespace zv {
 namespace {

@@ -97,9 +97,16 @@ TEST(TablesInstallation, FoldersFilesAndSettingsFile) {
 TEST(TablesInstallation, DemoDataDependsOnTheSeedAlone) {
   test::NoDiskSyncs noSyncs;
   std::string a = Folder("seed_a"), b = Folder("seed_b"), c = Folder("seed_c");
-  MakeInstallation({a, {}, true, 7});
-  MakeInstallation({b, {}, true, 7});
-  MakeInstallation({c, {}, true, 8});
+  // Every step runs; the ledger rows, which the contents compared here do not hold and which
+  // DemoLedgerRows covers, are few: they are most of a demo installation's making.
+  auto demo = [](const std::string& folder, uint32_t seed) {
+    TzvInstallationOptions options{folder, {}, true, seed};
+    options.LedgerRows = 8;
+    return options;
+  };
+  MakeInstallation(demo(a, 7));
+  MakeInstallation(demo(b, 7));
+  MakeInstallation(demo(c, 8));
   std::string contents = DemoContents(a);
   EXPECT_EQ(contents, DemoContents(b));
   EXPECT_NE(contents, DemoContents(c));
@@ -116,7 +123,7 @@ TEST(TablesInstallation, DemoDataDependsOnTheSeedAlone) {
   EXPECT_GT(entries, 100);
 
   // A second making over the same folder replaces what was there .
-  MakeInstallation({a, {}, true, 8});
+  MakeInstallation(demo(a, 8));
   EXPECT_EQ(DemoContents(a), DemoContents(c));
 }
 

@@ -4,7 +4,7 @@
 #include "facade/default_database.h"
 #include "tables/so/so_registers.h"
 #include "tools/install/demo/so/sales_documents.h"
-#include "tools/install/demo_sales_lines.h"
+#include "tools/install/demo/so/sales_lines.h"
 #include "tools/install/demo_steps.h"
 
 namespace zv {

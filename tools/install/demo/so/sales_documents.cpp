@@ -14,7 +14,7 @@
 #include "tables/so/so_line.h"
 #include "tables/so/so_min_margin.h"
 #include "tables/so/so_misc.h"
-#include "tools/install/demo_sales_lines.h"
+#include "tools/install/demo/so/sales_lines.h"
 #include "tools/install/demo_steps.h"
 
 namespace zv {

@@ -1,0 +1,23 @@
+// The bookings' demo steps, in the order they run: a step comes after the steps whose records it
+// builds on; After names the steps of other modules it must follow. A new step of the module is
+// one line here.
+#include "tools/install/demo/em/bookings.h"
+#include "tools/install/demo/em/supporters_and_bookings.h"
+#include "tools/install/demo/em/rooms.h"
+#include "tools/install/demo_steps.h"
+
+namespace zv {
+
+namespace {
+
+constexpr TzvDemoStep kSteps[] = {
+    {"supporters and bookings", nullptr, FillSupportersAndBookingsCompany},
+    {"bookings", nullptr, FillBookingsCompany, {"received e-documents"}},
+    {"hotel rooms and room bookings", nullptr, FillRoomsCompany, {"supporters and appeals"}},
+};
+
+}  // namespace
+
+extern const TzvDemoModule kEmDemo{"em", kSteps};
+
+}  // namespace zv

@@ -1,0 +1,20 @@
+// The organisations' demo steps, in the order they run: a step comes after the steps whose records
+// it builds on. A new step of the module is one line here.
+#include "tools/install/demo/or/members_and_groups.h"
+#include "tools/install/demo/or/collections_and_statements.h"
+#include "tools/install/demo_steps.h"
+
+namespace zv {
+
+namespace {
+
+constexpr TzvDemoStep kSteps[] = {
+    {"collection letters, statements and person columns", nullptr, FillStatementsCompany, {"received e-documents"}},
+    {"members and groups", nullptr, FillMembersAndGroupsCompany, {"received e-documents"}},
+};
+
+}  // namespace
+
+extern const TzvDemoModule kOrDemo{"or", kSteps};
+
+}  // namespace zv

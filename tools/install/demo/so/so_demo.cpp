@@ -1,0 +1,25 @@
+// The sales' demo steps, in the order they run: a step comes after the steps whose records it
+// builds on; After names the steps of other modules it must follow. A new step of the module is
+// one line here.
+#include "tools/install/demo/so/register_payments.h"
+#include "tools/install/demo/so/registers.h"
+#include "tools/install/demo/so/sales_documents.h"
+#include "tools/install/demo/so/sales_lines.h"
+#include "tools/install/demo_steps.h"
+
+namespace zv {
+
+namespace {
+
+constexpr TzvDemoStep kSteps[] = {
+    {"sales order lines", nullptr, FillSalesLinesCompany, {"supporters and bookings"}},
+    {"sales invoices, quotes, misc values and margin rules", nullptr, FillSalesDocumentsCompany, {"collection letters, statements and person columns"}},
+    {"cash registers and their workstations", nullptr, FillRegistersCompany, {"project plans, stock lines and ledger bookings"}},
+    {"register payment modes, payments, card authorisations and payment plans", nullptr, FillRegisterPaymentsCompany, {"pension funds, unions, collectors and payment-code accounts"}},
+};
+
+}  // namespace
+
+extern const TzvDemoModule kSoDemo{"so", kSteps};
+
+}  // namespace zv
