@@ -22,7 +22,7 @@
 #include "tables/po/po_line.h"
 #include "tables/so/so_misc.h"
 #include "tests/support/installation/installation_fixture.h"
-#include "tools/install/demo_items.h"
+#include "tools/install/demo/in/items.h"
 
 namespace zv {
 namespace {

@@ -27,7 +27,7 @@
 #include "tables/so/so_registers.h"
 #include "tools/install/demo/so/registers.h"
 #include "tools/install/demo/so/sales_documents.h"
-#include "tools/install/demo_sales_lines.h"
+#include "tools/install/demo/so/sales_lines.h"
 #include "tests/support/installation/installation_fixture.h"
 
 namespace zv {

@@ -13,7 +13,7 @@
 #include "tables/po/po_head.h"
 #include "tables/po/po_line.h"
 #include "tables/so/so_misc.h"
-#include "tools/install/demo_items.h"
+#include "tools/install/demo/in/items.h"
 #include "tools/install/demo_steps.h"
 
 namespace zv {

@@ -17,7 +17,7 @@
 #include "tables/system/system_printers.h"
 #include "tools/install/demo/so/registers.h"
 #include "tools/install/demo/so/sales_documents.h"
-#include "tools/install/demo_sales_lines.h"
+#include "tools/install/demo/so/sales_lines.h"
 #include "tools/install/demo_steps.h"
 
 namespace zv {
