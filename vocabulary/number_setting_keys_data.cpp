@@ -993,6 +993,8 @@ constexpr SettingKey kNumberSettingKeys[] = {
     {25932, "EM-USECHANNELMANAGER"},
     {25933, "CU-EXPORTCALCULATEBRUTTO"},
     {25935, "EM-BEDS24SENDEMAILWHENRECEIVINGBOOKINGS"},
+    // Not in the list the others came from: the member table reads 25936, and without a key of its
+    // own it would share the empty key of every unnamed setting.
     {25936, "ORBLOCKPAIDFORWITHTHEMEMBER"},
     {25937, "CUSTMRREGULUS-TASK-SEMAPHORE"},
     {25938, "SEND-ORDER-TO-WAREHOUSE"},

@@ -102,6 +102,9 @@ void _BaseHeadTable::SetDetailRange(bool force) {
         line->RangeStartList().Count() > 0 && line->RangeStartList().Fields(0)->AsInteger() == id)
       return;
     if (line->fMasterIsSelfCreated && line->IndexNumber() != 0) return;
+    // A head the line made for itself only serves the line: moving it (the line asking for the
+    // head of the id it was given) must never throw away the row the line is writing.
+    if (line->fMasterIsSelfCreated && InEditState(line->State())) return;
   }
   if (InEditState(line->State())) line->Cancel();
   line->SetIndexNumber(0);

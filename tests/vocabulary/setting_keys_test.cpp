@@ -35,9 +35,11 @@ TEST(SettingKeysTest, CountsOfSettingsAndDefaults) {
     if (c != 25088 && GetControlNumberKeyDefaultValue(c) != 0) ++numberDefaults;
     if (!GetControlStringText(c).empty()) ++stringDefaults;
   }
-  EXPECT_EQ(numbers, 1023);
+  // 1,023 number keys and 549 numbers with both kinds as listed, plus 25936 that the members
+  // need (its number also names a text setting).
+  EXPECT_EQ(numbers, 1024);
   EXPECT_EQ(strings, 1152);
-  EXPECT_EQ(both, 549);
+  EXPECT_EQ(both, 550);
   EXPECT_EQ(numberDefaults, 47);
   EXPECT_EQ(stringDefaults, 112);
 }
