@@ -45,6 +45,10 @@ public:
   // With true, item numbers looked up on index 1 also find the item of a barcode (Findkey).
   void SetLookupInBarcode(bool value);
   bool LookupInBarcode() const { return fLookupInBarcode; }
+  // Stands on the item of `code` unless it stands there already: by number on index 1, else, with
+  // barcode lookup on, on index 8 by the item's own barcode. On a miss it stands where the seek
+  // left it. The lines of sales and purchase orders read their item this way.
+  InItemObject& ItemOfCode(const std::string& code);
   // The barcode table items are looked up in, on the barcode last found; nullptr while no barcode
   // lookup was switched on.
   _TTableInBarCode* BarcodeCompanion() const;

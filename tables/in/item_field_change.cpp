@@ -199,6 +199,18 @@ void _TTableINItems::SetLookupInBarcode(bool value) {
   if (value) BarcodeTable();
 }
 
+InItemObject& _TTableINItems::ItemOfCode(const std::string& code) {
+  InItemObject& item = Obj();
+  if (StringMin(item.ItemCode->AsString(), code) != 0) {
+    SetIndexNumber(1);
+    if (!Findkey({Variant(code)}) && !code.empty() && fLookupInBarcode) {
+      SetIndexNumber(8);
+      Findkey({Variant(code)});
+    }
+  }
+  return item;
+}
+
 bool _TTableINItems::Findkey(const std::vector<Variant>& keyValues) {
   if (TzvRecordTable::Findkey(keyValues)) return true;
   if (IndexNumber() != 1 || keyValues.empty() || keyValues[0].ToString().empty()) return false;

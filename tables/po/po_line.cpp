@@ -26,7 +26,6 @@ namespace {
 constexpr auto kPurchaseOrderVariations = static_cast<TInVariatinTransType>(11);
 
 constexpr int kItemByCode = 1;
-constexpr int kItemByBarcode = 8;
 constexpr int kStockByItemWarehouse = 1;
 constexpr int kItemVendorByItem = 1;
 constexpr int kItemVendorByVendor = 2;
@@ -201,16 +200,7 @@ bool _TTablePOLine::ItemVariationLinked() {
 
 InItemObject& _TTablePOLine::GetInitemsobj() {
   if (!fInItemsTable || !fInItemsTable->Active()) throw Exception("fInItemsTable = NIL, need _TTablePOLine.Open first");
-  const std::string code = Obj().ItemCode->AsString();
-  InItemObject& item = fInItemsTable->Obj();
-  if (StringMin(item.ItemCode->AsString(), code) != 0) {
-    fInItemsTable->SetIndexNumber(kItemByCode);
-    if (!fInItemsTable->Findkey({Variant(code)}) && !code.empty() && fInItemsTable->LookupInBarcode()) {
-      fInItemsTable->SetIndexNumber(kItemByBarcode);
-      fInItemsTable->Findkey({Variant(code)});
-    }
-  }
-  return item;
+  return fInItemsTable->ItemOfCode(Obj().ItemCode->AsString());
 }
 
 InItemVendorObject& _TTablePOLine::GetInItemVendorObj() {

@@ -40,8 +40,6 @@ constexpr int32_t kSoDontForceViewOnExitField = 24971;      // "SO-DONTFORCEVIEW
 constexpr int32_t kInItemUnitCodes = 25738;                 // "INITEMUNITCODES"
 constexpr int32_t kSoItemTablesWritable = 17467;            // item companions opened for writing at 1
 
-constexpr int kItemByCode = 1;
-constexpr int kItemByBarcode = 8;
 constexpr int kCustomerByNumber = 1;
 constexpr int32_t kHeadGroups = 10;  // groups of type 10: head groups of sales orders
 constexpr int32_t kSalesOrderType = 1;
@@ -264,16 +262,7 @@ void _TTableSoLine::InternalOpen() {
 
 InItemObject& _TTableSoLine::GetInitemsobj() {
   if (!fItemTable || !fItemTable->Active()) throw Exception("Error _TTableSoLine.GetInitemsobj");
-  const std::string code = Obj().ItemCode->AsString();
-  InItemObject& item = fItemTable->Obj();
-  if (StringMin(item.ItemCode->AsString(), code) != 0) {
-    fItemTable->SetIndexNumber(kItemByCode);
-    if (!fItemTable->Findkey({Variant(code)}) && !code.empty() && fItemTable->LookupInBarcode()) {
-      fItemTable->SetIndexNumber(kItemByBarcode);
-      fItemTable->Findkey({Variant(code)});
-    }
-  }
-  return item;
+  return fItemTable->ItemOfCode(Obj().ItemCode->AsString());
 }
 
 ARCustomerObject& _TTableSoLine::GetCustomerObj() {
