@@ -148,31 +148,6 @@ void BindKeyByte(sqlite3_stmt* s, int index, int keyByte) {
   sqlite3_bind_blob(s, index, kKeyBytes.data() + (keyByte & 0xFF), 1, SQLITE_STATIC);
 }
 
-int16_t StorageStatus(int rc) {
-  switch (rc & 0xFF) {
-    case SQLITE_OK:
-    case SQLITE_ROW:
-    case SQLITE_DONE:
-      return 0;
-    case SQLITE_CONSTRAINT:
-      return kStatusDuplicateKey;
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-      return kStatusAccessDenied;
-    case SQLITE_FULL:
-      return 18;  // disk full
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-      return kStatusFileInUse;
-    case SQLITE_NOTADB:
-      return kStatusNotARecordFile;
-    case SQLITE_NOMEM:
-      return kStatusNoMemory;
-    default:
-      return kStatusIoError;
-  }
-}
 
 // Runs a statement to completion and resets it. Answers the SQLite result code.
 int Run(sqlite3_stmt* s) {
@@ -224,6 +199,32 @@ struct ResetGuard {
 };
 
 }  // namespace
+
+int16_t StorageStatus(int rc) {
+  switch (rc & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+      return 0;
+    case SQLITE_CONSTRAINT:
+      return kStatusDuplicateKey;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return kStatusAccessDenied;
+    case SQLITE_FULL:
+      return 18;  // disk full
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return kStatusFileInUse;
+    case SQLITE_NOTADB:
+      return kStatusNotARecordFile;
+    case SQLITE_NOMEM:
+      return kStatusNoMemory;
+    default:
+      return kStatusIoError;
+  }
+}
 
 Statement::Statement(sqlite3* db, const char* sql) {
   if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK) {
@@ -1111,19 +1112,12 @@ int16_t RecordFile::Detach(uint32_t position, const std::string& record, Detache
   return DetachStored(position, record, d);
 }
 
-int16_t RecordFile::DetachStored(uint32_t position, const std::string& record, Detached& d) {
-  if (int16_t st = CheckLength(record.size())) return st;
+void RecordFile::PlanDetach(uint32_t position, const std::string& record, Detached& d) const {
   const auto* oldRec = reinterpret_cast<const uint8_t*>(d.stored.data());
   const auto* newRec = reinterpret_cast<const uint8_t*>(record.data());
   PrimaryEntryOf(newRec, position, d.newPrimary);
   // A changed key 0 moves the record's row; the other keys' entries then lead to its new place.
   d.moved = d.newPrimary != d.primary;
-  if (d.moved) {
-    sqlite3_stmt* s = deleteRecord_->get();
-    ResetGuard g{s};
-    sqlite3_bind_blob(s, 1, d.primary.data(), static_cast<int>(d.primary.size()), SQLITE_STATIC);
-    if (int rc = Run(s)) return StorageStatus(rc);
-  }
   d.rewritten.assign(spec_.keys.size(), false);
   for (size_t k = 1; k < spec_.keys.size(); ++k) {
     // A null key's entry comes and goes as the value turns null or not.
@@ -1133,7 +1127,21 @@ int16_t RecordFile::DetachStored(uint32_t position, const std::string& record, D
                                                 EntryOf(static_cast<int>(k), newRec, position))))
       continue;
     d.rewritten[k] = true;
-    if (!had) continue;
+  }
+}
+
+int16_t RecordFile::DetachStored(uint32_t position, const std::string& record, Detached& d) {
+  if (int16_t st = CheckLength(record.size())) return st;
+  PlanDetach(position, record, d);
+  if (d.moved) {
+    sqlite3_stmt* s = deleteRecord_->get();
+    ResetGuard g{s};
+    sqlite3_bind_blob(s, 1, d.primary.data(), static_cast<int>(d.primary.size()), SQLITE_STATIC);
+    if (int rc = Run(s)) return StorageStatus(rc);
+  }
+  const auto* oldRec = reinterpret_cast<const uint8_t*>(d.stored.data());
+  for (size_t k = 1; k < spec_.keys.size(); ++k) {
+    if (!d.rewritten[k] || !spec_.keys[k].Indexes(oldRec)) continue;
     StoredEntryOf(static_cast<int>(k), oldRec, position, scratch_);
     sqlite3_stmt* s = deleteEntry_->get();
     ResetGuard g{s};

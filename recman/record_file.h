@@ -36,6 +36,9 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
+// The record manager's status for a SQLite result code.
+int16_t StorageStatus(int rc);
+
 // Directions of a walk through one key.
 enum class Seek { kGreaterOrEqual, kGreater, kLessOrEqual, kLess, kEqual };
 
@@ -214,6 +217,10 @@ class RecordFile {
   int16_t Detach(uint32_t position, const std::string& record, Detached& d);
   // Detach with d.stored and d.primary read already (by ReadStored, in this storage transaction).
   int16_t DetachStored(uint32_t position, const std::string& record, Detached& d);
+  // What Detach works out without writing: from d.stored and d.primary (the record as stored and
+  // its primary entry), the record's new primary entry and the keys `record` rewrites. Lets a
+  // commit redo it for Attach instead of keeping every Detached between the two passes.
+  void PlanDetach(uint32_t position, const std::string& record, Detached& d) const;
   // Reads a record and the primary entry it is stored under: 0, 43, or 2 when damaged.
   int16_t ReadStored(uint32_t position, std::string& record, std::string& primary);
   int16_t Attach(uint32_t position, const std::string& record, const Detached& d, DuplicateInfo& dup);

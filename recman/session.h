@@ -14,6 +14,7 @@
 
 #include "recman/lock_table.h"
 #include "recman/record_file.h"
+#include "recman/write_set.h"
 
 namespace recman {
 
@@ -81,25 +82,17 @@ using ClientKey = std::array<uint8_t, 16>;
 
 // A client transaction's writes to one file: the final image of every record it wrote (none for
 // a deleted one) and, per key, the entries of the records it wrote that exist, so that the
-// client's own reads merge them with the stored data in key order.
+// client's own reads merge them with the stored data in key order. The stored image each record
+// the transaction rewrites had when the transaction first wrote it is kept too: End compares the
+// file against it under the storage write lock, so that a commit of another client in between
+// answers a conflict instead of being overwritten.
 struct FileWrites {
   std::shared_ptr<RecordFile> file;
-  std::map<uint32_t, std::optional<std::string>> records;
-  std::vector<uint32_t> created;  // positions this transaction inserted (not stored yet), ascending
-  // The stored image each record the transaction rewrites had when the transaction first wrote it:
-  // End compares the file against it under the storage write lock, so that a commit of another
-  // client in between answers a conflict instead of being overwritten.
-  std::map<uint32_t, std::string> read;
-  std::vector<std::map<std::string, uint32_t>> entries;
+  WriteSet set;
   std::map<std::pair<int, int>, int64_t> autoIncrement;  // (key, segment) -> highest value given
   int64_t countDelta = 0;
   uint32_t nextReserved = 0;  // positions reserved for inserts: [nextReserved, endReserved)
   uint32_t endReserved = 0;
-
-  std::map<std::string, uint32_t>& EntriesOf(int key) {
-    if (entries.size() <= static_cast<size_t>(key)) entries.resize(static_cast<size_t>(key) + 1);
-    return entries[static_cast<size_t>(key)];
-  }
 };
 
 struct Transaction {

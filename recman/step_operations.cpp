@@ -23,35 +23,18 @@ int16_t Neighbour(Handle& h, uint32_t from, bool forward, uint32_t& position, st
   int16_t st;
   for (;;) {
     st = h.file->NeighbourByPosition(at, forward, position, record);
-    if (st != 0 || w == nullptr || !w->records.count(position)) break;
+    if (st != 0 || w == nullptr || !w->set.Has(position)) break;
     at = position;
   }
   if (st != 0 && st != kStatusEndOfFile) return st;
   if (w == nullptr) return st;
   // The transaction's own nearest live image in the same direction.
-  const std::optional<std::string>* own = nullptr;
   uint32_t ownPosition = 0;
-  if (forward) {
-    for (auto it = w->records.upper_bound(from); it != w->records.end(); ++it)
-      if (it->second) {
-        own = &it->second;
-        ownPosition = it->first;
-        break;
-      }
-  } else {
-    for (auto it = w->records.lower_bound(from); it != w->records.begin();) {
-      --it;
-      if (it->second) {
-        own = &it->second;
-        ownPosition = it->first;
-        break;
-      }
-    }
-  }
-  if (own == nullptr) return st;
+  std::string own;
+  if (!w->set.Neighbour(from, forward, ownPosition, own)) return st;
   if (st == 0 && (forward ? position < ownPosition : position > ownPosition)) return 0;
   position = ownPosition;
-  record = **own;
+  record = std::move(own);
   return 0;
 }
 

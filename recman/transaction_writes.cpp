@@ -20,11 +20,10 @@ int16_t CheckUniqueInTransaction(Handle& h, FileWrites& w, int key, const std::s
                                  const std::string& image, DuplicateInfo& dup) {
   const KeyDef& k = h.file->Spec().keys[static_cast<size_t>(key)];
   if (k.Duplicates() || !k.Indexes(reinterpret_cast<const uint8_t*>(image.data()))) return 0;
-  auto& own = w.EntriesOf(key);
-  auto it = own.find(entry);
   uint32_t holder = 0;
-  if (it != own.end() && it->second != position) {
-    holder = it->second;
+  uint32_t own = 0;
+  if (w.set.EntryHolder(key, entry, own) && own != position) {
+    holder = own;
   } else {
     uint32_t stored = 0;
     // The transaction's run of writes checks in one read snapshot; End checks again under the
@@ -32,7 +31,7 @@ int16_t CheckUniqueInTransaction(Handle& h, FileWrites& w, int key, const std::s
     h.file->HoldSnapshot();
     int16_t st = h.file->EntryHolder(key, entry, stored);
     if (st != 0 && st != kStatusKeyNotFound) return st;
-    if (st == 0 && stored != position && !w.records.count(stored)) holder = stored;
+    if (st == 0 && stored != position && !w.set.Has(stored)) holder = stored;
   }
   if (holder == 0) return 0;
   dup.key = key;
@@ -41,21 +40,23 @@ int16_t CheckUniqueInTransaction(Handle& h, FileWrites& w, int key, const std::s
 }
 
 // Stores a record image in the write set, replacing its entries. `entries`, when given, are the
-// new image's entries per key, computed by the caller already.
-void PutImage(Handle& h, FileWrites& w, uint32_t position, const std::string* oldImage,
-              const std::optional<std::string>& image, std::vector<std::string>* entries = nullptr) {
+// new image's entries per key, computed by the caller already. 0 or a storage status of the
+// write set's private database.
+int16_t PutImage(Handle& h, FileWrites& w, uint32_t position, WriteSet::First first, const std::string* oldImage,
+                 const std::optional<std::string>& image, std::vector<std::string>* entries = nullptr) {
   const size_t keys = h.file->Spec().keys.size();
   for (size_t k = 0; k < keys; ++k) {
-    auto& own = w.EntriesOf(static_cast<int>(k));
-    if (oldImage) own.erase(h.file->EntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(oldImage->data()), position));
+    const int key = static_cast<int>(k);
+    if (oldImage)
+      if (int16_t st = w.set.EraseEntry(key, h.file->EntryOf(key, reinterpret_cast<const uint8_t*>(oldImage->data()), position)))
+        return st;
     // A record whose null key is null has no entry on that key, here as in the file.
     if (!image || !h.file->Spec().keys[k].Indexes(reinterpret_cast<const uint8_t*>(image->data()))) continue;
-    if (entries)
-      own[std::move((*entries)[k])] = position;
-    else
-      own[h.file->EntryOf(static_cast<int>(k), reinterpret_cast<const uint8_t*>(image->data()), position)] = position;
+    std::string entry = entries ? std::move((*entries)[k])
+                                : h.file->EntryOf(key, reinterpret_cast<const uint8_t*>(image->data()), position);
+    if (int16_t st = w.set.PutEntry(key, std::move(entry), position)) return st;
   }
-  w.records[position] = image;
+  return w.set.Put(position, image, first);
 }
 
 }  // namespace
@@ -64,7 +65,7 @@ void PutImage(Handle& h, FileWrites& w, uint32_t position, const std::string* ol
 FileWrites* WritesOf(Handle& h) {
   if (!h.session->transaction) return nullptr;
   auto it = h.session->transaction->files.find(h.file->Path());
-  if (it == h.session->transaction->files.end() || it->second.records.empty()) return nullptr;
+  if (it == h.session->transaction->files.end() || it->second.set.Empty()) return nullptr;
   return &it->second;
 }
 
@@ -76,27 +77,6 @@ FileWrites& EnsureWrites(Handle& h) {
 
 namespace {
 
-// The first own entry of the transaction in the seek's direction from `from`, or end.
-std::map<std::string, uint32_t>::iterator OwnFrom(std::map<std::string, uint32_t>& m, Seek seek,
-                                                  std::string_view from) {
-  const std::string f(from);
-  std::map<std::string, uint32_t>::iterator it = m.end();
-  switch (seek) {
-    case Seek::kEqual:
-    case Seek::kGreaterOrEqual:
-      return m.lower_bound(f);
-    case Seek::kGreater:
-      return m.upper_bound(f);
-    case Seek::kLessOrEqual:
-      it = m.upper_bound(f);
-      return it == m.begin() ? m.end() : std::prev(it);
-    case Seek::kLess:
-      it = m.lower_bound(f);
-      return it == m.begin() ? m.end() : std::prev(it);
-  }
-  return it;
-}
-
 // Chooses between the stored walk's row (answer `st` of the walk, row when 0) and the
 // transaction's first own entry in the seek's direction, and notes in the handle where the merged
 // walk stands.
@@ -104,23 +84,23 @@ int16_t Merge(Handle& h, FileWrites& w, int key, Seek seek, std::string_view fro
               Found& out) {
   const bool forward = seek == Seek::kGreaterOrEqual || seek == Seek::kGreater || seek == Seek::kEqual;
   // Stored rows the transaction wrote are its own now (or gone).
-  while (st == 0 && w.records.count(row.position)) st = h.cursor->Step(row);
+  while (st == 0 && w.set.Has(row.position)) st = h.cursor->Step(row);
   MergedWalk& mw = h.merged;
   mw.key = -1;
   if (st != 0 && st != kStatusEndOfFile) return st;
-  auto& own = w.EntriesOf(key);
-  auto it = OwnFrom(own, seek, from);
+  std::string ownEntry;
+  uint32_t ownPosition = 0;
   const bool haveStored = st == 0;
-  const bool haveOwn = it != own.end();
+  const bool haveOwn = w.set.SeekEntry(key, seek, from, ownEntry, ownPosition);
   if (!haveStored && !haveOwn) return kStatusEndOfFile;
   if (haveStored) out.entry = h.file->EntryOf(key, row.data, row.position);
-  const bool takeOwn = haveOwn && (!haveStored || (forward ? it->first < out.entry : it->first > out.entry));
+  const bool takeOwn = haveOwn && (!haveStored || (forward ? ownEntry < out.entry : ownEntry > out.entry));
   if (takeOwn) {
-    const std::string& image = *w.records.at(it->second);
-    out.position = it->second;
+    const std::string& image = w.set.ImageAt(ownPosition);
+    out.position = ownPosition;
     out.data = reinterpret_cast<const uint8_t*>(image.data());
     out.size = image.size();
-    out.entry = it->first;
+    out.entry = std::move(ownEntry);
   } else {
     out.position = row.position;
     out.data = row.data;
@@ -159,11 +139,13 @@ int16_t MergedStep(Handle& h, FileWrites& w, int key, bool forward, std::string_
 // The record as the client sees it now: 0, or 43 when it is gone.
 int16_t CurrentImage(Handle& h, FileWrites* w, uint32_t position, std::string& image) {
   if (w) {
-    auto it = w->records.find(position);
-    if (it != w->records.end()) {
-      if (!it->second) return kStatusInvalidRecordAddress;
-      image = *it->second;
-      return 0;
+    switch (w->set.Find(position, image)) {
+      case WriteSet::Own::kDeleted:
+        return kStatusInvalidRecordAddress;
+      case WriteSet::Own::kImage:
+        return 0;
+      case WriteSet::Own::kNone:
+        break;
     }
   }
   return h.file->Read(position, image);
@@ -194,7 +176,7 @@ int16_t TransactionInsert(Handle& h, std::string& record, uint32_t& position) {
     // with the transaction's inserts (one commit per block) and End gives the unused rest back
     // when nobody reserved after it, so positions go to records, not to transactions; a
     // reservation lost to a concurrent one wastes at most as many as the transaction inserted.
-    const uint32_t count = static_cast<uint32_t>(std::clamp<size_t>(w.created.size(), 1, kMaxReservation));
+    const uint32_t count = static_cast<uint32_t>(std::clamp<size_t>(w.set.CreatedCount(), 1, kMaxReservation));
     if (int16_t st = h.file->ReservePositions(count, w.nextReserved, w.endReserved)) return st;
   }
   const uint32_t candidate = w.nextReserved;
@@ -206,12 +188,7 @@ int16_t TransactionInsert(Handle& h, std::string& record, uint32_t& position) {
   }
   // A new record needs no lock: no other client can see or write it before End.
   ++w.nextReserved;
-  // Reserved blocks climb, so this is an append (kept sorted should a block ever come lower).
-  if (w.created.empty() || w.created.back() < candidate)
-    w.created.push_back(candidate);
-  else
-    w.created.insert(std::lower_bound(w.created.begin(), w.created.end(), candidate), candidate);
-  PutImage(h, w, candidate, nullptr, record, &entries);
+  if (int16_t st = PutImage(h, w, candidate, WriteSet::First::kCreated, nullptr, record, &entries)) return st;
   ++w.countDelta;
   position = candidate;
   return 0;
@@ -224,7 +201,7 @@ namespace {
 // answers 80, never a later overwrite. A lock taken only for this check goes again when it fails.
 int16_t LockUnchanged(Manager& m, Handle& h, FileWrites& w, std::string& current) {
   // A record the transaction wrote before is locked already.
-  const bool held = w.records.count(h.position) != 0;
+  const bool held = w.set.Has(h.position);
   if (int16_t st = LockForWrite(m, h, h.position)) return st;
   int16_t st = CurrentImage(h, &w, h.position, current);
   if (st == 0 && current != h.image) st = kStatusConflict;
@@ -232,10 +209,10 @@ int16_t LockUnchanged(Manager& m, Handle& h, FileWrites& w, std::string& current
   return st;
 }
 
-// Notes the stored image of a record on the transaction's first write to it (End compares).
-void NoteRead(FileWrites& w, uint32_t position, const std::string& current) {
-  if (w.records.count(position) == 0 && !std::binary_search(w.created.begin(), w.created.end(), position))
-    w.read.emplace(position, current);
+// Notes the stored image of a record on the transaction's first write to it (End compares). A
+// record the transaction inserted is in its set from the insert on, so it is never noted.
+int16_t NoteRead(FileWrites& w, uint32_t position, bool mine, const std::string& current) {
+  return mine ? int16_t(0) : w.set.NoteRead(position, current);
 }
 
 }  // namespace
@@ -261,19 +238,21 @@ int16_t TransactionUpdate(Manager& m, Handle& h, const std::string& record) {
   }
   std::string current;
   if (int16_t st = LockUnchanged(m, h, w, current)) return st;
-  const bool mine = w.records.count(h.position) != 0;
-  NoteRead(w, h.position, current);
-  PutImage(h, w, h.position, mine ? &current : nullptr, record, &entries);
-  return 0;
+  const bool mine = w.set.Has(h.position);
+  if (int16_t st = NoteRead(w, h.position, mine, current)) return st;
+  return PutImage(h, w, h.position, mine ? WriteSet::First::kNo : WriteSet::First::kStored, mine ? &current : nullptr,
+                  record, &entries);
 }
 
 int16_t TransactionDelete(Manager& m, Handle& h) {
   FileWrites& w = EnsureWrites(h);
   std::string current;
   if (int16_t st = LockUnchanged(m, h, w, current)) return st;
-  const bool mine = w.records.count(h.position) != 0;
-  NoteRead(w, h.position, current);
-  PutImage(h, w, h.position, mine ? &current : nullptr, std::nullopt);
+  const bool mine = w.set.Has(h.position);
+  if (int16_t st = NoteRead(w, h.position, mine, current)) return st;
+  if (int16_t st = PutImage(h, w, h.position, mine ? WriteSet::First::kNo : WriteSet::First::kStored,
+                            mine ? &current : nullptr, std::nullopt))
+    return st;
   --w.countDelta;
   return 0;
 }

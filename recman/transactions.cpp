@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -24,47 +25,66 @@ struct FinalWrite {
   const std::string* expected;
 };
 
+// The writes of one file's commit, visited in the same order each time they are asked for.
+using WriteVisit = std::function<int16_t(const FinalWrite&)>;
+using WriteSource = std::function<int16_t(const WriteVisit&)>;
+
 // Writes a transaction's records into its file's open storage transaction. Each record with an
 // expected image must still be stored so (else 80: another client committed in between).
 // Uniqueness holds for the final state: every changed entry is taken out before any is written,
-// so that records swapping or shifting key values do not meet half-way.
-int16_t ApplyWrites(RecordFile& f, const std::vector<FinalWrite>& writes) {
+// so that records swapping or shifting key values do not meet half-way. The writes are visited
+// twice; with `keepDetached` false, what a rewrite's detach worked out is worked out again from
+// its expected image on the second visit instead of being kept, so that the commit of a write
+// set past the memory bound holds a byte a record.
+int16_t ApplyWrites(RecordFile& f, const WriteSource& each, bool keepDetached) {
   // What each write does once every changed entry is out: nothing more (a delete, or a record
-  // gone), an insert, or an attach of what its detach took out. Only the rewrites keep detached
-  // entries, so that a transaction of inserts costs a byte a record here.
-  enum : uint8_t { kDone, kInsert, kAttach };
-  std::vector<uint8_t> then(writes.size(), kDone);
+  // gone), an insert, or an attach of what its detach took out (kept, or planned anew). Only the
+  // rewrites keep detached entries, so that a transaction of inserts costs a byte a record here.
+  enum : uint8_t { kDone, kInsert, kAttach, kReattach };
+  std::vector<uint8_t> then;
   std::vector<RecordFile::Detached> detached;
   RecordFile::Detached d;
-  for (size_t i = 0; i < writes.size(); ++i) {
-    const FinalWrite& w = writes[i];
+  int16_t st = each([&](const FinalWrite& w) -> int16_t {
+    then.push_back(kDone);
     // One read gives the stored record both for the comparison and for its detach.
     const int16_t read = w.created ? int16_t(kStatusInvalidRecordAddress) : f.ReadStored(w.position, d.stored, d.primary);
     if (read != 0 && read != kStatusInvalidRecordAddress) return read;
     if (w.expected && (read != 0 || d.stored != *w.expected)) return kStatusConflict;
     if (read != 0) {
-      if (w.image) then[i] = kInsert;
+      if (w.image) then.back() = kInsert;
     } else if (!w.image) {
       if (int16_t st = f.RemoveAt(w.position)) return st;
     } else {
-      then[i] = kAttach;
       if (int16_t st = f.DetachStored(w.position, *w.image, d)) return st;
-      detached.push_back(std::move(d));
-      d = RecordFile::Detached();
+      if (keepDetached || !w.expected) {
+        then.back() = kAttach;
+        detached.push_back(std::move(d));
+        d = RecordFile::Detached();
+      } else {
+        then.back() = kReattach;
+      }
     }
-  }
+    return 0;
+  });
+  if (st) return st;
   DuplicateInfo dup;
+  size_t i = 0;
   size_t attached = 0;
-  for (size_t i = 0; i < writes.size(); ++i) {
-    const FinalWrite& w = writes[i];
-    int16_t st = 0;
-    if (then[i] == kInsert)
-      st = f.InsertAt(w.position, *w.image, dup);
-    else if (then[i] == kAttach)
-      st = f.Attach(w.position, *w.image, detached[attached++], dup);
-    if (st) return st;
-  }
-  return 0;
+  return each([&](const FinalWrite& w) -> int16_t {
+    switch (then[i++]) {
+      case kInsert:
+        return f.InsertAt(w.position, *w.image, dup);
+      case kAttach:
+        return f.Attach(w.position, *w.image, detached[attached++], dup);
+      case kReattach:
+        d.stored = *w.expected;
+        f.PrimaryEntryOf(reinterpret_cast<const uint8_t*>(d.stored.data()), w.position, d.primary);
+        f.PlanDetach(w.position, *w.image, d);
+        return f.Attach(w.position, *w.image, d, dup);
+      default:
+        return 0;
+    }
+  });
 }
 
 // Applies a logged file's writes unless the file has them already (replay after a crash).
@@ -81,11 +101,12 @@ int16_t ApplyLogged(Manager& m, const std::string& id, const LoggedFile& logged)
   RecordFile& f = file ? *file : *own;
   if (f.IsApplied(id)) return 0;
   if (int16_t st = f.BeginWrite()) return st;
-  std::vector<FinalWrite> writes;
-  writes.reserve(logged.writes.size());
-  for (const LoggedWrite& w : logged.writes)
-    writes.push_back({w.position, w.erase ? nullptr : &w.record, false, nullptr});
-  if (int16_t st = ApplyWrites(f, writes)) {
+  const WriteSource each = [&logged](const WriteVisit& visit) -> int16_t {
+    for (const LoggedWrite& w : logged.writes)
+      if (int16_t st = visit({w.position, w.erase ? nullptr : &w.record, false, nullptr})) return st;
+    return 0;
+  };
+  if (int16_t st = ApplyWrites(f, each, true)) {
     f.RollbackWrite();
     return st;
   }
@@ -171,8 +192,10 @@ void ReleaseImplicitLocks(Manager& m, Session& s) {
   if (!s.transaction) return;
   for (auto& [path, w] : s.transaction->files) {
     ClientLocks& l = LocksOf(m, s, *w.file);
-    for (auto& [position, image] : w.records)
-      if (l.Kind(position) & kLockImplicit) l.Release(position, kLockImplicit);
+    w.set.ForEach([&l](const WriteSet::Write& x) -> int16_t {
+      if (l.Kind(x.position) & kLockImplicit) l.Release(x.position, kLockImplicit);
+      return 0;
+    });
   }
 }
 
@@ -190,7 +213,11 @@ void EndTransactionState(Manager& m, Session& s) {
 int16_t CommitWrites(Manager& m, Session& s) {
   std::vector<FileWrites*> files;
   for (auto& [path, w] : s.transaction->files)
-    if (!w.records.empty()) files.push_back(&w);
+    if (!w.set.Empty()) {
+      // A write set its private database failed holds less than the transaction wrote.
+      if (int16_t st = w.set.Failure()) return st;
+      files.push_back(&w);
+    }
   if (files.empty()) return 0;
   GateHold gates(m);
   if (files.size() > 1) {
@@ -212,15 +239,11 @@ int16_t CommitWrites(Manager& m, Session& s) {
     if (int16_t st = w->file->BeginWrite()) return rollback(st);
     ++begun;
     if (int16_t st = w->file->ReturnPositions(w->nextReserved, w->endReserved)) return rollback(st);
-    std::vector<FinalWrite> writes;
-    writes.reserve(w->records.size());
-    for (auto& [position, image] : w->records) {
-      auto read = w->read.find(position);
-      writes.push_back({position, image ? &*image : nullptr,
-                        std::binary_search(w->created.begin(), w->created.end(), position),
-                        read == w->read.end() ? nullptr : &read->second});
-    }
-    if (int16_t st = ApplyWrites(*w->file, writes)) return rollback(st);
+    const WriteSource each = [w](const WriteVisit& visit) {
+      return w->set.ForEach(
+          [&visit](const WriteSet::Write& x) { return visit({x.position, x.image, x.created, x.read}); });
+    };
+    if (int16_t st = ApplyWrites(*w->file, each, !w->set.Spilled())) return rollback(st);
     if (!id.empty()) {
       if (int16_t st = w->file->MarkApplied(id)) return rollback(st);
     }
@@ -233,13 +256,15 @@ int16_t CommitWrites(Manager& m, Session& s) {
     for (FileWrites* w : files) {
       LoggedFile lf;
       lf.path = w->file->Path();
-      for (auto& [position, image] : w->records) {
-        LoggedWrite lw;
-        lw.position = position;
-        lw.erase = !image;
-        if (image) lw.record = *image;
-        lf.writes.push_back(std::move(lw));
-      }
+      if (int16_t st = w->set.ForEach([&lf](const WriteSet::Write& x) -> int16_t {
+            LoggedWrite lw;
+            lw.position = x.position;
+            lw.erase = !x.image;
+            if (x.image) lw.record = *x.image;
+            lf.writes.push_back(std::move(lw));
+            return 0;
+          }))
+        return rollback(st);
       logged.push_back(std::move(lf));
     }
     if (int16_t st = log.Write(logFolder, id, logged)) return rollback(st);

@@ -1,0 +1,105 @@
+// The records one client transaction wrote to one file, kept until End: each record's final image
+// (none for a deleted one), the stored image it had when first written, and per key the entries
+// of its records in key order. Small sets live in ordered maps; once a set grows past the bound
+// it moves into a private SQLite database of its own (a temporary file, its cache a few MB), so
+// that an open transaction holds a bounded amount of memory whatever its size.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "recman/record_file.h"
+
+struct sqlite3_stmt;
+
+namespace recman {
+
+// The bytes of images and entries a write set keeps in memory before it moves to its private
+// database. Changed by tests only, to make small transactions go past it.
+void SetWriteSetBound(size_t bytes);
+size_t WriteSetBound();
+
+class WriteSet {
+ public:
+  WriteSet();
+  ~WriteSet();
+  WriteSet(const WriteSet&) = delete;
+  WriteSet& operator=(const WriteSet&) = delete;
+
+  bool Empty() const { return count_ == 0; }
+  // Records written (deleted ones included).
+  size_t Count() const { return count_; }
+  // Whether the set lives in its private database.
+  bool Spilled() const { return db_ != nullptr; }
+
+  bool Has(uint32_t position);
+  // What the transaction made of `position`: nothing (kNone), a delete, or an image.
+  enum class Own { kNone, kDeleted, kImage };
+  Own Find(uint32_t position, std::string& image);
+  // The image at `position`, which must hold one; valid until the set is used again.
+  const std::string& ImageAt(uint32_t position);
+
+  // How a record comes to Put: written by the transaction before, a stored record it writes the
+  // first time, or one it inserts (positions mostly ascending).
+  enum class First { kNo, kStored, kCreated };
+  // Stores a record's final image (none: deleted). 0 or a storage status.
+  int16_t Put(uint32_t position, const std::optional<std::string>& image, First first);
+  size_t CreatedCount() const { return created_; }
+  // Keeps the stored image of a record on its first note (End compares the file against it).
+  int16_t NoteRead(uint32_t position, const std::string& image);
+
+  // The record holding `entry` on key `key` in the set, if any.
+  bool EntryHolder(int key, const std::string& entry, uint32_t& position);
+  int16_t EraseEntry(int key, const std::string& entry);
+  int16_t PutEntry(int key, std::string entry, uint32_t position);
+  // The first entry of key `key` from `from` in the seek's direction.
+  bool SeekEntry(int key, Seek seek, std::string_view from, std::string& entry, uint32_t& position);
+
+  // The live image nearest to `from` by position in the direction asked (from excluded).
+  bool Neighbour(uint32_t from, bool forward, uint32_t& position, std::string& image);
+
+  // Every record written, in position order, until `visit` answers non-zero (which is answered).
+  // The pointers are valid during the visit only; image is null for a delete, read when no stored
+  // image was noted.
+  struct Write {
+    uint32_t position;
+    const std::string* image;
+    bool created;
+    const std::string* read;
+  };
+  int16_t ForEach(const std::function<int16_t(const Write&)>& visit);
+
+  // The first storage status the private database answered (0: none). A set that met one no
+  // longer holds everything the transaction wrote, so End refuses it.
+  int16_t Failure() const { return failure_; }
+
+ private:
+  int16_t Spill();
+  int16_t Grew(size_t bytes);
+  bool Row(sqlite3_stmt* s);
+  int16_t Failed(int16_t status);
+
+  size_t count_ = 0;
+  size_t created_ = 0;
+  size_t bytes_ = 0;
+  bool spillFailed_ = false;
+  int16_t failure_ = 0;
+  // In memory.
+  std::map<uint32_t, std::optional<std::string>> records_;
+  std::vector<uint32_t> createdList_;  // ascending
+  std::map<uint32_t, std::string> read_;
+  std::vector<std::map<std::string, uint32_t>> entries_;
+  // In the private database.
+  struct Private;
+  std::unique_ptr<Private> db_;
+  std::string image_;  // ImageAt's answer when spilled
+};
+
+}  // namespace recman

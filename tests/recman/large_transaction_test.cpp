@@ -1,0 +1,324 @@
+// Transactions whose write set outgrows the memory bound and moves to its private database: the
+// client's own view while the transaction is open, commit and abort, a reader in another process
+// while it commits, and a writer killed half-way.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <random>
+#include <set>
+
+#include "recman/transactions.h"
+#include "recman/write_set.h"
+#include "recman_fixture.h"
+
+namespace recman::test {
+namespace {
+
+// The bound set for a test, put back after it.
+class BoundGuard {
+ public:
+  explicit BoundGuard(size_t bytes) : saved_(WriteSetBound()) { SetWriteSetBound(bytes); }
+  ~BoundGuard() { SetWriteSetBound(saved_); }
+  BoundGuard(const BoundGuard&) = delete;
+  BoundGuard& operator=(const BoundGuard&) = delete;
+
+ private:
+  size_t saved_;
+};
+
+// Key 0 a unique modifiable integer, key 1 a modifiable name with duplicates.
+std::vector<uint8_t> IdAndNameSpec() {
+  return CreateBuffer(16, {{{1, 4, kKeyModifiable, kTypeInteger}},
+                           {{5, 12, kKeyDuplicates | kKeyModifiable, kTypeZeroString}}});
+}
+
+using Model = std::map<int32_t, std::string>;
+
+class RecmanLargeTransaction : public RecmanTest {
+ protected:
+  int16_t Tx(uint16_t op, const Client* client = nullptr) {
+    Block scratch{};
+    uint32_t len = 0;
+    return Call(op, scratch, nullptr, len, nullptr, 0, client);
+  }
+  int16_t GetId(Block& b, int32_t id, std::string& r, const Client* client = nullptr) {
+    key_.fill(0);
+    std::memcpy(key_.data(), &id, 4);
+    return Get(kOpGetEqual, b, r, 0, client);
+  }
+  int16_t Write(uint16_t op, Block& b, std::string r, const Client* client = nullptr) {
+    uint32_t len = static_cast<uint32_t>(r.size());
+    return Call(op, b, r.data(), len, key_.data(), 0, client);
+  }
+  // The records along key `key` (backwards from the last when asked), or by position with Steps.
+  std::vector<std::string> Walk(Block& b, uint16_t first, uint16_t next, int8_t key, const Client* client = nullptr) {
+    std::vector<std::string> out;
+    std::string r;
+    for (int16_t st = Get(first, b, r, key, client); st == 0; st = Get(next, b, r, key, client)) out.push_back(r);
+    return out;
+  }
+  // What every view of the file must show for `model`: key 0 both ways, key 1 in name order, and the
+  // Steps by position (an order of their own, so compared as a set).
+  void ExpectViews(Block& b, const Model& model, const Client* client,
+                   const std::string& when) {
+    std::vector<int32_t> ids, idsBack;
+    for (auto& r : Walk(b, kOpGetFirst, kOpGetNext, 0, client)) ids.push_back(IdOf(r));
+    for (auto& r : Walk(b, kOpGetLast, kOpGetPrevious, 0, client)) idsBack.push_back(IdOf(r));
+    std::vector<int32_t> want;
+    for (auto& [id, name] : model) want.push_back(id);
+    EXPECT_EQ(ids, want) << when;
+    std::reverse(idsBack.begin(), idsBack.end());
+    EXPECT_EQ(idsBack, want) << when;
+
+    std::vector<std::string> names;
+    std::set<int32_t> byName;
+    for (auto& r : Walk(b, kOpGetFirst, kOpGetNext, 1, client)) {
+      names.push_back(NameOf(r));
+      byName.insert(IdOf(r));
+      auto it = model.find(IdOf(r));
+      EXPECT_TRUE(it != model.end() && it->second == NameOf(r)) << when << ": id " << IdOf(r);
+    }
+    std::vector<std::string> wantNames;
+    for (auto& [id, name] : model) wantNames.push_back(name);
+    std::sort(wantNames.begin(), wantNames.end());
+    EXPECT_EQ(names, wantNames) << when;
+    EXPECT_EQ(byName, std::set<int32_t>(want.begin(), want.end())) << when;
+
+    std::set<int32_t> stepped;
+    for (auto& r : Walk(b, kOpStepFirst, kOpStepNext, 0, client)) stepped.insert(IdOf(r));
+    EXPECT_EQ(stepped, std::set<int32_t>(want.begin(), want.end())) << when;
+  }
+};
+
+// Inserts, updates (names, and ids moving onto values the transaction freed) and deletes at
+// random in one transaction, checking the client's merged view against a model as it goes, with
+// the write set in memory throughout, moving to its private database half-way, and there from the
+// first write; then End or Abort, and another client sees the model or the file as it was.
+TEST_F(RecmanLargeTransaction, RecmanMergedViewsAndEndAgreeWithTheModelWhereverTheWriteSetLives) {
+  struct Case {
+    size_t bound;
+    bool commit;
+  };
+  const Case cases[] = {{WriteSetBound(), true}, {4096, true}, {0, true}, {4096, false}, {0, false}};
+  for (const Case& c : cases) {
+    const std::string when = "bound " + std::to_string(c.bound) + (c.commit ? " commit" : " abort");
+    SCOPED_TRACE(when);
+    BoundGuard bound(c.bound);
+    const std::string name = "F" + std::to_string(c.bound) + (c.commit ? "C" : "A") + ".DAT";
+    ASSERT_EQ(Create(name, IdAndNameSpec()), 0);
+    Block a{}, other{};
+    ASSERT_EQ(Open(a, name), 0);
+    const Client them = MakeClient('Z', 'Y');
+    ASSERT_EQ(Open(other, name, 0, "", &them), 0);
+    Model model;
+    for (int32_t id = 1; id <= 150; ++id) {
+      std::string r = Rec16(id, "n" + std::to_string(id % 7));
+      ASSERT_EQ(Insert(a, r), 0);
+      model[id] = NameOf(r);
+    }
+    const Model before = model;
+    std::mt19937 random(7);
+    auto draw = [&random](int32_t n) { return static_cast<int32_t>(random() % static_cast<uint32_t>(n)) + 1; };
+    ASSERT_EQ(Tx(kOpBeginTransaction + kConcurrentTransactionBias), 0);
+    for (int op = 1; op <= 500; ++op) {
+      const int32_t id = draw(300);
+      const std::string newName = "m" + std::to_string(draw(9));
+      std::string r;
+      switch (draw(3)) {
+        case 1:
+          EXPECT_EQ(Write(kOpInsert, a, Rec16(id, newName)), model.count(id) ? kStatusDuplicateKey : 0) << op;
+          model.emplace(id, newName);
+          break;
+        case 2: {
+          if (GetId(a, id, r) != 0) {
+            EXPECT_EQ(model.count(id), 0u) << op;
+            break;
+          }
+          const int32_t to = draw(4) == 1 ? draw(300) : id;
+          const bool clash = to != id && model.count(to);
+          ASSERT_EQ(Write(kOpUpdate, a, Rec16(to, newName)), clash ? kStatusDuplicateKey : 0) << op;
+          if (clash) break;
+          model.erase(id);
+          model[to] = newName;
+          break;
+        }
+        default:
+          if (GetId(a, id, r) == 0) {
+            ASSERT_EQ(Write(kOpDelete, a, r), 0) << op;
+            model.erase(id);
+          }
+      }
+      if (op % 100 == 0) ExpectViews(a, model, nullptr, when + " op " + std::to_string(op));
+    }
+    // Nothing shows to another client before End.
+    ExpectViews(other, before, &them, when + " other, open");
+    ASSERT_EQ(Tx(c.commit ? kOpEndTransaction : kOpAbortTransaction), 0);
+    ExpectViews(other, c.commit ? model : before, &them, when + " other, after");
+    ExpectViews(a, c.commit ? model : before, nullptr, when + " own, after");
+    ASSERT_EQ(Close(a), 0);
+    ASSERT_EQ(Close(other, &them), 0);
+  }
+}
+
+// Heads 1..kHeads, lines h*100+1.. of each, in two files so that the commit goes through the log.
+constexpr int kHeads = 200;
+constexpr int kLinesPerHead = 4;
+
+// A client in a child process with both files open.
+struct Orders {
+  Client client;
+  Block heads{}, lines{};
+  std::array<uint8_t, 256> key{};
+
+  int16_t Plain(uint16_t op) {
+    Block scratch{};
+    uint32_t len = 0;
+    return BTRCALLID(op, scratch.data(), nullptr, &len, nullptr, 0, 0, client.data());
+  }
+  int16_t Open(Block& b, const std::string& path) {
+    key.fill(0);
+    std::memcpy(key.data(), path.c_str(), path.size());
+    uint32_t len = 0;
+    return BTRCALLID(kOpOpen, b.data(), nullptr, &len, key.data(), 255, 0, client.data());
+  }
+  bool Open(const std::string& dir) { return Open(heads, dir + "/HEADS.DAT") == 0 && Open(lines, dir + "/LINES.DAT") == 0; }
+  int16_t Insert(Block& b, std::string r) {
+    uint32_t len = static_cast<uint32_t>(r.size());
+    return BTRCALLID(kOpInsert, b.data(), r.data(), &len, key.data(), 255, 0, client.data());
+  }
+  // Begins a transaction and inserts every head and line in it.
+  bool InsertAll() {
+    if (Plain(kOpBeginTransaction + kConcurrentTransactionBias)) return false;
+    for (int h = 1; h <= kHeads; ++h) {
+      if (Insert(heads, Rec16(h, "head"))) return false;
+      for (int l = 1; l <= kLinesPerHead; ++l)
+        if (Insert(lines, Rec16(h * 100 + l, "line"))) return false;
+    }
+    return true;
+  }
+  // Records in a file, or -1 on another status than the end of the file.
+  int Count(Block& b) {
+    std::string r(16, '\0');
+    uint32_t len = 16;
+    key.fill(0);
+    int n = 0;
+    int16_t st = BTRCALLID(kOpGetFirst, b.data(), r.data(), &len, key.data(), 255, 0, client.data());
+    for (; st == 0; ++n) {
+      len = 16;
+      st = BTRCALLID(kOpGetNext, b.data(), r.data(), &len, key.data(), 255, 0, client.data());
+    }
+    return st == kStatusEndOfFile ? n : -1;
+  }
+};
+
+void Send(int fd, int value) { (void)!write(fd, &value, sizeof value); }
+int Receive(int fd) {
+  int value = -2;  // the other end died
+  (void)!read(fd, &value, sizeof value);
+  return value;
+}
+
+class RecmanLargeCommit : public RecmanLargeTransaction {
+ protected:
+  void SetUp() override {
+    RecmanLargeTransaction::SetUp();
+    for (const char* f : {"HEADS.DAT", "LINES.DAT"}) ASSERT_EQ(Create(f, IdAndNameSpec()), 0);
+  }
+  // The children inherit the bound: every write set below lives in its private database.
+  BoundGuard bound_{0};
+};
+
+// A reader in another process counts both files again and again while a transaction past the
+// bound commits into them: each count sees none of the commit or all of it.
+TEST_F(RecmanLargeCommit, RecmanReaderSeesALargeCommitWholeOrNotAtAll) {
+  int toReader[2], report[2];
+  ASSERT_EQ(pipe(toReader), 0);
+  ASSERT_EQ(pipe(report), 0);
+  const std::string dir = dir_.string();
+  pid_t reader = fork();
+  ASSERT_GE(reader, 0);
+  if (reader == 0) {
+    Orders o{MakeClient('R', 'D')};
+    if (!o.Open(dir)) _exit(3);
+    Receive(toReader[0]);
+    int scans = 0, torn = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+      const int h = o.Count(o.heads), l = o.Count(o.lines);
+      ++scans;
+      // Heads are counted before lines, so a commit between the two counts shows as no heads
+      // and all lines; anything else but none or all of each is a torn view.
+      const bool heads = h == 0 || h == kHeads, lines = l == 0 || l == kHeads * kLinesPerHead;
+      const bool all = h == kHeads && l == kHeads * kLinesPerHead;
+      torn += !heads || !lines || (h == kHeads && !all);
+      if (all || std::chrono::steady_clock::now() > until) break;
+    }
+    Send(report[1], scans);
+    Send(report[1], torn);
+    _exit(0);
+  }
+  Orders o{MakeClient('W', 'R')};
+  ASSERT_TRUE(o.Open(dir));
+  ASSERT_TRUE(o.InsertAll());
+  Send(toReader[1], 1);
+  EXPECT_EQ(o.Plain(kOpEndTransaction), 0);
+  const int scans = Receive(report[0]), torn = Receive(report[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(reader, &status, 0), reader);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_GE(scans, 1);
+  EXPECT_EQ(torn, 0) << "of " << scans << " scans";
+  EXPECT_EQ(o.Count(o.heads), kHeads);
+  EXPECT_EQ(o.Count(o.lines), kHeads * kLinesPerHead);
+  o.Plain(kOpReset);
+  for (int fd : {toReader[0], toReader[1], report[0], report[1]}) close(fd);
+}
+
+void StopBetweenFiles(size_t, size_t) { raise(SIGSTOP); }
+
+// A writer past the bound killed before End leaves the files as they were; one killed between
+// its two files' commits has its commit finished whole by the next process to open them.
+TEST_F(RecmanLargeCommit, RecmanLargeTransactionKilledHalfWayLeavesNothingOrEverything) {
+  for (const bool inCommit : {false, true}) {
+    SCOPED_TRACE(inCommit ? "killed between the files" : "killed before End");
+    const std::string dir = dir_.string();
+    pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+      Orders o{MakeClient('K', 'W')};
+      if (!o.Open(dir) || !o.InsertAll()) _exit(3);
+      if (inCommit) {
+        SetCommitProbe(StopBetweenFiles);
+        o.Plain(kOpEndTransaction);
+      } else {
+        raise(SIGSTOP);
+      }
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, WUNTRACED), writer);
+    ASSERT_TRUE(WIFSTOPPED(status)) << status;
+    kill(writer, SIGKILL);
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    Orders o{MakeClient('K', 'R')};
+    ASSERT_TRUE(o.Open(dir));
+    const int heads = o.Count(o.heads), lines = o.Count(o.lines);
+    if (inCommit) {
+      EXPECT_EQ(heads, kHeads);
+      EXPECT_EQ(lines, kHeads * kLinesPerHead);
+    } else {
+      EXPECT_EQ(heads, 0);
+      EXPECT_EQ(lines, 0);
+    }
+    o.Plain(kOpReset);
+  }
+}
+
+}  // namespace
+}  // namespace recman::test
