@@ -22,7 +22,7 @@ constexpr size_t kNodeBytes = 64;
 // The private database: its pages past the cache go to a temporary file of its own, which the
 // operating system removes with the connection (also when the process is killed).
 const char* const kPrivateSetup =
-    "PRAGMA cache_size=-2048; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA temp_store=FILE;"
+    "PRAGMA cache_size=-16384; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA temp_store=FILE;"
     "CREATE TABLE records(position INTEGER PRIMARY KEY, image BLOB, created INTEGER NOT NULL);"
     "CREATE TABLE reads(position INTEGER PRIMARY KEY, image BLOB NOT NULL);"
     // Entries with their key number as a leading byte: one key is one range, in key order.

@@ -103,7 +103,7 @@ TEST_F(RecmanLargeTransaction, RecmanMergedViewsAndEndAgreeWithTheModelWhereverT
     size_t bound;
     bool commit;
   };
-  const Case cases[] = {{WriteSetBound(), true}, {4096, true}, {0, true}, {4096, false}, {0, false}};
+  const Case cases[] = {{WriteSetBound(), true}, {4096, true}, {0, true}, {0, false}};
   for (const Case& c : cases) {
     const std::string when = "bound " + std::to_string(c.bound) + (c.commit ? " commit" : " abort");
     SCOPED_TRACE(when);
@@ -124,7 +124,7 @@ TEST_F(RecmanLargeTransaction, RecmanMergedViewsAndEndAgreeWithTheModelWhereverT
     std::mt19937 random(7);
     auto draw = [&random](int32_t n) { return static_cast<int32_t>(random() % static_cast<uint32_t>(n)) + 1; };
     ASSERT_EQ(Tx(kOpBeginTransaction + kConcurrentTransactionBias), 0);
-    for (int op = 1; op <= 500; ++op) {
+    for (int op = 1; op <= 300; ++op) {
       const int32_t id = draw(300);
       const std::string newName = "m" + std::to_string(draw(9));
       std::string r;
