@@ -243,7 +243,16 @@ int16_t CommitWrites(Manager& m, Session& s) {
       return w->set.ForEach(
           [&visit](const WriteSet::Write& x) { return visit({x.position, x.image, x.created, x.read}); });
     };
-    if (int16_t st = ApplyWrites(*w->file, each, !w->set.Spilled())) return rollback(st);
+    int16_t st = 0;
+    if (w->set.CreatedCount() == w->set.Count()) {
+      // Only records the transaction made: no stored entry to take out first, so one visit
+      // inserts them (the reservation kept their positions free).
+      DuplicateInfo dup;
+      st = each([&](const FinalWrite& x) { return x.image ? w->file->InsertAt(x.position, *x.image, dup) : int16_t(0); });
+    } else {
+      st = ApplyWrites(*w->file, each, !w->set.Spilled());
+    }
+    if (st) return rollback(st);
     if (!id.empty()) {
       if (int16_t st = w->file->MarkApplied(id)) return rollback(st);
     }
