@@ -30,8 +30,12 @@ const char* const kPrivateSetup =
     // Never committed: the pages stay in the cache until it is full, and go with the connection.
     "BEGIN;";
 
+// An empty blob is bound as one, never as the NULL of a deleted record's image.
 void BindBlob(sqlite3_stmt* s, int index, std::string_view b) {
-  sqlite3_bind_blob(s, index, b.data(), static_cast<int>(b.size()), SQLITE_STATIC);
+  if (b.empty())
+    sqlite3_bind_zeroblob(s, index, 0);
+  else
+    sqlite3_bind_blob(s, index, b.data(), static_cast<int>(b.size()), SQLITE_STATIC);
 }
 
 void AssignColumn(sqlite3_stmt* s, int i, std::string& out) {

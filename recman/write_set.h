@@ -1,7 +1,7 @@
 // The records one client transaction wrote to one file, kept until End: each record's final image
 // (none for a deleted one), the stored image it had when first written, and per key the entries
 // of its records in key order. Small sets live in ordered maps; once a set grows past the bound
-// it moves into a private SQLite database of its own (a temporary file, its cache a few MB), so
+// it moves into a private SQLite database of its own (a temporary file, its cache 16 MB), so
 // that an open transaction holds a bounded amount of memory whatever its size.
 #pragma once
 
