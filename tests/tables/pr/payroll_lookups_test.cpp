@@ -15,6 +15,9 @@
 #include "tables/pr/pr_dimension3.h"
 #include "tables/pr/pr_extra_jobs.h"
 #include "tables/pr/pr_funds_and_unions.h"
+#include "tables/pr/pr_payment_code_accounts.h"
+#include "tables/pr/pr_bank_records.h"
+#include "tables/pr/pr_shared_tables.h"
 #include "tests/tables/ge/ge_fixture.h"
 
 namespace zv::testing {
@@ -188,6 +191,27 @@ TEST_F(PayrollLookups, PayTableAndGuaranteedWageNames) {
   EXPECT_EQ(LookupDescription(*db_, &employees, employees.FieldByNameZv("SalaryCode"), "T1", Variant::Null()),
             "Almenn");
   EXPECT_EQ(LookupDescription(*db_, &employees, employees.FieldByNameZv("SalaryCode"), "T2", Variant::Null()), "");
+}
+
+// The typed accessors hand out the database's shared table of their id.
+TEST_F(PayrollLookups, TypedSharedTables) {
+  TzvDefaultDatabase& db = *db_;
+  const std::pair<TzvTable*, int32_t> tables[] = {
+      {GetCLSDim3Table(db), IDITABLECLSDIMENSION3},
+      {GetPrEmployeeExtraJobTable(db), IDTABLEPREMPLOYEEEXTRAJOB},
+      {GetPrEmployeeLabourUnionsTable(db), IDTABLEPREMPLOYEELABOURUNION},
+      {GetPrEmployeePensionFundsTable(db), IDTABLEPREMPLOYEEPENSIONFUND},
+      {GetPrLabourUnionHeadTable(db), IDTABLEPRLABOURUNIONHEAD},
+      {GetPrLabourUnionLineTable(db), IDTABLEPRLABOURUNIONLINE},
+      {GetPrPensionFundHeadTable(db), IDTABLEPRPENSIONFUNDHEAD},
+      {GetPrPensionFundLineTable(db), IDTABLEPRPENSIONFUNDLINE},
+      {GetPrPaymentCodeAccountTable(db), IDTABLEPRPAYMENTCODEACCOUNT},
+      {GetPrDeductionTable(db), IDTABLEPRDEDUCTION},
+  };
+  for (const auto& [table, id] : tables) {
+    EXPECT_EQ(table, &db.SharedTable(id)) << id;
+    EXPECT_EQ(table->TableID(), id);
+  }
 }
 
 // A task number is given once, and its payroll account is a ledger account.
