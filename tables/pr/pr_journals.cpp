@@ -6,6 +6,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/date_time.h"
+#include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/employee_lookups.h"
@@ -76,6 +77,19 @@ void _TTablePrJournalHead::DoOnNewRecord() {
 _TTablePrPostedJournalHead::_TTablePrPostedJournalHead(TzvDatabase* database)
     : _TTablePrJournalHead(database, kPrPostedJournalHeadLayout) {
   IsPostedTable = true;
+}
+
+_TTablePrPostedJournalHead::~_TTablePrPostedJournalHead() = default;
+
+void _TTablePrPostedJournalHead::DoCreateFields() {
+  _TTablePrJournalHead::DoCreateFields();
+  fPostedObj = std::make_unique<PrPostedJournalHeadObject>();
+  BindRecordObject(*fPostedObj, zvFieldList(), this, TableName(), SkipObjCheck);
+}
+
+PrPostedJournalHeadObject& _TTablePrPostedJournalHead::PostedObj() {
+  if (!fPostedObj) throw Exception("Record object not bound in table \"" + TableName() + "\"");
+  return *fPostedObj;
 }
 
 // A posted head is written from the journal it was: the new journal's defaults are not its own.

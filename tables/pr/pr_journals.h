@@ -2,6 +2,8 @@
 // journal is posted into the posted head and line files.
 #pragma once
 
+#include <memory>
+
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
 #include "tables/base/document_headers.h"
@@ -55,6 +57,7 @@ constexpr int kPrJournalHeadByPayRun = 1;
 constexpr int kPrJournalLineByEmployee = 1;
 
 ZV_LAYOUT_OBJECT(PrJournalHeadObject, kPrJournalHeadLayout, ZV_PRJOURNALHEAD_FIELDS)
+ZV_LAYOUT_OBJECT(PrPostedJournalHeadObject, kPrPostedJournalHeadLayout, ZV_PRJOURNALHEAD_FIELDS)
 ZV_LAYOUT_OBJECT(PrJournalLineObject, kPrJournalLineLayout, ZV_PRJOURNALLINE_FIELDS)
 
 extern const TzvTableClassInfo k_TTablePrJournalHeadClass;
@@ -72,13 +75,21 @@ protected:
   void DoOnNewRecord() override;
 };
 
-// The posted head keeps what the journal had when it was posted.
+// The posted head keeps what the journal had when it was posted. Its fields are also reached
+// through a record object of its own, bound after the journal's.
 class _TTablePrPostedJournalHead : public _TTablePrJournalHead {
 public:
   explicit _TTablePrPostedJournalHead(TzvDatabase* database = nullptr);
+  ~_TTablePrPostedJournalHead() override;
+  // Raises zv::Exception on a table never opened.
+  PrPostedJournalHeadObject& PostedObj();
 
 protected:
+  void DoCreateFields() override;
   void DoOnNewRecord() override;
+
+private:
+  std::unique_ptr<PrPostedJournalHeadObject> fPostedObj;
 };
 
 // A journal line: choosing the employee brings his pay table, dimensions and the period of his

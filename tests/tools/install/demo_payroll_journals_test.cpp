@@ -81,6 +81,14 @@ TEST_F(DemoPayrollJournals, ANewUsersJournalStatementAndEmployee) {
   lines.Post();
   lines.ActiveMaster(nullptr);
 
+  // The posted journal, through its own record object as well.
+  _TTablePrPostedJournalHead posted(&db);
+  posted.Open();
+  posted.First();
+  ASSERT_FALSE(posted.Eof());
+  EXPECT_TRUE(posted.PostedObj().Posted->AsBoolean());
+  EXPECT_EQ(posted.PostedObj().Description->AsString(), posted.Obj().Description->AsString());
+
   // A 2024 statement takes 366 days in boxes 83 and 87 and refuses 367.
   _TTablePrRsk201 statements(&db);
   statements.Open();
