@@ -14,6 +14,7 @@
 #include "tables/pr/pr_fishing_trips.h"
 #include "tables/pr/pr_funds_and_unions.h"
 #include "tables/pr/pr_prepayment_crew.h"
+#include "tables/pr/pr_prepayment_periods.h"
 #include "tables/pr/pr_pay_run_journals.h"
 #include "tables/pr/pr_pay_slip_lines.h"
 #include "tables/pr/pr_payment_code_accounts.h"
@@ -100,6 +101,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kPrEmployeeSubtractionLayout,
     &kPrProjectLayout,
     &kPrEmployeeDeductionCodesLayout,
+    &kPrFishingTrPpLayout,
 };
 
 // A new accounting period makes no payroll year: payroll years are entered in their own table.
