@@ -14,6 +14,7 @@
 #include "tables/ge/customs_lists.h"
 #include "tables/ge/number_series.h"
 #include "tables/pr/pr_bank_records.h"
+#include "tables/pr/pr_fishing_controller.h"
 #include "tables/pr/pr_fishing_details.h"
 #include "tables/pr/pr_fishing_trips.h"
 #include "tables/pr/pr_prepayment_crew.h"
@@ -200,6 +201,31 @@ TEST_F(PrepaymentPeriods, ThePayRunsLinkAndTheShipsLastPeriod) {
   deductions.First();
   EXPECT_EQ(deductions.Obj().PayRunNumber->AsInteger(), 0);
   EXPECT_EQ(deductions.Obj().PayRunYear->AsString(), "");
+}
+
+// An employee's days of a kind are summed over his rows of that period only.
+TEST_F(PrepaymentPeriods, AnEmployeesDaysInAPeriod) {
+  _TTablePrCrewPp crew(db_.get());
+  crew.Open();
+  const struct {
+    int32_t Period;
+    const char* Employee;
+    int32_t Registered, Food;
+  } rows[] = {{1, "5", 10, 9}, {1, "5", 3, 2}, {1, "6", 20, 20}, {2, "5", 30, 30}};
+  for (const auto& r : rows) {
+    crew.Insert();
+    crew.Obj().FishingPpID->SetAsInteger(r.Period);
+    crew.Obj().Employee->SetAsString(r.Employee);
+    crew.Obj().RegisteredDays->SetAsInteger(r.Registered);
+    crew.Obj().FoodDays->SetAsInteger(r.Food);
+    crew.Post();
+  }
+  TFishingTripController controller(db_.get());
+  EXPECT_EQ(controller.GetEmployeePrepayDayCount("5", 1, _RegisteredDays), 13);
+  EXPECT_EQ(controller.GetEmployeePrepayDayCount("5", 1, _FoodDays), 11);
+  EXPECT_EQ(controller.GetEmployeePrepayDayCount("6", 1, _RegisteredDays), 20);
+  EXPECT_EQ(controller.GetEmployeePrepayDayCount("5", 2, _RegisteredDays), 30);
+  EXPECT_EQ(controller.GetEmployeePrepayDayCount("5", 3, _SeamenDays), 0);
 }
 
 }  // namespace
