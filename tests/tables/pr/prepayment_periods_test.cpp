@@ -132,10 +132,11 @@ TEST_F(PrepaymentPeriods, ADeleteTakesItsCrewAndItsOwnCostsAndGivesItsNumberBack
   EXPECT_EQ(db_->GetGeCtrlNumber(kCtrlCurrentFishingPrepayNumber), 2);
   _TTablePrCrewPp crew(db_.get());
   crew.Open();
+  int n = 0;
   for (int32_t period : {first, first, second}) {
     crew.Insert();
     crew.Obj().FishingPpID->SetAsInteger(period);
-    crew.Obj().Employee->SetAsString("1");
+    crew.Obj().Employee->SetAsString(std::to_string(++n));
     crew.Post();
   }
   _TTablePrFishingTripCost costs(db_.get());
@@ -211,7 +212,7 @@ TEST_F(PrepaymentPeriods, AnEmployeesDaysInAPeriod) {
     int32_t Period;
     const char* Employee;
     int32_t Registered, Food;
-  } rows[] = {{1, "5", 10, 9}, {1, "5", 3, 2}, {1, "6", 20, 20}, {2, "5", 30, 30}};
+  } rows[] = {{1, "5", 13, 11}, {1, "6", 20, 20}, {2, "5", 30, 30}};
   for (const auto& r : rows) {
     crew.Insert();
     crew.Obj().FishingPpID->SetAsInteger(r.Period);
@@ -220,6 +221,17 @@ TEST_F(PrepaymentPeriods, AnEmployeesDaysInAPeriod) {
     crew.Obj().FoodDays->SetAsInteger(r.Food);
     crew.Post();
   }
+  // A second row of one employee in a period is refused, when made and in validation.
+  crew.Insert();
+  crew.Obj().FishingPpID->SetAsInteger(1);
+  crew.Obj().Employee->SetAsString("5");
+  EXPECT_THROW(crew.Validate(nullptr), std::exception);
+  EXPECT_THROW(crew.Post(), std::exception);
+  crew.Cancel();
+  crew.First();  // the stored row itself passes
+  crew.Edit();
+  EXPECT_NO_THROW(crew.Validate(nullptr));
+  crew.Cancel();
   TFishingTripController controller(db_.get());
   EXPECT_EQ(controller.GetEmployeePrepayDayCount("5", 1, _RegisteredDays), 13);
   EXPECT_EQ(controller.GetEmployeePrepayDayCount("5", 1, _FoodDays), 11);
