@@ -1,6 +1,5 @@
 #include "tables/pr/pr_prepayment_periods.h"
 
-#include <functional>
 #include <iterator>
 
 #include "engine/table_class.h"
@@ -14,7 +13,6 @@
 #include "lookups/payroll_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/number_series.h"
-#include "tables/pr/pr_bank_records.h"
 #include "tables/pr/pr_fishing_details.h"
 #include "tables/pr/pr_prepayment_crew.h"
 #include "tables/pr/pr_rules.h"
@@ -142,33 +140,6 @@ void _TTablePrFishingTrPp::InternalDelete() {
     DeleteRowsOf<_TTablePrCrewPp>(Database(), kPrCrewPpByPeriod, periodId);
     DeleteRowsOf<_TTablePrFishingTripCost>(Database(), kPrDetailByMaster, PrPrepayCostId(periodId));
     StepBackGeCtrlNumberLocked(db, kCtrlCurrentFishingPrepayNumber, number);
-  });
-}
-
-void PrClearFishingPrepayLink(TzvDefaultDatabase& db, const std::string& payRunYear, int32_t payRunNumber) {
-  if (payRunYear.empty() || payRunNumber == 0) return;
-  // Each row leaves the range as it is unlinked: the walk goes on from the range's first row.
-  auto unlink = [&](TzvTableClass cls, int index, const std::function<void(TzvTable&)>& clear) {
-    TzvTable& t = db.SharedTable(cls);
-    TzvTableState state(t);
-    state.Index(index).Range({Variant(payRunYear), Variant(payRunNumber)},
-                             {Variant(payRunYear), Variant(payRunNumber)});
-    for (t.First(); !t.Eof(); t.First()) {
-      t.Edit();
-      clear(t);
-      t.Post();
-    }
-  };
-  RunInTransaction(&db, [&] {
-    unlink(&k_TTablePrFishingTrPpClass, kPrPrepayByPayRun, [](TzvTable& t) {
-      t.FieldByNameZv("PayRunYear")->SetAsString("");
-      t.FieldByNameZv("PayRunNumber")->SetAsInteger(0);
-      t.FieldByNameZv("PayRunRefreshPending")->SetAsBoolean(false);
-    });
-    unlink(&k_TTablePrDeductionClass, kPrDeductionByPayRun, [](TzvTable& t) {
-      t.FieldByNameZv("PayRunYear")->SetAsString("");
-      t.FieldByNameZv("PayRunNumber")->SetAsInteger(0);
-    });
   });
 }
 

@@ -85,9 +85,6 @@ protected:
 // The trip-cost rows of a period are kept under this id.
 constexpr int32_t PrPrepayCostId(int32_t periodRecordId) { return -periodRecordId; }
 
-// Unlinks the periods and deductions of the pay run (nothing for an empty year or run 0), in one
-// transaction on the database.
-void PrClearFishingPrepayLink(TzvDefaultDatabase& db, const std::string& payRunYear, int32_t payRunNumber);
 // The record id of the ship's last period other than the current one; -1 when there is none.
 int32_t PrGetLastFishingPrepayID(TzvDefaultDatabase& db, const std::string& ship, int32_t currentFishingPrepayId);
 

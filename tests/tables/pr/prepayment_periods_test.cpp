@@ -17,6 +17,7 @@
 #include "tables/pr/pr_fishing_controller.h"
 #include "tables/pr/pr_fishing_details.h"
 #include "tables/pr/pr_fishing_trips.h"
+#include "tables/pr/pr_pay_run_links.h"
 #include "tables/pr/pr_prepayment_crew.h"
 #include "tests/tables/ge/ge_fixture.h"
 
@@ -188,11 +189,30 @@ TEST_F(PrepaymentPeriods, ThePayRunsLinkAndTheShipsLastPeriod) {
   }
   _TTablePrDeduction deductions(db_.get());
   deductions.Open();
-  deductions.Insert();
-  deductions.Obj().PayRunYear->SetAsString("2026");
-  deductions.Obj().PayRunNumber->SetAsInteger(7);
-  deductions.Post();
+  for (int i = 0; i < 2; ++i) {
+    deductions.Insert();
+    deductions.Obj().Amount->SetAsFloat(100 + i);
+    deductions.Post();
+  }
+  deductions.First();
+  const int32_t deduction = deductions.Obj().RecordId->AsInteger();
+  PrMarkDeduction(*db_, deduction, "2026", 7);
+  deductions.Next();
+  PrMarkDeduction(*db_, deductions.Obj().RecordId->AsInteger(), "2026", 9);  // a trip run's
+  EXPECT_THROW(PrMarkDeduction(*db_, 999, "2026", 7), std::exception);
+  // A trip of run 2026-9.
+  _TTablePrFishingTrips trips(db_.get());
+  trips.Open();
+  trips.Insert();
+  trips.Obj().Ship->SetAsString("10");
+  trips.Obj().PayRunYear->SetAsString("2026");
+  trips.Obj().PayRunNumber->SetAsInteger(9);
+  trips.Obj().PayRunRefreshPending->SetAsBoolean(true);
+  trips.Post();
+
   PrClearFishingPrepayLink(*db_, "", 7);  // no year: nothing
+  deductions.First();
+  EXPECT_EQ(deductions.Obj().PayRunNumber->AsInteger(), 7);
   PrClearFishingPrepayLink(*db_, "2026", 7);
   for (int32_t id : {march, april, only}) {
     ASSERT_TRUE(t.Findkey({Variant(id)}));
@@ -202,6 +222,15 @@ TEST_F(PrepaymentPeriods, ThePayRunsLinkAndTheShipsLastPeriod) {
   deductions.First();
   EXPECT_EQ(deductions.Obj().PayRunNumber->AsInteger(), 0);
   EXPECT_EQ(deductions.Obj().PayRunYear->AsString(), "");
+  deductions.Next();
+  EXPECT_EQ(deductions.Obj().PayRunNumber->AsInteger(), 9);
+  PrClearFishingTripLink(*db_, "2026", 9);
+  deductions.First();
+  deductions.Next();
+  EXPECT_EQ(deductions.Obj().PayRunNumber->AsInteger(), 0);
+  trips.First();
+  EXPECT_EQ(trips.Obj().PayRunNumber->AsInteger(), 0);
+  EXPECT_FALSE(trips.Obj().PayRunRefreshPending->AsBoolean());
 }
 
 // An employee's days of a kind are summed over his rows of that period only.
