@@ -40,7 +40,7 @@ constexpr int kAccountByCodeIndex = 1;
 constexpr TzvLookupCaption kRank{"Sjómannastaða", 3028828};
 constexpr TzvLookupCaption kNeverRaised{"", 0};  // for lookups that raise nothing or a text of their own
 constexpr TzvLookupCaption kShip{"Skip", 3028829};
-constexpr TzvLookupCaption kPayrollYear{"Launaár", 0};
+constexpr TzvLookupCaption kPayrollYear{"Ár", 3037484};
 constexpr TzvLookupCaption kCrew{"Sjómaður", 3029587};
 constexpr TzvLookupCaption kLandingGroup{"Löndunarflokkur", 3028831};
 constexpr TzvLookupCaption kLandingHarbour{"Löndunarhöfn", 3028832};
@@ -96,6 +96,8 @@ constexpr TzvViewIdLookup kRows[] = {
     {IDTABLEFISHINGMETHODS, DescribeMethod},
     {IDTABLEPRYEAR, [](const TzvViewIdRequest& r) { return r.Value; }},  // a year names itself
     {IDTABLEPREMPLOYEEEXTRAJOB, DescribeExtraJob},
+    {IDTABLEPRPAYTABLEHEAD, ZV_DESCRIBE(PrPayHeadDescription)},
+    {IDTABLEPRKAUPTRYGGING, ZV_DESCRIBE(PrKauptryggingDescription)},
     {IDTABLELANDNUMBER, ZV_DESCRIBE(LandNumberDescription)},
     {IDTABLELANDINGGROUPS, ZV_DESCRIBE(LandingGroupDescription)},
     {IDTABLEFARMNUMBER, ZV_DESCRIBE(FarmNumberDescription)},
@@ -206,12 +208,86 @@ bool PrFishingTripExists(TzvDefaultDatabase& db, int32_t fishingTripId, bool rai
                                  3028827));
 }
 
-bool PrPostedPayRunJournalTableIsEmpty(TzvDefaultDatabase& db) {
+bool PrPostedPayRunJournalTableIsEmpty(TzvDefaultDatabase& db, const std::string& year) {
+  constexpr int kPostedJournalByYear = 2;
   TzvTable& journal = db.SharedTable(IDTABLEPRPOSTEDPAYRUNJOURNAL);
   journal.CancelRange();
   journal.SetIndexNumber(0);
-  journal.First();
-  return journal.Eof();
+  if (year.empty()) {
+    journal.First();
+    return journal.Eof();
+  }
+  const bool any = LookupRangeExists(journal, kPostedJournalByYear, {Variant(year)}, {Variant(year)}, false);
+  journal.SetIndexNumber(0);
+  return !any;
+}
+
+namespace {
+
+constexpr int kRunRecordIdIndex = 0;
+constexpr int kRunByNumberYear = 1;
+constexpr TzvLookupCaption kPayRun{"Launakeyrsla", 3028826};
+
+bool RunByNumber(TzvDefaultDatabase& db, int32_t tableId, int32_t number, const std::string& year, bool raiseIfNot,
+                 const TzvLookupCaption& caption) {
+  return LookupExists(db.SharedTable(tableId), kRunByNumberYear, {Variant(number), Variant(year)}, raiseIfNot,
+                      caption, year + "-" + std::to_string(number));
+}
+
+}  // namespace
+
+bool PrPayRunExists(TzvDefaultDatabase& db, int32_t number, const std::string& year, bool raiseIfNot) {
+  return RunByNumber(db, IDTABLEPRPAYRUN, number, year, raiseIfNot, kPayRun);
+}
+
+bool PrPayRunExists(TzvDefaultDatabase& db, int32_t recordId, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEPRPAYRUN), kRunRecordIdIndex, recordId, raiseIfNot, kPayRun);
+}
+
+bool PrPayRunJournalExists(TzvDefaultDatabase& db, int32_t number, const std::string& year, bool raiseIfNot) {
+  return RunByNumber(db, IDTABLEPRPAYRUNJOURNAL, number, year, raiseIfNot, {"Launakeyrsla", 3040101});
+}
+
+bool PrPayRunJournalExists(TzvDefaultDatabase& db, int32_t recordId, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEPRPAYRUNJOURNAL), kRunRecordIdIndex, recordId, raiseIfNot,
+                      {"Launakeyrsla", 3040100});
+}
+
+namespace {
+constexpr TzvLookupCaption kPostedPayRun{"Bókuð launakeyrsla", 3039648};
+}  // namespace
+
+bool PrPostedPayRunJournalExists(TzvDefaultDatabase& db, int32_t number, const std::string& year, bool raiseIfNot) {
+  return RunByNumber(db, IDTABLEPRPOSTEDPAYRUNJOURNAL, number, year, raiseIfNot, kPostedPayRun);
+}
+
+bool PrPostedPayRunJournalExists(TzvDefaultDatabase& db, int32_t recordId, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEPRPOSTEDPAYRUNJOURNAL), kRunRecordIdIndex, recordId, raiseIfNot,
+                      kPostedPayRun);
+}
+
+std::string PrPayRunDescription(TzvDefaultDatabase& db, int32_t number, const std::string& year) {
+  return Text(db, PrPayRunExists(db, number, year, false), IDTABLEPRPAYRUN, "Description");
+}
+
+bool PrPaymentInfoHeadExists(TzvDefaultDatabase& db, const std::string& employee, const std::string& year,
+                             int32_t payRun, bool raiseIfNot) {
+  constexpr int kHeadByEmployeeYearRun = 1;
+  constexpr TzvLookupCaption kRegistration{"Skráning tíma/launa", 3040252};
+  TzvTable& heads = db.SharedTable(IDTABLEPRPAYMENTINFOHEAD);
+  if (!year.empty())
+    return LookupExists(heads, kHeadByEmployeeYearRun, {Variant(employee), Variant(year), Variant(payRun)},
+                        raiseIfNot, kRegistration, employee + "-" + year + "-" + std::to_string(payRun));
+  if (LookupRangeExists(heads, kHeadByEmployeeYearRun, {Variant(employee)}, {Variant(employee)}, true)) return true;
+  return MissingKey(kRegistration, employee, raiseIfNot);
+}
+
+bool PrPaymentInfoHeadTableIsEmpty(TzvDefaultDatabase& db) {
+  TzvTable& heads = db.SharedTable(IDTABLEPRPAYMENTINFOHEAD);
+  heads.CancelRange();
+  heads.SetIndexNumber(0);
+  heads.First();
+  return heads.Eof();
 }
 
 bool PrPaymentCodeAccountExists(TzvDefaultDatabase& db, int32_t typeOfPaymentCode, int32_t paymentCodeRecId) {
@@ -256,6 +332,53 @@ bool PrPayTableHeadExists(TzvDefaultDatabase& db, const std::string& number, int
   if (!found && raiseIfNot)
     throw Exception(zvFormatString("Launatafla %s %s er ekki til", {number, PayTableDateText(toDate)}, 3047631));
   return found;
+}
+
+bool PrPayTableHeadExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
+  return PrPayTableHeadExists(db, number, kPrNewestPayTable, raiseIfNot);
+}
+
+bool PayTableHeadIsOldVersion(TzvDefaultDatabase& db, int32_t recordId) {
+  TzvTable& heads = db.SharedTable(IDTABLEPRPAYTABLEHEAD);
+  heads.SetIndexNumber(0);
+  if (!heads.Findkey({Variant(recordId)})) return false;
+  TzvField* number = heads.FieldByNameZv("Number");
+  const std::string tableNumber = number->AsString();
+  const Variant from(static_cast<int32_t>(heads.FieldByNameZv("FromDate")->AsDate()));
+  heads.SetIndexNumber(kPayTableByNumberDate);
+  if (!heads.Findkey({Variant(tableNumber), from})) return false;
+  heads.Next();
+  return !heads.Eof() && StringMin(number->AsString(), tableNumber) == 0;
+}
+
+std::string PrPayHeadDescription(TzvDefaultDatabase& db, const std::string& number) {
+  return Text(db, PrPayTableHeadExists(db, number, false), IDTABLEPRPAYTABLEHEAD, "Description");
+}
+
+bool PrPayTableLineExists(TzvDefaultDatabase& db, const std::string& number, const std::string& payCode,
+                          bool raiseIfNot) {
+  return PrPayTableLineExists(db, number, kPrNewestPayTable, payCode, raiseIfNot);
+}
+
+bool PrOpeningSaldoLeaveExists(TzvDefaultDatabase& db, const std::string& employee) {
+  return LookupExists(db.SharedTable(IDTABLEPROPENINGSALDOLEAVE), kCodeKeyIndex, employee, false, kNeverRaised);
+}
+
+bool PrOpeningSaldoOtherExists(TzvDefaultDatabase& db, const std::string& employee, const std::string& year) {
+  return LookupExists(db.SharedTable(IDTABLEPROPENINGSALDOOTHER), kCodeKeyIndex, {Variant(employee), Variant(year)},
+                      false, kNeverRaised, employee);
+}
+
+bool PrOpeningSaldoTrgjaldExists(TzvDefaultDatabase& db, const std::string& year) {
+  return LookupExists(db.SharedTable(IDTABLEPROPENINGSALDOTRGJALD), kCodeKeyIndex, year, false, kNeverRaised);
+}
+
+bool PrKauptryggingExists(TzvDefaultDatabase& db, const std::string& number) {
+  return LookupExists(db.SharedTable(IDTABLEPRKAUPTRYGGING), kCodeKeyIndex, number, false, kNeverRaised);
+}
+
+std::string PrKauptryggingDescription(TzvDefaultDatabase& db, const std::string& number) {
+  return Text(db, PrKauptryggingExists(db, number), IDTABLEPRKAUPTRYGGING, "Description");
 }
 
 bool PrPayTableLineExists(TzvDefaultDatabase& db, const std::string& number, int32_t toDate,

@@ -52,9 +52,25 @@ bool CLSDim3Exists(TzvDefaultDatabase& db, const std::string& number, bool raise
 bool PrPaySlipLineExists(TzvDefaultDatabase& db, int32_t headId, int32_t sequenceNumber);
 bool PrPostedPaySlipLineExists(TzvDefaultDatabase& db, int32_t headId, int32_t sequenceNumber);
 
-// Whether the posted pay-run journal holds no row at all, whatever range an earlier caller left
-// on it.
-bool PrPostedPayRunJournalTableIsEmpty(TzvDefaultDatabase& db);
+// Whether the posted pay-run journal holds no row at all (year empty) or none of the year,
+// whatever range an earlier caller left on it; the table is left unranged on index 0.
+bool PrPostedPayRunJournalTableIsEmpty(TzvDefaultDatabase& db, const std::string& year = {});
+// Pay runs and their journals, open and posted, by number and year (index 1, the message quoting
+// "<year>-<number>") or by record id (index 0).
+bool PrPayRunExists(TzvDefaultDatabase& db, int32_t number, const std::string& year, bool raiseIfNot);
+bool PrPayRunExists(TzvDefaultDatabase& db, int32_t recordId, bool raiseIfNot);
+bool PrPayRunJournalExists(TzvDefaultDatabase& db, int32_t number, const std::string& year, bool raiseIfNot);
+bool PrPayRunJournalExists(TzvDefaultDatabase& db, int32_t recordId, bool raiseIfNot);
+bool PrPostedPayRunJournalExists(TzvDefaultDatabase& db, int32_t number, const std::string& year, bool raiseIfNot);
+bool PrPostedPayRunJournalExists(TzvDefaultDatabase& db, int32_t recordId, bool raiseIfNot);
+std::string PrPayRunDescription(TzvDefaultDatabase& db, int32_t number, const std::string& year);
+// The employee's registration head of the pay run (index 1). With an empty year: whether the
+// employee has any head at all; the shared table then stays ranged on him, on his first head,
+// until its next key search. The message quotes the employee, and "-<year>-<run>" with a year.
+bool PrPaymentInfoHeadExists(TzvDefaultDatabase& db, const std::string& employee, const std::string& year,
+                             int32_t payRun, bool raiseIfNot);
+// Whether the registration heads hold no row at all; the table is left unranged on index 0.
+bool PrPaymentInfoHeadTableIsEmpty(TzvDefaultDatabase& db);
 // Whether the code (its kind and record id) has account rows (index 1).
 bool PrPaymentCodeAccountExists(TzvDefaultDatabase& db, int32_t typeOfPaymentCode, int32_t paymentCodeRecId);
 
@@ -77,11 +93,27 @@ constexpr int32_t kPrNewestPayTable = 2147483647;
 // 1 by number and date); the shared head table is left on it. A miss raises "Launatafla <number>
 // <date> er ekki til" when raiseIfNot is set, the date left out for the newest version.
 bool PrPayTableHeadExists(TzvDefaultDatabase& db, const std::string& number, int32_t toDate, bool raiseIfNot);
+bool PrPayTableHeadExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+// Whether a newer version of the head's pay table exists; false for an unknown record id. The
+// shared head table is left on index 1.
+bool PayTableHeadIsOldVersion(TzvDefaultDatabase& db, int32_t recordId);
+// The newest version's description; '' for an unknown pay table.
+std::string PrPayHeadDescription(TzvDefaultDatabase& db, const std::string& number);
 // Whether that version has a line of the payment code (index 1 by head and code); the shared line
 // table is left on it. A missing version answers false without raising; a missing line raises
 // "Launatafla <number> <date> Launaliður <code> er ekki til" when raiseIfNot is set.
 bool PrPayTableLineExists(TzvDefaultDatabase& db, const std::string& number, int32_t toDate,
                           const std::string& payCode, bool raiseIfNot);
+bool PrPayTableLineExists(TzvDefaultDatabase& db, const std::string& number, const std::string& payCode,
+                          bool raiseIfNot);
+// Opening balances (index 1): of leave by employee, the other ones by employee and year, the
+// social-security levy's base by year; never raise.
+bool PrOpeningSaldoLeaveExists(TzvDefaultDatabase& db, const std::string& employee);
+bool PrOpeningSaldoOtherExists(TzvDefaultDatabase& db, const std::string& employee, const std::string& year);
+bool PrOpeningSaldoTrgjaldExists(TzvDefaultDatabase& db, const std::string& year);
+// A guaranteed wage by code (index 1); never raises.
+bool PrKauptryggingExists(TzvDefaultDatabase& db, const std::string& number);
+std::string PrKauptryggingDescription(TzvDefaultDatabase& db, const std::string& number);
 // Whether the payroll year exists (index 1); the shared table is left on it.
 bool PrYearExists(TzvDefaultDatabase& db, const std::string& year, bool raiseIfNot);
 // Whether the wage register has a row for the year: the shared register stays ranged on the year

@@ -39,7 +39,7 @@ namespace zv {
 
 #define ZV_PRDEDUCTION_FIELDS(F)               \
   ZV_SIMPLE_RECORD_HEADER(F)                   \
-  F(Employee, idtZString, 13)                  \
+  F(Employee, idtZString, 11)                  \
   F(PaymentCode, idtZString, 11)               \
   F(Date, idtDate, 4)                          \
   F(Amount, idtDouble, 8)                      \
@@ -55,6 +55,8 @@ namespace zv {
   F(PaymentCodeDescription, idtZString, 41)    \
   F(NotUsed_BatchNumber, idtLongInt, 4)        \
   F(Reference, idtZString, 31)                 \
+  F(FishingPrepayID, idtLongInt, 4)            \
+  F(BatchNumber, idtLongInt, 4)                \
   F(DoNotUseEndField, idtByte, 1)
 
 #define ZV_PRBANKTRANSDETAILS_FIELDS(F)     \
@@ -110,13 +112,23 @@ private:
   std::unique_ptr<_TTablePrBankTransDetails> fDetails;
 };
 
-// A deduction from an employee's pay. Index 1 is (Employee, Date), 2 (PayRunYear, PayRunNumber).
+// Deductions by (PayRunYear, PayRunNumber) and by (Employee, PayRunYear, PayRunNumber): an
+// employee's open deductions have an empty year and run 0.
+constexpr int kPrDeductionByPayRun = 6;
+constexpr int kPrDeductionByEmployeePayRun = 9;
+
+// A deduction from an employee's pay, paid to a third party's bank account. Choosing the employee
+// copies his name, identity number and bank account (his second account when he is paid fishing
+// prepayments there); choosing the code its description. It needs an existing employee and code,
+// a date not past, an amount above 0 and a whole bank account with its owner.
 class _TTablePrDeduction : public TzvRecordTable<PRDeductionObject> {
 public:
   explicit _TTablePrDeduction(TzvDatabase* database = nullptr);
+  void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
   void DoCreateFields() override;
+  void DoFieldChange(TzvField& field) override;
 };
 
 }  // namespace zv

@@ -2,6 +2,10 @@
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/user_texts.h"
+#include "lookups/payroll_lookups.h"
+#include "tables/pr/pr_rules.h"
 
 namespace zv {
 
@@ -32,6 +36,21 @@ void _TTablePrEmployeeExtraJob::DoCreateFields() {
   o.SalaryCode->Viewid = IDTABLEPRPAYTABLEHEAD;
   o.Dim1->Viewid = IDTABLEGEDIMENSION1;
   for (TzvField* f : {o.PrCalculation, o.LeaveCode, o.LeavePercent}) f->SetViewHidden(true);
+}
+
+// The rules stand alone: the table's inherited checks are not run first.
+void _TTablePrEmployeeExtraJob::Validate(std::vector<std::string>*) {
+  PrEmployeeExtraJobObject& o = Obj();
+  if (!o.Active->AsBoolean()) return;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  TPrRules rules(*this);
+  if (PrBlank(o.SalaryCode))
+    rules.Fail(o.SalaryCode, zvFormatString("Slá verður inn launatöflu", {}, 3042764));
+  else if (!PrPayTableHeadExists(db, o.SalaryCode->AsString(), false))
+    rules.Fail(o.SalaryCode, zvFormatString("Innslegin launatafla er ekki til.", {}, 3011214));
+  else if (db.SharedTable(IDTABLEPRPAYTABLEHEAD).FieldByNameZv("IsTitle")->AsBoolean())
+    rules.Fail(o.SalaryCode, zvFormatString("Innslegin launatafla er af gerðinni fyrirsögn.", {}, 3048026));
+  rules.Raise();
 }
 
 }  // namespace zv

@@ -1,6 +1,5 @@
 // An employee's extra jobs: a second job with its own pay table and department, which fixed pay
-// lines and fund and union links may name. The least of them: record, key and bare class; the
-// rules come with their own work.
+// lines and fund and union links may name.
 #pragma once
 
 #include "engine/record_header.h"
@@ -33,10 +32,12 @@ ZV_LAYOUT_OBJECT(PrEmployeeExtraJobObject, kPrEmployeeExtraJobLayout, ZV_PREMPLO
 extern const TzvTableClassInfo k_TTablePrEmployeeExtraJobClass;
 
 // The employee right-justified; the pay table and department show their names; the calculation
-// and leave fields are hidden.
+// and leave fields are hidden. An active job needs a pay table that exists and is no heading; an
+// inactive one is not checked.
 class _TTablePrEmployeeExtraJob : public TzvRecordTable<PrEmployeeExtraJobObject> {
 public:
   explicit _TTablePrEmployeeExtraJob(TzvDatabase* database = nullptr);
+  void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
   void DoCreateFields() override;

@@ -9,6 +9,7 @@
 #include "foundation/user_texts.h"
 #include "tables/pr/pr_fishing_details.h"
 #include "tables/pr/pr_fishing_trips.h"
+#include "tables/pr/pr_prepayment_crew.h"
 
 namespace zv {
 
@@ -121,6 +122,22 @@ void TFishingTripController::CalculateSailorPart(int32_t fishingTripId, double& 
   }
   sailorPart *= factor;
   sickSailorPart *= factor;
+}
+
+int32_t TFishingTripController::GetEmployeePrepayDayCount(const std::string& employee, int32_t fishingPrepayId,
+                                                          TPrFishingTripDaysType daysType) {
+  static constexpr const char* kDayFields[] = {"RegisteredDays", "VideoDays",      "OtherDays",
+                                               "FoodDays",       "RefundFoodDays", "SeamenDays"};
+  if (!fCrewPp) fCrewPp = OpenPlain<_TTablePrCrewPp>(fDatabase);
+  TzvTableState state(*fCrewPp);
+  state.Index(kPrCrewPpByPeriod).Range({Variant(fishingPrepayId)}, {Variant(fishingPrepayId)});
+  TzvField* days = fCrewPp->FieldByNameZv(kDayFields[daysType]);
+  TzvField* member = fCrewPp->FieldByNameZv("Employee");
+  const std::string wanted = _BOff_(employee);
+  int32_t sum = 0;
+  for (fCrewPp->First(); !fCrewPp->Eof(); fCrewPp->Next())
+    if (_BOff_(member->AsString()) == wanted) sum += days->AsInteger();
+  return sum;
 }
 
 }  // namespace zv

@@ -16,6 +16,7 @@ class _TTablePrShips;
 class _TTablePRFishermenRanks;
 class _TTablePrCrew;
 class _TTablePrCatchDivision;
+class _TTablePrCrewPp;
 
 // The four sums over a trip's catch divisions.
 struct TzvCatchValues {
@@ -50,6 +51,16 @@ enum TzvPrCatchPartType : int32_t {
   kCatchPartPercentage = 2,
 };
 
+// The day counts of a crew row.
+enum TPrFishingTripDaysType : int32_t {
+  _RegisteredDays = 0,
+  _VideoDays,
+  _OtherDays,
+  _FoodDays,
+  _RefundFoodDays,
+  _SeamenDays,
+};
+
 class TFishingTripController {
 public:
   explicit TFishingTripController(TzvDatabase* database);
@@ -71,6 +82,11 @@ public:
   void CalculateSailorPart(int32_t fishingTripId, double& sailorPart, double& sickSailorPart,
                            TzvCatchValues& catchValues, double& catchPercentagePart, bool singleDivLine);
 
+  // The employee's days of the kind over his crew rows of the prepayment period (read on the
+  // period's own rows, so that its cost does not grow with the other periods' crews).
+  int32_t GetEmployeePrepayDayCount(const std::string& employee, int32_t fishingPrepayId,
+                                    TPrFishingTripDaysType daysType);
+
 private:
   // Positions the controller's trips table on the trip; raises when it is not stored.
   void FindTrip(int32_t fishingTripId);
@@ -81,6 +97,7 @@ private:
   std::unique_ptr<_TTablePRFishermenRanks> fRanks;
   std::unique_ptr<_TTablePrCrew> fCrew;
   std::unique_ptr<_TTablePrCatchDivision> fDivisions;
+  std::unique_ptr<_TTablePrCrewPp> fCrewPp;  // made on first use
 };
 
 }  // namespace zv

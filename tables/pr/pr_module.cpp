@@ -1,11 +1,11 @@
-// The payroll module's registration: the least of the tables that name an employee, payment codes
+// The payroll module's registration: the tables that name an employee, journals, payment codes
 // and their accounts, and the fishermen's ships, trips, ranks, wage register, crews, catch and
 // costs; its start-up fills the general module's slot for a new accounting period. A new table of the
 // module: its own files and one line here.
 #include "tables/table_module.h"
 
 #include "tables/ge/account_periods.h"
-#include "tables/pr/pr_employee_tables.h"
+#include "tables/pr/pr_absences.h"
 #include "tables/pr/pr_bank_records.h"
 #include "tables/pr/pr_fishing_details.h"
 #include "tables/pr/pr_collectors.h"
@@ -14,6 +14,7 @@
 #include "tables/pr/pr_fishing_trips.h"
 #include "tables/pr/pr_funds_and_unions.h"
 #include "tables/pr/pr_prepayment_crew.h"
+#include "tables/pr/pr_prepayment_periods.h"
 #include "tables/pr/pr_pay_run_journals.h"
 #include "tables/pr/pr_pay_slip_lines.h"
 #include "tables/pr/pr_payment_code_accounts.h"
@@ -24,6 +25,8 @@
 #include "tables/pr/pr_pay_runs.h"
 #include "tables/pr/pr_kaupskra_controller.h"
 #include "tables/pr/pr_payment_codes.h"
+#include "tables/pr/pr_journals.h"
+#include "tables/pr/pr_statements.h"
 
 namespace zv {
 
@@ -93,6 +96,12 @@ const TzvTableLayout* const kLayouts[] = {
     &kPrPayRunLayout,
     &kPrBankTransDetailsLayout,
     &kPrKauptryggingLayout,
+    &kPrJournalHeadLayout,
+    &kPrPostedJournalHeadLayout,
+    &kPrEmployeeSubtractionLayout,
+    &kPrProjectLayout,
+    &kPrEmployeeDeductionCodesLayout,
+    &kPrFishingTrPpLayout,
 };
 
 // A new accounting period makes no payroll year: payroll years are entered in their own table.

@@ -13,6 +13,7 @@
 #include "lookups/public_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/record_cascades.h"
+#include "tables/pr/pr_rules.h"
 
 namespace zv {
 
@@ -58,24 +59,6 @@ bool OtherRowWithKey(TzvTable& table, const TzvTableLayout& layout, const std::v
     if (other.FieldByNameZv("RecordId")->AsInteger() != self) return true;
   return false;
 }
-
-// Gathers the rules' messages; the first rule that names a field gives the focus.
-class TRules {
-public:
-  explicit TRules(TzvTable& table) : fTable(table) {}
-  void Fail(TzvField* field, const std::string& message) {
-    if (fFocus == nullptr) fFocus = field;
-    fTable.ThrowOrAddValidateMessage(message, field, fText);
-  }
-  void Raise() { fTable.ThrowValidateMessageIfNeeded(fText, fFocus); }
-
-private:
-  TzvTable& fTable;
-  std::string fText;
-  TField* fFocus = nullptr;
-};
-
-bool Blank(TzvField* field) { return BOff(field->AsString()).empty(); }
 
 bool RefuseCarried(TzvField* lineFlag, std::string& errorText, int32_t number) {
   if (lineFlag->AsInteger() != kCarriedToPaySlip) return true;
@@ -154,9 +137,9 @@ void _TTablePrOpeningSaldoTrgjald::Validate(std::vector<std::string>* warningMes
   TzvRecordTable::Validate(warningMessage);
   PrOpeningSaldoTrgjaldObject& o = *fObj;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  TRules rules(*this);
+  TPrRules rules(*this);
   const std::string year = o.Year->AsString();
-  if (Blank(o.Year)) rules.Fail(o.Year, zvFormatString("Slá verður inn launaár.", {}, 3011448));
+  if (PrBlank(o.Year)) rules.Fail(o.Year, zvFormatString("Slá verður inn launaár.", {}, 3011448));
   if (!PrYearExists(db, year, false)) rules.Fail(o.Year, zvFormatString("Launaár er ekki til.", {}, 3011449));
   if (OtherRowWithKey(*this, kPrOpeningSaldoTrgjaldLayout, {Variant(year)}))
     rules.Fail(o.Year, zvFormatString("Þegar er til færsla fyrir tiltekið launaár", {}, 3045757));
@@ -184,9 +167,9 @@ void _TTablePrOpeningSaldoLeave::Validate(std::vector<std::string>* warningMessa
   TzvRecordTable::Validate(warningMessage);
   PrOpeningSaldoLeaveObject& o = *fObj;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  TRules rules(*this);
+  TPrRules rules(*this);
   const std::string employee = o.Employee->AsString();
-  if (Blank(o.Employee)) rules.Fail(o.Employee, zvFormatString("Slá verður inn númer launþega.", {}, 3027131));
+  if (PrBlank(o.Employee)) rules.Fail(o.Employee, zvFormatString("Slá verður inn númer launþega.", {}, 3027131));
   if (!GeEmployeeExists(db, employee, false))
     rules.Fail(o.Employee, zvFormatString("Launþegi ekki til í launþegaskrá.", {}, 3027132));
   const struct {
@@ -241,19 +224,19 @@ void _TTablePrOpeningSaldoOther::Validate(std::vector<std::string>* warningMessa
   TzvRecordTable::Validate(warningMessage);
   PrOpeningSaldoOtherObject& o = *fObj;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  TRules rules(*this);
+  TPrRules rules(*this);
   const std::string employee = o.Employee->AsString();
   const std::string year = o.Year->AsString();
-  if (Blank(o.Employee)) rules.Fail(o.Employee, zvFormatString("Slá verður inn númer launþega.", {}, 3011438));
+  if (PrBlank(o.Employee)) rules.Fail(o.Employee, zvFormatString("Slá verður inn númer launþega.", {}, 3011438));
   if (!GeEmployeeExists(db, employee, false))
     rules.Fail(o.Employee, zvFormatString("Launþegi ekki til í launþegaskrá.", {}, 3011439));
-  if (Blank(o.Year)) rules.Fail(o.Year, zvFormatString("Slá verður inn launaár.", {}, 3011440));
+  if (PrBlank(o.Year)) rules.Fail(o.Year, zvFormatString("Slá verður inn launaár.", {}, 3011440));
   if (!PrYearExists(db, year, false)) rules.Fail(o.Year, zvFormatString("Launaár er ekki til.", {}, 3011441));
   // A fund's or union's amount needs its code, and the code must be on the common list.
   auto code = [&](bool needed, TzvField* field, bool (*exists)(TzvDefaultDatabase&, const std::string&, bool),
                   const char* empty, int32_t emptyNumber, const char* missing, int32_t missingNumber) {
     if (!needed) return;
-    if (Blank(field)) rules.Fail(field, zvFormatString(empty, {}, emptyNumber));
+    if (PrBlank(field)) rules.Fail(field, zvFormatString(empty, {}, emptyNumber));
     if (!exists(db, field->AsString(), false)) rules.Fail(field, zvFormatString(missing, {}, missingNumber));
   };
   code(NotZero(o.PensionFund->AsFloat()) || NotZero(o.EmployerPensionFund->AsFloat()), o.PensionFundCode,
@@ -263,7 +246,7 @@ void _TTablePrOpeningSaldoOther::Validate(std::vector<std::string>* warningMessa
            NotZero(o.GovernmentSpecialPensionfund->AsFloat()),
        o.SpecialPensionFundCode, LifeyrissjodirExists, "Slá verður inn númer lífeyrissjóðs", 3011442,
        "Lífeyrissjóður er ekki til í lífeyrissjóðaskrá.", 3011445);
-  code(NotZero(o.LabourUnion->AsFloat()) || !Blank(o.LabourUnionCode), o.LabourUnionCode, StettarfelogExists,
+  code(NotZero(o.LabourUnion->AsFloat()) || !PrBlank(o.LabourUnionCode), o.LabourUnionCode, StettarfelogExists,
        "Slá verður inn númer stéttarfélags", 3011446, "Stéttarfélag er ekki til í stéttarfélagaskrá.", 3011447);
   if (OtherRowWithKey(*this, kPrOpeningSaldoOtherLayout, {Variant(employee), Variant(year)}))
     rules.Fail(o.Year, zvFormatString("Þegar er til færsla fyrir þennan launþega á tilteknu launaári", {}, 3045759));

@@ -1,5 +1,4 @@
-// The crew of a fishing prepayment period: the least of it (record, keys, bare class); the
-// periods and the crew's rules come with their own work.
+// The crew of a fishing prepayment period: its record and keys, and one employee once a period.
 #pragma once
 
 #include "engine/record_header.h"
@@ -37,13 +36,17 @@ ZV_LAYOUT_OBJECT(PRCrewPpObject, kPrCrewPpLayout, ZV_PRCREWPP_FIELDS)
 
 extern const TzvTableClassInfo k_TTablePrCrewPpClass;
 
-// The employee right-justified; employee and rank show their names.
+// The employee right-justified; employee and rank show their names. An employee is listed once
+// a period: a second row of him is refused when it is made and in validation (his days would
+// count twice and his guarantee be paid twice).
 class _TTablePrCrewPp : public TzvRecordTable<PRCrewPpObject> {
 public:
   explicit _TTablePrCrewPp(TzvDatabase* database = nullptr);
+  void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
   void DoCreateFields() override;
+  void InternalPost() override;
 };
 
 }  // namespace zv

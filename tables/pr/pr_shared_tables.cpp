@@ -2,6 +2,9 @@
 
 #include "facade/default_database.h"
 #include "tables/pr/pr_bank_records.h"
+#include "tables/pr/pr_dimension3.h"
+#include "tables/pr/pr_extra_jobs.h"
+#include "tables/pr/pr_funds_and_unions.h"
 #include "tables/pr/pr_kaupskra_controller.h"
 #include "tables/pr/pr_opening_balances.h"
 #include "tables/pr/pr_pay_run_journals.h"
@@ -9,6 +12,7 @@
 #include "tables/pr/pr_pay_slip_lines.h"
 #include "tables/pr/pr_pay_slips.h"
 #include "tables/pr/pr_pay_tables.h"
+#include "tables/pr/pr_payment_code_accounts.h"
 #include "tables/pr/pr_tax_cards.h"
 
 namespace zv {
@@ -66,6 +70,34 @@ _TTablePrEmployeeWorkPeriod* GetPrEmployeeWorkPeriodTable(TzvDefaultDatabase& db
 }
 _TTablePrDeduction* GetPrDeductionTable(TzvDefaultDatabase& db) {
   return static_cast<_TTablePrDeduction*>(&db.SharedTable(&k_TTablePrDeductionClass));
+}
+
+_TTableCLSDim3* GetCLSDim3Table(TzvDefaultDatabase& db) {
+  return static_cast<_TTableCLSDim3*>(&db.SharedTable(&k_TTableCLSDim3Class));
+}
+_TTablePrEmployeeExtraJob* GetPrEmployeeExtraJobTable(TzvDefaultDatabase& db) {
+  return static_cast<_TTablePrEmployeeExtraJob*>(&db.SharedTable(&k_TTablePrEmployeeExtraJobClass));
+}
+_TTablePrEmployeeLabourUnions* GetPrEmployeeLabourUnionsTable(TzvDefaultDatabase& db) {
+  return static_cast<_TTablePrEmployeeLabourUnions*>(&db.SharedTable(&k_TTablePrEmployeeLabourUnionsClass));
+}
+_TTablePrEmployeePensionFunds* GetPrEmployeePensionFundsTable(TzvDefaultDatabase& db) {
+  return static_cast<_TTablePrEmployeePensionFunds*>(&db.SharedTable(&k_TTablePrEmployeePensionFundsClass));
+}
+_TTablePrLabourUnionHead* GetPrLabourUnionHeadTable(TzvDefaultDatabase& db) {
+  return static_cast<_TTablePrLabourUnionHead*>(&db.SharedTable(&k_TTablePrLabourUnionHeadClass));
+}
+_TTablePrLabourUnionLine* GetPrLabourUnionLineTable(TzvDefaultDatabase& db) {
+  return static_cast<_TTablePrLabourUnionLine*>(&db.SharedTable(&k_TTablePrLabourUnionLineClass));
+}
+_TTablePrPensionFundHead* GetPrPensionFundHeadTable(TzvDefaultDatabase& db) {
+  return static_cast<_TTablePrPensionFundHead*>(&db.SharedTable(&k_TTablePrPensionFundHeadClass));
+}
+_TTablePrPensionFundLine* GetPrPensionFundLineTable(TzvDefaultDatabase& db) {
+  return static_cast<_TTablePrPensionFundLine*>(&db.SharedTable(&k_TTablePrPensionFundLineClass));
+}
+_TTablePrPaymentCodeAccount* GetPrPaymentCodeAccountTable(TzvDefaultDatabase& db) {
+  return static_cast<_TTablePrPaymentCodeAccount*>(&db.SharedTable(&k_TTablePrPaymentCodeAccountClass));
 }
 
 }  // namespace zv

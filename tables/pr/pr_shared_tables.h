@@ -23,6 +23,15 @@ class _TTablePrOpeningSaldoOther;
 class _TTablePrOpeningSaldoTrgjald;
 class _TTablePrEmployeeWorkPeriod;
 class _TTablePrDeduction;
+class _TTableCLSDim3;
+class _TTablePrEmployeeExtraJob;
+class _TTablePrEmployeeLabourUnions;
+class _TTablePrEmployeePensionFunds;
+class _TTablePrLabourUnionHead;
+class _TTablePrLabourUnionLine;
+class _TTablePrPensionFundHead;
+class _TTablePrPensionFundLine;
+class _TTablePrPaymentCodeAccount;
 
 _TTablePrPaySlipHead* GetPrPaySlipHeadTable(TzvDefaultDatabase& db);
 _TTablePrPostedPaySlipHead* GetPrPostedPaySlipHeadTable(TzvDefaultDatabase& db);
@@ -42,5 +51,14 @@ _TTablePrOpeningSaldoOther* GetPrOpeningSaldoOtherTable(TzvDefaultDatabase& db);
 _TTablePrOpeningSaldoTrgjald* GetPrOpeningSaldoTrgjaldTable(TzvDefaultDatabase& db);
 _TTablePrEmployeeWorkPeriod* GetPrEmployeeWorkPeriodTable(TzvDefaultDatabase& db);
 _TTablePrDeduction* GetPrDeductionTable(TzvDefaultDatabase& db);
+_TTableCLSDim3* GetCLSDim3Table(TzvDefaultDatabase& db);
+_TTablePrEmployeeExtraJob* GetPrEmployeeExtraJobTable(TzvDefaultDatabase& db);
+_TTablePrEmployeeLabourUnions* GetPrEmployeeLabourUnionsTable(TzvDefaultDatabase& db);
+_TTablePrEmployeePensionFunds* GetPrEmployeePensionFundsTable(TzvDefaultDatabase& db);
+_TTablePrLabourUnionHead* GetPrLabourUnionHeadTable(TzvDefaultDatabase& db);
+_TTablePrLabourUnionLine* GetPrLabourUnionLineTable(TzvDefaultDatabase& db);
+_TTablePrPensionFundHead* GetPrPensionFundHeadTable(TzvDefaultDatabase& db);
+_TTablePrPensionFundLine* GetPrPensionFundLineTable(TzvDefaultDatabase& db);
+_TTablePrPaymentCodeAccount* GetPrPaymentCodeAccountTable(TzvDefaultDatabase& db);
 
 }  // namespace zv

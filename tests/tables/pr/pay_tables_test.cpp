@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/db_error.h"
+#include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/date_calendar.h"
@@ -65,6 +66,30 @@ TEST_F(PayTables, TheVersionInForceAndTheDayWorkRate) {
   AddWorkPeriod("23", PackDate(2020, 5, 1), 160);
   EXPECT_EQ(Raised([&] { PrVirtualDayPayRate(*db_, "23", false); }), "Launatafla 2  Launaliður 100 er ekki til");
   EXPECT_NE(Raised([&] { PrVirtualDayPayRate(*db_, "99", false); }), "");
+}
+
+// Table 1's January version is old once the July one stands; the newest version names the table.
+TEST_F(PayTables, AnOlderVersionAndTheNewestDescription) {
+  SetUpTable1();
+  TzvTable& heads = db_->SharedTable(IDTABLEPRPAYTABLEHEAD);
+  auto idOf = [&](const char* number, uint32_t from) {
+    EXPECT_TRUE(PrPayTableHeadExists(*db_, number, static_cast<int32_t>(from), false));
+    return heads.FieldByNameZv("RecordId")->AsInteger();
+  };
+  const int32_t january = idOf("1", PackDate(2026, 1, 1));
+  const int32_t july = idOf("1", PackDate(2026, 7, 1));
+  const int32_t table2 = idOf("2", PackDate(2026, 1, 1));
+  EXPECT_TRUE(PayTableHeadIsOldVersion(*db_, january));
+  EXPECT_FALSE(PayTableHeadIsOldVersion(*db_, july));   // followed by table 2's head
+  EXPECT_FALSE(PayTableHeadIsOldVersion(*db_, table2));  // the last head of all
+  EXPECT_FALSE(PayTableHeadIsOldVersion(*db_, 9999));
+  EXPECT_TRUE(PrPayTableHeadExists(*db_, "1", false));
+  EXPECT_EQ(heads.FieldByNameZv("RecordId")->AsInteger(), july);
+  EXPECT_EQ(PrPayHeadDescription(*db_, "2"), "Launatafla 2");
+  EXPECT_EQ(PrPayHeadDescription(*db_, "3"), "");
+  EXPECT_TRUE(PrPayTableLineExists(*db_, "1", "100", false));
+  EXPECT_EQ(Raised([&] { PrPayTableLineExists(*db_, "2", "100", true); }), "Launatafla 2  Launaliður 100 er ekki til");
+  EXPECT_FALSE(PrPayTableLineExists(*db_, "3", "100", true));  // no head: no line message
 }
 
 TEST_F(PayTables, WorkPeriodReadingsTakeTheLastPeriod) {

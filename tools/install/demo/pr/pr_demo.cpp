@@ -2,6 +2,7 @@
 // records it builds on. A new step of the module is one line here.
 #include "tools/install/demo/pr/fishing_trips.h"
 #include "tools/install/demo/pr/funds_and_unions.h"
+#include "tools/install/demo/pr/payroll_journals.h"
 #include "tools/install/demo/pr/payroll_tables.h"
 #include "tools/install/demo_steps.h"
 
@@ -13,6 +14,7 @@ constexpr TzvDemoStep kSteps[] = {
     {"fishermen's pay and payment codes", FillFishermenInstallation, FillFishermenCompany, {"collection letters, statements and person columns"}},
     {"pension funds, unions, collectors and payment-code accounts", nullptr, FillPayrollFundsCompany, {"hotel rooms and room bookings"}},
     {"payroll years, tax cards, pay tables, pay runs and pay slips", nullptr, FillPayrollTablesCompany, {"purchase orders and customs codes"}},
+    {"payroll journals, statements, absences and deductions", nullptr, FillPayrollJournalsCompany, {"items, units, barcodes, item vendors and prices", "payment batches, corrective actions, communications and opening balances"}},
 };
 
 }  // namespace
