@@ -37,6 +37,8 @@
 #include "tables/po/po_journal_costs.h"
 #include "tables/po/po_journal_line.h"
 #include "tables/po/po_journal_services.h"
+#include "tables/po/po_quality_fields.h"
+#include "tables/so/so_misc.h"
 #include "vocabulary/combo_types_0500_0579.h"
 
 namespace zv {
@@ -167,11 +169,13 @@ void _TTablePOrderJournalHead::DoCreateCalcFields() {
       {"TotalInterestsCost", "Samtals vaxtakostnaður", 3020274}, {"APInvoicesAmount", "Aðrir reikn. kostnaður", 3040934},
   };
   for (const auto& f : floats) AddLookupField(f.Name, Text(f.Label, f.Number), ftFloat, 8, nullptr, false, 0, 0);
+  AddQualityFields(*this, IDTABLEPOJHEAD);
 }
 
 void _TTablePOrderJournalHead::InternalOpen() {
   _BaseHeadTable::InternalOpen();
   FieldByNameZv("Notes")->RecordModifiedOnChange = true;
+  SetUpQualityFields(*this);
   SetCostPriceDecimals(GetDefaultDatabase(*this), FieldByNameZv("TotalCost"), true);
   if (!fApVendorTable) {
     auto vendors = std::make_unique<_TTableAPVendor>(Database());
@@ -192,6 +196,16 @@ void _TTablePOrderJournalHead::InternalOpen() {
     costs->Open();
     fApInvoiceLines = std::move(costs);
   }
+  if (!fTableSOMisc && QualityControlOn(*this)) {
+    auto misc = std::make_unique<_TTableSOMisc>(Database());
+    misc->Open();
+    fTableSOMisc = std::move(misc);
+  }
+}
+
+void _TTablePOrderJournalHead::RefreshSOMiscQualityFields() {
+  if (!fTableSOMisc || !fTableSOMisc->Active()) return;
+  LoadQualityFields(*this, fTableSOMisc.get(), TableID(), Obj().RecordId->AsInteger(), false);
 }
 
 APVendorObject& _TTablePOrderJournalHead::GetVendorObj() {
@@ -300,6 +314,7 @@ void _TTablePOrderJournalHead::DoOnLookupfields() {
   set("RoundOff", o.InvoiceCurAmountInput->AsFloat() - o.LineAmountWithTax->AsFloat());
   set("TotalBankCost", o.PercentBank->AsFloat() / 100 * base);
   set("TotalInterestsCost", o.PercentInterests->AsFloat() / 100 * base);
+  RefreshSOMiscQualityFields();
 }
 
 // ==== new record and field rules
@@ -373,6 +388,20 @@ void _TTablePOrderJournalHead::VendorChanged() {
   WarehouseRule();
   ReceiptText();
   CurrencyRule();
+  if (fTableSOMisc && fTableSOMisc->Active() && QualityControlOn(*this)) {
+    const int32_t recordId = o.RecordId->AsInteger();
+    const int32_t vendorId = found ? v.RecordId->AsInteger() : 0;
+    const bool needsChecks = found && NeedsQualityCheckingConfirmation(*fTableSOMisc, IDTABLEAPVENDORS, vendorId);
+    if (recordId != 0) {
+      DeleteTableSOMisc(*fTableSOMisc, TableID(), recordId);
+      if (needsChecks) CopyTableSOMiscFromTo(*fTableSOMisc, IDTABLEAPVENDORS, vendorId, TableID(), recordId, true);
+      RefreshSOMiscQualityFields();
+    } else {
+      // A new receipt has no record id to hang rows on yet: the vendor's boxes become the head's
+      // and are written under its id when it is posted.
+      LoadQualityFields(*this, fTableSOMisc.get(), needsChecks ? IDTABLEAPVENDORS : 0, vendorId, true);
+    }
+  }
 }
 
 void _TTablePOrderJournalHead::WarehouseRule() {
@@ -425,9 +454,7 @@ void _TTablePOrderJournalHead::DoFieldChange(TzvField& field) {
   } else if (f == o.Warehouse) {
     WarehouseRule();
   } else if (f == o.DebCred) {
-    // Turning the lines' signs prices every unbooked line again, which the selling-price side
-    // does.
-    RaiseNotBuiltYet("_TTablePOrderJournalHead.ChangeDebCredState");
+    ChangeDebCredState();
   }
   // A changed cost basis asks for a full recalculation of the lines.
   if (State() == dsEdit && !IsPostedTable && !UpdatingDetail() &&
@@ -440,6 +467,29 @@ void _TTablePOrderJournalHead::DoFieldChange(TzvField& field) {
 }
 
 // ==== lines
+
+bool _TTablePOrderJournalHead::HasUnbookedLines() {
+  TzvTable& lines = GetDefaultDatabase(*this).SharedTable(IDTABLEPOJLINE);
+  TzvTableState state(lines);
+  state.Index(_TTablePOrderJournalLine::kByHeadSequence);
+  const std::vector<Variant> key{Obj().RecordId->AsVariant()};
+  state.Range(key, key);
+  for (lines.First(); !lines.Eof(); lines.Next())
+    if (!lines.FieldByNameZv("BookedToIntrans")->AsBoolean()) return true;
+  return false;
+}
+
+// Turning the sign of the lines not yet in stock prices each again, which the selling-price side
+// does; a receipt without such lines has nothing to turn.
+void _TTablePOrderJournalHead::ChangeDebCredState() {
+  if (IsPostedTable || Obj().RecordId->AsInteger() == 0 || !HasUnbookedLines()) return;
+  RaiseNotBuiltYet("_TTablePOrderJournalHead.ChangeDebCredState");
+}
+
+void _TTablePOrderJournalHead::Calculate() {
+  if (!DetailActive()) return;
+  RaiseNotBuiltYet("_TTablePOrderJournalHead.Calculate");
+}
 
 bool _TTablePOrderJournalHead::DetailNeedRefresh() {
   if (State() != dsEdit) return false;
@@ -552,13 +602,17 @@ void _TTablePOrderJournalHead::InternalPost() {
   if (o.CurrencyCode->AsString().empty()) o.CurrencyCode->SetAsString(LocalCurrency(db));
   TzvField* notes = FieldByNameZv("Notes");
   const bool notesChanged = notes->Modified();
+  const bool qualityChanged = QualityFieldsModified(*this);
   RunInTransaction(Database(), [&] {
     _BaseHeadTable::InternalPost();
     if (notesChanged)
       InsertUpdateGeMemo(db, TableID(), o.RecordId->AsInteger(), kNotesMemoId, kNotesPage, notes->AsString(),
                          kMemoAction, Database());
+    if (qualityChanged && fTableSOMisc && fTableSOMisc->Active())
+      WriteQualityRow(*this, *fTableSOMisc, TableID(), o.RecordId->AsInteger());
   });
   notes->SetModified(false);
+  SetQualityFieldsModified(*this, false);
 }
 
 // The refusal comes before the delete starts: nothing of it is under way when it is raised.
@@ -586,6 +640,8 @@ void _TTablePOrderJournalHead::InternalDelete() {
       for (costs.First(); !costs.Eof();) costs.Delete();
       costs.CancelRange();
     }
+    // The head's misc rows go whether quality control is on now or not.
+    TableDeleteTransactions(db, &k_TTableSOMiscClass, _TTableSOMisc::kByOwner, {Variant(TableID()), Variant(recordId)});
     if (o.POJournalOrigin->AsInteger() == kOriginEDocument)
       ChangeGeUBLMessageProcessStatus(db, o.OriginRecordId->AsInteger(), _cbUBLMsgStatusReceived);
     _BaseHeadTable::InternalDelete();

@@ -20,6 +20,7 @@ class GePurchasePersonObject;
 class _TTableAPVendor;
 class _TTableGePurchasePerson;
 class _TTablePOrderJournalLineApInvoice;
+class _TTableSOMisc;
 
 #define ZV_POJHEAD_FIELDS(F)                    \
   ZV_HEAD_RECORD_HEADER(F)                      \
@@ -95,7 +96,7 @@ extern const TzvTableClassInfo k_TTablePPostedOrderJournalHeadClass;
 // "POJHEAD.DAT" in the company folder, table id 9491: the open goods receipts. A new receipt
 // draws the company's next receipt number (never given back); choosing a vendor brings his name,
 // purchase person, country, currency and the invoice date's rate, dimensions, due date, VAT
-// switch, warehouse and the receipt text. Every change of the costs, the rate or the lines'
+// switch, warehouse and the receipt text, and while quality control is on his quality boxes. Every change of the costs, the rate or the lines'
 // totals computes the cost-price rate again. The vendor, purchase-person and cost-line companions
 // are opened with the table and belong to it. Post and delete run in one transaction with the
 // note, lines and cost lines they touch, rolled back and raised again on any error; a receipt
@@ -134,6 +135,15 @@ public:
   void CalcAPInvoicesAmount();
   double CalcTotalCost();
   void CalcCostPriceRate();
+  // The quality fields from the head's quality row (all off without one); only with quality
+  // control on.
+  void RefreshSOMiscQualityFields();
+  // Prices every line again, twice, so that the rate is final before the second pass; nothing
+  // without lines. The lines' price calculation comes with the selling prices: until then it
+  // raises "not built yet", as turning an invoice into a credit note (DebCred) does while the
+  // receipt has lines not yet in stock.
+  void Calculate();
+  void ChangeDebCredState();
   // Prepares the record for a fresh set of lines: no lines, next sequence number 1, line totals 0.
   void ClearHeadForInsertLines();
 
@@ -162,11 +172,13 @@ private:
   void ReceiptText();
   void WarehouseRule();
   double ItemsValue();
+  bool HasUnbookedLines();
 
   std::unique_ptr<POrderJournalHeadObject> fObj;
   std::unique_ptr<_TTableAPVendor> fApVendorTable;
   std::unique_ptr<_TTableGePurchasePerson> fPurchasePersonTable;
   std::unique_ptr<_TTablePOrderJournalLineApInvoice> fApInvoiceLines;
+  std::unique_ptr<_TTableSOMisc> fTableSOMisc;
 };
 
 // "PPOJHEAD.DAT", table id 9493: the posted receipts, read with the definition of the open heads.

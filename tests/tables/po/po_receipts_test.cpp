@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "tables/po/po_journal_head.h"
 #include "tables/po/po_journal_line.h"
 #include "tables/po/po_journal_services.h"
+#include "tables/so/so_misc.h"
 #include "tests/tables/ip/pricing_fixture.h"
 
 namespace zv::testing {
@@ -333,10 +335,16 @@ TEST_F(PoReceiptTest, TheHeadRulesWithTheirTexts) {
   } catch (const Exception& e) {
     EXPECT_NE(std::string(e.what()).find("5101 [R-8]"), std::string::npos) << e.what();
   }
-  // The sign of the lines is turned by the selling-price side, not built here.
+  // A receipt without lines turns into a credit note at once; the sign of unbooked lines is
+  // turned by the selling-price side, not built here, nor is a full recalculation.
+  heads_->Edit();
+  heads_->Obj().DebCred->SetAsInteger(_TTablePOrderJournalHead::kCreditNote);
+  heads_->Cancel();
+  AddLine(10, 10, 12.4, 10);
   heads_->Edit();
   EXPECT_THROW(heads_->Obj().DebCred->SetAsInteger(_TTablePOrderJournalHead::kCreditNote), Exception);
   heads_->Cancel();
+  EXPECT_THROW(heads_->Calculate(), Exception);
 }
 
 TEST_F(PoReceiptTest, AReceiptWithALineInStockStaysAndAnUnbookedOneGoesWithAllItHolds) {
@@ -373,6 +381,51 @@ TEST_F(PoReceiptTest, AReceiptWithALineInStockStaysAndAnUnbookedOneGoesWithAllIt
   // Receipts dated before a day that is after them count as open; the day itself does not.
   EXPECT_FALSE(HasOpenPoJournals(*db_, MachineDate()));
   EXPECT_TRUE(HasOpenPoJournals(*db_, IncDay(MachineDate(), 1)));
+}
+
+TEST_F(PoReceiptTest, AVendorAskingForQualityChecksGivesTheReceiptHisBoxes) {
+  constexpr int32_t kQualityControl = 25765;
+  db_->SetGeCtrlNumber(kQualityControl, 1);
+  const int32_t vendorId = [&] {
+    _TTableAPVendor vendors(db_.get());
+    vendors.Open();
+    vendors.SetIndexNumber(1);
+    EXPECT_TRUE(vendors.Findkey({Variant(std::string("5101"))}));
+    return vendors.Obj().RecordId->AsInteger();
+  }();
+  Write<_TTableSOMisc>([&](SOMiscObject& o) {
+    o.TableId->SetAsInteger(IDTABLEAPVENDORS);
+    o.HeadRecordId->SetAsInteger(vendorId);
+    o.SequenceNumber->SetAsInteger(_TTableSOMisc::kQualityRow);
+    o.QualityCheckBox3->SetAsBoolean(true);
+  });
+  _TTablePOrderJournalHead heads(db_.get());
+  heads.Open();
+  EXPECT_TRUE(heads.FieldByNameZv("QualityCheckBox3")->VisibleSystemState());
+  EXPECT_FALSE(heads.FieldByNameZv("QualityCheckBox6")->VisibleSystemState());
+  heads.Insert();
+  heads.Obj().Vendor->SetAsString("5101");
+  heads.Obj().InvoiceNumber->SetAsString("R-Q");
+  EXPECT_TRUE(heads.FieldByNameZv("QualityCheckBox3")->AsBoolean());
+  heads.Post();
+  const int32_t id = heads.Obj().RecordId->AsInteger();
+  auto boxOfReceipt = [&]() -> std::optional<bool> {
+    _TTableSOMisc misc(db_.get());
+    misc.Open();
+    misc.SetIndexNumber(_TTableSOMisc::kByOwner);
+    if (!misc.Findkey({Variant(IDTABLEPOJHEAD), Variant(id), Variant(_TTableSOMisc::kQualityRow)})) return std::nullopt;
+    return misc.Obj().QualityCheckBox3->AsBoolean();
+  };
+  EXPECT_EQ(boxOfReceipt(), std::optional<bool>(true));
+  // The quality control switched off, deleting the receipt still takes its row.
+  db_->SetGeCtrlNumber(kQualityControl, 0);
+  _TTablePOrderJournalHead plain(db_.get());
+  plain.Open();
+  EXPECT_FALSE(plain.FieldByNameZv("QualityCheckBox3")->VisibleSystemState());
+  plain.SetIndexNumber(0);
+  ASSERT_TRUE(plain.Findkey({Variant(id)}));
+  plain.Delete();
+  EXPECT_EQ(boxOfReceipt(), std::nullopt);
 }
 
 }  // namespace
