@@ -86,6 +86,7 @@ constexpr int32_t kPojSpecialSeries = 24993;        // "AP-ONBOOKINGPOJOURNALSPE
 constexpr int32_t kDescTextMemoKind = 300;
 // The links' system unit of a purchase-order journal line booked to a purchase invoice.
 constexpr int32_t kLinkPojLineToInvoice = 6;
+constexpr int kLinksBySystemUnitKeyTo = 3;
 // Booking lines: expense, project, customer and other ledger lines count in the totals.
 bool CountsInTotals(int32_t kind) { return kind == 0 || kind == 3 || kind == 5 || kind == 7; }
 
@@ -464,7 +465,8 @@ void _TTableAPInvoiceHead::InternalDelete() {
     }
     _TTableGeLinks links(Database());
     links.Open();
-    links.SetIndexNumber(4);
+    // A cost line's link runs from the line to the invoice: the invoice is its KeyTo.
+    links.SetIndexNumber(kLinksBySystemUnitKeyTo);
     const std::vector<Variant> key{Variant(kLinkPojLineToInvoice),
                                    Variant(std::to_string(recordId))};
     links.SetRange(key, key);

@@ -20,13 +20,13 @@
 #include "tables/gl/gl_currency.h"
 #include "tables/po/po_head.h"
 #include "tables/po/po_line.h"
+#include "tables/po/po_quality_fields.h"
 #include "tables/so/so_misc.h"
 
 namespace zv {
 
 namespace {
 
-constexpr int32_t kQualityControl = 25765;  // "INQUALITYCONTROL"
 constexpr int32_t kMemoPage = 0;
 constexpr int32_t kMemoAction = 0;
 constexpr int kVendorByNumber = 1;
@@ -46,12 +46,6 @@ constexpr TextField kTextFields[] = {
     {"InfoText2", "Upplýsingar 2", 3036698, 405},
 };
 
-// The quality fields bear the names of the misc row's fields.
-constexpr const char* kQualityFields[] = {"QualityCheckBox1", "QualityCheckBox2",    "QualityCheckBox3",
-                                          "QualityCheckBox4", "QualityCheckBox5",    "QualityCheckBox6",
-                                          "QualityCheckBoxMisc", "QualityCheckBoxMiscText"};
-constexpr int kQualityBoxes = 7;
-
 void Add(TzvField* field, double amount) { field->SetAsFloat(field->AsFloat() + amount); }
 
 }  // namespace
@@ -69,20 +63,12 @@ void _TTablePOHead::DoCreateCalcFields() {
   _BaseHeadTable::DoCreateCalcFields();
   for (const TextField& t : kTextFields)
     AddLookupField(t.Name, zvFormatString(t.Label, {}, t.TextNumber), ftString, 2001, nullptr, false, 0, 0);
-  for (int i = 0; i < kQualityBoxes; ++i)
-    AddLookupField(kQualityFields[i], QualityControlTexts(i + 1, IDTABLEPOHEAD), ftBoolean, 1, nullptr, false, 0, 0);
-  AddLookupField("QualityCheckBoxMiscText", "", ftString, 41, nullptr, false, 0, 0);
+  AddQualityFields(*this, IDTABLEPOHEAD);
 }
 
 void _TTablePOHead::SetUpCalcFields() {
-  const bool quality = GetDefaultDatabase(*this).GetGeCtrlNumber(kQualityControl) == 1;
   for (const TextField& t : kTextFields) FieldByNameZv(t.Name)->RecordModifiedOnChange = true;
-  for (int i = 0; i < 8; ++i) {
-    TzvField* f = FieldByNameZv(kQualityFields[i]);
-    // Editing only the boxes still posts the head.
-    f->RecordModifiedOnChange = true;
-    if (!quality || i == 5) HideField(f);
-  }
+  SetUpQualityFields(*this);
 }
 
 void _TTablePOHead::DoOnLookupfields() {
@@ -105,21 +91,7 @@ void _TTablePOHead::RefreshSOMiscQualityFields() {
 }
 
 void _TTablePOHead::LoadQualityFields(int32_t tableId, int32_t recordId, bool modified) {
-  TzvField* fields[8];
-  for (int i = 0; i < 8; ++i) fields[i] = FieldByNameZv(kQualityFields[i]);
-  bool found = false;
-  if (tableId != 0 && fTableSOMisc && fTableSOMisc->Active()) {
-    TzvTableState state(*fTableSOMisc);
-    state.Index(_TTableSOMisc::kByOwner);
-    found = fTableSOMisc->Findkey({Variant(tableId), Variant(recordId), Variant(_TTableSOMisc::kQualityRow)});
-    if (found)
-      for (TzvField* f : fields) AssignValueNoChangeEvent(f, fTableSOMisc->FieldByNameZv(f->FieldName())->AsVariant());
-  }
-  if (!found) {
-    for (int i = 0; i < kQualityBoxes; ++i) AssignValueNoChangeEvent(fields[i], Variant(false));
-    AssignValueNoChangeEvent(fields[7], Variant(std::string()));
-  }
-  for (TzvField* f : fields) f->SetModified(modified);
+  zv::LoadQualityFields(*this, fTableSOMisc.get(), tableId, recordId, modified);
 }
 
 // ==== totals
@@ -190,33 +162,18 @@ void _TTablePOHead::InternalPost() {
   std::vector<const TextField*> texts;
   for (const TextField& t : kTextFields)
     if (TzvField* f = FieldByNameZv(t.Name); f != nullptr && f->Modified()) texts.push_back(&t);
-  const bool qualityChanged = std::any_of(std::begin(kQualityFields), std::end(kQualityFields), [this](const char* n) {
-    const TzvField* f = FieldByNameZv(n);
-    return f != nullptr && f->Modified();
-  });
+  const bool qualityChanged = QualityFieldsModified(*this);
   RunInTransaction(Database(), [&] {
     _BaseHeadTable::InternalPost();
     const int32_t recordId = o.RecordId->AsInteger();
     for (const TextField* t : texts)
       InsertUpdateGeMemo(db, TableID(), recordId, t->MemoId, kMemoPage, FieldByNameZv(t->Name)->AsString(),
                          kMemoAction, Database());
-    if (!qualityChanged || !fTableSOMisc || !fTableSOMisc->Active()) return;
-    _TTableSOMisc& misc = *fTableSOMisc;
-    TzvTableState state(misc);
-    state.Index(_TTableSOMisc::kByOwner);
-    if (misc.Findkey({Variant(TableID()), Variant(recordId), Variant(_TTableSOMisc::kQualityRow)})) {
-      misc.Edit();
-    } else {
-      misc.Insert();
-      misc.Obj().TableId->SetAsInteger(TableID());
-      misc.Obj().HeadRecordId->SetAsInteger(recordId);
-      misc.Obj().SequenceNumber->SetAsInteger(_TTableSOMisc::kQualityRow);
-    }
-    for (const char* name : kQualityFields) misc.FieldByNameZv(name)->SetAsVariant(FieldByNameZv(name)->AsVariant());
-    misc.Post();
+    if (qualityChanged && fTableSOMisc && fTableSOMisc->Active())
+      WriteQualityRow(*this, *fTableSOMisc, TableID(), recordId);
   });
   for (const TextField* t : texts) FieldByNameZv(t->Name)->SetModified(false);
-  for (const char* name : kQualityFields) FieldByNameZv(name)->SetModified(false);
+  SetQualityFieldsModified(*this, false);
 }
 
 void _TTablePOHead::InternalDelete() {

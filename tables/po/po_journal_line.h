@@ -80,7 +80,8 @@ namespace zv {
   F(JobRequestId, idtZString, 11)               \
   F(DoNotUseEndField, idtByte, 95)
 
-extern const TzvTableLayout kPOJLineLayout;  // POJLINE, table id 9492
+extern const TzvTableLayout kPOJLineLayout;         // POJLINE, table id 9492
+extern const TzvTableLayout kPPostedOJLineLayout;   // PPOJLINE, table id 9494, the posted lines
 
 class POrderJournalLineObject : public TFieldsBaseObject {
 public:
@@ -89,6 +90,7 @@ public:
 };
 
 extern const TzvTableClassInfo k_TTablePOrderJournalLineClass;
+extern const TzvTableClassInfo k_TTablePPostedOrderJournalLineClass;
 
 // "POJLINE.DAT" in the company folder, table id 9492: the lines of the open goods receipts. Index 0
 // is (HeadId, SequenceNumber), where new lines take their sequence numbers; index 2 is
@@ -98,16 +100,29 @@ extern const TzvTableClassInfo k_TTablePOrderJournalLineClass;
 // database.
 class _TTablePOrderJournalLine : public _BaseLineTable {
 public:
+  static constexpr int kByHeadSequence = 0;
+  // LineInputType: what InputCode holds.
+  static constexpr int32_t kItemLine = 0;
+
   explicit _TTablePOrderJournalLine(TzvDatabase* database = nullptr);
   ~_TTablePOrderJournalLine() override;
 
   // The record object of the open table. Raises zv::Exception on a table never opened.
   POrderJournalLineObject& Obj();
+  // The linked head, or one of the line's head class (posted lines belong to posted receipts).
+  _BaseHeadTable* GetMasterTable();
 
 protected:
   void DoCreateFields() override;
 
   std::unique_ptr<POrderJournalLineObject> fObj;
+};
+
+// "PPOJLINE.DAT", table id 9494: the lines of the posted receipts, read with the definition of
+// the open lines.
+class _TTablePPostedOrderJournalLine : public _TTablePOrderJournalLine {
+public:
+  explicit _TTablePPostedOrderJournalLine(TzvDatabase* database = nullptr);
 };
 
 }  // namespace zv

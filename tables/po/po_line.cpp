@@ -191,6 +191,7 @@ void _TTablePOLine::InternalOpen() {
     vendors->Open();
     fInItemVendorTable = std::move(vendors);
   }
+  LabelLocation();
 }
 
 bool _TTablePOLine::ItemVariationLinked() {

@@ -17,6 +17,7 @@
 
 namespace zv {
 
+class InBarCodeObject;
 class InItemObject;
 class InItemVendorObject;
 class PurchaseOrderHeadObject;
@@ -156,6 +157,9 @@ public:
   // when a mirror is passed as its own linked field.
   void SetInputAndDisplayFields(TzvField* quantityField, TzvField* unitPriceField, TzvField* amountDisplayField,
                                 TzvField* quantityDeliveredField);
+  // Shows the head's vendor name, warehouse and ship-to name on every line (VendorName,
+  // HeadWarehouse, ShipToName), labelled as on the head.
+  void ActiveHeadFields();
   // Reads the line's memo (page 101 under its HeadId and FixedLineSeqNumber) into MemoText.
   void RefreshMemoText();
 
@@ -179,8 +183,10 @@ private:
   // The calculated fields' settings and the mirrors' links, once the fields exist.
   void SetUpCalcFields();
   void UpdateItemLocation();
+  void LabelLocation();
   // CalculatePoLine for the field under the head, with the line's companions.
   void Calculate(_TTablePOHead& head, TzvField* field);
+  void ApplyBarcodeRow(_TTablePOHead& head, InBarCodeObject& row);
 
   std::unique_ptr<_TTableINItems> fInItemsTable;
   std::unique_ptr<_TTableInItemWarehouse> fInItemWarehouseTable;
@@ -194,6 +200,9 @@ private:
   TzvField* fUnitPriceLink = nullptr;
   TzvField* fAmountLink = nullptr;
   bool fBarcodeWasEntered = false;
+  bool fHeadFields = false;
+  // A price or weight bar code typed as the item, while its entry is handled.
+  std::string fWeightBarcode;
 };
 
 // "POPLINE.DAT", table id 9497: the lines of the posted purchase orders, read with the definition

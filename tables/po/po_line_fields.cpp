@@ -28,7 +28,9 @@
 #include "tables/in/item_layouts.h"
 #include "tables/in/item_queries.h"
 #include "tables/in/item_vendors.h"
+#include "tables/in/item_warehouse.h"
 #include "tables/in/stock_services.h"
+#include "tables/in/unit_queries.h"
 #include "tables/po/po_head.h"
 #include "tables/po/po_line.h"
 #include "tables/po/po_line_calc.h"
@@ -52,6 +54,15 @@ std::string Text(const char* text, int32_t number, const std::vector<std::string
 bool Closed(TzvTable& table) {
   TzvField* f = table.FieldByNameZv("Closed");
   return f != nullptr && f->AsBoolean();
+}
+
+// Whether the code is a price or weight bar code whose normal form is a bar code of a weight item
+// of the company.
+bool IsWeightWithItem(TzvDefaultDatabase& db, const std::string& code) {
+  if (!IsWeightBarcode(code) && !IsWeightBarcodeV2(code)) return false;
+  if (!BarCodeExists(db, ReturnWeightBarcode(code), false)) return false;
+  const std::string item = db.SharedTable(IDTABLEINBARCODES).FieldByNameZv("ItemCode")->AsString();
+  return ItemExists(db, item, false) && db.SharedTable(IDTABLEINITEMS).FieldByNameZv("IsWeightItem")->AsBoolean();
 }
 
 }  // namespace
@@ -112,6 +123,26 @@ void _TTablePOLine::SetInputAndDisplayFields(TzvField* quantityField, TzvField* 
   }
 }
 
+void _TTablePOLine::ActiveHeadFields() {
+  fHeadFields = true;
+  TzvTable& heads = GetDefaultDatabase(*this).SharedTable(IDTABLEPOHEAD);
+  const std::pair<const char*, const char*> fields[] = {
+      {"VendorName", "VName"}, {"HeadWarehouse", "Warehouse"}, {"ShipToName", "ShipToName"}};
+  for (const auto& [mine, theirs] : fields) {
+    TzvField* field = FieldByNameZv(mine);
+    field->SetActive(true);
+    field->SetDisplayLabel(heads.FieldByNameZv(theirs)->DisplayLabel());
+  }
+}
+
+// The location's label is the one of the table the location is kept in.
+void _TTablePOLine::LabelLocation() {
+  TzvTable* keeper = InWarehouseVisible(GetDefaultDatabase(*this)) ? static_cast<TzvTable*>(fInItemWarehouseTable.get())
+                                                                   : static_cast<TzvTable*>(fInItemsTable.get());
+  if (keeper != nullptr)
+    FieldByNameZv("Location")->SetDisplayLabel(keeper->FieldByNameZv("ItemLocationInWarehouse")->DisplayLabel());
+}
+
 void _TTablePOLine::RefreshMemoText() {
   PurchaseOrderLineObject& o = Obj();
   TzvField* memo = FieldByNameZv("MemoText");
@@ -130,6 +161,14 @@ void _TTablePOLine::DoOnLookupfields() {
                                                      {fDisplayAmount, fAmountLink}};
   for (const auto& [mirror, linked] : mirrors)
     if (mirror != nullptr && linked != nullptr) AssignValueNoChangeEvent(mirror, linked->AsVariant());
+  if (fHeadFields) {
+    if (auto* head = dynamic_cast<_TTablePOHead*>(GetMasterTable())) {
+      PurchaseOrderHeadObject& h = head->Obj();
+      AssignValueNoChangeEvent(FieldByNameZv("VendorName"), h.VName->AsVariant());
+      AssignValueNoChangeEvent(FieldByNameZv("HeadWarehouse"), h.Warehouse->AsVariant());
+      AssignValueNoChangeEvent(FieldByNameZv("ShipToName"), h.ShipToName->AsVariant());
+    }
+  }
   if (TzvField* memo = FieldByNameZv("MemoText"); memo->Active()) RefreshMemoText();
   if (TzvField* location = FieldByNameZv("Location"); location->Active()) {
     TzvDefaultDatabase& db = GetDefaultDatabase(*this);
@@ -188,18 +227,17 @@ void _TTablePOLine::DoFieldChange(TzvField& field) {
     changed = o.ItemCode;
   }
   if (changed == o.ItemCode) {
+    fWeightBarcode.clear();
     const std::string entered = o.ItemCode->AsString();
-    if (IsWeightBarcode(entered) || IsWeightBarcodeV2(entered)) {
-      // Weight bar codes are looked up on the line's own database: a company's items are its own.
-      const std::string normal = ReturnWeightBarcode(entered);
-      if (BarCodeExists(db, normal, false)) AssignValueNoChangeEvent(o.ItemCode, Variant(normal));
+    if (IsWeightWithItem(db, entered)) {
+      fWeightBarcode = entered;
+      AssignValueNoChangeEvent(o.ItemCode, Variant(ReturnWeightBarcode(entered)));
     }
     const bool lookup = State() == dsEdit || State() == dsInsert;
     struct BarcodeSwitch {
       _TTableINItems& Items;
-      bool Was;
-      ~BarcodeSwitch() { Items.SetLookupInBarcode(Was); }
-    } restore{*fInItemsTable, fInItemsTable->LookupInBarcode()};
+      ~BarcodeSwitch() { Items.SetLookupInBarcode(false); }
+    } restore{*fInItemsTable};
     fInItemsTable->SetLookupInBarcode(lookup);
     InItemObject& item = GetInitemsobj();
     const std::string found = item.ItemCode->AsString();
@@ -233,21 +271,42 @@ void _TTablePOLine::DoFieldChange(TzvField& field) {
   if (head == nullptr) return;
   Calculate(*head, changed);
   if (fBarcodeWasEntered) {
-    if (_TTableInBarCode* barcodes = fInItemsTable->BarcodeCompanion()) {
-      TzvField* unit = barcodes->FieldByNameZv("UnitCode");
-      if (unit != nullptr && !unit->AsString().empty()) {
-        AssignValueNoChangeEvent(o.UnitCode, unit->AsVariant());
-        Calculate(*head, o.UnitCode);
-      }
-    }
-    const std::string entered = o.BarCode->AsString();
-    if (IsWeightBarcodeV2(entered)) {
-      o.Quantity->SetAsFloat(ReturnWeightBarcodeWeight(entered) / 1000.0);
-      o.QuantityDelivered->SetAsFloat(o.Quantity->AsFloat());
-      Calculate(*head, o.Quantity);
-    }
+    if (_TTableInBarCode* barcodes = fInItemsTable->BarcodeCompanion(); barcodes != nullptr && barcodes->Active())
+      ApplyBarcodeRow(*head, barcodes->Obj());
     fBarcodeWasEntered = false;
   }
+  fWeightBarcode.clear();
+}
+
+// What the bar code row that found the item says of the line: its unit, its items per unit, its
+// variation, and for a weight bar code the weight or price it carries.
+void _TTablePOLine::ApplyBarcodeRow(_TTablePOHead& head, InBarCodeObject& row) {
+  PurchaseOrderLineObject& o = Obj();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (!row.UnitCode->AsString().empty()) {
+    AssignValueNoChangeEvent(o.UnitCode, row.UnitCode->AsVariant());
+    Calculate(head, o.UnitCode);
+  }
+  if (const double perUnit = row.ItemsPerUOM->AsFloat(); NotZero(perUnit)) {
+    AssignValueNoChangeEvent(o.Quantity, Variant(GetInItemUnitCodeQuantity(db, o.ItemCode->AsString(),
+                                                                           GetInitemsobj().UnitCode->AsString(),
+                                                                           o.UnitCode->AsString(), perUnit)));
+    Calculate(head, o.Quantity);
+  }
+  if (!row.SubGroup1->AsString().empty())
+    AddVariation(row.SubGroup1->AsString(), row.SubGroup2->AsString(), o.Quantity->AsFloat(),
+                 o.QuantityDelivered->AsFloat());
+  if (fWeightBarcode.empty()) return;
+  const double quantity = o.Quantity->AsFloat();
+  const double unitPrice = o.UnitPrice->AsFloat();
+  if (IsWeightBarcodeV2(fWeightBarcode)) {
+    AssignValueNoChangeEvent(o.Quantity, Variant(ReturnWeightBarcodeWeight(fWeightBarcode) / 1000.0));
+  } else if (NotZero(quantity) && NotZero(unitPrice)) {
+    // The price printed on the code bought at the line's price per unit.
+    AssignValueNoChangeEvent(o.Quantity, Variant(ReturnWeightBarcodePrice(fWeightBarcode) * quantity / unitPrice));
+  }
+  AssignValueNoChangeEvent(o.QuantityDelivered, o.Quantity->AsVariant());
+  Calculate(head, o.Quantity);
 }
 
 // ==== validation

@@ -1,5 +1,5 @@
 // The PO module's registration: purchasing, so far the purchase orders (heads and lines, open and
-// posted), the goods-receipt lines, the cost types and the company's customs codes. Each layout names its table class, which the class
+// posted), the goods receipts (heads, lines and cost lines, open and posted), the cost types and the company's customs codes. Each layout names its table class, which the class
 // registration puts into the table registry; the installation maker creates each layout's file. A
 // new table of the module: its own files and one line here.
 #include "tables/table_module.h"
@@ -7,6 +7,8 @@
 #include "tables/po/po_cost_types.h"
 #include "tables/po/po_customs_codes.h"
 #include "tables/po/po_head.h"
+#include "tables/po/po_journal_costs.h"
+#include "tables/po/po_journal_head.h"
 #include "tables/po/po_journal_line.h"
 #include "tables/po/po_line.h"
 
@@ -20,6 +22,11 @@ const TzvTableLayout* const kLayouts[] = {
     &kPOLineLayout,
     &kPOPLineLayout,
     &kPOJLineLayout,
+    &kPPostedOJLineLayout,
+    &kPOJHeadLayout,
+    &kPPostedOJHeadLayout,
+    &kPOJLineApInvoiceLayout,
+    &kPOJPostedLineApInvoiceLayout,
     &kPOjTypesLayout,
     &kPOCompanyCustCodeLayout,
     &kPOCustomCodeMappingLayout,

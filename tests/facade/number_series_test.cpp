@@ -17,6 +17,7 @@
 #include "tables/ar/ar_numbers.h"
 #include "tables/ge/number_series.h"
 #include "tables/gl/gl_numbers.h"
+#include "tables/po/po_journal_services.h"
 #include "vocabulary/number_series.h"
 #include "vocabulary/setting_keys.h"
 
@@ -252,6 +253,37 @@ TEST_F(NumberSeries, TwoProcessesDrawingVendorNumbersAtOnceNeverGetTheSameOne) {
   }
   EXPECT_EQ(all, expected);
   EXPECT_EQ(Connect("anna")->GetGeCtrlString(53), expected.back());
+}
+
+TEST_F(NumberSeries, TwoProcessesDrawingTheFirstReceiptNumbersAtOnceNeverGetTheSameOne) {
+  constexpr int kDraws = 40;
+  const fs::path go = File("go");
+  // Neither finds the counter's row: both may make it, and the one that loses counts on it.
+  auto draw = [&](const std::string& user, const fs::path& out) {
+    return RunChild([&, user, out] {
+      auto db = Connect(user);
+      if (!WaitForFile(go, 60s)) return 4;
+      std::ofstream file(out);
+      for (int i = 0; i < kDraws; ++i) file << PojGetPOJournalFixedNumber(*db) << '\n';
+      return file.good() ? 0 : 3;
+    });
+  };
+  pid_t first = draw("anna", File("anna.txt"));
+  pid_t second = draw("bjorn", File("bjorn.txt"));
+  ASSERT_GT(first, 0);
+  ASSERT_GT(second, 0);
+  std::ofstream(go) << "go\n";
+  EXPECT_EQ(WaitChild(first, 120s), 0);
+  EXPECT_EQ(WaitChild(second, 120s), 0);
+  std::vector<int32_t> all;
+  for (const char* name : {"anna.txt", "bjorn.txt"}) {
+    std::ifstream in(File(name));
+    for (int32_t n; in >> n;) all.push_back(n);
+  }
+  std::sort(all.begin(), all.end());
+  std::vector<int32_t> expected(2 * kDraws);
+  for (int i = 0; i < 2 * kDraws; ++i) expected[static_cast<size_t>(i)] = i + 1;
+  EXPECT_EQ(all, expected);
 }
 
 }  // namespace

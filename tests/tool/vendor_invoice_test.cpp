@@ -86,7 +86,7 @@ Snapshot Take(TzvDefaultDatabase& db) {
   _TTableGeLinks links(&db);
   links.Open();
   for (links.First(); !links.Eof(); links.Next())
-    if (links.Obj().SystemUnit->AsInteger() == 6) ++s.Invoices[std::stoi(links.Obj().KeyFrom->AsString())].PojLinks;
+    if (links.Obj().SystemUnit->AsInteger() == 6) ++s.Invoices[std::stoi(links.Obj().KeyTo->AsString())].PojLinks;
   _TTableGeUBLHead messages(&db);
   messages.Open();
   for (messages.First(); !messages.Eof(); messages.Next())

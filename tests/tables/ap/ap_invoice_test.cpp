@@ -28,6 +28,7 @@
 #include "foundation/locale_manager.h"
 #include "tables/ge/customs_lists.h"
 #include "tables/ge/edoc_notifications.h"
+#include "tables/ge/ge_links.h"
 #include "tables/ge/memo_tables.h"
 #include "tables/ge/tax_codes.h"
 #include "tables/ge/employee.h"
@@ -258,6 +259,31 @@ TEST_F(APInvoice, AHeadAloneDeletesItsLinesAndSetsItsMessageBack) {
   // Set to another status the message keeps its destination.
   EXPECT_TRUE(ChangeGeUBLMessageProcessStatus(*db_, named, 2));
   EXPECT_FALSE(ChangeGeUBLMessageProcessStatus(*db_, 9999, 0));
+}
+
+TEST_F(APInvoice, ADeletedInvoiceTakesTheCostLinesLinksToItAndNoOthers) {
+  const int32_t invoice = AddHead();
+  lines_->ActiveMaster(nullptr);
+  const std::string id = std::to_string(invoice);
+  constexpr int32_t kCostLineToInvoice = 6;
+  // A cost line's link runs from its UniqId to the invoice; the second is another cost line's
+  // (whose UniqId reads as this invoice's id) to another invoice.
+  const std::pair<std::string, std::string> links[] = {{"77", id}, {id, "999999"}};
+  for (const auto& [from, to] : links)
+    Post<_TTableGeLinks>([&](TzvTable& t) {
+      t.FieldByNameZv("SystemUnit")->SetAsInteger(kCostLineToInvoice);
+      t.FieldByNameZv("KeyFrom")->SetAsString(from);
+      t.FieldByNameZv("KeyTo")->SetAsString(to);
+    });
+  heads_->SetIndexNumber(0);
+  ASSERT_TRUE(heads_->Findkey({Variant(invoice)}));
+  heads_->Delete();
+  _TTableGeLinks left(db_.get());
+  left.Open();
+  std::vector<std::string> kept;
+  for (left.First(); !left.Eof(); left.Next())
+    if (left.Obj().SystemUnit->AsInteger() == kCostLineToInvoice) kept.push_back(left.Obj().KeyTo->AsString());
+  EXPECT_EQ(kept, std::vector<std::string>{"999999"});
 }
 
 TEST_F(APInvoice, ALineTakesOnlyItsOwnBreakdownRowsNotThoseOfAnotherInvoiceOfTheSameNumber) {

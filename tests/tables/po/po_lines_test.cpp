@@ -9,6 +9,7 @@
 #include "tables/po/po_cost_types.h"
 #include "tables/po/po_customs_codes.h"
 #include "tables/po/po_head.h"
+#include "tables/po/po_journal_head.h"
 #include "tables/po/po_journal_line.h"
 #include "tables/po/po_line.h"
 
@@ -50,6 +51,21 @@ TEST(PurchaseLineRecords, FieldsLieAtTheirOffsets) {
       {&kPOJLineLayout, "CountedQuantity", 642},
       {&kPOJLineLayout, "JobRequestId", 647},
       {&kPOJLineLayout, "DoNotUseEndField", 658},
+      {&kPOJHeadLayout, "POJournalFixedNumber", 102},
+      {&kPOJHeadLayout, "Vendor", 134},
+      {&kPOJHeadLayout, "InvoiceDate", 204},
+      {&kPOJHeadLayout, "Text", 216},
+      {&kPOJHeadLayout, "CurrencyCode", 328},
+      {&kPOJHeadLayout, "DebCred", 333},
+      {&kPOJHeadLayout, "InvoiceAmountInput", 338},
+      {&kPOJHeadLayout, "CostPriceRate", 386},
+      {&kPOJHeadLayout, "PriceCalcInputWithTax", 402},
+      {&kPOJHeadLayout, "LineAmountInCost", 403},
+      {&kPOJHeadLayout, "WithTax", 411},
+      {&kPOJHeadLayout, "Goodsmarking", 472},
+      {&kPOJHeadLayout, "Negativ", 543},
+      {&kPOJHeadLayout, "TotalWeight", 557},
+      {&kPOJHeadLayout, "OriginRecordId", 565},
       {&kPOjTypesLayout, "POType", 102},
       {&kPOjTypesLayout, "GLAccount", 124},
       {&kPOjTypesLayout, "TaxCode", 215},

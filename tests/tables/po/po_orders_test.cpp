@@ -22,6 +22,8 @@
 #include "tables/ge/memo_services.h"
 #include "tables/ge/number_series.h"
 #include "tables/gl/gl_currency.h"
+#include "tables/ge/feature_switches.h"
+#include "tables/in/item_barcodes.h"
 #include "tables/in/item_layouts.h"
 #include "tables/in/item_vendors.h"
 #include "tables/in/item_warehouse.h"
@@ -366,6 +368,105 @@ TEST_F(PoOrderTest, ANewRateOnTheHeadPricesTheLinesAgain) {
   EXPECT_DOUBLE_EQ(lines_->Obj().CostPrice->AsFloat(), 320);
   EXPECT_DOUBLE_EQ(h.TotalCostAmount->AsFloat(), 640);
   EXPECT_DOUBLE_EQ(h.TotalForeignAmount->AsFloat(), 4);
+}
+
+TEST_F(PoOrderTest, ABarCodeTypedAsTheItemBringsItsUnitQuantityVariationAndWeight) {
+  Item("1004", [](InItemObject& o) {
+    o.Description->SetAsString("Ýsa");
+    o.IsWeightItem->SetAsBoolean(true);
+    o.UnitPrice1->SetAsFloat(2500);  // a kilo
+  });
+  Item("1005", [](InItemObject& o) { o.Description->SetAsString("Ostur"); });
+  auto barcode = [&](const char* item, const char* code, auto fill) {
+    Write<_TTableInBarCode>([&](InBarCodeObject& o) {
+      o.ItemCode->SetAsString(item);
+      o.BarCode->SetAsString(code);
+      fill(o);
+    });
+  };
+  auto none = [](InBarCodeObject&) {};
+  barcode("1001", "KASSI24", [](InBarCodeObject& o) { o.ItemsPerUOM->SetAsFloat(24); });
+  barcode("1001", "STK1001", [](InBarCodeObject& o) { o.UnitCode->SetAsString("stk"); });
+  barcode("1001", "RAUTT-L", [](InBarCodeObject& o) {
+    o.SubGroup1->SetAsString("RAUTT");
+    o.SubGroup2->SetAsString("L");
+  });
+  barcode("1004", "2345678000000", none);  // the fish's weight code
+  barcode("1004", "2112345000000", none);  // and its price code
+  barcode("1005", "2356789000000", none);  // a cheese, not sold by weight
+  NewOrder("5101");
+  struct Case {
+    const char* Typed;
+    const char* Item;
+    const char* BarCode;
+    double Quantity;
+    double Units;  // purchase units
+    double Delivered;
+    const char* Unit;
+    int Variations;
+  };
+  const Case cases[] = {
+      {"KASSI24", "1001", "KASSI24", 24, 2, 0, "", 0},  // two boxes of 12
+      {"STK1001", "1001", "STK1001", 12, 1, 0, "stk", 0},
+      {"RAUTT-L", "1001", "RAUTT-L", 12, 1, 0, "", 1},
+      // A weight entry counts as delivered.
+      {"2345678015009", "1004", "2345678000000", 1.5, 1.5, 1.5, "", 0},  // 1,500 g
+      {"2112345012509", "1004", "2112345000000", 0.5, 0.5, 0.5, "", 0},  // 1,250 kr. at 2,500 a kilo
+      // Not a weight item: the code is no item at all.
+      {"2356789015003", "2356789015003", "", 0, 0, 0, "", 0},
+  };
+  for (const Case& c : cases) {
+    lines_->Insert();
+    PurchaseOrderLineObject& o = lines_->Obj();
+    o.ItemCode->SetAsString(c.Typed);
+    EXPECT_EQ(o.ItemCode->AsString(), c.Item) << c.Typed;
+    EXPECT_EQ(o.BarCode->AsString(), c.BarCode) << c.Typed;
+    EXPECT_DOUBLE_EQ(o.Quantity->AsFloat(), c.Quantity) << c.Typed;
+    EXPECT_DOUBLE_EQ(o.PUnitQuantity->AsFloat(), c.Units) << c.Typed;
+    EXPECT_DOUBLE_EQ(o.QuantityDelivered->AsFloat(), c.Delivered) << c.Typed;
+    if (*c.Unit != 0) {
+      EXPECT_EQ(o.UnitCode->AsString(), c.Unit) << c.Typed;
+    }
+    EXPECT_EQ(lines_->Variations().Count(), c.Variations) << c.Typed;
+    if (c.Variations > 0 && lines_->Variations().Count() > 0) {
+      EXPECT_EQ(lines_->Variations().GetVariationItems(0)->SubGroup1(), "RAUTT");
+      EXPECT_EQ(lines_->Variations().GetVariationItems(0)->SubGroup2(), "L");
+      EXPECT_DOUBLE_EQ(lines_->Variations().GetVariationItems(0)->Quantity(), 12);
+    }
+    lines_->Cancel();
+  }
+}
+
+TEST_F(PoOrderTest, HeadFieldsOnTheLinesAndTheLocationLabel) {
+  NewOrder("5102");
+  AddLine("1002", 1);
+  TzvField* vendorName = lines_->FieldByNameZv("VendorName");
+  EXPECT_FALSE(vendorName->Active());
+  lines_->ActiveHeadFields();
+  const PurchaseOrderHeadObject& h = heads_->Obj();
+  struct Pair {
+    const char* Line;
+    TzvField* Head;
+  };
+  for (const Pair& p : {Pair{"VendorName", h.VName}, Pair{"HeadWarehouse", h.Warehouse},
+                        Pair{"ShipToName", h.ShipToName}}) {
+    TzvField* f = lines_->FieldByNameZv(p.Line);
+    EXPECT_TRUE(f->Active()) << p.Line;
+    EXPECT_EQ(f->DisplayLabel(), p.Head->DisplayLabel()) << p.Line;
+  }
+  lines_->First();
+  EXPECT_EQ(vendorName->AsString(), "Birgir 5102");
+  EXPECT_EQ(lines_->FieldByNameZv("HeadWarehouse")->AsString(), kWarehouse);
+
+  // The location is labelled as where it is kept: the item's warehouse row, or the item.
+  _TTableInItemWarehouse stock(db_.get());
+  stock.Open();
+  _TTableINItems items(db_.get());
+  items.Open();
+  TzvTable& keeper = InWarehouseVisible(*db_) ? static_cast<TzvTable&>(stock) : static_cast<TzvTable&>(items);
+  const std::string label = keeper.FieldByNameZv("ItemLocationInWarehouse")->DisplayLabel();
+  EXPECT_FALSE(label.empty());
+  EXPECT_EQ(lines_->FieldByNameZv("Location")->DisplayLabel(), label);
 }
 
 TEST_F(PoOrderTest, AVendorAskingForQualityChecksGivesTheOrderHisBoxes) {

@@ -147,8 +147,8 @@ void AddInvoice(TzvDemoContext& c, _TTableAPInvoiceHead& heads, _TTableAPInvoice
   links.Open();
   links.Insert();
   links.Obj().SystemUnit->SetAsInteger(kLinkPojLineToInvoice);
-  links.Obj().KeyFrom->SetAsString(std::to_string(headId));
-  links.Obj().KeyTo->SetAsString("POJ-" + std::to_string(number));
+  links.Obj().KeyFrom->SetAsString("POJ-" + std::to_string(number));
+  links.Obj().KeyTo->SetAsString(std::to_string(headId));
   links.Post();
 }
 

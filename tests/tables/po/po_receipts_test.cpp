@@ -1,0 +1,432 @@
+// Goods receipts as a buyer works them: the receipt number and the vendor's terms, the landed-cost
+// rate from the costs and the lines, the head's rules and checks, the cost lines of other vendors'
+// invoices with their links, and what deleting a receipt takes and refuses.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "foundation/date_calendar.h"
+#include "foundation/exception.h"
+#include "foundation/packed_dates.h"
+#include "lookups/purchase_lookups.h"
+#include "tables/ap/ap_vendor.h"
+#include "tables/ge/account_periods.h"
+#include "tables/ge/ge_links.h"
+#include "tables/ge/memo_services.h"
+#include "tables/gl/gl_account.h"
+#include "tables/gl/gl_currency.h"
+#include "tables/po/po_cost_types.h"
+#include "tables/po/po_journal_costs.h"
+#include "tables/po/po_journal_head.h"
+#include "tables/po/po_journal_line.h"
+#include "tables/po/po_journal_services.h"
+#include "tables/so/so_misc.h"
+#include "tests/tables/ip/pricing_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+constexpr const char* kWarehouse = "BG1";
+
+class PoReceiptTest : public PricingTest {
+protected:
+  void SetUp() override {
+    PricingTest::SetUp();
+    VatCode("S", 24);
+    Write<_TTableGLAccount>([](GLAccountObject& o) {
+      o.Number->SetAsString("6100");
+      o.TaxCode->SetAsString("S");
+    });
+    Write<_TTablePOjTypes>([](POjTypeObject& o) {
+      o.POType->SetAsString("FLUTN");
+      o.GLAccount->SetAsString("6100");
+      o.IncludeInPriceCalc->SetAsBoolean(true);
+    });
+    Write<_TTablePOjTypes>([](POjTypeObject& o) {
+      o.POType->SetAsString("BANKI");
+      o.GLAccount->SetAsString("6100");
+    });
+    Write<_TTableAPVendor>([](APVendorObject& o) {
+      o.Number->SetAsString("5101");
+      o.Name->SetAsString("Heildsalan ehf.");
+    });
+    // The receipts' dates fall in an accounting period.
+    Write<_TTableGeAccountPeriod>([](GeAccountPeriodObject& o) {
+      o.PeriodId->SetAsString("1");
+      o.FromDate->SetAsInteger(static_cast<int32_t>(DecDay(MachineDate(), 400)));
+      o.ToDate->SetAsInteger(static_cast<int32_t>(IncDay(MachineDate(), 400)));
+    });
+    db_->ClearStoreValue();
+    heads_ = std::make_unique<_TTablePOrderJournalHead>(db_.get());
+    lines_ = std::make_unique<_TTablePOrderJournalLine>(db_.get());
+    heads_->Open();
+    lines_->Open();
+    heads_->ActiveDetail(lines_.get());
+  }
+  void TearDown() override {
+    lines_.reset();
+    heads_.reset();
+    PricingTest::TearDown();
+  }
+  // A new receipt of vendor 5101, posted.
+  int32_t NewReceipt(const char* invoice) {
+    heads_->Insert();
+    heads_->Obj().Vendor->SetAsString("5101");
+    heads_->Obj().InvoiceNumber->SetAsString(invoice);
+    heads_->Obj().Warehouse->SetAsString(kWarehouse);
+    heads_->Post();
+    return heads_->Obj().RecordId->AsInteger();
+  }
+  // A line of the receipt the head stands on, with its totals as its price calculation would
+  // leave them.
+  void AddLine(double input, double purchase, double withTax, double cost, int32_t inputType = 0,
+               bool booked = false) {
+    lines_->Insert();
+    POrderJournalLineObject& o = lines_->Obj();
+    o.InputCode->SetAsString("1001");
+    o.LineInputType->SetAsInteger(inputType);
+    o.TotalAmountInput->SetAsFloat(input);
+    o.TotalPurchasePrice->SetAsFloat(purchase);
+    o.TotalPurchasePriceWithTax->SetAsFloat(withTax);
+    o.TotalCostAmount->SetAsFloat(cost);
+    o.BookedToIntrans->SetAsBoolean(booked);
+    lines_->Post();
+  }
+  // A cost line of another vendor's invoice under the receipt.
+  int32_t AddCost(_TTablePOrderJournalLineApInvoice& costs, int32_t headId, const char* type, double amount) {
+    costs.AssignHeadId = headId;
+    costs.Insert();
+    POrderJournalLineApInvoiceObject& o = costs.Obj();
+    o.Vendor->SetAsString("5101");
+    o.POType->SetAsString(type);
+    o.InvoiceNumber->SetAsString("F-1");
+    o.CurAmount->SetAsFloat(amount);
+    costs.Post();
+    return o.UniqId->AsInteger();
+  }
+
+  std::unique_ptr<_TTablePOrderJournalHead> heads_;
+  std::unique_ptr<_TTablePOrderJournalLine> lines_;
+};
+
+TEST_F(PoReceiptTest, ANewReceiptTakesTheNextNumberAndTheVendorsValues) {
+  heads_->Insert();
+  POrderJournalHeadObject& h = heads_->Obj();
+  const int32_t first = h.POJournalFixedNumber->AsInteger();
+  EXPECT_GT(first, 0);
+  EXPECT_EQ(h.CurrencyCode->AsString(), LocalCurrency(*db_));
+  EXPECT_DOUBLE_EQ(h.Exchange->AsFloat(), 1);
+  EXPECT_DOUBLE_EQ(h.CostPriceRate->AsFloat(), 1);
+  EXPECT_TRUE(h.Negativ->AsBoolean());
+  EXPECT_EQ(h.InvoiceDate->AsInteger(), static_cast<int32_t>(MachineDate()));
+  h.Vendor->SetAsString("5101");
+  EXPECT_EQ(h.VendorName->AsString(), "Heildsalan ehf.");
+  EXPECT_TRUE(h.WithTax->AsBoolean());
+  EXPECT_EQ(h.DueDate->AsInteger(), h.InvoiceDate->AsInteger());  // no payment term: due at once
+  // The received date follows the invoice date until it is typed apart.
+  h.InvoiceDate->SetAsInteger(static_cast<int32_t>(PackDate(2026, 3, 2)));
+  EXPECT_EQ(h.ReceivedDate->AsInteger(), static_cast<int32_t>(PackDate(2026, 3, 2)));
+  h.ReceivedDate->SetAsInteger(static_cast<int32_t>(PackDate(2026, 3, 5)));
+  h.InvoiceDate->SetAsInteger(static_cast<int32_t>(PackDate(2026, 3, 3)));
+  EXPECT_EQ(h.ReceivedDate->AsInteger(), static_cast<int32_t>(PackDate(2026, 3, 5)));
+  heads_->Cancel();
+  // A cancelled receipt leaves its number drawn; a posted head draws none.
+  heads_->Insert();
+  EXPECT_EQ(heads_->Obj().POJournalFixedNumber->AsInteger(), first + 1);
+  heads_->Cancel();
+  EXPECT_EQ(PojGetPOJournalFixedNumber(*db_), first + 2);
+  _TTablePPostedOrderJournalHead posted(db_.get());
+  posted.Open();
+  posted.Insert();
+  EXPECT_EQ(posted.Obj().POJournalFixedNumber->AsInteger(), 0);
+  posted.Cancel();
+}
+
+TEST_F(PoReceiptTest, TheCostPriceRateFollowsTheCostsAndTheLines) {
+  NewReceipt("R-1");
+  POrderJournalHeadObject& h = heads_->Obj();
+  // Without items the rate is the exchange rate.
+  EXPECT_DOUBLE_EQ(h.CostPriceRate->AsFloat(), 1);
+  AddLine(1000, 1000, 1240, 1000);
+  AddLine(50, 50, 62, 50, 1);  // a cost line of the receipt's own: no item value
+  EXPECT_DOUBLE_EQ(h.TotalAmountItems->AsFloat(), 1000);
+  EXPECT_DOUBLE_EQ(h.LineAmount->AsFloat(), 1050);
+  EXPECT_DOUBLE_EQ(h.LineAmountWithTax->AsFloat(), 1302);
+  struct Step {
+    const char* Field;
+    double Value;
+    double Rate;
+  };
+  // One step after the other on the same receipt (items 1,000 at rate 1).
+  const Step steps[] = {
+      {"PriceCargo", 100, 1.1},
+      {"CustomsCost", 200, 1.3},
+      {"PercentBank", 0.00005, 1.3},  // below the tolerance: nothing
+      {"PercentBank", 1, 1.3 + 0.01 * 200 / 1000},  // 1 % of invoice amount 0 and customs 200
+      {"PercentBank", 0, 1.3},
+      {"LineAmountInCost", 100, 1.4},
+      {"Exchange", 2, 1.4 * 2 - 0.3},  // ((1,000 + 100) × 2 + 300) / 2,000 × 2
+      {"Exchange", 0, 1.4},  // a zero rate is taken as 1
+  };
+  heads_->Edit();
+  for (const Step& s : steps) {
+    heads_->FieldByNameZv(s.Field)->SetAsFloat(s.Value);
+    EXPECT_NEAR(h.CostPriceRate->AsFloat(), s.Rate, 1e-9) << s.Field << " " << s.Value;
+  }
+  EXPECT_DOUBLE_EQ(h.Exchange->AsFloat(), 1);
+  EXPECT_EQ(h.POJournalCalcMethod->AsInteger(), 0);
+  heads_->Post();
+  // An edited line moves its old values off and its new ones on; a deleted one takes them off.
+  lines_->Last();
+  lines_->Edit();
+  lines_->Obj().TotalPurchasePrice->SetAsFloat(80);
+  lines_->Post();
+  EXPECT_DOUBLE_EQ(h.LineAmount->AsFloat(), 1080);
+  lines_->First();
+  lines_->Delete();
+  EXPECT_DOUBLE_EQ(h.TotalAmountItems->AsFloat(), 0);
+  EXPECT_DOUBLE_EQ(h.LineAmount->AsFloat(), 80);
+}
+
+TEST_F(PoReceiptTest, CostLinesOfOtherInvoicesEnterTheCostWithoutTheirVat) {
+  const int32_t headId = NewReceipt("R-2");
+  _TTablePOrderJournalLineApInvoice costs(db_.get());
+  costs.Open();
+  const int32_t first = AddCost(costs, headId, "FLUTN", 12400);
+  const int32_t second = AddCost(costs, headId, "BANKI", 5000);  // not in the price calculation
+  EXPECT_NE(first, 0);
+  EXPECT_EQ(second, first + 1);
+  EXPECT_DOUBLE_EQ(PojTypesTaxPercent(*db_, "FLUTN", MachineDate()), 24);
+  EXPECT_DOUBLE_EQ(PojTypesTaxPercent(*db_, "NOPE", MachineDate()), 0);
+  EXPECT_EQ(PojTypesGLAccount(*db_, "NOPE"), "");
+  EXPECT_TRUE(PojTypesInPriceCalc(*db_, "FLUTN"));
+  EXPECT_FALSE(PojTypesInPriceCalc(*db_, "BANKI"));
+  heads_->SetIndexNumber(0);
+  heads_->First();
+  EXPECT_NEAR(heads_->FieldByNameZv("APInvoicesAmount")->AsFloat(), 10000, 1e-6);
+  EXPECT_NEAR(heads_->CalcTotalCost(), 10000, 1e-6);
+
+  // A link of a booked invoice shows on the line; deleting the line takes its links only.
+  _TTableGeLinks links(db_.get());
+  links.Open();
+  const std::pair<std::string, std::string> rows[] = {
+      {std::to_string(first), "41"}, {std::to_string(second), "42"}, {"9", "43"}};
+  for (const auto& [from, to] : rows) {
+    links.Insert();
+    links.Obj().SystemUnit->SetAsInteger(kLinkPojLineToInvoice);
+    links.Obj().KeyFrom->SetAsString(from);
+    links.Obj().KeyTo->SetAsString(to);
+    links.Post();
+  }
+  costs.SetIndexNumber(0);
+  costs.First();
+  costs.FieldByNameZv("Booked")->SetActive(true);
+  costs.FieldByNameZv("APIHeadId")->SetActive(true);
+  costs.First();
+  EXPECT_TRUE(costs.FieldByNameZv("Booked")->AsBoolean());
+  EXPECT_EQ(costs.FieldByNameZv("APIHeadId")->AsInteger(), 41);
+  costs.DoNotDeleteLink = true;
+  costs.Delete();
+  EXPECT_FALSE(costs.DoNotDeleteLink);
+  EXPECT_EQ(links.RecordCount(), 3) << "the link stays when asked";
+  costs.First();
+  costs.Delete();
+  links.SetIndexNumber(0);
+  std::vector<std::string> kept;
+  for (links.First(); !links.Eof(); links.Next()) kept.push_back(links.Obj().KeyTo->AsString());
+  EXPECT_EQ(kept, (std::vector<std::string>{"41", "43"}));
+}
+
+TEST_F(PoReceiptTest, TheCostLineRulesWithTheirTexts) {
+  const int32_t headId = NewReceipt("R-3");
+  _TTablePOrderJournalLineApInvoice costs(db_.get());
+  costs.Open();
+  costs.AssignHeadId = headId;
+  struct Case {
+    const char* Type;
+    const char* Vendor;
+    const char* Invoice;
+    double Amount;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {"NOPE", "5101", "F-1", 10, "Kostnaðartegund er ekki til!"},
+      {"FLUTN", "9999", "F-1", 10, "Lánardrottinn er ekki til!"},
+      {"FLUTN", "5101", "", 10, "Fylla þarf út reikningsnúmer!"},
+      {"FLUTN", "5101", "F-1", 0, "Upphæð má ekki vera 0!"},
+      {"FLUTN", "5101", "F-1", 10, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string message = PostNew(costs, [&](POrderJournalLineApInvoiceObject& o) {
+      o.POType->SetAsString(c.Type);
+      o.Vendor->SetAsString(c.Vendor);
+      o.InvoiceNumber->SetAsString(c.Invoice);
+      o.CurAmount->SetAsFloat(c.Amount);
+    });
+    if (*c.Message == 0)
+      EXPECT_EQ(message, "") << c.Type;
+    else
+      EXPECT_NE(message.find(c.Message), std::string::npos) << message;
+  }
+  // The amount in the company's currency follows the invoice currency's at the line's rate.
+  costs.Insert();
+  POrderJournalLineApInvoiceObject& o = costs.Obj();
+  EXPECT_DOUBLE_EQ(o.Exchange->AsFloat(), 1);
+  o.Exchange->SetAsFloat(0);
+  o.CurAmount->SetAsFloat(30);
+  EXPECT_DOUBLE_EQ(o.Amount->AsFloat(), 30);
+  EXPECT_DOUBLE_EQ(o.Exchange->AsFloat(), 1);
+  o.POType->SetAsString("FLUTN");
+  EXPECT_TRUE(o.IncludeInPriceCalc->AsBoolean());
+  costs.Cancel();
+}
+
+TEST_F(PoReceiptTest, TheHeadRulesWithTheirTexts) {
+  const int32_t first = NewReceipt("R-4");
+  NewReceipt("R-5");
+  const bool whole = CurrencyDecimals(*db_, LocalCurrency(*db_)) == 0;
+  struct Case {
+    const char* Invoice;
+    double Typed;  // the invoice total as typed, against line totals of 0
+    const char* Message;
+  };
+  const Case cases[] = {
+      {"", 0, "Reikningsnúmer má ekki vera tómt."},
+      {"R-5", 0, "Reikningur númer \"R-5\" er þegar til hjá þessu lánardrottni"},
+      // A round-off of a whole-unit currency may reach 0.49, of one with cents 0.049.
+      {"R-9", whole ? 0.5 : 0.05, "Afrúningur er upp á"},
+      {"R-9", whole ? 0.4 : 0.04, ""},
+  };
+  heads_->SetIndexNumber(0);
+  for (const Case& c : cases) {
+    ASSERT_TRUE(heads_->Findkey({Variant(first)}));
+    heads_->Edit();
+    heads_->Obj().InvoiceNumber->SetAsString(c.Invoice);
+    heads_->Obj().InvoiceCurAmountInput->SetAsFloat(c.Typed);
+    std::string message;
+    try {
+      heads_->Validate(nullptr);
+    } catch (const EzvDatabaseError& e) {
+      message = e.Message;
+    }
+    heads_->Cancel();
+    if (*c.Message == 0)
+      EXPECT_EQ(message, "") << c.Invoice;
+    else
+      EXPECT_NE(message.find(c.Message), std::string::npos) << c.Invoice << ": " << message;
+  }
+  // The receipt itself never counts, wherever it sorts among receipts of its number: a second
+  // receipt of the number is found though the first sorts before it.
+  EXPECT_FALSE(PoJournalExists(*db_, "5101", "R-4", first, false));
+  EXPECT_TRUE(PoJournalExists(*db_, "5101", "R-4", 0, false));
+  const int32_t twin = NewReceipt("R-4");
+  EXPECT_TRUE(PoJournalExists(*db_, "5101", "R-4", first, false));
+  EXPECT_TRUE(PoJournalExists(*db_, "5101", "R-4", twin, false));
+  EXPECT_FALSE(PoJournalExists(*db_, "5101", "R-8", 0, false));
+  try {
+    PoJournalExists(*db_, "5101", "R-8", 0, true);
+    FAIL() << "no raise for a missing receipt";
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("5101 [R-8]"), std::string::npos) << e.what();
+  }
+  // A receipt without lines turns into a credit note at once; the sign of unbooked lines is
+  // turned by the selling-price side, not built here, nor is a full recalculation.
+  heads_->Edit();
+  heads_->Obj().DebCred->SetAsInteger(_TTablePOrderJournalHead::kCreditNote);
+  heads_->Cancel();
+  AddLine(10, 10, 12.4, 10);
+  heads_->Edit();
+  EXPECT_THROW(heads_->Obj().DebCred->SetAsInteger(_TTablePOrderJournalHead::kCreditNote), Exception);
+  heads_->Cancel();
+  EXPECT_THROW(heads_->Calculate(), Exception);
+}
+
+TEST_F(PoReceiptTest, AReceiptWithALineInStockStaysAndAnUnbookedOneGoesWithAllItHolds) {
+  const int32_t kept = NewReceipt("R-6");
+  const int32_t keptNumber = heads_->Obj().POJournalFixedNumber->AsInteger();
+  AddLine(10, 10, 12.4, 10, 0, true);
+  try {
+    heads_->Delete();
+    FAIL() << "deleted a receipt with a line in stock";
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("Vörumóttaka með auðkenni \"" + std::to_string(keptNumber) + "\""),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_TRUE(PoJournalIDExists(*db_, kept, false, false));
+  EXPECT_TRUE(HasOpenPoJournals(*db_, 0));
+
+  const int32_t gone = NewReceipt("R-7");
+  AddLine(10, 10, 12.4, 10);
+  heads_->Edit();
+  heads_->FieldByNameZv("Notes")->SetAsString("Kom blautt.");
+  heads_->Post();
+  EXPECT_EQ(GetGeMemo(*db_, IDTABLEPOJHEAD, gone, 300, 0), "Kom blautt.\r\n");
+  _TTablePOrderJournalLineApInvoice costs(db_.get());
+  costs.Open();
+  AddCost(costs, gone, "FLUTN", 100);
+  heads_->Delete();
+  EXPECT_FALSE(PoJournalIDExists(*db_, gone, false, false));
+  EXPECT_EQ(GetGeMemo(*db_, IDTABLEPOJHEAD, gone, 300, 0), "");
+  EXPECT_EQ(costs.RecordCount(), 0);
+  _TTablePOrderJournalLine all(db_.get());
+  all.Open();
+  EXPECT_EQ(all.RecordCount(), 1);  // the kept receipt's line
+  // Receipts dated before a day that is after them count as open; the day itself does not.
+  EXPECT_FALSE(HasOpenPoJournals(*db_, MachineDate()));
+  EXPECT_TRUE(HasOpenPoJournals(*db_, IncDay(MachineDate(), 1)));
+}
+
+TEST_F(PoReceiptTest, AVendorAskingForQualityChecksGivesTheReceiptHisBoxes) {
+  constexpr int32_t kQualityControl = 25765;
+  db_->SetGeCtrlNumber(kQualityControl, 1);
+  const int32_t vendorId = [&] {
+    _TTableAPVendor vendors(db_.get());
+    vendors.Open();
+    vendors.SetIndexNumber(1);
+    EXPECT_TRUE(vendors.Findkey({Variant(std::string("5101"))}));
+    return vendors.Obj().RecordId->AsInteger();
+  }();
+  Write<_TTableSOMisc>([&](SOMiscObject& o) {
+    o.TableId->SetAsInteger(IDTABLEAPVENDORS);
+    o.HeadRecordId->SetAsInteger(vendorId);
+    o.SequenceNumber->SetAsInteger(_TTableSOMisc::kQualityRow);
+    o.QualityCheckBox3->SetAsBoolean(true);
+  });
+  _TTablePOrderJournalHead heads(db_.get());
+  heads.Open();
+  EXPECT_TRUE(heads.FieldByNameZv("QualityCheckBox3")->VisibleSystemState());
+  EXPECT_FALSE(heads.FieldByNameZv("QualityCheckBox6")->VisibleSystemState());
+  heads.Insert();
+  heads.Obj().Vendor->SetAsString("5101");
+  heads.Obj().InvoiceNumber->SetAsString("R-Q");
+  EXPECT_TRUE(heads.FieldByNameZv("QualityCheckBox3")->AsBoolean());
+  heads.Post();
+  const int32_t id = heads.Obj().RecordId->AsInteger();
+  auto boxOfReceipt = [&]() -> std::optional<bool> {
+    _TTableSOMisc misc(db_.get());
+    misc.Open();
+    misc.SetIndexNumber(_TTableSOMisc::kByOwner);
+    if (!misc.Findkey({Variant(IDTABLEPOJHEAD), Variant(id), Variant(_TTableSOMisc::kQualityRow)})) return std::nullopt;
+    return misc.Obj().QualityCheckBox3->AsBoolean();
+  };
+  EXPECT_EQ(boxOfReceipt(), std::optional<bool>(true));
+  // The quality control switched off, deleting the receipt still takes its row.
+  db_->SetGeCtrlNumber(kQualityControl, 0);
+  _TTablePOrderJournalHead plain(db_.get());
+  plain.Open();
+  EXPECT_FALSE(plain.FieldByNameZv("QualityCheckBox3")->VisibleSystemState());
+  plain.SetIndexNumber(0);
+  ASSERT_TRUE(plain.Findkey({Variant(id)}));
+  plain.Delete();
+  EXPECT_EQ(boxOfReceipt(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace zv::testing
