@@ -481,7 +481,7 @@ ZV_OR_REGISTER(_TTableMEGroupType, kMEGroupTypeLayout, "MEGTYPES", IDTABLEMEGROU
                kGroupTypeFields, kGroupTypeKeys)
 ZV_OR_REGISTER(_TTableMEGroupDataHead, kMEGroupDataHeadLayout, "MEGDHEAD", IDTABLEMEGROUPDATAHEAD, "Hópaflokkar",
                kGroupDataHeadFields, kGroupDataHeadKeys)
-ZV_OR_REGISTER(_TTableMeNoDate, kMeNoDateLayout, "MENODATE", IDTABLEMENODATE, "Frídagar", kNoDateFields,
+ZV_OR_REGISTER_LAYOUT(_TTableMeNoDate, kMeNoDateLayout, "MENODATE", IDTABLEMENODATE, "Frídagar", kNoDateFields,
                kNoDateKeys)
 ZV_OR_REGISTER(_TTableMeAllergies, kMeAllergiesLayout, "MEALLERG", IDTABLEMEALLERG, "Sérfæði", kAllergyFields,
                kAllergyKeys)
@@ -656,6 +656,30 @@ void _TTableORCourse::InternalDelete() {
     DeleteORFreeValues(Database(), TableID(), recordId);
     TzvTable::InternalDelete();
   });
+}
+
+// ---- days without service
+
+_TTableMeNoDate::_TTableMeNoDate(TzvDatabase* database) : TzvTable(database) { UseLayout(kMeNoDateLayout); }
+
+void _TTableMeNoDate::DoCreateCalcFields() {
+  TzvTable::DoCreateCalcFields();
+  AddLookupField("GroupTypeDescription", zvFormatString("Hópaflokkar", {}, 3021551), ftString, 41, nullptr, false, 0,
+                 0);
+  AddLookupField("GroupName", zvFormatString("Hópar", {}, 3021552), ftString, 41, nullptr, false, 0, 0);
+}
+
+void _TTableMeNoDate::DoOnLookupfields() {
+  TzvTable::DoOnLookupfields();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (TzvField* f = FieldByNameZv("GroupTypeDescription"); f->Active())
+    f->SetAsString(MemberGroupTypeExists(db, FieldByNameZv("GroupTypeRecordId")->AsInteger(), false)
+                       ? db.SharedTable(IDTABLEMEGROUPTYPE).FieldByNameZv("TheDescription")->AsString()
+                       : "");
+  if (TzvField* f = FieldByNameZv("GroupName"); f->Active())
+    f->SetAsString(MemberGroupExists(db, FieldByNameZv("GroupRecordId")->AsInteger(), false)
+                       ? db.SharedTable(IDTABLEMEGROUPDATAHEAD).FieldByNameZv("Name")->AsString()
+                       : "");
 }
 
 void _TTableORGraduation::DoCreateFields() {

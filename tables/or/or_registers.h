@@ -145,10 +145,15 @@ public:
   explicit _TTableMEGroupDataHead(TzvDatabase* database = nullptr);
 };
 
-// Days without service: index 1 (NoDate, GroupTypeRecordId, GroupRecordId).
+// Days without service: index 1 (NoDate, GroupTypeRecordId, GroupRecordId), with the names of
+// their group type and group.
 class _TTableMeNoDate : public TzvTable {
 public:
   explicit _TTableMeNoDate(TzvDatabase* database = nullptr);
+
+protected:
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
 };
 
 // Members' allergy rows: index 1 (MemberNumber, AllergyId).
