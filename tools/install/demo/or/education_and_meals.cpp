@@ -27,7 +27,8 @@ namespace {
 
 using Values = std::vector<std::pair<const char*, std::string>>;
 
-// Inserts and posts a row of the values (dates as packed numbers); answers its RecordId.
+// Inserts and posts a row of the values (dates as packed numbers, amounts with a decimal point);
+// answers its RecordId.
 template <class T>
 int32_t Add(TzvDefaultDatabase& db, const Values& values) {
   T t(&db);
@@ -35,8 +36,11 @@ int32_t Add(TzvDefaultDatabase& db, const Values& values) {
   t.Insert();
   for (const auto& [name, value] : values) {
     TzvField* f = t.FieldByNameZv(name);
-    if (std::string(name).find("Date") != std::string::npos || std::string(name) == "ValidForDays")
+    const std::string field = name;
+    if (field.find("Date") != std::string::npos || field == "ValidForDays")
       f->SetAsInteger(std::stoi(value));
+    else if (field.starts_with("Weight") || field == "RuleValue" || field == "TotalAmount")
+      f->SetAsFloat(std::stod(value));  // the locale's decimal comma is no concern of the demo
     else
       f->SetAsString(value);
   }
