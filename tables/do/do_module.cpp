@@ -1,9 +1,10 @@
 // The donation module's registration: the supporters with their declarations, mandates, cards and
-// pledges, and the small registers (groups, gift and event types, appeals and their funds, value
-// bands). A new table of the
-// module: its own files and one line here.
+// pledges, the small registers (groups, gift and event types, appeals and their funds, value
+// bands), the donor journals and the tax-rebate claims. A new table of the module: its own files
+// and one line here.
 #include "tables/table_module.h"
 
+#include "tables/do/do_journals.h"
 #include "tables/do/do_registers.h"
 #include "tables/do/do_supporters.h"
 #include "tables/gl/gl_higher_hooks.h"
@@ -24,6 +25,12 @@ const TzvTableLayout* const kLayouts[] = {
     &kDoAppealLayout,
     &kDoAppealFundLinkLayout,
     &kDoRFVBandRulesLayout,
+    &kDoDonorJournalHeadLayout,
+    &kDoDonorJournalLineLayout,
+    &kDoPostedDonorJournalHeadLayout,
+    &kDoPostedDonorJournalLineLayout,
+    &kDoTaxRebateHeadLayout,
+    &kDoTaxRebateLineLayout,
 };
 
 void InstallDonationHooks() { gDoAppealFundLinkExists.Fill(DoAppealFundLinkExists); }

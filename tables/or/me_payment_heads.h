@@ -1,10 +1,12 @@
-// The posted member-payment journal heads of the membership module's payment journals received
-// from employers (company folder). Only what the bank transfer of member payments needs of them
-// so far: the record, its keys and a bare class.
+// The member-payment journals received from employers (company folder): open and posted heads,
+// lines and extra lines (the posted ones in files of their own with the open ones' fields), and the
+// container of received payments. Plain stores: the journal work that reads them lies elsewhere.
 #pragma once
 
+#include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
+#include "tables/base/posted_table.h"
 #include "tables/record_table.h"
 
 namespace zv {
@@ -61,21 +63,131 @@ namespace zv {
   F(FixedVoucher, idtZString, 11)         \
   F(IsReversePayment, idtBoolean, 1)
 
-extern const TzvTableLayout kMEPostedPaymentHeadLayout;  // MEPPHEAD, table id 10509
+#define ZV_MEPAYMENTLINE_FIELDS(F)        \
+  F(HeadId, idtLongInt, 4)                \
+  F(SequenceNumber, idtLongInt, 4)        \
+  F(LineType, idtByte, 1)                 \
+  F(SumLineIdFrom, idtLongInt, 4)         \
+  F(SumLineIdTo, idtLongInt, 4)           \
+  F(LineFlag, idtLongInt, 4)              \
+  F(MemoStatus, idtLongInt, 4)            \
+  F(LineFixedSeqNumber, idtLongInt, 4)    \
+  F(FixedFiller, idtMemo, 15, 0, true)    \
+  F(RecordCreator, idtZString, 21)        \
+  F(RecordCreated, idtTimeStamp, 8)       \
+  F(RecordModifier, idtZString, 21)       \
+  F(RecordModified, idtTimeStamp, 8)      \
+  F(MemberNumber, idtZString, 13)         \
+  F(MemberName, idtZString, 51)           \
+  F(Checked, idtBoolean, 1)               \
+  F(Filler, idtMemo, 20, 0, true)
 
-class MEPostedPaymentHeadObject : public TFieldsBaseObject {
+#define ZV_MEPAYMENTEXTRALINE_FIELDS(F)   \
+  ZV_SIMPLE_RECORD_HEADER(F)              \
+  F(JournalHeadId, idtLongInt, 4)         \
+  F(JournalFixedLineId, idtLongInt, 4)    \
+  F(FundRecordId, idtLongInt, 4)          \
+  F(GroupTypeRecordId, idtLongInt, 4)     \
+  F(GroupNumber, idtZString, 13)          \
+  F(Amount, idtDouble, 8)                 \
+  F(FundType, idtLongInt, 4)              \
+  F(Filler, idtMemo, 20, 0, true)
+
+#define ZV_MEPAYMENTSCONTAINER_FIELDS(F)  \
+  ZV_SIMPLE_RECORD_HEADER(F)              \
+  F(Customer, idtZString, 13)             \
+  F(Description, idtZString, 51)          \
+  F(JournalFixedSeqNumber, idtLongInt, 4) \
+  F(ReceiverId, idtZString, 13)           \
+  F(JournalStatus, idtLongInt, 4)         \
+  F(TotalAmount, idtDouble, 8)            \
+  F(DateReceived, idtDate, 4)             \
+  F(DebetCreditCode, idtLongInt, 4)       \
+  F(TotalInputAmount, idtDouble, 8)       \
+  F(JournalHeadType, idtLongInt, 4)       \
+  F(FixedMonth, idtLongInt, 4)            \
+  F(FixedYear, idtLongInt, 4)             \
+  F(CompanyGroupId, idtZString, 21)       \
+  F(JournalCreateType, idtLongInt, 4)     \
+  F(ReceiverDescription, idtZString, 51)  \
+  F(DoNotUseEndField, idtByte, 1)
+
+extern const TzvTableLayout kMEPaymentHeadLayout;              // MEPHEAD, table id 10504
+extern const TzvTableLayout kMEPaymentLineLayout;              // MEPLINE, table id 10505
+extern const TzvTableLayout kMEPaymentExtraLineLayout;         // MEPLEXT, table id 10508
+extern const TzvTableLayout kMEPostedPaymentHeadLayout;        // MEPPHEAD, table id 10509
+extern const TzvTableLayout kMEPostedPaymentLineLayout;        // MEPPLINE, table id 10510
+extern const TzvTableLayout kMEPostedPaymentExtraLineLayout;   // MEPPLEXT, table id 10511
+extern const TzvTableLayout kMEPaymentsContainerLayout;        // MEPACONT, table id 10517
+
+ZV_LAYOUT_OBJECT(MEPaymentHeadObject, kMEPaymentHeadLayout, ZV_MEPAYMENTHEAD_FIELDS)
+ZV_LAYOUT_OBJECT(MEPostedPaymentHeadObject, kMEPostedPaymentHeadLayout, ZV_MEPAYMENTHEAD_FIELDS)
+ZV_LAYOUT_OBJECT(MEPaymentLineObject, kMEPaymentLineLayout, ZV_MEPAYMENTLINE_FIELDS)
+ZV_LAYOUT_OBJECT(MEPostedPaymentLineObject, kMEPostedPaymentLineLayout, ZV_MEPAYMENTLINE_FIELDS)
+ZV_LAYOUT_OBJECT(MEPaymentExtraLineObject, kMEPaymentExtraLineLayout, ZV_MEPAYMENTEXTRALINE_FIELDS)
+ZV_LAYOUT_OBJECT(MEPostedPaymentExtraLineObject, kMEPostedPaymentExtraLineLayout, ZV_MEPAYMENTEXTRALINE_FIELDS)
+ZV_LAYOUT_OBJECT(MEPaymentsContainerObject, kMEPaymentsContainerLayout, ZV_MEPAYMENTSCONTAINER_FIELDS)
+
+extern const TzvTableClassInfo k_TTableMEPaymentHeadClass;
+extern const TzvTableClassInfo k_TTableMEPaymentLineClass;
+extern const TzvTableClassInfo k_TTableMEPaymentExtraLineClass;
+extern const TzvTableClassInfo k_TTableMEPostedPaymentHeadClass;
+extern const TzvTableClassInfo k_TTableMEPostedPaymentLineClass;
+extern const TzvTableClassInfo k_TTableMEPostedPaymentExtraLineClass;
+extern const TzvTableClassInfo k_TTableMEPaymentsContainerClass;
+
+// "MEPHEAD.DAT". Index 0 is RecordId; Customer and the workplace range are right-justified
+// numbers.
+class _TTableMEPaymentHead : public TzvRecordTable<MEPaymentHeadObject> {
 public:
-  MEPostedPaymentHeadObject() : TFieldsBaseObject(kMEPostedPaymentHeadLayout) {}
-  ZV_RECORD_SLOTS(ZV_MEPAYMENTHEAD_FIELDS)
+  explicit _TTableMEPaymentHead(TzvDatabase* database = nullptr);
+  _TTableMEPaymentHead(TzvDatabase* database, const TzvTableLayout& layout);
+
+protected:
+  void DoCreateFields() override;
 };
 
-extern const TzvTableClassInfo k_TTableMEPostedPaymentHeadClass;
+// "MEPLINE.DAT": index 0 (HeadId, SequenceNumber); MemberNumber right-justified.
+class _TTableMEPaymentLine : public TzvRecordTable<MEPaymentLineObject> {
+public:
+  explicit _TTableMEPaymentLine(TzvDatabase* database = nullptr);
+  _TTableMEPaymentLine(TzvDatabase* database, const TzvTableLayout& layout);
+
+protected:
+  void DoCreateFields() override;
+};
+
+// "MEPLEXT.DAT": the fund amounts of a line, index 1 (JournalHeadId, JournalFixedLineId).
+class _TTableMEPaymentExtraLine : public TzvRecordTable<MEPaymentExtraLineObject> {
+public:
+  explicit _TTableMEPaymentExtraLine(TzvDatabase* database = nullptr);
+  _TTableMEPaymentExtraLine(TzvDatabase* database, const TzvTableLayout& layout);
+};
 
 // "MEPPHEAD.DAT" in the company folder. Index 0 is RecordId; JournalStatus 3 marks a journal
 // whose bank transfer is fully paid.
-class _TTableMEPostedPaymentHead : public TzvRecordTable<MEPostedPaymentHeadObject> {
+class _TTableMEPostedPaymentHead : public TzvPostedTable<_TTableMEPaymentHead, MEPostedPaymentHeadObject> {
 public:
   explicit _TTableMEPostedPaymentHead(TzvDatabase* database = nullptr);
+};
+
+// "MEPPLINE.DAT", the open lines' fields.
+class _TTableMEPostedPaymentLine : public TzvPostedTable<_TTableMEPaymentLine, MEPostedPaymentLineObject> {
+public:
+  explicit _TTableMEPostedPaymentLine(TzvDatabase* database = nullptr);
+};
+
+// "MEPPLEXT.DAT", the open extra lines' fields.
+class _TTableMEPostedPaymentExtraLine
+    : public TzvPostedTable<_TTableMEPaymentExtraLine, MEPostedPaymentExtraLineObject> {
+public:
+  explicit _TTableMEPostedPaymentExtraLine(TzvDatabase* database = nullptr);
+};
+
+// Received payments: index 1 JournalFixedSeqNumber.
+class _TTableMEPaymentsContainer : public TzvRecordTable<MEPaymentsContainerObject> {
+public:
+  explicit _TTableMEPaymentsContainer(TzvDatabase* database = nullptr);
 };
 
 }  // namespace zv

@@ -1,6 +1,7 @@
 // The fund transactions: amounts received for or paid from a fund, shared by the unions' funds and
-// the donations (a donation's supporter is its Supporter). The record, keys and field settings;
-// the name columns and the rest of their work come with the remittance work.
+// the donations (a donation's supporter is its Supporter). The record, keys and field settings, and
+// the donations' view of the file with the supporter's name and e-mail and the detail text. It
+// lives here, beside the file's own class, since the donation tables may not include the unions'.
 #pragma once
 
 #include "engine/record_header.h"
@@ -52,6 +53,7 @@ extern const TzvTableLayout kDoTransLayout;  // DOTRANS, table id 11013
 ZV_LAYOUT_OBJECT(DoTransObject, kDoTransLayout, ZV_DOTRANS_FIELDS)
 
 extern const TzvTableClassInfo k_TTableOrFundTransClass;
+extern const TzvTableClassInfo k_TTableDoTransactionClass;
 
 // Keys by name: index 1 (Fund, ReceivingDate), index 2 (Supporter, ReceivingDate), both with
 // duplicates.
@@ -66,6 +68,18 @@ public:
 
 protected:
   void DoCreateFields() override;
+};
+
+// The donations' view of the fund transactions (not the class the registry gives for the file):
+// "Supporter name", "Detail text" (the transaction's memo, up to 2000 characters) and "Supporter
+// email", each only while its field is active.
+class _TTableDoTransaction : public _TTableOrFundTrans {
+public:
+  explicit _TTableDoTransaction(TzvDatabase* database = nullptr);
+
+protected:
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
 };
 
 }  // namespace zv

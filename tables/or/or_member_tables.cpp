@@ -1,10 +1,23 @@
 #include "tables/or/or_member_tables.h"
 
+#include <span>
+
 #include "engine/table_ids.h"
 #include "engine/table_utils.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/database_cache.h"
 #include "facade/default_database.h"
+#include "foundation/packed_dates.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/member_lookups.h"
+#include "lookups/receivable_lookups.h"
+#include "tables/base/base_transaction.h"
+#include "tables/ge/crm_person.h"
+#include "tables/ge/general_records.h"
+#include "tables/or/or_registers.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -88,7 +101,9 @@ ZV_TABLE_CLASS(_TTableORMemberFee, kTzvTableClass);
 
 _TTableORMemCareer::_TTableORMemCareer(TzvDatabase* d) : TzvRecordTable(d, kORMemCareerLayout) {}
 _TTableORMemberShip::_TTableORMemberShip(TzvDatabase* d) : TzvRecordTable(d, kORMemberShipLayout) {}
-_TTableORMemEducation::_TTableORMemEducation(TzvDatabase* d) : TzvRecordTable(d, kORMemEducationLayout) {}
+_TTableORMemEducation::_TTableORMemEducation(TzvDatabase* d)
+    : TzvRecordTable(d, kORMemEducationLayout), fCRMPerson(std::make_unique<TCRMPerson>(*this)) {}
+_TTableORMemEducation::~_TTableORMemEducation() = default;
 _TTableORMemberFee::_TTableORMemberFee(TzvDatabase* d) : TzvRecordTable(d, kORMemberFeeLayout) {
   UseDefaultRec = true;
 }
@@ -114,10 +129,140 @@ void _TTableORMemberShip::DoCreateFields() {
   fObj->MembershipNumber->StringRJust = true;
 }
 
+THookSlot<int32_t(TzvDefaultDatabase&, const std::string&)> gORLastJournalLineDateTo(
+    "The member's last remittance-journal line");
+
+namespace {
+
+struct EducationName {
+  const char* Field;
+  const char* Label;
+  int32_t LabelNumber;
+  int Size;
+};
+// The names shown beside the codes, by the register each comes from.
+constexpr EducationName kCourseNames[] = {{"CourseDesc", "Námslýsing", 3024118, 41}};
+constexpr EducationName kGraduationNames[] = {{"GraduationDesc", "Útskriftarlýsing", 3024119, 41},
+                                              {"GraduationAlias", "Útskrift - samheiti", 3040839, 25}};
+constexpr EducationName kInstitutionNames[] = {{"InstitutionDesc", "Skóli - Nafn", 3024120, 41},
+                                               {"InstitutionCountry", "Skóli - Land", 3040838, 15},
+                                               {"InstitutionAddress1", "Skóli - Heimili", 3040839, 25},
+                                               {"InstitutionConnection", "Skóli - tengsl", 3040839, 25}};
+constexpr const char* kLastJournalDate = "LastORDateTo";
+
+// Fills the name fields from the register row the code finds on its index 1 (the register's own
+// field of each, in order); a code that finds nothing, or no active field, leaves them empty.
+template <size_t N>
+void FillNames(TzvTable& owner, const EducationName (&names)[N], const TzvTableClassInfo& registerClass,
+               const std::string& code, const char* const (&sources)[N]) {
+  bool any = false;
+  for (const EducationName& n : names) {
+    TzvField* f = owner.FieldByNameZv(n.Field);
+    if (f != nullptr && f->Active()) {
+      f->SetAsString("");
+      any = true;
+    }
+  }
+  if (!any || _BOff(code).empty()) return;
+  TzvTable& reg = GetDefaultDatabase(owner).SharedTable(&registerClass);
+  TzvTableState state(reg);
+  state.Index(1);
+  if (!reg.Findkey({Variant(code)})) return;
+  for (size_t i = 0; i < N; ++i)
+    if (TzvField* f = owner.FieldByNameZv(names[i].Field); f != nullptr && f->Active())
+      f->SetAsString(reg.FieldByNameZv(sources[i])->AsString());
+}
+
+}  // namespace
+
+void DeleteORFreeValues(TzvDatabase* database, int32_t tableId, int32_t recordId) {
+  _TTableGeMisc misc(database);
+  misc.Open();
+  misc.SetIndexNumber(1);
+  misc.SetRange({Variant(tableId), Variant(recordId)}, {Variant(tableId), Variant(recordId)});
+  for (misc.First(); !misc.Eof();) misc.Delete();
+}
+
 void _TTableORMemEducation::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
-  fObj->Member->StringRJust = true;
-  fObj->Member->Viewid = kMembersView;
+  ORMemberEducationHistoryObject& o = *fObj;
+  o.Member->StringRJust = true;
+  o.Member->Viewid = kMembersView;
+  o.Member->LookupChangeField = true;
+  o.Institution->Viewid = IDTABLEORINSTIT;
+  o.Course->Viewid = IDTABLEORCOURSE;
+  o.Graduation->Viewid = IDTABLEORGRADUA;
+  o.ZipCode->Viewid = IDTABLEPOSTCODES;
+  o.CountryCode->Viewid = IDTABLECOUNTRY;
+  o.MasterSSNumber->Viewid = IDTABLEARCUSTOMERANDORMEMBER;
+  o.CompanySSNumber->Viewid = IDTABLEARCUSTOMERS;
+  for (TzvField* f : {o.Date1, o.Date2, o.Date3, o.Date4, o.Date5, o.Bool1, o.Bool2, o.Bool3}) HideField(f);
+  for (TzvField* f : {o.Grade1, o.Grade2, o.Grade3, o.Grade4, o.Grade5, o.Grade6, o.Grade7, o.Grade8, o.Grade9,
+                      o.Grade10})
+    f->Decimals = 1;
+  fCRMPerson->DoCreateFields();
+  // A journal seek per row, and the journals' services may be missing: shown on request only.
+  FieldByNameZv(kLastJournalDate)->SetActive(false);
+}
+
+void _TTableORMemEducation::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  for (std::span<const EducationName> names : {std::span<const EducationName>(kCourseNames), std::span<const EducationName>(kGraduationNames),
+                            std::span<const EducationName>(kInstitutionNames)})
+    for (const EducationName& n : names)
+      AddLookupField(n.Field, zvFormatString(n.Label, {}, n.LabelNumber), ftString, n.Size, nullptr, false, 0, 0);
+  AddLookupField(kLastJournalDate, zvFormatString("Dag. síð. skilagr.", {}, 3024117), ftDateTime, 8, nullptr, false,
+                 0, 0);
+  fCRMPerson->DoCreateCalcFields("MEM_", "");
+}
+
+void _TTableORMemEducation::DoFieldChange(TzvField& field) {
+  TzvRecordTable::DoFieldChange(field);
+  ORMemberEducationHistoryObject& o = *fObj;
+  TzvField* name = &field == o.MasterSSNumber ? o.MasterName : &field == o.CompanySSNumber ? o.CompanyName : nullptr;
+  if (name == nullptr) return;
+  const std::string customer = CustomerName(GetDefaultDatabase(*this), field.AsString());
+  if (!customer.empty()) name->SetAsString(customer);
+}
+
+void _TTableORMemEducation::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  ORMemberEducationHistoryObject& o = *fObj;
+  static constexpr const char* kCourseSources[] = {"Description"};
+  static constexpr const char* kGraduationSources[] = {"Description", "Alias"};
+  static constexpr const char* kInstitutionSources[] = {"Name", "CountryCode", "Address1", "Connection"};
+  FillNames(*this, kCourseNames, k_TTableORCourseClass, o.Course->AsString(), kCourseSources);
+  FillNames(*this, kGraduationNames, k_TTableORGraduationClass, o.Graduation->AsString(), kGraduationSources);
+  FillNames(*this, kInstitutionNames, k_TTableORInstitutionClass, o.Institution->AsString(), kInstitutionSources);
+  if (fCRMPerson->Active()) fCRMPerson->DoOnLookupfields(_cbCRMLTCustomers, o.Member->AsString(), "");
+  if (TzvField* last = FieldByNameZv(kLastJournalDate); last->Active()) {
+    const uint32_t date = static_cast<uint32_t>(gORLastJournalLineDateTo(GetDefaultDatabase(*this), o.Member->AsString()));
+    if (date != 0)
+      last->SetAsDateTime(PervasiveDateToDate(date));
+    else
+      last->Clear();
+  }
+}
+
+void _TTableORMemEducation::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  ORMemberEducationHistoryObject& o = *fObj;
+  std::string messages;
+  if (!ORMemberExists(GetDefaultDatabase(*this), o.Member->AsString(), false)) {
+    ThrowOrAddValidateMessage(o.Member->DisplayLabel() + " " +
+                                  zvFormatString("\"%s\" er ekki til.", {o.Member->GetDisplayText()}, 3022766),
+                              o.Member, messages);
+    ThrowValidateMessageIfNeeded(messages, o.Member);
+    return;
+  }
+  if (o.DateFrom->AsInteger() == 0)
+    ThrowOrAddValidateMessage(zvFormatString("\"%s\" þarf að fylla út.", {o.DateFrom->DisplayLabel()}, 3022767),
+                              o.DateFrom, messages);
+  else if (o.DateTo->AsInteger() != 0 && o.DateTo->AsInteger() < o.DateFrom->AsInteger())
+    ThrowOrAddValidateMessage(zvFormatString("\"%s\" má ekki vera stærri en \"%s\"",
+                                             {o.DateFrom->DisplayLabel(), o.DateTo->DisplayLabel()}, 3022768),
+                              o.DateTo, messages);
+  ThrowValidateMessageIfNeeded(messages, o.DateFrom);
 }
 
 void _TTableORMemberFee::DoCreateFields() {
@@ -167,10 +312,15 @@ void _TTableORMemEducation::InternalPost() {
   ForgetMember(*this, fObj->Member);
 }
 
+// The free values go with the row or not at all.
 void _TTableORMemEducation::InternalDelete() {
   TzvField* member = fObj->Member;
   const std::string number = member->AsString();
-  TzvRecordTable::InternalDelete();
+  const int32_t recordId = fObj->RecordId->AsInteger();
+  RunInTransaction(Database(), [&] {
+    DeleteORFreeValues(Database(), TableID(), recordId);
+    TzvRecordTable::InternalDelete();
+  });
   GetDefaultDatabase(*this).DatabaseCache().RemMemberCache(number);
 }
 

@@ -4,12 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
 #include "tables/base/document_headers.h"
+#include "tables/base/higher_modules.h"
 #include "tables/or/or_groups.h"
 #include "tables/record_table.h"
 
@@ -173,17 +176,41 @@ protected:
   void InternalDelete() override;
 };
 
-// A member's education: index 1 (Member, DateFrom).
+class TCRMPerson;
+class TzvDefaultDatabase;
+
+// The end date of the member's last remittance-journal line (0 when he has none), which the
+// education rows show as LastORDateTo. The remittance journals' services fill it.
+extern THookSlot<int32_t(TzvDefaultDatabase&, const std::string&)> gORLastJournalLineDateTo;
+
+// A member's education: index 1 (Member, DateFrom). Shows the names of its course, graduation and
+// institution, the member's person columns ("MEM_"), and LastORDateTo, which starts switched off
+// (it costs a journal seek per row). Codes of courses, graduations and institutions are not
+// checked. The delete takes the row's free values (the misc rows of its table id and record id)
+// and the row in one transaction.
 class _TTableORMemEducation : public TzvRecordTable<ORMemberEducationHistoryObject> {
 public:
   explicit _TTableORMemEducation(TzvDatabase* database = nullptr);
+  ~_TTableORMemEducation() override;
+  TCRMPerson& CRMPerson() { return *fCRMPerson; }
+  void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoFieldChange(TzvField& field) override;
+  void DoOnLookupfields() override;
   // Both forget the member's cached columns.
   void InternalPost() override;
   void InternalDelete() override;
+
+private:
+  std::unique_ptr<TCRMPerson> fCRMPerson;
 };
+
+// Deletes the free values (misc rows) of a record of the table, on the database, inside the
+// caller's transaction.
+void DeleteORFreeValues(TzvDatabase* database, int32_t tableId, int32_t recordId);
 
 // Recurring fees of a member or a subscriber: index 1 (Member, DateFrom), 8 FeeHeadNumber, 13
 // (Payer, Member), 14 BatchKey. Keeps default records.

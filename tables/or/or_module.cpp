@@ -1,10 +1,12 @@
-// The membership and remittance module's registration: for now the least of the posted payment
-// heads, the members' careers, memberships, education and fees, the groups and their links, the
-// registers the member lookups read, the remittance journals, and the hook that keeps a booking centre's
-// journals in its folder. A new table of the module: its own files and one line here.
+// The membership and remittance module's registration: the older member data set (payment
+// journals, group data lines, funds, points, XML returns), the members' careers, memberships,
+// education and fees, the groups and their links, the education and point registers, the
+// registers the member lookups read, the remittance journals, and the hook that keeps a booking
+// centre's journals in its folder. A new table of the module: its own files and one line here.
 #include "tables/table_module.h"
 
 #include "tables/or/me_payment_heads.h"
+#include "tables/or/me_tables.h"
 #include "tables/or/or_fund_transactions.h"
 #include "tables/or/or_funds.h"
 #include "tables/or/member_services.h"
@@ -21,7 +23,24 @@ namespace zv {
 namespace {
 
 const TzvTableLayout* const kLayouts[] = {
+    &kMEPaymentHeadLayout,
+    &kMEPaymentLineLayout,
+    &kMEPaymentExtraLineLayout,
     &kMEPostedPaymentHeadLayout,
+    &kMEPostedPaymentLineLayout,
+    &kMEPostedPaymentExtraLineLayout,
+    &kMEPaymentsContainerLayout,
+    &kMeMemberLayout,
+    &kMEGroupDataLineLayout,
+    &kMEFundLayout,
+    &kMEFundsGLJournalLayout,
+    &kMEFundAutomaticCodeLayout,
+    &kMeMemberPointsTransLayout,
+    &kMeMemberPointCalcRulesLayout,
+    &kIDBXMLHeadLayout,
+    &kIDBXMLLineLayout,
+    &kIDBXMLLinkLayout,
+    &kIDBXMLBreakdownLayout,
     &kORGroupLinkLayout,
     &kORJournalHeadLayout,
     &kORJournalLineLayout,
@@ -36,7 +55,10 @@ const TzvTableLayout* const kLayouts[] = {
     &kDoTransLayout,
     &kORWorkOrganisationLayout,
     &kORMemberPointCalcRulesLayout,
+    &kORMemberPointsTransLayout,
+    &kORCourseWeightLayout,
     &kORMemberMovementsLayout,
+    &kORReportSampleLayout,
     &kORCourseLayout,
     &kORGraduationLayout,
     &kORInstitutionLayout,

@@ -1,6 +1,7 @@
 #include "tables/or/or_registers.h"
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -12,10 +13,17 @@
 #include "facade/default_database.h"
 #include "engine/table_utils.h"
 #include "foundation/user_texts.h"
+#include "foundation/text_helpers.h"
+#include "lookups/general_lookups.h"
+#include "lookups/general_record_lookups.h"
+#include "lookups/member_lookups.h"
 #include "lookups/public_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/document_headers.h"
+#include "tables/ge/crm_person.h"
 #include "tables/ge/memo_services.h"
+#include "tables/or/or_member_tables.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -42,6 +50,21 @@ constexpr TzvKeyDecl kMovementKeys[] = {
     {kdDuplicates | kdModifiable, {"Member", "DateFrom"}},
     {kdDuplicates | kdModifiable, {AltCollate("Group"), "Member"}},
     {kdDuplicates | kdModifiable, {AltCollate("AType"), "Member"}},
+};
+
+#define ZV_ORREPSAM_FIELDS(F)        \
+  ZV_SIMPLE_RECORD_HEADER(F)         \
+  F(NumberType, idtLongInt, 4)       \
+  F(Number, idtZString, 13)          \
+  F(Period, idtZString, 13)          \
+  F(Group, idtZString, 11)           \
+  F(PrintDate, idtDate, 4)           \
+  F(PrintCount, idtLongInt, 4)       \
+  F(DoNotUseEndField, idtByte, 1)
+constexpr TzvFieldDecl kReportSampleFields[] = {ZV_ORREPSAM_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kReportSampleKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdDuplicates | kdModifiable, {"Number", "PrintDate"}},
 };
 
 #define ZV_ORCOURSE_FIELDS(F)            \
@@ -444,8 +467,10 @@ constexpr ApplicationText kApplicationTexts[] = {
   ZV_OR_REGISTER_LAYOUT(cls, layout, stem, id, name, fields, keys) \
   cls::cls(TzvDatabase* database) : TzvTable(database) { UseLayout(layout); }
 
-ZV_OR_REGISTER(_TTableORMemberMovements, kORMemberMovementsLayout, "ORMEMMOV", IDTABLEORMEMBERMOVEMENTS,
-               "Félagaferill", kMovementFields, kMovementKeys)
+ZV_OR_REGISTER_LAYOUT(_TTableORMemberMovements, kORMemberMovementsLayout, "ORMEMMOV", IDTABLEORMEMBERMOVEMENTS,
+                      "Félagaferill", kMovementFields, kMovementKeys)
+ZV_OR_REGISTER_LAYOUT(_TTableORReportSample, kORReportSampleLayout, "ORREPSAM", IDTABLEORREPORTSAMPLE,
+                      "Úrtök skýrslna", kReportSampleFields, kReportSampleKeys)
 ZV_OR_REGISTER(_TTableORCourse, kORCourseLayout, "ORCOURSE", IDTABLEORCOURSE, "Námskeið/Nám", kCourseFields,
                kCourseKeys)
 ZV_OR_REGISTER(_TTableORGraduation, kORGraduationLayout, "ORGRADUA", IDTABLEORGRADUA, "Útskrift/próf",
@@ -456,7 +481,7 @@ ZV_OR_REGISTER(_TTableMEGroupType, kMEGroupTypeLayout, "MEGTYPES", IDTABLEMEGROU
                kGroupTypeFields, kGroupTypeKeys)
 ZV_OR_REGISTER(_TTableMEGroupDataHead, kMEGroupDataHeadLayout, "MEGDHEAD", IDTABLEMEGROUPDATAHEAD, "Hópaflokkar",
                kGroupDataHeadFields, kGroupDataHeadKeys)
-ZV_OR_REGISTER(_TTableMeNoDate, kMeNoDateLayout, "MENODATE", IDTABLEMENODATE, "Frídagar", kNoDateFields,
+ZV_OR_REGISTER_LAYOUT(_TTableMeNoDate, kMeNoDateLayout, "MENODATE", IDTABLEMENODATE, "Frídagar", kNoDateFields,
                kNoDateKeys)
 ZV_OR_REGISTER(_TTableMeAllergies, kMeAllergiesLayout, "MEALLERG", IDTABLEMEALLERG, "Sérfæði", kAllergyFields,
                kAllergyKeys)
@@ -485,12 +510,181 @@ ZV_OR_REGISTER(_TTableORElectionVoter, kORElectionVoterLayout, "ORELVOTR", IDTAB
 #undef ZV_OR_REGISTER
 #undef ZV_OR_REGISTER_LAYOUT
 
+// ---- member movements and report samples
+
+namespace {
+
+constexpr int32_t kEducationReportForm = 38;
+constexpr int32_t kMovementKinds = _cbGroupATypeMemberMove;   // 14
+constexpr int32_t kMovementGroups = _cbGroupGroupMemberMove;  // 15
+
+}  // namespace
+
+_TTableORMemberMovements::_TTableORMemberMovements(TzvDatabase* database)
+    : TzvTable(database), fCRMPerson(std::make_unique<TCRMPerson>(*this)) {
+  UseLayout(kORMemberMovementsLayout);
+}
+_TTableORMemberMovements::~_TTableORMemberMovements() = default;
+
+void _TTableORMemberMovements::DoCreateCalcFields() {
+  TzvTable::DoCreateCalcFields();
+  fCRMPerson->DoCreateCalcFields("", "");
+  AddLookupField("ATypeDesc", zvFormatString("Heiti tegundar ferils", {}, 3026846), ftString, 31, nullptr, false, 0, 0);
+  AddLookupField("GroupDesc", zvFormatString("Heiti flokks ferils", {}, 3026847), ftString, 31, nullptr, false, 0, 0);
+}
+
 void _TTableORMemberMovements::DoCreateFields() {
   TzvTable::DoCreateFields();
   TzvField* member = FieldByNameZv("Member");
   member->StringRJust = true;
-  member->Viewid = IDTABLEORMEMBER;
+  if (UseCustomers) {
+    member->SetDisplayLabel(zvFormatString("Skuldunautur", {}, 3041078));
+    member->Viewid = IDTABLEARCUSTOMERS;
+  } else {
+    member->Viewid = IDTABLEORMEMBER;
+  }
+  TzvField* group = FieldByNameZv("Group");
+  group->Viewid = IDTABLEGEGROUPS;
+  group->SubViewid = kMovementGroups;
+  TzvField* kind = FieldByNameZv("AType");
+  kind->Viewid = IDTABLEGEGROUPS;
+  kind->SubViewid = kMovementKinds;
   FieldByNameZv("ItemCode")->Viewid = IDTABLEINITEMS;
+  for (const char* hidden : {"ItemCode", "SubType", "Description3", "Serialnumber"}) HideField(FieldByNameZv(hidden));
+  fCRMPerson->DoCreateFields();
+}
+
+void _TTableORMemberMovements::DoOnLookupfields() {
+  TzvTable::DoOnLookupfields();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (fCRMPerson->Active()) fCRMPerson->DoOnLookupfields(_cbCRMLTMember, FieldByNameZv("Member")->AsString(), "");
+  if (TzvField* f = FieldByNameZv("ATypeDesc"); f->Active())
+    f->SetAsString(GeGroupsName(db, kMovementKinds, FieldByNameZv("AType")->AsString()));
+  if (TzvField* f = FieldByNameZv("GroupDesc"); f->Active())
+    f->SetAsString(GeGroupsName(db, kMovementGroups, FieldByNameZv("Group")->AsString()));
+}
+
+void _TTableORMemberMovements::Validate(std::vector<std::string>* warningMessage) {
+  TzvTable::Validate(warningMessage);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  TzvField* member = FieldByNameZv("Member");
+  std::string messages;
+  if (!ORMemberExists(db, member->AsString(), false)) {
+    ThrowOrAddValidateMessage(member->DisplayLabel() + " " +
+                                  zvFormatString("\"%s\" er ekki til.", {member->GetDisplayText()}, 3022762),
+                              member, messages);
+    ThrowValidateMessageIfNeeded(messages, member);
+    return;
+  }
+  TzvField* first = nullptr;
+  auto fail = [&](const std::string& message, TzvField* field) {
+    if (first == nullptr) first = field;
+    ThrowOrAddValidateMessage(message, field, messages);
+  };
+  TzvField* dateFrom = FieldByNameZv("DateFrom");
+  TzvField* dateTo = FieldByNameZv("DateTo");
+  if (dateFrom->AsInteger() == 0)
+    fail(zvFormatString("\"%s\" þarf að fylla út.", {dateFrom->DisplayLabel()}, 3022763), dateFrom);
+  else if (dateTo->AsInteger() != 0 && dateTo->AsInteger() < dateFrom->AsInteger())
+    fail(zvFormatString("\"%s\" má ekki vera stærri en \"%s\"", {dateFrom->DisplayLabel(), dateTo->DisplayLabel()},
+                        3022764),
+         dateTo);
+  const int32_t other = ORMemberMovementsExists(db, member->AsString(), dateFrom->AsInteger(), false);
+  if (other != 0 && other != FieldByNameZv("RecordId")->AsInteger())
+    fail(zvFormatString("Þegar er til \"%s\" með þessari dagsetningu frá: \"%s\".",
+                        {DisplayName(), dateFrom->GetDisplayText()}, 3022765),
+         dateFrom);
+  for (const auto& [name, type, number] : {std::tuple{"AType", kMovementKinds, 3026842},
+                                           std::tuple{"Group", kMovementGroups, 3026843}}) {
+    TzvField* f = FieldByNameZv(name);
+    if (!f->AsString().empty() && !GeGroupsExists(db, type, f->AsString()))
+      fail(zvFormatString("%s %s er ekki til.", {f->DisplayLabel(), f->GetDisplayText()}, number), f);
+  }
+  ThrowValidateMessageIfNeeded(messages, first);
+}
+
+_TTableORReportSample::_TTableORReportSample(TzvDatabase* database)
+    : TzvTable(database), fCRMPerson(std::make_unique<TCRMPerson>(*this)) {
+  UseLayout(kORReportSampleLayout);
+}
+_TTableORReportSample::~_TTableORReportSample() = default;
+
+void _TTableORReportSample::DoCreateCalcFields() {
+  TzvTable::DoCreateCalcFields();
+  fCRMPerson->DoCreateCalcFields("", "");
+}
+
+void _TTableORReportSample::DoCreateFields() {
+  TzvTable::DoCreateFields();
+  fCRMPerson->DoCreateFields();
+}
+
+void _TTableORReportSample::DoOnLookupfields() {
+  TzvTable::DoOnLookupfields();
+  if (fCRMPerson->Active()) fCRMPerson->DoOnLookupfields(_cbCRMLTCustomers, FieldByNameZv("Number")->AsString(), "");
+}
+
+// ---- education registers
+
+void _TTableORCourse::DoCreateFields() {
+  TzvTable::DoCreateFields();
+  TzvField* report = FieldByNameZv("ReportNumber");
+  report->Viewid = IDTABLEGEREPORTS;
+  report->SubViewid = kEducationReportForm;
+  for (const char* hidden : {"Application", "WorkContract", "Grades", "Validation"}) HideField(FieldByNameZv(hidden));
+}
+
+void _TTableORCourse::Validate(std::vector<std::string>* warningMessage) {
+  TzvTable::Validate(warningMessage);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  TzvField* report = FieldByNameZv("ReportNumber");
+  std::string messages;
+  if (report->AsInteger() != 0) {
+    if (!GeReportExists(db, report->AsInteger(), false))
+      ThrowOrAddValidateMessage(zvFormatString("Skýrsla ekki til", {}, 3047594), report, messages);
+    else if (db.SharedTable(IDTABLEGEREPORTS).FieldByNameZv("FormType")->AsInteger() != kEducationReportForm)
+      ThrowOrAddValidateMessage(zvFormatString("Skýrsla er ekki menntunarferills skýrsla", {}, 3047595), report,
+                                messages);
+  }
+  ThrowValidateMessageIfNeeded(messages, report);
+}
+
+// The free values go with the course or not at all.
+void _TTableORCourse::InternalDelete() {
+  const int32_t recordId = FieldByNameZv("RecordId")->AsInteger();
+  RunInTransaction(Database(), [&] {
+    DeleteORFreeValues(Database(), TableID(), recordId);
+    TzvTable::InternalDelete();
+  });
+}
+
+// ---- days without service
+
+_TTableMeNoDate::_TTableMeNoDate(TzvDatabase* database) : TzvTable(database) { UseLayout(kMeNoDateLayout); }
+
+void _TTableMeNoDate::DoCreateCalcFields() {
+  TzvTable::DoCreateCalcFields();
+  AddLookupField("GroupTypeDescription", zvFormatString("Hópaflokkar", {}, 3021551), ftString, 41, nullptr, false, 0,
+                 0);
+  AddLookupField("GroupName", zvFormatString("Hópar", {}, 3021552), ftString, 41, nullptr, false, 0, 0);
+}
+
+void _TTableMeNoDate::DoOnLookupfields() {
+  TzvTable::DoOnLookupfields();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (TzvField* f = FieldByNameZv("GroupTypeDescription"); f->Active())
+    f->SetAsString(MemberGroupTypeExists(db, FieldByNameZv("GroupTypeRecordId")->AsInteger(), false)
+                       ? db.SharedTable(IDTABLEMEGROUPTYPE).FieldByNameZv("TheDescription")->AsString()
+                       : "");
+  if (TzvField* f = FieldByNameZv("GroupName"); f->Active())
+    f->SetAsString(MemberGroupExists(db, FieldByNameZv("GroupRecordId")->AsInteger(), false)
+                       ? db.SharedTable(IDTABLEMEGROUPDATAHEAD).FieldByNameZv("Name")->AsString()
+                       : "");
+}
+
+void _TTableORGraduation::DoCreateFields() {
+  TzvTable::DoCreateFields();
+  FieldByNameZv("Alias")->Viewid = IDTABLEORGRADUA;
 }
 
 _TTableORMemberApplicationGroup::_TTableORMemberApplicationGroup(TzvDatabase* database) : TzvTable(database) {

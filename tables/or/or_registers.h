@@ -1,9 +1,14 @@
-// The least of the membership module's registers that the member lookups read: member movements,
-// the education registers (courses, graduations, institutions), the meal-subscription data (group
-// types, groups, days without service, allergies), application groups, meetings with their lines
-// and persons, fee types, fee heads and fee set-ups, and the election ballots, questions and
-// voters. The records and keys; each register's own rules come with the work that builds it.
+// The membership module's registers: member movements and report samples, the education registers
+// (courses, graduations, institutions), and the least of those the member lookups read: the
+// meal-subscription data (group types, groups, days without service, allergies), application
+// groups, meetings with their lines and persons, fee types, fee heads and fee set-ups, and the
+// election ballots, questions and voters: their records and keys, each register's own rules
+// coming with the work that builds it.
 #pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/table_layout.h"
 #include "engine/zv_table.h"
@@ -11,8 +16,10 @@
 namespace zv {
 
 class TzvField;
+class TCRMPerson;
 
 extern const TzvTableLayout kORMemberMovementsLayout;        // ORMEMMOV, table id 10627
+extern const TzvTableLayout kORReportSampleLayout;           // ORREPSAM, table id 10628
 extern const TzvTableLayout kORCourseLayout;                 // ORCOURSE, table id 10608
 extern const TzvTableLayout kORGraduationLayout;             // ORGRADUA, table id 10609
 extern const TzvTableLayout kORInstitutionLayout;            // ORINSTIT, table id 10610
@@ -32,6 +39,7 @@ extern const TzvTableLayout kORElectionHeadLayout;           // ORELHEAD, table 
 extern const TzvTableLayout kORElectionVoterLayout;          // ORELVOTR, table id 10637
 
 extern const TzvTableClassInfo k_TTableORMemberMovementsClass;
+extern const TzvTableClassInfo k_TTableORReportSampleClass;
 extern const TzvTableClassInfo k_TTableORCourseClass;
 extern const TzvTableClassInfo k_TTableORGraduationClass;
 extern const TzvTableClassInfo k_TTableORInstitutionClass;
@@ -50,25 +58,64 @@ extern const TzvTableClassInfo k_TTableORElectionBallotClass;
 extern const TzvTableClassInfo k_TTableORElectionHeadClass;
 extern const TzvTableClassInfo k_TTableORElectionVoterClass;
 
-// A member's movements (dated events of a kind and group): index 1 (Member, DateFrom).
+// A member's movements (dated events of a kind and group): index 1 (Member, DateFrom). Each has
+// the member's person columns and the names of its kind (group type 14) and group (type 15). A
+// member has one movement a start date. With UseCustomers set before the table opens, Member
+// names a customer.
 class _TTableORMemberMovements : public TzvTable {
 public:
   explicit _TTableORMemberMovements(TzvDatabase* database = nullptr);
+  ~_TTableORMemberMovements() override;
+  bool UseCustomers = false;
+  TCRMPerson& CRMPerson() { return *fCRMPerson; }
+  void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+
+private:
+  std::unique_ptr<TCRMPerson> fCRMPerson;
 };
 
-// Courses or study lines: index 1 Course.
+// Prints of a report for a customer or member: index 1 (Number, PrintDate). The customer's person
+// columns.
+class _TTableORReportSample : public TzvTable {
+public:
+  explicit _TTableORReportSample(TzvDatabase* database = nullptr);
+  ~_TTableORReportSample() override;
+  TCRMPerson& CRMPerson() { return *fCRMPerson; }
+
+protected:
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+
+private:
+  std::unique_ptr<TCRMPerson> fCRMPerson;
+};
+
+// Courses or study lines: index 1 Course. A report number names a company report of the education
+// histories' form type. The delete takes the course's free values and the course in one
+// transaction.
 class _TTableORCourse : public TzvTable {
 public:
   explicit _TTableORCourse(TzvDatabase* database = nullptr);
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateFields() override;
+  void InternalDelete() override;
 };
 
-// Graduations: index 1 Graduation.
+// Graduations: index 1 Graduation; Alias names another graduation.
 class _TTableORGraduation : public TzvTable {
 public:
   explicit _TTableORGraduation(TzvDatabase* database = nullptr);
+
+protected:
+  void DoCreateFields() override;
 };
 
 // Schools and institutions: index 1 Number. City is the place name of ZipCode; the comment and
@@ -98,10 +145,15 @@ public:
   explicit _TTableMEGroupDataHead(TzvDatabase* database = nullptr);
 };
 
-// Days without service: index 1 (NoDate, GroupTypeRecordId, GroupRecordId).
+// Days without service: index 1 (NoDate, GroupTypeRecordId, GroupRecordId), with the names of
+// their group type and group.
 class _TTableMeNoDate : public TzvTable {
 public:
   explicit _TTableMeNoDate(TzvDatabase* database = nullptr);
+
+protected:
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
 };
 
 // Members' allergy rows: index 1 (MemberNumber, AllergyId).

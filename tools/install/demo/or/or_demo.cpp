@@ -2,6 +2,7 @@
 // it builds on. A new step of the module is one line here.
 #include "tools/install/demo/or/members_and_groups.h"
 #include "tools/install/demo/or/collections_and_statements.h"
+#include "tools/install/demo/or/education_and_meals.h"
 #include "tools/install/demo_steps.h"
 
 namespace zv {
@@ -11,6 +12,7 @@ namespace {
 constexpr TzvDemoStep kSteps[] = {
     {"collection letters, statements and person columns", nullptr, FillStatementsCompany, {"received e-documents"}},
     {"members and groups", nullptr, FillMembersAndGroupsCompany, {"received e-documents"}},
+    {"education and meal subscriptions", nullptr, FillEducationAndMealsCompany, {"received e-documents"}},
 };
 
 }  // namespace
