@@ -246,7 +246,7 @@ void _TTableEMBooking::RefreshBookingSaleLines() {
   for (lines.First(); !lines.Eof(); lines.Next()) {
     if (lines.FieldByNameZv("InvoiceStatus")->AsInteger() != kEMSaleLineNotInvoiced) continue;
     lines.Edit();
-    gRefreshEMBookingSaleLineFields(lines, *this);
+    if (auto* saleLines = dynamic_cast<_TTableEMBookingSaleLines*>(&lines)) saleLines->RefreshLineFields(*this);
     lines.Post();
   }
 }
