@@ -183,6 +183,7 @@ void _TTableEMParticipants::MasterScroll() {
   if (fMaster != nullptr && Active() && State() == dsBrowse) {
     const int32_t id = fMaster->Obj().RecordId->AsInteger();
     CancelRange();
+    SetIndexNumber(kEMParticipantsByBooking);
     SetRange({Variant(id)}, {Variant(id)});
     First();
   }
@@ -215,6 +216,9 @@ void _TTableEMParticipants::DoCreateFields() {
   for (const char* hidden : {"NOTUSED", "PriceId", "ParticipantsType", "Text", "PaymentStatus"})
     FieldByNameZv(hidden)->SetVisible(false);
   if (FindField("BookingName") == nullptr) return;
+  // Calculated values are computed only when a view asks for them: each reads the booking, whose
+  // own values may read this table again.
+  for (const TCalcDecl& c : kCalc) FieldByNameZv(c.Name)->SetActive(false);
   fPerson->DoCreateFields();
   fPayer->DoCreateFields();
   for (TCRMPerson* p : {fPerson.get(), fPayer.get()}) {
@@ -493,7 +497,7 @@ void _TTableEMParticipants::Validate(std::vector<std::string>* warningMessage) {
     for (others.First(); !others.Eof() && !duplicate; others.Next())
       duplicate = State() == dsInsert || others.FieldByNameZv("RecordId")->AsInteger() != self;
     if (duplicate)
-      fail(participants, zvFormatString("Nemandinn %s er þegar skráður á þetta námskeið", {participants->AsString()},
+      fail(participants, zvFormatString("Nemandinn %s er þegar skráður á þetta námskeið", {number},
                                         3031124));
   }
   if (State() == dsInsert && BookingType == kEMKindSeminar && EMBookingExists(db, bookingId, false)) {

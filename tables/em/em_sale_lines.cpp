@@ -168,6 +168,7 @@ void _TTableEMBookingSaleLines::MasterScroll() {
   if (fMaster != nullptr && Active() && State() == dsBrowse) {
     const int32_t id = fMaster->Obj().RecordId->AsInteger();
     CancelRange();
+    SetIndexNumber(kEMSaleLinesByBooking);
     SetRange({Variant(id)}, {Variant(id)});
     First();
   }
