@@ -7,6 +7,7 @@
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/date_time.h"
 #include "foundation/misc_cons.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
@@ -24,6 +25,7 @@ namespace zv {
 namespace {
 
 constexpr int kUsageByBookingHotelRoom = 1;
+constexpr int kUsageByHotelRoom = 2;
 constexpr int kParticipantsByBooking = 1;
 constexpr int kParticipantsByBookingAndTime = 3;
 constexpr int kCustomerLedgerByCustomerAndInvoice = 13;
@@ -91,6 +93,29 @@ bool IsRoomCheckedIn(TzvDefaultDatabase& db, int32_t bookingRecId, const std::st
   state.Index(kUsageByBookingHotelRoom).Range(key, key);
   for (usage.First(); !usage.Eof(); usage.Next())
     if (usage.FieldByNameZv("CheckoutTime")->AsFloat() >= MAX_DATE) return true;
+  return false;
+}
+
+bool IsRoomCheckedIn(TzvDefaultDatabase& db, int32_t hotelId, const std::string& roomId, std::string& bookingNumber,
+                     double& checkInDate) {
+  bookingNumber.clear();
+  checkInDate = 0;
+  TzvTable& usage = *db.ReturnTable(&k_TTableEMHotelroomUsageClass);
+  TzvTableState state(usage);
+  const std::vector<Variant> key{Variant(hotelId), Variant(roomId)};
+  state.Index(kUsageByHotelRoom).Range(key, key);
+  const double now = LocalNow();
+  for (usage.Last(); !usage.Bof(); usage.Prior()) {
+    const double out = usage.FieldByNameZv("CheckoutTime")->AsFloat();
+    if (out >= MAX_DATE) {
+      const std::string number = usage.FieldByNameZv("BookingNumber")->AsString();
+      if (!IsRoomAllocatedInBooking(db, number, hotelId, roomId)) continue;
+      checkInDate = usage.FieldByNameZv("CheckinTime")->AsFloat();
+      bookingNumber = number;
+      return true;
+    }
+    if (now >= out) return false;
+  }
   return false;
 }
 

@@ -28,6 +28,11 @@ bool UnlinkGuestFromRoom(TzvDefaultDatabase& db, const std::string& bookingNumbe
                          const std::string& roomId);
 // Whether a stay in the room of the booking is checked in and not yet out.
 bool IsRoomCheckedIn(TzvDefaultDatabase& db, int32_t bookingRecId, const std::string& roomId);
+// Whether the hotel's room has a guest in now: the latest stay still checked in whose booking
+// still holds the room gives its booking and check-in time. A stay checked out in the past ends
+// the search; one to be checked out later is passed over.
+bool IsRoomCheckedIn(TzvDefaultDatabase& db, int32_t hotelId, const std::string& roomId, std::string& bookingNumber,
+                     double& checkInDate);
 
 // Participant states (BookingStatus).
 enum TEMParticipantStatus : int32_t {

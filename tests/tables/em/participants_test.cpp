@@ -11,6 +11,8 @@
 #include "tables/em/em_booking_ops.h"
 #include "tables/em/em_booking_rooms.h"
 #include "tables/em/em_hotel_guests.h"
+#include "tables/em/em_least_tables.h"
+#include "foundation/misc_cons.h"
 #include "tables/em/em_participants.h"
 #include "tables/em/em_sale_lines.h"
 #include "tests/tables/em/em_fixture.h"
@@ -62,6 +64,33 @@ protected:
     if (more) more(t);
     t.Post();
     return t.FieldByNameZv("RecordId")->AsInteger();
+  }
+  int32_t HotelWithDoubles() {
+    const int32_t hotel = Hotel("HOT1");
+    _TTableEMResourceGroup g(db_.get());
+    g.Open();
+    g.Insert();
+    g.FieldByNameZv("GroupId")->SetAsString("DBL");
+    g.FieldByNameZv("Description")->SetAsString("DBL");
+    g.FieldByNameZv("OwnerRecordId")->SetAsInteger(hotel);
+    g.FieldByNameZv("ResourceType")->SetAsInteger(kEMResourceTypeHotelRoom);
+    g.Post();
+    return hotel;
+  }
+  // The room allocated on the booking, taking at most `max` guests (-1: not set).
+  void Room(int32_t hotel, const char* booking, const char* code, int32_t max) {
+    _TTableEMResourceBooking t(db_.get());
+    t.BookingType = kEMKindHotel;
+    t.Open();
+    t.Insert();
+    t.FieldByNameZv("BookingNumber")->SetAsString(booking);
+    t.FieldByNameZv("ResourceOwnerRecId")->SetAsInteger(hotel);
+    t.FieldByNameZv("GroupId")->SetAsString("DBL");
+    t.FieldByNameZv("ResourceCode")->SetAsString(code);
+    t.FieldByNameZv("DateFrom")->SetAsFloat(Day(2026, 6, 1));
+    t.FieldByNameZv("DateTo")->SetAsFloat(Day(2026, 6, 3));
+    t.FieldByNameZv("MaxResourceLinkCount")->SetAsInteger(max);
+    t.Post();
   }
   std::vector<int32_t> Statuses(int32_t booking) {
     _TTableEMParticipants t(db_.get());
@@ -263,34 +292,10 @@ TEST_F(Participants, TheSamePersonTwiceOnTheSharedObject) {
 // A guest moved from room 101 to 102 leaves one and joins the other; a post that keeps the room
 // does neither. A room whose maximum is not set takes any number of guests; a full one refuses.
 TEST_F(Participants, GuestsMovedBetweenRooms) {
-  const int32_t hotel = Hotel("HOT1");
-  {
-    _TTableEMResourceGroup g(db_.get());
-    g.Open();
-    g.Insert();
-    g.FieldByNameZv("GroupId")->SetAsString("DBL");
-    g.FieldByNameZv("Description")->SetAsString("DBL");
-    g.FieldByNameZv("OwnerRecordId")->SetAsInteger(hotel);
-    g.FieldByNameZv("ResourceType")->SetAsInteger(kEMResourceTypeHotelRoom);
-    g.Post();
-  }
+  const int32_t hotel = HotelWithDoubles();
   const int32_t booking = BookMax(kEMKindHotel, "H1", -1, 0, "HOT1");
-  auto room = [&](const char* code, int32_t max) {
-    _TTableEMResourceBooking t(db_.get());
-    t.BookingType = kEMKindHotel;
-    t.Open();
-    t.Insert();
-    t.FieldByNameZv("BookingNumber")->SetAsString("H1");
-    t.FieldByNameZv("ResourceOwnerRecId")->SetAsInteger(hotel);
-    t.FieldByNameZv("GroupId")->SetAsString("DBL");
-    t.FieldByNameZv("ResourceCode")->SetAsString(code);
-    t.FieldByNameZv("DateFrom")->SetAsFloat(Day(2026, 6, 1));
-    t.FieldByNameZv("DateTo")->SetAsFloat(Day(2026, 6, 3));
-    t.FieldByNameZv("MaxResourceLinkCount")->SetAsInteger(max);
-    t.Post();
-  };
-  room("101", -1);
-  room("102", 1);
+  Room(hotel, "H1", "101", -1);
+  Room(hotel, "H1", "102", 1);
   auto guests = [&](const char* code) {
     _TTableEMResourceBooking t(db_.get());
     t.Open();
@@ -338,6 +343,43 @@ TEST_F(Participants, GuestsMovedBetweenRooms) {
   t.Cancel();
   t.Delete();
   EXPECT_EQ(guests("101"), 1) << "a deleted guest leaves his room";
+}
+
+// A room is checked in while a stay of it has not been checked out; by hotel and room, the latest
+// such stay of a booking that still holds the room, passing over stays to be checked out later and
+// stopping at one checked out in the past.
+TEST_F(Participants, RoomsCheckedIn) {
+  const int32_t hotel = HotelWithDoubles();
+  const int32_t booking = BookMax(kEMKindHotel, "H1", -1, 0, "HOT1");
+  BookMax(kEMKindHotel, "H2", -1, 0, "HOT1");
+  Room(hotel, "H1", "101", -1);
+  const double in = Day(2026, 6, 1, 14);
+  auto stay = [&](const char* booking, const char* room, double checkedOut) {
+    TzvTable& t = db_->SharedTable(&k_TTableEMHotelroomUsageClass);
+    t.Insert();
+    t.FieldByNameZv("BookingNumber")->SetAsString(booking);
+    t.FieldByNameZv("HotelId")->SetAsInteger(hotel);
+    t.FieldByNameZv("RoomNumber")->SetAsString(room);
+    t.FieldByNameZv("CheckinTime")->SetAsFloat(in);
+    t.FieldByNameZv("CheckoutTime")->SetAsFloat(checkedOut);
+    t.Post();
+  };
+  EXPECT_FALSE(IsRoomCheckedIn(*db_, booking, "101"));
+  stay("H1", "101", MAX_DATE);
+  stay("H2", "101", MAX_DATE);         // H2 no longer holds the room: passed over
+  stay("H1", "102", LocalNow() - 1);   // checked out yesterday, under
+  stay("H2", "102", MAX_DATE);         // a later stay of a booking without the room
+  stay("H1", "103", LocalNow() + 1);   // to be checked out tomorrow: passed over
+  EXPECT_TRUE(IsRoomCheckedIn(*db_, booking, "101"));
+  EXPECT_FALSE(IsRoomCheckedIn(*db_, booking, "102"));
+  std::string number;
+  double when = -1;
+  EXPECT_TRUE(IsRoomCheckedIn(*db_, hotel, "101", number, when));
+  EXPECT_EQ(number, "H1");
+  EXPECT_EQ(when, in);
+  EXPECT_FALSE(IsRoomCheckedIn(*db_, hotel, "102", number, when));
+  EXPECT_EQ(number, "");
+  EXPECT_FALSE(IsRoomCheckedIn(*db_, hotel, "103", number, when));
 }
 
 // Deleting a participant takes his sale line when it is on no invoice; an invoiced one stays.
