@@ -10,6 +10,7 @@
 #include <string>
 
 #include "foundation/exception.h"
+#include "tables/em/em_hotel_guests.h"  // EHotelServiceException, raised by the booking tables too
 
 namespace zv {
 
@@ -155,10 +156,6 @@ public:
 class EReservationResourceDateMismatch : public EReservationError {
 public:
   using EReservationError::EReservationError;
-};
-class EHotelServiceException : public Exception {
-public:
-  using Exception::Exception;
 };
 
 }  // namespace zv

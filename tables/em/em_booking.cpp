@@ -25,6 +25,7 @@
 #include "tables/em/em_booking_rooms.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_hooks.h"
+#include "tables/em/em_hotel_guests.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_numbering.h"
 #include "tables/em/em_participants.h"
@@ -246,7 +247,7 @@ void _TTableEMBooking::RefreshBookingSaleLines() {
   for (lines.First(); !lines.Eof(); lines.Next()) {
     if (lines.FieldByNameZv("InvoiceStatus")->AsInteger() != kEMSaleLineNotInvoiced) continue;
     lines.Edit();
-    gRefreshEMBookingSaleLineFields(lines, *this);
+    if (auto* saleLines = dynamic_cast<_TTableEMBookingSaleLines*>(&lines)) saleLines->RefreshLineFields(*this);
     lines.Post();
   }
 }
@@ -640,7 +641,7 @@ void _TTableEMBooking::InternalPost() {
       gEMInsertBookingIndexes(db, TEMBookingSpan{recordId, o.BookingNumber->AsString(),
                                                  o.MasterResourceGroupOwnerNumber->AsString(), from, to});
     }
-    if (!inserting && maxModified) gChangeParticipantBookingStatus(db, recordId);
+    if (!inserting && maxModified) ChangeParticipantBookingStatus(db, recordId);
   });
 }
 

@@ -17,8 +17,6 @@ constinit THookSlot<bool(TzvDefaultDatabase&, int32_t, double, double, int32_t)>
     "DeAllocateHotelRoom"};
 constinit THookSlot<void(TzvDefaultDatabase&, const std::string&, const std::string&, double, const std::string&, double)>
     gUpdateEMResourceBookingPricesExchange{"UpdateEMResourceBookingPricesExchange"};
-constinit THookSlot<void(TzvTable&, TzvTable&)> gRefreshEMBookingSaleLineFields{"RefreshLineFields"};
-constinit THookSlot<void(TzvDefaultDatabase&, int32_t)> gChangeParticipantBookingStatus{"ChangeParticipantBookingStatus"};
 constinit THookSlot<void(TzvDefaultDatabase&, const std::string&, double&, double&, double&)> gGetEMBookingDepositAmount{
     "GetEMBookingDepositAmount"};
 constinit THookSlot<void(TzvDefaultDatabase&, const std::string&, int32_t, TEMBookingAmounts&)> gGetEMBookingAmounts{

@@ -48,10 +48,6 @@ extern THookSlot<bool(TzvDefaultDatabase&, int32_t, double, double, int32_t)> gE
 extern THookSlot<void(TzvDefaultDatabase&, const std::string&, const std::string&, double,
                       const std::string&, double)>
     gUpdateEMResourceBookingPricesExchange;
-// Refreshes one uninvoiced sale line (the sale-line table stands on it, in edit) from its booking.
-extern THookSlot<void(TzvTable& saleLine, TzvTable& booking)> gRefreshEMBookingSaleLineFields;
-// Rebalances the participants' status of a booking whose maximum changed (booking record id).
-extern THookSlot<void(TzvDefaultDatabase&, int32_t)> gChangeParticipantBookingStatus;
 // Calculated values of a booking by its number: deposits (amount, currency amount, latest date);
 // amounts (total, invoiced, open invoiced, their currency forms and, for events, the commission
 // bases).

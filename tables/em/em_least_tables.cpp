@@ -9,53 +9,6 @@ namespace zv {
 
 namespace {
 
-#define ZV_EMBSOL_FIELDS(F) \
-  ZV_SIMPLE_RECORD_HEADER(F) \
-  F(BookingRecordId, idtLongInt, 4) \
-  F(ResourceCode, idtZString, 21) \
-  F(ResourceGroupId, idtZString, 21) \
-  F(ItemCode, idtZString, 21) \
-  F(ItemDescription, idtZString, 61) \
-  F(Quantity, idtDouble, 8) \
-  F(ItemPrice, idtDouble, 8) \
-  F(ItemPriceWithTax, idtDouble, 8) \
-  F(ItemPriceForeign, idtDouble, 8) \
-  F(ItemPriceForeignWithTax, idtDouble, 8) \
-  F(ItemDiscount, idtDouble, 8) \
-  F(ItemDiscountWithTax, idtDouble, 8) \
-  F(ItemDiscountPercent, idtDouble, 8) \
-  F(AddTime, idtDateTime, 8) \
-  F(IncludedInPrice, idtBoolean, 1) \
-  F(Origin, idtLongInt, 4) \
-  F(OriginHeadID, idtLongInt, 4) \
-  F(OriginLineID, idtLongInt, 4) \
-  F(PriceRecId, idtLongInt, 4) \
-  F(InvoiceStatus, idtLongInt, 4) \
-  F(Customer, idtZString, 13) \
-  F(CurrencyCode, idtZString, 4) \
-  F(Exchange, idtDouble, 8) \
-  F(DateFrom, idtDateTime, 8) \
-  F(DateTo, idtDateTime, 8) \
-  F(ParticipantRecordID, idtLongInt, 4) \
-  F(DoNotUseEndField, idtByte, 1)
-constexpr TzvFieldDecl kEMBookingSaleLinesFields[] = {ZV_EMBSOL_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kEMBookingSaleLinesKeys[] = {
-    {0, {AutoInc("RecordId")}},
-    {kdDuplicates | kdModifiable, {"BookingRecordId", AltCollate("ResourceCode")}},
-    {kdDuplicates | kdModifiable, {AltCollate("ItemCode")}},
-    {kdDuplicates | kdModifiable, {AltCollate("Customer")}},
-    {kdDuplicates | kdModifiable, {"InvoiceStatus"}},
-    {kdDuplicates | kdModifiable, {"Origin", "OriginHeadID", "OriginLineID"}},
-    {kdDuplicates | kdModifiable, {"PriceRecId"}},
-    {kdDuplicates | kdModifiable, {"BookingRecordId", "ParticipantRecordID"}},
-    {kdDuplicates | kdModifiable, {"DateFrom"}},
-    {kdDuplicates | kdModifiable, {AltCollate("ResourceGroupId")}},
-    {kdDuplicates | kdModifiable, {AltCollate("CurrencyCode")}},
-    {kdDuplicates | kdModifiable, {"BookingRecordId", "AddTime"}},
-    {kdDuplicates | kdModifiable, {"IncludedInPrice"}},
-    {kdDuplicates | kdModifiable, {"BookingRecordId", "InvoiceStatus"}},
-};
-
 #define ZV_EMBSCH_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F) \
   F(EventBookingRecordId, idtLongInt, 4) \
@@ -283,6 +236,7 @@ constexpr TzvKeyDecl kEMRoomOptionsLinksKeys[] = {
   F(InvoiceDate, idtDateTime, 8) \
   F(TotalAmount, idtDouble, 8) \
   F(Posted, idtBoolean, 1) \
+  F(InvoiceNumber, idtLongInt, 4) \
   F(DoNotUseEndField, idtByte, 1)
 constexpr TzvFieldDecl kEMInvoicesFields[] = {ZV_EMIVHE_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kEMInvoicesKeys[] = {
@@ -481,12 +435,6 @@ constexpr TzvKeyDecl kEMCourseStudentsKeys[] = {
 
 }  // namespace
 
-ZV_TABLE_CLASS(_TTableEMBookingSaleLines, kTzvTableClass);
-constinit const TzvTableLayout kEMBookingSaleLinesLayout{
-    .PhysicalName = "EMBSOL", .TableId = IDTABLEEMBOOKINGSALELINES, .DisplayName = "Bókunarlínur",
-    .Fields = kEMBookingSaleLinesFields, .Keys = kEMBookingSaleLinesKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTableEMBookingSaleLinesClass};
-_TTableEMBookingSaleLines::_TTableEMBookingSaleLines(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMBookingSaleLinesLayout); }
 
 ZV_TABLE_CLASS(_TTableEMBookingSchedule, kTzvTableClass);
 constinit const TzvTableLayout kEMBookingScheduleLayout{

@@ -8,19 +8,9 @@
 
 #include "engine/table_layout.h"
 #include "engine/zv_table.h"
+#include "tables/em/em_sale_lines.h"  // the sale lines, which the booking work reads beside these
 
 namespace zv {
-
-constexpr int kEMSaleLinesByBookingAndInvoiceStatus = 13;
-constexpr int32_t kEMSaleLineNotInvoiced = 0;
-extern const TzvTableLayout kEMBookingSaleLinesLayout;  // EMBSOL, IDTABLEEMBOOKINGSALELINES
-extern const TzvTableClassInfo k_TTableEMBookingSaleLinesClass;
-// Sale lines of bookings: index 1 (BookingRecordId, ResourceCode), 5 (Origin, OriginHeadID, OriginLineID),
-// 7 (BookingRecordId, ParticipantRecordID), 11 (BookingRecordId, AddTime), 13 (BookingRecordId, InvoiceStatus).
-class _TTableEMBookingSaleLines : public TzvTable {
-public:
-  explicit _TTableEMBookingSaleLines(TzvDatabase* database = nullptr);
-};
 
 extern const TzvTableLayout kEMBookingScheduleLayout;  // EMBSCH, IDTABLEEMBOOKINGSCHEDULE
 extern const TzvTableClassInfo k_TTableEMBookingScheduleClass;

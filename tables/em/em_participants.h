@@ -1,27 +1,89 @@
 // Event participants: the students of a seminar, the participants of an event and the guests of
-// a hotel booking, one row per person on a booking. The record and keys that the person columns
-// and the booking lookups read; the participant rules come with the event module's own work.
+// a hotel booking, one row per person on a booking, with who pays, the waiting list, the person
+// and payer columns, and what a post or delete keeps in step: the booking's participant count and
+// waiting list, the customer register, the participant's sale lines, the guest's room and memo.
 #pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/table_layout.h"
 #include "engine/zv_table.h"
 
 namespace zv {
 
+class TCRMPerson;
+class TzvDefaultDatabase;
+class _TTableEMBooking;
+
 extern const TzvTableLayout kEMParticipantsLayout;  // EMPART, table id 11347
 
 extern const TzvTableClassInfo k_TTableEMParticipantsClass;
 
-// Participants: index 0 RecordId, 1 (EventBookingRecordId, LineId), 2 (EventBookingRecordId,
-// ParticipantName), 3 (EventBookingRecordId, BookingTime), 4 Participants, 5 ParticipantName, 6
-// (EventBookingRecordId, ParticipantsType, Participants). Participants and PayerNumber are
-// right-justified numbers.
+// Kinds of person (ParticipantsType) and of payer (PayerType).
+enum TEMParticipantType : int32_t {
+  kEMPersonProspect = 0, kEMPersonCustomer = 1, kEMPersonSupporter = 2, kEMPersonEmployee = 3,
+  kEMPersonVendor = 4, kEMPersonOnRow = 6, kEMPersonRelative = 8, kEMPersonMember = 11,
+  kEMPersonParticipant = 14,
+};
+enum TEMPayerType : int32_t { kEMPayerParticipant = 0, kEMPayerCustomer = 1, kEMPayerHotelBooking = 2 };
+
+// Keys by name.
+constexpr int kEMParticipantsById = 0;
+constexpr int kEMParticipantsByBooking = 1;             // EventBookingRecordId, LineId
+constexpr int kEMParticipantsByBookingAndName = 2;      // EventBookingRecordId, ParticipantName
+constexpr int kEMParticipantsByBookingAndTime = 3;      // EventBookingRecordId, BookingTime
+constexpr int kEMParticipantsByBookingAndPerson = 6;    // EventBookingRecordId, ParticipantsType, Participants
+constexpr int kEMParticipantsByBookingAndStatus = 7;    // EventBookingRecordId, BookingStatus
+constexpr int kEMParticipantsByPayer = 8;               // PayerNumber
+constexpr int kEMParticipantsByBookingAndResource = 9;  // EventBookingRecordId, Resource
+constexpr int kEMParticipantsByPresence = 10;           // IsPresent, EventBookingRecordId
+
+// The table. BookingType (1 seminar, 3 hotel, ...) is the kind of booking the object serves, set
+// before it opens: the shown columns, defaults and rules depend on it. It owns two person views:
+// the participant (the person its type and number point to) and the payer (columns "Payer...").
 class _TTableEMParticipants : public TzvTable {
 public:
   explicit _TTableEMParticipants(TzvDatabase* database = nullptr);
+  ~_TTableEMParticipants() override;
+
+  int32_t BookingType = 0;
+  // Follows a booking table's row (or, with null, no longer).
+  void LinkMaster(_TTableEMBooking* master);
+  _TTableEMBooking* MasterTable() const { return fMaster; }
+  TCRMPerson& ParticipantPerson() { return *fPerson; }
+  TCRMPerson& PayerPerson() { return *fPayer; }
+
+  void Validate(std::vector<std::string>* warningMessage) override;
+  bool CanDelete(std::string& errorText) override;
 
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnNewRecord() override;
+  void DoFieldChange(TzvField& field) override;
+  void DoOnLookupfields() override;
+  void InternalPost() override;
+  void InternalDelete() override;
+
+private:
+  _TTableEMBooking* fMaster = nullptr;
+  std::function<void(TDataSet&)> fMasterPreviousScroll;
+  std::unique_ptr<TCRMPerson> fPerson, fPayer;
+
+  void MasterScroll();
+  // The booking the rules speak of: EventBookingRecordId, or the one of a typed booking number.
+  int32_t RulesBookingId();
+  // Writes the changed person columns to the customer of the number (made when missing).
+  void WritePersonToCustomer(TCRMPerson& person, const std::string& number);
+  // The memo owner of the row: the person's record, or this row for persons kept on it.
+  void MemoOwner(int32_t& tableId, int32_t& recordId);
 };
+
+// (A participant's name by type or by row: EMParticipantName, lookups/event_lookups.h.)
+// "Gestur" for a hotel booking's guests, '' for any other kind.
+std::string GetEMParticipantDefaultName(int32_t bookingKind);
 
 }  // namespace zv

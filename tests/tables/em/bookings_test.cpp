@@ -307,28 +307,26 @@ TEST_F(Bookings, Validation) {
   }
 }
 
-// A currency change refreshes the booking's lines not yet invoiced in the linked sale-line table;
-// the table is given back its position and index. A change of anything else refreshes nothing.
-void CopyCurrency(TzvTable& line, TzvTable& booking) {
-  line.FieldByNameZv("CurrencyCode")->SetAsString(booking.FieldByNameZv("CurrencyCode")->AsString());
-}
-
+// A currency change refreshes the booking's lines not yet invoiced in the linked sale-line table:
+// those in the booking's new currency take its rate; the table is given back its position and
+// index. A change of anything else refreshes nothing.
 TEST_F(Bookings, CurrencyChangeRefreshesUninvoicedSaleLines) {
-  gRefreshEMBookingSaleLineFields.Fill(CopyCurrency);
-  TzvTableState hook;
-  hook.OnExit([] { gRefreshEMBookingSaleLineFields.Fill(nullptr); });
   Hotel("HOT1");
   const int32_t id = Book(kEMKindHotel, "H7", Day(2026, 6, 1), Day(2026, 6, 2), "HOT1");
   const int32_t other = Book(kEMKindHotel, "H8", Day(2026, 6, 1), Day(2026, 6, 2), "HOT1");
   _TTableEMBookingSaleLines lines(db_.get());
   lines.Open();
-  for (auto [booking, status] : {std::pair{id, 0}, {id, 1}, {other, 0}}) {
+  lines.SkipDoFieldChange = true;
+  struct TLine { int32_t Booking, Status; const char* Currency; };
+  for (const TLine& l : {TLine{id, 0, "EUR"}, {id, 1, "EUR"}, {other, 0, "EUR"}, {id, 0, "ISK"}}) {
     lines.Insert();
-    lines.FieldByNameZv("BookingRecordId")->SetAsInteger(booking);
-    lines.FieldByNameZv("InvoiceStatus")->SetAsInteger(status);
-    lines.FieldByNameZv("CurrencyCode")->SetAsString("ISK");
+    lines.FieldByNameZv("BookingRecordId")->SetAsInteger(l.Booking);
+    lines.FieldByNameZv("InvoiceStatus")->SetAsInteger(l.Status);
+    lines.FieldByNameZv("CurrencyCode")->SetAsString(l.Currency);
+    lines.FieldByNameZv("Exchange")->SetAsFloat(1);
     lines.Post();
   }
+  lines.SkipDoFieldChange = false;
   const int32_t standsOn = lines.FieldByNameZv("RecordId")->AsInteger();
   _TTableEMBooking t(db_.get());
   t.BookingType = kEMKindHotel;
@@ -339,14 +337,15 @@ TEST_F(Bookings, CurrencyChangeRefreshesUninvoicedSaleLines) {
   t.Obj().Name->SetAsString("Nýtt nafn");
   EXPECT_FALSE(t.BookingSaleLinesNeedRefresh());
   t.Obj().CurrencyCode->SetAsString("EUR");
+  t.Obj().Exchange->SetAsFloat(150);
   EXPECT_TRUE(t.BookingSaleLinesNeedRefresh());
   t.Obj().ConfirmationStatus->SetAsInteger(kEMConfirmationConfirmed);
   t.Post();
   EXPECT_EQ(lines.FieldByNameZv("RecordId")->AsInteger(), standsOn);
   EXPECT_EQ(lines.IndexNumber(), 0);
-  std::vector<std::string> currencies;
-  for (lines.First(); !lines.Eof(); lines.Next()) currencies.push_back(lines.FieldByNameZv("CurrencyCode")->AsString());
-  EXPECT_EQ(currencies, (std::vector<std::string>{"EUR", "ISK", "ISK"}));
+  std::vector<double> rates;
+  for (lines.First(); !lines.Eof(); lines.Next()) rates.push_back(lines.FieldByNameZv("Exchange")->AsFloat());
+  EXPECT_EQ(rates, (std::vector<double>{150, 1, 1, 1}));
 }
 
 // The course, deposit account and waiting-list fields of a seminar in euros: the course's name

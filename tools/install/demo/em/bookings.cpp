@@ -44,6 +44,11 @@ void Booking(TzvDefaultDatabase& db, int32_t kind, const std::string& name, doub
   o.DateTo->SetAsFloat(to);
   o.Status->SetAsInteger(kEMBStatusActive);
   if (kind == kEMKindHotel) o.ConfirmationStatus->SetAsInteger(kEMConfirmationConfirmed);
+  // The event is sold in euros to at most ten participants.
+  if (kind == kEMKindEvent) {
+    o.MaxParticipants->SetAsInteger(10);
+    o.CurrencyCode->SetAsString("EUR");
+  }
   t.Post();
 }
 

@@ -2,6 +2,7 @@
 // builds on; After names the steps of other modules it must follow. A new step of the module is
 // one line here.
 #include "tools/install/demo/em/bookings.h"
+#include "tools/install/demo/em/participants_and_sale_lines.h"
 #include "tools/install/demo/em/supporters_and_bookings.h"
 #include "tools/install/demo/em/rooms.h"
 #include "tools/install/demo_steps.h"
@@ -14,6 +15,7 @@ constexpr TzvDemoStep kSteps[] = {
     {"supporters and bookings", nullptr, FillSupportersAndBookingsCompany},
     {"bookings", nullptr, FillBookingsCompany, {"received e-documents"}},
     {"hotel rooms and room bookings", nullptr, FillRoomsCompany, {"supporters and appeals"}},
+    {"participants and sale lines", nullptr, FillParticipantsAndSaleLinesCompany, {"items, units, barcodes, item vendors and prices"}},
 };
 
 }  // namespace
