@@ -255,9 +255,15 @@ void CancelEMBooking(TzvDefaultDatabase& db, int32_t bookingRecordId, int32_t /*
     t.Post();
     ChangeEMResourceBookingsReservationStatus(db, number, kEMReservationCancelled);
     ClearAllEMRoomAllocations(db, number);
-    if (!reason.empty())
-      InsertUpdateGeMemo(db, IDTABLEEMBOOKING, bookingRecordId, 0, GetLastPageID(db, IDTABLEEMBOOKING, bookingRecordId, 0) + 1,
-                         reason, zvFormatString("Skýring afbókunar", {}, 3034209), 0);
+    if (!reason.empty()) {
+      // The last page id is 0 both with one page and with none; a first page must be page 0, as
+      // the booking's memo is read from page 0 on.
+      const int32_t page = GeMemoCount(db, IDTABLEEMBOOKING, bookingRecordId, 0) == 0
+                               ? 0
+                               : GetLastPageID(db, IDTABLEEMBOOKING, bookingRecordId, 0) + 1;
+      InsertUpdateGeMemo(db, IDTABLEEMBOOKING, bookingRecordId, 0, page, reason,
+                         zvFormatString("Skýring afbókunar", {}, 3034209), 0);
+    }
   });
 }
 

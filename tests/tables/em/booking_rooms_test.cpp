@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/table_ids.h"
+#include "tables/em/em_booking_info.h"
 #include "tables/em/em_booking_ops.h"
 #include "tables/em/em_booking_rooms.h"
 #include "tables/em/em_booking_types.h"
@@ -180,6 +181,10 @@ TEST_F(BookingRooms, ACancelledBooking) {
   std::string name;
   EXPECT_EQ(GetGeMemo(*db_, IDTABLEEMBOOKING, id, 0, 2, name), "Veikindi\r\n");
   EXPECT_EQ(name, "Skýring afbókunar");
+  // A booking without a memo gets the reason as its first page, so the booking's memo shows it.
+  const int32_t bare = Book(kEMKindHotel, "H3", Day(2026, 6, 1), Day(2026, 6, 5), "HOT1");
+  CancelEMBooking(*db_, bare, 0, "Ófærð");
+  EXPECT_NE(EMGetAllBookingMemo(*db_, "H3").find("Ófærð"), std::string::npos);
   // A room on the booking needs the hotel service, which is not there yet: nothing changes.
   const int32_t other = Book(kEMKindHotel, "H2", Day(2026, 6, 1), Day(2026, 6, 5), "HOT1");
   Row("H2", "DBL", "101", Day(2026, 6, 1), Day(2026, 6, 4), 1);
