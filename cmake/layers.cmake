@@ -127,10 +127,14 @@ endfunction()
 #                     whose run would otherwise hold up the whole test run
 #   own PATTERN       the cases the gtest filter PATTERN names run in a process of their own
 #                     (one entry each, named after the pattern), left out of the shared ones
+#   cost SECONDS      about how long each of its shared processes runs: ctest starts the
+#                     costliest first when it has no times of its own yet (a fresh clone, CI), so
+#                     that the longest processes do not start last and hold up the end of the run
 # Anything after "#" is a comment: each "own" line says why its cases need a process alone.
 function(zv_test_processes program dir)
   set(shards 1)
   set(own "")
+  set(cost "")
   if(EXISTS "${dir}/processes.txt")
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${dir}/processes.txt")
     file(STRINGS "${dir}/processes.txt" lines)
@@ -141,6 +145,8 @@ function(zv_test_processes program dir)
         set(shards ${CMAKE_MATCH_1})
       elseif(line MATCHES "^own +([^ ]+)$")
         list(APPEND own "${CMAKE_MATCH_1}")
+      elseif(line MATCHES "^cost +([0-9]+)$")
+        set(cost ${CMAKE_MATCH_1})
       elseif(NOT line STREQUAL "")
         message(FATAL_ERROR "${dir}/processes.txt: cannot read \"${line}\"")
       endif()
@@ -162,6 +168,9 @@ function(zv_test_processes program dir)
   if(shards EQUAL 1)
     add_test(NAME ${program} COMMAND ${program} ${filter})
     set_tests_properties(${program} PROPERTIES ENVIRONMENT "${env}")
+    if(cost)
+      set_tests_properties(${program} PROPERTIES COST ${cost})
+    endif()
   else()
     math(EXPR last "${shards} - 1")
     foreach(i RANGE ${last})
@@ -170,6 +179,9 @@ function(zv_test_processes program dir)
       add_test(NAME ${name} COMMAND ${program} ${filter})
       set_tests_properties(${name} PROPERTIES
                            ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
+      if(cost)
+        set_tests_properties(${name} PROPERTIES COST ${cost})
+      endif()
     endforeach()
   endif()
 endfunction()

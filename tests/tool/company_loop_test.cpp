@@ -106,15 +106,16 @@ TEST_F(ToolCompanies, AnEmptyRegisterCleansNothing) {
 
 }
 
-// The demo installation as scripts/demo makes it: the installation maker's own program, then the
-// due-date repair over its company, twice.
+// The demo installation as scripts/demo makes it: the installation maker's own program (with a
+// fifth of the ledger rows, among them still rows with broken due dates), then the due-date repair
+// over its company, twice.
 TEST_F(ToolCompanies, DemoInstallationsRepeatWithTheirSeed) {
   const std::string maker =
       (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "mkinstall").string();
   std::vector<std::vector<std::string>> firstRuns;
   for (const char* name : {"demo_a", "demo_b"}) {
     std::string dir = FreshFolder(name);
-    ASSERT_EQ(std::system((maker + " --demo --seed 5 --company VH=Vélsmiðja " + dir + " >/dev/null").c_str()), 0);
+    ASSERT_EQ(std::system((maker + " --demo --seed 5 --rows 400 --company VH=Vélsmiðja " + dir + " >/dev/null").c_str()), 0);
     PlaceTool(dir);
     ToolResult r = RunTool(dir, {"-DueDate", "-Company", "VH"});
     EXPECT_EQ(r.ExitCode, 0);

@@ -31,7 +31,7 @@ std::string ReadFile(const std::string& path) {
 
 class UsersDemo : public test::InstallationTest {
 protected:
-  UsersDemo() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 3, {}}) {}
+  UsersDemo() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
 };
 

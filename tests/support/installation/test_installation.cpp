@@ -131,7 +131,9 @@ public:
         // final name is always complete, even when the lock could not be taken.
         const fs::path temp = fRoot / (std::string(name) + ".tmp" + std::to_string(::getpid()));
         fs::remove_all(temp, ec);
-        MakeInstallation({temp.string(), shape.Companies, shape.Demo, shape.Seed});
+        TzvInstallationOptions options{temp.string(), shape.Companies, shape.Demo, shape.Seed};
+        options.LedgerRows = shape.LedgerRows;
+        MakeInstallation(options);
         AddTables(temp, shape.Tables);
         if (::rename(temp.c_str(), folder.c_str()) != 0) fs::remove_all(temp, ec);
       }
@@ -142,6 +144,7 @@ public:
 private:
   static std::string Key(const InstallationShape& shape) {
     std::string key = (shape.Demo ? "demo " : "plain ") + std::to_string(shape.Seed);
+    if (shape.Demo) key += " rows " + std::to_string(shape.LedgerRows);
     for (const TzvInstallationCompany& c : shape.Companies) key += '\n' + c.CompanyId + '\t' + c.Name;
     // Two layouts of one physical name may differ: their fields and keys tell them apart.
     for (const TestTable& t : shape.Tables) {

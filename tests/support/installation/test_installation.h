@@ -36,6 +36,9 @@ struct InstallationShape {
   bool Demo = false;
   uint32_t Seed = 1;
   std::vector<TestTable> Tables;
+  // Demo ledger transactions per company: a test that reads none of them takes a template with
+  // few, which is made in a fraction of the time.
+  int LedgerRows = TzvInstallationOptions{}.LedgerRows;
 };
 
 // A copy of the template installation of a shape in a fresh folder below the process's temporary

@@ -1,17 +1,16 @@
 // The demo installation's ledger rows: every journal balances, credits are negative and flagged,
 // and no amount is out of the range the demo draws from.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <map>
-#include <memory>
 
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "tables/gl/gl_trans.h"
 #include "tests/support/installation/test_installation.h"
+#include "tests/tools/install/small_demo.h"
 #include "tools/install/installation_maker.h"
 
 namespace zv {
@@ -24,21 +23,14 @@ TEST(DemoLedgerRows, JournalsBalanceAndCreditsAreNegative) {
     int Rows;      // asked for
     int Journals;  // made: whole journals of four lines
   };
-  test::NoDiskSyncs noSyncs;
-  for (const Case& c : {Case{2000, 500}, Case{10, 3}}) {
-    // The default count is the shared demo installation's (a copy); another is made here.
-    std::unique_ptr<test::TestInstallation> copy;
-    fs::path dir;
-    if (c.Rows == TzvInstallationOptions{}.LedgerRows) {
-      copy = std::make_unique<test::TestInstallation>(test::InstallationShape{test::CompanyVH(), true, 1, {}});
-      dir = copy->Path();
-    } else {
-      dir = fs::temp_directory_path() / ("zv_demo_ledger_rows_" + std::to_string(::getpid()) + "_" + std::to_string(c.Rows));
-      fs::remove_all(dir);
-      TzvInstallationOptions options{dir.string(), {{"VH", "Vélsmiðja Hafnar hf."}}, true, 11};
-      options.LedgerRows = c.Rows;
-      MakeInstallation(options);
-    }
+  // Both are templates of the build (copies here): the full demo's count, and a demo of few rows,
+  // not a whole number of journals.
+  for (const Case& c : {Case{2000, 500}, Case{test::kSmallDemoLedgerRows, 3}}) {
+    test::InstallationShape shape = c.Rows == test::kSmallDemoLedgerRows
+                                        ? test::SmallDemo(8)
+                                        : test::InstallationShape{test::CompanyVH(), true, 1, {}};
+    const test::TestInstallation copy(shape);
+    const fs::path dir = copy.Path();
     {
       TzvDefaultDatabase db;
       db.SetDirectory(dir.string() + "/DATA/");
@@ -69,7 +61,6 @@ TEST(DemoLedgerRows, JournalsBalanceAndCreditsAreNegative) {
       ASSERT_EQ(journals.size(), static_cast<size_t>(c.Journals + 5)) << c.Rows;
       for (const auto& [head, sum] : journals) EXPECT_EQ(sum, 0.0L) << "journal " << head;
     }
-    if (!copy) fs::remove_all(dir);
   }
 }
 

@@ -3,10 +3,9 @@
 // checked by year, a renamed list carries its companies, and a printer choice of one company
 // falls back to the terminal's choice in the other.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "dataset/variant.h"
 #include "engine/zv_field.h"
@@ -17,12 +16,10 @@
 #include "tables/system/system_printers.h"
 #include "tools/install/demo/ge/public_lists.h"
 #include "tests/support/installation/test_installation.h"
-#include "tools/install/installation_maker.h"
+#include "tests/tools/install/small_demo.h"
 
 namespace zv {
 namespace {
-
-namespace fs = std::filesystem;
 
 // The printer table as the demo terminal sees it, without a printers file.
 class DemoTerminalPrinters : public _TTableSystemPrinters {
@@ -36,30 +33,22 @@ protected:
 
 class DemoPublicLists : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() {
-    dir_ = fs::temp_directory_path() / ("zv_demo_public_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    test::NoDiskSyncs noSyncs;
-    TzvInstallationOptions options{dir_.string(), {}, true, 7};
-    options.LedgerRows = 8;
-    MakeInstallation(options);
-  }
-  static void TearDownTestSuite() { fs::remove_all(dir_); }
+  void SetUp() override { installation_ = std::make_unique<test::TestInstallation>(test::SmallDemo(7)); }
+  void TearDown() override { installation_.reset(); }
 
-  static std::unique_ptr<TzvDefaultDatabase> Open(const std::string& company) {
+  std::unique_ptr<TzvDefaultDatabase> Open(const std::string& company) const {
+    const std::string dir = installation_->Path().string();
     auto db = std::make_unique<TzvDefaultDatabase>();
-    db->SetDirectory(dir_.string() + "/DATA/");
-    db->SetTableDefPath(dir_.string() + "/ViewIni/Default/");
+    db->SetDirectory(dir + "/DATA/");
+    db->SetTableDefPath(dir + "/ViewIni/Default/");
     db->SetCompany(company);
     db->SetCountryDependentCode("IS");
     db->Open();
     return db;
   }
 
-  static fs::path dir_;
+  std::unique_ptr<test::TestInstallation> installation_;
 };
-
-fs::path DemoPublicLists::dir_;
 
 TEST_F(DemoPublicLists, AUserFindsPlacesAndPeopleAndEntersTaxYears) {
   auto db = Open("VH");

@@ -20,6 +20,7 @@
 #include "tables/system/users.h"
 #include "tables/ge/company_record.h"
 #include "tests/support/installation/test_installation.h"
+#include "tests/tools/install/small_demo.h"
 
 namespace zv {
 namespace {
@@ -95,36 +96,33 @@ TEST(TablesInstallation, FoldersFilesAndSettingsFile) {
 }
 
 TEST(TablesInstallation, DemoDataDependsOnTheSeedAlone) {
-  test::NoDiskSyncs noSyncs;
-  std::string a = Folder("seed_a"), b = Folder("seed_b"), c = Folder("seed_c");
-  // Every step runs; the ledger rows, which the contents compared here do not hold and which
-  // DemoLedgerRows covers, are few: they are most of a demo installation's making.
-  auto demo = [](const std::string& folder, uint32_t seed) {
-    TzvInstallationOptions options{folder, {}, true, seed};
-    options.LedgerRows = 8;
-    return options;
-  };
-  MakeInstallation(demo(a, 7));
-  MakeInstallation(demo(b, 7));
-  MakeInstallation(demo(c, 8));
-  std::string contents = DemoContents(a);
-  EXPECT_EQ(contents, DemoContents(b));
-  EXPECT_NE(contents, DemoContents(c));
+  // Two seeds' installations, made once per build as templates (by this process or another), and
+  // a third making here, over a copy of the first seed's, with the second seed: it must give what
+  // the second seed's template holds, the same seed giving the same records and a making over a
+  // folder replacing what was there. Every step runs; the ledger rows, which the contents compared
+  // here do not hold and which DemoLedgerRows covers, are few: they are most of a demo
+  // installation's making.
+  test::TestInstallation a(test::SmallDemo(7), "seed_a"), c(test::SmallDemo(8), "seed_c");
+  const std::string contents = DemoContents(a.Path().string());
+  EXPECT_NE(contents, DemoContents(c.Path().string()));
   EXPECT_NE(contents.find("GE-TRANS"), std::string::npos);
   EXPECT_NE(contents.find("Samstæða"), std::string::npos);
   EXPECT_NE(contents.find("Anna Sigurðardóttir"), std::string::npos);
   // Folders from the settings file end in a backslash: joined with a name they make no folder
   // whose name holds one.
   int entries = 0;
-  for (const fs::directory_entry& e : fs::recursive_directory_iterator(a)) {
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(a.Path())) {
     ++entries;
     EXPECT_EQ(e.path().filename().string().find('\\'), std::string::npos) << e.path();
   }
   EXPECT_GT(entries, 100);
 
-  // A second making over the same folder replaces what was there .
-  MakeInstallation(demo(a, 8));
-  EXPECT_EQ(DemoContents(a), DemoContents(c));
+  // A second making over the same folder replaces what was there.
+  test::NoDiskSyncs noSyncs;
+  TzvInstallationOptions again{a.Path().string(), test::CompaniesVHAndFT(), true, 8};
+  again.LedgerRows = test::kSmallDemoLedgerRows;
+  MakeInstallation(again);
+  EXPECT_EQ(DemoContents(a.Path().string()), DemoContents(c.Path().string()));
 }
 
 TEST(TablesInstallation, RefusesCompanyIdsThatAreNoFolderNames) {
