@@ -33,6 +33,15 @@ std::string Folder(const std::string& name) {
   return p.string();
 }
 
+// Takes a test's folder away when the test ends, passed or failed.
+struct TFolderRemovedAtEnd {
+  std::string Path;
+  ~TFolderRemovedAtEnd() {
+    std::error_code ignored;
+    fs::remove_all(Path, ignored);
+  }
+};
+
 // Every field of every record of a table, as text, in index-0 order; the time stamps of creation
 // and change are left out: records the demo posts through the tables carry the clock's time.
 std::string Dump(TzvTable& t) {
@@ -63,6 +72,7 @@ std::string DemoContents(const std::string& dir) {
 
 TEST(TablesInstallation, FoldersFilesAndSettingsFile) {
   std::string dir = Folder("plain");
+  TFolderRemovedAtEnd removed{dir};
   test::NoDiskSyncs noSyncs;
   MakeInstallation({dir, {{"VH", "Vélsmiðja Hafnar hf."}}, false, 1});
   for (const TzvTableLayout* t : DeclaredLayouts()) {
@@ -126,6 +136,7 @@ TEST(TablesInstallation, DemoDataDependsOnTheSeedAlone) {
 }
 
 TEST(TablesInstallation, RefusesCompanyIdsThatAreNoFolderNames) {
+  TFolderRemovedAtEnd removed{Folder("bad")};
   for (const char* id : {"", "A/B", "..", "X\\Y"})
     EXPECT_THROW(MakeInstallation({Folder("bad"), {{id, "Nafn"}}, false, 1}), Exception) << id;
 }
