@@ -344,7 +344,7 @@ Timing DirectScan(const std::string& file, long& rows) {
 // ---- the plain export: the same JSON text written straight from the stored bytes of GLTRANS
 
 // How the plain code writes one field of the ledger table, chosen once from its declared type.
-enum class PlainKind { Int32, Byte, Double, Text, RightText, Date, Stamp, Bool, Memo };
+enum class PlainKind { Int32, Byte, Double, Text, RightText, Date, Stamp, Bool };
 
 struct PlainField {
   std::string Key;  // "\"Name\":"
@@ -358,6 +358,8 @@ std::vector<PlainField> PlainLedgerFields() {
   const zv::TzvTableLayout& layout = zv::kGLTransLayout;
   for (int i = 0; i < static_cast<int>(layout.Fields.size()); ++i) {
     const zv::TzvFieldDecl& d = layout.Fields[i];
+    // A filler holds the record's own bookkeeping, not data: the export leaves it out.
+    if (d.IsArray) continue;
     const std::string name = d.Name;
     PlainKind kind;
     switch (d.Type) {
@@ -371,7 +373,6 @@ std::vector<PlainField> PlainLedgerFields() {
       case zv::idtDate: kind = PlainKind::Date; break;
       case zv::idtTimeStamp: kind = PlainKind::Stamp; break;
       case zv::idtBoolean: kind = PlainKind::Bool; break;
-      case zv::idtMemo: kind = PlainKind::Memo; break;
       default:
         std::fprintf(stderr, "plain export: no form for field %s\n", d.Name);
         std::exit(1);
@@ -525,10 +526,6 @@ void PutLedgerRecord(std::string& out, const std::vector<PlainField>& fields, co
       case PlainKind::Bool:
         key(f);
         out += p[0] != 0 ? "true" : "false";
-        break;
-      case PlainKind::Memo:
-        key(f);
-        out += "\"\"";  // the ledger keeps no memo text in its record header
         break;
     }
   }
