@@ -267,10 +267,16 @@ void _TTableSoLine::InternalUpdateForBackOrder(bool deleting) {
 
 void _TTableSoLine::InternalUpdateBalance(bool deleting) {
   SOLineObject& o = Obj();
-  const int32_t type = o.SalesType->AsInteger();
-  if (TableID() != IDTABLESOPOSTEDLINE || (type != kInvoice && type != kPosInvoice) ||
-      o.DeliveryStatus->AsInteger() == kDelivered || GetDefaultDatabase(*this).GetGeCtrlNumber(kSoNewInvoiceLook) == 0)
-    return;
+  if (TableID() != IDTABLESOPOSTEDLINE || GetDefaultDatabase(*this).GetGeCtrlNumber(kSoNewInvoiceLook) == 0) return;
+  auto counts = [](const Variant& type, const Variant& status) {
+    return (type.ToInt64() == kInvoice || type.ToInt64() == kPosInvoice) && status.ToInt64() != kDelivered;
+  };
+  const bool countsNow = counts(o.SalesType->AsVariant(), o.DeliveryStatus->AsVariant());
+  // The old record counted only when its own type and status did: a line that was delivered
+  // (status 1) added nothing to take off.
+  const bool countedBefore = !deleting && State() == dsEdit &&
+                             counts(OldOf(*this, o.SalesType), OldOf(*this, o.DeliveryStatus));
+  if (!countsNow && !countedBefore) return;
   if (!fTotalsTable) {
     auto totals = std::make_unique<_TTableSOTotals>(Database());
     totals->Open();
@@ -290,9 +296,9 @@ void _TTableSoLine::InternalUpdateBalance(bool deleting) {
     post(current, -1);
     return;
   }
-  post(current, 1);
+  if (countsNow) post(current, 1);
   // An edit moves the sale from its old key to its new one.
-  if (State() == dsEdit) post(old, -1);
+  if (countedBefore) post(old, -1);
 }
 
 void _TTableSoLine::EditExtendedLine() {

@@ -230,6 +230,14 @@ TEST_F(SoPostingTest, APostedInvoiceLineMovesItsSalesTotalsWithItsItem) {
   lines_->Post();
   EXPECT_EQ(totalOf("A1"), 0);
   EXPECT_EQ(totalOf("B2"), 200);
+  // Delivered (status 1) the line counts nothing; leaving status 1 it counts again, and takes off
+  // nothing it never added.
+  for (int32_t status : {1, 0}) {
+    lines_->Edit();
+    lines_->Obj().DeliveryStatus->SetAsInteger(status);
+    lines_->Post();
+    EXPECT_EQ(totalOf("B2"), status == 1 ? 0 : 200) << status;
+  }
   // A posted invoice line goes only in repair mode, and takes its totals with it.
   EXPECT_THROW(lines_->Delete(), Exception);
   lines_->fFixMode = true;
