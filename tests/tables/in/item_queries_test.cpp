@@ -95,6 +95,8 @@ TEST_F(ItemQueries, UsageTestsLeaveNoRangeBehind) {
     head.Open();
     line.Open();
     head.ActiveDetail(&line);
+    // An order of no customer: only its lines' items matter here.
+    head.OKToCreateEmptyRecord = true;
     head.Insert();
     head.Obj().SalesType->SetAsInteger(3);
     head.Post();
