@@ -19,6 +19,7 @@
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
 #include "tables/gl/gl_currency.h"
+#include "tables/in/bom_helpers.h"
 #include "tables/in/in_items.h"
 #include "tables/in/in_trans.h"
 #include "tables/in/item_warehouse.h"
@@ -66,6 +67,7 @@ constexpr int32_t kTransactionSale = 4;
 constexpr int32_t kTransactionReturn = 7;
 constexpr int32_t kDelivered = 1;  // DeliveryStatus _cbDelReady
 constexpr int32_t kBomItem = 4;    // ItemClass _cbBOMItem
+constexpr int32_t kHotelStayItem = 6;  // ItemClass _cbHotelStayItem
 constexpr int32_t kFeeLine = 1;    // LineType of a fee line
 constexpr int kInTransByOrigin = 1;
 constexpr int kStockByItemWarehouse = 1;
@@ -425,8 +427,15 @@ void _TTableSoLine::CreateExtraLine() {
   InItemObject& item = GetInitemsobj();
   const bool itemFound = StringMin(item.ItemCode->AsString(), o.ItemCode->AsString()) == 0 &&
                          !o.ItemCode->AsString().empty();
-  // Only a fee item, or a bill whose component may carry one, makes a fee line.
-  if (itemFound && (!item.ExtraFeeItemCode->AsString().empty() || item.ItemClass->AsInteger() == kBomItem)) {
+  // Only a fee item, or a bill with a hotel-stay component (which may carry one), makes a fee line.
+  std::string component;
+  double perUnit = 0;
+  const bool feeItem =
+      itemFound && (!item.ExtraFeeItemCode->AsString().empty() ||
+                    (item.ItemClass->AsInteger() == kBomItem &&
+                     InGetFirstBOMLineItemCode(GetDefaultDatabase(*this), o.ItemCode->AsString(), kHotelStayItem,
+                                               component, perUnit)));
+  if (feeItem) {
     gSOCreateExtraLine(*this);
     return;
   }
@@ -443,7 +452,9 @@ void _TTableSoLine::InternalFabricate() {
   const bool bom = !o.ItemCode->AsString().empty() &&
                    StringMin(item.ItemCode->AsString(), o.ItemCode->AsString()) == 0 &&
                    item.ItemClass->AsInteger() == kBomItem;
-  if (bom || o.FabricationNumber->AsInteger() != 0 || OldOf(*this, o.FabricationNumber).ToInt64() != 0)
+  // A new line makes no production while production on post is switched off.
+  const bool makes = bom && (State() == dsEdit || !fSkipFabricateOnPost);
+  if (makes || o.FabricationNumber->AsInteger() != 0 || OldOf(*this, o.FabricationNumber).ToInt64() != 0)
     gSOInternalFabricate(*this);
 }
 

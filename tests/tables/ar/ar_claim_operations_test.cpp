@@ -146,9 +146,14 @@ TEST_F(ARClaimOperations, ClaimDatesFollowTheirSettings) {
 }
 
 TEST_F(ARClaimOperations, TheClaimNumberGoesOnTheInvoicesOfTheClaimsEntries) {
+  {
+    _TTableARCustomer customers(db_.get());
+    customers.Open();
+    customers.Insert();
+    customers.Obj().Number->SetAsString("100");
+    customers.Post();
+  }
   _TTableSoPostedHead invoices(db_.get());
-  // The invoices of customer 100, which this installation lacks.
-  invoices.OKToCreateEmptyRecord = true;
   invoices.Open();
   for (const auto& [type, number] : {std::pair{0, 20417}, std::pair{1, 20417}, std::pair{0, 20418},
                                      std::pair{0, 20419}}) {
