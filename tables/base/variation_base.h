@@ -21,8 +21,15 @@ extern const TzvTableClassInfo k_TBaseVariationTableClass;
 // Kind of document line written into every variation row (TComboBox_InVariatinTransType).
 enum TInVariatinTransType : int32_t {
   _invTransTypeNV = 0,
+  _invTransTypeSoOrder = 1,
   _invTransTypeSoBackorder = 2,
+  _invTransTypeQuotation = 3,
+  _invTransTypeSORecurringOrder = 4,
+  _invTransTypeSOProject = 5,
+  _invTransTypeSOzvPosInvoice = 6,
   _invTransTypeInTransaction = 13,
+  _invTransSOUndispatchedSalesOrder = 14,
+  _invTransSOPrescription = 15,
 };
 
 // A table whose records carry variations. Rows are keyed on (MasterVariationTableId, the record's

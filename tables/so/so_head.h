@@ -41,6 +41,9 @@ const TzvSalesTypeRow* SalesTypeRow(int32_t salesType);
 // The cash customer of the terminal the program runs on, for new heads while cash registers are
 // in use. Filled by the registers' part of the sales module.
 extern THookSlot<std::string(TzvDefaultDatabase&)> gSOCurrentTerminalCashPayCustomer;
+// Releases the booking sale lines that point at an open invoice about to go (its RecordId); the
+// bookings module fills it at start-up.
+extern THookSlot<void(TzvDefaultDatabase&, int32_t)> gSOReleaseBookingSaleLines;
 
 #define ZV_SOHEAD_FIELDS(F)  \
   ZV_HEAD_RECORD_HEADER(F)   \
@@ -269,7 +272,18 @@ public:
   // none; all are left unmodified.
   void RefreshSOMiscQualityFields();
 
+  // The posted invoice's giro, bank-service claim and sent EDI document, each only while it is
+  // the invoice's own (same customer and date; the invoice number).
+  void DeleteGiro();
+  void DeleteBankService();
+  void DeleteGeEdiLogOut();
+
 protected:
+  // One transaction each: the head with its texts, misc and quality rows, the customer's
+  // entitlement counters and a posted invoice's ledger entries; the delete takes everything that
+  // hangs on the head (see so_head_fields.cpp).
+  void InternalPost() override;
+  void InternalDelete() override;
   void InternalOpen() override;
   void DoCreateFields() override;
   void DoCreateCalcFields() override;

@@ -1,5 +1,6 @@
 // The sales head's calculated fields that posting writes back: the customer's entitlement values,
-// the texts kept in the memo store, the misc values and the quality boxes of the head's misc rows.
+// the texts kept in the memo store, the misc values and the quality boxes of the head's misc rows;
+// and the head's post and delete, which write them and everything else hanging on the head.
 #include <iterator>
 
 #include "engine/table_ids.h"
@@ -9,11 +10,28 @@
 #include "facade/default_database.h"
 #include "foundation/misc_cons.h"
 #include "foundation/packed_dates.h"
+#include "foundation/amounts.h"
+#include "foundation/exception.h"
+#include "foundation/installation_defines.h"
+#include "foundation/link_keys.h"
+#include "foundation/text_helpers.h"
+#include "foundation/tracer.h"
 #include "foundation/user_texts.h"
 #include "tables/ar/ar_customer.h"
+#include "tables/ar/ar_giro_factoring.h"
+#include "tables/ar/ar_posted_claims.h"
+#include "tables/ar/ar_trans.h"
+#include "tables/base/base_transaction.h"
+#include "tables/base/record_cascades.h"
+#include "tables/ge/ge_links.h"
 #include "tables/ge/memo_services.h"
+#include "tables/ge/office_records.h"
+#include "tables/gl/gl_currency.h"
+#include "tables/so/so_copies.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_misc.h"
+#include "tables/so/so_payment_authorisations.h"
+#include "tables/so/so_payments.h"
 
 namespace zv {
 
@@ -215,6 +233,289 @@ void _TTableSoHead::DoOnLookupfields() {
   bool qualityShown = false;
   for (const char* name : kQualityFields) qualityShown = qualityShown || FieldByNameZv(name)->Active();
   if (qualityShown) RefreshSOMiscQualityFields();
+}
+
+// ==== post and delete
+
+THookSlot<void(TzvDefaultDatabase&, int32_t)> gSOReleaseBookingSaleLines("Booking sale lines of an invoice");
+
+namespace {
+
+constexpr int32_t kSalesOrderType = 1;
+constexpr int32_t kInvoiceType = 0;
+constexpr int32_t kOriginBookings = 10;
+constexpr int32_t kLedgerSOInvoice = 3;      // _cbSOInvoice
+constexpr int32_t kLedgerSOOpenInvoice = 7;  // _cbSOOpenInvoice
+constexpr int32_t kLogWithTracer = 24653;    // "GE-LOGWITHSMARTINSPECT"
+constexpr int kCustomerByNumber = 1;
+constexpr int kLedgerByOrigin = 1;
+constexpr int kGiroByNumber = 3;
+constexpr int kClaimByNumber = 3;
+constexpr int kLinksByKey = 6;
+
+bool IsSettlement(const SOHeadObject& o) {
+  const int32_t kind = o.TypeOfSalesOrder->AsInteger();
+  return kind == 3 || kind == 4;
+}
+
+bool AnyModified(TzvTable& t, std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (const TzvField* f = t.FieldByNameZv(n); f != nullptr && f->Modified()) return true;
+  return false;
+}
+
+// The head's ledger entries of a posted invoice follow its amounts and date: the invoice's own
+// entry, a payment made at sale that offset it exactly, and the payer's split.
+void UpdatePostedInvoiceLedger(TzvDatabase* database, TzvDefaultDatabase& db, SOHeadObject& o) {
+  _TTableARTrans trans(database);
+  trans.Open();
+  TzvTableState state(trans);
+  state.Index(kLedgerByOrigin);
+  state.Range({Variant(kLedgerSOInvoice), Variant(o.InvoiceNumber->AsInteger())},
+              {Variant(kLedgerSOInvoice), Variant(o.InvoiceNumber->AsInteger())});
+  const double sign = IsSettlement(o) ? -1 : 1;
+  const double newAmount = sign * o.TotalCurAmount->AsFloat();
+  double oldMain = o.TotalCurAmount->AsFloat();
+  const int32_t decimals = CurrencyDecimals(db, o.CurrencyCode->AsString());
+  for (trans.First(); !trans.Eof(); trans.Next()) {
+    ARTransObject& t = trans.Obj();
+    if (t.JournalDate->AsInteger() == o.InvoiceDate->AsInteger() && IsZero(t.CurAmount->AsFloat() - newAmount))
+      continue;
+    trans.Edit();
+    const double exchange = t.Exchange->AsFloat();
+    switch (t.SequenceNumber->AsInteger()) {
+      case 0:
+        oldMain = t.CurAmount->AsFloat();
+        t.CurAmount->SetAsFloat(newAmount);
+        break;
+      case 1:
+        if (std::fabs(t.CurAmount->AsFloat() + oldMain) < PowerOfTen(static_cast<int16_t>(-decimals)))
+          t.CurAmount->SetAsFloat(-newAmount);
+        break;
+      case 2:
+        t.CurAmount->SetAsFloat(sign * (o.TotalAmount->AsFloat() - o.TotalPayerShare->AsFloat()) / exchange);
+        break;
+      case 3:
+        t.CurAmount->SetAsFloat(sign * o.TotalPayerShare->AsFloat() / exchange);
+        break;
+      default:
+        break;
+    }
+    t.JournalDate->SetAsInteger(o.InvoiceDate->AsInteger());
+    trans.Post();
+  }
+}
+
+void TraceDelete(_TTableSoHead& head) {
+  SOHeadObject& o = head.Obj();
+  TTracer& tracer = GetSmartInspectTracer();
+  auto list = [](TzvFieldList& fields) {
+    std::string text;
+    for (int i = 0; i < fields.Count(); ++i) text += (i ? ", " : "") + fields.Fields(i)->GetDisplayText();
+    return text;
+  };
+  auto flag = [](bool b) { return BoolToString(b, "true", "false"); };
+  tracer.EnterMethod("TTableSoHead", "InternalDelete");
+  const std::pair<const char*, std::string> lines[] = {
+      {"RecordID: ", o.RecordId->AsString()},
+      {"RecordCreated: ", o.RecordCreated->GetDisplayText()},
+      {"RecordModified: ", o.RecordModified->GetDisplayText()},
+      {"OrderNumber: ", o.InvoiceNumber->AsString()},
+      {"SalesType: ", o.SalesType->GetDisplayText()},
+      {"InvoiceDate: ", o.InvoiceDate->GetDisplayText()},
+      {"User: ", head.Database() ? head.Database()->UserId() : std::string()},
+      {"TTableSoHead.IndexNumber: ", std::to_string(head.IndexNumber())},
+      {"TTableSoHead.Filtered: ", flag(!head.FilterText().empty())},
+      {"TTableSoHead.Filtertext: ", head.FilterText()},
+      {"TTableSoHead.RangeActiveCount   : ", std::to_string(head.GetRangeActiveCount())},
+      {"TTableSoHead.RangeStartActive : ", flag(head.RangeStartActive())},
+      {"TTableSoHead.RangeStartList: ", list(head.RangeStartList())},
+      {"TTableSoHead.RangeEndActive  : ", flag(head.RangeEndActive())},
+      {"TTableSoHead.RangeEndList: ", list(head.RangeEndList())},
+      {"TTableSoHead.IndexFields: ", head.IndexFieldNames()},
+  };
+  for (const auto& [label, value] : lines) tracer.LogMessage(std::string(label) + value);
+  tracer.LeaveMethod("TTableSoHead", "InternalDelete");
+}
+
+}  // namespace
+
+void _TTableSoHead::InternalPost() {
+  SOHeadObject& o = Obj();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (!OKToCreateEmptyRecord && GetCustomerObj().Number->AsString().empty())
+    throw Exception(zvFormatString("Skuldunautur \"%s\" er ekki til. \"%s\" auðkenni \"%s\"",
+                                   {o.Customer->AsString(), DisplayName(), std::to_string(o.RecordId->AsInteger())},
+                                   3018322));
+  if (o.SalesType->AsInteger() == kSalesOrderType && SOIncReferenceOnQtyDelChangeActive &&
+      DoSOIncReferenceOnQtyDelChange && !DoSOIncReferenceOnQtyDelChangeDone) {
+    const std::string reference = o.Reference->AsString();
+    o.Reference->SetAsString(BOff(reference).empty() ? std::string("1")
+                                                     : IncNumberStringTailEx(reference, o.Reference->DataSize() - 1));
+    DoSOIncReferenceOnQtyDelChangeDone = true;
+  }
+  if (IsLocalCurrency(db, o.CurrencyCode->AsString())) {
+    AssignValueNoChangeEvent(o.CurrencyCode, Variant(LocalCurrency(db)));
+    AssignValueNoChangeEvent(o.Exchange, Variant(1.0));
+  } else if (IsZero(o.Exchange->AsFloat())) {
+    AssignValueNoChangeEvent(o.Exchange, Variant(1.0));
+  }
+  if (o.InvoiceDate->AsInteger() == 0) o.InvoiceDate->SetAsInteger(static_cast<int32_t>(MachineDate()));
+  if (!fRURegisterId.empty()) o.RURegisterId->SetAsString(fRURegisterId);
+
+  RunInTransaction(Database(), [&] {
+    std::vector<const MemoField*> texts;
+    for (const MemoField& m : kMemoFields)
+      if (FieldByNameZv(m.Name)->Modified()) texts.push_back(&m);
+    if (FieldByNameZv(kRecipientExtraInfo1.Name)->Modified()) texts.push_back(&kRecipientExtraInfo1);
+    bool miscChanged = false;
+    for (const MiscOf& m : kMiscFields) miscChanged = miscChanged || FieldByNameZv(m.Field.Name)->Modified();
+    bool qualityChanged = false;
+    for (const char* name : kQualityFields) qualityChanged = qualityChanged || FieldByNameZv(name)->Modified();
+
+    if (DoUpdateArtrans && IsPostedTable && o.SalesType->AsInteger() == kInvoiceType)
+      UpdatePostedInvoiceLedger(Database(), db, o);
+
+    bool entitlement[6] = {};
+    bool anyEntitlement = false;
+    for (size_t i : {0, 1, 3, 4}) {
+      entitlement[i] = FieldByNameZv(kEntitlementFields[i].Name)->Modified();
+      anyEntitlement = anyEntitlement || entitlement[i];
+    }
+    if (anyEntitlement) {
+      _TTableARCustomer customers(Database());
+      customers.Open();
+      customers.SetIndexNumber(kCustomerByNumber);
+      if (customers.Findkey({o.Customer->AsVariant()})) {
+        customers.Edit();
+        for (size_t i : {0, 1, 3, 4})
+          if (entitlement[i])
+            customers.FieldByNameZv(kEntitlementSources[i])->SetAsVariant(FieldByNameZv(kEntitlementFields[i].Name)->AsVariant());
+        customers.Post();
+      }
+    }
+
+    _BaseHeadTable::InternalPost();
+
+    const int32_t recordId = o.RecordId->AsInteger();
+    for (const MemoField* m : texts)
+      InsertUpdateGeMemo(db, TableID(), recordId, m->MiscId, 0, FieldByNameZv(m->Name)->AsString(), 0, Database());
+    if (!fMiscTable || !fMiscTable->Active()) return;
+    _TTableSOMisc& misc = *fMiscTable;
+    TzvTableState state(misc);
+    state.Index(_TTableSOMisc::kByOwner);
+    auto row = [&](int32_t sequence) {
+      if (misc.Findkey({Variant(TableID()), Variant(recordId), Variant(sequence)})) {
+        misc.Edit();
+      } else {
+        misc.Insert();
+        misc.Obj().TableId->SetAsInteger(TableID());
+        misc.Obj().HeadRecordId->SetAsInteger(recordId);
+        misc.Obj().SequenceNumber->SetAsInteger(sequence);
+      }
+    };
+    if (miscChanged && MiscSeqnumber >= 0) {
+      row(MiscSeqnumber);
+      for (const MiscOf& m : kMiscFields) misc.FieldByNameZv(m.RowField)->SetAsVariant(FieldByNameZv(m.Field.Name)->AsVariant());
+      misc.Post();
+    }
+    if (qualityChanged) {
+      row(_TTableSOMisc::kQualityRow);
+      for (const char* name : kQualityFields) misc.FieldByNameZv(name)->SetAsVariant(FieldByNameZv(name)->AsVariant());
+      misc.Post();
+    }
+  });
+  for (const MemoField& m : kMemoFields) FieldByNameZv(m.Name)->SetModified(false);
+  FieldByNameZv(kRecipientExtraInfo1.Name)->SetModified(false);
+  for (const MiscOf& m : kMiscFields) FieldByNameZv(m.Field.Name)->SetModified(false);
+  for (const char* name : kQualityFields) FieldByNameZv(name)->SetModified(false);
+  for (const CalcOf& c : kEntitlementFields) FieldByNameZv(c.Name)->SetModified(false);
+}
+
+void _TTableSoHead::DeleteGiro() {
+  SOHeadObject& o = Obj();
+  if (o.GiroNumber->AsInteger() == 0) return;
+  _TTableARGiroHead heads(Database());
+  heads.Open();
+  heads.SetIndexNumber(kGiroByNumber);
+  if (!heads.Findkey({o.GiroNumber->AsVariant()})) return;
+  if (StringMin(heads.Obj().Customer->AsString(), o.Customer->AsString()) != 0 ||
+      heads.Obj().GiroDate->AsInteger() != o.InvoiceDate->AsInteger())
+    return;
+  TableDeleteTransactions(GetDefaultDatabase(*this), &k_TTableARGiroLineClass, 0, {heads.Obj().RecordId->AsVariant()},
+                          &heads);
+  heads.Delete();
+}
+
+void _TTableSoHead::DeleteBankService() {
+  SOHeadObject& o = Obj();
+  if (o.ClaimNumber->AsInteger() == 0) return;
+  _TTableARBankServiceHead heads(Database());
+  heads.Open();
+  heads.SetIndexNumber(kClaimByNumber);
+  if (!heads.Findkey({o.ClaimNumber->AsVariant()})) return;
+  if (StringMin(heads.Obj().Customer->AsString(), o.Customer->AsString()) != 0 ||
+      heads.Obj().ClaimDate->AsInteger() != o.InvoiceDate->AsInteger())
+    return;
+  TableDeleteTransactions(GetDefaultDatabase(*this), &k_TTableARBankServiceLineClass, 0,
+                          {heads.Obj().RecordId->AsVariant()});
+  heads.Delete();
+}
+
+void _TTableSoHead::DeleteGeEdiLogOut() {
+  // The log has no key by record number alone: its rows are few, and one invoice has at most one.
+  const std::string number = Rjust(std::to_string(Obj().InvoiceNumber->AsInteger()), 12);
+  _TTableGeEDILogOut log(Database());
+  log.Open();
+  for (log.First(); !log.Eof(); log.Next()) {
+    if (log.Obj().TypeOfRecord->AsInteger() != 0 || StringMin(log.Obj().RecordNumber->AsString(), number) != 0) continue;
+    log.Delete();
+    return;
+  }
+}
+
+void _TTableSoHead::InternalDelete() {
+  SOHeadObject& o = Obj();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (db.GetGeCtrlNumber(kLogWithTracer) == 1) TraceDelete(*this);
+  const int32_t recordId = o.RecordId->AsInteger();
+  RunInTransaction(Database(), [&] {
+    const bool posted = TableID() == IDTABLESOPOSTEDHEAD;
+    const int32_t kind = posted ? kLedgerSOInvoice : TableID() == IDTABLESOHEAD ? kLedgerSOOpenInvoice : 0;
+    const int32_t type = o.SalesType->AsInteger();
+    if (kind != 0 && (type == 0 || type == 4 || type == 5)) {
+      const int32_t number = o.InvoiceNumber->AsInteger();
+      if (number != 0)
+        TableDeleteTransactions(db, &k_TTableARTransClass, kLedgerByOrigin, {Variant(kind), Variant(number)});
+      {
+        std::unique_ptr<_TTableSORUPayment> payments;
+        if (posted) {
+          payments = std::make_unique<_TTableSOPostedRUPayment>(Database());
+          payments->SetOpenMode(omREADONLY);
+        } else {
+          payments = std::make_unique<_TTableSORUPayment>(Database());
+        }
+        payments->Open();
+        payments->SetIndexNumber(_TTableSORUPayment::kByHeadId);
+        payments->SetRange({Variant(recordId)}, {Variant(recordId)});
+        for (payments->First(); !payments->Eof();) payments->Delete();
+      }
+      UnlinkSOPaymentAuthorisation(db, _cbzvPosCTInvoice, recordId);
+      if (posted) {
+        DeleteGiro();
+        DeleteBankService();
+        DeleteGeEdiLogOut();
+      }
+      ClearGeLinks(db, SoHeadGeLinksKeyTo(recordId, posted));
+    }
+    DeleteGeMemo(db, TableID(), recordId, Database(), -1, -1);
+    if (!GetDetailActive())
+      TableDeleteTransactions(db, DetailTableClass(), 0, {Variant(recordId)}, this);
+    if (TableID() == IDTABLESOHEAD && o.Origin->AsInteger() == kOriginBookings)
+      gSOReleaseBookingSaleLines(db, recordId);
+    if (fMiscTable && fMiscTable->Active()) DeleteTableSOMisc(*fMiscTable, TableID(), recordId);
+    _BaseHeadTable::InternalDelete();
+  });
 }
 
 }  // namespace zv

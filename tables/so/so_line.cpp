@@ -18,11 +18,13 @@
 #include "tables/in/bom_head.h"
 #include "tables/in/bom_line.h"
 #include "tables/in/in_items.h"
+#include "tables/in/in_trans.h"
 #include "tables/in/item_warehouse.h"
 #include "tables/so/sales_line_calc.h"
 #include "tables/so/so_copies.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line_extended.h"
+#include "tables/so/so_totals.h"
 
 namespace zv {
 

@@ -11,6 +11,7 @@
 #include "engine/table_layout.h"
 #include "tables/base/document_headers.h"
 #include "tables/base/head_line_base.h"
+#include "tables/base/higher_modules.h"
 
 namespace zv {
 
@@ -26,7 +27,19 @@ class _TTableInBOMHead;
 class _TTableInBOMLine;
 class _TTableInItemWarehouse;
 class _TTableInJournalLine;
+class _TTableINTrans;
+class _TTableSOTotals;
+class _TTableSoHead;
+class _TTableSoLine;
 class _TTableSoLineExtended;
+
+// The fee line a line keeps behind it and the production of an item produced at sale belong to
+// the sales module's later parts; until those fill the slots, a post or delete that needs one
+// raises "not built yet".
+extern THookSlot<void(_TTableSoLine&)> gSOCreateExtraLine;
+extern THookSlot<void(_TTableSoLine&)> gSOInternalFabricate;
+extern THookSlot<void(_TTableSoLine&)> gSOUpdateFabricateItemsSeqNumber;
+extern THookSlot<void(_TTableSoLine&, int32_t)> gSODeleteFabricateItems;
 
 #define ZV_SOLINE_FIELDS(F)  \
   ZV_LINE_RECORD_HEADER(F)   \
@@ -253,7 +266,27 @@ public:
 
   void StampSeqNumber(uint8_t* buffer, bool append) override;
 
+  // The line's head record; null for a standalone line.
+  SOHeadObject* HeadObj();
+  // Deletes the lines of the line's head from `fromSeq` to `toSeq` (SequenceNumber) that are fee
+  // lines (LineType 1), or, with deleteOthers, every one but the line itself; nothing while
+  // fCreateExtraLine is off.
+  void DeleteExtraline(bool deleteOthers, int32_t fromSeq, int32_t toSeq);
+  // What the last post or delete did to the line's fee line.
+  bool fExtraLineWasPosted = false;
+  bool fExtraLineWasDeleted = false;
+  bool fExtraLineWasChanged = false;
+  bool fDoPostBarcodeScannedLine = false;
+  // The stock-transaction origin the line writes; 0 when it writes none.
+  int32_t InTransOrigin();
+  // The posted invoice line's serial numbers go to its stock transaction too.
+  void UpdateSerials() override;
+
 protected:
+  // One transaction each: the line with its stock transaction, reserved stock, sales totals,
+  // extended values, item location, memo, production and fee line (see so_line_post.cpp).
+  void InternalPost() override;
+  void InternalDelete() override;
   void InternalOpen() override;
   void DoCreateFields() override;
   void DoCreateCalcFields() override;
@@ -269,8 +302,22 @@ protected:
   std::unique_ptr<_TTableARINItemCodes> fItemCodesTable;
   std::unique_ptr<_TTableInBOMHead> fBomHeadTable;
   std::unique_ptr<_TTableInBOMLine> fBomLineTable;
+  std::unique_ptr<_TTableINTrans> fInTransTable;
+  std::unique_ptr<_TTableSOTotals> fTotalsTable;
+  std::unique_ptr<_TTableSoLine> fTableSoLineExtra;
 
 private:
+  void SetVariationTransTypeOfSalesType();
+  void InternalUpdateInTrans(bool deleting);
+  void InternalUpdateForBackOrder(bool deleting);
+  void InternalUpdateBalance(bool deleting);
+  void EditExtendedLine();
+  void UpdateItemLocation();
+  void InternalClearPjTransactons();
+  void CreateExtraLine();
+  void InternalFabricate();
+  _TTableINTrans& InTransTable();
+
   // Set-up of the calculated fields at field creation: labels, views, hidden and inactive ones.
   void SetUpCalcFields();
   void CalcArithmeticFields();

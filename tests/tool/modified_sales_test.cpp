@@ -26,6 +26,8 @@ protected:
     head.Open();
     line.Open();
     head.ActiveDetail(&line);
+    // Customer 100 and the items are not in the installation: only the stamps matter here.
+    head.OKToCreateEmptyRecord = true;
     head.Insert();
     head.Obj().Customer->SetAsString("100");
     head.Post();

@@ -146,6 +146,13 @@ TEST_F(ARClaimOperations, ClaimDatesFollowTheirSettings) {
 }
 
 TEST_F(ARClaimOperations, TheClaimNumberGoesOnTheInvoicesOfTheClaimsEntries) {
+  {
+    _TTableARCustomer customers(db_.get());
+    customers.Open();
+    customers.Insert();
+    customers.Obj().Number->SetAsString("100");
+    customers.Post();
+  }
   _TTableSoPostedHead invoices(db_.get());
   invoices.Open();
   for (const auto& [type, number] : {std::pair{0, 20417}, std::pair{1, 20417}, std::pair{0, 20418},

@@ -95,6 +95,10 @@ TEST_F(ItemQueries, UsageTestsLeaveNoRangeBehind) {
     head.Open();
     line.Open();
     head.ActiveDetail(&line);
+    // An order of no customer: only its lines' items matter here, not the production of the
+    // bill item 4001.
+    head.OKToCreateEmptyRecord = true;
+    line.fSkipFabricateOnPost = true;
     head.Insert();
     head.Obj().SalesType->SetAsInteger(3);
     head.Post();

@@ -43,6 +43,8 @@ protected:
     head_ = std::make_unique<_TTableSoHead>(db_.get());
     lines_ = std::make_unique<_TTableSoLine>(db_.get());
     head_->SetWorkingSalesType(workingType);
+    // The heads of these tests have no customer.
+    head_->OKToCreateEmptyRecord = true;
     head_->Open();
     lines_->Open();
     head_->ActiveDetail(lines_.get());

@@ -23,6 +23,7 @@
 #include "tables/gl/gl_currency.h"
 #include "tables/ij/in_journal_head.h"
 #include "tables/ij/in_journal_line.h"
+#include "tables/in/warehouses.h"
 #include "tables/so/sales_line_calc.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line_extended.h"
@@ -37,6 +38,14 @@ protected:
     PricingTest::SetUp();
     Rate("EUR", 150);
     db_->ClearStoreValue();
+    // The company's default warehouse: each item gets its stock row there when written.
+    {
+      _TTableInWarehouse w(db_.get());
+      w.Open();
+      w.Insert();
+      w.Obj().Code->SetAsString("BG1");
+      w.Post();
+    }
     VatCode("S", 24);
     Customer("100", "", 0);
     Item("A1", [](InItemObject& o) {
@@ -54,6 +63,8 @@ protected:
     head_ = std::make_unique<_TTableSoHead>(db_.get());
     lines_ = std::make_unique<_TTableSoLine>(db_.get());
     head_->SetWorkingSalesType(0);
+    // Most heads here have no customer; the customer check has its own test.
+    head_->OKToCreateEmptyRecord = true;
     head_->Open();
     lines_->Open();
     head_->ActiveDetail(lines_.get());
@@ -228,6 +239,8 @@ TEST_F(SoLineTest, CompanionsOfALine) {
 TEST_F(SoLineTest, CalculatedFieldsOfALine) {
   head_->Insert();
   head_->Obj().Customer->SetAsString("100");
+  // A quote: its line of no item moves no stock.
+  head_->Obj().SalesType->SetAsInteger(2);
   head_->Post();
   lines_->Insert();
   SOLineObject& o = lines_->Obj();
@@ -404,6 +417,8 @@ TEST_F(SoLineTest, ALineIntoAnInventoryJournalLine) {
     o.NetWeight->SetAsFloat(1.5);
   });
   head_->Insert();
+  // A quote: the line in a warehouse the item is not kept in moves no stock.
+  head_->Obj().SalesType->SetAsInteger(2);
   head_->Post();
   lines_->Insert();
   SOLineObject& o = lines_->Obj();

@@ -192,8 +192,11 @@ protected:
     head.Open();
     line.Open();
     head.ActiveDetail(&line);
+    // Quotes of customers and items the installation lacks: they move no stock and ask for no
+    // customer record.
+    head.OKToCreateEmptyRecord = true;
     head.Insert();
-    head.Obj().SalesType->SetAsInteger(0);
+    head.Obj().SalesType->SetAsInteger(2);
     head.Obj().Customer->SetAsString(customer);
     head.Obj().CName->SetAsString(name);
     head.Post();

@@ -163,6 +163,7 @@ TEST_F(DemoSalesDocuments, ANewUsersInvoiceFromItsFirstLineToAnotherCurrency) {
 
   // A head of the other salesperson; then the user is locked to Guðrún's (employee 1, S1).
   heads.Insert();
+  h.Customer->SetAsString(kDemoQualityCustomer);
   h.SalesPerson->SetAsString("S2");
   heads.Post();
   TzvTable& users = db_->SharedTable(IDTABLEUSERS);

@@ -15,6 +15,7 @@
 #include "engine/zv_field.h"
 #include "foundation/packed_dates.h"
 #include "tables/so/sales_line_calc.h"
+#include "tables/in/in_trans.h"
 #include "tables/in/item_layouts.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
@@ -86,7 +87,19 @@ TEST_F(DemoSalesLines, ASalesLineTakesPriceDiscountCostVatAndTheStepThenTurnsFor
   EXPECT_NEAR(F(line.UnitPrice), 6 * kDemoEuroRate, 1e-9);
   EXPECT_NEAR(F(line.DiscountPercent), 10, 1e-9) << "the customer's rule";
   EXPECT_EQ(line.PriceOrigin->AsInteger(), _cbDiscount);
-  EXPECT_NEAR(F(line.CostPrice), 330, 1e-9) << "the average of the two receipts";
+  // The two receipts of 20 at 300 and 20 at 360, less what the demo's invoices took out of
+  // stock, oldest first.
+  double sold = 0;
+  {
+    _TTableINTrans stock(db_.get());
+    stock.Open();
+    for (stock.First(); !stock.Eof(); stock.Next())
+      if (stock.Obj().ItemCode->AsString() == kDemoSalesLineItem && stock.Obj().Quantity->AsFloat() < 0)
+        sold -= stock.Obj().Quantity->AsFloat();
+  }
+  ASSERT_LT(sold, 20);
+  EXPECT_NEAR(F(line.CostPrice), ((20 - sold) * 300 + 20 * 360) / (40 - sold), 1e-9)
+      << "the average of what the two receipts left in stock";
   EXPECT_EQ(F(line.TaxPercent), 24);
   EXPECT_EQ(F(line.NetAmountWithTax), 1004);  // 899.40 less 10 %, with 24 % VAT, in whole krónur
   EXPECT_NEAR(F(line.BruttoCurAmount), 6.70, 1e-9);

@@ -1,0 +1,560 @@
+// The sales line's post and delete: each one transaction that writes, besides the line, its stock
+// transaction, the stock an order reserves, the sales totals of posted invoice lines, the line's
+// extended values, the item's location, the line's memo, and hands production and the fee line to
+// the module's later parts. A failure anywhere rolls all of it back.
+#include <cmath>
+
+#include "engine/db_error.h"
+#include "engine/table_ids.h"
+#include "engine/table_state.h"
+#include "engine/table_utils.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/amounts.h"
+#include "foundation/exception.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "foundation/variations.h"
+#include "tables/base/base_transaction.h"
+#include "tables/ge/feature_switches.h"
+#include "tables/ge/memo_services.h"
+#include "tables/gl/gl_currency.h"
+#include "tables/in/bom_helpers.h"
+#include "tables/in/in_items.h"
+#include "tables/in/in_trans.h"
+#include "tables/in/item_warehouse.h"
+#include "tables/in/stock_services.h"
+#include "tables/so/sales_line_calc.h"
+#include "tables/so/so_copies.h"
+#include "tables/so/so_head.h"
+#include "tables/so/so_line.h"
+#include "tables/so/so_line_extended.h"
+#include "tables/so/so_totals.h"
+
+namespace zv {
+
+THookSlot<void(_TTableSoLine&)> gSOCreateExtraLine("Fee line of a sales line");
+THookSlot<void(_TTableSoLine&)> gSOInternalFabricate("Production of an item at sale");
+THookSlot<void(_TTableSoLine&)> gSOUpdateFabricateItemsSeqNumber("Production of an item at sale");
+THookSlot<void(_TTableSoLine&, int32_t)> gSODeleteFabricateItems("Production of an item at sale");
+
+namespace {
+
+constexpr int32_t kInWarehouses = 10;                     // "IN-WAREHOUSES"
+constexpr int32_t kSoBackorderUseDeliveryFields = 24633;  // "SO-BACKORDERUSEDELIVERYFIELDS"
+constexpr int32_t kSoNewInvoiceLook = 25868;              // "SO-NEWINVOICELOOK"
+
+// Sales types (TComboBox_SOSalesType).
+constexpr int32_t kInvoice = 0;
+constexpr int32_t kSalesOrder = 1;
+constexpr int32_t kProjectInvoice = 4;
+constexpr int32_t kPosInvoice = 5;
+constexpr int32_t kUndispatched = 7;
+constexpr int32_t kPrescription = 8;
+// Head origins.
+constexpr int32_t kOriginJob = 4;
+constexpr int32_t kOriginPos = 5;
+// Kinds of sale that count the other way round: settlements and their reversals.
+constexpr int32_t kSettlement = 3;
+constexpr int32_t kSettlementReversed = 4;
+// Stock-transaction origins of sales rows.
+constexpr int32_t kInTransUndispatched = 44;
+constexpr int32_t kInTransPrescription = 50;
+constexpr int32_t kInTransProjectInvoice = 11;
+// Rows that a project journal wrote under the same numbers as a prescription line's.
+constexpr int32_t kInTransProjectJournal = 8;
+constexpr int32_t kTransactionSale = 4;
+constexpr int32_t kTransactionReturn = 7;
+constexpr int32_t kDelivered = 1;  // DeliveryStatus _cbDelReady
+constexpr int32_t kBomItem = 4;    // ItemClass _cbBOMItem
+constexpr int32_t kHotelStayItem = 6;  // ItemClass _cbHotelStayItem
+constexpr int32_t kFeeLine = 1;    // LineType of a fee line
+constexpr int kInTransByOrigin = 1;
+constexpr int kStockByItemWarehouse = 1;
+constexpr int kItemByCode = 1;
+constexpr int32_t kLineMemoPage = 101;
+constexpr int32_t kLineMemoAction = 1;
+
+bool Settles(const SOHeadObject* head) {
+  if (head == nullptr) return false;
+  const int32_t kind = head->TypeOfSalesOrder->AsInteger();
+  return kind == kSettlement || kind == kSettlementReversed;
+}
+
+// The value a field held when the record was read.
+Variant OldOf(TzvTable& table, TzvField* field) {
+  // A new record had nothing before.
+  if (table.State() == dsInsert) return Variant();
+  if (table.State() != dsEdit) return field->AsVariant();
+  const std::vector<Variant> old = table.OldFieldValues();
+  const int n = table.FieldNumber(*field);
+  return n >= 0 && n < static_cast<int>(old.size()) ? old[static_cast<size_t>(n)] : field->AsVariant();
+}
+
+bool ModifiedCalc(TzvTable& table, const char* name) {
+  TzvField* f = table.FieldByNameZv(name);
+  return f != nullptr && f->Modified();
+}
+
+}  // namespace
+
+SOHeadObject* _TTableSoLine::HeadObj() {
+  if (IsStandalone) return nullptr;
+  auto* head = dynamic_cast<_TTableSoHead*>(MasterTable() ? MasterTable() : GetMasterTable());
+  return head != nullptr ? &head->Obj() : nullptr;
+}
+
+_TTableINTrans& _TTableSoLine::InTransTable() {
+  if (!fInTransTable) {
+    auto trans = std::make_unique<_TTableINTrans>(Database());
+    trans->Open();
+    fInTransTable = std::move(trans);
+  }
+  return *fInTransTable;
+}
+
+void _TTableSoLine::SetVariationTransTypeOfSalesType() {
+  const int32_t type = Obj().SalesType->AsInteger() & 0x7F;
+  switch (type) {
+    case 0:
+      SetVariationTransType(dynamic_cast<_TTableSoPostedLine*>(this) ? _invTransTypeNV : _invTransTypeSoOrder);
+      break;
+    case 1:
+      SetVariationTransType(IsPostedTable ? _invTransTypeNV : _invTransTypeSoBackorder);
+      break;
+    case 2: SetVariationTransType(_invTransTypeQuotation); break;
+    case 3: SetVariationTransType(_invTransTypeSORecurringOrder); break;
+    case 4: SetVariationTransType(_invTransTypeSOProject); break;
+    case 5: SetVariationTransType(_invTransTypeSOzvPosInvoice); break;
+    case 7: SetVariationTransType(_invTransSOUndispatchedSalesOrder); break;
+    case 8: SetVariationTransType(_invTransSOPrescription); break;
+    default: break;
+  }
+}
+
+int32_t _TTableSoLine::InTransOrigin() {
+  const SOHeadObject* head = HeadObj();
+  const int32_t headOrigin = head != nullptr ? head->Origin->AsInteger() : -1;
+  if (TableID() == IDTABLESOPOSTEDLINE) return headOrigin == kOriginJob ? 0 : fInTransOrigin;
+  const int32_t type = Obj().SalesType->AsInteger();
+  if (type == kUndispatched) return kInTransUndispatched;
+  if (type == kPrescription) return kInTransPrescription;
+  if (headOrigin == kOriginJob) return IsPostedTable ? 0 : kInTransProjectInvoice;
+  return fInTransOrigin;
+}
+
+void _TTableSoLine::InternalUpdateInTrans(bool deleting) {
+  SOLineObject& o = Obj();
+  const int32_t type = o.SalesType->AsInteger();
+  if (IsChildCompany && type == kUndispatched) return;
+  if (type != kInvoice && type != kPosInvoice && type != kUndispatched && type != kPrescription) return;
+  if (type == kPrescription && IsPostedTable) return;
+  if (o.LineIdentifier->AsInteger() == 0 && !IsPostedTable)
+    DbError("%s", {"InternalUpdateInTrans - LineIdentifier er 0"}, dberr::FieldValueInvalid, o.LineIdentifier);
+  _TTableINTrans& trans = InTransTable();
+  TzvTableState state(trans);
+  state.Index(kInTransByOrigin);
+  const int32_t origin = InTransOrigin();
+  if (origin == 0) return;
+  const Variant headId(o.HeadId->AsInteger()), lineId(o.LineIdentifier->AsInteger());
+  // A project journal's stock rows share the origin of the prescriptions' old rows: only the
+  // line's own (its customer and item) is taken away.
+  if (type == kPrescription && trans.Findkey({Variant(kInTransProjectJournal), headId, lineId}) &&
+      StringMin(trans.Obj().Customer->AsString(), o.Customer->AsString()) == 0 &&
+      StringMin(trans.Obj().ItemCode->AsString(), o.ItemCode->AsString()) == 0)
+    trans.Delete();
+  const bool found = trans.Findkey({Variant(origin), headId, lineId});
+  if (deleting) {
+    if (found) trans.Delete();
+    return;
+  }
+  SOHeadObject* head = HeadObj();
+  if (head != nullptr && head->Origin->AsInteger() == kOriginPos) trans.AllowNegativeInventory = true;
+  if (found)
+    trans.Edit();
+  else
+    trans.Insert();
+  const bool settles = Settles(head);
+  const double sign = settles ? 1 : -1;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  InTransObject& t = trans.Obj();
+  trans.TakeStampRecordsOff();
+  TzvTableState stamps;
+  stamps.OnExit([&] { trans.SetStampRecordsOn(); });
+  t.RecordCreator->SetAsString(o.RecordCreator->AsString());
+  t.RecordCreated->SetAsVariant(o.RecordCreated->AsVariant());
+  t.RecordModifier->SetAsString(o.RecordModifier->AsString());
+  t.RecordModified->SetAsVariant(o.RecordModified->AsVariant());
+  t.Origin->SetAsInteger(origin);
+  t.HeadId->SetAsInteger(o.HeadId->AsInteger());
+  t.SequenceNumber->SetAsInteger(o.LineIdentifier->AsInteger());
+  t.ItemCode->SetAsString(o.ItemCode->AsString());
+  t.Warehouse->SetAsString(o.Warehouse->AsString());
+  t.Dim1->SetAsString(o.Dim1->AsString());
+  t.Dim2->SetAsString(o.Dim2->AsString());
+  t.Dim3->SetAsString(o.Dim3->AsString());
+  t.JournalDate->SetAsVariant(o.InvoiceDate->AsVariant());
+  t.Vendor->SetAsString("");
+  t.Customer->SetAsString(o.Customer->AsString());
+  t.Voucher->SetAsString("");
+  t.TransactionCode->SetAsInteger(settles ? kTransactionReturn : kTransactionSale);
+  t.JournalHType->SetAsInteger(0);
+  trans.SetSerialNumbers(SerialNumbers());
+  trans.SetVariationsActive(true);
+  trans.SetVariation(Variations());
+  if (!settles)
+    if (std::unique_ptr<TVariationCollection> turned = trans.GetVariation()) {
+      turned->ChangeVariationItemsSign();
+      trans.SetVariation(*turned);
+    }
+  t.Quantity->SetAsFloat(sign * o.Quantity->AsFloat());
+  t.NetWeight->SetAsFloat(sign * o.NetWeight->AsFloat());
+  t.NumberOfPackages->SetAsFloat(sign * o.NumberOfPackages->AsFloat());
+  t.PurchasePrice->SetAsFloat(0);
+  t.CurrencyCode->SetAsString(o.CurrencyCode->AsString());
+  t.Exchange->SetAsFloat(o.Exchange->AsFloat());
+  t.CostPrice->SetAsFloat(o.CostPrice->AsFloat());
+  t.CostAmount->SetAsFloat(RoundNumber(t.CostPrice->AsFloat() * t.Quantity->AsFloat(), 2));
+  if (!settles)
+    t.SalesAmount->SetAsFloat(RoundNumber(o.NetAmount->AsFloat(), static_cast<int16_t>(CompanyDecimals(db))));
+  t.InventOnHand->SetAsFloat(0);
+  t.Text->SetAsString(o.ItemDescription->AsString());
+  const std::string reference = BOff(o.Reference->AsString()).empty() && head != nullptr
+                                    ? head->Reference->AsString()
+                                    : o.Reference->AsString();
+  t.Reference->SetAsString(reference);
+  t.FabricationNumber->SetAsInteger(o.FabricationNumber->AsInteger());
+  t.BatchNumber->SetAsString(o.BatchNumber->AsString());
+  t.BatchExpiryDate->SetAsVariant(o.BatchExpiryDate->AsVariant());
+  trans.Post();
+}
+
+void _TTableSoLine::InternalUpdateForBackOrder(bool deleting) {
+  SOLineObject& o = Obj();
+  if (o.SalesType->AsInteger() != kSalesOrder || IsPostedTable) return;
+  _TTableINTrans& trans = InTransTable();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string item = o.ItemCode->AsString(), warehouse = o.Warehouse->AsString();
+  const double quantity = o.Quantity->AsFloat();
+  const bool insert = State() == dsInsert;
+  if (db.GetGeCtrlNumber(kSoBackorderUseDeliveryFields) != 0) {
+    const bool counts = o.DeliveryStatus->AsInteger() != kDelivered;
+    if (deleting) {
+      if (counts) trans.UpdateWarehouseTableForBackOrder(item, warehouse, -quantity);
+      return;
+    }
+    if (!insert && OldOf(*this, o.DeliveryStatus).ToInt64() != kDelivered)
+      trans.UpdateWarehouseTableForBackOrder(OldOf(*this, o.ItemCode).ToString(),
+                                             OldOf(*this, o.Warehouse).ToString(),
+                                             -OldOf(*this, o.Quantity).ToDouble());
+    if (counts) trans.UpdateWarehouseTableForBackOrder(item, warehouse, quantity);
+    return;
+  }
+  if (deleting) {
+    trans.UpdateWarehouseTableForBackOrder(item, warehouse, -quantity);
+  } else if (insert) {
+    trans.UpdateWarehouseTableForBackOrder(item, warehouse, quantity);
+  } else {
+    const std::string oldItem = OldOf(*this, o.ItemCode).ToString();
+    const std::string oldWarehouse = OldOf(*this, o.Warehouse).ToString();
+    const double oldQuantity = OldOf(*this, o.Quantity).ToDouble();
+    if (StringMin(oldItem, item) == 0 && StringMin(oldWarehouse, warehouse) == 0) {
+      trans.UpdateWarehouseTableForBackOrder(item, warehouse, quantity - oldQuantity);
+    } else {
+      trans.UpdateWarehouseTableForBackOrder(oldItem, oldWarehouse, -oldQuantity);
+      trans.UpdateWarehouseTableForBackOrder(item, warehouse, quantity);
+    }
+  }
+}
+
+void _TTableSoLine::InternalUpdateBalance(bool deleting) {
+  SOLineObject& o = Obj();
+  if (TableID() != IDTABLESOPOSTEDLINE || GetDefaultDatabase(*this).GetGeCtrlNumber(kSoNewInvoiceLook) == 0) return;
+  auto counts = [](const Variant& type, const Variant& status) {
+    return (type.ToInt64() == kInvoice || type.ToInt64() == kPosInvoice) && status.ToInt64() != kDelivered;
+  };
+  const bool countsNow = counts(o.SalesType->AsVariant(), o.DeliveryStatus->AsVariant());
+  // The old record counted only when its own type and status did: a line that was delivered
+  // (status 1) added nothing to take off.
+  const bool countedBefore = !deleting && State() == dsEdit &&
+                             counts(OldOf(*this, o.SalesType), OldOf(*this, o.DeliveryStatus));
+  if (!countsNow && !countedBefore) return;
+  if (!fTotalsTable) {
+    auto totals = std::make_unique<_TTableSOTotals>(Database());
+    totals->Open();
+    fTotalsTable = std::move(totals);
+  }
+  auto post = [&](auto value, double sign) {
+    fTotalsTable->UpdateBalance(static_cast<uint32_t>(value(o.InvoiceDate).ToInt64()), value(o.ItemCode).ToString(),
+                                value(o.Warehouse).ToString(), value(o.Customer).ToString(),
+                                value(o.SalesPerson).ToString(), sign * value(o.NetAmount).ToDouble(),
+                                sign * value(o.NetAmountWithTax).ToDouble(), sign * value(o.Discount).ToDouble(),
+                                sign * value(o.Quantity).ToDouble(), value(o.CostPrice).ToDouble(),
+                                value(o.UnitPrice).ToDouble(), value(o.DiscountPercent).ToDouble(), deleting);
+  };
+  auto current = [](TzvField* f) { return f->AsVariant(); };
+  auto old = [this](TzvField* f) { return OldOf(*this, f); };
+  if (deleting) {
+    post(current, -1);
+    return;
+  }
+  if (countsNow) post(current, 1);
+  // An edit moves the sale from its old key to its new one.
+  if (countedBefore) post(old, -1);
+}
+
+void _TTableSoLine::EditExtendedLine() {
+  const char* const names[] = {"CustItemCode", "EDIOrderNumber", "UNDOrderNumber", "TheriakDoctor"};
+  bool modified = false;
+  for (const char* n : names) modified = modified || ModifiedCalc(*this, n);
+  if (!modified || !fExtendedTable) return;
+  const std::string custItem = FieldByNameZv("CustItemCode")->AsString();
+  const std::string ediOrder = FieldByNameZv("EDIOrderNumber")->AsString();
+  const int32_t undOrder = FieldByNameZv("UNDOrderNumber")->AsInteger();
+  const std::string doctor = FieldByNameZv("TheriakDoctor")->AsString();
+  const bool empty = custItem.empty() && ediOrder.empty() && undOrder == 0 && doctor.empty();
+  _TTableSoLineExtended& ext = *fExtendedTable;
+  TzvTableState state(ext);
+  state.Index(_TTableSoLineExtended::kByLine);
+  const int32_t headId = Obj().HeadId->AsInteger();
+  const auto fixed = static_cast<int32_t>(LineFixedSeqNumber());
+  if (ext.Findkey({Variant(headId), Variant(fixed)})) {
+    if (empty) {
+      ext.Delete();
+      return;
+    }
+    ext.Edit();
+  } else {
+    if (empty) return;
+    ext.Insert();
+    ext.Obj().HeadId->SetAsInteger(headId);
+    ext.Obj().SequenceNumber->SetAsInteger(fixed);
+  }
+  SOExtendedLineObject& x = ext.Obj();
+  x.CustItemCode->SetAsString(custItem);
+  x.EDIOrderNumber->SetAsString(ediOrder);
+  x.UNDOrderNumber->SetAsInteger(undOrder);
+  x.TheriakDoctor->SetAsString(doctor);
+  ext.Post();
+}
+
+void _TTableSoLine::UpdateItemLocation() {
+  if (!ModifiedCalc(*this, "Location")) return;
+  SOLineObject& o = Obj();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string location = FieldByNameZv("Location")->AsString();
+  if (InWarehouseVisible(db)) {
+    _TTableInItemWarehouse& stock = *fItemWarehouseTable;
+    TzvTableState state(stock);
+    state.Index(kStockByItemWarehouse);
+    if (!stock.Findkey({o.ItemCode->AsVariant(), o.Warehouse->AsVariant()}))
+      throw Exception(zvFormatString("Finn ekki birgðageymslu \"%s\" fyrir vörunúmer \"%s\"",
+                                     {o.Warehouse->AsString(), o.ItemCode->AsString()}, 3018907));
+    stock.Edit();
+    stock.FieldByNameZv("ItemLocationInWarehouse")->SetAsString(location);
+    stock.Post();
+    return;
+  }
+  _TTableINItems& items = *fItemTable;
+  TzvTableState state(items);
+  state.Index(kItemByCode);
+  if (!items.Findkey({o.ItemCode->AsVariant()})) return;
+  items.Edit();
+  items.Obj().ItemLocationInWarehouse->SetAsString(location);
+  items.Post();
+}
+
+void _TTableSoLine::InternalClearPjTransactons() {
+  SOLineObject& o = Obj();
+  if (o.SalesType->AsInteger() != kProjectInvoice || o.IsPJManuallyEntered->AsBoolean()) return;
+  const int32_t headId = o.HeadId->AsInteger();
+  if (headId == 0) return;
+  constexpr const char* kOperation = "Release of billed project rows";
+  std::unique_ptr<TzvTable> rows = OpenHigherTable(Database(), IDTABLEPJTRANSACTIONS, kOperation);
+  rows->SetIndexNumber(12);  // (InvoiceNumber, InvoiceHeadId, InvoiceLineId)
+  const std::vector<Variant> key = {Variant(0), Variant(headId), Variant(o.SequenceNumber->AsInteger())};
+  while (rows->Findkey(key)) {
+    rows->Edit();
+    rows->FieldByNameZv("HasBeenBilled")->SetAsBoolean(false);
+    for (const char* f : {"InvoiceNumber", "InvoiceHeadId", "InvoiceLineId"}) rows->FieldByNameZv(f)->SetAsInteger(0);
+    rows->Post();
+  }
+}
+
+void _TTableSoLine::DeleteExtraline(bool deleteOthers, int32_t fromSeq, int32_t toSeq) {
+  if (!fCreateExtraLine) return;
+  if (!fTableSoLineExtra) {
+    std::unique_ptr<TzvTable> made = TableClass()->Create();
+    auto* extra = dynamic_cast<_TTableSoLine*>(made.get());
+    if (extra == nullptr) throw Exception("Can not create the extra-line table of " + TableName());
+    (void)made.release();
+    fTableSoLineExtra.reset(extra);
+    extra->SetDatabase(Database());
+    extra->SetVariationsActive(false);
+    extra->Open();
+  }
+  _TTableSoLine& extra = *fTableSoLineExtra;
+  _BaseHeadTable* head = MasterTable();
+  const int32_t headId = Obj().HeadId->AsInteger();
+  const int32_t own = Obj().SequenceNumber->AsInteger();
+  TzvTableState state;
+  state.OnExit([&] {
+    extra.fCreateExtraLine = true;
+    extra.CancelRange();
+    if (head != nullptr) {
+      extra.ActiveMaster(nullptr);
+      ActiveMaster(head);
+    }
+  });
+  if (head != nullptr) extra.ActiveMaster(head);
+  extra.SetIndexNumber(0);
+  extra.fCreateExtraLine = false;
+  extra.SetRange({Variant(headId), Variant(fromSeq)}, {Variant(headId), Variant(toSeq)});
+  for (extra.First(); !extra.Eof();) {
+    const bool drop = (deleteOthers && extra.Obj().SequenceNumber->AsInteger() != own) ||
+                      extra.Obj().LineType->AsInteger() == kFeeLine;
+    fExtraLineWasDeleted = true;
+    if (drop)
+      extra.Delete();
+    else
+      extra.Next();
+  }
+}
+
+void _TTableSoLine::CreateExtraLine() {
+  SOLineObject& o = Obj();
+  if (!fCreateExtraLine || fNoCalc || o.LineType->AsInteger() == kFeeLine) return;
+  InItemObject& item = GetInitemsobj();
+  const bool itemFound = StringMin(item.ItemCode->AsString(), o.ItemCode->AsString()) == 0 &&
+                         !o.ItemCode->AsString().empty();
+  // Only a fee item, or a bill with a hotel-stay component (which may carry one), makes a fee line.
+  std::string component;
+  double perUnit = 0;
+  const bool feeItem =
+      itemFound && (!item.ExtraFeeItemCode->AsString().empty() ||
+                    (item.ItemClass->AsInteger() == kBomItem &&
+                     InGetFirstBOMLineItemCode(GetDefaultDatabase(*this), o.ItemCode->AsString(), kHotelStayItem,
+                                               component, perUnit)));
+  if (feeItem) {
+    gSOCreateExtraLine(*this);
+    return;
+  }
+  if (State() == dsEdit) {
+    const int32_t next = o.SequenceNumber->AsInteger() + 1;
+    DeleteExtraline(false, next, next);
+  }
+}
+
+void _TTableSoLine::InternalFabricate() {
+  if (IsPostedTable) return;
+  SOLineObject& o = Obj();
+  InItemObject& item = GetInitemsobj();
+  const bool bom = !o.ItemCode->AsString().empty() &&
+                   StringMin(item.ItemCode->AsString(), o.ItemCode->AsString()) == 0 &&
+                   item.ItemClass->AsInteger() == kBomItem;
+  // A new line makes no production while production on post is switched off.
+  const bool makes = bom && (State() == dsEdit || !fSkipFabricateOnPost);
+  if (makes || o.FabricationNumber->AsInteger() != 0 || OldOf(*this, o.FabricationNumber).ToInt64() != 0)
+    gSOInternalFabricate(*this);
+}
+
+void _TTableSoLine::InternalPost() {
+  SOLineObject& o = Obj();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  fExtraLineWasPosted = fExtraLineWasDeleted = fExtraLineWasChanged = fDoPostBarcodeScannedLine = false;
+  SOHeadObject* head = HeadObj();
+  auto* soHead = dynamic_cast<_TTableSoHead*>(MasterTable());
+  const bool pos = head != nullptr && head->Origin->AsInteger() == kOriginPos;
+  if (!pos && !fNoCalc && fCalcOnPost && !IsPostedTable && head != nullptr) {
+    CalculateSalesLine(db, *head, o, GetInitemsobj(), nullptr, fFindNewPrices, _cltBasic, true);
+    if (head->SalesType->AsInteger() != o.SalesType->AsInteger())
+      AssignValueNoChangeEvent(o.SalesType, head->SalesType->AsVariant());
+  }
+  if (o.SalesType->AsInteger() == kSalesOrder && soHead != nullptr && soHead->SOIncReferenceOnQtyDelChangeActive &&
+      NotZero(o.QuantityDelivered->AsFloat() - OldOf(*this, o.QuantityDelivered).ToDouble()))
+    soHead->DoSOIncReferenceOnQtyDelChange = true;
+  TzvField* memo = FieldByNameZv("MemoText");
+  const bool memoChanged = memo != nullptr && memo->Modified();
+  const bool inserting = State() == dsInsert;
+  RunInTransaction(Database(), [&] {
+    if (o.Warehouse->AsString().empty()) {
+      if (db.GetGeCtrlNumber(kInWarehouses) != 0)
+        DbError("%s", {zvFormatString("Verður að skrá birgðageymslu á línu!", {}, 3031424) + o.SalesType->AsString()},
+                dberr::FieldValueInvalid, o.Warehouse);
+      AssignValueNoChangeEvent(o.Warehouse, Variant(GetDefaultWareHouse(db)));
+    }
+    SetVariationTransTypeOfSalesType();
+    InternalFabricate();
+    InternalUpdateBalance(false);
+    EditExtendedLine();
+    if (head != nullptr && head->SalesType->AsInteger() == kSalesOrder)
+      AssignValueNoChangeEvent(o.OrderedQuantity, Variant(o.Quantity->AsFloat()));
+    UpdateItemLocation();
+    InternalUpdateForBackOrder(false);
+    _BaseLineTable::InternalPost();
+    if (inserting && o.FabricationNumber->AsInteger() != 0) gSOUpdateFabricateItemsSeqNumber(*this);
+    if (o.LineIdentifier->AsInteger() == 0 && !IsPostedTable)
+      DbError("%s", {"InternalPost - LineIdentifier er 0"}, dberr::FieldValueInvalid, o.LineIdentifier);
+    InternalUpdateInTrans(false);
+    if (memoChanged)
+      InsertUpdateGeMemo(db, TableID(), o.HeadId->AsInteger(), o.LineIdentifier->AsInteger(), kLineMemoPage,
+                         memo->AsString(), kLineMemoAction, Database());
+    if (!pos) CreateExtraLine();
+  });
+  if (memoChanged) memo->SetModified(false);
+  for (const char* n : {"Location", "CustItemCode", "EDIOrderNumber", "UNDOrderNumber", "TheriakDoctor"})
+    if (TzvField* f = FieldByNameZv(n)) f->SetModified(false);
+}
+
+void _TTableSoLine::InternalDelete() {
+  SOLineObject& o = Obj();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (IsPostedTable && o.SalesType->AsInteger() == kInvoice && !fFixMode)
+    throw Exception("System error. Can not delete from Posted-SoLine!");
+  RunInTransaction(Database(), [&] {
+    SetVariationTransTypeOfSalesType();
+    InternalUpdateBalance(true);
+    InternalUpdateInTrans(true);
+    InternalUpdateForBackOrder(true);
+    if (o.LineIdentifier->AsInteger() == 0 && !IsPostedTable)
+      DbError("%s", {"InternalDelete - LineIdentifier er 0"}, dberr::FieldValueInvalid, o.LineIdentifier);
+    DeleteGeMemo(db, TableID(), o.HeadId->AsInteger(), Database(), o.LineIdentifier->AsInteger(), -1);
+    if (o.FabricationNumber->AsInteger() != 0) gSODeleteFabricateItems(*this, o.FabricationNumber->AsInteger());
+    InternalClearPjTransactons();
+    if (fExtendedTable) {
+      TzvTableState state(*fExtendedTable);
+      state.Index(_TTableSoLineExtended::kByLine);
+      if (fExtendedTable->Findkey({Variant(o.HeadId->AsInteger()), Variant(static_cast<int32_t>(LineFixedSeqNumber()))}))
+        fExtendedTable->Delete();
+    }
+    // A head deleting all its lines deletes the fee lines as lines of its own.
+    const bool byItself = !MasterUpdating() && !(MasterTable() != nullptr && MasterTable()->InDeleteProcess());
+    if (byItself) {
+      const int32_t seq = o.SequenceNumber->AsInteger();
+      DeleteExtraline(true, seq + 1, seq + 3);
+    }
+    _BaseLineTable::InternalDelete();
+  });
+}
+
+void _TTableSoLine::UpdateSerials() {
+  if (TableID() != IDTABLESOPOSTEDLINE || !SerialActive()) {
+    _BaseLineTable::UpdateSerials();
+    return;
+  }
+  SOLineObject& o = Obj();
+  RunInTransaction(Database(), [&] {
+    _TTableINTrans& trans = InTransTable();
+    trans.SetInvoiceNumberField(o.InvoiceNumber);
+    TzvTableState state(trans);
+    state.OnExit([&] { trans.SetInvoiceNumberField(nullptr); });
+    state.Index(kInTransByOrigin);
+    _BaseLineTable::UpdateSerials();
+    if (!trans.Findkey({Variant(3), Variant(o.HeadId->AsInteger()), Variant(o.LineIdentifier->AsInteger())})) return;
+    trans.SetIntransStatus(trans.Obj().Quantity->AsFloat() < 0 ? _cbINJLineOut : _cbINJLineIn);
+    trans.SetSerialNumbers(SerialNumbers());
+    trans.UpdateSerials();
+  });
+}
+
+}  // namespace zv

@@ -1,0 +1,482 @@
+// Storing and deleting sales heads and lines as a user does: the stock row, reserved stock, sales
+// totals, memo and extended values a line writes and takes back, the fee lines and project rows
+// it releases, and what a head checks, keeps and takes with it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "foundation/exception.h"
+#include "foundation/packed_dates.h"
+#include "tables/ar/ar_giro_factoring.h"
+#include "tables/ar/ar_trans.h"
+#include "tables/ge/memo_services.h"
+#include "tables/in/in_trans.h"
+#include "tables/in/item_warehouse.h"
+#include "tables/in/warehouses.h"
+#include "tables/pj/pj_employee_tables.h"
+#include "tables/so/sales_line_calc.h"
+#include "tables/so/so_copies.h"
+#include "tables/so/so_head.h"
+#include "tables/so/so_line.h"
+#include "tables/so/so_misc.h"
+#include "tables/so/so_payments.h"
+#include "tables/so/so_totals.h"
+#include "tests/tables/ip/pricing_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+constexpr int kInTransByOrigin = 1;
+
+class SoPostingTest : public PricingTest {
+protected:
+  void SetUp() override {
+    PricingTest::SetUp();
+    {
+      _TTableInWarehouse w(db_.get());
+      w.Open();
+      w.Insert();
+      w.Obj().Code->SetAsString("BG1");
+      w.Post();
+    }
+    VatCode("S", 24);
+    Customer("100", "", 0);
+    Customer("200", "", 0);
+    for (const char* code : {"A1", "B2"})
+      Item(code, [](InItemObject& o) {
+        o.CostPrice->SetAsFloat(40);
+        o.UnitPrice1->SetAsFloat(100);
+      });
+  }
+  // An open head of the type (and kind of sale) for customer 100, its lines linked.
+  void OpenDocument(int32_t salesType, int32_t kindOfSale = 0, bool posted = false) {
+    lines_.reset();
+    head_.reset();
+    if (posted) {
+      head_ = std::make_unique<_TTableSoPostedHead>(db_.get());
+      lines_ = std::make_unique<_TTableSoPostedLine>(db_.get());
+    } else {
+      head_ = std::make_unique<_TTableSoHead>(db_.get());
+      lines_ = std::make_unique<_TTableSoLine>(db_.get());
+    }
+    head_->SetWorkingSalesType(static_cast<uint8_t>(salesType));
+    head_->Open();
+    lines_->Open();
+    head_->ActiveDetail(lines_.get());
+    head_->Insert();
+    head_->Obj().SalesType->SetAsInteger(salesType);
+    head_->Obj().TypeOfSalesOrder->SetAsInteger(kindOfSale);
+    head_->Obj().Customer->SetAsString("100");
+    head_->Obj().InvoiceDate->SetAsDate(PackDate(2024, 3, 15));
+    head_->Post();
+  }
+  void AddLine(const char* item, double quantity) {
+    lines_->Insert();
+    SOLineObject& o = lines_->Obj();
+    o.ItemCode->SetAsString(item);
+    o.Quantity->SetAsFloat(quantity);
+    o.CostPrice->SetAsFloat(40);
+    o.UnitPrice->SetAsFloat(100);
+    o.NetAmount->SetAsFloat(100 * quantity);
+    lines_->Post();
+  }
+  int32_t HeadId() { return head_->Obj().RecordId->AsInteger(); }
+  int32_t LineId() { return lines_->Obj().LineIdentifier->AsInteger(); }
+  struct Row {
+    double Quantity = 0, SalesAmount = 0, CostAmount = 0;
+    int32_t TransactionCode = 0, JournalDate = 0;
+  };
+  // The stock row of the origin and line; false when there is none.
+  bool StockRow(int32_t origin, int32_t lineId, Row* copy = nullptr) {
+    _TTableINTrans t(db_.get());
+    t.Open();
+    t.SetIndexNumber(kInTransByOrigin);
+    if (!t.Findkey({Variant(origin), Variant(HeadId()), Variant(lineId)})) return false;
+    if (copy != nullptr)
+      *copy = {t.Obj().Quantity->AsFloat(), t.Obj().SalesAmount->AsFloat(), t.Obj().CostAmount->AsFloat(),
+               t.Obj().TransactionCode->AsInteger(), t.Obj().JournalDate->AsInteger()};
+    return true;
+  }
+  double OnBackOrder(const char* item) {
+    _TTableInItemWarehouse w(db_.get());
+    w.Open();
+    w.SetIndexNumber(1);
+    if (!w.Findkey({Variant(item), Variant("BG1")})) return -1;
+    return w.Obj().QuantityOnBackOrders->AsFloat();
+  }
+
+  std::unique_ptr<_TTableSoHead> head_;
+  std::unique_ptr<_TTableSoLine> lines_;
+};
+
+TEST_F(SoPostingTest, AnInvoiceLinesStockRowFollowsItsPostsAndDeleteAndASettlementCountsTheOtherWay) {
+  struct Case {
+    int32_t KindOfSale;
+    double Quantity, SalesAmount;
+    int32_t TransactionCode;
+  };
+  for (const Case& c : {Case{0, -5, 500, 4}, Case{3, 5, 0, 7}}) {
+    OpenDocument(0, c.KindOfSale);
+    AddLine("A1", 5);
+    Row row;
+    ASSERT_TRUE(StockRow(7, LineId(), &row)) << c.KindOfSale;
+    EXPECT_EQ(row.Quantity, c.Quantity);
+    EXPECT_EQ(row.SalesAmount, c.SalesAmount);
+    EXPECT_EQ(row.TransactionCode, c.TransactionCode);
+    EXPECT_EQ(row.CostAmount, 40 * c.Quantity);
+    EXPECT_EQ(row.JournalDate, static_cast<int32_t>(PackDate(2024, 3, 15)));
+    // An edit rewrites the same row.
+    lines_->Edit();
+    lines_->Obj().Quantity->SetAsFloat(2);
+    lines_->Post();
+    ASSERT_TRUE(StockRow(7, LineId(), &row));
+    EXPECT_EQ(std::abs(row.Quantity), 2);
+    const int32_t id = LineId();
+    lines_->Delete();
+    EXPECT_FALSE(StockRow(7, id)) << c.KindOfSale;
+  }
+  // A quote moves no stock.
+  OpenDocument(2);
+  AddLine("A1", 5);
+  for (int32_t origin : {3, 7, 11, 44, 50}) EXPECT_FALSE(StockRow(origin, LineId())) << origin;
+}
+
+TEST_F(SoPostingTest, APrescriptionLineTakesOnlyItsOwnOldRowAndLeavesAProjectJournalsRow) {
+  OpenDocument(8);
+  AddLine("A1", 1);
+  const int32_t lineId = LineId();
+  struct Old {
+    const char* Customer;
+    const char* Item;
+    bool Stays;
+  };
+  // The line's own old row has its customer and item; a project journal's row under the same
+  // numbers has others.
+  for (const Old& old : {Old{"200", "A1", true}, Old{"100", "B2", true}, Old{"100", "A1", false}}) {
+    {
+      _TTableINTrans t(db_.get());
+      t.Open();
+      t.Insert();
+      t.Obj().Origin->SetAsInteger(8);
+      t.Obj().HeadId->SetAsInteger(HeadId());
+      t.Obj().SequenceNumber->SetAsInteger(lineId);
+      t.Obj().ItemCode->SetAsString(old.Item);
+      t.Obj().Warehouse->SetAsString("BG1");
+      t.Obj().Customer->SetAsString(old.Customer);
+      t.Post();
+    }
+    lines_->Edit();
+    lines_->Obj().Quantity->SetAsFloat(2);
+    lines_->Post();
+    EXPECT_EQ(StockRow(8, lineId), old.Stays) << old.Customer << " " << old.Item;
+    EXPECT_TRUE(StockRow(50, lineId));
+    if (old.Stays) {
+      _TTableINTrans t(db_.get());
+      t.Open();
+      t.SetIndexNumber(kInTransByOrigin);
+      ASSERT_TRUE(t.Findkey({Variant(8), Variant(HeadId()), Variant(lineId)}));
+      t.Delete();
+    }
+  }
+}
+
+TEST_F(SoPostingTest, AnOrderLineReservesStockWhileItCounts) {
+  struct Case {
+    int DeliveryFields;
+    int32_t FirstStatus;
+    double AfterInsert;
+  };
+  for (const Case& c : {Case{0, 1, 3}, Case{1, 1, 0}, Case{1, 0, 3}}) {
+    db_->SetGeCtrlNumber(24633, c.DeliveryFields);
+    const double before = OnBackOrder("A1");
+    OpenDocument(1);
+    lines_->Insert();
+    lines_->Obj().ItemCode->SetAsString("A1");
+    lines_->Obj().Quantity->SetAsFloat(3);
+    lines_->Obj().DeliveryStatus->SetAsInteger(c.FirstStatus);
+    lines_->Post();
+    EXPECT_EQ(OnBackOrder("A1") - before, c.AfterInsert) << c.DeliveryFields << " " << c.FirstStatus;
+    // Edited to another status and quantity 5, the line counts 5 whatever the setting.
+    lines_->Edit();
+    lines_->Obj().DeliveryStatus->SetAsInteger(2);
+    lines_->Obj().Quantity->SetAsFloat(5);
+    lines_->Post();
+    EXPECT_EQ(OnBackOrder("A1") - before, 5) << c.DeliveryFields << " " << c.FirstStatus;
+    EXPECT_EQ(lines_->Obj().OrderedQuantity->AsFloat(), 5);
+    lines_->Delete();
+    EXPECT_EQ(OnBackOrder("A1") - before, 0);
+  }
+}
+
+TEST_F(SoPostingTest, APostedInvoiceLineMovesItsSalesTotalsWithItsItem) {
+  db_->SetGeCtrlNumber(25868, 1);
+  OpenDocument(0, 0, true);
+  AddLine("A1", 2);
+  auto totalOf = [&](const char* item) {
+    _TTableSOTotals t(db_.get());
+    t.Open();
+    double sum = 0;
+    for (t.First(); !t.Eof(); t.Next())
+      if (t.Obj().ItemCode->AsString() == item) sum += t.Obj().NetAmount->AsFloat();
+    return sum;
+  };
+  EXPECT_EQ(totalOf("A1"), 200);
+  lines_->Edit();
+  lines_->Obj().ItemCode->SetAsString("B2");
+  lines_->Post();
+  EXPECT_EQ(totalOf("A1"), 0);
+  EXPECT_EQ(totalOf("B2"), 200);
+  // Delivered (status 1) the line counts nothing; leaving status 1 it counts again, and takes off
+  // nothing it never added.
+  for (int32_t status : {1, 0}) {
+    lines_->Edit();
+    lines_->Obj().DeliveryStatus->SetAsInteger(status);
+    lines_->Post();
+    EXPECT_EQ(totalOf("B2"), status == 1 ? 0 : 200) << status;
+  }
+  // A posted invoice line goes only in repair mode, and takes its totals with it.
+  EXPECT_THROW(lines_->Delete(), Exception);
+  lines_->fFixMode = true;
+  lines_->Delete();
+  EXPECT_EQ(totalOf("B2"), 0);
+}
+
+TEST_F(SoPostingTest, TheLinesMemoIsKeptAndAFailedPostLeavesNothing) {
+  OpenDocument(0);
+  lines_->Insert();
+  lines_->Obj().ItemCode->SetAsString("A1");
+  lines_->Obj().Quantity->SetAsFloat(1);
+  lines_->FieldByNameZv("MemoText")->SetAsString("Afhent í anddyri");
+  lines_->Post();
+  const int32_t lineId = LineId();
+  EXPECT_EQ(GetGeMemo(*db_, IDTABLESOLINE, HeadId(), lineId, 101), "Afhent í anddyri\r\n");
+  lines_->Delete();
+  EXPECT_EQ(GetGeMemo(*db_, IDTABLESOLINE, HeadId(), lineId, 101), "");
+
+  // With warehouses in use a line without one is refused, and its memo and stock row are not
+  // written.
+  db_->SetGeCtrlNumber(10, 1);
+  lines_->Insert();
+  lines_->Obj().ItemCode->SetAsString("A1");
+  lines_->Obj().Quantity->SetAsFloat(1);
+  lines_->Obj().Warehouse->SetAsString("");
+  lines_->FieldByNameZv("MemoText")->SetAsString("Týnist");
+  EXPECT_THROW(lines_->Post(), Exception);
+  lines_->Cancel();
+  const int32_t next = lineId + 1;
+  EXPECT_EQ(GetGeMemo(*db_, IDTABLESOLINE, HeadId(), next, 101), "");
+  EXPECT_FALSE(StockRow(7, next));
+  EXPECT_EQ(head_->Obj().LineCounter->AsInteger(), 0);
+}
+
+TEST_F(SoPostingTest, DeletingALineTakesTheNextThreeSequenceNumbersWithIt) {
+  OpenDocument(2);
+  for (int i = 0; i < 2; ++i) AddLine("A1", 1);
+  // A copied document numbers its lines densely: the lines right after a deleted line go with it,
+  // as its fee lines would.
+  auto sequences = [&] {
+    std::string text;
+    for (lines_->First(); !lines_->Eof(); lines_->Next()) text += lines_->Obj().SequenceNumber->AsString() + " ";
+    return text;
+  };
+  const std::string spaced = sequences();
+  lines_->First();
+  lines_->Delete();
+  // The line base spaces its lines: the second line is beyond the three numbers.
+  EXPECT_EQ(head_->Obj().LineCounter->AsInteger(), 1) << spaced;
+
+  OpenDocument(2);
+  for (int i = 0; i < 5; ++i) {
+    lines_->Insert();
+    lines_->Obj().ItemCode->SetAsString("A1");
+    lines_->Obj().Quantity->SetAsFloat(1);
+    lines_->Obj().SequenceNumber->SetAsInteger(i + 1);
+    lines_->Post();
+  }
+  lines_->First();
+  lines_->Delete();
+  EXPECT_EQ(sequences(), "5 ");
+  EXPECT_EQ(head_->Obj().LineCounter->AsInteger(), 1);
+}
+
+TEST_F(SoPostingTest, DeletingAProjectInvoiceLineReleasesTheProjectRowsItBilled) {
+  OpenDocument(4);
+  AddLine("A1", 1);
+  const int32_t seq = lines_->Obj().SequenceNumber->AsInteger();
+  _TTablePJTrans rows(db_.get());
+  rows.Open();
+  for (int32_t lineId : {seq, seq, seq + 50}) {
+    rows.Insert();
+    rows.Obj().HasBeenBilled->SetAsBoolean(true);
+    rows.Obj().InvoiceHeadId->SetAsInteger(HeadId());
+    rows.Obj().InvoiceLineId->SetAsInteger(lineId);
+    rows.Post();
+  }
+  lines_->Delete();
+  int released = 0, billed = 0;
+  for (rows.First(); !rows.Eof(); rows.Next()) {
+    if (rows.Obj().HasBeenBilled->AsBoolean()) {
+      ++billed;
+      EXPECT_EQ(rows.Obj().InvoiceLineId->AsInteger(), seq + 50);
+    } else {
+      ++released;
+      EXPECT_EQ(rows.Obj().InvoiceHeadId->AsInteger(), 0);
+      EXPECT_EQ(rows.Obj().InvoiceLineId->AsInteger(), 0);
+    }
+  }
+  EXPECT_EQ(released, 2);
+  EXPECT_EQ(billed, 1);
+}
+
+TEST_F(SoPostingTest, AHeadNeedsItsCustomerAndKeepsCurrencyAndOrderReference) {
+  OpenDocument(0);
+  head_->Edit();
+  head_->Obj().Customer->SetAsString("999");
+  try {
+    head_->Post();
+    ADD_FAILURE() << "a head of a customer that does not exist was stored";
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("Skuldunautur \"         999\" er ekki til. \"Sölureikningar, hausar\" auðkenni \"" +
+                                         std::to_string(HeadId()) + "\""),
+              std::string::npos)
+        << e.what();
+  }
+  head_->Cancel();
+  head_->OKToCreateEmptyRecord = true;
+  head_->Edit();
+  head_->Obj().Customer->SetAsString("999");
+  head_->Obj().CurrencyCode->SetAsString("EUR");
+  head_->Obj().Exchange->SetAsFloat(0);
+  head_->Post();
+  EXPECT_EQ(head_->Obj().Exchange->AsFloat(), 1);
+
+  // A sales order's reference counts once per visit when a line's delivered quantity changed.
+  struct Case {
+    const char* Before;
+    const char* After;
+  };
+  for (const Case& c : {Case{"", "1"}, Case{"A9", "A10"}}) {
+    OpenDocument(1);
+    head_->SOIncReferenceOnQtyDelChangeActive = true;
+    head_->Edit();
+    head_->Obj().Reference->SetAsString(c.Before);
+    head_->Post();
+    lines_->Insert();
+    lines_->Obj().ItemCode->SetAsString("A1");
+    lines_->Obj().Quantity->SetAsFloat(2);
+    lines_->Obj().QuantityDelivered->SetAsFloat(1);
+    lines_->Post();
+    EXPECT_EQ(head_->Obj().Reference->AsString(), c.After) << c.Before;
+    lines_->Edit();
+    lines_->Obj().QuantityDelivered->SetAsFloat(2);
+    lines_->Post();
+    EXPECT_EQ(head_->Obj().Reference->AsString(), c.After) << "the same visit counts once";
+  }
+}
+
+TEST_F(SoPostingTest, DeletingAHeadTakesWhatHangsOnItByItsType) {
+  struct Case {
+    int32_t SalesType;
+    bool LedgerGoes;
+  };
+  for (const Case& c : {Case{0, true}, Case{1, false}}) {
+    OpenDocument(c.SalesType);
+    head_->Edit();
+    head_->Obj().InvoiceNumber->SetAsInteger(4711);
+    head_->FieldByNameZv("Text1")->SetAsString("Takk fyrir viðskiptin");
+    head_->FieldByNameZv("QualityCheckBox1")->SetAsBoolean(true);
+    head_->Post();
+    AddLine("A1", 1);
+    const int32_t id = HeadId();
+    _TTableARTrans ledger(db_.get());
+    ledger.Open();
+    ledger.Insert();
+    ledger.Obj().Origin->SetAsInteger(7);
+    ledger.Obj().HeadId->SetAsInteger(4711);
+    ledger.Obj().Customer->SetAsString("100");
+    ledger.Post();
+    _TTableSORUPayment payments(db_.get());
+    payments.Open();
+    payments.Insert();
+    payments.Obj().HeadId->SetAsInteger(id);
+    payments.Post();
+    EXPECT_EQ(GetGeMemo(*db_, IDTABLESOHEAD, id, 300, 0), "Takk fyrir viðskiptin\r\n");
+
+    ledger.SetIndexNumber(1);
+    head_->Delete();
+    EXPECT_EQ(GetGeMemo(*db_, IDTABLESOHEAD, id, 300, 0), "");
+    _TTableSoLine lines(db_.get());
+    lines.Open();
+    lines.SetRange({Variant(id)}, {Variant(id)});
+    EXPECT_EQ(lines.RecordCount(), 0);
+    _TTableSOMisc misc(db_.get());
+    misc.Open();
+    misc.SetIndexNumber(_TTableSOMisc::kByOwner);
+    EXPECT_FALSE(misc.Findkey({Variant(IDTABLESOHEAD), Variant(id), Variant(_TTableSOMisc::kQualityRow)}));
+    ledger.SetIndexNumber(1);
+    EXPECT_EQ(!ledger.Findkey({Variant(7), Variant(4711), Variant(0)}), c.LedgerGoes) << c.SalesType;
+    payments.SetIndexNumber(_TTableSORUPayment::kByHeadId);
+    EXPECT_EQ(!payments.Findkey({Variant(id), Variant(0)}), c.LedgerGoes) << c.SalesType;
+    EXPECT_FALSE(StockRow(7, 1));
+    // What stayed goes before the next case.
+    for (ledger.First(); !ledger.Eof();) ledger.Delete();
+    for (payments.First(); !payments.Eof();) payments.Delete();
+  }
+  // A head from the booking system waits for the bookings to release their sale lines.
+  OpenDocument(0);
+  head_->Edit();
+  head_->Obj().Origin->SetAsInteger(10);
+  head_->Post();
+  try {
+    head_->Delete();
+    ADD_FAILURE() << "a booking invoice was deleted without its booking sale lines";
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("not built yet"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(head_->IsEmpty());
+}
+
+TEST_F(SoPostingTest, APostedInvoicesLedgerEntriesFollowItsAmountAndDate) {
+  OpenDocument(0, 0, true);
+  head_->Edit();
+  head_->Obj().InvoiceNumber->SetAsInteger(900);
+  head_->Obj().TotalCurAmount->SetAsFloat(100);
+  head_->Post();
+  struct Entry {
+    int32_t Sequence;
+    double CurAmount, After;
+  };
+  // The invoice's own entry takes the new total; a payment at sale that offset the old one
+  // exactly offsets the new one; one that did not keeps its amount.
+  const Entry entries[] = {{0, 100, 120}, {1, -100, -120}, {4, 55, 55}};
+  _TTableARTrans ledger(db_.get());
+  ledger.Open();
+  for (const Entry& e : entries) {
+    ledger.Insert();
+    ledger.Obj().Origin->SetAsInteger(3);
+    ledger.Obj().HeadId->SetAsInteger(900);
+    ledger.Obj().SequenceNumber->SetAsInteger(e.Sequence);
+    ledger.Obj().Customer->SetAsString("100");
+    ledger.Obj().Exchange->SetAsFloat(1);
+    ledger.Obj().CurAmount->SetAsFloat(e.CurAmount);
+    ledger.Post();
+  }
+  head_->DoUpdateArtrans = true;
+  head_->Edit();
+  head_->Obj().TotalCurAmount->SetAsFloat(120);
+  head_->Obj().InvoiceDate->SetAsDate(PackDate(2024, 4, 2));
+  head_->Post();
+  ledger.SetIndexNumber(1);
+  for (const Entry& e : entries) {
+    ASSERT_TRUE(ledger.Findkey({Variant(3), Variant(900), Variant(e.Sequence)}));
+    EXPECT_NEAR(ledger.Obj().CurAmount->AsFloat(), e.After, 1e-9) << e.Sequence;
+    EXPECT_EQ(ledger.Obj().JournalDate->AsInteger(), static_cast<int32_t>(PackDate(2024, 4, 2)));
+  }
+}
+
+}  // namespace
+}  // namespace zv::testing
