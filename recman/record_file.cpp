@@ -492,8 +492,12 @@ int16_t RecordFile::Create(const std::string& path, const FileSpec& spec, bool o
     sqlite3_close(db);
     return kStatusCreateIoError;
   }
-  // The sync level first: switching to write-ahead logging is a write of its own.
-  std::string sql = std::string(SyncPragma(true)) + "; PRAGMA journal_mode=WAL; PRAGMA application_id=" +
+  // The sync level first: switching to write-ahead logging is a write of its own. Nobody else may
+  // use a file before it is made, so it is made under an exclusive lock: SQLite then keeps the
+  // log's index in the process's memory instead of a shared-memory file, which every creation
+  // would otherwise make, map, unmap and delete again. The file is the same on disk.
+  std::string sql = std::string(SyncPragma(true)) +
+                    "; PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA application_id=" +
                     std::to_string(kApplicationId) +
                     "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; BEGIN;";
   sql += kSchema;
