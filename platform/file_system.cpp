@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
+#include <map>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -23,23 +26,65 @@ bool Exists(const fs::path& p) {
   return fs::exists(fs::symlink_status(p, ec)) || fs::exists(p, ec);
 }
 
+// The names in folders read before, kept while the folder is unchanged: a program that opens a
+// table reads its definition folder (thousands of names) for each name it lacks there, which
+// would cost a read of the whole folder per open. A folder's modification time moves with every name
+// added, removed or renamed in it, but only at the clock's coarse steps: a listing is kept only
+// when the folder had not changed for a while when it was read, so no change can hide in the
+// same step.
+struct FolderNames {
+  struct stat folder {};
+  std::vector<std::string> names;
+};
+std::mutex gFolderNamesMutex;
+std::map<std::string, FolderNames> gFolderNames;
+constexpr time_t kSettledSeconds = 2;
+constexpr size_t kFoldersKept = 64;
+
+bool SameFolder(const struct stat& a, const struct stat& b) {
+  return a.st_ino == b.st_ino && a.st_dev == b.st_dev && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+         a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
+         a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// The first name in byte order of names that matches name without regard to case; empty when none does.
+std::string BestMatch(const std::vector<std::string>& names, const std::string& name) {
+  const std::string* best = nullptr;
+  for (const std::string& entry : names)
+    if (SameNameNoCase(entry, name) && (best == nullptr || entry < *best)) best = &entry;
+  return best ? *best : std::string();
+}
+
 // The entry of folder whose name matches name without regard to case; empty when none does.
-fs::path FindNoCase(const fs::path& folder, const std::string& name) {
-  std::error_code ec;
-  fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
-  if (ec) return {};
-  std::string best;
-  bool found = false;
-  for (; it != fs::directory_iterator(); it.increment(ec)) {
-    if (ec) break;
-    std::string entry = it->path().filename().string();
-    if (SameNameNoCase(entry, name) && (!found || entry < best)) {
-      best = entry;
-      found = true;
+fs::path FindNoCase(const fs::path& given, const std::string& name) {
+  const fs::path folder = given.empty() ? fs::path(".") : given;
+  const std::string key = folder.string();
+  struct stat now {};
+  // Taken before the folder is read: a change while it is read then shows at the next look.
+  const bool known = ::stat(key.c_str(), &now) == 0;
+  if (known) {
+    std::lock_guard<std::mutex> lock(gFolderNamesMutex);
+    auto it = gFolderNames.find(key);
+    if (it != gFolderNames.end() && SameFolder(it->second.folder, now)) {
+      const std::string best = BestMatch(it->second.names, name);
+      return best.empty() ? fs::path() : given / best;
     }
   }
-  if (!found) return {};
-  return folder / best;
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) return {};
+  std::vector<std::string> names;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    names.push_back(it->path().filename().string());
+  }
+  const std::string best = BestMatch(names, name);
+  if (!ec && known && now.st_mtim.tv_sec + kSettledSeconds < ::time(nullptr)) {
+    std::lock_guard<std::mutex> lock(gFolderNamesMutex);
+    if (gFolderNames.size() >= kFoldersKept) gFolderNames.clear();
+    gFolderNames[key] = {now, std::move(names)};
+  }
+  return best.empty() ? fs::path() : given / best;
 }
 
 int ErrnoOf(const std::error_code& ec) { return ec ? (ec.value() != 0 ? ec.value() : EIO) : 0; }

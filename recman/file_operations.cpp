@@ -38,7 +38,8 @@ int16_t DoOpen(Manager& m, const Call& c) {
   const std::string canonical = Canonical(path);
   if (!m.settings.logFolder.empty()) ReplayPending(m, m.settings.logFolder);
   ReplayPending(m, FolderOf(canonical));
-  std::shared_ptr<RecordFile> file = m.files[canonical].lock();
+  std::shared_ptr<RecordFile> file = TakeIdle(m, canonical);
+  if (!file) file = m.files[canonical].lock();
   if (!file) {
     std::unique_ptr<RecordFile> f;
     int16_t st = RecordFile::Open(canonical, f);
@@ -115,6 +116,7 @@ int16_t DoCreate(Manager& m, const Call& c) {
   if (!PathOf(c, path)) return kStatusFileNameBad;
   FileSpec spec;
   if (int16_t st = ParseCreateBuffer(c.data, c.DataCapacity(), spec)) return st;
+  CloseIdle(m, Canonical(path));
   if (m.files.count(Canonical(path)) && !m.files[Canonical(path)].expired()) return kStatusFileInUse;
   // Key number -1 refuses to replace an existing file; any other value replaces it.
   return RecordFile::Create(path, spec, c.keyNumber != -1);

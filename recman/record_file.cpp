@@ -472,12 +472,31 @@ RecordFile::~RecordFile() {
   stepBackward_.reset();
   markApplied_.reset();
   if (db_) {
-    // The last handle of the process is gone: fold the write-ahead log back into the file so
-    // that a closed record file is one file.
-    FollowSyncSetting();
-    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    struct stat st;
+    if (::stat(path_.c_str(), &st) != 0 || st.st_ino != inode_ || st.st_dev != device_) {
+      // The file was removed or replaced while open: its log by that name may be the new file's,
+      // which must be neither folded into the old file nor deleted.
+      sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    } else {
+      // The last handle of the process is gone: fold the write-ahead log back into the file so
+      // that a closed record file is one file.
+      FollowSyncSetting();
+      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    }
     sqlite3_close_v2(db_);
   }
+}
+
+void RecordFile::GoIdle() {
+  ReleaseSnapshot();
+  if (useFd_ >= 0) ::close(useFd_);
+  useFd_ = -1;
+  if (writable_) {
+    FollowSyncSetting();
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  }
+  // An idle file keeps its connection and statements, not its page cache.
+  sqlite3_db_release_memory(db_);
 }
 
 int16_t RecordFile::Create(const std::string& path, const FileSpec& spec, bool overwrite) {
@@ -493,8 +512,12 @@ int16_t RecordFile::Create(const std::string& path, const FileSpec& spec, bool o
     sqlite3_close(db);
     return kStatusCreateIoError;
   }
-  // The sync level first: switching to write-ahead logging is a write of its own.
-  std::string sql = std::string(SyncPragma(true)) + "; PRAGMA journal_mode=WAL; PRAGMA application_id=" +
+  // The sync level first: switching to write-ahead logging is a write of its own. Nobody else may
+  // use a file before it is made, so it is made under an exclusive lock: SQLite then keeps the
+  // log's index in the process's memory instead of a shared-memory file, which every creation
+  // would otherwise make, map, unmap and delete again. The file is the same on disk.
+  std::string sql = std::string(SyncPragma(true)) +
+                    "; PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA application_id=" +
                     std::to_string(kApplicationId) +
                     "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; BEGIN;";
   sql += kSchema;
@@ -565,6 +588,8 @@ int16_t RecordFile::Open(const std::string& path, std::unique_ptr<RecordFile>& o
   std::unique_ptr<RecordFile> f(new RecordFile());
   f->path_ = path;
   f->fileId_ = static_cast<uint32_t>(st.st_ino ^ (st.st_dev << 16));
+  f->inode_ = st.st_ino;
+  f->device_ = st.st_dev;
   f->openedAt_ = static_cast<uint32_t>(::time(nullptr));
   // The record manager serialises every call into a file, so SQLite's own locking is not needed.
   int rc = sqlite3_open_v2(path.c_str(), &f->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);

@@ -277,6 +277,9 @@ class RecordFile {
   // Marks this process's use of the file for other processes: shared, or exclusive when a handle
   // opened it exclusively. Answers 0, or 85 when another process's use conflicts.
   int16_t SetProcessUse(bool exclusive);
+  // Readies the file to be kept open with no handle on it: its log folded into it, as a closed
+  // file's is, and the process's use mark given up, so that other processes see it closed.
+  void GoIdle();
 
   // Seconds since 1970 at which this process opened the file, and a stable id of it.
   uint32_t OpenedAt() const { return openedAt_; }
@@ -316,6 +319,7 @@ class RecordFile {
   uint64_t generation_ = 1;
   uint32_t openedAt_ = 0;
   uint32_t fileId_ = 0;
+  uint64_t inode_ = 0, device_ = 0;  // of the file opened, to tell it from one made since in its place
   std::vector<KeyCursor*> cursors_;
   std::string scratch_;  // a stored entry being written (calls into a file are serialised)
   int liveCursors_ = 0;

@@ -65,13 +65,69 @@ void CloseHandle(Manager& m, Handle* h) {
   const bool wasExclusive = h->exclusive;
   s->handles.erase(h->id);  // destroys the handle and its cursor
   if (file.use_count() == 1) {
-    m.files.erase(file->Path());
+    KeepIdle(m, std::move(file));
   } else if (wasExclusive) {
     bool still = false;
     for (auto& [id, other] : m.handles) still = still || (other->file == file && other->exclusive);
     if (!still) file->SetProcessUse(false);
   }
-  // The last reference goes here: the file checkpoints and closes.
+  // Unless the file was kept idle, the last reference goes here: the file checkpoints and closes.
+}
+
+namespace {
+
+// Files kept idle at most: enough for the tables a program opens for a lookup and closes again.
+constexpr size_t kIdleFiles = 96;
+
+bool SameOnDisk(const struct stat& a, const struct stat& b) {
+  return a.st_ino == b.st_ino && a.st_dev == b.st_dev && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// Closes an idle file: its last reference goes, unless a walk of the manager holds it a moment.
+void CloseIdleAt(Manager& m, size_t at) {
+  std::shared_ptr<RecordFile> file = std::move(m.idle[at].file);
+  m.idle.erase(m.idle.begin() + static_cast<long>(at));
+  if (file.use_count() == 1) m.files.erase(file->Path());
+}
+
+}  // namespace
+
+void KeepIdle(Manager& m, std::shared_ptr<RecordFile> file) {
+  if (m.handles.empty()) {
+    while (!m.idle.empty()) CloseIdleAt(m, 0);
+    m.files.erase(file->Path());
+    return;
+  }
+  file->GoIdle();
+  Manager::IdleFile idle;
+  if (::stat(file->Path().c_str(), &idle.disk) != 0) {
+    m.files.erase(file->Path());
+    return;
+  }
+  idle.file = std::move(file);
+  m.idle.push_back(std::move(idle));
+  if (m.idle.size() > kIdleFiles) CloseIdleAt(m, 0);
+}
+
+std::shared_ptr<RecordFile> TakeIdle(Manager& m, const std::string& path) {
+  for (size_t i = 0; i < m.idle.size(); ++i) {
+    if (m.idle[i].file->Path() != path) continue;
+    struct stat now;
+    if (::stat(path.c_str(), &now) != 0 || !SameOnDisk(now, m.idle[i].disk)) {
+      CloseIdleAt(m, i);
+      return nullptr;
+    }
+    std::shared_ptr<RecordFile> file = std::move(m.idle[i].file);
+    m.idle.erase(m.idle.begin() + static_cast<long>(i));
+    return file;
+  }
+  return nullptr;
+}
+
+void CloseIdle(Manager& m, const std::string& path) {
+  for (size_t i = 0; i < m.idle.size(); ++i)
+    if (m.idle[i].file->Path() == path) return CloseIdleAt(m, i);
 }
 
 void CloseSession(Manager& m, const ClientKey& client) {

@@ -51,6 +51,15 @@ struct Manager {
   // (RecordFile::HoldSnapshot): any other call lets it go first, so that reads see what they saw
   // without it.
   std::weak_ptr<RecordFile> held;
+  // Files that no handle has open any more, kept open a while, the longest idle first, so that a
+  // file closed and soon opened again (a table opened for one lookup) costs no new connection
+  // and no new statements. Each with the file's state on disk when it went idle: changed since
+  // (replaced, written by another program), it is opened anew. KeepIdle and TakeIdle.
+  struct IdleFile {
+    std::shared_ptr<RecordFile> file;
+    struct stat disk {};
+  };
+  std::vector<IdleFile> idle;
 };
 
 // The process's manager, made at the first call. A child made by fork gets a fresh one.
@@ -65,6 +74,17 @@ Handle* HandleOf(Manager& m, const Call& c);
 
 // Closes a handle: releases the locks taken through it and, with its last handle, the file.
 void CloseHandle(Manager& m, Handle* h);
+
+// Keeps a file whose last handle closed open and idle while other handles of the process are
+// open, its log folded into it and its use mark given up (as a closed file's), up to a few files;
+// closes the longest idle beyond them. Once no handle is open, every idle file closes, so that a
+// process that closed its files leaves each of them one file.
+void KeepIdle(Manager& m, std::shared_ptr<RecordFile> file);
+// The idle file of the canonical path, taken back for a new handle; null when none, or when the
+// file on disk changed since it went idle (that one is closed).
+std::shared_ptr<RecordFile> TakeIdle(Manager& m, const std::string& path);
+// Closes the idle file of the canonical path, if there is one.
+void CloseIdle(Manager& m, const std::string& path);
 
 // Ends a client's session: its transaction is aborted, its locks freed, its handles closed.
 void CloseSession(Manager& m, const ClientKey& client);

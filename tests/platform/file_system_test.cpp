@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -43,6 +44,28 @@ TEST(FileSystem, ExactNameWinsOverOtherCases) {
   dir.Write("A.txt", "upper");
   EXPECT_EQ(ResolvePathNoCase(dir / "a.txt").string(), dir / "a.txt");
   EXPECT_EQ(ResolvePathNoCase(dir / "A.TXT").string(), dir / "A.txt");  // first in byte order
+}
+
+TEST(FileSystem, NamesAddedOrRemovedAfterALookShowAtTheNext) {
+  TempFolder dir;
+  dir.Write("Defs/Old.tab", "o");
+  // A folder unchanged for a while, whose names a look may keep.
+  const std::string defs = dir / "Defs";
+  const timespec past[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, defs.c_str(), past, 0), 0);
+  const std::string given = dir.Path() + "\\DEFS\\";
+  EXPECT_FALSE(FileExistsNoCase(given + "NEW.TAB"));
+  EXPECT_TRUE(FileExistsNoCase(given + "OLD.TAB"));
+  // Each change right after a look, in the same tick of the folder's clock as the one before.
+  dir.Write("Defs/New.tab", "n");
+  EXPECT_EQ(ResolvePathNoCase(given + "NEW.TAB").string(), dir / "Defs/New.tab");
+  fs::remove(dir / "Defs/Old.tab");
+  EXPECT_FALSE(FileExistsNoCase(given + "OLD.TAB"));
+  fs::rename(dir / "Defs/New.tab", dir / "Defs/Newer.tab");
+  EXPECT_FALSE(FileExistsNoCase(given + "NEW.TAB"));
+  EXPECT_TRUE(FileExistsNoCase(given + "NEWER.TAB"));
+  dir.Write("Defs/new.tab", "lower");
+  EXPECT_EQ(ResolvePathNoCase(given + "NEW.TAB").string(), dir / "Defs/new.tab");
 }
 
 TEST(FileSystem, CreatesFolderTreesUnderExistingNames) {

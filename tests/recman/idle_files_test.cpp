@@ -1,0 +1,104 @@
+// A file whose last handle closed while the process has other files open stays open, idle, for a
+// quick reopen; to everyone else it must look closed, and what happened to it meanwhile must show.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "recman_fixture.h"
+
+namespace recman::test {
+namespace {
+
+class RecmanIdleFiles : public RecmanTest {
+ protected:
+  void SetUp() override {
+    RecmanTest::SetUp();
+    for (const char* f : {"KEPT.DAT", "T.DAT"}) ASSERT_EQ(Create(f, CreateBuffer(16, {{{1, 4, 0, kTypeInteger}}})), 0);
+    // A handle on another file keeps the process's files open, so that T.DAT goes idle.
+    ASSERT_EQ(Open(kept_, "KEPT.DAT"), 0);
+    Block b{};
+    ASSERT_EQ(Open(b, "T.DAT"), 0);
+    for (int32_t id : {1, 2}) {
+      std::string r = Rec16(id, "first");
+      ASSERT_EQ(Insert(b, r), 0);
+    }
+    ASSERT_EQ(Close(b), 0);
+  }
+  void TearDown() override {
+    Close(kept_);
+    RecmanTest::TearDown();
+  }
+  // The status of reading id from T.DAT opened again.
+  int16_t Read(int32_t id) {
+    Block b{};
+    if (int16_t st = Open(b, "T.DAT")) return st;
+    std::string r;
+    key_.fill(0);
+    std::memcpy(key_.data(), &id, 4);
+    const int16_t st = Get(kOpGetEqual, b, r, 0);
+    Close(b);
+    return st;
+  }
+  // Runs fn in a child process with a client of its own and answers its exit code.
+  template <class Fn>
+  int InChild(Fn fn) {
+    const pid_t child = fork();
+    if (child == 0) _exit(fn(MakeClient('C', 'H')));
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  Block kept_{};
+};
+
+TEST_F(RecmanIdleFiles, RecmanAnIdleFileLooksClosedToOtherProcesses) {
+  // Its writes are folded into the file: the log beside it is empty.
+  EXPECT_TRUE(!std::filesystem::exists(PathOf("T.DAT-wal")) || std::filesystem::file_size(PathOf("T.DAT-wal")) == 0);
+  // Another process may open it exclusively, and reads what was written.
+  EXPECT_EQ(InChild([&](const Client& c) {
+              Block b{};
+              if (Open(b, "T.DAT", kOpenExclusive, "", &c) != 0) return 1;
+              std::string r;
+              key_.fill(0);
+              const int32_t id = 2;
+              std::memcpy(key_.data(), &id, 4);
+              return Get(kOpGetEqual, b, r, 0, &c) == 0 ? 0 : 2;
+            }),
+            0);
+  EXPECT_EQ(Read(1), 0);
+}
+
+TEST_F(RecmanIdleFiles, RecmanAFileChangedWhileIdleOpensAsItIsNow) {
+  // Written by another process: the new record shows.
+  EXPECT_EQ(InChild([&](const Client& c) {
+              Block b{};
+              if (Open(b, "T.DAT", 0, "", &c) != 0) return 1;
+              std::string r = Rec16(3, "theirs");
+              return Insert(b, r, 0, &c) == 0 ? 0 : 2;
+            }),
+            0);
+  EXPECT_EQ(Read(3), 0);
+  // Made anew by another process: the old records are gone, the new one shows.
+  EXPECT_EQ(InChild([&](const Client& c) {
+              (void)c;
+              if (Create("T.DAT", CreateBuffer(16, {{{1, 4, 0, kTypeInteger}}}), 0) != 0) return 1;
+              Block b{};
+              if (Open(b, "T.DAT", 0, "", &c) != 0) return 2;
+              std::string r = Rec16(7, "new");
+              return Insert(b, r, 0, &c) == 0 ? 0 : 3;
+            }),
+            0);
+  EXPECT_EQ(Read(1), kStatusKeyNotFound);
+  EXPECT_EQ(Read(7), 0);
+  // Made anew by this process: the same.
+  ASSERT_EQ(Create("T.DAT", CreateBuffer(16, {{{1, 4, 0, kTypeInteger}}}), 0), 0);
+  EXPECT_EQ(Read(7), kStatusKeyNotFound);
+  // Overwritten with something else: it answers as a foreign file.
+  ASSERT_EQ(Read(7), kStatusKeyNotFound);  // idle again
+  std::ofstream(PathOf("T.DAT"), std::ios::trunc) << "no longer a record file\n";
+  EXPECT_EQ(Read(7), kStatusNotARecordFile);
+}
+
+}  // namespace
+}  // namespace recman::test
