@@ -1,14 +1,21 @@
 #include "tables/pr/pr_pay_run_links.h"
 
 #include "engine/table_class.h"
+#include "engine/table_ids.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/exception.h"
 #include "foundation/user_texts.h"
+#include "lookups/payroll_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/base/record_cascades.h"
 #include "tables/pr/pr_bank_records.h"
+#include "tables/pr/pr_fishing_crew.h"
 #include "tables/pr/pr_fishing_trips.h"
+#include "tables/pr/pr_pay_run_value_object.h"
+#include "tables/pr/pr_pay_runs.h"
+#include "tables/pr/pr_pay_slips.h"
 #include "tables/pr/pr_prepayment_periods.h"
 
 namespace zv {
@@ -63,6 +70,66 @@ void PrClearFishingTripLink(TzvDefaultDatabase& db, const std::string& payRunYea
 
 void PrClearFishingPrepayLink(TzvDefaultDatabase& db, const std::string& payRunYear, int32_t payRunNumber) {
   ClearLink(db, &k_TTablePrFishingTrPpClass, kPrPrepayByPayRun, payRunYear, payRunNumber);
+}
+
+bool PrDeletePayRun(TzvDefaultDatabase& db, const std::string& payRunYear, int32_t payRunNumber) {
+  PrPayRunExists(db, payRunNumber, payRunYear, true);
+  _TTablePrPayRun runs(&db);
+  runs.Open();
+  runs.SetIndexNumber(kPrPayRunByNumberYear);
+  runs.Findkey({Variant(payRunNumber), Variant(payRunYear)});
+  // A finished run has been paid: freeing its trips and deductions would have them paid again.
+  if (runs.Obj().Finished->AsBoolean())
+    throw Exception(zvFormatString("Launakeyrslu %s - %s er lokið og henni verður ekki eytt",
+                                   {std::to_string(payRunNumber), payRunYear}, 0));
+  const int32_t type = runs.Obj().PayRunType->AsInteger();
+  RunInTransaction(&db, [&] {
+    if (type == kPrFishingTripPayRun || type == kPrPrepaymentPayRun)
+      PrClearFishingTripLink(db, payRunYear, payRunNumber);
+    if (type == kPrPrepaymentPayRun) PrClearFishingPrepayLink(db, payRunYear, payRunNumber);
+    // Payment info left behind would be found and added to by the next run of this number.
+    TableDeleteTransactions(db, &k_TTablePrPaymentInfoHeadClass, kPrPaymentInfoByPayRun,
+                            {Variant(payRunNumber), Variant(payRunYear)});
+    runs.Delete();
+  });
+  return true;
+}
+
+std::unique_ptr<PrPayRunValueObject> PrGetLastPayRun(TzvDefaultDatabase& db) {
+  _TTablePrPayRun runs(&db);
+  runs.Open();
+  runs.SetIndexNumber(0);
+  runs.Last();
+  if (runs.IsEmpty()) return nullptr;
+  auto run = std::make_unique<PrPayRunValueObject>();
+  runs.AssignFields(*run);
+  return run;
+}
+
+int32_t PrCreateDeductionForCrew(TzvDefaultDatabase& db, int32_t fishingTripId, const std::string& paymentCode,
+                                 uint32_t paymentDate) {
+  int32_t count = 0;
+  RunInTransaction(&db, [&] {
+    TzvTable& crew = db.SharedTable(&k_TTablePrCrewClass);
+    TzvTableState state(crew);
+    state.Switch(crew.DoNotCalcFields, true);
+    state.Index(kPrCrewByTripEmployee).Range({Variant(fishingTripId)}, {Variant(fishingTripId)});
+    TzvTable& ranks = db.SharedTable(IDTABLEPRFISHERMENRANKS);
+    _TTablePrDeduction deductions(&db);
+    deductions.Open();
+    for (crew.First(); !crew.Eof(); crew.Next()) {
+      PrFishermanRankExists(db, crew.FieldByNameZv("FishermenRank")->AsString(), true);
+      deductions.Insert();
+      PRDeductionObject& o = deductions.Obj();
+      o.Employee->SetAsString(crew.FieldByNameZv("Employee")->AsString());
+      o.PaymentCode->SetAsString(paymentCode);
+      o.Date->SetAsDate(paymentDate);
+      o.Amount->SetAsFloat(ranks.FieldByNameZv("DefaultDeductionAmount")->AsFloat());
+      deductions.Post();
+      ++count;
+    }
+  });
+  return count;
 }
 
 }  // namespace zv
