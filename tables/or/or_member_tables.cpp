@@ -129,7 +129,7 @@ void _TTableORMemberShip::DoCreateFields() {
   fObj->MembershipNumber->StringRJust = true;
 }
 
-THookSlot<int32_t(TzvDefaultDatabase&, const std::string&)> gORLastJournalLineDateTo(
+constinit THookSlot<int32_t(TzvDefaultDatabase&, const std::string&)> gORLastJournalLineDateTo(
     "The member's last remittance-journal line");
 
 namespace {

@@ -82,7 +82,7 @@ struct PeriodWalk {
 
 ZV_TABLE_CLASS(_TTableORMember, k_TTableARCustomerClass);
 
-THookSlot<bool(const std::string&, const std::string&, int32_t, int32_t)> gOnGetActiveInFund{
+constinit THookSlot<bool(const std::string&, const std::string&, int32_t, int32_t)> gOnGetActiveInFund{
     "Whether a member is active in a fund"};
 
 _TTableORMember::_TTableORMember(TzvDatabase* database)

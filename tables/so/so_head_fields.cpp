@@ -237,7 +237,7 @@ void _TTableSoHead::DoOnLookupfields() {
 
 // ==== post and delete
 
-THookSlot<void(TzvDefaultDatabase&, int32_t)> gSOReleaseBookingSaleLines("Booking sale lines of an invoice");
+constinit THookSlot<void(TzvDefaultDatabase&, int32_t)> gSOReleaseBookingSaleLines("Booking sale lines of an invoice");
 
 namespace {
 

@@ -33,10 +33,10 @@
 
 namespace zv {
 
-THookSlot<void(_TTableSoLine&)> gSOCreateExtraLine("Fee line of a sales line");
-THookSlot<void(_TTableSoLine&)> gSOInternalFabricate("Production of an item at sale");
-THookSlot<void(_TTableSoLine&)> gSOUpdateFabricateItemsSeqNumber("Production of an item at sale");
-THookSlot<void(_TTableSoLine&, int32_t)> gSODeleteFabricateItems("Production of an item at sale");
+constinit THookSlot<void(_TTableSoLine&)> gSOCreateExtraLine("Fee line of a sales line");
+constinit THookSlot<void(_TTableSoLine&)> gSOInternalFabricate("Production of an item at sale");
+constinit THookSlot<void(_TTableSoLine&)> gSOUpdateFabricateItemsSeqNumber("Production of an item at sale");
+constinit THookSlot<void(_TTableSoLine&, int32_t)> gSODeleteFabricateItems("Production of an item at sale");
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "tables/em/em_sale_lines.h"
 #include "tables/in/currency_prices.h"
 #include "tables/in/in_items.h"
+#include "tables/so/so_head.h"
 #include "tests/tables/em/em_fixture.h"
 
 namespace zv::testing {
@@ -300,6 +301,16 @@ TEST_F(SaleLines, InvoiceLinkMoveTotalsAndTheParticipantsDiscount) {
   for (t.First(); !t.Eof(); t.Next())
     if (t.FieldByNameZv("InvoiceStatus")->AsInteger() == 0 && t.FieldByNameZv("SoHeadRecId")->AsInteger() == 0) ++free;
   EXPECT_EQ(free, 4);
+
+  // A deleted unposted sales invoice of the bookings gives back its lines, and only its own.
+  const int32_t onInvoice = Line(b, kEMSaleLineUnpostedInvoice, 8, 1, 1000);
+  const int32_t onOther = Line(b, kEMSaleLineUnpostedInvoice, 9, 1, 1000);
+  gSOReleaseBookingSaleLines(*db_, 8);
+  ASSERT_TRUE(t.Findkey({Variant(onInvoice)}));
+  EXPECT_EQ(t.FieldByNameZv("InvoiceStatus")->AsInteger(), kEMSaleLineNotInvoiced);
+  EXPECT_EQ(t.FieldByNameZv("SoHeadRecId")->AsInteger(), 0);
+  ASSERT_TRUE(t.Findkey({Variant(onOther)}));
+  EXPECT_EQ(t.FieldByNameZv("SoHeadRecId")->AsInteger(), 9);
 
   // Totals: included and not included lines as asked, the discount taken off.
   const int32_t c = BookIn(kEMKindEvent, "E3", "ISK", 1);

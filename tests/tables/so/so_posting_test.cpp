@@ -426,18 +426,15 @@ TEST_F(SoPostingTest, DeletingAHeadTakesWhatHangsOnItByItsType) {
     for (ledger.First(); !ledger.Eof();) ledger.Delete();
     for (payments.First(); !payments.Eof();) payments.Delete();
   }
-  // A head from the booking system waits for the bookings to release their sale lines.
+  // A head from the booking system gives its sale lines back to the bookings and goes.
   OpenDocument(0);
   head_->Edit();
   head_->Obj().Origin->SetAsInteger(10);
   head_->Post();
-  try {
-    head_->Delete();
-    ADD_FAILURE() << "a booking invoice was deleted without its booking sale lines";
-  } catch (const Exception& e) {
-    EXPECT_NE(std::string(e.what()).find("not built yet"), std::string::npos) << e.what();
-  }
-  EXPECT_FALSE(head_->IsEmpty());
+  const int32_t bookingHead = head_->Obj().RecordId->AsInteger();
+  head_->Delete();
+  head_->SetIndexNumber(0);
+  EXPECT_FALSE(head_->Findkey({Variant(bookingHead)}));
 }
 
 TEST_F(SoPostingTest, APostedInvoicesLedgerEntriesFollowItsAmountAndDate) {
