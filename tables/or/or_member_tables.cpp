@@ -13,6 +13,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/member_lookups.h"
 #include "lookups/receivable_lookups.h"
+#include "tables/ar/ar_contacts.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/crm_person.h"
 #include "tables/ge/general_records.h"
@@ -34,6 +35,7 @@ constexpr TzvKeyDecl kCareerKeys[] = {
     {kdDuplicates | kdModifiable, {"DateTo", "Member"}},
     {kdDuplicates | kdModifiable, {"Company", "Workplace", "Member"}},
     {kdDuplicates | kdModifiable, {"Workplace", "Company", "Member", "DateFrom"}},
+    {kdDuplicates | kdModifiable, {"Workplace", "Company", "Member", "DateTo"}},
 };
 constexpr TzvFieldDecl kMembershipFields[] = {ZV_ORMEMBERSHIP_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kMembershipKeys[] = {
@@ -283,16 +285,107 @@ void ForgetMember(TzvTable& table, TzvField* member) {
 
 }  // namespace
 
+namespace {
+
+constexpr int32_t kOnlyCareerFromMemberFees = 24880;  // "OR-ONLYCREATECAREERFROMFELAGSGJALD"
+
+// The member's columns and his workplace columns of the career's employer and workplace, keyed
+// as the workplace columns keep them.
+void ForgetCareer(TzvDefaultDatabase& db, const std::string& member, const std::string& company,
+                  const std::string& workplace) {
+  TzvDatabaseCache& cache = db.DatabaseCache();
+  cache.RemMemberCache(member);
+  cache.RemMemberWorkplace(Rjust(_BOff(member), 12) + "\t" + company + "\t" + workplace);
+}
+
+}  // namespace
+
+void _TTableORMemCareer::DoOnNewRecord() {
+  TzvRecordTable::DoOnNewRecord();
+  fObj->WorkPercentage->SetAsFloat(100);
+}
+
+void _TTableORMemCareer::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  ORMemberCareerHistoryObject& o = *fObj;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  std::string messages;
+  if (!ORMemberExists(db, o.Member->AsString(), false)) {
+    ThrowOrAddValidateMessage(
+        zvFormatString("\"%s\" \"%s\" er ekki til.", {o.Member->DisplayLabel(), o.Member->GetDisplayText()}, 3022754),
+        o.Member, messages);
+    ThrowValidateMessageIfNeeded(messages, o.Member);
+    return;
+  }
+  if (o.WorkPercentage->AsFloat() < 0)
+    ThrowOrAddValidateMessage(zvFormatString("\"%s\" má ekki vera mínus tala.", {o.WorkPercentage->DisplayLabel()}, 3022755),
+                              o.WorkPercentage, messages);
+  const std::pair<TzvField*, int32_t> salaries[] = {{o.SalaryLevel, 3022756}, {o.SalaryRate, 3022757}, {o.SalaryAmount, 3022758}};
+  for (auto [field, number] : salaries)
+    if (field->AsFloat() < 0)
+      ThrowOrAddValidateMessage(zvFormatString("\"%s\" þarf að vera stærra en 0.", {field->DisplayLabel()}, number),
+                                field, messages);
+  const std::string company = o.Company->AsString(), workplace = o.Workplace->AsString();
+  if (!_BOff(company).empty() && !CustomerExists(db, company, false))
+    ThrowOrAddValidateMessage(zvFormatString("\"%s\" er ekki til.", {o.Company->DisplayLabel()}, 3022759), o.Company,
+                              messages);
+  if (!_BOff(workplace).empty() && !ARWorkplaceExists(db, company, workplace, false))
+    ThrowOrAddValidateMessage(zvFormatString("\"%s\" er ekki til.", {o.Workplace->DisplayLabel()}, 3022760),
+                              o.Workplace, messages);
+  if (!_BOff(o.WorkplaceDivision->AsString()).empty() &&
+      !ARWorkplaceDivisionExists(db, company, workplace, o.WorkplaceDivision->AsString(), false))
+    ThrowOrAddValidateMessage(zvFormatString("\"%s\" er ekki til.", {o.WorkplaceDivision->DisplayLabel()}, 3022760),
+                              o.WorkplaceDivision, messages);
+  const int32_t same = ORMemCareerExists(db, o.Member->AsString(), o.DateFrom->AsInteger(), company, workplace, false);
+  if (same != 0 && same != o.RecordId->AsInteger())
+    ThrowOrAddValidateMessage(zvFormatString("Þegar er til \"%s\" með þessari dagsetningu frá: \"%s\".",
+                                             {DisplayName(), o.DateFrom->GetDisplayText()}, 3022761),
+                              o.DateFrom, messages);
+  ThrowValidateMessageIfNeeded(messages, o.Member);
+}
+
 void _TTableORMemCareer::InternalPost() {
-  TzvRecordTable::InternalPost();
-  ForgetMember(*this, fObj->Member);
+  ORMemberCareerHistoryObject& o = *fObj;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string member = o.Member->AsString(), company = o.Company->AsString(),
+                    workplace = o.Workplace->AsString();
+  RunInTransaction(Database(), [&] {
+    if (!_BOff(workplace).empty() && BOff(company) == kORWorkplaceMakingEmployer &&
+        !ARWorkplaceExists(db, company, workplace, false)) {
+      _TTableARWorkPlace places(Database());
+      places.Open();
+      places.Insert();
+      places.Obj().Customer->SetAsString(company);
+      places.Obj().Number->SetAsString(workplace);
+      places.Obj().Name->SetAsString(kORUnknownWorkplaceName);
+      places.Post();
+    }
+    TzvRecordTable::InternalPost();
+    ForgetCareer(db, member, company, workplace);
+  });
 }
 
 void _TTableORMemCareer::InternalDelete() {
-  TzvField* member = fObj->Member;
-  const std::string number = member->AsString();
+  ForgetCareer(GetDefaultDatabase(*this), fObj->Member->AsString(), fObj->Company->AsString(),
+               fObj->Workplace->AsString());
   TzvRecordTable::InternalDelete();
-  GetDefaultDatabase(*this).DatabaseCache().RemMemberCache(number);
+}
+
+std::string ORMemberLastEmployer(TzvDefaultDatabase& db, const std::string& member) {
+  _TTableORMemCareer careers(&db);
+  careers.Open();
+  careers.SetIndexNumber(_TTableORMemCareer::kByMemberEnd);
+  bool found = careers.Findkey({Variant(member), Variant(0)});
+  if (!found) {
+    careers.SetRange({Variant(member)}, {Variant(member)});
+    careers.Last();
+    found = !careers.IsEmpty();
+  }
+  return found ? _BOff(careers.Obj().Company->GetDisplayText()) : std::string();
+}
+
+bool OROnlyCreateCareerFromFelagsgjald(TzvDefaultDatabase& db) {
+  return db.GetGeCtrlNumber(kOnlyCareerFromMemberFees) != 0;
 }
 
 void _TTableORMemberShip::InternalPost() {
