@@ -17,6 +17,7 @@
 #include "tables/base/base_transaction.h"
 #include "tables/ge/crm_person.h"
 #include "tables/ge/general_records.h"
+#include "tables/or/member_workplace.h"
 #include "tables/or/or_registers.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
@@ -77,6 +78,11 @@ constexpr TzvKeyDecl kFeeKeys[] = {
     {kdDuplicates | kdModifiable, {"BatchKey"}},
 };
 constexpr int32_t kMembersView = IDTABLEORMEMBER;
+constexpr const char* kLastJournalDate = "LastORDateTo";
+constexpr const char* kDivisionName = "WorkplaceDivisionName";
+
+void AddLastJournalDateField(TzvTable& table);
+void FillLastJournalDate(TzvTable& table, const std::string& member);
 
 }  // namespace
 
@@ -101,7 +107,15 @@ ZV_TABLE_CLASS(_TTableORMemberShip, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableORMemEducation, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableORMemberFee, kTzvTableClass);
 
-_TTableORMemCareer::_TTableORMemCareer(TzvDatabase* d) : TzvRecordTable(d, kORMemCareerLayout) {}
+_TTableORMemCareer::_TTableORMemCareer(TzvDatabase* d)
+    : TzvRecordTable(d, kORMemCareerLayout),
+      fCRMPerson(std::make_unique<TCRMPerson>(*this)),
+      fMemberWorkplace(std::make_unique<TMemberWorkplace>(*this)) {
+  fCRMPerson->DoMemberExtra = false;
+  // A member who has left shows where he worked last.
+  fMemberWorkplace->SetIgnoreClosedRecords(true);
+}
+_TTableORMemCareer::~_TTableORMemCareer() = default;
 _TTableORMemberShip::_TTableORMemberShip(TzvDatabase* d) : TzvRecordTable(d, kORMemberShipLayout) {}
 _TTableORMemEducation::_TTableORMemEducation(TzvDatabase* d)
     : TzvRecordTable(d, kORMemEducationLayout), fCRMPerson(std::make_unique<TCRMPerson>(*this)) {}
@@ -120,8 +134,41 @@ void _TTableORMemCareer::DoCreateFields() {
   fObj->Workplace->Viewid = IDTABLEARWORKPLACE;
   fObj->WorkplaceDivision->StringRJust = true;
   fObj->WorkplaceDivision->Viewid = IDTABLEARWORKPLACEDIVISION;
+  for (TzvField* f : {fObj->Member, fObj->Company, fObj->Workplace}) f->LookupChangeField = true;
+  fObj->JobTitleCode->Viewid = IDTABLEISTARF95;
   HideField(fObj->JobTitleCode);
   HideField(fObj->MembershipCompany);
+  fCRMPerson->DoCreateFields();
+  fMemberWorkplace->DoCreateFields();
+  // A journal seek per row, and the journals' services may be missing: shown on request only.
+  FieldByNameZv(kLastJournalDate)->SetActive(false);
+}
+
+void _TTableORMemCareer::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  AddLookupField(kDivisionName, zvFormatString("Deildarheiti", {}, 3024116), ftString, 31, nullptr, false, 0, 0);
+  AddLastJournalDateField(*this);
+  fCRMPerson->DoCreateCalcFields("MEM_", "");
+  fMemberWorkplace->DoCreateCalcFields();
+}
+
+void _TTableORMemCareer::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  ORMemberCareerHistoryObject& o = *fObj;
+  if (TzvField* name = FieldByNameZv(kDivisionName); name->Active()) {
+    name->SetAsString("");
+    if (!_BOff(o.WorkplaceDivision->AsString()).empty()) {
+      TzvTable& divisions = GetDefaultDatabase(*this).SharedTable(&k_TTableARWorkPlaceDivisionClass);
+      TzvTableState state(divisions);
+      state.Index(1);
+      if (divisions.Findkey({Variant(o.Company->AsString()), Variant(o.Workplace->AsString()),
+                             Variant(o.WorkplaceDivision->AsString())}))
+        name->SetAsString(divisions.FieldByNameZv("Name")->AsString());
+    }
+  }
+  if (fCRMPerson->Active()) fCRMPerson->DoOnLookupfields(_cbCRMLTCustomers, o.Member->AsString(), "");
+  fMemberWorkplace->DoOnLookupfields(o.Member->AsString(), o.Company->AsString(), o.Workplace->AsString());
+  FillLastJournalDate(*this, o.Member->AsString());
 }
 
 void _TTableORMemberShip::DoCreateFields() {
@@ -150,8 +197,6 @@ constexpr EducationName kInstitutionNames[] = {{"InstitutionDesc", "Skóli - Naf
                                                {"InstitutionCountry", "Skóli - Land", 3040838, 15},
                                                {"InstitutionAddress1", "Skóli - Heimili", 3040839, 25},
                                                {"InstitutionConnection", "Skóli - tengsl", 3040839, 25}};
-constexpr const char* kLastJournalDate = "LastORDateTo";
-
 // Fills the name fields from the register row the code finds on its index 1 (the register's own
 // field of each, in order); a code that finds nothing, or no active field, leaves them empty.
 template <size_t N>
@@ -173,6 +218,22 @@ void FillNames(TzvTable& owner, const EducationName (&names)[N], const TzvTableC
   for (size_t i = 0; i < N; ++i)
     if (TzvField* f = owner.FieldByNameZv(names[i].Field); f != nullptr && f->Active())
       f->SetAsString(reg.FieldByNameZv(sources[i])->AsString());
+}
+
+void AddLastJournalDateField(TzvTable& table) {
+  table.AddLookupField(kLastJournalDate, zvFormatString("Dag. síð. skilagr.", {}, 3024117), ftDateTime, 8, nullptr,
+                       false, 0, 0);
+}
+
+// The end date of the member's last remittance-journal line, when the column is shown.
+void FillLastJournalDate(TzvTable& table, const std::string& member) {
+  TzvField* last = table.FieldByNameZv(kLastJournalDate);
+  if (!last->Active()) return;
+  const uint32_t date = static_cast<uint32_t>(gORLastJournalLineDateTo(GetDefaultDatabase(table), member));
+  if (date != 0)
+    last->SetAsDateTime(PervasiveDateToDate(date));
+  else
+    last->Clear();
 }
 
 }  // namespace
@@ -213,8 +274,7 @@ void _TTableORMemEducation::DoCreateCalcFields() {
                             std::span<const EducationName>(kInstitutionNames)})
     for (const EducationName& n : names)
       AddLookupField(n.Field, zvFormatString(n.Label, {}, n.LabelNumber), ftString, n.Size, nullptr, false, 0, 0);
-  AddLookupField(kLastJournalDate, zvFormatString("Dag. síð. skilagr.", {}, 3024117), ftDateTime, 8, nullptr, false,
-                 0, 0);
+  AddLastJournalDateField(*this);
   fCRMPerson->DoCreateCalcFields("MEM_", "");
 }
 
@@ -237,13 +297,7 @@ void _TTableORMemEducation::DoOnLookupfields() {
   FillNames(*this, kGraduationNames, k_TTableORGraduationClass, o.Graduation->AsString(), kGraduationSources);
   FillNames(*this, kInstitutionNames, k_TTableORInstitutionClass, o.Institution->AsString(), kInstitutionSources);
   if (fCRMPerson->Active()) fCRMPerson->DoOnLookupfields(_cbCRMLTCustomers, o.Member->AsString(), "");
-  if (TzvField* last = FieldByNameZv(kLastJournalDate); last->Active()) {
-    const uint32_t date = static_cast<uint32_t>(gORLastJournalLineDateTo(GetDefaultDatabase(*this), o.Member->AsString()));
-    if (date != 0)
-      last->SetAsDateTime(PervasiveDateToDate(date));
-    else
-      last->Clear();
-  }
+  FillLastJournalDate(*this, o.Member->AsString());
 }
 
 void _TTableORMemEducation::Validate(std::vector<std::string>* warningMessage) {

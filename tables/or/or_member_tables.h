@@ -161,23 +161,36 @@ inline constexpr const char* kORUnknownWorkplaceName = "[Heiti ekki til]";
 // (Workplace, Company, Member, DateTo). A new career works 100%. The rules: the member exists
 // (else nothing more is checked), no negative percentage or salary values, the employer, its
 // workplace and the workplace's division exist when given, and no second career of the member at
-// that employer and workplace starts the same day.
+// that employer and workplace starts the same day. Shows the division's name (WorkplaceDivisionName),
+// and, each off until switched on, the member's person columns ("MEM_"), his workplace columns of
+// the career's employer and workplace (the last closed career when none is open), and LastORDateTo.
+class TCRMPerson;
+class TMemberWorkplace;
 class _TTableORMemCareer : public TzvRecordTable<ORMemberCareerHistoryObject> {
 public:
   static constexpr int kByMember = 1, kByCompany = 2, kByMemberEnd = 3, kByWorkplace = 8,
                        kByWorkplaceEnd = 9;
 
   explicit _TTableORMemCareer(TzvDatabase* database = nullptr);
+  ~_TTableORMemCareer() override;
   void Validate(std::vector<std::string>* warningMessage) override;
+  TCRMPerson& CRMPerson() { return *fCRMPerson; }
+  TMemberWorkplace& MemberWorkplace() { return *fMemberWorkplace; }
 
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
   void DoOnNewRecord() override;
   // Makes the workplace-making employer's missing workplace with the career, in one transaction.
   // Both forget the member's cached columns and his workplace columns of this employer and
   // workplace.
   void InternalPost() override;
   void InternalDelete() override;
+
+private:
+  std::unique_ptr<TCRMPerson> fCRMPerson;
+  std::unique_ptr<TMemberWorkplace> fMemberWorkplace;
 };
 
 class TzvDefaultDatabase;

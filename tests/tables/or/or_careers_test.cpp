@@ -14,6 +14,8 @@
 #include "foundation/packed_dates.h"
 #include "tables/ar/ar_contacts.h"
 #include "tables/ar/ar_customer.h"
+#include "tables/ge/crm_person.h"
+#include "tables/or/member_workplace.h"
 #include "tables/or/or_member_tables.h"
 #include "tests/support/installation/installation_fixture.h"
 
@@ -178,6 +180,35 @@ TEST_F(ORCareers, APostedOrDeletedCareerDropsTheMembersCachedColumns) {
   cache.PutMemberWorkplace(key, "stale");
   t.Delete();
   EXPECT_FALSE(cache.HasMemberWorkplace(key));
+}
+
+TEST_F(ORCareers, ACareerShowsItsDivisionTheMemberAndWhereHeWorkedLast) {
+  AddCareer({{"Member", kMember}, {"Company", kEmployer}, {"Workplace", "10"}, {"WorkplaceDivision", "1"},
+             {"DateFrom", Date(2020, 1, 1)}, {"DateTo", Date(2020, 12, 31)}});
+  AddCareer({{"Member", kMember}, {"Company", kEmployer}, {"DateFrom", Date(2021, 1, 1)}, {"DateTo", Date(2021, 6, 30)}});
+  _TTableORMemCareer t(db_.get());
+  t.Open();
+  t.CRMPerson().SetActive(true);
+  t.MemberWorkplace().SetActive(true);
+  t.SetIndexNumber(_TTableORMemCareer::kByMember);
+  t.First();
+  auto text = [&](const char* name) { return t.FieldByNameZv(name)->AsString(); };
+  EXPECT_EQ(text("WorkplaceDivisionName"), "Smiðja");
+  EXPECT_EQ(text("MEM_Name"), std::string("Aðili ") + kMember);
+  // He has left: his last (closed) career at that workplace shows.
+  EXPECT_EQ(text("V_Name"), "Verkstæði");
+  t.Next();
+  EXPECT_EQ(text("WorkplaceDivisionName"), "");
+
+  // The last journal date waits for the journals' services: off, and raising when switched on.
+  EXPECT_FALSE(t.FieldByNameZv("LastORDateTo")->Active());
+  t.FieldByNameZv("LastORDateTo")->SetActive(true);
+  try {
+    t.First();
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("not built yet"), std::string::npos) << e.what();
+  }
 }
 
 TEST_F(ORCareers, TheLastEmployerIsTheOpenCareersElseTheLatestEnded) {
