@@ -442,6 +442,42 @@ bool OROnlyCreateCareerFromFelagsgjald(TzvDefaultDatabase& db) {
   return db.GetGeCtrlNumber(kOnlyCareerFromMemberFees) != 0;
 }
 
+void _TTableORMemberShip::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  ORMembershipPeriodObject& o = *fObj;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string member = o.Member->AsString();
+  std::string messages;
+  if (!ORMemberExists(db, member, false)) {
+    ThrowOrAddValidateMessage(o.Member->DisplayLabel() + " " +
+                                  zvFormatString("\"%s\" er ekki til.", {o.Member->GetDisplayText()}, 3022762),
+                              o.Member, messages);
+    ThrowValidateMessageIfNeeded(messages, o.Member);
+    return;
+  }
+  if (o.DateFrom->AsInteger() == 0)
+    ThrowOrAddValidateMessage(zvFormatString("\"%s\" þarf að fylla út.", {o.DateFrom->DisplayLabel()}, 3022763),
+                              o.DateFrom, messages);
+  else if (o.DateTo->AsInteger() >= 1 && o.DateTo->AsInteger() < o.DateFrom->AsInteger())
+    ThrowOrAddValidateMessage(zvFormatString("\"%s\" má ekki vera stærri en \"%s\"",
+                                             {o.DateFrom->DisplayLabel(), o.DateTo->DisplayLabel()}, 3022764),
+                              o.DateTo, messages);
+  const int32_t same = ORMemberShipExists(db, member, o.DateFrom->AsInteger(), false);
+  if (same != 0 && same != o.RecordId->AsInteger())
+    ThrowOrAddValidateMessage(zvFormatString("Þegar er til \"%s\" með þessari dagsetningu frá: \"%s\".",
+                                             {DisplayName(), o.DateFrom->GetDisplayText()}, 3022765),
+                              o.DateFrom, messages);
+  if (!_BOff(o.MembershipNumber->AsString()).empty()) {
+    const std::string holder = _BOff(ORMemberShipExists(db, o.MembershipNumber->AsString()));
+    if (!holder.empty() && holder != _BOff(member))
+      ThrowOrAddValidateMessage(zvFormatString("Þegar er skráð félagsnúmer %s á félaga %s-%s",
+                                               {o.MembershipNumber->GetDisplayText(), holder, ORMemberName(db, holder)},
+                                               3027010),
+                                o.MembershipNumber, messages);
+  }
+  ThrowValidateMessageIfNeeded(messages, o.Member);
+}
+
 void _TTableORMemberShip::InternalPost() {
   TzvRecordTable::InternalPost();
   ForgetMember(*this, fObj->Member);

@@ -202,10 +202,16 @@ std::string ORMemberLastEmployer(TzvDefaultDatabase& db, const std::string& memb
 bool OROnlyCreateCareerFromFelagsgjald(TzvDefaultDatabase& db);
 
 // A member's membership periods: index 1 (Member, DateFrom), 6 MembershipNumber, 8
-// ApplicationNumber.
+// ApplicationNumber. The rules: the member exists (else nothing more is checked), a start, an end
+// not before it, one period of the member per start, and a membership number no other member holds.
 class _TTableORMemberShip : public TzvRecordTable<ORMembershipPeriodObject> {
 public:
+  static constexpr int kByMember = 1, kByNumber = 6;
+  // MembershipType: an information period, which the period keeping leaves alone.
+  static constexpr int32_t kInformation = 3;
+
   explicit _TTableORMemberShip(TzvDatabase* database = nullptr);
+  void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
   void DoCreateFields() override;
