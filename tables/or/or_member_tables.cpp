@@ -13,13 +13,18 @@
 #include "foundation/user_texts.h"
 #include "lookups/member_lookups.h"
 #include "lookups/receivable_lookups.h"
+#include "foundation/date_time.h"
 #include "tables/ar/ar_contacts.h"
+#include "tables/ge/activity_lists.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/crm_person.h"
 #include "tables/ge/general_records.h"
 #include "tables/or/member_workplace.h"
 #include "tables/or/or_registers.h"
+#include "vocabulary/combo_types_0200_0299.h"
 #include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/combo_types_0990_9999.h"
+#include "vocabulary/combo_values.h"
 
 namespace zv {
 
@@ -478,9 +483,70 @@ void _TTableORMemberShip::Validate(std::vector<std::string>* warningMessage) {
   ThrowValidateMessageIfNeeded(messages, o.Member);
 }
 
+namespace {
+
+constexpr int32_t kApplicationStatusKey = 1038;
+
+// The stored status of the record being edited; 0 for a new record.
+int32_t StoredStatus(TzvTable& table, int32_t recordId) {
+  if (table.State() != dsEdit) return 0;
+  _TTableORMemberShip stored(table.Database());
+  stored.Open();
+  stored.SetIndexNumber(0);
+  return stored.Findkey({Variant(recordId)}) ? stored.Obj().MembershipStatus->AsInteger() : 0;
+}
+
+}  // namespace
+
+// A rejection is noted once, when the status turns to rejected: a second save of a rejected
+// application would add a second information period of the same day, which the periods' own rule
+// forbids.
 void _TTableORMemberShip::InternalPost() {
+  ORMembershipPeriodObject& o = *fObj;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string member = o.Member->AsString();
+  struct Forget {
+    TzvDefaultDatabase& Db;
+    const std::string& Member;
+    ~Forget() { Db.DatabaseCache().RemMemberCache(Member); }
+  } forget{db, member};
+  const int32_t oldStatus = StoredStatus(*this, o.RecordId->AsInteger());
+  const int32_t status = o.MembershipStatus->AsInteger();
+  const int32_t application = o.ApplicationNumber->AsInteger();
+  const std::string applicationType = o.ApplicationType->AsString();
   TzvRecordTable::InternalPost();
-  ForgetMember(*this, fObj->Member);
+  if (status == oldStatus) return;
+  if (status == _cbMemberShipDenied && ORMemberApplicationGroupExists(db, applicationType) &&
+      db.SharedTable(IDTABLEORMEMBERAPPLICATIONGROUP).FieldByNameZv("AddNewMemberShip")->AsBoolean()) {
+    const int32_t today = static_cast<int32_t>(MachineDate());
+    _TTableORMemberShip information(Database());
+    information.Open();
+    information.Insert();
+    information.Obj().Member->SetAsString(member);
+    information.Obj().DateFrom->SetAsInteger(today);
+    information.Obj().MembershipType->SetAsInteger(kInformation);
+    information.Obj().DateTo->SetAsInteger(today);
+    information.Post();
+  }
+  int32_t customerId = 0;
+  if (CustomerExists(db, member, false))
+    customerId = db.SharedTable(IDTABLEARCUSTOMERS).FieldByNameZv("RecordId")->AsInteger();
+  _TTableGeActionLogg log(Database());
+  log.Open();
+  log.Insert();
+  GeActionLoggObject& l = log.Obj();
+  l.LinkType->SetAsInteger(_cbGeActionLoggLinkTypePerson);
+  l.LinkId->SetAsInteger(customerId);
+  l.LinkLineId->SetAsInteger(0);
+  l.ActionDate->SetAsDateTime(LocalNow());
+  l.ActionType->SetAsInteger(_cbGeActionLoggActionTypeMemberShipApplication);
+  l.ActionSubType->SetAsInteger(_cbGeActionLoggActionSubTypeMemberShipApplicationStatusChanged);
+  l.User->SetAsString(db.UserId());
+  l.Detail->SetAsString(zvFormatString("Stöðu umsóknar nr. %s breytt frá %s til %s",
+                                       {std::to_string(application), GetComboValuesByKey(kApplicationStatusKey, oldStatus),
+                                        GetComboValuesByKey(kApplicationStatusKey, status)},
+                                       3043664));
+  log.Post();
 }
 
 void _TTableORMemberShip::InternalDelete() {

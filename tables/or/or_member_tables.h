@@ -215,7 +215,9 @@ public:
 
 protected:
   void DoCreateFields() override;
-  // Both forget the member's cached columns.
+  // A changed application status goes to the action log; turning to rejected adds an information
+  // period of today when the application group asks for one. Both forget the member's cached
+  // columns, the post also when it fails.
   void InternalPost() override;
   void InternalDelete() override;
 };

@@ -10,6 +10,8 @@
 #include "foundation/exception.h"
 #include "foundation/packed_dates.h"
 #include "tables/ar/ar_customer.h"
+#include "tables/ge/activity_lists.h"
+#include "tables/or/or_registers.h"
 #include "tables/or/membership_periods.h"
 #include "tables/or/or_member_tables.h"
 #include "tests/support/installation/installation_fixture.h"
@@ -179,6 +181,52 @@ TEST_F(ORMemberships, TheKeepingClosesGapsCarriesNumbersMergesAndLeavesTheLatest
     // Saved once, nothing is left to write.
     EXPECT_EQ(manager.SaveData(), 0);
   }
+}
+
+TEST_F(ORMemberships, AStatusChangeIsLoggedAndARejectionNotedOnce) {
+  {
+    _TTableORMemberApplicationGroup groups(db_.get());
+    groups.Open();
+    groups.Insert();
+    groups.FieldByNameZv("ApplicationType")->SetAsString("UMS");
+    groups.FieldByNameZv("AddNewMemberShip")->SetAsBoolean(true);
+    groups.Post();
+  }
+  _TTableORMemberShip t(db_.get());
+  t.Open();
+  t.Insert();
+  t.Obj().Member->SetAsString(kMember);
+  t.Obj().DateFrom->SetAsInteger(D(2024, 1, 1));
+  t.Obj().MembershipType->SetAsInteger(5);
+  t.Obj().ApplicationNumber->SetAsInteger(7);
+  t.Obj().ApplicationType->SetAsString("UMS");
+  t.Obj().MembershipStatus->SetAsInteger(1);
+  t.Post();
+  auto save = [&](int32_t status, const std::string& description) {
+    t.Edit();
+    t.Obj().MembershipStatus->SetAsInteger(status);
+    t.Obj().Description->SetAsString(description);
+    t.Post();
+  };
+  save(3, "");
+  save(4, "");
+  save(4, "Synjað aftur");
+  save(4, "Og enn");
+
+  std::vector<std::string> details;
+  _TTableGeActionLogg log(db_.get());
+  log.Open();
+  for (log.First(); !log.Eof(); log.Next()) {
+    EXPECT_EQ(log.Obj().ActionType->AsInteger(), 10);
+    EXPECT_EQ(log.Obj().ActionSubType->AsInteger(), 17);
+    EXPECT_NE(log.Obj().LinkId->AsInteger(), 0);
+    details.push_back(log.Obj().Detail->AsString());
+  }
+  EXPECT_EQ(details, (std::vector<std::string>{"Stöðu umsóknar nr. 7 breytt frá Móttekið til Í vinnslu",
+                                               "Stöðu umsóknar nr. 7 breytt frá Í vinnslu til Samþykkt",
+                                               "Stöðu umsóknar nr. 7 breytt frá Samþykkt til Synjað"}));
+  const int32_t today = static_cast<int32_t>(MachineDate());
+  EXPECT_EQ(Stored(kMember), (std::vector<std::string>{Text(D(2024, 1, 1), 0, 5, ""), Text(today, today, 3, "")}));
 }
 
 TEST_F(ORMemberships, TheKeepingHoldsOneMember) {
