@@ -19,6 +19,7 @@
 #include "tables/base/base_transaction.h"
 #include "tables/ge/crm_person.h"
 #include "tables/ge/general_records.h"
+#include "tables/ge/memo_services.h"
 #include "tables/or/member_workplace.h"
 #include "tables/or/or_registers.h"
 #include "vocabulary/combo_types_0200_0299.h"
@@ -549,11 +550,35 @@ void _TTableORMemberShip::InternalPost() {
   log.Post();
 }
 
+// The memos and the application's meeting lines go with the period, but lines of a meeting that is
+// over stay as its record.
 void _TTableORMemberShip::InternalDelete() {
-  TzvField* member = fObj->Member;
-  const std::string number = member->AsString();
-  TzvRecordTable::InternalDelete();
-  GetDefaultDatabase(*this).DatabaseCache().RemMemberCache(number);
+  ORMembershipPeriodObject& o = *fObj;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string number = o.Member->AsString();
+  const int32_t application = o.ApplicationNumber->AsInteger();
+  RunInTransaction(Database(), [&] {
+    DeleteGeMemo(db, TableID(), o.RecordId->AsInteger(), Database());
+    if (application != 0) {
+      _TTableORMeetingLine lines(Database());
+      lines.Open();
+      lines.SetIndexNumber(4);
+      lines.SetRange({Variant(application)}, {Variant(application)});
+      _TTableORMeetingHead heads(Database());
+      heads.Open();
+      heads.SetIndexNumber(0);
+      for (lines.First(); !lines.Eof();) {
+        const bool over = heads.Findkey({Variant(lines.FieldByNameZv("HeadId")->AsInteger())}) &&
+                          heads.FieldByNameZv("Obsolete")->AsBoolean();
+        if (over)
+          lines.Next();
+        else
+          lines.Delete();
+      }
+    }
+    db.DatabaseCache().RemMemberCache(number);
+    TzvRecordTable::InternalDelete();
+  });
 }
 
 void _TTableORMemEducation::InternalPost() {

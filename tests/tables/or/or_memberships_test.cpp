@@ -229,6 +229,44 @@ TEST_F(ORMemberships, AStatusChangeIsLoggedAndARejectionNotedOnce) {
   EXPECT_EQ(Stored(kMember), (std::vector<std::string>{Text(D(2024, 1, 1), 0, 5, ""), Text(today, today, 3, "")}));
 }
 
+TEST_F(ORMemberships, ADeletedApplicationLeavesOnlyTheLinesOfMeetingsThatAreOver) {
+  auto head = [&](int32_t number, bool obsolete) {
+    _TTableORMeetingHead h(db_.get());
+    h.Open();
+    h.Insert();
+    h.FieldByNameZv("MeetingNumber")->SetAsInteger(number);
+    h.FieldByNameZv("Obsolete")->SetAsBoolean(obsolete);
+    h.Post();
+    return h.FieldByNameZv("RecordId")->AsInteger();
+  };
+  const int32_t open = head(1, false), over = head(2, true);
+  _TTableORMeetingLine lines(db_.get());
+  lines.Open();
+  int32_t sequence = 0;
+  for (auto [headId, application] : {std::pair{open, 7}, std::pair{over, 7}, std::pair{open, 8}}) {
+    lines.Insert();
+    lines.FieldByNameZv("HeadId")->SetAsInteger(headId);
+    lines.FieldByNameZv("SequenceNumber")->SetAsInteger(++sequence);
+    lines.FieldByNameZv("ApplicationNumber")->SetAsInteger(application);
+    lines.Post();
+  }
+  _TTableORMemberShip t(db_.get());
+  t.Open();
+  t.Insert();
+  t.Obj().Member->SetAsString(kMember);
+  t.Obj().DateFrom->SetAsInteger(D(2024, 1, 1));
+  t.Obj().MembershipType->SetAsInteger(5);
+  t.Obj().ApplicationNumber->SetAsInteger(7);
+  t.Post();
+  t.Delete();
+
+  std::vector<std::pair<int32_t, int32_t>> left;
+  for (lines.First(); !lines.Eof(); lines.Next())
+    left.emplace_back(lines.FieldByNameZv("HeadId")->AsInteger(), lines.FieldByNameZv("ApplicationNumber")->AsInteger());
+  EXPECT_EQ(left, (std::vector<std::pair<int32_t, int32_t>>{{open, 8}, {over, 7}}));
+  EXPECT_TRUE(Stored(kMember).empty());
+}
+
 TEST_F(ORMemberships, TheKeepingHoldsOneMember) {
   TORMembershipPeriodManager manager(db_.get());
   manager.AddItem(kMember, D(2015, 1, 1), "", 0, 0);
