@@ -444,6 +444,15 @@ std::string ORMemberLastEmployer(TzvDefaultDatabase& db, const std::string& memb
   return found ? _BOff(careers.Obj().Company->GetDisplayText()) : std::string();
 }
 
+std::string OrMembershipNextMemberShipNumber(TzvDefaultDatabase& db) {
+  TzvTable& periods = db.SharedTable(&k_TTableORMemberShipClass);
+  TzvTableState state(periods);
+  state.Index(_TTableORMemberShip::kByNumber);
+  periods.Last();
+  if (periods.IsEmpty()) return "1";
+  return _BOff(IncNumberStringTail(periods.FieldByNameZv("MembershipNumber")->AsString(), 12));
+}
+
 bool OROnlyCreateCareerFromFelagsgjald(TzvDefaultDatabase& db) {
   return db.GetGeCtrlNumber(kOnlyCareerFromMemberFees) != 0;
 }

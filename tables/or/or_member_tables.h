@@ -198,6 +198,9 @@ class TzvDefaultDatabase;
 // The employer (display text, no leading blanks) of the member's open career; without one, of
 // his career with the latest end; "" when he has no career.
 std::string ORMemberLastEmployer(TzvDefaultDatabase& db, const std::string& member);
+// The membership number after the highest one given (its numeric tail advanced, at most 12
+// characters); "1" when no membership is stored.
+std::string OrMembershipNextMemberShipNumber(TzvDefaultDatabase& db);
 // Whether careers come only from member-fee lines of the remittance journals (setting 24880).
 bool OROnlyCreateCareerFromFelagsgjald(TzvDefaultDatabase& db);
 

@@ -267,6 +267,14 @@ TEST_F(ORMemberships, ADeletedApplicationLeavesOnlyTheLinesOfMeetingsThatAreOver
   EXPECT_TRUE(Stored(kMember).empty());
 }
 
+TEST_F(ORMemberships, TheNextMembershipNumberFollowsTheHighest) {
+  EXPECT_EQ(OrMembershipNextMemberShipNumber(*db_), "1");
+  Store(kMember, {D(2015, 1, 1), 0, 0, "998"});
+  Store(kMember, {D(2016, 1, 1), 0, 0, "1042"});
+  Store(kOther, {D(2016, 1, 1), 0, 0, ""});
+  EXPECT_EQ(OrMembershipNextMemberShipNumber(*db_), "1043");
+}
+
 TEST_F(ORMemberships, TheKeepingHoldsOneMember) {
   TORMembershipPeriodManager manager(db_.get());
   manager.AddItem(kMember, D(2015, 1, 1), "", 0, 0);
