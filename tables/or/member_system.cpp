@@ -1,5 +1,7 @@
 #include "tables/or/member_system.h"
 
+#include <utility>
+
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
@@ -11,6 +13,8 @@
 #include "tables/ar/ar_operations.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/activity_lists.h"
+#include "tables/ge/control_tables.h"
+#include "vocabulary/setting_keys.h"
 #include "tables/or/or_groups.h"
 
 namespace zv {
@@ -133,6 +137,32 @@ std::string ORGetLatestEducationDescription(TzvDefaultDatabase& db, const std::s
     }
   }
   return chosen;
+}
+
+std::string ORNextSpecialVoucherNumber(TzvDefaultDatabase& db) {
+  constexpr int32_t kSpecialVoucherNumber = 24886;
+  _TTableGeControlStrings rows(&db);
+  rows.Open();
+  rows.SetIndexNumber(1);
+  if (!rows.Findkey({Variant(GetControlStringKey(kSpecialVoucherNumber))})) return "";
+  std::string next;
+  int32_t bookmark = 0;
+  try {
+    RunInTransaction(&db, [&] {
+      // Locked first: the lock reads the row afresh, and nobody else advances it meanwhile.
+      bookmark = rows.Lock(lmM_WAIT_LOCK).RecPtr;
+      rows.Edit();
+      next = IncNumberStringTail(rows.FieldByNameZv("Text")->AsString(), 10);
+      rows.FieldByNameZv("Text")->SetAsString(next);
+      rows.Post();
+      rows.UnLock(std::exchange(bookmark, 0));
+    });
+  } catch (...) {
+    if (rows.State() == dsEdit) rows.Cancel();
+    if (bookmark != 0) rows.UnLock(bookmark);
+    throw;
+  }
+  return next;
 }
 
 }  // namespace zv

@@ -39,6 +39,12 @@ std::unique_ptr<TzvDefaultDatabase> ORMainCompanyDatabase(TzvDefaultDatabase& db
 void ORLoggMemberToGroupFromActiveUnactive(TzvDefaultDatabase& db, const std::string& number, bool wasBlocked,
                                            const std::string& description);
 
+// The next special voucher number: the text of setting string 24886 with its numeric tail advanced
+// (width 10), which is written back; "" when the company has no such row. The row is locked
+// before it is read and the advance written in one transaction, so two users never draw one
+// number.
+std::string ORNextSpecialVoucherNumber(TzvDefaultDatabase& db);
+
 // Whether the member may be deleted: not with customer-ledger rows, nor with activities; when not,
 // errorText says why (else it is emptied).
 bool OrMember_CanDelete(TzvDefaultDatabase& db, const std::string& number, std::string& errorText);

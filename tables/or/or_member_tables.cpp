@@ -13,11 +13,19 @@
 #include "foundation/user_texts.h"
 #include "lookups/member_lookups.h"
 #include "lookups/receivable_lookups.h"
+#include "foundation/date_time.h"
+#include "tables/ar/ar_contacts.h"
+#include "tables/ge/activity_lists.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/crm_person.h"
 #include "tables/ge/general_records.h"
+#include "tables/ge/memo_services.h"
+#include "tables/or/member_workplace.h"
 #include "tables/or/or_registers.h"
+#include "vocabulary/combo_types_0200_0299.h"
 #include "vocabulary/combo_types_0400_0499.h"
+#include "vocabulary/combo_types_0990_9999.h"
+#include "vocabulary/combo_values.h"
 
 namespace zv {
 
@@ -34,6 +42,7 @@ constexpr TzvKeyDecl kCareerKeys[] = {
     {kdDuplicates | kdModifiable, {"DateTo", "Member"}},
     {kdDuplicates | kdModifiable, {"Company", "Workplace", "Member"}},
     {kdDuplicates | kdModifiable, {"Workplace", "Company", "Member", "DateFrom"}},
+    {kdDuplicates | kdModifiable, {"Workplace", "Company", "Member", "DateTo"}},
 };
 constexpr TzvFieldDecl kMembershipFields[] = {ZV_ORMEMBERSHIP_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kMembershipKeys[] = {
@@ -75,6 +84,11 @@ constexpr TzvKeyDecl kFeeKeys[] = {
     {kdDuplicates | kdModifiable, {"BatchKey"}},
 };
 constexpr int32_t kMembersView = IDTABLEORMEMBER;
+constexpr const char* kLastJournalDate = "LastORDateTo";
+constexpr const char* kDivisionName = "WorkplaceDivisionName";
+
+void AddLastJournalDateField(TzvTable& table);
+void FillLastJournalDate(TzvTable& table, const std::string& member);
 
 }  // namespace
 
@@ -99,7 +113,15 @@ ZV_TABLE_CLASS(_TTableORMemberShip, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableORMemEducation, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableORMemberFee, kTzvTableClass);
 
-_TTableORMemCareer::_TTableORMemCareer(TzvDatabase* d) : TzvRecordTable(d, kORMemCareerLayout) {}
+_TTableORMemCareer::_TTableORMemCareer(TzvDatabase* d)
+    : TzvRecordTable(d, kORMemCareerLayout),
+      fCRMPerson(std::make_unique<TCRMPerson>(*this)),
+      fMemberWorkplace(std::make_unique<TMemberWorkplace>(*this)) {
+  fCRMPerson->DoMemberExtra = false;
+  // A member who has left shows where he worked last.
+  fMemberWorkplace->SetIgnoreClosedRecords(true);
+}
+_TTableORMemCareer::~_TTableORMemCareer() = default;
 _TTableORMemberShip::_TTableORMemberShip(TzvDatabase* d) : TzvRecordTable(d, kORMemberShipLayout) {}
 _TTableORMemEducation::_TTableORMemEducation(TzvDatabase* d)
     : TzvRecordTable(d, kORMemEducationLayout), fCRMPerson(std::make_unique<TCRMPerson>(*this)) {}
@@ -118,8 +140,41 @@ void _TTableORMemCareer::DoCreateFields() {
   fObj->Workplace->Viewid = IDTABLEARWORKPLACE;
   fObj->WorkplaceDivision->StringRJust = true;
   fObj->WorkplaceDivision->Viewid = IDTABLEARWORKPLACEDIVISION;
+  for (TzvField* f : {fObj->Member, fObj->Company, fObj->Workplace}) f->LookupChangeField = true;
+  fObj->JobTitleCode->Viewid = IDTABLEISTARF95;
   HideField(fObj->JobTitleCode);
   HideField(fObj->MembershipCompany);
+  fCRMPerson->DoCreateFields();
+  fMemberWorkplace->DoCreateFields();
+  // A journal seek per row, and the journals' services may be missing: shown on request only.
+  FieldByNameZv(kLastJournalDate)->SetActive(false);
+}
+
+void _TTableORMemCareer::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  AddLookupField(kDivisionName, zvFormatString("Deildarheiti", {}, 3024116), ftString, 31, nullptr, false, 0, 0);
+  AddLastJournalDateField(*this);
+  fCRMPerson->DoCreateCalcFields("MEM_", "");
+  fMemberWorkplace->DoCreateCalcFields();
+}
+
+void _TTableORMemCareer::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  ORMemberCareerHistoryObject& o = *fObj;
+  if (TzvField* name = FieldByNameZv(kDivisionName); name->Active()) {
+    name->SetAsString("");
+    if (!_BOff(o.WorkplaceDivision->AsString()).empty()) {
+      TzvTable& divisions = GetDefaultDatabase(*this).SharedTable(&k_TTableARWorkPlaceDivisionClass);
+      TzvTableState state(divisions);
+      state.Index(1);
+      if (divisions.Findkey({Variant(o.Company->AsString()), Variant(o.Workplace->AsString()),
+                             Variant(o.WorkplaceDivision->AsString())}))
+        name->SetAsString(divisions.FieldByNameZv("Name")->AsString());
+    }
+  }
+  if (fCRMPerson->Active()) fCRMPerson->DoOnLookupfields(_cbCRMLTCustomers, o.Member->AsString(), "");
+  fMemberWorkplace->DoOnLookupfields(o.Member->AsString(), o.Company->AsString(), o.Workplace->AsString());
+  FillLastJournalDate(*this, o.Member->AsString());
 }
 
 void _TTableORMemberShip::DoCreateFields() {
@@ -148,8 +203,6 @@ constexpr EducationName kInstitutionNames[] = {{"InstitutionDesc", "Skóli - Naf
                                                {"InstitutionCountry", "Skóli - Land", 3040838, 15},
                                                {"InstitutionAddress1", "Skóli - Heimili", 3040839, 25},
                                                {"InstitutionConnection", "Skóli - tengsl", 3040839, 25}};
-constexpr const char* kLastJournalDate = "LastORDateTo";
-
 // Fills the name fields from the register row the code finds on its index 1 (the register's own
 // field of each, in order); a code that finds nothing, or no active field, leaves them empty.
 template <size_t N>
@@ -171,6 +224,22 @@ void FillNames(TzvTable& owner, const EducationName (&names)[N], const TzvTableC
   for (size_t i = 0; i < N; ++i)
     if (TzvField* f = owner.FieldByNameZv(names[i].Field); f != nullptr && f->Active())
       f->SetAsString(reg.FieldByNameZv(sources[i])->AsString());
+}
+
+void AddLastJournalDateField(TzvTable& table) {
+  table.AddLookupField(kLastJournalDate, zvFormatString("Dag. síð. skilagr.", {}, 3024117), ftDateTime, 8, nullptr,
+                       false, 0, 0);
+}
+
+// The end date of the member's last remittance-journal line, when the column is shown.
+void FillLastJournalDate(TzvTable& table, const std::string& member) {
+  TzvField* last = table.FieldByNameZv(kLastJournalDate);
+  if (!last->Active()) return;
+  const uint32_t date = static_cast<uint32_t>(gORLastJournalLineDateTo(GetDefaultDatabase(table), member));
+  if (date != 0)
+    last->SetAsDateTime(PervasiveDateToDate(date));
+  else
+    last->Clear();
 }
 
 }  // namespace
@@ -211,8 +280,7 @@ void _TTableORMemEducation::DoCreateCalcFields() {
                             std::span<const EducationName>(kInstitutionNames)})
     for (const EducationName& n : names)
       AddLookupField(n.Field, zvFormatString(n.Label, {}, n.LabelNumber), ftString, n.Size, nullptr, false, 0, 0);
-  AddLookupField(kLastJournalDate, zvFormatString("Dag. síð. skilagr.", {}, 3024117), ftDateTime, 8, nullptr, false,
-                 0, 0);
+  AddLastJournalDateField(*this);
   fCRMPerson->DoCreateCalcFields("MEM_", "");
 }
 
@@ -235,13 +303,7 @@ void _TTableORMemEducation::DoOnLookupfields() {
   FillNames(*this, kGraduationNames, k_TTableORGraduationClass, o.Graduation->AsString(), kGraduationSources);
   FillNames(*this, kInstitutionNames, k_TTableORInstitutionClass, o.Institution->AsString(), kInstitutionSources);
   if (fCRMPerson->Active()) fCRMPerson->DoOnLookupfields(_cbCRMLTCustomers, o.Member->AsString(), "");
-  if (TzvField* last = FieldByNameZv(kLastJournalDate); last->Active()) {
-    const uint32_t date = static_cast<uint32_t>(gORLastJournalLineDateTo(GetDefaultDatabase(*this), o.Member->AsString()));
-    if (date != 0)
-      last->SetAsDateTime(PervasiveDateToDate(date));
-    else
-      last->Clear();
-  }
+  FillLastJournalDate(*this, o.Member->AsString());
 }
 
 void _TTableORMemEducation::Validate(std::vector<std::string>* warningMessage) {
@@ -283,28 +345,249 @@ void ForgetMember(TzvTable& table, TzvField* member) {
 
 }  // namespace
 
+namespace {
+
+constexpr int32_t kOnlyCareerFromMemberFees = 24880;  // "OR-ONLYCREATECAREERFROMFELAGSGJALD"
+
+// The member's columns and his workplace columns of the career's employer and workplace, keyed
+// as the workplace columns keep them.
+void ForgetCareer(TzvDefaultDatabase& db, const std::string& member, const std::string& company,
+                  const std::string& workplace) {
+  TzvDatabaseCache& cache = db.DatabaseCache();
+  cache.RemMemberCache(member);
+  cache.RemMemberWorkplace(Rjust(_BOff(member), 12) + "\t" + company + "\t" + workplace);
+}
+
+}  // namespace
+
+void _TTableORMemCareer::DoOnNewRecord() {
+  TzvRecordTable::DoOnNewRecord();
+  fObj->WorkPercentage->SetAsFloat(100);
+}
+
+void _TTableORMemCareer::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  ORMemberCareerHistoryObject& o = *fObj;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  std::string messages;
+  if (!ORMemberExists(db, o.Member->AsString(), false)) {
+    ThrowOrAddValidateMessage(
+        zvFormatString("\"%s\" \"%s\" er ekki til.", {o.Member->DisplayLabel(), o.Member->GetDisplayText()}, 3022754),
+        o.Member, messages);
+    ThrowValidateMessageIfNeeded(messages, o.Member);
+    return;
+  }
+  if (o.WorkPercentage->AsFloat() < 0)
+    ThrowOrAddValidateMessage(zvFormatString("\"%s\" má ekki vera mínus tala.", {o.WorkPercentage->DisplayLabel()}, 3022755),
+                              o.WorkPercentage, messages);
+  const std::pair<TzvField*, int32_t> salaries[] = {{o.SalaryLevel, 3022756}, {o.SalaryRate, 3022757}, {o.SalaryAmount, 3022758}};
+  for (auto [field, number] : salaries)
+    if (field->AsFloat() < 0)
+      ThrowOrAddValidateMessage(zvFormatString("\"%s\" þarf að vera stærra en 0.", {field->DisplayLabel()}, number),
+                                field, messages);
+  const std::string company = o.Company->AsString(), workplace = o.Workplace->AsString();
+  if (!_BOff(company).empty() && !CustomerExists(db, company, false))
+    ThrowOrAddValidateMessage(zvFormatString("\"%s\" er ekki til.", {o.Company->DisplayLabel()}, 3022759), o.Company,
+                              messages);
+  if (!_BOff(workplace).empty() && !ARWorkplaceExists(db, company, workplace, false))
+    ThrowOrAddValidateMessage(zvFormatString("\"%s\" er ekki til.", {o.Workplace->DisplayLabel()}, 3022760),
+                              o.Workplace, messages);
+  if (!_BOff(o.WorkplaceDivision->AsString()).empty() &&
+      !ARWorkplaceDivisionExists(db, company, workplace, o.WorkplaceDivision->AsString(), false))
+    ThrowOrAddValidateMessage(zvFormatString("\"%s\" er ekki til.", {o.WorkplaceDivision->DisplayLabel()}, 3022760),
+                              o.WorkplaceDivision, messages);
+  const int32_t same = ORMemCareerExists(db, o.Member->AsString(), o.DateFrom->AsInteger(), company, workplace, false);
+  if (same != 0 && same != o.RecordId->AsInteger())
+    ThrowOrAddValidateMessage(zvFormatString("Þegar er til \"%s\" með þessari dagsetningu frá: \"%s\".",
+                                             {DisplayName(), o.DateFrom->GetDisplayText()}, 3022761),
+                              o.DateFrom, messages);
+  ThrowValidateMessageIfNeeded(messages, o.Member);
+}
+
 void _TTableORMemCareer::InternalPost() {
-  TzvRecordTable::InternalPost();
-  ForgetMember(*this, fObj->Member);
+  ORMemberCareerHistoryObject& o = *fObj;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string member = o.Member->AsString(), company = o.Company->AsString(),
+                    workplace = o.Workplace->AsString();
+  RunInTransaction(Database(), [&] {
+    if (!_BOff(workplace).empty() && BOff(company) == kORWorkplaceMakingEmployer &&
+        !ARWorkplaceExists(db, company, workplace, false)) {
+      _TTableARWorkPlace places(Database());
+      places.Open();
+      places.Insert();
+      places.Obj().Customer->SetAsString(company);
+      places.Obj().Number->SetAsString(workplace);
+      places.Obj().Name->SetAsString(kORUnknownWorkplaceName);
+      places.Post();
+    }
+    TzvRecordTable::InternalPost();
+    ForgetCareer(db, member, company, workplace);
+  });
 }
 
 void _TTableORMemCareer::InternalDelete() {
-  TzvField* member = fObj->Member;
-  const std::string number = member->AsString();
+  ForgetCareer(GetDefaultDatabase(*this), fObj->Member->AsString(), fObj->Company->AsString(),
+               fObj->Workplace->AsString());
   TzvRecordTable::InternalDelete();
-  GetDefaultDatabase(*this).DatabaseCache().RemMemberCache(number);
 }
 
+std::string ORMemberLastEmployer(TzvDefaultDatabase& db, const std::string& member) {
+  _TTableORMemCareer careers(&db);
+  careers.Open();
+  careers.SetIndexNumber(_TTableORMemCareer::kByMemberEnd);
+  bool found = careers.Findkey({Variant(member), Variant(0)});
+  if (!found) {
+    careers.SetRange({Variant(member)}, {Variant(member)});
+    careers.Last();
+    found = !careers.IsEmpty();
+  }
+  return found ? _BOff(careers.Obj().Company->GetDisplayText()) : std::string();
+}
+
+std::string OrMembershipNextMemberShipNumber(TzvDefaultDatabase& db) {
+  TzvTable& periods = db.SharedTable(&k_TTableORMemberShipClass);
+  TzvTableState state(periods);
+  state.Index(_TTableORMemberShip::kByNumber);
+  periods.Last();
+  if (periods.IsEmpty()) return "1";
+  return _BOff(IncNumberStringTail(periods.FieldByNameZv("MembershipNumber")->AsString(), 12));
+}
+
+bool OROnlyCreateCareerFromFelagsgjald(TzvDefaultDatabase& db) {
+  return db.GetGeCtrlNumber(kOnlyCareerFromMemberFees) != 0;
+}
+
+void _TTableORMemberShip::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  ORMembershipPeriodObject& o = *fObj;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string member = o.Member->AsString();
+  std::string messages;
+  if (!ORMemberExists(db, member, false)) {
+    ThrowOrAddValidateMessage(o.Member->DisplayLabel() + " " +
+                                  zvFormatString("\"%s\" er ekki til.", {o.Member->GetDisplayText()}, 3022762),
+                              o.Member, messages);
+    ThrowValidateMessageIfNeeded(messages, o.Member);
+    return;
+  }
+  if (o.DateFrom->AsInteger() == 0)
+    ThrowOrAddValidateMessage(zvFormatString("\"%s\" þarf að fylla út.", {o.DateFrom->DisplayLabel()}, 3022763),
+                              o.DateFrom, messages);
+  else if (o.DateTo->AsInteger() >= 1 && o.DateTo->AsInteger() < o.DateFrom->AsInteger())
+    ThrowOrAddValidateMessage(zvFormatString("\"%s\" má ekki vera stærri en \"%s\"",
+                                             {o.DateFrom->DisplayLabel(), o.DateTo->DisplayLabel()}, 3022764),
+                              o.DateTo, messages);
+  const int32_t same = ORMemberShipExists(db, member, o.DateFrom->AsInteger(), false);
+  if (same != 0 && same != o.RecordId->AsInteger())
+    ThrowOrAddValidateMessage(zvFormatString("Þegar er til \"%s\" með þessari dagsetningu frá: \"%s\".",
+                                             {DisplayName(), o.DateFrom->GetDisplayText()}, 3022765),
+                              o.DateFrom, messages);
+  if (!_BOff(o.MembershipNumber->AsString()).empty()) {
+    const std::string holder = _BOff(ORMemberShipExists(db, o.MembershipNumber->AsString()));
+    if (!holder.empty() && holder != _BOff(member))
+      ThrowOrAddValidateMessage(zvFormatString("Þegar er skráð félagsnúmer %s á félaga %s-%s",
+                                               {o.MembershipNumber->GetDisplayText(), holder, ORMemberName(db, holder)},
+                                               3027010),
+                                o.MembershipNumber, messages);
+  }
+  ThrowValidateMessageIfNeeded(messages, o.Member);
+}
+
+namespace {
+
+constexpr int32_t kApplicationStatusKey = 1038;
+
+// The stored status of the record being edited; 0 for a new record.
+int32_t StoredStatus(TzvTable& table, int32_t recordId) {
+  if (table.State() != dsEdit) return 0;
+  _TTableORMemberShip stored(table.Database());
+  stored.Open();
+  stored.SetIndexNumber(0);
+  return stored.Findkey({Variant(recordId)}) ? stored.Obj().MembershipStatus->AsInteger() : 0;
+}
+
+}  // namespace
+
+// A rejection is noted once, when the status turns to rejected: a second save of a rejected
+// application would add a second information period of the same day, which the periods' own rule
+// forbids.
 void _TTableORMemberShip::InternalPost() {
+  ORMembershipPeriodObject& o = *fObj;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string member = o.Member->AsString();
+  struct Forget {
+    TzvDefaultDatabase& Db;
+    const std::string& Member;
+    ~Forget() { Db.DatabaseCache().RemMemberCache(Member); }
+  } forget{db, member};
+  const int32_t oldStatus = StoredStatus(*this, o.RecordId->AsInteger());
+  const int32_t status = o.MembershipStatus->AsInteger();
+  const int32_t application = o.ApplicationNumber->AsInteger();
+  const std::string applicationType = o.ApplicationType->AsString();
   TzvRecordTable::InternalPost();
-  ForgetMember(*this, fObj->Member);
+  if (status == oldStatus) return;
+  if (status == _cbMemberShipDenied && ORMemberApplicationGroupExists(db, applicationType) &&
+      db.SharedTable(IDTABLEORMEMBERAPPLICATIONGROUP).FieldByNameZv("AddNewMemberShip")->AsBoolean()) {
+    const int32_t today = static_cast<int32_t>(MachineDate());
+    _TTableORMemberShip information(Database());
+    information.Open();
+    information.Insert();
+    information.Obj().Member->SetAsString(member);
+    information.Obj().DateFrom->SetAsInteger(today);
+    information.Obj().MembershipType->SetAsInteger(kInformation);
+    information.Obj().DateTo->SetAsInteger(today);
+    information.Post();
+  }
+  int32_t customerId = 0;
+  if (CustomerExists(db, member, false))
+    customerId = db.SharedTable(IDTABLEARCUSTOMERS).FieldByNameZv("RecordId")->AsInteger();
+  _TTableGeActionLogg log(Database());
+  log.Open();
+  log.Insert();
+  GeActionLoggObject& l = log.Obj();
+  l.LinkType->SetAsInteger(_cbGeActionLoggLinkTypePerson);
+  l.LinkId->SetAsInteger(customerId);
+  l.LinkLineId->SetAsInteger(0);
+  l.ActionDate->SetAsDateTime(LocalNow());
+  l.ActionType->SetAsInteger(_cbGeActionLoggActionTypeMemberShipApplication);
+  l.ActionSubType->SetAsInteger(_cbGeActionLoggActionSubTypeMemberShipApplicationStatusChanged);
+  l.User->SetAsString(db.UserId());
+  l.Detail->SetAsString(zvFormatString("Stöðu umsóknar nr. %s breytt frá %s til %s",
+                                       {std::to_string(application), GetComboValuesByKey(kApplicationStatusKey, oldStatus),
+                                        GetComboValuesByKey(kApplicationStatusKey, status)},
+                                       3043664));
+  log.Post();
 }
 
+// The memos and the application's meeting lines go with the period, but lines of a meeting that is
+// over stay as its record.
 void _TTableORMemberShip::InternalDelete() {
-  TzvField* member = fObj->Member;
-  const std::string number = member->AsString();
-  TzvRecordTable::InternalDelete();
-  GetDefaultDatabase(*this).DatabaseCache().RemMemberCache(number);
+  ORMembershipPeriodObject& o = *fObj;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string number = o.Member->AsString();
+  const int32_t application = o.ApplicationNumber->AsInteger();
+  RunInTransaction(Database(), [&] {
+    DeleteGeMemo(db, TableID(), o.RecordId->AsInteger(), Database());
+    if (application != 0) {
+      _TTableORMeetingLine lines(Database());
+      lines.Open();
+      lines.SetIndexNumber(4);
+      lines.SetRange({Variant(application)}, {Variant(application)});
+      _TTableORMeetingHead heads(Database());
+      heads.Open();
+      heads.SetIndexNumber(0);
+      for (lines.First(); !lines.Eof();) {
+        const bool over = heads.Findkey({Variant(lines.FieldByNameZv("HeadId")->AsInteger())}) &&
+                          heads.FieldByNameZv("Obsolete")->AsBoolean();
+        if (over)
+          lines.Next();
+        else
+          lines.Delete();
+      }
+    }
+    db.DatabaseCache().RemMemberCache(number);
+    TzvRecordTable::InternalDelete();
+  });
 }
 
 void _TTableORMemEducation::InternalPost() {

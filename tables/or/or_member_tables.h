@@ -150,34 +150,82 @@ extern const TzvTableClassInfo k_TTableORMemberShipClass;
 extern const TzvTableClassInfo k_TTableORMemEducationClass;
 extern const TzvTableClassInfo k_TTableORMemberFeeClass;
 
+// The one employer whose missing workplaces a posted career makes (its identity number), so that
+// its employees' careers can name workplaces it has not registered yet.
+inline constexpr const char* kORWorkplaceMakingEmployer = "6912999999";
+// The name such a workplace gets.
+inline constexpr const char* kORUnknownWorkplaceName = "[Heiti ekki til]";
+
 // A member's careers: index 1 (Member, DateFrom), 2 (Company, Member, DateFrom), 3 (Member,
-// DateTo), 6 (DateTo, Member) finds the open ones, 8 (Workplace, Company, Member, DateFrom).
+// DateTo), 6 (DateTo, Member) finds the open ones, 8 (Workplace, Company, Member, DateFrom), 9
+// (Workplace, Company, Member, DateTo). A new career works 100%. The rules: the member exists
+// (else nothing more is checked), no negative percentage or salary values, the employer, its
+// workplace and the workplace's division exist when given, and no second career of the member at
+// that employer and workplace starts the same day. Shows the division's name (WorkplaceDivisionName),
+// and, each off until switched on, the member's person columns ("MEM_"), his workplace columns of
+// the career's employer and workplace (the last closed career when none is open), and LastORDateTo.
+class TCRMPerson;
+class TMemberWorkplace;
 class _TTableORMemCareer : public TzvRecordTable<ORMemberCareerHistoryObject> {
 public:
+  static constexpr int kByMember = 1, kByCompany = 2, kByMemberEnd = 3, kByWorkplace = 8,
+                       kByWorkplaceEnd = 9;
+
   explicit _TTableORMemCareer(TzvDatabase* database = nullptr);
+  ~_TTableORMemCareer() override;
+  void Validate(std::vector<std::string>* warningMessage) override;
+  TCRMPerson& CRMPerson() { return *fCRMPerson; }
+  TMemberWorkplace& MemberWorkplace() { return *fMemberWorkplace; }
 
 protected:
   void DoCreateFields() override;
-  // Both forget the member's cached columns.
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void DoOnNewRecord() override;
+  // Makes the workplace-making employer's missing workplace with the career, in one transaction.
+  // Both forget the member's cached columns and his workplace columns of this employer and
+  // workplace.
   void InternalPost() override;
   void InternalDelete() override;
+
+private:
+  std::unique_ptr<TCRMPerson> fCRMPerson;
+  std::unique_ptr<TMemberWorkplace> fMemberWorkplace;
 };
 
+class TzvDefaultDatabase;
+
+// The employer (display text, no leading blanks) of the member's open career; without one, of
+// his career with the latest end; "" when he has no career.
+std::string ORMemberLastEmployer(TzvDefaultDatabase& db, const std::string& member);
+// The membership number after the highest one given (its numeric tail advanced, at most 12
+// characters); "1" when no membership is stored.
+std::string OrMembershipNextMemberShipNumber(TzvDefaultDatabase& db);
+// Whether careers come only from member-fee lines of the remittance journals (setting 24880).
+bool OROnlyCreateCareerFromFelagsgjald(TzvDefaultDatabase& db);
+
 // A member's membership periods: index 1 (Member, DateFrom), 6 MembershipNumber, 8
-// ApplicationNumber.
+// ApplicationNumber. The rules: the member exists (else nothing more is checked), a start, an end
+// not before it, one period of the member per start, and a membership number no other member holds.
 class _TTableORMemberShip : public TzvRecordTable<ORMembershipPeriodObject> {
 public:
+  static constexpr int kByMember = 1, kByNumber = 6;
+  // MembershipType: an information period, which the period keeping leaves alone.
+  static constexpr int32_t kInformation = 3;
+
   explicit _TTableORMemberShip(TzvDatabase* database = nullptr);
+  void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
   void DoCreateFields() override;
-  // Both forget the member's cached columns.
+  // A changed application status goes to the action log; turning to rejected adds an information
+  // period of today when the application group asks for one. Both forget the member's cached
+  // columns, the post also when it fails.
   void InternalPost() override;
   void InternalDelete() override;
 };
 
 class TCRMPerson;
-class TzvDefaultDatabase;
 
 // The end date of the member's last remittance-journal line (0 when he has none), which the
 // education rows show as LastORDateTo. The remittance journals' services fill it.

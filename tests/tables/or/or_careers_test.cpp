@@ -1,0 +1,232 @@
+// A member's careers: the checks of a career, the workplace a career of the workplace-making
+// employer brings with it, the cached columns a posted or deleted career drops, and the member's
+// last employer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/zv_field.h"
+#include "facade/database_cache.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "foundation/packed_dates.h"
+#include "tables/ar/ar_contacts.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/ge/crm_person.h"
+#include "tables/or/member_workplace.h"
+#include "tables/or/or_member_tables.h"
+#include "tests/support/installation/installation_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+using Values = std::vector<std::pair<const char*, std::string>>;
+
+std::string Date(int y, int m, int d) { return std::to_string(PackDate(y, m, d)); }
+
+constexpr const char* kMember = "0101701234";
+constexpr const char* kEmployer = "5501012340";
+
+class ORCareers : public test::InstallationTest {
+protected:
+  void SetUp() override {
+    InstallationTest::SetUp();
+    AddCustomer(kMember, 2);
+    AddCustomer(kEmployer, 0);
+    AddCustomer(kORWorkplaceMakingEmployer, 0);
+    _TTableARWorkPlace places(db_.get());
+    places.Open();
+    places.Insert();
+    places.Obj().Customer->SetAsString(kEmployer);
+    places.Obj().Number->SetAsString("10");
+    places.Obj().Name->SetAsString("Verkstæði");
+    places.Post();
+    _TTableARWorkPlaceDivision divisions(db_.get());
+    divisions.Open();
+    divisions.Insert();
+    divisions.Obj().Customer->SetAsString(kEmployer);
+    divisions.Obj().Workplace->SetAsString("10");
+    divisions.Obj().Number->SetAsString("1");
+    divisions.Obj().Name->SetAsString("Smiðja");
+    divisions.Post();
+  }
+  void AddCustomer(const std::string& number, int32_t recType) {
+    _TTableARCustomer c(db_.get());
+    c.Open();
+    c.Insert();
+    c.Obj().Number->SetAsString(number);
+    c.Obj().Name->SetAsString("Aðili " + number);
+    c.Obj().RecType->SetAsInteger(recType);
+    c.Post();
+  }
+  static void Fill(TzvTable& t, const Values& values) {
+    for (auto& [field, value] : values) {
+      const std::string name = field;
+      if (name.find("Date") != std::string::npos)
+        t.FieldByNameZv(field)->SetAsInteger(std::stoi(value));
+      else if (name.starts_with("Salary") && name != "SalaryGroup" && name != "SalaryTable" &&
+               name != "SalaryBracket")
+        t.FieldByNameZv(field)->SetAsFloat(std::stod(value));
+      else if (name == "WorkPercentage")
+        t.FieldByNameZv(field)->SetAsFloat(std::stod(value));
+      else
+        t.FieldByNameZv(field)->SetAsString(value);
+    }
+  }
+  int32_t AddCareer(const Values& values) {
+    _TTableORMemCareer t(db_.get());
+    t.Open();
+    t.Insert();
+    Fill(t, values);
+    t.Post();
+    return t.Obj().RecordId->AsInteger();
+  }
+  // The validation's message for a new career of the values, "" when it passes.
+  std::string Check(const Values& values) {
+    _TTableORMemCareer t(db_.get());
+    t.Open();
+    t.Insert();
+    Fill(t, values);
+    std::string message;
+    try {
+      t.Validate(nullptr);
+    } catch (const Exception& e) {
+      message = e.what();
+    }
+    t.Cancel();
+    return message;
+  }
+  std::vector<std::string> WorkplaceNames(const std::string& customer) {
+    std::vector<std::string> names;
+    _TTableARWorkPlace places(db_.get());
+    places.Open();
+    for (places.First(); !places.Eof(); places.Next())
+      if (_BOff(places.Obj().Customer->AsString()) == customer)
+        names.push_back(_BOff(places.Obj().Number->AsString()) + "=" + places.Obj().Name->AsString());
+    return names;
+  }
+};
+
+TEST_F(ORCareers, ACareerIsCheckedOnMemberValuesEmployerWorkplaceDivisionAndStart) {
+  const std::string start = Date(2020, 1, 1);
+  AddCareer({{"Member", kMember}, {"Company", kEmployer}, {"Workplace", "10"}, {"DateFrom", start}});
+  const Values good = {{"Member", kMember}, {"Company", kEmployer}, {"Workplace", "10"},
+                       {"WorkplaceDivision", "1"}, {"DateFrom", Date(2021, 1, 1)}};
+  struct Case {
+    Values Change;
+    std::string Message;  // a part of it; "" when the career passes
+  } cases[] = {
+      {{}, ""},
+      {{{"Member", "0101709999"}, {"WorkPercentage", "-1"}}, "\"0101709999\" er ekki til."},
+      {{{"WorkPercentage", "-1"}}, "má ekki vera mínus tala."},
+      {{{"SalaryLevel", "-1"}}, "þarf að vera stærra en 0."},
+      {{{"SalaryRate", "-0.5"}}, "þarf að vera stærra en 0."},
+      {{{"SalaryAmount", "-1"}}, "þarf að vera stærra en 0."},
+      {{{"Company", "5501019999"}, {"Workplace", ""}, {"WorkplaceDivision", ""}}, "er ekki til."},
+      {{{"Workplace", "11"}, {"WorkplaceDivision", ""}}, "er ekki til."},
+      {{{"WorkplaceDivision", "2"}}, "er ekki til."},
+      // Another employer or workplace may start the same day; the same one may not.
+      {{{"DateFrom", start}, {"Workplace", ""}, {"WorkplaceDivision", ""}}, ""},
+      {{{"DateFrom", start}, {"WorkplaceDivision", ""}}, "með þessari dagsetningu frá"},
+  };
+  for (const Case& c : cases) {
+    Values values = good;
+    for (auto& [field, value] : c.Change) {
+      bool replaced = false;
+      for (auto& v : values)
+        if (std::string(v.first) == field) v.second = value, replaced = true;
+      if (!replaced) values.emplace_back(field, value);
+    }
+    const std::string message = Check(values);
+    if (c.Message.empty())
+      EXPECT_EQ(message, "") << values.size();
+    else
+      EXPECT_NE(message.find(c.Message), std::string::npos) << message << " / " << c.Message;
+  }
+  // The stored career passes against itself, and a new one works 100%.
+  _TTableORMemCareer t(db_.get());
+  t.Open();
+  t.First();
+  t.Edit();
+  EXPECT_NO_THROW(t.Validate(nullptr));
+  t.Cancel();
+  t.Insert();
+  EXPECT_DOUBLE_EQ(t.Obj().WorkPercentage->AsFloat(), 100);
+  t.Cancel();
+}
+
+TEST_F(ORCareers, OnlyTheWorkplaceMakingEmployerGetsItsMissingWorkplaceOnce) {
+  const std::string fixed = kORWorkplaceMakingEmployer;
+  AddCareer({{"Member", kMember}, {"Company", fixed}, {"Workplace", "77"}, {"DateFrom", Date(2020, 1, 1)}});
+  AddCareer({{"Member", kMember}, {"Company", fixed}, {"Workplace", "77"}, {"DateFrom", Date(2021, 1, 1)}});
+  AddCareer({{"Member", kMember}, {"Company", fixed}, {"DateFrom", Date(2022, 1, 1)}});
+  AddCareer({{"Member", kMember}, {"Company", kEmployer}, {"Workplace", "88"}, {"DateFrom", Date(2020, 1, 1)}});
+  EXPECT_EQ(WorkplaceNames(fixed), std::vector<std::string>{"77=" + std::string(kORUnknownWorkplaceName)});
+  EXPECT_EQ(WorkplaceNames(kEmployer), std::vector<std::string>{"10=Verkstæði"});
+}
+
+TEST_F(ORCareers, APostedOrDeletedCareerDropsTheMembersCachedColumns) {
+  TzvDatabaseCache& cache = db_->DatabaseCache();
+  _TTableORMemCareer t(db_.get());
+  t.Open();
+  t.Insert();
+  Fill(t, {{"Member", kMember}, {"Company", kEmployer}, {"Workplace", "10"}, {"DateFrom", Date(2020, 1, 1)}});
+  const std::string key = Rjust(kMember, 12) + "\t" + t.Obj().Company->AsString() + "\t" + t.Obj().Workplace->AsString();
+  cache.PutMemberWorkplace(key, "stale");
+  t.Post();
+  EXPECT_FALSE(cache.HasMemberWorkplace(key));
+  cache.PutMemberWorkplace(key, "stale");
+  t.Delete();
+  EXPECT_FALSE(cache.HasMemberWorkplace(key));
+}
+
+TEST_F(ORCareers, ACareerShowsItsDivisionTheMemberAndWhereHeWorkedLast) {
+  AddCareer({{"Member", kMember}, {"Company", kEmployer}, {"Workplace", "10"}, {"WorkplaceDivision", "1"},
+             {"DateFrom", Date(2020, 1, 1)}, {"DateTo", Date(2020, 12, 31)}});
+  AddCareer({{"Member", kMember}, {"Company", kEmployer}, {"DateFrom", Date(2021, 1, 1)}, {"DateTo", Date(2021, 6, 30)}});
+  _TTableORMemCareer t(db_.get());
+  t.Open();
+  t.CRMPerson().SetActive(true);
+  t.MemberWorkplace().SetActive(true);
+  t.SetIndexNumber(_TTableORMemCareer::kByMember);
+  t.First();
+  auto text = [&](const char* name) { return t.FieldByNameZv(name)->AsString(); };
+  EXPECT_EQ(text("WorkplaceDivisionName"), "Smiðja");
+  EXPECT_EQ(text("MEM_Name"), std::string("Aðili ") + kMember);
+  // He has left: his last (closed) career at that workplace shows.
+  EXPECT_EQ(text("V_Name"), "Verkstæði");
+  t.Next();
+  EXPECT_EQ(text("WorkplaceDivisionName"), "");
+
+  // The last journal date waits for the journals' services: off, and raising when switched on.
+  EXPECT_FALSE(t.FieldByNameZv("LastORDateTo")->Active());
+  t.FieldByNameZv("LastORDateTo")->SetActive(true);
+  try {
+    t.First();
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("not built yet"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(ORCareers, TheLastEmployerIsTheOpenCareersElseTheLatestEnded) {
+  const std::string other = "5501015550";
+  AddCustomer(other, 0);
+  EXPECT_EQ(ORMemberLastEmployer(*db_, kMember), "");
+  AddCareer({{"Member", kMember}, {"Company", other}, {"DateFrom", Date(2018, 1, 1)}, {"DateTo", Date(2019, 6, 30)}});
+  AddCareer({{"Member", kMember}, {"Company", kEmployer}, {"DateFrom", Date(2015, 1, 1)}, {"DateTo", Date(2017, 12, 31)}});
+  EXPECT_EQ(ORMemberLastEmployer(*db_, kMember), other);
+  AddCareer({{"Member", kMember}, {"Company", kEmployer}, {"DateFrom", Date(2012, 1, 1)}});
+  EXPECT_EQ(ORMemberLastEmployer(*db_, kMember), kEmployer);
+  // Another member's careers are not his.
+  EXPECT_EQ(ORMemberLastEmployer(*db_, "0101705555"), "");
+
+  EXPECT_FALSE(OROnlyCreateCareerFromFelagsgjald(*db_));
+  db_->SetGeCtrlNumber(24880, 1);
+  EXPECT_TRUE(OROnlyCreateCareerFromFelagsgjald(*db_));
+}
+
+}  // namespace
+}  // namespace zv::testing
