@@ -251,11 +251,13 @@ TEST_F(DemoParticipants, ADayAtTheEventAndTheHotelDesks) {
   for (rows.First(); !rows.Eof(); rows.Next())
     if (rows.FieldByNameZv("BookingNumber")->AsString() == stayNumber)
       EXPECT_EQ(rows.FieldByNameZv("Status")->AsInteger(), 2) << rows.FieldByNameZv("ResourceCode")->AsString();
+  // The reason is the memo's last page (its first when the stay had none), and the booking's
+  // whole memo shows it.
   const int32_t page = GetLastPageID(*db_, IDTABLEEMBOOKING, stay, 0);
-  ASSERT_GE(page, 1);
   std::string name;
   EXPECT_EQ(GetGeMemo(*db_, IDTABLEEMBOOKING, stay, 0, page, name).find("Gesturinn veiktist"), 0u);
   EXPECT_EQ(name, "Skýring afbókunar");
+  EXPECT_NE(EMGetAllBookingMemo(*db_, stayNumber).find("Gesturinn veiktist"), std::string::npos);
 }
 
 }  // namespace
