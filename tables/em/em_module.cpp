@@ -9,9 +9,6 @@
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_participants.h"
 #include "tables/em/em_resources.h"
-#include "tables/em/em_sale_line_ops.h"
-#include "tables/em/em_sale_lines.h"
-#include "tables/so/so_head.h"
 
 namespace zv {
 
@@ -63,16 +60,8 @@ const TzvTableLayout* const kLayouts[] = {
     &kEMCourseStudentsLayout,
 };
 
-// An unposted sales invoice made from bookings gives its sale lines back to the bookings when it is
-// deleted: they are not invoiced again until a new invoice takes them.
-void ReleaseBookingSaleLines(TzvDefaultDatabase& db, int32_t soHeadRecordId) {
-  UpdateEMBookingSaleLinesInvoiceLink(db, soHeadRecordId, kEMSaleLineUnpostedInvoice, 0, kEMSaleLineNotInvoiced, false);
-}
-
-void InstallBookingHooks() { gSOReleaseBookingSaleLines.Fill(&ReleaseBookingSaleLines); }
-
 }  // namespace
 
-extern const TzvTableModule kEMModule{"EM", kLayouts, InstallBookingHooks};
+extern const TzvTableModule kEMModule{"EM", kLayouts};
 
 }  // namespace zv

@@ -10,7 +10,10 @@
 #include "links/ws_icelandic_online_banking.h"
 #include "links/ws_tax_return.h"
 #include "tables/ar/ar_higher_hooks.h"
+#include "tables/em/em_sale_line_ops.h"
+#include "tables/em/em_sale_lines.h"
 #include "tables/modules.h"
+#include "tables/so/so_head.h"
 
 namespace zv {
 namespace {
@@ -30,9 +33,17 @@ std::string PreferredProfileIdentifier(TzvDefaultDatabase& db, const std::string
   return model ? model->GetProfileIdentifier() : std::string();
 }
 
+// An unposted sales invoice made from bookings gives its sale lines back to the bookings when it is
+// deleted: they are not invoiced again until a new invoice takes them. Filled here, as the bookings
+// reach the sales heads by table id only.
+void ReleaseBookingSaleLines(TzvDefaultDatabase& db, int32_t soHeadRecordId) {
+  UpdateEMBookingSaleLinesInvoiceLink(db, soHeadRecordId, kEMSaleLineUnpostedInvoice, 0, kEMSaleLineNotInvoiced, false);
+}
+
 [[maybe_unused]] const bool kInstalled =
     (SetTableClassRegistrationHook(&RegisterDataLayerTableClasses), InstallDataLayerModules(),
      gMakeItemReceiverLink.Fill(&MakeItemReceiverLink), gPreferredProfileIdentifier.Fill(&PreferredProfileIdentifier),
+     gSOReleaseBookingSaleLines.Fill(&ReleaseBookingSaleLines),
      iobs::RegisterTypes(), framtal::RegisterTypes(),
      docservices::RegisterTypes(), InstallBookingIndexHooks(), true);
 
