@@ -701,4 +701,26 @@ void _TTableEMBooking::InternalDelete() {
   });
 }
 
+void TEMBookingLink::Link(TzvTable& table, TzvTable* _TTableEMBooking::*slot, _TTableEMBooking* master,
+                          std::function<void()> follow) {
+  if (master == fMaster) return;
+  if (fMaster != nullptr) {
+    fMaster->*fSlot = nullptr;
+    fMaster->AfterScroll = std::move(fKept);
+    fKept = nullptr;
+    fMaster = nullptr;
+  }
+  if (master == nullptr) return;
+  fMaster = master;
+  fSlot = slot;
+  master->*slot = &table;
+  fKept = master->AfterScroll;
+  master->AfterScroll = [follow](TDataSet&) { follow(); };
+  follow();
+}
+
+void TEMBookingLink::CallKept() {
+  if (fKept && fMaster != nullptr) fKept(*fMaster);
+}
+
 }  // namespace zv

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -158,6 +159,23 @@ private:
   void WriteMonthsRows(double dateFrom, double dateTo);
   // The deposit bank account of the booking's currency into the four deposit account fields.
   void PutDepositAccount(TzvDefaultDatabase& db);
+};
+
+// A table's link to the booking it follows: while linked the table sits in the booking's slot for
+// it and follow runs at every scroll of the booking (and once at linking); the booking's former
+// after-scroll handler is kept, called after the table's by CallKept and given back on unlinking.
+class TEMBookingLink {
+public:
+  _TTableEMBooking* Master() const { return fMaster; }
+  // Links to master, or unlinks with null; linking to the booking already linked changes nothing.
+  void Link(TzvTable& table, TzvTable* _TTableEMBooking::*slot, _TTableEMBooking* master,
+            std::function<void()> follow);
+  void CallKept();
+
+private:
+  _TTableEMBooking* fMaster = nullptr;
+  TzvTable* _TTableEMBooking::*fSlot = nullptr;
+  std::function<void(TDataSet&)> fKept;
 };
 
 // Whether a span from..to (date-times) spans three calendar months or more and so has months rows.

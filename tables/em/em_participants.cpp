@@ -164,30 +164,18 @@ std::string GetEMParticipantDefaultName(int32_t bookingKind) {
 }
 
 void _TTableEMParticipants::LinkMaster(_TTableEMBooking* master) {
-  if (master == fMaster) return;
-  if (fMaster != nullptr) {
-    fMaster->LinkParticipants = nullptr;
-    fMaster->AfterScroll = std::move(fMasterPreviousScroll);
-    fMasterPreviousScroll = nullptr;
-    fMaster = nullptr;
-  }
-  if (master == nullptr) return;
-  fMaster = master;
-  master->LinkParticipants = this;
-  fMasterPreviousScroll = master->AfterScroll;
-  master->AfterScroll = [this](TDataSet&) { MasterScroll(); };
-  MasterScroll();
+  fLink.Link(*this, &_TTableEMBooking::LinkParticipants, master, [this] { MasterScroll(); });
 }
 
 void _TTableEMParticipants::MasterScroll() {
-  if (fMaster != nullptr && Active() && State() == dsBrowse) {
-    const int32_t id = fMaster->Obj().RecordId->AsInteger();
+  if (fLink.Master() != nullptr && Active() && State() == dsBrowse) {
+    const int32_t id = fLink.Master()->Obj().RecordId->AsInteger();
     CancelRange();
     SetIndexNumber(kEMParticipantsByBooking);
     SetRange({Variant(id)}, {Variant(id)});
     First();
   }
-  if (fMasterPreviousScroll && fMaster != nullptr) fMasterPreviousScroll(*fMaster);
+  fLink.CallKept();
 }
 
 void _TTableEMParticipants::DoCreateCalcFields() {
@@ -248,10 +236,10 @@ void _TTableEMParticipants::DoOnNewRecord() {
   TzvTable::DoOnNewRecord();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   auto set = [&](const char* name, const Variant& v) { FieldByNameZv(name)->SetAsVariant(v); };
-  if (fMaster != nullptr && fMaster->Active()) {
-    set("EventBookingRecordId", Variant(fMaster->Obj().RecordId->AsInteger()));
+  if (fLink.Master() != nullptr && fLink.Master()->Active()) {
+    set("EventBookingRecordId", Variant(fLink.Master()->Obj().RecordId->AsInteger()));
     if (Trimmed(FieldByNameZv("ParticipantCountryCode")->AsString()).empty())
-      set("ParticipantCountryCode", Variant(fMaster->Obj().CountryCode->AsString()));
+      set("ParticipantCountryCode", Variant(fLink.Master()->Obj().CountryCode->AsString()));
   }
   const int32_t booking = FieldByNameZv("EventBookingRecordId")->AsInteger();
   set("PayerType", Variant(kEMPayerParticipant));
@@ -264,8 +252,8 @@ void _TTableEMParticipants::DoOnNewRecord() {
   if (BookingType == kEMKindHotel)
     set("ParticipantName", Variant(GetEMParticipantDefaultName(kEMKindHotel) + " " +
                                    std::to_string(EMBookGetParticipantsCount(db, booking) + 1)));
-  if (fMaster != nullptr && fMaster->Active()) {
-    const int32_t max = fMaster->Obj().MaxParticipants->AsInteger();
+  if (fLink.Master() != nullptr && fLink.Master()->Active()) {
+    const int32_t max = fLink.Master()->Obj().MaxParticipants->AsInteger();
     if (max > 0 && EMBookGetParticipantsCount(db, booking) >= max &&
         FieldByNameZv("BookingStatus")->AsInteger() != kEMParticipantInvited)
       set("BookingStatus", Variant(kEMParticipantWaiting));

@@ -11,12 +11,12 @@
 
 #include "engine/table_layout.h"
 #include "engine/zv_table.h"
+#include "tables/em/em_booking.h"
 
 namespace zv {
 
 class TCRMPerson;
 class TzvDefaultDatabase;
-class _TTableEMBooking;
 
 extern const TzvTableLayout kEMParticipantsLayout;  // EMPART, table id 11347
 
@@ -52,7 +52,7 @@ public:
   int32_t BookingType = 0;
   // Follows a booking table's row (or, with null, no longer).
   void LinkMaster(_TTableEMBooking* master);
-  _TTableEMBooking* MasterTable() const { return fMaster; }
+  _TTableEMBooking* MasterTable() const { return fLink.Master(); }
   TCRMPerson& ParticipantPerson() { return *fPerson; }
   TCRMPerson& PayerPerson() { return *fPayer; }
 
@@ -69,8 +69,7 @@ protected:
   void InternalDelete() override;
 
 private:
-  _TTableEMBooking* fMaster = nullptr;
-  std::function<void(TDataSet&)> fMasterPreviousScroll;
+  TEMBookingLink fLink;
   std::unique_ptr<TCRMPerson> fPerson, fPayer;
 
   void MasterScroll();

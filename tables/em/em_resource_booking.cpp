@@ -133,24 +133,12 @@ bool _TTableEMResourceBooking::GotoRecord(int32_t recordId) {
 }
 
 void _TTableEMResourceBooking::LinkMaster(_TTableEMBooking* master) {
-  if (master == fMaster) return;
-  if (fMaster != nullptr) {
-    fMaster->LinkMResourceBooking = nullptr;
-    fMaster->AfterScroll = std::move(fMasterPreviousScroll);
-    fMasterPreviousScroll = nullptr;
-    fMaster = nullptr;
-  }
-  if (master == nullptr) return;
-  fMaster = master;
-  master->LinkMResourceBooking = this;
-  fMasterPreviousScroll = master->AfterScroll;
-  master->AfterScroll = [this](TDataSet&) { MasterScroll(); };
-  MasterScroll();
+  fLink.Link(*this, &_TTableEMBooking::LinkMResourceBooking, master, [this] { MasterScroll(); });
 }
 
 void _TTableEMResourceBooking::MasterScroll() {
-  if (fMaster != nullptr && State() == dsBrowse) {
-    const std::string number = fMaster->Obj().BookingNumber->AsString();
+  if (fLink.Master() != nullptr && State() == dsBrowse) {
+    const std::string number = fLink.Master()->Obj().BookingNumber->AsString();
     CancelRange();
     SetIndexNumber(kEMResourceBookingsByBookingAndMaster);
     if (OnlyResourceOwner)
@@ -159,7 +147,7 @@ void _TTableEMResourceBooking::MasterScroll() {
       SetRange({Variant(number)}, {Variant(number)});
     First();
   }
-  if (fMasterPreviousScroll && fMaster != nullptr) fMasterPreviousScroll(*fMaster);
+  fLink.CallKept();
 }
 
 void _TTableEMResourceBooking::DoCreateFields() {
@@ -415,7 +403,7 @@ void _TTableEMResourceBooking::DoOnLookupfields() {
 }
 
 _TTableEMBooking& _TTableEMResourceBooking::Master() {
-  if (fMaster != nullptr) return *fMaster;
+  if (fLink.Master() != nullptr) return *fLink.Master();
   if (!fOwnMaster) {
     fOwnMaster = std::make_unique<_TTableEMBooking>(Database());
     fOwnMaster->Open();

@@ -12,6 +12,7 @@
 
 #include "engine/table_layout.h"
 #include "engine/zv_table.h"
+#include "tables/em/em_booking.h"
 
 namespace zv {
 
@@ -147,7 +148,6 @@ constexpr int32_t kEMRoomUnused = 0;
 constexpr int32_t kEMRoomCheckedIn = 1;
 constexpr int32_t kEMRoomCheckedOut = 2;
 
-class _TTableEMBooking;
 
 // A resource booking: one resource, or a number of units of a resource group, for a span inside a
 // booking. Post and delete keep the booking's reserved, confirmed and allocated counters, its span
@@ -178,7 +178,7 @@ public:
   // Links this table under a booking table (its rows follow the booking's row) or, with null,
   // unlinks it and gives the booking back its own scroll handler.
   void LinkMaster(_TTableEMBooking* master);
-  _TTableEMBooking* MasterTable() const { return fMaster; }
+  _TTableEMBooking* MasterTable() const { return fLink.Master(); }
 
   void Validate(std::vector<std::string>* warningMessage) override;
 
@@ -198,9 +198,8 @@ private:
   void ChangeMasterBooking(int32_t reserved, int32_t confirmed, int32_t allocated, bool datesChanged, bool inserting);
   _TTableEMBooking& Master();
 
-  _TTableEMBooking* fMaster = nullptr;
+  TEMBookingLink fLink;
   std::unique_ptr<_TTableEMBooking> fOwnMaster;
-  std::function<void(TDataSet&)> fMasterPreviousScroll;
   bool fInInternalPost = false;
 };
 

@@ -149,39 +149,27 @@ _TTableEMBookingSaleLines::~_TTableEMBookingSaleLines() {
 }
 
 void _TTableEMBookingSaleLines::LinkMaster(_TTableEMBooking* master) {
-  if (master == fMaster) return;
-  if (fMaster != nullptr) {
-    fMaster->LinkBookingSalesLines = nullptr;
-    fMaster->AfterScroll = std::move(fMasterPreviousScroll);
-    fMasterPreviousScroll = nullptr;
-    fMaster = nullptr;
-  }
-  if (master == nullptr) return;
-  fMaster = master;
-  master->LinkBookingSalesLines = this;
-  fMasterPreviousScroll = master->AfterScroll;
-  master->AfterScroll = [this](TDataSet&) { MasterScroll(); };
-  MasterScroll();
+  fLink.Link(*this, &_TTableEMBooking::LinkBookingSalesLines, master, [this] { MasterScroll(); });
 }
 
 void _TTableEMBookingSaleLines::MasterScroll() {
-  if (fMaster != nullptr && Active() && State() == dsBrowse) {
-    const int32_t id = fMaster->Obj().RecordId->AsInteger();
+  if (fLink.Master() != nullptr && Active() && State() == dsBrowse) {
+    const int32_t id = fLink.Master()->Obj().RecordId->AsInteger();
     CancelRange();
     SetIndexNumber(kEMSaleLinesByBooking);
     SetRange({Variant(id)}, {Variant(id)});
     First();
   }
-  if (fMasterPreviousScroll && fMaster != nullptr) fMasterPreviousScroll(*fMaster);
+  fLink.CallKept();
 }
 
 void _TTableEMBookingSaleLines::GetBookingCurrencyExchange(std::string& currencyCode, double& exchange) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   currencyCode.clear();
   exchange = 0;
-  if (fMaster != nullptr && fMaster->Active()) {
-    currencyCode = fMaster->Obj().CurrencyCode->AsString();
-    exchange = fMaster->Obj().Exchange->AsFloat();
+  if (fLink.Master() != nullptr && fLink.Master()->Active()) {
+    currencyCode = fLink.Master()->Obj().CurrencyCode->AsString();
+    exchange = fLink.Master()->Obj().Exchange->AsFloat();
   } else if (const int32_t id = FieldByNameZv("BookingRecordId")->AsInteger(); id != 0 && EMBookingExists(db, id, false)) {
     TzvTable& booking = db.SharedTable(IDTABLEEMBOOKING);
     currencyCode = booking.FieldByNameZv("CurrencyCode")->AsString();
@@ -237,9 +225,9 @@ void _TTableEMBookingSaleLines::DoCreateCalcFields() {
 void _TTableEMBookingSaleLines::DoOnNewRecord() {
   TzvTable::DoOnNewRecord();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  if (fMaster != nullptr && fMaster->Active()) {
-    FieldByNameZv("BookingRecordId")->SetAsInteger(fMaster->Obj().RecordId->AsInteger());
-    FieldByNameZv("Customer")->SetAsString(fMaster->Obj().ArCustNumber->AsString());
+  if (fLink.Master() != nullptr && fLink.Master()->Active()) {
+    FieldByNameZv("BookingRecordId")->SetAsInteger(fLink.Master()->Obj().RecordId->AsInteger());
+    FieldByNameZv("Customer")->SetAsString(fLink.Master()->Obj().ArCustNumber->AsString());
   }
   FieldByNameZv("CurrencyCode")->SetAsString(LocalCurrency(db));
   FieldByNameZv("AddTime")->SetAsFloat(LocalNow());
@@ -371,8 +359,8 @@ void _TTableEMBookingSaleLines::DoFieldChange(TzvField& field) {
   } else if (name == "CurrencyCode") {
     const std::string code = ISLUppercaseString(field.AsString());
     if (code != field.AsString()) field.SetAsString(code);
-    if (fMaster != nullptr && fMaster->Active() && StringMin(fMaster->Obj().CurrencyCode->AsString(), code) == 0)
-      set("Exchange", fMaster->Obj().Exchange->AsFloat());
+    if (fLink.Master() != nullptr && fLink.Master()->Active() && StringMin(fLink.Master()->Obj().CurrencyCode->AsString(), code) == 0)
+      set("Exchange", fLink.Master()->Obj().Exchange->AsFloat());
     else
       set("Exchange", CurrencyRateSell(db, code, MachineDate()));
     if (FindItem()) SetPricesFromItem(bookingRate, priceGroup);
@@ -445,8 +433,8 @@ void _TTableEMBookingSaleLines::DoOnLookupfields() {
   if (active("Color")) {
     const std::string group = FieldByNameZv("ResourceGroupId")->AsString();
     Variant color(kWhite);
-    if (fMaster != nullptr && fMaster->Active() && !Trimmed(group).empty()) {
-      const std::string owner = fMaster->Obj().MasterResourceGroupOwnerNumber->AsString();
+    if (fLink.Master() != nullptr && fLink.Master()->Active() && !Trimmed(group).empty()) {
+      const std::string owner = fLink.Master()->Obj().MasterResourceGroupOwnerNumber->AsString();
       const int32_t ownerId = GetEMMasterResourceGroupOwnerId(db, owner, 1, false);
       color = EMResourceGroupExists(db, group, ownerId, false)
                   ? Variant(db.SharedTable(IDTABLEEMRESOURCEGROUP).FieldByNameZv("Color")->AsInteger())

@@ -10,11 +10,11 @@
 
 #include "engine/table_layout.h"
 #include "engine/zv_table.h"
+#include "tables/em/em_booking.h"
 
 namespace zv {
 
 class TzvDefaultDatabase;
-class _TTableEMBooking;
 
 extern const TzvTableLayout kEMBookingSaleLinesLayout;  // EMBSOL, IDTABLEEMBOOKINGSALELINES
 extern const TzvTableClassInfo k_TTableEMBookingSaleLinesClass;
@@ -81,8 +81,7 @@ protected:
   void InternalPost() override;
 
 private:
-  _TTableEMBooking* fMaster = nullptr;
-  std::function<void(TDataSet&)> fMasterPreviousScroll;
+  TEMBookingLink fLink;
   bool fAttachmentRecordWasPosted = false;
   bool fInDiscount = false;
 
