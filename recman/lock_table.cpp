@@ -112,21 +112,29 @@ int16_t ClientLocks::Prepare() {
   generation_ = Generation(fd_, static_cast<uint32_t>(slot_)) + 1;
   if (generation_ >= kGenerations) generation_ = 1;
   word_ = generation_ << kSlotBits | static_cast<uint32_t>(slot_);
-  UpdateIdentity(identity_);
+  WriteIdentity();
   return 0;
 }
 
 void ClientLocks::UpdateIdentity(const LockHolder& identity) {
   identity_ = identity;
-  if (fd_ < 0) return;
+  identityStale_ = true;
+  if (fd_ >= 0 && !Empty()) WriteIdentity();
+}
+
+// The slot's generation is written with it: a stale record would name an older one.
+void ClientLocks::WriteIdentity() {
   uint8_t record[kRecordSize];
   Encode(identity_, record);
   std::memcpy(record + kGenerationAt, &generation_, 4);
   (void)!::pwrite(fd_, record, kRecordSize, off_t(slot_) * kRecordSize);
+  identityStale_ = false;
 }
 
 int16_t ClientLocks::TryLock(uint32_t position, int32_t kind, LockHolder& holder) {
   if (int16_t st = Prepare()) return st;
+  // Before the lock, so that whoever meets it reads who holds it now.
+  if (identityStale_) WriteIdentity();
   if (kind & kLockImplicit)
     if (int16_t st = TakeImplicit(position, holder)) return st;
   if (kind & kLockExplicit) {

@@ -55,7 +55,9 @@ class ClientLocks {
   bool HeldByOther(uint32_t position, LockHolder& holder);
   bool Holds(uint32_t position) const { return held_.count(position) != 0 || implicit_.count(position) != 0; }
   bool Empty() const { return held_.empty() && implicit_.empty(); }
-  // Rewrites this client's identity record (transaction start, level).
+  // Takes this client's identity (transaction start, level) for its record. Only a client that
+  // holds a lock here can be met by others, so the record is written now while locks are held,
+  // else before the next lock is taken.
   void UpdateIdentity(const LockHolder& identity);
 
  private:
@@ -67,8 +69,10 @@ class ClientLocks {
   bool HeldByLiveOther(uint32_t word);
   bool ReadSlot(uint32_t slot, int32_t flags, LockHolder& holder);
   bool ReadHolder(uint32_t position, LockHolder& holder);
+  void WriteIdentity();
   std::string path_;
   LockHolder identity_;
+  bool identityStale_ = false;  // identity_ differs from the record in the file
   int fd_ = -1;
   int slot_ = -1;
   uint32_t generation_ = 0;

@@ -18,7 +18,7 @@ namespace recman {
 LockHolder Identity(const Manager& m, const Session& s) {
   LockHolder h;
   std::memcpy(h.client, s.client.data(), 16);
-  h.pid = static_cast<int32_t>(::getpid());
+  h.pid = m.pid;
   h.transactionStartMs = s.transaction ? s.transaction->startMs : 0;
   h.level = s.transaction ? 1 : 0;
   std::strncpy(h.displayName, m.settings.displayName.c_str(), sizeof h.displayName - 1);
@@ -100,7 +100,7 @@ int16_t TakeExplicitLock(Manager& m, Handle*& hp, const Call& c, uint32_t positi
     }
     // A holder in this process: find its session.
     const Session* other = nullptr;
-    if (holder.pid == ::getpid()) {
+    if (holder.pid == m.pid) {
       ClientKey k;
       std::memcpy(k.data(), holder.client, 16);
       auto it = m.sessions.find(k);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <map>
@@ -26,6 +27,8 @@ constexpr uint8_t kBlockMark[4] = {'Z', 'v', 'R', 'm'};
 // The record manager's state in this process. Not thread-safe by itself: callers hold `mutex`.
 struct Manager {
   std::mutex mutex;
+  // The process's id, asked once: a child made by fork gets a manager of its own.
+  const int32_t pid = static_cast<int32_t>(::getpid());
   std::map<ClientKey, std::unique_ptr<Session>> sessions;
   std::unordered_map<uint32_t, Handle*> handles;
   // The handles again by the slot their position block names, so that a call finds its handle

@@ -202,7 +202,8 @@ void ReleaseImplicitLocks(Manager& m, Session& s) {
 void EndTransactionState(Manager& m, Session& s) {
   ReleaseImplicitLocks(m, s);
   s.transaction.reset();
-  for (auto& [path, l] : s.locks) l->UpdateIdentity(Identity(m, s));
+  const LockHolder identity = Identity(m, s);
+  for (auto& [path, l] : s.locks) l->UpdateIdentity(identity);
 }
 
 // Applies the write set: storage transactions on every written file (in path order), then, when
@@ -352,7 +353,8 @@ int16_t DoBegin(Manager& m, Session& s) {
   if (s.transaction) return kStatusTransactionIsActive;
   s.transaction = std::make_unique<Transaction>();
   s.transaction->startMs = NowMs();
-  for (auto& [path, l] : s.locks) l->UpdateIdentity(Identity(m, s));
+  const LockHolder identity = Identity(m, s);
+  for (auto& [path, l] : s.locks) l->UpdateIdentity(identity);
   return 0;
 }
 

@@ -164,6 +164,46 @@ TEST_F(RecmanTransactions, RecmanWrittenRecordsAreImplicitlyLockedUntilEnd) {
   EXPECT_EQ(UpdateName(b_, 20, "theirs", &other_), 0);
 }
 
+// The holder another client reads is the holder as it is now, through every turn of the
+// holder's transactions: a lock taken in a later transaction, a lock kept over its End and over
+// the next Begin.
+TEST_F(RecmanTransactions, RecmanTheHolderMetIsInTheTransactionItIsInNow) {
+  auto holderLevel = [this](int32_t& level, uint32_t& elapsedMs) {
+    std::vector<uint8_t> info(104, 0);
+    std::memcpy(info.data(), "ExSt", 4);
+    info[4] = 6;
+    uint32_t len = 104;
+    ASSERT_EQ(Call(kOpStatExtended, b_, info.data(), len, key_.data(), 0, &other_), 0);
+    std::memcpy(&elapsedMs, &info[20], 4);
+    std::memcpy(&level, &info[28], 4);
+  };
+  // A lock taken and freed outside a transaction: the file holds this client's record since.
+  ASSERT_EQ(Lock(a_, positions_[20], kMultipleNoWaitLock), 0);
+  ASSERT_EQ(Unlock(a_, positions_[20]), 0);
+  const uint32_t p = positions_[10];
+  struct Step {
+    const char* what;
+    uint16_t op;
+    int32_t level;
+  } steps[] = {
+      {"a lock taken in the next transaction", kOpBeginTransaction + kConcurrentTransactionBias, 1},
+      {"kept over End", kOpEndTransaction, 0},
+      {"kept over the next Begin", kOpBeginTransaction + kConcurrentTransactionBias, 1},
+  };
+  for (const Step& step : steps) {
+    ASSERT_EQ(Tx(step.op, client_), 0) << step.what;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the transaction's age shows
+    if (&step == steps) ASSERT_EQ(Lock(a_, p, kSingleNoWaitLock), 0);
+    EXPECT_EQ(Lock(b_, p, kSingleNoWaitLock, &other_), kStatusRecordInUse) << step.what;
+    int32_t level = -1;
+    uint32_t elapsedMs = 0;
+    holderLevel(level, elapsedMs);
+    EXPECT_EQ(level, step.level) << step.what;
+    EXPECT_EQ(elapsedMs >= 20, step.level == 1) << step.what << ": " << elapsedMs << " ms";
+  }
+  ASSERT_EQ(Tx(kOpEndTransaction, client_), 0);
+}
+
 TEST_F(RecmanTransactions, RecmanExplicitLocksConflictWaitAndDeadlock) {
   const uint32_t p = positions_[10];
   ASSERT_EQ(Lock(a_, p, kSingleNoWaitLock), 0);
