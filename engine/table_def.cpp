@@ -1,7 +1,10 @@
 #include "engine/table_def.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
-#include <cstring>
+#include <ctime>
+#include <map>
 #include <mutex>
 
 #include "engine/db_error.h"
@@ -53,6 +56,50 @@ std::string ChangeExt(const std::string& name, const char* ext) {
   size_t slash = name.find_last_of("/\\");
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name + ext;
   return name.substr(0, dot) + ext;
+}
+
+// Definitions read from the files before, kept while both files are unchanged: every open of a
+// table would read and take apart its definition files again. A file rewritten in place keeps
+// its inode and may keep its size, and its times move only at the clock's coarse steps, so
+// definitions are kept only when neither file had changed for a while when they were read: no
+// change can hide in the same step.
+struct FileState {
+  bool present = false;
+  struct stat disk {};
+};
+
+struct KeptDefinitions {
+  FileState tab, vie;
+  std::vector<TTableTabFieldDef> fields;
+  std::string displayName;
+  int32_t langId = 0;
+};
+
+std::mutex gKeptMutex;
+std::map<std::string, KeptDefinitions> gKept;  // by skip flag and file name as given
+constexpr time_t kSettledSeconds = 2;
+constexpr size_t kDefinitionsKept = 4096;
+
+FileState StateOf(const std::string& name) {
+  FileState f;
+  f.present = ::stat(ResolvePathNoCase(name).c_str(), &f.disk) == 0;
+  return f;
+}
+
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool SameState(const FileState& a, const FileState& b) {
+  if (a.present != b.present) return false;
+  if (!a.present) return true;
+  return a.disk.st_ino == b.disk.st_ino && a.disk.st_dev == b.disk.st_dev && a.disk.st_size == b.disk.st_size &&
+         SameTime(a.disk.st_mtim, b.disk.st_mtim) && SameTime(a.disk.st_ctim, b.disk.st_ctim);
+}
+
+bool Settled(const FileState& f, const struct timespec& now) {
+  return !f.present || f.disk.st_ctim.tv_sec + kSettledSeconds < now.tv_sec ||
+         (f.disk.st_ctim.tv_sec + kSettledSeconds == now.tv_sec && f.disk.st_ctim.tv_nsec < now.tv_nsec);
 }
 
 }  // namespace
@@ -109,6 +156,32 @@ TTableTabFiler::TTableTabFiler(const std::string& fileName, bool skipDisplayLabe
 TTableTabFiler::~TTableTabFiler() = default;
 
 void TTableTabFiler::ReadFiles(const std::string& fileName, bool skipDisplayLabel) {
+  // Taken before the files are read: a change while they are read then shows at the next open.
+  const std::string key = (skipDisplayLabel ? "1" : "0") + fileName;
+  const FileState tabState = StateOf(fileName);
+  const FileState vieState = skipDisplayLabel ? FileState{} : StateOf(ChangeExt(fileName, ".VIE"));
+  if (tabState.present) {
+    std::lock_guard<std::mutex> lock(gKeptMutex);
+    auto it = gKept.find(key);
+    if (it != gKept.end() && SameState(it->second.tab, tabState) && SameState(it->second.vie, vieState)) {
+      for (const TTableTabFieldDef& d : it->second.fields) fields_.push_back(std::make_unique<TTableTabFieldDef>(d));
+      tableDisplayName_ = it->second.displayName;
+      tableLangId_ = it->second.langId;
+      return;
+    }
+  }
+  ParseFiles(fileName, skipDisplayLabel);
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  if (!tabState.present || !Settled(tabState, now) || !Settled(vieState, now)) return;
+  KeptDefinitions kept{tabState, vieState, {}, tableDisplayName_, tableLangId_};
+  for (const auto& d : fields_) kept.fields.push_back(*d);
+  std::lock_guard<std::mutex> lock(gKeptMutex);
+  if (gKept.size() >= kDefinitionsKept) gKept.clear();
+  gKept[key] = std::move(kept);
+}
+
+void TTableTabFiler::ParseFiles(const std::string& fileName, bool skipDisplayLabel) {
   if (!FileExists(fileName)) DbError("Tabledef file not exists \"%s\"", {fileName}, dberr::TableDef);
 
   std::vector<TzvFieldDescriptionRec> vie;

@@ -161,6 +161,7 @@ public:
 
 private:
   void ReadFiles(const std::string& fileName, bool skipDisplayLabel);
+  void ParseFiles(const std::string& fileName, bool skipDisplayLabel);
 
   std::string fileName_;
   std::vector<std::unique_ptr<TTableTabFieldDef>> fields_;

@@ -2,9 +2,12 @@
 // labels and skipped records, and damaged or missing files.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include "engine/db_error.h"
 #include "engine/dictionary_tables.h"
@@ -119,6 +122,58 @@ TEST_F(DefFiles, ViewRecordsMatchOnOffsetAndSizeRecordZeroIncluded) {
   EXPECT_EQ(skip.TableDisplayName(), "");
   EXPECT_EQ(f.FieldByOffset(25)->FieldName, "Code");
   EXPECT_EQ(f.FieldByOffset(3), nullptr);
+}
+
+// Definitions read before are kept while their files are unchanged; every kind of change is
+// seen at the next open, also a rewrite in place of the same size.
+TEST_F(DefFiles, AChangedDefinitionIsReadAnewAtTheNextOpen) {
+  auto what = [this](const std::string& name, bool skipLabels = false) {
+    TTableTabFiler f(Path(name + ".TAB"), skipLabels, 0, nullptr);
+    std::string s = f.TableDisplayName();
+    for (int i = 0; i < f.FieldCount(); ++i)
+      s += " " + f.Items(i).FieldName + "/" + f.Items(i).DisplayLabel + "/" + std::to_string(f.Items(i).FieldSize);
+    return s;
+  };
+  const std::string tab = TabRecord("Id", 1004, 0, 4) + TabRecord("Name", 1018, 4, 21);
+  const std::string vie = VieRecord("Table", 0, 0, 0) + VieRecord("Heiti", 4, 21, 30);
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    const char* after;
+  } cases[] = {
+      {"A", [] {}, "Table Id/Id/4 Name/Heiti/21"},
+      {"B", [&] { WriteBytes("B.TAB", TabRecord("Id", 1004, 0, 4) + TabRecord("Nafn", 1018, 4, 21)); },
+       "Table Id/Id/4 Nafn/Heiti/21"},
+      {"C", [&] { WriteBytes("C.TAB", tab + TabRecord("Code", 1018, 25, 5)); },
+       "Table Id/Id/4 Name/Heiti/21 Code/Code/5"},
+      {"D", [&] { WriteBytes("D.VIE", VieRecord("Tafla", 0, 0, 0) + VieRecord("Nafn", 4, 21, 30)); },
+       "Tafla Id/Id/4 Name/Nafn/21"},
+      {"E", [&] { fs::remove(Path("E.VIE")); }, " Id/Id/4 Name/Name/21"},
+      {"F",
+       [&] {
+         WriteBytes("new.TAB", TabRecord("Id", 1004, 0, 4) + TabRecord("Heiti", 1018, 4, 21));
+         fs::rename(Path("new.TAB"), Path("F.TAB"));
+       },
+       "Table Id/Id/4 Heiti/Heiti/21"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(std::string(c.name) + ".TAB", tab);
+    WriteBytes(std::string(c.name) + ".VIE", vie);
+  }
+  // Files changed in the last moments are read every time: let these settle first.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  for (const Case& c : cases) {
+    ASSERT_EQ(what(c.name), "Table Id/Id/4 Name/Heiti/21") << c.name;
+    ASSERT_EQ(what(c.name, true), " Id/Id/4 Name/Name/21") << c.name;
+  }
+  for (const Case& c : cases) c.change();
+  for (const Case& c : cases) {
+    EXPECT_EQ(what(c.name), c.after) << c.name;
+    EXPECT_EQ(what(c.name), c.after) << c.name << ", again";
+  }
+  EXPECT_EQ(what("D", true), " Id/Id/4 Name/Name/21");
+  fs::remove(Path("A.TAB"));
+  EXPECT_THROW(what("A"), EzvDatabaseError);
 }
 
 TEST_F(DefFiles, MissingAndDamagedFilesRaiseEngineErrors) {
