@@ -116,8 +116,10 @@ int16_t DoCreate(Manager& m, const Call& c) {
   if (!PathOf(c, path)) return kStatusFileNameBad;
   FileSpec spec;
   if (int16_t st = ParseCreateBuffer(c.data, c.DataCapacity(), spec)) return st;
-  CloseIdle(m, Canonical(path));
-  if (m.files.count(Canonical(path)) && !m.files[Canonical(path)].expired()) return kStatusFileInUse;
+  const std::string canonical = Canonical(path);
+  CloseIdle(m, canonical);
+  auto open = m.files.find(canonical);
+  if (open != m.files.end() && !open->second.expired()) return kStatusFileInUse;
   // Key number -1 refuses to replace an existing file; any other value replaces it.
   return RecordFile::Create(path, spec, c.keyNumber != -1);
 }
