@@ -121,12 +121,17 @@ constexpr int32_t kEMResourceLinkLocation = 2;
 constexpr int32_t kEMResourceLinkItem = 3;
 
 // Time slots of booking-period groups: index 4 (PeriodGroupID, ValidDateFrom, TimeFrom). A post or
-// delete marks the database cache's booking-period groups stale.
+// delete marks the database cache's booking-period groups stale. A change of a mapped time sets the
+// slot's share of a day (PeriodRatio) from the mapped span.
 class _TTableEMResourceBookingPeriods : public TzvTable {
 public:
   explicit _TTableEMResourceBookingPeriods(TzvDatabase* database = nullptr);
 
+  void Validate(std::vector<std::string>* warningMessage) override;
+
 protected:
+  void DoCreateFields() override;
+  void DoFieldChange(TzvField& field) override;
   void InternalPost() override;
   void InternalDelete() override;
 };
