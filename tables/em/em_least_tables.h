@@ -127,17 +127,38 @@ public:
 extern const TzvTableLayout kEMResourceAvailabilityLayout;  // EMRESAVA, IDTABLEEMRESOURCEAVAILABILITY
 extern const TzvTableClassInfo k_TTableEMResourceAvailabilityClass;
 // Capacity periods: index 2 (GroupId, ResourceCode, OwnerRecordId, DateFrom), 4 ResourceCode, 5 (OwnerRecordId, GroupId).
+// The moments are edited as four lookup fields (FromDate, FromTime, ToDate, ToTime) written back on
+// post; the rows of one owner's group may not overlap (touching rows may).
 class _TTableEMResourceAvailability : public TzvTable {
 public:
   explicit _TTableEMResourceAvailability(TzvDatabase* database = nullptr);
+
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoFieldChange(TzvField& field) override;
+  void DoOnLookupfields() override;
+  void InternalPost() override;
 };
 
 extern const TzvTableLayout kEMResourcePricesLayout;  // EMRESPRI, IDTABLEEMRESOURCEPRICES
 extern const TzvTableClassInfo k_TTableEMResourcePricesClass;
 // Price lists of resource groups: index 4 ResourceCode, 5 (OwnerRecordId, GroupID).
+// Edited like the capacity periods; each row names the item whose card prices it, shown with it.
 class _TTableEMResourcePrices : public TzvTable {
 public:
   explicit _TTableEMResourcePrices(TzvDatabase* database = nullptr);
+
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoFieldChange(TzvField& field) override;
+  void DoOnLookupfields() override;
+  void InternalPost() override;
 };
 
 extern const TzvTableLayout kEMResourceBookingPricesLayout;  // EMRBPRIC, IDTABLEEMRESOURCEBOOKINGPRICES

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "foundation/packed_dates.h"
 #include "tables/em/em_resources.h"
+#include "tables/ge/currency_tables.h"
 #include "tables/ge/ge_groups.h"
 #include "tables/in/in_items.h"
 #include "tests/tables/em/em_fixture.h"
@@ -27,6 +29,24 @@ inline std::string ValidationMessage(TzvTable& t) {
 
 class PriceTest : public BookingTest {
 protected:
+  // A currency of two decimals at one rate since 2020 (sell, buy and the rest).
+  void Rate(const std::string& code, double rate) {
+    _TTableCurrencyHead h(db_.get());
+    _TTableCurrencyLine l(db_.get());
+    h.Open();
+    l.Open();
+    h.Insert();
+    h.Obj().CurrencyCode->SetAsString(code);
+    h.Obj().NumberOfDecimals->SetAsInteger(2);
+    h.Post();
+    h.ActiveDetail(&l);
+    h.SetDetailRange(true);
+    l.Insert();
+    CurLineObject& o = l.Obj();
+    o.CurrencyDate->SetAsDate(PackDate(2020, 1, 1));
+    for (TzvField* f : {o.RateSell, o.RateBuy, o.RateCust, o.RateAverage}) f->SetAsFloat(rate);
+    l.Post();
+  }
   int32_t PeriodGroup(const char* code) {
     _TTableGeGroups groups(db_.get());
     groups.Open();
@@ -69,7 +89,7 @@ protected:
     t.FieldByNameZv("AllowCommission")->SetAsBoolean(commission);
     t.Post();
   }
-  // An item with price 1 (with VAT; 24% on top of the price without) and its cost with VAT.
+  // An item with price 1 (with VAT; 24% on top of the price without) and its cost.
   int32_t Item(const std::string& code, double price1WithTax, double costWithTax = 0, int32_t itemClass = 0,
                const std::string& extraFeeItem = "") {
     _TTableINItems t(db_.get());
@@ -81,7 +101,7 @@ protected:
     t.SetInFieldChange(true);
     t.Obj().UnitPrice1WithTax->SetAsFloat(price1WithTax);
     t.Obj().UnitPrice1->SetAsFloat(price1WithTax / 1.24);
-    t.FieldByNameZv("CostPriceWTax")->SetAsFloat(costWithTax);
+    t.FieldByNameZv("CostPrice")->SetAsFloat(costWithTax);  // no tax code: the cost with VAT is the same
     t.FieldByNameZv("ItemClass")->SetAsInteger(itemClass);
     t.FieldByNameZv("ExtraFeeItemCode")->SetAsString(extraFeeItem);
     t.SetInFieldChange(false);
