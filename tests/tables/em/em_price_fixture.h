@@ -89,9 +89,18 @@ protected:
     t.FieldByNameZv("AllowCommission")->SetAsBoolean(commission);
     t.Post();
   }
+  // The VAT code S24 (24%).
+  void Vat24() {
+    TzvTable& t = db_->SharedTable(IDTABLEGETAXCODES);
+    t.Insert();
+    t.FieldByNameZv("Number")->SetAsString("S24");
+    t.FieldByNameZv("TaxType")->SetAsInteger(1);
+    t.FieldByNameZv("Percent")->SetAsFloat(24.0);
+    t.Post();
+  }
   // An item with price 1 (with VAT; 24% on top of the price without) and its cost.
   int32_t Item(const std::string& code, double price1WithTax, double costWithTax = 0, int32_t itemClass = 0,
-               const std::string& extraFeeItem = "") {
+               const std::string& extraFeeItem = "", const std::string& taxCode = "") {
     _TTableINItems t(db_.get());
     t.Open();
     t.Insert();
@@ -104,6 +113,7 @@ protected:
     t.FieldByNameZv("CostPrice")->SetAsFloat(costWithTax);  // no tax code: the cost with VAT is the same
     t.FieldByNameZv("ItemClass")->SetAsInteger(itemClass);
     t.FieldByNameZv("ExtraFeeItemCode")->SetAsString(extraFeeItem);
+    t.FieldByNameZv("SalesTaxCode")->SetAsString(taxCode);
     t.SetInFieldChange(false);
     t.Post();
     return t.Obj().RecordId->AsInteger();
