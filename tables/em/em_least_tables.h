@@ -55,9 +55,27 @@ public:
 extern const TzvTableLayout kEMHotelroomOptionsSelectionLayout;  // EMHROPSE, IDTABLEEMHOTEROOMOPTIONSSELECTION
 extern const TzvTableClassInfo k_TTableEMHotelroomOptionsSelectionClass;
 // Price set-ups of room types: index 1 (HotelId, RoomTypeId, RecordId), 2 (HotelId, RoomTypeId, Description).
+// A new set-up takes the company's only hotel; a typed OwnerNumber names the hotel (one naming no
+// owner is refused). A booked set-up cannot go; one that goes takes its composition links (as the
+// composed set-up and as a member), its included options and its room prices along, all or none.
 class _TTableEMHotelroomOptionsSelection : public TzvTable {
 public:
   explicit _TTableEMHotelroomOptionsSelection(TzvDatabase* database = nullptr);
+
+  void Validate(std::vector<std::string>* warningMessage) override;
+  bool CanDelete(std::string& errorText) override;
+  // The current set-up's links, included options and room prices.
+  void DeleteLinks();
+  void DeleteOptions();
+  void DeletePrices();
+
+protected:
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void DoOnNewRecord() override;
+  void InternalPost() override;
+  void InternalDelete() override;
 };
 
 extern const TzvTableLayout kEMIncludedRoomOptionsLayout;  // EMHINOPS, IDTABLEEMINCLUDEDHOTELROOMOPTIONS
@@ -78,10 +96,17 @@ public:
 
 extern const TzvTableLayout kEMResourceOptionsLayout;  // EMHROPTS, IDTABLEEMROOMOPTIONS
 extern const TzvTableClassInfo k_TTableEMResourceOptionsClass;
-// Room options: index 1 OptionName.
+// Room options: index 1 OptionName. The name is unique; the item, when given, must exist.
 class _TTableEMResourceOptions : public TzvTable {
 public:
   explicit _TTableEMResourceOptions(TzvDatabase* database = nullptr);
+
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
 };
 
 extern const TzvTableLayout kEMRoomOptionsLinksLayout;  // EMHROPLN, IDTABLEEMROOMOPTIONSLINKS
@@ -90,6 +115,9 @@ extern const TzvTableClassInfo k_TTableEMRoomOptionsLinksClass;
 class _TTableEMRoomOptionsLinks : public TzvTable {
 public:
   explicit _TTableEMRoomOptionsLinks(TzvDatabase* database = nullptr);
+
+  // Deletes every link of the composed set-up.
+  void DeleteLinks(int32_t masterRecordId);
 };
 
 extern const TzvTableLayout kEMInvoicesLayout;  // EMIVHE, IDTABLEEMINVOICES
