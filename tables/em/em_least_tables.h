@@ -47,9 +47,18 @@ public:
 extern const TzvTableLayout kEMHotelroomBookingsLayout;  // EMHRBOOK, IDTABLEEMHOTELROOMBOOKINGS
 extern const TzvTableClassInfo k_TTableEMHotelroomBookingsClass;
 // Room-type rows of hotel bookings: index 1 (ResourceBookingRecId, HotelRoomPriceRecId, AllocateFrom, AllocateTo).
+// A delete takes the row's price rows along unless DeleteResourceBookingPrices is off.
 class _TTableEMHotelroomBookings : public TzvTable {
 public:
   explicit _TTableEMHotelroomBookings(TzvDatabase* database = nullptr);
+
+  bool DeleteResourceBookingPrices = true;
+
+protected:
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void InternalPost() override;
+  void InternalDelete() override;
 };
 
 extern const TzvTableLayout kEMHotelroomOptionsSelectionLayout;  // EMHROPSE, IDTABLEEMHOTEROOMOPTIONSSELECTION
@@ -88,10 +97,19 @@ public:
 
 extern const TzvTableLayout kEMHotelroomPricesLayout;  // EMHRPRIC, IDTABLEEMHOTELROOMPRICES
 extern const TzvTableClassInfo k_TTableEMHotelroomPricesClass;
-// Dated prices of a set-up: index 1 (HotelroomOptionsSelectionRecId, FromDate).
+// Dated prices of a set-up: index 1 (HotelroomOptionsSelectionRecId, FromDate). Each names the item
+// whose three price levels it shows, with and without the stay fee of the item's fee item; the
+// periods of one set-up may not overlap (touching ones may).
 class _TTableEMHotelroomPrices : public TzvTable {
 public:
   explicit _TTableEMHotelroomPrices(TzvDatabase* database = nullptr);
+
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
 };
 
 extern const TzvTableLayout kEMResourceOptionsLayout;  // EMHROPTS, IDTABLEEMROOMOPTIONS

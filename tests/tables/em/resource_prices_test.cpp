@@ -49,11 +49,19 @@ protected:
 };
 
 // The overlap rule of the dated tables: touching rows pass, any other overlap of the owner's group
-// (whole-group and single-resource rows alike) is refused.
+// (whole-group and single-resource rows alike) or of a set-up's room prices is refused.
 TEST_F(ResourcePrices, DatedRowsOfAGroupDoNotOverlap) {
   Item("P1", 10000);
   Availability("G", 1, "", Day(2026, 6, 10, 12), Day(2026, 6, 20, 12), 5);
   Price("G", 1, "P1", Day(2026, 6, 10, 12), Day(2026, 6, 20, 12));
+  // The room prices of set-up 1 stand for the group's rows; another owner or group is set-up 2.
+  TzvTable& stored = db_->SharedTable(IDTABLEEMHOTELROOMPRICES);
+  stored.Insert();
+  stored.FieldByNameZv("HotelroomOptionsSelectionRecId")->SetAsInteger(1);
+  stored.FieldByNameZv("FromDate")->SetAsFloat(Day(2026, 6, 10, 12));
+  stored.FieldByNameZv("ToDate")->SetAsFloat(Day(2026, 6, 20, 12));
+  stored.FieldByNameZv("ItemCode")->SetAsString("P1");
+  stored.Post();
   struct TCase {
     const char* What;
     const char* Group;
@@ -75,9 +83,23 @@ TEST_F(ResourcePrices, DatedRowsOfAGroupDoNotOverlap) {
   };
   _TTableEMResourceAvailability availability(db_.get());
   _TTableEMResourcePrices prices(db_.get());
+  _TTableEMHotelroomPrices roomPrices(db_.get());
   availability.Open();
   prices.Open();
-  for (const TCase& c : cases)
+  roomPrices.Open();
+  for (const TCase& c : cases) {
+    if (*c.Resource == 0) {
+      roomPrices.Insert();
+      roomPrices.FieldByNameZv("HotelroomOptionsSelectionRecId")->SetAsInteger(c.Owner == 1 && *c.Group == 'G' ? 1 : 2);
+      roomPrices.FieldByNameZv("FromDate")->SetAsFloat(c.From);
+      roomPrices.FieldByNameZv("ToDate")->SetAsFloat(c.To);
+      roomPrices.FieldByNameZv("ItemCode")->SetAsString("P1");
+      const std::string message = ValidationMessage(roomPrices);
+      EXPECT_EQ(message.find("Dagsetningar á þessari færslu skarast á við aðra færslu") != std::string::npos,
+                c.Refused)
+          << c.What << " (room prices): " << message;
+      roomPrices.Cancel();
+    }
     for (TzvTable* t : {static_cast<TzvTable*>(&availability), static_cast<TzvTable*>(&prices)}) {
       t->Insert();
       t->FieldByNameZv(t == &prices ? "GroupID" : "GroupId")->SetAsString(c.Group);
@@ -91,6 +113,7 @@ TEST_F(ResourcePrices, DatedRowsOfAGroupDoNotOverlap) {
           << c.What << " (" << t->TableName() << "): " << message;
       t->Cancel();
     }
+  }
 }
 
 TEST_F(ResourcePrices, RulesOfARow) {
