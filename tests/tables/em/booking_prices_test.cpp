@@ -140,6 +140,69 @@ TEST_F(BookingPrices, ATypedPriceBecomesTheRowsPriceRow) {
   EXPECT_DOUBLE_EQ(commission, 5000 * 3);
 }
 
+// Stored price rows are averaged per row; a cleared manual price reads the price list again; typed
+// amounts convert at the selling rate, the currency amount to its decimals and the local one to the
+// company's; a table of hotel bookings never reads the price list.
+TEST_F(BookingPrices, StoredRowsTypedAmountsAndHotelTables) {
+  _TTableEMBooking b(db_.get());
+  b.BookingType = kEMKindEvent;
+  b.Open();
+  b.SetIndexNumber(1);
+  ASSERT_TRUE(b.Findkey({Variant(std::string("V1"))}));
+  b.Edit();
+  b.Obj().CurrencyCode->SetAsString("EUR");
+  b.Obj().Exchange->SetAsFloat(150);
+  b.Post();
+  _TTableEMResourceBooking t(db_.get());
+  t.BookingType = kEMKindEvent;
+  t.Open();
+  ShowPrices(t);
+  const int32_t id = Reserve(t, "NIGHTS", 3);
+  TzvTable& prices = db_->SharedTable(IDTABLEEMRESOURCEBOOKINGPRICES);
+  for (const double amount : {10000.0, 12000.0}) {
+    prices.Insert();
+    prices.FieldByNameZv("BookingNumber")->SetAsString("V1");
+    prices.FieldByNameZv("ResourceBookingRecID")->SetAsInteger(id);
+    prices.FieldByNameZv("PriceWithTax")->SetAsFloat(amount);
+    prices.FieldByNameZv("DateTo")->SetAsFloat(amount);  // apart in the key
+    prices.Post();
+  }
+  ASSERT_TRUE(t.GotoRecord(id));
+  EXPECT_DOUBLE_EQ(t.FieldByNameZv("UnitPriceWithTax")->AsFloat(), 11000);
+  EXPECT_DOUBLE_EQ(t.FieldByNameZv("TotalAmountWithTax")->AsFloat(), 3 * 11000 * 3);
+  t.ManualPriceCleared = true;
+  ASSERT_TRUE(t.GotoRecord(id));
+  EXPECT_DOUBLE_EQ(t.FieldByNameZv("UnitPriceWithTax")->AsFloat(), 10000);
+  t.ManualPriceCleared = false;
+
+  struct TCase {
+    const char* Typed;
+    double Value, Unit, Cur;
+  };
+  const TCase cases[] = {{"UnitPriceWithTax", 15000, 15000, 100}, {"CurAmountWithTax", 100, 15000, 100},
+                         {"UnitPriceWithTax", 1000, 1000, 6.67}};
+  for (const TCase& c : cases) {
+    ASSERT_TRUE(t.GotoRecord(id));
+    t.Edit();
+    t.FieldByNameZv(c.Typed)->SetAsFloat(c.Value);
+    EXPECT_DOUBLE_EQ(t.FieldByNameZv("UnitPriceWithTax")->AsFloat(), c.Unit) << c.Typed;
+    EXPECT_DOUBLE_EQ(t.FieldByNameZv("CurAmountWithTax")->AsFloat(), c.Cur) << c.Typed;
+    t.Cancel();
+  }
+
+  _TTableEMResourceBooking hotel(db_.get());
+  hotel.BookingType = kEMKindHotel;
+  hotel.Open();
+  ShowPrices(hotel);
+  hotel.Insert();
+  hotel.FieldByNameZv("ResourceOwnerRecId")->SetAsInteger(1);
+  hotel.FieldByNameZv("GroupId")->SetAsString("NIGHTS");
+  hotel.FieldByNameZv("DateFrom")->SetAsFloat(from_);
+  hotel.FieldByNameZv("DateTo")->SetAsFloat(to_);
+  EXPECT_EQ(hotel.FieldByNameZv("UnitPriceWithTax")->AsFloat(), 0);
+  hotel.Cancel();
+}
+
 // A new currency or rate of the booking moves its price rows: the code, the rate and the amounts
 // in the currency, from the local ones.
 TEST_F(BookingPrices, PriceRowsFollowTheBookingsCurrency) {
