@@ -210,6 +210,18 @@ TEST_F(ResourcePrices, PriceRowsCoverASpan) {
   EXPECT_FALSE(IsResourceGroupPriceSetupOK(*db_, "LATE", 1, Day(2026, 6, 10), Day(2026, 7, 15), rows));
   EXPECT_FALSE(IsResourceGroupPriceSetupOK(*db_, "EMPTY", 1, Day(2026, 6, 10), Day(2026, 7, 15), rows));
   EXPECT_EQ(rows, "");
+  // A row that ends before it begins raises; the list holds the rows read, that one included.
+  ResourceGroup("BAD", 1, kEMPricePerWholeDay);
+  Price("BAD", 1, "JUNE", Day(2026, 6, 20), Day(2026, 6, 10));
+  try {
+    IsResourceGroupPriceSetupOK(*db_, "BAD", 1, Day(2026, 6, 1), Day(2026, 6, 30), rows);
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("Verðuppsetning fyrir forðaflokk BAD - BAD er ekki rétt."), std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 0) << rows;
+  EXPECT_FALSE(rows.empty());
   // The item of the row ending first on or after the day, begun or not.
   EXPECT_EQ(GetEMResourceBookingDefaultPriceItemCode(*db_, "LATE", 1, Day(2026, 5, 1), 0), "JUNE");
   EXPECT_EQ(GetEMResourceBookingDefaultPriceItemCode(*db_, "G", 1, Day(2026, 7, 2), 0), "JULY");
