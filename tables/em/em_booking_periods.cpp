@@ -14,6 +14,7 @@
 #include "foundation/user_texts.h"
 #include "lookups/event_lookups.h"
 #include "tables/em/em_resources.h"
+#include "tables/em/em_validation.h"
 
 namespace zv {
 
@@ -73,12 +74,8 @@ void _TTableEMResourceBookingPeriods::DoFieldChange(TzvField& field) {
 
 void _TTableEMResourceBookingPeriods::Validate(std::vector<std::string>* warningMessage) {
   TzvTable::Validate(warningMessage);
-  std::string messages;
-  TField* first = nullptr;
-  auto fail = [&](TzvField* field, const std::string& message) {
-    if (first == nullptr) first = field;
-    ThrowOrAddValidateMessage(message, field, messages);
-  };
+  TEMValidation rules(*this);
+  auto fail = [&](TzvField* field, const std::string& message) { rules.Fail(field, message); };
   TzvField* from = FieldByNameZv("ValidDateFrom");
   TzvField* to = FieldByNameZv("ValidDateTo");
   if (from->AsFloat() == 0) fail(from, zvFormatString("Nauðsynlegt að skrá tímabil frá.", {}, 3032718));
@@ -88,7 +85,7 @@ void _TTableEMResourceBookingPeriods::Validate(std::vector<std::string>* warning
   const double ratio = FieldByNameZv("PeriodRatio")->AsFloat();
   if (ratio < 0 || ratio > 1)
     fail(from, zvFormatString("Hlutfall af degi verður að vera á bilinu 0.0 - 1.0", {}, 3034503));
-  ThrowValidateMessageIfNeeded(messages, first);
+  rules.Done();
 }
 
 double EMDaysByPriceType(TzvDefaultDatabase& db, int32_t priceType, const std::string& periodGroup, double dateFrom,

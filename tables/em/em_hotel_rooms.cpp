@@ -19,6 +19,7 @@
 #include "tables/em/em_hotel_setups.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_resources.h"
+#include "tables/em/em_validation.h"
 #include "tables/ge/feature_switches.h"
 
 namespace zv {
@@ -119,12 +120,8 @@ void _TTableEMHotelroomPrices::DoOnLookupfields() {
 
 void _TTableEMHotelroomPrices::Validate(std::vector<std::string>* warningMessage) {
   TzvTable::Validate(warningMessage);
-  std::string messages;
-  TField* first = nullptr;
-  auto fail = [&](TzvField* field, const std::string& message) {
-    if (first == nullptr) first = field;
-    ThrowOrAddValidateMessage(message, field, messages);
-  };
+  TEMValidation rules(*this);
+  auto fail = [&](TzvField* field, const std::string& message) { rules.Fail(field, message); };
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   TzvField* fromField = FieldByNameZv("FromDate");
   TzvField* toField = FieldByNameZv("ToDate");
@@ -140,7 +137,7 @@ void _TTableEMHotelroomPrices::Validate(std::vector<std::string>* warningMessage
     fail(item, zvFormatString("Nauðsynlegt að skrá vörunúmer.", {}, 3031579));
   else if (!ItemCodeExists(db, item->AsString(), false))
     fail(item, zvFormatString("Engin vara til með vörunúmerið %s.", {item->AsString()}, 3031580));
-  ThrowValidateMessageIfNeeded(messages, first);
+  rules.Done();
 }
 
 // Room-type bookings.

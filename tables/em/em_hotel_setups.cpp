@@ -15,6 +15,7 @@
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_resource_booking_ops.h"
 #include "tables/em/em_resources.h"
+#include "tables/em/em_validation.h"
 
 namespace zv {
 
@@ -26,17 +27,6 @@ constexpr int32_t kViewOwners = 11358;
 constexpr int32_t kViewItems = 9216;
 constexpr int kGroupsByIdAndOwner = 1;
 
-// Collects failed rules as the engine's validation reporting wants them; the field of the first.
-struct TRules {
-  TzvTable& Table;
-  std::string Messages;
-  TField* First = nullptr;
-  void Fail(TzvField* field, const std::string& message) {
-    if (First == nullptr) First = field;
-    Table.ThrowOrAddValidateMessage(message, field, Messages);
-  }
-  void Done() { Table.ThrowValidateMessageIfNeeded(Messages, First); }
-};
 
 }  // namespace
 
@@ -85,7 +75,7 @@ void _TTableEMHotelroomOptionsSelection::DoOnLookupfields() {
 
 void _TTableEMHotelroomOptionsSelection::Validate(std::vector<std::string>* warningMessage) {
   TzvTable::Validate(warningMessage);
-  TRules rules{*this};
+  TEMValidation rules(*this);
   const int32_t hotel = FieldByNameZv("HotelId")->AsInteger();
   TzvField* roomType = FieldByNameZv("RoomTypeId");
   TzvField* description = FieldByNameZv("Description");
@@ -214,7 +204,7 @@ void _TTableEMResourceOptions::DoOnLookupfields() {
 
 void _TTableEMResourceOptions::Validate(std::vector<std::string>* warningMessage) {
   TzvTable::Validate(warningMessage);
-  TRules rules{*this};
+  TEMValidation rules(*this);
   TzvField* name = FieldByNameZv("OptionName");
   if (name->AsString().empty()) {
     rules.Fail(name, zvFormatString("Það verður að fylla út lýsingu á valmöguleika", {}, 3033944));

@@ -21,6 +21,7 @@
 #include "tables/em/em_booking_info.h"
 #include "tables/em/em_booking_periods.h"
 #include "tables/em/em_least_tables.h"
+#include "tables/em/em_validation.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/in/hotel_stay_fee.h"
@@ -97,17 +98,6 @@ void PostMoments(TzvTable& t, F&& inheritedPost) {
   });
 }
 
-// Collects failed rules as the engine's validation reporting wants them; the field of the first.
-struct TRules {
-  TzvTable& Table;
-  std::string Messages;
-  TField* First = nullptr;
-  void Fail(TzvField* field, const std::string& message) {
-    if (First == nullptr) First = field;
-    Table.ThrowOrAddValidateMessage(message, field, Messages);
-  }
-  void Done() { Table.ThrowValidateMessageIfNeeded(Messages, First); }
-};
 
 struct TPriceRow {
   int32_t RecordId = 0;
@@ -163,7 +153,7 @@ void _TTableEMResourceAvailability::InternalPost() {
 
 void _TTableEMResourceAvailability::Validate(std::vector<std::string>* warningMessage) {
   TzvTable::Validate(warningMessage);
-  TRules rules{*this};
+  TEMValidation rules(*this);
   const double from = EditedFrom(*this), to = EditedTo(*this);
   TzvField* fromField = FieldByNameZv("FromDate");
   if (from == 0) rules.Fail(fromField, zvFormatString("Nauðsynlegt að skrá tímabil frá.", {}, 3032718));
@@ -230,7 +220,7 @@ void _TTableEMResourcePrices::InternalPost() {
 
 void _TTableEMResourcePrices::Validate(std::vector<std::string>* warningMessage) {
   TzvTable::Validate(warningMessage);
-  TRules rules{*this};
+  TEMValidation rules(*this);
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const double from = EditedFrom(*this), to = EditedTo(*this);
   TzvField* item = FieldByNameZv("ItemCode");
