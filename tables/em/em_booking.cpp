@@ -21,7 +21,9 @@
 #include "lookups/receivable_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/record_cascades.h"
+#include "tables/em/em_booking_info.h"
 #include "tables/em/em_booking_ops.h"
+#include "tables/em/em_booking_prices.h"
 #include "tables/em/em_booking_rooms.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_hooks.h"
@@ -408,7 +410,7 @@ void _TTableEMBooking::DoOnLookupfields() {
   double deposit = 0, depositCur = 0;
   if (active({"DepositAmount", "DepositCurAmount", "LatestDepositDate", "BalanceAmount", "BalanceCurAmount"})) {
     double latest = 0;
-    gGetEMBookingDepositAmount(db, number, deposit, depositCur, latest);
+    GetEMBookingDepositAmount(db, number, deposit, depositCur, latest);
     put("DepositAmount", Variant(deposit));
     put("DepositCurAmount", Variant(depositCur));
     put("LatestDepositDate", Variant(latest));
@@ -416,9 +418,13 @@ void _TTableEMBooking::DoOnLookupfields() {
   if (active({"InvoicedAmount", "InvoicedCurAmount", "OpenInvoicedAmount", "OpenInvoicedCurAmount",
               "TotalAmount", "TotalCurAmount", "DueDateCount", "DueDateSplitAmount", "DueDateSplitCurAmount",
               "TotalCommissionAmount", "TotalCommissionCurAmount", "BalanceAmount", "BalanceCurAmount"})) {
-    TEMBookingAmounts a;
-    gGetEMBookingAmounts(db, number, BookingType, a);
+    struct {
+      double Total = 0, TotalCur = 0, Invoiced = 0, InvoicedCur = 0, OpenInvoiced = 0, OpenInvoicedCur = 0;
+      double CommissionBase = 0, CommissionCurBase = 0;
+    } a;
+    GetEMBookingAmountInfo(db, number, a.Total, a.Invoiced, a.OpenInvoiced, a.InvoicedCur, a.OpenInvoicedCur);
     if (BookingType == kEMKindEvent) {
+      GetEMBookingPrices(db, number, a.Total, a.TotalCur, a.CommissionBase, a.CommissionCurBase);
       put("TotalCommissionAmount", Variant(commissionPercent / 100 * a.CommissionBase));
       put("TotalCommissionCurAmount", Variant(commissionPercent / 100 * a.CommissionCurBase));
       int32_t dueDates = 0;
@@ -627,7 +633,7 @@ void _TTableEMBooking::InternalPost() {
     if (!inserting && BookingType != kEMKindHotel &&
         (std::fabs(o.Exchange->AsFloat() - old.Exchange) >= 0.0001 ||
          StringMin(o.CurrencyCode->AsString(), old.CurrencyCode) != 0))
-      gUpdateEMResourceBookingPricesExchange(db, o.BookingNumber->AsString(), o.CurrencyCode->AsString(),
+      UpdateEMResourceBookingPricesExchange(db, o.BookingNumber->AsString(), o.CurrencyCode->AsString(),
                                               o.Exchange->AsFloat(), old.CurrencyCode, old.Exchange);
     TzvRecordTable::InternalPost();
     // The months and index rows are written after the record, so that a new booking's rows carry

@@ -15,11 +15,5 @@ constinit THookSlot<int32_t(TzvDefaultDatabase&, int32_t, double, double, int32_
     gEMChangeResourceBooking{"ChangeResourceBooking"};
 constinit THookSlot<bool(TzvDefaultDatabase&, int32_t, double, double, int32_t)> gEMDeAllocateHotelRoom{
     "DeAllocateHotelRoom"};
-constinit THookSlot<void(TzvDefaultDatabase&, const std::string&, const std::string&, double, const std::string&, double)>
-    gUpdateEMResourceBookingPricesExchange{"UpdateEMResourceBookingPricesExchange"};
-constinit THookSlot<void(TzvDefaultDatabase&, const std::string&, double&, double&, double&)> gGetEMBookingDepositAmount{
-    "GetEMBookingDepositAmount"};
-constinit THookSlot<void(TzvDefaultDatabase&, const std::string&, int32_t, TEMBookingAmounts&)> gGetEMBookingAmounts{
-    "GetEMBookingAmountInfo"};
 
 }  // namespace zv

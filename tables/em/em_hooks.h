@@ -42,22 +42,4 @@ extern THookSlot<int32_t(TzvDefaultDatabase&, int32_t, double, double, int32_t, 
 // span (record id, from, to, fully allocated).
 extern THookSlot<bool(TzvDefaultDatabase&, int32_t, double, double, int32_t)> gEMDeAllocateHotelRoom;
 
-// Booking work still to come.
-// Moves the prices of the booking's resource bookings to a new currency or rate: (booking number,
-// new currency, new rate, old currency, old rate).
-extern THookSlot<void(TzvDefaultDatabase&, const std::string&, const std::string&, double,
-                      const std::string&, double)>
-    gUpdateEMResourceBookingPricesExchange;
-// Calculated values of a booking by its number: deposits (amount, currency amount, latest date);
-// amounts (total, invoiced, open invoiced, their currency forms and, for events, the commission
-// bases).
-struct TEMBookingAmounts {
-  double Total = 0, TotalCur = 0, Invoiced = 0, InvoicedCur = 0, OpenInvoiced = 0, OpenInvoicedCur = 0;
-  double CommissionBase = 0, CommissionCurBase = 0;
-};
-extern THookSlot<void(TzvDefaultDatabase&, const std::string&, double&, double&, double&)>
-    gGetEMBookingDepositAmount;
-extern THookSlot<void(TzvDefaultDatabase&, const std::string&, int32_t, TEMBookingAmounts&)>
-    gGetEMBookingAmounts;
-
 }  // namespace zv

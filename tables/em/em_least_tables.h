@@ -47,17 +47,44 @@ public:
 extern const TzvTableLayout kEMHotelroomBookingsLayout;  // EMHRBOOK, IDTABLEEMHOTELROOMBOOKINGS
 extern const TzvTableClassInfo k_TTableEMHotelroomBookingsClass;
 // Room-type rows of hotel bookings: index 1 (ResourceBookingRecId, HotelRoomPriceRecId, AllocateFrom, AllocateTo).
+// A delete takes the row's price rows along unless DeleteResourceBookingPrices is off.
 class _TTableEMHotelroomBookings : public TzvTable {
 public:
   explicit _TTableEMHotelroomBookings(TzvDatabase* database = nullptr);
+
+  bool DeleteResourceBookingPrices = true;
+
+protected:
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void InternalPost() override;
+  void InternalDelete() override;
 };
 
 extern const TzvTableLayout kEMHotelroomOptionsSelectionLayout;  // EMHROPSE, IDTABLEEMHOTEROOMOPTIONSSELECTION
 extern const TzvTableClassInfo k_TTableEMHotelroomOptionsSelectionClass;
 // Price set-ups of room types: index 1 (HotelId, RoomTypeId, RecordId), 2 (HotelId, RoomTypeId, Description).
+// A new set-up takes the company's only hotel; a typed OwnerNumber names the hotel (one naming no
+// owner is refused). A booked set-up cannot go; one that goes takes its composition links (as the
+// composed set-up and as a member), its included options and its room prices along, all or none.
 class _TTableEMHotelroomOptionsSelection : public TzvTable {
 public:
   explicit _TTableEMHotelroomOptionsSelection(TzvDatabase* database = nullptr);
+
+  void Validate(std::vector<std::string>* warningMessage) override;
+  bool CanDelete(std::string& errorText) override;
+  // The current set-up's links, included options and room prices.
+  void DeleteLinks();
+  void DeleteOptions();
+  void DeletePrices();
+
+protected:
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void DoOnNewRecord() override;
+  void InternalPost() override;
+  void InternalDelete() override;
 };
 
 extern const TzvTableLayout kEMIncludedRoomOptionsLayout;  // EMHINOPS, IDTABLEEMINCLUDEDHOTELROOMOPTIONS
@@ -70,18 +97,34 @@ public:
 
 extern const TzvTableLayout kEMHotelroomPricesLayout;  // EMHRPRIC, IDTABLEEMHOTELROOMPRICES
 extern const TzvTableClassInfo k_TTableEMHotelroomPricesClass;
-// Dated prices of a set-up: index 1 (HotelroomOptionsSelectionRecId, FromDate).
+// Dated prices of a set-up: index 1 (HotelroomOptionsSelectionRecId, FromDate). Each names the item
+// whose three price levels it shows, with and without the stay fee of the item's fee item; the
+// periods of one set-up may not overlap (touching ones may).
 class _TTableEMHotelroomPrices : public TzvTable {
 public:
   explicit _TTableEMHotelroomPrices(TzvDatabase* database = nullptr);
+
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
 };
 
 extern const TzvTableLayout kEMResourceOptionsLayout;  // EMHROPTS, IDTABLEEMROOMOPTIONS
 extern const TzvTableClassInfo k_TTableEMResourceOptionsClass;
-// Room options: index 1 OptionName.
+// Room options: index 1 OptionName. The name is unique; the item, when given, must exist.
 class _TTableEMResourceOptions : public TzvTable {
 public:
   explicit _TTableEMResourceOptions(TzvDatabase* database = nullptr);
+
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
 };
 
 extern const TzvTableLayout kEMRoomOptionsLinksLayout;  // EMHROPLN, IDTABLEEMROOMOPTIONSLINKS
@@ -90,6 +133,9 @@ extern const TzvTableClassInfo k_TTableEMRoomOptionsLinksClass;
 class _TTableEMRoomOptionsLinks : public TzvTable {
 public:
   explicit _TTableEMRoomOptionsLinks(TzvDatabase* database = nullptr);
+
+  // Deletes every link of the composed set-up.
+  void DeleteLinks(int32_t masterRecordId);
 };
 
 extern const TzvTableLayout kEMInvoicesLayout;  // EMIVHE, IDTABLEEMINVOICES
@@ -127,17 +173,38 @@ public:
 extern const TzvTableLayout kEMResourceAvailabilityLayout;  // EMRESAVA, IDTABLEEMRESOURCEAVAILABILITY
 extern const TzvTableClassInfo k_TTableEMResourceAvailabilityClass;
 // Capacity periods: index 2 (GroupId, ResourceCode, OwnerRecordId, DateFrom), 4 ResourceCode, 5 (OwnerRecordId, GroupId).
+// The moments are edited as four lookup fields (FromDate, FromTime, ToDate, ToTime) written back on
+// post; the rows of one owner's group may not overlap (touching rows may).
 class _TTableEMResourceAvailability : public TzvTable {
 public:
   explicit _TTableEMResourceAvailability(TzvDatabase* database = nullptr);
+
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoFieldChange(TzvField& field) override;
+  void DoOnLookupfields() override;
+  void InternalPost() override;
 };
 
 extern const TzvTableLayout kEMResourcePricesLayout;  // EMRESPRI, IDTABLEEMRESOURCEPRICES
 extern const TzvTableClassInfo k_TTableEMResourcePricesClass;
 // Price lists of resource groups: index 4 ResourceCode, 5 (OwnerRecordId, GroupID).
+// Edited like the capacity periods; each row names the item whose card prices it, shown with it.
 class _TTableEMResourcePrices : public TzvTable {
 public:
   explicit _TTableEMResourcePrices(TzvDatabase* database = nullptr);
+
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoFieldChange(TzvField& field) override;
+  void DoOnLookupfields() override;
+  void InternalPost() override;
 };
 
 extern const TzvTableLayout kEMResourceBookingPricesLayout;  // EMRBPRIC, IDTABLEEMRESOURCEBOOKINGPRICES

@@ -29,6 +29,7 @@
 #include "tables/em/em_resources.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
+#include "tables/in/item_price_info.h"
 #include "tables/system/event_log_services.h"
 
 namespace zv {
@@ -76,6 +77,15 @@ constexpr TCalc kCalc[] = {
     {"ChangeLogDescription", ftString, 35, "Færslulýsing", 3044281},
     {"TimeFrom", ftString, 6, "Tími frá", 3043210},
     {"TimeTo", ftString, 6, "Tími til", 3043211},
+};
+// The price fields (off until a view asks, like the other calculated values).
+constexpr TCalc kPriceFields[] = {
+    {"UnitPriceWithTax", ftFloat, 8, "Einingaverð", 3037218},
+    {"CostPriceWithTax", ftFloat, 8, "Kostnaðarverð", 3032871},
+    {"CurAmountWithTax", ftFloat, 8, "Erlent verð", 3037219},
+    {"TotalAmountWithTax", ftFloat, 8, "Samtals", 3032873},
+    {"TotalCostPriceWithTax", ftFloat, 8, "Samtals kostnaður", 3032872},
+    {"TotalCurAmountWithTax", ftFloat, 8, "Samtals erl. verð", 3036503},
 };
 constexpr const char* kHiddenCalc[] = {"GroupIDUpperCase", "ResourceCodeUpperCase", "HasResourceBookingPrice",
                                        "RoundedDateFrom", "RoundedDateTo", "ChangeLogDescription"};
@@ -166,6 +176,7 @@ void _TTableEMResourceBooking::DoCreateFields() {
   // Calculated values and memos are read when a view asks for them, so that a lookup through the
   // table walks no other table; the change-log key is cheap and always on.
   for (const TCalc& c : kCalc) FieldByNameZv(c.Name)->SetActive(std::string_view(c.Name) == "ChangeLogDescription");
+  for (const TCalc& c : kPriceFields) FieldByNameZv(c.Name)->SetActive(false);
   for (const char* name : kMemoFields) FieldByNameZv(name)->SetActive(false);
   for (const char* name : kHiddenCalc) FieldByNameZv(name)->SetVisible(false);
   auto label = [&](const char* field, const char* text, int32_t number) {
@@ -206,6 +217,8 @@ void _TTableEMResourceBooking::DoCreateCalcFields() {
                  false, 0, 0);
   AddLookupField("ExtraDesc3", zvFormatString("Athugasemdir beiðna", {}, 3038081), ftString, 2001, nullptr, false, 0,
                  0);
+  for (const TCalc& c : kPriceFields)
+    AddLookupField(c.Name, zvFormatString(c.Caption, {}, c.TextNumber), c.Type, c.Size, nullptr, false, 0, 2);
 }
 
 void _TTableEMResourceBooking::DoOnNewRecord() {
@@ -247,6 +260,7 @@ void _TTableEMResourceBooking::DoFieldChange(TzvField& field) {
   } else if (name == "NumberOfResourcesReserved") {
     DoOnLookupfields();
   }
+  PriceFieldChange(field);
 }
 
 void _TTableEMResourceBooking::DoOnLookupfields() {
@@ -399,6 +413,7 @@ void _TTableEMResourceBooking::DoOnLookupfields() {
       memo->SetAsString(GetGeMemo(db, IDTABLEEMRESOURCEBOOKING, recordId, kMemoMiscIds[i], 0));
       memo->SetModified(false);
     }
+    PriceLookupStep();
   }
 }
 
@@ -534,6 +549,9 @@ void _TTableEMResourceBooking::InternalPost() {
     }
     if (old.ResourceCode.empty() && !code.empty())
       UpdateEMBookingSaleLinesResourceLink(db, number, groupId, "", code, field("PriceRecId")->AsInteger());
+    bool pricedByHand = false;
+    std::unique_ptr<TItemPriceInfo> listPrices;
+    PricesBeforePost(pricedByHand, listPrices);
     TzvTable::InternalPost();
     const int32_t recordId = field("RecordId")->AsInteger();
     if (inserting || old.DateFrom != from || old.DateTo != to || StringMin(old.GroupId, groupId) != 0 ||
@@ -545,6 +563,7 @@ void _TTableEMResourceBooking::InternalPost() {
       if (memoModified[i])
         InsertUpdateGeMemo(db, IDTABLEEMRESOURCEBOOKING, recordId, kMemoMiscIds[i], 0,
                            field(kMemoFields[i])->AsString(), 0, Database());
+    PricesAfterPost(pricedByHand, listPrices.get());
   });
 }
 

@@ -18,6 +18,7 @@ namespace zv {
 
 class TzvDefaultDatabase;
 class TDataSet;
+class TItemPriceInfo;
 
 // Owner types (TComboBox_EMOwnerType).
 constexpr int32_t kEMOwnerTypeHotel = 1;
@@ -121,12 +122,17 @@ constexpr int32_t kEMResourceLinkLocation = 2;
 constexpr int32_t kEMResourceLinkItem = 3;
 
 // Time slots of booking-period groups: index 4 (PeriodGroupID, ValidDateFrom, TimeFrom). A post or
-// delete marks the database cache's booking-period groups stale.
+// delete marks the database cache's booking-period groups stale. A change of a mapped time sets the
+// slot's share of a day (PeriodRatio) from the mapped span.
 class _TTableEMResourceBookingPeriods : public TzvTable {
 public:
   explicit _TTableEMResourceBookingPeriods(TzvDatabase* database = nullptr);
 
+  void Validate(std::vector<std::string>* warningMessage) override;
+
 protected:
+  void DoCreateFields() override;
+  void DoFieldChange(TzvField& field) override;
   void InternalPost() override;
   void InternalDelete() override;
 };
@@ -175,6 +181,9 @@ public:
   bool UpdateResourceBookingPricesTable = false;
 
   bool GotoRecord(int32_t recordId);
+  // The six price fields from the group's price list over the row's span (nothing for hotel
+  // bookings, a row without group or dates, or a missing group).
+  void InitPricesFromPricelist();
   // Links this table under a booking table (its rows follow the booking's row) or, with null,
   // unlinks it and gives the booking back its own scroll handler.
   void LinkMaster(_TTableEMBooking* master);
@@ -198,9 +207,20 @@ private:
   void ChangeMasterBooking(int32_t reserved, int32_t confirmed, int32_t allocated, bool datesChanged, bool inserting);
   _TTableEMBooking& Master();
 
+  // The price fields: the lookup step on a read, the typed amounts, and the price rows around a
+  // post (whether the row was priced by hand before it, the price list of the span).
+  void PriceLookupStep();
+  void PriceFieldChange(TzvField& field);
+  void PricesBeforePost(bool& manual, std::unique_ptr<TItemPriceInfo>& listPrices);
+  void PricesAfterPost(bool manual, const TItemPriceInfo* listPrices);
+
   TEMBookingLink fLink;
   std::unique_ptr<_TTableEMBooking> fOwnMaster;
   bool fInInternalPost = false;
+  bool fUnitPriceWithTaxManuallyChanged = false;
+  bool fCostPriceWithTaxManuallyChanged = false;
+  bool fCurAmountManuallyChanged = false;
+  bool fInManuallyChangingPrice = false;
 };
 
 // The darker form of a colour that marks unconfirmed and unallocated rows.

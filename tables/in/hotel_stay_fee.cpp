@@ -1,11 +1,14 @@
 #include "tables/in/hotel_stay_fee.h"
 
+#include <cmath>
+
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
 #include "engine/table_registry.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
+#include "foundation/date_time.h"
 
 namespace zv {
 
@@ -15,17 +18,36 @@ constexpr int32_t kHotelStayFeeItem = 7;
 
 }  // namespace
 
-void GetEMHotelStayFeePrices(TzvDefaultDatabase& db, const std::string& itemCode, double& hotelStayFee,
-                             double& hotelStayFeeWithTax) {
+namespace {
+
+// The fee of the item when it is a fee item; false (both 0) otherwise.
+bool FeeOfItem(TzvDefaultDatabase& db, const std::string& itemCode, double& hotelStayFee,
+               double& hotelStayFeeWithTax) {
   hotelStayFee = 0;
   hotelStayFeeWithTax = 0;
   TzvTable* items = db.ReturnTable(ReturnzvTableClass(IDTABLEINITEMS));
-  if (items == nullptr) return;
+  if (items == nullptr) return false;
   if (items->IndexNumber() != 1) items->SetIndexNumber(1);
-  if (!items->Findkey({Variant(itemCode)})) return;
-  if (items->FieldByNameZv("ItemClass")->AsInteger() != kHotelStayFeeItem) return;
+  if (!items->Findkey({Variant(itemCode)})) return false;
+  if (items->FieldByNameZv("ItemClass")->AsInteger() != kHotelStayFeeItem) return false;
   hotelStayFee = items->FieldByNameZv("UnitPrice1")->AsFloat();
   hotelStayFeeWithTax = items->FieldByNameZv("UnitPrice1WithTax")->AsFloat();
+  return true;
+}
+
+}  // namespace
+
+void GetEMHotelStayFeePrices(TzvDefaultDatabase& db, const std::string& itemCode, double& hotelStayFee,
+                             double& hotelStayFeeWithTax) {
+  FeeOfItem(db, itemCode, hotelStayFee, hotelStayFeeWithTax);
+}
+
+void GetEMHotelStayFeePricesForDate(TzvDefaultDatabase& db, const std::string& itemCode, double compareDate,
+                                    double& hotelStayFee, double& hotelStayFeeWithTax) {
+  if (FeeOfItem(db, itemCode, hotelStayFee, hotelStayFeeWithTax) && std::floor(compareDate) < EncodeDate(2017, 9, 1)) {
+    hotelStayFee = 100.0;
+    hotelStayFeeWithTax = 111.0;
+  }
 }
 
 }  // namespace zv

@@ -14,4 +14,9 @@ class TzvDefaultDatabase;
 void GetEMHotelStayFeePrices(TzvDefaultDatabase& db, const std::string& itemCode, double& hotelStayFee,
                              double& hotelStayFeeWithTax);
 
+// The same fee at a date: before 1 September 2017 a fee item cost the fixed 100 (111 with VAT),
+// whatever its card says now.
+void GetEMHotelStayFeePricesForDate(TzvDefaultDatabase& db, const std::string& itemCode, double compareDate,
+                                    double& hotelStayFee, double& hotelStayFeeWithTax);
+
 }  // namespace zv

@@ -1,0 +1,257 @@
+#include "tables/em/em_hotel_setups.h"
+
+#include "dataset/variant.h"
+#include "engine/table_ids.h"
+#include "engine/table_state.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/event_lookups.h"
+#include "lookups/item_lookups.h"
+#include "tables/base/base_transaction.h"
+#include "tables/base/record_cascades.h"
+#include "tables/em/em_least_tables.h"
+#include "tables/em/em_resource_booking_ops.h"
+#include "tables/em/em_resources.h"
+#include "tables/em/em_validation.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int32_t kWhite = 0xFFFFFF;
+constexpr int32_t kViewResourceGroups = 11357;
+constexpr int32_t kViewOwners = 11358;
+constexpr int32_t kViewItems = 9216;
+constexpr int kGroupsByIdAndOwner = 1;
+
+
+}  // namespace
+
+// Price set-ups.
+
+void _TTableEMHotelroomOptionsSelection::DoCreateCalcFields() {
+  TzvTable::DoCreateCalcFields();
+  AddLookupField("HotelName", zvFormatString("Hótel", {}, 3027448), ftString, 50, nullptr, false, 0, 0);
+  AddLookupField("LabelColor", zvFormatString("Litur", {}, 3032724), ftInteger, 4, nullptr, false, 0, 0);
+  AddLookupField("OwnerNumber", zvFormatString("Eigandi", {}, 3032528), ftString, 11, nullptr, false, 0, 0);
+}
+
+void _TTableEMHotelroomOptionsSelection::DoCreateFields() {
+  TzvTable::DoCreateFields();
+  FieldByNameZv("RoomTypeId")->Viewid = kViewResourceGroups;
+  FieldByNameZv("OwnerNumber")->Viewid = kViewOwners;
+  FieldByNameZv("LabelColor")->FieldOptions = foColorCombox;
+  FieldByNameZv("Constructed")->SetVisible(false);
+}
+
+void _TTableEMHotelroomOptionsSelection::DoOnNewRecord() {
+  TzvTable::DoOnNewRecord();
+  int32_t hotel = 0;
+  if (GetOnlyHotelId(GetDefaultDatabase(*this), hotel)) FieldByNameZv("HotelId")->SetAsInteger(hotel);
+}
+
+void _TTableEMHotelroomOptionsSelection::DoOnLookupfields() {
+  TzvTable::DoOnLookupfields();
+  // Read on the table's own database, whichever database is the process's first.
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const int32_t hotelId = FieldByNameZv("HotelId")->AsInteger();
+  if (TzvField* number = FieldByNameZv("OwnerNumber"); number->Active()) {
+    number->SetAsString(EMGetResourceGroupOwnerNumber(db, hotelId));
+    number->SetModified(false);
+  }
+  int32_t owner = -1, color = kWhite;
+  TzvTable& groups = db.SharedTable(IDTABLEEMRESOURCEGROUP);
+  groups.SetIndexNumber(kGroupsByIdAndOwner);
+  if (groups.Findkey({Variant(FieldByNameZv("RoomTypeId")->AsString()), Variant(hotelId)})) {
+    owner = groups.FieldByNameZv("OwnerRecordId")->AsInteger();
+    color = groups.FieldByNameZv("Color")->AsInteger();
+  }
+  FieldByNameZv("HotelName")->SetAsString(owner == -1 ? std::string() : EMResourceGroupOwnerName(db, owner));
+  if (TzvField* label = FieldByNameZv("LabelColor"); label->Active()) label->SetAsInteger(color);
+}
+
+void _TTableEMHotelroomOptionsSelection::Validate(std::vector<std::string>* warningMessage) {
+  TzvTable::Validate(warningMessage);
+  TEMValidation rules(*this);
+  const int32_t hotel = FieldByNameZv("HotelId")->AsInteger();
+  TzvField* roomType = FieldByNameZv("RoomTypeId");
+  TzvField* description = FieldByNameZv("Description");
+  if (hotel == 0) rules.Fail(FieldByNameZv("HotelId"), zvFormatString("Nauðsynlegt að skrá hótel.", {}, 3033922));
+  if (_BOff_(roomType->AsString()).empty()) {
+    rules.Fail(roomType, zvFormatString("Nauðsynlegt að skrá tegund herbergis.", {}, 3033175));
+  } else {
+    // A new set-up, and a stored one whose hotel, room type or description changed, may not take
+    // the description of another set-up of the hotel's room type.
+    bool check = State() == dsInsert;
+    if (!check) {
+      int32_t oldHotel = 0;
+      std::string oldRoomType, oldDescription;
+      {
+        const TDataSetState saved = SetTempState(dsOldValue);
+        TzvTableState restore;
+        restore.OnExit([this, saved] { RestoreState(saved); });
+        oldHotel = FieldByNameZv("HotelId")->AsInteger();
+        oldRoomType = roomType->AsString();
+        oldDescription = description->AsString();
+      }
+      check = oldHotel != hotel || StringMin(oldRoomType, roomType->AsString()) != 0 ||
+              StringMin(oldDescription, description->AsString()) != 0;
+    }
+    if (check) {
+      _TTableEMHotelroomOptionsSelection others(Database());
+      others.Open();
+      others.SetIndexNumber(kEMSetupsByDescription);
+      const std::vector<Variant> key{Variant(hotel), Variant(roomType->AsString()), Variant(description->AsString())};
+      others.SetRange(key, key);
+      const int32_t self = FieldByNameZv("RecordId")->AsInteger();
+      for (others.First(); !others.Eof(); others.Next())
+        if (State() == dsInsert || others.FieldByNameZv("RecordId")->AsInteger() != self) {
+          rules.Fail(roomType, zvFormatString("Til er verðuppsetning fyrir herbergjategundina %s með lýsingunni %s",
+                                              {roomType->AsString(), description->AsString()}, 3033176));
+          break;
+        }
+    }
+  }
+  if (description->AsString().empty())
+    rules.Fail(description, zvFormatString("Nauðsynlegt að skrá lýsingu.", {}, 3033923));
+  if (FieldByNameZv("MaxGuests")->AsInteger() < 1)
+    rules.Fail(FieldByNameZv("MaxGuests"), zvFormatString("Gestafjöldi verður að vera meiri en 0", {}, 3033177));
+  rules.Done();
+}
+
+bool _TTableEMHotelroomOptionsSelection::CanDelete(std::string& errorText) {
+  if (CanDeleteEMHotelroomOptionsSelection(GetDefaultDatabase(*this), FieldByNameZv("RecordId")->AsInteger()))
+    return true;
+  errorText = zvFormatString("Ekki er hægt að fella verðuppsetningu þar sem það eru komnar bókanir á hana.", {},
+                             3039151);
+  return false;
+}
+
+void _TTableEMHotelroomOptionsSelection::InternalPost() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  RunInTransaction(Database(), [&] {
+    TzvField* ownerNumber = FieldByNameZv("OwnerNumber");
+    if (ownerNumber->Modified()) {
+      // A number naming no owner is refused rather than stored as no hotel.
+      const std::string number = _BOff_(ownerNumber->AsString());
+      const int32_t owner = number.empty() ? 0 : EMGetResourceGroupOwnerRecId(db, number);
+      if (!number.empty() && owner == 0)
+        throw Exception(notexistsText(zvFormatString("Forðaeigandi er ekki til", {}, 3024881), number));
+      FieldByNameZv("HotelId")->SetAsInteger(owner);
+    }
+    TzvTable::InternalPost();
+  });
+}
+
+void _TTableEMHotelroomOptionsSelection::DeleteLinks() {
+  const int32_t id = FieldByNameZv("RecordId")->AsInteger();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  TableDeleteTransactions(db, &k_TTableEMRoomOptionsLinksClass, kEMSetupLinksByComposed, {Variant(id)});
+  // The links that name the set-up as a member go too, or they would name a set-up that is gone.
+  // The link table has no key by member: it is small, walked whole.
+  _TTableEMRoomOptionsLinks links(Database());
+  links.Open();
+  for (links.First(); !links.Eof();)
+    if (links.FieldByNameZv("SelectionDetailRecId")->AsInteger() == id)
+      links.Delete();
+    else
+      links.Next();
+}
+
+void _TTableEMHotelroomOptionsSelection::DeleteOptions() {
+  TableDeleteTransactions(GetDefaultDatabase(*this), &k_TTableEMIncludedRoomOptionsClass, kEMIncludedOptionsBySetup,
+                          {Variant(FieldByNameZv("RecordId")->AsInteger())});
+}
+
+void _TTableEMHotelroomOptionsSelection::DeletePrices() {
+  TableDeleteTransactions(GetDefaultDatabase(*this), &k_TTableEMHotelroomPricesClass, kEMRoomPricesBySetup,
+                          {Variant(FieldByNameZv("RecordId")->AsInteger())});
+}
+
+void _TTableEMHotelroomOptionsSelection::InternalDelete() {
+  RunInTransaction(Database(), [&] {
+    DeleteLinks();
+    DeleteOptions();
+    DeletePrices();
+    TzvTable::InternalDelete();
+  });
+}
+
+// Room options.
+
+void _TTableEMResourceOptions::DoCreateCalcFields() {
+  TzvTable::DoCreateCalcFields();
+  AddLookupField("ItemDescription", zvFormatString("Vörulýsing", {}, 3032877), ftString, 41, nullptr, false, 0, 0);
+}
+
+void _TTableEMResourceOptions::DoCreateFields() {
+  TzvTable::DoCreateFields();
+  FieldByNameZv("ItemCode")->Viewid = kViewItems;
+}
+
+void _TTableEMResourceOptions::DoOnLookupfields() {
+  TzvTable::DoOnLookupfields();
+  TzvField* description = FieldByNameZv("ItemDescription");
+  if (!description->Active()) return;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  description->SetAsString(ItemCodeExists(db, FieldByNameZv("ItemCode")->AsString(), false)
+                               ? db.SharedTable(IDTABLEINITEMS).FieldByNameZv("Description")->AsString()
+                               : std::string());
+}
+
+void _TTableEMResourceOptions::Validate(std::vector<std::string>* warningMessage) {
+  TzvTable::Validate(warningMessage);
+  TEMValidation rules(*this);
+  TzvField* name = FieldByNameZv("OptionName");
+  if (name->AsString().empty()) {
+    rules.Fail(name, zvFormatString("Það verður að fylla út lýsingu á valmöguleika", {}, 3033944));
+  } else {
+    // Looked up on an object of its own: the object validated may be the database's shared one.
+    _TTableEMResourceOptions others(Database());
+    others.Open();
+    others.SetIndexNumber(kEMRoomOptionsByName);
+    if (others.Findkey({Variant(name->AsString())}) &&
+        others.FieldByNameZv("RecordId")->AsInteger() != FieldByNameZv("RecordId")->AsInteger())
+      rules.Fail(name, zvFormatString("Valmöguleikinn %s er nú þegar til", {name->AsString()}, 3033945));
+  }
+  TzvField* item = FieldByNameZv("ItemCode");
+  if (!item->AsString().empty() && !ItemCodeExists(GetDefaultDatabase(*this), item->AsString(), false))
+    rules.Fail(item, zvFormatString("Engin vara til með vörunúmerið %s.", {item->AsString()}, 3031580));
+  rules.Done();
+}
+
+// Composition links.
+
+void _TTableEMRoomOptionsLinks::DeleteLinks(int32_t masterRecordId) {
+  TableDeleteTransactions(GetDefaultDatabase(*this), &k_TTableEMRoomOptionsLinksClass, kEMSetupLinksByComposed,
+                          {Variant(masterRecordId)});
+}
+
+// The facade's operations.
+
+std::vector<std::pair<std::string, int32_t>> GetEMHotelRoomOptionSelection(TzvDefaultDatabase& db,
+                                                                           const std::string& groupId,
+                                                                           int32_t resourceOwnerRecId) {
+  std::vector<std::pair<std::string, int32_t>> list;
+  TzvTable& t = db.SharedTable(IDTABLEEMHOTEROOMOPTIONSSELECTION);
+  t.SetIndexNumber(kEMSetupsByHotelAndRoomType);
+  t.SetRange({Variant(resourceOwnerRecId), Variant(groupId)}, {Variant(resourceOwnerRecId), Variant(groupId)});
+  for (t.First(); !t.Eof(); t.Next())
+    list.emplace_back(t.FieldByNameZv("Description")->AsString(), t.FieldByNameZv("RecordId")->AsInteger());
+  return list;
+}
+
+bool CanDeleteEMHotelroomOptionsSelection(TzvDefaultDatabase& db, int32_t recordId) {
+  TzvTable& t = db.SharedTable(IDTABLEEMRESOURCEBOOKING);
+  t.SetIndexNumber(kEMResourceBookingsByPriceSetup);
+  t.SetRange({Variant(recordId)}, {Variant(recordId)});
+  t.First();
+  return t.Eof();
+}
+
+bool CanDeleteEMHotelroomOptionSelection(TzvDefaultDatabase&, int32_t) { return true; }
+
+}  // namespace zv
