@@ -7,6 +7,7 @@
 
 #include "tables/or/me_payment_heads.h"
 #include "tables/or/me_tables.h"
+#include "tables/or/or_elections.h"
 #include "tables/or/or_fund_transactions.h"
 #include "tables/or/or_funds.h"
 #include "tables/or/member_services.h"
@@ -76,6 +77,9 @@ const TzvTableLayout* const kLayouts[] = {
     &kORElectionBallotLayout,
     &kORElectionHeadLayout,
     &kORElectionVoterLayout,
+    &kORElectionLineLayout,
+    &kORElectionAnswerLayout,
+    &kORElectionVoterAnswerLinkLayout,
 };
 
 }  // namespace
