@@ -80,6 +80,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kORElectionLineLayout,
     &kORElectionAnswerLayout,
     &kORElectionVoterAnswerLinkLayout,
+    &kORMemberFeeTransHeadLayout,
 };
 
 }  // namespace
