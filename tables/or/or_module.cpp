@@ -12,10 +12,12 @@
 #include "tables/or/or_funds.h"
 #include "tables/or/member_services.h"
 #include "tables/or/or_member_fee_trans.h"
+#include "tables/or/or_member_fees.h"
 #include "tables/or/or_groups.h"
 #include "tables/or/or_member_tables.h"
 #include "tables/or/or_point_rules.h"
 #include "tables/or/or_registers.h"
+#include "tables/or/or_subscriptions.h"
 #include "tables/or/or_tables.h"
 #include "tables/or/or_work_organisation.h"
 
@@ -81,6 +83,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kORElectionAnswerLayout,
     &kORElectionVoterAnswerLinkLayout,
     &kORMemberFeeTransHeadLayout,
+    &kORFeeHeadIssueLayout,
 };
 
 }  // namespace

@@ -329,52 +329,6 @@ constexpr TzvKeyDecl kMeetingPersonKeys[] = {
     {kdDuplicates | kdModifiable, {"HeadId", "SSNumber"}},
 };
 
-#define ZV_ORFEETYP_FIELDS(F)     \
-  ZV_SIMPLE_RECORD_HEADER(F)      \
-  F(Feetype, idtZString, 11)      \
-  F(Description, idtZString, 51)
-constexpr TzvFieldDecl kFeeTypeFields[] = {ZV_ORFEETYP_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kFeeTypeKeys[] = {
-    {0, {AutoInc("RecordId")}},
-    {kdModifiable, {AltCollate("Feetype")}},
-};
-
-#define ZV_ORFEEHEA_FIELDS(F)                  \
-  ZV_SIMPLE_RECORD_HEADER(F)                   \
-  F(Number, idtZString, 13)                    \
-  F(Name, idtZString, 51)                      \
-  F(NOT_USED_NumberOfMembers, idtLongInt, 4)   \
-  F(DefaultInItem, idtZString, 21)             \
-  F(DefaultPaymentMode, idtZString, 5)         \
-  F(DefaultPaymentTerm, idtZString, 5)         \
-  F(PerCalcFirstInvoice, idtLongInt, 4)        \
-  F(PerNumberOfItems, idtLongInt, 4)           \
-  F(PerFrequency, idtLongInt, 4)               \
-  F(VISAContractNumber, idtZString, 21)        \
-  F(VISACompanyNumber, idtZString, 21)         \
-  F(EUROCompanyNumber, idtZString, 21)         \
-  F(IssueLast, idtZString, 7)                  \
-  F(IssueNext, idtZString, 7)                  \
-  F(InvoicedIssueFrom, idtZString, 7)          \
-  F(InvoicedIssueTo, idtZString, 7)            \
-  F(DoNotUseEndField, idtByte, 1)
-constexpr TzvFieldDecl kFeeHeadFields[] = {ZV_ORFEEHEA_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kFeeHeadKeys[] = {
-    {0, {AutoInc("RecordId")}},
-    {kdModifiable, {AltCollate("Number")}},
-    {kdDuplicates | kdModifiable, {AltCollate("Name")}},
-};
-
-#define ZV_ORMEMSET_FIELDS(F)        \
-  ZV_SIMPLE_RECORD_HEADER(F)         \
-  F(PaymentMode, idtZString, 5)      \
-  F(MemberFeeType, idtLongInt, 4)
-constexpr TzvFieldDecl kFeeSetupFields[] = {ZV_ORMEMSET_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kFeeSetupKeys[] = {
-    {0, {AutoInc("RecordId")}},
-    {kdModifiable, {AltCollate("PaymentMode")}},
-};
-
 struct InstitutionText {
   const char* Field;
   const char* Label;
@@ -429,12 +383,6 @@ ZV_OR_REGISTER(_TTableORMeetingLine, kORMeetingLineLayout, "ORMEETLI", IDTABLEOR
                kMeetingLineFields, kMeetingLineKeys)
 ZV_OR_REGISTER(_TTableORMeetingPerson, kORMeetingPersonLayout, "ORMEETPE", IDTABLEORMEETINGPERSON,
                "Fundarmenn", kMeetingPersonFields, kMeetingPersonKeys)
-ZV_OR_REGISTER(_TTableORFeeType, kORFeeTypeLayout, "ORFEETYP", IDTABLEORFEETYPE, "Tegundir gjalda",
-               kFeeTypeFields, kFeeTypeKeys)
-ZV_OR_REGISTER(_TTableORFeeHead, kORFeeHeadLayout, "ORFEEHEA", IDTABLEORFEEHEAD, "Áskriftir", kFeeHeadFields,
-               kFeeHeadKeys)
-ZV_OR_REGISTER(_TTableORMemberFeeSetup, kORMemberFeeSetupLayout, "ORMEMSET", IDTABLEORMEMBERFEESETUP,
-               "Uppsetning greiðslumáta", kFeeSetupFields, kFeeSetupKeys)
 #undef ZV_OR_REGISTER
 #undef ZV_OR_REGISTER_LAYOUT
 

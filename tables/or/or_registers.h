@@ -1,9 +1,9 @@
 // The membership module's registers: member movements and report samples, the education registers
 // (courses, graduations, institutions), and the least of those the member lookups read: the
 // meal-subscription data (group types, groups, days without service, allergies), application
-// groups, meetings with their lines and persons, fee types, fee heads and fee set-ups: their
-// records and keys, each register's own rules coming with the work that builds it. The elections
-// are in or_elections.h.
+// groups, meetings with their lines and persons: their records and keys, each register's own
+// rules coming with the work that builds it. The elections are in or_elections.h, the fee types,
+// heads and set-ups in or_subscriptions.h.
 #pragma once
 
 #include <memory>
@@ -31,9 +31,6 @@ extern const TzvTableLayout kORMemberApplicationGroupLayout;  // ORMEAPGR, table
 extern const TzvTableLayout kORMeetingHeadLayout;            // ORMEETHE, table id 10641
 extern const TzvTableLayout kORMeetingLineLayout;            // ORMEETLI, table id 10642
 extern const TzvTableLayout kORMeetingPersonLayout;          // ORMEETPE, table id 10643
-extern const TzvTableLayout kORFeeTypeLayout;                // ORFEETYP, table id 10614
-extern const TzvTableLayout kORFeeHeadLayout;                // ORFEEHEA, table id 10624
-extern const TzvTableLayout kORMemberFeeSetupLayout;         // ORMEMSET, table id 10625
 
 extern const TzvTableClassInfo k_TTableORMemberMovementsClass;
 extern const TzvTableClassInfo k_TTableORReportSampleClass;
@@ -48,9 +45,6 @@ extern const TzvTableClassInfo k_TTableORMemberApplicationGroupClass;
 extern const TzvTableClassInfo k_TTableORMeetingHeadClass;
 extern const TzvTableClassInfo k_TTableORMeetingLineClass;
 extern const TzvTableClassInfo k_TTableORMeetingPersonClass;
-extern const TzvTableClassInfo k_TTableORFeeTypeClass;
-extern const TzvTableClassInfo k_TTableORFeeHeadClass;
-extern const TzvTableClassInfo k_TTableORMemberFeeSetupClass;
 
 // A member's movements (dated events of a kind and group): index 1 (Member, DateFrom). Each has
 // the member's person columns and the names of its kind (group type 14) and group (type 15). A
@@ -188,24 +182,6 @@ public:
 class _TTableORMeetingPerson : public TzvTable {
 public:
   explicit _TTableORMeetingPerson(TzvDatabase* database = nullptr);
-};
-
-// Fee types: index 1 Feetype.
-class _TTableORFeeType : public TzvTable {
-public:
-  explicit _TTableORFeeType(TzvDatabase* database = nullptr);
-};
-
-// Subscription (fee) heads: index 1 Number.
-class _TTableORFeeHead : public TzvTable {
-public:
-  explicit _TTableORFeeHead(TzvDatabase* database = nullptr);
-};
-
-// The kind of collection of each payment mode: index 1 PaymentMode.
-class _TTableORMemberFeeSetup : public TzvTable {
-public:
-  explicit _TTableORMemberFeeSetup(TzvDatabase* database = nullptr);
 };
 
 }  // namespace zv
