@@ -198,10 +198,11 @@ std::string HashValue(const std::string& text, double number) { return MD5Hash(t
 
 bool BallotIsOpen(TzvDefaultDatabase& db, const std::string& ballotId, TDateTime moment) {
   if (!ORElectionBallotExists(db, ballotId, false)) return false;
-  if (moment == 0) moment = ElectionNow();
   TzvTable& ballot = db.SharedTable(IDTABLEORELECTIONBALLOT);
-  return ballot.FieldByNameZv("Status")->AsInteger() == kORBallotOpen &&
-         ballot.FieldByNameZv("DateFrom")->AsDateTime() <= moment && moment < ballot.FieldByNameZv("DateTo")->AsDateTime();
+  // The status first: a ballot that is not open needs no time.
+  if (ballot.FieldByNameZv("Status")->AsInteger() != kORBallotOpen) return false;
+  if (moment == 0) moment = ElectionNow();
+  return ballot.FieldByNameZv("DateFrom")->AsDateTime() <= moment && moment < ballot.FieldByNameZv("DateTo")->AsDateTime();
 }
 
 bool BallotHasStarted(TzvDefaultDatabase& db, const std::string& ballotId) {

@@ -181,5 +181,19 @@ TEST_F(ORSubscriptions, AHeadWithSubscriptionsStaysAndItsDeleteTakesThemWithItsI
   EXPECT_EQ(OrSubscriptionDateFromIssue(*db_, "AB", "202401"), 0);
 }
 
+TEST_F(ORSubscriptions, ASubscribersIssueBringsTheIssuesDate) {
+  AddIssue("AB", "202401", PackDate(2024, 1, 15));
+  _TTableGePerson p(db_.get());
+  p.ORFEEExtraNumber = "AB";
+  p.Open();
+  p.Insert();
+  p.FieldByNameZv("GEPLinkIssueFrom")->SetAsString("202401");
+  EXPECT_EQ(p.FieldByNameZv("GEPLinkDateFrom")->AsInteger(), static_cast<int32_t>(PackDate(2024, 1, 15)));
+  p.FieldByNameZv("GEPLinkDateTo")->SetAsDate(PackDate(2024, 12, 31));
+  p.FieldByNameZv("GEPLinkIssueTo")->SetAsString("202409");  // no such issue: the date stays
+  EXPECT_EQ(p.FieldByNameZv("GEPLinkDateTo")->AsInteger(), static_cast<int32_t>(PackDate(2024, 12, 31)));
+  p.Cancel();
+}
+
 }  // namespace
 }  // namespace zv::testing
