@@ -28,8 +28,6 @@ namespace zv {
 
 namespace {
 
-constexpr int32_t kPaidClaim = 990001;
-
 struct DemoFee {
   const char* Type;
   const char* Description;
@@ -102,6 +100,14 @@ void AddFeesAndBatch(TzvDemoContext& context, const std::vector<std::string>& me
     keys.push_back(o.BatchKey->AsInteger());
   }
 
+  // The first line is collected by a claim the bank reported paid.
+  int32_t paidClaim = 0;
+  {
+    _TTableARBankServicePayedClaims paid(&db);
+    paid.Open();
+    paid.First();
+    if (!paid.Eof()) paidClaim = paid.Obj().ClaimNumber->AsInteger();
+  }
   _TTableORMemberFeeTransHead batches(&db);
   batches.Open();
   batches.Insert();
@@ -125,19 +131,11 @@ void AddFeesAndBatch(TzvDemoContext& context, const std::vector<std::string>& me
     l.DateDue->SetAsDate(today);
     l.Feetype->SetAsString(kFees[i].Type);
     l.Amount->SetAsFloat(kFees[i].Amount + 10 * static_cast<double>(context.Draw(10)));
-    if (i == 0) l.ClaimNumber->SetAsInteger(kPaidClaim);
+    if (i == 0) l.ClaimNumber->SetAsInteger(paidClaim);
     if (kFees[i].Card) l.CreditCardNumber->SetAsString(kDemoTestCardNumber);
     lines.Post();
   }
   lines.LinkMaster(nullptr);
-  _TTableARBankServicePayedClaims paid(&db);
-  paid.Open();
-  paid.Insert();
-  paid.Obj().ClaimNumber->SetAsInteger(kPaidClaim);
-  paid.Obj().CSSNumber->SetAsString(members[0]);
-  paid.Obj().PaymentDate->SetAsDate(today);
-  paid.Obj().TotalAmount->SetAsFloat(kFees[0].Amount);
-  paid.Post();
 }
 
 void AddBallot(TzvDefaultDatabase& db, const std::vector<std::string>& voters) {

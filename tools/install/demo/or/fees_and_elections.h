@@ -1,6 +1,6 @@
 // The fees and elections demo of each company: fee types, a collection set-up per payment mode,
 // three member fees (monthly, yearly, and by card with a test card number), a payment batch of
-// three lines (one collected by a paid claim) and an open ballot with two questions, their
+// three lines (one collected by a claim the demo has paid) and an open ballot with two questions, their
 // options, three voters and their answers linked by the hashes of known salts. The second company
 // counts subscriptions in issues: head "AB" with issues 202401 to 202403 and two receivers.
 // Written through their tables.

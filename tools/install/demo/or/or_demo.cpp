@@ -14,7 +14,7 @@ constexpr TzvDemoStep kSteps[] = {
     {"collection letters, statements and person columns", nullptr, FillStatementsCompany, {"received e-documents"}},
     {"members and groups", nullptr, FillMembersAndGroupsCompany, {"received e-documents"}},
     {"education and meal subscriptions", nullptr, FillEducationAndMealsCompany, {"received e-documents"}},
-    {"fees, payment batches and elections", nullptr, FillFeesAndElectionsCompany, {"members and groups", "received e-documents"}},
+    {"fees, payment batches and elections", nullptr, FillFeesAndElectionsCompany, {"members and groups", "claim set-up, giro and item receivers", "received e-documents"}},
 };
 
 }  // namespace
