@@ -166,6 +166,12 @@ TEST_F(ORSubscriptions, AReceiverCountsFromItsFirstIssueUpToButNotIncludingItsLa
 TEST_F(ORSubscriptions, AHeadWithSubscriptionsStaysAndItsDeleteTakesThemWithItsIssues) {
   AddIssue("AB", "202401", PackDate(2024, 1, 15));
   AddSubscription(0, false, false, "202401", "");
+  {
+    _TTableGePersonLink links(db_.get());
+    links.Open();
+    links.First();
+    EXPECT_EQ(links.SubscrDesc()->AsString(), "Ársritið");
+  }
   _TTableORFeeHead h(db_.get());
   h.Open();
   h.SetIndexNumber(_TTableORFeeHead::kByNumber);
