@@ -8,6 +8,8 @@
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/amounts.h"
+#include "foundation/exception.h"
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
@@ -18,6 +20,7 @@
 #include "tables/ge/ge_groups.h"
 #include "tables/ge/ge_person.h"
 #include "tables/ge/person_link.h"
+#include "tables/or/me_tables.h"
 #include "tables/or/or_member_fees.h"
 #include "tables/so/so_copies.h"
 #include "tables/so/so_shared_tables.h"
@@ -99,6 +102,8 @@ constexpr int32_t kSubscriber = _cbCRMLTSubscriptor;
 constexpr int kLinksByHead = 12, kLinksByFee = 15;
 // Posted sales lines by customer; posted sales heads by (SalesType, Customer, InvoiceNumber).
 constexpr int kPostedLinesByCustomer = 5, kPostedHeadsByCustomer = 1;
+// The group data lines by (GroupTypeRecordId, MemberNumber).
+constexpr int kMealLinesByGroupType = 2;
 
 bool IssueMode(TzvDefaultDatabase& db) { return db.GetGeCtrlNumber(kORSubscriptionBuildType) != 0; }
 
@@ -376,6 +381,38 @@ std::string ORFeeHeadIdFromFeeRecordId(TzvDefaultDatabase& db, int32_t theORFeeR
 std::string ORFeeHeadNameFromFeeRecordId(TzvDefaultDatabase& db, int32_t theORFeeRecordId) {
   const std::string head = ORFeeHeadIdFromFeeRecordId(db, theORFeeRecordId);
   return head.empty() ? "" : ORFeeHeadName(db, head);
+}
+
+// ---- meal subscriptions
+
+// The lines of a group type are walked for the password: the group data lines keep no key on it.
+std::string ValidSubscription(TzvDefaultDatabase& db, int32_t groupTypeId, int32_t password, TDateTime theDate) {
+  _TTableMEGroupDataLine lines(&db);
+  lines.Open();
+  lines.SetIndexNumber(kMealLinesByGroupType);
+  lines.SetRange({Variant(groupTypeId)}, {Variant(groupTypeId)});
+  const std::string wanted = std::to_string(password);
+  for (lines.First(); !lines.Eof(); lines.Next())
+    if (_BOff(lines.FieldByNameZv("Password")->AsString()) == wanted) return SubscriptionValidation(db, lines, theDate);
+  throw Exception("Fann ekki áskrift");
+}
+
+std::string SubscriptionValidation(TzvDefaultDatabase& db, TzvTable& meLine, TDateTime theDate) {
+  const uint32_t toDate = static_cast<uint32_t>(meLine.FieldByNameZv("SubScriptionToDate")->AsInteger());
+  const TDateTime from = PervasiveDateToDate(static_cast<uint32_t>(meLine.FieldByNameZv("SubScriptionFromDate")->AsInteger()));
+  // A line without an end runs up to tomorrow.
+  const TDateTime to = toDate == 0 || DateYear(toDate) == 1 ? PervasiveDateToDate(MachineDate()) + 1 : PervasiveDateToDate(toDate);
+  if (theDate < from || to < theDate) throw Exception("Utan gildistíma áskriftar");
+  if (!TheBitIsSet(static_cast<uint32_t>(meLine.FieldByNameZv("ValidForDays")->AsInteger()), DayOfWeek(theDate) - 1))
+    throw Exception("Ekki með áskrift á þessum vikudegi");
+  if (meLine.FieldByNameZv("IsDisabled")->AsBoolean()) throw Exception("Áskrift merkt óvirk");
+  const int32_t day = static_cast<int32_t>(DateToPervasiveDate(theDate));
+  const int32_t school = meLine.FieldByNameZv("GroupTypeRecordId")->AsInteger();
+  if (MemberNoDateExists(db, day, 0, 0, false)) throw Exception("Frídagur í öllum skólum");
+  if (MemberNoDateExists(db, day, school, 0, false)) throw Exception("Frídagur í skólanum þínum");
+  if (MemberNoDateExists(db, day, school, meLine.FieldByNameZv("HeadId")->AsInteger(), false))
+    throw Exception("Frídagur hjá bekknum þínum");
+  return meLine.FieldByNameZv("MemberName")->AsString();
 }
 
 }  // namespace zv

@@ -10,6 +10,7 @@
 
 #include "engine/table_layout.h"
 #include "engine/zv_table.h"
+#include "foundation/date_time.h"
 
 namespace zv {
 
@@ -84,5 +85,13 @@ TzvTable* OrSubscriptionInvoice(TzvDefaultDatabase& db, int32_t orMemberFeeRecor
 // The head number (its receivers' ExtraLinkNumber) and name of a subscription; empty when none.
 std::string ORFeeHeadIdFromFeeRecordId(TzvDefaultDatabase& db, int32_t theORFeeRecordId);
 std::string ORFeeHeadNameFromFeeRecordId(TzvDefaultDatabase& db, int32_t theORFeeRecordId);
+
+// The member's name on a meal-subscription line (the group data lines) valid at the moment: found
+// by group type and password ("Fann ekki áskrift" when none), within its dates (without an end, up
+// to tomorrow; a moment later in the day of the end is outside), on a weekday of the line, not
+// disabled, and not on a day without service of every school, the line's school or its class.
+// Each refusal raises its text.
+std::string ValidSubscription(TzvDefaultDatabase& db, int32_t groupTypeId, int32_t password, TDateTime theDate);
+std::string SubscriptionValidation(TzvDefaultDatabase& db, TzvTable& meLine, TDateTime theDate);
 
 }  // namespace zv

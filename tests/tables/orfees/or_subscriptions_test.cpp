@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/table_ids.h"
@@ -16,7 +17,9 @@
 #include "tables/ge/ge_groups.h"
 #include "tables/ge/ge_person.h"
 #include "tables/ge/person_link.h"
+#include "tables/or/me_tables.h"
 #include "tables/or/or_member_fees.h"
+#include "tables/or/or_registers.h"
 #include "tables/or/or_subscriptions.h"
 #include "tests/support/installation/installation_fixture.h"
 
@@ -199,6 +202,47 @@ TEST_F(ORSubscriptions, ASubscribersIssueBringsTheIssuesDate) {
   p.FieldByNameZv("GEPLinkIssueTo")->SetAsString("202409");  // no such issue: the date stays
   EXPECT_EQ(p.FieldByNameZv("GEPLinkDateTo")->AsInteger(), static_cast<int32_t>(PackDate(2024, 12, 31)));
   p.Cancel();
+}
+
+TEST_F(ORSubscriptions, AMealSubscriptionIsValidOnItsWeekdaysOutsideDaysWithoutService) {
+  const uint32_t monday = PackDate(2025, 3, 3);
+  {
+    _TTableMEGroupDataLine lines(db_.get());
+    lines.Open();
+    lines.Insert();
+    lines.FieldByNameZv("HeadId")->SetAsInteger(4);
+    lines.FieldByNameZv("GroupTypeRecordId")->SetAsInteger(7);
+    lines.FieldByNameZv("MemberName")->SetAsString("Lína Langsokkur");
+    lines.FieldByNameZv("Password")->SetAsString("1234");
+    lines.FieldByNameZv("SubScriptionFromDate")->SetAsDate(monday);
+    lines.FieldByNameZv("SubScriptionToDate")->SetAsDate(PackDate(2025, 3, 7));
+    lines.FieldByNameZv("ValidForDays")->SetAsInteger(0x3E);  // Monday to Friday
+    lines.Post();
+    _TTableMeNoDate days(db_.get());
+    days.Open();
+    for (auto [day, school, group] : {std::tuple{4, 0, 0}, std::tuple{5, 7, 0}, std::tuple{6, 7, 4}}) {
+      days.Insert();
+      days.FieldByNameZv("NoDate")->SetAsDate(PackDate(2025, 3, day));
+      days.FieldByNameZv("GroupTypeRecordId")->SetAsInteger(school);
+      days.FieldByNameZv("GroupRecordId")->SetAsInteger(group);
+      days.Post();
+    }
+  }
+  auto check = [&](int32_t password, TDateTime moment) {
+    try {
+      return ValidSubscription(*db_, 7, password, moment);
+    } catch (const Exception& e) {
+      return std::string(e.what());
+    }
+  };
+  const TDateTime noon = PervasiveDateToDate(monday) + 0.5;
+  EXPECT_EQ(check(1234, noon), "Lína Langsokkur");
+  EXPECT_EQ(check(9999, noon), "Fann ekki áskrift");
+  EXPECT_EQ(check(1234, noon - 1), "Utan gildistíma áskriftar");
+  EXPECT_EQ(check(1234, noon + 4), "Utan gildistíma áskriftar");  // noon of the last day
+  EXPECT_EQ(check(1234, noon + 1), "Frídagur í öllum skólum");
+  EXPECT_EQ(check(1234, noon + 2), "Frídagur í skólanum þínum");
+  EXPECT_EQ(check(1234, noon + 3), "Frídagur hjá bekknum þínum");
 }
 
 }  // namespace
