@@ -15,6 +15,7 @@
 #include "engine/field_list.h"
 #include "engine/field_support.h"
 #include "engine/zv_field.h"
+#include "foundation/identity_numbers.h"
 #include "engine/zv_table.h"
 #include "foundation/date_time.h"
 #include "foundation/utf8.h"
@@ -85,9 +86,7 @@ void AppendValueByAccessors(TzvField& field, std::string& out) {
     if (value.empty()) {
       out += "\"\"";
     } else if (field.SecretExport == TzvField::TzvSecretExport::LastFour) {
-      const long length = static_cast<long>(Utf8Length(value));
-      AppendJsonString(out, std::string(static_cast<size_t>(std::max(0L, length - 4)), '*') +
-                                Utf8Copy(value, std::max(1L, length - 3), 4));
+      AppendJsonString(out, LastFourShown(value));
     } else {
       AppendJsonString(out, field.GetDisplayText());
     }

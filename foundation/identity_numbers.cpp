@@ -2,6 +2,8 @@
 
 #include "foundation/identity_numbers.h"
 
+#include <algorithm>
+
 #include "foundation/ascii_text.h"
 #include "foundation/exception.h"
 #include "foundation/locale_manager.h"
@@ -331,6 +333,11 @@ int GetCreditcardtype(std::string_view number) {
   if (kSecond.IsMatch(number)) return 2;
   if (kThird.IsMatch(number)) return 3;
   return 0;
+}
+
+std::string LastFourShown(std::string_view number) {
+  const long length = static_cast<long>(Utf8Length(number));
+  return std::string(static_cast<size_t>(std::max(0L, length - 4)), '*') + Utf8Copy(number, std::max(1L, length - 3), 4);
 }
 
 std::string FormattedCreditcardNumber(std::string_view number) {

@@ -75,6 +75,9 @@ bool ValidCardNumber(std::string_view number);
 int GetCreditcardtype(std::string_view number);
 // Twelve "*" and the last four characters (a shorter text padded on the right with blanks).
 std::string FormattedCreditcardNumber(std::string_view number);
+// A "*" for each character but the last four, which are kept: a card number as far as it may be
+// shown or exported.
+std::string LastFourShown(std::string_view number);
 // Bank, ledger and account zero-filled to 4, 2 and 6 characters (blanks removed), joined by "-".
 std::string FormatBankAccount(std::string_view bank, std::string_view ledger, std::string_view account);
 // The bank type of a bank number by its first two characters (01: 1, 03: 3, 05: 2, 11: 4,

@@ -16,6 +16,7 @@
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "lookups/subscription_lookups.h"
 #include "lookups/public_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/number_series.h"
@@ -393,7 +394,20 @@ void _TTableGePerson::DoFieldChange(TzvField& field) {
     o.UseARCustContactInfo->SetAsBoolean(false);
   } else if (&field == o.UseARCustContactInfo && field.AsBoolean()) {
     o.SyncARCustGEPerAddresses->SetAsBoolean(false);
+  } else if (!ORFEEExtraNumber.empty() &&
+             (field.FieldName() == "GEPLinkIssueFrom" || field.FieldName() == "GEPLinkIssueTo")) {
+    AssignIssueDate(field, *FieldByNameZv(field.FieldName() == "GEPLinkIssueFrom" ? "GEPLinkDateFrom" : "GEPLinkDateTo"));
   }
+}
+
+// A subscription's issue brings its date along; an issue not found under its six characters is
+// tried under its last four.
+void _TTableGePerson::AssignIssueDate(TzvField& issueField, TzvField& dateField) {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string issue = issueField.AsString();
+  int32_t date = OrSubscriptionDateFromIssue(db, ORFEEExtraNumber, issue);
+  if (date == 0 && issue.size() == 6) date = OrSubscriptionDateFromIssue(db, ORFEEExtraNumber, issue.substr(2));
+  if (date != 0) dateField.SetAsInteger(date);
 }
 
 void _TTableGePerson::FillFromNationalRegister(const std::string& number) {

@@ -199,6 +199,7 @@ private:
   _TTableGePerson& Twins();
   void PutLinkTableInEditOrInsert();
   void FindLinkRecord();
+  void AssignIssueDate(TzvField& issueField, TzvField& dateField);
   void FillFromNationalRegister(const std::string& number);
   bool SubscriptionModified() const;
   void ClearSubscriptionModified();

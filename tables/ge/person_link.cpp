@@ -10,6 +10,7 @@
 #include "facade/default_database.h"
 #include "foundation/packed_dates.h"
 #include "foundation/user_texts.h"
+#include "lookups/member_lookups.h"
 #include "lookups/general_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/crm_person.h"
@@ -159,6 +160,8 @@ void _TTableGePersonLink::DoOnLookupfields() {
       AssignValueNoChangeEvent(fPersonCopies[i],
                                found ? persons.FieldByNameZv(fPersonFieldNames[i])->AsVariant() : Variant());
   }
+  if (fSubscrDesc->Active())
+    AssignValueNoChangeEvent(fSubscrDesc, Variant(ORFeeHeadName(GetDefaultDatabase(*this), o.ExtraLinkNumber->AsString())));
   if (o.RelationRecordId->AsInteger() != 0 &&
       (fRelationDesc->Active() || fRelationColor->Active() || fRelationToDesc->Active() ||
        fRelationToColor->Active())) {

@@ -82,8 +82,7 @@ public:
   // Rows of relations: ExtraLinkNumber is then labelled as the row's own relation.
   bool UsedForRelations = false;
   TCRMPerson& CRMPerson() { return *fCRMPerson; }
-  // The relation groups' names and colours (type 19) of a relation row; the fee head's name
-  // (empty while fee heads are not kept).
+  // The relation groups' names and colours (type 19) of a relation row; the fee head's name.
   TzvField* SubscrDesc() const { return fSubscrDesc; }
   TzvField* RelationDesc() const { return fRelationDesc; }
   TzvField* RelationToDesc() const { return fRelationToDesc; }

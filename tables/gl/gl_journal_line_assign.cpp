@@ -2,6 +2,8 @@
 // ledgers; the project transaction is filled in the project module, which ranks above the ledger.
 // The caller holds the target in insert or edit state and posts it.
 #include <cmath>
+#include <memory>
+#include <string_view>
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
@@ -13,6 +15,7 @@
 #include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_trans.h"
 #include "tables/ge/feature_switches.h"
+#include "tables/base/higher_modules.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_journal_head.h"
 #include "tables/gl/gl_journal_line.h"
@@ -26,6 +29,9 @@ using namespace journal_copy;
 namespace {
 
 constexpr int32_t kFromCustomerTransaction = 4;  // PostOriginCode of a line made from a customer transaction
+constexpr int32_t kFromMemberFeeTransaction = 3;  // ... and from a member-fee transaction
+// The member-fee transactions by LineId, the member fees by BatchKey.
+constexpr int kMemberFeeTransByLineId = 1, kMemberFeeByBatchKey = 14;
 
 }  // namespace
 
@@ -83,6 +89,26 @@ void _TTableGLJournalLine::AssignTo(ARTransObject& t) {
       t.PaymentMode->SetAsString(trans.FieldByNameZv("PaymentMode")->AsString());
       t.CampaignId->SetAsString(trans.FieldByNameZv("CampaignId")->AsString());
     }
+  }
+  // A line made from a member-fee transaction carries its payment mode, and the campaign of its
+  // batch or, without one, of the fee it charges.
+  if (o.MiscTransRecordId->AsInteger() != 0 && o.PostOriginCode->AsInteger() == kFromMemberFeeTransaction) {
+    constexpr std::string_view kOperation = "Member-fee transaction of a journal line";
+    const std::unique_ptr<TzvTable> trans = OpenHigherTable(Database(), IDTABLEORMEMBERFEETRANS, kOperation);
+    trans->SetIndexNumber(kMemberFeeTransByLineId);
+    if (!trans->Findkey({Variant(o.MiscTransRecordId->AsInteger())})) return;
+    t.PaymentMode->SetAsString(trans->FieldByNameZv("PaymentMode")->AsString());
+    const std::unique_ptr<TzvTable> batches = OpenHigherTable(Database(), IDTABLEORMEMBERFEETRANSHEAD, kOperation);
+    batches->SetIndexNumber(0);
+    if (!batches->Findkey({Variant(trans->FieldByNameZv("HeadId")->AsInteger())})) return;
+    if (const std::string campaign = batches->FieldByNameZv("CampaignId")->AsString(); !campaign.empty()) {
+      t.CampaignId->SetAsString(campaign);
+      return;
+    }
+    const std::unique_ptr<TzvTable> fees = OpenHigherTable(Database(), IDTABLEORMEMBERFEE, kOperation);
+    fees->SetIndexNumber(kMemberFeeByBatchKey);
+    if (fees->Findkey({Variant(trans->FieldByNameZv("BatchKey")->AsInteger())}))
+      t.CampaignId->SetAsString(fees->FieldByNameZv("CampaignId")->AsString());
   }
 }
 

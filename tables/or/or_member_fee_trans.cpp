@@ -1,7 +1,22 @@
 #include "tables/or/or_member_fee_trans.h"
 
+#include <utility>
+#include <vector>
+
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/general_record_lookups.h"
+#include "lookups/member_lookups.h"
+#include "lookups/receivable_lookups.h"
+#include "tables/ar/ar_claim_operations.h"
+#include "tables/ar/ar_trans.h"
+#include "tables/base/base_transaction.h"
+#include "tables/base/record_cascades.h"
+#include "tables/ge/crm_person.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -36,18 +51,261 @@ constexpr TzvKeyDecl kKeys[] = {
     {kDup, {"Member", AltCollate("ItemNumber")}},
 };
 
+constexpr TzvFieldDecl kHeadFields[] = {ZV_ORMEMBERFEETRANSHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kHeadKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kDup, {"ADate"}},
+};
+
+// A claim the bank has not had yet: prepared (0) or ready to send (1).
+constexpr int32_t kLastUnsentClaimStatus = 1;
+// The customer-ledger origin of entries made from paid claims.
+constexpr int32_t kPaidClaimOrigin = 35;
+
+// The stored value of a field of the record being edited; null for a record not being edited.
+Variant OldValueOf(TzvTable& table, TzvField& field) {
+  if (table.State() != dsEdit) return Variant();
+  const std::vector<Variant> old = table.OldFieldValues();
+  const int n = table.FieldNumber(field);
+  return n >= 0 && n < static_cast<int>(old.size()) ? old[static_cast<size_t>(n)] : Variant();
+}
+
+// Moves the batch's counters; the batch table stands on the batch. The lines do not follow the
+// batch's own post meanwhile.
+void MoveBatch(_TTableORMemberFeeTrans& lines, _TTableORMemberFeeTransHead& batch, int32_t count, double amount) {
+  struct Suspend {
+    bool& Flag;
+    bool Was;
+    ~Suspend() { Flag = Was; }
+  } suspend{lines.DoNotScroll, std::exchange(lines.DoNotScroll, true)};
+  ORMemberFeeTransHeadObject& h = batch.Obj();
+  batch.Edit();
+  h.Count->SetAsInteger(h.Count->AsInteger() + count);
+  h.Amount->SetAsFloat(h.Amount->AsFloat() + amount);
+  batch.Post();
+}
+
 }  // namespace
 
 ZV_TABLE_CLASS(_TTableORMemberFeeTrans, kTzvTableClass);
+ZV_TABLE_CLASS(_TTableORMemberFeeTransHead, kTzvTableClass);
 
 constinit const TzvTableLayout kORMemberFeeTransLayout{
     .PhysicalName = "ORMEMFTR", .TableId = IDTABLEORMEMBERFEETRANS, .DisplayName = "Félagsgjaldafærslur",
     .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableORMemberFeeTransClass};
 
+constinit const TzvTableLayout kORMemberFeeTransHeadLayout{
+    .PhysicalName = "ORMEMFTH", .TableId = IDTABLEORMEMBERFEETRANSHEAD, .DisplayName = "Greiðslubunkar",
+    .Fields = kHeadFields, .Keys = kHeadKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableORMemberFeeTransHeadClass};
+
+// ---- lines
+
 _TTableORMemberFeeTrans::_TTableORMemberFeeTrans(TzvDatabase* database)
-    : TzvRecordTable(database, kORMemberFeeTransLayout) {
+    : TzvRecordTable(database, kORMemberFeeTransLayout), fCRMPerson(std::make_unique<TCRMPerson>(*this)) {
   SetSeqNumberIndexNumer(0);
+}
+
+_TTableORMemberFeeTrans::~_TTableORMemberFeeTrans() {
+  try {
+    LinkMaster(nullptr);
+  } catch (...) {
+  }
+}
+
+void _TTableORMemberFeeTrans::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  ORMemberFeeTransObject& o = *fObj;
+  o.Member->StringRJust = true;
+  o.Member->Viewid = IDTABLEORMEMBER;
+  o.Payer->StringRJust = true;
+  o.Payer->Viewid = IDTABLEORMEMBER;
+  o.ItemNumber->Viewid = IDTABLEINITEMS;
+  o.PaymentMode->Viewid = IDTABLEARPAYMENTMODES;
+  for (TzvField* card : {o.CreditCardNumber, o.NewCreditCardNumber})
+    card->SecretExport = TzvField::TzvSecretExport::LastFour;
+  fCRMPerson->DoCreateFields();
+}
+
+void _TTableORMemberFeeTrans::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  fCRMPerson->DoCreateCalcFields("_", "");
+  AddLookupField("PayerName", zvFormatString("Nafn greiðanda", {}, 3024808), ftString, 31, nullptr, false, 0, 0);
+  AddLookupField("PayedIt", zvFormatString("Greiddi", {}, 3026174), ftBoolean, 1, nullptr, false, 0, 0);
+}
+
+void _TTableORMemberFeeTrans::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  ORMemberFeeTransObject& o = *fObj;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (fCRMPerson->Active()) fCRMPerson->DoOnLookupfields(_cbCRMLTMember, o.Member->AsString(), "");
+  if (TzvField* name = FieldByNameZv("PayerName"); name != nullptr && name->Active()) {
+    const std::string payer = o.Payer->AsString();
+    switch (o.PayerType->AsInteger()) {
+      case _cbCRMLTMember: name->SetAsString(ORMemberName(db, payer)); break;
+      case _cbCRMLTRelative: name->SetAsString(GePersonName(db, _cbCRMLTRelative, payer)); break;
+      default: name->SetAsString(CustomerName(db, payer)); break;
+    }
+  }
+  if (TzvField* paid = FieldByNameZv("PayedIt"); paid != nullptr && paid->Active()) {
+    _TTableORMemberFeeTransHead& batch = GetHeadTable();
+    bool payed;
+    if (!batch.Eof() && batch.Obj().RecordId->AsInteger() == o.HeadId->AsInteger() &&
+        batch.Obj().BatchStatus->AsInteger() == kORFeeBatchSettled)
+      payed = batch.Obj().BatchNumber->AsInteger() != 0 || batch.Obj().AcquirersIdCode->AsString() == "D";
+    else
+      payed = ARBankServiceClaimPayed(db, o.ClaimNumber->AsInteger());
+    paid->SetAsBoolean(payed);
+  }
+}
+
+void _TTableORMemberFeeTrans::LinkMaster(_TTableORMemberFeeTransHead* batches) {
+  if (batches != nullptr && batches != fHeadTableMaster) {
+    LinkMaster(nullptr);
+    fOwnedHead.reset();
+    fHeadTableMaster = batches;
+    batches->LinkLineDetail(this);
+    fAfterScroll = std::exchange(batches->AfterScroll, [this](TDataSet& d) { AfterMasterScroll(d); });
+  } else if (batches == nullptr && fHeadTableMaster != nullptr && !fOwnedHead) {
+    fHeadTableMaster->LinkLineDetail(nullptr);
+    fHeadTableMaster->AfterScroll = std::move(fAfterScroll);
+    fAfterScroll = nullptr;
+    fHeadTableMaster = nullptr;
+  }
+}
+
+void _TTableORMemberFeeTrans::AfterMasterScroll(TDataSet& dataSet) {
+  if (!DoNotScroll && fHeadTableMaster != nullptr && !fOwnedHead) {
+    const int32_t id = fHeadTableMaster->Obj().RecordId->AsInteger();
+    if (id != 0) {
+      SetIndexNumber(0);
+      SetRange({Variant(id)}, {Variant(id)});
+      First();
+    }
+  }
+  if (fAfterScroll) fAfterScroll(dataSet);
+}
+
+_TTableORMemberFeeTransHead& _TTableORMemberFeeTrans::GetHeadTable() {
+  if (fHeadTableMaster == nullptr) {
+    fOwnedHead = std::make_unique<_TTableORMemberFeeTransHead>(Database());
+    fOwnedHead->Open();
+    fHeadTableMaster = fOwnedHead.get();
+  }
+  _TTableORMemberFeeTransHead& batch = *fHeadTableMaster;
+  const int32_t head = fObj->HeadId->AsInteger();
+  if (batch.Eof() || batch.Obj().RecordId->AsInteger() != head) {
+    batch.SetIndexNumber(0);
+    batch.Findkey({Variant(head)});
+  }
+  return batch;
+}
+
+// The batch whose counters the current line moves: the linked one as it stands, or the line's own
+// through the batch table GetHeadTable opened; none without a batch table or when it is missing.
+_TTableORMemberFeeTransHead* _TTableORMemberFeeTrans::CountingBatch() {
+  if (fHeadTableMaster == nullptr) return nullptr;
+  if (!fOwnedHead) return fHeadTableMaster;
+  _TTableORMemberFeeTransHead& batch = GetHeadTable();
+  return !batch.Eof() && batch.Obj().RecordId->AsInteger() == fObj->HeadId->AsInteger() ? &batch : nullptr;
+}
+
+// The batch follows its lines: a new line adds itself, an edited one moves the batch by the change
+// of its amount (so that a later delete takes off what the batch holds).
+void _TTableORMemberFeeTrans::InternalPost() {
+  _TTableORMemberFeeTransHead* batch = CountingBatch();
+  if (batch == nullptr) {
+    TzvRecordTable::InternalPost();
+    return;
+  }
+  const bool inserting = State() == dsInsert;
+  const double amount = fObj->Amount->AsFloat();
+  const Variant old = OldValueOf(*this, *fObj->Amount);
+  const double change = inserting ? amount : amount - (old.IsNull() ? amount : old.ToDouble());
+  RunInTransaction(Database(), [&] {
+    if (inserting || change != 0) MoveBatch(*this, *batch, inserting ? 1 : 0, change);
+    TzvRecordTable::InternalPost();
+  });
+}
+
+void _TTableORMemberFeeTrans::InternalDelete() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const int32_t claim = fObj->ClaimNumber->AsInteger();
+  const double amount = fObj->Amount->AsFloat();
+  _TTableORMemberFeeTransHead* batch = CountingBatch();
+  RunInTransaction(Database(), [&] {
+    if (claim != 0 && ARBankServiceHeadExist(db, claim)) {
+      TzvTable& claims = db.SharedTable(IDTABLEARBANKSYSTEMHEAD);
+      if (claims.FieldByNameZv("ClaimStatus")->AsInteger() <= kLastUnsentClaimStatus) claims.Delete();
+    }
+    if (batch != nullptr && !batch->DeletingLines()) MoveBatch(*this, *batch, -1, -amount);
+    TzvRecordTable::InternalDelete();
+  });
+}
+
+// ---- batches
+
+_TTableORMemberFeeTransHead::_TTableORMemberFeeTransHead(TzvDatabase* database)
+    : TzvRecordTable(database, kORMemberFeeTransHeadLayout) {}
+
+void _TTableORMemberFeeTransHead::InternalDeleteLines() {
+  struct Deleting {
+    bool& Flag;
+    ~Deleting() { Flag = false; }
+  } deleting{fDeletingLines = true};
+  if (fTableORMemberFeeTrans != nullptr) {
+    _TTableORMemberFeeTrans& lines = *fTableORMemberFeeTrans;
+    lines.AfterMasterScroll(*this);
+    for (lines.First(); !lines.Eof();) lines.Delete();
+    return;
+  }
+  // Linked to this batch, the lines see it deleting them and leave its counters alone.
+  const int32_t id = fObj->RecordId->AsInteger();
+  _TTableORMemberFeeTrans lines(Database());
+  lines.Open();
+  lines.DoNotScroll = true;
+  lines.LinkMaster(this);
+  lines.SetIndexNumber(0);
+  lines.SetRange({Variant(id)}, {Variant(id)});
+  for (lines.First(); !lines.Eof();) lines.Delete();
+}
+
+void _TTableORMemberFeeTransHead::InternalDelete() {
+  if (DoNotDeleteLines) {
+    TzvRecordTable::InternalDelete();
+    return;
+  }
+  RunInTransaction(Database(), [&] {
+    InternalDeleteLines();
+    TzvRecordTable::InternalDelete();
+  });
+}
+
+// ---- last payment
+
+TDateTime ORMemberfeeLastPaymentDate(TzvDefaultDatabase& db, const std::string& member,
+                                     const std::string& itemNumber) {
+  _TTableORMemberFeeTrans lines(&db);
+  lines.Open();
+  if (!itemNumber.empty()) {
+    lines.SetIndexNumber(_TTableORMemberFeeTrans::kByMemberItem);
+    lines.SetRange({Variant(member), Variant(itemNumber)}, {Variant(member), Variant(itemNumber)});
+  } else {
+    lines.SetIndexNumber(_TTableORMemberFeeTrans::kByMember);
+    lines.SetRange({Variant(member)}, {Variant(member)});
+  }
+  for (lines.Last(); !lines.Bof(); lines.Prior()) {
+    ORMemberFeeTransObject& o = lines.Obj();
+    const int32_t claim = o.ClaimNumber->AsInteger();
+    if (claim == 0) return o.ADate->AsDateTime();
+    if (!ARBankServiceClaimPayed(db, claim, _BOff(member))) continue;
+    TzvTable& paid = db.SharedTable(IDTABLEARPAIDCLAIMS);
+    const int32_t paidId = paid.FieldByNameZv("RecordId")->AsInteger();
+    const TDateTime date = paid.FieldByNameZv("PaymentDate")->AsDateTime();
+    if (!TableHasTransactions(db, &k_TTableARTransClass, 1, {Variant(kPaidClaimOrigin), Variant(paidId)})) return date;
+  }
+  return 0;
 }
 
 }  // namespace zv

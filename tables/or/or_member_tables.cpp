@@ -64,25 +64,6 @@ constexpr TzvKeyDecl kEducationKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("Graduation"), "Member"}},
     {kdDuplicates | kdModifiable, {AltCollate("Institution"), "Member"}},
 };
-constexpr TzvFieldDecl kFeeFields[] = {ZV_ORMEMBERFEE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kFeeKeys[] = {
-    {0, {AutoInc("RecordId")}},
-    {kdDuplicates | kdModifiable, {"Member", "DateFrom"}},
-    {kdDuplicates | kdModifiable, {AltCollate("Feetype"), "Member"}},
-    {kdDuplicates | kdModifiable, {"Payer", "Member"}},
-    {kdDuplicates | kdModifiable, {AltCollate("ItemNumber"), "Member"}},
-    {kdDuplicates | kdModifiable, {AltCollate("PaymentMode"), "Member"}},
-    {kdDuplicates | kdModifiable, {"DateFrom", "Member"}},
-    {kdDuplicates | kdModifiable, {"DateTo", "Member"}},
-    {kdDuplicates | kdModifiable, {"FeeHeadNumber", "Member"}},
-    {kdDuplicates | kdModifiable, {AltCollate("CampaignId"), "Member"}},
-    {kdDuplicates | kdModifiable, {AltCollate("Feetype"), "IsDisabled", "Member"}},
-    {kdDuplicates | kdModifiable, {"DateLastPayed", "Member"}},
-    {kdDuplicates | kdModifiable, {AltCollate("MemberName")}},
-    // The fees a member pays, his own or others' (the payer's view of index 3).
-    {kdDuplicates | kdModifiable, {"Payer", "Member"}},
-    {kdDuplicates | kdModifiable, {"BatchKey"}},
-};
 constexpr int32_t kMembersView = IDTABLEORMEMBER;
 constexpr const char* kLastJournalDate = "LastORDateTo";
 constexpr const char* kDivisionName = "WorkplaceDivisionName";
@@ -104,14 +85,9 @@ constinit const TzvTableLayout kORMemEducationLayout{
     .PhysicalName = "ORMEMEDU", .TableId = IDTABLEORMEMEDUCATION, .DisplayName = "Menntunarferill",
     .Fields = kEducationFields, .Keys = kEducationKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableORMemEducationClass};
-constinit const TzvTableLayout kORMemberFeeLayout{
-    .PhysicalName = "ORMEMFEE", .TableId = IDTABLEORMEMBERFEE, .DisplayName = "Félagsgjöld",
-    .Fields = kFeeFields, .Keys = kFeeKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTableORMemberFeeClass};
 ZV_TABLE_CLASS(_TTableORMemCareer, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableORMemberShip, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableORMemEducation, kTzvTableClass);
-ZV_TABLE_CLASS(_TTableORMemberFee, kTzvTableClass);
 
 _TTableORMemCareer::_TTableORMemCareer(TzvDatabase* d)
     : TzvRecordTable(d, kORMemCareerLayout),
@@ -126,9 +102,6 @@ _TTableORMemberShip::_TTableORMemberShip(TzvDatabase* d) : TzvRecordTable(d, kOR
 _TTableORMemEducation::_TTableORMemEducation(TzvDatabase* d)
     : TzvRecordTable(d, kORMemEducationLayout), fCRMPerson(std::make_unique<TCRMPerson>(*this)) {}
 _TTableORMemEducation::~_TTableORMemEducation() = default;
-_TTableORMemberFee::_TTableORMemberFee(TzvDatabase* d) : TzvRecordTable(d, kORMemberFeeLayout) {
-  UseDefaultRec = true;
-}
 
 void _TTableORMemCareer::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
@@ -325,14 +298,6 @@ void _TTableORMemEducation::Validate(std::vector<std::string>* warningMessage) {
                                              {o.DateFrom->DisplayLabel(), o.DateTo->DisplayLabel()}, 3022768),
                               o.DateTo, messages);
   ThrowValidateMessageIfNeeded(messages, o.DateFrom);
-}
-
-void _TTableORMemberFee::DoCreateFields() {
-  TzvRecordTable::DoCreateFields();
-  fObj->Member->StringRJust = true;
-  fObj->Member->Viewid = kMembersView;
-  fObj->PaymentMode->Viewid = IDTABLEARPAYMENTMODES;
-  fObj->PaymentTerm->Viewid = IDTABLEARPAYMENTTERMS;
 }
 
 namespace {

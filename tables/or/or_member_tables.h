@@ -1,6 +1,7 @@
 // The least of a member's registers that hang on the customer file: careers, membership periods,
 // education and member fees. The customer file's delete removes a number's rows from each; their
-// own rules come with the membership work. The groups are in or_groups.h.
+// own rules come with the membership work. The groups are in or_groups.h, the fees in
+// or_member_fees.h.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "tables/base/document_headers.h"
 #include "tables/base/higher_modules.h"
 #include "tables/or/or_groups.h"
+#include "tables/or/or_member_fees.h"
 #include "tables/record_table.h"
 
 namespace zv {
@@ -92,63 +94,17 @@ namespace zv {
   F(Grade9, idtDouble, 8)                    \
   F(Grade10, idtDouble, 8)
 
-// The card number is a secret: stored as the password type, so displays mask it.
-#define ZV_ORMEMBERFEE_FIELDS(F)             \
-  ZV_SIMPLE_RECORD_HEADER(F)                 \
-  F(Member, idtZString, 13)                  \
-  F(Feetype, idtZString, 11)                 \
-  F(DateFrom, idtDate, 4)                    \
-  F(DateTo, idtDate, 4)                      \
-  F(Description, idtZString, 51)             \
-  F(Payer, idtZString, 13)                   \
-  F(ItemNumber, idtZString, 21)              \
-  F(PaymentMode, idtZString, 5)              \
-  F(CampaignId, idtZString, 21)              \
-  F(DiscountPercent, idtDouble, 8)           \
-  F(RateSplit, idtLongInt, 4)                \
-  F(RateMonth, idtLongInt, 4)                \
-  F(RateIntervalType, idtLongInt, 4)         \
-  F(CreditCardType, idtLongInt, 4)           \
-  F(CreditCardNumber, idtPassword, 17)       \
-  F(CreditCardExpDate, idtDate, 4)           \
-  F(CreditCardIdNumber, idtPassword, 11)     \
-  F(CreditCardName, idtZString, 31)          \
-  F(Amount, idtDouble, 8)                    \
-  F(IntrestRate, idtDouble, 8)               \
-  F(FeeHeadNumber, idtZString, 13)           \
-  F(PayerType, idtLongInt, 4)                \
-  F(IsTrial, idtBoolean, 1)                  \
-  F(TrialDateExpires, idtDate, 4)            \
-  F(NOT_USEDTrialAmount, idtDouble, 8)       \
-  F(IsDisabled, idtBoolean, 1)               \
-  F(IsFreeOfCharge, idtBoolean, 1)           \
-  F(DateLastPayed, idtDate, 4)               \
-  F(BatchKey, idtLongInt, 4)                 \
-  F(NumberOfCopies, idtLongInt, 4)           \
-  F(TrialItemNumber, idtZString, 21)         \
-  F(PaymentTerm, idtZString, 5)              \
-  F(MemberName, idtZString, 31)              \
-  F(DiscountPercentToDate, idtDate, 4)       \
-  F(ReductionPayment, idtDouble, 8)          \
-  F(Dim1, idtZString, 13)                    \
-  F(Dim2, idtZString, 13)                    \
-  F(Dim3, idtZString, 13)                    \
-  F(IsDoNotCall, idtBoolean, 1)
-
 extern const TzvTableLayout kORMemCareerLayout;     // ORMEMCAH, table id 10580
 extern const TzvTableLayout kORMemberShipLayout;    // ORMEMSHP, table id 10581
 extern const TzvTableLayout kORMemEducationLayout;  // ORMEMEDU, table id 10582
-extern const TzvTableLayout kORMemberFeeLayout;     // ORMEMFEE, table id 10615
 
 ZV_LAYOUT_OBJECT(ORMemberCareerHistoryObject, kORMemCareerLayout, ZV_ORMEMCAREER_FIELDS)
 ZV_LAYOUT_OBJECT(ORMembershipPeriodObject, kORMemberShipLayout, ZV_ORMEMBERSHIP_FIELDS)
 ZV_LAYOUT_OBJECT(ORMemberEducationHistoryObject, kORMemEducationLayout, ZV_ORMEMEDUCATION_FIELDS)
-ZV_LAYOUT_OBJECT(ORMemberFeeObject, kORMemberFeeLayout, ZV_ORMEMBERFEE_FIELDS)
 
 extern const TzvTableClassInfo k_TTableORMemCareerClass;
 extern const TzvTableClassInfo k_TTableORMemberShipClass;
 extern const TzvTableClassInfo k_TTableORMemEducationClass;
-extern const TzvTableClassInfo k_TTableORMemberFeeClass;
 
 // The one employer whose missing workplaces a posted career makes (its identity number), so that
 // its employees' careers can name workplaces it has not registered yet.
@@ -259,15 +215,5 @@ private:
 // Deletes the free values (misc rows) of a record of the table, on the database, inside the
 // caller's transaction.
 void DeleteORFreeValues(TzvDatabase* database, int32_t tableId, int32_t recordId);
-
-// Recurring fees of a member or a subscriber: index 1 (Member, DateFrom), 8 FeeHeadNumber, 13
-// (Payer, Member), 14 BatchKey. Keeps default records.
-class _TTableORMemberFee : public TzvRecordTable<ORMemberFeeObject> {
-public:
-  explicit _TTableORMemberFee(TzvDatabase* database = nullptr);
-
-protected:
-  void DoCreateFields() override;
-};
 
 }  // namespace zv

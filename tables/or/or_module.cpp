@@ -7,14 +7,17 @@
 
 #include "tables/or/me_payment_heads.h"
 #include "tables/or/me_tables.h"
+#include "tables/or/or_elections.h"
 #include "tables/or/or_fund_transactions.h"
 #include "tables/or/or_funds.h"
 #include "tables/or/member_services.h"
 #include "tables/or/or_member_fee_trans.h"
+#include "tables/or/or_member_fees.h"
 #include "tables/or/or_groups.h"
 #include "tables/or/or_member_tables.h"
 #include "tables/or/or_point_rules.h"
 #include "tables/or/or_registers.h"
+#include "tables/or/or_subscriptions.h"
 #include "tables/or/or_tables.h"
 #include "tables/or/or_work_organisation.h"
 
@@ -76,6 +79,11 @@ const TzvTableLayout* const kLayouts[] = {
     &kORElectionBallotLayout,
     &kORElectionHeadLayout,
     &kORElectionVoterLayout,
+    &kORElectionLineLayout,
+    &kORElectionAnswerLayout,
+    &kORElectionVoterAnswerLinkLayout,
+    &kORMemberFeeTransHeadLayout,
+    &kORFeeHeadIssueLayout,
 };
 
 }  // namespace

@@ -329,117 +329,6 @@ constexpr TzvKeyDecl kMeetingPersonKeys[] = {
     {kdDuplicates | kdModifiable, {"HeadId", "SSNumber"}},
 };
 
-#define ZV_ORFEETYP_FIELDS(F)     \
-  ZV_SIMPLE_RECORD_HEADER(F)      \
-  F(Feetype, idtZString, 11)      \
-  F(Description, idtZString, 51)
-constexpr TzvFieldDecl kFeeTypeFields[] = {ZV_ORFEETYP_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kFeeTypeKeys[] = {
-    {0, {AutoInc("RecordId")}},
-    {kdModifiable, {AltCollate("Feetype")}},
-};
-
-#define ZV_ORFEEHEA_FIELDS(F)                  \
-  ZV_SIMPLE_RECORD_HEADER(F)                   \
-  F(Number, idtZString, 13)                    \
-  F(Name, idtZString, 51)                      \
-  F(NOT_USED_NumberOfMembers, idtLongInt, 4)   \
-  F(DefaultInItem, idtZString, 21)             \
-  F(DefaultPaymentMode, idtZString, 5)         \
-  F(DefaultPaymentTerm, idtZString, 5)         \
-  F(PerCalcFirstInvoice, idtLongInt, 4)        \
-  F(PerNumberOfItems, idtLongInt, 4)           \
-  F(PerFrequency, idtLongInt, 4)               \
-  F(VISAContractNumber, idtZString, 21)        \
-  F(VISACompanyNumber, idtZString, 21)         \
-  F(EUROCompanyNumber, idtZString, 21)         \
-  F(IssueLast, idtZString, 7)                  \
-  F(IssueNext, idtZString, 7)                  \
-  F(InvoicedIssueFrom, idtZString, 7)          \
-  F(InvoicedIssueTo, idtZString, 7)            \
-  F(DoNotUseEndField, idtByte, 1)
-constexpr TzvFieldDecl kFeeHeadFields[] = {ZV_ORFEEHEA_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kFeeHeadKeys[] = {
-    {0, {AutoInc("RecordId")}},
-    {kdModifiable, {AltCollate("Number")}},
-    {kdDuplicates | kdModifiable, {AltCollate("Name")}},
-};
-
-#define ZV_ORMEMSET_FIELDS(F)        \
-  ZV_SIMPLE_RECORD_HEADER(F)         \
-  F(PaymentMode, idtZString, 5)      \
-  F(MemberFeeType, idtLongInt, 4)
-constexpr TzvFieldDecl kFeeSetupFields[] = {ZV_ORMEMSET_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kFeeSetupKeys[] = {
-    {0, {AutoInc("RecordId")}},
-    {kdModifiable, {AltCollate("PaymentMode")}},
-};
-
-#define ZV_ORELBALL_FIELDS(F)           \
-  F(RecordId, idtLongInt, 4)            \
-  F(RecordCreator, idtZString, 21)      \
-  F(RecordCreated, idtTimeStamp, 8)     \
-  F(RecordModifier, idtZString, 21)     \
-  F(RecordModified, idtTimeStamp, 8)    \
-  F(Title, idtZString, 101)             \
-  F(Footer, idtZString, 101)            \
-  F(DateFrom, idtDateTime, 8)           \
-  F(DateTo, idtDateTime, 8)             \
-  F(VoterType, idtLongInt, 4)           \
-  F(Color, idtLongInt, 4)               \
-  F(BallotType, idtLongInt, 4)          \
-  F(Status, idtLongInt, 4)              \
-  F(DoNotUseEndField, idtByte, 1)
-constexpr TzvFieldDecl kBallotFields[] = {ZV_ORELBALL_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kBallotKeys[] = {
-    {0, {AutoInc("RecordId")}},
-    {kdDuplicates | kdModifiable, {"DateFrom"}},
-};
-
-#define ZV_ORELHEAD_FIELDS(F)             \
-  ZV_HEAD_RECORD_HEADER(F)                \
-  F(HeadSequence, idtLongInt, 4)          \
-  F(BallotId, idtZString, 11)             \
-  F(Title, idtZString, 101)               \
-  F(Footer, idtZString, 101)              \
-  F(AnswerType, idtLongInt, 4)            \
-  F(Required, idtBoolean, 1)              \
-  F(MultiSelect, idtBoolean, 1)           \
-  F(HasBlankVote, idtBoolean, 1)          \
-  F(MultiSelectMaxCount, idtLongInt, 4)   \
-  F(MultiSelectMinCount, idtLongInt, 4)   \
-  F(DoNotUseEndField, idtByte, 1)
-constexpr TzvFieldDecl kElectionHeadFields[] = {ZV_ORELHEAD_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kElectionHeadKeys[] = {
-    {0, {AutoInc("RecordId")}},
-    {kdDuplicates | kdModifiable, {"HeadSequence"}},
-    {kdDuplicates | kdModifiable, {"BallotId", "HeadSequence"}},
-};
-
-#define ZV_ORELVOTR_FIELDS(F)           \
-  F(RecordId, idtLongInt, 4)            \
-  F(RecordCreator, idtZString, 21)      \
-  F(RecordCreated, idtTimeStamp, 8)     \
-  F(RecordModifier, idtZString, 21)     \
-  F(RecordModified, idtTimeStamp, 8)    \
-  F(BallotId, idtZString, 11)           \
-  F(Number, idtZString, 13)             \
-  F(VoterType, idtLongInt, 4)           \
-  F(HasVoted, idtBoolean, 1)            \
-  F(VotingDate, idtDateTime, 8)         \
-  F(RegistrationType, idtLongInt, 4)    \
-  F(VoterSalt, idtDouble, 8)            \
-  F(DoNotUseEndField, idtByte, 1)
-constexpr TzvFieldDecl kVoterFields[] = {ZV_ORELVOTR_FIELDS(ZV_FIELD_DECL)};
-// Index 3 leads with the voter type as index 2 does, so that one seek answers "this member in
-// this ballot" for any kind of voter.
-constexpr TzvKeyDecl kVoterKeys[] = {
-    {0, {AutoInc("RecordId")}},
-    {kdDuplicates | kdModifiable, {"VoterType", "BallotId"}},
-    {kdDuplicates | kdModifiable, {"VoterType", "Number"}},
-    {kdDuplicates | kdModifiable, {"VoterType", "Number", "BallotId"}},
-};
-
 struct InstitutionText {
   const char* Field;
   const char* Label;
@@ -494,19 +383,6 @@ ZV_OR_REGISTER(_TTableORMeetingLine, kORMeetingLineLayout, "ORMEETLI", IDTABLEOR
                kMeetingLineFields, kMeetingLineKeys)
 ZV_OR_REGISTER(_TTableORMeetingPerson, kORMeetingPersonLayout, "ORMEETPE", IDTABLEORMEETINGPERSON,
                "Fundarmenn", kMeetingPersonFields, kMeetingPersonKeys)
-ZV_OR_REGISTER(_TTableORFeeType, kORFeeTypeLayout, "ORFEETYP", IDTABLEORFEETYPE, "Tegundir gjalda",
-               kFeeTypeFields, kFeeTypeKeys)
-ZV_OR_REGISTER(_TTableORFeeHead, kORFeeHeadLayout, "ORFEEHEA", IDTABLEORFEEHEAD, "Áskriftir", kFeeHeadFields,
-               kFeeHeadKeys)
-ZV_OR_REGISTER(_TTableORMemberFeeSetup, kORMemberFeeSetupLayout, "ORMEMSET", IDTABLEORMEMBERFEESETUP,
-               "Uppsetning greiðslumáta", kFeeSetupFields, kFeeSetupKeys)
-ZV_OR_REGISTER(_TTableORElectionBallot, kORElectionBallotLayout, "ORELBALL", IDTABLEORELECTIONBALLOT,
-               "Kosningar", kBallotFields, kBallotKeys)
-ZV_OR_REGISTER(_TTableORElectionHead, kORElectionHeadLayout, "ORELHEAD", IDTABLEORELECTIONHEAD, "Kosningaliðir",
-               kElectionHeadFields, kElectionHeadKeys)
-ZV_OR_REGISTER(_TTableORElectionVoter, kORElectionVoterLayout, "ORELVOTR", IDTABLEORELECTIONVOTER, "Kjósendur",
-               kVoterFields, kVoterKeys)
-
 #undef ZV_OR_REGISTER
 #undef ZV_OR_REGISTER_LAYOUT
 
@@ -766,14 +642,6 @@ void _TTableORMemberApplicationGroup::DoOnLookupfields() {
     f->SetAsString(recordId != 0 ? GetGeMemo(db, TableID(), recordId, t.MiscId, 0) : "");
     f->SetModified(false);
   }
-}
-
-void _TTableORElectionVoter::DoCreateFields() {
-  TzvTable::DoCreateFields();
-  TzvField* number = FieldByNameZv("Number");
-  number->StringRJust = true;
-  number->Viewid = IDTABLEARCUSTOMERS;
-  FieldByNameZv("BallotId")->Viewid = IDTABLEORELECTIONBALLOT;
 }
 
 }  // namespace zv

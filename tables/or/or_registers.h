@@ -1,9 +1,9 @@
 // The membership module's registers: member movements and report samples, the education registers
 // (courses, graduations, institutions), and the least of those the member lookups read: the
 // meal-subscription data (group types, groups, days without service, allergies), application
-// groups, meetings with their lines and persons, fee types, fee heads and fee set-ups, and the
-// election ballots, questions and voters: their records and keys, each register's own rules
-// coming with the work that builds it.
+// groups, meetings with their lines and persons: their records and keys, each register's own
+// rules coming with the work that builds it. The elections are in or_elections.h, the fee types,
+// heads and set-ups in or_subscriptions.h.
 #pragma once
 
 #include <memory>
@@ -31,12 +31,6 @@ extern const TzvTableLayout kORMemberApplicationGroupLayout;  // ORMEAPGR, table
 extern const TzvTableLayout kORMeetingHeadLayout;            // ORMEETHE, table id 10641
 extern const TzvTableLayout kORMeetingLineLayout;            // ORMEETLI, table id 10642
 extern const TzvTableLayout kORMeetingPersonLayout;          // ORMEETPE, table id 10643
-extern const TzvTableLayout kORFeeTypeLayout;                // ORFEETYP, table id 10614
-extern const TzvTableLayout kORFeeHeadLayout;                // ORFEEHEA, table id 10624
-extern const TzvTableLayout kORMemberFeeSetupLayout;         // ORMEMSET, table id 10625
-extern const TzvTableLayout kORElectionBallotLayout;         // ORELBALL, table id 10636
-extern const TzvTableLayout kORElectionHeadLayout;           // ORELHEAD, table id 10634
-extern const TzvTableLayout kORElectionVoterLayout;          // ORELVOTR, table id 10637
 
 extern const TzvTableClassInfo k_TTableORMemberMovementsClass;
 extern const TzvTableClassInfo k_TTableORReportSampleClass;
@@ -51,12 +45,6 @@ extern const TzvTableClassInfo k_TTableORMemberApplicationGroupClass;
 extern const TzvTableClassInfo k_TTableORMeetingHeadClass;
 extern const TzvTableClassInfo k_TTableORMeetingLineClass;
 extern const TzvTableClassInfo k_TTableORMeetingPersonClass;
-extern const TzvTableClassInfo k_TTableORFeeTypeClass;
-extern const TzvTableClassInfo k_TTableORFeeHeadClass;
-extern const TzvTableClassInfo k_TTableORMemberFeeSetupClass;
-extern const TzvTableClassInfo k_TTableORElectionBallotClass;
-extern const TzvTableClassInfo k_TTableORElectionHeadClass;
-extern const TzvTableClassInfo k_TTableORElectionVoterClass;
 
 // A member's movements (dated events of a kind and group): index 1 (Member, DateFrom). Each has
 // the member's person columns and the names of its kind (group type 14) and group (type 15). A
@@ -194,46 +182,6 @@ public:
 class _TTableORMeetingPerson : public TzvTable {
 public:
   explicit _TTableORMeetingPerson(TzvDatabase* database = nullptr);
-};
-
-// Fee types: index 1 Feetype.
-class _TTableORFeeType : public TzvTable {
-public:
-  explicit _TTableORFeeType(TzvDatabase* database = nullptr);
-};
-
-// Subscription (fee) heads: index 1 Number.
-class _TTableORFeeHead : public TzvTable {
-public:
-  explicit _TTableORFeeHead(TzvDatabase* database = nullptr);
-};
-
-// The kind of collection of each payment mode: index 1 PaymentMode.
-class _TTableORMemberFeeSetup : public TzvTable {
-public:
-  explicit _TTableORMemberFeeSetup(TzvDatabase* database = nullptr);
-};
-
-// Election ballots: index 0 the ballot id.
-class _TTableORElectionBallot : public TzvTable {
-public:
-  explicit _TTableORElectionBallot(TzvDatabase* database = nullptr);
-};
-
-// Questions of a ballot: index 0 the record id, 2 (BallotId, HeadSequence).
-class _TTableORElectionHead : public TzvTable {
-public:
-  explicit _TTableORElectionHead(TzvDatabase* database = nullptr);
-};
-
-// Voters of a ballot: index 1 (VoterType, BallotId), 2 (VoterType, Number), 3 (VoterType, Number,
-// BallotId). Number is a customer number, right-justified.
-class _TTableORElectionVoter : public TzvTable {
-public:
-  explicit _TTableORElectionVoter(TzvDatabase* database = nullptr);
-
-protected:
-  void DoCreateFields() override;
 };
 
 }  // namespace zv

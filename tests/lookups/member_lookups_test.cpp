@@ -23,7 +23,9 @@
 #include "tables/ge/memo_services.h"
 #include "tables/or/or_groups.h"
 #include "tables/or/or_member_tables.h"
+#include "tables/or/or_elections.h"
 #include "tables/or/or_registers.h"
+#include "tables/or/or_subscriptions.h"
 #include "tables/or/or_work_organisation.h"
 #include "tests/tables/ar/company_fixture.h"
 
@@ -203,6 +205,8 @@ TEST_F(MemberLookups, DatedHistoriesScanAndWalkTheirRows) {
 TEST_F(MemberLookups, ElectionsMealDataAndApplicationGroups) {
   TzvDefaultDatabase& db = *db_;
   const int32_t ballot = Add<_TTableORElectionBallot>({{"Title", "Stjórnarkjör"}, {"VoterType", "11"}});
+  // A voter is a customer: the voter's post logs him under his customer record.
+  Add<_TTableARCustomer>({{"Number", "9501"}, {"Name", "Jón Jónsson"}});
   Add<_TTableORElectionVoter>({{"BallotId", Digits(ballot)}, {"Number", "9501"}, {"VoterType", "11"}});
   EXPECT_TRUE(ORElectionBallotExists(db, Digits(ballot), true));
   EXPECT_FALSE(ORElectionBallotExists(db, Digits(ballot + 1), false));

@@ -1,0 +1,189 @@
+// Member fees: the rules of a fee row, the masked card number, the delete's check and its
+// subscriber links, the new row's defaults and finding a row by batch key.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "foundation/packed_dates.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/ar/ar_terms.h"
+#include "tables/ge/person_link.h"
+#include "tables/or/or_member_fee_trans.h"
+#include "tables/or/or_member_fees.h"
+#include "tests/support/installation/installation_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+constexpr const char* kMember = "0101701234";
+constexpr const char* kBlocked = "0202802345";
+
+class ORMemberFees : public test::InstallationTest {
+protected:
+  void SetUp() override {
+    InstallationTest::SetUp();
+    for (const char* number : {kMember, kBlocked}) {
+      _TTableARCustomer c(db_.get());
+      c.Open();
+      c.Insert();
+      c.Obj().Number->SetAsString(number);
+      c.Obj().Name->SetAsString(std::string("Félagi ") + number);
+      c.Obj().RecType->SetAsInteger(2);
+      c.Obj().Blocked->SetAsBoolean(std::string(number) == kBlocked);
+      c.Post();
+    }
+    // The customers pay by the installation's claim mode.
+    _TTableARPaymentModes modes(db_.get());
+    modes.Open();
+    modes.Insert();
+    modes.Obj().Code->SetAsString("IB");
+    modes.Post();
+  }
+  using Fill = void (*)(ORMemberFeeObject&);
+  // The validation's message of a new fee of the member, "" when it passes.
+  std::string Check(const std::string& member, Fill fill) {
+    _TTableORMemberFee t(db_.get());
+    t.Open();
+    t.Insert();
+    t.Obj().Member->SetAsString(member);
+    t.Obj().DateFrom->SetAsDate(PackDate(2025, 1, 1));
+    fill(t.Obj());
+    std::string message;
+    try {
+      t.Validate(nullptr);
+    } catch (const Exception& e) {
+      message = e.what();
+    }
+    t.Cancel();
+    return message;
+  }
+  int32_t AddFee(const std::string& card = "") {
+    _TTableORMemberFee t(db_.get());
+    t.Open();
+    t.Insert();
+    t.Obj().Member->SetAsString(kMember);
+    t.Obj().DateFrom->SetAsDate(PackDate(2025, 1, 1));
+    t.Obj().CreditCardNumber->SetAsString(card);
+    t.Post();
+    return t.Obj().RecordId->AsInteger();
+  }
+};
+
+TEST_F(ORMemberFees, AFeeIsCheckedOnMemberDatesPayerItemAmountsDiscountAndRates) {
+  struct Case {
+    std::string Member;
+    Fill Set;
+    std::string Message;  // a part of it; "" when the fee passes
+  } cases[] = {
+      {kMember, [](ORMemberFeeObject&) {}, ""},
+      {kMember, [](ORMemberFeeObject& o) { o.DiscountPercent->SetAsFloat(100.001); }, ""},
+      {kMember, [](ORMemberFeeObject& o) { o.DiscountPercent->SetAsFloat(100.002); }, "á bilinu 0 til 100"},
+      {kMember, [](ORMemberFeeObject& o) { o.DiscountPercent->SetAsFloat(-1); }, "á bilinu 0 til 100"},
+      {kMember, [](ORMemberFeeObject& o) { o.RateIntervalType->SetAsInteger(2); o.RateMonth->SetAsInteger(4); o.RateSplit->SetAsInteger(3); }, ""},
+      {kMember, [](ORMemberFeeObject& o) { o.RateIntervalType->SetAsInteger(2); o.RateMonth->SetAsInteger(4); o.RateSplit->SetAsInteger(4); }, "má ekki fara yfir 12 mánuði (ár)."},
+      {kMember, [](ORMemberFeeObject& o) { o.RateIntervalType->SetAsInteger(1); o.RateMonth->SetAsInteger(4); o.RateSplit->SetAsInteger(4); }, ""},
+      {kMember, [](ORMemberFeeObject& o) { o.RateIntervalType->SetAsInteger(1); }, "fyrir mánaðarleg gjöld."},
+      {kMember, [](ORMemberFeeObject& o) { o.RateIntervalType->SetAsInteger(2); }, "fyrir árleg gjöld."},
+      {kMember, [](ORMemberFeeObject& o) { o.ItemNumber->SetAsString("   "); }, ""},
+      {kMember, [](ORMemberFeeObject& o) { o.ItemNumber->SetAsString("ENGIN"); }, "\"ENGIN\" er ekki til."},
+      {kMember, [](ORMemberFeeObject& o) { o.Amount->SetAsFloat(-5); }, "má ekki vera mínustala."},
+      {kMember, [](ORMemberFeeObject& o) { o.DateFrom->SetAsInteger(0); }, "Fylla þarf út"},
+      {kMember, [](ORMemberFeeObject& o) { o.DateTo->SetAsDate(PackDate(2024, 12, 31)); }, "þarf að koma fyrir seinna en"},
+      {kMember, [](ORMemberFeeObject& o) { o.CreditCardType->SetAsInteger(1); }, "Nauðsynlegt er að fylla út kortanúmer"},
+      // A missing member is the only message, whatever else is wrong.
+      {"0909099999", [](ORMemberFeeObject& o) { o.Amount->SetAsFloat(-5); }, "\"0909099999\" er ekki til."},
+      // Nobody answers the question about a blocked member: no.
+      {kBlocked, [](ORMemberFeeObject&) {}, "Áskrifandi \"0202802345\" er lokaður."},
+      // With a payer, the payer's block counts instead of the member's.
+      {kBlocked, [](ORMemberFeeObject& o) { o.PayerType->SetAsInteger(11); o.Payer->SetAsString(kMember); }, ""},
+      {kMember, [](ORMemberFeeObject& o) { o.PayerType->SetAsInteger(11); o.Payer->SetAsString(kBlocked); }, "er lokaður."},
+  };
+  for (const Case& c : cases) {
+    const std::string message = Check(c.Member, c.Set);
+    if (c.Message.empty())
+      EXPECT_EQ(message, "") << c.Member;
+    else
+      EXPECT_NE(message.find(c.Message), std::string::npos) << message << " / " << c.Message;
+  }
+  // A missing member gives only its own message.
+  EXPECT_EQ(Check("0909099999", [](ORMemberFeeObject& o) { o.Amount->SetAsFloat(-5); }).find("mínustala"),
+            std::string::npos);
+}
+
+TEST_F(ORMemberFees, TheMaskedCardNumberShowsOnlyItsLastFour) {
+  AddFee("4111111111111111");
+  _TTableORMemberFee t(db_.get());
+  t.Open();
+  t.First();
+  EXPECT_EQ(t.MaskedCreditCardNumber(), "************1111");
+  EXPECT_EQ(t.CreditCardNumber(), "4111111111111111");
+  EXPECT_EQ(t.Obj().CreditCardNumber->GetDisplayText(), "**********");
+}
+
+TEST_F(ORMemberFees, ANewFeeIsPaidByTheMemberFromTodayUnderABatchKeyOfItsOwn) {
+  const int32_t first = AddFee();
+  const int32_t second = AddFee();
+  _TTableORMemberFee t(db_.get());
+  t.Open();
+  t.Insert();
+  EXPECT_EQ(t.Obj().PayerType->AsInteger(), _TTableORMemberFee::kPayerMember);
+  EXPECT_EQ(t.Obj().DateFrom->AsInteger(), static_cast<int32_t>(MachineDate()));
+  t.Cancel();
+  ASSERT_TRUE(t.Findkey({Variant(first)}));
+  const int32_t key = t.Obj().BatchKey->AsInteger();
+  ASSERT_TRUE(t.Findkey({Variant(second)}));
+  EXPECT_NE(t.Obj().BatchKey->AsInteger(), key);
+  EXPECT_NE(key, 0);
+  EXPECT_EQ(t.Obj().MemberName->AsString(), std::string("Félagi ") + kMember);
+  EXPECT_TRUE(t.FindRecord(key, std::string("  ") + kMember));
+  EXPECT_EQ(t.Obj().RecordId->AsInteger(), first);
+  EXPECT_FALSE(t.FindRecord(key, kBlocked));
+}
+
+TEST_F(ORMemberFees, AFeeWithChargesStaysAndADeletedFeeTakesItsSubscribers) {
+  const int32_t charged = AddFee();
+  const int32_t free = AddFee();
+  _TTableORMemberFee t(db_.get());
+  t.Open();
+  ASSERT_TRUE(t.Findkey({Variant(charged)}));
+  {
+    _TTableORMemberFeeTrans lines(db_.get());
+    lines.Open();
+    lines.Insert();
+    lines.Obj().HeadId->SetAsInteger(1);
+    lines.Obj().BatchKey->SetAsInteger(t.Obj().BatchKey->AsInteger());
+    lines.Post();
+  }
+  std::string why;
+  EXPECT_FALSE(t.CanDelete(why));
+  EXPECT_EQ(why, "Viðkomandi hefur greiðsluhreyfingar.");
+  {
+    _TTableGePersonLink links(db_.get());
+    links.Open();
+    for (int32_t fee : {free, free, charged}) {
+      links.Insert();
+      links.Obj().FromPersonType->SetAsInteger(1);
+      links.Obj().FromNumber->SetAsString(kMember);
+      links.Obj().ToPersonType->SetAsInteger(10);
+      links.Obj().ToNumber->SetAsString("7001");
+      links.Obj().ORMemFeeRecordId->SetAsInteger(fee);
+      links.Post();
+    }
+  }
+  ASSERT_TRUE(t.Findkey({Variant(free)}));
+  EXPECT_TRUE(t.CanDelete(why));
+  t.Delete();
+  _TTableGePersonLink links(db_.get());
+  links.Open();
+  std::vector<int32_t> left;
+  for (links.First(); !links.Eof(); links.Next()) left.push_back(links.Obj().ORMemFeeRecordId->AsInteger());
+  EXPECT_EQ(left, std::vector<int32_t>{charged});
+}
+
+}  // namespace
+}  // namespace zv::testing
