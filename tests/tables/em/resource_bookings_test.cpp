@@ -7,7 +7,7 @@
 #include <functional>
 #include <random>
 
-#include "booking/services_registry.h"
+#include "booking/resource_booking_service.h"
 #include "engine/table_ids.h"
 #include "facade/default_database.h"
 #include "foundation/misc_cons.h"
@@ -26,8 +26,9 @@ namespace {
 
 // A resource booking service that answers the availability question from a list and moves rows
 // by editing them, refusing the row named in FailOn.
-struct StandInService : IResourceBookingService {
-  explicit StandInService(TzvDefaultDatabase& db) : Db(db) {}
+struct StandInService : TEMResourceBookingServiceTableImp {
+  explicit StandInService(TzvDefaultDatabase& db) : TEMResourceBookingServiceTableImp(db), Db(db) {}
+  using TEMResourceBookingServiceTableImp::IsResourceIsBooked;
   TzvDefaultDatabase& Db;
   static inline bool Booked = false;
   static inline int32_t FailOn = 0;

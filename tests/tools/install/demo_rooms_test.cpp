@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "booking/services_registry.h"
+#include "booking/resource_booking_service.h"
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
@@ -26,7 +26,9 @@ namespace zv {
 namespace {
 
 // The resource booking service as far as this path needs it: room 201 is taken in June.
-struct StandIn : IResourceBookingService {
+struct StandIn : TEMResourceBookingServiceTableImp {
+  using TEMResourceBookingServiceTableImp::TEMResourceBookingServiceTableImp;
+  using TEMResourceBookingServiceTableImp::IsResourceIsBooked;
   int32_t BookResource(const TEMBookResourceRequest&) override { return 0; }
   bool IsResourceIsBooked(int32_t, const std::string& room, double from, double, int32_t) override {
     return room == "201" && from < EncodeDate(2026, 7, 1);
@@ -38,7 +40,7 @@ struct StandIn : IResourceBookingService {
   }
   void UpdateResourceBookingReservationStatus(int32_t, int32_t, double) override {}
 };
-TBookingServices StandIns(TzvDefaultDatabase&) { return {std::make_shared<StandIn>(), nullptr, nullptr, nullptr, 0}; }
+TBookingServices StandIns(TzvDefaultDatabase& db) { return {std::make_shared<StandIn>(db), nullptr, nullptr, nullptr, 0}; }
 
 class DemoRooms : public test::InstallationTest {
 protected:
