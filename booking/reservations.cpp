@@ -196,6 +196,7 @@ void TEMReservationServiceTableImp::StoreNewReservation(TEMReservation& reservat
 
 void TEMReservationServiceTableImp::AddNewBookingReservations(TEMReservation& reservation) {
   const bool allDay = Seconds(reservation.OrginalFromDate) == 0 && Seconds(reservation.ToDate) == 86399;
+  if (reservation.GetResourceReservationCount() == 0) return;
   const TIResourceGroupInfoArray groups =
       fResourceBookingService->GetOwnedResouresGroupInfo(reservation.ResourceGroupOwnerId, -1);
   for (int i = 0; i < reservation.GetResourceReservationCount(); ++i) {

@@ -108,6 +108,17 @@ void WriteRequest(TzvTable& t, const TEMBookResourceRequest& r, bool withChannel
   if (withChannelId) SetS(t, "ChannelManagerBookId", r.ChannelManagerBookId);
 }
 
+// Posts the row written from a request. The table gives a row that takes a group the group's
+// calendar option and colour, which the request chose itself: they are set again.
+void PostRequest(TzvTable& t, const TEMBookResourceRequest& r) {
+  t.Post();
+  if (I(t, "Options") == r.TimeOption && I(t, "LabelColor") == r.LabelColor) return;
+  t.Edit();
+  SetI(t, "Options", r.TimeOption);
+  SetI(t, "LabelColor", r.LabelColor);
+  t.Post();
+}
+
 // A copy of the current block row over another span, holding `reserved`.
 void AddBlockCopy(TzvTable& add, TzvTable& block, double from, double to, int32_t reserved) {
   std::vector<std::pair<std::string, Variant>> values;
@@ -502,6 +513,9 @@ int32_t TEMResourceBookingServiceTableImp::InternalBookResource(const TArgs& a) 
           throw EEMResourceNotAvailable(zvFormatString("Herbergið \"%s\" er bókað á tímabilinu", {description}, 3033065));
         throw EEMResourceNotAvailable(zvFormatString("Forðinn \"%s\" er bókaður á tímabilinu", {description}, 3031164));
       }
+      // A block row belongs to a reservation, which has no booking's counters or span to keep.
+      TzvTableState counters;
+      counters.Switch(static_cast<_TTableEMResourceBooking&>(t).UpdateMasterTableCounters, !a.ReservationRow);
       t.SetIndexNumber(rb::kById);
       if (r.RecordId == -1) {
         t.Insert();
@@ -512,7 +526,7 @@ int32_t TEMResourceBookingServiceTableImp::InternalBookResource(const TArgs& a) 
         t.Edit();
       }
       WriteRequest(t, r, true);
-      t.Post();
+      PostRequest(t, r);
       result = I(t, "RecordId");
       if (r.OldRecordId > 0 && r.OldRecordId != r.RecordId) {
         std::vector<int32_t> children;
@@ -566,18 +580,16 @@ int32_t TEMResourceBookingServiceTableImp::BookUsingReservation(const TArgs& a, 
   const TEMBookResourceRequest& r = a.R;
   const int32_t owner = r.ResourceOwnerRecId;
   TzvTable& block = Table(fResourceBookingsTable_KEY19, k_TTableEMResourceBookingClass);
-  // The first block row of the reservation, owner and group (exactly) that does not end where
-  // the request starts.
+  // The first block row of the reservation, owner and group (exactly), by start, that reaches past
+  // the request's start: a block that starts before the request and holds it counts too.
   bool found = false;
   {
     block.SetIndexNumber(rb::kByTypeAndReservation);
-    block.SetRange({Variant(kRowBlock), Variant(r.ReservationNumber), Variant(owner), Variant(r.ResourceTypeId),
-                    Variant(r.FromTime)},
-                   {Variant(kRowBlock), Variant(r.ReservationNumber), Variant(owner), Variant(r.ResourceTypeId),
-                    Variant(std::numeric_limits<double>::max())});
+    block.SetRange({Variant(kRowBlock), Variant(r.ReservationNumber), Variant(owner), Variant(r.ResourceTypeId)},
+                   {Variant(kRowBlock), Variant(r.ReservationNumber), Variant(owner), Variant(r.ResourceTypeId)});
     for (block.First(); !block.Eof(); block.Next()) {
       if (S(block, "GroupId") != r.ResourceTypeId) continue;
-      if (D(block, "DateTo") == r.FromTime) continue;
+      if (D(block, "DateTo") <= r.FromTime) continue;
       found = true;
       break;
     }
@@ -599,7 +611,11 @@ int32_t TEMResourceBookingServiceTableImp::BookUsingReservation(const TArgs& a, 
     throw EReservationResourceOwnerMismatch(
         zvFormatString("Forðaeigandi í frátekt/blokkbókun er ekki sami og í bókunarbeiðni", {}, 3030175));
 
-  TzvTable& add = Table(fResourceBookingsTable_Add, k_TTableEMResourceBookingClass);
+  auto& add = static_cast<_TTableEMResourceBooking&>(Table(fResourceBookingsTable_Add, k_TTableEMResourceBookingClass));
+  // The block and its parts belong to the reservation: no booking's counters or span to keep.
+  TzvTableState counters;
+  counters.Switch(static_cast<_TTableEMResourceBooking&>(block).UpdateMasterTableCounters, false)
+      .Switch(add.UpdateMasterTableCounters, false);
   const double blockFrom = D(block, "DateFrom"), blockTo = D(block, "DateTo");
   const int32_t requested = r.NumberOfResourcesReserved - oldReserved;
   int32_t newType = kRowOrdinary;
@@ -636,10 +652,11 @@ int32_t TEMResourceBookingServiceTableImp::BookUsingReservation(const TArgs& a, 
     newType = kRowOutsideBlock;
   }
   block.CancelRange();
+  counters.Restore();
   add.Insert();
   WriteRequest(add, r, true);
   SetI(add, "ResourceBookingType", newType);
-  add.Post();
+  PostRequest(add, r);
   return I(add, "RecordId");
 }
 
