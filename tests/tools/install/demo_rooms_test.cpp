@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "booking/booking_services.h"
 #include "booking/resource_booking_service.h"
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
@@ -47,7 +48,7 @@ protected:
   DemoRooms() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   void TearDown() override {
-    GetDefaultServicesRegistry().RegisterFactory(nullptr);
+    GetDefaultServicesRegistry().RegisterFactory(&BuildBookingServices);
     InstallationTest::TearDown();
   }
   struct Counters {
