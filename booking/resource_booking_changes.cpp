@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "booking/resource_booking_rows.h"
 #include "booking/resource_booking_service.h"
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
@@ -23,6 +24,8 @@
 
 namespace zv {
 
+using namespace rbrow;
+
 namespace {
 
 constexpr int kById = 0;
@@ -34,30 +37,7 @@ constexpr int kGroupsByOwnerAndType = 4;
 constexpr int kBookingsByNumber = 1;
 constexpr int kPriceLinesByBooking = 1;  // ResourceBookingRecID, SubResourceBookingRecID, DateFrom, DateTo
 
-int32_t I(TzvTable& t, const char* name) { return t.FieldByNameZv(name)->AsInteger(); }
-double D(TzvTable& t, const char* name) { return t.FieldByNameZv(name)->AsFloat(); }
-std::string S(TzvTable& t, const char* name) { return t.FieldByNameZv(name)->AsString(); }
-void SetI(TzvTable& t, const char* name, int32_t v) { t.FieldByNameZv(name)->SetAsInteger(v); }
-void SetD(TzvTable& t, const char* name, double v) { t.FieldByNameZv(name)->SetAsFloat(v); }
-std::string N(int64_t v) { return std::to_string(v); }
 std::string ShortDate(double v) { return FormatDateTime("ddddd", v); }
-
-TResourceGroupBooking FromRow(TzvTable& t) {
-  TResourceGroupBooking b;
-  b.RecordId = I(t, "RecordId");
-  b.BookingNumber = S(t, "BookingNumber");
-  b.ResourceTypeId = S(t, "GroupId");
-  b.StartTime = D(t, "DateFrom");
-  b.EndTime = D(t, "DateTo");
-  b.RoundedStartTime = std::trunc(b.StartTime);
-  b.RoundedEndTime = std::trunc(b.EndTime);
-  b.NumberOfResourcesReserved = I(t, "NumberOfResourcesReserved");
-  b.NumberOfResourcesConfirmed = I(t, "NumberOfResourcesConfirmed");
-  b.Confirmed = I(t, "Status") == kEMReservationConfirmed;
-  b.Cancelled = I(t, "Status") == kEMReservationCancelled;
-  b.ConfirmationDeadline = D(t, "ConfirmationDeadline");
-  return b;
-}
 
 // Counts of the current row grow by delta (confirmed only on a confirmed row); the caller edits
 // and posts.
@@ -307,7 +287,7 @@ int32_t TEMResourceBookingServiceTableImp::ChangeResourceBooking(int32_t resourc
       if (FindGroupRow(g, bookingNumber, groupId, newDateFrom, newDateTo)) {
         g.Edit();
         EditResourceBooking(g, 1);
-        g.Post();
+        AsRowOfItsBooking(g, [&] { g.Post(); });
       } else {
         auto values = RowValues(m);
         InsertCopy(g, values);
@@ -317,15 +297,15 @@ int32_t TEMResourceBookingServiceTableImp::ChangeResourceBooking(int32_t resourc
         SetI(g, "NumberOfResourcesReserved", 0);
         SetI(g, "NumberOfResourcesConfirmed", 0);
         EditResourceBooking(g, 1);
-        g.Post();
+        AsRowOfItsBooking(g, [&] { g.Post(); });
       }
       masterId = I(g, "RecordId");
       m.SetIndexNumber(kById);
       if (!m.Findkey({Variant(oldMaster)})) throw missing(oldMaster);
       m.Edit();
       EditResourceBooking(m, -1);
-      m.Post();
-      if (I(m, "NumberOfResourcesReserved") == 0 && I(m, "NumberOfResourcesConfirmed") == 0) m.Delete();
+      AsRowOfItsBooking(m, [&] { m.Post(); });
+      if (I(m, "NumberOfResourcesReserved") == 0 && I(m, "NumberOfResourcesConfirmed") == 0) AsRowOfItsBooking(m, [&] { m.Delete(); });
     }
     t.SetIndexNumber(kById);
     if (!t.Findkey({Variant(resourceBookingRecId)})) throw missing(resourceBookingRecId);
@@ -338,7 +318,7 @@ int32_t TEMResourceBookingServiceTableImp::ChangeResourceBooking(int32_t resourc
     SetI(t, "LabelColor", labelColor);
     SetI(t, "PriceRecId", newPriceRecId);
     t.FieldByNameZv("ExtraDesc")->SetAsString(extraDesc);
-    t.Post();
+    AsRowOfItsBooking(t, [&] { t.Post(); });
     if (updateMainBookingDates) FitMainBookingDates(bookingNumber, owner);
   });
   return masterId;
@@ -380,7 +360,7 @@ int32_t TEMResourceBookingServiceTableImp::ChangeResourceGroupBooking(int32_t re
       SetI(g, "LabelColor", labelColor);
       SetI(g, "NumberOfResourcesReserved", I(g, "NumberOfResourcesReserved") + reservedCount);
       ConfirmAll(g);
-      g.Post();
+      AsRowOfItsBooking(g, [&] { g.Post(); });
       newId = I(g, "RecordId");
       merged = true;
     }
@@ -392,13 +372,13 @@ int32_t TEMResourceBookingServiceTableImp::ChangeResourceGroupBooking(int32_t re
       SetI(t, "LabelColor", labelColor);
       SetI(t, "NumberOfResourcesReserved", I(t, "NumberOfResourcesReserved") - oldReservedCount);
       ConfirmAll(t);
-      t.Post();
-      if (I(t, "NumberOfResourcesReserved") == 0) t.Delete();
+      AsRowOfItsBooking(t, [&] { t.Post(); });
+      if (I(t, "NumberOfResourcesReserved") == 0) AsRowOfItsBooking(t, [&] { t.Delete(); });
     } else if (datesChanged && I(t, "NumberOfResourcesReserved") > oldReservedCount) {
       t.Edit();
       SetI(t, "NumberOfResourcesReserved", I(t, "NumberOfResourcesReserved") - oldReservedCount);
       ConfirmAll(t);
-      t.Post();
+      AsRowOfItsBooking(t, [&] { t.Post(); });
       auto values = RowValues(t);
       InsertCopy(g, values);
       SetD(g, "DateFrom", newDateFrom);
@@ -407,7 +387,7 @@ int32_t TEMResourceBookingServiceTableImp::ChangeResourceGroupBooking(int32_t re
       SetI(g, "NumberOfResourcesReserved", reservedCount);
       ConfirmAll(g);
       g.FieldByNameZv("ChannelManagerBookId")->SetAsString("");
-      g.Post();
+      AsRowOfItsBooking(g, [&] { g.Post(); });
       newId = I(g, "RecordId");
     } else {
       t.Edit();
@@ -416,7 +396,7 @@ int32_t TEMResourceBookingServiceTableImp::ChangeResourceGroupBooking(int32_t re
       SetI(t, "LabelColor", labelColor);
       SetI(t, "NumberOfResourcesReserved", I(t, "NumberOfResourcesReserved") + delta);
       ConfirmAll(t);
-      t.Post();
+      AsRowOfItsBooking(t, [&] { t.Post(); });
     }
     TzvTable& l = Lookup3();
     if (newId != resourceBookingRecId) {
@@ -432,7 +412,7 @@ int32_t TEMResourceBookingServiceTableImp::ChangeResourceGroupBooking(int32_t re
       if (t.Findkey({Variant(resourceBookingRecId)})) {
         t.Edit();
         SetI(t, "ResourceLinkCount", GetEMResourceLinkCount(fDb, resourceBookingRecId, -1));
-        t.Post();
+        AsRowOfItsBooking(t, [&] { t.Post(); });
       }
     }
     std::vector<int32_t> children;
@@ -455,7 +435,7 @@ int32_t TEMResourceBookingServiceTableImp::ChangeResourceGroupBooking(int32_t re
     if (t.Findkey({Variant(newId)})) {
       t.Edit();
       SetI(t, "ResourceLinkCount", GetEMResourceLinkCount(fDb, newId, -1));
-      t.Post();
+      AsRowOfItsBooking(t, [&] { t.Post(); });
     }
     FitMainBookingDates(bookingNumber, owner);
     if (newId != resourceBookingRecId || datesChanged) {

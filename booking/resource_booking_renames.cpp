@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "booking/resource_booking_rows.h"
 #include "booking/resource_booking_service.h"
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
@@ -22,6 +23,8 @@
 #include "tables/system/event_log_services.h"
 
 namespace zv {
+
+using namespace rbrow;
 
 namespace {
 
@@ -42,13 +45,6 @@ constexpr int kRoomRowsByBooking = 1;  // ResourceBookingRecId, HotelRoomPriceRe
 constexpr int kBookingsByRecordId = 0;
 constexpr int32_t kLogRoomChanges = 6;  // _cbzvLogEMRoomChanges
 constexpr int32_t kLogDataChange = 6;   // _cbzvDataChange
-
-int32_t I(TzvTable& t, const char* name) { return t.FieldByNameZv(name)->AsInteger(); }
-double D(TzvTable& t, const char* name) { return t.FieldByNameZv(name)->AsFloat(); }
-std::string S(TzvTable& t, const char* name) { return t.FieldByNameZv(name)->AsString(); }
-void SetI(TzvTable& t, const char* name, int32_t v) { t.FieldByNameZv(name)->SetAsInteger(v); }
-void SetS(TzvTable& t, const char* name, const std::string& v) { t.FieldByNameZv(name)->SetAsString(v); }
-std::string N(int64_t v) { return std::to_string(v); }
 
 // A rename stopped through its progress callback: rolled back, answered with 0.
 struct TRenameStopped {};
@@ -82,12 +78,14 @@ int32_t NewPriceId(int32_t oldId, const std::vector<std::pair<int32_t, int32_t>>
 // option and colour, but a rename changes only the name.
 void PostKeepingLook(TzvTable& t) {
   const int32_t options = I(t, "Options"), color = I(t, "LabelColor");
-  t.Post();
-  if (I(t, "Options") == options && I(t, "LabelColor") == color) return;
-  t.Edit();
-  SetI(t, "Options", options);
-  SetI(t, "LabelColor", color);
-  t.Post();
+  AsRowOfItsBooking(t, [&] {
+    t.Post();
+    if (I(t, "Options") == options && I(t, "LabelColor") == color) return;
+    t.Edit();
+    SetI(t, "Options", options);
+    SetI(t, "LabelColor", color);
+    t.Post();
+  });
 }
 
 }  // namespace
@@ -154,7 +152,7 @@ int32_t TEMResourceBookingServiceTableImp::RenameResourceCode(int32_t resourceOw
         Tick(zvFormatString("Forðabókanir: [%s]", {N(id)}, 3036762) + dates(rb));
         rb.Edit();
         SetS(rb, "ResourceCode", resourceCodeTo);
-        rb.Post();
+        AsRowOfItsBooking(rb, [&] { rb.Post(); });
         ++count;
       }
       TickDone();
@@ -316,7 +314,7 @@ int32_t TEMResourceBookingServiceTableImp::RenameResourceGroup(
           target.Edit();
           for (const char* f : {"NumberOfResourcesReserved", "NumberOfResourcesConfirmed", "ResourceLinkCount"})
             SetI(target, f, I(target, f) + I(rb, f));
-          target.Post();
+          AsRowOfItsBooking(target, [&] { target.Post(); });
           for (int32_t r : roomRows) {
             if (!Goto(rooms, r)) continue;
             const int32_t price =
@@ -363,7 +361,7 @@ int32_t TEMResourceBookingServiceTableImp::RenameResourceGroup(
           ++total;
         }
         // Its units went to the target, whose post counted them for the booking.
-        if (merge && Goto(rb, g)) rb.Delete();
+        if (merge && Goto(rb, g)) AsRowOfItsBooking(rb, [&] { rb.Delete(); });
         workingOn.clear();
       }
       TickDone();

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "booking/reservations.h"
+#include "booking/resource_booking_rows.h"
 #include "dataset/variant.h"
 #include "engine/record_manager_call.h"
 #include "engine/table_ids.h"
@@ -25,6 +26,8 @@
 #include "vocabulary/combo_values.h"
 
 namespace zv {
+
+using namespace rbrow;
 
 // Keys of the resource booking table the service ranges on (fields as named beside them).
 namespace rb {
@@ -50,38 +53,11 @@ constexpr int kAvailabilityByGroup = 2;  // GroupId, ResourceCode, OwnerRecordId
 constexpr int kRoomRowsByBooking = 1;    // ResourceBookingRecId, HotelRoomPriceRecId, AllocateFrom, AllocateTo
 constexpr int kReservationsByNumber = 1;
 constexpr int32_t kOwnerTypeCombo = 450;
-constexpr int32_t kRowOrdinary = 0, kRowBlock = 1, kRowOutsideBlock = 2;
 constexpr double kNoDate = -699999;
 constexpr double kEveryDate = 2147483647.0;
 
-int32_t I(TzvTable& t, const char* name) { return t.FieldByNameZv(name)->AsInteger(); }
-double D(TzvTable& t, const char* name) { return t.FieldByNameZv(name)->AsFloat(); }
-std::string S(TzvTable& t, const char* name) { return t.FieldByNameZv(name)->AsString(); }
-bool B(TzvTable& t, const char* name) { return t.FieldByNameZv(name)->AsBoolean(); }
-void SetI(TzvTable& t, const char* name, int32_t v) { t.FieldByNameZv(name)->SetAsInteger(v); }
-void SetD(TzvTable& t, const char* name, double v) { t.FieldByNameZv(name)->SetAsFloat(v); }
-void SetS(TzvTable& t, const char* name, const std::string& v) { t.FieldByNameZv(name)->SetAsString(v); }
-std::string N(int64_t v) { return std::to_string(v); }
-
 [[noreturn]] void Fail(const char* text, std::initializer_list<FormatArg> args, int number) {
   throw EResourceBookingServiceException(zvFormatString(text, args, number));
-}
-
-TResourceGroupBooking FromRow(TzvTable& t) {
-  TResourceGroupBooking b;
-  b.RecordId = I(t, "RecordId");
-  b.BookingNumber = S(t, "BookingNumber");
-  b.ResourceTypeId = S(t, "GroupId");
-  b.StartTime = D(t, "DateFrom");
-  b.EndTime = D(t, "DateTo");
-  b.RoundedStartTime = std::trunc(b.StartTime);
-  b.RoundedEndTime = std::trunc(b.EndTime);
-  b.NumberOfResourcesReserved = I(t, "NumberOfResourcesReserved");
-  b.NumberOfResourcesConfirmed = I(t, "NumberOfResourcesConfirmed");
-  b.Confirmed = I(t, "Status") == kEMReservationConfirmed;
-  b.Cancelled = I(t, "Status") == kEMReservationCancelled;
-  b.ConfirmationDeadline = D(t, "ConfirmationDeadline");
-  return b;
 }
 
 // The request fields of a row (also of a block row's copy, which keeps its own channel id empty).
@@ -257,10 +233,10 @@ std::unique_ptr<TResourceGroupBookings> TEMResourceBookingServiceTableImp::GetRe
     list = std::make_unique<TAvailabilityList>(0);
     TzvTable& a = Table(fResourceAvailabilityTable, k_TTableEMResourceAvailabilityClass);
     TzvTableState state(a);
+    // Every period of the group counts that overlaps the window, also one that began before it.
     state.Index(kAvailabilityByGroup)
-        .Range({Variant(resourceTypeId), Variant(std::string()), Variant(ownerRecordId), Variant(std::trunc(fromTime))},
-               {Variant(resourceTypeId), Variant(std::string()), Variant(ownerRecordId),
-                Variant(std::numeric_limits<double>::max())});
+        .Range({Variant(resourceTypeId), Variant(std::string()), Variant(ownerRecordId)},
+               {Variant(resourceTypeId), Variant(std::string()), Variant(ownerRecordId)});
     for (a.First(); !a.Eof(); a.Next()) {
       if (!(D(a, "DateFrom") < toTime && D(a, "DateTo") > fromTime)) continue;
       list->Add({D(a, "DateFrom"), D(a, "DateTo"), I(a, "OwnerRecordId"), S(a, "GroupId"), S(a, "ResourceCode"),
@@ -568,7 +544,7 @@ int32_t TEMResourceBookingServiceTableImp::InternalBookResource(const TArgs& a) 
         }
         m.Edit();
         SetI(m, "ResourceLinkCount", count);
-        m.Post();
+        AsRowOfItsBooking(m, [&] { m.Post(); });
       }
     }
     FitMainBookingDates(r.BookingNumber, owner);
@@ -641,8 +617,9 @@ int32_t TEMResourceBookingServiceTableImp::BookUsingReservation(const TArgs& a, 
     });
   } else {
     UnderLock(block, [&] {
+      // The block keeps what the booking does not take of it, as when it holds the whole request.
       const int32_t held = I(block, "NumberOfResourcesReserved");
-      const int32_t rest = std::max(0, r.NumberOfResourcesReserved - held);
+      const int32_t rest = std::max(0, held - r.NumberOfResourcesReserved);
       if (blockFrom > r.FromTime) AddBlockCopy(add, block, r.FromTime, blockFrom, held);
       block.Edit();
       if (blockFrom < r.FromTime) SetD(block, "DateTo", r.FromTime);
@@ -705,11 +682,11 @@ void TEMResourceBookingServiceTableImp::CancelResourceBooking(int32_t resourceBo
       if (!m.Findkey({Variant(master)})) Fail("Hópforðabókun %s finnst ekki", {N(master)}, 3025042);
       m.Edit();
       SetI(m, "ResourceLinkCount", I(m, "ResourceLinkCount") - 1);
-      m.Post();
+      AsRowOfItsBooking(m, [&] { m.Post(); });
     }
     if (I(t, "RecordId") != resourceBookingId && !t.Findkey({Variant(resourceBookingId)}))
       Fail("Það er engin forðabókun með þessu númeri %s", {N(resourceBookingId)}, 3024883);
-    t.Delete();
+    AsRowOfItsBooking(t, [&] { t.Delete(); });
     if (master == -1) {
       std::vector<int32_t> children;
       {
@@ -721,7 +698,7 @@ void TEMResourceBookingServiceTableImp::CancelResourceBooking(int32_t resourceBo
       }
       t.SetIndexNumber(rb::kById);
       for (int32_t id : children)
-        if (t.Findkey({Variant(id)})) t.Delete();
+        if (t.Findkey({Variant(id)})) AsRowOfItsBooking(t, [&] { t.Delete(); });
       FitMainBookingDates(bookingNumber, owner);
     }
   });
@@ -743,7 +720,7 @@ void TEMResourceBookingServiceTableImp::UpdateResourceBookingReservationStatus(i
     SetD(t, "ConfirmationDeadline", 0);
     SetI(t, "NumberOfResourcesConfirmed", I(t, "NumberOfResourcesReserved"));
   }
-  t.Post();
+  AsRowOfItsBooking(t, [&] { t.Post(); });
 }
 
 }  // namespace zv

@@ -120,11 +120,12 @@ TEST_F(Reservations, BookingsDrawnFromABlock) {
   EXPECT_EQ(Error([&] { FromBlock("H100", number, Mar(1), Mar(3), 10); }),
             "Einungis hægt að bóka 9 á umbeðnu tímabili. Beðið um 10")
       << "the block's 5 and the group's 4 free";
-  // Before the block: its part before is a block row of its own, the booking a row of type 2.
+  // Before the block: its part before is a block row of its own, the booking a row of type 2; the
+  // block keeps what the booking does not take of it.
   const std::string later = Store(Mar(12), Mar(20), {{"SGL", 2}});
-  FromBlock("H100", later, Mar(10), Mar(14), 3, "SGL");
+  FromBlock("H100", later, Mar(10), Mar(14), 1, "SGL");
   EXPECT_EQ(Rows(later), (std::vector<Block>{{Mar(10), Mar(12), 2, 1}, {Mar(12), Mar(20), 1, 1}}));
-  EXPECT_EQ(Rows("H100").back(), (Block{Mar(10), Mar(14), 3, 2}));
+  EXPECT_EQ(Rows("H100").back(), (Block{Mar(10), Mar(14), 1, 2}));
 }
 
 // A reservation number that books nothing is said, never answered with 0.

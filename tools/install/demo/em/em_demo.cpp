@@ -5,6 +5,7 @@
 #include "tools/install/demo/em/participants_and_sale_lines.h"
 #include "tools/install/demo/em/supporters_and_bookings.h"
 #include "tools/install/demo/em/rooms.h"
+#include "tools/install/demo/em/resource_bookings.h"
 #include "tools/install/demo_steps.h"
 
 namespace zv {
@@ -16,6 +17,7 @@ constexpr TzvDemoStep kSteps[] = {
     {"bookings", nullptr, FillBookingsCompany, {"received e-documents"}},
     {"hotel rooms and room bookings", nullptr, FillRoomsCompany, {"supporters and appeals"}},
     {"participants and sale lines", nullptr, FillParticipantsAndSaleLinesCompany, {"items, units, barcodes, item vendors and prices"}},
+    {"resource bookings and reservations", nullptr, FillResourceBookingsCompany},
 };
 
 }  // namespace
