@@ -98,7 +98,9 @@ TEST_F(DemoRooms, RoomTypesRoomsAndTheDemoStay) {
   std::string stay;
   int32_t reserved = 0, allocated = 0, children = 0;
   for (rows.First(); !rows.Eof(); rows.Next()) {
-    stay = rows.FieldByNameZv("BookingNumber")->AsString();
+    // The stay's rows come first; the later steps' bookings are not its.
+    if (stay.empty()) stay = rows.FieldByNameZv("BookingNumber")->AsString();
+    if (rows.FieldByNameZv("BookingNumber")->AsString() != stay) continue;
     reserved += rows.FieldByNameZv("NumberOfResourcesReserved")->AsInteger();
     if (rows.FieldByNameZv("ResourceCode")->AsString().empty())
       allocated += rows.FieldByNameZv("ResourceLinkCount")->AsInteger();
