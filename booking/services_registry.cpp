@@ -1,7 +1,10 @@
 #include "booking/services_registry.h"
 
+#include "booking/booking_services.h"
 #include "facade/database_cache.h"
 #include "facade/default_database.h"
+#include "foundation/user_texts.h"
+#include "tables/em/em_booking_types.h"
 #include "tables/base/higher_modules.h"
 #include "tables/em/em_hooks.h"
 
@@ -54,10 +57,25 @@ bool DeAllocateHotelRoom(TzvDefaultDatabase& db, int32_t recordId, double from, 
 }  // namespace
 
 void InstallBookingServiceHooks() {
+  GetDefaultServicesRegistry().RegisterFactory(&BuildBookingServices);
   gEMDeAllocateHotelRoom.Fill(&DeAllocateHotelRoom);
   gEMIsResourceIsBooked.Fill(&IsResourceIsBooked);
   gEMChangeResourceBooking.Fill(&ChangeResourceBooking);
 }
+
+ENotEnoughResourceTypeResourcesAvailableException::ENotEnoughResourceTypeResourcesAvailableException(
+    std::string resourceType, int32_t available, int32_t requested)
+    : ENotEnoughResourceTypeResourcesAvailableException(0, std::move(resourceType), available, requested) {}
+
+ENotEnoughResourceTypeResourcesAvailableException::ENotEnoughResourceTypeResourcesAvailableException(
+    int32_t bookingType, std::string resourceType, int32_t available, int32_t requested)
+    : EResourceBookingServiceException(
+          bookingType == kEMKindHotel
+              ? zvFormatString("Einungis hægt að bóka %s herbergi af tegundinni %s á umbeðnu tímabili. Beðið um %s",
+                               {std::to_string(available), resourceType, std::to_string(requested)}, 3030492)
+              : zvFormatString("Einungis hægt að bóka %s á umbeðnu tímabili. Beðið um %s",
+                               {std::to_string(available), std::to_string(requested)}, 3024710)),
+      ResourceType(std::move(resourceType)), Available(available), Requested(requested) {}
 
 TServicesRegistry& GetDefaultServicesRegistry() {
   static TServicesRegistry registry;

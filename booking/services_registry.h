@@ -5,10 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "booking/resource_booking_model.h"
 #include "foundation/exception.h"
 #include "tables/em/em_hotel_guests.h"  // EHotelServiceException, raised by the booking tables too
 
@@ -39,36 +43,111 @@ struct TEMBookResourceRequest {
   std::string ReservationNumber, ChannelManagerBookId;
 };
 
-// The interfaces, with the operations the booking tables and the facade call; the services that
-// implement them declare the rest.
+// Progress of long operations: a text and whether the phase ends (false asks to stop); a count.
+using TOnSplash = std::function<bool(const std::string& text, bool finishTheRun)>;
+using TOnInteger = std::function<void(int32_t count)>;
+
+// The resource booking service, its operations in their declared order.
 class IResourceBookingService {
 public:
   virtual ~IResourceBookingService() = default;
+  // A group's bookings (all groups of the owner without a group id) overlapping the span.
+  virtual std::unique_ptr<TResourceGroupBookings> GetResourceBookings(const std::string& resourceTypeId,
+                                                                      double fromTime, double toTime,
+                                                                      int32_t ownerRecordId) = 0;
+  // One row of the booking by resource, group and exact dates, or under a master; null when none.
+  virtual std::unique_ptr<TResourceGroupBooking> GetResourceBooking(const std::string& bookingNumber,
+                                                                    const std::string& resourceTypeId,
+                                                                    const std::string& resourceId, double fromTime,
+                                                                    double toTime, int32_t ownerRecordId) = 0;
+  virtual std::unique_ptr<TResourceGroupBooking> GetResourceBooking(const std::string& bookingNumber,
+                                                                    const std::string& resourceTypeId,
+                                                                    const std::string& resourceId,
+                                                                    int32_t ownerRecordId,
+                                                                    int32_t resourceBookingMasterRecId) = 0;
   // Answers the record id of the resource booking written.
   virtual int32_t BookResource(const TEMBookResourceRequest& request) = 0;
+  // A reservation's block row of a group.
+  virtual int32_t ReserveResource(const std::string& reservationNumber, const std::string& resourceTypeId,
+                                  int32_t timeOption, double fromTime, double toTime,
+                                  int32_t numberOfResourcesReserved, int32_t eventType, TEMColor labelColor,
+                                  int32_t showTimeAs, int32_t maxResourceLinkCount, int32_t masterRecId,
+                                  int32_t resourceOwnerRecId, int32_t priceRecId, int32_t recordId,
+                                  int32_t oldRecordId, const std::string& channelManagerBookId) = 0;
+  virtual void CancelResourceBooking(int32_t resourceBookingId) = 0;
+  // Status 0 keeps the deadline and confirms none; status 1 clears it and confirms all reserved.
+  virtual void UpdateResourceBookingReservationStatus(int32_t resourceBookingId, int32_t status,
+                                                      double confirmationDeadline) = 0;
   // Whether another resource booking of that resource and owner overlaps the span.
   virtual bool IsResourceIsBooked(int32_t resourceOwnerRecId, const std::string& resourceId, double fromTime,
                                   double toTime, int32_t ignoreRecordId) = 0;
+  // Whether the booking has that row under the master, with those dates or any.
+  virtual bool IsResourceIsBooked(int32_t resourceOwnerRecId, const std::string& bookingNumber,
+                                  int32_t resourceBookingRecId, const std::string& resourceTypeId,
+                                  const std::string& resourceId, double fromTime, double toTime) = 0;
+  virtual bool IsResourceIsBooked(int32_t resourceOwnerRecId, const std::string& bookingNumber,
+                                  int32_t resourceBookingRecId, const std::string& resourceTypeId,
+                                  const std::string& resourceId) = 0;
   // The free units of a resource group in the span.
   virtual int32_t GetAvailable(const std::string& resourceTypeId, double fromTime, double toTime,
                                bool allowOverBooking, int32_t ownerRecordId,
                                int32_t skipResourceResourceBookingRecId, int32_t skipPriceId) = 0;
   virtual TEMColor GetResourceBookingColor(const std::string& bookingNumber, const std::string& resourceTypeId) = 0;
+  virtual int32_t GetAllocated(const std::string& bookingNumber, const std::string& resourceTypeId,
+                               int32_t priceRecId, double dateFrom, double dateTo) = 0;
+  virtual int32_t GetAllocatedCount(const std::string& bookingNumber) = 0;
+  virtual TIOwnedResourceAvailabilityInfoArray GetOwnedResourcesAvailability(int32_t ownerId, double fromTime,
+                                                                             double toTime, bool allowOverBooking,
+                                                                             int32_t resourceGroupType) = 0;
+  virtual TIOwnedResourceAvailabilityInfoArray GetOwnedResourcesAvailability(const std::string& ownerId,
+                                                                             int32_t ownerType, double fromTime,
+                                                                             double toTime, bool allowOverBooking,
+                                                                             int32_t resourceGroupType) = 0;
+  virtual TIResourceGroupInfoArray GetOwnedResouresGroupInfo(int32_t ownerId, int32_t resourceGroupType) = 0;
+  virtual TIResourceGroupInfoArray GetOwnedResouresGroupInfo(const std::string& ownerId, int32_t ownerType,
+                                                             int32_t resourceGroupType) = 0;
+  virtual bool CanChangeResourceBooking(int32_t resourceOwnerRecId, const std::string& resourceCode,
+                                        double newDateFrom, double newDateTo, double oldDateFrom, double oldDateTo,
+                                        std::string& errorString) = 0;
+  virtual bool CanChangeResourceBookingForType(int32_t resourceBookingRecId, double newDateFrom, double newDateTo,
+                                               std::string& errorString) = 0;
   // Moves a resource booking; raises EResourceBookingServiceException when the check refuses.
   virtual int32_t ChangeResourceBooking(int32_t resourceBookingRecId, double newDateFrom, double newDateTo,
                                         int32_t newPriceRecId, const std::string& extraDesc, TEMColor labelColor,
                                         bool updateMainBookingDates, bool checkIfCanChangeResourceBooking) = 0;
-  // Status 0 keeps the deadline and confirms none; status 1 clears it and confirms all reserved.
-  virtual void UpdateResourceBookingReservationStatus(int32_t resourceBookingId, int32_t status,
-                                                      double confirmationDeadline) = 0;
+  virtual int32_t ChangeResourceGroupBooking(int32_t resourceBookingRecId, double newDateFrom, double newDateTo,
+                                             int32_t newPriceRecId, int32_t oldPriceRecId, int32_t reservedCount,
+                                             int32_t oldReservedCount, TEMColor labelColor) = 0;
+  virtual int32_t ChangeResourceGroupBooking(int32_t resourceBookingRecId, const std::string& newResourceGroup,
+                                             int32_t newPriceRecId, int32_t oldPriceRecId) = 0;
+  virtual int32_t RenameResourceCode(int32_t resourceOwnerFrom, int32_t resourcerOwnerType,
+                                     const std::string& resourceCodeFrom, const std::string& resourceCodeTo,
+                                     const std::string& resourceGroupIdTo, int32_t priceRecIdTo) = 0;
+  virtual int32_t RenameResourceGroup(int32_t resourceOwnerFrom, int32_t resourcerOwnerType,
+                                      const std::string& resourceGroupFrom, const std::string& resourceGroupTo,
+                                      const std::vector<std::pair<int32_t, int32_t>>& priceGroupMappings) = 0;
+  virtual TOnInteger GetOnSetSplashCount() = 0;
+  virtual TOnSplash GetOnSplash() = 0;
+  virtual void SetOnSetSplashCount(TOnInteger value) = 0;
+  virtual void SetOnSplash(TOnSplash value) = 0;
 };
 class IEMInvoiceService {
 public:
   virtual ~IEMInvoiceService() = default;
 };
+class TEMReservation;
 class IEMReservationService {
 public:
   virtual ~IEMReservationService() = default;
+  // Numbers and stores the reservation with its lines and books its blocks, all or nothing; the
+  // object then carries its number.
+  virtual void StoreNewReservation(TEMReservation& reservation) = 0;
+  // One block row per line of the reservation.
+  virtual void AddNewBookingReservations(TEMReservation& reservation) = 0;
+  // The reservation of that number, without lines; raises EReservationDoesNotExist.
+  virtual std::unique_ptr<TEMReservation> GetReservation(const std::string& reservationNumber) = 0;
+  // Gives no reservation.
+  virtual std::unique_ptr<TEMReservation> GetReservation(int32_t recId) = 0;
 };
 class IHotelService {
 public:
@@ -123,13 +202,16 @@ class EEMResourceNotAvailable : public EResourceBookingServiceException {
 public:
   using EResourceBookingServiceException::EResourceBookingServiceException;
 };
-// Booking more of a group than is free: also the group and the counts.
+// Booking more of a group than is free: also the group and the counts; for a hotel booking (kind
+// 3) the text names the room type.
 class ENotEnoughResourceTypeResourcesAvailableException : public EResourceBookingServiceException {
 public:
-  ENotEnoughResourceTypeResourcesAvailableException(const std::string& message, std::string resourceType,
-                                                    int32_t available, int32_t requested)
-      : EResourceBookingServiceException(message), ResourceType(std::move(resourceType)),
-        Available(available), Requested(requested) {}
+  ENotEnoughResourceTypeResourcesAvailableException(std::string resourceType, int32_t available, int32_t requested);
+  ENotEnoughResourceTypeResourcesAvailableException(int32_t bookingType, std::string resourceType, int32_t available,
+                                                    int32_t requested);
+  int32_t GetAvailable() const { return Available; }
+  int32_t GetRequested() const { return Requested; }
+  const std::string& GetResourceType() const { return ResourceType; }
   std::string ResourceType;
   int32_t Available, Requested;
 };

@@ -3,6 +3,9 @@
 // database's services go with it.
 #include "booking/services_registry.h"
 
+#include "booking/reservations.h"
+#include "booking/resource_booking_service.h"
+
 #include <gtest/gtest.h>
 
 #include "facade/database_cache.h"
@@ -13,8 +16,9 @@ namespace zv::testing {
 namespace {
 
 // Fakes that only tell which database they were built for; their operations are never called here.
-struct FakeResourceBooking : IResourceBookingService {
-  explicit FakeResourceBooking(TzvDefaultDatabase& db) : Db(&db) {}
+struct FakeResourceBooking : TEMResourceBookingServiceTableImp {
+  explicit FakeResourceBooking(TzvDefaultDatabase& db) : TEMResourceBookingServiceTableImp(db), Db(&db) {}
+  using TEMResourceBookingServiceTableImp::IsResourceIsBooked;
   TzvDefaultDatabase* Db;
   int32_t BookResource(const TEMBookResourceRequest&) override { return 0; }
   bool IsResourceIsBooked(int32_t, const std::string&, double, double, int32_t) override { return false; }
@@ -30,13 +34,15 @@ struct FakeHotel : IHotelService {
   TBookingIndexUtils& GetBookingIndexUtils() override { throw Exception("no booking index in this fake"); }
 };
 struct FakeInvoice : IEMInvoiceService {};
-struct FakeReservation : IEMReservationService {};
+struct FakeReservation : TEMReservationServiceTableImp {
+  explicit FakeReservation(TzvDefaultDatabase& db) : TEMReservationServiceTableImp(db, nullptr) {}
+};
 
 int gBuilt = 0;
 TBookingServices Build(TzvDefaultDatabase& db) {
   ++gBuilt;
   return {std::make_shared<FakeResourceBooking>(db), std::make_shared<FakeHotel>(), std::make_shared<FakeInvoice>(),
-          std::make_shared<FakeReservation>(), 0};
+          std::make_shared<FakeReservation>(db), 0};
 }
 
 using ServicesRegistry = test::InstallationTest;

@@ -7,8 +7,10 @@
 #include <functional>
 #include <random>
 
-#include "booking/services_registry.h"
+#include "booking/booking_services.h"
+#include "booking/resource_booking_service.h"
 #include "engine/table_ids.h"
+#include "facade/database_cache.h"
 #include "facade/default_database.h"
 #include "foundation/misc_cons.h"
 #include "lookups/event_lookups.h"
@@ -26,8 +28,9 @@ namespace {
 
 // A resource booking service that answers the availability question from a list and moves rows
 // by editing them, refusing the row named in FailOn.
-struct StandInService : IResourceBookingService {
-  explicit StandInService(TzvDefaultDatabase& db) : Db(db) {}
+struct StandInService : TEMResourceBookingServiceTableImp {
+  explicit StandInService(TzvDefaultDatabase& db) : TEMResourceBookingServiceTableImp(db), Db(db) {}
+  using TEMResourceBookingServiceTableImp::IsResourceIsBooked;
   TzvDefaultDatabase& Db;
   static inline bool Booked = false;
   static inline int32_t FailOn = 0;
@@ -60,7 +63,7 @@ TBookingServices StandIns(TzvDefaultDatabase& db) {
 class ResourceBookings : public BookingTest {
 protected:
   void TearDown() override {
-    GetDefaultServicesRegistry().RegisterFactory(nullptr);
+    GetDefaultServicesRegistry().RegisterFactory(&BuildBookingServices);
     BookingTest::TearDown();
   }
   int32_t Group(const char* id, int32_t owner, int32_t type = kEMResourceTypeHotelRoom) {
@@ -336,8 +339,8 @@ TEST_F(ResourceBookings, Validation) {
   }
 }
 
-// The availability of a room is the resource booking service's answer; without the service the
-// question raises "not built yet" rather than letting the row through.
+// The availability of a room is the resource booking service's answer: the service of the
+// database, or one put in its place.
 TEST_F(ResourceBookings, AvailabilityAskedOfTheService) {
   Stock();
   Book(kEMKindHotel, "H400", Day(2026, 5, 1), Day(2026, 5, 9), "HOT1");
@@ -355,7 +358,8 @@ TEST_F(ResourceBookings, AvailabilityAskedOfTheService) {
       return e.what();
     }
   };
-  EXPECT_NE(validate().find("not built yet"), std::string::npos);
+  EXPECT_EQ(validate(), "") << "no other row books the room";
+  db_->DatabaseCache().BookingServices().reset();
   GetDefaultServicesRegistry().RegisterFactory(&StandIns);
   StandInService::Asked.clear();
   StandInService::Booked = false;
@@ -499,12 +503,14 @@ TEST_F(ResourceBookings, OperationsOnRowsAndChildren) {
   EXPECT_FALSE(CanDeleteEMResource(*db_, "101", "DBL", hotel_));
   EXPECT_TRUE(CanDeleteEMResource(*db_, "101", "SGL", hotel_));
   EXPECT_EQ(UpdateLinkedEMResourceBookings(*db_, 0, Day(2026, 6, 1), Day(2026, 6, 2)), 0);
+  // The service refuses a move into days where the group has no room free.
   try {
     UpdateLinkedEMResourceBookings(*db_, parent, Day(2026, 6, 1), Day(2026, 6, 2));
-    ADD_FAILURE() << "moved without a service";
-  } catch (const std::exception& e) {
-    EXPECT_NE(std::string(e.what()).find("not built yet"), std::string::npos) << e.what();
+    ADD_FAILURE() << "moved into a full group";
+  } catch (const EResourceBookingServiceException& e) {
+    EXPECT_EQ(std::string(e.what()), "Ekkert DBL herbergi laust á tímabilinu 01.06.2026 - 02.06.2026");
   }
+  db_->DatabaseCache().BookingServices().reset();
   GetDefaultServicesRegistry().RegisterFactory(&StandIns);
   auto startOf = [&](int32_t id) {
     _TTableEMResourceBooking t(db_.get());

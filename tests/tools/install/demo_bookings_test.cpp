@@ -45,6 +45,15 @@ protected:
       if (t.Obj().BookingType->AsInteger() == kind) return t.Obj().BookingNumber->AsString();
     return {};
   }
+  // The number of the latest booking of the kind.
+  std::string LastNumberOfKind(int32_t kind) {
+    _TTableEMBooking t(db_.get());
+    t.Open();
+    std::string last;
+    for (t.First(); !t.Eof(); t.Next())
+      if (t.Obj().BookingType->AsInteger() == kind) last = t.Obj().BookingNumber->AsString();
+    return last;
+  }
   int MonthsRows(int32_t bookingId) {
     _TTableEMBookingMonths t(db_.get());
     t.Open();
@@ -70,7 +79,7 @@ TEST_F(DemoBookings, TypesHotelAndBookings) {
   ASSERT_EQ(stay.substr(0, 1), "H");
   EXPECT_EQ(GetEMBookingType(*db_, stay), kEMKindHotel);
   EXPECT_EQ(IndexRows(stay), 4);  // arrival, two nights between, departure
-  EXPECT_EQ(GetNextEMBookingNumber(*db_, kEMKindHotel, false), stay);
+  EXPECT_EQ(GetNextEMBookingNumber(*db_, kEMKindHotel, false), LastNumberOfKind(kEMKindHotel));
 }
 
 TEST_F(DemoBookings, AHotelBookingsLife) {

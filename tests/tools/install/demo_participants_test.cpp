@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "booking/booking_services.h"
 #include "booking/booking_index_utils.h"
 #include "booking/services_registry.h"
 #include "dataset/variant.h"
@@ -50,7 +51,7 @@ protected:
   DemoParticipants() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   void TearDown() override {
-    GetDefaultServicesRegistry().RegisterFactory(nullptr);
+    GetDefaultServicesRegistry().RegisterFactory(&BuildBookingServices);
     gHotel.reset();
     InstallationTest::TearDown();
   }

@@ -6,7 +6,8 @@
 
 #include <string>
 
-#include "booking/services_registry.h"
+#include "booking/booking_services.h"
+#include "booking/resource_booking_service.h"
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
@@ -26,7 +27,9 @@ namespace zv {
 namespace {
 
 // The resource booking service as far as this path needs it: room 201 is taken in June.
-struct StandIn : IResourceBookingService {
+struct StandIn : TEMResourceBookingServiceTableImp {
+  using TEMResourceBookingServiceTableImp::TEMResourceBookingServiceTableImp;
+  using TEMResourceBookingServiceTableImp::IsResourceIsBooked;
   int32_t BookResource(const TEMBookResourceRequest&) override { return 0; }
   bool IsResourceIsBooked(int32_t, const std::string& room, double from, double, int32_t) override {
     return room == "201" && from < EncodeDate(2026, 7, 1);
@@ -38,14 +41,14 @@ struct StandIn : IResourceBookingService {
   }
   void UpdateResourceBookingReservationStatus(int32_t, int32_t, double) override {}
 };
-TBookingServices StandIns(TzvDefaultDatabase&) { return {std::make_shared<StandIn>(), nullptr, nullptr, nullptr, 0}; }
+TBookingServices StandIns(TzvDefaultDatabase& db) { return {std::make_shared<StandIn>(db), nullptr, nullptr, nullptr, 0}; }
 
 class DemoRooms : public test::InstallationTest {
 protected:
   DemoRooms() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
   void TearDown() override {
-    GetDefaultServicesRegistry().RegisterFactory(nullptr);
+    GetDefaultServicesRegistry().RegisterFactory(&BuildBookingServices);
     InstallationTest::TearDown();
   }
   struct Counters {
@@ -95,7 +98,9 @@ TEST_F(DemoRooms, RoomTypesRoomsAndTheDemoStay) {
   std::string stay;
   int32_t reserved = 0, allocated = 0, children = 0;
   for (rows.First(); !rows.Eof(); rows.Next()) {
-    stay = rows.FieldByNameZv("BookingNumber")->AsString();
+    // The stay's rows come first; the later steps' bookings are not its.
+    if (stay.empty()) stay = rows.FieldByNameZv("BookingNumber")->AsString();
+    if (rows.FieldByNameZv("BookingNumber")->AsString() != stay) continue;
     reserved += rows.FieldByNameZv("NumberOfResourcesReserved")->AsInteger();
     if (rows.FieldByNameZv("ResourceCode")->AsString().empty())
       allocated += rows.FieldByNameZv("ResourceLinkCount")->AsInteger();

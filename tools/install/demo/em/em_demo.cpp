@@ -6,6 +6,7 @@
 #include "tools/install/demo/em/periods_prices_and_setups.h"
 #include "tools/install/demo/em/supporters_and_bookings.h"
 #include "tools/install/demo/em/rooms.h"
+#include "tools/install/demo/em/resource_bookings.h"
 #include "tools/install/demo_steps.h"
 
 namespace zv {
@@ -18,6 +19,7 @@ constexpr TzvDemoStep kSteps[] = {
     {"hotel rooms and room bookings", nullptr, FillRoomsCompany, {"supporters and appeals"}},
     {"participants and sale lines", nullptr, FillParticipantsAndSaleLinesCompany, {"items, units, barcodes, item vendors and prices"}},
     {"booking periods, prices and set-ups", nullptr, FillPeriodsPricesAndSetupsCompany},
+    {"resource bookings and reservations", nullptr, FillResourceBookingsCompany},
 };
 
 }  // namespace

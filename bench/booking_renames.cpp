@@ -1,0 +1,152 @@
+// Room and room-type rename benchmark: a hotel with N three-night stays, each a DBL group row with
+// one room under it and a sale line of that room, over a year; room 101 renamed to 111 and DBL to
+// DBX through the resource booking service, for N and 2N on fresh installations. Both renames walk
+// every sale line and the index rows of the room or group, so the time per booking stays flat and
+// the time at 2N is about twice that at N.
+// Usage: bench_booking_renames [N] [folder]   (N defaults to 1,000)
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "booking/resource_booking_service.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/date_time.h"
+#include "tables/em/em_booking.h"
+#include "tables/em/em_booking_types.h"
+#include "tables/em/em_resources.h"
+#include "tables/em/em_sale_lines.h"
+#include "tools/install/installation_maker.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+std::unique_ptr<zv::TzvDefaultDatabase> OpenCompany(const std::string& dir) {
+  auto db = std::make_unique<zv::TzvDefaultDatabase>();
+  db->SetDirectory(dir + "DATA/");
+  db->SetTableDefPath(dir + "ViewIni/Default");
+  db->SetUserId("bench");
+  db->SetCountryDependentCode("IS");
+  db->SetCompany("VH");
+  db->Open();
+  return db;
+}
+
+int32_t Hotel(zv::TzvDefaultDatabase& db) {
+  zv::_TTableEMResourceGroupOwner owners(&db);
+  owners.Open();
+  owners.Insert();
+  owners.FieldByNameZv("Number")->SetAsString("HOT1");
+  owners.FieldByNameZv("OwnerType")->SetAsInteger(zv::kEMOwnerTypeHotel);
+  owners.Post();
+  const int32_t hotel = owners.FieldByNameZv("RecordId")->AsInteger();
+  zv::_TTableEMResourceGroup groups(&db);
+  groups.Open();
+  for (const char* id : {"DBL", "DBX"}) {
+    groups.Insert();
+    groups.FieldByNameZv("GroupId")->SetAsString(id);
+    groups.FieldByNameZv("Description")->SetAsString(id);
+    groups.FieldByNameZv("OwnerRecordId")->SetAsInteger(hotel);
+    groups.FieldByNameZv("ResourceType")->SetAsInteger(zv::kEMResourceTypeHotelRoom);
+    groups.FieldByNameZv("Count")->SetAsInteger(10);
+    groups.Post();
+  }
+  zv::_TTableEMResource rooms(&db);
+  rooms.Open();
+  for (int n = 101; n <= 110; ++n) {
+    rooms.Insert();
+    rooms.FieldByNameZv("Number")->SetAsString(std::to_string(n));
+    rooms.FieldByNameZv("Group")->SetAsString("DBL");
+    rooms.FieldByNameZv("OwnerRecordId")->SetAsInteger(hotel);
+    rooms.Post();
+  }
+  return hotel;
+}
+
+// N stays, each with a group row, room 101 (or another) under it and a sale line of the room.
+void Fill(zv::TzvDefaultDatabase& db, int32_t hotel, int count) {
+  const double start = zv::EncodeDate(2026, 1, 1);
+  zv::_TTableEMBooking bookings(&db);
+  bookings.BookingType = zv::kEMKindHotel;
+  bookings.Open();
+  zv::_TTableEMResourceBooking rb(&db);
+  rb.Open();
+  std::unique_ptr<zv::TzvTable> lines = db.Factory(&zv::k_TTableEMBookingSaleLinesClass);
+  db.StartTransaction();
+  for (int i = 0; i < count; ++i) {
+    const std::string number = "H" + std::to_string(i + 1);
+    const double day = start + (i * 3) % 360;
+    bookings.Insert();
+    bookings.Obj().BookingNumber->SetAsString(number);
+    bookings.Obj().BookingType->SetAsInteger(zv::kEMKindHotel);
+    bookings.Obj().MasterResourceGroupOwnerNumber->SetAsString("HOT1");
+    bookings.Obj().DateFrom->SetAsFloat(day);
+    bookings.Obj().DateTo->SetAsFloat(day + 3);
+    bookings.Post();
+    const int32_t bookingId = bookings.Obj().RecordId->AsInteger();
+    auto row = [&](const std::string& code, int32_t master) {
+      rb.Insert();
+      rb.FieldByNameZv("BookingNumber")->SetAsString(number);
+      rb.FieldByNameZv("ResourceOwnerRecId")->SetAsInteger(hotel);
+      rb.FieldByNameZv("GroupId")->SetAsString("DBL");
+      rb.FieldByNameZv("ResourceCode")->SetAsString(code);
+      rb.FieldByNameZv("DateFrom")->SetAsFloat(day);
+      rb.FieldByNameZv("DateTo")->SetAsFloat(day + 3);
+      rb.FieldByNameZv("NumberOfResourcesReserved")->SetAsInteger(1);
+      rb.FieldByNameZv("ResourceLinkMasterRecId")->SetAsInteger(master);
+      rb.Post();
+      return rb.FieldByNameZv("RecordId")->AsInteger();
+    };
+    const std::string room = std::to_string(101 + i % 10);
+    row(room, row("", -1));
+    lines->Insert();
+    lines->FieldByNameZv("BookingRecordId")->SetAsInteger(bookingId);
+    lines->FieldByNameZv("ResourceCode")->SetAsString(room);
+    lines->FieldByNameZv("Quantity")->SetAsFloat(3);
+    lines->Post();
+  }
+  db.Commit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int n = argc > 1 ? std::atoi(argv[1]) : 1000;
+  const std::string base =
+      (argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / ("zv_bench_booking_renames_" + std::to_string(::getpid())))
+          .string() + "/";
+  double first[2] = {0, 0};
+  for (int size : {n, 2 * n}) {
+    const std::string dir = base + std::to_string(size) + "/";
+    fs::remove_all(dir);
+    zv::MakeInstallation({dir, {{"VH", "Vélsmiðja Hafnar hf."}}, false, 1});
+    auto db = OpenCompany(dir);
+    const int32_t hotel = Hotel(*db);
+    Fill(*db, hotel, size);
+    zv::TEMResourceBookingServiceTableImp service(*db);
+    auto start = Clock::now();
+    const int32_t rooms = service.RenameResourceCode(hotel, zv::kEMOwnerTypeHotel, "101", "111", "", 0);
+    const double roomSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    start = Clock::now();
+    const int32_t groups = service.RenameResourceGroup(hotel, zv::kEMOwnerTypeHotel, "DBL", "DBX", {});
+    const double groupSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::printf("%6d stays: room rename %6d rows %.2f s, room-type rename %6d rows %.2f s", size, rooms, roomSeconds,
+                groups, groupSeconds);
+    if (size == n) {
+      first[0] = roomSeconds, first[1] = groupSeconds;
+      std::printf("\n");
+    } else {
+      std::printf("; ratios to N %.2f and %.2f\n", roomSeconds / first[0], groupSeconds / first[1]);
+    }
+    db.reset();
+    if (argc <= 2) fs::remove_all(dir);
+  }
+  if (argc <= 2) fs::remove_all(base);
+  return 0;
+}

@@ -1,0 +1,404 @@
+// Renames of a resource or a resource group across every table that names it, in one transaction
+// with progress per row (a false answer stops and undoes the rename) and an event-log line per
+// table. A walk whose key field it rewrites walks the record ids it collected first.
+#include <map>
+#include <vector>
+
+#include "booking/resource_booking_rows.h"
+#include "booking/resource_booking_service.h"
+#include "dataset/variant.h"
+#include "engine/table_ids.h"
+#include "engine/table_state.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "foundation/format.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "tables/base/base_transaction.h"
+#include "tables/em/em_booking_ops.h"
+#include "tables/em/em_booking_types.h"
+#include "tables/em/em_least_tables.h"
+#include "tables/em/em_resources.h"
+#include "tables/system/event_log_services.h"
+
+namespace zv {
+
+using namespace rbrow;
+
+namespace {
+
+constexpr int kById = 0;
+constexpr int kBookingsByOwnerAndResource = 1;  // ResourceOwnerRecId, ResourceCode, BookingNumber
+constexpr int kBookingsByMaster = 20;
+constexpr int kBookingsByBookingGroupCode = 23;  // BookingNumber, GroupId, ResourceCode, DateFrom, DateTo
+constexpr int kBookingsByOwnerGroupCode = 24;    // ResourceOwnerRecId, GroupId, ResourceCode
+constexpr int kResourcesByNumber = 1;            // Number, OwnerRecordId
+constexpr int kResourcesByGroup = 7;             // Group, OwnerRecordId
+constexpr int kGroupsByIdAndOwner = 1;
+constexpr int kIndexByOwnerAndGroup = 7;
+constexpr int kIndexByOwnerAndResource = 11;
+constexpr int kAvailabilityByResource = 4;
+constexpr int kPricesByResource = 4;
+constexpr int kPricesByOwnerAndGroup = 5;
+constexpr int kRoomRowsByBooking = 1;  // ResourceBookingRecId, HotelRoomPriceRecId, AllocateFrom, AllocateTo
+constexpr int kBookingsByRecordId = 0;
+constexpr int32_t kLogRoomChanges = 6;  // _cbzvLogEMRoomChanges
+constexpr int32_t kLogDataChange = 6;   // _cbzvDataChange
+
+// A rename stopped through its progress callback: rolled back, answered with 0.
+struct TRenameStopped {};
+
+std::vector<int32_t> Ids(TzvTable& t, int index, const std::vector<Variant>& key,
+                         const std::function<bool(TzvTable&)>& take = nullptr) {
+  TzvTableState state(t);
+  state.Index(index).Range(key, key);
+  std::vector<int32_t> ids;
+  for (t.First(); !t.Eof(); t.Next())
+    if (!take || take(t)) ids.push_back(I(t, "RecordId"));
+  return ids;
+}
+
+bool Goto(TzvTable& t, int32_t id) {
+  t.SetIndexNumber(kById);
+  return t.Findkey({Variant(id)});
+}
+
+int32_t NewPriceId(int32_t oldId, const std::vector<std::pair<int32_t, int32_t>>& mapping, bool& found) {
+  for (const auto& [from, to] : mapping)
+    if (from == oldId) {
+      found = true;
+      return to;
+    }
+  found = false;
+  return 0;
+}
+
+// Posts a resource booking that takes another group: the table would give it the group's calendar
+// option and colour, but a rename changes only the name.
+void PostKeepingLook(TzvTable& t) {
+  const int32_t options = I(t, "Options"), color = I(t, "LabelColor");
+  AsRowOfItsBooking(t, [&] {
+    t.Post();
+    if (I(t, "Options") == options && I(t, "LabelColor") == color) return;
+    t.Edit();
+    SetI(t, "Options", options);
+    SetI(t, "LabelColor", color);
+    t.Post();
+  });
+}
+
+}  // namespace
+
+bool TEMResourceBookingServiceTableImp::Tick(const std::string& text) {
+  if (fOnSplash && !fOnSplash(text, false)) throw TRenameStopped{};
+  return true;
+}
+void TEMResourceBookingServiceTableImp::TickCount(TzvTable& t) {
+  if (fOnSetSplashCount) fOnSetSplashCount(t.EstimatedRecordCount());
+}
+void TEMResourceBookingServiceTableImp::TickDone() {
+  if (fOnSplash) fOnSplash("Done", true);
+}
+
+int32_t TEMResourceBookingServiceTableImp::RenameResourceCode(int32_t resourceOwnerFrom, int32_t resourcerOwnerType,
+                                                              const std::string& resourceCodeFrom,
+                                                              const std::string& resourceCodeTo, const std::string&,
+                                                              int32_t) {
+  int32_t total = 0;
+  auto log = [&](const std::string& text) { Log(fDb, text, kLogRoomChanges, kLogDataChange, 0); };
+  auto dates = [](TzvTable& t) {
+    return t.FieldByNameZv("DateFrom")->GetDisplayText() + " - " + t.FieldByNameZv("DateTo")->GetDisplayText();
+  };
+  try {
+    RunInTransaction(&fDb, [&] {
+      const std::string ownerNumber =
+          GetEMMasterResourceGroupOwnerNumber(fDb, resourceOwnerFrom, resourcerOwnerType, false);
+      TzvTable& res = Resources();
+      TzvTable& groups = Groups();
+      auto groupCount = [&](const std::string& group, int32_t delta) {
+        TzvTableState state(groups);
+        state.Index(kGroupsByIdAndOwner);
+        if (!groups.Findkey({Variant(group), Variant(resourceOwnerFrom)})) return;
+        groups.Edit();
+        SetI(groups, "Count", I(groups, "Count") + delta);
+        groups.Post();
+      };
+      auto findResource = [&](const std::string& code) {
+        res.SetIndexNumber(kResourcesByNumber);
+        return res.Findkey({Variant(code), Variant(resourceOwnerFrom)});
+      };
+      if (findResource(resourceCodeFrom) && !findResource(resourceCodeTo)) {
+        findResource(resourceCodeFrom);
+        std::vector<std::pair<std::string, Variant>> values;
+        for (int i = 0; i < res.zvFieldCount(); ++i) {
+          TzvField* f = res.zvFieldList().Fields(i);
+          if (f->FieldKind() == fkData && f->FieldName() != "RecordId") values.emplace_back(f->FieldName(), f->AsVariant());
+        }
+        const std::string group = S(res, "Group");
+        res.Insert();
+        for (const auto& [name, value] : values) res.FieldByNameZv(name)->SetAsVariant(value);
+        SetS(res, "Number", resourceCodeTo);
+        res.Post();
+        log(zvFormatString("Breytti herbergi %s í %s [EMRes]", {resourceCodeFrom, resourceCodeTo}, 3039449));
+        groupCount(group, 1);
+      }
+      // Resource bookings.
+      TzvTable& rb = Lookup();
+      TickCount(rb);
+      int32_t count = 0;
+      for (int32_t id : Ids(rb, kBookingsByOwnerAndResource, {Variant(resourceOwnerFrom), Variant(resourceCodeFrom)})) {
+        if (!Goto(rb, id)) continue;
+        Tick(zvFormatString("Forðabókanir: [%s]", {N(id)}, 3036762) + dates(rb));
+        rb.Edit();
+        SetS(rb, "ResourceCode", resourceCodeTo);
+        AsRowOfItsBooking(rb, [&] { rb.Post(); });
+        ++count;
+      }
+      TickDone();
+      log(zvFormatString("Breytti %s herbergjabókunum frá %s í %s [EMRBook]", {N(count), resourceCodeFrom, resourceCodeTo},
+                         3039450));
+      total += count;
+      if (findResource(resourceCodeFrom)) {
+        groupCount(S(res, "Group"), -1);
+        findResource(resourceCodeFrom);
+        res.Delete();
+      }
+      // Sale lines of the owner's bookings.
+      TzvTable& lines = Table(fBookingSaleLinesTable, k_TTableEMBookingSaleLinesClass);
+      TzvTable& bookings = Table(fBookingsTable, k_TTableEMBookingClass);
+      TickCount(lines);
+      count = 0;
+      std::map<int32_t, bool> ofOwner;  // booking record id -> its owner is the one renamed
+      auto bookingOfOwner = [&](int32_t bookingId) {
+        auto it = ofOwner.find(bookingId);
+        if (it != ofOwner.end()) return it->second;
+        TzvTableState state(bookings);
+        state.Index(kBookingsByRecordId);
+        const bool mine = bookings.Findkey({Variant(bookingId)}) &&
+                          StringMin(S(bookings, "MasterResourceGroupOwnerNumber"), ownerNumber) == 0;
+        return ofOwner[bookingId] = mine;
+      };
+      {
+        TzvTableState state(lines);
+        state.Index(kById);
+        for (lines.First(); !lines.Eof(); lines.Next()) {
+          if (StringMin(S(lines, "ResourceCode"), resourceCodeFrom) != 0 || !bookingOfOwner(I(lines, "BookingRecordId")))
+            continue;
+          Tick(zvFormatString("Uppgjörslínur: [%s]", {N(I(lines, "RecordId"))}, 3036763));
+          lines.Edit();
+          SetS(lines, "ResourceCode", resourceCodeTo);
+          lines.Post();
+          ++count;
+        }
+      }
+      TickDone();
+      log(zvFormatString("Breytti %s uppgjörslínum frá %s í %s [EMBSOL]", {N(count), resourceCodeFrom, resourceCodeTo},
+                         3039451));
+      total += count;
+      // Booking index rows, capacity periods and price lists of the resource.
+      struct TPhase {
+        TzvTable* Table;
+        int Index;
+        std::vector<Variant> Key;
+        bool OwnerChecked;
+        const char* OwnerField;
+        const char* Progress;
+        int ProgressNumber;
+        const char* LogText;
+        int LogNumber;
+      };
+      const TPhase phases[] = {
+          {&Table(fBookingIndexTable, k_TTableEMBookingIndexClass), kIndexByOwnerAndResource,
+           {Variant(resourceOwnerFrom), Variant(resourceCodeFrom)}, false, "", "Lyklar: [%s]", 3036764,
+           "Breytti %s bókunarlykilfærslum frá %s í %s [EMBINDEX]", 3039452},
+          {&Table(fResourceAvailabilityTable, k_TTableEMResourceAvailabilityClass), kAvailabilityByResource,
+           {Variant(resourceCodeFrom)}, true, "OwnerRecordId", "Framboð: [%s]", 3036765,
+           "Breytti %s forðaframboðsfærslum frá %s í %s [EMRESAVA]", 3039453},
+          {&Table(fResourcePricesTable, k_TTableEMResourcePricesClass), kPricesByResource, {Variant(resourceCodeFrom)},
+           true, "OwnerRecordId", "Verðlistar: [%s]", 3036766, "Breytti %s forðaverðsfærslum frá %s í %s [EMRESPRI]",
+           3039454},
+      };
+      for (const TPhase& p : phases) {
+        TzvTable& t = *p.Table;
+        TickCount(t);
+        count = 0;
+        for (int32_t id : Ids(t, p.Index, p.Key, [&](TzvTable& row) {
+               return !p.OwnerChecked || I(row, p.OwnerField) == resourceOwnerFrom;
+             })) {
+          if (!Goto(t, id)) continue;
+          Tick(zvFormatString(p.Progress, {N(id)}, p.ProgressNumber));
+          t.Edit();
+          SetS(t, "ResourceCode", resourceCodeTo);
+          t.Post();
+          ++count;
+        }
+        TickDone();
+        log(zvFormatString(p.LogText, {N(count), resourceCodeFrom, resourceCodeTo}, p.LogNumber));
+        total += count;
+      }
+    });
+  } catch (const TRenameStopped&) {
+    return 0;
+  }
+  return total;
+}
+
+int32_t TEMResourceBookingServiceTableImp::RenameResourceGroup(
+    int32_t resourceOwnerFrom, int32_t, const std::string& resourceGroupFrom, const std::string& resourceGroupTo,
+    const std::vector<std::pair<int32_t, int32_t>>& priceGroupMappings) {
+  int32_t total = 0;
+  std::string workingOn;  // the booking number being changed, for the error
+  auto mapped = [&](int32_t oldId, const char* text, int number) {
+    bool found = false;
+    const int32_t id = NewPriceId(oldId, priceGroupMappings, found);
+    if (!found) throw Exception(zvFormatString(text, {N(oldId)}, number));
+    return id;
+  };
+  try {
+    RunInTransaction(&fDb, [&] {
+      // Resources of the group.
+      TzvTable& res = Resources();
+      int32_t moved = 0;
+      for (int32_t id : Ids(res, kResourcesByGroup, {Variant(resourceGroupFrom), Variant(resourceOwnerFrom)})) {
+        if (!Goto(res, id)) continue;
+        res.Edit();
+        SetS(res, "Group", resourceGroupTo);
+        res.Post();
+        ++moved;
+      }
+      total += moved;
+      TzvTable& groups = Groups();
+      auto setCount = [&](const std::string& group, bool add) {
+        TzvTableState state(groups);
+        state.Index(kGroupsByIdAndOwner);
+        if (!groups.Findkey({Variant(group), Variant(resourceOwnerFrom)})) return;
+        groups.Edit();
+        SetI(groups, "Count", add ? I(groups, "Count") + moved : 0);
+        groups.Post();
+      };
+      setCount(resourceGroupFrom, false);
+      setCount(resourceGroupTo, true);
+      // Group booking rows and their linked rows.
+      TzvTable& rb = Lookup();
+      TzvTable& target = Lookup2();
+      TzvTable& linked = Lookup3();
+      TzvTable& rooms = Table(fHotelroomBookingsTable, k_TTableEMHotelroomBookingsClass);
+      TzvTable& roomLookup = Table(fHotelroomBookingsLookupTable, k_TTableEMHotelroomBookingsClass);
+      auto roomRowExists = [&](int32_t bookingId, int32_t priceId, double from, double to, int32_t except) {
+        TzvTableState state(roomLookup);
+        state.Index(kRoomRowsByBooking)
+            .Range({Variant(bookingId), Variant(priceId), Variant(from), Variant(to)},
+                   {Variant(bookingId), Variant(priceId), Variant(from), Variant(to)});
+        for (roomLookup.First(); !roomLookup.Eof(); roomLookup.Next())
+          if (I(roomLookup, "RecordId") != except) return true;
+        return false;
+      };
+      TickCount(rb);
+      const std::vector<int32_t> groupRows =
+          Ids(rb, kBookingsByOwnerGroupCode, {Variant(resourceOwnerFrom), Variant(resourceGroupFrom), Variant(std::string())});
+      for (int32_t g : groupRows) {
+        if (!Goto(rb, g)) continue;
+        workingOn = S(rb, "BookingNumber");
+        Tick(zvFormatString("Forðabókanir: [%s]", {N(g)}, 3036762) + rb.FieldByNameZv("DateFrom")->GetDisplayText() +
+             " - " + rb.FieldByNameZv("DateTo")->GetDisplayText());
+        const double from = D(rb, "DateFrom"), to = D(rb, "DateTo");
+        const std::string code = S(rb, "ResourceCode");
+        int32_t targetId = g;
+        target.SetIndexNumber(kBookingsByBookingGroupCode);
+        const bool merge = target.Findkey({Variant(workingOn), Variant(resourceGroupTo), Variant(code), Variant(from),
+                                           Variant(to)});
+        const std::vector<int32_t> roomRows = Ids(rooms, kRoomRowsByBooking, {Variant(g)});
+        if (merge) {
+          targetId = I(target, "RecordId");
+          target.Edit();
+          for (const char* f : {"NumberOfResourcesReserved", "NumberOfResourcesConfirmed", "ResourceLinkCount"})
+            SetI(target, f, I(target, f) + I(rb, f));
+          AsRowOfItsBooking(target, [&] { target.Post(); });
+          for (int32_t r : roomRows) {
+            if (!Goto(rooms, r)) continue;
+            const int32_t price =
+                mapped(I(rooms, "HotelRoomPriceRecId"), "Finn ekki vörpun fyrir verðflokk %s", 3039481);
+            if (roomRowExists(targetId, price, from, to, r)) {
+              rooms.Delete();
+            } else {
+              rooms.Edit();
+              SetI(rooms, "HotelRoomPriceRecId", price);
+              SetI(rooms, "ResourceBookingRecId", targetId);
+              rooms.Post();
+            }
+          }
+        } else {
+          rb.Edit();
+          SetS(rb, "GroupId", resourceGroupTo);
+          PostKeepingLook(rb);
+          for (int32_t r : roomRows) {
+            if (!Goto(rooms, r)) continue;
+            const int32_t price =
+                mapped(I(rooms, "HotelRoomPriceRecId"), "Finn ekki vörpun fyrir verðflokk %s", 3039482);
+            if (roomRowExists(g, price, from, to, r)) {
+              rooms.Delete();
+            } else {
+              rooms.Edit();
+              SetI(rooms, "HotelRoomPriceRecId", price);
+              rooms.Post();
+            }
+          }
+        }
+        ++total;
+        for (int32_t l : Ids(linked, kBookingsByMaster, {Variant(g)},
+                             [&](TzvTable& row) { return StringMin(S(row, "GroupId"), resourceGroupFrom) == 0; })) {
+          if (!Goto(linked, l)) continue;
+          // A row booked without a price set-up has none to map and keeps its price.
+          const int32_t oldPrice = I(linked, "PriceRecId");
+          const int32_t price =
+              oldPrice <= 0 ? oldPrice : mapped(oldPrice, "Finn ekki vörpun fyrir verðflokk %s", 3039483);
+          linked.Edit();
+          if (targetId != g) SetI(linked, "ResourceLinkMasterRecId", targetId);
+          SetS(linked, "GroupId", resourceGroupTo);
+          SetI(linked, "PriceRecId", price);
+          PostKeepingLook(linked);
+          ++total;
+        }
+        // Its units went to the target, whose post counted them for the booking.
+        if (merge && Goto(rb, g)) AsRowOfItsBooking(rb, [&] { rb.Delete(); });
+        workingOn.clear();
+      }
+      TickDone();
+      // Booking index rows and price lists of the group.
+      struct TPhase {
+        TzvTable* Table;
+        int Index;
+        const char* Field;
+        const char* Progress;
+      };
+      const TPhase phases[] = {
+          {&Table(fBookingIndexTable, k_TTableEMBookingIndexClass), kIndexByOwnerAndGroup, "GroupId", "Lyklar: [%s]"},
+          {&Table(fResourcePricesTable, k_TTableEMResourcePricesClass), kPricesByOwnerAndGroup, "GroupID",
+           "Verðlistar: [%s]"},
+      };
+      const int progressNumbers[] = {3036764, 3036766};
+      for (size_t i = 0; i < std::size(phases); ++i) {
+        TzvTable& t = *phases[i].Table;
+        TickCount(t);
+        for (int32_t id : Ids(t, phases[i].Index, {Variant(resourceOwnerFrom), Variant(resourceGroupFrom)})) {
+          if (!Goto(t, id)) continue;
+          Tick(zvFormatString(phases[i].Progress, {N(id)}, progressNumbers[i]));
+          t.Edit();
+          SetS(t, phases[i].Field, resourceGroupTo);
+          t.Post();
+          ++total;
+        }
+        TickDone();
+      }
+    });
+  } catch (const TRenameStopped&) {
+    return 0;
+  } catch (const std::exception& e) {
+    if (workingOn.empty()) throw;
+    throw Exception(Format("Error changing booking %s%s%s", {workingOn, "\n", std::string(e.what())}));
+  }
+  return total;
+}
+
+}  // namespace zv

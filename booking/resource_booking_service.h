@@ -1,0 +1,143 @@
+// The resource booking service of one database: the overlap search, availability, booking (also
+// out of a reservation block), cancelling and the confirmation status; moving bookings, changing
+// a group booking's count, renames of a resource or a group across every table that names it, and
+// the small queries. Its tables are its own objects on its database, made on first use.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "booking/services_registry.h"
+
+namespace zv {
+
+class TzvTable;
+struct TzvTableClassInfo;
+
+class TEMResourceBookingServiceTableImp : public IResourceBookingService {
+public:
+  explicit TEMResourceBookingServiceTableImp(TzvDefaultDatabase& db);
+  ~TEMResourceBookingServiceTableImp() override;
+
+  std::unique_ptr<TResourceGroupBookings> GetResourceBookings(const std::string& resourceTypeId, double fromTime,
+                                                              double toTime, int32_t ownerRecordId) override;
+  std::unique_ptr<TResourceGroupBooking> GetResourceBooking(const std::string& bookingNumber,
+                                                            const std::string& resourceTypeId,
+                                                            const std::string& resourceId, double fromTime,
+                                                            double toTime, int32_t ownerRecordId) override;
+  std::unique_ptr<TResourceGroupBooking> GetResourceBooking(const std::string& bookingNumber,
+                                                            const std::string& resourceTypeId,
+                                                            const std::string& resourceId, int32_t ownerRecordId,
+                                                            int32_t resourceBookingMasterRecId) override;
+  int32_t BookResource(const TEMBookResourceRequest& request) override;
+  int32_t ReserveResource(const std::string& reservationNumber, const std::string& resourceTypeId,
+                          int32_t timeOption, double fromTime, double toTime, int32_t numberOfResourcesReserved,
+                          int32_t eventType, TEMColor labelColor, int32_t showTimeAs, int32_t maxResourceLinkCount,
+                          int32_t masterRecId, int32_t resourceOwnerRecId, int32_t priceRecId, int32_t recordId,
+                          int32_t oldRecordId, const std::string& channelManagerBookId) override;
+  void CancelResourceBooking(int32_t resourceBookingId) override;
+  void UpdateResourceBookingReservationStatus(int32_t resourceBookingId, int32_t status,
+                                              double confirmationDeadline) override;
+  bool IsResourceIsBooked(int32_t resourceOwnerRecId, const std::string& resourceId, double fromTime, double toTime,
+                          int32_t ignoreRecordId) override;
+  bool IsResourceIsBooked(int32_t resourceOwnerRecId, const std::string& bookingNumber, int32_t resourceBookingRecId,
+                          const std::string& resourceTypeId, const std::string& resourceId, double fromTime,
+                          double toTime) override;
+  bool IsResourceIsBooked(int32_t resourceOwnerRecId, const std::string& bookingNumber, int32_t resourceBookingRecId,
+                          const std::string& resourceTypeId, const std::string& resourceId) override;
+  int32_t GetAvailable(const std::string& resourceTypeId, double fromTime, double toTime, bool allowOverBooking,
+                       int32_t ownerRecordId, int32_t skipResourceResourceBookingRecId, int32_t skipPriceId) override;
+  TEMColor GetResourceBookingColor(const std::string& bookingNumber, const std::string& resourceTypeId) override;
+  int32_t GetAllocated(const std::string& bookingNumber, const std::string& resourceTypeId, int32_t priceRecId,
+                       double dateFrom, double dateTo) override;
+  int32_t GetAllocatedCount(const std::string& bookingNumber) override;
+  TIOwnedResourceAvailabilityInfoArray GetOwnedResourcesAvailability(int32_t ownerId, double fromTime, double toTime,
+                                                                     bool allowOverBooking,
+                                                                     int32_t resourceGroupType) override;
+  TIOwnedResourceAvailabilityInfoArray GetOwnedResourcesAvailability(const std::string& ownerId, int32_t ownerType,
+                                                                     double fromTime, double toTime,
+                                                                     bool allowOverBooking,
+                                                                     int32_t resourceGroupType) override;
+  TIResourceGroupInfoArray GetOwnedResouresGroupInfo(int32_t ownerId, int32_t resourceGroupType) override;
+  TIResourceGroupInfoArray GetOwnedResouresGroupInfo(const std::string& ownerId, int32_t ownerType,
+                                                     int32_t resourceGroupType) override;
+  bool CanChangeResourceBooking(int32_t resourceOwnerRecId, const std::string& resourceCode, double newDateFrom,
+                                double newDateTo, double oldDateFrom, double oldDateTo,
+                                std::string& errorString) override;
+  bool CanChangeResourceBookingForType(int32_t resourceBookingRecId, double newDateFrom, double newDateTo,
+                                       std::string& errorString) override;
+  int32_t ChangeResourceBooking(int32_t resourceBookingRecId, double newDateFrom, double newDateTo,
+                                int32_t newPriceRecId, const std::string& extraDesc, TEMColor labelColor,
+                                bool updateMainBookingDates, bool checkIfCanChangeResourceBooking) override;
+  int32_t ChangeResourceGroupBooking(int32_t resourceBookingRecId, double newDateFrom, double newDateTo,
+                                     int32_t newPriceRecId, int32_t oldPriceRecId, int32_t reservedCount,
+                                     int32_t oldReservedCount, TEMColor labelColor) override;
+  int32_t ChangeResourceGroupBooking(int32_t resourceBookingRecId, const std::string& newResourceGroup,
+                                     int32_t newPriceRecId, int32_t oldPriceRecId) override;
+  int32_t RenameResourceCode(int32_t resourceOwnerFrom, int32_t resourcerOwnerType,
+                             const std::string& resourceCodeFrom, const std::string& resourceCodeTo,
+                             const std::string& resourceGroupIdTo, int32_t priceRecIdTo) override;
+  int32_t RenameResourceGroup(int32_t resourceOwnerFrom, int32_t resourcerOwnerType,
+                              const std::string& resourceGroupFrom, const std::string& resourceGroupTo,
+                              const std::vector<std::pair<int32_t, int32_t>>& priceGroupMappings) override;
+  TOnInteger GetOnSetSplashCount() override { return fOnSetSplashCount; }
+  TOnSplash GetOnSplash() override { return fOnSplash; }
+  void SetOnSetSplashCount(TOnInteger value) override { fOnSetSplashCount = std::move(value); }
+  void SetOnSplash(TOnSplash value) override { fOnSplash = std::move(value); }
+
+  // The earliest start and latest end of the owner's group rows of the booking become the
+  // booking's dates, where they differ, in a transaction of their own.
+  void FitMainBookingDates(const std::string& bookingNumber, int32_t ownerRecId);
+  // The owner of that number and type; raises when missing or of another type.
+  int32_t GetResourceOwnerRecId(const std::string& number, int32_t ownerType);
+  TzvDefaultDatabase& GetDatabase() const { return fDb; }
+
+  // The group a request books, as the rules read it.
+  struct TGroupRec {
+    int32_t RecordId = 0;
+    std::string GroupId, Description;
+    int32_t Count = 0, ResourceType = 0, CalendarOptions = 0, Color = 0;
+    bool DatePeriodAvailability = false, AllowOverBooking = false, AllocateResource = false;
+  };
+
+private:
+  struct TArgs;
+  int32_t InternalBookResource(const TArgs& a);
+  int32_t BookUsingReservation(const TArgs& a, int32_t oldReserved);
+  bool GetResourceGroupRec(const std::string& groupId, int32_t ownerRecordId, TGroupRec& rec);
+  // Every row of the owner and key (group or resource code) overlapping [fromTime, toTime), each
+  // once, by three range scans; the visitor answers false to stop.
+  void OverlapSearch(TzvTable& t, int byFrom, int byTo, int32_t owner, const std::string& key, double fromTime,
+                     double toTime, const std::function<bool(TzvTable&)>& visit);
+  // The free count with the row skipped giving back givenBack units where it lies (its whole
+  // count when givenBack is -1).
+  int32_t AvailableGivingBack(const std::string& resourceTypeId, double fromTime, double toTime,
+                              int32_t ownerRecordId, int32_t skipResourceResourceBookingRecId, int32_t skipPriceId,
+                              int32_t givenBack);
+  int32_t FreeOf(const std::string& group, double from, double to, int32_t owner);
+  bool Tick(const std::string& text);
+  void TickCount(TzvTable& t);
+  void TickDone();
+
+  TzvTable& Table(std::unique_ptr<TzvTable>& slot, const TzvTableClassInfo& cls);
+  TzvTable& Groups();
+  TzvTable& Resources();
+  TzvTable& Bookings();       // the main cursor of resource bookings
+  TzvTable& Lookup();         // a second cursor
+  TzvTable& Lookup2();
+  TzvTable& Lookup3();
+
+  TzvDefaultDatabase& fDb;
+  std::unique_ptr<TzvTable> fResourceGroupTable, fResourceTable, fResourceBookingsTable,
+      fResourceBookingsLookupTable, fResourceBookingsLookupTable2, fResourceBookingsLookupTable3,
+      fResourceBookingsTable_KEY19, fResourceBookingsTable_Add, fBookingsTable,
+      fResourceOwnersTable, fResourceBookingPricesTable, fReservationsTable, fResourceAvailabilityTable,
+      fBookingSaleLinesTable, fBookingIndexTable, fResourcePricesTable, fHotelroomBookingsTable,
+      fHotelroomBookingsLookupTable;
+  TOnSplash fOnSplash;
+  TOnInteger fOnSetSplashCount;
+};
+
+}  // namespace zv

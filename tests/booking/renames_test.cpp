@@ -1,0 +1,187 @@
+// Renames of a room and a room type across the tables that name them, their progress, a stop half
+// way that changes nothing, and a missing price mapping that fails the whole rename.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "tables/em/em_least_tables.h"
+#include "tables/system/event_log_services.h"
+#include "tests/booking/booking_services_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+class Renames : public BookingServicesTest {
+protected:
+  int32_t Count(const TzvTableClassInfo& cls, int index, const std::vector<Variant>& key) {
+    std::unique_ptr<TzvTable> t = db_->Factory(&cls);
+    t->SetIndexNumber(index);
+    t->SetRange(key, key);
+    int32_t n = 0;
+    for (t->First(); !t->Eof(); t->Next()) ++n;
+    return n;
+  }
+  int32_t Resources(const char* number) {
+    return Count(k_TTableEMResourceClass, 1, {Variant(std::string(number)), Variant(hotel_)});
+  }
+  int32_t RoomBookings(const char* code) {
+    return Count(k_TTableEMResourceBookingClass, 1, {Variant(hotel_), Variant(std::string(code))});
+  }
+  int32_t GroupCount(const char* group) {
+    _TTableEMResourceGroup t(db_.get());
+    t.Open();
+    t.SetIndexNumber(1);
+    return t.Findkey({Variant(std::string(group)), Variant(hotel_)}) ? t.FieldByNameZv("Count")->AsInteger() : -1;
+  }
+  void Priced(const char* code, const char* group) {
+    _TTableEMResourcePrices t(db_.get());
+    t.Open();
+    t.Insert();
+    t.FieldByNameZv("ResourceCode")->SetAsString(code);
+    t.FieldByNameZv("GroupID")->SetAsString(group);
+    t.FieldByNameZv("OwnerRecordId")->SetAsInteger(hotel_);
+    t.Post();
+  }
+  void RoomRow(int32_t bookingRow, int32_t price, double from, double to) {
+    _TTableEMHotelroomBookings t(db_.get());
+    t.Open();
+    t.Insert();
+    t.FieldByNameZv("ResourceBookingRecId")->SetAsInteger(bookingRow);
+    t.FieldByNameZv("HotelRoomPriceRecId")->SetAsInteger(price);
+    t.FieldByNameZv("RoomCount")->SetAsInteger(1);
+    t.FieldByNameZv("AllocateFrom")->SetAsFloat(from);
+    t.FieldByNameZv("AllocateTo")->SetAsFloat(to);
+    t.Post();
+  }
+  std::vector<int32_t> RoomPrices(int32_t bookingRow) {
+    _TTableEMHotelroomBookings t(db_.get());
+    t.Open();
+    t.SetIndexNumber(1);
+    t.SetRange({Variant(bookingRow)}, {Variant(bookingRow)});
+    std::vector<int32_t> prices;
+    for (t.First(); !t.Eof(); t.Next()) prices.push_back(t.FieldByNameZv("HotelRoomPriceRecId")->AsInteger());
+    return prices;
+  }
+  // A hotel booking with a DBL row of two rooms, 101 and 102 allocated under it (101 with price
+  // set-up 7, 102 without one), its room-type row at price 7 and a price list of each room.
+  void Bookings() {
+    Stock();
+    Group("DBX", 0, kEMResourceTypeHotelRoom);
+    booking_ = Book(kEMKindHotel, "H100", Mar(1), Mar(30), "HOT1");
+    group_ = BookRow("H100", "DBL", "", Mar(2), Mar(5), 2);
+    TEMBookResourceRequest first = Request("H100", "DBL", "101", Mar(2), Mar(5), 1, -1, group_);
+    first.PriceRecId = 7;
+    room101_ = svc_->BookResource(first);
+    room102_ = BookRow("H100", "DBL", "102", Mar(2), Mar(5), 1, -1, group_);
+    RoomRow(group_, 7, Mar(2), Mar(5));
+    Priced("101", "DBL");
+    Priced("", "DBL");
+  }
+  void SaleLine(int32_t booking, const char* code) {
+    std::unique_ptr<TzvTable> t = db_->Factory(&k_TTableEMBookingSaleLinesClass);
+    t->Insert();
+    t->FieldByNameZv("BookingRecordId")->SetAsInteger(booking);
+    t->FieldByNameZv("ResourceCode")->SetAsString(code);
+    t->FieldByNameZv("Quantity")->SetAsFloat(1);
+    t->Post();
+  }
+  int32_t booking_ = 0, group_ = 0, room101_ = 0, room102_ = 0;
+};
+
+TEST_F(Renames, ARoomTakesItsNewNumberEverywhere) {
+  Bookings();
+  Type("V", kEMKindEvent, "V");
+  std::vector<std::pair<std::string, bool>> progress;
+  std::vector<int32_t> counts;
+  svc_->SetOnSplash([&](const std::string& text, bool finish) {
+    progress.push_back({text, finish});
+    return true;
+  });
+  svc_->SetOnSetSplashCount([&](int32_t n) { counts.push_back(n); });
+  const int32_t indexRows = Count(k_TTableEMBookingIndexClass, 11, {Variant(hotel_), Variant(std::string("101"))});
+  EXPECT_GT(indexRows, 0);
+  SaleLine(booking_, "101");
+  Book(kEMKindEvent, "V1", Mar(1), Mar(2));
+  SaleLine(booking_ + 1, "101");  // of a booking of no hotel: stays
+  // 1 booking (whose post moves its index rows along), 1 sale line, no capacity period, 1 price
+  // list.
+  EXPECT_EQ(svc_->RenameResourceCode(hotel_, kEMOwnerTypeHotel, "101", "111", "", 0), 1 + 1 + 1);
+  EXPECT_EQ(Count(k_TTableEMBookingSaleLinesClass, 1, {Variant(booking_), Variant(std::string("111"))}), 1);
+  EXPECT_EQ(Count(k_TTableEMBookingSaleLinesClass, 1, {Variant(booking_ + 1), Variant(std::string("101"))}), 1);
+  EXPECT_EQ(Resources("101"), 0);
+  EXPECT_EQ(Resources("111"), 1);
+  EXPECT_EQ(GroupCount("DBL"), 10) << "one room came, one went";
+  EXPECT_EQ(RoomBookings("101"), 0);
+  EXPECT_EQ(RoomBookings("111"), 1);
+  EXPECT_EQ(Count(k_TTableEMBookingIndexClass, 11, {Variant(hotel_), Variant(std::string("111"))}), indexRows);
+  EXPECT_EQ(Count(k_TTableEMResourcePricesClass, 4, {Variant(std::string("111"))}), 1);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.front().first.rfind("Forðabókanir: [" + std::to_string(room101_) + "]", 0), 0u)
+      << progress.front().first;
+  EXPECT_EQ(progress.back(), (std::pair<std::string, bool>{"Done", true}));
+  EXPECT_EQ(counts.size(), 5u) << "a count before each table";
+  EXPECT_NE(std::find(progress.begin(), progress.end(), std::pair<std::string, bool>{"Uppgjörslínur: [1]", false}),
+            progress.end());
+  EXPECT_EQ(GetLastLogMessage(*db_).Text, "Breytti 1 forðaverðsfærslum frá 101 í 111 [EMRESPRI]");
+  // To a number that exists: the bookings move, no room is added.
+  EXPECT_EQ(svc_->RenameResourceCode(hotel_, kEMOwnerTypeHotel, "102", "111", "", 0) > 0, true);
+  EXPECT_EQ(Resources("102"), 0);
+  EXPECT_EQ(Resources("111"), 1);
+  EXPECT_EQ(RoomBookings("111"), 2);
+  EXPECT_EQ(GroupCount("DBL"), 9);
+}
+
+TEST_F(Renames, AStoppedRenameChangesNothing) {
+  Bookings();
+  int rows = 0;
+  svc_->SetOnSplash([&](const std::string&, bool finish) { return finish || ++rows < 2; });
+  EXPECT_EQ(svc_->RenameResourceCode(hotel_, kEMOwnerTypeHotel, "101", "111", "", 0), 0);
+  EXPECT_EQ(Resources("101"), 1);
+  EXPECT_EQ(Resources("111"), 0);
+  EXPECT_EQ(RoomBookings("101"), 1);
+  rows = 0;
+  EXPECT_EQ(svc_->RenameResourceGroup(hotel_, kEMOwnerTypeHotel, "DBL", "DBX", {{7, 8}}), 0);
+  EXPECT_EQ(GroupCount("DBL"), 10);
+  EXPECT_EQ(Field(group_, "RecordId"), group_);
+}
+
+TEST_F(Renames, ARoomTypeTakesItsNewNameEverywhere) {
+  Bookings();
+  // Unmapped price of a room-type row: the whole rename fails and names the booking.
+  EXPECT_EQ(Error([&] { svc_->RenameResourceGroup(hotel_, kEMOwnerTypeHotel, "DBL", "DBX", {{3, 4}}); }),
+            "Error changing booking H100\nFinn ekki vörpun fyrir verðflokk 7");
+  EXPECT_EQ(GroupCount("DBX"), 0);
+  // The 3 rooms, the group row, its two rooms (their posts move their index rows along) and the
+  // two price lists.
+  const int32_t indexRows = Count(k_TTableEMBookingIndexClass, 7, {Variant(hotel_), Variant(std::string("DBL"))});
+  EXPECT_EQ(svc_->RenameResourceGroup(hotel_, kEMOwnerTypeHotel, "DBL", "DBX", {{7, 8}}), 3 + 1 + 2 + 2);
+  EXPECT_EQ(Count(k_TTableEMBookingIndexClass, 7, {Variant(hotel_), Variant(std::string("DBX"))}), indexRows);
+  EXPECT_EQ(GroupCount("DBL"), 0);
+  EXPECT_EQ(GroupCount("DBX"), 3);
+  EXPECT_EQ(Count(k_TTableEMResourceClass, 7, {Variant(std::string("DBX")), Variant(hotel_)}), 3);
+  EXPECT_EQ(RoomPrices(group_), (std::vector<int32_t>{8}));
+  EXPECT_EQ(Field(room101_, "PriceRecId"), 8);
+  EXPECT_EQ(Field(room102_, "PriceRecId"), 0) << "a room without a price set-up keeps it";
+  _TTableEMResourceBooking t(db_.get());
+  t.Open();
+  ASSERT_TRUE(t.GotoRecord(room102_));
+  EXPECT_EQ(t.FieldByNameZv("GroupId")->AsString(), "DBX");
+  EXPECT_EQ(Count(k_TTableEMResourcePricesClass, 5, {Variant(hotel_), Variant(std::string("DBX"))}), 2);
+}
+
+// A group row meeting a row of the new name with the same dates joins it.
+TEST_F(Renames, AGroupRowJoinsItsTwinOfTheNewName) {
+  Bookings();
+  const int32_t twin = BookRow("H100", "DBX", "", Mar(2), Mar(5), 0);
+  RoomRow(twin, 8, Mar(2), Mar(5));
+  svc_->RenameResourceGroup(hotel_, kEMOwnerTypeHotel, "DBL", "DBX", {{7, 8}});
+  EXPECT_EQ(Field(group_, "RecordId"), -1);
+  EXPECT_EQ(Field(twin, "NumberOfResourcesReserved"), 2);
+  EXPECT_EQ(Field(twin, "ResourceLinkCount"), 2);
+  EXPECT_EQ(Field(room101_, "ResourceLinkMasterRecId"), twin);
+  EXPECT_EQ(RoomPrices(twin), (std::vector<int32_t>{8})) << "the twin's own price row stays, the moved one goes";
+}
+
+}  // namespace
+}  // namespace zv::testing

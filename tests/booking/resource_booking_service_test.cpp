@@ -1,0 +1,213 @@
+// The resource booking service on a hotel of two room types and two other groups: the overlap
+// search as a table of windows, the rules of a booking, the link count of a master, cancelling
+// (also when it fails), the reservation status, moves and group changes with their free counts.
+#include "booking/resource_booking_service.h"
+
+#include <gtest/gtest.h>
+
+#include "booking/booking_services.h"
+#include "tests/booking/booking_services_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+using ResourceBookingService = BookingServicesTest;
+
+TEST_F(ResourceBookingService, OverlapSearchFindsEachRowOnce) {
+  Stock();
+  Book(kEMKindHotel, "H100", Mar(1), Mar(20), "HOT1");
+  const int32_t room = BookRow("H100", "DBL", "101", Mar(5), Mar(10));
+  const int32_t group = BookRow("H100", "SGL", "", Mar(5), Mar(10), 2);
+  struct Window {
+    const char* What;
+    double From, To;
+    bool Overlaps;
+  } windows[] = {
+      {"touching before", Mar(1), Mar(5), false}, {"touching after", Mar(10), Mar(12), false},
+      {"inside", Mar(6), Mar(8), true},           {"enclosing", Mar(1), Mar(12), true},
+      {"equal", Mar(5), Mar(10), true},           {"over the start", Mar(3), Mar(6), true},
+      {"over the end", Mar(9), Mar(11), true},    {"same start, shorter", Mar(5), Mar(7), true},
+      {"same end, later start", Mar(7), Mar(10), true},
+  };
+  for (const Window& w : windows) {
+    EXPECT_EQ(svc_->IsResourceIsBooked(hotel_, "101", w.From, w.To, -1), w.Overlaps) << w.What;
+    EXPECT_FALSE(svc_->IsResourceIsBooked(hotel_, "101", w.From, w.To, room)) << w.What << ": the row itself";
+    auto bookings = svc_->GetResourceBookings("SGL", w.From, w.To, hotel_);
+    ASSERT_EQ(bookings->GetCount(), w.Overlaps ? 1 : 0) << w.What;
+    if (w.Overlaps) EXPECT_EQ(bookings->GetItem(0).RecordId, group);
+    EXPECT_EQ(svc_->GetAvailable("SGL", w.From, w.To, false, hotel_, -1, -1), w.Overlaps ? 3 : 5) << w.What;
+  }
+}
+
+TEST_F(ResourceBookingService, RulesOfABooking) {
+  Stock();
+  Book(kEMKindHotel, "H100", Mar(1), Mar(20), "HOT1");
+  const int32_t three = BookRow("H100", "DBL", "", Mar(2), Mar(5), 3);
+  EXPECT_EQ(svc_->GetAvailable("DBL", Mar(2), Mar(5), false, hotel_, -1, -1), 7);
+  try {
+    BookRow("H100", "DBL", "", Mar(3), Mar(4), 8);
+    ADD_FAILURE() << "booked more than free";
+  } catch (const ENotEnoughResourceTypeResourcesAvailableException& e) {
+    EXPECT_STREQ(e.what(), "Einungis hægt að bóka 7 herbergi af tegundinni DBL á umbeðnu tímabili. Beðið um 8");
+  }
+  // The row being changed gives its own units back.
+  EXPECT_EQ(BookRow("H100", "DBL", "", Mar(2), Mar(5), 10, three), three);
+  EXPECT_EQ(svc_->GetAvailable("DBL", Mar(2), Mar(5), false, hotel_, -1, -1), 0);
+  EXPECT_EQ(svc_->GetAvailable("DBL", Mar(2), Mar(5), false, hotel_, three, -1), 10) << "skipping the row";
+  EXPECT_EQ(svc_->GetAvailable("DBL", Mar(1), Mar(3), false, hotel_, three, -1), 10);
+  EXPECT_EQ(svc_->GetAvailable("NONE", Mar(1), Mar(3), false, hotel_, -1, -1), 0);
+  BookRow("H100", "MEET", "", Mar(2), Mar(3), 50);  // over-booking allowed
+  BookRow("H100", "FUND", "", Mar(2), Mar(3), 5);
+  struct Case {
+    const char* What;
+    TEMBookResourceRequest Request;
+    const char* Message;
+  };
+  auto request = [&](const char* number, const char* group, const char* room, double from, double to, int reserved) {
+    return Request(number, group, room, from, to, reserved);
+  };
+  TEMBookResourceRequest confirmed = request("H100", "DBL", "", 0, 0, 1);
+  confirmed.NumberOfResourcesConfirmed = 2;
+  const Case cases[] = {
+      {"no number", request("", "DBL", "", Mar(2), Mar(3), 1), "Það verður að fylla út bókunarnúmer"},
+      {"neither group nor resource", request("H100", "", "", Mar(2), Mar(3), 1), "flokk eða forðanúmer"},
+      {"confirmed above reserved, before the dates", confirmed, "Staðfest má ekki vera hærra en frátekið"},
+      {"no start", request("H100", "DBL", "", -700000, Mar(3), 1), "Það verður að fylla út frá"},
+      {"end before start", request("H100", "DBL", "", Mar(3), Mar(2), 1), "Til verður að vera eftir frá"},
+      {"many of one resource", request("H100", "DBL", "102", Mar(2), Mar(3), 2), "mörg eintök af sama forða"},
+      {"unknown booking", request("H999", "DBL", "", Mar(2), Mar(3), 1), "Bókunarnúmer H999 er ekki til"},
+      {"unknown group", request("H100", "XXL", "", Mar(2), Mar(3), 1), "Flokkur XXL er ekki til"},
+      {"unknown resource", request("H100", "DBL", "999", Mar(2), Mar(3), 1), "Forði 999 er ekki til"},
+      {"another group's shortage", request("H100", "FUND", "", Mar(2), Mar(3), 1),
+       "Einungis hægt að bóka 0 á umbeðnu tímabili. Beðið um 1"},
+  };
+  for (const Case& c : cases) EXPECT_NE(Error([&] { svc_->BookResource(c.Request); }).find(c.Message), std::string::npos) << c.What;
+  // A named room taken over overlapping nights; the row changed itself does not count.
+  const int32_t room = BookRow("H100", "DBL", "101", Mar(6), Mar(9));
+  EXPECT_EQ(Error([&] { BookRow("H100", "DBL", "101", Mar(8), Mar(10)); }),
+            "Herbergið \"Tegund DBL - Herbergi 101\" er bókað á tímabilinu");
+  EXPECT_EQ(BookRow("H100", "DBL", "101", Mar(7), Mar(10), 1, room), room);
+  BookRow("H100", "FUND", "F1", Mar(6), Mar(7), 1);
+  EXPECT_EQ(Error([&] { BookRow("H100", "FUND", "F1", Mar(6), Mar(8), 1); }),
+            "Forðinn \"Tegund FUND - Forði F1\" er bókaður á tímabilinu");
+  // The booking's dates follow its group rows.
+  EXPECT_EQ(BookingSpan("H100"), (std::pair<double, double>{Mar(2), Mar(5)}));
+}
+
+TEST_F(ResourceBookingService, LinkedRowsCancelAndStatus) {
+  Stock();
+  Book(kEMKindHotel, "H100", Mar(1), Mar(20), "HOT1");
+  const int32_t group = BookRow("H100", "DBL", "", Mar(2), Mar(5), 2);
+  SetMaxLinks(group, 2);
+  const int32_t first = BookRow("H100", "DBL", "101", Mar(2), Mar(5), 1, -1, group);
+  const int32_t second = BookRow("H100", "DBL", "102", Mar(2), Mar(5), 1, -1, group);
+  EXPECT_EQ(Field(group, "ResourceLinkCount"), 2);
+  EXPECT_EQ(BookRow("H100", "DBL", "101", Mar(2), Mar(5), 1, first, group), first) << "the same master counts once";
+  EXPECT_EQ(Error([&] { BookRow("H100", "DBL", "103", Mar(2), Mar(5), 1, -1, group); }),
+            "Það er ekki hægt að úthluta fleiri en 2 fyrir flokkinn DBL og fyrir forðann 103");
+  svc_->CancelResourceBooking(second);
+  EXPECT_EQ(Field(group, "ResourceLinkCount"), 1);
+  svc_->UpdateResourceBookingReservationStatus(group, kEMReservationConfirmed, Mar(1));
+  EXPECT_EQ(Field(group, "NumberOfResourcesConfirmed"), 2);
+  svc_->UpdateResourceBookingReservationStatus(group, kEMReservationReserved, Mar(1));
+  EXPECT_EQ(Field(group, "NumberOfResourcesConfirmed"), 0);
+  EXPECT_THROW(svc_->UpdateResourceBookingReservationStatus(99999, 1, 0), EResourceBookingServiceException);
+  const int32_t later = BookRow("H100", "SGL", "", Mar(8), Mar(12), 1);
+  EXPECT_EQ(BookingSpan("H100"), (std::pair<double, double>{Mar(2), Mar(12)}));
+  svc_->CancelResourceBooking(group);
+  EXPECT_EQ(Field(first, "RecordId"), -1) << "the group's rooms go with it";
+  EXPECT_EQ(BookingSpan("H100"), (std::pair<double, double>{Mar(8), Mar(12)}));
+  EXPECT_EQ(Field(later, "RecordId"), later);
+  EXPECT_NE(Error([&] { svc_->CancelResourceBooking(group); }).find("Það er engin forðabókun með þessu númeri"),
+            std::string::npos);
+}
+
+// A cancel that fails is undone and said, never passed over as done.
+TEST_F(ResourceBookingService, FailedCancelIsRaised) {
+  Stock();
+  Book(kEMKindHotel, "H100", Mar(1), Mar(20), "HOT1");
+  const int32_t group = BookRow("H100", "DBL", "", Mar(2), Mar(5), 1);
+  const int32_t room = BookRow("H100", "DBL", "101", Mar(2), Mar(5), 1, -1, group);
+  DeleteRow(group);
+  EXPECT_EQ(Error([&] { svc_->CancelResourceBooking(room); }), "Hópforðabókun " + std::to_string(group) + " finnst ekki");
+  EXPECT_EQ(Field(room, "RecordId"), room);
+}
+
+TEST_F(ResourceBookingService, MovesAndGroupChanges) {
+  Stock();
+  Book(kEMKindHotel, "H100", Mar(1), Mar(30), "HOT1");
+  const int32_t group = BookRow("H100", "DBL", "", Mar(2), Mar(5), 2);
+  const int32_t room = BookRow("H100", "DBL", "101", Mar(2), Mar(5), 1, -1, group);
+  Book(kEMKindHotel, "H200", Mar(1), Mar(30), "HOT1");
+  BookRow("H200", "DBL", "102", Mar(6), Mar(8), 1);
+  std::string error;
+  EXPECT_TRUE(svc_->CanChangeResourceBooking(hotel_, "101", Mar(2), Mar(7), Mar(2), Mar(5), error)) << error;
+  EXPECT_TRUE(error.empty());
+  EXPECT_TRUE(svc_->CanChangeResourceBooking(hotel_, "102", Mar(2), Mar(5), Mar(6), Mar(8), error));
+  EXPECT_FALSE(svc_->CanChangeResourceBooking(hotel_, "102", Mar(5), Mar(7), Mar(8), Mar(9), error));
+  EXPECT_EQ(error, "Herbergi 102 er bókað á tímabilinu 05.03.2026 - 07.03.2026") << "the whole new span";
+  BookRow("H200", "SGL", "", Mar(24), Mar(26), 5);
+  EXPECT_FALSE(svc_->CanChangeResourceBooking(hotel_, "201", Mar(23), Mar(25), Mar(20), Mar(24), error));
+  EXPECT_EQ(error, "Ekkert SGL herbergi laust á tímabilinu 24.03.2026 - 25.03.2026") << "only the time added";
+  // Moving the room to new dates makes a group row of those dates; the old one, empty, goes.
+  const int32_t master = svc_->ChangeResourceBooking(room, Mar(3), Mar(6), 0, "", 0, true, true);
+  EXPECT_NE(master, group);
+  EXPECT_EQ(Field(master, "NumberOfResourcesReserved"), 1);
+  EXPECT_EQ(Field(group, "NumberOfResourcesReserved"), 1);
+  EXPECT_EQ(Field(room, "ResourceLinkMasterRecId"), master);
+  // Moving it back joins the old group row.
+  EXPECT_EQ(svc_->ChangeResourceBooking(room, Mar(2), Mar(5), 0, "", 0, true, true), group);
+  EXPECT_EQ(Field(group, "NumberOfResourcesReserved"), 2);
+  EXPECT_EQ(Field(master, "RecordId"), -1);
+  // Taking 2 of a row of 5 to new dates leaves 3 on the old row and makes a row of 2.
+  const int32_t five = BookRow("H100", "SGL", "", Mar(10), Mar(15), 5);
+  const int32_t two = svc_->ChangeResourceGroupBooking(five, Mar(20), Mar(22), 0, 0, 2, 2, 0);
+  EXPECT_NE(two, five);
+  EXPECT_EQ(Field(five, "NumberOfResourcesReserved"), 3);
+  EXPECT_EQ(Field(two, "NumberOfResourcesReserved"), 2);
+  EXPECT_EQ(Error([&] { svc_->ChangeResourceGroupBooking(two, Mar(20), Mar(22), 0, 0, 6, 2, 0); }),
+            "Ekki nægur forði laus á tímabilinu 20.03.2026 - 22.03.2026\nBeðið um 6 en einungis 5 laus.");
+}
+
+// Only what a change takes off a row is free again where the row stays: 2 of a row of 5 moved two
+// days on with 4 asked for would leave 7 booked on days 3-5 of a group of 5.
+TEST_F(ResourceBookingService, PartOfARowGivesBackOnlyItsPart) {
+  Stock();
+  Book(kEMKindHotel, "H100", Mar(1), Mar(30), "HOT1");
+  const int32_t row = BookRow("H100", "SGL", "", Mar(1), Mar(5), 5);
+  EXPECT_EQ(Error([&] { svc_->ChangeResourceGroupBooking(row, Mar(3), Mar(7), 0, 0, 4, 2, 0); }),
+            "Ekki nægur forði laus á tímabilinu 03.03.2026 - 07.03.2026\nBeðið um 4 en einungis 2 laus.");
+  EXPECT_EQ(Field(row, "NumberOfResourcesReserved"), 5);
+}
+
+TEST_F(ResourceBookingService, QueriesAndGroupInfo) {
+  Stock();
+  Book(kEMKindHotel, "H100", Mar(1), Mar(30), "HOT1");
+  const int32_t group = BookRow("H100", "DBL", "", Mar(2), Mar(5), 2);
+  BookRow("H100", "DBL", "101", Mar(2), Mar(5), 1, -1, group);
+  EXPECT_EQ(svc_->GetAllocatedCount("H100"), 1);
+  EXPECT_EQ(svc_->GetAllocated("H100", "DBL", 0, Mar(2), Mar(5)), 1);
+  EXPECT_TRUE(svc_->IsResourceIsBooked(hotel_, "H100", group, "DBL", "101", Mar(2), Mar(5)));
+  EXPECT_FALSE(svc_->IsResourceIsBooked(hotel_, "H100", group, "dbl", "101"));
+  auto one = svc_->GetResourceBooking("H100", "dbl", "", Mar(2), Mar(5), hotel_);
+  ASSERT_TRUE(one);
+  EXPECT_EQ(one->RecordId, group);
+  EXPECT_FALSE(svc_->GetResourceBooking("H100", "DBL", "", Mar(2), Mar(6), hotel_));
+  EXPECT_TRUE(svc_->GetResourceBooking("H100", "DBL", "101", hotel_, group));
+  EXPECT_EQ(svc_->GetResourceBookingColor("H100", "DBL"), 0x00FF00);
+  EXPECT_EQ(svc_->GetResourceBookingColor("H999", "DBL"), 0);
+  auto groups = svc_->GetOwnedResouresGroupInfo("HOT1", kEMOwnerTypeHotel, kEMResourceTypeHotelRoom);
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[0]->GetGroupId(), "DBL");
+  EXPECT_EQ(groups[0]->GetResourceCount(), 10);
+  EXPECT_EQ(svc_->GetOwnedResouresGroupInfo(hotel_, -1).size(), 4u);
+  auto free = svc_->GetOwnedResourcesAvailability(hotel_, Mar(2), Mar(5), false, kEMResourceTypeHotelRoom);
+  ASSERT_EQ(free.size(), 2u);
+  EXPECT_EQ(free[0]->GetAvailable(Mar(2), Mar(5)), 8);
+  EXPECT_EQ(Error([&] { svc_->GetOwnedResouresGroupInfo("HOT9", kEMOwnerTypeHotel, -1); }),
+            "Það er engin eigandi 'HOT9' til í kerfinu");
+  EXPECT_EQ(svc_->ChangeResourceGroupBooking(group, "SGL", 0, 0), 0);
+}
+
+}  // namespace
+}  // namespace zv::testing
