@@ -6,6 +6,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
@@ -282,6 +284,18 @@ public:
   // The posted invoice line's serial numbers go to its stock transaction too.
   void UpdateSerials() override;
 
+  // The line's rules before it is stored (so_line_validate.cpp): errors are gathered under the
+  // item's heading and raised together (10033); warnings go to warningMessage, headed by the item
+  // code. A batch without an expiry date does not expire; a line without a salesperson keeps to
+  // no salesperson's warehouse; e-invoice units are checked for customers who receive e-invoices.
+  // Validation writes one thing: the missing warehouse row (quantity 0) of the line's batch.
+  void Validate(std::vector<std::string>* warningMessage) override;
+  // Whether the stock allows the line's quantity: true for a quantity not positive or unchanged,
+  // and on quotes, distributions and subscription orders. Otherwise false with messageString when
+  // the quantity is above the stock (a warning where negative stock is allowed, or on documents
+  // that are not invoices) or leaves less than the item's minimum stock (a warning, setting 93).
+  bool CheckLineQuantity(std::string& messageString, bool& isWarning, bool baseCheckOnly);
+
 protected:
   // One transaction each: the line with its stock transaction, reserved stock, sales totals,
   // extended values, item location, memo, production and fee line (see so_line_post.cpp).
@@ -323,6 +337,9 @@ private:
   void CalcArithmeticFields();
   void LookupHeadAndCustomerFields();
   double BomComponentsOnHand(const std::string& itemCode, const std::string& warehouse);
+  void OpenBomTables();
+  // Whether the item has a bill of materials.
+  bool ItemHasBom(const std::string& itemCode);
 
   TzvField* fInputQuantity = nullptr;
   TzvField* fInputQuantityDelivered = nullptr;

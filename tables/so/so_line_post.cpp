@@ -558,3 +558,52 @@ void _TTableSoLine::UpdateSerials() {
 }
 
 }  // namespace zv
+
+namespace zv {
+
+bool _TTableSoLine::CheckLineQuantity(std::string& messageString, bool& isWarning, bool baseCheckOnly) {
+  constexpr int32_t kSettingSkipNegativeWarning = 50;  // "IN-SKIPWARNINGONNEGATIVEITEM"
+  constexpr int32_t kSettingWarnBelowMinimum = 93;     // "IN-WARNINGONNEGATIVEMININVITEM"
+  messageString.clear();
+  isWarning = false;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  SOLineObject& o = Obj();
+  SOHeadObject* head = HeadObj();
+  const int32_t salesType = head ? head->SalesType->AsInteger() : o.SalesType->AsInteger();
+  const double quantity = o.Quantity->AsFloat();
+  const Variant old = OldOf(*this, o.Quantity);
+  const double oldQuantity = old.IsEmpty() ? 0 : old.ToDouble();
+  if (!GreaterThanZero(quantity) || (State() == dsEdit && IsEqual(quantity, oldQuantity)) || salesType == 2 ||
+      salesType == 3 || salesType == 6)
+    return true;
+  const std::string item = o.ItemCode->AsString();
+  const std::string warehouse = o.Warehouse->AsString();
+  // The stock holds what the stored line already took from the same item and warehouse; a new
+  // line has taken nothing yet.
+  double available = GetInventOnHand(db, item, warehouse);
+  if (State() == dsEdit && InTransOrigin() != 0 && StringMin(OldOf(*this, o.ItemCode).ToString(), item) == 0 &&
+      StringMin(OldOf(*this, o.Warehouse).ToString(), warehouse) == 0)
+    available += oldQuantity;
+  InItemObject& it = GetInitemsobj();
+  if (IsGreater(quantity, available)) {
+    if (!baseCheckOnly && it.NegativeInventory->AsBoolean()) {
+      if (db.GetGeCtrlNumber(kSettingSkipNegativeWarning) != 0) return true;
+      isWarning = true;
+      messageString = zvFormatString("Magn á lager fer niður fyrir 0", {}, 3001109);
+      return false;
+    }
+    messageString =
+        zvFormatString("Ekki er til nægjanlegt magn á lager og negatífar birgðir eru ekki leyfðar", {}, 3000838);
+    isWarning = !(salesType == 0 || salesType == 4 || salesType == 5 || salesType == 7 || salesType == 8);
+    return false;
+  }
+  const double minimum = it.MinInventOnHand->AsFloat();
+  if (GreaterThanZero(minimum) && available - quantity < minimum && db.GetGeCtrlNumber(kSettingWarnBelowMinimum) != 0) {
+    isWarning = true;
+    messageString = zvFormatString("Magn á lager fer niður fyrir lágmarkslager", {}, 3013879);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zv
