@@ -95,6 +95,8 @@ void _TTableSoHead::Validate(std::vector<std::string>* warningMessage) {
   const bool invoiceLike = InvoiceLike(salesType);
   const double total = o.TotalAmount->AsFloat();
   const uint32_t invoiceDate = static_cast<uint32_t>(o.InvoiceDate->AsInteger());
+  // The customer as it stands now, not as the head last read it.
+  fForceGetCustomerObj = true;
   ARCustomerObject& c = GetCustomerObj();
 
   if (c.Number->AsString().empty()) {
