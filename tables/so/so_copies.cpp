@@ -68,11 +68,20 @@ void _TTableSoPostedHead::DoCreateCalcFields() {
   AddLookupField("SettleAmount", zvFormatString("Jöfnunarupphæð", {}, 3033965), ftFloat, 8, nullptr, false, 0, 0);
 }
 
+void _TTableSoPostedHead::InternalOpen() {
+  _TTableSoHead::InternalOpen();
+  // Looked up only where a view or a filter asks for them.
+  for (const char* name : {"SettledType", "ClaimStatus", "SettleAmount"})
+    if (TzvField* f = FieldByNameZv(name)) f->SetActive(false);
+}
+
 _TTableARTrans& _TTableSoPostedHead::CreateArTransTable() {
   if (!fArTrans) {
     fArTrans = std::make_unique<_TTableARTrans>(Database());
     fArTrans->SetOpenMode(omREADONLY);
     fArTrans->Open();
+    // Its own look-ups would read this file's heads again.
+    fArTrans->ActivateAllCalcFields(false, false);
   }
   return *fArTrans;
 }

@@ -45,6 +45,7 @@ public:
   _TTableARTrans& CreateArTransTable();
 
 protected:
+  void InternalOpen() override;
   void DoCreateCalcFields() override;
   void DoOnLookupfields() override;
 
