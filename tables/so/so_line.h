@@ -35,10 +35,8 @@ class _TTableSoHead;
 class _TTableSoLine;
 class _TTableSoLineExtended;
 
-// The fee line a line keeps behind it and the production of an item produced at sale belong to
-// the sales module's later parts; until those fill the slots, a post or delete that needs one
-// raises "not built yet".
-extern THookSlot<void(_TTableSoLine&)> gSOCreateExtraLine;
+// The production of an item produced at sale belongs to the sales module's later parts; until
+// those fill the slots, a post or delete that needs one raises "not built yet".
 extern THookSlot<void(_TTableSoLine&)> gSOInternalFabricate;
 extern THookSlot<void(_TTableSoLine&)> gSOUpdateFabricateItemsSeqNumber;
 extern THookSlot<void(_TTableSoLine&, int32_t)> gSODeleteFabricateItems;
@@ -328,7 +326,11 @@ private:
   void EditExtendedLine();
   void UpdateItemLocation();
   void InternalClearPjTransactons();
+  // The fee line behind the line: made or updated when the item (or its bill's hotel-stay
+  // component) has a fee item and a fee, removed on an edit when it has none.
   void CreateExtraLine();
+  void WriteFeeLine(const std::string& feeItemCode, double fee, double unitsPerLine);
+  void OpenExtraLineTable();
   void InternalFabricate();
   _TTableINTrans& InTransTable();
 

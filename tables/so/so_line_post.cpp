@@ -15,11 +15,13 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "foundation/variations.h"
+#include "lookups/item_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/in/bom_helpers.h"
+#include "tables/in/extra_fees.h"
 #include "tables/in/in_items.h"
 #include "tables/in/in_trans.h"
 #include "tables/in/item_warehouse.h"
@@ -33,7 +35,6 @@
 
 namespace zv {
 
-constinit THookSlot<void(_TTableSoLine&)> gSOCreateExtraLine("Fee line of a sales line");
 constinit THookSlot<void(_TTableSoLine&)> gSOInternalFabricate("Production of an item at sale");
 constinit THookSlot<void(_TTableSoLine&)> gSOUpdateFabricateItemsSeqNumber("Production of an item at sale");
 constinit THookSlot<void(_TTableSoLine&, int32_t)> gSODeleteFabricateItems("Production of an item at sale");
@@ -381,18 +382,21 @@ void _TTableSoLine::InternalClearPjTransactons() {
   }
 }
 
+void _TTableSoLine::OpenExtraLineTable() {
+  if (fTableSoLineExtra) return;
+  std::unique_ptr<TzvTable> made = TableClass()->Create();
+  auto* extra = dynamic_cast<_TTableSoLine*>(made.get());
+  if (extra == nullptr) throw Exception("Can not create the extra-line table of " + TableName());
+  (void)made.release();
+  fTableSoLineExtra.reset(extra);
+  extra->SetDatabase(Database());
+  extra->SetVariationsActive(false);
+  extra->Open();
+}
+
 void _TTableSoLine::DeleteExtraline(bool deleteOthers, int32_t fromSeq, int32_t toSeq) {
   if (!fCreateExtraLine) return;
-  if (!fTableSoLineExtra) {
-    std::unique_ptr<TzvTable> made = TableClass()->Create();
-    auto* extra = dynamic_cast<_TTableSoLine*>(made.get());
-    if (extra == nullptr) throw Exception("Can not create the extra-line table of " + TableName());
-    (void)made.release();
-    fTableSoLineExtra.reset(extra);
-    extra->SetDatabase(Database());
-    extra->SetVariationsActive(false);
-    extra->Open();
-  }
+  OpenExtraLineTable();
   _TTableSoLine& extra = *fTableSoLineExtra;
   _BaseHeadTable* head = MasterTable();
   const int32_t headId = Obj().HeadId->AsInteger();
@@ -421,6 +425,57 @@ void _TTableSoLine::DeleteExtraline(bool deleteOthers, int32_t fromSeq, int32_t 
   }
 }
 
+void _TTableSoLine::WriteFeeLine(const std::string& feeItemCode, double fee, double unitsPerLine) {
+  constexpr uint8_t kFeeLineFlag = 1;
+  OpenExtraLineTable();
+  _TTableSoLine& extra = *fTableSoLineExtra;
+  SOLineObject& o = Obj();
+  _BaseHeadTable* head = MasterTable();
+  TzvTableState state;
+  state.Switch(fCreateExtraLine, false).Switch(extra.fCreateExtraLine, false).Switch(extra.fFindNewPrices, false);
+  state.OnExit([&] {
+    if (head != nullptr) {
+      extra.ActiveMaster(nullptr);
+      ActiveMaster(head);
+    }
+  });
+  if (head != nullptr) extra.ActiveMaster(head);
+  extra.SetIndexNumber(0);
+  const int32_t headId = o.HeadId->AsInteger();
+  const int32_t next = o.SequenceNumber->AsInteger() + 1;
+  if (extra.Findkey({Variant(headId), Variant(next)})) {
+    // An ordinary line right behind this one is left alone: no fee line then.
+    if (extra.Obj().LineType->AsInteger() != kFeeLine) return;
+    extra.Edit();
+    fExtraLineWasChanged = true;
+  } else {
+    extra.Insert();
+  }
+  SOLineObject& f = extra.Obj();
+  std::vector<uint8_t> filler = f.FixedFiller->ReadBytes();
+  if (!filler.empty()) {
+    filler[0] = kFeeLineFlag;
+    f.FixedFiller->WriteBytes(filler.data());
+  }
+  f.HeadId->SetAsInteger(headId);
+  f.SequenceNumber->SetAsInteger(next);
+  f.LineType->SetAsInteger(kFeeLine);
+  f.ItemCode->SetAsString(feeItemCode);
+  f.Warehouse->SetAsString(o.Warehouse->AsString());
+  f.UnitCode->SetAsString(o.UnitCode->AsString());
+  f.INItemUnitCode->SetAsString(o.INItemUnitCode->AsString());
+  f.DiscountPercent->SetAsFloat(0);
+  f.Quantity->SetAsFloat(o.Quantity->AsFloat() * unitsPerLine);
+  f.QuantityDelivered->SetAsFloat(o.QuantityDelivered->AsFloat());
+  f.UnitPrice->SetAsFloat(fee);
+  f.CostPrice->SetAsFloat(fee);
+  if (SOHeadObject* h = extra.HeadObj())
+    CalculateSalesLine(GetDefaultDatabase(*this), *h, f, extra.GetInitemsobj(), f.UnitPrice, false, _cltBasic, true);
+  extra.Validate(nullptr);
+  extra.Post();
+  fExtraLineWasPosted = true;
+}
+
 void _TTableSoLine::CreateExtraLine() {
   SOLineObject& o = Obj();
   if (!fCreateExtraLine || fNoCalc || o.LineType->AsInteger() == kFeeLine) return;
@@ -435,14 +490,30 @@ void _TTableSoLine::CreateExtraLine() {
                     (item.ItemClass->AsInteger() == kBomItem &&
                      InGetFirstBOMLineItemCode(GetDefaultDatabase(*this), o.ItemCode->AsString(), kHotelStayItem,
                                                component, perUnit)));
-  if (feeItem) {
-    gSOCreateExtraLine(*this);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  std::string feeItemCode = itemFound ? item.ExtraFeeItemCode->AsString() : std::string();
+  std::string chargedItem = o.ItemCode->AsString();
+  double unitsPerLine = 1;
+  // A bill with a hotel-stay component charges the component's fee for its quantity in the bill.
+  if (feeItem && !component.empty()) {
+    chargedItem = component;
+    unitsPerLine = perUnit;
+    if (ItemCodeExists(db, component, false))
+      feeItemCode = db.SharedTable(IDTABLEINITEMS).FieldByNameZv("ExtraFeeItemCode")->AsString();
+  }
+  SOHeadObject* head = HeadObj();
+  const double fee = feeItemCode.empty()
+                         ? 0
+                         : InExtraFeeAmount(db, chargedItem, o.Customer->AsString(),
+                                            static_cast<uint32_t>((head ? head->InvoiceDate : o.InvoiceDate)->AsInteger()));
+  if (feeItemCode.empty() || IsZero(fee)) {
+    if (State() == dsEdit) {
+      const int32_t next = o.SequenceNumber->AsInteger() + 1;
+      DeleteExtraline(false, next, next);
+    }
     return;
   }
-  if (State() == dsEdit) {
-    const int32_t next = o.SequenceNumber->AsInteger() + 1;
-    DeleteExtraline(false, next, next);
-  }
+  WriteFeeLine(feeItemCode, fee, unitsPerLine);
 }
 
 void _TTableSoLine::InternalFabricate() {
