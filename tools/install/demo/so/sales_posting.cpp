@@ -22,6 +22,7 @@
 #include "tables/so/so_line.h"
 #include "tools/install/demo/edocs/edocument_samples.h"
 #include "tools/install/demo/edocs/received_edocuments.h"
+#include "tools/install/demo/pj/projects.h"
 #include "tools/install/demo/so/sales_documents.h"
 #include "tools/install/demo/so/sales_lines.h"
 #include "tools/install/demo_steps.h"
@@ -151,22 +152,27 @@ void FillSalesPostingCompany(TzvDemoContext& context) {
 
   db.SetGeCtrlNumber(kSalesTotalsFromPostedLines, 1);
   WithoutCashRegisters(db, [&] {
+    // Only the item valued at its card's cost: the euro item's stock is left to its own demo.
     int32_t sequence = 0;
     double total = 0;
     AddDocument<_TTableSoPostedHead, _TTableSoPostedLine>(context, kSalesInvoice, "BOKAD", kDemoPostedInvoiceNumber,
-                                                          {kDemoSalesLineItem, kDemoSalesLineItem2}, total, sequence);
+                                                          {kDemoSalesLineItem2, kDemoSalesLineItem2}, total, sequence);
     AddLedgerEntry(db, kDemoQualityCustomer, kOriginSalesInvoice, kDemoPostedInvoiceNumber, total);
 
     const int32_t head = AddDocument<_TTableSoHead, _TTableSoLine>(
         context, kProjectInvoice, kDemoProjectInvoiceReference, 0, {kDemoSalesLineItem2}, total, sequence);
+    // The line billed two of the demo job's project rows.
     _TTablePJTrans rows(&db);
     rows.Open();
-    for (int i = 0; i < 2; ++i) {
-      rows.Insert();
+    int billed = 0;
+    for (rows.First(); !rows.Eof() && billed < 2; rows.Next()) {
+      if (rows.Obj().JobNumber->AsString() != kDemoJob || rows.Obj().HasBeenBilled->AsBoolean()) continue;
+      rows.Edit();
       rows.Obj().HasBeenBilled->SetAsBoolean(true);
       rows.Obj().InvoiceHeadId->SetAsInteger(head);
       rows.Obj().InvoiceLineId->SetAsInteger(sequence);
       rows.Post();
+      ++billed;
     }
   });
   if (context.CompanyIndex == 0) ImportReceivedOrder(db);

@@ -1,6 +1,6 @@
 // The sales-posting demo of each company: a customer near the credit limit (limit 1000, balance
 // 900) and a blocked customer; a posted invoice with its receivables entry, whose lines feed the
-// sales totals (setting 25868 on); a project invoice whose line billed two project rows; and, in
+// sales totals (setting 25868 on); a project invoice whose line billed two of the demo job's project rows; and, in
 // the first company, the received e-document order imported as a sales order. Written through the
 // tables: stock rows, totals and entries agree.
 #pragma once

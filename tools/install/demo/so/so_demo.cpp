@@ -17,7 +17,7 @@ constexpr TzvDemoStep kSteps[] = {
     {"sales invoices, quotes, misc values and margin rules", nullptr, FillSalesDocumentsCompany, {"collection letters, statements and person columns"}},
     {"cash registers and their workstations", nullptr, FillRegistersCompany, {"project plans, stock lines and ledger bookings"}},
     {"register payment modes, payments, card authorisations and payment plans", nullptr, FillRegisterPaymentsCompany, {"pension funds, unions, collectors and payment-code accounts"}},
-    {"credit limits, posted and project invoices and the received order", nullptr, FillSalesPostingCompany, {"received e-documents"}},
+    {"credit limits, posted and project invoices and the received order", nullptr, FillSalesPostingCompany, {"received e-documents", "projects"}},
 };
 
 }  // namespace
