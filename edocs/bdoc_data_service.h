@@ -184,6 +184,14 @@ public:
   // also copies the message's file links and tells the vendor's approvers.
   void InsertBDocAPInvoice(const IzvBDocsInvoice& theBDocInvoice, int32_t theMessageLedgerRecId);
   void InsertBDocAPCreditNote(const IzvBDocsCreditNote& theBDocCreditNote, int32_t theMessageLedgerRecId);
+  // ---- Received orders into sales orders ----
+  // Writes the order as one sales order (a back order of origin 15, pointing at the message's
+  // ledger row) with a line per order line, in one transaction. The buyer must be a customer,
+  // by its identifier or through GetCustomerFromCustomId, and every line's item must exist; else
+  // "Error inserting salesorder, customer with id : %s does not exist." or "... item with id : %s
+  // does not exist." is raised and nothing is kept, as for any other failure.
+  void InsertBDocOrder(const IzvBDocsOrder& theBDocOrder, int32_t theMessageLedgerRecId);
+
   // Does nothing: breakdown rows are written by the imports.
   void CreateAPInvoiceBreakDown(int32_t apInvoiceRecId) { (void)apInvoiceRecId; }
 

@@ -267,6 +267,7 @@ public:
   ZV_BDOCS_NUMBER(GetLineExtensionAmount)
   ZV_BDOCS_NUMBER(GetTotalTaxAmount)
   ZV_BDOCS_TEXT(GetAccountingCost)
+  ZV_BDOCS_TEXT(GetCostAccountCode)
   ZV_BDOCS_NUMBER(GetPriceAmount)
   ZV_BDOCS_TEXT(GetBaseQuantityUnitCode)
   ZV_BDOCS_NUMBER(GetBaseQuantity)
@@ -288,6 +289,10 @@ public:
   ZV_BDOCS_TEXT(GetCountryCode)
   ZV_BDOCS_TEXT(GetContactName)
   ZV_BDOCS_TEXT(GetAdditionalStreetName)
+  // The address's attention mark ("zzz" asks for the item receiver of the department) and its
+  // department, matched against the accounting cost of the customer's item receivers.
+  ZV_BDOCS_TEXT(GetReceiverMarker)
+  ZV_BDOCS_TEXT(GetAccountingCost)
 };
 
 class IBDocsOrderSellerParty : public TzvBDocsObject {

@@ -170,6 +170,10 @@ IzvBDocsOrder TBDocsService::ConvertOrderToRmIObj(const std::string& theOrderXml
                     [&] { return IzvBDocsOrder(ReadUblDocument(theOrderXml, TzvUblScope::Order)); });
 }
 
+std::unique_ptr<TBDOCOrder> TBDocsService::ConvertOrderToRmObj(const std::string& theOrderXml) const {
+  return TBDocOrderRowMapper().MapRowBDocs(ConvertOrderToRmIObj(theOrderXml));
+}
+
 std::vector<TBDOCAttachInfo> TBDocsService::GetAttachmentsFromBDOC(const std::string& theInvoiceXml,
                                                                    const std::string& attachmentFolderPath) const {
   std::vector<TBDOCAttachInfo> list;

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "edocs/bdoc_order_model.h"
 #include "edocs/bdocs_documents.h"
 
 namespace zv {
@@ -43,6 +45,8 @@ public:
   IzvBDocsInvoice ConvertInvoiceToRmObj(const std::string& theInvoiceXml) const;
   IzvBDocsCreditNote ConvertCreditNoteToRmObj(const std::string& theCreditNoteXml) const;
   IzvBDocsOrder ConvertOrderToRmIObj(const std::string& theOrderXml) const;
+  // The order model of an XML order (TBDocOrderRowMapper); raises as ConvertOrderToRmIObj.
+  std::unique_ptr<TBDOCOrder> ConvertOrderToRmObj(const std::string& theOrderXml) const;
 
   // Writes every embedded document of the text to a new file in the folder (TemporaryDirectory,
   // else attachmentFolderPath, else the connect folder) and lists it, with the external references. Empty for an empty

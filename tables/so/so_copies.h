@@ -5,10 +5,16 @@
 // and pair each head with its own lines.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <set>
+
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
 
 namespace zv {
+
+class _TTableARTrans;
 
 extern const TzvTableClassInfo k_TTableSoPostedHeadClass;
 extern const TzvTableClassInfo k_TTableSoPostedLineClass;
@@ -19,11 +25,38 @@ extern const TzvTableClassInfo k_TTableSOLineDBClass;
 extern const TzvTableClassInfo k_TTableSOPostedHeadPrescriptionClass;
 extern const TzvTableClassInfo k_TTableSOPostedLinePrescriptionClass;
 
-// "SOPHEAD.DAT", table id 8962: the posted sales invoices.
+// "SOPHEAD.DAT", table id 8962: the posted sales invoices. Beside the head's own calculated
+// fields it shows how far the invoice's receivables entry (origin 3, else a project invoice's,
+// origin 11) is settled: SettledType and ClaimStatus (each field's Tag the same value, -1 without
+// an entry) and SettleAmount, looked up while one of them is active.
 class _TTableSoPostedHead : public _TTableSoHead {
 public:
   explicit _TTableSoPostedHead(TzvDatabase* database = nullptr);
+  ~_TTableSoPostedHead() override;
   TzvTableClass DetailTableClass() const override { return &k_TTableSoPostedLineClass; }
+
+  // Show only heads whose settlement state (claim state) is in the set; an empty set shows every
+  // head; deactivated, the set is emptied and the record filter goes when the other set is empty.
+  void FilterSettled(bool activate, const std::set<int32_t>& settleSet);
+  void FilterClaimStatus(bool activate, const std::set<int32_t>& claimStatusSet);
+  // With SettledType active: the head's receivables entry copied into buffer (false without one).
+  bool GetDetailRecord(uint8_t* buffer, int32_t id) override;
+  // The receivables entries, made and opened on first use.
+  _TTableARTrans& CreateArTransTable();
+
+protected:
+  void InternalOpen() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+
+private:
+  // The settlement of the head's invoice entry (-1, -1, 0 and false without one).
+  bool FindArTrans(int32_t& settled, int32_t& claim, double& settleAmount);
+  void LookupSettlement();
+  void UpdateRecordFilter();
+
+  std::unique_ptr<_TTableARTrans> fArTrans;
+  std::set<int32_t> fSettleSet, fClaimStatusSet;
 };
 
 // "SOPLINE.DAT", table id 8963: the lines of the posted sales invoices. Their prices are final and
@@ -45,7 +78,9 @@ public:
   TzvTableClass DetailTableClass() const override { return &k_TTableSOPostedLineBQClass; }
 };
 
-// "SOPLBQ.DAT", table id 8984: the lines of those documents; their prices are final.
+// "SOPLBQ.DAT", table id 8984: the lines of those documents; their prices are final. Each line
+// shows seven fields of its own head (goods marking, customer order number, payment mode, user,
+// contacts and project), while they are active.
 class _TTableSOPostedLineBQ : public _TTableSoLine {
 public:
   explicit _TTableSOPostedLineBQ(TzvDatabase* database = nullptr);
@@ -53,6 +88,8 @@ public:
 
 protected:
   std::unique_ptr<_TTableSoLineExtended> MakeExtendedTable() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
 };
 
 // "SOHEADDB.DAT", table id 8995: the open distribution documents (sales type 6).

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
@@ -264,6 +265,19 @@ public:
   bool SOIncReferenceOnQtyDelChangeActive = false;
 
   _TTableSOMisc* MiscTable() const { return fMiscTable.get(); }
+
+  // The head's rules before it is stored, with the walk over its lines when a line table is
+  // linked (so_head_validate.cpp). Errors raise validation error 10033 (together, where the
+  // database shows validation errors); warnings go to warningMessage, headed by the customer.
+  void Validate(std::vector<std::string>* warningMessage) override;
+  // A posted head never; an invoice once printed or numbered only with the three-line refusal.
+  bool CanDelete(std::string& errorText) override;
+  // Empty, or why the document would take the customer over the credit limit or the most one
+  // invoice may be: "Skuldunautur er kominn yfir skuldamark", "Upphæð reiknings er hærri en
+  // leyfilegt úttektarhámark" (this one when both hold). Point-of-sale documents, and cash sales
+  // on a register computer, are never over.
+  std::string OverCreditLimit();
+  bool IsOverCreditLimit();
 
   // Reloads Text1, Text2, ProjectText and Attachment from the memo store (only the active ones
   // with activeFieldsOnly), and RecipientExtraInfo1 when active; each is left unmodified.

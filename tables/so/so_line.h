@@ -6,6 +6,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
@@ -33,10 +35,8 @@ class _TTableSoHead;
 class _TTableSoLine;
 class _TTableSoLineExtended;
 
-// The fee line a line keeps behind it and the production of an item produced at sale belong to
-// the sales module's later parts; until those fill the slots, a post or delete that needs one
-// raises "not built yet".
-extern THookSlot<void(_TTableSoLine&)> gSOCreateExtraLine;
+// The production of an item produced at sale belongs to the sales module's later parts; until
+// those fill the slots, a post or delete that needs one raises "not built yet".
 extern THookSlot<void(_TTableSoLine&)> gSOInternalFabricate;
 extern THookSlot<void(_TTableSoLine&)> gSOUpdateFabricateItemsSeqNumber;
 extern THookSlot<void(_TTableSoLine&, int32_t)> gSODeleteFabricateItems;
@@ -282,6 +282,18 @@ public:
   // The posted invoice line's serial numbers go to its stock transaction too.
   void UpdateSerials() override;
 
+  // The line's rules before it is stored (so_line_validate.cpp): errors are gathered under the
+  // item's heading and raised together (10033); warnings go to warningMessage, headed by the item
+  // code. A batch without an expiry date does not expire; a line without a salesperson keeps to
+  // no salesperson's warehouse; e-invoice units are checked for customers who receive e-invoices.
+  // Validation writes one thing: the missing warehouse row (quantity 0) of the line's batch.
+  void Validate(std::vector<std::string>* warningMessage) override;
+  // Whether the stock allows the line's quantity: true for a quantity not positive or unchanged,
+  // and on quotes, distributions and subscription orders. Otherwise false with messageString when
+  // the quantity is above the stock (a warning where negative stock is allowed, or on documents
+  // that are not invoices) or leaves less than the item's minimum stock (a warning, setting 93).
+  bool CheckLineQuantity(std::string& messageString, bool& isWarning, bool baseCheckOnly);
+
 protected:
   // One transaction each: the line with its stock transaction, reserved stock, sales totals,
   // extended values, item location, memo, production and fee line (see so_line_post.cpp).
@@ -314,7 +326,11 @@ private:
   void EditExtendedLine();
   void UpdateItemLocation();
   void InternalClearPjTransactons();
+  // The fee line behind the line: made or updated when the item (or its bill's hotel-stay
+  // component) has a fee item and a fee, removed on an edit when it has none.
   void CreateExtraLine();
+  void WriteFeeLine(const std::string& feeItemCode, double fee, double unitsPerLine);
+  void OpenExtraLineTable();
   void InternalFabricate();
   _TTableINTrans& InTransTable();
 
@@ -323,6 +339,9 @@ private:
   void CalcArithmeticFields();
   void LookupHeadAndCustomerFields();
   double BomComponentsOnHand(const std::string& itemCode, const std::string& warehouse);
+  void OpenBomTables();
+  // Whether the item has a bill of materials.
+  bool ItemHasBom(const std::string& itemCode);
 
   TzvField* fInputQuantity = nullptr;
   TzvField* fInputQuantityDelivered = nullptr;

@@ -305,17 +305,27 @@ void _TTableSoLine::LookupHeadAndCustomerFields() {
   if (customerGroup) AssignValueNoChangeEvent(customerGroup, c.Group->AsVariant());
 }
 
+void _TTableSoLine::OpenBomTables() {
+  if (fBomHeadTable) return;
+  fBomHeadTable = std::make_unique<_TTableInBOMHead>(Database());
+  fBomHeadTable->SetOpenMode(omREADONLY);
+  fBomHeadTable->Open();
+  fBomLineTable = std::make_unique<_TTableInBOMLine>(Database());
+  fBomLineTable->SetOpenMode(omREADONLY);
+  fBomLineTable->IsStandalone = true;
+  fBomLineTable->Open();
+}
+
+bool _TTableSoLine::ItemHasBom(const std::string& itemCode) {
+  OpenBomTables();
+  TzvTableState headState(*fBomHeadTable);
+  headState.Index(kBomByItemCode);
+  return fBomHeadTable->Findkey({Variant(itemCode)});
+}
+
 double _TTableSoLine::BomComponentsOnHand(const std::string& itemCode, const std::string& warehouse) {
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  if (!fBomHeadTable) {
-    fBomHeadTable = std::make_unique<_TTableInBOMHead>(Database());
-    fBomHeadTable->SetOpenMode(omREADONLY);
-    fBomHeadTable->Open();
-    fBomLineTable = std::make_unique<_TTableInBOMLine>(Database());
-    fBomLineTable->SetOpenMode(omREADONLY);
-    fBomLineTable->IsStandalone = true;
-    fBomLineTable->Open();
-  }
+  OpenBomTables();
   TzvTableState headState(*fBomHeadTable);
   headState.Index(kBomByItemCode);
   if (!fBomHeadTable->Findkey({Variant(itemCode)}) ||

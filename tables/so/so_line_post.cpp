@@ -15,11 +15,13 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "foundation/variations.h"
+#include "lookups/item_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/in/bom_helpers.h"
+#include "tables/in/extra_fees.h"
 #include "tables/in/in_items.h"
 #include "tables/in/in_trans.h"
 #include "tables/in/item_warehouse.h"
@@ -33,7 +35,6 @@
 
 namespace zv {
 
-constinit THookSlot<void(_TTableSoLine&)> gSOCreateExtraLine("Fee line of a sales line");
 constinit THookSlot<void(_TTableSoLine&)> gSOInternalFabricate("Production of an item at sale");
 constinit THookSlot<void(_TTableSoLine&)> gSOUpdateFabricateItemsSeqNumber("Production of an item at sale");
 constinit THookSlot<void(_TTableSoLine&, int32_t)> gSODeleteFabricateItems("Production of an item at sale");
@@ -381,18 +382,21 @@ void _TTableSoLine::InternalClearPjTransactons() {
   }
 }
 
+void _TTableSoLine::OpenExtraLineTable() {
+  if (fTableSoLineExtra) return;
+  std::unique_ptr<TzvTable> made = TableClass()->Create();
+  auto* extra = dynamic_cast<_TTableSoLine*>(made.get());
+  if (extra == nullptr) throw Exception("Can not create the extra-line table of " + TableName());
+  (void)made.release();
+  fTableSoLineExtra.reset(extra);
+  extra->SetDatabase(Database());
+  extra->SetVariationsActive(false);
+  extra->Open();
+}
+
 void _TTableSoLine::DeleteExtraline(bool deleteOthers, int32_t fromSeq, int32_t toSeq) {
   if (!fCreateExtraLine) return;
-  if (!fTableSoLineExtra) {
-    std::unique_ptr<TzvTable> made = TableClass()->Create();
-    auto* extra = dynamic_cast<_TTableSoLine*>(made.get());
-    if (extra == nullptr) throw Exception("Can not create the extra-line table of " + TableName());
-    (void)made.release();
-    fTableSoLineExtra.reset(extra);
-    extra->SetDatabase(Database());
-    extra->SetVariationsActive(false);
-    extra->Open();
-  }
+  OpenExtraLineTable();
   _TTableSoLine& extra = *fTableSoLineExtra;
   _BaseHeadTable* head = MasterTable();
   const int32_t headId = Obj().HeadId->AsInteger();
@@ -421,6 +425,57 @@ void _TTableSoLine::DeleteExtraline(bool deleteOthers, int32_t fromSeq, int32_t 
   }
 }
 
+void _TTableSoLine::WriteFeeLine(const std::string& feeItemCode, double fee, double unitsPerLine) {
+  constexpr uint8_t kFeeLineFlag = 1;
+  OpenExtraLineTable();
+  _TTableSoLine& extra = *fTableSoLineExtra;
+  SOLineObject& o = Obj();
+  _BaseHeadTable* head = MasterTable();
+  TzvTableState state;
+  state.Switch(fCreateExtraLine, false).Switch(extra.fCreateExtraLine, false).Switch(extra.fFindNewPrices, false);
+  state.OnExit([&] {
+    if (head != nullptr) {
+      extra.ActiveMaster(nullptr);
+      ActiveMaster(head);
+    }
+  });
+  if (head != nullptr) extra.ActiveMaster(head);
+  extra.SetIndexNumber(0);
+  const int32_t headId = o.HeadId->AsInteger();
+  const int32_t next = o.SequenceNumber->AsInteger() + 1;
+  if (extra.Findkey({Variant(headId), Variant(next)})) {
+    // An ordinary line right behind this one is left alone: no fee line then.
+    if (extra.Obj().LineType->AsInteger() != kFeeLine) return;
+    extra.Edit();
+    fExtraLineWasChanged = true;
+  } else {
+    extra.Insert();
+  }
+  SOLineObject& f = extra.Obj();
+  std::vector<uint8_t> filler = f.FixedFiller->ReadBytes();
+  if (!filler.empty()) {
+    filler[0] = kFeeLineFlag;
+    f.FixedFiller->WriteBytes(filler.data());
+  }
+  f.HeadId->SetAsInteger(headId);
+  f.SequenceNumber->SetAsInteger(next);
+  f.LineType->SetAsInteger(kFeeLine);
+  f.ItemCode->SetAsString(feeItemCode);
+  f.Warehouse->SetAsString(o.Warehouse->AsString());
+  f.UnitCode->SetAsString(o.UnitCode->AsString());
+  f.INItemUnitCode->SetAsString(o.INItemUnitCode->AsString());
+  f.DiscountPercent->SetAsFloat(0);
+  f.Quantity->SetAsFloat(o.Quantity->AsFloat() * unitsPerLine);
+  f.QuantityDelivered->SetAsFloat(o.QuantityDelivered->AsFloat());
+  f.UnitPrice->SetAsFloat(fee);
+  f.CostPrice->SetAsFloat(fee);
+  if (SOHeadObject* h = extra.HeadObj())
+    CalculateSalesLine(GetDefaultDatabase(*this), *h, f, extra.GetInitemsobj(), f.UnitPrice, false, _cltBasic, true);
+  extra.Validate(nullptr);
+  extra.Post();
+  fExtraLineWasPosted = true;
+}
+
 void _TTableSoLine::CreateExtraLine() {
   SOLineObject& o = Obj();
   if (!fCreateExtraLine || fNoCalc || o.LineType->AsInteger() == kFeeLine) return;
@@ -435,14 +490,30 @@ void _TTableSoLine::CreateExtraLine() {
                     (item.ItemClass->AsInteger() == kBomItem &&
                      InGetFirstBOMLineItemCode(GetDefaultDatabase(*this), o.ItemCode->AsString(), kHotelStayItem,
                                                component, perUnit)));
-  if (feeItem) {
-    gSOCreateExtraLine(*this);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  std::string feeItemCode = itemFound ? item.ExtraFeeItemCode->AsString() : std::string();
+  std::string chargedItem = o.ItemCode->AsString();
+  double unitsPerLine = 1;
+  // A bill with a hotel-stay component charges the component's fee for its quantity in the bill.
+  if (feeItem && !component.empty()) {
+    chargedItem = component;
+    unitsPerLine = perUnit;
+    if (ItemCodeExists(db, component, false))
+      feeItemCode = db.SharedTable(IDTABLEINITEMS).FieldByNameZv("ExtraFeeItemCode")->AsString();
+  }
+  SOHeadObject* head = HeadObj();
+  const double fee = feeItemCode.empty()
+                         ? 0
+                         : InExtraFeeAmount(db, chargedItem, o.Customer->AsString(),
+                                            static_cast<uint32_t>((head ? head->InvoiceDate : o.InvoiceDate)->AsInteger()));
+  if (feeItemCode.empty() || IsZero(fee)) {
+    if (State() == dsEdit) {
+      const int32_t next = o.SequenceNumber->AsInteger() + 1;
+      DeleteExtraline(false, next, next);
+    }
     return;
   }
-  if (State() == dsEdit) {
-    const int32_t next = o.SequenceNumber->AsInteger() + 1;
-    DeleteExtraline(false, next, next);
-  }
+  WriteFeeLine(feeItemCode, fee, unitsPerLine);
 }
 
 void _TTableSoLine::InternalFabricate() {
@@ -555,6 +626,55 @@ void _TTableSoLine::UpdateSerials() {
     trans.SetSerialNumbers(SerialNumbers());
     trans.UpdateSerials();
   });
+}
+
+}  // namespace zv
+
+namespace zv {
+
+bool _TTableSoLine::CheckLineQuantity(std::string& messageString, bool& isWarning, bool baseCheckOnly) {
+  constexpr int32_t kSettingSkipNegativeWarning = 50;  // "IN-SKIPWARNINGONNEGATIVEITEM"
+  constexpr int32_t kSettingWarnBelowMinimum = 93;     // "IN-WARNINGONNEGATIVEMININVITEM"
+  messageString.clear();
+  isWarning = false;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  SOLineObject& o = Obj();
+  SOHeadObject* head = HeadObj();
+  const int32_t salesType = head ? head->SalesType->AsInteger() : o.SalesType->AsInteger();
+  const double quantity = o.Quantity->AsFloat();
+  const Variant old = OldOf(*this, o.Quantity);
+  const double oldQuantity = old.IsEmpty() ? 0 : old.ToDouble();
+  if (!GreaterThanZero(quantity) || (State() == dsEdit && IsEqual(quantity, oldQuantity)) || salesType == 2 ||
+      salesType == 3 || salesType == 6)
+    return true;
+  const std::string item = o.ItemCode->AsString();
+  const std::string warehouse = o.Warehouse->AsString();
+  // The stock holds what the stored line already took from the same item and warehouse; a new
+  // line has taken nothing yet.
+  double available = GetInventOnHand(db, item, warehouse);
+  if (State() == dsEdit && InTransOrigin() != 0 && StringMin(OldOf(*this, o.ItemCode).ToString(), item) == 0 &&
+      StringMin(OldOf(*this, o.Warehouse).ToString(), warehouse) == 0)
+    available += oldQuantity;
+  InItemObject& it = GetInitemsobj();
+  if (IsGreater(quantity, available)) {
+    if (!baseCheckOnly && it.NegativeInventory->AsBoolean()) {
+      if (db.GetGeCtrlNumber(kSettingSkipNegativeWarning) != 0) return true;
+      isWarning = true;
+      messageString = zvFormatString("Magn á lager fer niður fyrir 0", {}, 3001109);
+      return false;
+    }
+    messageString =
+        zvFormatString("Ekki er til nægjanlegt magn á lager og negatífar birgðir eru ekki leyfðar", {}, 3000838);
+    isWarning = !(salesType == 0 || salesType == 4 || salesType == 5 || salesType == 7 || salesType == 8);
+    return false;
+  }
+  const double minimum = it.MinInventOnHand->AsFloat();
+  if (GreaterThanZero(minimum) && available - quantity < minimum && db.GetGeCtrlNumber(kSettingWarnBelowMinimum) != 0) {
+    isWarning = true;
+    messageString = zvFormatString("Magn á lager fer niður fyrir lágmarkslager", {}, 3013879);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace zv

@@ -6,6 +6,7 @@
 #include "tables/table_module.h"
 
 #include "tables/ar/ar_higher_hooks.h"
+#include "tables/so/so_deposits.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_journal.h"
 #include "tables/so/so_line.h"
@@ -49,6 +50,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kSOJournalHeadLayout,
     &kSOPostedHeadPrescriptionLayout,
     &kSOPostedLinePrescriptionLayout,
+    &kSODepositsLayout,
 };
 
 // Fills the receivables' slots for the sales operations they call, and the head's slot for the

@@ -59,6 +59,39 @@ bool Closed(TzvTable& t) {
 
 }  // namespace
 
+void CheckRegisterDimensions(TzvDefaultDatabase& db, TzvField* dim1, TzvField* dim2, TzvField* dim3,
+                             bool dim1Required, const std::function<void(TzvField*, const std::string&)>& fail) {
+  struct DimRule {
+    bool InUse;
+    TzvField* Field;
+    bool (*Exists)(TzvDefaultDatabase&, const std::string&, bool);
+    int32_t TableId;
+    const char* Missing;
+    int32_t MissingNumber;
+    const char* IsClosed;
+    int32_t ClosedNumber;
+  };
+  const DimRule dims[] = {
+      {Dim1Visible(db), dim1, Dim1Exists, IDTABLEGEDIMENSION1, "Innslegin deild er ekki til.", 3031568,
+       "Innslegin deild er lokuð fyrir bókun.", 3031569},
+      {Dim2Visible(db), dim2, Dim2Exists, IDTABLEGEDIMENSION2, "Innslegið verkefni er ekki til.", 3031570,
+       "Innslegin verkefni er lokað fyrir bókun.", 3031571},
+      {Dim3Visible(db), dim3, Dim3Exists, IDTABLEGEDIMENSION3, "Innslegin viðfangsefni er ekki til.", 3031572,
+       "Innslegin viðfangsefni er lokað fyrir bókun.", 3031573},
+  };
+  for (const DimRule& d : dims) {
+    const std::string value = d.Field->AsString();
+    if (!d.InUse) continue;
+    if (value.empty()) {
+      if (dim1Required && d.Field == dim1) fail(d.Field, zvFormatString("Deild verður að slá inn.", {}, 3031567));
+    } else if (!d.Exists(db, value, false)) {
+      fail(d.Field, zvFormatString(d.Missing, {}, d.MissingNumber));
+    } else if (Closed(db.SharedTable(d.TableId))) {
+      fail(d.Field, zvFormatString(d.IsClosed, {}, d.ClosedNumber));
+    }
+  }
+}
+
 // ---- payment modes
 
 void _TTableSORUPaymentMode::DoCreateFields() {
@@ -115,32 +148,8 @@ void _TTableSORUPaymentMode::Validate(std::vector<std::string>* warningMessage) 
   const std::string account = o.GLAccountNumber->AsString();
   if (!account.empty() && !AccountExists(db, account, false))
     m.Fail(o.GLAccountNumber, zvFormatString("Bókhaldslykillinn %s er ekki til", {account}, 3031566));
-  struct DimRule {
-    bool InUse;
-    TzvField* Field;
-    bool (*Exists)(TzvDefaultDatabase&, const std::string&, bool);
-    int32_t TableId;
-    const char* Missing;
-    int32_t MissingNumber;
-    const char* IsClosed;
-    int32_t ClosedNumber;
-  };
-  const DimRule dims[] = {
-      {Dim1Visible(db), o.Dim1, Dim1Exists, IDTABLEGEDIMENSION1, "Innslegin deild er ekki til.", 3031568,
-       "Innslegin deild er lokuð fyrir bókun.", 3031569},
-      {Dim2Visible(db), o.Dim2, Dim2Exists, IDTABLEGEDIMENSION2, "Innslegið verkefni er ekki til.", 3031570,
-       "Innslegin verkefni er lokað fyrir bókun.", 3031571},
-      {Dim3Visible(db), o.Dim3, Dim3Exists, IDTABLEGEDIMENSION3, "Innslegin viðfangsefni er ekki til.", 3031572,
-       "Innslegin viðfangsefni er lokað fyrir bókun.", 3031573},
-  };
-  for (const DimRule& d : dims) {
-    const std::string value = d.Field->AsString();
-    if (!d.InUse || value.empty()) continue;
-    if (!d.Exists(db, value, false))
-      m.Fail(d.Field, zvFormatString(d.Missing, {}, d.MissingNumber));
-    else if (Closed(db.SharedTable(d.TableId)))
-      m.Fail(d.Field, zvFormatString(d.IsClosed, {}, d.ClosedNumber));
-  }
+  CheckRegisterDimensions(db, o.Dim1, o.Dim2, o.Dim3, false,
+                          [&m](TzvField* field, const std::string& text) { m.Fail(field, text); });
   const std::string payer = BOff(o.Payer->AsString());
   if (o.PaymentType->AsInteger() != _cbSORULoan) {
     if (!payer.empty())

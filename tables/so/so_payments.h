@@ -3,6 +3,8 @@
 // its head through a read-only head table of its own and deletes its card authorisations with it.
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,6 +40,14 @@ extern const TzvTableClassInfo k_TTableSORUPaymentClass;
 extern const TzvTableClassInfo k_TTableSOPostedRUPaymentClass;
 
 class SOHeadObject;
+class TzvDefaultDatabase;
+class TzvField;
+
+// The posting dimensions of a register record: each in use and given must exist and be open for
+// posting; with dim1Required an empty department is refused while departments are in use. fail
+// is called for each broken rule with its field and text.
+void CheckRegisterDimensions(TzvDefaultDatabase& db, TzvField* dim1, TzvField* dim2, TzvField* dim3,
+                             bool dim1Required, const std::function<void(TzvField*, const std::string&)>& fail);
 
 // The kinds of payment mode (combo key 58).
 enum TComboBox_SORUPaymentType : int32_t {

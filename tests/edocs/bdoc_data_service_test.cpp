@@ -239,9 +239,15 @@ TEST_F(DataService, OrdersNameTheirBuyerByTheOrganisationsOfTheSettings) {
   db_->SetGeCtrlStringEx("BDOC-CUSTOMIDORGANISATION2", "6403892069");
   EXPECT_EQ(service_->GetCustomerFromCustomId(" 6403892069-77"), "6403892069");
   EXPECT_EQ(service_->GetCustomerFromCustomId("64038920"), "64038920");
+  // The demo sells the order's item (its order was imported); an order of an unknown item is not
+  // ready, and names the item.
   std::string missing;
-  EXPECT_FALSE(service_->BDocSOOrderReadyForInsert(TBDocsService().ConvertOrderToRmIObj(DemoUblOrder()), missing));
-  EXPECT_EQ(missing, "PAP-A4");
+  EXPECT_TRUE(service_->BDocSOOrderReadyForInsert(TBDocsService().ConvertOrderToRmIObj(DemoUblOrder()), missing));
+  EXPECT_EQ(missing, "");
+  std::string xml = DemoUblOrder();
+  xml.replace(xml.find("PAP-A4"), 6, "PAP-A9");
+  EXPECT_FALSE(service_->BDocSOOrderReadyForInsert(TBDocsService().ConvertOrderToRmIObj(xml), missing));
+  EXPECT_EQ(missing, "PAP-A9");
 }
 
 // The demo invoice from another supplier, whose id is given as the document writes it.

@@ -268,7 +268,18 @@ TEST_F(ReceivedDocuments, AUblNotificationOpensWhatItsMessageBecame) {
     told.Texts.clear();
   }
 
-  // An order's notification is read once the order is a sales order.
+  // An order's notification is read once the order is a sales order. The demo imported its order:
+  // taken away, the order is not yet a sales order.
+  db_->SetGeCtrlNumber(13, 0);
+  {
+    std::unique_ptr<TzvTable> imported;
+    CreateOpenTable(db_.get(), imported, IDTABLESOHEAD);
+    for (imported->First(); !imported->Eof();)
+      if (imported->FieldByNameZv("CustomerOrderNo")->AsString() == "P-5512")
+        imported->Delete();
+      else
+        imported->Next();
+  }
   TzvUserNotifier notifier(*db_);
   TUBLMsgNotifyInfo order;
   order.Database = db_.get();

@@ -477,3 +477,57 @@ TEST_F(SoPostingTest, APostedInvoicesLedgerEntriesFollowItsAmountAndDate) {
 
 }  // namespace
 }  // namespace zv::testing
+
+namespace zv::testing {
+namespace {
+
+TEST_F(SoPostingTest, ALineOfAnItemWithAFeeKeepsItsFeeLineBehindIt) {
+  Item("GJALD", [](InItemObject& o) {
+    o.ItemClass->SetAsInteger(7);  // an overnight-stay fee
+    o.UnitPrice1->SetAsFloat(300);
+  });
+  Item("GIST", [](InItemObject& o) { o.ExtraFeeItemCode->SetAsString("GJALD"); });
+  OpenDocument(0);
+  AddLine("GIST", 2);
+  const int32_t seq = lines_->Obj().SequenceNumber->AsInteger();
+  auto feeLine = [&](double* quantity = nullptr, double* price = nullptr) {
+    _TTableSoLine all(db_.get());
+    all.Open();
+    all.IsStandalone = true;
+    if (!all.Findkey({Variant(HeadId()), Variant(seq + 1)})) return false;
+    EXPECT_EQ(all.Obj().LineType->AsInteger(), 1);
+    EXPECT_EQ(all.Obj().ItemCode->AsString(), "GJALD");
+    if (quantity) *quantity = all.Obj().Quantity->AsFloat();
+    if (price) *price = all.Obj().UnitPrice->AsFloat();
+    return true;
+  };
+  double quantity = 0, price = 0;
+  ASSERT_TRUE(feeLine(&quantity, &price));
+  EXPECT_EQ(quantity, 2);
+  EXPECT_EQ(price, 300);
+  EXPECT_TRUE(lines_->fExtraLineWasPosted);
+  // Posted again the parent updates the same fee line.
+  lines_->Edit();
+  lines_->Obj().Quantity->SetAsFloat(3);
+  lines_->Post();
+  ASSERT_TRUE(feeLine(&quantity));
+  EXPECT_EQ(quantity, 3);
+  EXPECT_TRUE(lines_->fExtraLineWasChanged);
+  // The fee gone, the next edit takes the fee line away.
+  {
+    _TTableINItems items(db_.get());
+    items.Open();
+    items.SetIndexNumber(1);
+    ASSERT_TRUE(items.Findkey({Variant("GJALD")}));
+    items.Edit();
+    items.Obj().UnitPrice1->SetAsFloat(0);
+    items.Post();
+  }
+  lines_->Edit();
+  lines_->Obj().Quantity->SetAsFloat(4);
+  lines_->Post();
+  EXPECT_FALSE(feeLine());
+}
+
+}  // namespace
+}  // namespace zv::testing

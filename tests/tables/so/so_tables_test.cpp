@@ -13,6 +13,7 @@
 #include "facade/default_database.h"
 #include "tables/pj/pj_employee_tables.h"
 #include "tables/so/so_copies.h"
+#include "tables/so/so_deposits.h"
 #include "tables/so/so_journal.h"
 #include "tables/so/so_payment_plan.h"
 #include "tables/so/so_payments.h"
@@ -101,6 +102,7 @@ TEST(SoLayouts, FieldOffsetsSizesAndRecordLengths) {
       {&kSOPostedRUPaymentLayout, "SORUPPAY", 8973, 17, 168, 3},
       {&kSOPaymentPlanLineLayout, "SOPPLANL", 9007, 14, 282, 2},
       {&kSOJournalHeadLayout, "SOJHEAD", 8964, 28, 353, 6},
+      {&kSODepositsLayout, "SODEPOS", 8999, 29, 534, 9},
   };
   for (const Table& t : tables) {
     EXPECT_STREQ(t.Layout->PhysicalName, t.Stem);

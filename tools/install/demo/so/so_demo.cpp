@@ -5,6 +5,7 @@
 #include "tools/install/demo/so/registers.h"
 #include "tools/install/demo/so/sales_documents.h"
 #include "tools/install/demo/so/sales_lines.h"
+#include "tools/install/demo/so/sales_posting.h"
 #include "tools/install/demo_steps.h"
 
 namespace zv {
@@ -16,6 +17,7 @@ constexpr TzvDemoStep kSteps[] = {
     {"sales invoices, quotes, misc values and margin rules", nullptr, FillSalesDocumentsCompany, {"collection letters, statements and person columns"}},
     {"cash registers and their workstations", nullptr, FillRegistersCompany, {"project plans, stock lines and ledger bookings"}},
     {"register payment modes, payments, card authorisations and payment plans", nullptr, FillRegisterPaymentsCompany, {"pension funds, unions, collectors and payment-code accounts"}},
+    {"credit limits, posted and project invoices and the received order", nullptr, FillSalesPostingCompany, {"received e-documents", "projects"}},
 };
 
 }  // namespace

@@ -1,0 +1,214 @@
+// The sales line's rules before it is stored: item, VAT code and unit, price group and customer
+// item code, warehouse, salesperson, batch, bill of materials, dimensions, the customer's
+// permitted items, e-invoice units, the fee item and the minimum margin.
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/amounts.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/employee_lookups.h"
+#include "lookups/general_lookups.h"
+#include "lookups/item_lookups.h"
+#include "lookups/public_lookups.h"
+#include "lookups/stock_lookups.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/gl/gl_vat_rates.h"
+#include "tables/in/in_items.h"
+#include "tables/in/item_queries.h"
+#include "tables/in/stock_services.h"
+#include "tables/ip/price_search.h"
+#include "tables/so/so_head.h"
+#include "tables/so/so_line.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int32_t kGroupRecurringPriceGroup = 35;  // _cbGroupSOReccuringPriceGroup
+constexpr int32_t kItemClassStock = 0;
+constexpr int32_t kItemClassBom = 4;
+constexpr int32_t kUBLUnitConstants = 1;
+constexpr int32_t kSettingWarehouses = 10;            // "IN-WAREHOUSES"
+constexpr int32_t kSettingSalesOrdersPosting = 11;    // "SO-SALESORDERSPOSTING"
+constexpr int32_t kSettingEnterDim1 = 24;             // "SO-ENTERDIM1"
+constexpr int32_t kSettingEnterDim2 = 48;             // "SO-ENTERDIM2"
+constexpr int32_t kSettingBatchOnlyInPurchase = 24645;  // "IN-BATCHUSEONLYINPURCHASEINGGOODS"
+constexpr int32_t kSettingUseBatches = 24805;         // "IN-USEBATCHINCOMPANY"
+constexpr int32_t kSettingUBLUploadMethod = 24904;    // "UBLINVOICEUPLOADMETHOD"
+constexpr int32_t kSettingWarnDim1MissingInHead = 24920;  // "IN-SOWARNINGIFDIMMISSINGININVOICEHEAD"
+constexpr int32_t kSettingUseUBLTransfer = 25732;     // "USEUBLTRANSFER"
+constexpr int32_t kSettingItemExtraFee = 25736;       // "INITEMEXTRAFEE"
+constexpr const char* kDontCheckBatch = "<DONT_CHECK>";
+
+bool ClosedRecord(TzvTable& t) {
+  TzvField* f = t.FieldByNameZv("Closed");
+  return f != nullptr && f->AsBoolean();
+}
+
+}  // namespace
+
+void _TTableSoLine::Validate(std::vector<std::string>* warningMessage) {
+  _BaseLineTable::Validate(warningMessage);
+  std::string text;
+  TzvField* lastField = nullptr;
+  if (MasterUpdating()) {
+    ThrowValidateMessageIfNeeded(text, lastField);
+    return;
+  }
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  SOLineObject& o = Obj();
+  const std::string item = o.ItemCode->AsString();
+  auto addError = [&](TzvField* field, const std::string& message) {
+    if (text.empty())
+      text = zvFormatString("Vörunúmer: \"%s\" ", {item + " " + o.ItemDescription->AsString()}, 3031150) + "\n";
+    lastField = field;
+    ThrowOrAddValidateMessage(message, field, text);
+  };
+  auto addWarning = [&](const std::string& message) {
+    if (!warningMessage) return;
+    if (warningMessage->empty()) warningMessage->push_back(item);
+    warningMessage->push_back(message);
+  };
+  SOHeadObject* head = HeadObj();
+  const int32_t salesType = head ? head->SalesType->AsInteger() : o.SalesType->AsInteger();
+  const uint32_t invoiceDate = static_cast<uint32_t>((head ? head->InvoiceDate : o.InvoiceDate)->AsInteger());
+
+  if (const std::string variation = VariationValidateMessage(warningMessage, o.SalesType->AsInteger() == 1, false, true);
+      !variation.empty())
+    addError(nullptr, variation);
+
+  InItemObject* found = nullptr;
+  if (item.empty()) {
+    addError(o.ItemCode, zvFormatString("Vörunúmer má ekki vanta", {}, 3000830));
+  } else {
+    InItemObject& it = GetInitemsobj();
+    if (it.ItemCode->AsString().empty()) {
+      addError(o.ItemCode, zvFormatString("Vörunúmer er ekki til", {}, 3000831));
+    } else {
+      found = &it;
+      const std::string taxCode = BOff(it.SalesTaxCode->AsString());
+      if (taxCode.empty()) {
+        addError(o.ItemCode, zvFormatString("Sölu VSK flokkur vörunúmers vantar", {}, 3000833));
+      } else if (!TaxCodeExists(db, taxCode, false)) {
+        addError(o.ItemCode, zvFormatString("Sölu VSK flokkur vörunúmers er ekki til", {}, 3000834));
+      } else {
+        TzvTable& codes = db.SharedTable(IDTABLEGETAXCODES);
+        const uint32_t from = static_cast<uint32_t>(codes.FieldByNameZv("ValidFromDate")->AsInteger());
+        const uint32_t to = static_cast<uint32_t>(codes.FieldByNameZv("ValidToDate")->AsInteger());
+        if (from != 0 && invoiceDate < from && IsZero(GetVatPercent(db, taxCode, invoiceDate)))
+          addWarning(zvFormatString("Gildir frá dagsetning á VSK flokki er yngri en innslegin dagsetning", {}, 3020773));
+        if (to != 0 && to < invoiceDate)
+          addWarning(zvFormatString("Gildir til dagsetning á VSK flokki er eldri en innslegin dagsetning", {}, 3020774));
+      }
+      if (o.LineType->AsInteger() != 1 && !InItemUnitCodeLinkExists(db, item, o.UnitCode->AsString(), true))
+        addError(o.UnitCode, zvFormatString("Eining \"%s\" ekki tengd við vörunúmer. Sjá birgðaflettingu vörunúmer/einingar",
+                                            {o.UnitCode->AsString()}, 3030674));
+    }
+    const std::string group = o.VarGroup->AsString();
+    if (!group.empty() && !GeGroupsExists(db, kGroupRecurringPriceGroup, group))
+      addError(o.VarGroup, zvFormatString("Verðflokkun \"%s\"er ekki til!", {group}, 3040466));
+    if (TzvField* custItem = FieldByNameZv("CustItemCode");
+        custItem != nullptr && !custItem->AsString().empty() && !ARINItemCodesExists(ictBoth))
+      addError(custItem, zvFormatString("Vörunúmer \"%s\" skuldunautar \"%s\" er ekki til eða tengt \"%s\" vörunúmeri.",
+                                        {custItem->GetDisplayText(), o.Customer->GetDisplayText(), o.ItemCode->GetDisplayText()},
+                                        3031524));
+  }
+
+  const bool warehouses = db.GetGeCtrlNumber(kSettingWarehouses) != 0;
+  const std::string warehouse = o.Warehouse->AsString();
+  if (warehouses && warehouse.empty()) {
+    addError(o.Warehouse, zvFormatString("Birgðageymslu má ekki vanta", {}, 3000841));
+  } else if (found != nullptr && (found->ItemClass->AsInteger() == kItemClassStock ||
+                                  found->ItemClass->AsInteger() == kItemClassBom)) {
+    if (warehouses && !ItemExistsInWarehouse(db, item, warehouse))
+      addError(o.Warehouse, zvFormatString("Vörunúmer er ekki til í birgðageymslu", {}, 3000837));
+    // A line without a salesperson has no salesperson's warehouse to keep to.
+    const std::string salesPerson = o.SalesPerson->AsString();
+    if (!salesPerson.empty() && salesType != 5 && SalesPersonExists(db, salesPerson, false)) {
+      TzvTable& persons = db.SharedTable(IDTABLEGESALESPERSONS);
+      const std::string own = persons.FieldByNameZv("Warehouse")->AsString();
+      if (!own.empty() && StringMin(own, warehouse) != 0 && !persons.FieldByNameZv("CanChangeWarehouse")->AsBoolean())
+        addError(o.Warehouse, zvFormatString("Sölumaður má ekki taka út úr þessari birgðageymslu", {}, 3011898));
+    }
+    const std::string batch = o.BatchNumber->AsString();
+    if (db.GetGeCtrlNumber(kSettingUseBatches) != 0 && (salesType == 0 || salesType == 7 || salesType == 8) &&
+        found->UseBatchStock->AsBoolean() && db.GetGeCtrlNumber(kSettingBatchOnlyInPurchase) == 0 &&
+        batch != kDontCheckBatch) {
+      if (!BatchExists(db, batch, item, false)) {
+        addError(o.BatchNumber, zvFormatString("Lota finnst ekki", {}, 3011891));
+      } else {
+        TzvTable& batches = db.SharedTable(IDTABLEINBATCHNUMBERS);
+        const uint32_t expiry = static_cast<uint32_t>(batches.FieldByNameZv("ExpiryDate")->AsInteger());
+        if (ClosedRecord(batches))
+          addError(o.BatchNumber, zvFormatString("Lota er lokuð", {}, 3011892));
+        // A batch without an expiry date does not expire.
+        else if (expiry != 0 && expiry < invoiceDate)
+          addError(o.BatchNumber, zvFormatString("Lota er komin fram yfir fyrningardag", {}, 3011893));
+        else if (!BatchWarehouseExists(db, item, batch, warehouse, false))
+          CreateItemBatchWareHouse(db, item, batch, warehouse, 0);
+      }
+    }
+    if (found->ItemClass->AsInteger() == kItemClassBom && !ItemHasBom(item))
+      addError(o.ItemCode, zvFormatString("Finn ekki uppskrift fyrir vörunúmer \"%s\".", {item}, 3004503));
+  }
+
+  if (db.GetGeCtrlNumber(kSettingEnterDim1) != 0) {
+    const std::string dim1 = o.Dim1->AsString();
+    if (!Dim1Exists(db, dim1, false))
+      addError(o.Dim1, zvFormatString("Deild er ekki til", {}, 3000873));
+    else if (ClosedRecord(db.SharedTable(IDTABLEGEDIMENSION1)))
+      addError(o.Dim1, zvFormatString("Deild er lokuð og því má ekki bóka á deildina", {}, 3000996));
+  }
+  if (db.GetGeCtrlNumber(kSettingEnterDim2) != 0) {
+    const std::string dim2 = o.Dim2->AsString();
+    if (!BOff(dim2).empty()) {
+      if (!Dim2Exists(db, dim2, false))
+        addError(o.Dim2, zvFormatString("Verkefni er ekki til í verkefnaskrá", {}, 3000995));
+      else if (ClosedRecord(db.SharedTable(IDTABLEGEDIMENSION2)))
+        addError(o.Dim2, zvFormatString("Verkefni er lokað og því má ekki bóka á verkefnið", {}, 3000997));
+    }
+  }
+  if (head != nullptr && head->Dim1->AsString().empty() && db.GetGeCtrlNumber(kSettingSalesOrdersPosting) == 1 &&
+      db.GetGeCtrlNumber(kSettingWarnDim1MissingInHead) == 1)
+    addWarning(zvFormatString("Vantar að skrá deild í haus á reikningi", {}, 3030167));
+  const std::string customer = head ? head->Customer->AsString() : o.Customer->AsString();
+  if (!INARCustomerItemsValidItem(db, customer, item))
+    addError(o.ItemCode, zvFormatString("Skuldunautur má ekki versla þetta vörunúmer", {}, 3013878));
+
+  // The units must be e-invoice units for a customer who receives e-invoices.
+  const std::string unit = o.UnitCode->AsString();
+  if (db.GetGeCtrlNumber(kSettingUseUBLTransfer) == 1 && db.GetGeCtrlNumber(kSettingUBLUploadMethod) == 0 &&
+      !unit.empty() && db.SystemCountryIsIceLand() && GetCustomerObj().UBLInvoices->AsBoolean()) {
+    if (!InUnitCodeExists(db, unit, false)) {
+      addError(o.UnitCode, zvFormatString("Eining finnst ekki í einingatöflu", {}, 3028264));
+    } else {
+      const std::string ublUnit = db.SharedTable(IDTABLEINUNITS).FieldByNameZv("UBLUnit")->AsString();
+      if (!UBLConstantExists(db, kUBLUnitConstants, unit, false) &&
+          !UBLConstantExists(db, kUBLUnitConstants, ublUnit, false))
+        addError(o.UnitCode,
+                 zvFormatString("Eining er ekki lögleg UBL eining. Sjá einingatöflu í birgðakerfi", {}, 3028263));
+    }
+  }
+  if (found != nullptr) {
+    const std::string feeItem = found->ExtraFeeItemCode->AsString();
+    if (!feeItem.empty() && db.GetGeCtrlNumber(kSettingItemExtraFee) != 0 && !ItemCodeExists(db, feeItem, false))
+      addError(o.ItemCode, zvFormatString("Vörunúmer %s fyrir vörugjald er ekki til.", {feeItem}, 3030951));
+  }
+
+  bool showError = false;
+  const double margin = o.MarginRatioPercent->AsFloat();
+  const double least = SOGetMinMarginRatio(db, o.SalesPerson->AsString(), item, invoiceDate, margin, showError);
+  if (margin - least < 0) {
+    const std::string format = "Framlegð sölulínu %s%% er komin niður fyrir leyfilega lágmarksframlegð %s%% vöru %s.";
+    const std::vector<FormatArg> args{BOff(FormattedNumber(margin, 10, 2, false)),
+                                      BOff(FormattedNumber(least, 10, 2, false)), item};
+    if (showError)
+      addError(o.ItemCode, zvFormatString(format, args, 3039076));
+    else
+      addWarning(zvFormatString(format, args, 3039077));
+  }
+  ThrowValidateMessageIfNeeded(text, lastField);
+}
+
+}  // namespace zv
