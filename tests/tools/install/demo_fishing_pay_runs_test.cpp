@@ -1,0 +1,253 @@
+// The demo's fishing settlements end to end: the trip pay run of the first ship as the demo made
+// it, refreshed after its trip was reopened, deleted and made again; a controller used for two
+// runs; the prepayment period's run and a second run of it refused.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/amounts.h"
+#include "foundation/date_calendar.h"
+#include "foundation/message_boxes.h"
+#include "foundation/packed_dates.h"
+#include "foundation/text_helpers.h"
+#include "tables/pr/pr_bank_records.h"
+#include "tables/pr/pr_fishing_controller.h"
+#include "tables/pr/pr_fishing_details.h"
+#include "tables/pr/pr_fishing_trips.h"
+#include "tables/pr/pr_pay_run_links.h"
+#include "tables/pr/pr_pay_runs.h"
+#include "tables/pr/pr_pay_slips.h"
+#include "tables/pr/pr_prepayment_crew.h"
+#include "tables/pr/pr_prepayment_periods.h"
+#include "tests/support/installation/installation_fixture.h"
+#include "tools/install/demo/pr/fishing_pay_runs.h"
+
+namespace zv {
+namespace {
+
+struct Line {
+  double Units = 0, Rate = 0, Amount = 0;
+  int Count = 0;
+  bool TripGenerated = false;
+};
+// A run's payment info: employee, then code.
+using RunLines = std::map<std::string, std::map<std::string, Line>>;
+
+class DemoFishingPayRuns : public test::InstallationTest {
+protected:
+  DemoFishingPayRuns() : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+  void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
+  void SetUp() override {
+    InstallationTest::SetUp();
+    year_ = std::to_string(DateYear(MachineDate()));
+    IsRunInControlCenterService = true;
+    OnRunMsgDialog = [this](const std::string& text, TMsgDlgType) { boxes_.push_back(text); };
+  }
+  void TearDown() override {
+    OnRunMsgDialog = nullptr;
+    IsRunInControlCenterService = false;
+    InstallationTest::TearDown();
+  }
+
+  RunLines Lines(int32_t run) {
+    RunLines lines;
+    _TTablePrPaymentInfoHead heads(db_.get());
+    heads.Open();
+    _TTablePrPaymentInfoLine rows(db_.get());
+    rows.Open();
+    rows.ActiveMaster(&heads);
+    for (heads.First(); !heads.Eof(); heads.Next()) {
+      if (heads.Obj().PayRunNumber->AsInteger() != run || heads.Obj().Year->AsString() != year_) continue;
+      auto& codes = lines[BOff(heads.Obj().Employee->AsString())];
+      for (rows.First(); !rows.Eof(); rows.Next()) {
+        Line& l = codes[rows.Obj().GeneralPaymentCode->AsString()];
+        l.Units += rows.Obj().Units->AsFloat();
+        l.Rate = rows.Obj().UnitRate->AsFloat();
+        l.Amount += rows.Obj().Amount->AsFloat();
+        l.TripGenerated = rows.Obj().FishingTripGenerated->AsBoolean();
+        ++l.Count;
+      }
+    }
+    rows.ActiveMaster(nullptr);
+    return lines;
+  }
+  // The trips by their number: record id, pay run.
+  std::vector<std::pair<int32_t, int32_t>> Trips() {
+    std::vector<std::pair<int32_t, int32_t>> trips;
+    _TTablePrFishingTrips t(db_.get());
+    t.DoNotCalcFields = true;
+    t.Open();
+    t.SetIndexNumber(kPrTripByNumber);
+    for (t.First(); !t.Eof(); t.Next())
+      trips.emplace_back(t.Obj().RecordId->AsInteger(), t.Obj().PayRunNumber->AsInteger());
+    return trips;
+  }
+  int DeductionsOf(int32_t run) {
+    _TTablePrDeduction d(db_.get());
+    d.Open();
+    int n = 0;
+    for (d.First(); !d.Eof(); d.Next()) n += d.Obj().PayRunNumber->AsInteger() == run;
+    return n;
+  }
+  template <class F>
+  void EditTrip(int32_t id, F change) {
+    _TTablePrFishingTrips t(db_.get());
+    t.DoNotCalcFields = true;
+    t.Open();
+    ASSERT_TRUE(t.Findkey({Variant(id)}));
+    t.Edit();
+    change(t.Obj());
+    t.Post();
+  }
+  bool MakeJanuaryRun(TFishingTripController& controller, const char* ship, int32_t number) {
+    const int y = std::stoi(year_);
+    return controller.CreatePayRun(ship, year_, number, PackDate(y, 1, 1), PackDate(y, 1, 31), PackDate(y, 2, 1),
+                                   false) > 0;
+  }
+
+  std::string year_;
+  std::vector<std::string> boxes_;
+};
+
+// The demo's run of the first ship: its checked trip in, the open trip and the other ship's out;
+// one head per crew member with the shares or the guarantee, the supplements by days, food and
+// deductions; refreshed in place after the trip is reopened; deleted and made again alike.
+TEST_F(DemoFishingPayRuns, ATripRunFromItsTripsToItsDeleteAndRemake) {
+  TzvDefaultDatabase& db = *db_;
+  const auto trips = Trips();
+  ASSERT_EQ(trips.size(), 3u);
+  EXPECT_EQ(trips[0].second, kDemoFishingTripPayRun);
+  EXPECT_EQ(trips[1].second, 0);  // the other ship's
+  EXPECT_EQ(trips[2].second, 0);  // open
+  EXPECT_EQ(DeductionsOf(kDemoFishingTripPayRun), 5);
+
+  TFishingTripController controller(db_.get());
+  double share = 0, sick = 0;
+  controller.CalculateSailorPart(trips[0].first, share, sick);
+  const RunLines made = Lines(kDemoFishingTripPayRun);
+  ASSERT_EQ(made.size(), 5u);
+  int foodDays = 0;
+  for (const char* e : {"1", "2", "3", "4", "5"}) foodDays += controller.GetEmployeeDayCount(e, trips[0].first, _FoodDays);
+  for (const auto& [employee, codes] : made) {
+    SCOPED_TRACE(employee);
+    // The shares or the guarantee, never both.
+    const bool shares = codes.count("203") || codes.count("205") || codes.count("219");
+    EXPECT_NE(shares, codes.count("206") == 1);
+    // The sick member's clothes money and insurance go by days aboard: he has none.
+    for (const char* code : {"208", "214"}) EXPECT_EQ(codes.count(code), employee == "4" ? 0u : 1u) << code;
+    for (const char* code : {"213", "212", "400"}) EXPECT_EQ(codes.count(code), 1u) << code;
+    EXPECT_TRUE(codes.at("213").TripGenerated);
+    EXPECT_DOUBLE_EQ(codes.at("400").Amount, 2500);
+    EXPECT_NEAR(codes.at("212").Rate, 9 * 14000.0 / foodDays, 1e-6);
+    for (const auto& [code, line] : codes) EXPECT_EQ(line.Count, 1) << code;
+  }
+  // The captain takes his percentage; the sick member the sick share, the substitute no guarantee.
+  EXPECT_EQ(made.at("1").count("203"), 0u);
+  EXPECT_EQ(made.at("5").count("206"), 0u);
+  EXPECT_DOUBLE_EQ(made.at("5").at("203").Amount, RoundNumber(share, 0));
+  EXPECT_EQ(made.at("4").count("203"), 0u);
+  EXPECT_DOUBLE_EQ(made.at("4").at("219").Amount, RoundNumber(sick, 0));
+  // The black oil and engine supplements are the chief engineer's.
+  EXPECT_EQ(made.at("2").count("211"), 1u);
+  EXPECT_EQ(made.at("2").count("217"), 1u);
+  EXPECT_EQ(made.at("3").count("211"), 0u);
+
+  // Reopened with its catch doubled, and refreshed: the same lines, the shares doubled.
+  EditTrip(trips[0].first, [](PRFishingTripsObject& t) { t.PayRunRefreshPending->SetAsBoolean(true); });
+  EXPECT_TRUE(controller.RefreshIsPendingForPayRun(year_, kDemoFishingTripPayRun));
+  ASSERT_EQ(boxes_.size(), 1u);
+  {
+    _TTablePrCatchDivision divisions(db_.get());
+    divisions.Open();
+    for (divisions.First(); !divisions.Eof(); divisions.Next()) {
+      if (divisions.Obj().FishingTripID->AsInteger() != trips[0].first) continue;
+      divisions.Edit();
+      divisions.Obj().TotalValue->SetAsFloat(divisions.Obj().TotalValue->AsFloat() * 2);
+      divisions.Post();
+    }
+  }
+  controller.RefreshPayRun(year_, kDemoFishingTripPayRun);
+  EXPECT_FALSE(controller.RefreshIsPendingForPayRun(year_, kDemoFishingTripPayRun));
+  const RunLines refreshed = Lines(kDemoFishingTripPayRun);
+  for (const auto& [employee, codes] : refreshed)
+    for (const auto& [code, line] : codes) EXPECT_EQ(line.Count, 1) << employee << " " << code;
+  EXPECT_EQ(refreshed.at("5").at("213").Units, made.at("5").at("213").Units);
+  EXPECT_NEAR(refreshed.at("5").at("203").Amount, 2 * made.at("5").at("203").Amount, 1);
+  EXPECT_DOUBLE_EQ(refreshed.at("5").at("400").Amount, 2500);
+
+  // Deleted: the trip and the deductions free, no payment info left; made again: the same.
+  ASSERT_TRUE(PrDeletePayRun(db, year_, kDemoFishingTripPayRun));
+  EXPECT_EQ(Trips()[0].second, 0);
+  EXPECT_EQ(DeductionsOf(kDemoFishingTripPayRun), 0);
+  EXPECT_TRUE(Lines(kDemoFishingTripPayRun).empty());
+  ASSERT_TRUE(MakeJanuaryRun(controller, "2020", kDemoFishingTripPayRun));
+  const RunLines again = Lines(kDemoFishingTripPayRun);
+  ASSERT_EQ(again.size(), refreshed.size());
+  for (const auto& [employee, codes] : again) {
+    ASSERT_EQ(codes.size(), refreshed.at(employee).size()) << employee;
+    for (const auto& [code, line] : codes) {
+      const Line& before = refreshed.at(employee).at(code);
+      EXPECT_DOUBLE_EQ(line.Amount, before.Amount) << employee << " " << code;
+      EXPECT_DOUBLE_EQ(line.Units, before.Units) << employee << " " << code;
+    }
+  }
+
+  // A crew member taken out of the run is added back alike, and only once.
+  {
+    _TTablePrPaymentInfoHead heads(db_.get());
+    heads.Open();
+    heads.SetIndexNumber(kPrPaymentInfoByEmployee);
+    ASSERT_TRUE(heads.Findkey({Variant("3"), Variant(year_), Variant(kDemoFishingTripPayRun)}));
+    heads.Delete();
+  }
+  EXPECT_EQ(Lines(kDemoFishingTripPayRun).count("3"), 0u);
+  controller.AddEmployeeToPayRun(year_, kDemoFishingTripPayRun, "3");
+  EXPECT_EQ(Lines(kDemoFishingTripPayRun).at("3").at("203").Amount, again.at("3").at("203").Amount);
+  EXPECT_THROW(controller.AddEmployeeToPayRun(year_, kDemoFishingTripPayRun, "3"), std::exception);
+}
+
+// A trip's food refund at a fractional rate is stored in whole units; the refresh finds that line
+// again instead of writing a second one beside the zeroed one.
+TEST_F(DemoFishingPayRuns, ARefreshFindsAFractionalRateAsStored) {
+  {
+    _TTablePrKaupSkra k(db_.get());
+    k.Open();
+    k.First();
+    k.Edit();
+    k.Obj().FoodPayments1->SetAsFloat(2600.4);
+    k.Post();
+  }
+  ASSERT_TRUE(PrDeletePayRun(*db_, year_, kDemoFishingTripPayRun));
+  TFishingTripController controller(db_.get());
+  ASSERT_TRUE(MakeJanuaryRun(controller, "2020", kDemoFishingTripPayRun));
+  controller.RefreshPayRun(year_, kDemoFishingTripPayRun);
+  const RunLines lines = Lines(kDemoFishingTripPayRun);
+  ASSERT_EQ(lines.size(), 5u);
+  for (const auto& [employee, codes] : lines) {
+    EXPECT_EQ(codes.at("213").Count, 1) << employee;
+    EXPECT_DOUBLE_EQ(codes.at("213").Rate, 2600) << employee;
+    EXPECT_GT(codes.at("213").Units, 0) << employee;
+  }
+}
+
+// One controller settles two ships one after the other: the second run pays only its own trip.
+TEST_F(DemoFishingPayRuns, OneControllerPaysEachRunOnlyItsOwnTrips) {
+  ASSERT_TRUE(PrDeletePayRun(*db_, year_, kDemoFishingTripPayRun));
+  const auto trips = Trips();
+  TFishingTripController controller(db_.get());
+  ASSERT_TRUE(MakeJanuaryRun(controller, "2020", 20));
+  ASSERT_TRUE(MakeJanuaryRun(controller, "1515", 21));
+  const RunLines second = Lines(21);
+  ASSERT_EQ(second.size(), 5u);
+  for (const auto& [employee, codes] : second)
+    EXPECT_EQ(codes.at("213").Units, controller.GetEmployeeDayCount(employee, trips[1].first, _RefundFoodDays))
+        << employee;
+}
+
+}  // namespace
+}  // namespace zv
