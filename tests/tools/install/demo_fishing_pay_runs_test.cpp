@@ -15,6 +15,7 @@
 #include "foundation/message_boxes.h"
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
+#include "lookups/payroll_lookups.h"
 #include "tables/pr/pr_bank_records.h"
 #include "tables/pr/pr_fishing_controller.h"
 #include "tables/pr/pr_fishing_details.h"
@@ -247,6 +248,60 @@ TEST_F(DemoFishingPayRuns, OneControllerPaysEachRunOnlyItsOwnTrips) {
   for (const auto& [employee, codes] : second)
     EXPECT_EQ(codes.at("213").Units, controller.GetEmployeeDayCount(employee, trips[1].first, _RefundFoodDays))
         << employee;
+}
+
+// The demo's prepayment run pays its crew the guarantee by their days, never shares, in lines a
+// refresh leaves alone; a second run of the period is refused. Paid by the whole month, every crew
+// member is paid, absent and substitute too.
+TEST_F(DemoFishingPayRuns, APrepaymentRunPaysItsCrewTheGuaranteeOnce) {
+  TzvDefaultDatabase& db = *db_;
+  _TTablePrFishingTrPp periods(db_.get());
+  periods.Open();
+  periods.First();
+  ASSERT_FALSE(periods.Eof());
+  const int32_t period = periods.Obj().RecordId->AsInteger();
+  EXPECT_EQ(periods.Obj().PayRunNumber->AsInteger(), kDemoFishingPrepayPayRun);
+  EXPECT_EQ(PrGetLastFishingPrepayID(db, "1515", period), -1);
+  // The crew's days come from the period and their status.
+  {
+    _TTablePrCrewPp crew(db_.get());
+    crew.Open();
+    crew.SetIndexNumber(kPrCrewPpByPeriod);
+    int rows = 0;
+    for (crew.First(); !crew.Eof(); crew.Next(), ++rows) {
+      const bool absent = crew.Obj().CrewStatus->AsInteger() == kCrewAbsent;
+      EXPECT_EQ(crew.Obj().SeamenDays->AsInteger(), absent ? 0 : 28);
+      EXPECT_EQ(crew.Obj().DateFrom->AsDate() == 0, absent);
+    }
+    EXPECT_EQ(rows, 4);
+  }
+  const RunLines paid = Lines(kDemoFishingPrepayPayRun);
+  EXPECT_EQ(paid.size(), 3u);  // the absent member has no days to be paid for
+  for (const auto& [employee, codes] : paid) {
+    EXPECT_EQ(codes.count("206"), 1u) << employee;
+    EXPECT_EQ(codes.count("203"), 0u) << employee;
+    for (const auto& [code, line] : codes) EXPECT_FALSE(line.TripGenerated) << employee << " " << code;
+  }
+  TFishingTripController controller(db_.get());
+  const int y = std::stoi(year_);
+  EXPECT_THROW(controller.CreatePrepayPayRun(period, year_, 12, PackDate(y, 2, 1), PackDate(y, 2, 28), PackDate(y, 2, 28)),
+               std::exception);
+  EXPECT_FALSE(PrPayRunExists(db, 12, year_, false));
+
+  // Freed by its run's delete, the period is paid again by the whole month.
+  ASSERT_TRUE(PrDeletePayRun(db, year_, kDemoFishingPrepayPayRun));
+  {
+    _TTablePrKaupSkra k(db_.get());
+    k.Open();
+    k.First();
+    k.Edit();
+    k.Obj().KauptryggingHlutfallsVirkni->SetAsInteger(1);
+    k.Post();
+  }
+  EXPECT_EQ(controller.CreatePrepayPayRun(period, year_, 12, PackDate(y, 2, 1), PackDate(y, 2, 28), PackDate(y, 2, 28)),
+            4);
+  const RunLines monthly = Lines(12);
+  for (const char* employee : {"1", "2", "3", "4"}) EXPECT_GT(monthly.at(employee).at("206").Amount, 0) << employee;
 }
 
 }  // namespace

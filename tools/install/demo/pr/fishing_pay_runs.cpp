@@ -99,6 +99,39 @@ void AddOpenTrip(TzvDefaultDatabase& db, uint32_t from) {
   }
 }
 
+// February's prepayment period of the second ship with its crew typed in on the crew linked to it:
+// two aboard, a substitute and one absent. Its record id.
+int32_t AddPrepaymentPeriod(TzvDefaultDatabase& db, int year) {
+  _TTablePrFishingTrPp periods(&db);
+  periods.Open();
+  periods.Insert();
+  PRFishingTrPpObject& p = periods.Obj();
+  p.Ship->SetAsString("1515");
+  p.FishingMethod->SetAsString("LI");
+  p.DateFrom->SetAsDate(PackDate(year, 2, 1));
+  p.DateTo->SetAsDate(PackDate(year, 2, 28));
+  p.PayDay->SetAsDate(PackDate(year, 2, 28));
+  periods.Validate(nullptr);
+  periods.Post();
+  _TTablePrCrewPp crew(&db);
+  crew.Open();
+  crew.LinkMaster(&periods);
+  const struct {
+    const char* Employee;
+    const char* Rank;
+    int32_t Status;
+  } rows[] = {{"1", "1", kCrewAboard}, {"2", "3", kCrewAboard}, {"3", "10", kCrewSubstitute}, {"4", "10", kCrewAbsent}};
+  for (const auto& r : rows) {
+    crew.Insert();
+    crew.Obj().Employee->SetAsString(r.Employee);
+    crew.Obj().FishermenRank->SetAsString(r.Rank);
+    crew.Obj().CrewStatus->SetAsInteger(r.Status);
+    crew.Validate(nullptr);
+    crew.Post();
+  }
+  return p.RecordId->AsInteger();
+}
+
 }  // namespace
 
 void FillFishingPayRunsCompany(TzvDemoContext& context) {
@@ -117,6 +150,10 @@ void FillFishingPayRunsCompany(TzvDemoContext& context) {
   TFishingTripController controller(&db);
   controller.CreatePayRun("2020", yearText, kDemoFishingTripPayRun, PackDate(year, 1, 1), PackDate(year, 1, 31),
                           PackDate(year, 2, 1), false);
+  // The second ship's February guarantee, paid in advance.
+  const int32_t period = AddPrepaymentPeriod(db, year);
+  controller.CreatePrepayPayRun(period, yearText, kDemoFishingPrepayPayRun, PackDate(year, 2, 1), PackDate(year, 2, 28),
+                                PackDate(year, 2, 28));
 }
 
 }  // namespace zv
