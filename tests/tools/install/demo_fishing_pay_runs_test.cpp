@@ -23,6 +23,7 @@
 #include "tables/pr/pr_pay_run_links.h"
 #include "tables/pr/pr_pay_runs.h"
 #include "tables/pr/pr_pay_slips.h"
+#include "tables/pr/pr_payment_codes.h"
 #include "tables/pr/pr_prepayment_crew.h"
 #include "tables/pr/pr_prepayment_periods.h"
 #include "tests/support/installation/installation_fixture.h"
@@ -302,6 +303,56 @@ TEST_F(DemoFishingPayRuns, APrepaymentRunPaysItsCrewTheGuaranteeOnce) {
             4);
   const RunLines monthly = Lines(12);
   for (const char* employee : {"1", "2", "3", "4"}) EXPECT_GT(monthly.at(employee).at("206").Amount, 0) << employee;
+}
+
+// The monthly amounts by days, the register in force and the system codes made when missing.
+TEST_F(DemoFishingPayRuns, AmountsByDaysTheRegisterInForceAndTheSystemCodes) {
+  const struct {
+    int32_t Days, Setting;
+    double Expected;
+  } ratios[] = {{15, 0, 1500}, {15, 2, 1500}, {0, 0, 0}, {15, 1, 3000}, {0, 1, 3000}, {15, 3, 0}};
+  for (const auto& r : ratios)
+    EXPECT_DOUBLE_EQ(TFishingTripController::GetAmountByRatio(r.Days, r.Setting, 3000), r.Expected)
+        << r.Days << " " << r.Setting;
+
+  TFishingTripController controller(db_.get());
+  const int y = std::stoi(year_);
+  // Before the register begins nothing is in force.
+  controller.SetFishingTripDate(PackDate(y - 1, 12, 31));
+  try {
+    controller.GetKaupSkra();
+    ADD_FAILURE() << "no register is in force";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("Finn ekki kaupskrá í gildi fyrir dagsetninguna"), std::string::npos);
+  }
+  // With a register per employee, one without his register's id is named.
+  controller.SetFishingTripDate(PackDate(y, 3, 1));
+  EXPECT_NO_THROW(controller.GetKaupSkra());
+  try {
+    controller.GetKaupSkra("1");
+    ADD_FAILURE() << "the employee has no register";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("Auðkenni kaupskrár"), std::string::npos) << e.what();
+  }
+
+  // A system code gone from the company is made again as the system's own.
+  {
+    TzvTable codes(db_.get());
+    codes.UseLayout(kPrGeneralPaymentCodeLayout);
+    codes.Open();
+    codes.SetIndexNumber(kPrPaymentCodeByCode);
+    ASSERT_TRUE(codes.Findkey({Variant(std::string("215"))}));
+    codes.Delete();
+  }
+  EXPECT_FALSE(PrGeneralPaymentCodeExists(*db_, "215", false));
+  controller.CheckAndCreatePaymentCodes();
+  ASSERT_TRUE(PrGeneralPaymentCodeExists(*db_, "215", false));
+  TzvTable& code = db_->SharedTable(IDTABLEPRGENERALPAYMENTCODES);
+  EXPECT_EQ(code.FieldByNameZv("Description")->AsString(), "Tvöföld lína");
+  EXPECT_EQ(code.FieldByNameZv("EnterType")->AsInteger(), 2);
+  EXPECT_EQ(code.FieldByNameZv("PaymentGroupType")->AsInteger(), 1);
+  EXPECT_TRUE(code.FieldByNameZv("SystemCode")->AsBoolean());
+  EXPECT_TRUE(code.FieldByNameZv("CalculateIncomeTax")->AsBoolean());
 }
 
 }  // namespace
