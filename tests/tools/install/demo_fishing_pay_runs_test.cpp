@@ -159,6 +159,15 @@ TEST_F(DemoFishingPayRuns, ATripRunFromItsTripsToItsDeleteAndRemake) {
   EXPECT_EQ(made.at("2").count("217"), 1u);
   EXPECT_EQ(made.at("3").count("211"), 0u);
 
+  // Not refreshed while one of its trips waits for its check: the count is told, nothing changes.
+  EditTrip(trips[0].first, [](PRFishingTripsObject& t) { t.Checked->SetAsBoolean(false); });
+  controller.RefreshPayRun(year_, kDemoFishingTripPayRun);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_[0].find("eftir að yfirfara 1"), std::string::npos) << boxes_[0];
+  EXPECT_EQ(Lines(kDemoFishingTripPayRun).at("5").at("203").Amount, made.at("5").at("203").Amount);
+  EditTrip(trips[0].first, [](PRFishingTripsObject& t) { t.Checked->SetAsBoolean(true); });
+  boxes_.clear();
+
   // Reopened with its catch doubled, and refreshed: the same lines, the shares doubled.
   EditTrip(trips[0].first, [](PRFishingTripsObject& t) { t.PayRunRefreshPending->SetAsBoolean(true); });
   EXPECT_TRUE(controller.RefreshIsPendingForPayRun(year_, kDemoFishingTripPayRun));
@@ -242,6 +251,12 @@ TEST_F(DemoFishingPayRuns, OneControllerPaysEachRunOnlyItsOwnTrips) {
   ASSERT_TRUE(PrDeletePayRun(*db_, year_, kDemoFishingTripPayRun));
   const auto trips = Trips();
   TFishingTripController controller(db_.get());
+  // The second ship's trip ends its harbour leave on 27 January: a period ending the day before
+  // takes nothing and writes nothing.
+  const int y = std::stoi(year_);
+  EXPECT_EQ(controller.CreatePayRun("1515", year_, 21, PackDate(y, 1, 1), PackDate(y, 1, 26), PackDate(y, 2, 1), false),
+            0);
+  EXPECT_FALSE(PrPayRunExists(*db_, 21, year_, false));
   ASSERT_TRUE(MakeJanuaryRun(controller, "2020", 20));
   ASSERT_TRUE(MakeJanuaryRun(controller, "1515", 21));
   const RunLines second = Lines(21);
