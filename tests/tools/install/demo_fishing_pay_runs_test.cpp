@@ -16,6 +16,7 @@
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "lookups/payroll_lookups.h"
+#include "tables/ge/employee.h"
 #include "tables/pr/pr_bank_records.h"
 #include "tables/pr/pr_fishing_controller.h"
 #include "tables/pr/pr_fishing_details.h"
@@ -349,6 +350,29 @@ TEST_F(DemoFishingPayRuns, AmountsByDaysTheRegisterInForceAndTheSystemCodes) {
   } catch (const std::exception& e) {
     EXPECT_NE(std::string(e.what()).find("Auðkenni kaupskrár"), std::string::npos) << e.what();
   }
+
+  // His register's id on him and on the register: that register is his.
+  {
+    _TTablePrKaupSkra k(db_.get());
+    k.Open();
+    k.First();
+    k.Edit();
+    k.Obj().KaupskraId->SetAsString("FISK");
+    k.Post();
+    _TTableGeEmpl e(db_.get());
+    e.Open();
+    e.SetIndexNumber(1);
+    ASSERT_TRUE(e.Findkey({Variant("1")}));
+    e.Edit();
+    e.Obj().KaupskraId->SetAsString("FISK");
+    e.Post();
+  }
+  EXPECT_NO_THROW(controller.GetKaupSkra("1"));
+
+  // A trip's costs are its own rows: the open trip has none.
+  const auto trips = Trips();
+  EXPECT_GT(controller.GetFishingTripCost(trips[0].first), 80000);
+  EXPECT_EQ(controller.GetFishingTripCost(trips[2].first), 0);
 
   // A system code gone from the company is made again as the system's own.
   {
