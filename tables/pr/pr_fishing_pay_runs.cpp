@@ -172,7 +172,14 @@ void TFishingTripController::StartTrip(int32_t fishingTripId, bool calculate) {
   fTrips->SetIndexNumber(kPrTripByRecordId);
   if (!fTrips->Findkey({Variant(fishingTripId)})) ThrowTripMissing(fishingTripId);
   SetFishingTripDate(fTrips->Obj().DateFrom->AsDate());
-  if (calculate) LoadFishingTrip(fishingTripId);
+  if (calculate) {
+    LoadFishingTrip(fishingTripId);
+    return;
+  }
+  // No shares at all: none of an earlier trip's may be paid on this one.
+  fSickSailorPart = 0;
+  fDivisionValueTrip = fishingTripId;
+  fDivisionValue = 0;
 }
 
 int32_t TFishingTripController::CreatePayRun(const std::string& ship, const std::string& year, int32_t payRunNumber,

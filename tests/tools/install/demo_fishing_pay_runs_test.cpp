@@ -265,6 +265,18 @@ TEST_F(DemoFishingPayRuns, OneControllerPaysEachRunOnlyItsOwnTrips) {
   for (const auto& [employee, codes] : second)
     EXPECT_EQ(codes.at("213").Units, controller.GetEmployeeDayCount(employee, trips[1].first, _RefundFoodDays))
         << employee;
+
+  // Made again from the trip as a prepayment: no shares at all, not even the last trip's sick share.
+  ASSERT_TRUE(PrDeletePayRun(*db_, year_, 20));
+  ASSERT_GT(controller.CreatePayRun("2020", year_, 22, PackDate(y, 1, 1), PackDate(y, 1, 31), PackDate(y, 2, 1), true),
+            0);
+  EXPECT_TRUE(PrPayRunExists(*db_, 22, year_, false));
+  EXPECT_EQ(db_->SharedTable(IDTABLEPRPAYRUN).FieldByNameZv("PayRunType")->AsInteger(), kFishingPayRunPrepayment);
+  for (const auto& [employee, codes] : Lines(22))
+    for (const char* share : {"203", "204", "205", "219", "220"}) EXPECT_EQ(codes.count(share), 0u) << employee << share;
+  EXPECT_EQ(Trips()[0].second, 22);
+  ASSERT_TRUE(PrDeletePayRun(*db_, year_, 22));  // frees the trips it was made from
+  EXPECT_EQ(Trips()[0].second, 0);
 }
 
 // The demo's prepayment run pays its crew the guarantee by their days, never shares, in lines a
