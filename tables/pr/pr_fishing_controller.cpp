@@ -9,7 +9,12 @@
 #include "foundation/user_texts.h"
 #include "tables/pr/pr_fishing_details.h"
 #include "tables/pr/pr_fishing_trips.h"
+#include "tables/pr/pr_bank_records.h"
+#include "tables/pr/pr_pay_runs.h"
+#include "tables/pr/pr_pay_slips.h"
+#include "tables/pr/pr_payment_codes.h"
 #include "tables/pr/pr_prepayment_crew.h"
+#include "tables/pr/pr_prepayment_periods.h"
 
 namespace zv {
 

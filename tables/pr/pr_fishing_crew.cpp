@@ -64,6 +64,32 @@ private:
 
 }  // namespace
 
+void PrSetCrewStatusDays(int32_t status, int span, TzvField* registered, TzvField* other,
+                         std::initializer_list<TzvField*> others) {
+  switch (status) {
+    case kCrewAboard:
+    case kCrewAshore:
+    case kCrewSubstitute:
+      registered->SetAsInteger(span);
+      other->SetAsInteger(0);
+      for (TzvField* f : others)
+        if (f->AsInteger() == 0) f->SetAsInteger(span);
+      break;
+    case kCrewSick:
+      other->SetAsInteger(span);
+      registered->SetAsInteger(0);
+      for (TzvField* f : others) f->SetAsInteger(0);
+      break;
+    case kCrewAbsent:
+      registered->SetAsInteger(0);
+      other->SetAsInteger(0);
+      for (TzvField* f : others) f->SetAsInteger(0);
+      break;
+    default:
+      break;
+  }
+}
+
 constinit const TzvTableLayout kPrCrewLayout{
     .PhysicalName = "PRCREW", .TableId = IDTABLEPRCREW, .DisplayName = "Áhöfn veiðiferðar",
     .Fields = kCrewFields, .Keys = kCrewKeys, .Folder = TzvDataFolder::Company,
@@ -251,32 +277,10 @@ void _TTablePrCrew::DoFieldChange(TzvField& field) {
   if (&field == o.CrewStatus) {
     FillCrewDates();
     // A missing date gives no span: the day counts become 0, never a count from day number 0.
-    const int span = DaySpan();
-    TzvField* const others[] = {o.VideoDays, o.FoodDays, o.RefundFoodDays, o.SeamenDays};
-    switch (o.CrewStatus->AsInteger()) {
-      case kCrewAboard:
-      case kCrewAshore:
-      case kCrewSubstitute:
-        o.UnregisterDate->SetAsDate(0);
-        o.RegisteredDays->SetAsInteger(span);
-        o.OtherDays->SetAsInteger(0);
-        for (TzvField* f : others)
-          if (f->AsInteger() == 0) f->SetAsInteger(span);
-        break;
-      case kCrewSick:
-        o.UnregisterDate->SetAsDate(0);
-        o.OtherDays->SetAsInteger(span);
-        o.RegisteredDays->SetAsInteger(0);
-        for (TzvField* f : others) f->SetAsInteger(0);
-        break;
-      case kCrewAbsent:
-        o.RegisteredDays->SetAsInteger(0);
-        o.OtherDays->SetAsInteger(0);
-        for (TzvField* f : others) f->SetAsInteger(0);
-        break;
-      default:
-        break;
-    }
+    const int32_t status = o.CrewStatus->AsInteger();
+    if (status >= kCrewAboard && status <= kCrewSubstitute && status != kCrewAbsent) o.UnregisterDate->SetAsDate(0);
+    PrSetCrewStatusDays(status, DaySpan(), o.RegisteredDays, o.OtherDays,
+                        {o.VideoDays, o.FoodDays, o.RefundFoodDays, o.SeamenDays});
   } else if (&field == o.DateFrom || &field == o.DateTo || &field == o.Employee) {
     FillDayCounts();
   }

@@ -20,6 +20,12 @@ extern const TzvTableClassInfo k_TTablePrCrewDataClass;
 // last trip on the same ship.
 constexpr int32_t kSettingCrewDateFromLastFishingTrip = 24917;
 
+// The day counts a crew row's status gives for its day span: aboard, ashore and substitutes their
+// registered days (and the other counts where empty), the sick their other days and nothing else,
+// the absent nothing. `others` are the video, food, refund-food and seamen's days.
+void PrSetCrewStatusDays(int32_t status, int span, TzvField* registered, TzvField* other,
+                         std::initializer_list<TzvField*> others);
+
 class _TTablePrCrew : public TzvRecordTable<PRCrewObject> {
 public:
   explicit _TTablePrCrew(TzvDatabase* database = nullptr);

@@ -12,6 +12,7 @@
 #include "lookups/receivable_lookups.h"
 #include "tables/pr/pr_fishing_controller.h"
 #include "tables/pr/pr_fishing_trips.h"
+#include "tables/pr/pr_prepayment_periods.h"
 
 namespace zv {
 
@@ -314,9 +315,27 @@ void _TTablePrCatchDivision::InternalDelete() {
 _TTablePrFishingTripCost::_TTablePrFishingTripCost(TzvDatabase* database)
     : TzvRecordTable(database, kPrFishingTripCostLayout) {}
 
-_TTablePrFishingTripCost::~_TTablePrFishingTripCost() { LinkMaster(nullptr); }
+_TTablePrFishingTripCost::~_TTablePrFishingTripCost() {
+  LinkMaster(nullptr);
+  LinkPrepayMaster(nullptr);
+}
+
+void _TTablePrFishingTripCost::LinkPrepayMaster(_TTablePrFishingTrPp* period) {
+  if (period == fPrepayMaster) return;
+  if (fPrepayMaster != nullptr) {
+    fPrepayMaster->LinkFishingTripCost(nullptr);
+    fLink.Detach();
+    fPrepayMaster = nullptr;
+  }
+  if (period == nullptr) return;
+  LinkMaster(nullptr);
+  fPrepayMaster = period;
+  period->LinkFishingTripCost(this);
+  fLink.Attach(*period, [this](TDataSet& dataSet) { AfterMasterScroll(dataSet); });
+}
 
 void _TTablePrFishingTripCost::LinkMaster(_TTablePrFishingTrips* trip) {
+  if (trip != nullptr) LinkPrepayMaster(nullptr);
   if (trip == fTableFishingTripMaster) return;
   if (fTableFishingTripMaster != nullptr) {
     fTableFishingTripMaster->LinkFishingTripCost(nullptr);
@@ -332,6 +351,8 @@ void _TTablePrFishingTripCost::LinkMaster(_TTablePrFishingTrips* trip) {
 void _TTablePrFishingTripCost::AfterMasterScroll(TDataSet& dataSet) {
   if (fTableFishingTripMaster != nullptr)
     FollowMasterId(*this, fTableFishingTripMaster->Obj().RecordId->AsInteger());
+  else if (fPrepayMaster != nullptr)
+    FollowMasterId(*this, PrPrepayCostId(fPrepayMaster->Obj().RecordId->AsInteger()));
   fLink.CallKept(dataSet);
 }
 
@@ -352,6 +373,8 @@ void _TTablePrFishingTripCost::DoOnNewRecord() {
   TzvRecordTable::DoOnNewRecord();
   if (fTableFishingTripMaster != nullptr)
     Obj().FishingTripID->SetAsInteger(fTableFishingTripMaster->Obj().RecordId->AsInteger());
+  else if (fPrepayMaster != nullptr)
+    Obj().FishingTripID->SetAsInteger(PrPrepayCostId(fPrepayMaster->Obj().RecordId->AsInteger()));
 }
 
 void _TTablePrFishingTripCost::DoCreateFields() {

@@ -17,6 +17,7 @@ namespace zv {
 class TFishingTripController;
 class _TTablePrCatchDivision;
 class _TTablePrFishingTrips;
+class _TTablePrFishingTrPp;
 
 extern const TzvTableClassInfo k_TTablePrCatchClass;
 extern const TzvTableClassInfo k_TTablePrCatchDivisionClass;
@@ -104,6 +105,8 @@ public:
   ~_TTablePrFishingTripCost() override;
   // Follows the trip table's scrolling (nullptr drops the link); new costs belong to its trip.
   void LinkMaster(_TTablePrFishingTrips* trip);
+  // Follows a prepayment period's scrolling instead: its costs are kept under its negated id.
+  void LinkPrepayMaster(_TTablePrFishingTrPp* period);
   void AfterMasterScroll(TDataSet& dataSet);
 
 protected:
@@ -114,6 +117,7 @@ protected:
 
 private:
   _TTablePrFishingTrips* fTableFishingTripMaster = nullptr;
+  _TTablePrFishingTrPp* fPrepayMaster = nullptr;
   TzvPrMasterLink fLink;
 };
 

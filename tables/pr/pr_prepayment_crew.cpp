@@ -3,10 +3,16 @@
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/date_calendar.h"
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/employee_lookups.h"
+#include "lookups/payroll_lookups.h"
+#include "tables/base/base_transaction.h"
+#include "tables/pr/pr_fishing_controller.h"
+#include "tables/pr/pr_fishing_crew.h"
+#include "tables/pr/pr_prepayment_periods.h"
 #include "tables/pr/pr_rules.h"
 
 namespace zv {
@@ -24,6 +30,10 @@ constexpr TzvKeyDecl kKeys[] = {
     {kdDuplicates | kdModifiable, {"Employee", "FishingPpID"}},
 };
 
+// Employee status in the register.
+constexpr int32_t kEmployeeInactive = 1;
+constexpr int32_t kEmployeeQuit = 2;
+
 }  // namespace
 
 constinit const TzvTableLayout kPrCrewPpLayout{
@@ -34,12 +44,147 @@ ZV_TABLE_CLASS(_TTablePrCrewPp, kTzvTableClass);
 
 _TTablePrCrewPp::_TTablePrCrewPp(TzvDatabase* database) : TzvRecordTable(database, kPrCrewPpLayout) {}
 
+_TTablePrCrewPp::~_TTablePrCrewPp() { LinkMaster(nullptr); }
+
 void _TTablePrCrewPp::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   PRCrewPpObject& o = Obj();
   o.Employee->StringRJust = true;
   o.Employee->Viewid = IDTABLEGEEMPLOYEES;
   o.FishermenRank->Viewid = IDTABLEPRFISHERMENRANKS;
+  for (TzvField* f : {o.RegisteredDays, o.VideoDays, o.OtherDays, o.FoodDays, o.RefundFoodDays, o.SeamenDays}) {
+    f->Decimals = 0;
+    f->FieldOptions = foSumKindAVG;
+  }
+}
+
+void _TTablePrCrewPp::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  AddLookupField("EmployeeName", zvFormatString("Nafn", {}, 3027334), ftString, 31, nullptr, false, 0, 0);
+  AddLookupField("FishermenRankDescription", zvFormatString("Staða", {}, 3027335), ftString, 41, nullptr, false, 0, 0);
+}
+
+void _TTablePrCrewPp::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (TzvField* f = FieldByNameZv("EmployeeName"); f != nullptr && f->Active())
+    f->SetAsString(EmployeeName(db, Obj().Employee->AsString()));
+  if (TzvField* f = FieldByNameZv("FishermenRankDescription"); f != nullptr && f->Active())
+    f->SetAsString(PrFishermenRankDescription(db, Obj().FishermenRank->AsString()));
+}
+
+void _TTablePrCrewPp::LinkMaster(_TTablePrFishingTrPp* period) {
+  if (period == fPeriodMaster) return;
+  if (fPeriodMaster != nullptr) {
+    fPeriodMaster->LinkCrewLineDetail(nullptr);
+    fLink.Detach();
+    fPeriodMaster = nullptr;
+  }
+  if (period == nullptr) return;
+  fPeriodMaster = period;
+  period->LinkCrewLineDetail(this);
+  fLink.Attach(*period, [this](TDataSet& dataSet) { AfterMasterScroll(dataSet); });
+}
+
+void _TTablePrCrewPp::AfterMasterScroll(TDataSet& dataSet) {
+  if (fPeriodMaster != nullptr) FollowMasterId(*this, fPeriodMaster->Obj().RecordId->AsInteger());
+  fLink.CallKept(dataSet);
+}
+
+namespace {
+
+// Runs the table's own changes of its fields without their field-change rules.
+class QuietChanges {
+public:
+  explicit QuietChanges(TzvTable& table) : fTable(table), fSaved(table.InFieldChange()) {
+    table.SetInFieldChange(true);
+  }
+  ~QuietChanges() { fTable.SetInFieldChange(fSaved); }
+  QuietChanges(const QuietChanges&) = delete;
+  QuietChanges& operator=(const QuietChanges&) = delete;
+
+private:
+  TzvTable& fTable;
+  bool fSaved;
+};
+
+}  // namespace
+
+void _TTablePrCrewPp::DoOnNewRecord() {
+  TzvRecordTable::DoOnNewRecord();
+  QuietChanges quiet(*this);
+  if (fPeriodMaster != nullptr) Obj().FishingPpID->SetAsInteger(fPeriodMaster->Obj().RecordId->AsInteger());
+  FillDayCounts();
+}
+
+int _TTablePrCrewPp::DaySpan() {
+  const uint32_t from = Obj().DateFrom->AsDate(), to = Obj().DateTo->AsDate();
+  return from != 0 && to != 0 ? NumberOfDays(from, to) + 1 : 0;
+}
+
+void _TTablePrCrewPp::SetCrewDates() {
+  QuietChanges quiet(*this);
+  FillCrewDates();
+}
+
+void _TTablePrCrewPp::SetDayCountForCrewMember() {
+  QuietChanges quiet(*this);
+  FillDayCounts();
+}
+
+// Only a linked row takes its period's dates; the fisherman's previous trip on the ship may move
+// the start earlier (company setting 24917). There is no overlap search on a period.
+void _TTablePrCrewPp::FillCrewDates() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  PRCrewPpObject& o = Obj();
+  const int32_t status = o.CrewStatus->AsInteger();
+  if (fPeriodMaster != nullptr) {
+    PRFishingTrPpObject& period = fPeriodMaster->Obj();
+    if (!fChangeDateFrom && o.DateFrom->AsDate() == 0) o.DateFrom->SetAsDate(period.DateFrom->AsDate());
+    if (!fChangeDateTo && o.DateTo->AsDate() == 0) o.DateTo->SetAsDate(period.DateTo->AsDate());
+    const std::string employee = o.Employee->AsString();
+    if (GeEmployeeExists(db, employee, false) && status != kCrewSick &&
+        db.GetGeCtrlNumber(kSettingCrewDateFromLastFishingTrip) == 1) {
+      const uint32_t from = o.DateFrom->AsDate();
+      const uint32_t proposed = PrGetEmployeePreviousFishingTripDate(db, employee, period.Ship->AsString(), from);
+      if (!fChangeDateFrom && (from == 0 || (proposed != 0 && proposed < from))) o.DateFrom->SetAsDate(proposed);
+    }
+  }
+  if (status == kCrewAbsent) {
+    if (!fChangeDateFrom) o.DateFrom->SetAsDate(0);
+    if (!fChangeDateTo) o.DateTo->SetAsDate(0);
+  }
+}
+
+void _TTablePrCrewPp::FillDayCounts() {
+  FillCrewDates();
+  PRCrewPpObject& o = Obj();
+  const uint32_t from = o.DateFrom->AsDate(), to = o.DateTo->AsDate();
+  if (from == 0 || to == 0 || to < from) return;
+  const int span = DaySpan();
+  for (TzvField* f : {o.VideoDays, o.FoodDays, o.RefundFoodDays, o.SeamenDays}) f->SetAsInteger(span);
+  const int32_t status = o.CrewStatus->AsInteger();
+  if (status == kCrewSick) {
+    o.OtherDays->SetAsInteger(span);
+    o.RegisteredDays->SetAsInteger(0);
+  } else if (status == kCrewAboard) {
+    o.RegisteredDays->SetAsInteger(span);
+    o.OtherDays->SetAsInteger(0);
+  }
+}
+
+void _TTablePrCrewPp::DoFieldChange(TzvField& field) {
+  TzvRecordTable::DoFieldChange(field);
+  PRCrewPpObject& o = Obj();
+  fChangeDateFrom = &field == o.DateFrom;
+  fChangeDateTo = &field == o.DateTo;
+  if (&field == o.CrewStatus) {
+    FillCrewDates();
+    PrSetCrewStatusDays(o.CrewStatus->AsInteger(), DaySpan(), o.RegisteredDays, o.OtherDays,
+                        {o.VideoDays, o.FoodDays, o.RefundFoodDays, o.SeamenDays});
+  } else if (&field == o.DateFrom || &field == o.DateTo || &field == o.Employee) {
+    FillDayCounts();
+  }
 }
 
 namespace {
@@ -63,20 +208,85 @@ bool AnotherRowOf(TzvDatabase* database, int32_t periodId, const std::string& em
 void _TTablePrCrewPp::InternalPost() {
   PRCrewPpObject& o = Obj();
   const std::string employee = o.Employee->AsString();
-  if (State() == dsInsert && AnotherRowOf(Database(), o.FishingPpID->AsInteger(), employee, 0))
+  if (State() != dsInsert) {
+    TzvRecordTable::InternalPost();
+    return;
+  }
+  if (AnotherRowOf(Database(), o.FishingPpID->AsInteger(), employee, 0))
     throw Exception(zvFormatString("Sjómaðurinn %s - %s er þegar skráður í áhöfn fyrir þessa veiðiferð",
                                    {_BOff(employee), EmployeeName(GetDefaultDatabase(*this), employee)}, 3029586));
-  TzvRecordTable::InternalPost();
+  RunInTransaction(Database(), [&] {
+    SetDayCountForCrewMember();
+    TzvRecordTable::InternalPost();
+  });
 }
 
 void _TTablePrCrewPp::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   PRCrewPpObject& o = Obj();
   TPrRules rules(*this);
-  const std::string employee = o.Employee->AsString();
-  if (AnotherRowOf(Database(), o.FishingPpID->AsInteger(), employee, o.RecordId->AsInteger()))
-    rules.Fail(o.Employee, zvFormatString("Sjómaðurinn %s er þegar skráður í áhöfn fyrir þessa veiðiferð",
-                                          {_BOff(employee)}, 3029940));
+  auto empty = [&](TzvField* field) {
+    rules.Fail(field, zvFormatString("Nauðsynlegt að fylla út ", {}, 3029580) + field->DisplayLabel());
+  };
+  // Messages show the number as typed, without the blanks of its right justification.
+  const std::string employee = _BOff(o.Employee->AsString());
+  std::string employeeName;
+  if (PrBlank(o.Employee)) {
+    empty(o.Employee);
+  } else if (!GeEmployeeExists(db, employee, false, &employeeName)) {
+    rules.Fail(o.Employee, zvFormatString("Sjómaður %s er ekki til", {employee}, 3029644));
+  } else {
+    const int32_t status = db.SharedTable(IDTABLEGEEMPLOYEES).FieldByNameZv("Status")->AsInteger();
+    if (status == kEmployeeInactive)
+      rules.Fail(o.Employee, zvFormatString("Sjómaður %s er óvirkur", {employee}, 3029645));
+    else if (status == kEmployeeQuit)
+      rules.Fail(o.Employee, zvFormatString("Sjómaður %s er hættur", {employee}, 3029646));
+    else if (AnotherRowOf(Database(), o.FishingPpID->AsInteger(), o.Employee->AsString(), o.RecordId->AsInteger()))
+      rules.Fail(o.Employee, zvFormatString("Sjómaðurinn %s er þegar skráður í áhöfn fyrir þessa veiðiferð",
+                                            {employee}, 3029940));
+  }
+  const std::string rank = o.FishermenRank->AsString();
+  if (PrBlank(o.FishermenRank)) {
+    empty(o.FishermenRank);
+  } else if (!PrFishermanRankExists(db, rank, false)) {
+    rules.Fail(o.FishermenRank, zvFormatString("Staðan %s er ekki til", {rank}, 3029941));
+  } else {
+    TzvTable& ranks = db.SharedTable(IDTABLEPRFISHERMENRANKS);
+    if (ranks.FieldByNameZv("RankType")->AsInteger() == 0)
+      rules.Fail(o.FishermenRank,
+                 zvFormatString("Staðan %s - %s á sjómanni %s - %s er ekki með neina tegund skráða.",
+                                {rank, ranks.FieldByNameZv("Description")->AsString(), employee, employeeName},
+                                3029942));
+  }
+  const bool absent = o.CrewStatus->AsInteger() == kCrewAbsent;
+  const uint32_t from = o.DateFrom->AsDate(), to = o.DateTo->AsDate();
+  if (from == 0 && !absent) empty(o.DateFrom);
+  if (to == 0 && !absent) empty(o.DateTo);
+  if (to < from)
+    rules.Fail(o.DateFrom, zvFormatString("Dagsetning frá verður að vera á undan dagsetningu til", {}, 3029581));
+  // A warning only: a crew member may join after the period began.
+  if (warningMessage != nullptr && fPeriodMaster != nullptr && fPeriodMaster->Obj().DateFrom->AsDate() < from)
+    warningMessage->push_back(
+        zvFormatString("Dagsetning frá hjá áhafnarmeðlim %s er síðar en byrjun veiðiferðar", {employee}, 3034402));
+  const int span = DaySpan();
+  if (o.RegisteredDays->AsInteger() + o.OtherDays->AsInteger() != span)
+    rules.Fail(o.DateTo, zvFormatString("Fjöldi skráningardaga er ekki réttur miðað við dagsetningar", {}, 3029849));
+  const struct {
+    TzvField* Field;
+    const char* Text;
+    int32_t Number;
+  } dayRules[] = {
+      {o.VideoDays, "Fjöldi áskriftardaga er ekki réttur miðað við dagsetningar", 3029850},
+      {o.FoodDays, "Fjöldi fæðisdaga er ekki réttur miðað við dagsetningar", 3029851},
+      {o.RefundFoodDays, "Fjöldi endurgr. fæðisdaga er ekki réttur miðað við dagsetningar", 3029852},
+      {o.SeamenDays, "Fjöldi sjómannadaga er ekki réttur miðað við dagsetningar", 3029853},
+  };
+  for (const auto& r : dayRules) {
+    if (r.Field->AsInteger() <= span) continue;
+    rules.Fail(r.Field, zvFormatString(r.Text, {}, r.Number));
+    break;
+  }
   rules.Raise();
 }
 

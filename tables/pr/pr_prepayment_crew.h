@@ -5,6 +5,7 @@
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
 #include "tables/pr/pr_fishing_layouts.h"
+#include "tables/pr/pr_master_link.h"
 #include "tables/record_table.h"
 
 namespace zv {
@@ -36,17 +37,44 @@ ZV_LAYOUT_OBJECT(PRCrewPpObject, kPrCrewPpLayout, ZV_PRCREWPP_FIELDS)
 
 extern const TzvTableClassInfo k_TTablePrCrewPpClass;
 
-// The employee right-justified; employee and rank show their names. An employee is listed once
-// a period: a second row of him is refused when it is made and in validation (his days would
-// count twice and his guarantee be paid twice).
+class _TTablePrFishingTrPp;
+
+// The crew of a period, kept as a trip's crew is: linked to a period table it follows its scrolling
+// and its rows take the period and its dates; the fisherman's earlier trips may move his start;
+// the status keeps the day counts in step. The employee right-justified; employee and rank show
+// their names. An employee is listed once a period: a second row of him is refused when it is
+// made and in validation (his days would count twice and his guarantee be paid twice).
 class _TTablePrCrewPp : public TzvRecordTable<PRCrewPpObject> {
 public:
   explicit _TTablePrCrewPp(TzvDatabase* database = nullptr);
+  ~_TTablePrCrewPp() override;
+  // Follows the period table's scrolling (nullptr drops the link); new rows belong to its period.
+  void LinkMaster(_TTablePrFishingTrPp* period);
+  void AfterMasterScroll(TDataSet& dataSet);
+  // Fills missing dates from the linked period and the fisherman's history; an absent member's
+  // dates are cleared.
+  void SetCrewDates();
+  // The dates, then the day counts from the day span while both dates are set and in order.
+  void SetDayCountForCrewMember();
   void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void DoOnNewRecord() override;
+  void DoFieldChange(TzvField& field) override;
   void InternalPost() override;
+
+private:
+  void FillCrewDates();
+  void FillDayCounts();
+  int DaySpan();
+
+  _TTablePrFishingTrPp* fPeriodMaster = nullptr;
+  TzvPrMasterLink fLink;
+  bool fChangeDateFrom = false;
+  bool fChangeDateTo = false;
 };
 
 }  // namespace zv

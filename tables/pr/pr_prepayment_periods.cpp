@@ -13,6 +13,7 @@
 #include "lookups/payroll_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/number_series.h"
+#include "tables/pr/pr_fishing_controller.h"
 #include "tables/pr/pr_fishing_details.h"
 #include "tables/pr/pr_prepayment_crew.h"
 #include "tables/pr/pr_rules.h"
@@ -45,6 +46,15 @@ void DeleteRowsOf(TzvDatabase* database, int index, int32_t id) {
   while (!t.Eof()) t.Delete();
 }
 
+// Empties the rows of the id through a table linked to the period: it is ranged on them first,
+// and shows them go.
+void DeleteLinkedRows(TzvTable& t, int index, int32_t id) {
+  t.SetIndexNumber(index);
+  t.SetRange({Variant(id)}, {Variant(id)});
+  t.First();
+  while (!t.Eof()) t.Delete();
+}
+
 }  // namespace
 
 constinit const TzvTableLayout kPrFishingTrPpLayout{
@@ -54,6 +64,16 @@ constinit const TzvTableLayout kPrFishingTrPpLayout{
 ZV_TABLE_CLASS(_TTablePrFishingTrPp, kTzvTableClass);
 
 _TTablePrFishingTrPp::_TTablePrFishingTrPp(TzvDatabase* database) : TzvRecordTable(database, kPrFishingTrPpLayout) {}
+
+_TTablePrFishingTrPp::~_TTablePrFishingTrPp() {
+  if (fCrew != nullptr) fCrew->LinkMaster(nullptr);
+  if (fCosts != nullptr) fCosts->LinkPrepayMaster(nullptr);
+}
+
+TFishingTripController& _TTablePrFishingTrPp::GetFishingTripController() {
+  if (!fController) fController = std::make_unique<TFishingTripController>(Database());
+  return *fController;
+}
 
 void _TTablePrFishingTrPp::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
@@ -137,8 +157,14 @@ void _TTablePrFishingTrPp::InternalDelete() {
   const int32_t number = Obj().FishingPpNumber->AsInteger();
   RunInTransaction(Database(), [&] {
     TzvRecordTable::InternalDelete();
-    DeleteRowsOf<_TTablePrCrewPp>(Database(), kPrCrewPpByPeriod, periodId);
-    DeleteRowsOf<_TTablePrFishingTripCost>(Database(), kPrDetailByMaster, PrPrepayCostId(periodId));
+    if (fCrew != nullptr)
+      DeleteLinkedRows(*fCrew, kPrCrewPpByPeriod, periodId);
+    else
+      DeleteRowsOf<_TTablePrCrewPp>(Database(), kPrCrewPpByPeriod, periodId);
+    if (fCosts != nullptr)
+      DeleteLinkedRows(*fCosts, kPrDetailByMaster, PrPrepayCostId(periodId));
+    else
+      DeleteRowsOf<_TTablePrFishingTripCost>(Database(), kPrDetailByMaster, PrPrepayCostId(periodId));
     StepBackGeCtrlNumberLocked(db, kCtrlCurrentFishingPrepayNumber, number);
   });
 }

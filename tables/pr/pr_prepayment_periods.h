@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/record_header.h"
@@ -15,6 +16,9 @@
 namespace zv {
 
 class TzvDefaultDatabase;
+class TFishingTripController;
+class _TTablePrCrewPp;
+class _TTablePrFishingTripCost;
 
 #define ZV_PRFISHINGTRPP_FIELDS(F)            \
   ZV_SIMPLE_RECORD_HEADER(F)                  \
@@ -69,9 +73,16 @@ extern const TzvTableClassInfo k_TTablePrFishingTrPpClass;
 class _TTablePrFishingTrPp : public TzvRecordTable<PRFishingTrPpObject> {
 public:
   explicit _TTablePrFishingTrPp(TzvDatabase* database = nullptr);
+  ~_TTablePrFishingTrPp() override;
   void Validate(std::vector<std::string>* warningMessage) override;
   // Open for editing while no pay run paid it, or while its run is to be recalculated.
   bool EditAllowed();
+  // The crew and cost tables that follow this one (set by their LinkMaster; nullptr unlinks); a
+  // delete goes through them.
+  void LinkCrewLineDetail(_TTablePrCrewPp* crew) { fCrew = crew; }
+  void LinkFishingTripCost(_TTablePrFishingTripCost* costs) { fCosts = costs; }
+  // The period's controller, made on first need.
+  TFishingTripController& GetFishingTripController();
 
 protected:
   void DoCreateFields() override;
@@ -80,6 +91,11 @@ protected:
   void DoAfterInsert() override;
   void DoFieldChange(TzvField& field) override;
   void InternalDelete() override;
+
+private:
+  _TTablePrCrewPp* fCrew = nullptr;
+  _TTablePrFishingTripCost* fCosts = nullptr;
+  std::unique_ptr<TFishingTripController> fController;
 };
 
 // The trip-cost rows of a period are kept under this id.

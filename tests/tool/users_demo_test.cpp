@@ -14,6 +14,7 @@
 #include "tables/ar/ar_customer.h"
 #include "tables/ge/employee.h"
 #include "tables/ge/memo_services.h"
+#include "tables/pr/pr_pay_slips.h"
 #include "tables/system/users.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tests/tool/tool_run.h"
@@ -75,15 +76,28 @@ TEST_F(UsersDemo, WhoAndWhatMayBeDeleted) {
   empl.Open();
   empl.SetIndexNumber(1);
   std::string text;
+  // The fishing settlements paid the first four: their payment info is the first link found, and
+  // keeps them until it goes.
+  auto withoutPaymentInfo = [&](const char* employee) {
+    ASSERT_TRUE(empl.Findkey({employee}));
+    EXPECT_FALSE(empl.CanDelete(text));
+    EXPECT_NE(text.find("tengist við \"Launaupplýsingar\""), std::string::npos) << text;
+    _TTablePrPaymentInfoHead heads(db_.get());
+    heads.Open();
+    heads.SetIndexNumber(kPrPaymentInfoByEmployee);
+    heads.SetRange({employee}, {employee});
+    for (heads.First(); !heads.Eof(); heads.First()) heads.Delete();
+    ASSERT_TRUE(empl.Findkey({employee}));
+  };
   // A user is this employee, and the projects' time journal names him; the refusal names the
   // first link found.
-  ASSERT_TRUE(empl.Findkey({"1"}));
+  withoutPaymentInfo("1");
   EXPECT_FALSE(empl.CanDelete(text));
   EXPECT_NE(text.find("tengist við \"Verkdagbókarlínur\""), std::string::npos) << text;
-  ASSERT_TRUE(empl.Findkey({"2"}));  // a salesperson is
+  withoutPaymentInfo("2");  // a salesperson is
   EXPECT_FALSE(empl.CanDelete(text));
   EXPECT_NE(text.find("tengist við \"Sölumenn\""), std::string::npos) << text;
-  ASSERT_TRUE(empl.Findkey({"4"}));
+  withoutPaymentInfo("4");
   const int32_t recordId = empl.Obj().RecordId->AsInteger();
   ASSERT_TRUE(HasGeMemo(*db_, IDTABLEGEEMPLOYEES, recordId, 100, 100));
   ASSERT_TRUE(empl.CanDelete(text)) << text;

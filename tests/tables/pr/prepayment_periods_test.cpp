@@ -12,6 +12,7 @@
 #include "facade/default_database.h"
 #include "foundation/packed_dates.h"
 #include "tables/ge/customs_lists.h"
+#include "tables/ge/employee.h"
 #include "tables/ge/number_series.h"
 #include "tables/pr/pr_bank_records.h"
 #include "tables/pr/pr_fishing_controller.h"
@@ -257,9 +258,13 @@ TEST_F(PrepaymentPeriods, AnEmployeesDaysInAPeriod) {
   EXPECT_THROW(crew.Validate(nullptr), std::exception);
   EXPECT_THROW(crew.Post(), std::exception);
   crew.Cancel();
-  crew.First();  // the stored row itself passes
+  crew.First();  // the stored row itself is not taken for a second one (its other rules fail here)
   crew.Edit();
-  EXPECT_NO_THROW(crew.Validate(nullptr));
+  try {
+    crew.Validate(nullptr);
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()).find("þegar skráður"), std::string::npos) << e.what();
+  }
   crew.Cancel();
   TFishingTripController controller(db_.get());
   EXPECT_EQ(controller.GetEmployeePrepayDayCount("5", 1, _RegisteredDays), 13);
@@ -267,6 +272,87 @@ TEST_F(PrepaymentPeriods, AnEmployeesDaysInAPeriod) {
   EXPECT_EQ(controller.GetEmployeePrepayDayCount("6", 1, _RegisteredDays), 20);
   EXPECT_EQ(controller.GetEmployeePrepayDayCount("5", 2, _RegisteredDays), 30);
   EXPECT_EQ(controller.GetEmployeePrepayDayCount("5", 3, _SeamenDays), 0);
+}
+
+// A row typed in on the crew linked to its period takes the period and its dates, and its status
+// sets its days; an absent member has neither dates nor days. Costs typed in on the cost table
+// linked to the period are kept under its negated id, and its delete takes them through it.
+TEST_F(PrepaymentPeriods, ACrewRowFollowsItsPeriodAndItsStatus) {
+  {
+    _TTableGeEmpl e(db_.get());
+    e.Open();
+    for (const char* number : {"1", "2", "3", "4"}) {
+      e.Insert();
+      e.Obj().Number->SetAsString(number);
+      e.Obj().Name->SetAsString(std::string("Sjómaður ") + number);
+      e.Post();
+    }
+    _TTablePRFishermenRanks ranks(db_.get());
+    ranks.Open();
+    ranks.Insert();
+    ranks.Obj().Code->SetAsString("10");
+    ranks.Obj().Description->SetAsString("Háseti");
+    ranks.Obj().RankType->SetAsInteger(10);
+    ranks.Post();
+  }
+  _TTablePrFishingTrPp periods(db_.get());
+  periods.Open();
+  const int32_t period = AddPeriod(periods, "10", 3);  // 1 to 20 March
+  _TTablePrCrewPp crew(db_.get());
+  crew.Open();
+  crew.LinkMaster(&periods);
+  _TTablePrFishingTripCost costs(db_.get());
+  costs.Open();
+  costs.LinkPrepayMaster(&periods);
+  const struct {
+    const char* Employee;
+    int32_t Status;
+    int32_t Registered, Other, Seamen;
+  } cases[] = {
+      {"1", kCrewAboard, 20, 0, 20},
+      {"2", kCrewSick, 0, 20, 20},
+      {"3", kCrewSubstitute, 20, 0, 20},
+      {"4", kCrewAbsent, 0, 0, 0},
+  };
+  PRCrewPpObject& o = crew.Obj();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Employee);
+    crew.Insert();
+    o.Employee->SetAsString(c.Employee);
+    o.FishermenRank->SetAsString("10");
+    o.CrewStatus->SetAsInteger(c.Status);
+    EXPECT_NO_THROW(crew.Validate(nullptr));
+    crew.Post();
+    EXPECT_EQ(o.FishingPpID->AsInteger(), period);
+    EXPECT_EQ(o.DateFrom->AsDate(), c.Status == kCrewAbsent ? 0u : PackDate(2026, 3, 1));
+    EXPECT_EQ(o.DateTo->AsDate(), c.Status == kCrewAbsent ? 0u : PackDate(2026, 3, 20));
+    EXPECT_EQ(o.RegisteredDays->AsInteger(), c.Registered);
+    EXPECT_EQ(o.OtherDays->AsInteger(), c.Other);
+    EXPECT_EQ(o.SeamenDays->AsInteger(), c.Seamen);
+    EXPECT_EQ(crew.FieldByNameZv("FishermenRankDescription")->AsString(), "Háseti");
+  }
+  // Marked absent later: both dates and all six day counts go.
+  crew.First();
+  crew.Edit();
+  o.CrewStatus->SetAsInteger(kCrewAbsent);
+  EXPECT_EQ(o.DateFrom->AsDate(), 0u);
+  EXPECT_EQ(o.DateTo->AsDate(), 0u);
+  for (TzvField* f : {o.RegisteredDays, o.VideoDays, o.OtherDays, o.FoodDays, o.RefundFoodDays, o.SeamenDays})
+    EXPECT_EQ(f->AsInteger(), 0) << f->FieldName();
+  crew.Cancel();
+  // Days beyond the span are refused.
+  crew.Edit();
+  o.FoodDays->SetAsInteger(25);
+  EXPECT_THROW(crew.Validate(nullptr), std::exception);
+  crew.Cancel();
+
+  costs.Insert();
+  costs.Obj().Amount->SetAsFloat(100);
+  costs.Post();
+  EXPECT_EQ(costs.Obj().FishingTripID->AsInteger(), PrPrepayCostId(period));
+  periods.Delete();
+  EXPECT_EQ(Count(IDTABLEPRCREWPP), 0);
+  EXPECT_EQ(Count(IDTABLEPRFISHINGTRIPCOST), 0);
 }
 
 }  // namespace

@@ -36,16 +36,18 @@ TEST_F(DemoFishermen, CodesShipsAndTripsWithTheirCrewCatchAndCosts) {
   EXPECT_EQ(PrGeneralPaymentCodeDescription(db, "330"), "Ökutækjastyrkur");
   EXPECT_EQ(PrShipName(db, "2020"), "Hafdís");
   EXPECT_EQ(PrFishermenRankDescription(db, "10"), "Háseti");
-  EXPECT_EQ(db.GetGeCtrlNumber_noMap(kCtrlCurrentFishingTripNumber), 2);
+  EXPECT_EQ(db.GetGeCtrlNumber_noMap(kCtrlCurrentFishingTripNumber), 3);
 
   _TTablePrFishingTrips trips(db_.get());
   trips.Open();
   TFishingTripController controller(db_.get());
   int count = 0;
-  for (trips.First(); !trips.Eof(); trips.Next()) {
+  // The two checked trips; the third is still open, with a crew of three and no catch yet.
+  for (trips.First(); !trips.Eof() && count < 2; trips.Next()) {
     ++count;
     const int32_t id = trips.Obj().RecordId->AsInteger();
     EXPECT_EQ(trips.Obj().TripNumber->AsInteger(), count);
+    EXPECT_TRUE(trips.Obj().Checked->AsBoolean());
     const TzvFishermenCount crew = controller.GetFishermenCount(id);
     EXPECT_EQ(crew.Aboard, 3);
     EXPECT_EQ(crew.Sick, 1);
@@ -265,7 +267,7 @@ TEST_F(DemoFishermen, TheSystemsOwnCodesAndTheCrewsDays) {
       EXPECT_EQ(crew.Obj().RegisteredDays->AsInteger(), 0);
     }
   }
-  EXPECT_EQ(rows, 10);
+  EXPECT_EQ(rows, 13);  // with the three of the open trip
   EXPECT_EQ(sick, 2);
 }
 
