@@ -44,6 +44,8 @@ const TzvTableLayout* const kLayouts[] = {
     &kORGroupLinkLayout,
     &kORJournalHeadLayout,
     &kORJournalLineLayout,
+    &kORPostedJournalHeadLayout,
+    &kORPostedJournalLineLayout,
     &kORMemCareerLayout,
     &kORMemberShipLayout,
     &kORMemEducationLayout,
