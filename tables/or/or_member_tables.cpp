@@ -20,6 +20,7 @@
 #include "tables/ge/crm_person.h"
 #include "tables/ge/general_records.h"
 #include "tables/ge/memo_services.h"
+#include "tables/or/journal_services.h"
 #include "tables/or/member_workplace.h"
 #include "tables/or/or_registers.h"
 #include "vocabulary/combo_types_0200_0299.h"
@@ -184,9 +185,6 @@ void _TTableORMemberShip::DoCreateFields() {
   fObj->MembershipNumber->StringRJust = true;
 }
 
-constinit THookSlot<int32_t(TzvDefaultDatabase&, const std::string&)> gORLastJournalLineDateTo(
-    "The member's last remittance-journal line");
-
 namespace {
 
 struct EducationName {
@@ -235,7 +233,8 @@ void AddLastJournalDateField(TzvTable& table) {
 void FillLastJournalDate(TzvTable& table, const std::string& member) {
   TzvField* last = table.FieldByNameZv(kLastJournalDate);
   if (!last->Active()) return;
-  const uint32_t date = static_cast<uint32_t>(gORLastJournalLineDateTo(GetDefaultDatabase(table), member));
+  const std::optional<ORJournalLineValues> line = ORLastJournalLine(GetDefaultDatabase(table), member);
+  const uint32_t date = line ? static_cast<uint32_t>(line->DateTo) : 0;
   if (date != 0)
     last->SetAsDateTime(PervasiveDateToDate(date));
   else

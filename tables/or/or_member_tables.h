@@ -225,12 +225,6 @@ protected:
   void InternalDelete() override;
 };
 
-class TCRMPerson;
-
-// The end date of the member's last remittance-journal line (0 when he has none), which the
-// education rows show as LastORDateTo. The remittance journals' services fill it.
-extern THookSlot<int32_t(TzvDefaultDatabase&, const std::string&)> gORLastJournalLineDateTo;
-
 // A member's education: index 1 (Member, DateFrom). Shows the names of its course, graduation and
 // institution, the member's person columns ("MEM_"), and LastORDateTo, which starts switched off
 // (it costs a journal seek per row). Codes of courses, graduations and institutions are not
