@@ -22,6 +22,7 @@
 #include "tables/ge/memo_services.h"
 #include "tables/or/journal_services.h"
 #include "tables/or/member_workplace.h"
+#include "tables/or/or_meetings.h"
 #include "tables/or/or_registers.h"
 #include "vocabulary/combo_types_0200_0299.h"
 #include "vocabulary/combo_types_0400_0499.h"

@@ -11,6 +11,7 @@
 #include "foundation/packed_dates.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ge/activity_lists.h"
+#include "tables/or/or_meetings.h"
 #include "tables/or/or_registers.h"
 #include "tables/or/membership_periods.h"
 #include "tables/or/or_member_tables.h"
