@@ -3,6 +3,7 @@
 #include "tools/install/demo/or/members_and_groups.h"
 #include "tools/install/demo/or/collections_and_statements.h"
 #include "tools/install/demo/or/education_and_meals.h"
+#include "tools/install/demo/or/careers_journals_and_meetings.h"
 #include "tools/install/demo_steps.h"
 
 namespace zv {
@@ -13,6 +14,7 @@ constexpr TzvDemoStep kSteps[] = {
     {"collection letters, statements and person columns", nullptr, FillStatementsCompany, {"received e-documents"}},
     {"members and groups", nullptr, FillMembersAndGroupsCompany, {"received e-documents"}},
     {"education and meal subscriptions", nullptr, FillEducationAndMealsCompany, {"received e-documents"}},
+    {"careers, remittance journals and meetings", nullptr, FillCareersJournalsAndMeetingsCompany, {"members and groups", "collection letters, statements and person columns"}},
 };
 
 }  // namespace
