@@ -126,3 +126,44 @@ TEST_F(ORJournalServices, BookingDatesAndVouchersAreCheckedAndMovedToOpenPeriods
 
 }  // namespace
 }  // namespace zv::testing
+
+namespace zv::testing {
+namespace {
+
+TEST_F(ORJournalServices, AnEmployersJournalsAndTheCustomerAJournalNames) {
+  const std::string employer = "5501012340";
+  auto head = [&](auto table, int32_t journalDate, int32_t from, const char* workplace) {
+    table.Open();
+    table.Insert();
+    table.Obj().Customer->SetAsString(employer);
+    table.Obj().WorkplaceId->SetAsString(workplace);
+    table.Obj().JournalDate->SetAsInteger(journalDate);
+    table.Obj().DateFrom->SetAsInteger(from);
+    table.Post();
+    return table.Obj().RecordId->AsInteger();
+  };
+  const int32_t posted = head(_TTableORPostedJournalHead(db_.get()), D(2024, 3, 10), D(2024, 2, 1), "1");
+  head(_TTableORPostedJournalHead(db_.get()), D(2024, 4, 10), D(2024, 3, 1), "2");
+  const int32_t open = head(_TTableORJournalHead(db_.get()), D(2024, 4, 10), D(2024, 4, 1), "1");
+  // Of journals of one date the open one; the one made last is the open one.
+  ASSERT_TRUE(ORLastJournalForCustomer(*db_, employer));
+  EXPECT_FALSE(ORLastJournalForCustomer(*db_, employer)->Posted);
+  EXPECT_EQ(ORLastCreatedJournal(*db_)->RecordId, open);
+  EXPECT_FALSE(ORLastJournalForCustomer(*db_, "5501015550"));
+  // An earlier posted journal of the employer, workplace and union.
+  EXPECT_EQ(OrHasOlderJournalALike(*db_, employer, "1", "", D(2024, 3, 1)), posted);
+  EXPECT_EQ(OrHasOlderJournalALike(*db_, employer, "3", "", D(2024, 3, 1)), 0);
+  UpdateORJournalStarfsmenntSendingStatus(*db_, posted, 2);
+  _TTableORPostedJournalHead heads(db_.get());
+  heads.Open();
+  ASSERT_TRUE(heads.Findkey({Variant(posted)}));
+  EXPECT_EQ(heads.Obj().StarfsmenntSendingStatus->AsInteger(), 2);
+
+  // A member valid in an open journal by a legal identity number; in a posted one only as a member.
+  EXPECT_TRUE(ORMemberValidInOrJournal(*db_, "0101302989", false));
+  EXPECT_FALSE(ORMemberValidInOrJournal(*db_, "0101302989", true));
+  EXPECT_FALSE(ORMemberValidInOrJournal(*db_, "1234", false));
+}
+
+}  // namespace
+}  // namespace zv::testing
