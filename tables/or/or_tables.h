@@ -4,6 +4,8 @@
 // posting come with the remittance work; the membership services read them here.
 #pragma once
 
+#include <string>
+
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
@@ -12,6 +14,8 @@
 #include "tables/record_table.h"
 
 namespace zv {
+
+class TzvDefaultDatabase;
 
 #define ZV_ORJOURNALHEAD_FIELDS(F)             \
   F(RecordId, idtLongInt, 4)                   \
@@ -115,15 +119,46 @@ extern const TzvTableClassInfo k_TTableORPostedJournalLineClass;
 // Journal heads (BatchId the journal number): index 0 RecordId, 1 BatchId, 12 (DateTo, Customer,
 // WorkplaceId, MembershipCompany), 13 (Customer, WorkplaceId, MembershipCompany, DateFrom), 19
 // (Customer, JournalDate). Customer and WorkplaceId are right-justified.
+//
+// The ten fund slots (FundIdN, FundHeadTextN) say which fund each amount column of the lines is
+// for: LoadFunds takes them from the settings "OR-FUND1NUMBER" .. and their headings, drops the
+// funds not valid for the journal's union, or, with setting 25917, takes the funds valid for it in
+// code order. A new open journal is dated today, takes the period of the journal made last (else
+// this month) and, with setting 24706, the next reference (setting string 24731, advanced under
+// the row's lock); a new posted journal is numbered from counter 39 unless BatchIdPreset. The
+// post resets Status when the journal's key data change and writes the memo (300) and error text
+// (500) memos.
 class _TTableORJournalHead : public TzvRecordTable<ORJournalHeadObject> {
 public:
   static constexpr int kByBatch = 1, kByPeriodEnd = 12, kByEmployerPeriod = 13, kByEmployerDate = 19;
+  static constexpr int kFundSlots = 10;
   explicit _TTableORJournalHead(TzvDatabase* database = nullptr);
   _TTableORJournalHead(TzvDatabase* database, const TzvTableLayout& layout);
 
+  void LoadFunds(TzvDatabase* database);
+  void ClearFunds();
+  // The slot's fields; an index outside 1..10 raises the engine's range error (10013).
+  TzvField& GetFundId(int index);
+  TzvField& GetFundHeadText(int index);
+  // The slot (1..10) of the fund code; raises "Finn ekki sjóð %s í skilagreina %s" without one.
+  int FundIndex(const std::string& fundCode);
+  // The employer's name, else the national register's name of the number; "" without an employer.
+  std::string GetCustomerName();
+  // A posted journal keeps the BatchId its maker gives.
+  bool BatchIdPreset = false;
+
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnNewRecord() override;
+  void DoOnLookupfields() override;
+  void DoFieldChange(TzvField& field) override;
+  void InternalPost() override;
 };
+
+// The next reference of a new journal: setting string 24731 advanced (numeric tail, at most 12
+// characters) and written back under the row's lock in one transaction.
+std::string ORNextJournalReference(TzvDefaultDatabase& db);
 
 // Journal lines: index 0 (HeadId, SequenceNumber), 2 (HeadId, Supporter), 7 (Supporter, DateFrom).
 // Supporter, the member, is right-justified.
