@@ -3,6 +3,7 @@
 // managers, and whether a user may log in.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/zv_field.h"
@@ -42,6 +43,12 @@ protected:
     db_->SetGeCtrlString(24725, "NYIR");
     db_->SetGeCtrlString(24728, "FELOG");
     db_->SetGeCtrlString(24734, "BREYT");
+    // Pinned once the installation stands, which is made on the real day.
+    clock_.emplace(EncodeDate(2024, 12, 5));
+  }
+  void TearDown() override {
+    clock_.reset();
+    InstallationTest::TearDown();
   }
   int Count(TzvTable&& t) {
     t.Open();
@@ -49,7 +56,7 @@ protected:
     for (t.First(); !t.Eof(); t.Next()) ++n;
     return n;
   }
-  ScopedClock clock_{EncodeDate(2024, 12, 5)};
+  std::optional<ScopedClock> clock_;
 };
 
 TEST_F(ORMemberLogs, TheSetUpLogLinksNewMembersAndUnionChanges) {

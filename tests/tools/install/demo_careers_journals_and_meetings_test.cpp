@@ -5,6 +5,7 @@
 // meeting gives its number back.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/zv_field.h"
@@ -35,6 +36,15 @@ protected:
   DemoCareersJournalsAndMeetings()
       : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
   void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
+  // The day is pinned once the installation stands: the shared demo is made on the real day.
+  void SetUp() override {
+    InstallationTest::SetUp();
+    clock_.emplace(EncodeDate(2024, 12, 5));
+  }
+  void TearDown() override {
+    clock_.reset();
+    InstallationTest::TearDown();
+  }
 
   // The member's careers as "employer workplace from-to", in start order.
   std::vector<std::string> Careers(const std::string& member) {
@@ -59,7 +69,7 @@ protected:
   }
   std::string Span(int32_t from, int32_t to) { return std::to_string(from) + "-" + std::to_string(to); }
 
-  ScopedClock clock_{EncodeDate(2024, 12, 5)};
+  std::optional<ScopedClock> clock_;
 };
 
 TEST_F(DemoCareersJournalsAndMeetings, TheDemoHoldsCareersJournalsAndAMeeting) {
