@@ -9,7 +9,6 @@
 #include "foundation/packed_dates.h"
 #include "lookups/member_lookups.h"
 #include "tables/ar/ar_contacts.h"
-#include "tables/ar/ar_customer.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/ge_person.h"
 #include "tables/or/or_groups.h"
@@ -73,7 +72,7 @@ void PostedJournal(TzvDefaultDatabase& db, const char* employer, int month, std:
     SetInt(t, "DateTo", to);
     Set(t, "Customer", employer);
     Set(t, "WorkplaceId", "1");
-    Set(t, "CustomerName", "Rafverk ehf.");
+    Set(t, "CustomerName", "Gunnar Árnason");
     t.FieldByNameZv("TotalAmount")->SetAsFloat(9800.0 * static_cast<double>(members.size()));
   });
   for (const char* member : members)
@@ -98,18 +97,14 @@ void FillCareersJournalsAndMeetingsCompany(TzvDemoContext& context) {
     LogHeadGroup(db, db.GetGeCtrlString(24728), "Aðildarfélög");
     LogHeadGroup(db, db.GetGeCtrlString(24734), "Virkir/óvirkir félagar");
 
-    for (auto [number, name] : {std::pair{kDemoEmployerA, "Vélsmiðjan Hamar ehf."}, std::pair{kDemoEmployerB, "Rafverk ehf."}}) {
-      Write<_TTableARCustomer>(db, [&](TzvTable& t) {
-        Set(t, "Number", number);
-        Set(t, "Name", name);
-      });
+    // The employers are demo customers who run workshops.
+    for (auto [number, name] : {std::pair{kDemoEmployerA, "Vélaverkstæði"}, std::pair{kDemoEmployerB, "Rafverkstæði"}})
       for (auto [place, where] : {std::pair{"1", " - aðalstöð"}, std::pair{"2", " - útibú"}})
         Write<_TTableARWorkPlace>(db, [&](TzvTable& t) {
           Set(t, "Customer", number);
           Set(t, "Number", place);
           Set(t, "Name", std::string(name) + where);
         });
-    }
     // One member changed employer; the other works at the first.
     Career(db, kDemoMember, kDemoEmployerA, D(2022, 1, 1), D(2023, 6, 30), "Vélvirki");
     Career(db, kDemoMember, kDemoEmployerB, D(2023, 7, 1), 0, "Rafvirki");

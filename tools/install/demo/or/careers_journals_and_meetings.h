@@ -11,10 +11,10 @@ struct TzvDemoContext;
 
 void FillCareersJournalsAndMeetingsCompany(TzvDemoContext& context);
 
-// The two employers (each with workplaces "1" and "2"), the new-members log group, and the application
-// groups.
-inline constexpr const char* kDemoEmployerA = "5905942569";
-inline constexpr const char* kDemoEmployerB = "4410942289";
+// The two employers (demo customers, each given workplaces "1" and "2"), the new-members log
+// group, and the application groups.
+inline constexpr const char* kDemoEmployerA = "2012692029";
+inline constexpr const char* kDemoEmployerB = "1409652009";
 inline constexpr const char* kDemoNewMembersGroup = "NÝIR";
 inline constexpr const char* kDemoApplicationGroup = "ALM";
 inline constexpr const char* kDemoJobTitleGroup = "RAF";
