@@ -128,6 +128,8 @@ public:
   // What the booking services keep for this database (opaque here); freed with the database,
   // before its shared tables.
   std::shared_ptr<void>& BookingServices() { return fBookingServices; }
+  // The same for the membership module's managers of this database.
+  std::shared_ptr<void>& MembershipManagers() { return fMembershipManagers; }
   TzvDatabaseCache(const TzvDatabaseCache&) = delete;
   TzvDatabaseCache& operator=(const TzvDatabaseCache&) = delete;
 
@@ -201,6 +203,7 @@ private:
   TzvDefaultDatabase& fOwner;
   const uint64_t fGeneration;
   std::shared_ptr<void> fBookingServices;
+  std::shared_ptr<void> fMembershipManagers;
   std::unique_ptr<TDict<TEMResourceBookingPeriodGroup>> fEMResourceBookingPeriodGroupCache;
   std::unique_ptr<TDict<TEMResourceGroupPriceList>> fEMResourceGroupPriceListCache;
   std::unique_ptr<TDict<EMResourceGroupValueObject>> fEMResourceGroupCache;

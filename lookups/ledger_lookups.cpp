@@ -13,6 +13,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "lookups/company_lookups.h"
+#include "lookups/donation_lookups.h"
 #include "lookups/employee_lookups.h"
 #include "lookups/general_lookups.h"
 #include "lookups/lookup_dispatch.h"
@@ -200,8 +201,9 @@ std::string Dim3Name(TzvDefaultDatabase& db, const std::string& number) {
   return LookupText(Dim3Exists(db, number, false), Funds(db), "Name");
 }
 
+// One fund lookup serves the remittances and the donations.
 bool ORFundExists(TzvDefaultDatabase& db, const std::string& fundCode, bool raiseIfNot) {
-  return LookupExists(Funds(db), 1, fundCode, raiseIfNot, kFund);
+  return DoFundExists(db, fundCode, raiseIfNot);
 }
 
 bool DimExists(TzvDefaultDatabase& db, int32_t dimType, const std::string& number) {

@@ -139,12 +139,11 @@ std::string ORGetLatestEducationDescription(TzvDefaultDatabase& db, const std::s
   return chosen;
 }
 
-std::string ORNextSpecialVoucherNumber(TzvDefaultDatabase& db) {
-  constexpr int32_t kSpecialVoucherNumber = 24886;
+std::string AdvanceGeCtrlStringLocked(TzvDefaultDatabase& db, int32_t constant, int width) {
   _TTableGeControlStrings rows(&db);
   rows.Open();
   rows.SetIndexNumber(1);
-  if (!rows.Findkey({Variant(GetControlStringKey(kSpecialVoucherNumber))})) return "";
+  if (!rows.Findkey({Variant(GetControlStringKey(constant))})) return "";
   std::string next;
   int32_t bookmark = 0;
   try {
@@ -152,7 +151,7 @@ std::string ORNextSpecialVoucherNumber(TzvDefaultDatabase& db) {
       // Locked first: the lock reads the row afresh, and nobody else advances it meanwhile.
       bookmark = rows.Lock(lmM_WAIT_LOCK).RecPtr;
       rows.Edit();
-      next = IncNumberStringTail(rows.FieldByNameZv("Text")->AsString(), 10);
+      next = IncNumberStringTail(rows.FieldByNameZv("Text")->AsString(), width);
       rows.FieldByNameZv("Text")->SetAsString(next);
       rows.Post();
       rows.UnLock(std::exchange(bookmark, 0));
@@ -163,6 +162,11 @@ std::string ORNextSpecialVoucherNumber(TzvDefaultDatabase& db) {
     throw;
   }
   return next;
+}
+
+std::string ORNextSpecialVoucherNumber(TzvDefaultDatabase& db) {
+  constexpr int32_t kSpecialVoucherNumber = 24886;
+  return AdvanceGeCtrlStringLocked(db, kSpecialVoucherNumber, 10);
 }
 
 }  // namespace zv

@@ -44,6 +44,10 @@ void ORLoggMemberToGroupFromActiveUnactive(TzvDefaultDatabase& db, const std::st
 // before it is read and the advance written in one transaction, so two users never draw one
 // number.
 std::string ORNextSpecialVoucherNumber(TzvDefaultDatabase& db);
+// The company's setting string with its numeric tail advanced (at most width characters), written
+// back with the row locked from before it is read, in one transaction; "" when the company has no
+// such row.
+std::string AdvanceGeCtrlStringLocked(TzvDefaultDatabase& db, int32_t constant, int width);
 
 // Whether the member may be deleted: not with customer-ledger rows, nor with activities; when not,
 // errorText says why (else it is emptied).

@@ -11,6 +11,7 @@
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "lookups/company_lookups.h"
 #include "lookups/member_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "foundation/date_time.h"
@@ -20,7 +21,9 @@
 #include "tables/ge/crm_person.h"
 #include "tables/ge/general_records.h"
 #include "tables/ge/memo_services.h"
+#include "tables/or/journal_services.h"
 #include "tables/or/member_workplace.h"
+#include "tables/or/or_meetings.h"
 #include "tables/or/or_registers.h"
 #include "vocabulary/combo_types_0200_0299.h"
 #include "vocabulary/combo_types_0400_0499.h"
@@ -67,6 +70,10 @@ constexpr TzvKeyDecl kEducationKeys[] = {
 constexpr int32_t kMembersView = IDTABLEORMEMBER;
 constexpr const char* kLastJournalDate = "LastORDateTo";
 constexpr const char* kDivisionName = "WorkplaceDivisionName";
+constexpr const char* kCareerDateFrom = "CareerDateFrom";
+constexpr const char* kTitleApplication = "TitleApplication";
+constexpr const char* kApplicationTypeDescription = "ApplicationTypeDescription";
+constexpr int32_t kMembershipCompanyGroup = 24728;  // "OR-MEMBERSHIPCOMPANYGROUP"
 
 void AddLastJournalDateField(TzvTable& table);
 void FillLastJournalDate(TzvTable& table, const std::string& member);
@@ -155,10 +162,65 @@ void _TTableORMemberShip::DoCreateFields() {
   fObj->Member->StringRJust = true;
   fObj->Member->Viewid = kMembersView;
   fObj->MembershipNumber->StringRJust = true;
+  fObj->ApplicationType->Viewid = IDTABLEORMEMBERAPPLICATIONGROUP;
+  HideField(FieldByNameZv(kCareerDateFrom));
+  // The application columns cost a seek per row each: shown only when asked for.
+  FieldByNameZv(kTitleApplication)->SetActive(false);
+  FieldByNameZv(kApplicationTypeDescription)->SetActive(false);
 }
 
-constinit THookSlot<int32_t(TzvDefaultDatabase&, const std::string&)> gORLastJournalLineDateTo(
-    "The member's last remittance-journal line");
+void _TTableORMemberShip::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  AddLookupField(kCareerDateFrom, zvFormatString("Hóf störf", {}, 3039775), ftDateTime, 8, nullptr, true, 0, 0);
+  AddLookupField(kTitleApplication, zvFormatString("Starfsheitisumsókn", {}, 3043791), ftBoolean, 1, nullptr, false, 0,
+                 0);
+  AddLookupField(kApplicationTypeDescription, zvFormatString("Tegund umsóknar", {}, 3044154), ftString, 51, nullptr,
+                 false, 0, 0);
+}
+
+void _TTableORMemberShip::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (TzvField* f = FieldByNameZv(kCareerDateFrom); f->Active()) {
+    f->Clear();
+    TzvTable& careers = db.SharedTable(&k_TTableORMemCareerClass);
+    TzvTableState state(careers);
+    state.Index(_TTableORMemCareer::kByMember);
+    const std::string member = fObj->Member->AsString();
+    careers.FindNearest({Variant(member)}, true);
+    if (!careers.IsEmpty() && !careers.Eof() && _BOff_(careers.FieldByNameZv("Member")->AsString()) == _BOff_(member))
+      if (const int32_t from = careers.FieldByNameZv("DateFrom")->AsInteger(); from != 0)
+        f->SetAsDateTime(PervasiveDateToDate(static_cast<uint32_t>(from)));
+  }
+  const std::string type = fObj->ApplicationType->AsString();
+  if (TzvField* f = FieldByNameZv(kApplicationTypeDescription); f->Active())
+    f->SetAsString(GetORMemberShipApplicationTypeDescription(db, type));
+  if (TzvField* f = FieldByNameZv(kTitleApplication); f->Active()) {
+    f->SetAsBoolean(false);
+    TzvTable& groups = db.SharedTable(&k_TTableORMemberApplicationGroupClass);
+    TzvTableState state(groups);
+    state.Index(1);
+    if (!_BOff_(type).empty() && groups.Findkey({Variant(type)}))
+      f->SetAsBoolean(groups.FieldByNameZv("IsJobTitleApplication")->AsBoolean());
+  }
+}
+
+std::string OrMembershipFromMembershipCompanyGroupHeadSetup(TzvDefaultDatabase& db, const std::string& member) {
+  const std::string group = db.GetGeCtrlString(kMembershipCompanyGroup);
+  const int32_t headId = _BOff_(group).empty() ? 0 : ORGetGroup(db, ORGroupType::kMembers, group);
+  if (headId == 0) return "";
+  _TTableORGrouplink links(&db);
+  links.Open();
+  links.SetIndexNumber(kORLinkByHeadMember);
+  if (!links.Findkey({Variant(headId), Variant(_BOff_(member))})) return "";
+  const std::string subGroup = ORGetSubGroup(db, links.Obj().LineId->AsInteger());
+  if (subGroup.empty()) return "";
+  const std::string code = _BOff_(subGroup);
+  const bool number = !code.empty() && code.size() < 10 && code.find_first_not_of("0123456789") == std::string::npos;
+  if (MembershipCompanyExists(db, number ? std::stoi(code) : 0, false))
+    return db.SharedTable(IDTABLEMEMBERSHIPCOMPANY).FieldByNameZv("Number")->AsString();
+  return subGroup;
+}
 
 namespace {
 
@@ -208,7 +270,8 @@ void AddLastJournalDateField(TzvTable& table) {
 void FillLastJournalDate(TzvTable& table, const std::string& member) {
   TzvField* last = table.FieldByNameZv(kLastJournalDate);
   if (!last->Active()) return;
-  const uint32_t date = static_cast<uint32_t>(gORLastJournalLineDateTo(GetDefaultDatabase(table), member));
+  const std::optional<ORJournalLineValues> line = ORLastJournalLine(GetDefaultDatabase(table), member);
+  const uint32_t date = line ? static_cast<uint32_t>(line->DateTo) : 0;
   if (date != 0)
     last->SetAsDateTime(PervasiveDateToDate(date));
   else

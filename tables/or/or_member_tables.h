@@ -157,6 +157,10 @@ std::string ORMemberLastEmployer(TzvDefaultDatabase& db, const std::string& memb
 // The membership number after the highest one given (its numeric tail advanced, at most 12
 // characters); "1" when no membership is stored.
 std::string OrMembershipNextMemberShipNumber(TzvDefaultDatabase& db);
+// The member's union as the group set-up shows it: his subgroup in the head group of setting
+// 24728, read as the number of a member company (that company's Number), else the subgroup code;
+// "" without the head group or his link.
+std::string OrMembershipFromMembershipCompanyGroupHeadSetup(TzvDefaultDatabase& db, const std::string& member);
 // Whether careers come only from member-fee lines of the remittance journals (setting 24880).
 bool OROnlyCreateCareerFromFelagsgjald(TzvDefaultDatabase& db);
 
@@ -174,18 +178,16 @@ public:
 
 protected:
   void DoCreateFields() override;
+  // CareerDateFrom (hidden), the start of the member's first career; off until asked for, the
+  // application group's TitleApplication and ApplicationTypeDescription.
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
   // A changed application status goes to the action log; turning to rejected adds an information
   // period of today when the application group asks for one. Both forget the member's cached
   // columns, the post also when it fails.
   void InternalPost() override;
   void InternalDelete() override;
 };
-
-class TCRMPerson;
-
-// The end date of the member's last remittance-journal line (0 when he has none), which the
-// education rows show as LastORDateTo. The remittance journals' services fill it.
-extern THookSlot<int32_t(TzvDefaultDatabase&, const std::string&)> gORLastJournalLineDateTo;
 
 // A member's education: index 1 (Member, DateFrom). Shows the names of its course, graduation and
 // institution, the member's person columns ("MEM_"), and LastORDateTo, which starts switched off

@@ -47,6 +47,8 @@ const TzvTableLayout* const kLayouts[] = {
     &kORGroupLinkLayout,
     &kORJournalHeadLayout,
     &kORJournalLineLayout,
+    &kORPostedJournalHeadLayout,
+    &kORPostedJournalLineLayout,
     &kORMemCareerLayout,
     &kORMemberShipLayout,
     &kORMemEducationLayout,

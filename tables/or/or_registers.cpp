@@ -1,5 +1,7 @@
 #include "tables/or/or_registers.h"
 
+#include "tables/or/or_meetings.h"
+
 #include <string>
 #include <tuple>
 #include <utility>
@@ -377,11 +379,11 @@ ZV_OR_REGISTER(_TTableMeAllergies, kMeAllergiesLayout, "MEALLERG", IDTABLEMEALLE
 ZV_OR_REGISTER_LAYOUT(_TTableORMemberApplicationGroup, kORMemberApplicationGroupLayout, "ORMEAPGR",
                       IDTABLEORMEMBERAPPLICATIONGROUP, "Umsóknarflokkar", kApplicationGroupFields,
                       kApplicationGroupKeys)
-ZV_OR_REGISTER(_TTableORMeetingHead, kORMeetingHeadLayout, "ORMEETHE", IDTABLEORMEETINGHEAD, "Fundir",
+ZV_OR_REGISTER_LAYOUT(_TTableORMeetingHead, kORMeetingHeadLayout, "ORMEETHE", IDTABLEORMEETINGHEAD, "Fundir",
                kMeetingHeadFields, kMeetingHeadKeys)
-ZV_OR_REGISTER(_TTableORMeetingLine, kORMeetingLineLayout, "ORMEETLI", IDTABLEORMEETINGLINE, "Fundarliðir",
+ZV_OR_REGISTER_LAYOUT(_TTableORMeetingLine, kORMeetingLineLayout, "ORMEETLI", IDTABLEORMEETINGLINE, "Fundarliðir",
                kMeetingLineFields, kMeetingLineKeys)
-ZV_OR_REGISTER(_TTableORMeetingPerson, kORMeetingPersonLayout, "ORMEETPE", IDTABLEORMEETINGPERSON,
+ZV_OR_REGISTER_LAYOUT(_TTableORMeetingPerson, kORMeetingPersonLayout, "ORMEETPE", IDTABLEORMEETINGPERSON,
                "Fundarmenn", kMeetingPersonFields, kMeetingPersonKeys)
 #undef ZV_OR_REGISTER
 #undef ZV_OR_REGISTER_LAYOUT

@@ -159,29 +159,13 @@ class _TTableORMemberApplicationGroup : public TzvTable {
 public:
   explicit _TTableORMemberApplicationGroup(TzvDatabase* database = nullptr);
   void SetTextsActive(bool active);
+  // A code, new and unique; a customer group and an existing union unless it is a job-title
+  // application; one job-title group per job title (or_meetings.cpp).
+  void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
   void DoCreateFields() override;
   void DoOnLookupfields() override;
-};
-
-// Meetings: index 0 the record id, 1 MeetingNumber.
-class _TTableORMeetingHead : public TzvTable {
-public:
-  explicit _TTableORMeetingHead(TzvDatabase* database = nullptr);
-};
-
-// Applications before a meeting: index 0 (HeadId, SequenceNumber), 3 (HeadId, ApplicationNumber),
-// 4 ApplicationNumber.
-class _TTableORMeetingLine : public TzvTable {
-public:
-  explicit _TTableORMeetingLine(TzvDatabase* database = nullptr);
-};
-
-// Persons invited to a meeting: index 0 (HeadId, SequenceNumber), 3 (HeadId, SSNumber).
-class _TTableORMeetingPerson : public TzvTable {
-public:
-  explicit _TTableORMeetingPerson(TzvDatabase* database = nullptr);
 };
 
 }  // namespace zv

@@ -1,29 +1,186 @@
-// The least of the remittance tables the table-open hooks meet: the remittance journal head and
-// line, which a company linked to a booking centre keeps in the centre's folder. Their
-// rules and posting come with the membership and remittance work.
+// The remittance journals: a head per employer and period and a line per member with up to ten
+// fund amounts, open and posted (the posted ones in files of their own with the open ones'
+// fields). A company linked to a booking centre keeps them in the centre's folder. Their rules and
+// posting come with the remittance work; the membership services read them here.
 #pragma once
 
+#include <string>
+
+#include "engine/record_header.h"
+#include "engine/record_object.h"
 #include "engine/table_layout.h"
-#include "engine/zv_table.h"
-#include "tables/or/or_groups.h"
+#include "tables/base/document_headers.h"
+#include "tables/base/posted_table.h"
+#include "tables/record_table.h"
 
 namespace zv {
 
-extern const TzvTableLayout kORJournalHeadLayout;   // ORJHEAD, table id 10583
-extern const TzvTableLayout kORJournalLineLayout;   // ORJLINE, table id 10584
+class TzvDefaultDatabase;
+
+#define ZV_ORJOURNALHEAD_FIELDS(F)             \
+  F(RecordId, idtLongInt, 4)                   \
+  F(LineCounter, idtLongInt, 4)                \
+  F(InUse, idtBoolean, 1)                      \
+  F(InUseBy, idtZString, 21)                   \
+  F(HeadType, idtLongInt, 4)                   \
+  F(FixedFiller, idtMemo, 14, 0, true)         \
+  F(RecordCreator, idtZString, 21)             \
+  F(RecordCreated, idtTimeStamp, 8)            \
+  F(RecordModifier, idtZString, 21)            \
+  F(RecordModified, idtTimeStamp, 8)           \
+  F(BatchId, idtLongInt, 4)                    \
+  F(JournalType, idtLongInt, 4)                \
+  F(Status, idtLongInt, 4)                     \
+  F(JournalCreateType, idtLongInt, 4)          \
+  F(JournalHeadType, idtLongInt, 4)            \
+  F(JournalDate, idtDate, 4)                   \
+  F(DateFrom, idtDate, 4)                      \
+  F(DateTo, idtDate, 4)                        \
+  F(Customer, idtZString, 13)                  \
+  F(WorkplaceId, idtZString, 13)               \
+  F(MembershipCompany, idtZString, 21)         \
+  F(Reference, idtZString, 21)                 \
+  F(TotalAmount, idtDouble, 8)                 \
+  F(FundId1, idtZString, 11)                   \
+  F(FundHeadText1, idtZString, 21)             \
+  F(FundId2, idtZString, 11)                   \
+  F(FundHeadText2, idtZString, 21)             \
+  F(FundId3, idtZString, 11)                   \
+  F(FundHeadText3, idtZString, 21)             \
+  F(FundId4, idtZString, 11)                   \
+  F(FundHeadText4, idtZString, 21)             \
+  F(FundId5, idtZString, 11)                   \
+  F(FundHeadText5, idtZString, 21)             \
+  F(FundId6, idtZString, 11)                   \
+  F(FundHeadText6, idtZString, 21)             \
+  F(FundId7, idtZString, 11)                   \
+  F(FundHeadText7, idtZString, 21)             \
+  F(FundId8, idtZString, 11)                   \
+  F(FundHeadText8, idtZString, 21)             \
+  F(FundId9, idtZString, 11)                   \
+  F(FundHeadText9, idtZString, 21)             \
+  F(FundId10, idtZString, 11)                  \
+  F(FundHeadText10, idtZString, 21)            \
+  F(OriginRecordID, idtLongInt, 4)             \
+  F(BookingStatus, idtLongInt, 4)              \
+  F(LinkBatchId, idtLongInt, 4)                \
+  F(CustomerName, idtZString, 51)              \
+  F(DovuzuPayed, idtBoolean, 1)                \
+  F(DovuzuId, idtZString, 27)                  \
+  F(DovuzuChangeToPayed, idtBoolean, 1)        \
+  F(BookingDate, idtDate, 4)                   \
+  F(ExportDate, idtTimeStamp, 8)               \
+  F(StarfsmenntSendingStatus, idtLongInt, 4)   \
+  F(Group1, idtZString, 11)                    \
+  F(Group2, idtZString, 11)                    \
+  F(DoNotCheckFundRate, idtBoolean, 1)         \
+  F(DoNotUseEndField, idtByte, 1)
+
+#define ZV_ORJOURNALLINE_FIELDS(F)             \
+  ZV_LINE_RECORD_HEADER(F)                     \
+  F(LineId, idtLongInt, 4)                     \
+  F(JournalDate, idtDate, 4)                   \
+  F(Supporter, idtZString, 13)                 \
+  F(Fund1Amount, idtDouble, 8)                 \
+  F(Fund2Amount, idtDouble, 8)                 \
+  F(Fund3Amount, idtDouble, 8)                 \
+  F(Fund4Amount, idtDouble, 8)                 \
+  F(Fund5Amount, idtDouble, 8)                 \
+  F(Fund6Amount, idtDouble, 8)                 \
+  F(Fund7Amount, idtDouble, 8)                 \
+  F(Fund8Amount, idtDouble, 8)                 \
+  F(Fund9Amount, idtDouble, 8)                 \
+  F(Fund10Amount, idtDouble, 8)                \
+  F(JobRatio, idtDouble, 8)                    \
+  F(OtherFunds, idtDouble, 8)                  \
+  F(DovuzuMembershipCompany, idtZString, 21)   \
+  F(SubGroup1, idtZString, 11)                 \
+  F(SubGroup2, idtZString, 11)                 \
+  F(DateFrom, idtDate, 4)                      \
+  F(DateTo, idtDate, 4)                        \
+  F(ExportedDate, idtDate, 4)                  \
+  F(DoNotUseEndField, idtByte, 1)
+
+extern const TzvTableLayout kORJournalHeadLayout;         // ORJHEAD, table id 10583
+extern const TzvTableLayout kORJournalLineLayout;         // ORJLINE, table id 10584
+extern const TzvTableLayout kORPostedJournalHeadLayout;   // ORPJHEAD, table id 10585
+extern const TzvTableLayout kORPostedJournalLineLayout;   // ORPJLINE, table id 10586
+
+ZV_LAYOUT_OBJECT(ORJournalHeadObject, kORJournalHeadLayout, ZV_ORJOURNALHEAD_FIELDS)
+ZV_LAYOUT_OBJECT(ORPostedJournalHeadObject, kORPostedJournalHeadLayout, ZV_ORJOURNALHEAD_FIELDS)
+ZV_LAYOUT_OBJECT(ORJournalLineObject, kORJournalLineLayout, ZV_ORJOURNALLINE_FIELDS)
+ZV_LAYOUT_OBJECT(ORPostedJournalLineObject, kORPostedJournalLineLayout, ZV_ORJOURNALLINE_FIELDS)
 
 extern const TzvTableClassInfo k_TTableORJournalHeadClass;
 extern const TzvTableClassInfo k_TTableORJournalLineClass;
+extern const TzvTableClassInfo k_TTableORPostedJournalHeadClass;
+extern const TzvTableClassInfo k_TTableORPostedJournalLineClass;
 
-// Remittance journal heads (BatchId the journal number) and their lines.
-class _TTableORJournalHead : public TzvTable {
+// Journal heads (BatchId the journal number): index 0 RecordId, 1 BatchId, 12 (DateTo, Customer,
+// WorkplaceId, MembershipCompany), 13 (Customer, WorkplaceId, MembershipCompany, DateFrom), 19
+// (Customer, JournalDate). Customer and WorkplaceId are right-justified.
+//
+// The ten fund slots (FundIdN, FundHeadTextN) say which fund each amount column of the lines is
+// for: LoadFunds takes them from the settings "OR-FUND1NUMBER" .. and their headings, drops the
+// funds not valid for the journal's union, or, with setting 25917, takes the funds valid for it in
+// code order. A new open journal is dated today, takes the period of the journal made last (else
+// this month) and, with setting 24706, the next reference (setting string 24731, advanced under
+// the row's lock); a new posted journal is numbered from counter 39 unless BatchIdPreset. The
+// post resets Status when the journal's key data change and writes the memo (300) and error text
+// (500) memos.
+class _TTableORJournalHead : public TzvRecordTable<ORJournalHeadObject> {
 public:
+  static constexpr int kByBatch = 1, kByPeriodEnd = 12, kByEmployerPeriod = 13, kByEmployerDate = 19;
+  static constexpr int kFundSlots = 10;
   explicit _TTableORJournalHead(TzvDatabase* database = nullptr);
+  _TTableORJournalHead(TzvDatabase* database, const TzvTableLayout& layout);
+
+  void LoadFunds(TzvDatabase* database);
+  void ClearFunds();
+  // The slot's fields; an index outside 1..10 raises the engine's range error (10013).
+  TzvField& GetFundId(int index);
+  TzvField& GetFundHeadText(int index);
+  // The slot (1..10) of the fund code; raises "Finn ekki sjóð %s í skilagreina %s" without one.
+  int FundIndex(const std::string& fundCode);
+  // The employer's name, else the national register's name of the number; "" without an employer.
+  std::string GetCustomerName();
+  // A posted journal keeps the BatchId its maker gives.
+  bool BatchIdPreset = false;
+
+protected:
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnNewRecord() override;
+  void DoOnLookupfields() override;
+  void DoFieldChange(TzvField& field) override;
+  void InternalPost() override;
 };
 
-class _TTableORJournalLine : public TzvTable {
+// The next reference of a new journal: setting string 24731 advanced (numeric tail, at most 12
+// characters) and written back under the row's lock in one transaction.
+std::string ORNextJournalReference(TzvDefaultDatabase& db);
+
+// Journal lines: index 0 (HeadId, SequenceNumber), 2 (HeadId, Supporter), 7 (Supporter, DateFrom).
+// Supporter, the member, is right-justified.
+class _TTableORJournalLine : public TzvRecordTable<ORJournalLineObject> {
 public:
+  static constexpr int kByHeadMember = 2, kByMember = 7;
   explicit _TTableORJournalLine(TzvDatabase* database = nullptr);
+  _TTableORJournalLine(TzvDatabase* database, const TzvTableLayout& layout);
+
+protected:
+  void DoCreateFields() override;
+};
+
+// The posted journals, with the open ones' fields and keys.
+class _TTableORPostedJournalHead : public TzvPostedTable<_TTableORJournalHead, ORPostedJournalHeadObject> {
+public:
+  explicit _TTableORPostedJournalHead(TzvDatabase* database = nullptr);
+};
+
+class _TTableORPostedJournalLine : public TzvPostedTable<_TTableORJournalLine, ORPostedJournalLineObject> {
+public:
+  explicit _TTableORPostedJournalLine(TzvDatabase* database = nullptr);
 };
 
 }  // namespace zv

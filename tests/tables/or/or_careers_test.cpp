@@ -200,15 +200,11 @@ TEST_F(ORCareers, ACareerShowsItsDivisionTheMemberAndWhereHeWorkedLast) {
   t.Next();
   EXPECT_EQ(text("WorkplaceDivisionName"), "");
 
-  // The last journal date waits for the journals' services: off, and raising when switched on.
+  // The last journal date is off until asked for; without journal lines it stays empty.
   EXPECT_FALSE(t.FieldByNameZv("LastORDateTo")->Active());
   t.FieldByNameZv("LastORDateTo")->SetActive(true);
-  try {
-    t.First();
-    ADD_FAILURE() << "no error";
-  } catch (const std::exception& e) {
-    EXPECT_NE(std::string(e.what()).find("not built yet"), std::string::npos) << e.what();
-  }
+  t.First();
+  EXPECT_EQ(t.FieldByNameZv("LastORDateTo")->AsFloat(), 0);
 }
 
 TEST_F(ORCareers, TheLastEmployerIsTheOpenCareersElseTheLatestEnded) {

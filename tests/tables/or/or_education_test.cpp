@@ -20,6 +20,9 @@
 #include "tables/ge/forms_tasks.h"
 #include "tables/or/or_groups.h"
 #include "tables/or/or_member_tables.h"
+#include "tables/or/or_tables.h"
+#include "engine/field_support.h"
+#include "foundation/packed_dates.h"
 #include "tables/or/or_point_rules.h"
 #include "tables/or/or_registers.h"
 #include "tests/support/installation/installation_fixture.h"
@@ -131,15 +134,21 @@ TEST_F(OREducation, AnEducationShowsItsRegistersNamesAndIsCheckedOnMemberAndDate
   EXPECT_EQ(text("CourseDesc"), "");
   EXPECT_EQ(text("InstitutionDesc"), "");
 
-  // The last journal date waits for the journals' services: off, and raising when switched on.
+  // The last journal date is off until asked for; then the end of the member's latest line.
   EXPECT_FALSE(t.FieldByNameZv("LastORDateTo")->Active());
-  t.FieldByNameZv("LastORDateTo")->SetActive(true);
-  try {
-    t.First();
-    ADD_FAILURE() << "no error";
-  } catch (const std::exception& e) {
-    EXPECT_NE(std::string(e.what()).find("not built yet"), std::string::npos) << e.what();
+  {
+    _TTableORPostedJournalLine lines(db_.get());
+    lines.Open();
+    lines.Insert();
+    lines.Obj().HeadId->SetAsInteger(1);
+    lines.Obj().Supporter->SetAsString("0101701234");
+    lines.Obj().DateFrom->SetAsInteger(PackDate(2024, 3, 1));
+    lines.Obj().DateTo->SetAsInteger(PackDate(2024, 3, 31));
+    lines.Post();
   }
+  t.FieldByNameZv("LastORDateTo")->SetActive(true);
+  t.First();
+  EXPECT_EQ(DateTimeToPackedDate(t.FieldByNameZv("LastORDateTo")->AsFloat()), PackDate(2024, 3, 31));
   t.FieldByNameZv("LastORDateTo")->SetActive(false);
 
   // The master's and company's names come from the customer file when it knows the number.

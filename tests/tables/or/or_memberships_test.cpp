@@ -11,9 +11,12 @@
 #include "foundation/packed_dates.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ge/activity_lists.h"
+#include "tables/or/or_meetings.h"
 #include "tables/or/or_registers.h"
 #include "tables/or/membership_periods.h"
 #include "tables/or/or_member_tables.h"
+#include "tables/or/member_logs.h"
+#include "engine/field_support.h"
 #include "tests/support/installation/installation_fixture.h"
 
 namespace zv::testing {
@@ -292,6 +295,52 @@ TEST_F(ORMemberships, TheKeepingHoldsOneMember) {
   manager.AddItem(kMember, D(2015, 1, 1), "", 3, 0);
   EXPECT_EQ(manager.Count(), 3);
   EXPECT_EQ(manager.GetItem(0).DateTo, 0);
+}
+
+}  // namespace
+}  // namespace zv::testing
+
+namespace zv::testing {
+namespace {
+
+TEST_F(ORMemberships, APeriodShowsTheFirstCareerAndItsApplicationGroupAndTheUnionOfTheGroupSetUp) {
+  {
+    _TTableORMemCareer careers(db_.get());
+    careers.Open();
+    for (int year : {2012, 2010}) {
+      careers.Insert();
+      careers.Obj().Member->SetAsString(kMember);
+      careers.Obj().DateFrom->SetAsInteger(D(year, 2, 1));
+      careers.Post();
+    }
+    _TTableORMemberApplicationGroup groups(db_.get());
+    groups.Open();
+    groups.Insert();
+    groups.FieldByNameZv("ApplicationType")->SetAsString("STH");
+    groups.FieldByNameZv("Description")->SetAsString("Starfsheiti");
+    groups.FieldByNameZv("IsJobTitleApplication")->SetAsBoolean(true);
+    groups.Post();
+  }
+  _TTableORMemberShip t(db_.get());
+  t.Open();
+  t.Insert();
+  t.Obj().Member->SetAsString(kMember);
+  t.Obj().DateFrom->SetAsInteger(D(2024, 1, 1));
+  t.Obj().ApplicationType->SetAsString("STH");
+  t.Post();
+  EXPECT_FALSE(t.FieldByNameZv("TitleApplication")->Active());
+  t.FieldByNameZv("TitleApplication")->SetActive(true);
+  t.FieldByNameZv("ApplicationTypeDescription")->SetActive(true);
+  t.First();
+  EXPECT_EQ(DateTimeToPackedDate(t.FieldByNameZv("CareerDateFrom")->AsFloat()), static_cast<uint32_t>(D(2010, 2, 1)));
+  EXPECT_TRUE(t.FieldByNameZv("TitleApplication")->AsBoolean());
+  EXPECT_EQ(t.FieldByNameZv("ApplicationTypeDescription")->AsString(), "Starfsheiti");
+
+  // The union: the member's subgroup of the union head group, as a member company's number.
+  EXPECT_EQ(OrMembershipFromMembershipCompanyGroupHeadSetup(*db_, kMember), "");
+  db_->SetGeCtrlString(24728, "FELOG");
+  ORLoggMemberToGroup(*db_, ORGroupType::kMembers, kMember, "FELOG", "EFLING", "", "", "", false);
+  EXPECT_EQ(OrMembershipFromMembershipCompanyGroupHeadSetup(*db_, kMember), "EFLING");
 }
 
 }  // namespace

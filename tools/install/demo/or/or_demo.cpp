@@ -4,6 +4,7 @@
 #include "tools/install/demo/or/collections_and_statements.h"
 #include "tools/install/demo/or/education_and_meals.h"
 #include "tools/install/demo/or/fees_and_elections.h"
+#include "tools/install/demo/or/careers_journals_and_meetings.h"
 #include "tools/install/demo_steps.h"
 
 namespace zv {
@@ -15,6 +16,7 @@ constexpr TzvDemoStep kSteps[] = {
     {"members and groups", nullptr, FillMembersAndGroupsCompany, {"received e-documents"}},
     {"education and meal subscriptions", nullptr, FillEducationAndMealsCompany, {"received e-documents"}},
     {"fees, payment batches and elections", nullptr, FillFeesAndElectionsCompany, {"members and groups", "claim set-up, giro and item receivers", "received e-documents"}},
+    {"careers, remittance journals and meetings", nullptr, FillCareersJournalsAndMeetingsCompany, {"members and groups", "collection letters, statements and person columns"}},
 };
 
 }  // namespace

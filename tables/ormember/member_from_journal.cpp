@@ -1,0 +1,86 @@
+#include "tables/ormember/member_from_journal.h"
+
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "foundation/utf8.h"
+#include "tables/base/base_transaction.h"
+#include "tables/ormember/or_member.h"
+#include "tables/system/public_lists.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int32_t kCreateMembersInactive = 24733;  // "OR-CREATEMEMBERSFROMJOURNALINACTIVE"
+constexpr int32_t kCustomerAndMember = 1;
+constexpr int32_t kMember = 2;
+constexpr int32_t kNoGender = 3;
+constexpr int kNationByNumber = 1;
+
+// The text as far as the field holds it.
+void Put(TzvField* field, const std::string& text) {
+  field->SetAsString(Utf8Cut(text, static_cast<size_t>(field->DataSize() - 1)));
+}
+
+// The register's street, house and floor as one address line of at most 16 characters.
+std::string RegisterAddress2(NationObject& n) {
+  std::string s = Utf8Cut(_BOff_(n.Street->AsString()) + " ", 6);
+  s = Utf8Cut(s + _BOff_(n.House->AsString()), 11);
+  s = Utf8Cut(s + " ", 12);
+  return Utf8Cut(s + _BOff_(n.Floor->AsString()), 16);
+}
+
+// The register keeps the gender as a code text; one that is no number is no gender.
+int32_t RegisterGender(const std::string& text) {
+  const std::string code = _BOff_(text);
+  if (code.empty() || code.find_first_not_of("0123456789") != std::string::npos) return kNoGender;
+  return std::stoi(code);
+}
+
+}  // namespace
+
+void ORCreateMemberFromJournal(TzvDefaultDatabase& db, const std::string& number) {
+  RunInTransaction(&db, [&] {
+    _TTableORMember members(&db);
+    members.Open();
+    members.SetIndexNumber(1);
+    if (members.Findkey({Variant(number)})) {
+      const int32_t kind = members.Obj().RecType->AsInteger();
+      if (kind == kCustomerAndMember || kind == kMember) return;
+      members.Edit();
+      members.Obj().RecType->SetAsInteger(kCustomerAndMember);
+      members.Post();
+      return;
+    }
+    const bool blocked = db.GetGeCtrlNumber(kCreateMembersInactive) != 0;
+    _TTableNation nation(&db);
+    nation.Open();
+    nation.SetIndexNumber(kNationByNumber);
+    const std::string key = _BOff(number);
+    const bool inRegister = !key.empty() && nation.Findkey({Variant(key)});
+    members.Insert();
+    ARCustomerObject& m = members.Obj();
+    m.RecType->SetAsInteger(kMember);
+    m.Blocked->SetAsBoolean(blocked);
+    if (inRegister) {
+      NationObject& n = nation.Obj();
+      Put(m.Number, n.PersIdNumber->AsString());
+      Put(m.Name, n.Name->AsString());
+      Put(m.Address1, n.Address->AsString());
+      Put(m.ZipCode, n.Zipcode->AsString());
+      Put(m.Address2, RegisterAddress2(n));
+      m.Gender->SetAsInteger(RegisterGender(n.Gender->AsString()));
+      Put(m.CountryCode, n.Citizenship->AsString());
+      Put(m.VATNumber, n.VATNumber->AsString());
+    } else {
+      Put(m.Number, number);
+      m.Gender->SetAsInteger(kNoGender);
+      Put(m.Name, zvFormatString("Finnst ekki í þjóðskrá", {}, 3023307));
+    }
+    members.Post();
+  });
+}
+
+}  // namespace zv

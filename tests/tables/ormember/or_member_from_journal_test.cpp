@@ -1,0 +1,93 @@
+// The member a remittance-journal line names: a plain customer turned member, a new member from
+// the national register (its full-width texts cut to the member's fields, its gender code read),
+// and one the register lacks.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/text_helpers.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/ormember/member_from_journal.h"
+#include "tables/system/public_lists.h"
+#include "tests/support/installation/installation_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+class ORMemberFromJournal : public test::InstallationTest {
+protected:
+  void AddCustomer(const std::string& number, int32_t recType) {
+    _TTableARCustomer c(db_.get());
+    c.Open();
+    c.Insert();
+    c.Obj().Number->SetAsString(number);
+    c.Obj().Name->SetAsString("Aðili");
+    c.Obj().RecType->SetAsInteger(recType);
+    c.Post();
+  }
+  // The customer-file row of the number, read afresh.
+  ARCustomerObject& Row(_TTableARCustomer& c, const std::string& number) {
+    c.Open();
+    c.SetIndexNumber(1);
+    EXPECT_TRUE(c.Findkey({Variant(number)})) << number;
+    return c.Obj();
+  }
+};
+
+TEST_F(ORMemberFromJournal, APlainCustomerBecomesAMemberAndAMemberIsLeftAlone) {
+  const struct {
+    const char* Number;
+    int32_t Kind, Want;
+  } cases[] = {{"0101701110", 0, 1}, {"0101701120", 3, 1}, {"0101701130", 1, 1}, {"0101701140", 2, 2}};
+  for (const auto& c : cases) {
+    AddCustomer(c.Number, c.Kind);
+    ORCreateMemberFromJournal(*db_, c.Number);
+    _TTableARCustomer t(db_.get());
+    EXPECT_EQ(Row(t, c.Number).RecType->AsInteger(), c.Want) << c.Number;
+  }
+}
+
+TEST_F(ORMemberFromJournal, ANewMemberTakesTheRegistersFieldsCutToHisOwn) {
+  const std::string number = "0101702290";
+  {
+    _TTableNation n(db_.get());
+    n.Open();
+    n.Insert();
+    n.Obj().PersIdNumber->SetAsString(number);
+    n.Obj().Name->SetAsString(std::string(50, 'N'));
+    n.Obj().Address->SetAsString(std::string(40, 'A'));
+    n.Obj().Zipcode->SetAsString("101");
+    n.Obj().Street->SetAsString(std::string(40, 'S'));
+    n.Obj().House->SetAsString("12345678901");
+    n.Obj().Floor->SetAsString("0201");
+    n.Obj().Gender->SetAsString("2");
+    n.Obj().Citizenship->SetAsString("IS");
+    n.Obj().VATNumber->SetAsString("123456");
+    n.Post();
+  }
+  db_->SetGeCtrlNumber(24733, 1);
+  ORCreateMemberFromJournal(*db_, number);
+  ORCreateMemberFromJournal(*db_, "0101703390");
+  _TTableARCustomer t(db_.get());
+  ARCustomerObject& m = Row(t, number);
+  EXPECT_EQ(m.RecType->AsInteger(), 2);
+  EXPECT_TRUE(m.Blocked->AsBoolean());
+  EXPECT_EQ(m.Name->AsString(), std::string(30, 'N'));
+  EXPECT_EQ(m.Address1->AsString(), std::string(30, 'A'));
+  EXPECT_EQ(m.ZipCode->AsString(), "101");
+  // Street cut to five and a blank, the house to eleven in all, a blank and the floor to sixteen.
+  EXPECT_EQ(m.Address2->AsString(), "SSSSSS12345 0201");
+  EXPECT_EQ(m.Gender->AsInteger(), 2);
+  EXPECT_EQ(m.CountryCode->AsString(), "IS");
+  EXPECT_EQ(m.VATNumber->AsString(), "123456");
+  // Not in the register: a member without gender, named as missing.
+  ARCustomerObject& missing = Row(t, "0101703390");
+  EXPECT_EQ(missing.Name->AsString(), "Finnst ekki í þjóðskrá");
+  EXPECT_EQ(missing.Gender->AsInteger(), 3);
+  EXPECT_EQ(missing.RecType->AsInteger(), 2);
+}
+
+}  // namespace
+}  // namespace zv::testing
