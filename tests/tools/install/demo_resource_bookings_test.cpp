@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "booking/booking_services.h"
@@ -215,13 +216,23 @@ TEST_F(DemoResourceBookings, EndToEnd) {
     g.Post();
   }
   const size_t dblRows = Rows("DBL").size();
+  // The room price set-ups booked under DBL (the demo stay's) keep their ids under DBX.
+  std::vector<std::pair<int32_t, int32_t>> prices;
+  {
+    _TTableEMHotelroomOptionsSelection s(db_.get());
+    s.Open();
+    for (s.First(); !s.Eof(); s.Next()) {
+      const int32_t id = s.FieldByNameZv("RecordId")->AsInteger();
+      prices.emplace_back(id, id);
+    }
+  }
   int ticks = 0;
   svc_->SetOnSplash([&](const std::string&, bool finish) { return finish || ++ticks < 3; });
-  EXPECT_EQ(svc_->RenameResourceGroup(hotel_, kEMOwnerTypeHotel, "DBL", "DBX", {}), 0);
+  EXPECT_EQ(svc_->RenameResourceGroup(hotel_, kEMOwnerTypeHotel, "DBL", "DBX", prices), 0);
   EXPECT_EQ(Rows("DBL").size(), dblRows);
   EXPECT_TRUE(Rows("DBX").empty());
   svc_->SetOnSplash(nullptr);
-  EXPECT_GT(svc_->RenameResourceGroup(hotel_, kEMOwnerTypeHotel, "DBL", "DBX", {}), 0);
+  EXPECT_GT(svc_->RenameResourceGroup(hotel_, kEMOwnerTypeHotel, "DBL", "DBX", prices), 0);
   EXPECT_TRUE(Rows("DBL").empty());
   EXPECT_EQ(Rows("DBX").size(), dblRows);
   EXPECT_EQ(EMGetResourceGroupNumberFromResourceNumber(*db_, "111", hotel_), "DBX");
