@@ -171,7 +171,7 @@ int32_t _TTablePOrderJournalLine::HeadDebCredBefore() {
 
 void _TTablePOrderJournalLine::UpdateWarehouse(const std::string& itemCode, const std::string& warehouse,
                                                double quantity, int32_t debCred) {
-  if (IsPostedTable || IsZeroEx(quantity, static_cast<int16_t>(Obj().Quantity->Decimals))) return;
+  if (IsPostedTable || IsZeroEx(quantity, static_cast<int16_t>(-Obj().Quantity->Decimals))) return;
   _TTableInItemWarehouse& stock = *fInItemWarehouseTable;
   stock.SetIndexNumber(kStockByItemWarehouse);
   if (!stock.Findkey({Variant(itemCode), Variant(warehouse)}))

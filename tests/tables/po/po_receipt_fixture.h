@@ -14,6 +14,7 @@
 #include "tables/ge/account_periods.h"
 #include "tables/gl/gl_account.h"
 #include "tables/in/item_warehouse.h"
+#include "tables/in/warehouses.h"
 #include "tables/po/po_cost_types.h"
 #include "tables/po/po_journal_costs.h"
 #include "tables/po/po_journal_head.h"
@@ -56,6 +57,10 @@ protected:
       o.Description->SetAsString("Penni");
       o.UnitPrice1->SetAsFloat(100);
       o.UnitPrice2->SetAsFloat(90);
+    });
+    Write<_TTableInWarehouse>([](InWarehouseObject& o) {
+      o.Code->SetAsString(kWarehouse);
+      o.Name->SetAsString("Aðallager");
     });
     Stock("1001");
     db_->ClearStoreValue();
