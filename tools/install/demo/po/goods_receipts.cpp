@@ -139,6 +139,9 @@ void FillGoodsReceiptsCompany(TzvDemoContext& context) {
     types.Post();
   }
 
+  // The posted receipt came first: the open one holds the last number drawn.
+  AddPostedReceipt(context);
+
   _TTablePOrderJournalHead heads(&db);
   heads.Open();
   heads.Insert();
@@ -187,7 +190,6 @@ void FillGoodsReceiptsCompany(TzvDemoContext& context) {
   heads.Post();
   CostAndBook(lines, plan, std::size(plan));
   heads.ActiveDetail(nullptr);
-  AddPostedReceipt(context);
 }
 
 }  // namespace zv
