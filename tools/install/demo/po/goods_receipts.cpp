@@ -84,8 +84,8 @@ void CostAndBook(_TTablePOrderJournalLine& lines, const DemoReceiptLine* plan, s
   lines.BookToInTrans = false;
 }
 
-// A receipt already posted today: its lines set the items' purchase and cost prices, a
-// new first selling price of the plain item, and the vendor's last purchase.
+// A receipt already posted today: its line sets the box item's purchase and cost prices, a new
+// first selling price, and the vendor's last purchase.
 void AddPostedReceipt(TzvDemoContext& context) {
   TzvDefaultDatabase& db = context.Database;
   _TTablePPostedOrderJournalHead heads(&db);
@@ -105,7 +105,6 @@ void AddPostedReceipt(TzvDemoContext& context) {
   heads.Post();
   const DemoReceiptLine plan[] = {
       {_TTablePOrderJournalLine::kItemLine, kDemoBoxItem, "ks", 2, 1150 + 10.0 * context.Draw(5), true},
-      {_TTablePOrderJournalLine::kItemLine, kPlainItem, "", 6, 41, true},
   };
   for (const DemoReceiptLine& l : plan) {
     lines.Insert();
@@ -118,7 +117,7 @@ void AddPostedReceipt(TzvDemoContext& context) {
     o.TotalAmountInput->SetAsFloat(l.Price * l.Quantity);
     o.TotalPurchasePrice->SetAsFloat(l.Price * l.Quantity);
     lines.CalcCostPrice();
-    if (std::string(l.Code) == kPlainItem) o.SelectedPrice1->SetAsFloat(kDemoPostedReceiptPrice);
+    o.SelectedPrice1->SetAsFloat(kDemoPostedReceiptPrice);
     lines.Post();
   }
   heads.ActiveDetail(nullptr);
