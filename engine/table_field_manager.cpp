@@ -96,9 +96,9 @@ public:
     std::vector<uint8_t> key;
     for (const TzvKeySegmentDecl& s : layout_.Keys[static_cast<size_t>(keyNumber)].Segments()) {
       int i = LayoutFieldIndex(layout_, s.Field);
-      size_t off = static_cast<size_t>(LayoutFieldOffset(layout_, i));
-      key.insert(key.end(), record_.begin() + static_cast<long>(off),
-                 record_.begin() + static_cast<long>(off) + layout_.Fields[static_cast<size_t>(i)].Size);
+      size_t off = static_cast<size_t>(LayoutFieldOffset(layout_, i) + (s.IsPart() ? s.PartOffset : 0));
+      const long size = s.IsPart() ? s.PartLength : layout_.Fields[static_cast<size_t>(i)].Size;
+      key.insert(key.end(), record_.begin() + static_cast<long>(off), record_.begin() + static_cast<long>(off) + size);
     }
     return key;
   }

@@ -121,9 +121,11 @@ std::vector<uint8_t> LayoutCreateBuffer(const TzvTableLayout& layout) {
       // Every segment of a key repeats the key's duplicates and modifiable flags.
       bool last = i + 1 == segs.size();
       uint16_t flags = k.Flags | kFlagExtendedType | (s.Flags & kdAltCollate) | (last ? 0 : kFlagSegmented);
-      uint8_t type = (s.Flags & kdAutoInc) ? uint8_t{ktAutoInc} : KeyTypeOfField(f.Type, f.Size);
-      Put16(b, at, static_cast<uint32_t>(LayoutFieldOffset(layout, fi) + 1));
-      Put16(b, at + 2, static_cast<uint32_t>(f.Size));
+      const int type0 = s.IsPart() ? static_cast<int>(s.PartType) : f.Type;
+      const int size = s.IsPart() ? s.PartLength : f.Size;
+      uint8_t type = (s.Flags & kdAutoInc) ? uint8_t{ktAutoInc} : KeyTypeOfField(type0, size);
+      Put16(b, at, static_cast<uint32_t>(LayoutFieldOffset(layout, fi) + (s.IsPart() ? s.PartOffset : 0) + 1));
+      Put16(b, at + 2, static_cast<uint32_t>(size));
       Put16(b, at + 4, flags);
       b[at + 10] = type;
     }

@@ -76,18 +76,35 @@ enum TzvKeyDeclFlags : uint16_t {
   kdAutoInc = 0x4000,      // the segment is the record's auto-increment number
 };
 
-// One segment of a key: the field and the segment's own flags (kdAltCollate, kdAutoInc).
+// One segment of a key: the field and the segment's own flags (kdAltCollate, kdAutoInc). A
+// segment on part of a field (PartOf) names the value it keys, lying PartOffset bytes into the
+// field, PartLength bytes of PartType; a table reads and sets it under PartName like a field.
 struct TzvKeySegmentDecl {
   const char* Field = nullptr;
   uint16_t Flags = 0;
+  int16_t PartOffset = -1;  // -1: the whole field
+  int16_t PartLength = 0;
+  TzvInternalDataType PartType{};
+  const char* PartName = nullptr;
 
   constexpr TzvKeySegmentDecl() = default;
   constexpr TzvKeySegmentDecl(const char* field, uint16_t flags = 0) : Field(field), Flags(flags) {}
+  constexpr bool IsPart() const { return PartOffset >= 0; }
 };
 
 // A segment sorted by the Icelandic collating sequence; the record's auto-increment number.
 constexpr TzvKeySegmentDecl AltCollate(const char* field) { return {field, kdAltCollate}; }
 constexpr TzvKeySegmentDecl AutoInc(const char* field) { return {field, kdAutoInc}; }
+// A segment on `length` bytes of type `type` lying `offset` bytes into `field`, known as `name`.
+constexpr TzvKeySegmentDecl PartOf(const char* field, int16_t offset, int16_t length, TzvInternalDataType type,
+                                   const char* name) {
+  TzvKeySegmentDecl s(field);
+  s.PartOffset = offset;
+  s.PartLength = length;
+  s.PartType = type;
+  s.PartName = name;
+  return s;
+}
 
 // One key: its key-wide flags (kdDuplicates, kdModifiable) and its segments in order. Keys are
 // numbered by their place in the layout's key array, 0 first. A key holds at most kMaxSegments
@@ -127,8 +144,15 @@ constexpr bool CheckLayoutDecl(std::span<const TzvFieldDecl> fields, int32_t rec
       if (s.Flags & ~(kdAltCollate | kdAutoInc))
         throw std::invalid_argument("A key segment carries a key-wide flag");
       bool found = false;
-      for (const TzvFieldDecl& f : fields) found = found || std::string_view(f.Name) == s.Field;
+      int16_t size = 0;
+      for (const TzvFieldDecl& f : fields)
+        if (std::string_view(f.Name) == s.Field) {
+          found = true;
+          size = f.Size;
+        }
       if (!found) throw std::invalid_argument("A key segment names no field of the layout");
+      if (s.IsPart() && (s.PartLength <= 0 || s.PartOffset + s.PartLength > size || s.PartName == nullptr))
+        throw std::invalid_argument("A key segment on part of a field lies outside it or has no name");
     }
   }
   return true;

@@ -461,6 +461,9 @@ private:
   void _myInternalClose();
   void InitBufferPointers();
   void CreateIndexFields(bool rebuild);
+  // The field over key `key`'s segment `segment` when the layout declares it on part of a field
+  // (made on `create`); nullptr otherwise.
+  TzvField* KeyPartField(int key, int segment, bool create);
   void DropTempIndexes();
   void DestroyFields();
   void CheckDirection(bool forward);
@@ -511,6 +514,9 @@ private:
   std::vector<std::unique_ptr<TzvField>> fCalcFields;
   std::unordered_map<const TField*, int> fCalcOffsets;
   TzvIndexList fIndexList;
+  // Fields over key segments on part of a field (PartOf): read from the record like data fields,
+  // not among the table's fields.
+  std::vector<std::unique_ptr<TzvField>> fKeyPartFields;
   TzvFieldList fSetKeyList;
   TzvFieldList fRangeStartList;
   TzvFieldList fRangeEndList;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/db_error.h"
+#include "engine/table_layout.h"
 #include "engine/table_state.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
@@ -132,10 +133,11 @@ void TzvTable::CreateIndexFields(bool rebuild) {
     fIndexList.Clear();
     fIndexList.AddIndex();
   }
+  if (rebuild) fKeyPartFields.clear();
   const int numKeys = fStatData.TableDescription.NumberOfIndexes;
-  int k = 0, position = 0;
+  int k = 0, position = 0, segInKey = 0;
   bool mismatched = false, anyCurrent = false;
-  for (int s = 0; s < kMaxKeySegments && k < numKeys; ++s) {
+  for (int s = 0; s < kMaxKeySegments && k < numKeys; ++s, ++segInKey) {
     const KeySpecification& seg = fStatData.KeyDescription[s];
     TzvField* data = nullptr;
     for (int i = 0; i < fInternalFieldList.Count(); ++i)
@@ -143,6 +145,7 @@ void TzvTable::CreateIndexFields(bool rebuild) {
         data = fInternalFieldList.Fields(i);
         break;
       }
+    if (data == nullptr) data = KeyPartField(k, segInKey, rebuild);
     bool dup = seg.KeyFlags & kSegDuplicates, mod = seg.KeyFlags & kSegModifiable;
     bool autoInc = (seg.KeyFlags & kSegExtended) && (seg.ExtendedKeyType & 0x0F) == 15;
     if (rebuild && data) {
@@ -186,6 +189,7 @@ void TzvTable::CreateIndexFields(bool rebuild) {
     if (seg.KeyFlags & kSegAltCollate) fHasACS = true;
     if (!(seg.KeyFlags & kSegNext)) {
       ++k;
+      segInKey = -1;
       if (rebuild && k < numKeys) fIndexList.AddIndex();
     }
   }
@@ -195,6 +199,31 @@ void TzvTable::CreateIndexFields(bool rebuild) {
   if (Active() && !anyCurrent)
     DbError("Invalid indexnumber %d in table \"%s\".", {static_cast<int>(fIndexNumber), DirTableName()},
             dberr::InvalidIndex);
+}
+
+TzvField* TzvTable::KeyPartField(int key, int segment, bool create) {
+  if (fLayout == nullptr || key >= static_cast<int>(fLayout->Keys.size())) return nullptr;
+  std::span<const TzvKeySegmentDecl> segs = fLayout->Keys[static_cast<size_t>(key)].Segments();
+  if (segment >= static_cast<int>(segs.size()) || !segs[static_cast<size_t>(segment)].IsPart()) return nullptr;
+  const TzvKeySegmentDecl& decl = segs[static_cast<size_t>(segment)];
+  for (const auto& f : fKeyPartFields)
+    if (f->FieldName() == decl.PartName) return f.get();
+  TzvField* whole = fInternalFieldList.FindField(decl.Field);
+  if (!create || whole == nullptr) return nullptr;
+  auto f = std::make_unique<TzvField>();
+  f->SetFieldName(decl.PartName);
+  const TFieldType type = MapPerFieldToFrameworkField(decl.PartType);
+  f->SetFieldType(type);
+  f->SetSize(decl.PartLength);
+  f->SetDataSet(this);
+  f->SetFieldKind(fkData);
+  f->SetDisplayLabel(decl.PartName);
+  f->SetVisible(false);
+  f->SetDataSize(decl.PartLength);
+  f->SetInternalDataType(decl.PartType);
+  f->SetRecOffset(static_cast<uint16_t>(whole->RecOffset() + decl.PartOffset));
+  fKeyPartFields.push_back(std::move(f));
+  return fKeyPartFields.back().get();
 }
 
 void TzvTable::SetIndexNumber(int value) {

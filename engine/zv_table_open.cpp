@@ -494,6 +494,7 @@ void TzvTable::DestroyFields() {
   ClearFieldList();
   fSetKeyList.Clear();
   fIndexList.Clear();
+  fKeyPartFields.clear();
   fInternalFieldList.Clear();
   fCalcFields.clear();
   fCalcOffsets.clear();

@@ -9,6 +9,7 @@
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
+#include "foundation/user_texts.h"
 #include "lookups/lookup_family.h"
 #include "lookups/view_id_registry.h"
 
@@ -25,6 +26,8 @@ constexpr TzvLookupCaption kExportHead{"Tollskýrsluhaus", 3044923};
 constexpr TzvLookupCaption kCustMisc{"Tollskrá - aukaupplýsingar", 3044928};
 constexpr int kJournalsByVendorInvoice = 1;
 constexpr int kJournalsByNumber = 8;
+constexpr int kLinesByFixedNumber = 8;
+constexpr TzvLookupCaption kJournalLine{"%s Vörumóttaka", 3045934};
 
 struct CodeList {
   int32_t TableId;
@@ -111,6 +114,22 @@ bool PoJournalExists(TzvDefaultDatabase& db, int32_t journalFixedNumber, bool po
 bool PoJournalIDExists(TzvDefaultDatabase& db, int32_t recordId, bool posted, bool raiseIfNot) {
   return LookupExists(db.SharedTable(posted ? IDTABLEPOPOSTEDJHEAD : IDTABLEPOJHEAD), 0, recordId, raiseIfNot,
                       kJournalId);
+}
+
+bool PoJournalLineExists(TzvDefaultDatabase& db, int32_t journalFixedNumber, int32_t lineFixedSeqNumber, bool posted,
+                         bool raiseIfNot) {
+  TzvTable& lines = db.SharedTable(posted ? IDTABLEPOPOSTEDJLINE : IDTABLEPOJLINE);
+  TzvTableState state(lines);
+  state.Index(kLinesByFixedNumber);
+  if (lines.Findkey({Variant(journalFixedNumber), Variant(lineFixedSeqNumber)})) {
+    state.KeepChanges();
+    return true;
+  }
+  if (!raiseIfNot) return false;
+  const std::string caption = zvFormatString(kJournalLine.Text, {std::string(posted ? "Posted" : "")},
+                                             kJournalLine.TextNumber);
+  RaiseNotExists({caption.c_str(), 0}, "POJournalFixedNumber: " + std::to_string(journalFixedNumber) +
+                                           " LineFixedSeqNumber:" + std::to_string(lineFixedSeqNumber));
 }
 
 bool ExportHeadExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {

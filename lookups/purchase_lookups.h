@@ -25,6 +25,11 @@ bool PoJournalExists(TzvDefaultDatabase& db, const std::string& vendor, const st
 // The receipt of that number (index 8), or of that record id, among the posted or the open ones.
 bool PoJournalExists(TzvDefaultDatabase& db, int32_t journalFixedNumber, bool posted, bool raiseIfNot);
 bool PoJournalIDExists(TzvDefaultDatabase& db, int32_t recordId, bool posted, bool raiseIfNot);
+// The receipt line of that receipt number and fixed line number (index 8), among the posted or
+// the open lines. A miss raises '"Posted" Vörumóttaka' (' Vörumóttaka' for open lines) with the
+// key "POJournalFixedNumber: <n> LineFixedSeqNumber:<m>".
+bool PoJournalLineExists(TzvDefaultDatabase& db, int32_t journalFixedNumber, int32_t lineFixedSeqNumber, bool posted,
+                         bool raiseIfNot);
 
 // The customs declaration head of that number; missing while declarations are not kept.
 bool ExportHeadExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);

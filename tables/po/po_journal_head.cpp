@@ -494,8 +494,9 @@ void _TTablePOrderJournalHead::Calculate() {
 bool _TTablePOrderJournalHead::DetailNeedRefresh() {
   if (State() != dsEdit) return false;
   POrderJournalHeadObject& o = Obj();
+  // A turned DebCred moves what the lines count in open receipts and their stock rows.
   for (TzvField* f : {o.Vendor, o.PurchasePerson, o.Warehouse, o.InvoiceDate, o.InputWithTax, o.CostPriceRate,
-                      o.POJournalFixedNumber}) {
+                      o.POJournalFixedNumber, o.DebCred}) {
     const Variant previous = OldValueOf(*this, *f);
     if (previous.IsNull() || previous.ToString() != f->AsVariant().ToString()) return true;
   }

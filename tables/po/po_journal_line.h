@@ -92,17 +92,47 @@ public:
 extern const TzvTableClassInfo k_TTablePOrderJournalLineClass;
 extern const TzvTableClassInfo k_TTablePPostedOrderJournalLineClass;
 
+// The number of the receipt the line first came from, kept in its filler (0 for none).
+int32_t ExtraNumberOf(POrderJournalLineObject& line);
+
+class InItemObject;
+class InItemVendorObject;
+class InItemWarehouseObject;
+class POjTypeObject;
+class POrderJournalHeadObject;
+class _TTableINItems;
+class _TTableINTrans;
+class _TTableInItemVendor;
+class _TTableInItemWarehouse;
+class _TTablePOjTypes;
+class _TTablePOrderJournalHead;
+
 // "POJLINE.DAT" in the company folder, table id 9492: the lines of the open goods receipts. Index 0
 // is (HeadId, SequenceNumber), where new lines take their sequence numbers; index 2 is
-// (InputCode, InvoiceDate), InputCode holding the item, cost type or account by LineInputType.
-// Index 8, whose second segment is the fixed line number inside FixedFiller, is not declared yet.
-// The record object is made anew at each open and belongs to the table. Used on the thread of its
-// database.
+// (InputCode, InvoiceDate), InputCode holding the item, cost type or account by LineInputType;
+// index 8 is (POJournalFixedNumber, the fixed line number inside FixedFiller), searched and ranged
+// with two values.
+// An item line counts in its item-warehouse row's QuantityInPoJournals from its insert to its
+// delete, as stock would take it under the head's DebCred; booked, it has one stock row (origin
+// 26, 27 for a posted line) under (POJournalFixedNumber, fixed line number), and the posted line
+// brings its prices to the item card and its last purchase to the item-vendor row. Post and delete
+// run in one transaction with everything they write, rolled back and raised again on any error.
+// The item, item-warehouse, item-vendor, cost-type and stock companions are opened with the table
+// and belong to it. Used on the thread of its database.
 class _TTablePOrderJournalLine : public _BaseLineTable {
 public:
   static constexpr int kByHeadSequence = 0;
+  static constexpr int kByItemDate = 2;
+  static constexpr int kByFixedNumber = 8;
   // LineInputType: what InputCode holds.
   static constexpr int32_t kItemLine = 0;
+  static constexpr int32_t kCostLine = 1;
+  static constexpr int32_t kAccountLine = 2;
+  // Origins of a line's stock row.
+  static constexpr int32_t kOpenOrigin = 26;
+  static constexpr int32_t kPostedOrigin = 27;
+  // LineCreateType of a line made from out-processing.
+  static constexpr int32_t kFromOutProcessing = 1;
 
   explicit _TTablePOrderJournalLine(TzvDatabase* database = nullptr);
   ~_TTablePOrderJournalLine() override;
@@ -111,11 +141,109 @@ public:
   POrderJournalLineObject& Obj();
   // The linked head, or one of the line's head class (posted lines belong to posted receipts).
   _BaseHeadTable* GetMasterTable();
+  // The head's record; raises what GetMasterTable raises.
+  POrderJournalHeadObject& HeadObj();
+
+  // The companions' records for the line (an empty record when none). The item is found by
+  // number, and while the line is being typed by barcode too, when InputCode then becomes the
+  // item's number. Raise "Error _TTablePOrderJournalLine.Get..." on a table never opened.
+  InItemObject& GetInitemsobj();
+  InItemVendorObject& GetInItemVendorObj();
+  InItemWarehouseObject& GetInItemWarehouseObj();
+  POjTypeObject& GetPOjTypeObj();
+
+  // Copies every field of another line, then the head's values.
+  void AssignObjValues(POrderJournalLineObject& fromObj, POrderJournalHeadObject& currentHeadObj);
+  // The head's number, vendor, purchase person, invoice date and the dimensions the line lacks;
+  // a new line keeps the receipt it first came from.
+  void AddFixedFieldsFromHead(POrderJournalHeadObject& head);
+  void RefreshLineFields(_BaseHeadTable& head) override;
+
+  // The line's prices are per its own unit (UnitCode), Quantity and stock per the item's unit.
+  // DefaultUnitMap restates a per-stock-unit value per line unit, MapToUnitCode a per-line-unit
+  // value per stock unit, PurchaseUnitMap a per-purchase-unit value per line unit; PUnitMapRatio
+  // is the number of stock units in one line unit.
+  double DefaultUnitMap(double value);
+  double MapToUnitCode(double value);
+  double PurchaseUnitMap(double value);
+  double PUnitMapRatio();
+
+  // The landed cost. CalcCostPrice sets CostPrice from PurchasePrice and the head's rate (or by
+  // weight, or by the item's purchase factor, as the company's settings say), then the cost
+  // totals; CalcCostAmount sets TotalAmountInCost (cost lines in the price calculation) and
+  // TotalCostAmount (item lines); ReversedCostPrice works a purchase price back from a cost price.
+  void CalcCostPrice();
+  void CalcCostAmount();
+  void ReversedCostPrice(double newCostPrice);
+  // The cost price, then the selling-price selection, which comes with the selling prices: until
+  // then DoPriceCalc raises "not built yet".
+  void Calulate();
+  void DoPriceCalc(bool forceAssignment);
+
+  // Moves the item-warehouse row's QuantityInPoJournals by `quantity` as stock would take it under
+  // `debCred` (a credit note takes it out). Raises 3018907 when the item has no row there.
+  void UpdateWarehouse(const std::string& itemCode, const std::string& warehouse, double quantity,
+                       int32_t debCred);
+  // Writes, or with `deleting` removes, the line's stock row and (posted lines, or open ones while
+  // setting 18003 is 0) the item card and item vendor; keeps BookedToIntrans.
+  void UpdateInTransactions(bool deleting);
+  // Removes an open line's stock row and clears BookedToIntrans.
+  void DeleteInTransactions();
+  // Whether the item has stock rows coming in after the receipt's day (transfers, counts and
+  // sales aside).
+  bool HasLaterTransactions();
+  // Raises 3019354 for an open line in stock being edited, unless booking or allowed.
+  void CheckBookedToInventory();
+
+  uint32_t LineFixedSeq() const { return LineFixedSeqNumber(); }
+  int32_t OrginalPoFixedNumber();
+
+  bool TableIsBasedOnVariations() override { return true; }
+  bool CheckQuantityOnSerials() override;
+
+  bool RecalcPriceNeeded = false;
+  bool BookToInTrans = false;
+  bool DoNoUpdateItemPrice = false;
+  bool InBookingProcess = false;
+  bool InPriceCalcProcess = false;
+  bool CalcNotReady = false;
+  bool AllowNegativeInventory = false;
+  bool AllowEditOnBookedToIntrans = false;
+  uint32_t IntransDate = 0;
+  int32_t LastPostedInTransRecordId = 0;
 
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void DoOnNewRecord() override;
+  void DoBeforeDelete() override;
+  void InternalOpen() override;
+  void InternalPost() override;
+  void InternalDelete() override;
 
   std::unique_ptr<POrderJournalLineObject> fObj;
+
+private:
+  void UpdateItemLocation();
+  void UpdateItemCard(POrderJournalHeadObject& head);
+  void UpdateItemVendor(POrderJournalHeadObject& head);
+  void FillDescriptions();
+  void WriteStockRow(POrderJournalHeadObject& head, bool found);
+  // The head's DebCred as it was before the head's pending edit (the stored one otherwise).
+  int32_t HeadDebCredBefore();
+  // A line extra per purchase unit and the weight share of the head's costs.
+  double LineExtra();
+  double WeightShare(POrderJournalHeadObject& head);
+  int32_t Origin() const { return IsPostedTable ? kPostedOrigin : kOpenOrigin; }
+  void SetExtraNumber(int32_t value);
+
+  std::unique_ptr<_TTableINItems> fTableINItems;
+  std::unique_ptr<_TTableInItemWarehouse> fInItemWarehouseTable;
+  std::unique_ptr<_TTableInItemVendor> fInItemVendorTable;
+  std::unique_ptr<_TTablePOjTypes> fPOjTypesTable;
+  std::unique_ptr<_TTableINTrans> fINTransTable;
+  std::unique_ptr<_TTableINTrans> fIntransTableLookup;
 };
 
 // "PPOJLINE.DAT", table id 9494: the lines of the posted receipts, read with the definition of

@@ -27,93 +27,10 @@
 #include "tables/po/po_journal_line.h"
 #include "tables/po/po_journal_services.h"
 #include "tables/so/so_misc.h"
-#include "tests/tables/ip/pricing_fixture.h"
+#include "tests/tables/po/po_receipt_fixture.h"
 
 namespace zv::testing {
 namespace {
-
-constexpr const char* kWarehouse = "BG1";
-
-class PoReceiptTest : public PricingTest {
-protected:
-  void SetUp() override {
-    PricingTest::SetUp();
-    VatCode("S", 24);
-    Write<_TTableGLAccount>([](GLAccountObject& o) {
-      o.Number->SetAsString("6100");
-      o.TaxCode->SetAsString("S");
-    });
-    Write<_TTablePOjTypes>([](POjTypeObject& o) {
-      o.POType->SetAsString("FLUTN");
-      o.GLAccount->SetAsString("6100");
-      o.IncludeInPriceCalc->SetAsBoolean(true);
-    });
-    Write<_TTablePOjTypes>([](POjTypeObject& o) {
-      o.POType->SetAsString("BANKI");
-      o.GLAccount->SetAsString("6100");
-    });
-    Write<_TTableAPVendor>([](APVendorObject& o) {
-      o.Number->SetAsString("5101");
-      o.Name->SetAsString("Heildsalan ehf.");
-    });
-    // The receipts' dates fall in an accounting period.
-    Write<_TTableGeAccountPeriod>([](GeAccountPeriodObject& o) {
-      o.PeriodId->SetAsString("1");
-      o.FromDate->SetAsInteger(static_cast<int32_t>(DecDay(MachineDate(), 400)));
-      o.ToDate->SetAsInteger(static_cast<int32_t>(IncDay(MachineDate(), 400)));
-    });
-    db_->ClearStoreValue();
-    heads_ = std::make_unique<_TTablePOrderJournalHead>(db_.get());
-    lines_ = std::make_unique<_TTablePOrderJournalLine>(db_.get());
-    heads_->Open();
-    lines_->Open();
-    heads_->ActiveDetail(lines_.get());
-  }
-  void TearDown() override {
-    lines_.reset();
-    heads_.reset();
-    PricingTest::TearDown();
-  }
-  // A new receipt of vendor 5101, posted.
-  int32_t NewReceipt(const char* invoice) {
-    heads_->Insert();
-    heads_->Obj().Vendor->SetAsString("5101");
-    heads_->Obj().InvoiceNumber->SetAsString(invoice);
-    heads_->Obj().Warehouse->SetAsString(kWarehouse);
-    heads_->Post();
-    return heads_->Obj().RecordId->AsInteger();
-  }
-  // A line of the receipt the head stands on, with its totals as its price calculation would
-  // leave them.
-  void AddLine(double input, double purchase, double withTax, double cost, int32_t inputType = 0,
-               bool booked = false) {
-    lines_->Insert();
-    POrderJournalLineObject& o = lines_->Obj();
-    o.InputCode->SetAsString("1001");
-    o.LineInputType->SetAsInteger(inputType);
-    o.TotalAmountInput->SetAsFloat(input);
-    o.TotalPurchasePrice->SetAsFloat(purchase);
-    o.TotalPurchasePriceWithTax->SetAsFloat(withTax);
-    o.TotalCostAmount->SetAsFloat(cost);
-    o.BookedToIntrans->SetAsBoolean(booked);
-    lines_->Post();
-  }
-  // A cost line of another vendor's invoice under the receipt.
-  int32_t AddCost(_TTablePOrderJournalLineApInvoice& costs, int32_t headId, const char* type, double amount) {
-    costs.AssignHeadId = headId;
-    costs.Insert();
-    POrderJournalLineApInvoiceObject& o = costs.Obj();
-    o.Vendor->SetAsString("5101");
-    o.POType->SetAsString(type);
-    o.InvoiceNumber->SetAsString("F-1");
-    o.CurAmount->SetAsFloat(amount);
-    costs.Post();
-    return o.UniqId->AsInteger();
-  }
-
-  std::unique_ptr<_TTablePOrderJournalHead> heads_;
-  std::unique_ptr<_TTablePOrderJournalLine> lines_;
-};
 
 TEST_F(PoReceiptTest, ANewReceiptTakesTheNextNumberAndTheVendorsValues) {
   heads_->Insert();

@@ -10,8 +10,15 @@
 
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
+#include "foundation/exception.h"
 #include "lookups/purchase_lookups.h"
 #include "tables/ap/ap_invoice_head.h"
+#include "tables/in/in_items.h"
+#include "tables/in/in_trans.h"
+#include "tables/in/item_vendors.h"
+#include "tables/in/item_warehouse.h"
+#include "tools/install/demo/in/items.h"
+#include "tools/install/demo/po/purchase_orders.h"
 #include "tables/po/po_journal_costs.h"
 #include "tables/po/po_journal_head.h"
 #include "tables/po/po_journal_line.h"
@@ -36,6 +43,20 @@ protected:
   bool FindReceipt() {
     heads_->SetIndexNumber(_TTablePOrderJournalHead::kByVendorInvoice);
     return heads_->Findkey({Variant(std::string("5101")), Variant(std::string(kDemoReceiptInvoice))});
+  }
+  double Waiting(const char* item) {
+    _TTableInItemWarehouse stock(db_.get());
+    stock.Open();
+    stock.SetIndexNumber(1);
+    if (!stock.Findkey({Variant(std::string(item)), Variant(std::string(kDemoOrderWarehouse))})) return -1;
+    return stock.Obj().QuantityInPoJournals->AsFloat();
+  }
+  int StockRows(int32_t origin, int32_t number) {
+    _TTableINTrans trans(db_.get());
+    trans.Open();
+    trans.SetIndexNumber(1);
+    trans.SetRange({Variant(origin), Variant(number)}, {Variant(origin), Variant(number)});
+    return trans.RecordCount();
   }
   std::unique_ptr<_TTablePOrderJournalHead> heads_;
 };
@@ -114,6 +135,86 @@ TEST_F(DemoGoodsReceipts, ANewReceiptFollowsTheDemosNumberAndGoesWithAllItHolds)
   costs.First();
   EXPECT_TRUE(costs.Eof());
   heads_->ActiveDetail(nullptr);
+}
+
+// The receipt's lines priced at its rate, the box item in stock holding the receipt, and once it
+// is taken out of stock the receipt going with its lines, costs and counts; the posted receipt's
+// prices on the items.
+TEST_F(DemoGoodsReceipts, TheLinesArePricedAtTheRateAndABookedLineHoldsTheReceipt) {
+  ASSERT_TRUE(FindReceipt());
+  POrderJournalHeadObject& h = heads_->Obj();
+  const int32_t id = h.RecordId->AsInteger(), number = h.POJournalFixedNumber->AsInteger();
+  _TTablePOrderJournalLine lines(db_.get());
+  lines.Open();
+  heads_->ActiveDetail(&lines);
+  heads_->SetDetailRange(true);
+  EXPECT_NEAR(h.LineAmountInCost->AsFloat(), 2500, 1e-9);
+  EXPECT_GT(h.CostPriceRate->AsFloat(), h.Exchange->AsFloat());
+  int items = 0, booked = 0;
+  double boxQuantity = 0, plainQuantity = 0;
+  for (lines.First(); !lines.Eof(); lines.Next()) {
+    const POrderJournalLineObject& o = lines.Obj();
+    if (o.LineInputType->AsInteger() != _TTablePOrderJournalLine::kItemLine) {
+      EXPECT_EQ(o.InputCode->AsString(), "FLUTN");
+      continue;
+    }
+    ++items;
+    EXPECT_NEAR(o.CostPrice->AsFloat(), o.PurchasePrice->AsFloat() * h.CostPriceRate->AsFloat(), 1e-6);
+    EXPECT_NEAR(o.TotalCostAmount->AsFloat(), o.CostPrice->AsFloat() * o.PUnitQuantity->AsFloat(), 1e-6);
+    if (o.InputCode->AsString() == kDemoBoxItem) {
+      boxQuantity = o.Quantity->AsFloat();
+      EXPECT_DOUBLE_EQ(boxQuantity, o.PUnitQuantity->AsFloat() * 12);
+    } else {
+      plainQuantity = o.Quantity->AsFloat();
+    }
+    if (o.BookedToIntrans->AsBoolean()) ++booked;
+  }
+  EXPECT_EQ(items, 2);
+  EXPECT_EQ(booked, 1);
+  EXPECT_EQ(StockRows(26, number), 1);
+  const double boxWaiting = Waiting(kDemoBoxItem), plainWaiting = Waiting("1002");
+  EXPECT_GE(boxWaiting, boxQuantity);
+  EXPECT_THROW(heads_->Delete(), Exception);
+  ASSERT_TRUE(FindReceipt());
+
+  // Out of stock again, the receipt goes with everything it holds.
+  lines.First();
+  for (; !lines.Eof() && !lines.Obj().BookedToIntrans->AsBoolean(); lines.Next()) {
+  }
+  ASSERT_FALSE(lines.Eof());
+  lines.Edit();
+  lines.Obj().BookedToIntrans->SetAsBoolean(false);
+  lines.Post();
+  EXPECT_EQ(StockRows(26, number), 0);
+  heads_->Delete();
+  heads_->ActiveDetail(nullptr);
+  EXPECT_FALSE(PoJournalIDExists(*db_, id, false, false));
+  EXPECT_NEAR(Waiting(kDemoBoxItem), boxWaiting - boxQuantity, 1e-9);
+  EXPECT_NEAR(Waiting("1002"), plainWaiting - plainQuantity, 1e-9);
+  _TTablePOrderJournalLine all(db_.get());
+  all.Open();
+  all.SetIndexNumber(0);
+  all.SetRange({Variant(id)}, {Variant(id)});
+  EXPECT_EQ(all.RecordCount(), 0);
+
+  // The posted receipt: stock rows of its own, the plain item's new price and costs, the vendor's
+  // last purchase.
+  _TTablePPostedOrderJournalHead posted(db_.get());
+  posted.Open();
+  posted.SetIndexNumber(_TTablePOrderJournalHead::kByVendorInvoice);
+  ASSERT_TRUE(posted.Findkey({Variant(std::string(kDemoVendor1)), Variant(std::string(kDemoPostedReceiptInvoice))}));
+  EXPECT_EQ(StockRows(27, posted.Obj().POJournalFixedNumber->AsInteger()), 1);
+  _TTableINItems itemCards(db_.get());
+  itemCards.Open();
+  itemCards.SetIndexNumber(1);
+  ASSERT_TRUE(itemCards.Findkey({Variant(std::string(kDemoBoxItem))}));
+  EXPECT_DOUBLE_EQ(itemCards.Obj().UnitPrice1->AsFloat(), kDemoPostedReceiptPrice);
+  EXPECT_GT(itemCards.Obj().CostPrice->AsFloat(), 0);
+  _TTableInItemVendor vendors(db_.get());
+  vendors.Open();
+  vendors.SetIndexNumber(1);
+  if (vendors.Findkey({Variant(std::string(kDemoBoxItem)), Variant(std::string(kDemoVendor1))}))
+    EXPECT_EQ(vendors.Obj().LastPurchaseDate->AsInteger(), posted.Obj().ReceivedDate->AsInteger());
 }
 
 }  // namespace
