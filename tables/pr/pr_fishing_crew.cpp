@@ -64,6 +64,18 @@ private:
 
 }  // namespace
 
+void PrFillCrewDayCounts(int32_t status, int span, TzvField* registered, TzvField* other,
+                         std::initializer_list<TzvField*> allowances) {
+  for (TzvField* f : allowances) f->SetAsInteger(span);
+  if (status == kCrewSick) {
+    other->SetAsInteger(span);
+    registered->SetAsInteger(0);
+  } else if (status == kCrewAboard) {
+    registered->SetAsInteger(span);
+    other->SetAsInteger(0);
+  }
+}
+
 void PrSetCrewStatusDays(int32_t status, int span, TzvField* registered, TzvField* other,
                          std::initializer_list<TzvField*> others) {
   switch (status) {
@@ -257,16 +269,8 @@ void _TTablePrCrew::FillDayCounts() {
   PRCrewObject& o = Obj();
   const uint32_t from = o.DateFrom->AsDate(), to = o.DateTo->AsDate();
   if (from == 0 || to == 0 || to < from) return;
-  const int span = DaySpan();
-  for (TzvField* f : {o.VideoDays, o.FoodDays, o.RefundFoodDays, o.SeamenDays}) f->SetAsInteger(span);
-  const int32_t status = o.CrewStatus->AsInteger();
-  if (status == kCrewSick) {
-    o.OtherDays->SetAsInteger(span);
-    o.RegisteredDays->SetAsInteger(0);
-  } else if (status == kCrewAboard) {
-    o.RegisteredDays->SetAsInteger(span);
-    o.OtherDays->SetAsInteger(0);
-  }
+  PrFillCrewDayCounts(o.CrewStatus->AsInteger(), DaySpan(), o.RegisteredDays, o.OtherDays,
+                      {o.VideoDays, o.FoodDays, o.RefundFoodDays, o.SeamenDays});
 }
 
 void _TTablePrCrew::DoFieldChange(TzvField& field) {

@@ -26,6 +26,11 @@ constexpr int32_t kSettingCrewDateFromLastFishingTrip = 24917;
 void PrSetCrewStatusDays(int32_t status, int span, TzvField* registered, TzvField* other,
                          std::initializer_list<TzvField*> others);
 
+// The day counts of a crew row with both dates: the whole span for the allowances (video, food,
+// refund-food and seamen's days), and as other days when sick or registered days when aboard.
+void PrFillCrewDayCounts(int32_t status, int span, TzvField* registered, TzvField* other,
+                         std::initializer_list<TzvField*> allowances);
+
 class _TTablePrCrew : public TzvRecordTable<PRCrewObject> {
 public:
   explicit _TTablePrCrew(TzvDatabase* database = nullptr);

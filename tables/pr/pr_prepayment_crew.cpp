@@ -161,16 +161,8 @@ void _TTablePrCrewPp::FillDayCounts() {
   PRCrewPpObject& o = Obj();
   const uint32_t from = o.DateFrom->AsDate(), to = o.DateTo->AsDate();
   if (from == 0 || to == 0 || to < from) return;
-  const int span = DaySpan();
-  for (TzvField* f : {o.VideoDays, o.FoodDays, o.RefundFoodDays, o.SeamenDays}) f->SetAsInteger(span);
-  const int32_t status = o.CrewStatus->AsInteger();
-  if (status == kCrewSick) {
-    o.OtherDays->SetAsInteger(span);
-    o.RegisteredDays->SetAsInteger(0);
-  } else if (status == kCrewAboard) {
-    o.RegisteredDays->SetAsInteger(span);
-    o.OtherDays->SetAsInteger(0);
-  }
+  PrFillCrewDayCounts(o.CrewStatus->AsInteger(), DaySpan(), o.RegisteredDays, o.OtherDays,
+                      {o.VideoDays, o.FoodDays, o.RefundFoodDays, o.SeamenDays});
 }
 
 void _TTablePrCrewPp::DoFieldChange(TzvField& field) {
