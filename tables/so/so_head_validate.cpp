@@ -30,6 +30,7 @@
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
 #include "tables/so/so_registers.h"
+#include "tables/so/so_rule_messages.h"
 #include "tables/so/so_settings.h"
 
 namespace zv {
@@ -61,30 +62,13 @@ std::string LedgerDim1Of(TzvDefaultDatabase& db) {
 
 bool OnRegisterComputer(TzvDefaultDatabase& db) { return !ComputerRegisterName(db, {}).empty(); }
 
-// The rule failures of one run: raised at once, or gathered and raised together at the end, as
-// the database shows validation errors; the field given is the last one that failed.
-class THeadMessages {
-public:
-  explicit THeadMessages(TzvTable& table) : table_(table) {}
-  void Fail(TzvField* field, const std::string& message) {
-    last_ = field;
-    table_.ThrowOrAddValidateMessage(message, field, text_);
-  }
-  void Raise() { table_.ThrowValidateMessageIfNeeded(text_, last_); }
-
-private:
-  TzvTable& table_;
-  std::string text_;
-  TzvField* last_ = nullptr;
-};
-
 }  // namespace
 
 void _TTableSoHead::Validate(std::vector<std::string>* warningMessage) {
   _BaseHeadTable::Validate(warningMessage);
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   SOHeadObject& o = Obj();
-  THeadMessages m(*this);
+  TSoRuleMessages m(*this);
   auto warn = [&](const std::string& text) {
     if (!warningMessage) return;
     if (warningMessage->empty()) warningMessage->push_back(o.Customer->GetDisplayText() + " " + o.CName->GetDisplayText());

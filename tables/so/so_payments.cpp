@@ -21,6 +21,7 @@
 #include "tables/so/so_payment_authorisations.h"
 #include "tables/so/so_payment_services.h"
 #include "tables/so/so_registers.h"
+#include "tables/so/so_rule_messages.h"
 
 namespace zv {
 
@@ -34,23 +35,6 @@ constexpr TzvKeyDecl kPaymentKeys[] = {
 };
 
 constexpr int kCardIssuerAny = 0;
-
-// Collects rule failures and raises them together; the field given with them is the last one
-// that failed.
-class TLastFieldMessages {
-public:
-  explicit TLastFieldMessages(TzvTable& table) : table_(table) {}
-  void Fail(TzvField* field, const std::string& message) {
-    last_ = field;
-    table_.ThrowOrAddValidateMessage(message, last_, text_);
-  }
-  void Raise() { table_.ThrowValidateMessageIfNeeded(text_, last_); }
-
-private:
-  TzvTable& table_;
-  std::string text_;
-  TzvField* last_ = nullptr;
-};
 
 bool Closed(TzvTable& t) {
   TzvField* f = t.FieldByNameZv("Closed");
@@ -141,7 +125,7 @@ void _TTableSORUPaymentMode::Validate(std::vector<std::string>* warningMessage) 
   TzvRecordTable::Validate(warningMessage);
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   SORUPaymentModeObject& o = Obj();
-  TLastFieldMessages m(*this);
+  TSoRuleMessages m(*this);
   const std::string registerId = o.RegisterId->AsString();
   if (!registerId.empty() && !SORegisterExists(db, registerId))
     m.Fail(o.RegisterId, zvFormatString("Kassi %s er ekki til", {registerId}, 3031564));
@@ -325,7 +309,7 @@ void _TTableSORUPayment::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   SORUPaymentObject& o = Obj();
-  TLastFieldMessages m(*this);
+  TSoRuleMessages m(*this);
   if (!SORUPaymentModeExists(db, o.PaymentTypeId->AsInteger(), false)) {
     m.Fail(o.PaymentTypeId,
            zvFormatString("%s \"%s\" er ekki til.", {o.PaymentTypeId->DisplayLabel(), o.PaymentTypeId->GetDisplayText()},
