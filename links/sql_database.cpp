@@ -13,12 +13,6 @@ namespace zv {
 
 namespace {
 
-std::string FoldAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 // A connection-string value in braces, a closing brace inside doubled, so that no value (a server
 // or database name from a stored row, a password) can add attributes of its own.
 std::string Braced(const std::string& value) {
@@ -30,8 +24,8 @@ std::string Braced(const std::string& value) {
   return text + "}";
 }
 
-// For drivers that read a value up to the next ";" as it stands (the SQLite driver does): plain
-// where that is safe, braced where the value holds a separator, a brace or outer blanks.
+// A value plain where that is safe, braced where it holds a separator, a brace or outer blanks:
+// some drivers (the SQLite one) take braces around a plain value as part of it.
 std::string Quoted(const std::string& value) {
   bool plain = value.find_first_of(";{}=") == std::string::npos &&
                (value.empty() || (value.front() != ' ' && value.back() != ' '));
@@ -285,6 +279,12 @@ std::vector<std::string> FirstTextColumn(TSqlStatementHandle& statement, SQLUSMA
 
 }  // namespace
 
+std::string SqlFoldCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
 bool SqlIsNull(const TSqlValue& value) { return std::holds_alternative<std::monostate>(value); }
 
 std::string SqlValueText(const TSqlValue& value) {
@@ -301,9 +301,9 @@ std::string SqlValueText(const TSqlValue& value) {
 }
 
 int TSqlResult::ColumnIndex(const std::string& name) const {
-  const std::string folded = FoldAscii(name);
+  const std::string folded = SqlFoldCase(name);
   for (size_t i = 0; i < Columns.size(); ++i)
-    if (FoldAscii(Columns[i]) == folded) return static_cast<int>(i);
+    if (SqlFoldCase(Columns[i]) == folded) return static_cast<int>(i);
   return -1;
 }
 
@@ -317,9 +317,9 @@ const TSqlValue& TSqlResult::Value(const std::string& column) const {
 bool TSqlResult::Locate(const std::string& column, const std::string& text) {
   int index = ColumnIndex(column);
   if (index < 0) throw Exception("The query has no column " + column);
-  const std::string folded = FoldAscii(text);
+  const std::string folded = SqlFoldCase(text);
   for (size_t r = 0; r < Rows.size(); ++r)
-    if (FoldAscii(SqlValueText(Rows[r][static_cast<size_t>(index)])) == folded) {
+    if (SqlFoldCase(SqlValueText(Rows[r][static_cast<size_t>(index)])) == folded) {
       Row = r;
       return true;
     }
@@ -406,10 +406,10 @@ std::vector<std::string> TBaseSQLADODatabase::GetDatabaseColumns(const TSqlState
 }
 
 std::string TMSSQLADODatabase::ConnectionString() const {
-  std::string text = "DRIVER=" + Braced(fDriver) + ";SERVER=" + Braced(fServerName) + ";DATABASE=" +
-                     Braced(fDatabaseName);
-  if (!fUserId.empty()) text += ";UID=" + Braced(fUserId);
-  if (!fPassword.empty()) text += ";PWD=" + Braced(fPassword);
+  std::string text = "DRIVER=" + Braced(fDriver) + ";SERVER=" + Quoted(fServerName) + ";DATABASE=" +
+                     Quoted(fDatabaseName);
+  if (!fUserId.empty()) text += ";UID=" + Quoted(fUserId);
+  if (!fPassword.empty()) text += ";PWD=" + Quoted(fPassword);
   return text;
 }
 

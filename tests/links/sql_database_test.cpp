@@ -80,12 +80,12 @@ TEST(SqlDatabases, ConnectionStringsKeepEachValueInItsBraces) {
   TMSSQLADODatabase login;
   login.fServerName = "host";
   login.fDatabaseName = "db";
-  login.SetLogin("sa", "secret");
+  login.SetLogin("sa", "sec;ret");
   for (const Case& c : std::initializer_list<Case>{
            {&plain, "DRIVER={SQLite3};SERVER=srv;UID="},
            {&withPassword, "DRIVER={SQLite3};DATABASE=db;SERVER=srv;UID=me;PWD={p}}w;X=1}"},
-           {&server, "DRIVER={FreeTDS};SERVER={x;DATABASE=y};DATABASE={orders}"},
-           {&login, "DRIVER={FreeTDS};SERVER={host};DATABASE={db};UID={sa};PWD={secret}"}})
+           {&server, "DRIVER={FreeTDS};SERVER={x;DATABASE=y};DATABASE=orders"},
+           {&login, "DRIVER={FreeTDS};SERVER=host;DATABASE=db;UID=sa;PWD={sec;ret}"}})
     EXPECT_EQ(c.database->ConnectionString(), c.expected);
 }
 
