@@ -6,6 +6,8 @@
 // (FreeTDS otherwise), and the login (UserId, Psw).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -34,6 +36,18 @@ inline constexpr const char* CEXTERNAL_STATUS_UPDATE = "OA_Update";
 inline constexpr const char* CEXTERNAL_STATUS_DELETE = "OA_Delete";
 inline constexpr const char* CFEVATICDEFAULTCOMPANY = "001";
 inline constexpr const char* CFEVATICDEFAULTDEPARTMENT = "001";
+// Orders invoiced before this day are never imported.
+inline constexpr const char* kEvaticImportFirstDate = "2019-01-01";
+// The sales person of an imported order that names none.
+inline constexpr const char* kEvaticDefaultSalesPerson = "100";
+// The customer and article of the test order.
+inline constexpr const char* kEvaticTestCustomer = "0101302989";
+inline constexpr const char* kEvaticTestArticle = "1000";
+
+// A packed date as the outside database's date text, "yyyy-mm-dd"; no date (0) "1900-01-01".
+std::string EvaticFMD(uint32_t packedDate);
+// Breaks lines longer than width at blanks, hyphens or tabs.
+std::string EvaticWrapText(const std::string& text, size_t width);
 
 // One link object per user of the link, on the database of whoever made it. Also the item
 // receivers' outside link, which passes none of their writes on.
@@ -76,6 +90,12 @@ public:
                                                      int& numberOfUpdates);
   std::unique_ptr<TSqlResult> CheckCreatezvItems(bool doRefresh, int& zvRecordCount, int& numberOfInserts,
                                                  int& numberOfUpdates);
+
+  // Imports the finished orders ("F", then "FP"): the counts of sales heads and of stock journal
+  // lines made. Each order is one local transaction; the first that fails stops the import.
+  void CreateSalesOrders(int& numberOfSOHeadCreated, int& numberOfINJLineCreated);
+  // Writes the fixed test order (status "new": not imported until the outside system finishes it).
+  void InsertTestExternalOrderHead();
 
   bool fConnectionPrepared = false;
 

@@ -7,7 +7,14 @@
 #include "tables/ev/evatic_tables.h"
 #include "tables/ge/general_records.h"
 #include "tables/in/in_items.h"
+#include "tables/in/warehouses.h"
 #include "tables/in/item_layouts.h"
+#include "foundation/packed_dates.h"
+#include "foundation/text_helpers.h"
+#include "tables/ij/in_journal_head.h"
+#include "tables/ij/in_journal_line.h"
+#include "tables/so/so_head.h"
+#include "tables/so/so_line.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tests/support/odbc_drivers.h"
 
@@ -205,6 +212,177 @@ TEST_F(EvaticLink, ComparisonsFindOursAmongTheOutsideRowsAndPushTheMissing) {
   EXPECT_EQ(inserts, 1);  // items get no "00" retry
   EXPECT_EQ(updates, 1);
   EXPECT_EQ(Rows("EXTERNAL_ARTICLE", "ARTICLE_NO"), (std::vector<std::string>{"ARTICLE_NO=V100"}));
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+class EvaticOrders : public EvaticLink {
+protected:
+  void SetUp() override {
+    EvaticLink::SetUp();
+    StoreConnection(false);
+    AddCustomer("0101302989", "Anna");
+    AddCustomer("200", "Búðin");
+    _TTableInWarehouse warehouses(db_.get());
+    warehouses.Open();
+    warehouses.Insert();
+    warehouses.Obj().Code->SetAsString("BG1");
+    warehouses.Post();
+    _TTableINItems items(db_.get());
+    items.Open();
+    for (const char* code : {"V1", "S1"}) {
+      items.Insert();
+      items.Obj().ItemCode->SetAsString(code);
+      items.Obj().Description->SetAsString(std::string("Vara ") + code);
+      items.Obj().ItemClass->SetAsInteger(code[0] == 'V' ? 0 : 1);
+      items.Obj().NegativeInventory->SetAsBoolean(true);
+      items.Post();
+    }
+  }
+
+  void AddOrder(double number, const std::string& status, const std::string& customer, const std::string& date,
+                const std::string& type = "I", const std::string& salesman = "") {
+    outside_.ExecuteCommand(
+        {"INSERT INTO EXTERNAL_ORDER_HEADING (COMPANY, ORDER_NO, DEPT, INVOICE_NO, INVOICE_TYPE, STATUS, CUSTOMER_NO, "
+         "ORDER_TYPE, INVOICE_DATE, DUE_DATE, SALESMAN_CODE, DELIVERY_NAME) VALUES ('001', ?, '001', 1, ?, ?, ?, 'A', "
+         "?, ?, ?, 'Móttaka')",
+         {number, type, status, customer, date, date, salesman}});
+  }
+  void AddLine(double order, double line, const std::string& article, const std::string& description, double quantity,
+               const std::string& invoiceable) {
+    outside_.ExecuteCommand({"INSERT INTO EXTERNAL_ORDER_LINE (COMPANY, ORDER_NO, LINE_NO, ARTICLE_NO, DESCRIPTION, "
+                             "SALES_PRICE, QTY_DELIVERED, INVOICEABLE) VALUES ('001', ?, ?, ?, ?, 30, ?, ?)",
+                             {order, line, article, description, quantity, invoiceable}});
+  }
+  // A text line's memo as written (the memo keeps a line break at its end).
+  static std::string Memo(_TTableSoLine& lines) {
+    std::string text = lines.FieldByNameZv("MemoText")->AsString();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+  }
+  std::vector<std::string> Statuses() { return Rows("EXTERNAL_ORDER_HEADING ORDER BY ORDER_NO", "ORDER_NO, STATUS"); }
+};
+
+TEST_F(EvaticOrders, FinishedOrdersBecomeSalesOrdersAndStockJournalLines) {
+  AddOrder(1, "F", "0101302989", "2026-03-02 00:00:00");
+  AddLine(1, 1, "V1", "Vara eitt", 2, "1");
+  AddLine(1, 2, "V1", "Úr lager", 3, "0");
+  AddLine(1, 3, "", "Afhent á mánudag", 0, "");
+  AddLine(1, 4, "", "*innri athugasemd", 0, "");
+  AddLine(1, 5, "S1", "Þjónusta án reiknings", 1, "0");
+  AddOrder(2, "FP", "010130298900", "2026-03-05 00:00:00", "2", "7");
+  AddLine(2, 1, "V1", "Skil", 1, "1");
+  AddOrder(3, "FP", "200", "2018-12-31 00:00:00");
+  AddLine(3, 1, "V1", "Of gömul", 1, "1");
+  AddOrder(4, "F", "200", "2026-03-06 00:00:00");  // its lines are not there yet
+  AddOrder(5, "F", "200", "2026-03-07 00:00:00");
+  AddLine(5, 1, "V1", "Úr lager", 4, "0");
+  AddLine(5, 2, "", "Texti án reiknings", 0, "");
+
+  TEvaticDatabase link(db_.get());
+  int heads = -1, journalLines = -1;
+  link.CreateSalesOrders(heads, journalLines);
+  EXPECT_EQ(heads, 2);
+  EXPECT_EQ(journalLines, 2);
+  EXPECT_EQ(Statuses(), (std::vector<std::string>{"ORDER_NO=1 STATUS=E", "ORDER_NO=2 STATUS=EP",
+                                                   "ORDER_NO=3 STATUS=FP", "ORDER_NO=4 STATUS=F",
+                                                   "ORDER_NO=5 STATUS=E"}));
+
+  _TTableSoHead soHeads(db_.get());
+  soHeads.Open();
+  std::vector<std::string> made;
+  for (soHeads.First(); !soHeads.Eof(); soHeads.Next()) {
+    const SOHeadObject& h = soHeads.Obj();
+    made.push_back(h.CustomerOrderNo->AsString() + " " + _BOff(h.Customer->AsString()) + " " + h.SalesPerson->AsString() +
+                   " " + h.TypeOfSalesOrder->AsString() + " " + h.IRName->AsString());
+  }
+  EXPECT_EQ(made, (std::vector<std::string>{"1 0101302989 100 0 Móttaka", "2 0101302989 7 1 Móttaka"}));
+
+  _TTableSoLine soLines(db_.get());
+  soLines.Open();
+  std::vector<std::string> lines;
+  soLines.FieldByNameZv("MemoText")->SetActive(true);
+  for (soLines.First(); !soLines.Eof(); soLines.Next()) {
+    lines.push_back(soLines.Obj().ItemCode->AsString() + " " + soLines.Obj().Quantity->AsString());
+    if (soLines.Obj().ItemCode->AsString() == "Text") lines.back() += " " + Memo(soLines);
+  }
+  // The starred text is the outside system's own; order 5's text has no sales order to go on.
+  EXPECT_EQ(lines, (std::vector<std::string>{"V1 2", "Text 0 Afhent á mánudag", "V1 1"}));
+
+  _TTableInJournalHead journals(db_.get());
+  journals.Open();
+  EXPECT_EQ(journals.GetRealRecordCount(), 1);  // both orders' stock lines in one head of the period
+  journals.First();
+  EXPECT_EQ(journals.Obj().Description->AsString(), "Evatic");
+  _TTableInJournalLine journalRows(db_.get());
+  journalRows.Open();
+  std::vector<std::string> moves;
+  for (journalRows.First(); !journalRows.Eof(); journalRows.Next())
+    moves.push_back(journalRows.Obj().Reference->AsString() + " " + journalRows.Obj().Qantity->AsString() + " " +
+                    journalRows.Obj().TypeOfInTransaction->AsString());
+  EXPECT_EQ(moves, (std::vector<std::string>{"1 -3 5", "5 -4 5"}));
+
+  // Run again: nothing finished is left; order 4 once its lines came.
+  AddLine(4, 1, "V1", "Seinna", 1, "1");
+  link.CreateSalesOrders(heads, journalLines);
+  EXPECT_EQ(heads, 1);
+  EXPECT_EQ(Statuses()[3], "ORDER_NO=4 STATUS=E");
+}
+
+TEST_F(EvaticOrders, LongTextsAreSpreadOverTextLinesAndWrapped) {
+  AddOrder(1, "F", "200", "2026-03-02 00:00:00");
+  AddLine(1, 1, "V1", "Vara", 1, "1");
+  const std::string words = [] {
+    std::string text;
+    while (text.size() < 1200) text += "orð ";
+    return text + "endir";
+  }();
+  AddLine(1, 2, "", words, 0, "");
+  AddLine(1, 3, "", words, 0, "");
+  TEvaticDatabase link(db_.get());
+  int heads = 0, journalLines = 0;
+  link.CreateSalesOrders(heads, journalLines);
+  _TTableSoLine soLines(db_.get());
+  soLines.Open();
+  soLines.FieldByNameZv("MemoText")->SetActive(true);
+  std::vector<std::string> texts;
+  for (soLines.First(); !soLines.Eof(); soLines.Next())
+    if (soLines.Obj().ItemCode->AsString() == "Text") texts.push_back(Memo(soLines));
+  ASSERT_EQ(texts.size(), 2u);  // two texts of 1,200 characters do not fit one line of 2,000
+  for (const std::string& text : texts) {
+    size_t start = 0;
+    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+      EXPECT_LE(end - start, 110u);
+    EXPECT_EQ(text.substr(text.size() - 5), "endir");
+  }
+}
+
+TEST_F(EvaticOrders, AnOrderThatFailsStaysFinishedWithNothingOfItKept) {
+  AddOrder(1, "F", "200", "2026-03-02 00:00:00");
+  AddLine(1, 1, "V1", "Góð lína", 1, "1");
+  AddLine(1, 2, "NOPE", "Vara sem er ekki til", 1, "1");
+  TEvaticDatabase link(db_.get());
+  int heads = 0, journalLines = 0;
+  EXPECT_ANY_THROW(link.CreateSalesOrders(heads, journalLines));
+  EXPECT_EQ(Statuses(), (std::vector<std::string>{"ORDER_NO=1 STATUS=F"}));
+  _TTableSoHead soHeads(db_.get());
+  soHeads.Open();
+  EXPECT_EQ(soHeads.GetRealRecordCount(), 0);
+  _TTableSoLine soLines(db_.get());
+  soLines.Open();
+  EXPECT_EQ(soLines.GetRealRecordCount(), 0);
+}
+
+TEST(EvaticTexts, WrapAndDates) {
+  EXPECT_EQ(EvaticWrapText("abc def ghi", 7), "abc def\r\nghi");
+  EXPECT_EQ(EvaticWrapText("abc-defghij", 7), "abc-\r\ndefghij");
+  EXPECT_EQ(EvaticWrapText("abcdefgh", 4), "abcd\r\nefgh");
+  EXPECT_EQ(EvaticFMD(PackDate(2026, 3, 1)), "2026-03-01");
+  EXPECT_EQ(EvaticFMD(0), "1900-01-01");
 }
 
 }  // namespace
