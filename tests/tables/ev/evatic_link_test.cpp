@@ -377,6 +377,19 @@ TEST_F(EvaticOrders, AnOrderThatFailsStaysFinishedWithNothingOfItKept) {
   EXPECT_EQ(soLines.GetRealRecordCount(), 0);
 }
 
+TEST_F(EvaticOrders, TheTestOrderWaitsUntilTheOutsideSystemFinishesIt) {
+  TEvaticDatabase link(db_.get());
+  link.InsertTestExternalOrderHead();
+  EXPECT_EQ(Statuses(), (std::vector<std::string>{"ORDER_NO=82 STATUS=new"}));
+  EXPECT_EQ(Rows("EXTERNAL_ORDER_LINE", "ORDER_NO, LINE_NO, DESCRIPTION, QTY_DELIVERED, INVOICEABLE"),
+            (std::vector<std::string>{
+                "ORDER_NO=82 LINE_NO=1 DESCRIPTION=Test Item QTY_DELIVERED=250 INVOICEABLE=1"}));
+  int heads = -1, journalLines = -1;
+  link.CreateSalesOrders(heads, journalLines);
+  EXPECT_EQ(heads + journalLines, 0);
+  EXPECT_EQ(Statuses(), (std::vector<std::string>{"ORDER_NO=82 STATUS=new"}));
+}
+
 TEST(EvaticTexts, WrapAndDates) {
   EXPECT_EQ(EvaticWrapText("abc def ghi", 7), "abc def\r\nghi");
   EXPECT_EQ(EvaticWrapText("abc-defghij", 7), "abc-\r\ndefghij");
