@@ -5,7 +5,7 @@
 #include "booking/booking_index_utils.h"
 #include "edocs/bdoc_data_service.h"
 #include "engine/table_registry.h"
-#include "links/evatic_database.h"
+#include "tables/ev/evatic_link.h"
 #include "links/ws_document_services.h"
 #include "links/ws_icelandic_online_banking.h"
 #include "links/ws_tax_return.h"
@@ -22,7 +22,7 @@ namespace {
 // The modules' hooks of the facade core are in place before any database is made. The message
 // types of the online-banking standard and of the public web services are registered here, before
 // any other work, so that the SOAP client's registry is only read afterwards.
-// The item receivers' outside link is the bank link's, which ranks above the receivables. The
+// The item receivers' outside link is the outside order system's, which ranks above the receivables. The
 // bookings keep their day rows through the booking services' index.
 std::unique_ptr<TzvExternalDatabase> MakeItemReceiverLink() { return std::make_unique<TEvaticDatabase>(); }
 

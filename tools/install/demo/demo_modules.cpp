@@ -6,7 +6,7 @@
 namespace zv {
 
 extern const TzvDemoModule kSystemDemo, kGeDemo, kArDemo, kGlDemo, kApDemo, kInDemo, kIpDemo,
-    kIjDemo, kSoDemo, kPoDemo, kPjDemo, kPrDemo, kOrDemo, kDoDemo, kEmDemo, kEdocsDemo;
+    kIjDemo, kSoDemo, kPoDemo, kPjDemo, kPrDemo, kOrDemo, kDoDemo, kEmDemo, kEdocsDemo, kEvDemo;
 
 namespace {
 
@@ -27,6 +27,7 @@ const TzvDemoModule* const kDemoModules[] = {
     &kDoDemo,
     &kEmDemo,
     &kEdocsDemo,
+    &kEvDemo,
 };
 
 }  // namespace

@@ -1,0 +1,191 @@
+#include "links/sql_database.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "foundation/exception.h"
+#include "tests/support/odbc_drivers.h"
+
+namespace zv {
+namespace {
+
+std::string ValuesText(const TSqlStatement& statement) {
+  std::string text;
+  for (size_t i = 0; i < statement.Values.size(); ++i)
+    text += (i == 0 ? "" : "|") + (SqlIsNull(statement.Values[i]) ? std::string("NULL") : SqlValueText(statement.Values[i]));
+  return text;
+}
+
+class TSample : public TBaseSQLADODataTable {
+public:
+  TSample() {
+    TableName = "SAMPLE";
+    CreateAndAddField("NAME", kSqlFieldString, false);
+    CreateAndAddField("NOTE", kSqlFieldString, true);
+    CreateAndAddField("COUNT", kSqlFieldInteger, false);
+    CreateAndAddField("RATE", kSqlFieldFloat, true);
+    CreateAndAddField("PRICE", kSqlFieldFloat, false);
+    CreateAndAddField("STAMP", kSqlFieldDateTime, false);
+  }
+};
+
+TEST(SqlTables, StatementsBindEveryValueUnderTheNullRules) {
+  TSample table;
+  // Nothing assigned: text '' and numbers 0 where NULL is not allowed, NULL elsewhere; a date NULL.
+  TSqlStatement insert = table.GetInsertCommandText();
+  EXPECT_EQ(insert.Text, "Insert Into SAMPLE (NAME,NOTE,COUNT,RATE,PRICE,STAMP) Values(?,?,?,?,?,?)");
+  EXPECT_EQ(ValuesText(insert), "|NULL|0|NULL|0|NULL");
+  std::vector<std::string> shown;
+  for (const TFieldInfo& field : table.Fields) shown.push_back(field.GetFormattedFieldValue());
+  EXPECT_EQ(shown, (std::vector<std::string>{"''", "NULL", "0", "NULL", "'0'", "NULL"}));
+
+  // A value is kept as given (no doubled quotes) and bound as it is; a number on a text column
+  // becomes its text.
+  table.SetFieldValue("NAME", std::string("O'Brien"));
+  table.SetFieldValue("PRICE", 12345678901234.5);
+  table.SetFieldValue("name", std::string("ignored: the name's case differs"));
+  EXPECT_EQ(SqlValueText(table.GetFieldValue("NAME")), "O'Brien");
+  EXPECT_EQ(table.Fields[0].GetFormattedFieldValue(), "'O''Brien'");
+  TSqlStatement update = table.GetUpdateCommandText();
+  EXPECT_EQ(update.Text, "Update SAMPLE SET NAME=?,PRICE=?");
+  EXPECT_EQ(ValuesText(update), "O'Brien|12345678901234.5");
+  EXPECT_EQ(table.GetSelectFields(), "SAMPLE.NAME,SAMPLE.NOTE,SAMPLE.COUNT,SAMPLE.RATE,SAMPLE.PRICE,SAMPLE.STAMP");
+
+  table.SetFieldValue("STAMP", TSqlTimestamp{2026, 3, 1, 14, 5, 9});
+  table.Fields[5].UseDateStringFormat = true;
+  EXPECT_EQ(table.Fields[5].GetFormattedFieldValue(), "'2026-03-01 14:05:09'");
+
+  // Cleared, every column is unassigned again and nothing is modified.
+  table.ClearValues();
+  EXPECT_EQ(ValuesText(table.GetInsertCommandText()), "|NULL|0|NULL|0|NULL");
+  EXPECT_EQ(table.GetUpdateCommandText().Text, "Update SAMPLE SET ");
+
+  TBaseSQLADODataTable empty;
+  EXPECT_TRUE(empty.GetInsertCommandText().Empty());
+  EXPECT_TRUE(empty.GetUpdateCommandText().Empty());
+  EXPECT_EQ(empty.GetSelectFields(), "");
+}
+
+TEST(SqlDatabases, ConnectionStringsKeepEachValueInItsBraces) {
+  struct Case {
+    TBaseSQLADODatabase* database;
+    const char* expected;
+  };
+  TBaseSQLADODatabase plain("srv", "");
+  TBaseSQLADODatabase withPassword("srv", "db", "me", "p}w;X=1");
+  TMSSQLADODatabase server;
+  server.fServerName = "x;DATABASE=y";
+  server.fDatabaseName = "orders";
+  TMSSQLADODatabase login;
+  login.fServerName = "host";
+  login.fDatabaseName = "db";
+  login.SetLogin("sa", "sec;ret");
+  for (const Case& c : std::initializer_list<Case>{
+           {&plain, "DRIVER={SQLite3};SERVER=srv;UID="},
+           {&withPassword, "DRIVER={SQLite3};DATABASE=db;SERVER=srv;UID=me;PWD={p}}w;X=1}"},
+           {&server, "DRIVER={FreeTDS};SERVER={x;DATABASE=y};DATABASE=orders"},
+           {&login, "DRIVER={FreeTDS};SERVER=host;DATABASE=db;UID=sa;PWD={sec;ret}"}})
+    EXPECT_EQ(c.database->ConnectionString(), c.expected);
+}
+
+class SqlOnSqlite : public ::testing::Test {
+protected:
+  void SetUp() override {
+    database.fDatabaseName = test::TemporarySqliteFile(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    database.ExecuteCommand(
+        "CREATE TABLE SAMPLE (NAME VARCHAR(40) NOT NULL, NOTE VARCHAR(40), COUNT INTEGER NOT NULL, RATE FLOAT, "
+        "PRICE FLOAT NOT NULL, STAMP TIMESTAMP)");
+  }
+  TBaseSQLADODatabase database;
+};
+
+TEST_F(SqlOnSqlite, ValuesArriveAsSentAndComeBackByColumn) {
+  TSample table;
+  table.SetFieldValue("NAME", std::string("x'); DROP TABLE SAMPLE; --"));
+  table.SetFieldValue("COUNT", int64_t{7});
+  table.SetFieldValue("RATE", 2.125);
+  table.SetFieldValue("PRICE", 12345678901234.5);
+  table.SetFieldValue("STAMP", TSqlTimestamp{2019, 1, 1, 8, 30, 0});
+  int affected = 0;
+  ASSERT_TRUE(database.ExecuteCommand(table.GetInsertCommandText(), affected));
+  EXPECT_EQ(affected, 1);
+  table.ClearValues();
+  table.SetFieldValue("NAME", std::string("O'Brien"));
+  database.ExecuteCommand(table.GetInsertCommandText());
+
+  std::unique_ptr<TSqlResult> rows = database.GetDataSetByQuery({"SELECT * FROM SAMPLE ORDER BY COUNT DESC", {}});
+  ASSERT_EQ(rows->RecordCount(), 2u);
+  EXPECT_EQ(rows->Text("name"), "x'); DROP TABLE SAMPLE; --");
+  EXPECT_EQ(std::get<int64_t>(rows->Value("COUNT")), 7);
+  EXPECT_EQ(std::get<double>(rows->Value("RATE")), 2.125);
+  EXPECT_EQ(std::get<double>(rows->Value("PRICE")), 12345678901234.5);
+  EXPECT_EQ(std::get<TSqlTimestamp>(rows->Value("STAMP")), (TSqlTimestamp{2019, 1, 1, 8, 30, 0}));
+  rows->Next();
+  EXPECT_EQ(rows->Text("NAME"), "O'Brien");
+  EXPECT_TRUE(SqlIsNull(rows->Value("NOTE")));
+  EXPECT_TRUE(SqlIsNull(rows->Value("STAMP")));
+  EXPECT_EQ(std::get<int64_t>(rows->Value("COUNT")), 0);
+
+  EXPECT_TRUE(rows->Locate("NAME", "o'brien"));
+  EXPECT_EQ(rows->Row, 1u);
+  EXPECT_FALSE(rows->Locate("NAME", "nobody"));
+  EXPECT_EQ(rows->Row, 1u);
+  EXPECT_THROW(rows->Value("MISSING"), Exception);
+
+  // A condition's value is bound too.
+  rows = database.GetDataSetByQuery({"SELECT NAME FROM SAMPLE WHERE NAME=?", {std::string("O'Brien")}});
+  EXPECT_EQ(rows->RecordCount(), 1u);
+}
+
+TEST_F(SqlOnSqlite, TablesColumnsAndTheirTypes) {
+  EXPECT_EQ(database.GetDatabaseTables(), (std::vector<std::string>{"SAMPLE"}));
+  EXPECT_EQ(database.GetDatabaseTableFields("SAMPLE"),
+            (std::vector<std::string>{"NAME", "NOTE", "COUNT", "RATE", "PRICE", "STAMP"}));
+  std::vector<std::string> columns = database.GetDatabaseColumns({"SELECT NAME, COUNT, RATE, STAMP FROM SAMPLE", {}});
+  ASSERT_EQ(columns.size(), 4u);
+  EXPECT_EQ(columns[0].substr(0, 7), "NAME 1 ");
+  EXPECT_EQ(columns[1].substr(0, 8), "COUNT 3 ");
+  EXPECT_EQ(columns[2].substr(0, 7), "RATE 6 ");
+  EXPECT_EQ(columns[3].substr(0, 9), "STAMP 11 ");
+}
+
+TEST_F(SqlOnSqlite, ATransactionKeepsOnlyWhatItCommits) {
+  TSample table;
+  table.SetFieldValue("NAME", std::string("rolled back"));
+  {
+    TSqlTransaction transaction(database);
+    EXPECT_EQ(transaction.Execute(table.GetInsertCommandText()), 1);
+  }  // ended without a commit
+  table.SetFieldValue("NAME", std::string("kept"));
+  {
+    TSqlTransaction transaction(database);
+    transaction.Execute(table.GetInsertCommandText());
+    transaction.Commit();
+  }
+  std::unique_ptr<TSqlResult> rows = database.GetDataSetByQuery({"SELECT NAME FROM SAMPLE", {}});
+  ASSERT_EQ(rows->RecordCount(), 1u);
+  EXPECT_EQ(rows->Text("NAME"), "kept");
+  EXPECT_THROW(database.ExecuteCommand("INSERT INTO NOWHERE VALUES (1)"), Exception);
+}
+
+TEST(SqlDatabases, AnUnreachableServerFailsInTimeWithoutThePassword) {
+  test::UseTestOdbcDrivers();
+  TMSSQLADODatabase server;
+  server.fServerName = "127.0.0.1,1";
+  server.fDatabaseName = "orders";
+  server.SetLogin("sa", "TopSecret42");
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(server.CheckConnection(false));
+  try {
+    server.CheckConnection(true);
+    ADD_FAILURE() << "connected to a closed port";
+  } catch (const Exception& error) {
+    EXPECT_EQ(std::string(error.what()).find("TopSecret42"), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find("Cannot connect"), std::string::npos) << error.what();
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4 * kSqlLoginTimeoutSeconds));
+}
+
+}  // namespace
+}  // namespace zv
