@@ -83,6 +83,8 @@ void _TTablePOrderJournalLine::DoFieldChange(TzvField& field) {
                         o.VendorDiscount, o.Customs, o.InvoiceDate})
       if (f == p) RecalcPriceNeeded = true;
     ItemLineRule(f);
+    // The shown prices, markups and margins follow the line at once.
+    DoOnLookupfields();
   } else if (type == kCostLine || type == kAccountLine) {
     if (f != o.InputCode && f != o.AmountInput) return;
     RecalcPriceNeeded = true;
@@ -145,11 +147,9 @@ void _TTablePOrderJournalLine::ItemLineRule(TzvField* f) {
   } else if (const int m = PriceNumberOf(name, "Price", "MarkupPct"); m != 0) {
     CalcSelPriceFromProfit(m);
     SelectedPriceInputChange(m);
-    DoOnLookupfields();
   } else if (const int g = PriceNumberOf(name, "Price", "MarginPct"); g != 0) {
     CalcSelPriceFromMargin(g);
     SelectedPriceInputChange(g);
-    DoOnLookupfields();
   }
 }
 

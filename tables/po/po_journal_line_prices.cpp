@@ -132,7 +132,7 @@ double _TTablePOrderJournalLine::CalcPrice(int n, double markup) {
     c = RoundNumber(h.CostPriceRate->AsFloat() * perStockUnit + extra, Decimals(o.CostPrice->Decimals));
     if (group.Exists && NotZero(group.DefaultProfitRatio)) r = group.DefaultProfitRatio;
   } else {
-    c = FieldByNameZv("InputUnitCodeCostPrice")->AsFloat();
+    c = MapToUnitCode(Obj().CostPrice->AsFloat());
     if (mode != 0 && db.GetGeCtrlNumber(kPoProfitFromItemGroup) == 1 && group.Exists &&
         NotZero(group.DefaultProfitRatio))
       r = group.DefaultProfitRatio;
@@ -169,10 +169,10 @@ void _TTablePOrderJournalLine::CalcPriceFields() {
   };
   const double purchase = GetPurchasePrice(db, o.InputCode->AsString(), o.Vendor->AsString(),
                                            h.CurrencyCode->AsString(), static_cast<uint32_t>(o.InvoiceDate->AsInteger()));
-  const double perStockUnit = FieldByNameZv("UnitCodeAmountPrice")->AsFloat();
+  const double perStockUnit = MapToUnitCode(o.AmountInput->AsFloat());
   set("PurchasePriceDiff", NotZero(purchase) ? (perStockUnit / purchase - 1) * 100
                                              : (o.PurchasePrice->IsZero() ? 0 : 100));
-  const double costPerStockUnit = FieldByNameZv("InputUnitCodeCostPrice")->AsFloat();
+  const double costPerStockUnit = MapToUnitCode(Obj().CostPrice->AsFloat());
   const double loggedCost = FindPricesFromPriceTrans(0, "CostPrice");
   const double itemCost = item.CostPrice->AsFloat();
   set("CostPriceDiff", NotZero(loggedCost) ? (costPerStockUnit / loggedCost - 1) * 100
@@ -211,15 +211,15 @@ void _TTablePOrderJournalLine::FillMarkupAndMargin() {
                        ? 1 / (1 + GetPurchaseVatPercent(db, item.PurchaseTaxCode->AsString(),
                                                         static_cast<uint32_t>(o.InvoiceDate->AsInteger())) / 100)
                        : 1;
-  TzvField* cost = FieldByNameZv("InputUnitCodeCostPrice");
-  const double k = cost->AsFloat();
+  const double k = MapToUnitCode(o.CostPrice->AsFloat());
+  const bool noCost = IsZeroEx(k, static_cast<int16_t>(-o.CostPrice->Decimals));
   const int prices = !GetPriceVisible(db, 2) ? 1 : GetPriceVisible(db, 3) ? 3 : 2;
   for (int n = 1; n <= prices; ++n) {
     const double x = Slot(o, N("SelectedPrice", n, "Input"))->AsFloat() * v;
     if (TzvField* markup = FieldByNameZv(N("Price", n, "MarkupPct")); markup->Active())
-      AssignValueNoChangeEvent(markup, Variant(cost->IsZero() ? 0.0 : (x - k) / k * 100));
+      AssignValueNoChangeEvent(markup, Variant(noCost ? 0.0 : (x - k) / k * 100));
     if (TzvField* margin = FieldByNameZv(N("Price", n, "MarginPct")); margin->Active()) {
-      if (cost->IsZero())
+      if (noCost)
         AssignValueNoChangeEvent(margin, Variant(0.0));
       else if (NotZero(x))
         AssignValueNoChangeEvent(margin, Variant((x - k) / x * 100));
@@ -290,17 +290,15 @@ void _TTablePOrderJournalLine::SelectedPriceInputChange(int n) {
 }
 
 void _TTablePOrderJournalLine::CalcProfitFromSelPrice(int n) {
-  TzvField* cost = FieldByNameZv("InputUnitCodeCostPrice");
-  const double k = cost->AsFloat();
+  const double k = MapToUnitCode(Obj().CostPrice->AsFloat());
   const double x = Slot(Obj(), N("SelectedPrice", n, "Input"))->AsFloat();
   if (TzvField* markup = FieldByNameZv(N("Price", n, "MarkupPct")); !markup->IsZero())
     AssignValueNoChangeEvent(markup, Variant(IsZero(k) ? 0.0 : x * 100 / k - 100));
   TzvField* margin = FieldByNameZv(N("Price", n, "MarginPct"));
-  if (cost->IsZero())
+  if (IsZeroEx(k, static_cast<int16_t>(-Obj().CostPrice->Decimals)))
     AssignValueNoChangeEvent(margin, Variant(0.0));
   else if (NotZero(x))
     AssignValueNoChangeEvent(margin, Variant((x - k) / x * 100));
-  CalcPriceFields();
 }
 
 void _TTablePOrderJournalLine::CalcSelPriceFromProfit(int n) {
@@ -312,7 +310,7 @@ void _TTablePOrderJournalLine::CalcSelPriceFromProfit(int n) {
                        ? 1 + GetPurchaseVatPercent(db, GetInitemsobj().PurchaseTaxCode->AsString(),
                                                    static_cast<uint32_t>(o.InvoiceDate->AsInteger())) / 100
                        : 1;
-  const double k = FieldByNameZv("InputUnitCodeCostPrice")->AsFloat();
+  const double k = MapToUnitCode(Obj().CostPrice->AsFloat());
   Slot(o, N("SelectedPrice", n, "Input"))->SetAsFloat((1 + markup->AsFloat() / 100) * k * w);
   CalcPriceFields();
 }
@@ -321,7 +319,7 @@ void _TTablePOrderJournalLine::CalcSelPriceFromMargin(int n) {
   POrderJournalLineObject& o = Obj();
   const double margin = FieldByNameZv(N("Price", n, "MarginPct"))->AsFloat();
   const double u = o.PUnitQuantity->AsFloat();
-  const double k = FieldByNameZv("InputUnitCodeCostPrice")->AsFloat();
+  const double k = MapToUnitCode(Obj().CostPrice->AsFloat());
   if (NotZero(u * (margin - 100)))
     Slot(o, N("SelectedPrice", n, "Input"))->SetAsFloat(k * u * 100 / (u * (100 - margin)));
   CalcPriceFields();
