@@ -112,6 +112,10 @@ double _TTablePOrderJournalLine::CalcPrice(int n, double markup) {
     // The item's latest posted line bought at the same vendor price keeps the price.
     TzvTable& posted = db.SharedTable(IDTABLEPOPOSTEDJLINE);
     TzvTableState state(posted);
+    // Only stored fields are read: the posted line's own proposals would ask this again.
+    const bool calculating = !posted.DoNotCalcFields;
+    state.OnExit([&posted, calculating] { posted.DoNotCalcFields = !calculating; });
+    posted.DoNotCalcFields = true;
     state.Index(kPostedByItemDate);
     posted.FindNearest({o.InputCode->AsVariant(), Variant(INT32_MAX)}, false);
     if (!posted.IsEmpty() && !posted.Bof() && !posted.Eof() &&

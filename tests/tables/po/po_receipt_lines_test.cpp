@@ -418,9 +418,11 @@ TEST_F(PoReceiptLineTest, AfterAnyRunTheCountsStockAndTotalsAgreeWithTheLines) {
   lines_->Post();
   lines_->BookToInTrans = false;
   ExpectRecomputed();
-  // A second receipt, turned into a credit note with its line in stock, and turned back.
+  // A second receipt, turned into a credit note with a line in stock and one not (the latter
+  // turns its sign each time), and turned back.
   NewReceipt("R-25");
   AddItemLine(2, 10, 12, true);
+  AddItemLine(4, 10, 12, false);
   for (int32_t debCred : {_TTablePOrderJournalHead::kCreditNote, _TTablePOrderJournalHead::kInvoice,
                           _TTablePOrderJournalHead::kCreditNote}) {
     heads_->Edit();

@@ -157,6 +157,49 @@ TEST_F(PoReceiptPriceTest, ProposedPricesFollowTheModesAndTheGroupLimitsOnlyWhil
   }
 }
 
+// From the vendor price, one stock unit costs the box price over the units in a box, whatever
+// the number of boxes; the item's latest posted line at the same vendor price keeps the price.
+TEST_F(PoReceiptPriceTest, FromTheVendorPriceTheCostIsPerStockUnit) {
+  db_->SetGeCtrlNumber(kCalcMode, 1);
+  EditItem([](InItemObject& o) {
+    o.PurchaseUnitQuantity->SetAsFloat(12);
+    o.ProfitRatio1->SetAsFloat(50);
+  });
+  NewReceipt("R-36");
+  lines_->Insert();
+  L().InputCode->SetAsString("1001");
+  L().VendorDiscount->SetAsFloat(0);
+  L().PUnitQuantity->SetAsFloat(3);
+  L().VendorPriceInput->SetAsFloat(120);
+  EXPECT_DOUBLE_EQ(L().Quantity->AsFloat(), 36);
+  EXPECT_NEAR(Calc("CalcPrice1"), 15, 1e-9);  // 120 / 12 × 1.5
+  lines_->Cancel();
+  {
+    _TTablePPostedOrderJournalHead heads(db_.get());
+    _TTablePPostedOrderJournalLine posted(db_.get());
+    heads.Open();
+    posted.Open();
+    heads.ActiveDetail(&posted);
+    heads.Insert();
+    heads.Obj().Vendor->SetAsString("5101");
+    heads.Obj().InvoiceNumber->SetAsString("R-35-A");
+    heads.Obj().POJournalFixedNumber->SetAsInteger(4343);
+    heads.Obj().Warehouse->SetAsString(kWarehouse);
+    heads.Post();
+    posted.Insert();
+    posted.Obj().InputCode->SetAsString("1001");
+    posted.Obj().VendorDiscount->SetAsFloat(0);
+    posted.Obj().VendorPriceInput->SetAsFloat(120);
+    posted.Post();
+  }
+  lines_->Insert();
+  L().InputCode->SetAsString("1001");
+  L().VendorDiscount->SetAsFloat(0);
+  L().VendorPriceInput->SetAsFloat(120);
+  EXPECT_NEAR(Calc("CalcPrice1"), 100, 1e-9);
+  lines_->Cancel();
+}
+
 TEST_F(PoReceiptPriceTest, TypedMarkupsMarginsAndPricesGiveRoundedSelectedPrices) {
   RoundingRule("U5", 5, 1, true, 0);
   EditItem([](InItemObject& o) {
