@@ -184,6 +184,14 @@ public:
   // also copies the message's file links and tells the vendor's approvers.
   void InsertBDocAPInvoice(const IzvBDocsInvoice& theBDocInvoice, int32_t theMessageLedgerRecId);
   void InsertBDocAPCreditNote(const IzvBDocsCreditNote& theBDocCreditNote, int32_t theMessageLedgerRecId);
+  // ---- Received invoices and credit notes into goods receipts ----
+  // Writes the document as one goods receipt of origin 4 (the message's ledger row), a line per
+  // document line filled as a user types it (the vendor's item code, unit, quantity, list price,
+  // discount and net price), all in one transaction on the service's database. A vendor the
+  // company does not have, a document or line the reader refuses or a line that fails raises and
+  // leaves nothing.
+  void InsertBDocPOJInvoice(const IzvBDocsInvoice& theBDocInvoice, int32_t theMessageLedgerRecId);
+  void InsertBDocPOJCreditNote(const IzvBDocsCreditNote& theBDocCreditNote, int32_t theMessageLedgerRecId);
   // ---- Received orders into sales orders ----
   // Writes the order as one sales order (a back order of origin 15, pointing at the message's
   // ledger row) with a line per order line, in one transaction. The buyer must be a customer,
@@ -194,6 +202,8 @@ public:
 
   // Does nothing: breakdown rows are written by the imports.
   void CreateAPInvoiceBreakDown(int32_t apInvoiceRecId) { (void)apInvoiceRecId; }
+  // The department of the vendor's posting group; '' without one.
+  std::string GetDim1ByVendorLedgerCode(const std::string& vendorNumber);
 
 private:
   TzvDefaultDatabase& fDb;
@@ -202,7 +212,6 @@ private:
 
   int32_t GetInvoiceDestination(const std::string& vendorNumber, const std::string& orderReference,
                                 int32_t messageLedgerRecId);
-  std::string GetDim1ByVendorLedgerCode(const std::string& vendorNumber);
   void NotifyApprovers(const std::string& vendorNumber, int32_t headRecordId, double received);
   template <class Document>
   int32_t WriteHead(const Document& document, int32_t ledgerRecId, bool creditNote);

@@ -195,6 +195,7 @@ public:
   using TzvBDocsObject::TzvBDocsObject;
   ZV_BDOCS_TEXT(GetID)
   ZV_BDOCS_NUMBER(GetQuantity)
+  ZV_BDOCS_TEXT(GetUnitCode)
   ZV_BDOCS_NUMBER(GetLineExtensionAmount)
   int GetTaxTotalCount() const { return Count("GetTaxTotal"); }
   IBDocsTaxTotal GetTaxTotal(int index) const { return IBDocsTaxTotal(Object("GetTaxTotal", index)); }

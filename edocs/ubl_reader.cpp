@@ -89,6 +89,7 @@ constexpr Mapping kMappings[] = {
     // Credit-note line and its item
     {S::CreditNoteLine, "cbc:ID", "GetID", Kind::Text, S::CreditNoteLine},
     {S::CreditNoteLine, "cbc:CreditedQuantity", "GetQuantity", Kind::Number, S::CreditNoteLine},
+    {S::CreditNoteLine, "cbc:CreditedQuantity@unitCode", "GetUnitCode", Kind::Text, S::CreditNoteLine},
     {S::CreditNoteLine, "cbc:LineExtensionAmount", "GetLineExtensionAmount", Kind::Number, S::CreditNoteLine},
     {S::CreditNoteLine, "cac:TaxTotal", "GetTaxTotal", Kind::Object, S::TaxTotal},
     {S::CreditNoteLine, "cac:Item", "GetItem", Kind::Object, S::CreditNoteItem},

@@ -20,6 +20,7 @@
 #include "lookups/lookup_family.h"
 #include "lookups/receivable_lookups.h"
 #include "lookups/view_id_registry.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -150,6 +151,10 @@ bool AccountExists(TzvDefaultDatabase& db, const std::string& number, bool raise
   return LookupExists(Accounts(db), 1, number, raiseIfNot, kAccount);
 }
 
+bool PostableAccount(TzvDefaultDatabase& db, const std::string& number) {
+  return AccountExists(db, number, false) && Accounts(db).FieldByNameZv("AccountType")->AsInteger() == _cbPostable;
+}
+
 bool GLAccountExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
   if (number.empty()) return MissingKey(kNumber, number, raiseIfNot);
   return LookupExists(Accounts(db), 1, number, raiseIfNot, kNumber);
@@ -167,7 +172,7 @@ bool AccountExistsInCompany(TzvDefaultDatabase& db, const std::string& company,
   bool found = false;
   RunInCompany(db, company, [&](TzvDefaultDatabase& other) {
     found = AccountExists(other, number, false);
-    postable = found && Accounts(other).FieldByNameZv("AccountType")->AsInteger() == 0;
+    postable = PostableAccount(other, number);
   });
   return found;
 }

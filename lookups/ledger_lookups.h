@@ -15,6 +15,8 @@ class TzvDefaultDatabase;
 // Whether the chart holds the account (index 1); 'Bókhaldslykill "<number>" er ekki til.' on a
 // miss with raiseIfNot. The shared account table stays on the account found.
 bool AccountExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+// Whether the account exists and is a posting account, not a heading (AccountType 0). Never raises.
+bool PostableAccount(TzvDefaultDatabase& db, const std::string& number);
 // The same with the caption "Númer"; an empty number is a miss without a search.
 bool GLAccountExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
 // The account's Name; '' on a miss.

@@ -479,16 +479,46 @@ bool _TTablePOrderJournalHead::HasUnbookedLines() {
   return false;
 }
 
-// Turning the sign of the lines not yet in stock prices each again, which the selling-price side
-// does; a receipt without such lines has nothing to turn.
-void _TTablePOrderJournalHead::ChangeDebCredState() {
-  if (IsPostedTable || Obj().RecordId->AsInteger() == 0 || !HasUnbookedLines()) return;
-  RaiseNotBuiltYet("_TTablePOrderJournalHead.ChangeDebCredState");
+void _TTablePOrderJournalHead::PassOverLines(int32_t calcState) {
+  TzvTableState restore;
+  restore.OnExit([this] {
+    fInLinePass = false;
+    fCalcState = 0;
+  });
+  fCalcState = calcState;
+  fInLinePass = true;
+  RefreshDetail();
 }
+
+void _TTablePOrderJournalHead::AfterEditLine(_TTablePOrderJournalLine& line) {
+  if (fCalcState == 0) {
+    line.CalcCostAmount();
+  } else if (fCalcState == 1) {
+    line.Calulate();
+  } else if (fCalcState == 2 && !line.Obj().BookedToIntrans->AsBoolean()) {
+    line.TurnQuantity();
+    line.Calulate();
+  }
+}
+
+// The turn itself waits for the head's post, where the lines are refreshed once with the turning
+// step (InternalPost): a cancelled edit turns nothing.
+void _TTablePOrderJournalHead::ChangeDebCredState() {}
 
 void _TTablePOrderJournalHead::Calculate() {
   if (!DetailActive()) return;
-  RaiseNotBuiltYet("_TTablePOrderJournalHead.Calculate");
+  _TTablePOrderJournalLine* lines = dynamic_cast<_TTablePOrderJournalLine*>(DetailTable());
+  if (lines == nullptr) return;
+  const bool before = lines->DoNoUpdateItemPrice;
+  TzvTableState restore;
+  restore.OnExit([&] { lines->DoNoUpdateItemPrice = before; });
+  lines->DoNoUpdateItemPrice = true;
+  // The lines' totals go into the head as each line is saved.
+  if (State() != dsEdit && State() != dsInsert) Edit();
+  PassOverLines(0);
+  PassOverLines(1);
+  Obj().POJournalCalcMethod->SetAsInteger(1);
+  Post();
 }
 
 bool _TTablePOrderJournalHead::DetailNeedRefresh() {
@@ -604,7 +634,19 @@ void _TTablePOrderJournalHead::InternalPost() {
   TzvField* notes = FieldByNameZv("Notes");
   const bool notesChanged = notes->Modified();
   const bool qualityChanged = QualityFieldsModified(*this);
+  const Variant previousSign = OldValueOf(*this, *o.DebCred);
+  const bool turned = State() == dsEdit && !IsPostedTable && !previousSign.IsNull() &&
+                      previousSign.ToInt32() != o.DebCred->AsInteger();
   RunInTransaction(Database(), [&] {
+    TzvTableState pass;
+    if (turned) {
+      pass.OnExit([this] {
+        fInLinePass = false;
+        fCalcState = 0;
+      });
+      fCalcState = 2;
+      fInLinePass = true;
+    }
     _BaseHeadTable::InternalPost();
     if (notesChanged)
       InsertUpdateGeMemo(db, TableID(), o.RecordId->AsInteger(), kNotesMemoId, kNotesPage, notes->AsString(),

@@ -20,6 +20,7 @@ class GePurchasePersonObject;
 class _TTableAPVendor;
 class _TTableGePurchasePerson;
 class _TTablePOrderJournalLineApInvoice;
+class _TTablePOrderJournalLine;
 class _TTableSOMisc;
 
 #define ZV_POJHEAD_FIELDS(F)                    \
@@ -138,12 +139,17 @@ public:
   // The quality fields from the head's quality row (all off without one); only with quality
   // control on.
   void RefreshSOMiscQualityFields();
-  // Prices every line again, twice, so that the rate is final before the second pass; nothing
-  // without lines. The lines' price calculation comes with the selling prices: until then it
-  // raises "not built yet", as turning an invoice into a credit note (DebCred) does while the
-  // receipt has lines not yet in stock.
+  // Prices every line again, twice, so that the rate is final before the second pass (the
+  // selling prices then within their groups' limits), and marks the receipt calculated; nothing
+  // without lines. ChangeDebCredState turns the sign of every line not yet in stock and prices it
+  // again; booked lines stay.
   void Calculate();
   void ChangeDebCredState();
+  // 1 during Calculate's second pass, 2 while the sign turns, 0 otherwise; AfterEditLine is each
+  // line's step of the pass under way.
+  int32_t CalcState() const { return fCalcState; }
+  bool InLinePass() const { return fInLinePass; }
+  void AfterEditLine(_TTablePOrderJournalLine& line);
   // Prepares the record for a fresh set of lines: no lines, next sequence number 1, line totals 0.
   void ClearHeadForInsertLines();
 
@@ -173,6 +179,11 @@ private:
   void WarehouseRule();
   double ItemsValue();
   bool HasUnbookedLines();
+  // Refreshes every line with the calculation state given, each line's step included.
+  void PassOverLines(int32_t calcState);
+
+  int32_t fCalcState = 0;
+  bool fInLinePass = false;
 
   std::unique_ptr<POrderJournalHeadObject> fObj;
   std::unique_ptr<_TTableAPVendor> fApVendorTable;

@@ -393,11 +393,16 @@ void _TTablePOrderJournalLine::RefreshLineFields(_BaseHeadTable& head) {
   _BaseLineTable::RefreshLineFields(head);
   auto* receipt = dynamic_cast<_TTablePOrderJournalHead*>(&head);
   if (receipt == nullptr) return;
-  POrderJournalHeadObject& h = receipt->Obj();
+  AddFixedFieldsFromHead(receipt->Obj());
+  if (Obj().LineInputType->AsInteger() == kItemLine) RefreshItemLineFromHead(*receipt);
+  if (receipt->InLinePass()) receipt->AfterEditLine(*this);
+}
+
+void _TTablePOrderJournalLine::RefreshItemLineFromHead(_TTablePOrderJournalHead& receipt) {
+  _BaseHeadTable& head = receipt;
+  POrderJournalHeadObject& h = receipt.Obj();
   POrderJournalLineObject& o = Obj();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  AddFixedFieldsFromHead(h);
-  if (o.LineInputType->AsInteger() != kItemLine) return;
   TzvField* const lineDims[] = {o.Dim1, o.Dim2, o.Dim3};
   TzvField* const headDims[] = {h.Dim1, h.Dim2, h.Dim3};
   if (State() == dsInsert) {
@@ -489,6 +494,10 @@ void _TTablePOrderJournalLine::DoOnLookupfields() {
         set("ImportCode", item.ImportCode->AsVariant());
         set("InItemsPriceZero", Variant(IsZero(item.UnitPrice1->AsFloat())));
         set("InItemsGroup", item.Group->AsVariant());
+        if (MasterActive() || (!IsStandalone && o.HeadId->AsInteger() != 0)) {
+          FillMarkupAndMargin();
+          CalcPriceFields();
+        }
       }
     } else {
       set("InputUnitCodeCostPrice", Variant(o.CostPrice->AsFloat()));

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
@@ -158,6 +160,9 @@ public:
   // a new line keeps the receipt it first came from.
   void AddFixedFieldsFromHead(POrderJournalHeadObject& head);
   void RefreshLineFields(_BaseHeadTable& head) override;
+  // Quantity := -Quantity, the purchase-unit quantity and the prices following (the sign turn of
+  // a line not in stock).
+  void TurnQuantity();
 
   // The line's prices are per its own unit (UnitCode), Quantity and stock per the item's unit.
   // DefaultUnitMap restates a per-stock-unit value per line unit, MapToUnitCode a per-line-unit
@@ -175,10 +180,23 @@ public:
   void CalcCostPrice();
   void CalcCostAmount();
   void ReversedCostPrice(double newCostPrice);
-  // The cost price, then the selling-price selection, which comes with the selling prices: until
-  // then DoPriceCalc raises "not built yet".
+  // The cost price, then the selling-price selection.
   void Calulate();
+  // Proposes each selling price in use (1, then 2, then 3) by its selection mode: the item's
+  // present price, the calculated one, or the calculated one when it moved more than the mode's
+  // threshold. Only an empty proposal is filled unless forceAssignment, which also prices the
+  // line's cost again.
   void DoPriceCalc(bool forceAssignment);
+  // The calculated selling price n (1 to 3) at the markup given: the present price kept for a
+  // prescription drug or an unchanged vendor price, the vendor price itself, or cost × (1 +
+  // markup), held inside the item group's limits while the head recalculates; with VAT when the
+  // head enters prices with VAT, rounded to the company's price decimals.
+  double CalcPrice(int n, double markup);
+  // The rules of a typed selected price, markup or margin of price n (1 to 3).
+  void SelectedPriceInputChange(int n);
+  void CalcProfitFromSelPrice(int n);
+  void CalcSelPriceFromProfit(int n);
+  void CalcSelPriceFromMargin(int n);
 
   // Moves the item-warehouse row's QuantityInPoJournals by `quantity` as stock would take it under
   // `debCred` (a credit note takes it out). Raises 3018907 when the item has no row there.
@@ -212,10 +230,13 @@ public:
   uint32_t IntransDate = 0;
   int32_t LastPostedInTransRecordId = 0;
 
+  void Validate(std::vector<std::string>* warningMessage) override;
+
 protected:
   void DoCreateFields() override;
   void DoCreateCalcFields() override;
   void DoOnLookupfields() override;
+  void DoFieldChange(TzvField& field) override;
   void DoOnNewRecord() override;
   void DoBeforeDelete() override;
   void InternalOpen() override;
@@ -225,6 +246,33 @@ protected:
   std::unique_ptr<POrderJournalLineObject> fObj;
 
 private:
+  // Selling prices: the head's calculation state (0 without a head), the posted price log's
+  // value for the line, the calculated price fields and the markup and margin fields.
+  int32_t HeadCalcState();
+  void RefreshItemLineFromHead(_TTablePOrderJournalHead& receipt);
+  // The field's value as the line was read (null for a new line).
+  Variant OldValue(TzvField& field);
+  double FindPricesFromPriceTrans(int32_t priceType, const char* fieldName);
+  void CalcPriceFields();
+  void FillMarkupAndMargin();
+  bool ItemFound();
+  // Field rules.
+  void ItemLineRule(TzvField* f);
+  void AmountInputChange(bool vendorSplit, bool quantitySplit);
+  void VendorPriceInputChange(bool full);
+  void PUnitQPriceInputChange(bool full);
+  void VendorDiscountChange();
+  void FindTax();
+  void QuantityChange(bool fromPurchaseUnit);
+  void PUnitQuantityChange();
+  void UnitCodeChange();
+  void WarehouseChange();
+  void InputCodeChange();
+  void VendorItemCodeChange();
+  void BatchExpiryDateChange();
+  void LineInputTypeChange();
+  void InputCodeChangeCostInput();
+  void InputCodeChangeGlAccountInput();
   void UpdateItemLocation();
   void UpdateItemCard(POrderJournalHeadObject& head);
   void UpdateItemVendor(POrderJournalHeadObject& head);

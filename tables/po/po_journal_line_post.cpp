@@ -156,11 +156,6 @@ void _TTablePOrderJournalLine::Calulate() {
   DoPriceCalc(true);
 }
 
-void _TTablePOrderJournalLine::DoPriceCalc(bool forceAssignment) {
-  (void)forceAssignment;
-  RaiseNotBuiltYet("_TTablePOrderJournalLine.DoPriceCalc");
-}
-
 // ==== the quantity in open receipts
 
 int32_t _TTablePOrderJournalLine::HeadDebCredBefore() {

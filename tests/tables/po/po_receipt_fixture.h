@@ -114,8 +114,8 @@ protected:
     lines_->BookToInTrans = booked;
     lines_->Insert();
     POrderJournalLineObject& o = lines_->Obj();
-    o.InputCode->SetAsString("1001");
     o.LineInputType->SetAsInteger(inputType);
+    o.InputCode->SetAsString("1001");
     o.TotalAmountInput->SetAsFloat(input);
     o.TotalPurchasePrice->SetAsFloat(purchase);
     o.TotalPurchasePriceWithTax->SetAsFloat(withTax);

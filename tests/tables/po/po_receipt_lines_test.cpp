@@ -31,7 +31,7 @@ protected:
     o.InputCode->SetAsString("1001");
     o.Quantity->SetAsFloat(quantity);
     o.PUnitQuantity->SetAsFloat(quantity);
-    o.PurchasePrice->SetAsFloat(purchasePrice);
+    o.AmountInput->SetAsFloat(purchasePrice);
     o.CostPrice->SetAsFloat(costPrice);
     o.TotalCostAmount->SetAsFloat(costPrice * quantity);
     lines_->Post();
@@ -187,8 +187,9 @@ TEST_F(PoReceiptLineTest, TheCostPriceFollowsTheRateTheWeightOrThePurchaseFactor
   lines_->ReversedCostPrice(50);
   EXPECT_DOUBLE_EQ(lines_->Obj().CostPrice->AsFloat(), 50);
   EXPECT_DOUBLE_EQ(lines_->Obj().PurchasePrice->AsFloat(), 7);
-  // The selling prices come later: the full calculation says so.
-  EXPECT_THROW(lines_->Calulate(), Exception);
+  // The full calculation prices the cost again and proposes the item's present price (mode 0).
+  lines_->Calulate();
+  EXPECT_DOUBLE_EQ(lines_->Obj().SelectedPrice1Input->AsFloat(), 100);
   lines_->Cancel();
   heads_->Cancel();
 }
@@ -218,6 +219,7 @@ TEST_F(PoReceiptLineTest, AnItemLineWaitsInOpenReceiptsUntilBookedAndABookedOneS
   // line's prices on the item card (not its cost price: that waits for the posted receipt).
   lines_->Edit();
   lines_->Obj().Quantity->SetAsFloat(6);
+  lines_->Obj().CostPrice->SetAsFloat(12);
   lines_->BookToInTrans = true;
   lines_->Post();
   lines_->BookToInTrans = false;
@@ -275,7 +277,10 @@ TEST_F(PoReceiptLineTest, AnItemLineWaitsInOpenReceiptsUntilBookedAndABookedOneS
   EXPECT_DOUBLE_EQ(StockOf("1001").OnHand, 0);
   // An item line again, booked, then deleted with leave: nothing of it stays.
   lines_->Edit();
+  // (a change of kind empties the line: it is typed again)
   lines_->Obj().LineInputType->SetAsInteger(_TTablePOrderJournalLine::kItemLine);
+  lines_->Obj().InputCode->SetAsString("1001");
+  lines_->Obj().Quantity->SetAsFloat(6);
   lines_->BookToInTrans = true;
   lines_->Post();
   lines_->BookToInTrans = false;
@@ -355,8 +360,8 @@ TEST_F(PoReceiptLineTest, APostedLineSetsTheItemsPricesAndTheVendorsLastPurchase
     o.InputCode->SetAsString(item);
     o.Quantity->SetAsFloat(4);
     o.PUnitQuantity->SetAsFloat(4);
-    o.PurchasePrice->SetAsFloat(20);
     o.VendorDiscount->SetAsFloat(5);
+    o.PurchasePrice->SetAsFloat(20);
     o.CostPrice->SetAsFloat(25);
     o.TotalCostAmount->SetAsFloat(100);
     o.SelectedPrice2->SetAsFloat(150);
@@ -413,9 +418,11 @@ TEST_F(PoReceiptLineTest, AfterAnyRunTheCountsStockAndTotalsAgreeWithTheLines) {
   lines_->Post();
   lines_->BookToInTrans = false;
   ExpectRecomputed();
-  // A second receipt, turned into a credit note with its line in stock, and turned back.
+  // A second receipt, turned into a credit note with a line in stock and one not (the latter
+  // turns its sign each time), and turned back.
   NewReceipt("R-25");
   AddItemLine(2, 10, 12, true);
+  AddItemLine(4, 10, 12, false);
   for (int32_t debCred : {_TTablePOrderJournalHead::kCreditNote, _TTablePOrderJournalHead::kInvoice,
                           _TTablePOrderJournalHead::kCreditNote}) {
     heads_->Edit();

@@ -252,16 +252,18 @@ TEST_F(PoReceiptTest, TheHeadRulesWithTheirTexts) {
   } catch (const Exception& e) {
     EXPECT_NE(std::string(e.what()).find("5101 [R-8]"), std::string::npos) << e.what();
   }
-  // A receipt without lines turns into a credit note at once; the sign of unbooked lines is
-  // turned by the selling-price side, not built here, nor is a full recalculation.
+  // A receipt turns into a credit note at once, with or without lines (the lines follow at its
+  // post); a full recalculation marks the receipt calculated.
   heads_->Edit();
   heads_->Obj().DebCred->SetAsInteger(_TTablePOrderJournalHead::kCreditNote);
   heads_->Cancel();
   AddLine(10, 10, 12.4, 10);
   heads_->Edit();
-  EXPECT_THROW(heads_->Obj().DebCred->SetAsInteger(_TTablePOrderJournalHead::kCreditNote), Exception);
+  heads_->Obj().DebCred->SetAsInteger(_TTablePOrderJournalHead::kCreditNote);
   heads_->Cancel();
-  EXPECT_THROW(heads_->Calculate(), Exception);
+  EXPECT_EQ(heads_->Obj().DebCred->AsInteger(), _TTablePOrderJournalHead::kInvoice);
+  heads_->Calculate();
+  EXPECT_EQ(heads_->Obj().POJournalCalcMethod->AsInteger(), 1);
 }
 
 TEST_F(PoReceiptTest, AReceiptWithALineInStockStaysAndAnUnbookedOneGoesWithAllItHolds) {
