@@ -10,6 +10,7 @@
 #include "tables/or/or_elections.h"
 #include "tables/or/or_fund_transactions.h"
 #include "tables/or/or_funds.h"
+#include "tables/or/or_grants.h"
 #include "tables/or/member_services.h"
 #include "tables/or/or_member_fee_trans.h"
 #include "tables/or/or_member_fees.h"
@@ -57,7 +58,9 @@ const TzvTableLayout* const kLayouts[] = {
     &kORGroupHeadLayout,
     &kORGroupLineLayout,
     &kDoFundLayout,
+    &kDoFundGroupLayout,
     &kDoTransLayout,
+    &kORGrantLayout,
     &kORWorkOrganisationLayout,
     &kORMemberPointCalcRulesLayout,
     &kORMemberPointsTransLayout,
