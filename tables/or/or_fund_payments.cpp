@@ -152,10 +152,10 @@ constexpr JournalColumn kJournalColumns[] = {
     {"JournalCustomer", "Launagreiðandi", 3025788, ftString, 13, "Customer"},
     {"JournalCustomerName", "Nafn", 3025789, ftString, 31, "CustomerName"},
     {"JournalMembershipCompany", "Aðildarfélag", 3025790, ftString, 5, "MembershipCompany"},
-    {"JournalTotalAmount", "Samtals upphæð", 3025791, ftFloat, 0, "TotalAmount"},
-    {"JournalDateFrom", "Tímabil frá", 3025792, ftDate, 0, "DateFrom"},
-    {"JournalDateTo", "Tímabil til", 3025793, ftDate, 0, "DateTo"},
-    {"JournalLinkBatchID", "Tengd skilagrein", 3027501, ftInteger, 0, "LinkBatchId"},
+    {"JournalTotalAmount", "Samtals upphæð", 3025791, ftFloat, 8, "TotalAmount"},
+    {"JournalDateFrom", "Tímabil frá", 3025792, ftDate, 4, "DateFrom"},
+    {"JournalDateTo", "Tímabil til", 3025793, ftDate, 4, "DateTo"},
+    {"JournalLinkBatchID", "Tengd skilagrein", 3027501, ftInteger, 4, "LinkBatchId"},
 };
 
 }  // namespace

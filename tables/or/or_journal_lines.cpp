@@ -29,8 +29,8 @@
 
 namespace zv {
 
-THookSlot<void(TzvDefaultDatabase&, const std::string&)> gORCreateMemberFromJournal("ORCreateMemberFromJournal");
-THookSlot<void(TzvDefaultDatabase&, const std::string&)> gORUnblockMember("unblocking a member from a journal line");
+constinit THookSlot<void(TzvDefaultDatabase&, const std::string&)> gORCreateMemberFromJournal("ORCreateMemberFromJournal");
+constinit THookSlot<void(TzvDefaultDatabase&, const std::string&)> gORUnblockMember("unblocking a member from a journal line");
 
 namespace {
 
@@ -79,8 +79,8 @@ void _TTableORJournalLine::DoCreateFields() {
 
 void _TTableORJournalLine::DoCreateCalcFields() {
   TzvRecordTable::DoCreateCalcFields();
-  AddLookupField(kLineTotal, zvFormatString("Samtals", {}, 3022773), ftFloat, 0, nullptr, false, 0, 2);
-  AddLookupField(kJournalBatchID, zvFormatString("Skilagrein", {}, 3022772), ftInteger, 0, nullptr, false, 0, 0);
+  AddLookupField(kLineTotal, zvFormatString("Samtals", {}, 3022773), ftFloat, 8, nullptr, false, 0, 2);
+  AddLookupField(kJournalBatchID, zvFormatString("Skilagrein", {}, 3022772), ftInteger, 4, nullptr, false, 0, 0);
   AddLookupField(kMembershipCompany, zvFormatString("Aðildarfélag", {}, 3023024), ftString, 5, nullptr, false, 0, 0);
   AddLookupField(kMembershipCompanyName, zvFormatString("Nafn aðildarfélags", {}, 3023025), ftString, 61, nullptr,
                  false, 0, 0);
@@ -313,7 +313,7 @@ bool _TTableORJournalLine::DoMemberActiveStatusChange(bool changeIt, bool readMe
   (void)readMember;
   if (!SeekMember()) return false;
   if (!Members().Obj().Blocked->AsBoolean() || OrMemberIsInManualActiveUnactiveGroup(db, member)) return false;
-  const uint32_t windowStart = FirstDayOfMonth(IncMonth(MachineDate(), -ORActiveUnactiveDefaultMonths(db)));
+  const uint32_t windowStart = FirstDayOfMonth(DecMonth(MachineDate(), ORActiveUnactiveDefaultMonths(db)));
   if (static_cast<uint32_t>(o.DateFrom->AsInteger()) < windowStart) return false;
   double minimum = db.GetGeCtrlNumber(kActiveMinAmount);
   if (minimum == 0) minimum = 1;

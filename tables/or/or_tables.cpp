@@ -417,11 +417,11 @@ struct PostedColumn {
   int ComboKey;
 };
 constexpr PostedColumn kPostedColumns[] = {
-    {"SettleStatus", "Staða jöfnunar", 3022778, ftInteger, 0, 26},
-    {"ClaimStatus", "Kröfustaða", 3018326, ftInteger, 0, 45},
-    {"LastPaymentDate", "Jöfnunardags.", 3025723, ftDate, 0, 0},
+    {"SettleStatus", "Staða jöfnunar", 3022778, ftInteger, 4, 26},
+    {"ClaimStatus", "Kröfustaða", 3018326, ftInteger, 4, 45},
+    {"LastPaymentDate", "Jöfnunardags.", 3025723, ftDate, 4, 0},
     {"Voucher", "Fylgiskjal", 3025660, ftString, 11, 0},
-    {"CreditJournal", "Bakfærsluskilagr.", 3032172, ftInteger, 0, 0},
+    {"CreditJournal", "Bakfærsluskilagr.", 3032172, ftInteger, 4, 0},
 };
 
 }  // namespace
@@ -531,9 +531,10 @@ void _TTableORPostedJournalHead::DoOnLookupfields() {
       others.DoSkipLookupAndCalcFields = true;
       others.Open();
       others.SetIndexNumber(kByPeriodEnd);
-      others.FindNearest({Variant(o.DateTo->AsInteger()), Variant(o.Customer->AsString()),
-                          Variant(o.WorkplaceId->AsString()), Variant(o.MembershipCompany->AsString())},
-                         false);
+      const std::vector<Variant> key{Variant(o.DateTo->AsInteger()), Variant(o.Customer->AsString()),
+                                     Variant(o.WorkplaceId->AsString()), Variant(o.MembershipCompany->AsString())};
+      others.SetRange(key, key);
+      others.First();
       auto& x = others.Obj();
       for (; !others.Eof(); others.Next()) {
         if (x.DateTo->AsInteger() != o.DateTo->AsInteger() ||
