@@ -96,7 +96,8 @@ void FillFundsAndRemittancesCompany(TzvDemoContext& context) {
       openLines.Post();
     }
 
-    // Six months posted; the lines make the members and their careers and memberships.
+    // Six months posted; the lines make the members and their careers and memberships. The
+    // journals name no union, so that the union group keeps the members the member demo gives it.
     _TTableORPostedJournalHead posted(&db);
     _TTableORPostedJournalLine postedLines(&db);
     Opened(posted);
@@ -108,7 +109,6 @@ void FillFundsAndRemittancesCompany(TzvDemoContext& context) {
       posted.Obj().DateFrom->SetAsInteger(D(2024, month, 1));
       posted.Obj().Customer->SetAsString(kDemoEmployerA);
       posted.Obj().WorkplaceId->SetAsString("1");
-      posted.Obj().MembershipCompany->SetAsString(kDemoJournalUnion);
       for (int n = 0; n < 3; ++n) {
         posted.GetFundId(n + 1).SetAsString(kFunds[n].Code);
         posted.GetFundHeadText(n + 1).SetAsString(kFunds[n].Name);
