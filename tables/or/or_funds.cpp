@@ -16,6 +16,7 @@
 #include "tables/gl/gl_account.h"
 #include "tables/gl/gl_dimensions.h"
 #include "tables/or/or_fund_transactions.h"
+#include "tables/or/or_grants.h"
 
 namespace zv {
 
@@ -142,6 +143,8 @@ void _TTableOrFund::Validate(std::vector<std::string>* warningMessage) {
     rules.Fail(o.FundCode, zvFormatString("Skrá þarf inn númer sjóðs.", {}, 3022799));
   else if (State() == dsInsert && DoFundExists(db, code, false))
     rules.Fail(o.FundCode, zvFormatString("Þegar er til sjóður með þessu númeri.", {}, 3022800));
+  else if (State() == dsEdit && FundCodeChangeOrphans())
+    rules.Fail(o.FundCode, zvFormatString("Á hreyfingar.", {}, 3024733));
   if (Set(o.ParentFundCode) && !DoFundExists(db, o.ParentFundCode->AsString(), false))
     rules.Fail(o.ParentFundCode, zvFormatString("Yfirsjóður \"%s\" er ekki til.", {o.ParentFundCode->AsString()}, 3022801));
   if (Set(o.FundGroup) && !ORFundGroupExists(db, o.FundGroup->AsString()))
@@ -246,15 +249,32 @@ void _TTableOrFund::Validate(std::vector<std::string>* warningMessage) {
   rules.End();
 }
 
+namespace {
+
+// Whether a table's rows lead with the fund code on that index.
+bool NamesFund(TzvTable&& table, int index, const std::string& code) {
+  table.Open();
+  table.SetIndexNumber(index);
+  table.SetRange({Variant(code)}, {Variant(code)});
+  table.First();
+  return !table.Eof();
+}
+
+}  // namespace
+
 bool _TTableOrFund::CanDelete(std::string& errorText) {
   errorText = zvFormatString("Á hreyfingar.", {}, 3024733);
-  _TTableOrFundTrans transactions(Database());
-  transactions.Open();
-  transactions.SetIndexNumber(kDoTransByFundGrant);
-  const std::string code = fObj->FundCode->AsString();
-  transactions.SetRange({Variant(code)}, {Variant(code)});
-  transactions.First();
-  return transactions.Eof();
+  return !NamesFund(_TTableOrFundTrans(Database()), kDoTransByFundGrant, fObj->FundCode->AsString());
+}
+
+bool _TTableOrFund::FundCodeChangeOrphans() {
+  const std::vector<Variant> old = OldFieldValues();
+  const int n = FieldNumber(*fObj->FundCode);
+  if (n < 0 || n >= static_cast<int>(old.size())) return false;
+  const std::string was = old[static_cast<size_t>(n)].ToString();
+  if (StringMin(_BOff_(was), _BOff_(fObj->FundCode->AsString())) == 0 || BOff(was).empty()) return false;
+  return NamesFund(_TTableOrFundTrans(Database()), kDoTransByFundGrant, was) ||
+         NamesFund(_TTableORGrant(Database()), _TTableORGrant::kByFundGrant, was);
 }
 
 bool ORFundGroupExists(TzvDefaultDatabase& db, const std::string& groupId) {

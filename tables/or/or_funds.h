@@ -109,7 +109,7 @@ protected:
 // accounts or those of its financial company (FundzvCompany), never both: the post clears the
 // other set. Validation checks the code, the parent fund, the category, the accounts here and in
 // the financial company, the groups, the employers and the grant period. A fund that fund
-// transactions name cannot be deleted.
+// transactions name cannot be deleted, nor its code changed while transactions or grants name it.
 class _TTableOrFund : public _TTableDoFund {
 public:
   explicit _TTableOrFund(TzvDatabase* database = nullptr);
@@ -119,6 +119,9 @@ public:
 protected:
   void InternalOpen() override;
   void InternalPost() override;
+
+private:
+  bool FundCodeChangeOrphans();
 };
 
 #define ZV_DOFUNDGROUP_FIELDS(F) \

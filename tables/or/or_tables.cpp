@@ -1,5 +1,6 @@
 #include "tables/or/or_tables.h"
 
+#include "dataset/dataset.h"
 #include "engine/db_error.h"
 #include "engine/table_state.h"
 #include "engine/table_class.h"
@@ -340,7 +341,10 @@ void _TTableORJournalHead::InternalDelete() {
       const std::string description = zvFormatString("Skilagrein %s", {std::to_string(batchId)}, 3021762);
       for (gl.First(); !gl.Eof(); gl.Next()) {
         if (_BOff_(gl.FieldByNameZv("Description")->AsString()) != description) continue;
-        if (!OnDeleteGlJournal || OnDeleteGlJournal(gl)) gl.Delete();
+        // A kept GL journal keeps the remittance too: the delete stops and nothing is removed
+        // (the handler has told the user why).
+        if (OnDeleteGlJournal && !OnDeleteGlJournal(gl)) Abort();
+        gl.Delete();
         break;
       }
     }

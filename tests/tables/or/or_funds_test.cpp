@@ -151,6 +151,19 @@ TEST_F(ORFunds, AFundKeepsOneCompanysAccountsAndCannotGoWhileTransactionsNameIt)
   EXPECT_EQ(text, "Á hreyfingar.");
   ASSERT_TRUE(funds.Findkey({Variant(std::string("S2"))}));
   EXPECT_TRUE(funds.CanDelete(text));
+  // A code that transactions name is not renamed from under them; one they do not name is.
+  for (auto [from, to, refused] : {std::tuple{"S1", "S9", true}, std::tuple{"S2", "S8", false}}) {
+    SCOPED_TRACE(from);
+    ASSERT_TRUE(funds.Findkey({Variant(std::string(from))}));
+    funds.Edit();
+    funds.Obj().FundCode->SetAsString(to);
+    if (refused) {
+      EXPECT_THROW(funds.ValidatePost(), EzvDatabaseError);
+      funds.Cancel();
+    } else {
+      EXPECT_NO_THROW(funds.ValidatePost());
+    }
+  }
 }
 
 TEST_F(ORFunds, CategoriesNeedANewId) {

@@ -211,7 +211,7 @@ TEST_F(ORJournalLines, APostedLineTeachesTheMemberRegister) {
   EXPECT_FALSE(members.Obj().Blocked->AsBoolean());
 }
 
-TEST_F(ORJournalLines, APostedHeadGoesWithItsLinesAndLedgerRowsEvenWhenItsGLJournalStays) {
+TEST_F(ORJournalLines, APostedHeadGoesWithItsLinesLedgerRowsAndGLJournalOrNotAtAll) {
   for (bool veto : {true, false}) {
     SCOPED_TRACE(veto ? "vetoed" : "not vetoed");
     _TTableORPostedJournalHead head(db_.get());
@@ -244,13 +244,25 @@ TEST_F(ORJournalLines, APostedHeadGoesWithItsLinesAndLedgerRowsEvenWhenItsGLJour
       gl.Post();
     }
     head.OnDeleteGlJournal = [veto](TzvTable&) { return !veto; };
-    head.Delete();
-    EXPECT_EQ(Count<_TTableORPostedJournalLine>(*db_, [](auto&) { return true; }), 0);
-    EXPECT_EQ(Count<_TTableARTrans>(*db_, [&](_TTableARTrans& t) { return t.Obj().HeadId->AsInteger() == batch; }), 0);
+    // A kept GL journal keeps the whole remittance: no orphan GL journal naming a deleted one.
+    if (veto)
+      EXPECT_ANY_THROW(head.Delete());
+    else
+      head.Delete();
+    const int kept = veto ? 1 : 0;
+    EXPECT_EQ(Count<_TTableORPostedJournalHead>(*db_, [&](auto& t) { return t.Obj().BatchId->AsInteger() == batch; }),
+              kept);
+    EXPECT_EQ(Count<_TTableORPostedJournalLine>(*db_,
+                                                [&](auto& t) {
+                                                  return t.Obj().HeadId->AsInteger() == head.Obj().RecordId->AsInteger();
+                                                }),
+              2 * kept);
+    EXPECT_EQ(Count<_TTableARTrans>(*db_, [&](_TTableARTrans& t) { return t.Obj().HeadId->AsInteger() == batch; }), kept);
     EXPECT_EQ(Count<_TTableGLPostedJournalHead>(*db_, [&](_TTableGLPostedJournalHead& t) {
                 return t.FieldByNameZv("Description")->AsString() == "Skilagrein " + std::to_string(batch);
               }),
-              veto ? 1 : 0);
+              kept);
+    if (veto) head.Cancel();
   }
 }
 
