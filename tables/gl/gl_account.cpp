@@ -237,4 +237,8 @@ bool GLAccountHasTransactions(TzvDefaultDatabase& db, const std::string& account
   return TableHasTransactions(db, &k_TTableGlTGransClass, 3, {Variant(account)});
 }
 
+int32_t AccountTypeOfFoundAccount(TzvDefaultDatabase& db) {
+  return static_cast<_TTableGLAccount&>(db.SharedTable(&k_TTableGLAccountClass)).Obj().AccountType->AsInteger();
+}
+
 }  // namespace zv

@@ -112,5 +112,7 @@ protected:
 // Whether any posted transaction names the account, in any period, a deleted one or period "0"
 // included (the transactions' index 3 leads with the account). An empty account has none.
 bool GLAccountHasTransactions(TzvDefaultDatabase& db, const std::string& account);
+// The AccountType of the account the shared account table stands on after a lookup found it.
+int32_t AccountTypeOfFoundAccount(TzvDefaultDatabase& db);
 
 }  // namespace zv

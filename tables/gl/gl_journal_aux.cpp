@@ -45,11 +45,6 @@ constexpr TzvKeyDecl kSalesTaxGroupKeys[] = {
     {kdModifiable, {AltCollate("Code")}},
 };
 
-// The AccountType of the account the shared account table stands on after a lookup found it.
-int32_t AccountTypeOfFoundAccount(TzvDefaultDatabase& db) {
-  return static_cast<_TTableGLAccount&>(db.SharedTable(&k_TTableGLAccountClass)).Obj().AccountType->AsInteger();
-}
-
 }  // namespace
 
 ZV_TABLE_CLASS(_TTableGlExportTrans, kTzvTableClass);

@@ -1,11 +1,18 @@
 #include "tables/or/or_fund_transactions.h"
 
+#include <algorithm>
+
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/user_texts.h"
+#include "foundation/text_helpers.h"
 #include "lookups/donation_lookups.h"
+#include "tables/ar/ar_contacts.h"
+#include "tables/ar/ar_customer.h"
 #include "tables/ge/memo_services.h"
+#include "tables/or/or_funds.h"
+#include "tables/or/or_grants.h"
 
 namespace zv {
 
@@ -16,6 +23,7 @@ constexpr TzvKeyDecl kKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {AltCollate("Fund"), "ReceivingDate"}},
     {kdDuplicates | kdModifiable, {AltCollate("Supporter"), "ReceivingDate"}},
+    {kdDuplicates | kdModifiable, {AltCollate("Fund"), AltCollate("Grant"), "GrantApplication"}},
 };
 
 }  // namespace
@@ -29,6 +37,68 @@ constinit const TzvTableLayout kDoTransLayout{
     .Class = &k_TTableOrFundTransClass};
 
 _TTableOrFundTrans::_TTableOrFundTrans(TzvDatabase* database) : TzvRecordTable(database, kDoTransLayout) {}
+_TTableOrFundTrans::~_TTableOrFundTrans() = default;
+
+void _TTableOrFundTrans::Validate(std::vector<std::string>*) {}
+
+namespace {
+
+constexpr const char* kFundName = "FundName";
+constexpr const char* kGrantName = "GrantName";
+constexpr const char* kBatchCustomerName = "BatchCustomerName";
+constexpr const char* kBatchWorkplaceIdName = "BatchWorkplaceIdName";
+
+}  // namespace
+
+void _TTableOrFundTrans::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  AddLookupField(kFundName, zvFormatString("Heiti sjóðs", {}, 3022817), ftString, 31, nullptr, false, 0, 0);
+  AddLookupField(kGrantName, zvFormatString("Heiti styrks", {}, 3022818), ftString, 31, nullptr, false, 0, 0);
+  AddLookupField(kBatchCustomerName, zvFormatString("Heiti viðskiptam.", {}, 3022819), ftString, 31, nullptr, false,
+                 0, 0);
+  AddLookupField(kBatchWorkplaceIdName, zvFormatString("Heiti vinnust.", {}, 3022820), ftString, 31, nullptr, false,
+                 0, 0);
+}
+
+template <class TTable>
+std::string _TTableOrFundTrans::NameOf(NameSource& source, const std::vector<std::string>& key, const char* nameField) {
+  if (!source.Table) {
+    source.Table = std::make_unique<TTable>(Database());
+    source.Table->Open();
+    source.Table->SetIndexNumber(1);
+  } else if (source.Key.size() == key.size() &&
+             std::equal(key.begin(), key.end(), source.Key.begin(), [](const std::string& a, const std::string& b) {
+               return StringMin(_BOff_(a), _BOff_(b)) == 0;
+             })) {
+    return source.Name;
+  }
+  ++fNameReads;
+  source.Key = key;
+  std::vector<Variant> values(key.begin(), key.end());
+  source.Name = source.Table->Findkey(values) ? source.Table->FieldByNameZv(nameField)->AsString() : "";
+  return source.Name;
+}
+
+void _TTableOrFundTrans::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  DoTransObject& o = *fObj;
+  auto fill = [&](const char* field, auto&& value) {
+    if (TzvField* f = FieldByNameZv(field); f != nullptr && f->Active()) f->SetAsString(value());
+  };
+  const std::string fund = o.Fund->AsString(), grant = o.Grant->AsString(), customer = o.BatchCustomer->AsString();
+  fill(kFundName, [&] { return NameOf<_TTableDoFund>(fFunds, {fund}, "Name"); });
+  fill(kGrantName, [&] {
+    return BOff(grant).empty() ? std::string()
+                               : NameOf<_TTableORGrant>(fGrants, {fund, grant}, "Description");
+  });
+  fill(kBatchCustomerName, [&] {
+    return BOff(customer).empty() ? std::string() : NameOf<_TTableARCustomer>(fCustomers, {customer}, "Name");
+  });
+  fill(kBatchWorkplaceIdName, [&] {
+    return BOff(customer).empty() ? std::string()
+                                  : NameOf<_TTableARWorkPlace>(fWorkplaces, {customer, o.BatchWorkplaceId->AsString()}, "Name");
+  });
+}
 
 void _TTableOrFundTrans::DoCreateFields() {
   TzvRecordTable::DoCreateFields();

@@ -4,10 +4,15 @@
 // lives here, beside the file's own class, since the donation tables may not include the unions'.
 #pragma once
 
+#include <memory>
+
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
 #include "tables/record_table.h"
+
+#include <string>
+#include <vector>
 
 namespace zv {
 
@@ -55,19 +60,41 @@ ZV_LAYOUT_OBJECT(DoTransObject, kDoTransLayout, ZV_DOTRANS_FIELDS)
 extern const TzvTableClassInfo k_TTableOrFundTransClass;
 extern const TzvTableClassInfo k_TTableDoTransactionClass;
 
-// Keys by name: index 1 (Fund, ReceivingDate), index 2 (Supporter, ReceivingDate), both with
-// duplicates.
+// Keys by name: index 1 (Fund, ReceivingDate), index 2 (Supporter, ReceivingDate), index 3
+// (Fund, Grant, GrantApplication), all with duplicates.
 constexpr int kDoTransByFund = 1;
 constexpr int kDoTransBySupporter = 2;
+constexpr int kDoTransByFundGrant = 3;
 
 // "DOTRANS.DAT" in the company folder, table id 11013. Supporter, BatchCustomer and
-// BatchWorkplaceId are right-justified numbers.
+// BatchWorkplaceId are right-justified numbers. It checks nothing of its own. The names of the
+// fund, the grant, the employer and his workplace show beside the codes, each read only while its
+// field is active, through private tables kept on the record they last read (rows shown one after
+// another mostly name the same fund and employer).
 class _TTableOrFundTrans : public TzvRecordTable<DoTransObject> {
 public:
   explicit _TTableOrFundTrans(TzvDatabase* database = nullptr);
+  ~_TTableOrFundTrans() override;
+  void Validate(std::vector<std::string>* warningMessage) override;
+  // How many records the name look-ups have read since the table was made.
+  int NameReads() const { return fNameReads; }
 
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+
+private:
+  // A private look-up table and the key and name it read last.
+  struct NameSource {
+    std::unique_ptr<TzvTable> Table;
+    std::vector<std::string> Key;
+    std::string Name;
+  };
+  NameSource fFunds, fGrants, fCustomers, fWorkplaces;
+  int fNameReads = 0;
+  template <class TTable>
+  std::string NameOf(NameSource& source, const std::vector<std::string>& key, const char* nameField);
 };
 
 // The donations' view of the fund transactions (not the class the registry gives for the file):

@@ -1,11 +1,14 @@
 // The fund register shared by donations and the unions' funds: the third posting dimension of the
-// ledger is its fund code. Declared here with its whole record and its keys; the funds' own
-// rules (validation, the accounts kept in one company only) come with the remittance work.
+// ledger is its fund code. The file's record and keys are declared once; the unions' class over
+// it adds the funds' rules, and the fund categories sit beside it.
 #pragma once
 
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
+#include <string>
+#include <vector>
+
 #include "tables/record_table.h"
 
 namespace zv {
@@ -95,7 +98,58 @@ extern const TzvTableClassInfo k_TTableDoFundClass;
 // ShowCompliesFundRulesOnMember gives the fund a column on the member register.
 class _TTableDoFund : public TzvRecordTable<DoFundObject> {
 public:
+  static constexpr int kByCode = 1;
   explicit _TTableDoFund(TzvDatabase* database = nullptr);
+
+protected:
+  void DoCreateFields() override;
+};
+
+// The unions' funds (table id 11012) over the same file. A fund keeps either this company's
+// accounts or those of its financial company (FundzvCompany), never both: the post clears the
+// other set. Validation checks the code, the parent fund, the category, the accounts here and in
+// the financial company, the groups, the employers and the grant period. A fund that fund
+// transactions name cannot be deleted, nor its code changed while transactions or grants name it.
+class _TTableOrFund : public _TTableDoFund {
+public:
+  explicit _TTableOrFund(TzvDatabase* database = nullptr);
+  void Validate(std::vector<std::string>* warningMessage) override;
+  bool CanDelete(std::string& errorText) override;
+
+protected:
+  void InternalOpen() override;
+  void InternalPost() override;
+
+private:
+  bool FundCodeChangeOrphans();
+};
+
+#define ZV_DOFUNDGROUP_FIELDS(F) \
+  ZV_SIMPLE_RECORD_HEADER(F)     \
+  F(GroupId, idtZString, 11)     \
+  F(Description, idtZString, 51) \
+  F(Filler, idtZString, 31)
+
+extern const TzvTableLayout kDoFundGroupLayout;  // DOFUNDGR, table id 11019
+
+class DoFundGroupObject : public TFieldsBaseObject {
+public:
+  DoFundGroupObject() : TFieldsBaseObject(kDoFundGroupLayout) {}
+  ZV_RECORD_SLOTS(ZV_DOFUNDGROUP_FIELDS)
+};
+
+extern const TzvTableClassInfo k_TTableOrFundGroupClass;
+
+class TzvDefaultDatabase;
+// Whether the fund category exists (index 1).
+bool ORFundGroupExists(TzvDefaultDatabase& db, const std::string& groupId);
+
+// The fund categories, index 1 GroupId: an id must be given and be new.
+class _TTableOrFundGroup : public TzvRecordTable<DoFundGroupObject> {
+public:
+  static constexpr int kById = 1;
+  explicit _TTableOrFundGroup(TzvDatabase* database = nullptr);
+  void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
   void DoCreateFields() override;

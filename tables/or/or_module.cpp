@@ -9,11 +9,14 @@
 #include "tables/or/me_tables.h"
 #include "tables/or/or_elections.h"
 #include "tables/or/or_fund_transactions.h"
+#include "tables/or/or_fund_payments.h"
 #include "tables/or/or_funds.h"
+#include "tables/or/or_grants.h"
 #include "tables/or/member_services.h"
 #include "tables/or/or_member_fee_trans.h"
 #include "tables/or/or_member_fees.h"
 #include "tables/or/or_groups.h"
+#include "tables/or/or_journal_side_tables.h"
 #include "tables/or/or_member_tables.h"
 #include "tables/or/or_point_rules.h"
 #include "tables/or/or_registers.h"
@@ -57,7 +60,9 @@ const TzvTableLayout* const kLayouts[] = {
     &kORGroupHeadLayout,
     &kORGroupLineLayout,
     &kDoFundLayout,
+    &kDoFundGroupLayout,
     &kDoTransLayout,
+    &kORGrantLayout,
     &kORWorkOrganisationLayout,
     &kORMemberPointCalcRulesLayout,
     &kORMemberPointsTransLayout,
@@ -86,6 +91,14 @@ const TzvTableLayout* const kLayouts[] = {
     &kORElectionVoterAnswerLinkLayout,
     &kORMemberFeeTransHeadLayout,
     &kORFeeHeadIssueLayout,
+    &kORJournalCalcRulesLayout,
+    &kORSALMappingsLayout,
+    &kORMonthsPayedLayout,
+    &kORDovuzuLogLayout,
+    &kORSalaryListFundSetupLayout,
+    &kORFundAmountSetupLayout,
+    &kORBankTransactionsRecordsLayout,
+    &kORJournalBankTransLinkLayout,
 };
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include "tables/or/or_tables.h"
 
+#include "dataset/dataset.h"
 #include "engine/db_error.h"
+#include "engine/table_state.h"
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/date_calendar.h"
+#include "foundation/convert.h"
+#include "foundation/amounts.h"
 #include "foundation/exception.h"
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
@@ -18,7 +22,12 @@
 #include "tables/ge/number_series.h"
 #include "tables/or/journal_services.h"
 #include "tables/or/member_system.h"
+#include "tables/ar/ar_settled.h"
+#include "tables/ar/ar_trans.h"
+#include "tables/gl/gl_journal_head.h"
+#include "tables/or/me_tables.h"
 #include "tables/or/or_funds.h"
+#include "tables/system/event_log_services.h"
 
 namespace zv {
 
@@ -96,6 +105,10 @@ constexpr int32_t kMemoMisc = 300, kErrorMisc = 500;
 constexpr const char* kMemoText = "MemoText";
 constexpr const char* kErrorText = "ErrorText";
 constexpr const char* kMembershipCompanyName = "MembershipCompanyName";
+constexpr const char* kOriginIdentifier = "OriginIdentifier";
+constexpr const char* kSenderEmail = "SenderEmail";
+constexpr int32_t kJournalOrigin = 18;         // the customer-ledger origin of remittance journals
+constexpr const char* kGLJournalCode = "SGR";  // the GL journals made of remittance journals
 
 }  // namespace
 
@@ -193,6 +206,9 @@ void _TTableORJournalHead::DoCreateCalcFields() {
   AddLookupField(kErrorText, kErrorText, ftString, 2001, nullptr, false, 0, 0);
   AddLookupField(kMembershipCompanyName, zvFormatString("Nafn félags", {}, 3022771), ftString, 61, nullptr, false, 0,
                  0);
+  AddLookupField(kOriginIdentifier, zvFormatString("Uppruni færslu", {}, 3024125), ftString, 61, nullptr, false, 0, 0);
+  AddLookupField(kSenderEmail, zvFormatString("Netfang rafrænnar sendingar", {}, 3024126), ftString, 101, nullptr,
+                 false, 0, 0);
 }
 
 void _TTableORJournalHead::DoOnNewRecord() {
@@ -220,6 +236,7 @@ void _TTableORJournalHead::DoOnNewRecord() {
 
 void _TTableORJournalHead::DoOnLookupfields() {
   TzvRecordTable::DoOnLookupfields();
+  if (DoSkipLookupAndCalcFields) return;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   const int32_t recordId = fObj->RecordId->AsInteger();
   for (auto [field, misc] : {std::pair{kMemoText, kMemoMisc}, std::pair{kErrorText, kErrorMisc}}) {
@@ -230,6 +247,110 @@ void _TTableORJournalHead::DoOnLookupfields() {
   }
   if (TzvField* f = FieldByNameZv(kMembershipCompanyName); f->Active())
     f->SetAsString(MembershipCompanyName(db, fObj->MembershipCompany->AsString()));
+  const int32_t origin = fObj->OriginRecordID->AsInteger();
+  if (TzvField* f = FieldByNameZv(kOriginIdentifier); f->Active())
+    f->SetAsString(origin != 0 ? ORSALOriginIdentifier(db, origin) : "");
+  if (TzvField* f = FieldByNameZv(kSenderEmail); f->Active()) f->SetAsString(origin != 0 ? ORSALSenderEmail(db, origin) : "");
+}
+
+namespace {
+
+// The received remittance's head, the shared table standing on it; false when it is missing.
+bool SeekXmlHead(TzvDefaultDatabase& db, int32_t originRecordId, TzvTable*& head) {
+  head = &db.SharedTable(&k_TTableIDBXMLHeadClass);
+  if (head->Active() && !head->Eof() && head->FieldByNameZv("RecordId")->AsInteger() == originRecordId) return true;
+  head->SetIndexNumber(0);
+  return head->Findkey({Variant(originRecordId)});
+}
+
+}  // namespace
+
+std::string ORSALOriginIdentifier(TzvDefaultDatabase& db, int32_t originRecordId) {
+  TzvTable* head = nullptr;
+  return SeekXmlHead(db, originRecordId, head) ? head->FieldByNameZv("OriginIdentifier")->AsString() : "";
+}
+
+std::string ORSALSenderEmail(TzvDefaultDatabase& db, int32_t originRecordId) {
+  TzvTable* head = nullptr;
+  return SeekXmlHead(db, originRecordId, head) ? head->FieldByNameZv("SenderEmail")->AsString() : "";
+}
+
+int32_t ORSALMd5HashID(TzvDefaultDatabase& db, int32_t originRecordId) {
+  TzvTable* head = nullptr;
+  if (!SeekXmlHead(db, originRecordId, head)) return 0;
+  int32_t id = 0;
+  return TryStrToInt(_BOff_(head->FieldByNameZv("OriginMd5HashID")->AsString()), id) ? id : 0;
+}
+
+void _TTableORJournalHead::EditFromLine() {
+  if (fPosting) return;
+  if (State() == dsEdit || State() == dsInsert)
+    fMasterInEditMode = true;
+  else
+    Edit();
+}
+
+void _TTableORJournalHead::PostFromLine() {
+  if (fPosting) return;
+  {
+    TzvTableState state;
+    state.Switch(fInLinePost, true);
+    Post();
+  }
+  if (fMasterInEditMode) {
+    fMasterInEditMode = false;
+    Edit();
+  }
+}
+
+void _TTableORJournalHead::InternalDeleteLines() {
+  const int32_t recordId = fObj->RecordId->AsInteger();
+  std::unique_ptr<_TTableORJournalLine> own;
+  _TTableORJournalLine* lines = fLines;
+  if (lines == nullptr) {
+    own = IsPostedTable ? std::unique_ptr<_TTableORJournalLine>(std::make_unique<_TTableORPostedJournalLine>(Database()))
+                        : std::make_unique<_TTableORJournalLine>(Database());
+    own->Open();
+    lines = own.get();
+  }
+  TzvTableState state(*lines);
+  state.Index(0).Range({Variant(recordId)}, {Variant(recordId)});
+  for (lines->First(); !lines->Eof();) lines->Delete();
+}
+
+void _TTableORJournalHead::InternalDelete() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const int32_t recordId = fObj->RecordId->AsInteger(), batchId = fObj->BatchId->AsInteger();
+  RunInTransaction(Database(), [&] {
+    DeleteGeMemo(db, TableID(), recordId, Database(), -1, -1);
+    if (!DoNotDeleteMD5Hash) {
+      if (const int32_t hash = ORSALMd5HashID(db, fObj->OriginRecordID->AsInteger()); hash != 0) DeleteMD5Hash(db, hash);
+    }
+    if (IsPostedTable) {
+      // The customer-ledger rows go through their table, so that balances and settlements follow.
+      _TTableARTrans ledger(Database());
+      ledger.Open();
+      ledger.SetIndexNumber(1);
+      ledger.SetRange({Variant(kJournalOrigin), Variant(batchId)}, {Variant(kJournalOrigin), Variant(batchId)});
+      for (ledger.First(); !ledger.Eof();) ledger.Delete();
+      // The GL journal made of it (code "SGR", described by the journal number).
+      _TTableGLPostedJournalHead gl(Database());
+      gl.Open();
+      gl.SetIndexNumber(1);
+      gl.SetRange({Variant(std::string(kGLJournalCode))}, {Variant(std::string(kGLJournalCode))});
+      const std::string description = zvFormatString("Skilagrein %s", {std::to_string(batchId)}, 3021762);
+      for (gl.First(); !gl.Eof(); gl.Next()) {
+        if (_BOff_(gl.FieldByNameZv("Description")->AsString()) != description) continue;
+        // A kept GL journal keeps the remittance too: the delete stops and nothing is removed
+        // (the handler has told the user why).
+        if (OnDeleteGlJournal && !OnDeleteGlJournal(gl)) Abort();
+        gl.Delete();
+        break;
+      }
+    }
+    InternalDeleteLines();
+    TzvRecordTable::InternalDelete();
+  });
 }
 
 void _TTableORJournalHead::DoFieldChange(TzvField& field) {
@@ -244,6 +365,8 @@ void _TTableORJournalHead::DoFieldChange(TzvField& field) {
 }
 
 void _TTableORJournalHead::InternalPost() {
+  TzvTableState posting;
+  posting.Switch(fPosting, !fInLinePost);
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   ORJournalHeadObject& o = *fObj;
   if (State() == dsEdit) {
@@ -279,22 +402,156 @@ void _TTableORJournalHead::DoCreateFields() {
   fObj->DoNotCheckFundRate->SetVisible(false);
 }
 
-_TTableORJournalLine::_TTableORJournalLine(TzvDatabase* database)
-    : _TTableORJournalLine(database, kORJournalLineLayout) {}
-_TTableORJournalLine::_TTableORJournalLine(TzvDatabase* database, const TzvTableLayout& layout)
-    : TzvRecordTable(database, layout) {
-  SetSeqNumberIndexNumer(0);
-}
-
-void _TTableORJournalLine::DoCreateFields() {
-  TzvRecordTable::DoCreateFields();
-  fObj->Supporter->StringRJust = true;
-  fObj->Supporter->Viewid = IDTABLEORMEMBER;
-}
-
 _TTableORPostedJournalHead::_TTableORPostedJournalHead(TzvDatabase* database)
     : TzvPostedTable(database, kORPostedJournalHeadLayout) {
   IsPostedTable = true;
+}
+
+namespace {
+
+constexpr int32_t kClaimJournal = 5;  // a journal whose Reference is a customer-ledger claim number
+constexpr int32_t kSettled = 2;
+
+struct PostedColumn {
+  const char* Name;
+  const char* Label;
+  int32_t TextId;
+  TFieldType Type;
+  int Size;
+  int ComboKey;
+};
+constexpr PostedColumn kPostedColumns[] = {
+    {"SettleStatus", "Staða jöfnunar", 3022778, ftInteger, 4, 26},
+    {"ClaimStatus", "Kröfustaða", 3018326, ftInteger, 4, 45},
+    {"LastPaymentDate", "Jöfnunardags.", 3025723, ftDate, 4, 0},
+    {"Voucher", "Fylgiskjal", 3025660, ftString, 11, 0},
+    {"CreditJournal", "Bakfærsluskilagr.", 3032172, ftInteger, 4, 0},
+};
+
+}  // namespace
+
+void _TTableORPostedJournalHead::DoCreateCalcFields() {
+  _TTableORJournalHead::DoCreateCalcFields();
+  for (const PostedColumn& c : kPostedColumns)
+    AddLookupField(c.Name, zvFormatString(c.Label, {}, c.TextId), c.Type, c.Size, nullptr, false, c.ComboKey, 0);
+}
+
+bool _TTableORPostedJournalHead::FindSettleClaimLastPaymentStatus(int32_t& settleStatus, int32_t& claimStatus,
+                                                                  int32_t& lastPaymentDate) {
+  settleStatus = claimStatus = -1;
+  lastPaymentDate = 0;
+  fLedgerVoucher.clear();
+  ORJournalHeadObject& o = *fObj;
+  if (o.DovuzuPayed->AsBoolean()) {
+    settleStatus = kSettled;
+    return false;
+  }
+  _TTableARTrans ledger(Database());
+  ledger.Open();
+  bool found = false;
+  if (o.JournalCreateType->AsInteger() == kClaimJournal) {
+    int32_t claim = 0;
+    if (!TryStrToInt(_BOff_(o.Reference->AsString()), claim) || claim == 0) {
+      settleStatus = kSettled;
+      return false;
+    }
+    ledger.SetIndexNumber(1);
+    found = ledger.Findkey({Variant(kJournalOrigin), Variant(claim), Variant(0)}) &&
+            StringMin(_BOff(ledger.Obj().Customer->AsString()), _BOff(o.Customer->AsString())) == 0;
+    if (!found) {
+      ledger.SetIndexNumber(4);
+      const Variant date(o.JournalDate->AsInteger()), customer(o.Customer->AsString()), origin(kJournalOrigin);
+      ledger.SetRange({date, customer, origin}, {date, customer, origin});
+      for (ledger.First(); !ledger.Eof() && !found; ledger.Next())
+        found = StringMin(ledger.Obj().Reference->AsString(), o.Reference->AsString()) == 0 &&
+                IsZero(ledger.Obj().CurAmount->AsFloat() - o.TotalAmount->AsFloat());
+      if (found) ledger.Prior();
+    }
+  } else {
+    ledger.SetIndexNumber(1);
+    found = ledger.Findkey({Variant(kJournalOrigin), Variant(o.BatchId->AsInteger()), Variant(0)});
+    if (!found) settleStatus = kSettled;
+  }
+  if (!found) return false;
+  settleStatus = ledger.Obj().SettledType->AsInteger();
+  claimStatus = ledger.Obj().ClaimStatus->AsInteger();
+  fLedgerVoucher = ledger.Obj().Voucher->AsString();
+  if (settleStatus == kSettled)
+    lastPaymentDate = FindLastPaymentDateFromSettleId(ledger.Obj().RecordId->AsInteger(),
+                                                      ledger.Obj().SettledId->AsInteger(), ledger.Obj().CurAmount->AsFloat());
+  return true;
+}
+
+int32_t _TTableORPostedJournalHead::FindLastPaymentDateFromSettleId(int32_t transRecordId, int32_t settledId,
+                                                                    double amount) {
+  _TTableARSettled settled(Database());
+  settled.Open();
+  settled.SetIndexNumber(1);
+  settled.SetRange({Variant(settledId)}, {Variant(settledId)});
+  int32_t latestJournalDate = 0, result = 0;
+  for (settled.First(); !settled.Eof(); settled.Next()) {
+    if (settled.FieldByNameZv("LinkToRecordId")->AsInteger() == transRecordId) continue;
+    const int32_t journalDate = settled.FieldByNameZv("JournalDate")->AsInteger();
+    const double paid = settled.FieldByNameZv("SettlementCurAmount")->AsFloat();
+    if (journalDate <= latestJournalDate || (paid < 0) != (amount < 0)) continue;
+    latestJournalDate = journalDate;
+    result = static_cast<int32_t>(DateToPervasiveDate(settled.FieldByNameZv("RecordCreated")->AsFloat()));
+  }
+  return result;
+}
+
+void _TTableORPostedJournalHead::DoOnLookupfields() {
+  _TTableORJournalHead::DoOnLookupfields();
+  if (DoSkipLookupAndCalcFields) return;
+  ORJournalHeadObject& o = *fObj;
+  TzvField* settle = FieldByNameZv("SettleStatus");
+  TzvField* claim = FieldByNameZv("ClaimStatus");
+  TzvField* lastPayment = FieldByNameZv("LastPaymentDate");
+  TzvField* voucher = FieldByNameZv("Voucher");
+  bool found = false;
+  if (settle->Active() || claim->Active() || lastPayment->Active()) {
+    int32_t s = -1, c = -1, date = 0;
+    found = FindSettleClaimLastPaymentStatus(s, c, date);
+    settle->SetAsInteger(s);
+    claim->SetAsInteger(c);
+    lastPayment->SetAsInteger(date);
+  }
+  if (voucher->Active()) {
+    if (!found) {
+      _TTableARTrans ledger(Database());
+      ledger.Open();
+      ledger.SetIndexNumber(1);
+      fLedgerVoucher = ledger.Findkey({Variant(kJournalOrigin), Variant(o.BatchId->AsInteger()), Variant(0)})
+                           ? ledger.Obj().Voucher->AsString()
+                           : "";
+    }
+    voucher->SetAsString(fLedgerVoucher);
+  }
+  TzvField* credit = FieldByNameZv("CreditJournal");
+  if (credit->Active()) {
+    credit->SetAsInteger(0);
+    if (NotZero(o.TotalAmount->AsFloat())) {
+      _TTableORPostedJournalHead others(Database());
+      others.DoSkipLookupAndCalcFields = true;
+      others.Open();
+      others.SetIndexNumber(kByPeriodEnd);
+      const std::vector<Variant> key{Variant(o.DateTo->AsInteger()), Variant(o.Customer->AsString()),
+                                     Variant(o.WorkplaceId->AsString()), Variant(o.MembershipCompany->AsString())};
+      others.SetRange(key, key);
+      others.First();
+      auto& x = others.Obj();
+      for (; !others.Eof(); others.Next()) {
+        if (x.DateTo->AsInteger() != o.DateTo->AsInteger() ||
+            StringMin(x.Customer->AsString(), o.Customer->AsString()) != 0 ||
+            StringMin(x.WorkplaceId->AsString(), o.WorkplaceId->AsString()) != 0 ||
+            StringMin(x.MembershipCompany->AsString(), o.MembershipCompany->AsString()) != 0)
+          break;
+        if (x.DateFrom->AsInteger() == o.DateFrom->AsInteger() && x.BatchId->AsInteger() != o.BatchId->AsInteger() &&
+            IsZero(x.TotalAmount->AsFloat() + o.TotalAmount->AsFloat()))
+          credit->SetAsInteger(x.BatchId->AsInteger());
+      }
+    }
+  }
 }
 _TTableORPostedJournalLine::_TTableORPostedJournalLine(TzvDatabase* database)
     : TzvPostedTable(database, kORPostedJournalLineLayout) {

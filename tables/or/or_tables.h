@@ -4,18 +4,26 @@
 // posting come with the remittance work; the membership services read them here.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
 #include "tables/base/document_headers.h"
+#include "tables/base/higher_modules.h"
 #include "tables/base/posted_table.h"
 #include "tables/record_table.h"
 
 namespace zv {
 
 class TzvDefaultDatabase;
+class _TTableORJournalLine;
+class _TTableARCustomer;
+class _TTableDoFund;
+class _TTableORCustmrwezenLog;
 
 #define ZV_ORJOURNALHEAD_FIELDS(F)             \
   F(RecordId, idtLongInt, 4)                   \
@@ -146,6 +154,21 @@ public:
   std::string GetCustomerName();
   // A posted journal keeps the BatchId its maker gives.
   bool BatchIdPreset = false;
+  // Delete keeps the received file's hash (the same remittance cannot be received again).
+  bool DoNotDeleteMD5Hash = false;
+  // No lookups, calculated fields, line defaults or head updates (private head copies).
+  bool DoSkipLookupAndCalcFields = false;
+  // Offered the posted GL journal of a posted head being deleted; false vetoes its delete.
+  std::function<bool(TzvTable& glJournalHead)> OnDeleteGlJournal;
+
+  // The line table whose rows belong to this head (none unlinks).
+  void LinkLineDetail(_TTableORJournalLine* lines) { fLines = lines; }
+  _TTableORJournalLine* LinkedLines() const { return fLines; }
+  // A line about to change the head puts it in edit state (remembering one already editing);
+  // PostFromLine posts it and, when it had been editing, puts it back. Both do nothing while the
+  // head itself is posting.
+  void EditFromLine();
+  void PostFromLine();
 
 protected:
   void DoCreateFields() override;
@@ -154,28 +177,111 @@ protected:
   void DoOnLookupfields() override;
   void DoFieldChange(TzvField& field) override;
   void InternalPost() override;
+  void InternalDelete() override;
+
+private:
+  _TTableORJournalLine* fLines = nullptr;
+  bool fMasterInEditMode = false, fInLinePost = false, fPosting = false;
+  void InternalDeleteLines();
 };
+
+// The received electronic remittance (its XML head by record id) a journal came from: its origin,
+// its sender's e-mail and the record id of its stored hash; "" or 0 when it is missing.
+std::string ORSALOriginIdentifier(TzvDefaultDatabase& db, int32_t originRecordId);
+std::string ORSALSenderEmail(TzvDefaultDatabase& db, int32_t originRecordId);
+int32_t ORSALMd5HashID(TzvDefaultDatabase& db, int32_t originRecordId);
 
 // The next reference of a new journal: setting string 24731 advanced (numeric tail, at most 12
 // characters) and written back under the row's lock in one transaction.
 std::string ORNextJournalReference(TzvDefaultDatabase& db);
 
 // Journal lines: index 0 (HeadId, SequenceNumber), 2 (HeadId, Supporter), 7 (Supporter, DateFrom).
-// Supporter, the member, is right-justified.
+// Supporter, the member, is right-justified. Amount column n is for the fund of the head's slot n.
+//
+// An open journal's line is checked: one line per member (setting 24873 makes a second a
+// warning) and some amount (a warning) on a typed-in journal, the job ratio, the subgroups, the
+// member (or a number the register or the identity rules accept), membership of the union's
+// group (a warning, setting 24743) and the identity number (setting 24878). Writing a posted
+// journal's line teaches the member register: a missing member is made, logged into the month's
+// new-member and union groups and into the line's subgroups, may be unblocked, and gets the
+// career and membership the line reports (also in a sub-company's main company).
 class _TTableORJournalLine : public TzvRecordTable<ORJournalLineObject> {
 public:
   static constexpr int kByHeadMember = 2, kByMember = 7;
   explicit _TTableORJournalLine(TzvDatabase* database = nullptr);
   _TTableORJournalLine(TzvDatabase* database, const TzvTableLayout& layout);
+  ~_TTableORJournalLine() override;
+
+  // No lookups, defaults or head updates.
+  bool DoSkipLookupAndCalcFields = false;
+  // The post writes the record only.
+  bool InFixMode = false;
+
+  // Links the head table whose rows these lines belong to (none unlinks): the lines follow the
+  // head's record.
+  void LinkMaster(_TTableORJournalHead* head);
+  // The linked head, else a private head copy moved to the line's head.
+  _TTableORJournalHead& GetMasterTable();
+  // Amount column n (1..10); another n raises the engine's range error (10013).
+  TzvField& GetFunds(int n);
+  // The amount of the head slot holding the fund (0 when none) and its setting.
+  double GetFundAmount(const std::string& fundCode);
+  void SetFundAmount(const std::string& fundCode, double amount);
+  // Whether the line unblocks its member: a blocked member outside the manual groups, a line no
+  // older than the reactivation window, an amount at or above the minimum; with changeIt he is
+  // unblocked.
+  bool DoMemberActiveStatusChange(bool changeIt, bool readMember);
+  // Makes the member from the journal when the file has no member of the number; whether it did.
+  bool CreateMemberIfNotExists();
+  void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnNewRecord() override;
+  void DoOnLookupfields() override;
+  void DoFieldChange(TzvField& field) override;
+  void InternalOpen() override;
+  void InternalPost() override;
+  void InternalDelete() override;
+
+private:
+  _TTableORJournalHead* fHead = nullptr;
+  TzvTableEvent fHeadAfterScroll;
+  std::unique_ptr<_TTableORJournalHead> fMyHead;
+  std::unique_ptr<_TTableARCustomer> fMembers;
+  std::unique_ptr<_TTableDoFund> fFunds;
+  std::unique_ptr<TzvDefaultDatabase> fParentDatabase;
+  _TTableARCustomer& Members();
+  bool SeekMember();
+  void AfterMasterScroll(TzvTable& head);
 };
 
+// Operations of the member register, filled by its start-up: make the member a journal line
+// names, and unblock a member through the member table (so that the change is logged).
+extern THookSlot<void(TzvDefaultDatabase&, const std::string&)> gORCreateMemberFromJournal;
+extern THookSlot<void(TzvDefaultDatabase&, const std::string&)> gORUnblockMember;
+
 // The posted journals, with the open ones' fields and keys.
+//
+// A posted head shows how far it is paid (calculated each time it is read): the settle and claim
+// status of its customer-ledger row (origin 18, its BatchId; a claim journal, create type 5, by
+// the claim number in Reference), the last payment date once settled, its voucher, and the posted
+// journal that reverses it.
 class _TTableORPostedJournalHead : public TzvPostedTable<_TTableORJournalHead, ORPostedJournalHeadObject> {
 public:
   explicit _TTableORPostedJournalHead(TzvDatabase* database = nullptr);
+  // Whether a ledger row of the journal was found; settle and claim status start at -1.
+  bool FindSettleClaimLastPaymentStatus(int32_t& settleStatus, int32_t& claimStatus, int32_t& lastPaymentDate);
+  // The latest date the settlements of the row give, of payments of the amount's sign.
+  int32_t FindLastPaymentDateFromSettleId(int32_t transRecordId, int32_t settledId, double amount);
+
+protected:
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+
+private:
+  std::string fLedgerVoucher;
 };
 
 class _TTableORPostedJournalLine : public TzvPostedTable<_TTableORJournalLine, ORPostedJournalLineObject> {

@@ -25,6 +25,8 @@
 #include "tables/or/or_funds.h"
 #include "tables/or/or_groups.h"
 #include "tables/or/or_member_tables.h"
+#include "tables/or/or_tables.h"
+#include "tables/ormember/member_from_journal.h"
 #include "tables/or/member_workplace.h"
 #include "tables/system/event_log_services.h"
 #include "vocabulary/combo_types.h"
@@ -555,7 +557,26 @@ std::string OrMembershipSubGroupFromSetup(TzvDefaultDatabase& db, const std::str
   return "[" + sub + "] " + db.SharedTable(IDTABLEORGROUPLINE).FieldByNameZv("Description")->AsString();
 }
 
+namespace {
+
+// A blocked member a remittance line reactivates, through the member table so that the change of
+// Blocked is logged as any other.
+void UnblockMemberFromJournal(TzvDefaultDatabase& db, const std::string& number) {
+  _TTableORMember members(&db);
+  members.BlockChangeDesc = zvFormatString("Uppfærsla skilagreina", {}, 3027040);
+  members.Open();
+  members.SetIndexNumber(1);
+  if (!members.Findkey({Variant(number)}) || !members.Obj().Blocked->AsBoolean()) return;
+  members.Edit();
+  members.Obj().Blocked->SetAsBoolean(false);
+  members.Post();
+}
+
+}  // namespace
+
 void InstallMemberRegisterHooks() {
+  gORCreateMemberFromJournal.Fill(ORCreateMemberFromJournal);
+  gORUnblockMember.Fill(UnblockMemberFromJournal);
   SetCRMPersonMemberTableFactory([](TzvDatabase* database) -> std::unique_ptr<TzvTable> {
     auto members = std::make_unique<_TTableORMember>(database);
     members->Open();

@@ -5,6 +5,7 @@
 #include "tools/install/demo/or/education_and_meals.h"
 #include "tools/install/demo/or/fees_and_elections.h"
 #include "tools/install/demo/or/careers_journals_and_meetings.h"
+#include "tools/install/demo/or/funds_and_remittances.h"
 #include "tools/install/demo_steps.h"
 
 namespace zv {
@@ -17,6 +18,7 @@ constexpr TzvDemoStep kSteps[] = {
     {"education and meal subscriptions", nullptr, FillEducationAndMealsCompany, {"received e-documents"}},
     {"fees, payment batches and elections", nullptr, FillFeesAndElectionsCompany, {"members and groups", "claim set-up, giro and item receivers", "received e-documents"}},
     {"careers, remittance journals and meetings", nullptr, FillCareersJournalsAndMeetingsCompany, {"members and groups", "collection letters, statements and person columns"}},
+    {"funds and remittance journals", nullptr, FillFundsAndRemittancesCompany, {"careers, remittance journals and meetings"}},
 };
 
 }  // namespace

@@ -1,0 +1,434 @@
+// The remittance journal lines: the checks of an open journal's line and what writing a posted
+// journal's line teaches the member register.
+#include <string>
+
+#include "engine/db_error.h"
+#include "engine/table_class.h"
+#include "engine/table_ids.h"
+#include "engine/table_state.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/amounts.h"
+#include "foundation/date_calendar.h"
+#include "foundation/identity_numbers.h"
+#include "foundation/packed_dates.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/company_lookups.h"
+#include "lookups/member_lookups.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/base/base_transaction.h"
+#include "tables/ge/memo_services.h"
+#include "tables/or/journal_services.h"
+#include "tables/or/member_logs.h"
+#include "tables/or/member_system.h"
+#include "tables/or/or_funds.h"
+#include "tables/or/or_journal_side_tables.h"
+#include "tables/or/or_member_tables.h"
+#include "tables/or/or_tables.h"
+
+namespace zv {
+
+constinit THookSlot<void(TzvDefaultDatabase&, const std::string&)> gORCreateMemberFromJournal("ORCreateMemberFromJournal");
+constinit THookSlot<void(TzvDefaultDatabase&, const std::string&)> gORUnblockMember("unblocking a member from a journal line");
+
+namespace {
+
+constexpr int32_t kMemberGroupType = 11;
+constexpr int32_t kTypedInJournal = 0, kSubCompanyJournal = 3;
+constexpr int32_t kAllowSameMemberTwice = 24873;    // "OR-ALLOWSAMEMEMBERTWICEONJOUNRAL"
+constexpr int32_t kWarnOutsideUnionGroup = 24743;   // "OR-WARNINGIFMEMBERNOTINMEMBERSHIPGROUP"
+constexpr int32_t kUnionGroupSetting = 24728;       // the membership-company group
+constexpr int32_t kCheckIdentityNumber = 24878;     // "OR-CHECKMEMBERSSIDNUMBERINORINPUT"
+constexpr int32_t kCareerOnlyFromUnionFee = 24880;  // "OR-ONLYCREATECAREERFROMFELAGSGJALD"
+constexpr int32_t kActiveMinAmount = 24753;         // "OR-ACTIVEMINAMOUNT"
+constexpr int32_t kMinAmountComparesTo = 24754;     // "OR-MINAMOUNTCOMPARESTO"
+constexpr int32_t kLineMemoPage = 101;
+constexpr const char* kMemoText = "MemoText";
+constexpr const char* kLineTotal = "LineTotal";
+constexpr const char* kJournalBatchID = "JournalBatchID";
+constexpr const char* kMembershipCompany = "MembershipCompany";
+constexpr const char* kMembershipCompanyName = "MembershipCompanyName";
+
+bool Blank(const std::string& s) { return _BOff_(s).empty(); }
+
+}  // namespace
+
+_TTableORJournalLine::_TTableORJournalLine(TzvDatabase* database)
+    : _TTableORJournalLine(database, kORJournalLineLayout) {}
+_TTableORJournalLine::_TTableORJournalLine(TzvDatabase* database, const TzvTableLayout& layout)
+    : TzvRecordTable(database, layout) {
+  SetSeqNumberIndexNumer(0);
+}
+
+_TTableORJournalLine::~_TTableORJournalLine() {
+  if (fHead != nullptr) {
+    fHead->LinkLineDetail(nullptr);
+    fHead->InternalAfterScroll = fHeadAfterScroll;
+  }
+}
+
+void _TTableORJournalLine::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  fObj->Supporter->StringRJust = true;
+  fObj->Supporter->Viewid = IDTABLEORMEMBER;
+  fObj->DovuzuMembershipCompany->Viewid = IDTABLEMEMBERSHIPCOMPANY;
+  fObj->SubGroup1->Viewid = fObj->SubGroup2->Viewid = IDTABLEORGROUPLINE;
+  FieldByNameZv(kMemoText)->RecordModifiedOnChange = true;
+}
+
+void _TTableORJournalLine::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  AddLookupField(kLineTotal, zvFormatString("Samtals", {}, 3022773), ftFloat, 8, nullptr, false, 0, 2);
+  AddLookupField(kJournalBatchID, zvFormatString("Skilagrein", {}, 3022772), ftInteger, 4, nullptr, false, 0, 0);
+  AddLookupField(kMembershipCompany, zvFormatString("Aðildarfélag", {}, 3023024), ftString, 5, nullptr, false, 0, 0);
+  AddLookupField(kMembershipCompanyName, zvFormatString("Nafn aðildarfélags", {}, 3023025), ftString, 61, nullptr,
+                 false, 0, 0);
+  AddLookupField(kMemoText, kMemoText, ftString, 2001, nullptr, false, 0, 0);
+}
+
+void _TTableORJournalLine::InternalOpen() {
+  TzvRecordTable::InternalOpen();
+  fParentDatabase.reset();
+  if (auto* db = dynamic_cast<TzvDefaultDatabase*>(Database())) fParentDatabase = ORMainCompanyDatabase(*db);
+}
+
+void _TTableORJournalLine::LinkMaster(_TTableORJournalHead* head) {
+  if (head == fHead) return;
+  if (fHead != nullptr) {
+    fHead->LinkLineDetail(nullptr);
+    fHead->InternalAfterScroll = nullptr;
+    fHeadAfterScroll = nullptr;
+  }
+  fHead = head;
+  if (fHead == nullptr) return;
+  fHead->LinkLineDetail(this);
+  fHeadAfterScroll = fHead->InternalAfterScroll;
+  fHead->InternalAfterScroll = [this](TzvTable& t) { AfterMasterScroll(t); };
+}
+
+void _TTableORJournalLine::AfterMasterScroll(TzvTable& head) {
+  if (fHead != nullptr && Active()) {
+    const int32_t id = fHead->FieldByNameZv("RecordId")->AsInteger();
+    SetIndexNumber(0);
+    SetRange({Variant(id)}, {Variant(id)});
+    First();
+  }
+  if (fHeadAfterScroll) fHeadAfterScroll(head);
+}
+
+_TTableORJournalHead& _TTableORJournalLine::GetMasterTable() {
+  if (fHead != nullptr) return *fHead;
+  if (!fMyHead) {
+    fMyHead = IsPostedTable ? std::unique_ptr<_TTableORJournalHead>(std::make_unique<_TTableORPostedJournalHead>(Database()))
+                            : std::make_unique<_TTableORJournalHead>(Database());
+    fMyHead->DoSkipLookupAndCalcFields = true;
+    fMyHead->Open();
+  }
+  const int32_t headId = fObj->HeadId->AsInteger();
+  if (fMyHead->Eof() || fMyHead->FieldByNameZv("RecordId")->AsInteger() != headId) {
+    fMyHead->SetIndexNumber(0);
+    fMyHead->Findkey({Variant(headId)});
+  }
+  return *fMyHead;
+}
+
+TzvField& _TTableORJournalLine::GetFunds(int n) {
+  if (n < 1 || n > _TTableORJournalHead::kFundSlots)
+    DbError("Index \"%d\" out of range for field FundsAmount", {n}, dberr::RangeError, fObj->Fund1Amount);
+  return *FieldByNameZv("Fund" + std::to_string(n) + "Amount");
+}
+
+double _TTableORJournalLine::GetFundAmount(const std::string& fundCode) {
+  _TTableORJournalHead& head = GetMasterTable();
+  for (int n = 1; n <= _TTableORJournalHead::kFundSlots; ++n)
+    if (StringMin(head.GetFundId(n).AsString(), fundCode) == 0) return GetFunds(n).AsFloat();
+  return 0;
+}
+
+void _TTableORJournalLine::SetFundAmount(const std::string& fundCode, double amount) {
+  _TTableORJournalHead& head = GetMasterTable();
+  for (int n = 1; n <= _TTableORJournalHead::kFundSlots; ++n)
+    if (StringMin(head.GetFundId(n).AsString(), fundCode) == 0) {
+      GetFunds(n).SetAsFloat(amount);
+      return;
+    }
+}
+
+void _TTableORJournalLine::DoOnNewRecord() {
+  TzvRecordTable::DoOnNewRecord();
+  if (DoSkipLookupAndCalcFields) return;
+  ORJournalLineObject& o = *fObj;
+  o.JobRatio->SetAsFloat(100);
+  if (fHead == nullptr) return;
+  ORJournalHeadObject& h = fHead->Obj();
+  o.HeadId->SetAsInteger(h.RecordId->AsInteger());
+  for (auto [line, head] : {std::pair{o.JournalDate, h.JournalDate}, std::pair{o.DateFrom, h.DateFrom},
+                            std::pair{o.DateTo, h.DateTo}})
+    line->SetAsInteger(head->AsInteger());
+}
+
+void _TTableORJournalLine::DoFieldChange(TzvField& field) {
+  TzvRecordTable::DoFieldChange(field);
+  ORJournalLineObject& o = *fObj;
+  if (DoSkipLookupAndCalcFields || &field != o.Supporter) return;
+  _TTableORJournalHead& head = GetMasterTable();
+  const bool group1 = !Blank(head.Obj().Group1->AsString()), group2 = !Blank(head.Obj().Group2->AsString());
+  const bool want1 = group1 && Blank(o.SubGroup1->AsString()), want2 = group2 && Blank(o.SubGroup2->AsString());
+  if (!want1 && !want2) return;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::optional<ORJournalLineValues> last = ORLastJournalLine(db, o.Supporter->AsString());
+  if (!last) return;
+  // The service answers the line's key values; its subgroups are read from its own file.
+  std::unique_ptr<_TTableORJournalLine> lines =
+      last->LineType == 1 ? std::unique_ptr<_TTableORJournalLine>(std::make_unique<_TTableORPostedJournalLine>(Database()))
+                          : std::make_unique<_TTableORJournalLine>(Database());
+  lines->DoSkipLookupAndCalcFields = true;
+  lines->Open();
+  lines->SetIndexNumber(kByMember);
+  lines->SetRange({Variant(o.Supporter->AsString()), Variant(last->DateFrom)},
+                  {Variant(o.Supporter->AsString()), Variant(last->DateFrom)});
+  lines->Last();
+  if (lines->Eof() && lines->Bof()) return;
+  if (want1) o.SubGroup1->SetAsString(lines->Obj().SubGroup1->AsString());
+  if (want2) o.SubGroup2->SetAsString(lines->Obj().SubGroup2->AsString());
+}
+
+void _TTableORJournalLine::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  if (DoSkipLookupAndCalcFields) return;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  ORJournalLineObject& o = *fObj;
+  if (TzvField* f = FieldByNameZv(kMemoText); f->Active()) {
+    const int32_t lineId = o.LineId->AsInteger();
+    f->SetAsString(lineId != 0 ? GetGeMemo(db, TableID(), o.HeadId->AsInteger(), lineId, kLineMemoPage) : "");
+    f->SetModified(false);
+  }
+  if (TzvField* f = FieldByNameZv(kLineTotal); f->Active()) {
+    double total = 0;
+    for (int n = 1; n <= _TTableORJournalHead::kFundSlots; ++n) total += GetFunds(n).AsFloat();
+    f->SetAsFloat(total);
+  }
+  TzvField* batch = FieldByNameZv(kJournalBatchID);
+  TzvField* union_ = FieldByNameZv(kMembershipCompany);
+  TzvField* unionName = FieldByNameZv(kMembershipCompanyName);
+  if (!batch->Active() && !union_->Active() && !unionName->Active()) return;
+  _TTableORJournalHead& head = GetMasterTable();
+  const bool onHead = !head.Eof() && head.Obj().RecordId->AsInteger() == o.HeadId->AsInteger();
+  if (batch->Active()) batch->SetAsInteger(onHead ? head.Obj().BatchId->AsInteger() : 0);
+  std::string membership = o.DovuzuMembershipCompany->AsString();
+  if (Blank(membership) && onHead) membership = head.Obj().MembershipCompany->AsString();
+  if (union_->Active()) union_->SetAsString(membership);
+  if (unionName->Active()) unionName->SetAsString(MembershipCompanyName(db, membership));
+}
+
+void _TTableORJournalLine::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  if (IsPostedTable) return;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  ORJournalLineObject& o = *fObj;
+  _TTableORJournalHead& head = GetMasterTable();
+  ORJournalHeadObject& h = head.Obj();
+  std::string messages;
+  TField* first = nullptr;
+  auto fail = [&](TzvField* field, const std::string& text) {
+    if (first == nullptr) first = field;
+    ThrowOrAddValidateMessage(text, field, messages);
+  };
+  auto warn = [&](const std::string& text) {
+    if (warningMessage != nullptr) warningMessage->push_back(text);
+  };
+  auto labelled = [](TzvField* f, const std::string& text) { return f->DisplayLabel() + " " + text; };
+  const std::string member = o.Supporter->AsString();
+  if (h.JournalCreateType->AsInteger() == kTypedInJournal) {
+    // Another line of this journal for the member; the line itself is no duplicate of itself.
+    _TTableORJournalLine others(Database(), *Layout());
+    others.DoSkipLookupAndCalcFields = true;
+    others.Open();
+    others.SetIndexNumber(kByHeadMember);
+    const Variant headId(o.HeadId->AsInteger()), number(member);
+    others.SetRange({headId, number}, {headId, number});
+    bool duplicate = false;
+    for (others.First(); !others.Eof() && !duplicate; others.Next())
+      duplicate = others.Obj().SequenceNumber->AsFloat() != o.SequenceNumber->AsFloat();
+    if (duplicate) {
+      const std::string text = labelled(o.Supporter, zvFormatString("er þegar skráður á þessa skilagrein.", {}, 3022774));
+      if (db.GetGeCtrlNumber(kAllowSameMemberTwice) == 0)
+        fail(o.Supporter, text);
+      else
+        warn(text);
+    }
+    bool anyAmount = false;
+    for (int n = 1; n <= _TTableORJournalHead::kFundSlots; ++n) anyAmount = anyAmount || NotZero(GetFunds(n).AsFloat());
+    if (!anyAmount) warn(zvFormatString("Fylla þarf út einhvern sjóð.", {}, 3022776));
+  }
+  if (o.JobRatio->AsFloat() < 0)
+    fail(o.JobRatio, labelled(o.JobRatio, zvFormatString("má ekki vera mínus tala.", {}, 3022775)));
+  // A subgroup written with a leading blank is taken as it stands.
+  for (auto [field, group, textId] : {std::tuple{o.SubGroup1, h.Group1, 3024888}, std::tuple{o.SubGroup2, h.Group2, 3024889}}) {
+    const std::string code = field->AsString();
+    if (code.empty() || code[0] == ' ') continue;
+    if (!ORSubGroupExists(db, kMemberGroupType, group->AsString(), code, false))
+      fail(field, zvFormatString("%s \"%s\" er ekki til í yfirhóp %s",
+                                 {field->DisplayLabel(), field->DisplayText(), group->AsString()}, textId));
+  }
+  if (!ORMemberValidInOrJournal(db, member, IsPostedTable))
+    fail(o.Supporter, labelled(o.Supporter, zvFormatString("er ekki til.", {}, 3022777)));
+  const std::string unionGroup = db.GetGeCtrlString(kUnionGroupSetting);
+  if (db.GetGeCtrlNumber(kWarnOutsideUnionGroup) == 1 && !Blank(unionGroup) &&
+      !ORMemberInGroup(db, kMemberGroupType, member, unionGroup, h.MembershipCompany->AsString()))
+    warn(zvFormatString("Félagi %s er ekki í hópnum %s.", {o.Supporter->DisplayText(), h.MembershipCompany->AsString()},
+                        3024129));
+  if (db.GetGeCtrlNumber(kCheckIdentityNumber) == 1 && !LegalPersonalIdNumber(_BOff(member)))
+    fail(o.Supporter, labelled(o.Supporter, zvFormatString("kennitalan \"%s\" er ekki lögleg.",
+                                                           {o.Supporter->DisplayText()}, 3022924)));
+  ThrowValidateMessageIfNeeded(messages, first);
+}
+
+_TTableARCustomer& _TTableORJournalLine::Members() {
+  if (!fMembers) {
+    fMembers = std::make_unique<_TTableARCustomer>(Database());
+    fMembers->Open();
+    fMembers->SetIndexNumber(1);
+  }
+  return *fMembers;
+}
+
+bool _TTableORJournalLine::SeekMember() { return Members().Findkey({Variant(fObj->Supporter->AsString())}); }
+
+bool _TTableORJournalLine::CreateMemberIfNotExists() {
+  if (SeekMember()) {
+    const int32_t type = Members().Obj().RecType->AsInteger();
+    if (type == 1 || type == 2) return false;
+  }
+  gORCreateMemberFromJournal(GetDefaultDatabase(*this), fObj->Supporter->AsString());
+  return true;
+}
+
+bool _TTableORJournalLine::DoMemberActiveStatusChange(bool changeIt, bool readMember) {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  ORJournalLineObject& o = *fObj;
+  const std::string member = o.Supporter->AsString();
+  // The member is always sought: a member just made stands nowhere yet.
+  (void)readMember;
+  if (!SeekMember()) return false;
+  if (!Members().Obj().Blocked->AsBoolean() || OrMemberIsInManualActiveUnactiveGroup(db, member)) return false;
+  const uint32_t windowStart = FirstDayOfMonth(DecMonth(MachineDate(), ORActiveUnactiveDefaultMonths(db)));
+  if (static_cast<uint32_t>(o.DateFrom->AsInteger()) < windowStart) return false;
+  double minimum = db.GetGeCtrlNumber(kActiveMinAmount);
+  if (minimum == 0) minimum = 1;
+  double amount = 0;
+  const int32_t comparesTo = db.GetGeCtrlNumber(kMinAmountComparesTo);
+  if (comparesTo == 0) {
+    _TTableORJournalHead& head = GetMasterTable();
+    if (!fFunds) {
+      fFunds = std::make_unique<_TTableDoFund>(Database());
+      fFunds->Open();
+      fFunds->SetIndexNumber(_TTableDoFund::kByCode);
+    }
+    for (int n = 1; n <= _TTableORJournalHead::kFundSlots; ++n) {
+      const std::string code = head.GetFundId(n).AsString();
+      if (Blank(code)) break;
+      if (fFunds->Findkey({Variant(code)}) && fFunds->Obj().XMLFundID->AsInteger() == 1) {
+        amount = GetFunds(n).AsFloat();
+        break;
+      }
+    }
+  } else if (comparesTo == 1) {
+    for (int n = 1; n <= _TTableORJournalHead::kFundSlots; ++n) amount += GetFunds(n).AsFloat();
+  }
+  if (amount < minimum) return false;
+  if (changeIt) gORUnblockMember(db, member);
+  return true;
+}
+
+void _TTableORJournalLine::InternalPost() {
+  if (InFixMode) {
+    TzvRecordTable::InternalPost();
+    return;
+  }
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  ORJournalLineObject& o = *fObj;
+  TzvField* memo = FieldByNameZv(kMemoText);
+  const bool memoChanged = memo->Active() && memo->Modified();
+  TzvDefaultDatabase* parent = IsPostedTable ? fParentDatabase.get() : nullptr;
+  auto work = [&] {
+    if (fHead != nullptr && IsPostedTable) {
+      ORJournalHeadObject& h = fHead->Obj();
+      const std::string member = o.Supporter->AsString();
+      const bool isNew = CreateMemberIfNotExists();
+      const uint32_t to = static_cast<uint32_t>(h.DateTo->AsInteger());
+      const std::string subGroup = std::to_string(DateYear(to)) + "-" + GetMonthName(DateMonth(to), false);
+      const std::string lineUnion = o.DovuzuMembershipCompany->AsString();
+      const auto description = [&](const std::string& membership) {
+        return _BOff(membership + " " + FormattedDate(to));
+      };
+      if (!Blank(lineUnion) && h.JournalCreateType->AsInteger() == kSubCompanyJournal) {
+        ORLoggMemberToGroupFromSetup(db, member, subGroup, lineUnion, isNew,
+                                     zvFormatString("Uppfærsla skilagreinar", {}, 3024127), description(lineUnion));
+      } else if (OrMemberSystemType(db) != _mtBookingCenter) {
+        ORLoggMemberToGroupFromSetup(db, member, subGroup, Blank(lineUnion) ? h.MembershipCompany->AsString() : lineUnion,
+                                     isNew, zvFormatString("Uppfærsla skilagreinar", {}, 3024128),
+                                     description(h.MembershipCompany->AsString()));
+      }
+      DoMemberActiveStatusChange(true, false);
+      for (auto [sub, group] : {std::pair{o.SubGroup1, h.Group1}, std::pair{o.SubGroup2, h.Group2}})
+        if (!Blank(sub->AsString()))
+          ORLoggMemberToGroup(db, kMemberGroupType, member, group->AsString(), sub->AsString(), "", "", "", true);
+      const auto logCareerAndMembership = [&](TzvDefaultDatabase& on) {
+        ORLoggMemberCareer(on, member, h.Customer->AsString(), h.WorkplaceId->AsString(), "", h.DateFrom->AsInteger(),
+                           h.DateTo->AsInteger(), o.JobRatio->AsFloat(), h.MembershipCompany->AsString(), "");
+        ORLoggMemberMemberShip(on, member, h.DateFrom->AsInteger(), h.DateTo->AsInteger(),
+                               h.MembershipCompany->AsString());
+      };
+      if (o.Fund1Amount->AsFloat() > 0 || db.GetGeCtrlNumber(kCareerOnlyFromUnionFee) == 0) logCareerAndMembership(db);
+      if (parent != nullptr) logCareerAndMembership(*parent);
+      if (Blank(lineUnion)) {
+        std::string membership = h.MembershipCompany->AsString();
+        if (Blank(membership)) membership = OrMembershipFromMembershipCompanyGroupHeadSetup(db, member);
+        o.DovuzuMembershipCompany->SetAsString(membership);
+      }
+    }
+    if (fHead != nullptr && !DoSkipLookupAndCalcFields) {
+      fHead->EditFromLine();
+      fHead->Obj().Status->SetAsInteger(0);
+      fHead->PostFromLine();
+    }
+    TzvRecordTable::InternalPost();
+    if (memoChanged && o.LineId->AsInteger() != 0)
+      InsertUpdateGeMemo(db, TableID(), o.HeadId->AsInteger(), o.LineId->AsInteger(), kLineMemoPage, memo->AsString(), 1,
+                         Database());
+  };
+  // The main company's transaction is begun after this one's and committed before it.
+  RunInTransaction(Database(), [&] {
+    if (parent != nullptr)
+      RunInTransaction(parent, work);
+    else
+      work();
+  });
+}
+
+void _TTableORJournalLine::InternalDelete() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  ORJournalLineObject& o = *fObj;
+  const int32_t lineId = o.LineId->AsInteger();
+  RunInTransaction(Database(), [&] {
+    if (lineId != 0) DeleteGeMemo(db, TableID(), o.HeadId->AsInteger(), Database(), lineId, -1);
+    if (!DoSkipLookupAndCalcFields && fHead != nullptr) {
+      fHead->EditFromLine();
+      fHead->Obj().Status->SetAsInteger(0);
+      fHead->PostFromLine();
+    }
+    if (!DoSkipLookupAndCalcFields && lineId != 0) {
+      _TTableORCustmrwezenLog log(Database());
+      log.Open();
+      TzvTableState state(log);
+      const Variant posted(IsPostedTable ? 1 : 0), line(lineId);
+      state.Index(_TTableORCustmrwezenLog::kByLine).Range({posted, line}, {posted, line});
+      for (log.First(); !log.Eof();) log.Delete();
+    }
+    TzvRecordTable::InternalDelete();
+  });
+}
+
+}  // namespace zv

@@ -1,0 +1,332 @@
+// Remittance journal lines: the checks of an open journal's line, and a posted journal's line
+// teaching the member register; a posted head deleted with its lines, ledger rows and GL journal,
+// and the settle status and reversing journal it shows.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/db_error.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/date_time.h"
+#include "foundation/packed_dates.h"
+#include "lookups/member_lookups.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/ar/ar_trans.h"
+#include "tables/gl/gl_journal_head.h"
+#include "tables/or/member_logs.h"
+#include "tables/or/or_groups.h"
+#include "tables/or/or_member_tables.h"
+#include "tables/or/or_tables.h"
+#include "tests/support/installation/installation_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+constexpr const char* kMember = "0101302129";
+constexpr const char* kBlockedMember = "0101701234";
+constexpr const char* kEmployer = "5501012340";
+constexpr const char* kNewNumber = "1010102459";
+
+int32_t D(int y, int m, int d) { return static_cast<int32_t>(PackDate(y, m, d)); }
+
+template <class T>
+int Count(TzvDefaultDatabase& db, const std::function<bool(T&)>& match) {
+  T t(&db);
+  t.Open();
+  int n = 0;
+  for (t.First(); !t.Eof(); t.Next()) n += match(t) ? 1 : 0;
+  return n;
+}
+
+class ORJournalLines : public test::InstallationTest {
+protected:
+  void SetUp() override {
+    InstallationTest::SetUp();
+    _TTableARCustomer c(db_.get());
+    c.Open();
+    for (const char* number : {kMember, kBlockedMember, kEmployer}) {
+      c.Insert();
+      c.Obj().Number->SetAsString(number);
+      c.Obj().Name->SetAsString(std::string("Aðili ") + number);
+      c.Obj().RecType->SetAsInteger(number == kEmployer ? 0 : 2);
+      c.Obj().Blocked->SetAsBoolean(number == kBlockedMember);
+      c.Post();
+    }
+    _TTableORGrouphead groups(db_.get());
+    groups.Open();
+    groups.Insert();
+    groups.Obj().GroupType->SetAsInteger(ORGroupType::kMembers);
+    groups.Obj().Group->SetAsString("VINNA");
+    groups.Obj().Description->SetAsString("Vinnustaðir");
+    groups.Post();
+    ORLoggMemberToGroup(*db_, ORGroupType::kMembers, kMember, "VINNA", "SMIDJA", "", "", "", false);
+    db_->SetGeCtrlString(24725, "NYIR");
+    db_->SetGeCtrlString(24728, "FELOG");
+  }
+  // A journal head of the employer for November 2024, open or posted, posted to the file.
+  template <class THead>
+  void MakeHead(THead& head, int32_t createType = 0) {
+    head.Open();
+    head.Insert();
+    head.Obj().DateFrom->SetAsInteger(D(2024, 11, 1));
+    head.Obj().Customer->SetAsString(kEmployer);
+    head.Obj().WorkplaceId->SetAsString("1");
+    head.Obj().MembershipCompany->SetAsString("EFLING");
+    head.Obj().JournalCreateType->SetAsInteger(createType);
+    head.Obj().Group1->SetAsString("VINNA");
+    head.Post();
+  }
+};
+
+TEST_F(ORJournalLines, AnOpenLineIsCheckedAgainstItsJournal) {
+  _TTableORJournalHead head(db_.get());
+  MakeHead(head);
+  _TTableORJournalLine lines(db_.get());
+  lines.Open();
+  lines.LinkMaster(&head);
+  lines.Insert();
+  lines.Obj().Supporter->SetAsString(kMember);
+  lines.Obj().Fund1Amount->SetAsFloat(5000);
+  lines.ValidatePost();
+  EXPECT_EQ(lines.Obj().HeadId->AsInteger(), head.Obj().RecordId->AsInteger());
+  EXPECT_EQ(lines.Obj().DateTo->AsInteger(), D(2024, 11, 30));
+  // The line itself is never its own duplicate.
+  lines.Edit();
+  EXPECT_NO_THROW(lines.ValidatePost());
+
+  struct Case {
+    const char* Name;
+    std::function<void(ORJournalLineObject&)> Edit;
+    int32_t SameMemberTwice;
+    std::string Error;    // part of the refusal; "" = accepted
+    std::string Warning;  // part of the one warning; "" = none
+  } cases[] = {
+      {"a second line for the member", [](ORJournalLineObject& o) { o.Supporter->SetAsString(kMember); }, 0,
+       "er þegar skráður á þessa skilagrein.", ""},
+      {"allowed twice", [](ORJournalLineObject& o) { o.Supporter->SetAsString(kMember); }, 1, "",
+       "er þegar skráður á þessa skilagrein."},
+      {"no amount", [](ORJournalLineObject& o) { o.Fund1Amount->SetAsFloat(0); }, 0, "", "Fylla þarf út einhvern sjóð."},
+      {"negative job ratio", [](ORJournalLineObject& o) { o.JobRatio->SetAsFloat(-5); }, 0, "má ekki vera mínus tala.",
+       ""},
+      {"unknown subgroup", [](ORJournalLineObject& o) { o.SubGroup1->SetAsString("HAFNIR"); }, 0,
+       "\"HAFNIR\" er ekki til í yfirhóp VINNA", ""},
+      {"subgroup with a leading blank", [](ORJournalLineObject& o) { o.SubGroup1->SetAsString(" HAFNIR"); }, 0, "", ""},
+      {"known subgroup", [](ORJournalLineObject& o) { o.SubGroup1->SetAsString("SMIDJA"); }, 0, "", ""},
+      {"no member, no identity number", [](ORJournalLineObject& o) { o.Supporter->SetAsString("12345"); }, 0,
+       "er ekki til.", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    db_->SetGeCtrlNumber(24873, c.SameMemberTwice);
+    lines.Insert();
+    lines.Obj().Supporter->SetAsString(kBlockedMember);
+    lines.Obj().Fund1Amount->SetAsFloat(1000);
+    c.Edit(lines.Obj());
+    std::vector<std::string> warnings;
+    std::string error;
+    try {
+      lines.Validate(&warnings);
+    } catch (const EzvDatabaseError& e) {
+      error = e.what();
+    }
+    lines.Cancel();
+    if (c.Error.empty())
+      EXPECT_EQ(error, "");
+    else
+      EXPECT_NE(error.find(c.Error), std::string::npos) << error;
+    ASSERT_EQ(warnings.size(), c.Warning.empty() ? 0u : 1u);
+    if (!c.Warning.empty()) EXPECT_NE(warnings[0].find(c.Warning), std::string::npos) << warnings[0];
+  }
+  // A new member's line takes his latest line's subgroup.
+  lines.First();
+  lines.Edit();
+  lines.Obj().SubGroup1->SetAsString("SMIDJA");
+  lines.Post();
+  lines.Insert();
+  lines.Obj().Supporter->SetAsString(kMember);
+  EXPECT_EQ(_BOff_(lines.Obj().SubGroup1->AsString()), "SMIDJA");
+  lines.Cancel();
+}
+
+TEST_F(ORJournalLines, APostedLineTeachesTheMemberRegister) {
+  ScopedClock clock(EncodeDate(2024, 12, 5));
+  db_->SetGeCtrlNumber(24711, 3);  // lines of the last three months reactivate
+  db_->SetGeCtrlNumber(24754, 1);  // compared with the line's total
+  db_->SetGeCtrlNumber(24880, 1);  // careers only from the union fee (amount 1)
+  _TTableORPostedJournalHead head(db_.get());
+  MakeHead(head);
+  _TTableORPostedJournalLine lines(db_.get());
+  lines.Open();
+  lines.LinkMaster(&head);
+  struct Line {
+    const char* Member;
+    double UnionFee, OtherFund;
+    int32_t From;
+  } posted[] = {
+      {kNewNumber, 4000, 0, D(2024, 11, 1)},      // known only by his number: made a member
+      {kMember, 0, 3000, D(2024, 11, 1)},          // nothing for the union fee: no career
+      {kBlockedMember, 0, 2500, D(2024, 6, 1)},    // older than the window: stays blocked
+  };
+  for (const Line& l : posted) {
+    lines.Insert();
+    lines.Obj().Supporter->SetAsString(l.Member);
+    lines.Obj().Fund1Amount->SetAsFloat(l.UnionFee);
+    lines.Obj().Fund2Amount->SetAsFloat(l.OtherFund);
+    lines.Obj().DateFrom->SetAsInteger(l.From);
+    lines.Post();
+  }
+  _TTableARCustomer members(db_.get());
+  members.Open();
+  members.SetIndexNumber(1);
+  ASSERT_TRUE(members.Findkey({Variant(std::string(kNewNumber))}));
+  EXPECT_EQ(members.Obj().RecType->AsInteger(), 2);
+  EXPECT_TRUE(ORMemberInGroup(*db_, ORGroupType::kMembers, kNewNumber, "NYIR", "2024-Nóvember"));
+  EXPECT_TRUE(ORMemberInGroup(*db_, ORGroupType::kMembers, kNewNumber, "FELOG", "EFLING"));
+  const auto careersOf = [&](const char* member) {
+    return Count<_TTableORMemCareer>(*db_, [&](_TTableORMemCareer& t) {
+      return _BOff_(t.Obj().Member->AsString()) == member && _BOff_(t.Obj().Company->AsString()) == kEmployer;
+    });
+  };
+  EXPECT_EQ(careersOf(kNewNumber), 1);
+  EXPECT_EQ(careersOf(kMember), 0);
+  EXPECT_EQ(Count<_TTableORMemberShip>(*db_, [&](_TTableORMemberShip& t) {
+              return _BOff_(t.Obj().Member->AsString()) == kNewNumber;
+            }),
+            1);
+  // The line took the journal's union.
+  lines.First();
+  EXPECT_EQ(_BOff_(lines.Obj().DovuzuMembershipCompany->AsString()), "EFLING");
+  ASSERT_TRUE(members.Findkey({Variant(std::string(kBlockedMember))}));
+  EXPECT_TRUE(members.Obj().Blocked->AsBoolean());
+  // A line inside the window with enough paid unblocks him.
+  lines.Insert();
+  lines.Obj().Supporter->SetAsString(kBlockedMember);
+  lines.Obj().Fund2Amount->SetAsFloat(2500);
+  lines.Post();
+  ASSERT_TRUE(members.Findkey({Variant(std::string(kBlockedMember))}));
+  EXPECT_FALSE(members.Obj().Blocked->AsBoolean());
+}
+
+TEST_F(ORJournalLines, APostedHeadGoesWithItsLinesLedgerRowsAndGLJournalOrNotAtAll) {
+  for (bool veto : {true, false}) {
+    SCOPED_TRACE(veto ? "vetoed" : "not vetoed");
+    _TTableORPostedJournalHead head(db_.get());
+    MakeHead(head);
+    const int32_t batch = head.Obj().BatchId->AsInteger();
+    {
+      _TTableORPostedJournalLine lines(db_.get());
+      lines.Open();
+      for (const char* m : {kMember, kBlockedMember}) {
+        lines.Insert();
+        lines.Obj().HeadId->SetAsInteger(head.Obj().RecordId->AsInteger());
+        lines.Obj().Supporter->SetAsString(m);
+        lines.Post();
+      }
+      _TTableARTrans ledger(db_.get());
+      ledger.Open();
+      ledger.Insert();
+      ledger.Obj().Origin->SetAsInteger(18);
+      ledger.Obj().HeadId->SetAsInteger(batch);
+      ledger.Obj().Customer->SetAsString(kEmployer);
+      ledger.Obj().JournalDate->SetAsInteger(D(2024, 12, 10));
+      ledger.Obj().Amount->SetAsFloat(8000);
+      ledger.Obj().CurAmount->SetAsFloat(8000);
+      ledger.Post();
+      _TTableGLPostedJournalHead gl(db_.get());
+      gl.Open();
+      gl.Insert();
+      gl.FieldByNameZv("Code")->SetAsString("SGR");
+      gl.FieldByNameZv("Description")->SetAsString("Skilagrein " + std::to_string(batch));
+      gl.Post();
+    }
+    head.OnDeleteGlJournal = [veto](TzvTable&) { return !veto; };
+    // A kept GL journal keeps the whole remittance: no orphan GL journal naming a deleted one.
+    if (veto)
+      EXPECT_ANY_THROW(head.Delete());
+    else
+      head.Delete();
+    const int kept = veto ? 1 : 0;
+    EXPECT_EQ(Count<_TTableORPostedJournalHead>(*db_, [&](auto& t) { return t.Obj().BatchId->AsInteger() == batch; }),
+              kept);
+    EXPECT_EQ(Count<_TTableORPostedJournalLine>(*db_,
+                                                [&](auto& t) {
+                                                  return t.Obj().HeadId->AsInteger() == head.Obj().RecordId->AsInteger();
+                                                }),
+              2 * kept);
+    EXPECT_EQ(Count<_TTableARTrans>(*db_, [&](_TTableARTrans& t) { return t.Obj().HeadId->AsInteger() == batch; }), kept);
+    EXPECT_EQ(Count<_TTableGLPostedJournalHead>(*db_, [&](_TTableGLPostedJournalHead& t) {
+                return t.FieldByNameZv("Description")->AsString() == "Skilagrein " + std::to_string(batch);
+              }),
+              kept);
+    if (veto) head.Cancel();
+  }
+}
+
+TEST_F(ORJournalLines, APostedHeadShowsItsSettleStatusAndTheJournalReversingIt) {
+  struct Case {
+    const char* Name;
+    int32_t CreateType;
+    const char* Reference;
+    bool PaidOutside, LedgerRow;
+    double Total;
+    int32_t Settle, Claim;
+  } cases[] = {
+      {"paid in the outside system", 0, "", true, false, 5000, 2, -1},
+      {"no ledger row", 0, "", false, false, 5000, 2, -1},
+      {"a claim journal whose reference is no number", 5, "abc", false, false, 5000, 2, -1},
+      {"an unsettled ledger row", 0, "", false, true, -5000, 0, 3},
+  };
+  std::vector<int32_t> batches;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    _TTableORPostedJournalHead head(db_.get());
+    MakeHead(head, c.CreateType);
+    head.Edit();
+    head.Obj().Reference->SetAsString(c.Reference);
+    head.Obj().DovuzuPayed->SetAsBoolean(c.PaidOutside);
+    head.Obj().TotalAmount->SetAsFloat(c.Total);
+    head.Post();
+    const int32_t batch = head.Obj().BatchId->AsInteger();
+    batches.push_back(batch);
+    if (c.LedgerRow) {
+      _TTableARTrans ledger(db_.get());
+      ledger.Open();
+      ledger.Insert();
+      ledger.Obj().Origin->SetAsInteger(18);
+      ledger.Obj().HeadId->SetAsInteger(batch);
+      ledger.Obj().Customer->SetAsString(kEmployer);
+      ledger.Obj().Voucher->SetAsString("S-7");
+      ledger.Obj().ClaimStatus->SetAsInteger(3);
+      ledger.Obj().CurAmount->SetAsFloat(c.Total);
+      ledger.Post();
+    }
+    head.Close();
+    head.Open();
+    head.SetIndexNumber(_TTableORJournalHead::kByBatch);
+    head.SetRange({Variant(batch)}, {Variant(batch)});
+    head.First();
+    ASSERT_FALSE(head.Eof());
+    EXPECT_EQ(head.FieldByNameZv("SettleStatus")->AsInteger(), c.Settle);
+    EXPECT_EQ(head.FieldByNameZv("ClaimStatus")->AsInteger(), c.Claim);
+    EXPECT_EQ(_BOff_(head.FieldByNameZv("Voucher")->AsString()), c.LedgerRow ? "S-7" : "");
+  }
+  // The first journal (5,000) and the last (-5,000) are of one employer, workplace, union and
+  // period: each shows the other as its reversal; the others (5,000 too) show none.
+  _TTableORPostedJournalHead head(db_.get());
+  head.Open();
+  head.SetIndexNumber(_TTableORJournalHead::kByBatch);
+  const auto creditOf = [&](int32_t batch) {
+    head.SetRange({Variant(batch)}, {Variant(batch)});
+    head.First();
+    return head.FieldByNameZv("CreditJournal")->AsInteger();
+  };
+  EXPECT_EQ(creditOf(batches[0]), batches[3]);
+  EXPECT_EQ(creditOf(batches[3]), batches[2]);
+}
+
+}  // namespace
+}  // namespace zv::testing
