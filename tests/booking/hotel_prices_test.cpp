@@ -128,10 +128,11 @@ TEST(HotelPrices, TheStayAndItsStretches) {
       {"times of day", 5 + 14.0 / 24, 7 + 11.0 / 24, 2 * 1100},
   };
   for (const TCase& c : cases) {
+    const std::string error = TotalError(*setup, c.From, c.To);
     if (c.Total < 0)
-      EXPECT_EQ(TotalError(*setup, c.From, c.To),
-                "Verðuppsetning fyrir herbergistegundina DBL er ekki rétt.  Athugið uppsetningu")
-          << c.What;
+      EXPECT_EQ(error, "Verðuppsetning fyrir herbergistegundina DBL er ekki rétt.  Athugið uppsetningu") << c.What;
+    else if (!error.empty())
+      ADD_FAILURE() << c.What << ": " << error;
     else
       EXPECT_DOUBLE_EQ(setup->GetRequestedTotalWithTax(c.From, c.To), c.Total) << c.What;
   }
