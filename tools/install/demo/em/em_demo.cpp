@@ -21,7 +21,7 @@ constexpr TzvDemoStep kSteps[] = {
     {"participants and sale lines", nullptr, FillParticipantsAndSaleLinesCompany, {"items, units, barcodes, item vendors and prices"}},
     {"booking periods, prices and set-ups", nullptr, FillPeriodsPricesAndSetupsCompany},
     {"resource bookings and reservations", nullptr, FillResourceBookingsCompany},
-    {"hotel room items", nullptr, FillHotelRoomItemsCompany},
+    {"hotel room items", nullptr, FillHotelRoomItemsCompany, {"items, units, barcodes, item vendors and prices"}},
 };
 
 }  // namespace
