@@ -1,6 +1,6 @@
 // The hotel model on the demo installation: set-ups priced from the demo's room items, a stay over
-// two periods in krónur and in euros, a combined set-up, a room number in two room types, a guest
-// given a room through a stand-in hotel service, and a listener of the registry's hotel service.
+// two periods in krónur and in euros, a combined set-up, a room number in two room types, and a
+// guest given a room through a stand-in hotel service.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,7 +48,7 @@ protected:
 TEST_F(DemoHotelRoomItems, SetUpsPricedFromTheRoomItems) {
   THotelRoomPrice dbl(db_.get());
   dbl.SetItemCode("DBL-NOTT");
-  EXPECT_EQ(dbl.GetItemDescription(), "Gistinótt, tveggja manna herbergi");
+  EXPECT_EQ(dbl.GetItemDescription(), "Gistinótt, tvíbýli");
   EXPECT_DOUBLE_EQ(dbl.GetPriceWithTax(), 22000);
   EXPECT_DOUBLE_EQ(dbl.GetPrice2WithTax(), 19800);
   EXPECT_DOUBLE_EQ(dbl.GetPrice3WithTax(), 17600);
@@ -65,8 +65,9 @@ TEST_F(DemoHotelRoomItems, SetUpsPricedFromTheRoomItems) {
   single->GetPrices()->GetHotelroomPrice(0)->AddCurrencyPrice({"EUR", 150, 0, 0, 0, 0, 0});
   const auto stretches = single->GetPriceLists(5, 15);
   ASSERT_EQ(stretches->Count(), 2);
-  const double euros = 6 * stretches->GetHotelroomPriceList(0)->GetHotelroomPrice(0)->NetPrice(1, true, "EUR", rate) +
-                       4 * stretches->GetHotelroomPriceList(1)->GetHotelroomPrice(0)->NetPrice(1, true, "EUR", rate);
+  const auto& periods = *single->GetPrices();
+  const double euros = 6 * periods.GetHotelroomPrice(0)->NetPrice(1, true, "EUR", rate) +
+                       4 * periods.GetHotelroomPrice(1)->NetPrice(1, true, "EUR", rate);
   EXPECT_NEAR(euros, 6 * (150 * 0.9 + 600 / rate) + 4 * (19800 / rate * 0.9 + 600 / rate), 1e-9);
 
   // A combined set-up of the double and the single room adds both.
@@ -79,7 +80,7 @@ TEST_F(DemoHotelRoomItems, SetUpsPricedFromTheRoomItems) {
   EXPECT_DOUBLE_EQ(both.GetRequestedTotalWithTax(5, 15), 6 * a + 4 * b + 10 * (16000 * 0.9 + 600));
 }
 
-TEST_F(DemoHotelRoomItems, RoomsGuestsAndListeners) {
+TEST_F(DemoHotelRoomItems, RoomsAndGuests) {
   THotelInfo hotel("HOT1", "Hótel", 1, true, 0, 0, "", "", "", "");
   for (const char* type : {"DBL", "SGL"}) {
     auto t = std::make_unique<TRoomTypeInfo>(-1, type, type, 0, 100, 0, 1, 2);

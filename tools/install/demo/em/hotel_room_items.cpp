@@ -23,8 +23,8 @@ struct TRoomItem {
   double Euro;        // 0: no euro price
 };
 constexpr TRoomItem kRoomItems[] = {
-    {"DBL-NOTT", "Gistinótt, tveggja manna herbergi", {22000, 19800, 17600}, 150},
-    {"SGL-NOTT", "Gistinótt, eins manns herbergi", {16000, 14400, 12800}, 0},
+    {"DBL-NOTT", "Gistinótt, tvíbýli", {22000, 19800, 17600}, 150},
+    {"SGL-NOTT", "Gistinótt, einbýli", {16000, 14400, 12800}, 0},
 };
 constexpr double kVat = 1.11;  // rooms carry the lower VAT rate
 
