@@ -4,6 +4,7 @@
 // every sale line and the index rows of the room or group, so the time per booking stays flat and
 // the time at 2N is about twice that at N.
 // Usage: bench_booking_renames [N] [folder]   (N defaults to 1,000)
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,9 +14,11 @@
 #include <string>
 
 #include "booking/resource_booking_service.h"
+#include "engine/record_manager_call.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/date_time.h"
+#include "recman/btrcallid.h"
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_resources.h"
@@ -26,6 +29,21 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+uint64_t gCalls = 0;
+
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
+
+int16_t CountingEntry(uint16_t operation, void* block, void* data, uint32_t* length, void* key, uint8_t keyLength,
+                      int8_t keyNumber, const void* clientId) {
+  ++gCalls;
+  return recman::BTRCALLID(operation, block, data, length, key, keyLength, keyNumber, clientId);
+}
 
 std::unique_ptr<zv::TzvDefaultDatabase> OpenCompany(const std::string& dir) {
   auto db = std::make_unique<zv::TzvDefaultDatabase>();
@@ -116,12 +134,42 @@ void Fill(zv::TzvDefaultDatabase& db, int32_t hotel, int count) {
 
 }  // namespace
 
+// One rename's rows, record-manager calls, wall time and processor time (user and system).
+struct TRun {
+  int32_t Rows = 0;
+  uint64_t Calls = 0;
+  double Wall = 0, Cpu = 0;
+};
+
+template <class F>
+TRun Measure(F&& rename) {
+  gCalls = 0;
+  const double cpu = CpuSeconds();
+  const auto start = Clock::now();
+  TRun run;
+  run.Rows = rename();
+  run.Wall = std::chrono::duration<double>(Clock::now() - start).count();
+  run.Cpu = CpuSeconds() - cpu;
+  run.Calls = gCalls;
+  return run;
+}
+
+void Print(const char* what, const TRun& run, const TRun* first) {
+  std::printf("  %-16s %6d rows %9llu calls (%5.1f per row) %6.2f s wall %6.2f s cpu", what, run.Rows,
+              static_cast<unsigned long long>(run.Calls), static_cast<double>(run.Calls) / run.Rows, run.Wall,
+              run.Cpu);
+  if (first)
+    std::printf("; to N: calls %.2f, wall %.2f, cpu %.2f", static_cast<double>(run.Calls) / first->Calls,
+                run.Wall / first->Wall, run.Cpu / first->Cpu);
+  std::printf("\n");
+}
+
 int main(int argc, char** argv) {
   const int n = argc > 1 ? std::atoi(argv[1]) : 1000;
   const std::string base =
       (argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / ("zv_bench_booking_renames_" + std::to_string(::getpid())))
           .string() + "/";
-  double first[2] = {0, 0};
+  TRun first[2];
   for (int size : {n, 2 * n}) {
     const std::string dir = base + std::to_string(size) + "/";
     fs::remove_all(dir);
@@ -130,20 +178,16 @@ int main(int argc, char** argv) {
     const int32_t hotel = Hotel(*db);
     Fill(*db, hotel, size);
     zv::TEMResourceBookingServiceTableImp service(*db);
-    auto start = Clock::now();
-    const int32_t rooms = service.RenameResourceCode(hotel, zv::kEMOwnerTypeHotel, "101", "111", "", 0);
-    const double roomSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-    start = Clock::now();
-    const int32_t groups = service.RenameResourceGroup(hotel, zv::kEMOwnerTypeHotel, "DBL", "DBX", {});
-    const double groupSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-    std::printf("%6d stays: room rename %6d rows %.2f s, room-type rename %6d rows %.2f s", size, rooms, roomSeconds,
-                groups, groupSeconds);
-    if (size == n) {
-      first[0] = roomSeconds, first[1] = groupSeconds;
-      std::printf("\n");
-    } else {
-      std::printf("; ratios to N %.2f and %.2f\n", roomSeconds / first[0], groupSeconds / first[1]);
-    }
+    zv::SetRecordManagerEntry(&CountingEntry);
+    const TRun room =
+        Measure([&] { return service.RenameResourceCode(hotel, zv::kEMOwnerTypeHotel, "101", "111", "", 0); });
+    const TRun type =
+        Measure([&] { return service.RenameResourceGroup(hotel, zv::kEMOwnerTypeHotel, "DBL", "DBX", {}); });
+    zv::SetRecordManagerEntry(nullptr);
+    std::printf("%6d stays:\n", size);
+    Print("room rename", room, size == n ? nullptr : &first[0]);
+    Print("room-type rename", type, size == n ? nullptr : &first[1]);
+    if (size == n) first[0] = room, first[1] = type;
     db.reset();
     if (argc <= 2) fs::remove_all(dir);
   }

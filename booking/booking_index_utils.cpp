@@ -35,26 +35,41 @@ void DeleteRange(TzvTable& t) {
 
 }  // namespace
 
-TBookingIndexUtils::TBookingIndexUtils(TzvDefaultDatabase& database)
-    : fDatabase(database),
-      fTableEMBookingIndex(std::make_unique<_TTableEMBookingIndex>(&database)),
-      fTableEMBooking(std::make_unique<_TTableEMBooking>(&database)),
-      fTableEMResourceBooking(std::make_unique<_TTableEMResourceBooking>(&database)),
-      fTableEMResourceGroupOwner(std::make_unique<_TTableEMResourceGroupOwner>(&database)) {
-  fTableEMBookingIndex->Open();
-  fTableEMBooking->Open();
-  fTableEMResourceBooking->Open();
-  fTableEMResourceGroupOwner->Open();
-}
+TBookingIndexUtils::TBookingIndexUtils(TzvDefaultDatabase& database) : fDatabase(database) {}
+
+TBookingIndexUtils::TBookingIndexUtils(TzvDefaultDatabase& database, _TTableEMBookingIndex& index)
+    : fDatabase(database), fTableEMBookingIndex(&index) {}
 
 TBookingIndexUtils::~TBookingIndexUtils() = default;
+
+_TTableEMBookingIndex& TBookingIndexUtils::Index() {
+  if (!fTableEMBookingIndex) {
+    fOwnIndex = std::make_unique<_TTableEMBookingIndex>(&fDatabase);
+    fOwnIndex->Open();
+    fTableEMBookingIndex = fOwnIndex.get();
+  }
+  return *fTableEMBookingIndex;
+}
+
+TzvTable& TBookingIndexUtils::Opened(std::unique_ptr<TzvTable>& table, int which) {
+  if (!table) {
+    if (which == 0)
+      table = std::make_unique<_TTableEMBooking>(&fDatabase);
+    else if (which == 1)
+      table = std::make_unique<_TTableEMResourceBooking>(&fDatabase);
+    else
+      table = std::make_unique<_TTableEMResourceGroupOwner>(&fDatabase);
+    table->Open();
+  }
+  return *table;
+}
 
 int32_t TBookingIndexUtils::InsertUpdateIndex(int32_t ownerRecId, const std::string& ownerNumber,
                                               int32_t indexBookingType, const std::string& bookingNumber,
                                               int32_t bookingRecId, int32_t resourceBookingRecId,
                                               const std::string& groupId, const std::string& resourceCode,
                                               double dateFrom, double dateTo, int32_t reserved) {
-  _TTableEMBookingIndex& t = *fTableEMBookingIndex;
+  _TTableEMBookingIndex& t = Index();
   EMBookingIndexObject& o = t.Obj();
   int32_t count = 0;
   for (double day = dateFrom; day <= dateTo; day += 1) {
@@ -109,14 +124,14 @@ int32_t TBookingIndexUtils::InsertUpdateIndex(const TEMBookingSpan& booking) {
 }
 
 void TBookingIndexUtils::DeleteBookingIndexes(const std::string& bookingNumber) {
-  TzvTable& t = *fTableEMBookingIndex;
+  TzvTable& t = Index();
   TzvTableState state(t);
   state.Index(kIndexByBookingNumber).Range({Variant(bookingNumber), Variant(0)}, {Variant(bookingNumber), Variant(0)});
   DeleteRange(t);
 }
 
 void TBookingIndexUtils::DeleteResourceBookingIndexes(int32_t resourceBookingRecId) {
-  TzvTable& t = *fTableEMBookingIndex;
+  TzvTable& t = Index();
   TzvTableState state(t);
   state.Index(kIndexByResourceBooking).Range({Variant(resourceBookingRecId)}, {Variant(resourceBookingRecId)});
   DeleteRange(t);
@@ -136,7 +151,7 @@ void TBookingIndexUtils::RebuildIndexes(double dateFromFrom, double dateFromTo, 
   };
   RunInTransaction(&fDatabase, [&] {
     {
-      TzvTable& rb = *fTableEMResourceBooking;
+      TzvTable& rb = Opened(fTableEMResourceBooking, 1);
       TzvTableState state(rb);
       // The index leads with the date, so the range holds other owners' rows that start inside the
       // window; only the owner's own are indexed under it.
@@ -154,7 +169,7 @@ void TBookingIndexUtils::RebuildIndexes(double dateFromFrom, double dateFromTo, 
     }
     Tick("", true);
     {
-      TzvTable& b = *fTableEMBooking;
+      TzvTable& b = Opened(fTableEMBooking, 0);
       TzvTableState state(b);
       state.Index(kEMBookingByKindOwnerFrom)
           .Range({Variant(kEMKindHotel), Variant(ownerNumber), Variant(dateFromFrom)},
@@ -181,7 +196,7 @@ void TBookingIndexUtils::RebuildIndexes(double dateFromFrom, double dateFromTo, 
                                         int32_t& updateCount) {
   std::vector<int32_t> owners;
   {
-    TzvTable& t = *fTableEMResourceGroupOwner;
+    TzvTable& t = Opened(fTableEMResourceGroupOwner, 2);
     TzvTableState state(t);
     state.Index(0);
     for (t.First(); !t.Eof(); t.Next()) owners.push_back(t.FieldByNameZv("RecordId")->AsInteger());
@@ -196,20 +211,29 @@ void TBookingIndexUtils::RebuildIndexes(double dateFromFrom, double dateFromTo) 
 
 namespace {
 
+// Every post and delete of a booking or resource booking rewrites its day rows: through the
+// database's second index object, opened once, rather than a table opened per row. A row left in
+// insert or edit by a failed post is dropped first.
+TBookingIndexUtils IndexOf(TzvDefaultDatabase& db) {
+  auto& index = static_cast<_TTableEMBookingIndex&>(*db.ReturnTable(&k_TTableEMBookingIndexClass));
+  if (index.State() == dsInsert || index.State() == dsEdit) index.Cancel();
+  return TBookingIndexUtils(db, index);
+}
+
 int32_t InsertBookingIndexes(TzvDefaultDatabase& db, const TEMBookingSpan& booking) {
-  return TBookingIndexUtils(db).InsertUpdateIndex(booking);
+  return IndexOf(db).InsertUpdateIndex(booking);
 }
 
 void DeleteBookingIndexes(TzvDefaultDatabase& db, const std::string& bookingNumber) {
-  TBookingIndexUtils(db).DeleteBookingIndexes(bookingNumber);
+  IndexOf(db).DeleteBookingIndexes(bookingNumber);
 }
 
 int32_t InsertResourceBookingIndexes(TzvDefaultDatabase& db, TzvTable& resourceBooking) {
-  return TBookingIndexUtils(db).InsertUpdateIndex(resourceBooking);
+  return IndexOf(db).InsertUpdateIndex(resourceBooking);
 }
 
 void DeleteResourceBookingIndexes(TzvDefaultDatabase& db, int32_t resourceBookingRecId) {
-  TBookingIndexUtils(db).DeleteResourceBookingIndexes(resourceBookingRecId);
+  IndexOf(db).DeleteResourceBookingIndexes(resourceBookingRecId);
 }
 
 }  // namespace

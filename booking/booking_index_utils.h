@@ -22,8 +22,11 @@ public:
   using TOnSplash = std::function<bool(const std::string&, bool finishTheRun)>;
   using TOnInteger = std::function<void(int32_t)>;
 
-  // Opens its four tables on the database.
+  // Opens each of its tables on the database when first needed.
   explicit TBookingIndexUtils(TzvDefaultDatabase& database);
+  // Writes the day rows through the given open index table (the caller's, which outlives this),
+  // so that a post of one row opens no table.
+  TBookingIndexUtils(TzvDefaultDatabase& database, _TTableEMBookingIndex& index);
   ~TBookingIndexUtils();
   TBookingIndexUtils(const TBookingIndexUtils&) = delete;
   TBookingIndexUtils& operator=(const TBookingIndexUtils&) = delete;
@@ -63,8 +66,12 @@ public:
 private:
   bool Tick(const std::string& text, bool finish) { return OnTick ? OnTick(text, finish) : true; }
 
+  _TTableEMBookingIndex& Index();
+  TzvTable& Opened(std::unique_ptr<TzvTable>& table, int which);
+
   TzvDefaultDatabase& fDatabase;
-  std::unique_ptr<_TTableEMBookingIndex> fTableEMBookingIndex;
+  std::unique_ptr<_TTableEMBookingIndex> fOwnIndex;
+  _TTableEMBookingIndex* fTableEMBookingIndex = nullptr;
   std::unique_ptr<TzvTable> fTableEMBooking;
   std::unique_ptr<TzvTable> fTableEMResourceBooking;
   std::unique_ptr<TzvTable> fTableEMResourceGroupOwner;

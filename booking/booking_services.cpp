@@ -1,5 +1,6 @@
 #include "booking/booking_services.h"
 
+#include "booking/hotel_service.h"
 #include "booking/reservations.h"
 #include "booking/resource_booking_service.h"
 #include "tables/base/higher_modules.h"
@@ -7,12 +8,6 @@
 namespace zv {
 
 namespace {
-
-class THotelServiceNotBuilt : public IHotelService {
-public:
-  bool DeAllocateHotelRoom(int32_t, double, double, int32_t) override { RaiseNotBuiltYet("DeAllocateHotelRoom"); }
-  TBookingIndexUtils& GetBookingIndexUtils() override { RaiseNotBuiltYet("GetBookingIndexUtils"); }
-};
 
 class TInvoiceServiceNotBuilt : public IEMInvoiceService {};
 
@@ -22,7 +17,7 @@ TBookingServices BuildBookingServices(TzvDefaultDatabase& db) {
   TBookingServices services;
   services.Invoice = std::make_shared<TInvoiceServiceNotBuilt>();
   services.ResourceBooking = std::make_shared<TEMResourceBookingServiceTableImp>(db);
-  services.Hotel = std::make_shared<THotelServiceNotBuilt>();
+  services.Hotel = std::make_shared<THotelServiceImpl>(db, services.ResourceBooking, services.Invoice);
   services.Reservation = std::make_shared<TEMReservationServiceTableImp>(db, services.ResourceBooking);
   return services;
 }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "booking/hotel_service_interfaces.h"
 #include "booking/resource_booking_model.h"
 #include "foundation/exception.h"
 #include "tables/em/em_hotel_guests.h"  // EHotelServiceException, raised by the booking tables too
@@ -42,10 +43,6 @@ struct TEMBookResourceRequest {
   int32_t RecordId = 0, OldRecordId = 0;
   std::string ReservationNumber, ChannelManagerBookId;
 };
-
-// Progress of long operations: a text and whether the phase ends (false asks to stop); a count.
-using TOnSplash = std::function<bool(const std::string& text, bool finishTheRun)>;
-using TOnInteger = std::function<void(int32_t count)>;
 
 // The resource booking service, its operations in their declared order.
 class IResourceBookingService {
@@ -148,14 +145,6 @@ public:
   virtual std::unique_ptr<TEMReservation> GetReservation(const std::string& reservationNumber) = 0;
   // Gives no reservation.
   virtual std::unique_ptr<TEMReservation> GetReservation(int32_t recId) = 0;
-};
-class IHotelService {
-public:
-  virtual ~IHotelService() = default;
-  // Releases the room allocated to the resource booking for the period.
-  virtual bool DeAllocateHotelRoom(int32_t recordId, double fromTime, double toTime, int32_t fullTimeAllocated) = 0;
-  // The booking index of the service's database.
-  virtual TBookingIndexUtils& GetBookingIndexUtils() = 0;
 };
 
 // The four services of one database.

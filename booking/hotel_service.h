@@ -1,0 +1,99 @@
+// The hotel service: one object serving room allocation, the hotel service and room-type booking
+// over the event, hotel and room tables of one database, given the resource booking and invoice
+// services of that database. It keeps its table objects (one per named cursor, opened on first use
+// on its database), its change listeners and its progress handlers, which it hands on to the
+// resource booking service. The operations of later work answer "not built yet".
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "booking/services_registry.h"
+
+namespace zv {
+
+class TzvDefaultDatabase;
+class TzvTable;
+
+class THotelServiceImpl : public IHotelService, public IHotelRoomBookingService {
+public:
+  THotelServiceImpl(TzvDefaultDatabase& db, std::shared_ptr<IResourceBookingService> resourceBookingService,
+                    std::shared_ptr<IEMInvoiceService> invoiceService);
+  ~THotelServiceImpl() override;
+
+  TzvDefaultDatabase& GetDatabase() const { return fDb; }
+
+  // Of the room-type booking interface too: one implementation each.
+  void CancelHotelroomBooking(THotelRoomBooking& booking, int32_t PriceRecID) override;
+  void ReserveRooms(THotelRoomBooking& booking) override;
+  int32_t GetMaxGuests(int32_t hotelId, const std::string& roomTypeId, int32_t priceRecId) override;
+  bool NoGuestsLinked(const std::string& bookingNumber, int32_t hotelId, const std::string& roomId) override;
+
+  // Made on the first call, on the service's database; the service owns it.
+  TBookingIndexUtils& GetBookingIndexUtils() override;
+  // Tells the listeners (sent by the service: true).
+  void BookingChanged(int32_t bookingRecId) override;
+
+  // Shared references: a listener stays while the service holds it. Added twice, told twice;
+  // removing takes its first registration.
+  void AddHotelServiceChangeListener(std::shared_ptr<IHotelServiceChangeListener> changeListener) override;
+  void RemoveHotelServiceChangeListener(std::shared_ptr<IHotelServiceChangeListener> changeListener) override;
+  void SetChangeListenerEnabled(bool enabled) override { fChangeListenerEnabled = enabled; }
+  // Each listener in turn hears the booking, room and guest-list changes asked for; the booking
+  // number is that of the record id (empty when there is none).
+  void InvokeChangeListeners(int32_t bookingRecID, int32_t hotelID, const std::string& roomNumber, bool bookingChange,
+                             bool roomChange, bool guestListChange) override;
+  void RoomChanged(int32_t hotelId, const std::string& BookingNumber, const std::string& roomId,
+                   int32_t resourceBookingRecID) override;
+  void RoomsChanged(int32_t hotelId, const std::string& BookingNumber,
+                    const std::vector<std::string>& roomIdList) override;
+  void GuestListChanged(int32_t hotelId, const std::string& bookingNumber, const std::string& roomId) override;
+  void GuestListChanged(int32_t hotelId, const std::string& bookingNumber,
+                        const std::vector<std::string>& roomIdList) override;
+
+  TOnInteger GetOnSetSplashCount() override { return fOnSetSplashCount; }
+  TOnSplash GetOnSplash() override { return fOnSplash; }
+  // Also the resource booking service's, so long runs of both report to one place.
+  void SetOnSetSplashCount(TOnInteger Value) override;
+  void SetOnSplash(TOnSplash Value) override;
+
+  // Runs a writing operation in one transaction on the service's database: the listeners hear
+  // what it told them only after its commit, and nothing when it fails.
+  void Write(const std::function<void()>& operation);
+
+  // The named cursors, each a table object of its own.
+  enum class TCursor {
+    Participants, Bookings, BookingsMonths, IncludedOptions, Selection, Selection2, RoomOptions, SelectionLinks,
+    HotelroomPrice, ResourceBookings, ResourceBookings_KEY15, ResourceBookings_KEY16, ResourceBookings_KEY18,
+    ResourceBookings_KEY20, HotelroomUsage, HotelroomUsage2, HotelroomUsage_KEY7, HotelroomUsageByRecId,
+    SaleLines, ResourceGroups, Resources, ResourceGroupOwners, HotelroomBookings, ResourceBookingPrices,
+    GeChangeHead, GeChangeLine, Country, SoHead, SoLine, GeMemo, BookingTypes, BookingIndex, Count
+  };
+  // The cursor's table on the service's database, made when first asked and opened when closed.
+  TzvTable& Table(TCursor cursor);
+  // Whether the cursor's table object has been made.
+  bool HasTable(TCursor cursor) const { return fTables[static_cast<size_t>(cursor)] != nullptr; }
+
+private:
+  void Tell(const std::function<void(IHotelServiceChangeListener&)>& notification);
+
+  TzvDefaultDatabase& fDb;
+  std::shared_ptr<IResourceBookingService> fResourceBookingService;
+  std::shared_ptr<IEMInvoiceService> fInvoiceService;
+  std::array<std::unique_ptr<TzvTable>, static_cast<size_t>(TCursor::Count)> fTables;
+  std::vector<std::shared_ptr<IHotelServiceChangeListener>> fChangeListeners;
+  bool fChangeListenerEnabled = true;
+  std::unique_ptr<TBookingIndexUtils> fBookingIndexUtils;
+  TOnSplash fOnSplash;
+  TOnInteger fOnSetSplashCount;
+  int fWriting = 0;  // depth of Write
+  std::vector<std::function<void()>> fHeld;  // notifications waiting for the commit
+};
+
+// True when the text is empty once blanks are trimmed at both ends.
+bool IsEmptyString(const std::string& text);
+
+}  // namespace zv
