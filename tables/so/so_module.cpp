@@ -18,6 +18,7 @@
 #include "tables/so/so_payments.h"
 #include "tables/so/so_registers.h"
 #include "tables/so/so_totals.h"
+#include "tables/so/so_claims.h"
 
 namespace zv {
 
@@ -51,6 +52,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kSOPostedHeadPrescriptionLayout,
     &kSOPostedLinePrescriptionLayout,
     &kSODepositsLayout,
+    &kSOClaimLayout,
 };
 
 // Fills the receivables' slots for the sales operations they call, and the head's slot for the
