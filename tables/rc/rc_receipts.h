@@ -64,7 +64,7 @@ class TzvDefaultDatabase;
   F(RcNotAccepted, idtLongInt, 4)           \
   F(RcNotReadable, idtLongInt, 4)           \
   F(RcTotal, idtLongInt, 4)                 \
-  F(PostedToZv, idtBoolean, 1)              \
+  F(PostedToZv, idtDate, 4)                 \
   F(PayDate, idtDate, 4)                    \
   F(ReceiveNumber, idtLongInt, 4)
 

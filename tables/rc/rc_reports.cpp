@@ -7,6 +7,7 @@
 #include "facade/default_database.h"
 #include "foundation/identity_numbers.h"
 #include "foundation/paths.h"
+#include "foundation/user_texts.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/base/record_cascades.h"
@@ -80,6 +81,27 @@ void ForEachLine(TzvDatabase* db, int32_t headId, F&& each) {
     each(lines.FieldByNameZv("Barcode")->AsString(), lines.FieldByNameZv("Quantity")->AsFloat());
 }
 
+constexpr const char* kBarcodeDescription = "BarcodeDescription";
+
+// The active lookup field of that name, else none.
+TzvField* ActiveLookup(TzvTable& t, const char* name) {
+  TzvField* f = t.FieldByNameZv(name);
+  return f != nullptr && f->Active() ? f : nullptr;
+}
+
+// The barcode's description from the register (opened on first use); notRegistered for a
+// non-empty barcode it does not hold.
+std::string BarcodeDescription(TzvTable& owner, std::unique_ptr<_TTableGeReBarcodes>& barcodes,
+                               const std::string& barcode, const std::string& notRegistered) {
+  if (barcode.empty()) return {};
+  if (!barcodes) {
+    barcodes = std::make_unique<_TTableGeReBarcodes>(owner.Database());
+    barcodes->Open();
+  }
+  barcodes->SetIndexNumber(kReByCode);
+  return barcodes->Findkey({Variant(barcode)}) ? barcodes->Obj().Description->AsString() : notRegistered;
+}
+
 }  // namespace
 
 constinit const TzvTableLayout kGeReDMCustomersLayout{
@@ -127,6 +149,17 @@ void _TTableGeReDMCustomers::DoCreateFields() {
   fObj->Email->Viewid = 1031;
 }
 
+void _TTableGeReDMCustomers::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  AddLookupField("CustomerName", "Nafn", ftString, 31, nullptr, false, 0, 0);
+}
+
+void _TTableGeReDMCustomers::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  if (TzvField* name = ActiveLookup(*this, "CustomerName"))
+    name->SetAsString(ARCustomerName(GetDefaultDatabase(*this), Obj().Number->AsString()));
+}
+
 void _TTableGeReDMCustomers::DoFieldChange(TzvField& field) {
   TzvRecordTable::DoFieldChange(field);
   GeReDMCustomersObject& o = Obj();
@@ -169,6 +202,19 @@ _TTableGeReDMPeriod::_TTableGeReDMPeriod(TzvDatabase* database) : TzvRecordTable
 
 _TTableGeReDMSum::_TTableGeReDMSum(TzvDatabase* database) : TzvRecordTable(database, kGeReDMSumLayout) {
   UseDefaultRec = true;
+}
+
+_TTableGeReDMSum::~_TTableGeReDMSum() = default;
+
+void _TTableGeReDMSum::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  AddLookupField(kBarcodeDescription, "Strikamerki - lýsing", ftString, 51, nullptr, false, 0, 0);
+}
+
+void _TTableGeReDMSum::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  if (TzvField* f = ActiveLookup(*this, kBarcodeDescription))
+    f->SetAsString(BarcodeDescription(*this, fTableGeReBarcodes, Obj().Barcode->AsString(), ""));
 }
 
 void _TTableGeReDMSum::AddQuantity(const std::string& barcode, const std::string& period, int32_t totalType,
@@ -322,6 +368,19 @@ _TTableGeReDMLine::~_TTableGeReDMLine() = default;
 void _TTableGeReDMLine::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   fObj->Barcode->Viewid = IDTABLEGEREBARCODES;
+}
+
+void _TTableGeReDMLine::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  AddLookupField(kBarcodeDescription, zvFormatString("Strikamerki - lýsing", {}, 3048597), ftString, 51, nullptr,
+                 false, 0, 0);
+}
+
+void _TTableGeReDMLine::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  if (TzvField* f = ActiveLookup(*this, kBarcodeDescription))
+    f->SetAsString(BarcodeDescription(*this, fTableGeReBarcodes, Obj().Barcode->AsString(),
+                                      zvFormatString("-- Ekki á skrá --", {}, 3048598)));
 }
 
 _TTableGeReDMHead* _TTableGeReDMLine::GetMasterTable() {

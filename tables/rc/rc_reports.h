@@ -132,6 +132,8 @@ public:
 
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
   void DoFieldChange(TzvField& field) override;
 };
 
@@ -150,14 +152,24 @@ public:
   explicit _TTableGeReDMPeriod(TzvDatabase* database = nullptr);
 };
 
+class _TTableGeReBarcodes;
+
 // Running quantities per (Barcode, Period, TotalType); written only through the report lines and
-// heads.
+// heads. BarcodeDescription shows the barcode's description from the register.
 class _TTableGeReDMSum : public TzvRecordTable<GeReDMSumObject> {
 public:
   explicit _TTableGeReDMSum(TzvDatabase* database = nullptr);
+  ~_TTableGeReDMSum() override;
   // Adds the quantity to the row of the key (made when missing), in a transaction of its own
   // nested in the caller's.
   void AddQuantity(const std::string& barcode, const std::string& period, int32_t totalType, double quantity);
+
+protected:
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+
+private:
+  std::unique_ptr<_TTableGeReBarcodes> fTableGeReBarcodes;
 };
 
 class _TTableGeReDMLine;
@@ -191,7 +203,8 @@ protected:
 
 // A report line: a barcode and a quantity. Its quantity counts in the line total of its barcode
 // and its report's period; validation flags a barcode that is not registered or belongs to
-// another party (the line may still be posted) and refuses an empty one.
+// another party (the line may still be posted) and refuses an empty one. BarcodeDescription
+// shows the barcode's description, or "-- Ekki á skrá --" for one not registered.
 class _TTableGeReDMLine : public TzvRecordTable<GeReDMLineObject, _BaseLineTable> {
 public:
   explicit _TTableGeReDMLine(TzvDatabase* database = nullptr);
@@ -205,11 +218,14 @@ public:
 
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
   void InternalPost() override;
   void InternalDelete() override;
 
 private:
   std::unique_ptr<_TTableGeReDMSum> fSumTable;
+  std::unique_ptr<_TTableGeReBarcodes> fTableGeReBarcodes;
 };
 
 }  // namespace zv

@@ -8,6 +8,8 @@
 
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "lookups/sales_lookups.h"
 #include "tables/so/so_payment_services.h"
 #include "tests/support/installation/installation_fixture.h"
 
@@ -109,6 +111,38 @@ TEST_F(RcReceiptsTest, ACardPaymentKeepsNoCardAndTheCredentialsAreSecrets) {
     s.table->Open();
     EXPECT_TRUE(s.table->FieldByNameZv(s.field)->IsSecret()) << s.table->TableName() << " " << s.field;
   }
+}
+
+TEST_F(RcReceiptsTest, MachinesAndTheirCountingBatchesAreNamed) {
+  {
+    _TTableRecMMachine machines(db_.get());
+    machines.Open();
+    machines.Insert();
+    machines.Obj().Number->SetAsString("3");
+    machines.Obj().Name->SetAsString("Vél 1");
+    machines.Obj().FilePath->SetAsString("C:\\vel1");
+    machines.Post();
+    _TTableRecMBatchHead batches(db_.get());
+    batches.Open();
+    for (const char* number : {"B-PAID", "B-NEW"}) {
+      batches.Insert();
+      batches.Obj().BatchNumber->SetAsString(number);
+      batches.Obj().RcDepositCode1->SetAsInteger(10);
+      batches.Obj().RcDepositCode2->SetAsInteger(5);
+      batches.Obj().RcTotal->SetAsInteger(15);
+      if (std::string(number) == "B-PAID") batches.Obj().PayDate->SetAsInteger(20240301);
+      batches.Post();
+    }
+  }
+  EXPECT_EQ(RcMachineName(*db_, "3"), "Vél 1  -  C:\\vel1");
+  EXPECT_EQ(RcMachineName(*db_, "4"), "");
+  const std::string counts =
+      " Plast: 15 Ál: 0 Gler: 0 No deposit: 0     Óþekkt strikamerki: 0     Skemmdar umbúðir: 0    Samtals: 15";
+  EXPECT_EQ(BatchNumberInfo(*db_, "B-PAID"), " --> GREITT <-- " + counts);
+  EXPECT_EQ(BatchNumberInfo(*db_, "B-NEW"), counts);
+  EXPECT_EQ(BatchNumberInfo(*db_, "B-NONE"), "");
+  EXPECT_FALSE(ItemCode2SortCodeExists(*db_, "VARA", false));
+  EXPECT_THROW(BatchNumberExists(*db_, "B-NONE", true), std::exception);
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ protected:
     customers.Obj().Number->SetAsString(number);
     customers.Obj().RecType->SetAsInteger(recType);
     customers.FieldByNameZv("Email")->SetAsString("adili@example.is");
+    customers.FieldByNameZv("Name")->SetAsString(std::string("Aðili ") + number);
     customers.Post();
   }
   // The sum of the barcode in the period and total type; -1 when there is no such row.
@@ -276,7 +277,7 @@ TEST_F(RcTest, ACopyAndAReversalOfAReport) {
 }
 
 TEST_F(RcTest, LinesFlagForeignAndUnknownBarcodesAndPartiesMustBeDebtors) {
-  Row(kGeReBarcodesLayout, {{"Barcode", "OWN"}, {"Owner", "100"}});
+  Row(kGeReBarcodesLayout, {{"Barcode", "OWN"}, {"Owner", "100"}, {"Description", "Dós 33 cl"}});
   Row(kGeReBarcodesLayout, {{"Barcode", "FOREIGN"}, {"Owner", "200"}});
   Row(kGeReBarcodesLayout, {{"Barcode", "NOBODY"}});
   const int32_t id = Report("2024-01", {{"OWN", 1}, {"FOREIGN", 1}, {"NOBODY", 1}, {"UNKNOWN", 1}});
@@ -290,11 +291,12 @@ TEST_F(RcTest, LinesFlagForeignAndUnknownBarcodesAndPartiesMustBeDebtors) {
     const char* barcode;
     bool notValid, notRegistered;
     const char* borrowed;
+    const char* description;
   };
-  const Expect expected[] = {{"OWN", false, false, ""},
-                             {"FOREIGN", true, false, "200"},
-                             {"NOBODY", true, false, "- Enginn -"},
-                             {"UNKNOWN", true, true, ""}};
+  const Expect expected[] = {{"OWN", false, false, "", "Dós 33 cl"},
+                             {"FOREIGN", true, false, "200", ""},
+                             {"NOBODY", true, false, "- Enginn -", ""},
+                             {"UNKNOWN", true, true, "", "-- Ekki á skrá --"}};
   _TTableGeReDMLine lines(db_.get());
   lines.Open();
   lines.SetRange({Variant(id)}, {Variant(id)});
@@ -305,6 +307,7 @@ TEST_F(RcTest, LinesFlagForeignAndUnknownBarcodesAndPartiesMustBeDebtors) {
     EXPECT_EQ(lines.Obj().NotValid->AsBoolean(), e.notValid) << e.barcode;
     EXPECT_EQ(lines.Obj().BarcodeNotRegistered->AsBoolean(), e.notRegistered) << e.barcode;
     EXPECT_EQ(lines.Obj().BorrowedFromCustomer->AsString(), e.borrowed) << e.barcode;
+    EXPECT_EQ(lines.FieldByNameZv("BarcodeDescription")->AsString(), e.description) << e.barcode;
   }
   EXPECT_EQ(n, 4);
   lines.First();
@@ -325,6 +328,10 @@ TEST_F(RcTest, LinesFlagForeignAndUnknownBarcodesAndPartiesMustBeDebtors) {
   parties.Obj().Number->SetAsString("300");
   EXPECT_EQ(parties.Obj().Email->AsString(), "adili@example.is");
   EXPECT_EQ(Raised([&] { parties.Validate(nullptr); }), "");
+  parties.Post();
+  parties.First();
+  EXPECT_EQ(parties.FieldByNameZv("CustomerName")->AsString(), "Aðili 300");
+  parties.Edit();
   for (const auto& [number, email, message] :
        {std::tuple{"400", "", "Skuldunautur er ekki til."}, {"300", "ekki netfang", "Netfang er ekki á réttu formi."}}) {
     parties.Obj().Number->SetAsString(number);
