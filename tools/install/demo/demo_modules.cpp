@@ -6,7 +6,7 @@
 namespace zv {
 
 extern const TzvDemoModule kSystemDemo, kGeDemo, kArDemo, kGlDemo, kApDemo, kInDemo, kIpDemo,
-    kIjDemo, kSoDemo, kPoDemo, kPjDemo, kPrDemo, kOrDemo, kDoDemo, kEmDemo, kEdocsDemo;
+    kIjDemo, kSoDemo, kPoDemo, kRcDemo, kPjDemo, kPrDemo, kOrDemo, kDoDemo, kEmDemo, kEdocsDemo;
 
 namespace {
 
@@ -21,6 +21,7 @@ const TzvDemoModule* const kDemoModules[] = {
     &kIjDemo,
     &kSoDemo,
     &kPoDemo,
+    &kRcDemo,
     &kPjDemo,
     &kPrDemo,
     &kOrDemo,
