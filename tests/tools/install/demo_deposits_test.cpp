@@ -16,6 +16,12 @@
 #include "tables/rc/rc_barcodes.h"
 #include "tables/rc/rc_receipts.h"
 #include "tables/rc/rc_reports.h"
+#include "tables/ar/ar_giro_factoring.h"
+#include "tables/ar/ar_posted_claims.h"
+#include "tables/ar/ar_trans.h"
+#include "tables/so/so_copies.h"
+#include "tables/so/so_head.h"
+#include "tables/so/so_head_receivables.h"
 #include "tables/so/so_totals.h"
 #include "tables/so/so_totals_rebuild.h"
 #include "tests/support/installation/installation_fixture.h"
@@ -103,6 +109,45 @@ TEST_F(DemoDeposits, RebuildingTheSalesTotalsGivesBackWhatPostingKept) {
   ASSERT_FALSE(kept.empty());  // the demo's posted invoice counts in the totals
   CreateSoTotals(*db_);
   EXPECT_EQ(totals(), kept);
+}
+
+// The demo's posted invoice handed to receivables: its ledger transaction, giro and claim carry
+// its customer, number and total.
+TEST_F(DemoDeposits, ThePostedInvoiceMapsIntoLedgerGiroAndClaimRecords) {
+  _TTableSoPostedHead heads(db_.get());
+  heads.Open();
+  heads.First();
+  while (!heads.Eof() && heads.Obj().SalesType->AsInteger() != 0) heads.Next();
+  ASSERT_FALSE(heads.Eof());
+  SOHeadObject& h = heads.Obj();
+  const double total = h.TotalAmount->AsFloat();
+  const std::string number = std::to_string(h.InvoiceNumber->AsInteger());
+
+  _TTableARTrans trans(db_.get());
+  trans.Open();
+  trans.Insert();
+  AssignTo(heads, trans.Obj(), ptStatus::_ptsMainTransaction, 0, 0, "");
+  EXPECT_EQ(trans.Obj().Customer->AsString(), h.Customer->AsString());
+  EXPECT_EQ(trans.Obj().InvoiceNumber->AsString(), number);
+  EXPECT_DOUBLE_EQ(trans.Obj().Amount->AsFloat(), total);
+  EXPECT_EQ(trans.Obj().Text->AsString(), "Reikningur: " + number);
+  trans.Cancel();
+
+  _TTableARGiroHead giros(db_.get());
+  giros.Open();
+  giros.Insert();
+  AssignTo(heads, giros.Obj());
+  EXPECT_DOUBLE_EQ(giros.Obj().Amount->AsFloat(), total);
+  EXPECT_EQ(giros.Obj().Customer->AsString(), h.Customer->AsString());
+  giros.Cancel();
+
+  _TTableARBankServiceHead claims(db_.get());
+  claims.Open();
+  claims.Insert();
+  AssignTo(heads, claims.Obj(), nullptr);
+  EXPECT_EQ(claims.Obj().Customer->AsString(), h.Customer->AsString());
+  EXPECT_EQ(claims.Obj().CreatedIn->AsInteger(), 1);
+  claims.Cancel();
 }
 
 }  // namespace

@@ -106,7 +106,18 @@ void FillBarcodes(TzvDefaultDatabase& db) {
   }
 }
 
-void FillReport(TzvDefaultDatabase& db) {
+// A GUID drawn from the step's generator: the same seed, the same report.
+std::string DemoGuid(TzvDemoContext& context) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string guid;
+  for (int i = 0; i < 32; ++i) {
+    if (i == 8 || i == 12 || i == 16 || i == 20) guid += '-';
+    guid += kHex[context.Draw(16)];
+  }
+  return guid;
+}
+
+void FillReport(TzvDefaultDatabase& db, TzvDemoContext& context) {
   Write<_TTableGeReDMCustomers>(db, [](GeReDMCustomersObject& o) {
     o.Number->SetAsString(kDemoDepositParty);
     o.Email->SetAsString("skil@example.is");
@@ -127,6 +138,7 @@ void FillReport(TzvDefaultDatabase& db) {
   head.Obj().CustomerNumber->SetAsString(kDemoDepositParty);
   head.Obj().Period->SetAsString(kDemoDepositPeriod);
   head.Obj().ReportNo->SetAsInteger(1);
+  head.Obj().GuidValue->SetAsString(DemoGuid(context));
   head.Post();
   _TTableGeReDMLine lines(&db);
   lines.Open();
@@ -222,7 +234,7 @@ void FillReceipts(TzvDefaultDatabase& db) {
 void FillDepositsCompany(TzvDemoContext& context) {
   TzvDefaultDatabase& db = context.Database;
   RunInTransaction(&db, [&] { FillBarcodes(db); });
-  RunInTransaction(&db, [&] { FillReport(db); });
+  RunInTransaction(&db, [&] { FillReport(db, context); });
   RunInTransaction(&db, [&] { FillMachine(db); });
   RunInTransaction(&db, [&] { FillReceipts(db); });
 }
