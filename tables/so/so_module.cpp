@@ -19,6 +19,7 @@
 #include "tables/so/so_registers.h"
 #include "tables/so/so_totals.h"
 #include "tables/so/so_claims.h"
+#include "tables/so/so_salesperson_warehouses.h"
 
 namespace zv {
 
@@ -53,6 +54,7 @@ const TzvTableLayout* const kLayouts[] = {
     &kSOPostedLinePrescriptionLayout,
     &kSODepositsLayout,
     &kSOClaimLayout,
+    &kSOSalesPersonWarehouseLayout,
 };
 
 // Fills the receivables' slots for the sales operations they call, and the head's slot for the
