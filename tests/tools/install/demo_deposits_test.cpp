@@ -22,6 +22,7 @@
 #include "tables/so/so_copies.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_head_receivables.h"
+#include "tables/so/so_salesperson_warehouses.h"
 #include "tables/so/so_totals.h"
 #include "tables/so/so_totals_rebuild.h"
 #include "tests/support/installation/installation_fixture.h"
@@ -148,6 +149,17 @@ TEST_F(DemoDeposits, ThePostedInvoiceMapsIntoLedgerGiroAndClaimRecords) {
   EXPECT_EQ(claims.Obj().Customer->AsString(), h.Customer->AsString());
   EXPECT_EQ(claims.Obj().CreatedIn->AsInteger(), 1);
   claims.Cancel();
+}
+
+TEST_F(DemoDeposits, EachDemoSalespersonHasTheWarehousesHeSellsFrom) {
+  _TTableSOSalesPersonWarehouse t(db_.get());
+  t.Open();
+  int n = 0;
+  for (t.First(); !t.Eof(); t.Next(), ++n) {
+    EXPECT_NO_THROW(t.Validate(nullptr));
+    EXPECT_NE(t.FieldByNameZv("SalesPersonName")->AsString(), "");
+  }
+  EXPECT_EQ(n, 3);
 }
 
 }  // namespace
