@@ -16,4 +16,8 @@ constexpr int16_t NotARecordFile = 30;  // no record file, or one of an older fo
 // answers 30 as for a foreign or damaged file).
 bool OlderRecordFileFormat(const std::string& path);
 
+// Puts the closed record file `from` in the place of `to` (native paths), its log going with it;
+// the record manager's status: 0, 12 for no `from`, 85 while either is in use, 2 when refused.
+int16_t ReplaceRecordFile(const std::string& from, const std::string& to);
+
 }  // namespace zv

@@ -59,6 +59,10 @@ void SetPervasiveOwner(std::string_view owner) {
 
 void SetRecordManagerEntry(RecordManagerEntry entry) { gEntry.store(entry); }
 
+int16_t ReplaceRecordFile(const std::string& from, const std::string& to) {
+  return recman::ReplaceRecordFile(from.c_str(), to.c_str());
+}
+
 bool OlderRecordFileFormat(const std::string& path) { return recman::OlderRecordFileFormat(path.c_str()); }
 
 int16_t BTRVID(uint16_t operation, void* positionBlock, void* dataBuffer, uint16_t& dataLength,

@@ -22,6 +22,9 @@ constexpr TzvLookupCaption kPaymentModeByKind{"Greiðslutegund", 3031014};
 constexpr TzvLookupCaption kComputers{"Tölvur/kassar", 3018794};
 constexpr TzvLookupCaption kPostedHead{"Uppfærður söluhaus", 3047860};
 constexpr TzvLookupCaption kSalesPersonOfEmployee{"Sölumaður með starfsmannanúmer", 3044080};
+constexpr TzvLookupCaption kMachine{"Talningarvél", 3021413};
+constexpr TzvLookupCaption kBatch{"Talning", 3021414};
+constexpr TzvLookupCaption kItemSortLink{"Vörunúmer", 3021415};
 constexpr int32_t kPaymentTypeCombo = 58;
 constexpr int32_t kCardIssuerCombo = 308;
 constexpr int32_t kSalesInvoice = 0, kHeadDBType = 6;
@@ -31,9 +34,14 @@ std::string DescribePaymentMode(const TzvViewIdRequest& r) {
   return SORUPaymentModeDescription(r.Db, static_cast<int32_t>(std::strtol(r.Value.c_str(), nullptr, 10)));
 }
 
+std::string DescribeMachine(const TzvViewIdRequest& r) { return RcMachineName(r.Db, r.Value); }
+std::string DescribeBatch(const TzvViewIdRequest& r) { return BatchNumberInfo(r.Db, r.Value); }
+
 constexpr TzvViewIdLookup kRows[] = {
     {IDTABLESOREGISTER, DescribeRegister},
     {IDTABLESORUPAYMENTMODE, DescribePaymentMode},
+    {IDTABLERECMMACHINE, DescribeMachine},
+    {IDTABLERECMBATCHHEAD, DescribeBatch},
 };
 
 }  // namespace
@@ -118,6 +126,45 @@ int32_t SOHeadRecordId(TzvDefaultDatabase& db, int32_t salesType, int32_t invoic
 
 bool SalesPersonForEmployeeExists(TzvDefaultDatabase& db, const std::string& employeeNumber, bool raiseIfNot) {
   return LookupExists(db.SharedTable(IDTABLEGESALESPERSONS), 2, employeeNumber, raiseIfNot, kSalesPersonOfEmployee);
+}
+
+bool RcMachineExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLERECMMACHINE), 1, number, raiseIfNot, kMachine);
+}
+
+bool BatchNumberExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLERECMBATCHHEAD), 1, number, raiseIfNot, kBatch);
+}
+
+bool ItemCode2SortCodeExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLERECMINITEMLINK), 1, number, raiseIfNot, kItemSortLink);
+}
+
+std::string RcMachineName(TzvDefaultDatabase& db, const std::string& number) {
+  if (!RcMachineExists(db, number, false)) return {};
+  TzvTable& t = db.SharedTable(IDTABLERECMMACHINE);
+  return t.FieldByNameZv("Name")->AsString() + "  -  " + t.FieldByNameZv("FilePath")->AsString();
+}
+
+std::string BatchNumberInfo(TzvDefaultDatabase& db, const std::string& number) {
+  if (!BatchNumberExists(db, number, false)) return {};
+  TzvTable& t = db.SharedTable(IDTABLERECMBATCHHEAD);
+  auto count = [&t](const char* name) { return t.FieldByNameZv(name)->AsInteger(); };
+  auto pair = [&](int first) {
+    return std::to_string(count(("RcDepositCode" + std::to_string(first)).c_str()) +
+                          count(("RcDepositCode" + std::to_string(first + 1)).c_str()));
+  };
+  std::string status;
+  if (t.FieldByNameZv("PayDate")->AsInteger() != 0)
+    status = zvFormatString(" --> GREITT <-- ", {}, 3021639);
+  else if (t.FieldByNameZv("PostedToZv")->AsInteger() != 0)
+    status = zvFormatString(" -> FLUTT <- ", {}, 3021640);
+  return status + zvFormatString(" Plast: %s Ál: %s Gler: %s No deposit: %s     Óþekkt strikamerki: %s     "
+                                 "Skemmdar umbúðir: %s    Samtals: %s",
+                                 {pair(1), pair(3), pair(5), std::to_string(count("RcDepositCode0")),
+                                  std::to_string(count("RcNotAccepted")), std::to_string(count("RcNotReadable")),
+                                  std::to_string(count("RcTotal"))},
+                                 3021641);
 }
 
 }  // namespace zv

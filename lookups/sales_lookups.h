@@ -35,6 +35,18 @@ bool SOJournalHeadExists(TzvDefaultDatabase& db, int32_t recordId);
 // open heads when not.
 int32_t SOHeadRecordId(TzvDefaultDatabase& db, int32_t salesType, int32_t invoice, bool posted);
 
+// Deposit-return machines (index 1 by number, "Talningarvél"), their counting batches (index 1 by
+// batch number, "Talning") and the item links of their sorts (index 1 by item, "Vörunúmer"); the
+// row stays current in the database's shared table.
+bool RcMachineExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+bool BatchNumberExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+bool ItemCode2SortCodeExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
+// The machine's name and folder ("Vél 1  -  C:\vel1"); empty for no such machine.
+std::string RcMachineName(TzvDefaultDatabase& db, const std::string& number);
+// One line of a counting batch: paid or transferred, then its containers per material, without
+// deposit, not accepted, not readable and in all; empty for no such batch.
+std::string BatchNumberInfo(TzvDefaultDatabase& db, const std::string& number);
+
 // The salesperson of an employee (index 2).
 bool SalesPersonForEmployeeExists(TzvDefaultDatabase& db, const std::string& employeeNumber, bool raiseIfNot);
 

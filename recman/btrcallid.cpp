@@ -5,6 +5,7 @@
 #include "recman/btrcallid.h"
 
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -172,6 +173,21 @@ int16_t BTRCALLID(uint16_t operation, void* positionBlock, void* dataBuffer, uin
   } catch (...) {
     // Anything else is a fault of the record manager's own logic, not of the disk: answering 2
     // would send the caller looking for a disk problem that is not there.
+    return kStatusProgrammingError;
+  }
+}
+
+int16_t ReplaceRecordFile(const char* from, const char* to) {
+  if (from == nullptr || to == nullptr) return kStatusFileNameBad;
+  Manager& m = TheManager();
+  try {
+    std::lock_guard<std::mutex> lock(m.mutex);
+    return DoReplace(m, from, to);
+  } catch (const std::bad_alloc&) {
+    return kStatusNoMemory;
+  } catch (const std::system_error&) {
+    return kStatusIoError;
+  } catch (...) {
     return kStatusProgrammingError;
   }
 }

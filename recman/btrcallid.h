@@ -24,4 +24,9 @@ int16_t BTRCALLID(uint16_t operation, void* positionBlock, void* dataBuffer, uin
 // Open answers it 30, like a file that is no record file, and callers say which it was.
 bool OlderRecordFileFormat(const char* path);
 
+// Puts the closed record file `from` in the place of `to`, replacing it; both are paths of this
+// system. Answers 0, 12 when `from` does not exist, 85 while this process has either file open or
+// another process uses `to`, 2 when the system refuses the move. Never throws.
+int16_t ReplaceRecordFile(const char* from, const char* to);
+
 }  // namespace recman

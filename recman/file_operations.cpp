@@ -2,6 +2,9 @@
 // indexes.
 #include "recman/file_operations.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -122,6 +125,44 @@ int16_t DoCreate(Manager& m, const Call& c) {
   if (open != m.files.end() && !open->second.expired()) return kStatusFileInUse;
   // Key number -1 refuses to replace an existing file; any other value replaces it.
   return RecordFile::Create(path, spec, c.keyNumber != -1);
+}
+
+int16_t DoReplace(Manager& m, const std::string& fromPath, const std::string& toPath) {
+  const std::string from = Canonical(fromPath), to = Canonical(toPath);
+  if (::access(from.c_str(), F_OK) != 0) return kStatusFileNotFound;
+  // Files closed a moment ago stay open idle; their connections must not outlive the move.
+  CloseIdle(m, from);
+  CloseIdle(m, to);
+  for (const std::string* path : {&from, &to}) {
+    auto open = m.files.find(*path);
+    if (open != m.files.end() && !open->second.expired()) return kStatusFileInUse;
+  }
+  // Other processes mark their use on the lock file; holding the exclusive mark over the move keeps
+  // them from opening either the old file or the new one half-way.
+  const int useFd = ::open((to + "-lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (useFd < 0) return kStatusIoError;
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 1;
+  if (::fcntl(useFd, F_OFD_SETLK, &fl) != 0) {
+    ::close(useFd);
+    return kStatusFileInUse;
+  }
+  int16_t status = 0;
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    status = kStatusIoError;
+  } else {
+    // The old file was closed, so its log was folded into it: what is left by its name is stale
+    // and would be read as the new file's.
+    ::unlink((to + "-wal").c_str());
+    ::unlink((to + "-shm").c_str());
+    ::rename((from + "-wal").c_str(), (to + "-wal").c_str());
+    ::unlink((from + "-shm").c_str());
+  }
+  ::close(useFd);
+  return status;
 }
 
 int16_t DoStat(Handle& h, const Call& c) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "recman/call.h"
 #include "recman/session.h"
@@ -23,6 +24,12 @@ int16_t DoClose(Manager& m, Handle* h, const Call& c);
 // Creates the file named in the key buffer from the description in the data buffer; key number
 // -1 refuses to replace an existing file (59). 85 while this process has the file open.
 int16_t DoCreate(Manager& m, const Call& c);
+
+// Puts the closed record file `from` in the place of `to` (made when missing), the log of `from`
+// going with it and the old file's side files removed. 12 when `from` does not exist; 85 while a
+// handle of this process has either file open or another process uses `to`; 2 when the system
+// refuses the move. The caller holds the manager's lock.
+int16_t DoReplace(Manager& m, const std::string& from, const std::string& to);
 
 // Stat: the file's description and record count (as the client's transaction sees it). A data
 // buffer of exactly 2,186 bytes gets the fixed description (collating sequence at offset 1920);

@@ -11,7 +11,7 @@ namespace zv {
 
 extern const TzvTableModule kSystemModule, kGeModule, kBaseModule, kGLModule, kARModule, kAPModule,
     kINModule, kPJModule, kSOModule, kPRModule, kORModule, kDOModule, kEMModule, kIPModule, kIJModule,
-    kORMemberModule, kPOModule;
+    kORMemberModule, kPOModule, kRCModule;
 
 namespace {
 
@@ -21,6 +21,7 @@ const TzvTableModule* const kModules[] = {
     &kDOModule,     &kEMModule, &kIPModule,
     &kIJModule,     &kORMemberModule,
     &kPOModule,
+    &kRCModule,
 };
 
 }  // namespace

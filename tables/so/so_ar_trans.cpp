@@ -24,6 +24,7 @@
 #include "tables/ge/number_series.h"
 #include "tables/so/so_copies.h"
 #include "tables/so/so_head.h"
+#include "tables/so/so_head_receivables.h"
 #include "tables/so/so_line.h"
 
 namespace zv {
@@ -95,18 +96,7 @@ void _TTableARTrans::AddSoHeadTransaction(SOHeadObject& head, ptStatus kind, int
       o.Voucher->SetAsString(SalesVoucher(db, invoiceNumber, voucher));
     o.JournalType->SetAsInteger(-1);
     o.Code->SetAsInteger(0);
-    if (!statement) {
-      if (total < 0 && type == 2)
-        o.Text->SetAsString(zvFormatString("Skilað skv. reikningi: %s", {invoiceText}, 3006369));
-      else if (total < 0)
-        o.Text->SetAsString(zvFormatString("Kreditreikningur: %s", {invoiceText}, 3006370));
-      else
-        o.Text->SetAsString(zvFormatString("Reikningur: %s", {invoiceText}, 3006368));
-    } else if (total < 0) {
-      o.Text->SetAsString(zvFormatString("Bakfærður afreikningur: %s", {invoiceText}, 3006367));
-    } else {
-      o.Text->SetAsString(zvFormatString("Afreikningur: %s", {invoiceText}, 3006366));
-    }
+    o.Text->SetAsString(SoInvoiceTransactionText(type, total, invoiceNumber));
     o.Reference->SetAsString(head.Reference->AsString());
     o.InvoiceNumber->SetAsString(invoiceText);
     o.DueDate->SetAsDate(head.InvoiceDueDate->AsDate());

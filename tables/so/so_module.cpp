@@ -18,6 +18,8 @@
 #include "tables/so/so_payments.h"
 #include "tables/so/so_registers.h"
 #include "tables/so/so_totals.h"
+#include "tables/so/so_claims.h"
+#include "tables/so/so_salesperson_warehouses.h"
 
 namespace zv {
 
@@ -51,6 +53,8 @@ const TzvTableLayout* const kLayouts[] = {
     &kSOPostedHeadPrescriptionLayout,
     &kSOPostedLinePrescriptionLayout,
     &kSODepositsLayout,
+    &kSOClaimLayout,
+    &kSOSalesPersonWarehouseLayout,
 };
 
 // Fills the receivables' slots for the sales operations they call, and the head's slot for the

@@ -100,5 +100,50 @@ TEST_F(RecmanIdleFiles, RecmanAFileChangedWhileIdleOpensAsItIsNow) {
   EXPECT_EQ(Read(7), kStatusNotARecordFile);
 }
 
+// A closed file put in the place of an idle one is what the next open reads, its stale side
+// files gone; a file open here or in another process is not replaced.
+TEST_F(RecmanIdleFiles, RecmanAReplacedIdleFileIsReadAnewAndAFileInUseStays) {
+  ASSERT_EQ(Create("NEW.DAT", CreateBuffer(16, {{{1, 4, 0, kTypeInteger}}})), 0);
+  {
+    Block b{};
+    ASSERT_EQ(Open(b, "NEW.DAT"), 0);
+    std::string r = Rec16(9, "new");
+    ASSERT_EQ(Insert(b, r), 0);
+    ASSERT_EQ(Close(b), 0);
+  }
+  Block open{};
+  ASSERT_EQ(Open(open, "T.DAT"), 0);
+  EXPECT_EQ(ReplaceRecordFile(PathOf("NEW.DAT").c_str(), PathOf("T.DAT").c_str()), kStatusFileInUse);
+  ASSERT_EQ(Close(open), 0);
+  // Another process working in the file keeps it too.
+  int toChild[2], toParent[2];
+  ASSERT_EQ(pipe(toChild), 0);
+  ASSERT_EQ(pipe(toParent), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    Block b{};
+    const Client other = MakeClient('C', 'H');
+    char c = Open(b, "T.DAT", 0, "", &other) == 0 ? 'y' : 'n';
+    if (write(toParent[1], &c, 1) != 1 || read(toChild[0], &c, 1) != 1) _exit(2);
+    _exit(0);
+  }
+  char opened = 0;
+  ASSERT_EQ(read(toParent[0], &opened, 1), 1);
+  EXPECT_EQ(opened, 'y');
+  EXPECT_EQ(ReplaceRecordFile(PathOf("NEW.DAT").c_str(), PathOf("T.DAT").c_str()), kStatusFileInUse);
+  const char go = 'g';
+  EXPECT_EQ(write(toChild[1], &go, 1), 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
+  EXPECT_EQ(Read(1), 0);
+
+  EXPECT_EQ(ReplaceRecordFile(PathOf("NEW.DAT").c_str(), PathOf("T.DAT").c_str()), 0);
+  EXPECT_FALSE(std::filesystem::exists(PathOf("NEW.DAT")));
+  EXPECT_EQ(Read(9), 0);
+  EXPECT_EQ(Read(1), kStatusKeyNotFound);
+  EXPECT_EQ(ReplaceRecordFile(PathOf("NEW.DAT").c_str(), PathOf("T.DAT").c_str()), kStatusFileNotFound);
+}
+
 }  // namespace
 }  // namespace recman::test

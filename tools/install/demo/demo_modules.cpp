@@ -6,7 +6,8 @@
 namespace zv {
 
 extern const TzvDemoModule kSystemDemo, kGeDemo, kArDemo, kGlDemo, kApDemo, kInDemo, kIpDemo,
-    kIjDemo, kSoDemo, kPoDemo, kPjDemo, kPrDemo, kOrDemo, kDoDemo, kEmDemo, kEdocsDemo, kEvDemo;
+    kIjDemo, kSoDemo, kPoDemo, kRcDemo, kPjDemo, kPrDemo, kOrDemo, kDoDemo, kEmDemo, kEdocsDemo,
+    kEvDemo;
 
 namespace {
 
@@ -21,6 +22,7 @@ const TzvDemoModule* const kDemoModules[] = {
     &kIjDemo,
     &kSoDemo,
     &kPoDemo,
+    &kRcDemo,
     &kPjDemo,
     &kPrDemo,
     &kOrDemo,

@@ -6,6 +6,7 @@
 #include "tools/install/demo/so/sales_documents.h"
 #include "tools/install/demo/so/sales_lines.h"
 #include "tools/install/demo/so/sales_posting.h"
+#include "tools/install/demo/so/salesperson_warehouses.h"
 #include "tools/install/demo_steps.h"
 
 namespace zv {
@@ -18,6 +19,7 @@ constexpr TzvDemoStep kSteps[] = {
     {"cash registers and their workstations", nullptr, FillRegistersCompany, {"project plans, stock lines and ledger bookings"}},
     {"register payment modes, payments, card authorisations and payment plans", nullptr, FillRegisterPaymentsCompany, {"pension funds, unions, collectors and payment-code accounts"}},
     {"credit limits, posted and project invoices and the received order", nullptr, FillSalesPostingCompany, {"received e-documents", "projects"}},
+    {"salesperson warehouses", nullptr, FillSalesPersonWarehousesCompany, {"warehouses, stock and bins"}},
 };
 
 }  // namespace

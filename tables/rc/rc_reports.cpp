@@ -1,0 +1,450 @@
+#include "tables/rc/rc_reports.h"
+
+#include "engine/table_class.h"
+#include "engine/table_ids.h"
+#include "engine/table_state.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/identity_numbers.h"
+#include "foundation/paths.h"
+#include "foundation/user_texts.h"
+#include "lookups/receivable_lookups.h"
+#include "tables/base/base_transaction.h"
+#include "tables/base/record_cascades.h"
+#include "tables/rc/rc_barcodes.h"
+
+namespace zv {
+
+namespace {
+
+constexpr TzvFieldDecl kCustomerFields[] = {ZV_REDMCUST_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kCustomerKeys[] = {{0, {AutoInc("RecordId")}},
+                                        {kdModifiable, {AltCollate("Number")}},
+                                        {kdDuplicates | kdModifiable, {AltCollate("Email")}},
+                                        {kdDuplicates | kdModifiable, {AltCollate("PhoneMobile")}}};
+constexpr TzvFieldDecl kWebUserFields[] = {ZV_REDMWEB_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kWebUserKeys[] = {{0, {AutoInc("RecordId")}},
+                                       {kdDuplicates | kdModifiable, {AltCollate("CustomerNumber")}},
+                                       {kdDuplicates | kdModifiable, {"User"}},
+                                       {kdDuplicates | kdModifiable, {"Password"}},
+                                       {kdDuplicates | kdModifiable, {"User", "Password"}}};
+constexpr TzvFieldDecl kHeadFields[] = {ZV_REDMHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kHeadKeys[] = {{0, {AutoInc("RecordId")}},
+                                    {kdDuplicates | kdModifiable, {AltCollate("CustomerNumber"), AltCollate("Period")}},
+                                    {kdDuplicates | kdModifiable, {AltCollate("Email")}},
+                                    {kdDuplicates | kdModifiable, {AltCollate("PhoneMobile")}},
+                                    {kdDuplicates | kdModifiable, {"GuidValue"}},
+                                    {kdDuplicates | kdModifiable, {"ReportType", AltCollate("Period")}},
+                                    {kdDuplicates | kdModifiable, {"Invoiced", AltCollate("Period")}},
+                                    {kdDuplicates | kdModifiable, {"Deleted", AltCollate("Period")}},
+                                    {kdDuplicates | kdModifiable, {AltCollate("Period")}},
+                                    {kdDuplicates | kdModifiable, {"ReportNo"}}};
+constexpr TzvFieldDecl kLineFields[] = {ZV_REDMLINE_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kLineKeys[] = {{kdModifiable, {"HeadId", "SequenceNumber"}},
+                                    {kdDuplicates | kdModifiable, {AltCollate("Barcode"), "RecordCreated"}},
+                                    {kdDuplicates | kdModifiable, {"Quantity", AltCollate("Barcode")}},
+                                    {kdDuplicates | kdModifiable, {"Quantity", "RecordCreated"}},
+                                    {kdDuplicates | kdModifiable, {"NotValid", "RecordCreated"}},
+                                    {kdDuplicates | kdModifiable, {"HeadId", AltCollate("Barcode")}}};
+constexpr TzvFieldDecl kPeriodFields[] = {ZV_REDMPERI_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kPeriodKeys[] = {{0, {AutoInc("RecordId")}},
+                                      {kdModifiable, {AltCollate("Period")}},
+                                      {kdDuplicates | kdModifiable, {"DateFrom"}},
+                                      {kdDuplicates | kdModifiable, {"DateTo"}},
+                                      {kdDuplicates | kdModifiable, {"Open", "DateFrom"}},
+                                      {kdDuplicates | kdModifiable, {AltCollate("Period")}}};
+constexpr TzvFieldDecl kSumFields[] = {ZV_REDMSUM_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kSumKeys[] = {{0, {AutoInc("RecordId")}},
+                                   {kdModifiable, {AltCollate("Barcode"), AltCollate("Period"), "TotalType"}},
+                                   {kdDuplicates | kdModifiable, {AltCollate("Period"), "TotalType"}},
+                                   {kdDuplicates | kdModifiable, {AltCollate("Period"), AltCollate("Barcode")}},
+                                   {kdDuplicates | kdModifiable, {"TotalType", AltCollate("Period")}},
+                                   {kdDuplicates | kdModifiable, {"TotalType", AltCollate("Barcode")}}};
+
+// The value a field had when its record was read (for an edit), else its current value.
+Variant StoredValue(TzvTable& t, TzvField* field) {
+  if (t.State() != dsEdit) return field->AsVariant();
+  const std::vector<Variant> old = t.OldFieldValues();
+  const int n = t.FieldNumber(*field);
+  return n >= 0 && n < static_cast<int>(old.size()) ? old[static_cast<size_t>(n)] : field->AsVariant();
+}
+
+// Calls `each` with every line of the report (barcode, quantity), read on a table of its own.
+template <class F>
+void ForEachLine(TzvDatabase* db, int32_t headId, F&& each) {
+  TzvTable lines(db);
+  lines.UseLayout(kGeReDMLineLayout);
+  lines.Open();
+  lines.SetIndexNumber(0);
+  lines.SetRange({Variant(headId)}, {Variant(headId)});
+  for (lines.First(); !lines.Eof(); lines.Next())
+    each(lines.FieldByNameZv("Barcode")->AsString(), lines.FieldByNameZv("Quantity")->AsFloat());
+}
+
+constexpr const char* kBarcodeDescription = "BarcodeDescription";
+
+// The active lookup field of that name, else none.
+TzvField* ActiveLookup(TzvTable& t, const char* name) {
+  TzvField* f = t.FieldByNameZv(name);
+  return f != nullptr && f->Active() ? f : nullptr;
+}
+
+// The barcode's description from the register (opened on first use); notRegistered for a
+// non-empty barcode it does not hold.
+std::string BarcodeDescription(TzvTable& owner, std::unique_ptr<_TTableGeReBarcodes>& barcodes,
+                               const std::string& barcode, const std::string& notRegistered) {
+  if (barcode.empty()) return {};
+  if (!barcodes) {
+    barcodes = std::make_unique<_TTableGeReBarcodes>(owner.Database());
+    barcodes->Open();
+  }
+  barcodes->SetIndexNumber(kReByCode);
+  return barcodes->Findkey({Variant(barcode)}) ? barcodes->Obj().Description->AsString() : notRegistered;
+}
+
+}  // namespace
+
+constinit const TzvTableLayout kGeReDMCustomersLayout{
+    .PhysicalName = "REDMCUST", .TableId = IDTABLEGEREDMCUSTOMER, .DisplayName = "Ábyrgðaraðilar skilagjalds",
+    .Fields = kCustomerFields, .RecordLength = 351, .Keys = kCustomerKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableGeReDMCustomersClass};
+constinit const TzvTableLayout kGeReDMWEBUsersLayout{
+    .PhysicalName = "REDMWEB", .TableId = IDTABLEGEREDMWEBUSERS, .DisplayName = "Vefnotendur ábyrgðaraðila",
+    .Fields = kWebUserFields, .RecordLength = 453, .Keys = kWebUserKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableGeReDMWEBUsersClass};
+constinit const TzvTableLayout kGeReDMHeadLayout{
+    .PhysicalName = "REDMHEAD", .TableId = IDTABLEGEREDMHEAD, .DisplayName = "Skilagjaldsskýrslur",
+    .Fields = kHeadFields, .RecordLength = 474, .Keys = kHeadKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableGeReDMHeadClass};
+constinit const TzvTableLayout kGeReDMLineLayout{
+    .PhysicalName = "REDMLINE", .TableId = IDTABLEGEREDMLINE, .DisplayName = "Línur skilagjaldsskýrslna",
+    .Fields = kLineFields, .RecordLength = 217, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableGeReDMLineClass};
+constinit const TzvTableLayout kGeReDMPeriodLayout{
+    .PhysicalName = "REDMPERI", .TableId = IDTABLEGEREDMPERIOD, .DisplayName = "Skýrslutímabil skilagjalds",
+    .Fields = kPeriodFields, .RecordLength = 290, .Keys = kPeriodKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableGeReDMPeriodClass};
+constinit const TzvTableLayout kGeReDMSumLayout{
+    .PhysicalName = "REDMSUM", .TableId = IDTABLEGEREDMSUM, .DisplayName = "Samtölur skilagjaldsskýrslna",
+    .Fields = kSumFields, .RecordLength = 265, .Keys = kSumKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableGeReDMSumClass};
+
+ZV_TABLE_CLASS(_TTableGeReDMCustomers, kTzvTableClass);
+ZV_TABLE_CLASS(_TTableGeReDMWEBUsers, kTzvTableClass);
+ZV_TABLE_CLASS(_TTableGeReDMHead, k_BaseHeadTableClass);
+ZV_TABLE_CLASS(_TTableGeReDMLine, k_BaseLineTableClass);
+ZV_TABLE_CLASS(_TTableGeReDMPeriod, kTzvTableClass);
+ZV_TABLE_CLASS(_TTableGeReDMSum, kTzvTableClass);
+
+// ==== parties, web users, periods, sums
+
+_TTableGeReDMCustomers::_TTableGeReDMCustomers(TzvDatabase* database)
+    : TzvRecordTable(database, kGeReDMCustomersLayout) {
+  UseDefaultRec = true;
+}
+
+void _TTableGeReDMCustomers::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  fObj->Number->Viewid = IDTABLEARCUSTOMERS;
+  fObj->Email->Viewid = 1031;
+}
+
+void _TTableGeReDMCustomers::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  AddLookupField("CustomerName", "Nafn", ftString, 31, nullptr, false, 0, 0);
+}
+
+void _TTableGeReDMCustomers::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  if (TzvField* name = ActiveLookup(*this, "CustomerName"))
+    name->SetAsString(ARCustomerName(GetDefaultDatabase(*this), Obj().Number->AsString()));
+}
+
+void _TTableGeReDMCustomers::DoFieldChange(TzvField& field) {
+  TzvRecordTable::DoFieldChange(field);
+  GeReDMCustomersObject& o = Obj();
+  if (&field != o.Number) return;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (!CustomerExists(db, o.Number->AsString(), false)) return;
+  TzvTable& customers = db.SharedTable(IDTABLEARCUSTOMERS);
+  o.Email->SetAsString(customers.FieldByNameZv("Email")->AsString());
+  o.PhoneMobile->SetAsString(customers.FieldByNameZv("PhoneMobile")->AsString());
+}
+
+void _TTableGeReDMCustomers::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  GeReDMCustomersObject& o = Obj();
+  std::string messages;
+  TzvField* first = nullptr;
+  auto fail = [&](const std::string& message, TzvField* field) {
+    if (first == nullptr) first = field;
+    ThrowOrAddValidateMessage(message, field, messages);
+  };
+  if (!ARCustomerExists(db, o.Number->AsString(), false)) fail("Skuldunautur er ekki til.", o.Number);
+  if (const std::string email = o.Email->AsString(); !email.empty() && !ValidEmailAddress(email))
+    fail("Netfang er ekki á réttu formi.", o.Email);
+  ThrowValidateMessageIfNeeded(messages, first);
+}
+
+_TTableGeReDMWEBUsers::_TTableGeReDMWEBUsers(TzvDatabase* database) : TzvRecordTable(database, kGeReDMWEBUsersLayout) {
+  UseDefaultRec = true;
+}
+
+void _TTableGeReDMWEBUsers::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  fObj->Password->SecretValue = true;
+}
+
+_TTableGeReDMPeriod::_TTableGeReDMPeriod(TzvDatabase* database) : TzvRecordTable(database, kGeReDMPeriodLayout) {
+  UseDefaultRec = true;
+}
+
+_TTableGeReDMSum::_TTableGeReDMSum(TzvDatabase* database) : TzvRecordTable(database, kGeReDMSumLayout) {
+  UseDefaultRec = true;
+}
+
+_TTableGeReDMSum::~_TTableGeReDMSum() = default;
+
+void _TTableGeReDMSum::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  AddLookupField(kBarcodeDescription, "Strikamerki - lýsing", ftString, 51, nullptr, false, 0, 0);
+}
+
+void _TTableGeReDMSum::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  if (TzvField* f = ActiveLookup(*this, kBarcodeDescription))
+    f->SetAsString(BarcodeDescription(*this, fTableGeReBarcodes, Obj().Barcode->AsString(), ""));
+}
+
+void _TTableGeReDMSum::AddQuantity(const std::string& barcode, const std::string& period, int32_t totalType,
+                                   double quantity) {
+  RunInTransaction(Database(), [&] {
+    TzvTableState state(*this);
+    state.Index(kReDMSumByBarcodePeriodType);
+    GeReDMSumObject& o = Obj();
+    if (Findkey({Variant(barcode), Variant(period), Variant(totalType)})) {
+      Edit();
+      o.Quantity->SetAsFloat(o.Quantity->AsFloat() + quantity);
+    } else {
+      Insert();
+      o.Barcode->SetAsString(barcode);
+      o.Period->SetAsString(period);
+      o.TotalType->SetAsInteger(totalType);
+      o.Quantity->SetAsFloat(quantity);
+    }
+    Post();
+  });
+}
+
+// ==== report heads
+
+_TTableGeReDMHead::_TTableGeReDMHead(TzvDatabase* database) : TzvRecordTable(database, kGeReDMHeadLayout) {}
+
+void _TTableGeReDMHead::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  fObj->CustomerNumber->Viewid = IDTABLEGEREDMCUSTOMER;
+  fObj->Period->Viewid = IDTABLEGEREDMPERIOD;
+  fObj->Email->Viewid = 1031;
+}
+
+void _TTableGeReDMHead::DoOnNewRecord() {
+  TzvRecordTable::DoOnNewRecord();
+  Obj().GuidValue->SetAsString(CreateNewGUID());
+}
+
+void _TTableGeReDMHead::DoFieldChange(TzvField& field) {
+  TzvRecordTable::DoFieldChange(field);
+  GeReDMHeadObject& o = Obj();
+  if (&field != o.CustomerNumber) return;
+  _TTableGeReDMCustomers parties(Database());
+  parties.Open();
+  parties.SetIndexNumber(kReDMByNumber);
+  if (!parties.Findkey({Variant(o.CustomerNumber->AsString())})) return;
+  o.Email->SetAsString(parties.Obj().Email->AsString());
+  o.PhoneMobile->SetAsString(parties.Obj().PhoneMobile->AsString());
+}
+
+void _TTableGeReDMHead::InternalPost() {
+  RunInTransaction(Database(), [&] {
+    GeReDMHeadObject& o = Obj();
+    if (State() == dsEdit) {
+      const bool wasDeleted = StoredValue(*this, o.Deleted).ToBool(), deleted = o.Deleted->AsBoolean();
+      const std::string oldPeriod = StoredValue(*this, o.Period).ToString(), period = o.Period->AsString();
+      if (wasDeleted != deleted || oldPeriod != period) {
+        _TTableGeReDMSum sums(Database());
+        sums.Open();
+        ForEachLine(Database(), o.RecordId->AsInteger(), [&](const std::string& barcode, double quantity) {
+          // The deleted total holds a deleted report's quantities in the report's period: out of
+          // the old state, into the new one. The line totals follow the period alone.
+          if (wasDeleted) sums.AddQuantity(barcode, oldPeriod, kReDMDeletedTotal, -quantity);
+          if (deleted) sums.AddQuantity(barcode, period, kReDMDeletedTotal, quantity);
+          if (oldPeriod != period) {
+            sums.AddQuantity(barcode, oldPeriod, kReDMLineTotal, -quantity);
+            sums.AddQuantity(barcode, period, kReDMLineTotal, quantity);
+          }
+        });
+      }
+    }
+    _BaseHeadTable::InternalPost();
+  });
+}
+
+void _TTableGeReDMHead::InternalDeleteLines() {
+  if (DetailActive()) return;
+  TableDeleteTransactions(GetDefaultDatabase(*this), &k_TTableGeReDMLineClass, 0,
+                          {Variant(Obj().RecordId->AsInteger())}, this);
+}
+
+void _TTableGeReDMHead::InternalDelete() {
+  RunInTransaction(Database(), [&] {
+    InternalDeleteLines();
+    _BaseHeadTable::InternalDelete();
+  });
+}
+
+int32_t _TTableGeReDMHead::CopyReport() { return CopyFromTo(kReDMCopyReport, 1); }
+int32_t _TTableGeReDMHead::ReverseReport() { return CopyFromTo(kReDMReversalReport, -1); }
+
+int32_t _TTableGeReDMHead::CopyFromTo(int32_t reportType, int32_t sign) {
+  GeReDMHeadObject& o = Obj();
+  const int32_t sourceId = o.RecordId->AsInteger();
+  _TTableGeReDMHead head(Database());
+  head.Open();
+  _TTableGeReDMLine source(Database());
+  source.Open();
+  _TTableGeReDMLine copy(Database());
+  copy.Open();
+  int32_t newId = 0;
+  RunInTransaction(Database(), [&] {
+    GeReDMHeadObject& h = head.Obj();
+    head.Insert();
+    for (auto [to, from] : {std::pair{h.CustomerNumber, o.CustomerNumber}, {h.Period, o.Period}, {h.Email, o.Email},
+                            {h.PhoneMobile, o.PhoneMobile}, {h.Notification, o.Notification}})
+      to->SetAsString(from->AsString());
+    h.ReportType->SetAsInteger(reportType);
+    (reportType == kReDMReversalReport ? h.ReversalRecordId : h.CopyRecordId)->SetAsInteger(sourceId);
+    head.Post();
+    newId = h.RecordId->AsInteger();
+    copy.ActiveMaster(&head);
+    source.SetIndexNumber(0);
+    source.SetRange({Variant(sourceId)}, {Variant(sourceId)});
+    for (source.First(); !source.Eof(); source.Next()) {
+      copy.Insert();
+      copy.Obj().HeadId->SetAsInteger(newId);
+      copy.Obj().Barcode->SetAsString(source.Obj().Barcode->AsString());
+      copy.Obj().Quantity->SetAsFloat(source.Obj().Quantity->AsFloat() * sign);
+      copy.Post();
+    }
+    copy.ActiveMaster(nullptr);
+    Edit();
+    if (reportType == kReDMReversalReport) o.ReversalRecordId->SetAsInteger(newId);
+    Post();
+  });
+  return newId;
+}
+
+void _TTableGeReDMHead::ValidateLinesBeforeDisplay() {
+  _TTableGeReDMLine lines(Database());
+  lines.Open();
+  lines.SetIndexNumber(0);
+  const int32_t id = Obj().RecordId->AsInteger();
+  lines.SetRange({Variant(id)}, {Variant(id)});
+  for (lines.First(); !lines.Eof(); lines.Next()) {
+    lines.Edit();
+    lines.Validate(nullptr);
+    lines.Post();
+  }
+}
+
+// ==== report lines
+
+_TTableGeReDMLine::_TTableGeReDMLine(TzvDatabase* database) : TzvRecordTable(database, kGeReDMLineLayout) {
+  SetSeqNumberIndexNumer(0);
+}
+
+_TTableGeReDMLine::~_TTableGeReDMLine() = default;
+
+void _TTableGeReDMLine::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  fObj->Barcode->Viewid = IDTABLEGEREBARCODES;
+}
+
+void _TTableGeReDMLine::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  AddLookupField(kBarcodeDescription, zvFormatString("Strikamerki - lýsing", {}, 3048597), ftString, 51, nullptr,
+                 false, 0, 0);
+}
+
+void _TTableGeReDMLine::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  if (TzvField* f = ActiveLookup(*this, kBarcodeDescription))
+    f->SetAsString(BarcodeDescription(*this, fTableGeReBarcodes, Obj().Barcode->AsString(),
+                                      zvFormatString("-- Ekki á skrá --", {}, 3048598)));
+}
+
+_TTableGeReDMHead* _TTableGeReDMLine::GetMasterTable() {
+  return dynamic_cast<_TTableGeReDMHead*>(GetMaster(&k_TTableGeReDMHeadClass));
+}
+
+void _TTableGeReDMLine::InternalLinesToSumUpdate(const std::string& barcode, const std::string& period,
+                                                 int32_t totalType, double quantity) {
+  if (!fSumTable) {
+    fSumTable = std::make_unique<_TTableGeReDMSum>(Database());
+    fSumTable->Open();
+  }
+  fSumTable->AddQuantity(barcode, period, totalType, quantity);
+}
+
+void _TTableGeReDMLine::InternalPost() {
+  RunInTransaction(Database(), [&] {
+    GeReDMLineObject& o = Obj();
+    const std::string period = GetMasterTable()->Obj().Period->AsString();
+    if (State() == dsEdit)
+      InternalLinesToSumUpdate(StoredValue(*this, o.Barcode).ToString(), period, kReDMLineTotal,
+                               -StoredValue(*this, o.Quantity).ToDouble());
+    InternalLinesToSumUpdate(o.Barcode->AsString(), period, kReDMLineTotal, o.Quantity->AsFloat());
+    _BaseLineTable::InternalPost();
+  });
+}
+
+void _TTableGeReDMLine::InternalDelete() {
+  RunInTransaction(Database(), [&] {
+    GeReDMLineObject& o = Obj();
+    InternalLinesToSumUpdate(o.Barcode->AsString(), GetMasterTable()->Obj().Period->AsString(), kReDMLineTotal,
+                             -o.Quantity->AsFloat());
+    _BaseLineTable::InternalDelete();
+  });
+}
+
+void _TTableGeReDMLine::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  GeReDMLineObject& o = Obj();
+  o.BarcodeNotRegistered->SetAsBoolean(false);
+  o.BorrowedFromCustomer->SetAsString("");
+  o.NotValid->SetAsBoolean(false);
+  const std::string barcode = o.Barcode->AsString();
+  std::string messages;
+  if (barcode.empty()) {
+    ThrowOrAddValidateMessage(" Strikamerki má ekki vanta.", o.Barcode, messages);
+    ThrowValidateMessageIfNeeded(messages, o.Barcode);
+    return;
+  }
+  _TTableGeReBarcodes barcodes(Database());
+  barcodes.Open();
+  barcodes.SetIndexNumber(kReByCode);
+  if (barcodes.Findkey({Variant(barcode)})) {
+    const std::string owner = barcodes.Obj().Owner->AsString();
+    if (owner != GetMasterTable()->Obj().CustomerNumber->AsString()) {
+      if (warningMessage != nullptr) warningMessage->push_back(barcode + " Strikamerki tilheyrir öðrum ábyrgðaraðila.");
+      o.BorrowedFromCustomer->SetAsString(owner.empty() ? "- Enginn -" : owner);
+      o.NotValid->SetAsBoolean(true);
+    }
+  } else {
+    if (warningMessage != nullptr) warningMessage->push_back(barcode + " Strikamerki ekki til á skrá.");
+    o.BarcodeNotRegistered->SetAsBoolean(true);
+    o.NotValid->SetAsBoolean(true);
+  }
+}
+
+}  // namespace zv

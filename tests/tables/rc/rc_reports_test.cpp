@@ -1,0 +1,349 @@
+// The deposit barcode register's checks, and the deposit management reports: the running sums of
+// their lines, deleted and moved reports, copies and reversals, line and party validation.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/db_error.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/rc/rc_barcodes.h"
+#include "tables/rc/rc_reports.h"
+#include "tests/support/installation/installation_fixture.h"
+#include "tests/tables/so/raw_rows.h"
+
+namespace zv {
+namespace {
+
+std::string Raised(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return {};
+}
+
+class RcTest : public test::InstallationTest {
+protected:
+  void Row(const TzvTableLayout& layout, std::initializer_list<std::pair<const char*, const char*>> values) {
+    test::RawRow(*db_, layout, [&](TzvTable& t) {
+      for (const auto& [name, value] : values) t.FieldByNameZv(name)->SetAsString(value);
+    });
+  }
+  void Customer(const char* number, int recType) {
+    _TTableARCustomer customers(db_.get());
+    customers.Open();
+    customers.Insert();
+    customers.Obj().Number->SetAsString(number);
+    customers.Obj().RecType->SetAsInteger(recType);
+    customers.FieldByNameZv("Email")->SetAsString("adili@example.is");
+    customers.FieldByNameZv("Name")->SetAsString(std::string("Aðili ") + number);
+    customers.Post();
+  }
+  // The sum of the barcode in the period and total type; -1 when there is no such row.
+  double Sum(const char* barcode, const char* period, int32_t type) {
+    _TTableGeReDMSum sums(db_.get());
+    sums.Open();
+    sums.SetIndexNumber(kReDMSumByBarcodePeriodType);
+    if (!sums.Findkey({Variant(std::string(barcode)), Variant(std::string(period)), Variant(type)})) return -1;
+    return sums.Obj().Quantity->AsFloat();
+  }
+  // A report of the party in the period with one line per (barcode, quantity); answers its id.
+  int32_t Report(const char* period, std::initializer_list<std::pair<const char*, double>> lines,
+                 const char* party = "100") {
+    _TTableGeReDMHead head(db_.get());
+    head.Open();
+    head.Insert();
+    head.Obj().CustomerNumber->SetAsString(party);
+    head.Obj().Period->SetAsString(period);
+    head.Post();
+    _TTableGeReDMLine line(db_.get());
+    line.Open();
+    line.ActiveMaster(&head);
+    for (const auto& [barcode, quantity] : lines) {
+      line.Insert();
+      line.Obj().Barcode->SetAsString(barcode);
+      line.Obj().Quantity->SetAsFloat(quantity);
+      line.Post();
+    }
+    line.ActiveMaster(nullptr);
+    return head.Obj().RecordId->AsInteger();
+  }
+  // Edits the report with the id.
+  void EditReport(int32_t id, const std::function<void(GeReDMHeadObject&)>& change) {
+    _TTableGeReDMHead head(db_.get());
+    head.Open();
+    ASSERT_TRUE(head.Findkey({Variant(id)}));
+    head.Edit();
+    change(head.Obj());
+    head.Post();
+  }
+};
+
+TEST_F(RcTest, ABarcodeIsCheckedAgainstItsCodeTables) {
+  Row(kGeReBarcodeMaterialLayout, {{"MaterialId", "PL"}});
+  Row(kGeReBarcodeMaterialLayout, {{"MaterialId", "AL"}});
+  Row(kGeReBarcodeHLZSortLayout, {{"HLZMaterialId", "H1"}, {"MaterialId", "PL"}});
+  Row(kGeReBarcodeDepositLayout, {{"DepositFeeId", "D1"}});
+  Row(kGeReBarcodeDepositLayout, {{"DepositFeeId", "D2"}, {"ManageFeeId", "M9"}});
+  Row(kGeReBarcodeLinkDepositLayout, {{"DepositId", "D1"}, {"MaterialId", "PL"}});
+  Row(kGeReBarcodeLinkDepositLayout, {{"DepositId", "D2"}, {"MaterialId", "PL"}});
+  Row(kGeReBarcodeManagementLayout, {{"ManagementFeeId", "M1"}, {"ValidTypeOfMaterial", "PL"}});
+  Row(kGeReBarcodeManagementLayout, {{"ManagementFeeId", "M5"}, {"ValidTypeOfMaterial", "AL"}});
+  Row(kGeReBarcodeManagementLayout, {{"ManagementFeeId", "M2"}});
+  Row(kGeReBarcodeManagementLayout, {{"ManagementFeeId", "M3"}});
+  Row(kGeReBarcodeManagementLayout, {{"ManagementFeeId", "M4"}});
+  Row(kGeReBarcodeManagementLayout, {{"ManagementFeeId", "M9"}, {"ValidTypeOfMaterial", "AL"}});
+  Row(kGeReBarcodeLinkManageLayout, {{"MaterialId", "PL"}, {"ColourId", "C"}, {"VolumeId", "V"}, {"ManagementFeeId", "M1"}});
+  Row(kGeReBarcodeLinkManageLayout, {{"MaterialId", "PL"}, {"ColourId", "C"}, {"ManagementFeeId", "M2"}});
+  Row(kGeReBarcodeLinkManageLayout, {{"MaterialId", "PL"}, {"VolumeId", "V"}, {"ManagementFeeId", "M3"}});
+  Row(kGeReBarcodeLinkManageLayout, {{"MaterialId", "PL"}, {"ManagementFeeId", "M4"}});
+
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> fields;  // over a sound PL/D1/H1 record
+    std::vector<std::string> messages;
+    const char* managementFee;  // afterwards
+    const char* sorting = "H1";
+    bool listNotEmpty = false;
+  };
+  const Case cases[] = {
+      {"everything empty",
+       {{"TypeOfMaterial", ""}, {"DepositPriceId", ""}, {"HLZSortingStationId", ""}},
+       {"Efni: Svæði má ekki vera autt", "Skilagjald: Svæði má ekki vera autt", "HLZ röðun: Svæði má ekki vera autt",
+        "Skilagjald ekki tengt efni", "Umsýslugjald: Svæði má ekki vera autt"},
+       "",
+       ""},
+      {"sound, colour and volume link", {}, {}, "M1"},
+      {"colour link", {{"VolumeId", "X"}}, {}, "M2"},
+      {"volume link", {{"ColourId", "X"}}, {}, "M3"},
+      {"material link", {{"ColourId", "X"}, {"VolumeId", "X"}}, {}, "M4"},
+      {"# emptied", {{"ManagementFeeId", "#"}, {"HLZSortingStationId", "#"}},
+       {"HLZ röðun: Svæði má ekki vera autt"}, "M1", ""},
+      {"# deposit counts as empty",
+       {{"DepositPriceId", "#"}},
+       {"Skilagjald: Svæði má ekki vera autt", "Skilagjald ekki tengt efni"},
+       "M1"},
+      {"deposit gives the fee", {{"DepositPriceId", "D2"}}, {}, "M9"},
+      {"deposit fee differs",
+       {{"DepositPriceId", "D2"}, {"ManagementFeeId", "M2"}},
+       {"Umsýslugjald stemmir ekki við skilagjald"},
+       "M2"},
+      {"fee of another material", {{"ManagementFeeId", "M5"}}, {"Umsýslugjald stemmir ekki við efni"}, "M5"},
+      {"unknown codes",
+       {{"TypeOfMaterial", "GL"}, {"DepositPriceId", "DX"}, {"HLZSortingStationId", "HX"}, {"ManagementFeeId", "MX"}},
+       {"Efni: Ekki til á skrá", "Skilagjald: Ekki til á skrá", "HLZ röðun: Ekki til á skrá",
+        "Skilagjald ekki tengt efni", "Umsýslugjald: Ekki til á skrá"},
+       "MX",
+       "HX"},
+      {"sort code of another material",
+       {{"TypeOfMaterial", "AL"}},
+       {"HLZ stemmir ekki við efni", "Skilagjald ekki tengt efni", "Umsýslugjald: Svæði má ekki vera autt"},
+       "",
+       "H1"},
+      {"a list already holding a line", {}, {"fyrri lína"}, "M1", "H1", true},
+  };
+  _TTableGeReBarcodes barcodes(db_.get());
+  barcodes.Open();
+  for (const Case& c : cases) {
+    barcodes.Insert();
+    GeReBarcodesObject& o = barcodes.Obj();
+    o.TypeOfMaterial->SetAsString("PL");
+    o.DepositPriceId->SetAsString("D1");
+    o.HLZSortingStationId->SetAsString("H1");
+    o.ColourId->SetAsString("C");
+    o.VolumeId->SetAsString("V");
+    for (const auto& [name, value] : c.fields) barcodes.FieldByNameZv(name)->SetAsString(value);
+    std::vector<std::string> messages;
+    if (c.listNotEmpty) messages.emplace_back("fyrri lína");
+    EXPECT_EQ(barcodes.ValidateInput(messages), c.messages.empty()) << c.name;
+    EXPECT_EQ(messages, c.messages) << c.name;
+    EXPECT_EQ(o.ManagementFeeId->AsString(), c.managementFee) << c.name;
+    EXPECT_EQ(o.HLZSortingStationId->AsString(), c.sorting) << c.name;
+    barcodes.Cancel();
+  }
+}
+
+TEST_F(RcTest, ReportLinesKeepTheSumsOfTheirBarcodeAndPeriod) {
+  const int32_t id = Report("2024-01", {{"A", 10}});
+  EXPECT_DOUBLE_EQ(Sum("A", "2024-01", kReDMLineTotal), 10);
+  _TTableGeReDMLine line(db_.get());
+  line.Open();
+  line.SetRange({Variant(id)}, {Variant(id)});
+  line.First();
+  ASSERT_FALSE(line.Eof());
+  line.Edit();
+  line.Obj().Quantity->SetAsFloat(12);
+  line.Post();
+  EXPECT_DOUBLE_EQ(Sum("A", "2024-01", kReDMLineTotal), 12);
+  line.Edit();
+  line.Obj().Barcode->SetAsString("B");
+  line.Post();
+  EXPECT_DOUBLE_EQ(Sum("A", "2024-01", kReDMLineTotal), 0);
+  EXPECT_DOUBLE_EQ(Sum("B", "2024-01", kReDMLineTotal), 12);
+  line.Delete();
+  EXPECT_DOUBLE_EQ(Sum("B", "2024-01", kReDMLineTotal), 0);  // the row stays
+
+  // A report moved to another period takes its line totals along.
+  const int32_t moved = Report("2024-01", {{"C", 5}, {"D", 2}});
+  EditReport(moved, [](GeReDMHeadObject& h) { h.Period->SetAsString("2024-02"); });
+  EXPECT_DOUBLE_EQ(Sum("C", "2024-01", kReDMLineTotal), 0);
+  EXPECT_DOUBLE_EQ(Sum("C", "2024-02", kReDMLineTotal), 5);
+  EXPECT_DOUBLE_EQ(Sum("D", "2024-02", kReDMLineTotal), 2);
+
+  // Deleting a report deletes its lines and their quantities.
+  {
+    _TTableGeReDMHead head(db_.get());
+    head.Open();
+    ASSERT_TRUE(head.Findkey({Variant(moved)}));
+    head.Delete();
+  }
+  EXPECT_DOUBLE_EQ(Sum("C", "2024-02", kReDMLineTotal), 0);
+  _TTableGeReDMLine left(db_.get());
+  left.Open();
+  left.SetRange({Variant(moved)}, {Variant(moved)});
+  left.First();
+  EXPECT_TRUE(left.Eof());
+}
+
+// The deleted total holds what deleted reports hold: clearing the flag takes it out again, and a
+// deleted report moved to another period takes both totals along.
+TEST_F(RcTest, TheDeletedTotalFollowsTheFlagAndThePeriod) {
+  const int32_t id = Report("2024-01", {{"A", 10}});
+  EditReport(id, [](GeReDMHeadObject& h) { h.Deleted->SetAsBoolean(true); });
+  EXPECT_DOUBLE_EQ(Sum("A", "2024-01", kReDMDeletedTotal), 10);
+  EXPECT_DOUBLE_EQ(Sum("A", "2024-01", kReDMLineTotal), 10);
+  EditReport(id, [](GeReDMHeadObject& h) { h.Deleted->SetAsBoolean(false); });
+  EXPECT_DOUBLE_EQ(Sum("A", "2024-01", kReDMDeletedTotal), 0);
+
+  EditReport(id, [](GeReDMHeadObject& h) {
+    h.Deleted->SetAsBoolean(true);
+    h.Period->SetAsString("2024-02");
+  });
+  EXPECT_DOUBLE_EQ(Sum("A", "2024-01", kReDMLineTotal), 0);
+  EXPECT_DOUBLE_EQ(Sum("A", "2024-02", kReDMLineTotal), 10);
+  EXPECT_DOUBLE_EQ(Sum("A", "2024-02", kReDMDeletedTotal), 10);
+  EditReport(id, [](GeReDMHeadObject& h) {
+    h.Deleted->SetAsBoolean(false);
+    h.Period->SetAsString("2024-03");
+  });
+  EXPECT_DOUBLE_EQ(Sum("A", "2024-02", kReDMDeletedTotal), 0);
+  EXPECT_DOUBLE_EQ(Sum("A", "2024-03", kReDMDeletedTotal), -1);  // never deleted there
+  EXPECT_DOUBLE_EQ(Sum("A", "2024-02", kReDMLineTotal), 0);
+  // A later edit of the line moves the line total of the period the report is in now.
+  _TTableGeReDMLine line(db_.get());
+  line.Open();
+  line.SetRange({Variant(id)}, {Variant(id)});
+  line.First();
+  line.Edit();
+  line.Obj().Quantity->SetAsFloat(7);
+  line.Post();
+  EXPECT_DOUBLE_EQ(Sum("A", "2024-03", kReDMLineTotal), 7);
+}
+
+TEST_F(RcTest, ACopyAndAReversalOfAReport) {
+  const int32_t id = Report("2024-01", {{"A", 10}, {"B", 4}});
+  _TTableGeReDMHead head(db_.get());
+  head.Open();
+  ASSERT_TRUE(head.Findkey({Variant(id)}));
+  const std::string guid = head.Obj().GuidValue->AsString();
+  EXPECT_EQ(guid.size(), 36u);
+
+  const int32_t reversal = head.ReverseReport();
+  EXPECT_DOUBLE_EQ(Sum("A", "2024-01", kReDMLineTotal), 0);
+  EXPECT_DOUBLE_EQ(Sum("B", "2024-01", kReDMLineTotal), 0);
+  EXPECT_EQ(head.Obj().ReversalRecordId->AsInteger(), reversal);
+  _TTableGeReDMHead other(db_.get());
+  other.Open();
+  ASSERT_TRUE(other.Findkey({Variant(reversal)}));
+  EXPECT_EQ(other.Obj().ReportType->AsInteger(), kReDMReversalReport);
+  EXPECT_EQ(other.Obj().ReversalRecordId->AsInteger(), id);
+  EXPECT_EQ(other.Obj().LineCounter->AsInteger(), 2);
+
+  ASSERT_TRUE(head.Findkey({Variant(id)}));
+  const int32_t copy = head.CopyReport();
+  EXPECT_DOUBLE_EQ(Sum("A", "2024-01", kReDMLineTotal), 10);
+  ASSERT_TRUE(other.Findkey({Variant(copy)}));
+  EXPECT_EQ(other.Obj().CopyRecordId->AsInteger(), id);
+  EXPECT_EQ(other.Obj().ReportType->AsInteger(), kReDMCopyReport);
+  EXPECT_NE(other.Obj().GuidValue->AsString(), guid);
+  ASSERT_TRUE(head.Findkey({Variant(id)}));
+  EXPECT_EQ(head.Obj().GuidValue->AsString(), guid);
+  EXPECT_EQ(head.Obj().ReversalRecordId->AsInteger(), reversal);
+}
+
+TEST_F(RcTest, LinesFlagForeignAndUnknownBarcodesAndPartiesMustBeDebtors) {
+  Row(kGeReBarcodesLayout, {{"Barcode", "OWN"}, {"Owner", "100"}, {"Description", "Dós 33 cl"}});
+  Row(kGeReBarcodesLayout, {{"Barcode", "FOREIGN"}, {"Owner", "200"}});
+  Row(kGeReBarcodesLayout, {{"Barcode", "NOBODY"}});
+  const int32_t id = Report("2024-01", {{"OWN", 1}, {"FOREIGN", 1}, {"NOBODY", 1}, {"UNKNOWN", 1}});
+  {
+    _TTableGeReDMHead head(db_.get());
+    head.Open();
+    ASSERT_TRUE(head.Findkey({Variant(id)}));
+    head.ValidateLinesBeforeDisplay();
+  }
+  struct Expect {
+    const char* barcode;
+    bool notValid, notRegistered;
+    const char* borrowed;
+    const char* description;
+  };
+  const Expect expected[] = {{"OWN", false, false, "", "Dós 33 cl"},
+                             {"FOREIGN", true, false, "200", ""},
+                             {"NOBODY", true, false, "- Enginn -", ""},
+                             {"UNKNOWN", true, true, "", "-- Ekki á skrá --"}};
+  _TTableGeReDMLine lines(db_.get());
+  lines.Open();
+  lines.SetRange({Variant(id)}, {Variant(id)});
+  int n = 0;
+  for (lines.First(); !lines.Eof(); lines.Next(), ++n) {
+    const Expect& e = expected[n];
+    EXPECT_EQ(lines.Obj().Barcode->AsString(), e.barcode);
+    EXPECT_EQ(lines.Obj().NotValid->AsBoolean(), e.notValid) << e.barcode;
+    EXPECT_EQ(lines.Obj().BarcodeNotRegistered->AsBoolean(), e.notRegistered) << e.barcode;
+    EXPECT_EQ(lines.Obj().BorrowedFromCustomer->AsString(), e.borrowed) << e.barcode;
+    EXPECT_EQ(lines.FieldByNameZv("BarcodeDescription")->AsString(), e.description) << e.barcode;
+  }
+  EXPECT_EQ(n, 4);
+  lines.First();
+  lines.Edit();
+  std::vector<std::string> warnings;
+  lines.Obj().Barcode->SetAsString("FOREIGN");
+  lines.Validate(&warnings);
+  EXPECT_EQ(warnings, std::vector<std::string>{"FOREIGN Strikamerki tilheyrir öðrum ábyrgðaraðila."});
+  lines.Obj().Barcode->SetAsString("");
+  EXPECT_NE(Raised([&] { lines.Validate(nullptr); }).find("Strikamerki má ekki vanta."), std::string::npos);
+  lines.Cancel();
+
+  Customer("300", 0);
+  Customer("400", 2);
+  _TTableGeReDMCustomers parties(db_.get());
+  parties.Open();
+  parties.Insert();
+  parties.Obj().Number->SetAsString("300");
+  EXPECT_EQ(parties.Obj().Email->AsString(), "adili@example.is");
+  EXPECT_EQ(Raised([&] { parties.Validate(nullptr); }), "");
+  parties.Post();
+  parties.First();
+  EXPECT_EQ(parties.FieldByNameZv("CustomerName")->AsString(), "Aðili 300");
+  parties.Edit();
+  for (const auto& [number, email, message] :
+       {std::tuple{"400", "", "Skuldunautur er ekki til."}, {"300", "ekki netfang", "Netfang er ekki á réttu formi."}}) {
+    parties.Obj().Number->SetAsString(number);
+    parties.Obj().Email->SetAsString(email);
+    EXPECT_NE(Raised([&] { parties.Validate(nullptr); }).find(message), std::string::npos) << number;
+  }
+  parties.Cancel();
+
+  _TTableGeReDMWEBUsers users(db_.get());
+  users.Open();
+  EXPECT_TRUE(users.Obj().Password->IsSecret());
+}
+
+}  // namespace
+}  // namespace zv
