@@ -51,6 +51,10 @@ const TzvTableLayout* const kLayouts[] = {
     &kSOPostedHeadPrescriptionLayout,
     &kSOPostedLinePrescriptionLayout,
     &kSODepositsLayout,
+    &kSOJournalLineLayout,
+    &kSOBatchLayout,
+    &kSOPostedJournalHeadLayout,
+    &kSOPostedJournalLineLayout,
 };
 
 // Fills the receivables' slots for the sales operations they call, and the head's slot for the
