@@ -286,6 +286,14 @@ public:
   // none; all are left unmodified.
   void RefreshSOMiscQualityFields();
 
+  // The salesperson's number, price column (his SPPriceGroup less one) and warehouse (the
+  // company's default one with useDefaultWarehouse when he has none).
+  void GetSalesperson(bool useDefaultWarehouse);
+  // Whether storing the edited head must refresh its lines: customer, numbers, receiver,
+  // salesperson, VAT switch, date, rate, currency or kind of sale changed (on a sales order also
+  // the head group).
+  bool DetailNeedRefresh() override;
+
   // The posted invoice's giro, bank-service claim and sent EDI document, each only while it is
   // the invoice's own (same customer and date; the invoice number).
   void DeleteGiro();
@@ -318,9 +326,18 @@ protected:
   std::unique_ptr<_TTableGeSalesPerson> fSalesPersonTable;
   std::unique_ptr<_TTableSOMisc> fMiscTable;
 
+  // What follows a field's change (so_head_field_change.cpp); the price column a salesperson may
+  // not use raises validation error 10033 "Sölumaður má ekki velja þetta verð".
+  void DoFieldChange(TzvField& field) override;
+
 private:
   // Labels, change marks, activation and hidden state of the calculated fields.
   void SetUpCalcFields();
+  void Set(TzvField* field, const Variant& value);
+  void CustomerChanged();
+  void DueDateAndRate();
+  void Rate();
+  void ItemReceiverChanged();
 };
 
 }  // namespace zv

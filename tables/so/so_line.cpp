@@ -15,6 +15,7 @@
 #include "tables/gl/gl_currency.h"
 #include "tables/gl/gl_dimensions.h"
 #include "tables/ar/ar_reference.h"
+#include "tables/in/bom_fabricate.h"
 #include "tables/in/bom_head.h"
 #include "tables/in/bom_line.h"
 #include "tables/in/in_items.h"

@@ -19,12 +19,14 @@ namespace zv {
 
 class ARCustomerObject;
 class InBarCodeObject;
+class InBOMHeadObject;
 class InItemObject;
 class InJournalHeadObject;
 class SOHeadObject;
 class _TTableARCustomer;
 class _TTableARINItemCodes;
 class _TTableINItems;
+class _TTableInBOMFabricateItems;
 class _TTableInBOMHead;
 class _TTableInBOMLine;
 class _TTableInItemWarehouse;
@@ -34,12 +36,7 @@ class _TTableSOTotals;
 class _TTableSoHead;
 class _TTableSoLine;
 class _TTableSoLineExtended;
-
-// The production of an item produced at sale belongs to the sales module's later parts; until
-// those fill the slots, a post or delete that needs one raises "not built yet".
-extern THookSlot<void(_TTableSoLine&)> gSOInternalFabricate;
-extern THookSlot<void(_TTableSoLine&)> gSOUpdateFabricateItemsSeqNumber;
-extern THookSlot<void(_TTableSoLine&, int32_t)> gSODeleteFabricateItems;
+class TzvTableState;
 
 #define ZV_SOLINE_FIELDS(F)  \
   ZV_LINE_RECORD_HEADER(F)   \
@@ -294,6 +291,16 @@ public:
   // that are not invoices) or leaves less than the item's minimum stock (a warning, setting 93).
   bool CheckLineQuantity(std::string& messageString, bool& isWarning, bool baseCheckOnly);
 
+  // Production at sale (so_line_fabricate.cpp). Copies production `fabricationNumber` to this
+  // stored line under a new number, scaled by its Quantity against `quantityFrom` (a credit copy
+  // gives the components back); nothing for number 0, an item not produced at sale or a zero
+  // ratio. One transaction; raises "Finn ekki uppskrift..." when the item has no bill.
+  void FabricateFromNumber(int32_t fabricationNumber, double quantityFrom);
+  // Points this line's production at its posted copy (head, sequence number and date).
+  void ReLinkTo(SOLineObject& postedObj, SOHeadObject* postedHeadObj);
+  // Set while a production is rescaled or copied: a post then makes none.
+  bool fFabricating = false;
+
 protected:
   // One transaction each: the line with its stock transaction, reserved stock, sales totals,
   // extended values, item location, memo, production and fee line (see so_line_post.cpp).
@@ -317,6 +324,7 @@ protected:
   std::unique_ptr<_TTableINTrans> fInTransTable;
   std::unique_ptr<_TTableSOTotals> fTotalsTable;
   std::unique_ptr<_TTableSoLine> fTableSoLineExtra;
+  std::unique_ptr<_TTableInBOMFabricateItems> fFabricateTable;
 
 private:
   void SetVariationTransTypeOfSalesType();
@@ -331,7 +339,25 @@ private:
   void CreateExtraLine();
   void WriteFeeLine(const std::string& feeItemCode, double fee, double unitsPerLine);
   void OpenExtraLineTable();
+  // Makes, rescales (only quantity or date changed) or replaces the line's production at post.
   void InternalFabricate();
+  void MakeProduction();
+  void ReFabricate(double factor);
+  void InternalDeleteFabricateItems(int32_t number);
+  // The rows of production `number` made for the sale (headId, sequenceNumber), and the produced
+  // item's stock row with them.
+  void DeleteProduction(int32_t number, int32_t headId, int32_t sequenceNumber);
+  bool DeleteProducedItemTrans(int32_t number);
+  // A new line is numbered when stored, after its production was written.
+  void InternalUpdateFabricateItemsSeqNumber();
+  void WriteItemCostPrice(const std::string& itemCode, double costPrice);
+  void TakeProductionCost(_TTableInBOMFabricateItems& rows, int32_t number);
+  _TTableInBOMFabricateItems& FabricateItems();
+  InBOMHeadObject& FindBill();
+  bool IsBomItem();
+  double ProducedQuantity(InBOMHeadObject& bill);
+  // Hands the line's batch to the production's rows while setting 24687 is 1, taken back on exit.
+  void GiveBatch(TzvTableState& state, _TTableInBOMFabricateItems& rows);
   _TTableINTrans& InTransTable();
 
   // Set-up of the calculated fields at field creation: labels, views, hidden and inactive ones.

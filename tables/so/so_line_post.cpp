@@ -1,7 +1,7 @@
 // The sales line's post and delete: each one transaction that writes, besides the line, its stock
 // transaction, the stock an order reserves, the sales totals of posted invoice lines, the line's
-// extended values, the item's location, the line's memo, and hands production and the fee line to
-// the module's later parts. A failure anywhere rolls all of it back.
+// extended values, the item's location, the line's memo, the production of an item produced at
+// sale (so_line_fabricate.cpp) and the fee line. A failure anywhere rolls all of it back.
 #include <cmath>
 
 #include "engine/db_error.h"
@@ -34,10 +34,6 @@
 #include "tables/so/so_totals.h"
 
 namespace zv {
-
-constinit THookSlot<void(_TTableSoLine&)> gSOInternalFabricate("Production of an item at sale");
-constinit THookSlot<void(_TTableSoLine&)> gSOUpdateFabricateItemsSeqNumber("Production of an item at sale");
-constinit THookSlot<void(_TTableSoLine&, int32_t)> gSODeleteFabricateItems("Production of an item at sale");
 
 namespace {
 
@@ -516,19 +512,6 @@ void _TTableSoLine::CreateExtraLine() {
   WriteFeeLine(feeItemCode, fee, unitsPerLine);
 }
 
-void _TTableSoLine::InternalFabricate() {
-  if (IsPostedTable) return;
-  SOLineObject& o = Obj();
-  InItemObject& item = GetInitemsobj();
-  const bool bom = !o.ItemCode->AsString().empty() &&
-                   StringMin(item.ItemCode->AsString(), o.ItemCode->AsString()) == 0 &&
-                   item.ItemClass->AsInteger() == kBomItem;
-  // A new line makes no production while production on post is switched off.
-  const bool makes = bom && (State() == dsEdit || !fSkipFabricateOnPost);
-  if (makes || o.FabricationNumber->AsInteger() != 0 || OldOf(*this, o.FabricationNumber).ToInt64() != 0)
-    gSOInternalFabricate(*this);
-}
-
 void _TTableSoLine::InternalPost() {
   SOLineObject& o = Obj();
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
@@ -563,7 +546,7 @@ void _TTableSoLine::InternalPost() {
     UpdateItemLocation();
     InternalUpdateForBackOrder(false);
     _BaseLineTable::InternalPost();
-    if (inserting && o.FabricationNumber->AsInteger() != 0) gSOUpdateFabricateItemsSeqNumber(*this);
+    if (inserting) InternalUpdateFabricateItemsSeqNumber();
     if (o.LineIdentifier->AsInteger() == 0 && !IsPostedTable)
       DbError("%s", {"InternalPost - LineIdentifier er 0"}, dberr::FieldValueInvalid, o.LineIdentifier);
     InternalUpdateInTrans(false);
@@ -590,7 +573,7 @@ void _TTableSoLine::InternalDelete() {
     if (o.LineIdentifier->AsInteger() == 0 && !IsPostedTable)
       DbError("%s", {"InternalDelete - LineIdentifier er 0"}, dberr::FieldValueInvalid, o.LineIdentifier);
     DeleteGeMemo(db, TableID(), o.HeadId->AsInteger(), Database(), o.LineIdentifier->AsInteger(), -1);
-    if (o.FabricationNumber->AsInteger() != 0) gSODeleteFabricateItems(*this, o.FabricationNumber->AsInteger());
+    InternalDeleteFabricateItems(o.FabricationNumber->AsInteger());
     InternalClearPjTransactons();
     if (fExtendedTable) {
       TzvTableState state(*fExtendedTable);

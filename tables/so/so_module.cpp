@@ -55,6 +55,10 @@ const TzvTableLayout* const kLayouts[] = {
     &kSODepositsLayout,
     &kSOClaimLayout,
     &kSOSalesPersonWarehouseLayout,
+    &kSOJournalLineLayout,
+    &kSOBatchLayout,
+    &kSOPostedJournalHeadLayout,
+    &kSOPostedJournalLineLayout,
 };
 
 // Fills the receivables' slots for the sales operations they call, and the head's slot for the

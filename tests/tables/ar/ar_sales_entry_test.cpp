@@ -43,6 +43,7 @@ protected:
     }
     c.Obj().NumberOfDecimals->SetAsInteger(2);
     c.Post();
+    db_->SetGeCtrlNumber(5, 1);  // currencies in use, else a head takes the local currency back
   }
 
   template <class T>

@@ -162,7 +162,8 @@ TEST_F(SoLineTest, ANewInvoiceWithTwoPricedLinesAnEditADeleteAndANewCurrency) {
   ExpectTotalsOfTheLines("local");
 
   // A new currency of the head reaches the lines when the head is posted, and they are priced in
-  // it.
+  // it. Currencies are in use (setting 5), else the head takes the local currency back.
+  db_->SetGeCtrlNumber(5, 1);
   head_->Edit();
   h.CurrencyCode->SetAsString("EUR");
   h.Exchange->SetAsFloat(150);

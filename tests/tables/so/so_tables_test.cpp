@@ -103,6 +103,10 @@ TEST(SoLayouts, FieldOffsetsSizesAndRecordLengths) {
       {&kSOPaymentPlanLineLayout, "SOPPLANL", 9007, 14, 282, 2},
       {&kSOJournalHeadLayout, "SOJHEAD", 8964, 28, 353, 6},
       {&kSODepositsLayout, "SODEPOS", 8999, 29, 534, 9},
+      {&kSOPostedJournalHeadLayout, "SOPJHEAD", 8967, 28, 353, 6},
+      {&kSOJournalLineLayout, "SOJLINE", 8965, 13, 240, 2},
+      {&kSOPostedJournalLineLayout, "SOPJLINE", 8968, 13, 240, 2},
+      {&kSOBatchLayout, "SOBATCH", 8966, 19, 333, 2},
   };
   for (const Table& t : tables) {
     EXPECT_STREQ(t.Layout->PhysicalName, t.Stem);

@@ -1,0 +1,249 @@
+// Services on whole sales documents as the sales screens call them: a back order delivered by an
+// invoice, a document copied (as a credit note too), a delivery line split off, the setters and
+// the recurring-order groups.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/zv_field.h"
+#include "foundation/exception.h"
+#include "foundation/message_boxes.h"
+#include "foundation/packed_dates.h"
+#include "lookups/general_lookups.h"
+#include "tables/in/item_warehouse.h"
+#include "tables/in/warehouses.h"
+#include "tables/so/so_copies.h"
+#include "tables/so/so_document_services.h"
+#include "tables/so/so_head.h"
+#include "tables/so/so_line.h"
+#include "tests/tables/ip/pricing_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+class SoDocumentServicesTest : public PricingTest {
+protected:
+  void SetUp() override {
+    PricingTest::SetUp();
+    {
+      _TTableInWarehouse w(db_.get());
+      w.Open();
+      w.Insert();
+      w.Obj().Code->SetAsString("BG1");
+      w.Post();
+    }
+    VatCode("S", 24);
+    Customer("100", "", 0);
+    for (const char* code : {"A1", "B2"})
+      Item(code, [](InItemObject& o) {
+        o.CostPrice->SetAsFloat(40);
+        o.UnitPrice1->SetAsFloat(100);
+        o.NegativeInventory->SetAsBoolean(true);
+      });
+  }
+  struct Line {
+    const char* Item;
+    double Quantity;
+  };
+  // A stored open document of the type for customer 100; answers its RecordId.
+  int32_t Document(int32_t salesType, const std::vector<Line>& lines, const char* project = "") {
+    if (!head_) {
+      head_ = std::make_unique<_TTableSoHead>(db_.get());
+      detail_ = std::make_unique<_TTableSoLine>(db_.get());
+      head_->Open();
+      detail_->Open();
+      head_->ActiveDetail(detail_.get());
+    }
+    _TTableSoHead& head = *head_;
+    _TTableSoLine& detail = *detail_;
+    head.SetWorkingSalesType(static_cast<uint8_t>(salesType));
+    head.Insert();
+    head.Obj().SalesType->SetAsInteger(salesType);
+    head.Obj().Customer->SetAsString("100");
+    head.Obj().InvoiceDate->SetAsDate(PackDate(2024, 3, 15));
+    head.Obj().ProjectNumber->SetAsString(project);
+    head.Post();
+    for (const Line& l : lines) {
+      detail.Insert();
+      SOLineObject& o = detail.Obj();
+      o.ItemCode->SetAsString(l.Item);
+      o.Quantity->SetAsFloat(l.Quantity);
+      o.CostPrice->SetAsFloat(40);
+      o.UnitPrice->SetAsFloat(100);
+      o.NetAmount->SetAsFloat(100 * l.Quantity);
+      detail.Post();
+    }
+    return head.Obj().RecordId->AsInteger();
+  }
+  int32_t NumberOf(int32_t headId) {
+    _TTableSoHead head(db_.get());
+    head.Open();
+    return head.Findkey({Variant(headId)}) ? head.Obj().InvoiceNumber->AsInteger() : -1;
+  }
+  template <class Lines>
+  std::vector<double> Quantities(int32_t headId) {
+    Lines lines(db_.get());
+    lines.IsStandalone = true;
+    lines.Open();
+    lines.SetRange({Variant(headId)});
+    std::vector<double> out;
+    for (lines.First(); !lines.Eof(); lines.Next()) out.push_back(lines.Obj().Quantity->AsFloat());
+    return out;
+  }
+  // Quantities of the posted back-order lines of every posted back-order head.
+  std::vector<double> PostedBackOrder() {
+    _TTableSOPostedLineBQ lines(db_.get());
+    lines.IsStandalone = true;
+    lines.Open();
+    std::vector<double> out;
+    for (lines.First(); !lines.Eof(); lines.Next()) out.push_back(lines.Obj().Quantity->AsFloat());
+    return out;
+  }
+  bool HeadExists(int32_t headId) { return NumberOf(headId) != -1; }
+  void TearDown() override {
+    detail_.reset();
+    head_.reset();
+    PricingTest::TearDown();
+  }
+
+  std::unique_ptr<_TTableSoHead> head_;
+  std::unique_ptr<_TTableSoLine> detail_;
+};
+
+// Each invoice line meets the order's lines of its item in order, each taking what is left of it:
+// before, every match took the whole invoice quantity, so 7 delivered 10 of two lines of 5.
+TEST_F(SoDocumentServicesTest, AnInvoiceDeliversABackOrderOnceAndAnEmptiedOrderGoes) {
+  struct Case {
+    std::vector<Line> Order;
+    double Invoiced;
+    std::vector<double> Left, Posted;
+  };
+  const Case cases[] = {
+      {{{"A1", 10}}, 4, {6}, {4}},
+      {{{"A1", 10}}, 9.995, {}, {10}},  // within 0.01 counts as all
+      {{{"A1", 10}}, 12, {}, {10}},
+      {{{"A1", 5}, {"B2", 3}, {"A1", 5}}, 7, {3, 3}, {5, 2}},
+  };
+  for (const Case& c : cases) {
+    const int32_t order = Document(1, c.Order);
+    const int32_t invoice = Document(0, {{"A1", c.Invoiced}});
+    const size_t postedBefore = PostedBackOrder().size();
+    DoSoUpdateBackorderFromSalesOrder(*db_, NumberOf(order), invoice);
+    EXPECT_EQ(Quantities<_TTableSoLine>(order), c.Left) << c.Invoiced;
+    std::vector<double> posted = PostedBackOrder();
+    posted.erase(posted.begin(), posted.begin() + static_cast<long>(postedBefore));
+    EXPECT_EQ(posted, c.Posted) << c.Invoiced;
+    EXPECT_EQ(HeadExists(order), !c.Left.empty()) << c.Invoiced;
+  }
+  // Neither an unknown order nor a document that is not an invoice changes anything.
+  const int32_t order = Document(1, {{"A1", 2}});
+  DoSoUpdateBackorderFromSalesOrder(*db_, NumberOf(order), Document(2, {{"A1", 2}}));
+  DoSoUpdateBackorderFromSalesOrder(*db_, 999999, Document(0, {{"A1", 2}}));
+  EXPECT_EQ(Quantities<_TTableSoLine>(order), std::vector<double>{2});
+}
+
+// A failure half-way (here B2's stock row gone) undoes what was moved before it: the service runs
+// in a transaction of its own, nested in the caller's.
+TEST_F(SoDocumentServicesTest, ABackOrderDeliveryThatFailsHalfWayLeavesTheOrderAsItWas) {
+  const int32_t order = Document(1, {{"A1", 5}, {"B2", 5}});
+  const int32_t invoice = Document(0, {{"A1", 5}, {"B2", 5}});
+  {
+    _TTableInItemWarehouse w(db_.get());
+    w.Open();
+    w.SetIndexNumber(1);
+    w.SetRange({Variant("B2")});
+    for (w.First(); !w.Eof();) w.Delete();
+  }
+  EXPECT_THROW(DoSoUpdateBackorderFromSalesOrder(*db_, NumberOf(order), invoice), Exception);
+  EXPECT_EQ(Quantities<_TTableSoLine>(order), (std::vector<double>{5, 5}));
+  EXPECT_TRUE(PostedBackOrder().empty());
+}
+
+TEST_F(SoDocumentServicesTest, ACreditCopyNegatesTheSourceAndAProjectCreditNeedsAProjectInvoice) {
+  const int32_t source = Document(0, {{"A1", 2}, {"B2", 1}});
+  _TTableSoHead heads(db_.get());
+  heads.Open();
+  ASSERT_TRUE(heads.Findkey({Variant(source)}));
+  const double total = heads.Obj().NetAmount->AsFloat();
+  const int32_t number = heads.Obj().InvoiceNumber->AsInteger();
+  heads.Edit();
+  heads.Obj().RecurringOrderGroup->SetAsString("HOPUR");
+  heads.Post();
+
+  const int32_t copy = CopySoHead(*db_, source, false, true, nullptr, -1, true);
+  ASSERT_NE(copy, 0);
+  ASSERT_TRUE(heads.Findkey({Variant(copy)}));
+  EXPECT_DOUBLE_EQ(heads.Obj().NetAmount->AsFloat(), -total);
+  EXPECT_EQ(heads.Obj().RefCreditInvoiceNumber->AsInteger(), number);
+  EXPECT_EQ(heads.Obj().RecurringOrderGroup->AsString(), "");
+  EXPECT_EQ(heads.Obj().InvoiceDate->AsInteger(), static_cast<int32_t>(MachineDate()));
+  EXPECT_EQ(Quantities<_TTableSoLine>(copy), (std::vector<double>{-2, -1}));
+
+  // A plain copy keeps the sign; an unknown head copies nothing.
+  TUpdateSoFieldClass update;
+  update.InvoiceDate = PackDate(2024, 4, 1);
+  const int32_t plain = CopySoHead(*db_, source, false, false, &update, -1, true);
+  ASSERT_TRUE(heads.Findkey({Variant(plain)}));
+  EXPECT_EQ(heads.Obj().InvoiceDate->AsInteger(), static_cast<int32_t>(PackDate(2024, 4, 1)));
+  EXPECT_EQ(Quantities<_TTableSoLine>(plain), (std::vector<double>{2, 1}));
+  EXPECT_EQ(CopySoHead(*db_, 999999, false, false, nullptr, -1, true), 0);
+
+  // A credit project invoice of a head without a project is refused in an error box.
+  std::vector<std::string> boxes;
+  const bool wasService = IsRunInControlCenterService;
+  IsRunInControlCenterService = true;
+  OnRunMsgDialog = [&](const std::string& text, TMsgDlgType) { boxes.push_back(text); };
+  const int32_t refused = CopySoHead(*db_, source, false, true, nullptr, 4, true);
+  IsRunInControlCenterService = wasService;
+  OnRunMsgDialog = nullptr;
+  EXPECT_EQ(refused, 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(Contains(boxes[0], "tengist engu verki")) << boxes[0];
+}
+
+TEST_F(SoDocumentServicesTest, DeliveryLinesSettersAndRecurringGroups) {
+  const int32_t order = Document(1, {{"A1", 10}});
+  _TTableSoLine lines(db_.get());
+  lines.IsStandalone = true;
+  lines.Open();
+  lines.SetRange({Variant(order)});
+  lines.First();
+  lines.Edit();  // the caller's line as it stands before its post
+  lines.Obj().QuantityDelivered->SetAsFloat(4);
+  CreateDeliverySoLine(*db_, lines.Obj(), PackDate(2024, 5, 1));  // setting 24633 off: nothing
+  EXPECT_EQ(Quantities<_TTableSoLine>(order).size(), 1u);
+  db_->SetGeCtrlNumber(24633, 1);
+  CreateDeliverySoLine(*db_, lines.Obj(), PackDate(2024, 5, 1));
+  EXPECT_EQ(Quantities<_TTableSoLine>(order), (std::vector<double>{10, 4}));
+  lines.Obj().QuantityDelivered->SetAsFloat(10);  // fully delivered: nothing
+  CreateDeliverySoLine(*db_, lines.Obj(), PackDate(2024, 5, 1));
+  EXPECT_EQ(Quantities<_TTableSoLine>(order).size(), 2u);
+  lines.Cancel();
+  lines.Last();
+  EXPECT_EQ(lines.Obj().DeliveryStatus->AsInteger(), 1);
+  EXPECT_EQ(lines.Obj().ConfirmedDeliveryDate->AsInteger(), static_cast<int32_t>(PackDate(2024, 5, 1)));
+
+  SetSOLineQuantityDelivered(*db_, order, -1, false, 0, true);
+  for (lines.First(); !lines.Eof(); lines.Next())
+    EXPECT_EQ(lines.Obj().QuantityDelivered->AsFloat(), lines.Obj().Quantity->AsFloat());
+  SetSOSalesOrderStatus(*db_, order, 4, false);
+  SetSOHeadCustomerOrderNo(*db_, order, "PO-77", false);
+  _TTableSoHead heads(db_.get());
+  heads.Open();
+  ASSERT_TRUE(heads.Findkey({Variant(order)}));
+  EXPECT_EQ(heads.Obj().HStatus->AsInteger(), 4);
+  EXPECT_EQ(heads.Obj().CustomerOrderNo->AsString(), "PO-77");
+
+  heads.Edit();
+  heads.Obj().RecurringOrderGroup->SetAsString("MANADAR");
+  heads.Post();
+  EXPECT_FALSE(GeGroupsExists(*db_, 10, "MANADAR"));
+  LinkGEGroupsAndRecurringOrders(*db_);
+  EXPECT_TRUE(GeGroupsExists(*db_, 10, "MANADAR"));
+  LinkGEGroupsAndRecurringOrders(*db_);  // once only
+}
+
+}  // namespace
+}  // namespace zv::testing
