@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Folder(const std::string& name) {
+fs::path FreshFolder(const std::string& name) {
   fs::path p = fs::temp_directory_path() / ("zv_fresh_" + std::to_string(::getpid()) + "_" + name);
   fs::remove_all(p);
   return p;
@@ -59,7 +59,7 @@ TEST(FreshInstallation, MakesTheFolderAndLeavesNoMarker) {
   {
     // The installation maker's own run, with syncs on as a program starts.
     recman::SetRecordManagerSyncs(true);
-    const fs::path folder = Folder("maker");
+    const fs::path folder = FreshFolder("maker");
     MakeInstallationSyncedOnce(Options(folder));
     EXPECT_TRUE(fs::exists(folder / "vuDuzarar.ini"));
     EXPECT_TRUE(fs::is_directory(folder / "DATA" / "COMPANY" / "C1"));
@@ -70,7 +70,7 @@ TEST(FreshInstallation, MakesTheFolderAndLeavesNoMarker) {
   const test::TestInstallation source;
   for (bool syncs : {true, false}) {
     recman::SetRecordManagerSyncs(syncs);
-    CopyStep copy{source.Path(), Folder(syncs ? "on" : "off")};
+    CopyStep copy{source.Path(), FreshFolder(syncs ? "on" : "off")};
     MakeFolderSyncedOnce(copy.To.string(), copy.Step());
     EXPECT_FALSE(copy.SyncsWhileMaking) << "made without a sync per commit";
     EXPECT_TRUE(fs::exists(copy.To / "vuDuzarar.ini"));
@@ -92,7 +92,7 @@ TEST(FreshInstallation, ReplacesOnlyAFolderAStoppedRunLeft) {
   };
   const test::TestInstallation source;
   for (const auto& c : cases) {
-    const fs::path folder = Folder(c.Name);
+    const fs::path folder = FreshFolder(c.Name);
     fs::create_directories(folder / "DATA");
     Touch(folder / "DATA" / "stray.txt");
     if (c.Marker) Touch(folder / kUnfinishedMarker);
@@ -108,7 +108,7 @@ TEST(FreshInstallation, ReplacesOnlyAFolderAStoppedRunLeft) {
 TEST(FreshInstallation, AFailedRunKeepsItsMarkerAndTheSyncSetting) {
   SyncSetting keep;
   recman::SetRecordManagerSyncs(true);
-  const fs::path folder = Folder("failed");
+  const fs::path folder = FreshFolder("failed");
   EXPECT_ANY_THROW(MakeInstallationSyncedOnce(Options(folder, "a/b")));
   EXPECT_TRUE(recman::RecordManagerSyncs());
   EXPECT_TRUE(fs::exists(folder / kUnfinishedMarker)) << "the next run must know to replace it";
