@@ -59,6 +59,11 @@ function(zv_program name)
   endif()
 endfunction()
 
+# The test folders whose files are compiled in batches of eight: the names each file keeps to itself
+# (in its unnamed namespace, its statics) must differ from every other file's of its folder, or the
+# batch does not compile. A folder joins once its program builds so and its tests pass.
+set(ZV_BATCHED_TEST_DIRS tables/gl)
+
 # One test program per folder under tests/ (tests/foundation, tests/recman, tests/tables/gl ...).
 # It links the layer of the same folder name (its first path element), the shared test support
 # of tests/support and GoogleTest; zv_test_processes makes its ctest entries. The support of tests
@@ -99,6 +104,12 @@ function(zv_tests)
       file(GLOB src CONFIGURE_DEPENDS "${d}/*.cpp")
     endif()
     add_executable(test_${tname} ${src})
+    if(rel IN_LIST ZV_BATCHED_TEST_DIRS)
+      # A test file is mostly the same headers and the same template code as its neighbours (the
+      # standard library, gtest's assertions, the layouts): compiled in batches, that is parsed and
+      # generated once a batch instead of once a file, which halves the program's compile time.
+      set_target_properties(test_${tname} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    endif()
     get_property(layer GLOBAL PROPERTY ZV_LAYER_OF_${top})
     if(top STREQUAL "tool")
       # The tool's units (all but its main), as the program links them.

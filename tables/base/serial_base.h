@@ -9,6 +9,7 @@
 
 #include "engine/zv_table.h"
 #include "foundation/variations.h"
+#include "vocabulary/combo_types_0990_9999.h"
 
 namespace zv {
 
@@ -18,8 +19,9 @@ class InSerialTransactionObject;
 
 extern const TzvTableClassInfo k_TTableBaseSerialClass;
 
-// Direction of a record for its serial numbers (TComboBox_INJLineTransferStatus).
-enum TINJLineTransferStatus : int32_t { _cbINJLineNone = 0, _cbINJLineOut = 1, _cbINJLineIn = 2 };
+// Direction of a record for its serial numbers: the vocabulary's own type, so that this header
+// and the vocabulary's can be included together.
+using TINJLineTransferStatus = TComboBox_INJLineTransferStatus;
 
 // A table whose records carry serial numbers. The working class sets the item code, date and
 // invoice number fields and the direction; the base reads them. The collection and the three

@@ -11,6 +11,7 @@
 
 #include "foundation/variations.h"
 #include "tables/base/serial_base.h"
+#include "vocabulary/combo_types_0200_0299.h"
 
 namespace zv {
 
@@ -18,19 +19,9 @@ class INVariationTransObject;
 
 extern const TzvTableClassInfo k_TBaseVariationTableClass;
 
-// Kind of document line written into every variation row (TComboBox_InVariatinTransType).
-enum TInVariatinTransType : int32_t {
-  _invTransTypeNV = 0,
-  _invTransTypeSoOrder = 1,
-  _invTransTypeSoBackorder = 2,
-  _invTransTypeQuotation = 3,
-  _invTransTypeSORecurringOrder = 4,
-  _invTransTypeSOProject = 5,
-  _invTransTypeSOzvPosInvoice = 6,
-  _invTransTypeInTransaction = 13,
-  _invTransSOUndispatchedSalesOrder = 14,
-  _invTransSOPrescription = 15,
-};
+// Kind of document line written into every variation row: the vocabulary's own type, so that
+// this header and the vocabulary's can be included together.
+using TInVariatinTransType = TComboBox_InVariatinTransType;
 
 // A table whose records carry variations. Rows are keyed on (MasterVariationTableId, the record's
 // RecordId, 0) or, for a document line, (MasterVariationTableId, HeadId, LineFixedSeqNumber), so

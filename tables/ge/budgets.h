@@ -12,6 +12,7 @@
 #include "engine/table_layout.h"
 #include "tables/base/document_headers.h"
 #include "tables/record_table.h"
+#include "vocabulary/combo_types_0200_0299.h"
 
 namespace zv {
 
@@ -83,12 +84,7 @@ public:
   ZV_RECORD_SLOTS(ZV_GEBUDGETLINE_FIELDS)
 };
 
-// The break-on dimensions of a budget (enumeration 216).
-enum TComboBox_SOBudgetBreakOn : int32_t {
-  _cbSOBudgetBONone = 0, _cbSOBudgetBOSalesPerson = 1, _cbSOBudgetBOCustomerGroup = 2,
-  _cbSOBudgetBOCustomer = 3, _cbSOBudgetBOItemGroup = 4, _cbSOBudgetBOItemCode = 5,
-  _cbSOBudgetBOJobNumber = 6, _cbSOBudgetBOEmployee = 7, _cbSOBudgetBOPhase = 8
-};
+// The break-on dimensions of a budget: TComboBox_SOBudgetBreakOn, the vocabulary's own.
 
 // The record type under which a budget's stored settings are kept among the default records.
 constexpr int32_t kBudgetDefaultRecordType = 20487;

@@ -60,8 +60,12 @@ void SyncTree(const fs::path& root) {
 }  // namespace
 
 void MakeInstallationSyncedOnce(const TzvInstallationOptions& options) {
-  if (options.Folder.empty()) throw Exception("No installation folder given");
-  const fs::path root = fs::absolute(fs::path(options.Folder)).lexically_normal();
+  MakeFolderSyncedOnce(options.Folder, [&options] { MakeInstallation(options); });
+}
+
+void MakeFolderSyncedOnce(const std::string& folder, const std::function<void()>& make) {
+  if (folder.empty()) throw Exception("No installation folder given");
+  const fs::path root = fs::absolute(fs::path(folder)).lexically_normal();
   const fs::path marker = root / kUnfinishedMarker;
   std::error_code ec;
   if (fs::exists(marker, ec)) {
@@ -81,7 +85,7 @@ void MakeInstallationSyncedOnce(const TzvInstallationOptions& options) {
   }
   {
     SyncsOff off;
-    MakeInstallation(options);
+    make();
   }
   SyncTree(root);
   fs::remove(marker, ec);

@@ -2,6 +2,9 @@
 // so it is written without a disk sync per commit and synced once, whole, at the end.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "tools/install/installation_maker.h"
 
 namespace zv {
@@ -17,5 +20,10 @@ inline constexpr const char* kUnfinishedMarker = ".mkinstall-unfinished";
 // the path when a sync fails (the marker then stays, so the next run replaces the folder), and
 // what MakeInstallation raises.
 void MakeInstallationSyncedOnce(const TzvInstallationOptions& options);
+
+// The same for any step that writes a folder's contents: `make` runs with the record manager's
+// syncs off, between the marker's making and its removal, and folder is synced whole after it.
+// Raises what `make` raises (the marker then stays) and what MakeInstallationSyncedOnce raises.
+void MakeFolderSyncedOnce(const std::string& folder, const std::function<void()>& make);
 
 }  // namespace zv

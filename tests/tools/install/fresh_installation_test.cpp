@@ -1,5 +1,7 @@
 // A new installation written without syncs and synced once: the marker of an unfinished folder,
-// the replacement of a folder a stopped run left, and the sync setting given back.
+// the replacement of a folder a stopped run left, and the sync setting given back. One case makes
+// a whole installation; the others make theirs by copying the shared template installation, as
+// what they check lies around the making step, not in it.
 #include "tools/install/fresh_installation.h"
 
 #include <gtest/gtest.h>
@@ -7,15 +9,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "recman/sync_setting.h"
+#include "tests/support/installation/test_installation.h"
 
 namespace zv {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Folder(const std::string& name) {
+fs::path FreshFolder(const std::string& name) {
   fs::path p = fs::temp_directory_path() / ("zv_fresh_" + std::to_string(::getpid()) + "_" + name);
   fs::remove_all(p);
   return p;
@@ -36,17 +40,44 @@ struct SyncSetting {
   bool Before;
 };
 
+// A making step that copies an installation into the folder, writing into what is there as the
+// installation maker does, and notes whether the record manager synced while it ran.
+struct CopyStep {
+  const fs::path From;
+  const fs::path To;
+  bool SyncsWhileMaking = true;
+  std::function<void()> Step() {
+    return [this] {
+      SyncsWhileMaking = recman::RecordManagerSyncs();
+      fs::copy(From, To, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    };
+  }
+};
+
 TEST(FreshInstallation, MakesTheFolderAndLeavesNoMarker) {
   SyncSetting keep;
-  for (bool syncs : {true, false}) {
-    recman::SetRecordManagerSyncs(syncs);
-    const fs::path folder = Folder(syncs ? "on" : "off");
+  {
+    // The installation maker's own run, with syncs on as a program starts.
+    recman::SetRecordManagerSyncs(true);
+    const fs::path folder = FreshFolder("maker");
     MakeInstallationSyncedOnce(Options(folder));
     EXPECT_TRUE(fs::exists(folder / "vuDuzarar.ini"));
     EXPECT_TRUE(fs::is_directory(folder / "DATA" / "COMPANY" / "C1"));
     EXPECT_FALSE(fs::exists(folder / kUnfinishedMarker));
-    EXPECT_EQ(recman::RecordManagerSyncs(), syncs) << "the sync setting is given back";
+    EXPECT_TRUE(recman::RecordManagerSyncs()) << "the sync setting is given back";
     fs::remove_all(folder);
+  }
+  const test::TestInstallation source;
+  for (bool syncs : {true, false}) {
+    recman::SetRecordManagerSyncs(syncs);
+    CopyStep copy{source.Path(), FreshFolder(syncs ? "on" : "off")};
+    MakeFolderSyncedOnce(copy.To.string(), copy.Step());
+    EXPECT_FALSE(copy.SyncsWhileMaking) << "made without a sync per commit";
+    EXPECT_TRUE(fs::exists(copy.To / "vuDuzarar.ini"));
+    EXPECT_TRUE(fs::is_directory(copy.To / "DATA" / "COMPANY" / "VH"));
+    EXPECT_FALSE(fs::exists(copy.To / kUnfinishedMarker));
+    EXPECT_EQ(recman::RecordManagerSyncs(), syncs) << "the sync setting is given back";
+    fs::remove_all(copy.To);
   }
 }
 
@@ -59,12 +90,14 @@ TEST(FreshInstallation, ReplacesOnlyAFolderAStoppedRunLeft) {
       {"stopped", true, false},  // a run stopped half-way: its folder is replaced whole
       {"existing", false, true},  // any other folder is written into, its other files kept
   };
+  const test::TestInstallation source;
   for (const auto& c : cases) {
-    const fs::path folder = Folder(c.Name);
+    const fs::path folder = FreshFolder(c.Name);
     fs::create_directories(folder / "DATA");
     Touch(folder / "DATA" / "stray.txt");
     if (c.Marker) Touch(folder / kUnfinishedMarker);
-    MakeInstallationSyncedOnce(Options(folder));
+    CopyStep copy{source.Path(), folder};
+    MakeFolderSyncedOnce(folder.string(), copy.Step());
     EXPECT_EQ(fs::exists(folder / "DATA" / "stray.txt"), c.StrayStays) << c.Name;
     EXPECT_TRUE(fs::exists(folder / "vuDuzarar.ini")) << c.Name;
     EXPECT_FALSE(fs::exists(folder / kUnfinishedMarker)) << c.Name;
@@ -75,12 +108,14 @@ TEST(FreshInstallation, ReplacesOnlyAFolderAStoppedRunLeft) {
 TEST(FreshInstallation, AFailedRunKeepsItsMarkerAndTheSyncSetting) {
   SyncSetting keep;
   recman::SetRecordManagerSyncs(true);
-  const fs::path folder = Folder("failed");
+  const fs::path folder = FreshFolder("failed");
   EXPECT_ANY_THROW(MakeInstallationSyncedOnce(Options(folder, "a/b")));
   EXPECT_TRUE(recman::RecordManagerSyncs());
   EXPECT_TRUE(fs::exists(folder / kUnfinishedMarker)) << "the next run must know to replace it";
   Touch(folder / "stray.txt");
-  MakeInstallationSyncedOnce(Options(folder));
+  const test::TestInstallation source;
+  CopyStep copy{source.Path(), folder};
+  MakeFolderSyncedOnce(folder.string(), copy.Step());
   EXPECT_FALSE(fs::exists(folder / "stray.txt"));
   EXPECT_FALSE(fs::exists(folder / kUnfinishedMarker));
   fs::remove_all(folder);
