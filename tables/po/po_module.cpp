@@ -6,6 +6,7 @@
 
 #include "tables/po/po_cost_types.h"
 #include "tables/po/po_customs_codes.h"
+#include "tables/po/po_customs_records.h"
 #include "tables/po/po_head.h"
 #include "tables/po/po_journal_costs.h"
 #include "tables/po/po_journal_head.h"
@@ -30,6 +31,16 @@ const TzvTableLayout* const kLayouts[] = {
     &kPOjTypesLayout,
     &kPOCompanyCustCodeLayout,
     &kPOCustomCodeMappingLayout,
+    &kCustomHeadLayout,
+    &kCustomLineLayout,
+    &kCustomHeadMiscLayout,
+    &kCustomLineMiscLayout,
+    &kCustomLineConnectionLayout,
+    &kExportHeadLayout,
+    &kExportLineLayout,
+    &kExportHeadMiscLayout,
+    &kExportLineMiscLayout,
+    &kExportLineConnectionLayout,
 };
 
 }  // namespace
