@@ -13,6 +13,7 @@
 #include "foundation/exception.h"
 #include "tables/ge/customs_lists.h"
 #include "tables/po/po_customs_head.h"
+#include "tables/po/po_customs_replies.h"
 #include "tables/system/public_lists.h"
 #include "tests/tables/ip/pricing_fixture.h"
 
@@ -392,6 +393,47 @@ TEST_F(PoCustomsTest, AnExportHeadSumsItsQuantitiesAndItsLineDeleteTakesItsConne
   EXPECT_EQ(Count(connections, id), 1);
   lines.Delete();
   EXPECT_EQ(Count(connections, id), 0);
+}
+
+TEST_F(PoCustomsTest, RepliesShowErrorTextsAndKeepOnlyTheirLineCounts) {
+  Write<_TTableEDIVillukodar>([](EDIVillukodarObject& o) {
+    o.Code->SetAsString("E12");
+    o.Description->SetAsString("Rangt tollskrárnúmer");
+  });
+  _TTableCUSERRHead errors(db_.get());
+  _TTableCUSERRLine errorLines(db_.get());
+  errors.Open();
+  errorLines.Open();
+  errors.ActiveDetail(&errorLines);
+  errors.Insert();
+  errors.Obj().ReportFixedNumber->SetAsInteger(7);
+  errors.Post();
+  for (const auto& [code, text] : std::vector<std::pair<std::string, std::string>>{{"E12", "Rangt tollskrárnúmer"}, {"E99", ""}}) {
+    errorLines.Insert();
+    errorLines.Obj().SequenceNumber->SetAsInteger(code == "E12" ? 1 : 2);
+    errorLines.Obj().ErrorCode->SetAsString(code);
+    errorLines.Post();
+    errorLines.Refresh();
+    EXPECT_EQ(errorLines.FieldByNameZv("ERRORDESC_")->AsString(), text) << code;
+  }
+
+  _TTableCustarHead charges(db_.get());
+  _TTableCustarLine chargeLines(db_.get());
+  charges.Open();
+  chargeLines.Open();
+  charges.ActiveDetail(&chargeLines);
+  charges.Insert();
+  charges.Obj().TotalCustomAmount->SetAsFloat(1234);
+  charges.Post();
+  for (double amount : {100.0, 200.0}) {
+    chargeLines.Insert();
+    chargeLines.Obj().TAX7Amount->SetAsFloat(amount);
+    chargeLines.Post();
+  }
+  EXPECT_EQ(charges.Obj().LineCounter->AsInteger(), 2);
+  chargeLines.Delete();
+  EXPECT_EQ(charges.Obj().LineCounter->AsInteger(), 1);
+  EXPECT_DOUBLE_EQ(charges.Obj().TotalCustomAmount->AsFloat(), 1234);
 }
 
 }  // namespace
