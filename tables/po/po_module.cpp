@@ -1,6 +1,6 @@
 // The PO module's registration: purchasing, so far the purchase orders (heads and lines, open and
 // posted), the goods receipts (heads, lines and cost lines, open and posted), the cost types, the company's customs codes, the customs declarations (import and export) and
-// the customs replies. Each layout names its table class, which the class
+// the customs replies, and the purchase proposals. Each layout names its table class, which the class
 // registration puts into the table registry; the installation maker creates each layout's file. A
 // new table of the module: its own files and one line here.
 #include "tables/table_module.h"
@@ -14,6 +14,7 @@
 #include "tables/po/po_journal_head.h"
 #include "tables/po/po_journal_line.h"
 #include "tables/po/po_line.h"
+#include "tables/po/po_proposals.h"
 
 namespace zv {
 
@@ -49,6 +50,8 @@ const TzvTableLayout* const kLayouts[] = {
     &kCuserrLineLayout,
     &kCusgerLayout,
     &kCusdorLayout,
+    &kPoPropositionHeadLayout,
+    &kPoPropositionLineLayout,
 };
 
 }  // namespace
