@@ -266,19 +266,19 @@ TEST_F(PoCustomsTest, TheMiscListKeepsChangedAndRemovedEntriesAcrossPosts) {
   EXPECT_EQ(heads_->MiscObj().size(), 2u);
   heads_->Edit();
   heads_->Post();
-  heads_->Refresh();
+  heads_->FillMisc();  // what the records hold
   EXPECT_EQ(heads_->GetEuroString(), "EUR1");
   // A changed EUR text of a stored entry is written with the next post.
   heads_->Edit();
   heads_->SetEuroString("EUR2");
   heads_->Post();
-  heads_->Refresh();
+  heads_->FillMisc();  // what the records hold
   EXPECT_EQ(heads_->GetEuroString(), "EUR2");
   // A removed entry stays removed.
   heads_->Edit();
   heads_->SetEuroString("");
   heads_->Post();
-  heads_->Refresh();
+  heads_->FillMisc();  // what the records hold
   EXPECT_EQ(heads_->GetEuroString(), "");
   ASSERT_EQ(heads_->MiscObj().size(), 1u);
   _TTableCustomHeadMisc misc(db_.get());
