@@ -14,6 +14,11 @@
 
 namespace zv {
 
+class CustomHeadObject;
+class InJournalHeadObject;
+class POrderJournalHeadObject;
+class SOHeadObject;
+
 class APVendorObject;
 class GePurchasePersonObject;
 class _TTableAPVendor;
@@ -138,6 +143,12 @@ public:
 
   // The record object of the open table. Raises zv::Exception on a table never opened.
   PurchaseOrderHeadObject& Obj();
+  // The order's values copied into the current record of a goods receipt, customs declaration,
+  // stock journal or sales order head that the caller has in insert state and posts.
+  void AssignTo(POrderJournalHeadObject& target);
+  void AssignTo(CustomHeadObject& target);
+  void AssignTo(InJournalHeadObject& target);
+  void AssignTo(SOHeadObject& target);
   // Copies every field after the record header of another head; with doZeroTotals the totals
   // are cleared after.
   void AssignObjValues(PurchaseOrderHeadObject& fromObj, bool doZeroTotals);

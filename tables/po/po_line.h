@@ -17,6 +17,15 @@
 
 namespace zv {
 
+class CustomHeadObject;
+class CustomLineObject;
+class InJournalHeadObject;
+class InJournalLineObject;
+class POrderJournalHeadObject;
+class POrderJournalLineObject;
+class SOHeadObject;
+class SOLineObject;
+
 class InBarCodeObject;
 class InItemObject;
 class InItemVendorObject;
@@ -120,6 +129,13 @@ public:
 
   // The record object of the open table. Raises zv::Exception on a table never opened.
   PurchaseOrderLineObject& Obj();
+  // The line's values copied into the current line of a goods receipt, customs declaration, stock
+  // journal or sales order (the caller's, in insert state); `head` is that document's head, read
+  // only. Per-stock-unit prices are the line's prices restated from its unit to the item's.
+  void AssignTo(POrderJournalLineObject& target, POrderJournalHeadObject& head);
+  void AssignTo(CustomLineObject& target, CustomHeadObject& head);
+  void AssignTo(InJournalLineObject& target, InJournalHeadObject& head);
+  void AssignTo(SOLineObject& target, SOHeadObject& head);
   // The class of the line's head: posted lines belong to posted heads.
   TzvTableClass HeadTableClass() const;
   // The linked head, or one of HeadTableClass made, opened and positioned on the line's HeadId

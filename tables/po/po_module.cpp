@@ -1,16 +1,20 @@
 // The PO module's registration: purchasing, so far the purchase orders (heads and lines, open and
-// posted), the goods receipts (heads, lines and cost lines, open and posted), the cost types and the company's customs codes. Each layout names its table class, which the class
+// posted), the goods receipts (heads, lines and cost lines, open and posted), the cost types, the company's customs codes, the customs declarations (import and export) and
+// the customs replies, and the purchase proposals. Each layout names its table class, which the class
 // registration puts into the table registry; the installation maker creates each layout's file. A
 // new table of the module: its own files and one line here.
 #include "tables/table_module.h"
 
 #include "tables/po/po_cost_types.h"
 #include "tables/po/po_customs_codes.h"
+#include "tables/po/po_customs_records.h"
+#include "tables/po/po_customs_replies.h"
 #include "tables/po/po_head.h"
 #include "tables/po/po_journal_costs.h"
 #include "tables/po/po_journal_head.h"
 #include "tables/po/po_journal_line.h"
 #include "tables/po/po_line.h"
+#include "tables/po/po_proposals.h"
 
 namespace zv {
 
@@ -30,6 +34,24 @@ const TzvTableLayout* const kLayouts[] = {
     &kPOjTypesLayout,
     &kPOCompanyCustCodeLayout,
     &kPOCustomCodeMappingLayout,
+    &kCustomHeadLayout,
+    &kCustomLineLayout,
+    &kCustomHeadMiscLayout,
+    &kCustomLineMiscLayout,
+    &kCustomLineConnectionLayout,
+    &kExportHeadLayout,
+    &kExportLineLayout,
+    &kExportHeadMiscLayout,
+    &kExportLineMiscLayout,
+    &kExportLineConnectionLayout,
+    &kCustarHeadLayout,
+    &kCustarLineLayout,
+    &kCuserrHeadLayout,
+    &kCuserrLineLayout,
+    &kCusgerLayout,
+    &kCusdorLayout,
+    &kPoPropositionHeadLayout,
+    &kPoPropositionLineLayout,
 };
 
 }  // namespace

@@ -34,9 +34,9 @@ TEST(TableRegistry, EveryRowAnswersByIdAndStem) {
       EXPECT_EQ(byName, e.TableId) << e.FileStem;
   }
   // The job titles, the API keys, the account mapping, the extended journal lines, the asset
-  // transactions, the interest-note lines, the customers' bin lists, the sales lines' extensions
-  // and the project task links have their classes.
-  EXPECT_EQ(withoutClass, 225);
+  // transactions, the interest-note lines, the customers' bin lists, the sales lines' extensions,
+  // the project task links and the export declarations' misc tables have their classes.
+  EXPECT_EQ(withoutClass, 223);
   const std::map<int, int> expected = {
       {0x10, 57}, {0x20, 58}, {0x21, 67}, {0x22, 30}, {0x23, 52}, {0x24, 61}, {0x25, 29},
       {0x26, 23}, {0x27, 84}, {0x28, 171}, {0x29, 92}, {0x2A, 4}, {0x2B, 26}, {0x2C, 56},
