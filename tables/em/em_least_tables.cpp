@@ -462,7 +462,6 @@ constinit const TzvTableLayout kEMCoursesLayout{
     .PhysicalName = "EMCOURSE", .TableId = IDTABLEEMCOURSES, .DisplayName = "Námskeiðstegundir",
     .Fields = kEMCoursesFields, .Keys = kEMCoursesKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableEMCoursesClass};
-_TTableEMCourses::_TTableEMCourses(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMCoursesLayout); }
 
 ZV_TABLE_CLASS(_TTableEMHotelroomBookings, kTzvTableClass);
 constinit const TzvTableLayout kEMHotelroomBookingsLayout{

@@ -3,6 +3,7 @@
 // work that builds each one.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,35 @@ public:
 extern const TzvTableLayout kEMCoursesLayout;  // EMCOURSE, IDTABLEEMCOURSES
 extern const TzvTableClassInfo k_TTableEMCoursesClass;
 // Courses: index 1 Courses (the course code), 2 Description, 3 (Group, Courses), 4 Reference.
+// A course teaches on weekday n (1 Sunday .. 7 Saturday) from TimeFrom<n> to TimeTo<n>; its long
+// texts (ExtraDesc, ExtraText1..4) are memos 200..204 written with the row. A course goes with
+// its material, semesters and memos, all or none.
 class _TTableEMCourses : public TzvTable {
 public:
   explicit _TTableEMCourses(TzvDatabase* database = nullptr);
+  ~_TTableEMCourses() override;
+
+  void Validate(std::vector<std::string>* warningMessage) override;
+  // The course's own companion tables on its database, on their key 2 (by course), made once.
+  TzvTable& CreateTableEMCourseMaterial();
+  TzvTable& CreateTableEMCourseSemester();
+  // TimeFrom<day> / TimeTo<day> for day 1..7; null for any other day.
+  TzvField* GetTimeFromFields(int day);
+  TzvField* GetTimeToFields(int day);
+  // The supervisor's person columns (link type 18), filled by the lookups.
+  class TCRMPerson& Supervisor() { return *fSupervisor; }
+
+protected:
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void DoOnNewRecord() override;
+  void InternalPost() override;
+  void InternalDelete() override;
+
+private:
+  std::unique_ptr<class TCRMPerson> fSupervisor;
+  std::unique_ptr<TzvTable> fMaterial, fSemester;
 };
 
 extern const TzvTableLayout kEMHotelroomBookingsLayout;  // EMHRBOOK, IDTABLEEMHOTELROOMBOOKINGS
@@ -271,17 +298,30 @@ protected:
 extern const TzvTableLayout kEMCourseSemesterLayout;  // EMCOUSEM, IDTABLEEMCOURSESEMESTER
 extern const TzvTableClassInfo k_TTableEMCourseSemesterClass;
 // Semesters a course is offered in: index 1 (Course, Group), 2 Course, 3 (Group, Course).
+// A semester names an existing course and a course group (general group type 21).
 class _TTableEMCourseSemester : public TzvTable {
 public:
   explicit _TTableEMCourseSemester(TzvDatabase* database = nullptr);
+
+  void Validate(std::vector<std::string>* warningMessage) override;
 };
 
 extern const TzvTableLayout kEMCourseStudentsLayout;  // EMCOUSTU, IDTABLEEMCOURSESTUDENTS
 extern const TzvTableClassInfo k_TTableEMCourseStudentsClass;
 // Students of a course (by the course's RecordId): index 1 (Course, Student), 2 (Student, Course).
+// A member is on a course once; every post validates first. StudentName and SchoolName show the
+// member's name and the course's ExtraDesc.
 class _TTableEMCourseStudents : public TzvTable {
 public:
   explicit _TTableEMCourseStudents(TzvDatabase* database = nullptr);
+
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void InternalPost() override;
 };
 
 }  // namespace zv
