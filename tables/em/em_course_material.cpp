@@ -48,7 +48,7 @@ struct TMaterialColumn {
 };
 constexpr TMaterialColumn kColumns[] = {
     {"CourseDescription", "Námskeiðslýsing", 3041427, ftString, 51},
-    {"Students", "Fjöldi á námskeiði", 3042455, ftInteger, 0},
+    {"Students", "Fjöldi á námskeiði", 3042455, ftInteger, 4},
     {"SupervisorNumber", "Númer umsj.manns", 3041428, ftString, 13},
     {"SupervisorName", "Nafn umsj.manns", 3041429, ftString, 51},
     {"SupervisorPhone", "Sími umsj.manns.", 3041430, ftString, 21},
@@ -108,9 +108,10 @@ void _TTableEMCourseMaterial::DoOnLookupfields() {
       FieldByNameZv("SupervisorEmail")->SetAsString(person.Field(TCRMPerson::kEMail)->AsString());
     }
   }
-  if (EMCourseSemesterExists(db, course, group, false))
-    FieldByNameZv("Students")->SetAsInteger(
-        db.SharedTable(IDTABLEEMCOURSESEMESTER).FieldByNameZv("Participants")->AsInteger());
+  if (EMCourseSemesterExists(db, course, group, false)) {
+    const int32_t n = db.SharedTable(IDTABLEEMCOURSESEMESTER).FieldByNameZv("Participants")->AsInteger();
+    FieldByNameZv("Students")->SetAsInteger(n);
+  }
   if (GeGroupsExists(db, kGroupEMCourses, group))
     FieldByNameZv("CourseDateFrom")->SetAsFloat(db.SharedTable(IDTABLEGEGROUPS).FieldByNameZv("Tala1")->AsFloat());
 }

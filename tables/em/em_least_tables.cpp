@@ -441,7 +441,6 @@ constinit const TzvTableLayout kEMBookingScheduleLayout{
     .PhysicalName = "EMBSCH", .TableId = IDTABLEEMBOOKINGSCHEDULE, .DisplayName = "Dagskrá bókana",
     .Fields = kEMBookingScheduleFields, .Keys = kEMBookingScheduleKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableEMBookingScheduleClass};
-_TTableEMBookingSchedule::_TTableEMBookingSchedule(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMBookingScheduleLayout); }
 
 ZV_TABLE_CLASS(_TTableEMHotelroomUsage, kTzvTableClass);
 constinit const TzvTableLayout kEMHotelroomUsageLayout{

@@ -9,17 +9,11 @@
 
 #include "engine/table_layout.h"
 #include "engine/zv_table.h"
+#include "tables/em/em_booking_schedule.h"  // the schedule, whose layout is kept here
 #include "tables/em/em_sale_lines.h"  // the sale lines, which the booking work reads beside these
 
 namespace zv {
 
-extern const TzvTableLayout kEMBookingScheduleLayout;  // EMBSCH, IDTABLEEMBOOKINGSCHEDULE
-extern const TzvTableClassInfo k_TTableEMBookingScheduleClass;
-// Schedule rows of bookings: index 1 (EventBookingRecordId, LineId), 2 (EventBookingRecordId, RecordId).
-class _TTableEMBookingSchedule : public TzvTable {
-public:
-  explicit _TTableEMBookingSchedule(TzvDatabase* database = nullptr);
-};
 
 extern const TzvTableLayout kEMHotelroomUsageLayout;  // EMROOMUS, IDTABLEEMHOTELROOMUSAGE
 extern const TzvTableClassInfo k_TTableEMHotelroomUsageClass;

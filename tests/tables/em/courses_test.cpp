@@ -242,7 +242,7 @@ TEST_F(Courses, ADeleteTakesItsMaterialSemestersAndMemosAlone) {
   t.Edit();
   t.FieldByNameZv("ExtraDesc")->SetAsString("Lýsing");
   t.Post();
-  // The material shows the semester's first day.
+  // The material shows the semester's students and first day; without them, nothing.
   {
     _TTableEMCourseMaterial mat(db_.get());
     mat.Open();
@@ -250,9 +250,15 @@ TEST_F(Courses, ADeleteTakesItsMaterialSemestersAndMemosAlone) {
     mat.SetRange({Variant("ENS1")}, {Variant("ENS1")});
     mat.First();
     ASSERT_FALSE(mat.Eof());
-    ASSERT_TRUE(EMCourseSemesterExists(*db_, "ENS1", "H24", false));
-    EXPECT_EQ(db_->SharedTable(IDTABLEEMCOURSESEMESTER).FieldByNameZv("Participants")->AsInteger(), 7);
+    EXPECT_EQ(mat.FieldByNameZv("Students")->AsInteger(), 7);
     EXPECT_EQ(mat.FieldByNameZv("CourseDateFrom")->AsFloat(), 45352);
+    mat.SetRange({Variant("ENS2")}, {Variant("ENS2")});
+    mat.First();
+    mat.Edit();
+    mat.FieldByNameZv("Group")->SetAsString("V25");  // no such semester row nor group
+    mat.Post();
+    EXPECT_EQ(mat.FieldByNameZv("Students")->AsInteger(), 0);
+    EXPECT_EQ(mat.FieldByNameZv("CourseDateFrom")->AsFloat(), 0);
   }
   t.Delete();
   auto count = [&](int32_t tableId, const char* course) {
