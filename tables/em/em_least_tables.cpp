@@ -229,35 +229,6 @@ constexpr TzvKeyDecl kEMRoomOptionsLinksKeys[] = {
     {kdDuplicates | kdModifiable, {"HotelroomOptionsSelectionRecId", "SelectionDetailRecId"}},
 };
 
-#define ZV_EMIVHE_FIELDS(F) \
-  ZV_SIMPLE_RECORD_HEADER(F) \
-  F(BookingNumber, idtZString, 21) \
-  F(Customer, idtZString, 13) \
-  F(InvoiceDate, idtDateTime, 8) \
-  F(TotalAmount, idtDouble, 8) \
-  F(Posted, idtBoolean, 1) \
-  F(InvoiceNumber, idtLongInt, 4) \
-  F(DoNotUseEndField, idtByte, 1)
-constexpr TzvFieldDecl kEMInvoicesFields[] = {ZV_EMIVHE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kEMInvoicesKeys[] = {
-    {0, {AutoInc("RecordId")}},
-    {kdDuplicates | kdModifiable, {AltCollate("BookingNumber")}},
-};
-
-#define ZV_EMIVHELI_FIELDS(F) \
-  ZV_SIMPLE_RECORD_HEADER(F) \
-  F(InvoiceRecId, idtLongInt, 4) \
-  F(SaleLineRecId, idtLongInt, 4) \
-  F(ItemCode, idtZString, 21) \
-  F(Quantity, idtDouble, 8) \
-  F(Amount, idtDouble, 8) \
-  F(DoNotUseEndField, idtByte, 1)
-constexpr TzvFieldDecl kEMInvoiceLinesFields[] = {ZV_EMIVHELI_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kEMInvoiceLinesKeys[] = {
-    {0, {AutoInc("RecordId")}},
-    {kdDuplicates | kdModifiable, {"InvoiceRecId"}},
-};
-
 #define ZV_EMRESV_FIELDS(F) \
   ZV_SIMPLE_RECORD_HEADER(F) \
   F(ReservationNumber, idtZString, 21) \
@@ -503,20 +474,6 @@ constinit const TzvTableLayout kEMRoomOptionsLinksLayout{
     .Fields = kEMRoomOptionsLinksFields, .Keys = kEMRoomOptionsLinksKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableEMRoomOptionsLinksClass};
 _TTableEMRoomOptionsLinks::_TTableEMRoomOptionsLinks(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMRoomOptionsLinksLayout); }
-
-ZV_TABLE_CLASS(_TTableEMInvoices, kTzvTableClass);
-constinit const TzvTableLayout kEMInvoicesLayout{
-    .PhysicalName = "EMIVHE", .TableId = IDTABLEEMINVOICES, .DisplayName = "zvPos reikningar",
-    .Fields = kEMInvoicesFields, .Keys = kEMInvoicesKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTableEMInvoicesClass};
-_TTableEMInvoices::_TTableEMInvoices(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMInvoicesLayout); }
-
-ZV_TABLE_CLASS(_TTableEMInvoiceLines, kTzvTableClass);
-constinit const TzvTableLayout kEMInvoiceLinesLayout{
-    .PhysicalName = "EMIVHELI", .TableId = IDTABLEEMINVOICELINES, .DisplayName = "zvPos reikningslínur",
-    .Fields = kEMInvoiceLinesFields, .Keys = kEMInvoiceLinesKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTableEMInvoiceLinesClass};
-_TTableEMInvoiceLines::_TTableEMInvoiceLines(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMInvoiceLinesLayout); }
 
 ZV_TABLE_CLASS(_TTableEMReservation, kTzvTableClass);
 constinit const TzvTableLayout kEMReservationLayout{

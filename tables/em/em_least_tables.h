@@ -10,6 +10,7 @@
 #include "engine/table_layout.h"
 #include "engine/zv_table.h"
 #include "tables/em/em_booking_schedule.h"  // the schedule, whose layout is kept here
+#include "tables/em/em_register_invoices.h"
 #include "tables/em/em_sale_lines.h"  // the sale lines, which the booking work reads beside these
 
 namespace zv {
@@ -157,22 +158,6 @@ public:
 
   // Deletes every link of the composed set-up.
   void DeleteLinks(int32_t masterRecordId);
-};
-
-extern const TzvTableLayout kEMInvoicesLayout;  // EMIVHE, IDTABLEEMINVOICES
-extern const TzvTableClassInfo k_TTableEMInvoicesClass;
-// Point-of-sale invoices of bookings: index 1 BookingNumber.
-class _TTableEMInvoices : public TzvTable {
-public:
-  explicit _TTableEMInvoices(TzvDatabase* database = nullptr);
-};
-
-extern const TzvTableLayout kEMInvoiceLinesLayout;  // EMIVHELI, IDTABLEEMINVOICELINES
-extern const TzvTableClassInfo k_TTableEMInvoiceLinesClass;
-// Lines of point-of-sale invoices: index 1 InvoiceRecId.
-class _TTableEMInvoiceLines : public TzvTable {
-public:
-  explicit _TTableEMInvoiceLines(TzvDatabase* database = nullptr);
 };
 
 extern const TzvTableLayout kEMReservationLayout;  // EMRESV, IDTABLEEMRERVATION
