@@ -86,6 +86,7 @@ constexpr TzvKeyDecl kEMHotelroomUsageKeys[] = {
   F(BookingDate, idtDateTime, 8) \
   F(ArrivalDate, idtDateTime, 8) \
   F(DepartureDate, idtDateTime, 8) \
+  F(WaitingListStatus, idtLongInt, 4) \
   F(DoNotUseEndField, idtByte, 1)
 constexpr TzvFieldDecl kEMWaitingListFields[] = {ZV_EMWAITLS_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kEMWaitingListKeys[] = {
@@ -99,6 +100,7 @@ constexpr TzvKeyDecl kEMWaitingListKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("ResourceCode")}},
     {kdDuplicates | kdModifiable, {AltCollate("GroupReference")}},
     {kdDuplicates | kdModifiable, {AltCollate("BookingNumber")}},
+    {kdDuplicates | kdModifiable, {"ArrivalDate", "ResourceOwnerRecId"}},
 };
 
 #define ZV_EMCOURSE_FIELDS(F) \
@@ -425,7 +427,6 @@ constinit const TzvTableLayout kEMWaitingListLayout{
     .PhysicalName = "EMWAITLS", .TableId = IDTABLEEMWAITINGLIST, .DisplayName = "Biðlisti",
     .Fields = kEMWaitingListFields, .Keys = kEMWaitingListKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableEMWaitingListClass};
-_TTableEMWaitingList::_TTableEMWaitingList(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMWaitingListLayout); }
 
 ZV_TABLE_CLASS(_TTableEMCourses, kTzvTableClass);
 constinit const TzvTableLayout kEMCoursesLayout{
@@ -487,7 +488,6 @@ constinit const TzvTableLayout kEMResourceReservationLayout{
     .PhysicalName = "EMRRESV", .TableId = IDTABLEEMRESOURCERERVATION, .DisplayName = "Fráteknar einingar",
     .Fields = kEMResourceReservationFields, .Keys = kEMResourceReservationKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableEMResourceReservationClass};
-_TTableEMResourceReservation::_TTableEMResourceReservation(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMResourceReservationLayout); }
 
 ZV_TABLE_CLASS(_TTableEMResourceAvailability, kTzvTableClass);
 constinit const TzvTableLayout kEMResourceAvailabilityLayout{

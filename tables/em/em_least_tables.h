@@ -3,6 +3,7 @@
 // work that builds each one.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 
 namespace zv {
 
+class TzvDefaultDatabase;
+
 
 extern const TzvTableLayout kEMHotelroomUsageLayout;  // EMROOMUS, IDTABLEEMHOTELROOMUSAGE
 extern const TzvTableClassInfo k_TTableEMHotelroomUsageClass;
@@ -26,11 +29,31 @@ public:
 
 extern const TzvTableLayout kEMWaitingListLayout;  // EMWAITLS, IDTABLEEMWAITINGLIST
 extern const TzvTableClassInfo k_TTableEMWaitingListClass;
-// Waiting list: index 6 (ResourceGroupID, ArrivalDate), 9 BookingNumber.
+// Waiting list: index 6 (ResourceGroupID, ArrivalDate), 9 BookingNumber, 10 (ArrivalDate,
+// ResourceOwnerRecId). Who asks for how many of an owner's group, from when; the owner is edited
+// as its number (OwnerNumber) and resolved on post. On a hotel table (BookingType 3) the labels and
+// messages speak of hotels and rooms, and a company with one hotel fills it in on a new row.
 class _TTableEMWaitingList : public TzvTable {
 public:
   explicit _TTableEMWaitingList(TzvDatabase* database = nullptr);
+
+  int32_t BookingType = 0;
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void DoOnNewRecord() override;
+  void InternalPost() override;
 };
+constexpr int kEMWaitingListByArrival = 10;
+// Whether a waiting-list row of the hotel arrives on a day from dateFrom up to the day before
+// dateTo.
+bool EMHasWaitListByDateRange(TzvDefaultDatabase& db, int32_t hotelId, double dateFrom, double dateTo);
+// The waiting list of an owner's group in a span: nothing reads it, and it answers no rows.
+std::vector<int32_t> GetWaitingListForResourceGroup(TzvDefaultDatabase& db, int32_t ownerRecId,
+                                                    const std::string& groupId, double dateFrom, double dateTo);
 
 extern const TzvTableLayout kEMCoursesLayout;  // EMCOURSE, IDTABLEEMCOURSES
 extern const TzvTableClassInfo k_TTableEMCoursesClass;
@@ -162,18 +185,49 @@ public:
 
 extern const TzvTableLayout kEMReservationLayout;  // EMRESV, IDTABLEEMRERVATION
 extern const TzvTableClassInfo k_TTableEMReservationClass;
-// Reservations: index 1 ReservationNumber.
+class _TTableEMResourceReservation;
+// Reservations: index 1 ReservationNumber. A reservation names an existing customer.
 class _TTableEMReservation : public TzvTable {
 public:
   explicit _TTableEMReservation(TzvDatabase* database = nullptr);
+
+  // The line table following this head (none: none).
+  void LinkLineDetail(_TTableEMResourceReservation* detail) { fDetail = detail; }
+  _TTableEMResourceReservation* LineDetail() const { return fDetail; }
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+
+private:
+  _TTableEMResourceReservation* fDetail = nullptr;
 };
 
 extern const TzvTableLayout kEMResourceReservationLayout;  // EMRRESV, IDTABLEEMRESOURCERERVATION
 extern const TzvTableClassInfo k_TTableEMResourceReservationClass;
-// Reservation lines: index 1 ReservationRecId.
+// Reservation lines: index 1 ReservationRecId. A line names a group of the head's owner and
+// optionally one of its resources; linked to a head it follows the head's row.
 class _TTableEMResourceReservation : public TzvTable {
 public:
   explicit _TTableEMResourceReservation(TzvDatabase* database = nullptr);
+  ~_TTableEMResourceReservation() override;
+
+  // Follows the head's row (or, with null, no longer; the head gets its own after-scroll back).
+  void LinkMaster(_TTableEMReservation* master);
+  _TTableEMReservation* Master() const { return fMaster; }
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void DoOnNewRecord() override;
+
+private:
+  void AfterMasterScroll();
+  int32_t Owner();
+  _TTableEMReservation* fMaster = nullptr;
+  std::function<void(TDataSet&)> fKept;
 };
 
 extern const TzvTableLayout kEMResourceAvailabilityLayout;  // EMRESAVA, IDTABLEEMRESOURCEAVAILABILITY
