@@ -2,6 +2,7 @@
 // builds on; After names the steps of other modules it must follow. A new step of the module is
 // one line here.
 #include "tools/install/demo/em/bookings.h"
+#include "tools/install/demo/em/courses.h"
 #include "tools/install/demo/em/participants_and_sale_lines.h"
 #include "tools/install/demo/em/periods_prices_and_setups.h"
 #include "tools/install/demo/em/supporters_and_bookings.h"
@@ -20,6 +21,7 @@ constexpr TzvDemoStep kSteps[] = {
     {"participants and sale lines", nullptr, FillParticipantsAndSaleLinesCompany, {"items, units, barcodes, item vendors and prices"}},
     {"booking periods, prices and set-ups", nullptr, FillPeriodsPricesAndSetupsCompany},
     {"resource bookings and reservations", nullptr, FillResourceBookingsCompany},
+    {"courses and seminars", nullptr, FillCoursesCompany, {"terms, ledger codes and customers"}},
 };
 
 }  // namespace
