@@ -61,6 +61,7 @@ void InstallBookingServiceHooks() {
   gEMDeAllocateHotelRoom.Fill(&DeAllocateHotelRoom);
   gEMIsResourceIsBooked.Fill(&IsResourceIsBooked);
   gEMChangeResourceBooking.Fill(&ChangeResourceBooking);
+  InstallCourseResourceHooks();
 }
 
 ENotEnoughResourceTypeResourcesAvailableException::ENotEnoughResourceTypeResourcesAvailableException(

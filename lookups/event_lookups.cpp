@@ -43,6 +43,7 @@ constexpr TzvLookupCaption kResourceBooking{"Forða Bókun", 3030918};
 constexpr TzvLookupCaption kPriceSetup{"Verðuppsetning", 3031955};
 constexpr TzvLookupCaption kCourse{"Námskeiðstegund", 3031251};
 constexpr TzvLookupCaption kCourseByCode{"Námskeiðstegund", 3030543};
+constexpr TzvLookupCaption kCourseSemester{"Misseri", 3042536};
 constexpr TzvLookupCaption kPosInvoice{"zvPos reikningur", 3033487};
 constexpr TzvLookupCaption kParentGroup{"Yfirflokkur", 3034504};
 constexpr TzvLookupCaption kBookingPeriod{"Tímabil bókana", 3034505};
@@ -371,6 +372,12 @@ bool EMHotelRoomBookingExists(TzvDefaultDatabase& db, const std::string& booking
 
 bool EMCourseExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
   return LookupExists(db.SharedTable(IDTABLEEMCOURSES), 1, number, raiseIfNot, kCourseByCode);
+}
+
+bool EMCourseSemesterExists(TzvDefaultDatabase& db, const std::string& course, const std::string& group,
+                            bool raiseIfNot) {
+  return LookupExists(db.SharedTable(IDTABLEEMCOURSESEMESTER), 1, {Variant(course), Variant(group)}, raiseIfNot,
+                      kCourseSemester, group);
 }
 
 std::string EMCourseName(TzvDefaultDatabase& db, const std::string& number) {

@@ -108,6 +108,10 @@ bool EMHotelRoomBookingExists(TzvDefaultDatabase& db, const std::string& booking
 // Courses by code (index 1, 'Námskeiðstegund'); the course's Description, '' when there is none.
 bool EMCourseExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot);
 std::string EMCourseName(TzvDefaultDatabase& db, const std::string& number);
+// A course's semester (index 1: course, semester group), left current; the not-exists text names
+// 'Misseri' and the semester.
+bool EMCourseSemesterExists(TzvDefaultDatabase& db, const std::string& course, const std::string& group,
+                            bool raiseIfNot);
 // Schedule rows of a booking ('Dagskrá Námskeiðs'): any (index 1), by line id (index 1, quoting the
 // booking record id) and by record id (index 2, quoting "<booking> - <id>").
 bool EMBookingScheduleExists(TzvDefaultDatabase& db, int32_t eventBookingRecord, bool raiseIfNot);

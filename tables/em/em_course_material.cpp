@@ -4,6 +4,15 @@
 #include "engine/record_object.h"
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/event_lookups.h"
+#include "lookups/general_lookups.h"
+#include "lookups/item_lookups.h"
+#include "tables/em/em_least_tables.h"
+#include "tables/ge/crm_person.h"
 
 namespace zv {
 
@@ -25,6 +34,30 @@ constexpr TzvKeyDecl kKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("Course"), AltCollate("Group"), AltCollate("ItemCode")}},
 };
 
+constexpr int32_t kGroupEMCourses = 21;
+constexpr int32_t kViewItems = 9216;
+constexpr int32_t kViewGroups = 10336;
+constexpr int32_t kLinkTypeSupervisor = 18;
+
+struct TMaterialColumn {
+  const char* Name;
+  const char* Caption;
+  int32_t TextNumber;
+  TFieldType Type;
+  int Size;
+};
+constexpr TMaterialColumn kColumns[] = {
+    {"CourseDescription", "Námskeiðslýsing", 3041427, ftString, 51},
+    {"Students", "Fjöldi á námskeiði", 3042455, ftInteger, 4},
+    {"SupervisorNumber", "Númer umsj.manns", 3041428, ftString, 13},
+    {"SupervisorName", "Nafn umsj.manns", 3041429, ftString, 51},
+    {"SupervisorPhone", "Sími umsj.manns.", 3041430, ftString, 21},
+    {"SupervisorEmail", "Netfang umsj.manns.", 3041431, ftString, 101},
+    {"CourseDateFrom", "Dagsetning frá.", 3043724, ftDateTime, 0},
+};
+
+std::string Trimmed(const std::string& text) { return _BOff_(text, ' '); }
+
 }  // namespace
 
 constinit const TzvTableLayout kEMCourseMaterialLayout{
@@ -36,6 +69,78 @@ ZV_TABLE_CLASS(_TTableEMCourseMaterial, kTzvTableClass);
 
 _TTableEMCourseMaterial::_TTableEMCourseMaterial(TzvDatabase* database) : TzvTable(database) {
   UseLayout(kEMCourseMaterialLayout);
+}
+
+void _TTableEMCourseMaterial::DoCreateFields() {
+  TzvTable::DoCreateFields();
+  FieldByNameZv("ItemCode")->Viewid = kViewItems;
+  FieldByNameZv("Course")->Viewid = IDTABLEEMCOURSES;
+  FieldByNameZv("Course")->SetDisplayLabel(zvFormatString("Námskeið", {}, 3042458));
+  FieldByNameZv("Group")->Viewid = kViewGroups;
+  FieldByNameZv("Group")->SubViewid = kGroupEMCourses;
+  FieldByNameZv("Group")->SetDisplayLabel(zvFormatString("Misseri", {}, 3042457));
+  FieldByNameZv("Reference")->SetDisplayLabel(zvFormatString("Tilvísun", {}, 3042459));
+}
+
+void _TTableEMCourseMaterial::DoCreateCalcFields() {
+  TzvTable::DoCreateCalcFields();
+  for (const TMaterialColumn& c : kColumns)
+    AddLookupField(c.Name, zvFormatString(c.Caption, {}, c.TextNumber), c.Type, c.Size, nullptr, false, 0, 0);
+}
+
+void _TTableEMCourseMaterial::DoOnLookupfields() {
+  TzvTable::DoOnLookupfields();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string course = FieldByNameZv("Course")->AsString();
+  const std::string group = FieldByNameZv("Group")->AsString();
+  auto active = [&](const char* name) { return FieldByNameZv(name)->Active(); };
+  if ((active("SupervisorName") || active("SupervisorPhone") || active("SupervisorEmail")) &&
+      EMCourseExists(db, course, false)) {
+    auto& courses = static_cast<_TTableEMCourses&>(db.SharedTable(IDTABLEEMCOURSES));
+    const std::string supervisor = courses.FieldByNameZv("Supervisor")->AsString();
+    FieldByNameZv("CourseDescription")->SetAsString(courses.FieldByNameZv("Description")->AsString());
+    FieldByNameZv("SupervisorNumber")->SetAsString(supervisor);
+    TCRMPerson& person = courses.Supervisor();
+    if (person.Field(TCRMPerson::kName) != nullptr) {
+      person.DoOnLookupfields(kLinkTypeSupervisor, supervisor, "");
+      FieldByNameZv("SupervisorName")->SetAsString(person.Field(TCRMPerson::kName)->AsString());
+      FieldByNameZv("SupervisorPhone")->SetAsString(person.Field(TCRMPerson::kPhone)->AsString());
+      FieldByNameZv("SupervisorEmail")->SetAsString(person.Field(TCRMPerson::kEMail)->AsString());
+    }
+  }
+  if (EMCourseSemesterExists(db, course, group, false)) {
+    const int32_t n = db.SharedTable(IDTABLEEMCOURSESEMESTER).FieldByNameZv("Participants")->AsInteger();
+    FieldByNameZv("Students")->SetAsInteger(n);
+  }
+  if (GeGroupsExists(db, kGroupEMCourses, group))
+    FieldByNameZv("CourseDateFrom")->SetAsFloat(db.SharedTable(IDTABLEGEGROUPS).FieldByNameZv("Tala1")->AsFloat());
+}
+
+void _TTableEMCourseMaterial::Validate(std::vector<std::string>* warningMessage) {
+  TzvTable::Validate(warningMessage);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  std::string messages;
+  TField* last = nullptr;
+  auto fail = [&](const char* field, const std::string& message) {
+    last = FieldByNameZv(field);
+    ThrowOrAddValidateMessage(message, FieldByNameZv(field), messages);
+  };
+  const std::string course = Trimmed(FieldByNameZv("Course")->AsString());
+  if (course.empty())
+    fail("Course", zvFormatString("Skrá þarf inn námskeið", {}, 3042460));
+  else if (!EMCourseExists(db, course, false))
+    fail("Course", zvFormatString("Námskeið er ekki til.", {}, 3042461));
+  const std::string group = Trimmed(FieldByNameZv("Group")->AsString());
+  if (group.empty())
+    fail("Group", zvFormatString("Skrá þarf inn misseri.", {}, 3042462));
+  else if (!GeGroupsExists(db, kGroupEMCourses, group))
+    fail("Group", zvFormatString("Misseri er ekki til.", {}, 3042463));
+  const std::string item = Trimmed(FieldByNameZv("ItemCode")->AsString());
+  if (item.empty())
+    fail("ItemCode", zvFormatString("Verður að slá inn vörunúmer.", {}, 3042464));
+  else if (!ItemExists(db, item, false))
+    fail("ItemCode", zvFormatString("Vörunúmer er ekki til.", {}, 3042465));
+  ThrowValidateMessageIfNeeded(messages, last);
 }
 
 }  // namespace zv

@@ -1,7 +1,9 @@
-// The least of a course's material: which items a course uses in a semester. The item delete
-// empties the rows of its item; the material's rules and lookup columns come with the course
-// tables themselves.
+// A course's material: which items a course uses in a semester. The item delete empties the rows
+// of its item. The lookup columns show the course, its supervisor, the students of the semester
+// and the semester's first day (the course group's Tala1 as a day serial).
 #pragma once
+
+#include <vector>
 
 #include "engine/table_layout.h"
 #include "engine/zv_table.h"
@@ -16,6 +18,13 @@ extern const TzvTableClassInfo k_TTableEMCourseMaterialClass;
 class _TTableEMCourseMaterial : public TzvTable {
 public:
   explicit _TTableEMCourseMaterial(TzvDatabase* database = nullptr);
+
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
 };
 
 }  // namespace zv

@@ -13,6 +13,10 @@ constinit THookSlot<bool(TzvDefaultDatabase&, int32_t, const std::string&, doubl
 constinit THookSlot<int32_t(TzvDefaultDatabase&, int32_t, double, double, int32_t, const std::string&, int32_t, bool,
                             bool)>
     gEMChangeResourceBooking{"ChangeResourceBooking"};
+constinit THookSlot<int32_t(TzvDefaultDatabase&, const TEMCourseResourceBooking&)> gEMBookCourseResource{
+    "BookResourcesForCourseBookings"};
+constinit THookSlot<int32_t(TzvDefaultDatabase&, const std::string&, double, double)> gEMGetAvailable{
+    "CheckResourceAvailabilityForCourseBooking"};
 constinit THookSlot<bool(TzvDefaultDatabase&, int32_t, double, double, int32_t)> gEMDeAllocateHotelRoom{
     "DeAllocateHotelRoom"};
 

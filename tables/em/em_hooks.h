@@ -38,6 +38,18 @@ extern THookSlot<int32_t(TzvDefaultDatabase&, int32_t, double, double, int32_t, 
                          bool)>
     gEMChangeResourceBooking;
 
+// A course's resource booked for one teaching slot of its seminar booking: the group, the
+// resource (empty for units of the group) and how many, reserved and confirmed alike.
+struct TEMCourseResourceBooking {
+  std::string BookingNumber, GroupId, ResourceCode;
+  double FromTime = 0, ToTime = 0;
+  int32_t Count = 0;
+};
+// The resource booking service of the database: books a course's resource (answers the record id
+// written); the free units of a group in a span (no overbooking, any owner, nothing skipped).
+extern THookSlot<int32_t(TzvDefaultDatabase&, const TEMCourseResourceBooking&)> gEMBookCourseResource;
+extern THookSlot<int32_t(TzvDefaultDatabase&, const std::string&, double, double)> gEMGetAvailable;
+
 // The hotel service of the database: releases the room allocated on a resource booking for the
 // span (record id, from, to, fully allocated).
 extern THookSlot<bool(TzvDefaultDatabase&, int32_t, double, double, int32_t)> gEMDeAllocateHotelRoom;

@@ -86,6 +86,7 @@ constexpr TzvKeyDecl kEMHotelroomUsageKeys[] = {
   F(BookingDate, idtDateTime, 8) \
   F(ArrivalDate, idtDateTime, 8) \
   F(DepartureDate, idtDateTime, 8) \
+  F(WaitingListStatus, idtLongInt, 4) \
   F(DoNotUseEndField, idtByte, 1)
 constexpr TzvFieldDecl kEMWaitingListFields[] = {ZV_EMWAITLS_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kEMWaitingListKeys[] = {
@@ -99,6 +100,7 @@ constexpr TzvKeyDecl kEMWaitingListKeys[] = {
     {kdDuplicates | kdModifiable, {AltCollate("ResourceCode")}},
     {kdDuplicates | kdModifiable, {AltCollate("GroupReference")}},
     {kdDuplicates | kdModifiable, {AltCollate("BookingNumber")}},
+    {kdDuplicates | kdModifiable, {"ArrivalDate", "ResourceOwnerRecId"}},
 };
 
 #define ZV_EMCOURSE_FIELDS(F) \
@@ -227,35 +229,6 @@ constexpr TzvFieldDecl kEMRoomOptionsLinksFields[] = {ZV_EMHROPLN_FIELDS(ZV_FIEL
 constexpr TzvKeyDecl kEMRoomOptionsLinksKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdDuplicates | kdModifiable, {"HotelroomOptionsSelectionRecId", "SelectionDetailRecId"}},
-};
-
-#define ZV_EMIVHE_FIELDS(F) \
-  ZV_SIMPLE_RECORD_HEADER(F) \
-  F(BookingNumber, idtZString, 21) \
-  F(Customer, idtZString, 13) \
-  F(InvoiceDate, idtDateTime, 8) \
-  F(TotalAmount, idtDouble, 8) \
-  F(Posted, idtBoolean, 1) \
-  F(InvoiceNumber, idtLongInt, 4) \
-  F(DoNotUseEndField, idtByte, 1)
-constexpr TzvFieldDecl kEMInvoicesFields[] = {ZV_EMIVHE_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kEMInvoicesKeys[] = {
-    {0, {AutoInc("RecordId")}},
-    {kdDuplicates | kdModifiable, {AltCollate("BookingNumber")}},
-};
-
-#define ZV_EMIVHELI_FIELDS(F) \
-  ZV_SIMPLE_RECORD_HEADER(F) \
-  F(InvoiceRecId, idtLongInt, 4) \
-  F(SaleLineRecId, idtLongInt, 4) \
-  F(ItemCode, idtZString, 21) \
-  F(Quantity, idtDouble, 8) \
-  F(Amount, idtDouble, 8) \
-  F(DoNotUseEndField, idtByte, 1)
-constexpr TzvFieldDecl kEMInvoiceLinesFields[] = {ZV_EMIVHELI_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kEMInvoiceLinesKeys[] = {
-    {0, {AutoInc("RecordId")}},
-    {kdDuplicates | kdModifiable, {"InvoiceRecId"}},
 };
 
 #define ZV_EMRESV_FIELDS(F) \
@@ -441,7 +414,6 @@ constinit const TzvTableLayout kEMBookingScheduleLayout{
     .PhysicalName = "EMBSCH", .TableId = IDTABLEEMBOOKINGSCHEDULE, .DisplayName = "Dagskrá bókana",
     .Fields = kEMBookingScheduleFields, .Keys = kEMBookingScheduleKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableEMBookingScheduleClass};
-_TTableEMBookingSchedule::_TTableEMBookingSchedule(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMBookingScheduleLayout); }
 
 ZV_TABLE_CLASS(_TTableEMHotelroomUsage, kTzvTableClass);
 constinit const TzvTableLayout kEMHotelroomUsageLayout{
@@ -455,14 +427,12 @@ constinit const TzvTableLayout kEMWaitingListLayout{
     .PhysicalName = "EMWAITLS", .TableId = IDTABLEEMWAITINGLIST, .DisplayName = "Biðlisti",
     .Fields = kEMWaitingListFields, .Keys = kEMWaitingListKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableEMWaitingListClass};
-_TTableEMWaitingList::_TTableEMWaitingList(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMWaitingListLayout); }
 
 ZV_TABLE_CLASS(_TTableEMCourses, kTzvTableClass);
 constinit const TzvTableLayout kEMCoursesLayout{
     .PhysicalName = "EMCOURSE", .TableId = IDTABLEEMCOURSES, .DisplayName = "Námskeiðstegundir",
     .Fields = kEMCoursesFields, .Keys = kEMCoursesKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableEMCoursesClass};
-_TTableEMCourses::_TTableEMCourses(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMCoursesLayout); }
 
 ZV_TABLE_CLASS(_TTableEMHotelroomBookings, kTzvTableClass);
 constinit const TzvTableLayout kEMHotelroomBookingsLayout{
@@ -506,20 +476,6 @@ constinit const TzvTableLayout kEMRoomOptionsLinksLayout{
     .Class = &k_TTableEMRoomOptionsLinksClass};
 _TTableEMRoomOptionsLinks::_TTableEMRoomOptionsLinks(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMRoomOptionsLinksLayout); }
 
-ZV_TABLE_CLASS(_TTableEMInvoices, kTzvTableClass);
-constinit const TzvTableLayout kEMInvoicesLayout{
-    .PhysicalName = "EMIVHE", .TableId = IDTABLEEMINVOICES, .DisplayName = "zvPos reikningar",
-    .Fields = kEMInvoicesFields, .Keys = kEMInvoicesKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTableEMInvoicesClass};
-_TTableEMInvoices::_TTableEMInvoices(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMInvoicesLayout); }
-
-ZV_TABLE_CLASS(_TTableEMInvoiceLines, kTzvTableClass);
-constinit const TzvTableLayout kEMInvoiceLinesLayout{
-    .PhysicalName = "EMIVHELI", .TableId = IDTABLEEMINVOICELINES, .DisplayName = "zvPos reikningslínur",
-    .Fields = kEMInvoiceLinesFields, .Keys = kEMInvoiceLinesKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTableEMInvoiceLinesClass};
-_TTableEMInvoiceLines::_TTableEMInvoiceLines(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMInvoiceLinesLayout); }
-
 ZV_TABLE_CLASS(_TTableEMReservation, kTzvTableClass);
 constinit const TzvTableLayout kEMReservationLayout{
     .PhysicalName = "EMRESV", .TableId = IDTABLEEMRERVATION, .DisplayName = "Fráteknir",
@@ -532,7 +488,6 @@ constinit const TzvTableLayout kEMResourceReservationLayout{
     .PhysicalName = "EMRRESV", .TableId = IDTABLEEMRESOURCERERVATION, .DisplayName = "Fráteknar einingar",
     .Fields = kEMResourceReservationFields, .Keys = kEMResourceReservationKeys, .Folder = TzvDataFolder::Company,
     .Class = &k_TTableEMResourceReservationClass};
-_TTableEMResourceReservation::_TTableEMResourceReservation(TzvDatabase* database) : TzvTable(database) { UseLayout(kEMResourceReservationLayout); }
 
 ZV_TABLE_CLASS(_TTableEMResourceAvailability, kTzvTableClass);
 constinit const TzvTableLayout kEMResourceAvailabilityLayout{

@@ -3,22 +3,21 @@
 // work that builds each one.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/table_layout.h"
 #include "engine/zv_table.h"
+#include "tables/em/em_booking_schedule.h"  // the schedule, whose layout is kept here
+#include "tables/em/em_register_invoices.h"
 #include "tables/em/em_sale_lines.h"  // the sale lines, which the booking work reads beside these
 
 namespace zv {
 
-extern const TzvTableLayout kEMBookingScheduleLayout;  // EMBSCH, IDTABLEEMBOOKINGSCHEDULE
-extern const TzvTableClassInfo k_TTableEMBookingScheduleClass;
-// Schedule rows of bookings: index 1 (EventBookingRecordId, LineId), 2 (EventBookingRecordId, RecordId).
-class _TTableEMBookingSchedule : public TzvTable {
-public:
-  explicit _TTableEMBookingSchedule(TzvDatabase* database = nullptr);
-};
+class TzvDefaultDatabase;
+
 
 extern const TzvTableLayout kEMHotelroomUsageLayout;  // EMROOMUS, IDTABLEEMHOTELROOMUSAGE
 extern const TzvTableClassInfo k_TTableEMHotelroomUsageClass;
@@ -30,18 +29,64 @@ public:
 
 extern const TzvTableLayout kEMWaitingListLayout;  // EMWAITLS, IDTABLEEMWAITINGLIST
 extern const TzvTableClassInfo k_TTableEMWaitingListClass;
-// Waiting list: index 6 (ResourceGroupID, ArrivalDate), 9 BookingNumber.
+// Waiting list: index 6 (ResourceGroupID, ArrivalDate), 9 BookingNumber, 10 (ArrivalDate,
+// ResourceOwnerRecId). Who asks for how many of an owner's group, from when; the owner is edited
+// as its number (OwnerNumber) and resolved on post. On a hotel table (BookingType 3) the labels and
+// messages speak of hotels and rooms, and a company with one hotel fills it in on a new row.
 class _TTableEMWaitingList : public TzvTable {
 public:
   explicit _TTableEMWaitingList(TzvDatabase* database = nullptr);
+
+  int32_t BookingType = 0;
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void DoOnNewRecord() override;
+  void InternalPost() override;
 };
+constexpr int kEMWaitingListByArrival = 10;
+// Whether a waiting-list row of the hotel arrives on a day from dateFrom up to the day before
+// dateTo.
+bool EMHasWaitListByDateRange(TzvDefaultDatabase& db, int32_t hotelId, double dateFrom, double dateTo);
+// The waiting list of an owner's group in a span: nothing reads it, and it answers no rows.
+std::vector<int32_t> GetWaitingListForResourceGroup(TzvDefaultDatabase& db, int32_t ownerRecId,
+                                                    const std::string& groupId, double dateFrom, double dateTo);
 
 extern const TzvTableLayout kEMCoursesLayout;  // EMCOURSE, IDTABLEEMCOURSES
 extern const TzvTableClassInfo k_TTableEMCoursesClass;
 // Courses: index 1 Courses (the course code), 2 Description, 3 (Group, Courses), 4 Reference.
+// A course teaches on weekday n (1 Sunday .. 7 Saturday) from TimeFrom<n> to TimeTo<n>; its long
+// texts (ExtraDesc, ExtraText1..4) are memos 200..204 written with the row. A course goes with
+// its material, semesters and memos, all or none.
 class _TTableEMCourses : public TzvTable {
 public:
   explicit _TTableEMCourses(TzvDatabase* database = nullptr);
+  ~_TTableEMCourses() override;
+
+  void Validate(std::vector<std::string>* warningMessage) override;
+  // The course's own companion tables on its database, on their key 2 (by course), made once.
+  TzvTable& CreateTableEMCourseMaterial();
+  TzvTable& CreateTableEMCourseSemester();
+  // TimeFrom<day> / TimeTo<day> for day 1..7; null for any other day.
+  TzvField* GetTimeFromFields(int day);
+  TzvField* GetTimeToFields(int day);
+  // The supervisor's person columns (link type 18), filled by the lookups.
+  class TCRMPerson& Supervisor() { return *fSupervisor; }
+
+protected:
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void DoOnNewRecord() override;
+  void InternalPost() override;
+  void InternalDelete() override;
+
+private:
+  std::unique_ptr<class TCRMPerson> fSupervisor;
+  std::unique_ptr<TzvTable> fMaterial, fSemester;
 };
 
 extern const TzvTableLayout kEMHotelroomBookingsLayout;  // EMHRBOOK, IDTABLEEMHOTELROOMBOOKINGS
@@ -138,36 +183,51 @@ public:
   void DeleteLinks(int32_t masterRecordId);
 };
 
-extern const TzvTableLayout kEMInvoicesLayout;  // EMIVHE, IDTABLEEMINVOICES
-extern const TzvTableClassInfo k_TTableEMInvoicesClass;
-// Point-of-sale invoices of bookings: index 1 BookingNumber.
-class _TTableEMInvoices : public TzvTable {
-public:
-  explicit _TTableEMInvoices(TzvDatabase* database = nullptr);
-};
-
-extern const TzvTableLayout kEMInvoiceLinesLayout;  // EMIVHELI, IDTABLEEMINVOICELINES
-extern const TzvTableClassInfo k_TTableEMInvoiceLinesClass;
-// Lines of point-of-sale invoices: index 1 InvoiceRecId.
-class _TTableEMInvoiceLines : public TzvTable {
-public:
-  explicit _TTableEMInvoiceLines(TzvDatabase* database = nullptr);
-};
-
 extern const TzvTableLayout kEMReservationLayout;  // EMRESV, IDTABLEEMRERVATION
 extern const TzvTableClassInfo k_TTableEMReservationClass;
-// Reservations: index 1 ReservationNumber.
+class _TTableEMResourceReservation;
+// Reservations: index 1 ReservationNumber. A reservation names an existing customer.
 class _TTableEMReservation : public TzvTable {
 public:
   explicit _TTableEMReservation(TzvDatabase* database = nullptr);
+
+  // The line table following this head (none: none).
+  void LinkLineDetail(_TTableEMResourceReservation* detail) { fDetail = detail; }
+  _TTableEMResourceReservation* LineDetail() const { return fDetail; }
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+
+private:
+  _TTableEMResourceReservation* fDetail = nullptr;
 };
 
 extern const TzvTableLayout kEMResourceReservationLayout;  // EMRRESV, IDTABLEEMRESOURCERERVATION
 extern const TzvTableClassInfo k_TTableEMResourceReservationClass;
-// Reservation lines: index 1 ReservationRecId.
+// Reservation lines: index 1 ReservationRecId. A line names a group of the head's owner and
+// optionally one of its resources; linked to a head it follows the head's row.
 class _TTableEMResourceReservation : public TzvTable {
 public:
   explicit _TTableEMResourceReservation(TzvDatabase* database = nullptr);
+  ~_TTableEMResourceReservation() override;
+
+  // Follows the head's row (or, with null, no longer; the head gets its own after-scroll back).
+  void LinkMaster(_TTableEMReservation* master);
+  _TTableEMReservation* Master() const { return fMaster; }
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void DoOnNewRecord() override;
+
+private:
+  void AfterMasterScroll();
+  int32_t Owner();
+  _TTableEMReservation* fMaster = nullptr;
+  std::function<void(TDataSet&)> fKept;
 };
 
 extern const TzvTableLayout kEMResourceAvailabilityLayout;  // EMRESAVA, IDTABLEEMRESOURCEAVAILABILITY
@@ -271,17 +331,30 @@ protected:
 extern const TzvTableLayout kEMCourseSemesterLayout;  // EMCOUSEM, IDTABLEEMCOURSESEMESTER
 extern const TzvTableClassInfo k_TTableEMCourseSemesterClass;
 // Semesters a course is offered in: index 1 (Course, Group), 2 Course, 3 (Group, Course).
+// A semester names an existing course and a course group (general group type 21).
 class _TTableEMCourseSemester : public TzvTable {
 public:
   explicit _TTableEMCourseSemester(TzvDatabase* database = nullptr);
+
+  void Validate(std::vector<std::string>* warningMessage) override;
 };
 
 extern const TzvTableLayout kEMCourseStudentsLayout;  // EMCOUSTU, IDTABLEEMCOURSESTUDENTS
 extern const TzvTableClassInfo k_TTableEMCourseStudentsClass;
 // Students of a course (by the course's RecordId): index 1 (Course, Student), 2 (Student, Course).
+// A member is on a course once; every post validates first. StudentName and SchoolName show the
+// member's name and the course's ExtraDesc.
 class _TTableEMCourseStudents : public TzvTable {
 public:
   explicit _TTableEMCourseStudents(TzvDatabase* database = nullptr);
+
+  void Validate(std::vector<std::string>* warningMessage) override;
+
+protected:
+  void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
+  void InternalPost() override;
 };
 
 }  // namespace zv

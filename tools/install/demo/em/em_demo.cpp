@@ -2,6 +2,7 @@
 // builds on; After names the steps of other modules it must follow. A new step of the module is
 // one line here.
 #include "tools/install/demo/em/bookings.h"
+#include "tools/install/demo/em/courses.h"
 #include "tools/install/demo/em/hotel_room_items.h"
 #include "tools/install/demo/em/participants_and_sale_lines.h"
 #include "tools/install/demo/em/periods_prices_and_setups.h"
@@ -22,6 +23,7 @@ constexpr TzvDemoStep kSteps[] = {
     {"booking periods, prices and set-ups", nullptr, FillPeriodsPricesAndSetupsCompany},
     {"resource bookings and reservations", nullptr, FillResourceBookingsCompany},
     {"hotel room items", nullptr, FillHotelRoomItemsCompany, {"items, units, barcodes, item vendors and prices"}},
+    {"courses and seminars", nullptr, FillCoursesCompany, {"terms, ledger codes and customers"}},
 };
 
 }  // namespace

@@ -1,0 +1,108 @@
+// A booking's schedule rows: the four edit columns and their rules, the post that writes them back,
+// the label colour, and the resources shown read on the schedule's own database.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tables/em/em_booking_schedule.h"
+#include "tables/em/em_least_tables.h"
+#include "tables/em/em_resources.h"
+#include "tests/tables/em/em_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+class Schedules : public BookingTest {
+protected:
+  // A schedule row of the booking from..to; answers its record id.
+  int32_t Row(int32_t booking, double from, double to) {
+    _TTableEMBookingSchedule t(db_.get());
+    t.Open();
+    t.Insert();
+    t.FieldByNameZv("EventBookingRecordId")->SetAsInteger(booking);
+    t.FieldByNameZv("BookingTimeFrom")->SetAsFloat(from);
+    t.FieldByNameZv("BookingTimeTo")->SetAsFloat(to);
+    t.Post();
+    return t.FieldByNameZv("RecordId")->AsInteger();
+  }
+};
+
+TEST_F(Schedules, TheEditColumnsTheirRulesAndThePost) {
+  const int32_t booking = Book(kEMKindSeminar, "S1", Day(2024, 3, 5), Day(2024, 3, 5));
+  const int32_t id = Row(booking, Day(2024, 3, 5, 9), Day(2024, 3, 5, 12));
+  _TTableEMBookingSchedule t(db_.get());
+  t.Open();
+  ASSERT_TRUE(t.Findkey({Variant(id)}));
+  auto at = [&](const char* name) { return t.FieldByNameZv(name)->AsFloat(); };
+  EXPECT_EQ(at("DateFrom"), Day(2024, 3, 5));
+  EXPECT_EQ(at("DateTo"), Day(2024, 3, 5));
+  EXPECT_NEAR(at("TimeFrom"), 9.0 / 24, 1e-9);
+  EXPECT_NEAR(at("TimeTo"), 12.0 / 24, 1e-9);
+  EXPECT_EQ(t.FieldByNameZv("LabelColor")->AsInteger(), kEMScheduleDefaultColor);
+  EXPECT_EQ(t.FieldByNameZv("BookingInfo")->AsString(), "S1 - Bókun S1");
+  // An untouched row is written as it is.
+  t.Edit();
+  t.Post();
+  EXPECT_EQ(at("BookingTimeFrom"), Day(2024, 3, 5, 9));
+  // A later start on the same day pulls the end along.
+  t.Edit();
+  t.FieldByNameZv("TimeFrom")->SetAsFloat(13.0 / 24);
+  EXPECT_NEAR(at("TimeTo"), 13.0 / 24, 1e-9);
+  t.Post();
+  EXPECT_NEAR(at("BookingTimeFrom"), Day(2024, 3, 5, 13), 1e-9);
+  EXPECT_NEAR(at("BookingTimeTo"), Day(2024, 3, 5, 13), 1e-9);
+  // A start day past the end moves the end day and keeps its time.
+  t.Edit();
+  t.FieldByNameZv("DateFrom")->SetAsFloat(Day(2024, 3, 7));
+  EXPECT_EQ(at("DateTo"), Day(2024, 3, 7));
+  EXPECT_NEAR(at("TimeTo"), 13.0 / 24, 1e-9);
+  // An end before the start is refused.
+  t.FieldByNameZv("DateTo")->SetAsFloat(Day(2024, 3, 6));
+  try {
+    t.Validate(nullptr);
+    ADD_FAILURE() << "an end before the start passed";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("Dagur til má ekki vera á undan en degi frá."), std::string::npos) << e.what();
+  }
+  t.Cancel();
+}
+
+TEST_F(Schedules, TheResourcesOfTheBookingByGroup) {
+  const int32_t booking = Book(kEMKindSeminar, "S2", Day(2024, 3, 5), Day(2024, 3, 6));
+  const int32_t bare = Book(kEMKindSeminar, "S3", Day(2024, 3, 5), Day(2024, 3, 6));
+  {
+    _TTableEMResourceGroup g(db_.get());
+    g.Open();
+    g.Insert();
+    g.FieldByNameZv("GroupId")->SetAsString("STOFA");
+    g.FieldByNameZv("Description")->SetAsString("Kennslustofur");
+    g.Post();
+    _TTableEMResource r(db_.get());
+    r.Open();
+    for (const char* room : {"101", "102"}) {
+      r.Insert();
+      r.FieldByNameZv("Number")->SetAsString(room);
+      r.FieldByNameZv("Group")->SetAsString("STOFA");
+      r.FieldByNameZv("Description")->SetAsString(std::string("Stofa ") + room);
+      r.Post();
+    }
+    // Rows written as the booking service keeps them, without its rules.
+    TzvTable& rb = db_->SharedTable(IDTABLEEMRESOURCEBOOKING);
+    for (const char* room : {"101", "102"}) {
+      rb.Insert();
+      rb.FieldByNameZv("BookingNumber")->SetAsString("S2");
+      rb.FieldByNameZv("GroupId")->SetAsString("STOFA");
+      rb.FieldByNameZv("ResourceCode")->SetAsString(room);
+      rb.FieldByNameZv("DateFrom")->SetAsFloat(Day(2024, 3, 5, 9));
+      rb.FieldByNameZv("DateTo")->SetAsFloat(Day(2024, 3, 5, 12));
+      rb.Post();
+    }
+  }
+  _TTableEMBookingSchedule t(db_.get());
+  t.Open();
+  EXPECT_EQ(t.CourseInfo(booking), "Kennslustofur:\nStofa 101\nStofa 102\n\n");
+  EXPECT_EQ(t.CourseInfo(bare), "");
+}
+
+}  // namespace
+}  // namespace zv::testing
