@@ -39,8 +39,8 @@ TEST_F(DemoSystem, ANewCustomerStartsFromTheStoredDefaultWithItsNumberCleared) {
   EXPECT_EQ(customers.Obj().ZipCode->AsString(), "101");
   // The default's number never carries over: the demo company numbers its customers itself (the
   // first number went to the CRM demo's prospect, and the inserts of later demo customers given
-  // numbers of their own drew ten more).
-  EXPECT_EQ(customers.Obj().Number->DisplayText(), "10012");
+  // numbers of their own drew fifteen more).
+  EXPECT_EQ(customers.Obj().Number->DisplayText(), "10017");
   customers.Obj().Number->SetAsString("5005");
   customers.Obj().Name->SetAsString("Nýr viðskiptavinur");
   customers.Post();

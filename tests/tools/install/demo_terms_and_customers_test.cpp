@@ -46,12 +46,12 @@ protected:
 
 TEST_F(DemoReceivables, ANewCustomerIsNumberedCheckedPostedAndMirrored) {
   // The CRM demo's prospect took the first number of the series and the inserts of later demo
-  // customers given numbers of their own ten more: the first new customer takes the next one,
+  // customers given numbers of their own fifteen more: the first new customer takes the next one,
   // free in the number space it shares with the prospects.
   _TTableARCustomer t(db_.get());
   t.Open();
   t.Insert();
-  EXPECT_EQ(t.Obj().Number->DisplayText(), "10012");
+  EXPECT_EQ(t.Obj().Number->DisplayText(), "10017");
   EXPECT_TRUE(CRProspectExists(*db_, kDemoProspectOnNextCustomer, false));
   t.Obj().Name->SetAsString("Nýr viðskiptavinur");
   t.Obj().Address1->SetAsString("Tjarnargötu 11");
@@ -76,10 +76,10 @@ TEST_F(DemoReceivables, ANewCustomerIsNumberedCheckedPostedAndMirrored) {
   EXPECT_EQ(GetGeMemo(*db_, IDTABLEARCUSTOMERS, recordId, 100, 0).rfind("Greiðir alltaf á réttum tíma.", 0), 0u);
   // Made from this company's database, the other one reads the same country lists.
   auto ft = db_->Factory("FT", true);
-  EXPECT_EQ(Field(*ft, "10012", "Name"), "Nýr viðskiptavinur");
-  EXPECT_EQ(Field(*ft, "10012", "Address1"), "Tjarnargötu 11");
-  EXPECT_EQ(Field(*ft, "10012", "CreditLimit"), "0");
-  EXPECT_EQ(Field(*ft, "10012", "Password"), "");
+  EXPECT_EQ(Field(*ft, "10017", "Name"), "Nýr viðskiptavinur");
+  EXPECT_EQ(Field(*ft, "10017", "Address1"), "Tjarnargötu 11");
+  EXPECT_EQ(Field(*ft, "10017", "CreditLimit"), "0");
+  EXPECT_EQ(Field(*ft, "10017", "Password"), "");
 }
 
 TEST_F(DemoReceivables, AnIdentityNumberTypedAsTheNumberFillsThePerson) {
