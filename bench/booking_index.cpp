@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/common/bench_support.h"
 #include "booking/booking_index_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -23,18 +24,9 @@
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-namespace {
+using zvbench::OpenCompany;
 
-std::unique_ptr<zv::TzvDefaultDatabase> OpenCompany(const std::string& dir) {
-  auto db = std::make_unique<zv::TzvDefaultDatabase>();
-  db->SetDirectory(dir + "DATA/");
-  db->SetTableDefPath(dir + "ViewIni/Default");
-  db->SetUserId("bench");
-  db->SetCountryDependentCode("IS");
-  db->SetCompany("VH");
-  db->Open();
-  return db;
-}
+namespace {
 
 // Adds bookings from..to-1 (each with one resource booking) to the hotel.
 void Fill(zv::TzvDefaultDatabase& db, int32_t hotel, int from, int to) {

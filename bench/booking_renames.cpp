@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/common/bench_support.h"
 #include "booking/resource_booking_service.h"
 #include "engine/record_manager_call.h"
 #include "engine/zv_field.h"
@@ -28,32 +29,17 @@
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-namespace {
+using zvbench::CountingEntry;
+using zvbench::gCalls;
+using zvbench::OpenCompany;
 
-uint64_t gCalls = 0;
+namespace {
 
 double CpuSeconds() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
   auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
   return seconds(u.ru_utime) + seconds(u.ru_stime);
-}
-
-int16_t CountingEntry(uint16_t operation, void* block, void* data, uint32_t* length, void* key, uint8_t keyLength,
-                      int8_t keyNumber, const void* clientId) {
-  ++gCalls;
-  return recman::BTRCALLID(operation, block, data, length, key, keyLength, keyNumber, clientId);
-}
-
-std::unique_ptr<zv::TzvDefaultDatabase> OpenCompany(const std::string& dir) {
-  auto db = std::make_unique<zv::TzvDefaultDatabase>();
-  db->SetDirectory(dir + "DATA/");
-  db->SetTableDefPath(dir + "ViewIni/Default");
-  db->SetUserId("bench");
-  db->SetCountryDependentCode("IS");
-  db->SetCompany("VH");
-  db->Open();
-  return db;
 }
 
 int32_t Hotel(zv::TzvDefaultDatabase& db) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/common/bench_support.h"
 #include "engine/record_manager_call.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -27,26 +28,11 @@
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+using zvbench::CountingEntry;
+using zvbench::gCalls;
+using zvbench::OpenCompany;
+
 namespace {
-
-uint64_t gCalls = 0;
-
-int16_t CountingEntry(uint16_t operation, void* block, void* data, uint32_t* length, void* key, uint8_t keyLength,
-                      int8_t keyNumber, const void* clientId) {
-  ++gCalls;
-  return recman::BTRCALLID(operation, block, data, length, key, keyLength, keyNumber, clientId);
-}
-
-std::unique_ptr<zv::TzvDefaultDatabase> OpenCompany(const std::string& dir, const std::string& company) {
-  auto db = std::make_unique<zv::TzvDefaultDatabase>();
-  db->SetDirectory(dir + "DATA/");
-  db->SetTableDefPath(dir + "ViewIni/Default");
-  db->SetUserId("bench");
-  db->SetCountryDependentCode("IS");
-  db->SetCompany(company);
-  db->Open();
-  return db;
-}
 
 // Checked trips of the ship in March, each with a crew of four and one catch division, in
 // batches of one transaction.

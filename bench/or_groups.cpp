@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/common/bench_support.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "lookups/member_lookups.h"
@@ -26,26 +27,11 @@
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+using zvbench::CountingEntry;
+using zvbench::gCalls;
+using zvbench::OpenCompany;
+
 namespace {
-
-uint64_t gCalls = 0;
-
-int16_t CountingEntry(uint16_t operation, void* block, void* data, uint32_t* length, void* key, uint8_t keyLength,
-                      int8_t keyNumber, const void* clientId) {
-  ++gCalls;
-  return recman::BTRCALLID(operation, block, data, length, key, keyLength, keyNumber, clientId);
-}
-
-std::unique_ptr<zv::TzvDefaultDatabase> OpenCompany(const std::string& dir) {
-  auto db = std::make_unique<zv::TzvDefaultDatabase>();
-  db->SetDirectory(dir + "DATA/");
-  db->SetTableDefPath(dir + "ViewIni/Default");
-  db->SetUserId("bench");
-  db->SetCountryDependentCode("IS");
-  db->SetCompany("VH");
-  db->Open();
-  return db;
-}
 
 // Members from..to-1, every tenth blocked and every fiftieth dead, in batches of one transaction.
 void AddMembers(zv::TzvDefaultDatabase& db, int from, int to) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/common/bench_support.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "tables/ar/ar_customer.h"
@@ -22,18 +23,9 @@
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-namespace {
+using zvbench::OpenCompany;
 
-std::unique_ptr<zv::TzvDefaultDatabase> OpenCompany(const std::string& dir) {
-  auto db = std::make_unique<zv::TzvDefaultDatabase>();
-  db->SetDirectory(dir + "DATA/");
-  db->SetTableDefPath(dir + "ViewIni/Default");
-  db->SetUserId("bench");
-  db->SetCountryDependentCode("IS");
-  db->SetCompany("VH");
-  db->Open();
-  return db;
-}
+namespace {
 
 void Fill(zv::TzvDefaultDatabase& db, const std::string& outsideFile, int count) {
   zv::_TTableARCustomer customers(&db);

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/common/bench_support.h"
 #include "facade/default_database.h"
 #include "foundation/format.h"
 #include "foundation/packed_dates.h"
@@ -32,6 +33,8 @@
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+using zvbench::OpenCompany;
 
 namespace {
 
@@ -166,17 +169,6 @@ void Fill(zv::TzvDefaultDatabase& db, int n, uint32_t sale) {
       });
     if (i % 5000 == 4999 || i == n - 1) db.Commit();
   }
-}
-
-std::unique_ptr<zv::TzvDefaultDatabase> OpenCompany(const std::string& dir) {
-  auto db = std::make_unique<zv::TzvDefaultDatabase>();
-  db->SetDirectory(dir + "DATA/");
-  db->SetTableDefPath(dir + "ViewIni/Default");
-  db->SetUserId("bench");
-  db->SetCountryDependentCode("IS");
-  db->SetCompany("VH");
-  db->Open();
-  return db;
 }
 
 }  // namespace

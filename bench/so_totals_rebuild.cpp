@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/common/bench_support.h"
 #include "engine/record_manager_call.h"
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
@@ -25,26 +26,11 @@
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+using zvbench::CountingEntry;
+using zvbench::gCalls;
+using zvbench::OpenCompany;
+
 namespace {
-
-uint64_t gCalls = 0;
-
-int16_t CountingEntry(uint16_t operation, void* block, void* data, uint32_t* length, void* key, uint8_t keyLength,
-                      int8_t keyNumber, const void* clientId) {
-  ++gCalls;
-  return recman::BTRCALLID(operation, block, data, length, key, keyLength, keyNumber, clientId);
-}
-
-std::unique_ptr<zv::TzvDefaultDatabase> OpenCompany(const std::string& dir) {
-  auto db = std::make_unique<zv::TzvDefaultDatabase>();
-  db->SetDirectory(dir + "DATA/");
-  db->SetTableDefPath(dir + "ViewIni/Default");
-  db->SetUserId("bench");
-  db->SetCountryDependentCode("IS");
-  db->SetCompany("VH");
-  db->Open();
-  return db;
-}
 
 // Posted lines from..to-1 over 200 items, 50 customers and 24 months, written as stored (the
 // posting rules are not what is timed), in batches of one transaction.
