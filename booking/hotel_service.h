@@ -24,7 +24,7 @@ public:
                     std::shared_ptr<IEMInvoiceService> invoiceService);
   ~THotelServiceImpl() override;
 
-  TzvDefaultDatabase& GetDatabase() const { return fDb; }
+  TzvDefaultDatabase& GetDatabase() const override { return fDb; }
 
   // Of the room-type booking interface too: one implementation each.
   void CancelHotelroomBooking(THotelRoomBooking& booking, int32_t PriceRecID) override;

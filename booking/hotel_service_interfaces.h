@@ -14,6 +14,7 @@
 namespace zv {
 
 class TBookingIndexUtils;
+class TzvDefaultDatabase;
 class _TTableEMResourceBooking;
 class IHotelMemoReportData;
 class IHotelRoomAvailabilityInfoList;
@@ -74,6 +75,9 @@ class IHotelRoomAllocationService {
   virtual void ChangeAllocation(int32_t recordId, double fromTime, double toTime, int32_t fullTimeAllocated);
   virtual void MoveOutOfRoom(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber);
   virtual void PersistHoteRoomBookingOptionSelectionList(THoteRoomBookingOptionSelectionList& roomBookingSelectionList);
+  // Where the room bookings served read reference data and open their transactions: the
+  // service's own database (the default one unless a service says otherwise).
+  virtual TzvDefaultDatabase& GetDatabase() const;
 };
 
 class IHotelService : public IHotelRoomAllocationService {

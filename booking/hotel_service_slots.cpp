@@ -1,5 +1,6 @@
 // Every operation of the hotel interfaces until a service overrides it.
 #include "booking/hotel_service_interfaces.h"
+#include "facade/default_database.h"
 #include "tables/base/higher_modules.h"
 
 namespace zv {
@@ -20,6 +21,7 @@ void IHotelRoomAllocationService::MoveOutOfRoom(const std::string&, int32_t, con
 void IHotelRoomAllocationService::PersistHoteRoomBookingOptionSelectionList(THoteRoomBookingOptionSelectionList&) {
   RaiseNotBuiltYet("PersistHoteRoomBookingOptionSelectionList");
 }
+TzvDefaultDatabase& IHotelRoomAllocationService::GetDatabase() const { return zv_db(); }
 TBookingIndexUtils& IHotelService::GetBookingIndexUtils() { RaiseNotBuiltYet("GetBookingIndexUtils"); }
 void IHotelService::CreateNewHotelBooking(int32_t&, std::string&) { RaiseNotBuiltYet("CreateNewHotelBooking"); }
 std::shared_ptr<IHotelRoomAvailabilityInfoList> IHotelService::GetAvailableRoomInfo(int32_t, const std::string&, double,

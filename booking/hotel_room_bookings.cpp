@@ -1,0 +1,352 @@
+#include "booking/hotel_room_bookings.h"
+
+#include <algorithm>
+
+#include "booking/hotel_guests.h"
+#include "facade/default_database.h"
+#include "foundation/date_time.h"
+#include "foundation/format.h"
+
+namespace zv {
+
+// ---- THotelRoomBooking
+
+THotelRoomBooking::THotelRoomBooking(IHotelRoomBookingService* hotelRoomBookingService)
+    : fHotelRoomBookingService(hotelRoomBookingService) {}
+
+TzvDefaultDatabase& THotelRoomBooking::Database() const {
+  return fHotelService ? fHotelService->GetDatabase() : zv_db();
+}
+
+IHotelRoomAllocationService& THotelRoomBooking::AllocationService() const {
+  if (!fHotelService) RaiseBookingAssertion("a room booking has no allocation service");
+  return *fHotelService;
+}
+
+IHotelRoomBookingService& THotelRoomBooking::BookingService() const {
+  if (!fHotelRoomBookingService) RaiseBookingAssertion("a room booking has no room booking service");
+  return *fHotelRoomBookingService;
+}
+
+void THotelRoomBooking::SetReserved(int32_t n) {
+  fReserved = n;
+  fSelections.SetReservedToRequested(RoomTypeId, fFromDate, fToDate);
+}
+
+void THotelRoomBooking::DropReservation() {
+  fReserved = 0;
+  for (int i = 0; i < fSelections.Count(); ++i) {
+    THoteRoomBookingOptionSelection& s = fSelections.GetSelection(i);
+    if (s.GetHotelRoomBooking() == this && s.Reserved() != 0) s.SetNumberOfRoomsReserved(0);
+  }
+}
+
+void THotelRoomBooking::ReserveRooms() { BookingService().ReserveRooms(*this); }
+
+void THotelRoomBooking::CancelBooking() {
+  RemoveAllAllocations(fGuestList);
+  BookingService().CancelHotelroomBooking(*this, -1);
+  fRecordId = -1;
+  DropReservation();
+}
+
+void THotelRoomBooking::ChangeDates(double newFromDate, double newToDate) {
+  if (fRecordId != -1) {
+    OldRecordId = fRecordId;
+    RemoveAllAllocations(fGuestList);
+    BookingService().CancelHotelroomBooking(*this, -1);
+    fRecordId = -1;
+    PriorRecordId = 0;
+    DropReservation();
+    Dirty = true;
+  }
+  fSelections.Reset(this, newFromDate, newToDate);
+  fFromDate = newFromDate;
+  fToDate = newToDate;
+  if (fToDate == 0) RaiseBookingAssertion("a room booking's dates changed to no end date");
+}
+
+double THotelRoomBooking::GetRequestedTotalWithTax(const std::string& CurrencyCode, double Exchange,
+                                                   double discountPercentage,
+                                                   TComboBox_PriceGroup CustomerPriceGroup) const {
+  return fSelections.GetRequestedTotalWithTax(CurrencyCode, Exchange, discountPercentage, CustomerPriceGroup);
+}
+
+double THotelRoomBooking::GetRequestedTotalWithoutTax(const std::string& CurrencyCode, double Exchange,
+                                                      double discountPercentage) const {
+  return fSelections.GetRequestedTotalWithoutTax(CurrencyCode, Exchange, discountPercentage);
+}
+
+int32_t THotelRoomBooking::GetMaxGuestCount() const {
+  int32_t guests = 0;
+  for (int i = 0; i < fSelections.Count(); ++i) {
+    const THoteRoomBookingOptionSelection& s = fSelections.GetSelection(i);
+    guests += s.GetPrice()->GetMaxGuests() * s.Reserved();
+  }
+  return guests;
+}
+
+void THotelRoomBooking::AddRoomOptionSelection(std::unique_ptr<THoteRoomBookingOptionSelection> selection) {
+  fSelections.AddSelection(std::move(selection));
+}
+
+THoteRoomBookingOptionSelection* THotelRoomBooking::GetRoomOptionSelection(int32_t PriceRecID) const {
+  for (int i = 0; i < fSelections.Count(); ++i)
+    if (fSelections.GetSelection(i).GetPriceRecID() == PriceRecID) return &fSelections.GetSelection(i);
+  return nullptr;
+}
+
+int32_t THotelRoomBooking::GetNumberOfRoomsRequested(int32_t priceRecId) const {
+  return fSelections.GetRequested(priceRecId, fFromDate, fToDate);
+}
+
+void THotelRoomBooking::SetNumberOfRoomsRequested(const THotelroomOptionSelectionPriceRef& selectionPrice,
+                                                  int32_t numberOfRoomsRequested) {
+  fSelections.SetRequested(selectionPrice, numberOfRoomsRequested, this);
+}
+
+bool THotelRoomBooking::ContainsAvailableRoom(int32_t priceRecId, int32_t numberOfGuests, double fromDate,
+                                              double toDate) {
+  if (BookingService().GetMaxGuests(HotelId, RoomTypeId, priceRecId) < numberOfGuests) return false;
+  if (fSelections.IsUnAllocated(priceRecId, fromDate, toDate)) return true;
+  for (int i = 0; i < fRoomAllocations.Count(); ++i) {
+    const THotelRoomAllocation& a = *fRoomAllocations.GetAllocationByIndex(i);
+    if (a.GetPriceRecId() != priceRecId || a.GetStartDate() > fromDate || a.GetEndDate() < toDate) continue;
+    if (BookingService().NoGuestsLinked(BookingNumber, HotelId, a.GetRoomId())) return true;
+  }
+  return false;
+}
+
+THotelRoomBooking::TListenerHandle THotelRoomBooking::AddOnHotelRoomBookingChangeListener(
+    TOnHotelRoomBookingChange listener) {
+  const TListenerHandle handle = fNextHandle++;
+  fOnChangeListeners.emplace_back(handle, std::move(listener));
+  return handle;
+}
+
+void THotelRoomBooking::RemoveOnHotelRoomBookingChangeListener(TListenerHandle handle) {
+  const auto it = std::find_if(fOnChangeListeners.begin(), fOnChangeListeners.end(),
+                               [&](const auto& entry) { return entry.first == handle; });
+  if (it != fOnChangeListeners.end()) fOnChangeListeners.erase(it);
+}
+
+void THotelRoomBooking::DoOnHotelRoomBookingChange() {
+  if (DisableChangeListeners) return;
+  // A copy: a listener may take itself off while it is told.
+  const auto listeners = fOnChangeListeners;
+  for (const auto& entry : listeners) entry.second(*this);
+}
+
+// ---- TWaitListBooking
+
+TWaitListBooking::TWaitListBooking(const THotelRoomBooking& HotelRoomBooking, int32_t ResourceGroupCount,
+                                   std::string Customer)
+    : ResourceOwnerRecId(HotelRoomBooking.HotelId),
+      BookingNumber(HotelRoomBooking.BookingNumber),
+      Customer(std::move(Customer)),
+      ResourceGroupId(HotelRoomBooking.RoomTypeId),
+      RegisterDate(LocalNow()),
+      ArrivalDate(HotelRoomBooking.FromDate()),
+      ResourceGroupCount(ResourceGroupCount),
+      ParticipantCount(HotelRoomBooking.GetMaxGuestCount()),
+      NumberOfDays(WholeDaysBetween(WholeDay(HotelRoomBooking.ToDate()), WholeDay(HotelRoomBooking.FromDate()))) {}
+
+// ---- THotelRoomBookings
+
+THotelRoomBookings::~THotelRoomBookings() {
+  fWaitListBookings.clear();
+  while (!fBookings.empty()) fBookings.pop_back();
+}
+
+void THotelRoomBookings::Listen(THotelRoomBooking& booking, size_t index) {
+  fListeners[index] =
+      booking.AddOnHotelRoomBookingChangeListener([this](THotelRoomBooking& b) { OnRoomBookingChange(b); });
+}
+
+void THotelRoomBookings::StopListening(size_t index) {
+  fBookings[index]->RemoveOnHotelRoomBookingChangeListener(fListeners[index]);
+}
+
+THotelRoomBooking& THotelRoomBookings::Add(std::unique_ptr<THotelRoomBooking> booking) {
+  if (fGuestList) booking->SetGuestList(fGuestList);
+  fBookings.push_back(std::move(booking));
+  fListeners.push_back(0);
+  Listen(*fBookings.back(), fBookings.size() - 1);
+  return *fBookings.back();
+}
+
+std::vector<std::unique_ptr<THotelRoomBooking>> THotelRoomBookings::Clear() {
+  for (size_t i = 0; i < fBookings.size(); ++i) StopListening(i);
+  fListeners.clear();
+  return std::move(fBookings);
+}
+
+THotelRoomBooking& THotelRoomBookings::GetBooking(int i) const {
+  if (i < 0 || i >= Count()) RaiseBookingAssertion("a room booking beyond the collection is asked for");
+  return *fBookings[static_cast<size_t>(i)];
+}
+
+void THotelRoomBookings::SetBooking(int i, std::unique_ptr<THotelRoomBooking> booking) {
+  GetBooking(i);
+  const auto index = static_cast<size_t>(i);
+  StopListening(index);
+  fBookings[index] = std::move(booking);
+  Listen(*fBookings[index], index);
+}
+
+void THotelRoomBookings::SetGuestList(THotelGuestList* guestList) {
+  fGuestList = guestList;
+  for (const auto& b : fBookings) b->SetGuestList(guestList);
+}
+
+void THotelRoomBookings::OnRoomBookingChange(THotelRoomBooking&) {
+  if (OnHotelRoomBookingsChange) OnHotelRoomBookingsChange(*this);
+}
+
+THotelRoomBooking* THotelRoomBookings::GetBookingByRoomTypeId(const std::string& roomTypeId) const {
+  for (const auto& b : fBookings)
+    if (b->RoomTypeId == roomTypeId) return b.get();
+  return nullptr;
+}
+
+THotelRoomBooking* THotelRoomBookings::GetBookingByRoomTypeId(const std::string& roomTypeId, double DateFrom,
+                                                              double DateTo) const {
+  for (const auto& b : fBookings)
+    if (b->RoomTypeId == roomTypeId && b->FromDate() == DateFrom && b->ToDate() == DateTo) return b.get();
+  return nullptr;
+}
+
+THotelRoomBooking* THotelRoomBookings::GetBookingByRoomId(const std::string& roomId) const {
+  for (const auto& b : fBookings)
+    if (b->ContainsRoom(roomId)) return b.get();
+  return nullptr;
+}
+
+THotelRoomBooking* THotelRoomBookings::GetBookingByPrice(int32_t priceRecId) const {
+  for (const auto& b : fBookings)
+    if (b->GetHoteRoomBookingOptionSelectionList().GetPrices()->ContainsPrice(priceRecId)) return b.get();
+  return nullptr;
+}
+
+bool THotelRoomBookings::AllroomsAllocated() const {
+  return std::all_of(fBookings.begin(), fBookings.end(), [](const auto& b) { return b->AllRoomsAllocated(); });
+}
+bool THotelRoomBookings::ContainsNonZeroBooking() const {
+  return std::any_of(fBookings.begin(), fBookings.end(), [](const auto& b) { return b->Reserved() > 0; });
+}
+bool THotelRoomBookings::ContainsNonZeroRequest() const {
+  return std::any_of(fBookings.begin(), fBookings.end(), [](const auto& b) { return b->Requested() > 0; });
+}
+bool THotelRoomBookings::ContainsRoom(const std::string& roomId) const { return GetBookingByRoomId(roomId) != nullptr; }
+bool THotelRoomBookings::ContainsRoomType(const std::string& roomTypeId) const {
+  return GetBookingByRoomTypeId(roomTypeId) != nullptr;
+}
+bool THotelRoomBookings::ContainsUnallocatedRooms() const {
+  return std::any_of(fBookings.begin(), fBookings.end(),
+                     [](const auto& b) { return b->GetNumberOfUnallocatedRooms() > 0; });
+}
+
+namespace {
+template <class F>
+int32_t SumOf(const std::vector<std::unique_ptr<THotelRoomBooking>>& bookings, F value) {
+  int32_t sum = 0;
+  for (const auto& b : bookings) sum += value(*b);
+  return sum;
+}
+}  // namespace
+
+int32_t THotelRoomBookings::GetNumberOfReservedRooms() const {
+  return SumOf(fBookings, [](const THotelRoomBooking& b) { return b.Reserved(); });
+}
+int32_t THotelRoomBookings::GetNumberOfRequestedRooms() const {
+  return SumOf(fBookings, [](const THotelRoomBooking& b) { return b.Requested(); });
+}
+int32_t THotelRoomBookings::GetNumberOfAllocatedRooms() const {
+  return SumOf(fBookings, [](const THotelRoomBooking& b) { return b.Allocated(); });
+}
+int32_t THotelRoomBookings::GetNumberOfUnallocatedRooms() const {
+  return SumOf(fBookings, [](const THotelRoomBooking& b) { return b.GetNumberOfUnallocatedRooms(); });
+}
+int32_t THotelRoomBookings::GetMaxGuestCount() const {
+  return SumOf(fBookings, [](const THotelRoomBooking& b) { return b.GetMaxGuestCount(); });
+}
+int32_t THotelRoomBookings::GetAllocatedHotelroomCount() const {
+  return SumOf(fBookings, [](const THotelRoomBooking& b) { return b.RoomAllocationCount(); });
+}
+
+int32_t THotelRoomBookings::GetNumberOfRoomsRequested(const std::string& roomTypeId, int32_t priceRecId) const {
+  const THotelRoomBooking* b = GetBookingByRoomTypeId(roomTypeId);
+  return b ? b->GetNumberOfRoomsRequested(priceRecId) : 0;
+}
+
+double THotelRoomBookings::GetTotalRoomPriceWithTax(const std::string& TheCurrencyCode, double Exchange,
+                                                    double discountPercentage,
+                                                    TComboBox_PriceGroup CustomerPriceGroup) const {
+  double total = 0;
+  for (const auto& b : fBookings)
+    total += b->GetRequestedTotalWithTax(TheCurrencyCode, Exchange, discountPercentage, CustomerPriceGroup);
+  return total;
+}
+
+void THotelRoomBookings::UpdateHotelRoomBookingPrice(const std::string& roomTypeId,
+                                                     const THotelroomOptionsSelectionList& optionsPrices) {
+  if (THotelRoomBooking* b = GetBookingByRoomTypeId(roomTypeId)) b->UpdateHotelRoomBookingPrice(optionsPrices);
+}
+
+void THotelRoomBookings::ChangeAllRoomBookingsDates(double fromDate, double toDate) {
+  for (const auto& b : fBookings) b->ChangeDates(fromDate, toDate);
+}
+
+std::vector<THoteRoomBookingOptionSelection*> THotelRoomBookings::GetAllBookingPrices() const {
+  std::vector<THoteRoomBookingOptionSelection*> prices;
+  for (const auto& b : fBookings) {
+    const THoteRoomBookingOptionSelectionList& list = b->GetHoteRoomBookingOptionSelectionList();
+    for (int i = 0; i < list.Count(); ++i)
+      if (list.GetSelection(i).Reserved() != 0) prices.push_back(&list.GetSelection(i));
+  }
+  return prices;
+}
+
+std::vector<std::string> THotelRoomBookings::GetAllocatedHotelroomIds() const {
+  std::vector<std::string> ids;
+  for (const auto& b : fBookings)
+    for (const std::string& id : b->GetAlllocationRoomIds()) ids.push_back(id);
+  return ids;
+}
+
+std::vector<std::string> THotelRoomBookings::GetUnallocatedRoomtypeIds() const {
+  std::vector<std::string> ids;
+  for (const auto& b : fBookings)
+    if (!b->AllRoomsAllocated()) ids.push_back(b->RoomTypeId);
+  return ids;
+}
+
+std::string THotelRoomBookings::GetFirstAllocatedRoomId() const {
+  for (const auto& b : fBookings)
+    if (b->Allocated() > 0) return b->GetAllocation(0)->GetRoomId();
+  return "";
+}
+
+THotelRoomAllocationInfoListRef THotelRoomBookings::GetAllocatedRooms() const {
+  auto list = std::make_shared<THotelRoomAllocationInfoList>();
+  for (const auto& b : fBookings)
+    for (int i = 0; i < b->Allocated(); ++i) list->Add(b->GetAllocation(i));
+  return list;
+}
+
+bool THotelRoomBookings::DeAllocate(int32_t allocationRecId, double fromTime, double toTime) {
+  for (const auto& b : fBookings) {
+    if (!b->HasAllocation(allocationRecId)) continue;
+    // The member hears the collection's switch while it deallocates.
+    struct Lend {
+      THotelRoomBooking& booking;
+      bool kept;
+      ~Lend() { booking.DisableChangeListeners = kept; }
+    } lend{*b, b->DisableChangeListeners};
+    b->DisableChangeListeners = DisableChangeListeners;
+    return b->DeAllocate(allocationRecId, fromTime, toTime);
+  }
+  throw Exception(Format("No allocation with recordId %d found", {allocationRecId}));
+}
+
+}  // namespace zv
