@@ -12,14 +12,12 @@
 #include <vector>
 
 #include "booking/hotel_prices.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
 class THotelRoomBooking;
 class THotelRoomBookings;
-
-// The use of an allocated room: before check-in, checked in, checked out.
-enum TComboBox_ResourceBookingUseStatus : int32_t { _cbRbUsUnused = 0, _cbRbUsCheckedIn = 1, _cbRbUsCheckedOut = 2 };
 
 class THotelRoomAllocation {
 public:

@@ -14,13 +14,11 @@
 #include "booking/hotel_prices.h"
 #include "booking/resource_booking_model.h"
 #include "foundation/integer_list.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
 class THotelRoomBooking;
-
-// Which of the three price levels of a room price applies to the customer.
-enum TComboBox_PriceGroup : int32_t { _cbPrice1 = 0, _cbPrice2 = 1, _cbPrice3 = 2 };
 
 // A whole day of a date-time value (its truncation).
 inline double WholeDay(double value) { return static_cast<double>(static_cast<int64_t>(value)); }

@@ -16,14 +16,12 @@
 #include "booking/hotel_option_selections.h"
 #include "booking/hotel_service_interfaces.h"
 #include "foundation/exception.h"
+#include "vocabulary/combo_types_0500_0579.h"
 
 namespace zv {
 
 class TzvDefaultDatabase;
 class THotelRoomOverAllocationListInfo;
-
-enum TComboBox_EMReservationStatus : int32_t { _cbEMRsReserved = 0, _cbEMRsConfirmed = 1, _cbEMRsCancelled = 2 };
-enum TComboBox_EMWaitingListStatus : int32_t { _cbzvWlEMWaiting = 0, _cbzvWlEMAllocated = 1 };
 
 // Refused allocations and option selections.
 class EHotelRoomBookingException : public Exception {
