@@ -99,7 +99,9 @@ TEST_F(HotelOptionSelections, PriceOfTheRequestedRooms) {
     for (const auto& p : c.stored) prices->Add(p);
     THoteRoomBookingOptionSelection s(-1, price, c.requested, 0, booking.get(), c.from, c.to, std::move(prices), 0, 0);
     if (c.total >= 0) {
-      EXPECT_DOUBLE_EQ(c.total, s.GetRequestedTotalWithTax(c.currency, c.exchange, c.discount, c.group));
+      double total = -1;
+      EXPECT_EQ("", Error([&] { total = s.GetRequestedTotalWithTax(c.currency, c.exchange, c.discount, c.group); }));
+      EXPECT_DOUBLE_EQ(c.total, total);
     } else {
       EXPECT_EQ(zvFormatString("Verðuppsetning fyrir herbergistegundina %s er ekki rétt.  Athugið uppsetningu",
                                {"DBL"}, 3030604),

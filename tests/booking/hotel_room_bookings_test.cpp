@@ -90,9 +90,10 @@ TEST_F(HotelRoomBookings, ListenersAreTakenOffByTheirOwnHandle) {
     void Heard(THotelRoomBooking&) { told->push_back(name); }
   } first{"A", &told}, second{"B", &told};
   // Two owners with the same handler: the second taking its own off must leave the first's.
-  b->AddOnHotelRoomBookingChangeListener([&](THotelRoomBooking& x) { first.Heard(x); });
-  const auto again = b->AddOnHotelRoomBookingChangeListener([&](THotelRoomBooking& x) { first.Heard(x); });
-  const auto mine = b->AddOnHotelRoomBookingChangeListener([&](THotelRoomBooking& x) { second.Heard(x); });
+  auto heardBy = [](Owner& owner) { return [&owner](THotelRoomBooking& x) { owner.Heard(x); }; };
+  b->AddOnHotelRoomBookingChangeListener(heardBy(first));
+  const auto again = b->AddOnHotelRoomBookingChangeListener(heardBy(first));
+  const auto mine = b->AddOnHotelRoomBookingChangeListener(heardBy(second));
   b->AddOnHotelRoomBookingChangeListener([&](THotelRoomBooking&) { told.push_back("C"); });
   b->DoOnHotelRoomBookingChange();
   EXPECT_EQ((std::vector<std::string>{"A", "A", "B", "C"}), told);
