@@ -39,8 +39,9 @@ protected:
     h->SetRoomBookings(std::move(rooms));
     return h;
   }
-  static THotelGuest* Guest(const std::string& name) {
-    return new THotelGuest(name, "", "", "", "H100", "", "", 0, kVisitPersonal, -1, false, false, false, 0, 0, 0,
+  static THotelGuest* Guest(const std::string& name, const std::string& number = "",
+                            const std::string& country = "") {
+    return new THotelGuest(name, country, number, "", "H100", "", "", 0, kVisitPersonal, -1, false, false, false, 0, 0, 0,
                            0);
   }
 };
@@ -156,6 +157,11 @@ TEST_F(HotelBookingHead, ValidateRulesInTheirOrder) {
       {"a name of 45 characters", [](THotelBooking& h) { h.GuestList().AddGuest(Guest(std::string(44, 'x') + "ð")); }, ""},
       {"a name of 46 characters", [](THotelBooking& h) { h.GuestList().AddGuest(Guest(std::string(46, 'x'))); },
        zvFormatString("Of langt heiti gests '%s'", {std::string(46, 'x')}, 3029687)},
+      {"a guest who is a debtor", [](THotelBooking& h) { h.GuestList().AddGuest(Guest("Jón", "C1")); }, ""},
+      {"a guest of an unknown debtor", [](THotelBooking& h) { h.GuestList().AddGuest(Guest("Jón", "C9")); },
+       zvFormatString("Skuldunautur '%s' er ekki til í fyrirtæki '%s'", {"C9", company}, 3029688)},
+      {"a guest of an unknown country", [](THotelBooking& h) { h.GuestList().AddGuest(Guest("Jón", "", "QQ")); },
+       zvFormatString("Landið '%s' er ekki skráð í zv", {"QQ"}, 3029689)},
   };
   for (const Rule& r : rules) {
     SCOPED_TRACE(r.name);

@@ -75,6 +75,19 @@ TEST_F(HotelRoomBookings, TheCollectionsSearchesAndSums) {
   // 3 rooms for 4 nights at 10000 and 1 for 2 nights at 5000, less 10 %.
   EXPECT_DOUBLE_EQ(117000, bookings.GetTotalRoomPriceWithTax("ISK", 1, 0.1, _cbPrice1));
 
+  // Free rooms of the set-up, else an allocated room without guests that covers the stay.
+  EXPECT_TRUE(dbl.ContainsAvailableRoom(7, 2, Mar(1), Mar(5)));
+  EXPECT_FALSE(dbl.ContainsAvailableRoom(7, 3, Mar(1), Mar(5))) << "more guests than the set-up takes";
+  dbl.AddAllocation("DBL", "102", 501, 7, Mar(1), Mar(5), "");
+  dbl.AddAllocation("DBL", "103", 502, 7, Mar(1), Mar(5), "");
+  fake_->Calls.clear();
+  EXPECT_TRUE(dbl.ContainsAvailableRoom(7, 2, Mar(2), Mar(3)));
+  EXPECT_EQ(std::vector<std::string>{"NoGuestsLinked 101"}, fake_->Calls);
+  fake_->NoGuests = false;
+  EXPECT_FALSE(dbl.ContainsAvailableRoom(7, 2, Mar(2), Mar(3)));
+  dbl.RemoveAllocation(*dbl.GetAllocation("103"));
+  dbl.RemoveAllocation(*dbl.GetAllocation("102"));
+
   TWaitListBooking wait(*RoomBooking("DBL", Mar(10, 14), Mar(12, 11)), 2, "C1");
   EXPECT_EQ(2, wait.NumberOfDays);
   EXPECT_EQ(_cbzvWlEMWaiting, wait.WaitingListStatus);
