@@ -178,7 +178,9 @@ THotelRoomBooking& THotelRoomBookings::Add(std::unique_ptr<THotelRoomBooking> bo
 std::vector<std::unique_ptr<THotelRoomBooking>> THotelRoomBookings::Clear() {
   for (size_t i = 0; i < fBookings.size(); ++i) StopListening(i);
   fListeners.clear();
-  return std::move(fBookings);
+  std::vector<std::unique_ptr<THotelRoomBooking>> released = std::move(fBookings);
+  fBookings.clear();
+  return released;
 }
 
 THotelRoomBooking& THotelRoomBookings::GetBooking(int i) const {
