@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "foundation/date_time.h"
+#include "tables/or/me_payment_heads.h"
+#include "tables/or/me_tables.h"
 #include "tables/or/or_journal_utils.h"
+#include "tables/system/company.h"
 #include "tests/tables/or/or_journal_utils_fixture.h"
 
 namespace zv::testing {
@@ -284,10 +287,87 @@ TEST_F(ORJournalUtils, TheRemittanceLinesOfPostedJournals) {
   r.OnlyExportNew = true;
   got = utils_->ExportJournals(r);
   ASSERT_EQ(got.Lines.size(), 3u);  // the journal without an end date, its fund total, the grand total
+  // A caller that stamps the heads itself once its file is written.
+  utils_->MarkJournalsExported(got.ExportedHeadIds, UtcNow());
+  EXPECT_EQ(utils_->ExportJournals(r).Lines.size(), 1u);
   // A false tick ends the walk; what was made is still totalled.
   r.OnlyExportNew = false;
   utils_->OnTick = [](const std::string&, bool) { return false; };
   EXPECT_EQ(utils_->ExportJournals(r).Lines.size(), 1u);
+}
+
+TEST_F(ORJournalUtils, TheRemittanceLinesOfMemberPaymentJournals) {
+  ScopedClock clock(EncodeDate(2024, 6, 15));
+  _TTableMEFundAutomaticCode codes(db_.get());
+  codes.Open();
+  for (auto [fund, code] : {std::pair{1, "Felagsgjald"}, std::pair{2, "Sjukrasjodur"}, std::pair{3, "Starfshlutfall"}}) {
+    codes.Insert();
+    codes.FieldByNameZv("FundRecordId")->SetAsInteger(fund);
+    codes.FieldByNameZv("AutomaticCode")->SetAsString(code);
+    codes.Post();
+  }
+  _TTableCompanyGroupHead groups(db_.get());
+  groups.Open();
+  groups.Insert();
+  groups.Obj().CompanyGroupId->SetAsString("VR");
+  groups.Obj().GroupNumberId->SetAsInteger(11);
+  groups.Post();
+  // Heads of VR in March 2024 and 2025 and of another union; a line of M1 with its extra lines.
+  _TTableMEPostedPaymentHead heads(db_.get());
+  heads.Open();
+  _TTableMEPostedPaymentLine lines(db_.get());
+  lines.Open();
+  _TTableMEPostedPaymentExtraLine extras(db_.get());
+  extras.Open();
+  for (auto [receiver, year, fund] : {std::tuple{"VR", 2024, 1}, std::tuple{"XX", 2024, 1}, std::tuple{"VR", 2025, 9}}) {
+    heads.Insert();
+    heads.FieldByNameZv("ReceiverId")->SetAsString(receiver);
+    heads.FieldByNameZv("Customer")->SetAsString("E1");
+    heads.FieldByNameZv("FixedYear")->SetAsInteger(year);
+    heads.FieldByNameZv("FixedMonth")->SetAsInteger(3);
+    heads.FieldByNameZv("DateFrom")->SetAsInteger(D(year, 3, 1));
+    heads.FieldByNameZv("DateTo")->SetAsInteger(D(year, 3, 31));
+    heads.Post();
+    const int32_t id = heads.FieldByNameZv("RecordId")->AsInteger();
+    lines.Insert();
+    lines.FieldByNameZv("HeadId")->SetAsInteger(id);
+    lines.FieldByNameZv("SequenceNumber")->SetAsInteger(1);
+    lines.FieldByNameZv("LineFixedSeqNumber")->SetAsInteger(7);
+    lines.FieldByNameZv("MemberNumber")->SetAsString("M1");
+    lines.Post();
+    for (auto [f, amount] : {std::pair{3, 80.0}, std::pair{fund, 1000.0}, std::pair{2, 500.0}, std::pair{2, 0.0}}) {
+      extras.Insert();
+      extras.FieldByNameZv("JournalHeadId")->SetAsInteger(id);
+      extras.FieldByNameZv("JournalFixedLineId")->SetAsInteger(7);
+      extras.FieldByNameZv("FundRecordId")->SetAsInteger(f);
+      extras.FieldByNameZv("Amount")->SetAsFloat(amount);
+      extras.Post();
+    }
+  }
+  TORExportRequest r;
+  r.SourceORJournals = false;
+  r.DateFrom = D(2024, 1, 1);
+  r.DateTo = D(2024, 12, 31);
+  r.MembershipCompanies = "VR";
+  TORExportResult got = utils_->ExportJournals(r);
+  const std::string today = "20240615";
+  EXPECT_EQ(got.Lines, (std::vector<std::string>{
+                           "E1        " + today + "F011M1        202403000000100000000000000000000 2024030120240331080",
+                           "E1        " + today + "S011M1        202403000000000000000000050000000 2024030120240331080",
+                           "0000000000" + today + "                    000000100000000000050000000S0000000000000000000",
+                       }));
+  EXPECT_EQ(got.JournalCount, 1);  // counted without marking
+  r.SourcePostedJournals = false;  // the open journals: none
+  EXPECT_EQ(utils_->ExportJournals(r).Lines.size(), 1u);
+  r.SourcePostedJournals = true;
+  r.DateFrom = D(2025, 1, 1);
+  r.DateTo = D(2025, 12, 31);
+  try {
+    utils_->ExportJournals(r);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Finn ekki lykil fyrir rafræna móttöku fyrir sjóð með RecordID 9");
+  }
 }
 
 }  // namespace

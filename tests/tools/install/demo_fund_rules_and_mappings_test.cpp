@@ -121,6 +121,8 @@ TEST_F(DemoFundRulesAndMappings, AUnionOfficeExportsChecksRulesAndFindsDuplicate
   // Paid May to October: this month is allowed for, six months in sequence.
   EXPECT_TRUE(utils.CheckORMembershipRules(member, kDemoSicknessFund, 0, 2147483647));
   EXPECT_TRUE(utils.MemberActiveInVacationFund(member, kDemoSicknessFund));
+  EXPECT_TRUE(utils.MemberActiveInVacationFund(member, ""));  // the holiday fund has no rules
+  EXPECT_FALSE(utils.MemberActiveInVacationFund("0000000000", kDemoSicknessFund));  // no member
   EXPECT_TRUE(utils.HasCustomerPaidForMember(employer, member, kDemoSicknessFund, D(2024, 8, 1), D(2024, 8, 31)));
   {
     _TTableORPostedJournalLine lines(db_.get());
