@@ -9,6 +9,7 @@
 #include "foundation/date_time.h"
 #include "tables/or/me_payment_heads.h"
 #include "tables/or/me_tables.h"
+#include "tables/or/member_logs.h"
 #include "tables/or/or_journal_utils.h"
 #include "tables/system/company.h"
 #include "tests/tables/or/or_journal_utils_fixture.h"
@@ -174,6 +175,14 @@ TEST_F(ORJournalUtils, MembershipRulesOfTheMainFund) {
   EXPECT_FALSE(utils_->CheckORMembershipRules("M1", "R1", 0, 2147483647));
   EXPECT_TRUE(utils_->CheckORMembershipRules("M1", "R1,ALIAS", 0, 2147483647));
   EXPECT_THROW(utils_->CheckORMembershipRules("M1", "NOFUND", 0, 2147483647), Exception);
+  // A member of the fund's group passes without any payment.
+  AddFund("R2", 5, "", [](DoFundObject& o) {
+    o.MembershipMonthPayedTotal->SetAsInteger(1);
+    o.AllMembersAreActiveInGroup->SetAsString("HEIÐUR");
+  });
+  EXPECT_FALSE(utils_->CheckORMembershipRules("M9", "R2", 0, 2147483647));
+  ORLoggMemberToGroup(*db_, 11, "M9", "HEIÐUR", "A", "Heiðursfélagar", "Allir", "", false);
+  EXPECT_TRUE(utils_->CheckORMembershipRules("M9", "R2", 0, 2147483647));
   EXPECT_TRUE(utils_->IsMemberInMembershipCompany("M1", "vr"));
   EXPECT_FALSE(utils_->IsMemberInMembershipCompany("M1", "EFLING"));
 }
