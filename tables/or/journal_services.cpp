@@ -177,9 +177,13 @@ bool ORMemberValidInOrJournal(TzvDefaultDatabase& db, const std::string& member,
 bool ORDoFundValidInJournal(TzvDefaultDatabase& db, const std::string& fund, const std::string& membershipNumber) {
   TzvTable& funds = db.SharedTable(&k_TTableDoFundClass);
   if (!FindFund(funds, fund)) return false;
+  return ORFundListNamesUnion(funds.FieldByNameZv("MembershipNumber")->AsString(), membershipNumber);
+}
+
+bool ORFundListNamesUnion(const std::string& fundUnions, const std::string& membershipNumber) {
   const std::string wanted = UppercaseString(_BOff_(membershipNumber));
   if (wanted.empty()) return true;
-  const std::string list = UppercaseString(funds.FieldByNameZv("MembershipNumber")->AsString());
+  const std::string list = UppercaseString(fundUnions);
   if (_BOff_(list).empty()) return true;
   // Whole items: union "1" is not named by "11,12".
   size_t start = 0;

@@ -51,6 +51,9 @@ bool ORMemberValidInOrJournal(TzvDefaultDatabase& db, const std::string& member,
 // Whether the fund exists and its list of unions (comma-separated) names the membership number
 // as a whole item, or is empty; an empty membership number is always valid.
 bool ORDoFundValidInJournal(TzvDefaultDatabase& db, const std::string& fund, const std::string& membershipNumber);
+// The same test on a fund's list of unions in hand (the fund controller reads funds of other
+// companies' registers).
+bool ORFundListNamesUnion(const std::string& fundUnions, const std::string& membershipNumber);
 
 // The fund code of amount column 1..10 (settings "OR-FUND1NUMBER" ..); another index raises 10013.
 std::string GetFundSetup(TzvDefaultDatabase& db, int index);

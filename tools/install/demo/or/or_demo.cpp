@@ -6,6 +6,7 @@
 #include "tools/install/demo/or/fees_and_elections.h"
 #include "tools/install/demo/or/careers_journals_and_meetings.h"
 #include "tools/install/demo/or/funds_and_remittances.h"
+#include "tools/install/demo/or/fund_rules_and_mappings.h"
 #include "tools/install/demo_steps.h"
 
 namespace zv {
@@ -19,6 +20,7 @@ constexpr TzvDemoStep kSteps[] = {
     {"fees, payment batches and elections", nullptr, FillFeesAndElectionsCompany, {"members and groups", "claim set-up, giro and item receivers", "received e-documents"}},
     {"careers, remittance journals and meetings", nullptr, FillCareersJournalsAndMeetingsCompany, {"members and groups", "collection letters, statements and person columns"}},
     {"funds and remittance journals", nullptr, FillFundsAndRemittancesCompany, {"careers, remittance journals and meetings"}},
+    {"fund membership rules and remittance mappings", nullptr, FillFundRulesAndMappingsCompany, {"funds and remittance journals"}},
 };
 
 }  // namespace
