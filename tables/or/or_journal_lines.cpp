@@ -126,7 +126,8 @@ void _TTableORJournalLine::DoCreateCalcFields() {
   TzvRecordTable::DoCreateCalcFields();
   AddLookupField(kLineTotal, zvFormatString("Samtals", {}, 3022773), ftFloat, 8, nullptr, false, 0, 2);
   AddLookupField(kJournalBatchID, zvFormatString("Skilagrein", {}, 3022772), ftInteger, 4, nullptr, false, 0, 0);
-  AddLookupField(kMembershipCompany, zvFormatString("Aðildarfélag", {}, 3023024), ftString, 5, nullptr, false, 0, 0);
+  // As wide as the unions' numbers the head and line keep (a narrower column cut them short).
+  AddLookupField(kMembershipCompany, zvFormatString("Aðildarfélag", {}, 3023024), ftString, 21, nullptr, false, 0, 0);
   AddLookupField(kMembershipCompanyName, zvFormatString("Nafn aðildarfélags", {}, 3023025), ftString, 61, nullptr,
                  false, 0, 0);
   AddLookupField(kMemoText, kMemoText, ftString, 2001, nullptr, false, 0, 0);

@@ -639,7 +639,8 @@ int32_t _TTableORPostedJournalHead::FindPaidToUnion() {
     found = lines.Findkey({Variant(lineLinks.Obj().PaymentBatchLineID->AsInteger())});
   } else {
     lines.SetIndexNumber(5);
-    found = lines.Findkey({Variant(bankTrans)});
+    lines.FindNearest({Variant(bankTrans)}, true);
+    found = !lines.Eof() && lines.Obj().LinkID->AsInteger() == bankTrans;
   }
   return found ? lines.Obj().PaymentDate->AsInteger() : 0;
 }
