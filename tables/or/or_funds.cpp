@@ -117,7 +117,21 @@ int32_t BankRecordId(const std::string& text) {
 
 _TTableOrFund::_TTableOrFund(TzvDatabase* database) : _TTableDoFund(database) { SetTableID(IDTABLEDOFUNDS); }
 
+namespace {
+
+constexpr int32_t kDataVersion = 39321;  // "ZV-VERSION"
+constexpr int32_t kLastVersionWithOldFundOrder = 440;
+
+}  // namespace
+
 void _TTableOrFund::InternalOpen() {
+  // Installations of data version 440 and older keep fund definitions whose field order the
+  // record no longer follows; they open without the order check. A version never recorded (0)
+  // is no old version: the check stays.
+  if (auto* db = dynamic_cast<TzvDefaultDatabase*>(Database())) {
+    const int32_t version = db->GetSystemCtrlIntNumber(kDataVersion);
+    SkipObjCheck = version > 0 && version <= kLastVersionWithOldFundOrder;
+  }
   _TTableDoFund::InternalOpen();
   SetDisplayName(Dim3Caption(false, true));
 }
