@@ -1,7 +1,8 @@
 // Demo funds and remittance journals: fund categories and three funds per company with the
-// journals' fund columns; in the first company an open journal, six months of posted journals of
-// one employer for its members (the member register follows the posted lines), a ledger row of one
-// journal, fund transactions, a fund amount set-up and a bank transaction paying a journal.
+// journals' fund columns; in the first company the journals' union, a second employer with a
+// workplace, an open journal, six months of posted journals of one employer for its members (the
+// member register follows the posted lines), ledger rows of two journals (the second settled),
+// fund transactions, a fund amount set-up and a bank transaction paying a journal.
 #pragma once
 
 namespace zv {
@@ -14,9 +15,18 @@ void FillFundsAndRemittancesCompany(TzvDemoContext& context);
 inline constexpr const char* kDemoUnionFeeFund = "F1";
 inline constexpr const char* kDemoSicknessFund = "S1";
 inline constexpr const char* kDemoHolidayFund = "O1";
-// The union the demo journals are for, and the members its employer remits for.
+// The union the demo journals are for (a membership company of the first company, with its
+// labour-union number), and the members its employer remits for.
 inline constexpr const char* kDemoJournalUnion = "F2009";
+inline constexpr const char* kDemoJournalUnionName = "Félag járniðnaðarmanna";
+inline constexpr const char* kDemoJournalUnionLabourNumber = "2009";
 inline constexpr const char* kDemoRemittedMembers[] = {"1503802009", "2207752089", "0309912069", "1112652089",
                                                        "2802882099"};
+// A second employer of the union's members, with a workplace of its own, who has remitted nothing
+// yet.
+inline constexpr const char* kDemoRemittingEmployer = "4709952069";
+inline constexpr const char* kDemoRemittingEmployerName = "Stálsmiðjan Ás ehf.";
+inline constexpr const char* kDemoRemittingWorkplace = "20";
+inline constexpr const char* kDemoRemittingWorkplaceName = "Smiðjan við Höfðabakka";
 
 }  // namespace zv
