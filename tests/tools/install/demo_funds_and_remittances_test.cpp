@@ -15,6 +15,7 @@
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "lookups/member_lookups.h"
+#include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ge/company_services.h"
 #include "tables/ge/crm_person.h"
@@ -177,10 +178,11 @@ TEST_F(DemoFundsAndRemittances, TheUnionItsEmployersAndWhatThePostedJournalsShow
   head.Insert();
   EXPECT_EQ(_BOff_(head.Obj().MembershipCompany->AsString()), kDemoJournalUnion);
   EXPECT_EQ(_BOff_(head.GetFundId(1).AsString()), kDemoUnionFeeFund);
-  // The second employer and his workplace.
+  // The second employer and his new workplace.
   head.Obj().Customer->SetAsString(kDemoRemittingEmployer);
   head.Obj().WorkplaceId->SetAsString(kDemoRemittingWorkplace);
-  EXPECT_EQ(head.Obj().CustomerName->AsString(), kDemoRemittingEmployerName);
+  EXPECT_EQ(head.Obj().CustomerName->AsString(), CustomerName(*db_, kDemoRemittingEmployer));
+  EXPECT_FALSE(head.Obj().CustomerName->AsString().empty());
   head.Post();
   head.Refresh();
   head.Last();

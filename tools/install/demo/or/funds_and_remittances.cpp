@@ -8,7 +8,6 @@
 #include "foundation/date_calendar.h"
 #include "foundation/packed_dates.h"
 #include "tables/ar/ar_contacts.h"
-#include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_settled.h"
 #include "tables/ar/ar_trans.h"
 #include "tables/base/base_transaction.h"
@@ -76,8 +75,8 @@ T& Opened(T& t) {
   return t;
 }
 
-// The journals' union as a membership company of this company, and a second employer with a
-// workplace.
+// The journals' union as a membership company of this company, and a new workplace of the
+// second employer.
 void UnionAndEmployer(TzvDefaultDatabase& db) {
   _TTableMembershipCompany unions(&db);
   Opened(unions).Insert();
@@ -86,12 +85,6 @@ void UnionAndEmployer(TzvDefaultDatabase& db) {
   unions.Obj().MainCompanyId->SetAsString(db.Company());
   unions.Obj().LaborUnionNumber->SetAsString(kDemoJournalUnionLabourNumber);
   unions.Post();
-  _TTableARCustomer customers(&db);
-  Opened(customers).Insert();
-  customers.Obj().Number->SetAsString(kDemoRemittingEmployer);
-  customers.Obj().Name->SetAsString(kDemoRemittingEmployerName);
-  customers.Obj().RecType->SetAsInteger(0);
-  customers.Post();
   _TTableARWorkPlace places(&db);
   Opened(places).Insert();
   places.Obj().Customer->SetAsString(kDemoRemittingEmployer);

@@ -1,9 +1,11 @@
 // Demo funds and remittance journals: fund categories and three funds per company with the
-// journals' fund columns; in the first company the journals' union, a second employer with a
-// workplace, an open journal, six months of posted journals of one employer for its members (the
+// journals' fund columns; in the first company the journals' union, a new workplace of the second
+// employer, an open journal, six months of posted journals of one employer for its members (the
 // member register follows the posted lines), ledger rows of two journals (the second settled),
 // fund transactions, a fund amount set-up and a bank transaction paying a journal.
 #pragma once
+
+#include "tools/install/demo/or/careers_journals_and_meetings.h"
 
 namespace zv {
 
@@ -22,10 +24,9 @@ inline constexpr const char* kDemoJournalUnionName = "Félag járniðnaðarmanna
 inline constexpr const char* kDemoJournalUnionLabourNumber = "2009";
 inline constexpr const char* kDemoRemittedMembers[] = {"1503802009", "2207752089", "0309912069", "1112652089",
                                                        "2802882099"};
-// A second employer of the union's members, with a workplace of its own, who has remitted nothing
-// yet.
-inline constexpr const char* kDemoRemittingEmployer = "4709952069";
-inline constexpr const char* kDemoRemittingEmployerName = "Stálsmiðjan Ás ehf.";
+// The second employer of the union's members (kDemoEmployerB) has remitted nothing yet; its new
+// workplace.
+inline constexpr const char* kDemoRemittingEmployer = kDemoEmployerB;
 inline constexpr const char* kDemoRemittingWorkplace = "20";
 inline constexpr const char* kDemoRemittingWorkplaceName = "Smiðjan við Höfðabakka";
 
