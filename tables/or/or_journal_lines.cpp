@@ -309,6 +309,10 @@ TzvField& _TTableORJournalLine::GetFunds(int n) {
   return *FieldByNameZv("Fund" + std::to_string(n) + "Amount");
 }
 
+double _TTableORJournalLine::GetFundsAmount(int n) { return GetFunds(n).AsFloat(); }
+
+void _TTableORJournalLine::SetFundsAmount(int n, double amount) { GetFunds(n).SetAsFloat(amount); }
+
 double _TTableORJournalLine::GetFundAmount(const std::string& fundCode) {
   _TTableORJournalHead& head = GetMasterTable();
   for (int n = 1; n <= _TTableORJournalHead::kFundSlots; ++n)

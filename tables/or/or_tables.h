@@ -235,6 +235,8 @@ public:
   _TTableORJournalHead& GetMasterTable();
   // Amount column n (1..10); another n raises the engine's range error (10013).
   TzvField& GetFunds(int n);
+  double GetFundsAmount(int n);
+  void SetFundsAmount(int n, double amount);
   // The amount of the head slot holding the fund (0 when none) and its setting.
   double GetFundAmount(const std::string& fundCode);
   void SetFundAmount(const std::string& fundCode, double amount);

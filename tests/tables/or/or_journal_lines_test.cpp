@@ -409,8 +409,8 @@ TEST_F(ORJournalLines, TheFundViewAndThePeriodFiltersPickTheirLines) {
     lines.Obj().HeadId->SetAsInteger(id);
     lines.Obj().Supporter->SetAsString(kMember);
     lines.Obj().DateFrom->SetAsInteger(head.Obj().DateFrom->AsInteger());
-    lines.Obj().Fund1Amount->SetAsFloat(id == november ? 100 : 200);
-    lines.Obj().Fund2Amount->SetAsFloat(id == november ? 10 : 20);
+    lines.SetFundsAmount(1, id == november ? 100 : 200);
+    lines.SetFundsAmount(2, id == november ? 10 : 20);
     lines.Post();
   }
   lines.LinkMaster(nullptr);
@@ -426,7 +426,8 @@ TEST_F(ORJournalLines, TheFundViewAndThePeriodFiltersPickTheirLines) {
   lines.First();
   EXPECT_DOUBLE_EQ(lines.FieldByNameZv("Fund_1")->AsFloat(), 100);
   EXPECT_DOUBLE_EQ(lines.FieldByNameZv("Fund_2")->AsFloat(), 0);
-  EXPECT_DOUBLE_EQ(lines.FieldByNameZv("Fund_3")->AsFloat(), 10);
+  EXPECT_DOUBLE_EQ(lines.FieldByNameZv("Fund_3")->AsFloat(), lines.GetFundsAmount(2));
+  EXPECT_DOUBLE_EQ(lines.GetFundsAmount(2), 10);
   EXPECT_EQ(lines.PrepareViewFundsForFund("S1"), 1);
   lines.First();
   EXPECT_DOUBLE_EQ(lines.FieldByNameZv("Fund_1")->AsFloat(), 10);
