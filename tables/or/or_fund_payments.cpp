@@ -188,7 +188,11 @@ _TTableORJournalBankTransLink::_TTableORJournalBankTransLink(TzvDatabase* databa
 _TTableORJournalBankTransLink::~_TTableORJournalBankTransLink() = default;
 
 _TTableORPostedJournalHead& _TTableORJournalBankTransLink::GetTableORPostedJournalHead() {
-  if (!fHeads) fHeads = std::make_unique<_TTableORPostedJournalHead>(Database());
+  if (!fHeads) {
+    fHeads = std::make_unique<_TTableORPostedJournalHead>(Database());
+    // Only stored head values are shown; the head's own calculations read these links again.
+    fHeads->DoSkipLookupAndCalcFields = true;
+  }
   if (!fHeads->Active()) {
     fHeads->Open();
     fHeads->SetIndexNumber(_TTableORJournalHead::kByBatch);

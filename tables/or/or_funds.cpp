@@ -7,6 +7,7 @@
 #include "foundation/convert.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "lookups/fund_lookups.h"
 #include "lookups/company_lookups.h"
 #include "lookups/donation_lookups.h"
 #include "lookups/general_lookups.h"
@@ -116,7 +117,21 @@ int32_t BankRecordId(const std::string& text) {
 
 _TTableOrFund::_TTableOrFund(TzvDatabase* database) : _TTableDoFund(database) { SetTableID(IDTABLEDOFUNDS); }
 
+namespace {
+
+constexpr int32_t kDataVersion = 39321;  // "ZV-VERSION"
+constexpr int32_t kLastVersionWithOldFundOrder = 440;
+
+}  // namespace
+
 void _TTableOrFund::InternalOpen() {
+  // Installations of data version 440 and older keep fund definitions whose field order the
+  // record no longer follows; they open without the order check. A version never recorded (0)
+  // is no old version: the check stays.
+  if (auto* db = dynamic_cast<TzvDefaultDatabase*>(Database())) {
+    const int32_t version = db->GetSystemCtrlIntNumber(kDataVersion);
+    SkipObjCheck = version > 0 && version <= kLastVersionWithOldFundOrder;
+  }
   _TTableDoFund::InternalOpen();
   SetDisplayName(Dim3Caption(false, true));
 }
@@ -147,7 +162,7 @@ void _TTableOrFund::Validate(std::vector<std::string>* warningMessage) {
     rules.Fail(o.FundCode, zvFormatString("Á hreyfingar.", {}, 3024733));
   if (Set(o.ParentFundCode) && !DoFundExists(db, o.ParentFundCode->AsString(), false))
     rules.Fail(o.ParentFundCode, zvFormatString("Yfirsjóður \"%s\" er ekki til.", {o.ParentFundCode->AsString()}, 3022801));
-  if (Set(o.FundGroup) && !ORFundGroupExists(db, o.FundGroup->AsString()))
+  if (Set(o.FundGroup) && !ORFundGroupExists(db, o.FundGroup->AsString(), false))
     rules.Fail(o.FundGroup, zvFormatString("Sjóðsflokkur \"%s\" er ekki til.", {o.FundGroup->AsString()}, 3022802));
   // A ledger account of this company: it exists and takes postings.
   auto account = [&](TzvField* f, int32_t missingText, int32_t notPostingText) {
@@ -277,13 +292,6 @@ bool _TTableOrFund::FundCodeChangeOrphans() {
          NamesFund(_TTableORGrant(Database()), _TTableORGrant::kByFundGrant, was);
 }
 
-bool ORFundGroupExists(TzvDefaultDatabase& db, const std::string& groupId) {
-  TzvTable& groups = db.SharedTable(&k_TTableOrFundGroupClass);
-  TzvTableState state(groups);
-  state.Index(_TTableOrFundGroup::kById);
-  return groups.Findkey({Variant(groupId)});
-}
-
 _TTableOrFundGroup::_TTableOrFundGroup(TzvDatabase* database) : TzvRecordTable(database, kDoFundGroupLayout) {}
 
 void _TTableOrFundGroup::DoCreateFields() {
@@ -297,7 +305,7 @@ void _TTableOrFundGroup::Validate(std::vector<std::string>* warningMessage) {
   std::string messages;
   if (BOff(id).empty())
     ThrowOrAddValidateMessage(zvFormatString("Skrá þarf inn númer flokks.", {}, 3022821), fObj->GroupId, messages);
-  else if (State() == dsInsert && ORFundGroupExists(GetDefaultDatabase(*this), id))
+  else if (State() == dsInsert && ORFundGroupExists(GetDefaultDatabase(*this), id, false))
     ThrowOrAddValidateMessage(zvFormatString("Þegar er til sjóðsflokkur með þessu númeri.", {}, 3022822),
                               fObj->GroupId, messages);
   ThrowValidateMessageIfNeeded(messages, fObj->GroupId);

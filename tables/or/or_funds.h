@@ -140,10 +140,6 @@ public:
 
 extern const TzvTableClassInfo k_TTableOrFundGroupClass;
 
-class TzvDefaultDatabase;
-// Whether the fund category exists (index 1).
-bool ORFundGroupExists(TzvDefaultDatabase& db, const std::string& groupId);
-
 // The fund categories, index 1 GroupId: an id must be given and be new.
 class _TTableOrFundGroup : public TzvRecordTable<DoFundGroupObject> {
 public:

@@ -1,5 +1,7 @@
 // The remittance journal lines: the checks of an open journal's line and what writing a posted
 // journal's line teaches the member register.
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/db_error.h"
@@ -18,7 +20,9 @@
 #include "lookups/member_lookups.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/base/base_transaction.h"
+#include "tables/ge/crm_person.h"
 #include "tables/ge/memo_services.h"
+#include "tables/gl/gl_currency.h"
 #include "tables/or/journal_services.h"
 #include "tables/or/member_logs.h"
 #include "tables/or/member_system.h"
@@ -26,6 +30,7 @@
 #include "tables/or/or_journal_side_tables.h"
 #include "tables/or/or_member_tables.h"
 #include "tables/or/or_tables.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -49,6 +54,28 @@ constexpr const char* kLineTotal = "LineTotal";
 constexpr const char* kJournalBatchID = "JournalBatchID";
 constexpr const char* kMembershipCompany = "MembershipCompany";
 constexpr const char* kMembershipCompanyName = "MembershipCompanyName";
+constexpr const char* kHeadSettledStatus = "HeadSettledStatus";
+constexpr const char* kSettleStatus = "SettleStatus";
+constexpr int32_t kFirstFundHeading = 24705;  // "OR-FUND1HEADING", the next ones two apart
+constexpr int kViewFundSlots = 10;
+
+// The head values a line shows: its column, the head field it copies, the kind and size.
+struct HeadColumn {
+  const char* Name;
+  const char* HeadField;
+  TFieldType Type;
+  int Size;
+};
+constexpr HeadColumn kHeadColumns[] = {
+    {"HeadDateFrom", "DateFrom", ftDate, 4},          {"HeadDateTo", "DateTo", ftDate, 4},
+    {"HeadCustomer", "Customer", ftString, 13},       {"HeadCustomerName", "CustomerName", ftString, 31},
+    {"HeadBookingDate", "BookingDate", ftDate, 4},    {"HeadBookingStatus", "BookingStatus", ftInteger, 4},
+    {"HeadBatchID", "BatchId", ftInteger, 4},         {"HeadWorkPlaceID", "WorkplaceId", ftString, 13},
+    {"HeadReferance", "Reference", ftString, 13},     {"DovuzuPayed", "DovuzuPayed", ftBoolean, 1},
+    {"DovuzuId", "DovuzuId", ftString, 27},
+};
+
+std::string ViewFundName(int n) { return "Fund_" + std::to_string(n); }
 
 bool Blank(const std::string& s) { return _BOff_(s).empty(); }
 
@@ -57,7 +84,7 @@ bool Blank(const std::string& s) { return _BOff_(s).empty(); }
 _TTableORJournalLine::_TTableORJournalLine(TzvDatabase* database)
     : _TTableORJournalLine(database, kORJournalLineLayout) {}
 _TTableORJournalLine::_TTableORJournalLine(TzvDatabase* database, const TzvTableLayout& layout)
-    : TzvRecordTable(database, layout) {
+    : TzvRecordTable(database, layout), fMember(std::make_unique<TCRMPerson>(*this)) {
   SetSeqNumberIndexNumer(0);
 }
 
@@ -75,16 +102,42 @@ void _TTableORJournalLine::DoCreateFields() {
   fObj->DovuzuMembershipCompany->Viewid = IDTABLEMEMBERSHIPCOMPANY;
   fObj->SubGroup1->Viewid = fObj->SubGroup2->Viewid = IDTABLEORGROUPLINE;
   FieldByNameZv(kMemoText)->RecordModifiedOnChange = true;
+  TzvField* customer = FieldByNameZv("HeadCustomer");
+  customer->StringRJust = true;
+  customer->Viewid = IDTABLEARCUSTOMERS;
+  FieldByNameZv(kMembershipCompany)->Viewid = IDTABLEMEMBERSHIPCOMPANY;
+  auto* db = dynamic_cast<TzvDefaultDatabase*>(Database());
+  for (int n = 1; n <= kViewFundSlots; ++n) {
+    TzvField* f = FieldByNameZv(ViewFundName(n));
+    f->Tag = n;
+    f->Viewid = IDTABLEDOFUNDS;
+    if (db != nullptr) SetAmountDecimals(*db, f, false);
+  }
+  // A posted line's amount columns carry the headings of the settings' fund columns.
+  if (IsPostedTable && db != nullptr)
+    for (int n = 1; n <= _TTableORJournalHead::kFundSlots; ++n) {
+      const std::string heading = db->GetGeCtrlString(kFirstFundHeading + 2 * (n - 1));
+      GetFunds(n).SetDisplayLabel(Blank(heading) ? "-" : heading);
+    }
+  fMember->DoCreateFields();
 }
 
 void _TTableORJournalLine::DoCreateCalcFields() {
   TzvRecordTable::DoCreateCalcFields();
   AddLookupField(kLineTotal, zvFormatString("Samtals", {}, 3022773), ftFloat, 8, nullptr, false, 0, 2);
   AddLookupField(kJournalBatchID, zvFormatString("Skilagrein", {}, 3022772), ftInteger, 4, nullptr, false, 0, 0);
-  AddLookupField(kMembershipCompany, zvFormatString("Aðildarfélag", {}, 3023024), ftString, 5, nullptr, false, 0, 0);
+  // As wide as the unions' numbers the head and line keep (a narrower column cut them short).
+  AddLookupField(kMembershipCompany, zvFormatString("Aðildarfélag", {}, 3023024), ftString, 21, nullptr, false, 0, 0);
   AddLookupField(kMembershipCompanyName, zvFormatString("Nafn aðildarfélags", {}, 3023025), ftString, 61, nullptr,
                  false, 0, 0);
   AddLookupField(kMemoText, kMemoText, ftString, 2001, nullptr, false, 0, 0);
+  for (const HeadColumn& c : kHeadColumns) AddLookupField(c.Name, c.HeadField, c.Type, c.Size, nullptr, false, 0, 0);
+  if (IsPostedTable)
+    for (const char* name : {kHeadSettledStatus, kSettleStatus})
+      AddLookupField(name, zvFormatString("Staða jöfnunar", {}, 3022778), ftInteger, 4, nullptr, false, 26, 0);
+  for (int n = 1; n <= kViewFundSlots; ++n)
+    AddLookupField(ViewFundName(n), ViewFundName(n), ftFloat, 8, nullptr, false, 0, 2);
+  fMember->DoCreateCalcFields("", "");
 }
 
 void _TTableORJournalLine::InternalOpen() {
@@ -115,6 +168,123 @@ void _TTableORJournalLine::AfterMasterScroll(TzvTable& head) {
     First();
   }
   if (fHeadAfterScroll) fHeadAfterScroll(head);
+  if (fHead != nullptr && Active()) SetFundsDisplayLabel(*fHead);
+}
+
+void _TTableORJournalLine::SetFundsDisplayLabel(_TTableORJournalHead& head) {
+  for (int n = 1; n <= _TTableORJournalHead::kFundSlots; ++n) {
+    const std::string heading = head.GetFundHeadText(n).AsString();
+    if (!Blank(heading)) GetFunds(n).SetDisplayLabel(heading);
+  }
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  for (auto [sub, group] : {std::pair{fObj->SubGroup1, head.Obj().Group1}, std::pair{fObj->SubGroup2, head.Obj().Group2}})
+    if (!Blank(group->AsString())) sub->SetDisplayLabel(ORGroupName(db, kMemberGroupType, group->AsString()));
+}
+
+TzvField& _TTableORJournalLine::GetViewFunds(int n) {
+  if (n < 1 || n > kViewFundSlots)
+    DbError("Index \"%d\" out of range for field FundsAmount", {n}, dberr::RangeError, fObj->Fund1Amount);
+  return *FieldByNameZv(ViewFundName(n));
+}
+
+int _TTableORJournalLine::PrepareViewFunds() { return PrepareViewFundsFor(nullptr); }
+
+int _TTableORJournalLine::PrepareViewFundsForFund(const std::string& fundCode) {
+  return PrepareViewFundsFor(Blank(fundCode) ? nullptr : &fundCode);
+}
+
+int _TTableORJournalLine::PrepareViewFundsFor(const std::string* fundCode) {
+  _TTableDoFund funds(Database());
+  funds.Open();
+  TzvTableState state(funds);
+  state.Index(_TTableDoFund::kByCode);
+  if (fundCode != nullptr) state.Range({Variant(*fundCode)}, {Variant(*fundCode)});
+  int count = 0;
+  for (funds.First(); !funds.Eof() && count < kViewFundSlots; funds.Next()) {
+    TzvField& f = GetViewFunds(++count);
+    f.StringTag = funds.Obj().FundCode->AsString();
+    f.StringTag2 = funds.Obj().Name->AsString();
+    f.SetDisplayLabel(f.StringTag2.empty() ? f.StringTag : f.StringTag2);
+    f.SetActive(true);
+  }
+  for (int n = count + 1; n <= kViewFundSlots; ++n) {
+    TzvField& f = GetViewFunds(n);
+    f.StringTag.clear();
+    f.StringTag2.clear();
+    f.SetActive(false);
+  }
+  fViewFundCount = count;
+  return count;
+}
+
+void _TTableORJournalLine::ClearViewFunds(bool hide) {
+  fViewFundCount = 0;
+  if (hide)
+    for (int n = 1; n <= kViewFundSlots; ++n) GetViewFunds(n).SetVisible(false);
+}
+
+void _TTableORJournalLine::PrepareFilterHeadPeriodFilter(const std::string& fundCode, int32_t fromDate, int32_t toDate,
+                                                         int32_t& lowestHeadId, int32_t& highestHeadId) {
+  lowestHeadId = std::numeric_limits<int32_t>::max();
+  highestHeadId = 0;
+  if (fromDate == 0 && toDate == 0) {
+    if (fHeadPeriodIds) {
+      SetOnFilterRecord(std::move(fPrevHeadPeriodFilter));
+      fPrevHeadPeriodFilter = nullptr;
+      fHeadPeriodIds.reset();
+    }
+    return;
+  }
+  if (!fHeadPeriodIds) {
+    fHeadPeriodIds = std::make_unique<std::set<int32_t>>();
+    fPrevHeadPeriodFilter = OnFilterRecord;
+    SetOnFilterRecord([this](TDataSet& data, bool& accept) {
+      accept = fHeadPeriodIds->count(fObj->HeadId->AsInteger()) > 0;
+      if (accept && fPrevHeadPeriodFilter) fPrevHeadPeriodFilter(data, accept);
+    });
+  }
+  fHeadPeriodIds->clear();
+  std::unique_ptr<_TTableORJournalHead> heads =
+      IsPostedTable ? std::unique_ptr<_TTableORJournalHead>(std::make_unique<_TTableORPostedJournalHead>(Database()))
+                    : std::make_unique<_TTableORJournalHead>(Database());
+  heads->DoSkipLookupAndCalcFields = true;
+  heads->Open();
+  heads->SetIndexNumber(_TTableORJournalHead::kByPeriodEnd);
+  heads->SetRange({Variant(fromDate)}, {Variant(toDate != 0 ? toDate : std::numeric_limits<int32_t>::max())});
+  for (heads->First(); !heads->Eof(); heads->Next()) {
+    if (!Blank(fundCode)) {
+      bool holds = false;
+      for (int n = 1; n <= _TTableORJournalHead::kFundSlots && !holds; ++n)
+        holds = StringMin(heads->GetFundId(n).AsString(), fundCode) == 0;
+      if (!holds) continue;
+    }
+    const int32_t id = heads->Obj().RecordId->AsInteger();
+    fHeadPeriodIds->insert(id);
+    lowestHeadId = std::min(lowestHeadId, id);
+    highestHeadId = std::max(highestHeadId, id);
+  }
+  if (Active()) Refresh();
+}
+
+void _TTableORJournalLine::PrepareFilterHeadPeriodFilter(const std::string& member, int32_t fromDate) {
+  if (Blank(member)) {
+    if (fFromDateFilterOn) {
+      SetOnFilterRecord(std::move(fPrevFromDateFilter));
+      fPrevFromDateFilter = nullptr;
+      fFromDateFilterOn = false;
+    }
+    fFromDateFilter = 0;
+    return;
+  }
+  if (!fFromDateFilterOn) {
+    fPrevFromDateFilter = OnFilterRecord;
+    SetOnFilterRecord([this](TDataSet& data, bool& accept) {
+      accept = fObj->DateFrom->AsInteger() >= fFromDateFilter;
+      if (accept && fPrevFromDateFilter) fPrevFromDateFilter(data, accept);
+    });
+    fFromDateFilterOn = true;
+  }
+  fFromDateFilter = fromDate;
 }
 
 _TTableORJournalHead& _TTableORJournalLine::GetMasterTable() {
@@ -138,6 +308,10 @@ TzvField& _TTableORJournalLine::GetFunds(int n) {
     DbError("Index \"%d\" out of range for field FundsAmount", {n}, dberr::RangeError, fObj->Fund1Amount);
   return *FieldByNameZv("Fund" + std::to_string(n) + "Amount");
 }
+
+double _TTableORJournalLine::GetFundsAmount(int n) { return GetFunds(n).AsFloat(); }
+
+void _TTableORJournalLine::SetFundsAmount(int n, double amount) { GetFunds(n).SetAsFloat(amount); }
 
 double _TTableORJournalLine::GetFundAmount(const std::string& fundCode) {
   _TTableORJournalHead& head = GetMasterTable();
@@ -204,6 +378,11 @@ void _TTableORJournalLine::DoOnLookupfields() {
     f->SetAsString(lineId != 0 ? GetGeMemo(db, TableID(), o.HeadId->AsInteger(), lineId, kLineMemoPage) : "");
     f->SetModified(false);
   }
+  if (fMember->Active()) {
+    const std::string employer =
+        fHead != nullptr || o.HeadId->AsInteger() != 0 ? GetMasterTable().Obj().Customer->AsString() : std::string();
+    fMember->DoOnLookupfields(_cbCRMLTCustomers, o.Supporter->AsString(), employer);
+  }
   if (TzvField* f = FieldByNameZv(kLineTotal); f->Active()) {
     double total = 0;
     for (int n = 1; n <= _TTableORJournalHead::kFundSlots; ++n) total += GetFunds(n).AsFloat();
@@ -212,14 +391,47 @@ void _TTableORJournalLine::DoOnLookupfields() {
   TzvField* batch = FieldByNameZv(kJournalBatchID);
   TzvField* union_ = FieldByNameZv(kMembershipCompany);
   TzvField* unionName = FieldByNameZv(kMembershipCompanyName);
-  if (!batch->Active() && !union_->Active() && !unionName->Active()) return;
+  TzvField* settled = IsPostedTable ? FieldByNameZv(kHeadSettledStatus) : nullptr;
+  TzvField* settle = IsPostedTable ? FieldByNameZv(kSettleStatus) : nullptr;
+  const bool wantSettle = settled != nullptr && (settled->Active() || settle->Active());
+  bool wanted = batch->Active() || union_->Active() || unionName->Active() || wantSettle;
+  for (const HeadColumn& c : kHeadColumns) wanted = wanted || FieldByNameZv(c.Name)->Active();
+  if (fViewFundCount > 0) wanted = true;
+  if (!wanted) return;
   _TTableORJournalHead& head = GetMasterTable();
   const bool onHead = !head.Eof() && head.Obj().RecordId->AsInteger() == o.HeadId->AsInteger();
   if (batch->Active()) batch->SetAsInteger(onHead ? head.Obj().BatchId->AsInteger() : 0);
+  for (const HeadColumn& c : kHeadColumns) {
+    TzvField* f = FieldByNameZv(c.Name);
+    if (!f->Active()) continue;
+    if (onHead)
+      f->SetAsVariant(head.FieldByNameZv(c.HeadField)->AsVariant());
+    else
+      f->Clear();
+  }
+  if (wantSettle) {
+    // The head copy skips its calculated fields: its settle status is asked for here.
+    int32_t status = -1, claim = -1, date = 0;
+    if (onHead) static_cast<_TTableORPostedJournalHead&>(head).FindSettleClaimLastPaymentStatus(status, claim, date);
+    for (TzvField* f : {settled, settle})
+      if (f->Active()) f->SetAsInteger(status);
+  }
   std::string membership = o.DovuzuMembershipCompany->AsString();
   if (Blank(membership) && onHead) membership = head.Obj().MembershipCompany->AsString();
   if (union_->Active()) union_->SetAsString(membership);
   if (unionName->Active()) unionName->SetAsString(MembershipCompanyName(db, membership));
+  // The fund view: each column the line's amount of its fund's head slot.
+  for (int n = 1; n <= fViewFundCount; ++n) {
+    TzvField& f = GetViewFunds(n);
+    if (!f.Active() || f.StringTag.empty()) break;
+    double amount = 0;
+    for (int slot = 1; onHead && slot <= _TTableORJournalHead::kFundSlots; ++slot)
+      if (StringMin(head.GetFundId(slot).AsString(), f.StringTag) == 0) {
+        amount = GetFunds(slot).AsFloat();
+        break;
+      }
+    f.SetAsFloat(amount);
+  }
 }
 
 void _TTableORJournalLine::Validate(std::vector<std::string>* warningMessage) {

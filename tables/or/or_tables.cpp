@@ -18,16 +18,23 @@
 #include "lookups/public_lookups.h"
 #include "lookups/receivable_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/ge/company_services.h"
+#include "tables/ge/crm_person.h"
 #include "tables/ge/memo_services.h"
+#include "tables/ge/payment_batches.h"
 #include "tables/ge/number_series.h"
 #include "tables/or/journal_services.h"
 #include "tables/or/member_system.h"
 #include "tables/ar/ar_settled.h"
 #include "tables/ar/ar_trans.h"
 #include "tables/gl/gl_journal_head.h"
+#include "tables/or/me_payment_heads.h"
 #include "tables/or/me_tables.h"
+#include "tables/or/or_fund_payments.h"
 #include "tables/or/or_funds.h"
+#include "tables/system/public_lists.h"
 #include "tables/system/event_log_services.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -89,9 +96,19 @@ ZV_OR_JOURNAL_LAYOUT(kORPostedJournalLineLayout, "ORPJLINE", IDTABLEORPOSTEDJOUR
 #undef ZV_OR_JOURNAL_LAYOUT
 
 _TTableORJournalHead::_TTableORJournalHead(TzvDatabase* database)
-    : TzvRecordTable(database, kORJournalHeadLayout) {}
+    : _TTableORJournalHead(database, kORJournalHeadLayout) {}
 _TTableORJournalHead::_TTableORJournalHead(TzvDatabase* database, const TzvTableLayout& layout)
-    : TzvRecordTable(database, layout) {}
+    : TzvRecordTable(database, layout),
+      fEmployer(std::make_unique<TCRMPerson>(*this)),
+      fWorkplace(std::make_unique<TCRMPerson>(*this)) {
+  // Employers and workplaces are no members: their views carry no membership columns.
+  fEmployer->DoMemberExtra = false;
+  fWorkplace->DoMemberExtra = false;
+}
+
+_TTableORJournalHead::~_TTableORJournalHead() {
+  if (fLines != nullptr) fLines->LinkMaster(nullptr);
+}
 
 namespace {
 
@@ -100,6 +117,7 @@ constexpr int32_t kMembershipCompanyFunds = 25917;  // "OR-USEMEMBERSHIPCOMPANYI
 constexpr int32_t kAutomaticReference = 24706;  // "ORAUTOMATICINCREFERENCE"
 constexpr int32_t kCurrentReference = 24731;    // "OR-CURRENTREFERENCE"
 constexpr int32_t kInputSubGroup1 = 24753, kInputSubGroup2 = 24754;
+constexpr int32_t kOnlyOneMembershipCompany = 24756;  // "OR-ONLYONEMEMBERSHIPCOMPANY"
 constexpr int32_t kBatchCounter = 39;           // "OR-CURRENTBATCHID"
 constexpr int32_t kMemoMisc = 300, kErrorMisc = 500;
 constexpr const char* kMemoText = "MemoText";
@@ -202,6 +220,8 @@ std::string _TTableORJournalHead::GetCustomerName() {
 
 void _TTableORJournalHead::DoCreateCalcFields() {
   TzvRecordTable::DoCreateCalcFields();
+  fEmployer->DoCreateCalcFields("", "");
+  fWorkplace->DoCreateCalcFields("Workplace", zvFormatString("Vinnust.", {}, 3022770));
   AddLookupField(kMemoText, kMemoText, ftString, 2001, nullptr, false, 0, 0);
   AddLookupField(kErrorText, kErrorText, ftString, 2001, nullptr, false, 0, 0);
   AddLookupField(kMembershipCompanyName, zvFormatString("Nafn félags", {}, 3022771), ftString, 61, nullptr, false, 0,
@@ -226,6 +246,16 @@ void _TTableORJournalHead::DoOnNewRecord() {
       o.DateTo->SetAsInteger(static_cast<int32_t>(LastDayOfMonth(today)));
     }
     if (db.GetGeCtrlNumber(kAutomaticReference) == 1) o.Reference->SetAsString(ORNextJournalReference(db));
+    // A sub-company's journals are for its own union; a main company's only when it has one union.
+    const TOrMemberSystemType type = OrMemberSystemType(db);
+    const bool ownUnion = type == _mtSubCompany ||
+                          ((type == _mtMainCompanyWithSubCompanies || type == _mtMainCompanyWithoutSubCompanies) &&
+                           db.GetGeCtrlNumber(kOnlyOneMembershipCompany) == 1);
+    if (ownUnion && _BOff_(o.MembershipCompany->AsString()).empty()) {
+      std::string membershipCompany;
+      if (MembershipCompanyExistsForCompany(db, db.Company(), membershipCompany))
+        o.MembershipCompany->SetAsString(membershipCompany);
+    }
     LoadFunds(&db);
   } else if (!BatchIdPreset) {
     o.BatchId->SetAsInteger(GetNextGeNumbers(db, kBatchCounter));
@@ -238,6 +268,9 @@ void _TTableORJournalHead::DoOnLookupfields() {
   TzvRecordTable::DoOnLookupfields();
   if (DoSkipLookupAndCalcFields) return;
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (fEmployer->Active()) fEmployer->DoOnLookupfields(_cbCRMLTCustomers, fObj->Customer->AsString(), "");
+  if (fWorkplace->Active())
+    fWorkplace->DoOnLookupfields(_cbCRMLTWorkPlace, fObj->WorkplaceId->AsString(), fObj->Customer->AsString());
   const int32_t recordId = fObj->RecordId->AsInteger();
   for (auto [field, misc] : {std::pair{kMemoText, kMemoMisc}, std::pair{kErrorText, kErrorMisc}}) {
     TzvField* f = FieldByNameZv(field);
@@ -400,6 +433,8 @@ void _TTableORJournalHead::DoCreateFields() {
   fObj->WorkplaceId->StringRJust = true;
   fObj->WorkplaceId->Viewid = IDTABLEARWORKPLACE;
   fObj->DoNotCheckFundRate->SetVisible(false);
+  fEmployer->DoCreateFields();
+  fWorkplace->DoCreateFields();
 }
 
 _TTableORPostedJournalHead::_TTableORPostedJournalHead(TzvDatabase* database)
@@ -407,10 +442,15 @@ _TTableORPostedJournalHead::_TTableORPostedJournalHead(TzvDatabase* database)
   IsPostedTable = true;
 }
 
+_TTableORPostedJournalHead::~_TTableORPostedJournalHead() = default;
+
 namespace {
 
 constexpr int32_t kClaimJournal = 5;  // a journal whose Reference is a customer-ledger claim number
 constexpr int32_t kSettled = 2;
+// The posted member-payment heads by their number (the payroll side's key; a file without it
+// shows no date).
+constexpr int kPaymentHeadByNumber = 3;
 
 struct PostedColumn {
   const char* Name;
@@ -425,6 +465,7 @@ constexpr PostedColumn kPostedColumns[] = {
     {"ClaimStatus", "Kröfustaða", 3018326, ftInteger, 4, 45},
     {"LastPaymentDate", "Jöfnunardags.", 3025723, ftDate, 4, 0},
     {"Voucher", "Fylgiskjal", 3025660, ftString, 11, 0},
+    {"PaidToUnion", "Greitt til stéttaf.", 3032059, ftDate, 4, 0},
     {"CreditJournal", "Bakfærsluskilagr.", 3032172, ftInteger, 4, 0},
 };
 
@@ -527,6 +568,7 @@ void _TTableORPostedJournalHead::DoOnLookupfields() {
     }
     voucher->SetAsString(fLedgerVoucher);
   }
+  if (TzvField* paid = FieldByNameZv("PaidToUnion"); paid->Active()) paid->SetAsInteger(FindPaidToUnion());
   TzvField* credit = FieldByNameZv("CreditJournal");
   if (credit->Active()) {
     credit->SetAsInteger(0);
@@ -553,6 +595,56 @@ void _TTableORPostedJournalHead::DoOnLookupfields() {
     }
   }
 }
+int32_t _TTableORPostedJournalHead::FindPaidToUnion() {
+  ORJournalHeadObject& o = *fObj;
+  if (o.JournalCreateType->AsInteger() == kClaimJournal) {
+    // The member-payment journal the claim was made from, and the day its transfer went out.
+    try {
+      int32_t number = 0;
+      if (!TryStrToInt(_BOff_(o.Reference->AsString()), number)) return 0;
+      _TTableMEPostedPaymentHead payments(Database());
+      payments.Open();
+      payments.SetIndexNumber(kPaymentHeadByNumber);
+      if (!payments.Findkey({Variant(number)})) return 0;
+      _TTableBATransSetup transfers(Database());
+      transfers.Open();
+      transfers.SetIndexNumber(1);
+      if (!transfers.Findkey({Variant(payments.FieldByNameZv("RecordId")->AsInteger())})) return 0;
+      return transfers.Obj().ActualPaymentDate->AsInteger();
+    } catch (const std::exception&) {
+      return 0;  // a display value: what cannot be read shows no date
+    }
+  }
+  // The bank transaction paying the journal, and the payment line it went out on.
+  const int32_t batchId = o.BatchId->AsInteger();
+  if (!fBankTransLinks) {
+    fBankTransLinks = std::make_unique<_TTableORJournalBankTransLink>(Database());
+    fBankTransLinks->Open();
+    fPaymentLineLinks = std::make_unique<_TTableGePaymentBatchLineLink>(Database());
+    fPaymentLineLinks->Open();
+    fPaymentLines = std::make_unique<_TTableGePaymentBatchLine>(Database());
+    fPaymentLines->Open();
+  }
+  _TTableORJournalBankTransLink& links = *fBankTransLinks;
+  links.SetIndexNumber(_TTableORJournalBankTransLink::kByJournal);
+  links.FindNearest({Variant(batchId)}, true);
+  if (links.Eof() || links.Obj().JournalBatchID->AsInteger() != batchId) return 0;
+  const int32_t bankTrans = links.Obj().BankTransRecordId->AsInteger();
+  _TTableGePaymentBatchLineLink& lineLinks = *fPaymentLineLinks;
+  lineLinks.SetIndexNumber(1);
+  _TTableGePaymentBatchLine& lines = *fPaymentLines;
+  bool found = false;
+  if (lineLinks.Findkey({Variant(0), Variant(bankTrans)})) {
+    lines.SetIndexNumber(1);
+    found = lines.Findkey({Variant(lineLinks.Obj().PaymentBatchLineID->AsInteger())});
+  } else {
+    lines.SetIndexNumber(5);
+    lines.FindNearest({Variant(bankTrans)}, true);
+    found = !lines.Eof() && lines.Obj().LinkID->AsInteger() == bankTrans;
+  }
+  return found ? lines.Obj().PaymentDate->AsInteger() : 0;
+}
+
 _TTableORPostedJournalLine::_TTableORPostedJournalLine(TzvDatabase* database)
     : TzvPostedTable(database, kORPostedJournalLineLayout) {
   IsPostedTable = true;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ class _TTableORJournalLine;
 class _TTableARCustomer;
 class _TTableDoFund;
 class _TTableORCustmrwezenLog;
+class TCRMPerson;
+class _TTableORJournalBankTransLink;
+class _TTableGePaymentBatchLine;
+class _TTableGePaymentBatchLineLink;
 
 #define ZV_ORJOURNALHEAD_FIELDS(F)             \
   F(RecordId, idtLongInt, 4)                   \
@@ -135,13 +140,18 @@ extern const TzvTableClassInfo k_TTableORPostedJournalLineClass;
 // this month) and, with setting 24706, the next reference (setting string 24731, advanced under
 // the row's lock); a new posted journal is numbered from counter 39 unless BatchIdPreset. The
 // post resets Status when the journal's key data change and writes the memo (300) and error text
-// (500) memos.
+// (500) memos. The employer's and the workplace's person columns (the latter prefixed
+// "Workplace") follow Customer and WorkplaceId. With member-system type sub-company (or a main
+// company with setting 24756), a new open journal names the company's own union.
 class _TTableORJournalHead : public TzvRecordTable<ORJournalHeadObject> {
 public:
   static constexpr int kByBatch = 1, kByPeriodEnd = 12, kByEmployerPeriod = 13, kByEmployerDate = 19;
   static constexpr int kFundSlots = 10;
   explicit _TTableORJournalHead(TzvDatabase* database = nullptr);
   _TTableORJournalHead(TzvDatabase* database, const TzvTableLayout& layout);
+  ~_TTableORJournalHead() override;
+  TCRMPerson& EmployerPerson() { return *fEmployer; }
+  TCRMPerson& WorkplacePerson() { return *fWorkplace; }
 
   void LoadFunds(TzvDatabase* database);
   void ClearFunds();
@@ -182,6 +192,7 @@ protected:
 private:
   _TTableORJournalLine* fLines = nullptr;
   bool fMasterInEditMode = false, fInLinePost = false, fPosting = false;
+  std::unique_ptr<TCRMPerson> fEmployer, fWorkplace;
   void InternalDeleteLines();
 };
 
@@ -224,6 +235,8 @@ public:
   _TTableORJournalHead& GetMasterTable();
   // Amount column n (1..10); another n raises the engine's range error (10013).
   TzvField& GetFunds(int n);
+  double GetFundsAmount(int n);
+  void SetFundsAmount(int n, double amount);
   // The amount of the head slot holding the fund (0 when none) and its setting.
   double GetFundAmount(const std::string& fundCode);
   void SetFundAmount(const std::string& fundCode, double amount);
@@ -234,6 +247,32 @@ public:
   // Makes the member from the journal when the file has no member of the number; whether it did.
   bool CreateMemberIfNotExists();
   void Validate(std::vector<std::string>* warningMessage) override;
+  TCRMPerson& MemberPerson() { return *fMember; }
+
+  // Labels the amount columns with the head's fund headings and the subgroups with the names of
+  // the head's groups.
+  void SetFundsDisplayLabel(_TTableORJournalHead& head);
+
+  // The fund view: the columns Fund_1 .. Fund_10 show the line's amount of the funds of the fund
+  // file (index 1, the first ten; or the one fund of the code, all funds for an empty code), each
+  // column's StringTag the fund code and StringTag2 its name; the rest are switched off. Answers
+  // the count. ClearViewFunds forgets the view (and hides its columns when asked).
+  int PrepareViewFunds();
+  int PrepareViewFundsForFund(const std::string& fundCode);
+  void ClearViewFunds(bool hide);
+  // Fund-view column n (1..10); another n raises the engine's range error (10013).
+  TzvField& GetViewFunds(int n);
+  int ViewFundCount() const { return fViewFundCount; }
+
+  // With a from or a to date, the lines pass only when their head's period end lies in the dates
+  // (head index 12) and, with a fund code, the head holds that fund in a slot; lowestHeadId and
+  // highestHeadId get the lowest and the highest head id passing. Without either date the filter
+  // goes and the one before it is back.
+  void PrepareFilterHeadPeriodFilter(const std::string& fundCode, int32_t fromDate, int32_t toDate,
+                                     int32_t& lowestHeadId, int32_t& highestHeadId);
+  // With a member, the lines pass only from the from date on (DateFrom); an empty member removes
+  // the filter and the from date.
+  void PrepareFilterHeadPeriodFilter(const std::string& member, int32_t fromDate);
 
 protected:
   void DoCreateFields() override;
@@ -248,6 +287,16 @@ protected:
 private:
   _TTableORJournalHead* fHead = nullptr;
   TzvTableEvent fHeadAfterScroll;
+  std::unique_ptr<TCRMPerson> fMember;
+  int fViewFundCount = 0;
+  // The head-period filter: the head ids passing and the filter it chains.
+  std::unique_ptr<std::set<int32_t>> fHeadPeriodIds;
+  std::function<void(TDataSet&, bool&)> fPrevHeadPeriodFilter;
+  // The member's from-date filter and the filter it chains.
+  bool fFromDateFilterOn = false;
+  int32_t fFromDateFilter = 0;
+  std::function<void(TDataSet&, bool&)> fPrevFromDateFilter;
+  int PrepareViewFundsFor(const std::string* fundCode);
   std::unique_ptr<_TTableORJournalHead> fMyHead;
   std::unique_ptr<_TTableARCustomer> fMembers;
   std::unique_ptr<_TTableDoFund> fFunds;
@@ -266,15 +315,20 @@ extern THookSlot<void(TzvDefaultDatabase&, const std::string&)> gORUnblockMember
 //
 // A posted head shows how far it is paid (calculated each time it is read): the settle and claim
 // status of its customer-ledger row (origin 18, its BatchId; a claim journal, create type 5, by
-// the claim number in Reference), the last payment date once settled, its voucher, and the posted
-// journal that reverses it.
+// the claim number in Reference), the last payment date once settled, its voucher, the day it was
+// paid on to the union, and the posted journal that reverses it.
 class _TTableORPostedJournalHead : public TzvPostedTable<_TTableORJournalHead, ORPostedJournalHeadObject> {
 public:
   explicit _TTableORPostedJournalHead(TzvDatabase* database = nullptr);
+  ~_TTableORPostedJournalHead() override;
   // Whether a ledger row of the journal was found; settle and claim status start at -1.
   bool FindSettleClaimLastPaymentStatus(int32_t& settleStatus, int32_t& claimStatus, int32_t& lastPaymentDate);
   // The latest date the settlements of the row give, of payments of the amount's sign.
   int32_t FindLastPaymentDateFromSettleId(int32_t transRecordId, int32_t settledId, double amount);
+  // The day the remittance was paid on to the union: for a claim journal the transfer of the
+  // member-payment journal its Reference numbers, else the payment line of the bank transaction
+  // linked to the journal; 0 when none.
+  int32_t FindPaidToUnion();
 
 protected:
   void DoCreateCalcFields() override;
@@ -282,6 +336,10 @@ protected:
 
 private:
   std::string fLedgerVoucher;
+  // The tables the paid-to-union date reads, opened on first use.
+  std::unique_ptr<_TTableORJournalBankTransLink> fBankTransLinks;
+  std::unique_ptr<_TTableGePaymentBatchLineLink> fPaymentLineLinks;
+  std::unique_ptr<_TTableGePaymentBatchLine> fPaymentLines;
 };
 
 class _TTableORPostedJournalLine : public TzvPostedTable<_TTableORJournalLine, ORPostedJournalLineObject> {

@@ -4,10 +4,13 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/db_error.h"
+#include "engine/table_layout.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "foundation/exception.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/or/or_fund_transactions.h"
 #include "tables/or/or_funds.h"
@@ -221,6 +224,51 @@ TEST_F(ORFunds, TransactionsShowNamesReadingEachRecordOnce) {
   // One read of the fund for three rows of it, one of the employer for two, one of the grant and
   // one of the unknown fund.
   EXPECT_EQ(t.NameReads(), 4);
+}
+
+TEST_F(ORFunds, OlderFundDefinitionsOpenOnlyUnderAnOldDataVersion) {
+  // Definitions of an older version: the file without SpecificPurpose.
+  static const std::vector<TzvFieldDecl> fields = [] {
+    std::vector<TzvFieldDecl> all;
+    for (const TzvFieldDecl& f : kDoFundLayout.Fields)
+      if (std::string(f.Name) != "SpecificPurpose") all.push_back(f);
+    return all;
+  }();
+  static const TzvTableLayout older{.PhysicalName = kDoFundLayout.PhysicalName,
+                                    .TableId = kDoFundLayout.TableId,
+                                    .DisplayName = kDoFundLayout.DisplayName,
+                                    .Fields = fields,
+                                    .Keys = kDoFundLayout.Keys};
+  std::string path;
+  {
+    _TTableDoFund probe(db_.get());
+    probe.Open();
+    path = probe.GetDirectory() + probe.TableName();
+  }
+  WriteLayoutDefFiles(older, db_->TableDefPath());
+  CreateLayoutRecordFile(older, path, *db_, true);
+  struct Case {
+    int32_t Version;
+    bool Opens;
+  } cases[] = {{0, false}, {441, false}, {440, true}, {300, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Version);
+    db_->SetSystemCtrlIntNumber(39321, c.Version);
+    std::unique_ptr<TzvDefaultDatabase> db = Connect();
+    _TTableOrFund funds(db.get());
+    if (!c.Opens) {
+      EXPECT_ANY_THROW(funds.Open());
+      continue;
+    }
+    funds.Open();
+    funds.Insert();
+    funds.Obj().FundCode->SetAsString("G" + std::to_string(c.Version));
+    funds.Obj().Name->SetAsString("Gamall sjóður");
+    funds.Post();
+    funds.SetIndexNumber(_TTableDoFund::kByCode);
+    ASSERT_TRUE(funds.Findkey({Variant("G" + std::to_string(c.Version))}));
+    EXPECT_EQ(funds.Obj().Name->AsString(), "Gamall sjóður");
+  }
 }
 
 }  // namespace

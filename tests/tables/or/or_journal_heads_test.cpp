@@ -18,6 +18,7 @@
 #include "tables/ge/memo_services.h"
 #include "tables/or/or_funds.h"
 #include "tables/or/or_tables.h"
+#include "tables/system/company.h"
 #include "tests/support/installation/installation_fixture.h"
 
 namespace zv::testing {
@@ -126,6 +127,48 @@ TEST_F(ORJournalHeads, ANewJournalTakesTheLastPeriodAndAReferenceNoOtherUserGets
   all.insert(second.begin(), second.end());
   EXPECT_EQ(all.size(), 2u * kDraws);
   EXPECT_EQ(db_->GetGeCtrlString_noMap(24731), "SK132");  // two new journals drew SK101 and SK102
+}
+
+TEST_F(ORJournalHeads, ANewJournalNamesTheCompanysOwnUnionWhereTheMemberSystemSaysSo) {
+  _TTableMembershipCompany unions(db_.get());
+  unions.Open();
+  unions.Insert();
+  unions.Obj().Number->SetAsString("VR");
+  unions.Obj().Description->SetAsString("Verslunarmannafélagið");
+  unions.Obj().MainCompanyId->SetAsString(db_->Company());
+  unions.Post();
+  struct Case {
+    const char* Name;
+    int32_t SystemType, OnlyOneUnion;
+    std::string Want;
+  } cases[] = {
+      {"plain member system", 0, 1, ""},
+      {"sub-company", 3, 0, "VR"},
+      {"main company with one union", 1, 1, "VR"},
+      {"main company with several unions", 2, 0, ""},
+      {"booking centre", 4, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    db_->SetGeCtrlNumber(24695, c.SystemType);
+    db_->SetGeCtrlNumber(24756, c.OnlyOneUnion);
+    _TTableORJournalHead h(db_.get());
+    h.Open();
+    h.Insert();
+    EXPECT_EQ(_BOff_(h.Obj().MembershipCompany->AsString()), c.Want);
+    h.Cancel();
+  }
+  // A company without a union of its own keeps the journal's union empty.
+  unions.First();
+  unions.Edit();
+  unions.Obj().MainCompanyId->SetAsString("ANNAD");
+  unions.Post();
+  db_->SetGeCtrlNumber(24695, 3);
+  _TTableORJournalHead h(db_.get());
+  h.Open();
+  h.Insert();
+  EXPECT_EQ(_BOff_(h.Obj().MembershipCompany->AsString()), "");
+  h.Cancel();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,9 +15,14 @@
 #include "foundation/date_time.h"
 #include "foundation/packed_dates.h"
 #include "lookups/member_lookups.h"
+#include "tables/ar/ar_contacts.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_trans.h"
+#include "tables/ge/crm_person.h"
+#include "tables/ge/payment_batches.h"
 #include "tables/gl/gl_journal_head.h"
+#include "tables/or/or_fund_payments.h"
+#include "tables/or/or_funds.h"
 #include "tables/or/member_logs.h"
 #include "tables/or/or_groups.h"
 #include "tables/or/or_member_tables.h"
@@ -326,6 +332,202 @@ TEST_F(ORJournalLines, APostedHeadShowsItsSettleStatusAndTheJournalReversingIt) 
   };
   EXPECT_EQ(creditOf(batches[0]), batches[3]);
   EXPECT_EQ(creditOf(batches[3]), batches[2]);
+}
+
+TEST_F(ORJournalLines, HeadsAndLinesShowTheirPeopleAndTheirHeadsValues) {
+  _TTableARWorkPlace places(db_.get());
+  places.Open();
+  places.Insert();
+  places.Obj().Customer->SetAsString(kEmployer);
+  places.Obj().Number->SetAsString("1");
+  places.Obj().Name->SetAsString("Verkstæði");
+  places.Post();
+  _TTableORJournalHead head(db_.get());
+  MakeHead(head);
+  head.Edit();
+  head.Obj().Reference->SetAsString("R-11");
+  head.Post();
+  {
+    _TTableORJournalLine lines(db_.get());
+    lines.Open();
+    lines.LinkMaster(&head);
+    lines.Insert();
+    lines.Obj().Supporter->SetAsString(kMember);
+    lines.Obj().Fund1Amount->SetAsFloat(100);
+    lines.Post();
+  }
+  head.EmployerPerson().SetActive(true);
+  head.WorkplacePerson().SetActive(true);
+  head.Close();
+  head.Open();
+  head.First();
+  EXPECT_EQ(_BOff_(head.FieldByNameZv("Name")->AsString()), std::string("Aðili ") + kEmployer);
+  EXPECT_EQ(_BOff_(head.FieldByNameZv("WorkplaceName")->AsString()), "Verkstæði");
+  EXPECT_EQ(head.FieldByNameZv("WorkplaceCRMLinkType_")->AsInteger(), 5);
+
+  // A line read on its own finds its head's values through its private copy of the head.
+  _TTableORJournalLine lines(db_.get());
+  lines.MemberPerson().SetActive(true);
+  lines.Open();
+  lines.First();
+  ASSERT_FALSE(lines.Eof());
+  EXPECT_EQ(_BOff_(lines.FieldByNameZv("Name")->AsString()), std::string("Aðili ") + kMember);
+  EXPECT_EQ(_BOff_(lines.FieldByNameZv("HeadCustomer")->AsString()), kEmployer);
+  EXPECT_EQ(lines.FieldByNameZv("HeadDateTo")->AsInteger(), D(2024, 11, 30));
+  EXPECT_EQ(_BOff_(lines.FieldByNameZv("HeadReferance")->AsString()), "R-11");
+  EXPECT_EQ(_BOff_(lines.FieldByNameZv("HeadWorkPlaceID")->AsString()), "1");
+  EXPECT_EQ(_BOff_(lines.FieldByNameZv("MembershipCompany")->AsString()), "EFLING");
+}
+
+TEST_F(ORJournalLines, TheFundViewAndThePeriodFiltersPickTheirLines) {
+  for (const char* code : {"F1", "O1", "S1"}) {
+    _TTableDoFund funds(db_.get());
+    funds.Open();
+    funds.Insert();
+    funds.Obj().FundCode->SetAsString(code);
+    funds.Obj().Name->SetAsString(std::string("Sjóður ") + code);
+    funds.Post();
+  }
+  db_->SetGeCtrlString(24704, "F1");
+  db_->SetGeCtrlString(24706, "S1");
+  // A November and a December journal, each with a line for the member.
+  _TTableORJournalHead head(db_.get());
+  _TTableORJournalLine lines(db_.get());
+  lines.Open();
+  lines.LinkMaster(&head);
+  MakeHead(head);
+  const int32_t november = head.Obj().RecordId->AsInteger();
+  head.Insert();
+  head.Obj().DateFrom->SetAsInteger(D(2024, 12, 1));
+  head.Obj().Customer->SetAsString(kEmployer);
+  head.Post();
+  const int32_t december = head.Obj().RecordId->AsInteger();
+  for (int32_t id : {november, december}) {
+    head.SetIndexNumber(0);
+    ASSERT_TRUE(head.Findkey({Variant(id)}));
+    lines.Insert();
+    lines.Obj().HeadId->SetAsInteger(id);
+    lines.Obj().Supporter->SetAsString(kMember);
+    lines.Obj().DateFrom->SetAsInteger(head.Obj().DateFrom->AsInteger());
+    lines.SetFundsAmount(1, id == november ? 100 : 200);
+    lines.SetFundsAmount(2, id == november ? 10 : 20);
+    lines.Post();
+  }
+  lines.LinkMaster(nullptr);
+  lines.CancelRange();
+
+  // The view over all funds in code order: F1, O1 (in no slot), S1.
+  EXPECT_EQ(lines.PrepareViewFunds(), 3);
+  EXPECT_EQ(lines.GetViewFunds(2).StringTag, "O1");
+  EXPECT_EQ(lines.GetViewFunds(3).StringTag2, "Sjóður S1");
+  EXPECT_FALSE(lines.GetViewFunds(4).Active());
+  EXPECT_THROW(lines.GetViewFunds(11), EzvDatabaseError);
+  lines.SetIndexNumber(0);
+  lines.First();
+  EXPECT_DOUBLE_EQ(lines.FieldByNameZv("Fund_1")->AsFloat(), 100);
+  EXPECT_DOUBLE_EQ(lines.FieldByNameZv("Fund_2")->AsFloat(), 0);
+  EXPECT_DOUBLE_EQ(lines.FieldByNameZv("Fund_3")->AsFloat(), lines.GetFundsAmount(2));
+  EXPECT_DOUBLE_EQ(lines.GetFundsAmount(2), 10);
+  EXPECT_EQ(lines.PrepareViewFundsForFund("S1"), 1);
+  lines.First();
+  EXPECT_DOUBLE_EQ(lines.FieldByNameZv("Fund_1")->AsFloat(), 10);
+  EXPECT_FALSE(lines.GetViewFunds(2).Active());
+
+  const auto heads = [&] {
+    std::vector<int32_t> got;
+    for (lines.First(); !lines.Eof(); lines.Next()) got.push_back(lines.Obj().HeadId->AsInteger());
+    return got;
+  };
+  struct Case {
+    const char* Name;
+    const char* Fund;
+    int32_t From, To;
+    std::vector<int32_t> Want;
+    int32_t Lowest, Highest;
+  } cases[] = {
+      {"December", "", D(2024, 12, 1), D(2024, 12, 31), {december}, december, december},
+      {"both months, holding S1", "S1", D(2024, 11, 1), D(2024, 12, 31), {november, december}, november, december},
+      {"a fund in no slot", "O1", D(2024, 11, 1), D(2024, 12, 31), {}, std::numeric_limits<int32_t>::max(), 0},
+      {"no dates: the filter goes", "", 0, 0, {november, december}, std::numeric_limits<int32_t>::max(), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    int32_t lowest = -1, highest = -1;
+    lines.PrepareFilterHeadPeriodFilter(c.Fund, c.From, c.To, lowest, highest);
+    EXPECT_EQ(heads(), c.Want);
+    EXPECT_EQ(lowest, c.Lowest);
+    EXPECT_EQ(highest, c.Highest);
+  }
+  // The member's lines from a date on; an empty member lifts it.
+  lines.PrepareFilterHeadPeriodFilter(kMember, D(2024, 12, 1));
+  EXPECT_EQ(heads(), std::vector<int32_t>{december});
+  lines.PrepareFilterHeadPeriodFilter("", 0);
+  EXPECT_EQ(heads(), (std::vector<int32_t>{november, december}));
+}
+
+TEST_F(ORJournalLines, APostedJournalShowsTheDayItWasPaidOnToTheUnion) {
+  db_->SetGeCtrlString(24705, "Félagsgjald");
+  struct Case {
+    const char* Name;
+    bool Link, LineLink;
+    int32_t Paid;
+  } cases[] = {
+      {"through the payment line's link", true, true, D(2024, 12, 12)},
+      {"through the payment line's own link id", true, false, D(2024, 12, 13)},
+      {"no bank transaction", false, false, 0},
+  };
+  int32_t bankTrans = 500;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ++bankTrans;
+    _TTableORPostedJournalHead head(db_.get());
+    MakeHead(head);
+    const int32_t batch = head.Obj().BatchId->AsInteger();
+    if (c.Link) {
+      _TTableORJournalBankTransLink links(db_.get());
+      links.Open();
+      links.Insert();
+      links.Obj().BankTransRecordId->SetAsInteger(bankTrans);
+      links.Obj().JournalBatchID->SetAsInteger(batch);
+      links.Post();
+      _TTableGePaymentBatchLine payments(db_.get());
+      payments.UpdateHead = payments.UpdateLinkedRecords = false;
+      payments.Open();
+      payments.Insert();
+      payments.Obj().HeadId->SetAsInteger(1);
+      payments.Obj().LinkID->SetAsInteger(c.LineLink ? 0 : bankTrans);
+      payments.Obj().PaymentDate->SetAsInteger(c.Paid);
+      payments.Post();
+      if (c.LineLink) {
+        _TTableGePaymentBatchLineLink lineLinks(db_.get());
+        lineLinks.Open();
+        lineLinks.Insert();
+        lineLinks.Obj().BatchType->SetAsInteger(0);
+        lineLinks.Obj().SourceID->SetAsInteger(bankTrans);
+        lineLinks.Obj().PaymentBatchLineID->SetAsInteger(payments.Obj().LineId->AsInteger());
+        lineLinks.Post();
+      }
+    }
+    head.Close();
+    head.Open();
+    head.SetIndexNumber(_TTableORJournalHead::kByBatch);
+    ASSERT_TRUE(head.Findkey({Variant(batch)}));
+    EXPECT_EQ(head.FieldByNameZv("PaidToUnion")->AsInteger(), c.Paid);
+  }
+  // A posted line shows its head's settle status (no ledger row: settled) and the settings'
+  // headings, "-" for a column without one.
+  _TTableORPostedJournalHead head(db_.get());
+  MakeHead(head);
+  _TTableORPostedJournalLine lines(db_.get());
+  lines.Open();
+  lines.Insert();
+  lines.Obj().HeadId->SetAsInteger(head.Obj().RecordId->AsInteger());
+  lines.Obj().Supporter->SetAsString(kMember);
+  lines.Post();
+  EXPECT_EQ(lines.FieldByNameZv("SettleStatus")->AsInteger(), 2);
+  EXPECT_EQ(lines.FieldByNameZv("HeadSettledStatus")->AsInteger(), 2);
+  EXPECT_EQ(lines.GetFunds(1).DisplayLabel(), "Félagsgjald");
+  EXPECT_EQ(lines.GetFunds(3).DisplayLabel(), "-");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "tables/ar/ar_trans.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tools/install/demo/ar/terms_and_customers.h"
+#include "tools/install/demo/or/careers_journals_and_meetings.h"
 
 namespace zv {
 namespace {
@@ -112,9 +113,12 @@ TEST_F(DemoCustomerLedger, TheDemoHoldsEntriesSettlementsAndSatellites) {
   _TTableARSettled rows(db_.get());
   rows.Open();
   int settlementRows = 0;
-  // The ledger demo's booked customer settles an invoice of its own beside these.
-  for (rows.First(); !rows.Eof(); rows.Next())
-    if (!Booked(rows.FieldByNameZv("Customer")->AsString())) ++settlementRows;
+  // The ledger demo's booked customer settles an invoice of its own beside these, and the
+  // remittances' employer a journal.
+  for (rows.First(); !rows.Eof(); rows.Next()) {
+    const std::string customer = rows.FieldByNameZv("Customer")->AsString();
+    if (!Booked(customer) && _BOff_(customer) != kDemoEmployerA) ++settlementRows;
+  }
   EXPECT_EQ(settlementRows, 8 * 2 + 4 * 3);
   _TTableARWorkPlaceDivision divisions(db_.get());
   divisions.Open();

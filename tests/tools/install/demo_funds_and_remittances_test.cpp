@@ -15,7 +15,10 @@
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "lookups/member_lookups.h"
+#include "lookups/receivable_lookups.h"
 #include "tables/ar/ar_customer.h"
+#include "tables/ge/company_services.h"
+#include "tables/ge/crm_person.h"
 #include "tables/ar/ar_settled.h"
 #include "tables/ar/ar_trans.h"
 #include "tables/or/or_fund_payments.h"
@@ -163,6 +166,42 @@ TEST_F(DemoFundsAndRemittances, AUnionOfficesDay) {
   EXPECT_FALSE(funds.CanDelete(text));
   ASSERT_TRUE(funds.Findkey({Variant(std::string(kDemoHolidayFund))}));
   EXPECT_TRUE(funds.CanDelete(text));
+}
+
+TEST_F(DemoFundsAndRemittances, TheUnionItsEmployersAndWhatThePostedJournalsShow) {
+  EXPECT_EQ(MembershipCompanyLabourUnionNumberByNumber(*db_, kDemoJournalUnion), 2009);
+  // In a sub-company a new journal is for the company's own union, with the union's funds.
+  db_->SetGeCtrlNumber(24695, 3);
+  _TTableORJournalHead head(db_.get());
+  head.Open();
+  head.WorkplacePerson().SetActive(true);
+  head.Insert();
+  EXPECT_EQ(_BOff_(head.Obj().MembershipCompany->AsString()), kDemoJournalUnion);
+  EXPECT_EQ(_BOff_(head.GetFundId(1).AsString()), kDemoUnionFeeFund);
+  // The second employer and his new workplace.
+  head.Obj().Customer->SetAsString(kDemoRemittingEmployer);
+  head.Obj().WorkplaceId->SetAsString(kDemoRemittingWorkplace);
+  EXPECT_EQ(head.Obj().CustomerName->AsString(), CustomerName(*db_, kDemoRemittingEmployer));
+  EXPECT_FALSE(head.Obj().CustomerName->AsString().empty());
+  head.Post();
+  head.Refresh();
+  head.Last();
+  EXPECT_EQ(_BOff_(head.FieldByNameZv("WorkplaceName")->AsString()), kDemoRemittingWorkplaceName);
+  EXPECT_EQ(head.FieldByNameZv("MembershipCompanyName")->AsString(), kDemoJournalUnionName);
+
+  // The first posted journal's ledger row is open; the second one's is settled.
+  _TTableORJournalBankTransLink links(db_.get());
+  links.Open();
+  links.First();
+  const int32_t batch = links.Obj().JournalBatchID->AsInteger();
+  _TTableORPostedJournalHead posted(db_.get());
+  posted.Open();
+  posted.SetIndexNumber(_TTableORJournalHead::kByBatch);
+  ASSERT_TRUE(posted.Findkey({Variant(batch)}));
+  EXPECT_EQ(posted.FieldByNameZv("SettleStatus")->AsInteger(), 0);
+  ASSERT_TRUE(posted.Findkey({Variant(batch + 1)}));
+  EXPECT_EQ(posted.FieldByNameZv("SettleStatus")->AsInteger(), 2);
+  EXPECT_NE(posted.FieldByNameZv("LastPaymentDate")->AsInteger(), 0);
 }
 
 }  // namespace

@@ -7,12 +7,15 @@
 #include "facade/default_database.h"
 #include "foundation/date_calendar.h"
 #include "foundation/packed_dates.h"
+#include "tables/ar/ar_contacts.h"
+#include "tables/ar/ar_settled.h"
 #include "tables/ar/ar_trans.h"
 #include "tables/base/base_transaction.h"
 #include "tables/or/or_fund_payments.h"
 #include "tables/or/or_fund_transactions.h"
 #include "tables/or/or_funds.h"
 #include "tables/or/or_tables.h"
+#include "tables/system/company.h"
 #include "tools/install/demo/or/careers_journals_and_meetings.h"
 #include "tools/install/demo_steps.h"
 #include "tools/install/installation_maker.h"
@@ -72,6 +75,39 @@ T& Opened(T& t) {
   return t;
 }
 
+// The journals' union as a membership company of this company, and a new workplace of the
+// second employer.
+void UnionAndEmployer(TzvDefaultDatabase& db) {
+  _TTableMembershipCompany unions(&db);
+  Opened(unions).Insert();
+  unions.Obj().Number->SetAsString(kDemoJournalUnion);
+  unions.Obj().Description->SetAsString(kDemoJournalUnionName);
+  unions.Obj().MainCompanyId->SetAsString(db.Company());
+  unions.Obj().LaborUnionNumber->SetAsString(kDemoJournalUnionLabourNumber);
+  unions.Post();
+  _TTableARWorkPlace places(&db);
+  Opened(places).Insert();
+  places.Obj().Customer->SetAsString(kDemoRemittingEmployer);
+  places.Obj().Number->SetAsString(kDemoRemittingWorkplace);
+  places.Obj().Name->SetAsString(kDemoRemittingWorkplaceName);
+  places.Post();
+}
+
+// The journal's claim on the employer in the customer ledger; its record id.
+int32_t LedgerRow(TzvDefaultDatabase& db, int32_t batch, int32_t journalDate, double total) {
+  _TTableARTrans ledger(&db);
+  Opened(ledger).Insert();
+  ledger.Obj().Origin->SetAsInteger(18);
+  ledger.Obj().HeadId->SetAsInteger(batch);
+  ledger.Obj().Customer->SetAsString(kDemoEmployerA);
+  ledger.Obj().JournalDate->SetAsInteger(journalDate);
+  ledger.Obj().Voucher->SetAsString("SK" + std::to_string(batch));
+  ledger.Obj().Amount->SetAsFloat(total);
+  ledger.Obj().CurAmount->SetAsFloat(total);
+  ledger.Post();
+  return ledger.Obj().RecordId->AsInteger();
+}
+
 }  // namespace
 
 void FillFundsAndRemittancesCompany(TzvDemoContext& context) {
@@ -79,6 +115,7 @@ void FillFundsAndRemittancesCompany(TzvDemoContext& context) {
   RunInTransaction(&db, [&] { FundsAndColumns(db, context); });
   if (context.CompanyIndex != 0) return;
   RunInTransaction(&db, [&] {
+    UnionAndEmployer(db);
     // An open journal for November with two members.
     _TTableORJournalHead open(&db);
     Opened(open).Insert();
@@ -102,7 +139,7 @@ void FillFundsAndRemittancesCompany(TzvDemoContext& context) {
     _TTableORPostedJournalLine postedLines(&db);
     Opened(posted);
     Opened(postedLines).LinkMaster(&posted);
-    int32_t firstBatch = 0;
+    int32_t firstBatch = 0, secondBatch = 0;
     for (int month = 5; month <= 10; ++month) {
       posted.Insert();
       posted.Obj().JournalDate->SetAsInteger(D(2024, month + 1, 10));
@@ -115,7 +152,10 @@ void FillFundsAndRemittancesCompany(TzvDemoContext& context) {
       }
       posted.Obj().TotalAmount->SetAsFloat(5 * (kMonthAmounts[0] + kMonthAmounts[1] + kMonthAmounts[2]));
       posted.Post();
-      if (firstBatch == 0) firstBatch = posted.Obj().BatchId->AsInteger();
+      if (firstBatch == 0)
+        firstBatch = posted.Obj().BatchId->AsInteger();
+      else if (secondBatch == 0)
+        secondBatch = posted.Obj().BatchId->AsInteger();
       for (const char* member : kDemoRemittedMembers) {
         postedLines.Insert();
         postedLines.Obj().Supporter->SetAsString(member);
@@ -123,18 +163,28 @@ void FillFundsAndRemittancesCompany(TzvDemoContext& context) {
         postedLines.Post();
       }
     }
-    // The first journal's claim on the employer in the customer ledger.
-    _TTableARTrans ledger(&db);
-    Opened(ledger).Insert();
-    ledger.Obj().Origin->SetAsInteger(18);
-    ledger.Obj().HeadId->SetAsInteger(firstBatch);
-    ledger.Obj().Customer->SetAsString(kDemoEmployerA);
-    ledger.Obj().JournalDate->SetAsInteger(D(2024, 6, 10));
-    ledger.Obj().Voucher->SetAsString("SK" + std::to_string(firstBatch));
+    // The first two journals' claims on the employer in the customer ledger; the second is paid.
     const double total = 5 * (kMonthAmounts[0] + kMonthAmounts[1] + kMonthAmounts[2]);
-    ledger.Obj().Amount->SetAsFloat(total);
-    ledger.Obj().CurAmount->SetAsFloat(total);
-    ledger.Post();
+    LedgerRow(db, firstBatch, D(2024, 6, 10), total);
+    const int32_t paidRow = LedgerRow(db, secondBatch, D(2024, 7, 10), total);
+    _TTableARSettled settled(&db);
+    Opened(settled).Insert();
+    settled.FieldByNameZv("SettlementId")->SetAsInteger(paidRow);
+    settled.FieldByNameZv("Customer")->SetAsString(kDemoEmployerA);
+    settled.FieldByNameZv("LinkToRecordId")->SetAsInteger(0);
+    settled.FieldByNameZv("SettlementCurAmount")->SetAsFloat(total);
+    settled.FieldByNameZv("JournalDate")->SetAsInteger(D(2024, 7, 25));
+    settled.Post();
+    {
+      _TTableARTrans ledger(&db);
+      Opened(ledger).SetIndexNumber(0);
+      if (ledger.Findkey({Variant(paidRow)})) {
+        ledger.Edit();
+        ledger.Obj().SettledType->SetAsInteger(2);
+        ledger.Obj().SettledId->SetAsInteger(paidRow);
+        ledger.Post();
+      }
+    }
 
     // The sickness fund's share of the first journal, received, and paid on to the fund's bank.
     _TTableOrFundTrans transactions(&db);

@@ -1,8 +1,11 @@
 // Demo funds and remittance journals: fund categories and three funds per company with the
-// journals' fund columns; in the first company an open journal, six months of posted journals of
-// one employer for its members (the member register follows the posted lines), a ledger row of one
-// journal, fund transactions, a fund amount set-up and a bank transaction paying a journal.
+// journals' fund columns; in the first company the journals' union, a new workplace of the second
+// employer, an open journal, six months of posted journals of one employer for its members (the
+// member register follows the posted lines), ledger rows of two journals (the second settled),
+// fund transactions, a fund amount set-up and a bank transaction paying a journal.
 #pragma once
+
+#include "tools/install/demo/or/careers_journals_and_meetings.h"
 
 namespace zv {
 
@@ -14,9 +17,17 @@ void FillFundsAndRemittancesCompany(TzvDemoContext& context);
 inline constexpr const char* kDemoUnionFeeFund = "F1";
 inline constexpr const char* kDemoSicknessFund = "S1";
 inline constexpr const char* kDemoHolidayFund = "O1";
-// The union the demo journals are for, and the members its employer remits for.
+// The union the demo journals are for (a membership company of the first company, with its
+// labour-union number), and the members its employer remits for.
 inline constexpr const char* kDemoJournalUnion = "F2009";
+inline constexpr const char* kDemoJournalUnionName = "Félag járniðnaðarmanna";
+inline constexpr const char* kDemoJournalUnionLabourNumber = "2009";
 inline constexpr const char* kDemoRemittedMembers[] = {"1503802009", "2207752089", "0309912069", "1112652089",
                                                        "2802882099"};
+// The second employer of the union's members (kDemoEmployerB) has remitted nothing yet; its new
+// workplace.
+inline constexpr const char* kDemoRemittingEmployer = kDemoEmployerB;
+inline constexpr const char* kDemoRemittingWorkplace = "20";
+inline constexpr const char* kDemoRemittingWorkplaceName = "Smiðjan við Höfðabakka";
 
 }  // namespace zv
