@@ -1,4 +1,5 @@
-// The hotel desk's demo records and its path over them: the web hold of HOT1 and its two lines,
+// The hotel desk's demo records and its path over them: the travel agent's block of HOT1 and its two
+// lines,
 // the customer waiting for a double room, the consistency of the demo stay (and what one lost index
 // day does to it), and the stay's register invoice taken back.
 #include <gtest/gtest.h>
@@ -56,19 +57,20 @@ protected:
   }
 };
 
-TEST_F(DemoHotelDesk, TheWebHoldAndTheWaitingCustomer) {
+TEST_F(DemoHotelDesk, TheTravelAgentsBlockAndTheWaitingCustomer) {
   const int32_t hotel = EMResourceGroupOwnerRecId(*db_, "HOT1", false);
   ASSERT_NE(hotel, 0);
-  // The web hold names its customer and passes the head's rule; its lines are the hotel's groups.
+  // The travel agent's block names its customer and passes the head's rule; its lines are the
+  // hotel's groups.
   _TTableEMReservation heads(db_.get());
   heads.Open();
   _TTableEMResourceReservation lines(db_.get());
   lines.Open();
   lines.LinkMaster(&heads);
-  int holds = 0;
+  int blocks = 0;
   for (heads.First(); !heads.Eof(); heads.Next()) {
-    if (heads.FieldByNameZv("ReservationType")->AsInteger() != kEMReservationByWebService) continue;
-    ++holds;
+    if (heads.FieldByNameZv("ReservationType")->AsInteger() != kEMReservationByTravelAgent) continue;
+    ++blocks;
     EXPECT_EQ(heads.FieldByNameZv("ResourceGroupOwnerId")->AsInteger(), hotel);
     EXPECT_FALSE(heads.FieldByNameZv("CustomerName")->AsString().empty());
     EXPECT_EQ(Failure(heads), "");
@@ -77,10 +79,10 @@ TEST_F(DemoHotelDesk, TheWebHoldAndTheWaitingCustomer) {
       held.emplace_back(lines.FieldByNameZv("GroupId")->AsString(), lines.FieldByNameZv("Count")->AsInteger());
       EXPECT_EQ(Failure(lines), "");
     }
-    EXPECT_EQ(held, (std::vector<std::pair<std::string, int32_t>>{{"DBL", 2}, {"SGL", 1}}));
+    EXPECT_EQ(held, (std::vector<std::pair<std::string, int32_t>>{{"DBL", 4}, {"SGL", 2}}));
   }
   lines.LinkMaster(nullptr);
-  EXPECT_EQ(holds, 1);
+  EXPECT_EQ(blocks, 1);
 
   // One customer waits for a double room of HOT1; the row passes its rules and the hotel has a
   // waiting list over its arrival day, not the day after its departure.

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "booking/booking_services.h"
 #include "booking/reservations.h"
 #include "engine/table_ids.h"
 #include "engine/zv_field.h"
@@ -58,23 +57,18 @@ void FillWaitingListAndRegisterInvoiceCompany(TzvDemoContext& context) {
       stayFrom = bookings.Obj().DateFrom->AsFloat();
     }
   if (stay == 0) return;
-  const TBookingServices services = BuildBookingServices(db);
   RunInTransaction(&db, [&] {
-    // A hold made on the web for two double rooms and a single one in October, held a week.
-    const double holdFrom = EncodeDate(2026, 10, 5 + static_cast<int>(context.Draw(10)));
-    TEMReservation hold;
-    hold.ReservationType = kEMReservationByWebService;
-    hold.ResourceGroupOwnerId = hotel;
-    hold.CustomerNumber = guest;
-    hold.OrginalFromDate = holdFrom;
-    hold.ToDate = holdFrom + 3;
-    hold.ValidTo = holdFrom - 7;
-    for (const auto& [group, count] : {std::pair<const char*, int32_t>{"DBL", 2}, {"SGL", 1}}) {
-      TEMResourceReservation& line = hold.AddResourceReservation();
-      line.ResourceGroupId = group;
-      line.NumberOfResources = count;
-    }
-    services.Reservation->StoreNewReservation(hold);
+    // The travel agent holding HOT1's rooms for September is a customer of the company.
+    _TTableEMReservation reservations(&db);
+    reservations.Open();
+    for (reservations.First(); !reservations.Eof(); reservations.Next())
+      if (reservations.FieldByNameZv("ResourceGroupOwnerId")->AsInteger() == hotel &&
+          reservations.FieldByNameZv("ReservationType")->AsInteger() == kEMReservationByTravelAgent &&
+          reservations.FieldByNameZv("ArCustNumber")->AsString().empty()) {
+        reservations.Edit();
+        reservations.FieldByNameZv("ArCustNumber")->SetAsString(guest);
+        reservations.ValidatePost();
+      }
 
     // A customer waiting for a double room over a weekend in November.
     const double arrival = EncodeDate(2026, 11, 6 + 7 * static_cast<int>(context.Draw(3)));
