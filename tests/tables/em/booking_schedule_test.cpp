@@ -1,5 +1,5 @@
 // A booking's schedule rows: the four edit columns and their rules, the post that writes them back,
-// the label colour, and the resources shown read on the schedule's own database.
+// the label colour, the resources shown read on the schedule's own database, and the row's memo.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -65,6 +65,26 @@ TEST_F(Schedules, TheEditColumnsTheirRulesAndThePost) {
     EXPECT_NE(std::string(e.what()).find("Dagur til má ekki vera á undan en degi frá."), std::string::npos) << e.what();
   }
   t.Cancel();
+}
+
+TEST_F(Schedules, ARowKeepsAMemoCaptionedAsAnExtraDescription) {
+  const int32_t booking = Book(kEMKindSeminar, "S1", Day(2024, 3, 5), Day(2024, 3, 5));
+  const int32_t id = Row(booking, Day(2024, 3, 5, 9), Day(2024, 3, 5, 12));
+  _TTableEMBookingSchedule t(db_.get());
+  t.Open();
+  TField* memo = t.FindField("TheMemo");
+  ASSERT_NE(memo, nullptr) << "the schedule keeps no memo";
+  EXPECT_EQ(memo->DisplayLabel(), "Aukalýsing");
+  ASSERT_TRUE(t.Findkey({Variant(id)}));
+  t.Edit();
+  memo->SetAsString("Kennt í stofu 3.\r\nTakið með bók.");
+  t.Post();
+  _TTableEMBookingSchedule other(db_.get());
+  other.Open();
+  ASSERT_TRUE(other.Findkey({Variant(id)}));
+  EXPECT_EQ(other.FieldByNameZv("TheMemo")->AsString(), "Kennt í stofu 3.\r\nTakið með bók.");
+  EXPECT_EQ(other.FieldByNameZv("TheMemo")->DisplayText(), "Kennt í stofu 3.\r\nTakið með bók.");
+  EXPECT_NEAR(other.FieldByNameZv("BookingTimeTo")->AsFloat(), Day(2024, 3, 5, 12), 1e-9);
 }
 
 TEST_F(Schedules, TheResourcesOfTheBookingByGroup) {
