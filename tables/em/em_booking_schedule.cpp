@@ -77,6 +77,11 @@ void _TTableEMBookingSchedule::MasterAfterScroll() {
   fLink.CallKept();
 }
 
+void _TTableEMBookingSchedule::DoCreateFields() {
+  TzvTable::DoCreateFields();
+  if (TField* memo = FindField("TheMemo")) memo->SetDisplayLabel(zvFormatString("Aukalýsing", {}, 3038177));
+}
+
 void _TTableEMBookingSchedule::DoCreateCalcFields() {
   TzvTable::DoCreateCalcFields();
   for (const TColumn& c : kEditColumns)

@@ -21,6 +21,7 @@ constexpr int kEMScheduleByTime = 3;     // BookingTimeFrom
 constexpr int32_t kEMScheduleDefaultColor = 0x808080;
 
 // Schedule rows of bookings: index 1 (EventBookingRecordId, LineId), 2 (EventBookingRecordId, RecordId).
+// A row keeps a free text of its own in its memo (TheMemo).
 class _TTableEMBookingSchedule : public TzvTable {
 public:
   explicit _TTableEMBookingSchedule(TzvDatabase* database = nullptr);
@@ -39,6 +40,7 @@ public:
   std::string CourseInfo(int32_t bookingRecId);
 
 protected:
+  void DoCreateFields() override;
   void DoCreateCalcFields() override;
   void DoFieldChange(TzvField& field) override;
   void DoOnLookupfields() override;

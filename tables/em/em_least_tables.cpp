@@ -412,8 +412,8 @@ constexpr TzvKeyDecl kEMCourseStudentsKeys[] = {
 ZV_TABLE_CLASS(_TTableEMBookingSchedule, kTzvTableClass);
 constinit const TzvTableLayout kEMBookingScheduleLayout{
     .PhysicalName = "EMBSCH", .TableId = IDTABLEEMBOOKINGSCHEDULE, .DisplayName = "Dagskrá bókana",
-    .Fields = kEMBookingScheduleFields, .Keys = kEMBookingScheduleKeys, .Folder = TzvDataFolder::Company,
-    .Class = &k_TTableEMBookingScheduleClass};
+    .Fields = kEMBookingScheduleFields, .Keys = kEMBookingScheduleKeys, .VariableLength = true,
+    .Folder = TzvDataFolder::Company, .Class = &k_TTableEMBookingScheduleClass};
 
 ZV_TABLE_CLASS(_TTableEMHotelroomUsage, kTzvTableClass);
 constinit const TzvTableLayout kEMHotelroomUsageLayout{

@@ -1,7 +1,8 @@
 // A booking's schedule rows: the four edit columns and their rules, the post that writes them back,
-// the label colour, and the resources shown read on the schedule's own database.
+// the label colour, the resources shown read on the schedule's own database, and the row's memo.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "tables/em/em_booking_schedule.h"
@@ -11,6 +12,36 @@
 
 namespace zv::testing {
 namespace {
+
+// Group STOFA "Kennslustofur" with rooms 101 and 102, both booked for the booking's morning of
+// 5 March 2024, rows written as the booking service keeps them, without its rules.
+void Classrooms(TzvDefaultDatabase& db, const char* booking) {
+  _TTableEMResourceGroup g(&db);
+  g.Open();
+  g.Insert();
+  g.FieldByNameZv("GroupId")->SetAsString("STOFA");
+  g.FieldByNameZv("Description")->SetAsString("Kennslustofur");
+  g.Post();
+  _TTableEMResource r(&db);
+  r.Open();
+  for (const char* room : {"101", "102"}) {
+    r.Insert();
+    r.FieldByNameZv("Number")->SetAsString(room);
+    r.FieldByNameZv("Group")->SetAsString("STOFA");
+    r.FieldByNameZv("Description")->SetAsString(std::string("Stofa ") + room);
+    r.Post();
+  }
+  TzvTable& rb = db.SharedTable(IDTABLEEMRESOURCEBOOKING);
+  for (const char* room : {"101", "102"}) {
+    rb.Insert();
+    rb.FieldByNameZv("BookingNumber")->SetAsString(booking);
+    rb.FieldByNameZv("GroupId")->SetAsString("STOFA");
+    rb.FieldByNameZv("ResourceCode")->SetAsString(room);
+    rb.FieldByNameZv("DateFrom")->SetAsFloat(Day(2024, 3, 5, 9));
+    rb.FieldByNameZv("DateTo")->SetAsFloat(Day(2024, 3, 5, 12));
+    rb.Post();
+  }
+}
 
 class Schedules : public BookingTest {
 protected:
@@ -67,41 +98,59 @@ TEST_F(Schedules, TheEditColumnsTheirRulesAndThePost) {
   t.Cancel();
 }
 
+TEST_F(Schedules, ARowKeepsAMemoCaptionedAsAnExtraDescription) {
+  const int32_t booking = Book(kEMKindSeminar, "S1", Day(2024, 3, 5), Day(2024, 3, 5));
+  const int32_t id = Row(booking, Day(2024, 3, 5, 9), Day(2024, 3, 5, 12));
+  _TTableEMBookingSchedule t(db_.get());
+  t.Open();
+  TField* memo = t.FindField("TheMemo");
+  ASSERT_NE(memo, nullptr) << "the schedule keeps no memo";
+  EXPECT_EQ(memo->DisplayLabel(), "Aukalýsing");
+  ASSERT_TRUE(t.Findkey({Variant(id)}));
+  t.Edit();
+  memo->SetAsString("Kennt í stofu 3.\r\nTakið með bók.");
+  t.Post();
+  _TTableEMBookingSchedule other(db_.get());
+  other.Open();
+  ASSERT_TRUE(other.Findkey({Variant(id)}));
+  EXPECT_EQ(other.FieldByNameZv("TheMemo")->AsString(), "Kennt í stofu 3.\r\nTakið með bók.");
+  EXPECT_EQ(other.FieldByNameZv("TheMemo")->DisplayText(), "Kennt í stofu 3.\r\nTakið með bók.");
+  EXPECT_NEAR(other.FieldByNameZv("BookingTimeTo")->AsFloat(), Day(2024, 3, 5, 12), 1e-9);
+}
+
 TEST_F(Schedules, TheResourcesOfTheBookingByGroup) {
   const int32_t booking = Book(kEMKindSeminar, "S2", Day(2024, 3, 5), Day(2024, 3, 6));
   const int32_t bare = Book(kEMKindSeminar, "S3", Day(2024, 3, 5), Day(2024, 3, 6));
-  {
-    _TTableEMResourceGroup g(db_.get());
-    g.Open();
-    g.Insert();
-    g.FieldByNameZv("GroupId")->SetAsString("STOFA");
-    g.FieldByNameZv("Description")->SetAsString("Kennslustofur");
-    g.Post();
-    _TTableEMResource r(db_.get());
-    r.Open();
-    for (const char* room : {"101", "102"}) {
-      r.Insert();
-      r.FieldByNameZv("Number")->SetAsString(room);
-      r.FieldByNameZv("Group")->SetAsString("STOFA");
-      r.FieldByNameZv("Description")->SetAsString(std::string("Stofa ") + room);
-      r.Post();
-    }
-    // Rows written as the booking service keeps them, without its rules.
-    TzvTable& rb = db_->SharedTable(IDTABLEEMRESOURCEBOOKING);
-    for (const char* room : {"101", "102"}) {
-      rb.Insert();
-      rb.FieldByNameZv("BookingNumber")->SetAsString("S2");
-      rb.FieldByNameZv("GroupId")->SetAsString("STOFA");
-      rb.FieldByNameZv("ResourceCode")->SetAsString(room);
-      rb.FieldByNameZv("DateFrom")->SetAsFloat(Day(2024, 3, 5, 9));
-      rb.FieldByNameZv("DateTo")->SetAsFloat(Day(2024, 3, 5, 12));
-      rb.Post();
-    }
-  }
+  Classrooms(*db_, "S2");
   _TTableEMBookingSchedule t(db_.get());
   t.Open();
   EXPECT_EQ(t.CourseInfo(booking), "Kennslustofur:\nStofa 101\nStofa 102\n\n");
   EXPECT_EQ(t.CourseInfo(bare), "");
+}
+
+// Two companies; the first database made (VH) is the process's default one.
+class SchedulesOfTwoCompanies : public test::InstallationTest {
+protected:
+  SchedulesOfTwoCompanies() : InstallationTest(test::CompaniesVHAndFT()) {}
+};
+
+TEST_F(SchedulesOfTwoCompanies, TheResourcesAreTheSchedulesOwnCompanys) {
+  std::unique_ptr<TzvDefaultDatabase> ft = Connect("jon", "FT");
+  _TTableEMBooking b(ft.get());
+  b.BookingType = kEMKindSeminar;
+  b.Open();
+  b.Insert();
+  b.Obj().BookingNumber->SetAsString("S2");
+  b.Obj().Name->SetAsString("Námskeið FT");
+  b.Obj().BookingType->SetAsInteger(kEMKindSeminar);
+  b.Obj().DateFrom->SetAsFloat(Day(2024, 3, 5));
+  b.Obj().DateTo->SetAsFloat(Day(2024, 3, 6));
+  b.Post();
+  const int32_t booking = b.Obj().RecordId->AsInteger();
+  Classrooms(*ft, "S2");
+  _TTableEMBookingSchedule t(ft.get());
+  t.Open();
+  EXPECT_EQ(t.CourseInfo(booking), "Kennslustofur:\nStofa 101\nStofa 102\n\n");
 }
 
 }  // namespace

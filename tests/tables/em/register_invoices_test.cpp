@@ -6,6 +6,8 @@
 
 #include "tables/em/em_booking_ops.h"
 #include "tables/em/em_register_invoices.h"
+#include "tables/em/em_resource_booking_ops.h"
+#include "tables/em/em_sale_line_ops.h"
 #include "tables/em/em_sale_lines.h"
 #include "tables/gl/gl_currency.h"
 #include "tests/tables/em/em_price_fixture.h"
@@ -117,10 +119,14 @@ TEST_F(RegisterInvoices, ADeletedHeadGivesItsUnpostedSaleLinesBack) {
     lines.FieldByNameZv("SoHeadRecId")->SetAsInteger(head);
     lines.Post();
   }
+  // The booking's control record, as its first resource booking makes it: the delete marks it.
+  GetNextEMResourceBookingNumber(*db_, booking, false);
+  ASSERT_FALSE(IsRefreshBookingPending(*db_, booking));
   _TTableEMInvoices h(db_.get());
   h.Open();
   ASSERT_TRUE(h.Findkey({Variant(head)}));
   h.Delete();
+  EXPECT_TRUE(IsRefreshBookingPending(*db_, booking));
   EXPECT_FALSE(h.Findkey({Variant(head)}));
   _TTableEMInvoiceLines l(db_.get());
   l.Open();

@@ -9,6 +9,7 @@
 #include "tools/install/demo/em/supporters_and_bookings.h"
 #include "tools/install/demo/em/rooms.h"
 #include "tools/install/demo/em/resource_bookings.h"
+#include "tools/install/demo/em/waiting_list_and_register_invoice.h"
 #include "tools/install/demo_steps.h"
 
 namespace zv {
@@ -24,6 +25,7 @@ constexpr TzvDemoStep kSteps[] = {
     {"resource bookings and reservations", nullptr, FillResourceBookingsCompany},
     {"hotel room items", nullptr, FillHotelRoomItemsCompany, {"items, units, barcodes, item vendors and prices"}},
     {"courses and seminars", nullptr, FillCoursesCompany, {"terms, ledger codes and customers"}},
+    {"waiting list and register invoice", nullptr, FillWaitingListAndRegisterInvoiceCompany, {"terms, ledger codes and customers"}},
 };
 
 }  // namespace
