@@ -1,4 +1,5 @@
 #include "engine/client_id.h"
+#include "tests/engine/client_id_text.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ TTableClientID Id(char a, char b, uint16_t thread) {
   return id;
 }
 
-std::string Pair(const TTableClientID& id) { return std::string(id.ServiceAgentID, 2); }
+using testing::ClientIdLetters;
 
 class ClientIds : public ::testing::Test {
 protected:
@@ -38,21 +39,21 @@ protected:
 TEST_F(ClientIds, PairsAreHandedOutInOrderAndReused) {
   TTableClientID first = GetNewClientID();
   TTableClientID second = GetNewClientID();
-  EXPECT_EQ(Pair(first), "AB");
-  EXPECT_EQ(Pair(second), "AC");
+  EXPECT_EQ(ClientIdLetters(first), "AB");
+  EXPECT_EQ(ClientIdLetters(second), "AC");
   EXPECT_EQ(int{first.ClientIdentifier}, CurrentThreadIdLow16());
   for (uint8_t b : first.Filler) EXPECT_EQ(b, 0);
   FreeClientID(first);
   FreeClientID(first);                // twice: nothing
   FreeClientID(Id('Q', 'Q', 1));      // never allocated: nothing
-  EXPECT_EQ(Pair(GetNewClientID()), "AB");
-  EXPECT_EQ(Pair(GetNewClientID()), "AD");
+  EXPECT_EQ(ClientIdLetters(GetNewClientID()), "AB");
+  EXPECT_EQ(ClientIdLetters(GetNewClientID()), "AD");
 }
 
 TEST_F(ClientIds, The676thAllocationFails) {
   std::vector<TTableClientID> ids;
   for (int i = 0; i < 675; ++i) ids.push_back(GetNewClientID());
-  EXPECT_EQ(Pair(ids.back()), "ZZ");
+  EXPECT_EQ(ClientIdLetters(ids.back()), "ZZ");
   try {
     GetNewClientID();
     FAIL() << "676th allocation succeeded";
@@ -60,10 +61,10 @@ TEST_F(ClientIds, The676thAllocationFails) {
     EXPECT_STREQ(e.what(), "All zvdb Sessions are out!");
   }
   FreeClientID(ids[100]);
-  EXPECT_EQ(Pair(GetNewClientID()), Pair(ids[100]));
+  EXPECT_EQ(ClientIdLetters(GetNewClientID()), ClientIdLetters(ids[100]));
   // Releasing AA makes it available.
   FreeClientID(GetDefaultClientID());
-  EXPECT_EQ(Pair(GetNewClientID()), "AA");
+  EXPECT_EQ(ClientIdLetters(GetNewClientID()), "AA");
 }
 
 TEST_F(ClientIds, DefaultAndSameness) {
@@ -85,7 +86,7 @@ TEST_F(ClientIds, ThreadPartComesFromTheAllocatingThread) {
   TTableClientID other{};
   std::thread([&] { other = GetNewClientID(); }).join();
   TTableClientID mine = GetNewClientID();
-  EXPECT_NE(Pair(other), Pair(mine));
+  EXPECT_NE(ClientIdLetters(other), ClientIdLetters(mine));
   // Same letters by hand on two threads are still two connections for the stack.
   TTableClientID forged = mine;
   forged.ClientIdentifier = static_cast<uint16_t>(mine.ClientIdentifier + 1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/client_id.h"
+#include "tests/engine/client_id_text.h"
 #include "engine/database_table.h"
 #include "engine/db_error.h"
 #include "tests/engine/fake_record_manager.h"
@@ -17,7 +18,7 @@ namespace {
 
 using testing::FakeRecordManager;
 
-std::string Pair(const TTableClientID& id) { return std::string(id.ServiceAgentID, 2); }
+using testing::ClientIdLetters;
 
 // A registered table as the connection sees it; records what the connection asks of it.
 class FakeTable : public TzvDatabaseTable {
@@ -76,25 +77,25 @@ TEST_F(Database, OpensAndClosesUnderItsOwnClientId) {
     db.Open();
     EXPECT_TRUE(db.Connected());
     seen = db.ClientID();
-    EXPECT_EQ(Pair(seen), "AB");
+    EXPECT_EQ(ClientIdLetters(seen), "AB");
     EXPECT_EQ(int{seen.ClientIdentifier}, CurrentThreadIdLow16());
     EXPECT_TRUE(rm.Calls.empty());  // connecting asks nothing of the record manager
 
     TzvDatabase other;
     other.SetConnected(true);
-    EXPECT_EQ(Pair(other.ClientID()), "AC");
+    EXPECT_EQ(ClientIdLetters(other.ClientID()), "AC");
 
     db.Close();
     EXPECT_FALSE(db.Connected());
     ASSERT_EQ(rm.Operations(), std::vector<uint16_t>{rmop::Stop});
     EXPECT_TRUE(IsSameClientId(rm.Calls[0].ClientId, seen));
-    EXPECT_EQ(Pair(db.ClientID()), std::string(2, '\0'));
+    EXPECT_EQ(ClientIdLetters(db.ClientID()), std::string(2, '\0'));
     db.Close();  // not connected: nothing
     EXPECT_EQ(rm.Calls.size(), 1u);
   }
   // Both pairs were given back.
-  EXPECT_EQ(Pair(GetNewClientID()), "AB");
-  EXPECT_EQ(Pair(GetNewClientID()), "AC");
+  EXPECT_EQ(ClientIdLetters(GetNewClientID()), "AB");
+  EXPECT_EQ(ClientIdLetters(GetNewClientID()), "AC");
 }
 
 TEST_F(Database, EngineStopIsSkippedForANonDefaultConnectionOnTheDefaultPair) {
@@ -373,7 +374,7 @@ TEST_F(Database, CloneAndAssignCarryTheSettings) {
   EXPECT_EQ(clone->CountryDependentCode(), "IS");
   EXPECT_EQ(clone->DatabaseName().rfind("zvDatabase", 0), 0u);
   EXPECT_NE(clone->DatabaseName(), "zvDatabase");
-  EXPECT_EQ(Pair(clone->ClientID()), "AB");
+  EXPECT_EQ(ClientIdLetters(clone->ClientID()), "AB");
 
   TzvDatabase target;
   db.AssignProperties(target);
@@ -405,7 +406,7 @@ TEST_F(Database, RecordLockedAsksUnderATemporaryClientIdAndGivesItBack) {
   EXPECT_EQ(rm.Calls[0].KeyNumber, 0);
   EXPECT_EQ(rm.Calls[1].DataLength, 120u);
   EXPECT_FALSE(IsSameClientId(rm.Calls[0].ClientId, db.ClientID()));
-  EXPECT_EQ(Pair(GetNewClientID()), "AC");  // the temporary pair came back
+  EXPECT_EQ(ClientIdLetters(GetNewClientID()), "AC");  // the temporary pair came back
 
   // Excluding itself: its own client id, and the file is closed again with key number -1.
   rm.Calls.clear();

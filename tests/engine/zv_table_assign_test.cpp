@@ -25,19 +25,19 @@
 namespace zv::testing {
 namespace {
 
-constexpr TzvFieldDecl kCustomerFields[] = {
+constexpr TzvFieldDecl kAssignedCustomerFields[] = {
     {"RecordId", idtLongInt, 4}, {"RecordCreator", idtZString, 21},
     {"RecordCreated", idtTimeStamp, 8}, {"RecordModifier", idtZString, 21},
     {"RecordModified", idtTimeStamp, 8}, {"Name", idtZString, 31}, {"Address", idtZString, 31},
     {"Amount", idtDouble, 8}, {"Count", idtLongInt, 4}, {"Big", idtLargeInt, 8},
     {"Day", idtDate, 4}, {"Active", idtBoolean, 1},
 };
-constexpr TzvKeyDecl kCustomerKeys[] = {
+constexpr TzvKeyDecl kAssignedCustomerKeys[] = {
     {0, {AutoInc("RecordId")}},
 };
-const TzvTableLayout kCustomers{
-    .PhysicalName = "ZVCUST", .TableId = 0, .DisplayName = "Viðskiptamenn", .Fields = kCustomerFields,
-    .Keys = kCustomerKeys};
+const TzvTableLayout kAssignedCustomers{
+    .PhysicalName = "ZVCUST", .TableId = 0, .DisplayName = "Viðskiptamenn", .Fields = kAssignedCustomerFields,
+    .Keys = kAssignedCustomerKeys};
 
 constexpr TzvFieldDecl kPlainFields[] = {{"Name", idtZString, 31}, {"Amount", idtDouble, 8}};
 constexpr TzvKeyDecl kPlainKeys[] = {
@@ -59,7 +59,7 @@ protected:
     db_.SetTableDefPath(dir_.string());
     db_.SetUserId("JON");
     db_.Open();
-    for (const TzvTableLayout* l : {&kCustomers, &kPlain}) {
+    for (const TzvTableLayout* l : {&kAssignedCustomers, &kPlain}) {
       WriteLayoutDefFiles(*l, dir_.string() + "/");
       CreateLayoutRecordFile(*l, (dir_ / (std::string(l->PhysicalName) + ".DAT")).string(), db_, true);
     }
@@ -93,7 +93,7 @@ protected:
 };
 
 TEST_F(AssignTest, JsonObjectsReadIntoARecordQuietly) {
-  TzvTable& t = Open(kCustomers);
+  TzvTable& t = Open(kAssignedCustomers);
   int changes = 0;
   t.OnFieldChange = [&](TzvTable&, TzvField&) { ++changes; };
   t.Append();
@@ -127,8 +127,8 @@ TEST_F(AssignTest, JsonObjectsReadIntoARecordQuietly) {
 }
 
 TEST_F(AssignTest, CopiesBetweenTablesKeepTheHeaderAndHonourExclusions) {
-  TzvTable& a = Open(kCustomers);
-  TzvTable& b = Open(kCustomers);
+  TzvTable& a = Open(kAssignedCustomers);
+  TzvTable& b = Open(kAssignedCustomers);
   AddCustomer(a, "JON", "Anna", "Laugavegur 1", 10);
   AddCustomer(a, "GUDA", "Bjarni", "Hverfisgata 2", 20);
   a.First();
@@ -174,7 +174,7 @@ TEST_F(AssignTest, CopiesBetweenTablesKeepTheHeaderAndHonourExclusions) {
 }
 
 TEST_F(AssignTest, FieldListsTakeTheRecordAndInsertItAgain) {
-  TzvTable& t = Open(kCustomers);
+  TzvTable& t = Open(kAssignedCustomers);
   AddCustomer(t, "JON", "Anna", "Laugavegur 1", 10);
   t.First();
   TzvFieldList list;
@@ -220,7 +220,7 @@ TEST_F(AssignTest, FieldListsTakeTheRecordAndInsertItAgain) {
 }
 
 TEST_F(AssignTest, NestedDataChangeLocks) {
-  TzvTable& t = Open(kCustomers);
+  TzvTable& t = Open(kAssignedCustomers);
   ASSERT_FALSE(t.InFieldChange());
   t.LockDatachangeEvent();
   t.LockDatachangeEvent();
@@ -286,9 +286,9 @@ TEST_F(AssignTest, ValueLinesInsertEditOrDeleteByTheIndexKey) {
 }
 
 // The value object of a customer record (a part of its fields).
-class CustomerValue : public TBaseValueObject {
+class AssignedCustomerValue : public TBaseValueObject {
 public:
-  CustomerValue() {
+  AssignedCustomerValue() {
     Publish("RecordId", RecordId);
     Publish("RecordCreator", RecordCreator);
     Publish("RecordCreated", RecordCreated);
@@ -298,7 +298,7 @@ public:
     Publish("Day", Day);
     Publish("Active", Active);
   }
-  std::string ClassName() const override { return "CustomerValue"; }
+  std::string ClassName() const override { return "AssignedCustomerValue"; }
   int32_t RecordId = 0;
   std::string RecordCreator;
   TzvTimeStamp RecordCreated{};
@@ -310,7 +310,7 @@ public:
 };
 
 TEST_F(AssignTest, ValueObjectsTakeARecordAndInsertItAgain) {
-  TzvTable& t = Open(kCustomers);
+  TzvTable& t = Open(kAssignedCustomers);
   t.Append();
   F(t, "Name").SetAsString("Anna");
   F(t, "Amount").SetAsFloat(2.5);
@@ -320,7 +320,7 @@ TEST_F(AssignTest, ValueObjectsTakeARecordAndInsertItAgain) {
   t.Post();
   t.First();
 
-  CustomerValue v;
+  AssignedCustomerValue v;
   t.AssignFields(v);
   EXPECT_TRUE(v.ReadFromDB());
   EXPECT_EQ(v.Table(), &t);
@@ -355,13 +355,13 @@ TEST_F(AssignTest, ValueObjectsTakeARecordAndInsertItAgain) {
     WriteLayoutDefFiles(kOdd, dir_.string() + "/");
     CreateLayoutRecordFile(kOdd, (dir_ / "ZVODD.DAT").string(), db_, true);
     TzvTable& odd = Open(kOdd);
-    CustomerValue x;
+    AssignedCustomerValue x;
     try {
       odd.AssignFields(x);
       FAIL() << "expected 10007";
     } catch (EzvDatabaseError& e) {
       EXPECT_EQ(e.ErrorNumber, dberr::VersionMismatch);
-      EXPECT_NE(std::string(e.what()).find("Unknown type in field \"Spare\" when returning TCollection \"CustomerValue\""),
+      EXPECT_NE(std::string(e.what()).find("Unknown type in field \"Spare\" when returning TCollection \"AssignedCustomerValue\""),
                 std::string::npos)
           << e.what();
     }
@@ -370,7 +370,7 @@ TEST_F(AssignTest, ValueObjectsTakeARecordAndInsertItAgain) {
   // Between a free-standing list and an object.
   TzvFieldList list;
   t.AssignFields(list);
-  CustomerValue w;
+  AssignedCustomerValue w;
   AssignFieldsValues(list, w);
   EXPECT_EQ(w.Name, "Anna afrit");
   w.Amount = 7;

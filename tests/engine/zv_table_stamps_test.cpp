@@ -32,16 +32,16 @@ constexpr TzvFieldDecl kFloatLineFields[] = {
     {"RecordCreator", idtZString, 9}, {"RecordCreated", idtTimeStamp, 8},
     {"RecordModifier", idtZString, 21}, {"RecordModified", idtDateTime, 8}, {"Name", idtZString, 21},
 };
-constexpr TzvKeyDecl kLineKeys[] = {
+constexpr TzvKeyDecl kStampedLineKeys[] = {
     {0, {AutoInc("RecordId")}},
     {kdModifiable, {"HeadId", "SequenceNumber"}},
 };
 const TzvTableLayout kIntLines{
     .PhysicalName = "ZVSEQI", .TableId = 0, .DisplayName = "Línur", .Fields = kIntLineFields,
-    .Keys = kLineKeys};
+    .Keys = kStampedLineKeys};
 const TzvTableLayout kFloatLines{
     .PhysicalName = "ZVSEQF", .TableId = 0, .DisplayName = "Línur", .Fields = kFloatLineFields,
-    .Keys = kLineKeys};
+    .Keys = kStampedLineKeys};
 
 constexpr TzvFieldDecl kHeadFields[] = {
     {"RecordId", idtLongInt, 4}, {"FixedFiller", idtByte, 14}, {"Name", idtZString, 21}

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "recman/transactions.h"
+#include "child_process.h"
 #include "recman_fixture.h"
 
 namespace recman::test {
@@ -108,12 +109,6 @@ int TornLines(const std::set<int>& heads, const std::vector<int>& lines) {
   return torn;
 }
 
-void Send(int fd, int value) { (void)!write(fd, &value, sizeof value); }
-int Receive(int fd) {
-  int value = -2;  // the other end died
-  (void)!read(fd, &value, sizeof value);
-  return value;
-}
 
 // Rows in a record file as SQLite has them committed, read past the record manager.
 int StoredRecords(const std::string& path) {
@@ -240,7 +235,6 @@ TEST_F(RecmanCommitVisibility, RecmanReaderNeverSeesLinesWhoseHeadADeletingCommi
 }
 
 // The writer's hook between its two file applications: it stops, for the test to kill it there.
-void StopBetweenFiles(size_t, size_t) { raise(SIGSTOP); }
 
 TEST_F(RecmanCommitVisibility, RecmanWriterKilledBetweenTwoFilesLeavesNothingTornForAnOpenReader) {
   {

@@ -18,6 +18,7 @@
 #include <set>
 
 #include "recman/sync_setting.h"
+#include "child_process.h"
 #include "recman_fixture.h"
 
 namespace recman::test {
@@ -110,8 +111,8 @@ class Client16 {
   std::array<uint8_t, 256> key_{};
 };
 
-void Send(int fd, int value) { (void)!write(fd, &value, sizeof value); }
-int Receive(int fd) {
+// -1 unless a whole value arrived.
+int ReceiveWhole(int fd) {
   int value = -1;
   return read(fd, &value, sizeof value) == sizeof value ? value : -1;
 }
@@ -185,7 +186,7 @@ TEST_P(RecmanConcurrentWrites, RecmanIncrementsOfOneRowByWritersOnOneCoreAreAllK
   // A writer's report: its retries, then the most in a row one increment took.
   int retries = 0, longest = 0;
   for (int i = 0; i < 2 * writers; ++i) {
-    const int value = std::max(0, Receive(report[0]));
+    const int value = std::max(0, ReceiveWhole(report[0]));
     if (i % 2) longest = std::max(longest, value);
     else retries += value;
   }
@@ -350,7 +351,7 @@ TEST_F(RecmanKeyTrades, RecmanAReaderSeesAShiftBeforeOrAfterNeverHalfWay) {
   }
   close(stop[0]);
   close(report[1]);
-  ASSERT_EQ(Receive(report[0]), 1);
+  ASSERT_EQ(ReceiveWhole(report[0]), 1);
   int commits = 0;
   for (int round = 0; round < kShifts; ++round) {
     const bool up = round % 2 == 0;
@@ -363,7 +364,7 @@ TEST_F(RecmanKeyTrades, RecmanAReaderSeesAShiftBeforeOrAfterNeverHalfWay) {
     ++commits;
   }
   close(stop[1]);
-  const int scans = Receive(report[0]), torn = Receive(report[0]);
+  const int scans = ReceiveWhole(report[0]), torn = ReceiveWhole(report[0]);
   close(report[0]);
   int status = 0;
   waitpid(reader, &status, 0);

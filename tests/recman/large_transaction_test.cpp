@@ -13,6 +13,7 @@
 
 #include "recman/transactions.h"
 #include "recman/write_set.h"
+#include "child_process.h"
 #include "recman_fixture.h"
 
 namespace recman::test {
@@ -164,12 +165,12 @@ TEST_F(RecmanLargeTransaction, RecmanMergedViewsAndEndAgreeWithTheModelWhereverT
   }
 }
 
-// Heads 1..kHeads, lines h*100+1.. of each, in two files so that the commit goes through the log.
-constexpr int kHeads = 200;
-constexpr int kLinesPerHead = 4;
+// Heads 1..kLargeHeads, lines h*100+1.. of each, in two files so that the commit goes through the log.
+constexpr int kLargeHeads = 200;
+constexpr int kLargeLinesPerHead = 4;
 
 // A client in a child process with both files open.
-struct Orders {
+struct LargeOrders {
   Client client;
   Block heads{}, lines{};
   std::array<uint8_t, 256> key{};
@@ -193,9 +194,9 @@ struct Orders {
   // Begins a transaction and inserts every head and line in it.
   bool InsertAll() {
     if (Plain(kOpBeginTransaction + kConcurrentTransactionBias)) return false;
-    for (int h = 1; h <= kHeads; ++h) {
+    for (int h = 1; h <= kLargeHeads; ++h) {
       if (Insert(heads, Rec16(h, "head"))) return false;
-      for (int l = 1; l <= kLinesPerHead; ++l)
+      for (int l = 1; l <= kLargeLinesPerHead; ++l)
         if (Insert(lines, Rec16(h * 100 + l, "line"))) return false;
     }
     return true;
@@ -215,12 +216,6 @@ struct Orders {
   }
 };
 
-void Send(int fd, int value) { (void)!write(fd, &value, sizeof value); }
-int Receive(int fd) {
-  int value = -2;  // the other end died
-  (void)!read(fd, &value, sizeof value);
-  return value;
-}
 
 class RecmanLargeCommit : public RecmanLargeTransaction {
  protected:
@@ -242,7 +237,7 @@ TEST_F(RecmanLargeCommit, RecmanReaderSeesALargeCommitWholeOrNotAtAll) {
   pid_t reader = fork();
   ASSERT_GE(reader, 0);
   if (reader == 0) {
-    Orders o{MakeClient('R', 'D')};
+    LargeOrders o{MakeClient('R', 'D')};
     if (!o.Open(dir)) _exit(3);
     Receive(toReader[0]);
     int scans = 0, torn = 0;
@@ -252,16 +247,16 @@ TEST_F(RecmanLargeCommit, RecmanReaderSeesALargeCommitWholeOrNotAtAll) {
       ++scans;
       // Heads are counted before lines, so a commit between the two counts shows as no heads
       // and all lines; anything else but none or all of each is a torn view.
-      const bool heads = h == 0 || h == kHeads, lines = l == 0 || l == kHeads * kLinesPerHead;
-      const bool all = h == kHeads && l == kHeads * kLinesPerHead;
-      torn += !heads || !lines || (h == kHeads && !all);
+      const bool heads = h == 0 || h == kLargeHeads, lines = l == 0 || l == kLargeHeads * kLargeLinesPerHead;
+      const bool all = h == kLargeHeads && l == kLargeHeads * kLargeLinesPerHead;
+      torn += !heads || !lines || (h == kLargeHeads && !all);
       if (all || std::chrono::steady_clock::now() > until) break;
     }
     Send(report[1], scans);
     Send(report[1], torn);
     _exit(0);
   }
-  Orders o{MakeClient('W', 'R')};
+  LargeOrders o{MakeClient('W', 'R')};
   ASSERT_TRUE(o.Open(dir));
   ASSERT_TRUE(o.InsertAll());
   Send(toReader[1], 1);
@@ -272,13 +267,12 @@ TEST_F(RecmanLargeCommit, RecmanReaderSeesALargeCommitWholeOrNotAtAll) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_GE(scans, 1);
   EXPECT_EQ(torn, 0) << "of " << scans << " scans";
-  EXPECT_EQ(o.Count(o.heads), kHeads);
-  EXPECT_EQ(o.Count(o.lines), kHeads * kLinesPerHead);
+  EXPECT_EQ(o.Count(o.heads), kLargeHeads);
+  EXPECT_EQ(o.Count(o.lines), kLargeHeads * kLargeLinesPerHead);
   o.Plain(kOpReset);
   for (int fd : {toReader[0], toReader[1], report[0], report[1]}) close(fd);
 }
 
-void StopBetweenFiles(size_t, size_t) { raise(SIGSTOP); }
 
 // A writer past the bound killed before End leaves the files as they were; one killed between
 // its two files' commits has its commit finished whole by the next process to open them.
@@ -289,7 +283,7 @@ TEST_F(RecmanLargeCommit, RecmanLargeTransactionKilledHalfWayLeavesNothingOrEver
     pid_t writer = fork();
     ASSERT_GE(writer, 0);
     if (writer == 0) {
-      Orders o{MakeClient('K', 'W')};
+      LargeOrders o{MakeClient('K', 'W')};
       if (!o.Open(dir) || !o.InsertAll()) _exit(3);
       if (inCommit) {
         SetCommitProbe(StopBetweenFiles);
@@ -306,12 +300,12 @@ TEST_F(RecmanLargeCommit, RecmanLargeTransactionKilledHalfWayLeavesNothingOrEver
     ASSERT_EQ(waitpid(writer, &status, 0), writer);
     ASSERT_TRUE(WIFSIGNALED(status));
 
-    Orders o{MakeClient('K', 'R')};
+    LargeOrders o{MakeClient('K', 'R')};
     ASSERT_TRUE(o.Open(dir));
     const int heads = o.Count(o.heads), lines = o.Count(o.lines);
     if (inCommit) {
-      EXPECT_EQ(heads, kHeads);
-      EXPECT_EQ(lines, kHeads * kLinesPerHead);
+      EXPECT_EQ(heads, kLargeHeads);
+      EXPECT_EQ(lines, kLargeHeads * kLargeLinesPerHead);
     } else {
       EXPECT_EQ(heads, 0);
       EXPECT_EQ(lines, 0);
