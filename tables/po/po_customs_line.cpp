@@ -29,6 +29,7 @@ namespace zv {
 namespace {
 
 constexpr int kItemsByCode = 1;
+constexpr int kItemsByBarcode = 8;
 constexpr int kRatesByTypeNumberCode = 2;  // (MiscType, CustNumber, CustCode)
 constexpr int32_t kRateRecord = 1;
 constexpr int32_t kFeeRecord = 2;
@@ -105,7 +106,13 @@ InItemObject& TzvCustomsLineBase::GetInitemsobj() {
   const std::string code = F("ItemCode").AsString();
   if (StringMin(items.Obj().ItemCode->AsString(), code) != 0) {
     items.SetIndexNumber(kItemsByCode);
-    if (!items.Findkey({Variant(code)})) items.ClearActiveAndReadBuffers();
+    bool found = items.Findkey({Variant(code)});
+    // A barcode stands for its item while the items table looks codes up in barcodes too.
+    if (!found && !code.empty() && items.LookupInBarcode()) {
+      items.SetIndexNumber(kItemsByBarcode);
+      found = items.Findkey({Variant(code)});
+    }
+    if (!found) items.ClearActiveAndReadBuffers();
   }
   return items.Obj();
 }

@@ -173,8 +173,10 @@ void _TTablePOLine::AssignTo(CustomLineObject& t, CustomHeadObject& head) {
   t.UnitNumber->SetAsFloat(quantity);
   const double netWeight = RoundNumber(item.NetWeight->AsFloat() * quantity, 0);
   t.NetWeight->SetAsFloat(netWeight);
+  // The order's price is per purchase unit: through the purchase units delivered it holds
+  // whether the item's units are linked by unit codes or by its purchase-unit quantity.
   t.CurrencyFOBPrice->SetAsFloat(
-      RoundNumber(quantity * PerStockUnit(db, o, item, o.ForeignPrice->AsFloat()),
+      RoundNumber(o.PUnitQuantityDelivered->AsFloat() * o.ForeignPrice->AsFloat(),
                   static_cast<int16_t>(CurrencyDecimals(db, head.CurrencyCode->AsString()))));
   t.PurchaseOrderLineNumber->SetAsInteger(o.FixedLineSeqNumber->AsInteger());
   const bool descriptionFromOrder = head.LineDescription->AsInteger() == kLineDescriptionFromOrder;

@@ -286,6 +286,32 @@ TEST_F(PoCustomsTest, TheMiscListKeepsChangedAndRemovedEntriesAcrossPosts) {
   EXPECT_EQ(Count(misc, id), 1);
 }
 
+// A line's post writes the head, its totals and its misc list first: when the line's own write
+// then fails, none of it stays.
+TEST_F(PoCustomsTest, AFailedLinePostLeavesTheHeadItsTotalsAndMiscAsTheyWere) {
+  const int32_t id = NewHead("EUR1");
+  AddLine(2, 100);
+  const int32_t taken = lines_->Obj().SequenceNumber->AsInteger();
+  heads_->AddMiscCode(5, "X1");
+  lines_->Insert();
+  lines_->Obj().NetWeight->SetAsFloat(3);
+  lines_->Obj().CurrencyFOBPrice->SetAsFloat(200);
+  lines_->Obj().SequenceNumber->SetAsInteger(taken);  // the declaration has that line already
+  EXPECT_ANY_THROW(lines_->Post());
+  lines_->Cancel();
+  EXPECT_EQ(Count(*lines_, id), 1);
+  _TTableCustomHead stored(db_.get());
+  stored.Open();
+  stored.SetIndexNumber(0);
+  ASSERT_TRUE(stored.Findkey({Variant(id)}));
+  EXPECT_DOUBLE_EQ(stored.Obj().FobPrice->AsFloat(), 100);
+  EXPECT_DOUBLE_EQ(stored.Obj().LineNettoWeight->AsFloat(), 2);
+  _TTableCustomHeadMisc misc(db_.get());
+  misc.Open();
+  EXPECT_EQ(Count(misc, id), 1);  // the EUR entry only
+  EXPECT_DOUBLE_EQ(heads_->Obj().FobPrice->AsFloat(), 100);
+}
+
 TEST_F(PoCustomsTest, DeletingAHeadRefusedInStatusTwoOrThreeElseTakesEverything) {
   const int32_t id = NewHead("EUR1");
   AddLine(2);

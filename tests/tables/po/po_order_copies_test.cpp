@@ -121,6 +121,25 @@ TEST_F(PoOrderCopyTest, ACustomsLineTakesTheFobPriceOfTheStockUnitsDelivered) {
   EXPECT_DOUBLE_EQ(customs.Obj().FobPrice->AsFloat(), 480);
 }
 
+// Without unit codes the box is the item's purchase-unit quantity: the FOB price is still the
+// boxes delivered at the box price.
+TEST_F(PoOrderCopyTest, WithoutUnitCodesTheFobPriceIsStillThePacksDeliveredAtTheirPrice) {
+  db_->SetGeCtrlNumber(kItemUnitCodes, 0);
+  _TTableCustomHead customs(db_.get());
+  _TTableCustomLine customLines(db_.get());
+  customs.Open();
+  customLines.Open();
+  customs.ActiveDetail(&customLines);
+  customs.Insert();
+  heads_->AssignTo(customs.Obj());
+  customs.Post();
+  customLines.Insert();
+  lines_->AssignTo(customLines.Obj(), customs.Obj());
+  EXPECT_DOUBLE_EQ(customLines.Obj().UnitNumber->AsFloat(), 48);
+  EXPECT_DOUBLE_EQ(customLines.Obj().CurrencyFOBPrice->AsFloat(), 480);  // not 48 × 120
+  customLines.Cancel();
+}
+
 TEST_F(PoOrderCopyTest, TheOrderCopiesIntoAReceiptAStockJournalAndASalesOrder) {
   _TTablePOrderJournalHead receipts(db_.get());
   _TTablePOrderJournalLine receiptLines(db_.get());

@@ -10,6 +10,7 @@
 #include "foundation/text_helpers.h"
 #include "tables/ap/ap_vendor.h"
 #include "tables/in/item_warehouse.h"
+#include "tables/in/unit_tables.h"
 #include "tables/in/warehouses.h"
 #include "tables/po/po_proposals.h"
 #include "tests/tables/ip/pricing_fixture.h"
@@ -107,6 +108,30 @@ TEST_F(PoProposalTest, AnItemOfAPurchaseUnitOfNoSizeConvertsOneToOne) {
   lines_->Obj().ItemCode->SetAsString("1002");
   lines_->Obj().PUnitQuantity->SetAsFloat(4);
   EXPECT_DOUBLE_EQ(lines_->Obj().Quantity->AsFloat(), 4);
+  lines_->Cancel();
+}
+
+// With unit codes in use the pack's size comes from the item's unit link: 4 packs of 12 are 48.
+TEST_F(PoProposalTest, ThroughUnitCodesFourPacksOfTwelveAreFortyEight) {
+  db_->SetGeCtrlNumber(kItemUnitCodes, 1);
+  Item("PK12", [](InItemObject& o) {
+    o.UnitCode->SetAsString("STK");
+    o.PurchaseUnitCode->SetAsString("PK");
+  });
+  Write<_TTableInItemUnitCodeLink>([](INItemUnitCodeObject& o) {
+    o.ItemCode->SetAsString("PK12");
+    o.UnitCode->SetAsString("PK");
+    o.UnitQuantity->SetAsFloat(12);
+  });
+  NewHead("5101");
+  lines_->Insert();
+  PropositionLineObject& l = lines_->Obj();
+  l.ItemCode->SetAsString("PK12");
+  EXPECT_EQ(l.UnitCode->AsString(), "PK");
+  l.PUnitQuantity->SetAsFloat(4);
+  EXPECT_DOUBLE_EQ(l.Quantity->AsFloat(), 48);
+  l.Quantity->SetAsFloat(60);
+  EXPECT_DOUBLE_EQ(l.PUnitQuantity->AsFloat(), 5);
   lines_->Cancel();
 }
 

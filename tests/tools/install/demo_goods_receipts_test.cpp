@@ -106,12 +106,17 @@ TEST_F(DemoGoodsReceipts, CostTypesAndAReceiptWithItsCostsAndABookedCostLine) {
 TEST_F(DemoGoodsReceipts, ANewReceiptFollowsTheDemosNumberAndGoesWithAllItHolds) {
   ASSERT_TRUE(FindReceipt());
   const int32_t demoNumber = heads_->Obj().POJournalFixedNumber->AsInteger();
+  // The receipts of the demo's received documents were numbered after it: the last one drawn.
+  heads_->SetIndexNumber(_TTablePOrderJournalHead::kByFixedNumber);
+  heads_->Last();
+  const int32_t lastNumber = heads_->Obj().POJournalFixedNumber->AsInteger();
+  EXPECT_GT(lastNumber, demoNumber);
   _TTablePOrderJournalLine lines(db_.get());
   lines.Open();
   heads_->ActiveDetail(&lines);
   heads_->Insert();
   POrderJournalHeadObject& h = heads_->Obj();
-  EXPECT_EQ(h.POJournalFixedNumber->AsInteger(), demoNumber + 1);
+  EXPECT_EQ(h.POJournalFixedNumber->AsInteger(), lastNumber + 1);
   h.Vendor->SetAsString("5101");
   EXPECT_FALSE(h.VendorName->AsString().empty());
   h.InvoiceNumber->SetAsString("VM-NY");
@@ -213,8 +218,9 @@ TEST_F(DemoGoodsReceipts, TheLinesArePricedAtTheRateAndABookedLineHoldsTheReceip
   _TTableInItemVendor vendors(db_.get());
   vendors.Open();
   vendors.SetIndexNumber(1);
-  if (vendors.Findkey({Variant(std::string(kDemoBoxItem)), Variant(std::string(kDemoVendor1))}))
+  if (vendors.Findkey({Variant(std::string(kDemoBoxItem)), Variant(std::string(kDemoVendor1))})) {
     EXPECT_EQ(vendors.Obj().LastPurchaseDate->AsInteger(), posted.Obj().ReceivedDate->AsInteger());
+  }
 }
 
 }  // namespace

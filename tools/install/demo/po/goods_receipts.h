@@ -16,7 +16,8 @@ void FillGoodsReceiptsCompany(TzvDemoContext& context);
 // The invoice number by which the demo's tests find the receipt.
 inline constexpr const char* kDemoReceiptInvoice = "VM-5101";
 inline constexpr const char* kDemoPostedReceiptInvoice = "VM-5101-A";
-// The first selling price the posted receipt gives the box item.
-inline constexpr double kDemoPostedReceiptPrice = 130;
+// The first selling price the posted receipt gives the box item; with VAT (155) on the
+// five-krónur step of the item's rounding rule.
+inline constexpr double kDemoPostedReceiptPrice = 125;
 
 }  // namespace zv
