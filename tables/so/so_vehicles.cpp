@@ -168,6 +168,11 @@ void _TTableSOVehicleInspectionCode::InternalDelete() {
 _TTableSOVehicleInspectionHead::_TTableSOVehicleInspectionHead(TzvDatabase* database)
     : TzvRecordTable(database, kSOVehicleInspectionHeadLayout) {}
 
+void _TTableSOVehicleInspectionHead::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  fObj->VehicleNumber->Viewid = IDTABLESOVEHICLE;
+}
+
 void _TTableSOVehicleInspectionHead::Validate(std::vector<std::string>* warningMessage) {
   TzvRecordTable::Validate(warningMessage);
   SOVehicleInspectionHeadObject& o = Obj();

@@ -156,6 +156,7 @@ public:
   void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
+  void DoCreateFields() override;
   void InternalDelete() override;
 };
 

@@ -89,7 +89,7 @@ TEST_F(DemoSalesSideTables, ThePostedInvoicesInstalmentsAddUpAndEachBecomesABank
     bankClaims.Insert();
     AssignTo(heads, bankClaims.Obj(), &claims.Obj());
     EXPECT_DOUBLE_EQ(bankClaims.Obj().Amount->AsFloat(), claims.Obj().Amount->AsFloat());
-    EXPECT_EQ(bankClaims.Obj().DateDue->AsInteger(), claims.Obj().DateDue->AsInteger());
+    EXPECT_EQ(bankClaims.Obj().ClaimDate->AsInteger(), claims.Obj().ClaimDate->AsInteger());
     EXPECT_EQ(bankClaims.Obj().Customer->AsString(), heads.Obj().Customer->AsString());
     bankClaims.Cancel();
   }
@@ -114,7 +114,7 @@ TEST_F(DemoSalesSideTables, TheVehiclesInspectionShowsItsCodesAndGoesWithItsLine
   const int32_t headId = heads.Obj().RecordId->AsInteger();
   _TTableSOVehicleInspectionLine lines(db_.get());
   lines.Open();
-  lines.SetRange({Variant(headId)}, {Variant(headId)});
+  heads.ActiveDetail(&lines);
   int n = 0;
   for (lines.First(); !lines.Eof(); lines.Next(), ++n) {
     EXPECT_NO_THROW(lines.Validate(nullptr));
@@ -131,10 +131,13 @@ TEST_F(DemoSalesSideTables, TheVehiclesInspectionShowsItsCodesAndGoesWithItsLine
   lines.Cancel();
 
   heads.Delete();
-  lines.CancelRange();
-  lines.SetRange({Variant(headId)}, {Variant(headId)});
-  lines.First();
-  EXPECT_TRUE(lines.Eof());
+  heads.ActiveDetail(nullptr);
+  _TTableSOVehicleInspectionLine left(db_.get());
+  left.IsStandalone = true;
+  left.Open();
+  left.SetRange({Variant(headId)}, {Variant(headId)});
+  left.First();
+  EXPECT_TRUE(left.Eof());
 }
 
 }  // namespace

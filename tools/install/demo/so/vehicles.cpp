@@ -38,6 +38,7 @@ void FillVehiclesCompany(TzvDemoContext& context) {
   heads.Open();
   _TTableSOVehicleInspectionLine lines(&db);
   lines.Open();
+  heads.ActiveDetail(&lines);
   RunInTransaction(&db, [&] {
     for (const TCode& c : kCodes) {
       codes.Insert();
@@ -75,16 +76,17 @@ void FillVehiclesCompany(TzvDemoContext& context) {
     h.OdoMeter->SetAsInteger(static_cast<int32_t>(60000 + context.Draw(40000)));
     heads.Validate(nullptr);
     heads.Post();
+    heads.SetDetailRange(true);
     for (const TCode& c : kCodes) {
       lines.Insert();
       SOVehicleInspectionLineObject& l = lines.Obj();
-      l.HeadId->SetAsInteger(h.RecordId->AsInteger());
       l.InspectionCode->SetAsString(c.Code);
       l.InspectionValue->SetAsInteger(c.Value);
       lines.Validate(nullptr);
       lines.Post();
     }
   });
+  heads.ActiveDetail(nullptr);
 }
 
 }  // namespace zv
