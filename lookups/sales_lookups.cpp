@@ -25,6 +25,8 @@ constexpr TzvLookupCaption kSalesPersonOfEmployee{"Sölumaður með starfsmannan
 constexpr TzvLookupCaption kMachine{"Talningarvél", 3021413};
 constexpr TzvLookupCaption kBatch{"Talning", 3021414};
 constexpr TzvLookupCaption kItemSortLink{"Vörunúmer", 3021415};
+// Vehicle look-ups never raise: no caption is shown.
+constexpr TzvLookupCaption kQuiet{"", 0};
 constexpr int32_t kPaymentTypeCombo = 58;
 constexpr int32_t kCardIssuerCombo = 308;
 constexpr int32_t kSalesInvoice = 0, kHeadDBType = 6;
@@ -42,6 +44,8 @@ constexpr TzvViewIdLookup kRows[] = {
     {IDTABLESORUPAYMENTMODE, DescribePaymentMode},
     {IDTABLERECMMACHINE, DescribeMachine},
     {IDTABLERECMBATCHHEAD, DescribeBatch},
+    {IDTABLESOVEHICLE, ZV_DESCRIBE(SOVehicleDescription)},
+    {IDTABLESOVEHICLEINSPECTIONCODE, ZV_DESCRIBE(SOVehicleInspectionCodeDescription)},
 };
 
 }  // namespace
@@ -138,6 +142,23 @@ bool BatchNumberExists(TzvDefaultDatabase& db, const std::string& number, bool r
 
 bool ItemCode2SortCodeExists(TzvDefaultDatabase& db, const std::string& number, bool raiseIfNot) {
   return LookupExists(db.SharedTable(IDTABLERECMINITEMLINK), 1, number, raiseIfNot, kItemSortLink);
+}
+
+bool SOVehicleExists(TzvDefaultDatabase& db, const std::string& vehicleNumber) {
+  return LookupExists(db.SharedTable(IDTABLESOVEHICLE), 2, vehicleNumber, false, kQuiet);
+}
+
+bool SOVehicleInspectionCodeExists(TzvDefaultDatabase& db, const std::string& code) {
+  return LookupExists(db.SharedTable(IDTABLESOVEHICLEINSPECTIONCODE), 2, code, false, kQuiet);
+}
+
+std::string SOVehicleDescription(TzvDefaultDatabase& db, const std::string& vehicleNumber) {
+  return LookupText(SOVehicleExists(db, vehicleNumber), db.SharedTable(IDTABLESOVEHICLE), "VehicleType");
+}
+
+std::string SOVehicleInspectionCodeDescription(TzvDefaultDatabase& db, const std::string& code) {
+  return LookupText(SOVehicleInspectionCodeExists(db, code), db.SharedTable(IDTABLESOVEHICLEINSPECTIONCODE),
+                    "Description");
 }
 
 std::string RcMachineName(TzvDefaultDatabase& db, const std::string& number) {

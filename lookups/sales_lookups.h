@@ -47,6 +47,14 @@ std::string RcMachineName(TzvDefaultDatabase& db, const std::string& number);
 // deposit, not accepted, not readable and in all; empty for no such batch.
 std::string BatchNumberInfo(TzvDefaultDatabase& db, const std::string& number);
 
+// Vehicles by number and vehicle inspection codes by code (index 2 of each); never raise. The row
+// stays current in the database's shared table. The descriptions are the vehicle's type and the
+// code's description, empty for none.
+bool SOVehicleExists(TzvDefaultDatabase& db, const std::string& vehicleNumber);
+bool SOVehicleInspectionCodeExists(TzvDefaultDatabase& db, const std::string& code);
+std::string SOVehicleDescription(TzvDefaultDatabase& db, const std::string& vehicleNumber);
+std::string SOVehicleInspectionCodeDescription(TzvDefaultDatabase& db, const std::string& code);
+
 // The salesperson of an employee (index 2).
 bool SalesPersonForEmployeeExists(TzvDefaultDatabase& db, const std::string& employeeNumber, bool raiseIfNot);
 

@@ -140,6 +140,20 @@ ZV_DECLARE_BASE_OBJECT(GeDefaultHeadObject, ZV_GEDEFAULTHEAD_FIELDS, "GEDEFHEA")
 ZV_DECLARE_BASE_OBJECT(CustMiscObject, ZV_CUSTMISC_FIELDS, "CUSTMISC")
 ZV_DECLARE_BASE_OBJECT(CustCodeObject, ZV_CUSTCODE_FIELDS, "CUSTCODE")
 ZV_DECLARE_BASE_OBJECT(POCustCodeObject, ZV_POCUSTCODE_FIELDS, "POCUSTC")
+
+// The file of a company's customs codes (imports and exports alike): its fields and keys. Index 1
+// is CustNumber, 2 Description, 3 MiscInfoText.
+#define ZV_COMPANYCUSTCODE_LAYOUT_FIELDS(F) \
+  ZV_POCUSTCODE_FIELDS(F)                  \
+  F(DoNotUseEndField, idtByte, 50)
+inline constexpr TzvFieldDecl kCompanyCustCodeFields[] = {ZV_COMPANYCUSTCODE_LAYOUT_FIELDS(ZV_FIELD_DECL)};
+inline constexpr TzvKeyDecl kCompanyCustCodeKeys[] = {
+    {0, {AutoInc("RecordId")}},
+    {kdModifiable, {AltCollate("CustNumber")}},
+    {kdDuplicates | kdModifiable, {AltCollate("Description")}},
+    {kdDuplicates | kdModifiable, {AltCollate("MiscInfoText")}},
+};
+constexpr int32_t kCompanyCustCodeRecordLength = 285;
 ZV_DECLARE_BASE_OBJECT(LeyfiObject, ZV_LEYFI_FIELDS, "LEYFI")
 ZV_DECLARE_BASE_OBJECT(GeReportsObject, ZV_GEREPORTS_FIELDS, "GEREPORT")
 

@@ -1,9 +1,13 @@
 #include "tables/ge/budgets.h"
 
+#include <cmath>
+#include <utility>
+
 #include "engine/db_error.h"
 #include "engine/table_class.h"
 #include "engine/table_ids.h"
 #include "engine/table_registry.h"
+#include "engine/table_state.h"
 #include "engine/table_utils.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
@@ -39,22 +43,29 @@ constexpr const char* kMonthSuffix[12] = {"Jan", "Feb", "Mar", "Apr", "Mai", "Ju
 // Where the name of a break-on key is read: the key's table (index 1 is the key) and the field
 // shown. Types 1..8 in order.
 struct TBreakOnLookup {
-  const char* KeyField;
   int32_t TableId;
   const char* NameField;
   TzvLookupCaption Caption;
 };
 
 constexpr TBreakOnLookup kBreakOnLookups[8] = {
-    {"SalesPerson", IDTABLEGESALESPERSONS, "NameOnSalesOrders", {"Sölumaður", 3019346}},
-    {"CustomerGroup", IDTABLEARGROUPS, "Description", {"Skuldunautaflokkur", 3018198}},
-    {"Customer", IDTABLEARCUSTOMERS, "Name", {"Skuldunautur", 3018199}},
-    {"ItemGroup", IDTABLEINGROUPS, "Description", {"Vöruflokkur", 3018204}},
-    {"ItemCode", IDTABLEINITEMS, "Description", {"Vara", 3018205}},
-    {"JobNumber", IDTABLEPJJOB, "Name", {"Verk", 3019347}},
-    {"EmplNumber", IDTABLEGEEMPLOYEES, "Name", {"Starfsmaður", 3019348}},
-    {"Phase", IDTABLEPJPHASES, "Description", {"Verkþáttur", 3019349}},
+    {IDTABLEGESALESPERSONS, "NameOnSalesOrders", {"Sölumaður", 3019346}},
+    {IDTABLEARGROUPS, "Description", {"Skuldunautaflokkur", 3018198}},
+    {IDTABLEARCUSTOMERS, "Name", {"Skuldunautur", 3018199}},
+    {IDTABLEINGROUPS, "Description", {"Vöruflokkur", 3018204}},
+    {IDTABLEINITEMS, "Description", {"Vara", 3018205}},
+    {IDTABLEPJJOB, "Name", {"Verk", 3019347}},
+    {IDTABLEGEEMPLOYEES, "Name", {"Starfsmaður", 3019348}},
+    {IDTABLEPJPHASES, "Description", {"Verkþáttur", 3019349}},
 };
+
+constexpr TBudgetLineRules kGeLineRules{
+    .KeyFields = {"SalesPerson", "CustomerGroup", "Customer", "ItemGroup", "ItemCode", "JobNumber", "EmplNumber",
+                  "Phase"},
+    .NamedTypes = 8,
+    .TruncateMonths = false,
+    .QuantityOnAmountDecimals = false,
+    .YearSumOnAmountDecimals = true};
 
 // Seeks the key in the table of its type; a table this installation has no class for holds no
 // key. Leaves the shared table on the record found.
@@ -64,6 +75,11 @@ TzvTable* FindBreakOnKey(TzvDefaultDatabase& db, int32_t breakOnType, const std:
   if (GetzvTableClassFromId(l.TableId) == nullptr) return nullptr;
   TzvTable& t = db.SharedTable(l.TableId);
   return LookupExists(t, 1, value, false, l.Caption) ? &t : nullptr;
+}
+
+TzvField* ActiveField(TzvTable& t, const char* name) {
+  TzvField* f = t.FieldByNameZv(name);
+  return f != nullptr && f->Active() ? f : nullptr;
 }
 
 [[noreturn]] void RaiseBreakOnIndex(int index, const char* what, const std::string& tableName) {
@@ -90,90 +106,62 @@ ZV_TABLE_CLASS(_TBaseTableGEBudgetLine, kTzvTableClass);
 ZV_TABLE_CLASS(_TTableGEBudgetHead, k_TBaseTableGEBudgetHeadClass);
 ZV_TABLE_CLASS(_TTableGEBudgetLine, k_TBaseTableGEBudgetLineClass);
 
-// ---- the head
+// ---- any budget head
 
-_TBaseTableGEBudgetHead::_TBaseTableGEBudgetHead(TzvDatabase* database) : TzvRecordTable(nullptr) {
-  UseLayout(kGeBudgetHeadLayout);
-  OnSetDatabase = [this](TzvTable&, TzvDatabase* db) { SetTheDatabase(db); };
-  if (database) SetDatabase(database);
-}
+TzvBudgetHeadTable::TzvBudgetHeadTable(TzvDatabase* database) : TzvTable(database) {}
 
-_TBaseTableGEBudgetHead::~_TBaseTableGEBudgetHead() = default;
+TzvBudgetHeadTable::~TzvBudgetHeadTable() = default;
 
-void _TBaseTableGEBudgetHead::SetTheDatabase(TzvDatabase* database) {
-  if (database == nullptr || (fSlaveTable && fSlaveTable->Database() == database)) return;
-  fSlaveTable = std::make_unique<_TTableGEBudgetLine>(database);
-}
-
-bool _TBaseTableGEBudgetHead::HasBreakOn(int32_t breakOnType) {
+bool TzvBudgetHeadTable::HasBreakOn(int32_t breakOnType) {
   for (int i = 1; i <= 4; ++i)
     if (GetBreakOn(i) == breakOnType) return true;
   return false;
 }
 
-int32_t _TBaseTableGEBudgetHead::GetBreakOn(int index) {
-  GEBudgetHeadObject& o = Obj();
-  switch (index) {
-    case 1: return o.BreakOn1->AsInteger();
-    case 2: return o.BreakOn2->AsInteger();
-    case 3: return o.BreakOn3->AsInteger();
-    case 4: return o.BreakOn4->AsInteger();
-    default: RaiseBreakOnIndex(index, "property BreakOn", TableName());
-  }
+int32_t TzvBudgetHeadTable::GetBreakOn(int index) {
+  if (index < 1 || index > 4) RaiseBreakOnIndex(index, "property BreakOn", TableName());
+  return FieldByNameZv("BreakOn" + std::to_string(index))->AsInteger();
 }
 
-void _TBaseTableGEBudgetHead::InternalDelete() {
+void TzvBudgetHeadTable::InternalDelete() {
   // Settings, lines and head go together: a head whose own delete fails keeps all of them.
   RunInTransaction(Database(), [&] {
-    const int32_t recordId = Obj().RecordId->AsInteger();
+    const int32_t recordId = FieldByNameZv("RecordId")->AsInteger();
     TzvDefaultDatabase& db = GetDefaultDatabase(*this);
     for (const std::string& user : {db.UserId(), std::string("admin")})
-      DeleteDefaultRec(db, kBudgetDefaultRecordType, kBudgetDefaultRecordItem, user, recordId, 0);
-    if (fSlaveTable) {
-      if (!fSlaveTable->Active()) fSlaveTable->Open();
-      fSlaveTable->SetIndexNumber(0);
-      fSlaveTable->SetRange({Variant(recordId)}, {Variant(recordId)});
-      for (fSlaveTable->First(); !fSlaveTable->Eof();) fSlaveTable->Delete();
-      fSlaveTable->CancelRange();
-    }
-    TzvRecordTable::InternalDelete();
+      DeleteDefaultRec(db, DefaultRecordType(), DefaultRecordItem(), user, recordId, 0);
+    if (!fSlaveTable || fSlaveTable->Database() != Database()) fSlaveTable = NewLineTable(Database());
+    if (!fSlaveTable->Active()) fSlaveTable->Open();
+    TzvTableState state(*fSlaveTable);
+    state.Index(0).Range({Variant(recordId)}, {Variant(recordId)});
+    for (fSlaveTable->First(); !fSlaveTable->Eof();) fSlaveTable->Delete();
+    TzvTable::InternalDelete();
   });
 }
 
-// ---- the line
+// ---- any budget line
 
-_TBaseTableGEBudgetLine::_TBaseTableGEBudgetLine(TzvDatabase* database)
-    : TzvRecordTable(database, kGeBudgetLineLayout) {
+TzvBudgetLineTable::TzvBudgetLineTable(TzvDatabase* database) : TzvTable(database) {
   SetSeqNumberIndexNumer(0);
 }
 
-void _TBaseTableGEBudgetLine::DoCreateCalcFields() {
-  TzvRecordTable::DoCreateCalcFields();
+void TzvBudgetLineTable::DoCreateCalcFields() {
+  TzvTable::DoCreateCalcFields();
   struct TCalc {
     const char* Name;
     const char* Label;
     int TextNumber;
-    TFieldType Type;
-    int Size;
   };
-  static constexpr TCalc kCalc[] = {
-      {"SalesPersonName", "Sölum.nafn", 3018333, ftString, 30},
-      {"CustomerGroupName", "Skuldunfl.heiti", 3018334, ftString, 30},
-      {"CustomerName", "Skuldun.nafn", 3018335, ftString, 30},
-      {"ItemCodeName", "Vöurheiti", 3018336, ftString, 30},
-      {"ItemGroupName", "Vörufl.heiti", 3018337, ftString, 30},
-      {"JobName", "Verk heiti", 3019446, ftString, 30},
-      {"PhaseName", "Verkþ. heiti", 3019448, ftString, 30},
-      {"EmployeeName", "Heiti starfsmanns", 3019447, ftString, 30},
-      {"Owner", "Eigandi", 3019449, ftString, 30},
-      {"Supervisor", "Umsjónarmaður", 3019450, ftString, 30},
-      {"ItemAliasNumber", "Leitarnúmer", 3046048, ftString, 20},
-      {"BasedOnMarginRatio", "Byggt á framlegð", 3018338, ftFloat, 8},
-      {"MarginRatioYear", "Ársframlegð", 3018339, ftFloat, 8},
+  static constexpr TCalc kNames[] = {
+      {"SalesPersonName", "Sölum.nafn", 3018333},     {"CustomerGroupName", "Skuldunfl.heiti", 3018334},
+      {"CustomerName", "Skuldun.nafn", 3018335},      {"ItemCodeName", "Vöurheiti", 3018336},
+      {"ItemGroupName", "Vörufl.heiti", 3018337},
   };
-  for (const TCalc& c : kCalc)
-    AddLookupField(c.Name, zvFormatString(c.Label, {}, c.TextNumber), c.Type, c.Size, nullptr, false,
-                   0, 0);
+  for (const TCalc& c : kNames)
+    AddLookupField(c.Name, zvFormatString(c.Label, {}, c.TextNumber), ftString, 30, nullptr, false, 0, 0);
+  AddLookupField("BasedOnMarginRatio", zvFormatString("Byggt á framlegð", {}, 3018338), ftFloat, 8, nullptr, false,
+                 0, 0);
+  AddLookupField("MarginRatioYear", zvFormatString("Ársframlegð", {}, 3018339), ftFloat, 8, nullptr, false, 0, 0);
   for (int m = 1; m <= 12; ++m) {
     const std::string shortName = GetMonthName(m, true);
     // The short month name with its ASCII letters lowered ("Ágú." keeps its capital).
@@ -183,8 +171,8 @@ void _TBaseTableGEBudgetLine::DoCreateCalcFields() {
   }
 }
 
-void _TBaseTableGEBudgetLine::DoCreateFields() {
-  TzvRecordTable::DoCreateFields();
+void TzvBudgetLineTable::DoCreateFields() {
+  TzvTable::DoCreateFields();
   for (int m = 0; m < 12; ++m) {
     const std::string suffix = kMonthSuffix[m];
     fAmount[m] = FieldByNameZv("Amount" + suffix);
@@ -192,9 +180,14 @@ void _TBaseTableGEBudgetLine::DoCreateFields() {
     fMarginRatioPercent[m] = FieldByNameZv("MarginRatioPercent" + suffix);
     fMarginRatio[m] = FieldByNameZv("MarginRatio" + GetMonthName(m + 1, true));
   }
+  for (size_t t = 0; t < fKey.size(); ++t)
+    fKey[t] = Rules().KeyFields[t] != nullptr ? FieldByNameZv(Rules().KeyFields[t]) : nullptr;
+  fAmountYear = FieldByNameZv("AmountYear");
+  fQuantityYear = FieldByNameZv("QuantityYear");
+  fMarginRatioPercentYear = FieldByNameZv("MarginRatioPercentYear");
 }
 
-void _TBaseTableGEBudgetLine::SetBreakOnType(int index, int32_t breakOnType) {
+void TzvBudgetLineTable::SetBreakOnType(int index, int32_t breakOnType) {
   if (index < 1 || index > 4) RaiseBreakOnIndex(index, "set property BreakOnType", TableName());
   fBreakOnType[static_cast<size_t>(index - 1)] = breakOnType;
   fBreakOnTypeset = true;
@@ -202,75 +195,87 @@ void _TBaseTableGEBudgetLine::SetBreakOnType(int index, int32_t breakOnType) {
     f->SetDisplayLabel(GetComboValuesByKey(216, breakOnType));
 }
 
-int32_t _TBaseTableGEBudgetLine::GetBreakOnType(int index) const {
+int32_t TzvBudgetLineTable::GetBreakOnType(int index) const {
   if (index < 1 || index > 4) RaiseBreakOnIndex(index, "get property BreakOnType", TableName());
   return fBreakOnType[static_cast<size_t>(index - 1)];
 }
 
-bool _TBaseTableGEBudgetLine::HasBreakOn(int32_t breakOnType) const {
+bool TzvBudgetLineTable::HasBreakOn(int32_t breakOnType) const {
   for (int32_t t : fBreakOnType)
     if (t == breakOnType) return true;
   return false;
 }
 
-TzvField* _TBaseTableGEBudgetLine::KeyField(int32_t breakOnType) {
+TzvField* TzvBudgetLineTable::KeyField(int32_t breakOnType) {
   if (breakOnType < 1 || breakOnType > 8) return nullptr;
-  return FieldByNameZv(kBreakOnLookups[breakOnType - 1].KeyField);
+  return fKey[static_cast<size_t>(breakOnType - 1)];
 }
 
-std::string _TBaseTableGEBudgetLine::BreakOnValue(int32_t breakOnType) {
+std::string TzvBudgetLineTable::BreakOnValue(int32_t breakOnType) {
   if (breakOnType < 1 || breakOnType > 5) return {};
   return KeyField(breakOnType)->AsString();
 }
 
-std::string _TBaseTableGEBudgetLine::ReturnDescriptionForBreakOn(int32_t breakOnType,
-                                                                 const std::string& value) {
+std::string TzvBudgetLineTable::ReturnDescriptionForBreakOn(int32_t breakOnType, const std::string& value) {
   if (breakOnType == _cbSOBudgetBONone) return {};
-  TzvTable* found = FindBreakOnKey(GetDefaultDatabase(*this), breakOnType, value);
+  TzvTable* found = breakOnType <= Rules().NamedTypes
+                        ? FindBreakOnKey(GetDefaultDatabase(*this), breakOnType, value)
+                        : nullptr;
   if (found == nullptr) return zvFormatString("Ekki til", {}, 3018327);
   return LookupText(true, *found, kBreakOnLookups[breakOnType - 1].NameField);
 }
 
-TzvField* _TBaseTableGEBudgetLine::MonthField(const std::array<TzvField*, 12>& fields, int month) {
+TzvField* TzvBudgetLineTable::MonthField(const std::array<TzvField*, 12>& fields, int month) {
   if (month < 1 || month > 12 || fields[static_cast<size_t>(month - 1)] == nullptr)
-    CheckRange(static_cast<int8_t>(month < 1 || month > 12 ? -1 : month), *Obj().AmountYear);
+    CheckRange(static_cast<int8_t>(month < 1 || month > 12 ? -1 : month), *fAmountYear);
   return fields[static_cast<size_t>(month - 1)];
 }
 
-TzvField* _TBaseTableGEBudgetLine::getAmount(int month) { return MonthField(fAmount, month); }
-TzvField* _TBaseTableGEBudgetLine::getQuantity(int month) { return MonthField(fQuantity, month); }
-TzvField* _TBaseTableGEBudgetLine::getMarginRatioPercent(int month) {
-  return MonthField(fMarginRatioPercent, month);
-}
-TzvField* _TBaseTableGEBudgetLine::getMarginRatio(int month) { return MonthField(fMarginRatio, month); }
+TzvField* TzvBudgetLineTable::getAmount(int month) { return MonthField(fAmount, month); }
+TzvField* TzvBudgetLineTable::getQuantity(int month) { return MonthField(fQuantity, month); }
+TzvField* TzvBudgetLineTable::getMarginRatioPercent(int month) { return MonthField(fMarginRatioPercent, month); }
+TzvField* TzvBudgetLineTable::getMarginRatio(int month) { return MonthField(fMarginRatio, month); }
 
-int _TBaseTableGEBudgetLine::AmountDecimals() {
-  // The amount fields carry the company's decimals.
-  return Obj().AmountYear->Decimals;
-}
+int TzvBudgetLineTable::AmountDecimals() { return fAmountYear->Decimals; }
 
-void _TBaseTableGEBudgetLine::RecalcYearMargin() {
-  GEBudgetLineObject& o = Obj();
+void TzvBudgetLineTable::RecalcYearMargin() {
   double margin = 0;
   for (int m = 0; m < 12; ++m) margin += fAmount[m]->AsFloat() * fMarginRatioPercent[m]->AsFloat() / 100;
-  const double year = o.AmountYear->AsFloat();
-  o.MarginRatioPercentYear->SetAsFloat(NotZero(year) ? RoundNumber(margin / year * 100, 2) : 0.0);
+  const double year = fAmountYear->AsFloat();
+  fMarginRatioPercentYear->SetAsFloat(NotZero(year) ? RoundNumber(margin / year * 100, 2) : 0.0);
 }
 
-void _TBaseTableGEBudgetLine::DoFieldChange(TzvField& field) {
-  TzvRecordTable::DoFieldChange(field);
+void TzvBudgetLineTable::Spread(TzvField& year, const std::array<TzvField*, 12>& months, int decimals) {
+  const auto d = static_cast<int16_t>(decimals);
+  year.SetAsFloat(RoundNumber(year.AsFloat(), d));
+  const double total = year.AsFloat();
+  double month = RoundNumber(total / 12, d);
+  if (Rules().TruncateMonths) {
+    // Cut, not rounded; the nudge keeps a twelfth that is exact in decimals (0.84 / 12) from
+    // losing its last digit to the binary fraction.
+    const double p = PowerOfTen(d);
+    month = std::trunc(total / 12 * p + std::copysign(1e-7, total)) / p;
+  }
+  double sum = 0;
+  for (TzvField* m : months) {
+    m->SetAsFloat(month);
+    sum += m->AsFloat();
+  }
+  if (NotZero(total - sum)) months[11]->SetAsFloat(months[11]->AsFloat() + RoundNumber(total - sum, d));
+}
+
+void TzvBudgetLineTable::WithoutFieldChange(const std::function<void()>& edit) {
+  TzvTableState state;
+  state.Switch(fInDatachange, true);
+  edit();
+}
+
+void TzvBudgetLineTable::DoFieldChange(TzvField& field) {
+  TzvTable::DoFieldChange(field);
   if (fInDatachange) return;
   if (!fBreakOnTypeset) throw Exception("Eftir að stilla BreakONtype í TTableSOBudgetLine");
-  fInDatachange = true;
-  DisableControls();
-  struct TRestore {
-    _TBaseTableGEBudgetLine* t;
-    ~TRestore() {
-      t->EnableControls();
-      t->fInDatachange = false;
-    }
-  } restore{this};
-  GEBudgetLineObject& o = Obj();
+  TzvTableState state(*this);
+  state.Switch(fInDatachange, true).Controls();
   for (int i = 0; i < 4; ++i) {
     TzvField* key = KeyField(fBreakOnType[static_cast<size_t>(i)]);
     if (key == &field) {
@@ -278,89 +283,50 @@ void _TBaseTableGEBudgetLine::DoFieldChange(TzvField& field) {
       return;
     }
   }
-  auto spread = [&](TzvField& year, const std::array<TzvField*, 12>& months, int decimals) {
-    year.SetAsFloat(RoundNumber(year.AsFloat(), static_cast<int16_t>(decimals)));
-    const double total = year.AsFloat();
-    double sum = 0;
-    for (TzvField* m : months) {
-      m->SetAsFloat(RoundNumber(total / 12, static_cast<int16_t>(decimals)));
-      sum += m->AsFloat();
-    }
-    if (NotZero(total - sum))
-      months[11]->SetAsFloat(months[11]->AsFloat() + RoundNumber(total - sum, static_cast<int16_t>(decimals)));
+  auto isMonthOf = [&](const std::array<TzvField*, 12>& months) {
+    for (TzvField* m : months)
+      if (m == &field) return true;
+    return false;
   };
-  auto monthIndex = [&](const std::array<TzvField*, 12>& months) {
-    for (int m = 0; m < 12; ++m)
-      if (months[static_cast<size_t>(m)] == &field) return m;
-    return -1;
-  };
-  if (&field == o.AmountYear) {
-    spread(*o.AmountYear, fAmount, AmountDecimals());
-  } else if (&field == o.QuantityYear) {
-    spread(*o.QuantityYear, fQuantity, 2);
-  } else if (&field == o.MarginRatioPercentYear) {
+  const TBudgetLineRules& rules = Rules();
+  if (&field == fAmountYear) {
+    Spread(*fAmountYear, fAmount, AmountDecimals());
+  } else if (&field == fQuantityYear) {
+    Spread(*fQuantityYear, fQuantity, rules.QuantityOnAmountDecimals ? AmountDecimals() : 2);
+  } else if (&field == fMarginRatioPercentYear) {
     const double pct = RoundNumber(field.AsFloat(), 2);
     field.SetAsFloat(pct);
     for (TzvField* m : fMarginRatioPercent) m->SetAsFloat(pct);
-  } else if (monthIndex(fAmount) >= 0) {
+  } else if (isMonthOf(fAmount)) {
     double sum = 0;
     for (TzvField* m : fAmount) sum += m->AsFloat();
-    o.AmountYear->SetAsFloat(RoundNumber(sum, static_cast<int16_t>(AmountDecimals())));
+    fAmountYear->SetAsFloat(RoundNumber(sum, static_cast<int16_t>(rules.YearSumOnAmountDecimals ? AmountDecimals() : 2)));
     RecalcYearMargin();
-  } else if (monthIndex(fQuantity) >= 0) {
+  } else if (isMonthOf(fQuantity)) {
     double sum = 0;
     for (TzvField* m : fQuantity) sum += m->AsFloat();
-    o.QuantityYear->SetAsFloat(RoundNumber(sum, 2));
-  } else if (monthIndex(fMarginRatioPercent) >= 0) {
+    fQuantityYear->SetAsFloat(RoundNumber(sum, 2));
+  } else if (isMonthOf(fMarginRatioPercent)) {
     field.SetAsFloat(RoundNumber(field.AsFloat(), 2));
     RecalcYearMargin();
   }
 }
 
-void _TBaseTableGEBudgetLine::DoOnLookupfields() {
-  TzvRecordTable::DoOnLookupfields();
-  GEBudgetLineObject& o = Obj();
-  auto active = [&](const char* name) -> TzvField* {
-    TzvField* f = FieldByNameZv(name);
-    return f != nullptr && f->Active() ? f : nullptr;
-  };
-  struct TName {
-    const char* Field;
-    int32_t Type;
-  };
-  static constexpr TName kNames[] = {{"SalesPersonName", 1}, {"CustomerGroupName", 2},
-                                     {"CustomerName", 3},    {"ItemGroupName", 4},
-                                     {"ItemCodeName", 5},    {"JobName", 6},
-                                     {"PhaseName", 8},       {"EmployeeName", 7}};
-  const bool aliasActive = active("ItemAliasNumber") != nullptr;
-  for (const TName& n : kNames) {
-    TzvField* f = FieldByNameZv(n.Field);
-    if (f == nullptr || !(f->Active() || (n.Type == 5 && aliasActive))) continue;
-    f->SetAsString(ReturnDescriptionForBreakOn(n.Type, KeyField(n.Type)->AsString()));
-  }
-  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
-  if (aliasActive) {
-    if (TzvTable* item = FindBreakOnKey(db, 5, o.ItemCode->AsString()))
-      active("ItemAliasNumber")->SetAsString(LookupText(true, *item, "AliasItemCode"));
-  }
-  TzvField* owner = active("Owner");
-  TzvField* supervisor = active("Supervisor");
-  if ((owner || supervisor) && !o.JobNumber->AsString().empty()) {
-    if (TzvTable* job = FindBreakOnKey(db, 6, o.JobNumber->AsString())) {
-      if (owner) owner->SetAsString(LookupText(true, *job, "Owner"));
-      if (supervisor) supervisor->SetAsString(LookupText(true, *job, "Supervisor"));
-    }
-  }
+void TzvBudgetLineTable::DoOnLookupfields() {
+  TzvTable::DoOnLookupfields();
+  static constexpr std::pair<const char*, int32_t> kNames[] = {
+      {"SalesPersonName", 1}, {"CustomerGroupName", 2}, {"CustomerName", 3}, {"ItemGroupName", 4}, {"ItemCodeName", 5}};
+  for (const auto& [name, type] : kNames)
+    if (TzvField* f = ActiveField(*this, name)) f->SetAsString(ReturnDescriptionForBreakOn(type, KeyField(type)->AsString()));
+  auto value = [&](const char* name) { return FieldByNameZv(name)->AsFloat(); };
   FieldByNameZv("BasedOnMarginRatio")
-      ->SetAsFloat(o.BasedOnYearMarginRatioPercent->AsFloat() * o.BasedOnYearAmount->AsFloat() / 100);
-  FieldByNameZv("MarginRatioYear")
-      ->SetAsFloat(o.MarginRatioPercentYear->AsFloat() * o.AmountYear->AsFloat() / 100);
-  for (int m = 0; m < 12; ++m)
-    fMarginRatio[static_cast<size_t>(m)]->SetAsFloat(
-        fMarginRatioPercent[static_cast<size_t>(m)]->AsFloat() * fAmount[static_cast<size_t>(m)]->AsFloat() / 100);
+      ->SetAsFloat(value("BasedOnYearMarginRatioPercent") * value("BasedOnYearAmount") / 100);
+  FieldByNameZv("MarginRatioYear")->SetAsFloat(fMarginRatioPercentYear->AsFloat() * fAmountYear->AsFloat() / 100);
+  for (size_t m = 0; m < 12; ++m)
+    fMarginRatio[m]->SetAsFloat(fMarginRatioPercent[m]->AsFloat() * fAmount[m]->AsFloat() / 100);
 }
 
-void _TBaseTableGEBudgetLine::Post() {
+void TzvBudgetLineTable::Post() {
   struct TCheck {
     int32_t Type;
     const char* Message;
@@ -382,17 +348,66 @@ void _TBaseTableGEBudgetLine::Post() {
                            dberr::FieldValueInvalid, key);
   }
   // Keys of a dimension the budget does not break on are not part of the line.
-  const bool saved = fInDatachange;
-  fInDatachange = true;
-  try {
+  WithoutFieldChange([&] {
     for (int32_t type = 1; type <= 8; ++type)
-      if (!HasBreakOn(type)) KeyField(type)->SetAsString("");
-  } catch (...) {
-    fInDatachange = saved;
-    throw;
+      if (TzvField* key = KeyField(type); key != nullptr && !HasBreakOn(type)) key->SetAsString("");
+  });
+  TzvTable::Post();
+}
+
+// ---- the general module's budgets
+
+_TBaseTableGEBudgetHead::_TBaseTableGEBudgetHead(TzvDatabase* database)
+    : TzvRecordTable(database, kGeBudgetHeadLayout) {}
+
+std::unique_ptr<TzvTable> _TBaseTableGEBudgetHead::NewLineTable(TzvDatabase* database) {
+  return std::make_unique<_TTableGEBudgetLine>(database);
+}
+
+_TBaseTableGEBudgetLine::_TBaseTableGEBudgetLine(TzvDatabase* database)
+    : TzvRecordTable(database, kGeBudgetLineLayout) {}
+
+const TBudgetLineRules& _TBaseTableGEBudgetLine::Rules() const { return kGeLineRules; }
+
+void _TBaseTableGEBudgetLine::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  struct TCalc {
+    const char* Name;
+    const char* Label;
+    int TextNumber;
+    int Size;
+  };
+  static constexpr TCalc kCalc[] = {
+      {"JobName", "Verk heiti", 3019446, 30},       {"PhaseName", "Verkþ. heiti", 3019448, 30},
+      {"EmployeeName", "Heiti starfsmanns", 3019447, 30}, {"Owner", "Eigandi", 3019449, 30},
+      {"Supervisor", "Umsjónarmaður", 3019450, 30}, {"ItemAliasNumber", "Leitarnúmer", 3046048, 20},
+  };
+  for (const TCalc& c : kCalc)
+    AddLookupField(c.Name, zvFormatString(c.Label, {}, c.TextNumber), ftString, c.Size, nullptr, false, 0, 0);
+}
+
+void _TBaseTableGEBudgetLine::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  GEBudgetLineObject& o = Obj();
+  static constexpr std::pair<const char*, int32_t> kNames[] = {{"JobName", 6}, {"PhaseName", 8}, {"EmployeeName", 7}};
+  for (const auto& [name, type] : kNames)
+    if (TzvField* f = ActiveField(*this, name)) f->SetAsString(ReturnDescriptionForBreakOn(type, KeyField(type)->AsString()));
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  if (TzvField* alias = ActiveField(*this, "ItemAliasNumber")) {
+    // The alias is shown with the item's name.
+    if (ActiveField(*this, "ItemCodeName") == nullptr)
+      FieldByNameZv("ItemCodeName")->SetAsString(ReturnDescriptionForBreakOn(5, o.ItemCode->AsString()));
+    if (TzvTable* item = FindBreakOnKey(db, 5, o.ItemCode->AsString()))
+      alias->SetAsString(LookupText(true, *item, "AliasItemCode"));
   }
-  fInDatachange = saved;
-  TzvRecordTable::Post();
+  TzvField* owner = ActiveField(*this, "Owner");
+  TzvField* supervisor = ActiveField(*this, "Supervisor");
+  if ((owner || supervisor) && !o.JobNumber->AsString().empty()) {
+    if (TzvTable* job = FindBreakOnKey(db, 6, o.JobNumber->AsString())) {
+      if (owner) owner->SetAsString(LookupText(true, *job, "Owner"));
+      if (supervisor) supervisor->SetAsString(LookupText(true, *job, "Supervisor"));
+    }
+  }
 }
 
 }  // namespace zv

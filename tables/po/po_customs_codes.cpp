@@ -8,18 +8,6 @@ namespace zv {
 
 namespace {
 
-#define ZV_POCUSTC_LAYOUT_FIELDS(F) \
-  ZV_POCUSTCODE_FIELDS(F)           \
-  F(DoNotUseEndField, idtByte, 50)
-
-constexpr TzvFieldDecl kCustCodeFields[] = {ZV_POCUSTC_LAYOUT_FIELDS(ZV_FIELD_DECL)};
-constexpr TzvKeyDecl kCustCodeKeys[] = {
-    {0, {AutoInc("RecordId")}},
-    {kdModifiable, {AltCollate("CustNumber")}},
-    {kdDuplicates | kdModifiable, {AltCollate("Description")}},
-    {kdDuplicates | kdModifiable, {AltCollate("MiscInfoText")}},
-};
-
 constexpr TzvFieldDecl kMappingFields[] = {ZV_POCCOMAP_FIELDS(ZV_FIELD_DECL)};
 constexpr TzvKeyDecl kMappingKeys[] = {
     {0, {AutoInc("RecordId")}},
@@ -31,7 +19,8 @@ constexpr TzvKeyDecl kMappingKeys[] = {
 
 constinit const TzvTableLayout kPOCompanyCustCodeLayout{
     .PhysicalName = "POCUSTC", .TableId = IDTABLEPOCUSTCODES, .DisplayName = "Tollskrárnúmer fyrirtækis",
-    .Fields = kCustCodeFields, .RecordLength = 285, .Keys = kCustCodeKeys, .Folder = TzvDataFolder::Company,
+    .Fields = kCompanyCustCodeFields, .RecordLength = kCompanyCustCodeRecordLength, .Keys = kCompanyCustCodeKeys,
+    .Folder = TzvDataFolder::Company,
     .Class = &k_TTablePOCompanyCustCodeClass};
 
 constinit const TzvTableLayout kPOCustomCodeMappingLayout{

@@ -20,6 +20,9 @@
 #include "tables/so/so_totals.h"
 #include "tables/so/so_claims.h"
 #include "tables/so/so_salesperson_warehouses.h"
+#include "tables/so/so_budgets.h"
+#include "tables/so/so_customs_codes.h"
+#include "tables/so/so_vehicles.h"
 
 namespace zv {
 
@@ -59,6 +62,13 @@ const TzvTableLayout* const kLayouts[] = {
     &kSOBatchLayout,
     &kSOPostedJournalHeadLayout,
     &kSOPostedJournalLineLayout,
+    &kSOBudgetHeadLayout,
+    &kSOBudgetLineLayout,
+    &kSOCompanyCustCodeLayout,
+    &kSOVehicleLayout,
+    &kSOVehicleInspectionCodeLayout,
+    &kSOVehicleInspectionHeadLayout,
+    &kSOVehicleInspectionLineLayout,
 };
 
 // Fills the receivables' slots for the sales operations they call, and the head's slot for the

@@ -8,6 +8,7 @@
 #include "tables/so/so_payment_authorisations.h"
 #include "tables/so/so_payment_plan.h"
 #include "tables/so/so_registers.h"
+#include "tables/so/so_vehicles.h"
 
 namespace zv {
 
@@ -29,6 +30,12 @@ _TTableSoPostedLine* GetSoLinePostedTable(TzvDefaultDatabase& db) {
 }
 _TTableSOJournalHead* GetSOJournalHeadTable(TzvDefaultDatabase& db) {
   return Shared<_TTableSOJournalHead>(db, k_TTableSOJournalHeadClass);
+}
+_TTableSOVehicle* GetSOVehicleTable(TzvDefaultDatabase& db) {
+  return Shared<_TTableSOVehicle>(db, k_TTableSOVehicleClass);
+}
+_TTableSOVehicleInspectionCode* GetSOVehicleInspectionCodeTable(TzvDefaultDatabase& db) {
+  return Shared<_TTableSOVehicleInspectionCode>(db, k_TTableSOVehicleInspectionCodeClass);
 }
 _TTableSORegister* GetSORegisterTable(TzvDefaultDatabase& db) {
   return Shared<_TTableSORegister>(db, k_TTableSORegisterClass);

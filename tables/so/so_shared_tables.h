@@ -19,6 +19,8 @@ class _TTableSOPaymentAuthorisations;
 class _TTableSOPaymentPlanHead;
 class _TTableSOPaymentPlanLine;
 class _TTableGeSalesPerson;
+class _TTableSOVehicle;
+class _TTableSOVehicleInspectionCode;
 
 _TTableSoHead* GetSoHeadTable(TzvDefaultDatabase& db);
 _TTableSoPostedHead* GetSoHeadPostedTable(TzvDefaultDatabase& db);
@@ -32,5 +34,7 @@ _TTableSOPaymentAuthorisations* GetSOPaymentAuthorisationsTable(TzvDefaultDataba
 _TTableSOPaymentAuthorisations* GetSOPaymentAuthorisationsTable2(TzvDefaultDatabase& db);
 _TTableSOPaymentPlanHead* GetSOPaymentPlanHead(TzvDefaultDatabase& db);
 _TTableSOPaymentPlanLine* GetSOPaymentPlanLine(TzvDefaultDatabase& db);
+_TTableSOVehicle* GetSOVehicleTable(TzvDefaultDatabase& db);
+_TTableSOVehicleInspectionCode* GetSOVehicleInspectionCodeTable(TzvDefaultDatabase& db);
 
 }  // namespace zv

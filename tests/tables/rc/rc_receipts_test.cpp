@@ -78,6 +78,44 @@ TEST_F(RcReceiptsTest, ADeletedReceiptLivesOnInTheArchiveWithItsLines) {
   EXPECT_EQ(Count(archive), 1);
 }
 
+// The archive copies are written in the delete's transaction: a delete that fails after them
+// leaves no copy behind and the receipt's lines where they were.
+TEST_F(RcReceiptsTest, AReceiptWhoseDeleteFailsLeavesItsLinesAndNoArchiveCopy) {
+  _TTableGeReceiveHead receipts(db_.get());
+  receipts.Open();
+  receipts.Insert();
+  receipts.Obj().ReceiveNumber->SetAsInteger(8);
+  receipts.Post();
+  const int32_t id = receipts.Obj().RecordId->AsInteger();
+  _TTableGeReceiveLine lines(db_.get());
+  lines.Open();
+  for (const char* item : {"DOS", "PLAST", "GLER"}) {
+    lines.Insert();
+    lines.Obj().HeadId->SetAsInteger(id);
+    lines.Obj().ItemCode->SetAsString(item);
+    lines.Post();
+  }
+  ASSERT_TRUE(receipts.Findkey({Variant(id)}));
+  {
+    // Another object removes the receipt record alone, so the first one's delete of it fails
+    // after its lines were copied and deleted.
+    TzvTable raw(db_.get());
+    raw.UseLayout(kGeReceiveHeadLayout);
+    raw.Open();
+    ASSERT_TRUE(raw.Findkey({Variant(id)}));
+    raw.Delete();
+  }
+  EXPECT_ANY_THROW(receipts.Delete());
+  lines.SetRange({Variant(id)}, {Variant(id)});
+  EXPECT_EQ(Count(lines), 3);
+  _TTableGeReceiveHead archive(db_.get(), true);
+  archive.Open();
+  EXPECT_EQ(Count(archive), 0);
+  _TTableGeReceiveLine archived(db_.get(), true);
+  archived.Open();
+  EXPECT_EQ(Count(archived), 0);
+}
+
 TEST_F(RcReceiptsTest, ACardPaymentKeepsNoCardAndTheCredentialsAreSecrets) {
   _TTableGEReceiveCreditCards cards(db_.get());
   cards.Open();

@@ -1,12 +1,15 @@
 // The sales' demo steps, in the order they run: a step comes after the steps whose records it
 // builds on; After names the steps of other modules it must follow. A new step of the module is
 // one line here.
+#include "tools/install/demo/so/invoice_claims.h"
 #include "tools/install/demo/so/register_payments.h"
 #include "tools/install/demo/so/registers.h"
+#include "tools/install/demo/so/sales_budgets.h"
 #include "tools/install/demo/so/sales_documents.h"
 #include "tools/install/demo/so/sales_lines.h"
 #include "tools/install/demo/so/sales_posting.h"
 #include "tools/install/demo/so/salesperson_warehouses.h"
+#include "tools/install/demo/so/vehicles.h"
 #include "tools/install/demo_steps.h"
 
 namespace zv {
@@ -20,6 +23,9 @@ constexpr TzvDemoStep kSteps[] = {
     {"register payment modes, payments, card authorisations and payment plans", nullptr, FillRegisterPaymentsCompany, {"pension funds, unions, collectors and payment-code accounts"}},
     {"credit limits, posted and project invoices and the received order", nullptr, FillSalesPostingCompany, {"received e-documents", "projects"}},
     {"salesperson warehouses", nullptr, FillSalesPersonWarehousesCompany, {"warehouses, stock and bins"}},
+    {"sales budgets", nullptr, FillSalesBudgetsCompany},
+    {"instalment claims of the posted invoice", nullptr, FillInvoiceClaimsCompany},
+    {"vehicles and their inspections", nullptr, FillVehiclesCompany},
 };
 
 }  // namespace
