@@ -32,6 +32,38 @@ public:
   int32_t GetMaxGuests(int32_t hotelId, const std::string& roomTypeId, int32_t priceRecId) override;
   bool NoGuestsLinked(const std::string& bookingNumber, int32_t hotelId, const std::string& roomId) override;
 
+  // Hotel administration (hotel_admin.cpp): a hotel tree stored whole in one transaction, the
+  // record ids of new rows given after the commit.
+  void PersistHotel(THotelInfo& hotel) override;
+  void RemoveHotel(THotelInfo& hotel) override;
+  int32_t GetHotelCount() override;
+  int32_t GetHotelId(const std::string& hotelNumber) override;
+  std::string GetHotelNumber(int32_t hotelId) override;
+  std::string GetHotelNameFromHotelId(int32_t hotelId) override;
+  std::string GetHotelNameFromHotelId(const std::string& hotelId) override;
+  std::unique_ptr<THotelInfo> GetHotelInfo(int32_t hotelId) override;
+  std::unique_ptr<THotelInfoList> GetAllHotels() override;
+  std::unique_ptr<TRoomTypeInfoList> GetRoomTypes(int32_t hotelId) override;
+  // The hotel's first room type, without its rooms; null when it has none.
+  std::unique_ptr<TRoomTypeInfo> GetFirstRoomTypeInfo(int32_t hotelId) override;
+  std::unique_ptr<THotelRoomIdList> GetAllRooms() override;
+  std::unique_ptr<THotelRoomIdList> GetAllRooms(int32_t hotelId) override;
+  std::unique_ptr<THotelRoomIdList> GetAllRooms(double LastModifiedDate) override;
+  std::unique_ptr<THotelRoomIdList> GetAllRooms(int32_t hotelId, double LastModifiedDate) override;
+  std::unique_ptr<THotelRoomIdList> GetAllRooms(const std::string& hotelNumber) override;
+  int32_t GetTotalHotelRoomCount() override;
+  bool CanDeleteRoom(int32_t hotelId, const std::string& roomId) override;
+  bool CanChangeRoomId(int32_t hotelId, const std::string& roomId) override;
+  bool CanDeleteRoomType(int32_t hotelId, const std::string& roomType) override;
+  // A stop from the progress handler in any phase rolls the whole rename back and answers 0.
+  int32_t RenameHotelRoomNumber(int32_t hotelId, const std::string& roomNumberFrom, const std::string& roomNumberTo,
+                                const std::string& roomTypeTo, int32_t priceRecIdTo) override;
+  int32_t RenameHotelRoomType(int32_t hotelId, const std::string& roomTypeFrom, const std::string& roomTypeTo,
+                              const std::vector<std::pair<int32_t, int32_t>>& priceGroupMappings) override;
+  // Whether any room booking of the hotel names the room, resp. the room type.
+  bool HasResourceBeenBooked(int32_t hotelId, const std::string& roomId);
+  bool HasResourceGroupBeenBooked(int32_t hotelId, const std::string& roomTypeId);
+
   // Made on the first call, on the service's database; the service owns it.
   TBookingIndexUtils& GetBookingIndexUtils() override;
   // Tells the listeners (sent by the service: true).
@@ -78,6 +110,13 @@ public:
   bool HasTable(TCursor cursor) const { return fTables[static_cast<size_t>(cursor)] != nullptr; }
 
 private:
+  void WriteHotelFields(TzvTable& owners, const THotelInfo& hotel);
+  void SaveRoomType(TRoomTypeInfo& type, int32_t hotelId);
+  void SaveRoom(THotelRoom& room, const std::string& roomTypeId, int32_t hotelId);
+  void UpdateRoomTypeRecIds(TRoomTypeInfo& type, int32_t hotelId);
+  void AddHotelRoomInfo(TRoomTypeInfo& type);
+  // A field of the owner row of the id, hotel or not (3027083 when there is none).
+  std::string OwnerField(int32_t hotelId, const char* field);
   void Tell(const std::function<void(IHotelServiceChangeListener&)>& notification);
 
   TzvDefaultDatabase& fDb;
@@ -92,6 +131,11 @@ private:
   int fWriting = 0;  // depth of Write
   std::vector<std::function<void()>> fHeld;  // notifications waiting for the commit
 };
+
+// Whether the room bookings table, on index 2 at the first row at or after (booking, hotel, room),
+// stands on a row of that booking and room.
+bool FindRoomAllocationRecord(TzvTable& roomBookings, const std::string& bookingNumber, int32_t hotelId,
+                              const std::string& roomId);
 
 // True when the text is empty once blanks are trimmed at both ends.
 bool IsEmptyString(const std::string& text);
