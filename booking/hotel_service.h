@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "booking/services_registry.h"
@@ -17,6 +18,7 @@ namespace zv {
 
 class TzvDefaultDatabase;
 class TzvTable;
+struct THotelroomOption;
 
 class THotelServiceImpl : public IHotelService, public IHotelRoomBookingService {
 public:
@@ -63,6 +65,39 @@ public:
   // Whether any room booking of the hotel names the room, resp. the room type.
   bool HasResourceBeenBooked(int32_t hotelId, const std::string& roomId);
   bool HasResourceGroupBeenBooked(int32_t hotelId, const std::string& roomTypeId);
+
+  // Room options and price set-ups (hotel_option_setups.cpp). A set-up read by record id keeps
+  // the hotel of its row, so it stores again as it was; storing and removing run in one
+  // transaction each; a set-up containing itself through its children is refused, not followed.
+  std::unique_ptr<THotelroomOptionsList> GetRoomOptions() override;
+  std::shared_ptr<THotelroomOptionSelectionPrice> GetRoomOptionSelection(int32_t recordId,
+                                                                         const std::string& CustomerNumber,
+                                                                         double DiscountDate) override;
+  std::shared_ptr<THotelroomOptionsSelectionList> GetRoomTypeOptionSelectionList(int32_t hotelId,
+                                                                                 const std::string& roomTypeId,
+                                                                                 bool ignoreMultiselections,
+                                                                                 const std::string& customerNumber,
+                                                                                 double DiscountDate) override;
+  std::shared_ptr<THotelroomOptionsSelectionList> GetRoomTypeOptionSelectionList(int32_t hotelId,
+                                                                                 bool ignoreMultiselections) override;
+  std::shared_ptr<THotelroomOptionsSelectionList> GetRoomTypeOptionSelectionList(const std::string& hotelId,
+                                                                                 const std::string& roomTypeId,
+                                                                                 bool ignoreMultiselections) override;
+  std::shared_ptr<THotelroomOptionsSelectionList> GetRoomTypeOptionSelectionList(const std::string& hotelId,
+                                                                                 bool ignoreMultiselections) override;
+  void persistRoomOptionsSelection(THotelroomOptionSelectionPrice& hotelroomOptionsSelection) override;
+  void persistRoomOptionsSelection(TMultiHotelroomOptionSelectionPrice& hotelroomOptionsSelection) override;
+  void removeRoomOptionsSelection(THotelroomOptionSelectionPrice& hotelroomOptionsSelection) override;
+  void removeRoomOptionsSelection(TMultiHotelroomOptionSelectionPrice& hotelroomOptionsSelection) override;
+  // Present guests of the hotel whose room's set-up today includes the option; a guest whose room
+  // booking or set-up is not found is passed over.
+  std::unique_ptr<THotelGuestList> GetPresentGuestsWithIncludedPriceOption(const std::string& hotelNumber,
+                                                                           const std::string& priceOption) override;
+  // The set-up and room type the booking's room is booked with on the day (3027585 when none).
+  int32_t GetPriceRecIdAndRoomType(int32_t hotelId, const std::string& bookingNumber, const std::string& roomId,
+                                   double day, std::string& roomTypeId);
+  // The option of the record id; null when the register has none.
+  std::shared_ptr<THotelroomOption> GetRoomOption(int32_t recordId);
 
   // Made on the first call, on the service's database; the service owns it.
   TBookingIndexUtils& GetBookingIndexUtils() override;
@@ -115,6 +150,23 @@ private:
   void SaveRoom(THotelRoom& room, const std::string& roomTypeId, int32_t hotelId);
   void UpdateRoomTypeRecIds(TRoomTypeInfo& type, int32_t hotelId);
   void AddHotelRoomInfo(TRoomTypeInfo& type);
+  // A booking row's head, as the guest lists and set-up queries read it.
+  struct TBookingHead {
+    int32_t RecordId = 0, BookingType = 0;
+    std::string Number, Description, TravelAgentBookingId, HotelNumber;
+    double DateFrom = 0, DateTo = 0;
+  };
+  bool ReadBookingHead(int32_t bookingRecId, TBookingHead& head);
+  void AddIncludedOptions(THotelroomOptionSelectionPrice& setup);
+  // (from, to, item code) of the set-up's price rows in key order.
+  std::vector<std::tuple<double, double, std::string>> PriceRows(int32_t setupId);
+  void ReadPrices(THotelroomOptionSelectionPrice& setup, const std::string& customerNumber, double discountDate);
+  // path: the record ids of the set-ups being loaded above this one.
+  void LoadChildRoomOptionSelection(TMultiHotelroomOptionSelectionPrice& multi, std::vector<int32_t>& path);
+  std::shared_ptr<THotelroomOptionSelectionPrice> GetHotelroomOptionsSelection(int32_t recordId,
+                                                                               std::vector<int32_t>& path);
+  void StoreSetupRow(THotelroomOptionSelectionPrice& setup);
+  void AddOptionsToDatabase(THotelroomOptionSelectionPrice& setup);
   // A field of the owner row of the id, hotel or not (3027083 when there is none).
   std::string OwnerField(int32_t hotelId, const char* field);
   void Tell(const std::function<void(IHotelServiceChangeListener&)>& notification);
