@@ -427,7 +427,7 @@ int32_t THotelServiceImpl::GetMaxGuests(int32_t hotelId, const std::string& room
 bool FindRoomAllocationRecord(TzvTable& roomBookings, const std::string& bookingNumber, int32_t hotelId,
                               const std::string& roomId) {
   roomBookings.SetIndexNumber(kRoomBookingsByBooking);
-  roomBookings.FindNearest({Variant(bookingNumber), Variant(hotelId), Variant(roomId)}, false);
+  roomBookings.FindNearest({Variant(bookingNumber), Variant(hotelId), Variant(roomId)}, true);
   return !roomBookings.Eof() && StringMin(S(roomBookings, "BookingNumber"), bookingNumber) == 0 &&
          StringMin(S(roomBookings, "ResourceCode"), roomId) == 0;
 }
@@ -436,7 +436,7 @@ bool THotelServiceImpl::HasResourceBeenBooked(int32_t hotelId, const std::string
   TzvTable& t = Table(TCursor::ResourceBookings);
   TzvTableState state(t);
   state.Index(kRoomBookingsByOwnerAndRoom);
-  t.FindNearest({Variant(hotelId), Variant(roomId)}, false);
+  t.FindNearest({Variant(hotelId), Variant(roomId)}, true);
   return !t.Eof() && I(t, "ResourceOwnerRecId") == hotelId && StringMin(S(t, "ResourceCode"), roomId) == 0;
 }
 
@@ -444,7 +444,7 @@ bool THotelServiceImpl::HasResourceGroupBeenBooked(int32_t hotelId, const std::s
   TzvTable& t = Table(TCursor::ResourceBookings);
   TzvTableState state(t);
   state.Index(kRoomBookingsByOwnerAndType);
-  t.FindNearest({Variant(hotelId), Variant(roomTypeId)}, false);
+  t.FindNearest({Variant(hotelId), Variant(roomTypeId)}, true);
   return !t.Eof() && I(t, "ResourceOwnerRecId") == hotelId && StringMin(S(t, "GroupId"), roomTypeId) == 0;
 }
 

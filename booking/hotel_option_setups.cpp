@@ -430,7 +430,7 @@ int32_t THotelServiceImpl::GetPriceRecIdAndRoomType(int32_t hotelId, const std::
     TzvTable& t = Table(TCursor::ResourceBookings_KEY15);
     TzvTableState state(t);
     state.Index(kRoomBookingsByBookingRoomAndEnd);
-    t.FindNearest({Variant(bookingNumber), Variant(hotelId), Variant(roomId), Variant(day)}, false);
+    t.FindNearest({Variant(bookingNumber), Variant(hotelId), Variant(roomId), Variant(day)}, true);
     if (!t.Eof() && S(t, "BookingNumber") == bookingNumber && I(t, "ResourceOwnerRecId") == hotelId &&
         S(t, "ResourceCode") == roomId && D(t, "DateFrom") <= day && day <= D(t, "DateTo")) {
       roomTypeId = S(t, "GroupId");

@@ -99,6 +99,28 @@ public:
   // The option of the record id; null when the register has none.
   std::shared_ptr<THotelroomOption> GetRoomOption(int32_t recordId);
 
+  // Guests of bookings (hotel_guest_lists.cpp). A stored guest keeps its visit reason; a stored
+  // list forgets the ids it deleted.
+  std::unique_ptr<THotelGuestList> GetBookingGuests(const std::string& bookingNumber) override;
+  std::string GetBookingGuestsString(const std::string& bookingNumber, const std::string& roomNumber,
+                                     const std::string& seperator) override;
+  std::unique_ptr<THotelGuestList> GetPresentGuests(const std::string& hotelNumber) override;
+  std::unique_ptr<THotelGuestList> GetPresentGuests(const std::string& hotelNumber, double theDate) override;
+  std::unique_ptr<THotelGuestList> GetPresentGuests(const std::string& hotelNumber, double DateFrom,
+                                                    double DateTo) override;
+  void addGuest(const std::string& bookingNumber, THotelGuest& guest) override;
+  void persistGuestList(int32_t bookingRecId, THotelGuestList& guests) override;
+  bool LinkGuestToRoom(const std::string& bookingNumber, int32_t guestRecId, int32_t hotelId,
+                       const std::string& roomId) override;
+  void UnlinkGuestFromRoom(const std::string& bookingNumber, int32_t guestRecId, int32_t hotelId,
+                           const std::string& roomId) override;
+  int32_t GetNumberOfUnlinkedGuests(const std::string& bookingNumber, int32_t hotelId,
+                                    const std::string& roomId) override;
+  int32_t GetNumberOfGuestsLinkedToRoom(const std::string& bookingNumber, const std::string& roomId) override;
+  int32_t GetNumberOfGuests(int32_t bookingRecId) override;
+  bool MaxNumberOfGuestLinked(const std::string& bookingNumber, int32_t hotelId,
+                              const std::vector<std::string>& roomIds) override;
+
   // Made on the first call, on the service's database; the service owns it.
   TBookingIndexUtils& GetBookingIndexUtils() override;
   // Tells the listeners (sent by the service: true).
@@ -157,6 +179,28 @@ private:
     double DateFrom = 0, DateTo = 0;
   };
   bool ReadBookingHead(int32_t bookingRecId, TBookingHead& head);
+  bool ReadBookingHead(const std::string& bookingNumber, TBookingHead& head);
+  enum class TGuestsType { All, Arriving, Departing };
+  // The booking's guests (guests index 2 order) into the list, each with its period and check-in
+  // state, as the kind and filters ask.
+  void AddGuestsToList(const TBookingHead& booking, int32_t hotelId, double compareDateFrom, double compareDateTo,
+                       THotelGuestList& list, const std::string& roomId, bool skipCheckedIn, bool skipCheckedOut,
+                       TGuestsType guestType);
+  void GetBookingGuests(const std::string& bookingNumber, THotelGuestList& guestList, double compareDateFrom,
+                        double compareDateTo);
+  // What a guest row holds, read before anything else moves the cursor.
+  struct TGuestRow {
+    int32_t RecordId = 0, BookingRecId = 0, NumberType = 0, VisitReason = 0;
+    bool Present = false;
+    std::string Name, Country, Number, Room;
+  };
+  static TGuestRow ReadGuestRow(TzvTable& guests);
+  std::vector<TGuestRow> BookingGuestRows(int32_t bookingRecId);
+  // Whether the room has a stay of the booking in the period (closed: checked out too).
+  bool StayTest(const std::string& bookingNumber, int32_t hotelId, const std::string& room, double periodStart,
+                double periodEnd, bool closed);
+  void WriteGuestFields(TzvTable& guests, const THotelGuest& guest);
+  void persistGuest(int32_t bookingRecId, THotelGuest& guest);
   void AddIncludedOptions(THotelroomOptionSelectionPrice& setup);
   // (from, to, item code) of the set-up's price rows in key order.
   std::vector<std::tuple<double, double, std::string>> PriceRows(int32_t setupId);
