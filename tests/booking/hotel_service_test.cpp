@@ -64,7 +64,7 @@ TEST_F(HotelService, LaterOperationsAreNotBuiltYet) {
       {"MarkRoomAsDirty", [&] { hotel->MarkRoomAsDirty(1, "101", "B1"); }},
       {"UpdateWaitList", [&] { roomTypes->UpdateWaitList(0, 1, "DBL"); }},
       {"GetHotelBookings", [&] { hotel->GetHotelBookings("HOT1", 0.0); }},
-      {"NoGuestsLinked", [&] { hotel->NoGuestsLinked("B1", 1, "101"); }},
+      {"GetArrivingGuests", [&] { hotel->GetArrivingGuests("HOT1", 0.0, false); }},
   };
   for (const auto& [name, call] : cases) EXPECT_EQ(NotBuilt(call), std::string(name) + ": not built yet");
 }
