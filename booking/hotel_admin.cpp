@@ -185,7 +185,9 @@ void THotelServiceImpl::SaveRoomType(TRoomTypeInfo& type, int32_t hotelId) {
     if (!Goto(groups, type.GetRecordId()))
       Raise("Það er engin hótelherbergistegund númer '%s' til í kerfinu", {N(type.GetRecordId())}, 3027094);
     groups.Edit();
-    fields(type.GetOwnerRecId());
+    // The hotel being stored owns its types: a type made in memory carries no owner of its own
+    // (-1) until it is read back, and writing that would take it from its hotel.
+    fields(hotelId);
     groups.Post();
     DeleteIds(Table(TCursor::Resources), type.GetRooms().GetDeletedRecIds());
   }

@@ -90,6 +90,9 @@ TEST_F(HotelAdmin, AHotelTreeIsStoredWholeAndReadBack) {
   service_->PersistHotel(*read);
   EXPECT_EQ(AllRows(), before + 7);
   EXPECT_EQ(service_->GetHotelInfo(hotel->GetHotelRecId())->GetPhoneNumber(), "5551234") << "the read model last";
+  service_->PersistHotel(*hotel);
+  EXPECT_EQ(service_->GetHotelInfo(hotel->GetHotelRecId())->GetRoomTypes().Count(), 2)
+      << "the model stored first, stored again, keeps its types";
 
   // Rooms taken out are deleted, then the type emptied of them.
   TRoomTypeInfo& sgl = read->GetRoomTypes().GetRoomtypeInfo(1);
@@ -104,6 +107,26 @@ TEST_F(HotelAdmin, AHotelTreeIsStoredWholeAndReadBack) {
   auto again = service_->GetHotelInfo(hotel->GetHotelRecId());
   ASSERT_EQ(again->GetRoomTypes().Count(), 1);
   EXPECT_EQ(again->GetRoomTypes().GetRoomtypeInfo(0).GetRooms().Count(), 1);
+}
+
+// A model made in memory and stored keeps its room types with its hotel through later stores, with
+// a room taken out and another added; storing it again changes nothing.
+TEST_F(HotelAdmin, AModelStoredAgainAndAgainKeepsItsRooms) {
+  Type("H", kEMKindHotel, "H");
+  auto hotel = NewHotel("HOT2");
+  service_->PersistHotel(*hotel);
+  TRoomTypeInfo& sgl = hotel->GetRoomTypes().GetRoomtypeInfo(1);
+  sgl.RemoveRoomInfo(&sgl.GetRooms().GetRoomInfo(1));  // 202, the last row written
+  service_->PersistHotel(*hotel);
+  EXPECT_EQ(service_->GetRoomTypes(hotel->GetHotelRecId())->Count(), 2) << "the types stay the hotel's";
+  sgl.AddRoomInfo(std::make_unique<THotelRoom>(-1, "203", "Herbergi 203", 1));
+  service_->PersistHotel(*hotel);
+  service_->PersistHotel(*hotel);
+  auto read = service_->GetHotelInfo(hotel->GetHotelRecId());
+  ASSERT_EQ(read->GetRoomTypes().Count(), 2);
+  const THotelRoomList& rooms = read->GetRoomTypes().GetRoomtypeInfo(1).GetRooms();
+  ASSERT_EQ(rooms.Count(), 2);
+  EXPECT_EQ(rooms.GetRoomInfo(1).GetNumber(), "203");
 }
 
 TEST_F(HotelAdmin, ValidationComesBeforeAnyWrite) {
