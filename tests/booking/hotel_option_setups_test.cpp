@@ -1,5 +1,5 @@
 // Room options and price set-ups through the hotel service on the demo installation (its hotel
-// HOT1 with its set-up of a double room, and the room items): a set-up stored and read back with its options and dated prices, stored
+// HOT1 with its set-ups, and the room items): a set-up stored and read back with its options and dated prices, stored
 // again in place, a combined set-up of two, a failed store that leaves the set-up whole, a set-up
 // containing itself, removal, and the prices read with the euro price less the stay fee.
 #include <gtest/gtest.h>
@@ -118,6 +118,10 @@ TEST_F(HotelOptionSetups, StoredReadBackAndStoredAgainInPlace) {
 }
 
 TEST_F(HotelOptionSetups, ACombinedSetUpOfTwo) {
+  const int singles = service_->GetRoomTypeOptionSelectionList(hotel_, "SGL", true, "", 0)->Count();
+  const int demo = service_->GetRoomTypeOptionSelectionList(std::string("HOT1"), false)->Count();
+  const int sgl = service_->GetRoomTypeOptionSelectionList(hotel_, "SGL", false, "", 0)->Count();
+  const int links = Rows(k_TTableEMRoomOptionsLinksClass);
   auto breakfast = Single("Hádegisverður", "Hádegisverður", false);
   auto room = Single("Herbergi", nullptr, true);
   service_->persistRoomOptionsSelection(*breakfast);
@@ -140,16 +144,16 @@ TEST_F(HotelOptionSetups, ACombinedSetUpOfTwo) {
   EXPECT_TRUE(read->ContainsOption("Hádegisverður"));
   EXPECT_FALSE(read->IsDirty());
 
-  EXPECT_EQ(service_->GetRoomTypeOptionSelectionList(hotel_, "SGL", true, "", 0)->Count(), 2);
+  EXPECT_EQ(service_->GetRoomTypeOptionSelectionList(hotel_, "SGL", true, "", 0)->Count(), singles + 2);
   const auto all = service_->GetRoomTypeOptionSelectionList(std::string("HOT1"), false);
-  ASSERT_EQ(all->Count(), 4) << "the demo's double room with breakfast too";
+  ASSERT_EQ(all->Count(), demo + 3) << "with the demo's set-ups of both types";
   EXPECT_TRUE(all->GetOptionsSelectionByRecordId(both.GetRecordId())->IsDirty()) << "the loader's setter ran last";
   EXPECT_FALSE(all->GetOptionsSelectionByRecordId(room->GetRecordId())->IsDirty());
 
   // Removed: the combined one and its links; a booked one stays.
   service_->removeRoomOptionsSelection(both);
-  EXPECT_EQ(service_->GetRoomTypeOptionSelectionList(hotel_, "SGL", false, "", 0)->Count(), 2);
-  EXPECT_EQ(Rows(k_TTableEMRoomOptionsLinksClass), 0);
+  EXPECT_EQ(service_->GetRoomTypeOptionSelectionList(hotel_, "SGL", false, "", 0)->Count(), sgl + 2);
+  EXPECT_EQ(Rows(k_TTableEMRoomOptionsLinksClass), links);
   {
     std::unique_ptr<TzvTable> t = db_->Factory(&k_TTableEMResourceBookingClass);
     t->Open();
@@ -171,6 +175,7 @@ TEST_F(HotelOptionSetups, ACombinedSetUpOfTwo) {
 // A store that fails half way (here the second price's write) leaves the stored set-up as it was:
 // its description, its options, its prices.
 TEST_F(HotelOptionSetups, AFailedStoreChangesNothing) {
+  const int before = service_->GetRoomTypeOptionSelectionList(hotel_, "SGL", false, "", 0)->Count();
   auto setup = Single("Með hádegisverði", "Hádegisverður", true);
   setup->AddPrice(Price(Day(100), Day(200)));
   service_->persistRoomOptionsSelection(*setup);
@@ -200,7 +205,7 @@ TEST_F(HotelOptionSetups, AFailedStoreChangesNothing) {
   EXPECT_THROW(service_->persistRoomOptionsSelection(*fresh), Exception);
   prices.BeforePost = nullptr;
   EXPECT_EQ(fresh->GetRecordId(), -1);
-  EXPECT_EQ(service_->GetRoomTypeOptionSelectionList(hotel_, "SGL", false, "", 0)->Count(), 1);
+  EXPECT_EQ(service_->GetRoomTypeOptionSelectionList(hotel_, "SGL", false, "", 0)->Count(), before + 1);
 }
 
 // Two combined set-ups each holding the other: reading either is refused, not followed for ever.
