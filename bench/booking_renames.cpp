@@ -1,8 +1,9 @@
 // Room and room-type rename benchmark: a hotel with N three-night stays, each a DBL group row with
-// one room under it and a sale line of that room, over a year; room 101 renamed to 111 and DBL to
-// DBX through the resource booking service, for N and 2N on fresh installations. Both renames walk
-// every sale line and the index rows of the room or group, so the time per booking stays flat and
-// the time at 2N is about twice that at N.
+// one room under it, a sale line and a guest of that room, over a year; room 101 renamed to 111 and
+// DBL to DBX through the resource booking service, and room 102 to 112 through the hotel service
+// (which also walks every guest), for N and 2N on fresh installations. Each rename walks every
+// sale line (and guest) and the index rows of the room or group, so the time per booking stays
+// flat and the time at 2N is about twice that at N.
 // Usage: bench_booking_renames [N] [folder]   (N defaults to 1,000)
 #include <sys/resource.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "bench/common/bench_support.h"
+#include "booking/hotel_service.h"
 #include "booking/resource_booking_service.h"
 #include "engine/record_manager_call.h"
 #include "engine/zv_field.h"
@@ -22,6 +24,7 @@
 #include "recman/btrcallid.h"
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_types.h"
+#include "tables/em/em_participants.h"
 #include "tables/em/em_resources.h"
 #include "tables/em/em_sale_lines.h"
 #include "tools/install/installation_maker.h"
@@ -82,6 +85,8 @@ void Fill(zv::TzvDefaultDatabase& db, int32_t hotel, int count) {
   zv::_TTableEMResourceBooking rb(&db);
   rb.Open();
   std::unique_ptr<zv::TzvTable> lines = db.Factory(&zv::k_TTableEMBookingSaleLinesClass);
+  zv::_TTableEMParticipants guests(&db);
+  guests.Open();
   db.StartTransaction();
   for (int i = 0; i < count; ++i) {
     const std::string number = "H" + std::to_string(i + 1);
@@ -114,6 +119,11 @@ void Fill(zv::TzvDefaultDatabase& db, int32_t hotel, int count) {
     lines->FieldByNameZv("ResourceCode")->SetAsString(room);
     lines->FieldByNameZv("Quantity")->SetAsFloat(3);
     lines->Post();
+    guests.Insert();
+    guests.FieldByNameZv("EventBookingRecordId")->SetAsInteger(bookingId);
+    guests.FieldByNameZv("ParticipantName")->SetAsString("Gestur " + number);
+    guests.FieldByNameZv("Resource")->SetAsString(room);
+    guests.Post();
   }
   db.Commit();
 }
@@ -155,7 +165,7 @@ int main(int argc, char** argv) {
   const std::string base =
       (argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / ("zv_bench_booking_renames_" + std::to_string(::getpid())))
           .string() + "/";
-  TRun first[2];
+  TRun first[3];
   for (int size : {n, 2 * n}) {
     const std::string dir = base + std::to_string(size) + "/";
     fs::remove_all(dir);
@@ -169,11 +179,14 @@ int main(int argc, char** argv) {
         Measure([&] { return service.RenameResourceCode(hotel, zv::kEMOwnerTypeHotel, "101", "111", "", 0); });
     const TRun type =
         Measure([&] { return service.RenameResourceGroup(hotel, zv::kEMOwnerTypeHotel, "DBL", "DBX", {}); });
+    zv::THotelServiceImpl hotels(*db, std::make_shared<zv::TEMResourceBookingServiceTableImp>(*db), nullptr);
+    const TRun hotelRoom = Measure([&] { return hotels.RenameHotelRoomNumber(hotel, "102", "112", "DBX", 0); });
     zv::SetRecordManagerEntry(nullptr);
     std::printf("%6d stays:\n", size);
     Print("room rename", room, size == n ? nullptr : &first[0]);
     Print("room-type rename", type, size == n ? nullptr : &first[1]);
-    if (size == n) first[0] = room, first[1] = type;
+    Print("hotel room rename", hotelRoom, size == n ? nullptr : &first[2]);
+    if (size == n) first[0] = room, first[1] = type, first[2] = hotelRoom;
     db.reset();
     if (argc <= 2) fs::remove_all(dir);
   }

@@ -101,6 +101,8 @@ public:
   void RemoveGuest(const THotelGuest* guest);
   int Count() const { return static_cast<int>(fGuests.size()); }
   const TIntegerList& GetDeletedRecIds() const { return fDeletedRecIds; }
+  // Once the deleted guests are gone from the tables.
+  void ClearDeletedRecIds() { fDeletedRecIds.Clear(); }
   void SortByRoomIdsAndName();
   void SortByName();
   void UnlinkRoom(const std::string& roomNumber);

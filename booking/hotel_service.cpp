@@ -57,10 +57,6 @@ void THotelServiceImpl::CancelHotelroomBooking(THotelRoomBooking&, int32_t) {
   RaiseNotBuiltYet("CancelHotelroomBooking");
 }
 void THotelServiceImpl::ReserveRooms(THotelRoomBooking&) { RaiseNotBuiltYet("ReserveRooms"); }
-int32_t THotelServiceImpl::GetMaxGuests(int32_t, const std::string&, int32_t) { RaiseNotBuiltYet("GetMaxGuests"); }
-bool THotelServiceImpl::NoGuestsLinked(const std::string&, int32_t, const std::string&) {
-  RaiseNotBuiltYet("NoGuestsLinked");
-}
 
 TBookingIndexUtils& THotelServiceImpl::GetBookingIndexUtils() {
   if (!fBookingIndexUtils) fBookingIndexUtils = std::make_unique<TBookingIndexUtils>(fDb);

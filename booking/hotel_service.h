@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "booking/services_registry.h"
@@ -17,6 +18,7 @@ namespace zv {
 
 class TzvDefaultDatabase;
 class TzvTable;
+struct THotelroomOption;
 
 class THotelServiceImpl : public IHotelService, public IHotelRoomBookingService {
 public:
@@ -31,6 +33,93 @@ public:
   void ReserveRooms(THotelRoomBooking& booking) override;
   int32_t GetMaxGuests(int32_t hotelId, const std::string& roomTypeId, int32_t priceRecId) override;
   bool NoGuestsLinked(const std::string& bookingNumber, int32_t hotelId, const std::string& roomId) override;
+
+  // Hotel administration (hotel_admin.cpp): a hotel tree stored whole in one transaction, the
+  // record ids of new rows given after the commit.
+  void PersistHotel(THotelInfo& hotel) override;
+  void RemoveHotel(THotelInfo& hotel) override;
+  int32_t GetHotelCount() override;
+  int32_t GetHotelId(const std::string& hotelNumber) override;
+  std::string GetHotelNumber(int32_t hotelId) override;
+  std::string GetHotelNameFromHotelId(int32_t hotelId) override;
+  std::string GetHotelNameFromHotelId(const std::string& hotelId) override;
+  std::unique_ptr<THotelInfo> GetHotelInfo(int32_t hotelId) override;
+  std::unique_ptr<THotelInfoList> GetAllHotels() override;
+  std::unique_ptr<TRoomTypeInfoList> GetRoomTypes(int32_t hotelId) override;
+  // The hotel's first room type, without its rooms; null when it has none.
+  std::unique_ptr<TRoomTypeInfo> GetFirstRoomTypeInfo(int32_t hotelId) override;
+  std::unique_ptr<THotelRoomIdList> GetAllRooms() override;
+  std::unique_ptr<THotelRoomIdList> GetAllRooms(int32_t hotelId) override;
+  std::unique_ptr<THotelRoomIdList> GetAllRooms(double LastModifiedDate) override;
+  std::unique_ptr<THotelRoomIdList> GetAllRooms(int32_t hotelId, double LastModifiedDate) override;
+  std::unique_ptr<THotelRoomIdList> GetAllRooms(const std::string& hotelNumber) override;
+  int32_t GetTotalHotelRoomCount() override;
+  bool CanDeleteRoom(int32_t hotelId, const std::string& roomId) override;
+  bool CanChangeRoomId(int32_t hotelId, const std::string& roomId) override;
+  bool CanDeleteRoomType(int32_t hotelId, const std::string& roomType) override;
+  // A stop from the progress handler in any phase rolls the whole rename back and answers 0.
+  int32_t RenameHotelRoomNumber(int32_t hotelId, const std::string& roomNumberFrom, const std::string& roomNumberTo,
+                                const std::string& roomTypeTo, int32_t priceRecIdTo) override;
+  int32_t RenameHotelRoomType(int32_t hotelId, const std::string& roomTypeFrom, const std::string& roomTypeTo,
+                              const std::vector<std::pair<int32_t, int32_t>>& priceGroupMappings) override;
+  // Whether any room booking of the hotel names the room, resp. the room type.
+  bool HasResourceBeenBooked(int32_t hotelId, const std::string& roomId);
+  bool HasResourceGroupBeenBooked(int32_t hotelId, const std::string& roomTypeId);
+
+  // Room options and price set-ups (hotel_option_setups.cpp). A set-up read by record id keeps
+  // the hotel of its row, so it stores again as it was; storing and removing run in one
+  // transaction each; a set-up containing itself through its children is refused, not followed.
+  std::unique_ptr<THotelroomOptionsList> GetRoomOptions() override;
+  std::shared_ptr<THotelroomOptionSelectionPrice> GetRoomOptionSelection(int32_t recordId,
+                                                                         const std::string& CustomerNumber,
+                                                                         double DiscountDate) override;
+  std::shared_ptr<THotelroomOptionsSelectionList> GetRoomTypeOptionSelectionList(int32_t hotelId,
+                                                                                 const std::string& roomTypeId,
+                                                                                 bool ignoreMultiselections,
+                                                                                 const std::string& customerNumber,
+                                                                                 double DiscountDate) override;
+  std::shared_ptr<THotelroomOptionsSelectionList> GetRoomTypeOptionSelectionList(int32_t hotelId,
+                                                                                 bool ignoreMultiselections) override;
+  std::shared_ptr<THotelroomOptionsSelectionList> GetRoomTypeOptionSelectionList(const std::string& hotelId,
+                                                                                 const std::string& roomTypeId,
+                                                                                 bool ignoreMultiselections) override;
+  std::shared_ptr<THotelroomOptionsSelectionList> GetRoomTypeOptionSelectionList(const std::string& hotelId,
+                                                                                 bool ignoreMultiselections) override;
+  void persistRoomOptionsSelection(THotelroomOptionSelectionPrice& hotelroomOptionsSelection) override;
+  void persistRoomOptionsSelection(TMultiHotelroomOptionSelectionPrice& hotelroomOptionsSelection) override;
+  void removeRoomOptionsSelection(THotelroomOptionSelectionPrice& hotelroomOptionsSelection) override;
+  void removeRoomOptionsSelection(TMultiHotelroomOptionSelectionPrice& hotelroomOptionsSelection) override;
+  // Present guests of the hotel whose room's set-up today includes the option; a guest whose room
+  // booking or set-up is not found is passed over.
+  std::unique_ptr<THotelGuestList> GetPresentGuestsWithIncludedPriceOption(const std::string& hotelNumber,
+                                                                           const std::string& priceOption) override;
+  // The set-up and room type the booking's room is booked with on the day (3027585 when none).
+  int32_t GetPriceRecIdAndRoomType(int32_t hotelId, const std::string& bookingNumber, const std::string& roomId,
+                                   double day, std::string& roomTypeId);
+  // The option of the record id; null when the register has none.
+  std::shared_ptr<THotelroomOption> GetRoomOption(int32_t recordId);
+
+  // Guests of bookings (hotel_guest_lists.cpp). A stored guest keeps its visit reason; a stored
+  // list forgets the ids it deleted.
+  std::unique_ptr<THotelGuestList> GetBookingGuests(const std::string& bookingNumber) override;
+  std::string GetBookingGuestsString(const std::string& bookingNumber, const std::string& roomNumber,
+                                     const std::string& seperator) override;
+  std::unique_ptr<THotelGuestList> GetPresentGuests(const std::string& hotelNumber) override;
+  std::unique_ptr<THotelGuestList> GetPresentGuests(const std::string& hotelNumber, double theDate) override;
+  std::unique_ptr<THotelGuestList> GetPresentGuests(const std::string& hotelNumber, double DateFrom,
+                                                    double DateTo) override;
+  void addGuest(const std::string& bookingNumber, THotelGuest& guest) override;
+  void persistGuestList(int32_t bookingRecId, THotelGuestList& guests) override;
+  bool LinkGuestToRoom(const std::string& bookingNumber, int32_t guestRecId, int32_t hotelId,
+                       const std::string& roomId) override;
+  void UnlinkGuestFromRoom(const std::string& bookingNumber, int32_t guestRecId, int32_t hotelId,
+                           const std::string& roomId) override;
+  int32_t GetNumberOfUnlinkedGuests(const std::string& bookingNumber, int32_t hotelId,
+                                    const std::string& roomId) override;
+  int32_t GetNumberOfGuestsLinkedToRoom(const std::string& bookingNumber, const std::string& roomId) override;
+  int32_t GetNumberOfGuests(int32_t bookingRecId) override;
+  bool MaxNumberOfGuestLinked(const std::string& bookingNumber, int32_t hotelId,
+                              const std::vector<std::string>& roomIds) override;
 
   // Made on the first call, on the service's database; the service owns it.
   TBookingIndexUtils& GetBookingIndexUtils() override;
@@ -78,6 +167,52 @@ public:
   bool HasTable(TCursor cursor) const { return fTables[static_cast<size_t>(cursor)] != nullptr; }
 
 private:
+  void WriteHotelFields(TzvTable& owners, const THotelInfo& hotel);
+  void SaveRoomType(TRoomTypeInfo& type, int32_t hotelId);
+  void SaveRoom(THotelRoom& room, const std::string& roomTypeId, int32_t hotelId);
+  void UpdateRoomTypeRecIds(TRoomTypeInfo& type, int32_t hotelId);
+  void AddHotelRoomInfo(TRoomTypeInfo& type);
+  // A booking row's head, as the guest lists and set-up queries read it.
+  struct TBookingHead {
+    int32_t RecordId = 0, BookingType = 0;
+    std::string Number, Description, TravelAgentBookingId, HotelNumber;
+    double DateFrom = 0, DateTo = 0;
+  };
+  bool ReadBookingHead(int32_t bookingRecId, TBookingHead& head);
+  bool ReadBookingHead(const std::string& bookingNumber, TBookingHead& head);
+  enum class TGuestsType { All, Arriving, Departing };
+  // The booking's guests (guests index 2 order) into the list, each with its period and check-in
+  // state, as the kind and filters ask.
+  void AddGuestsToList(const TBookingHead& booking, int32_t hotelId, double compareDateFrom, double compareDateTo,
+                       THotelGuestList& list, const std::string& roomId, bool skipCheckedIn, bool skipCheckedOut,
+                       TGuestsType guestType);
+  void GetBookingGuests(const std::string& bookingNumber, THotelGuestList& guestList, double compareDateFrom,
+                        double compareDateTo);
+  // What a guest row holds, read before anything else moves the cursor.
+  struct TGuestRow {
+    int32_t RecordId = 0, BookingRecId = 0, NumberType = 0, VisitReason = 0;
+    bool Present = false;
+    std::string Name, Country, Number, Room;
+  };
+  static TGuestRow ReadGuestRow(TzvTable& guests);
+  std::vector<TGuestRow> BookingGuestRows(int32_t bookingRecId);
+  // Whether the room has a stay of the booking in the period (closed: checked out too).
+  bool StayTest(const std::string& bookingNumber, int32_t hotelId, const std::string& room, double periodStart,
+                double periodEnd, bool closed);
+  void WriteGuestFields(TzvTable& guests, const THotelGuest& guest);
+  void persistGuest(int32_t bookingRecId, THotelGuest& guest);
+  void AddIncludedOptions(THotelroomOptionSelectionPrice& setup);
+  // (from, to, item code) of the set-up's price rows in key order.
+  std::vector<std::tuple<double, double, std::string>> PriceRows(int32_t setupId);
+  void ReadPrices(THotelroomOptionSelectionPrice& setup, const std::string& customerNumber, double discountDate);
+  // path: the record ids of the set-ups being loaded above this one.
+  void LoadChildRoomOptionSelection(TMultiHotelroomOptionSelectionPrice& multi, std::vector<int32_t>& path);
+  std::shared_ptr<THotelroomOptionSelectionPrice> GetHotelroomOptionsSelection(int32_t recordId,
+                                                                               std::vector<int32_t>& path);
+  void StoreSetupRow(THotelroomOptionSelectionPrice& setup);
+  void AddOptionsToDatabase(THotelroomOptionSelectionPrice& setup);
+  // A field of the owner row of the id, hotel or not (3027083 when there is none).
+  std::string OwnerField(int32_t hotelId, const char* field);
   void Tell(const std::function<void(IHotelServiceChangeListener&)>& notification);
 
   TzvDefaultDatabase& fDb;
@@ -92,6 +227,11 @@ private:
   int fWriting = 0;  // depth of Write
   std::vector<std::function<void()>> fHeld;  // notifications waiting for the commit
 };
+
+// Whether the room bookings table, on index 2 at the first row at or after (booking, hotel, room),
+// stands on a row of that booking and room.
+bool FindRoomAllocationRecord(TzvTable& roomBookings, const std::string& bookingNumber, int32_t hotelId,
+                              const std::string& roomId);
 
 // True when the text is empty once blanks are trimmed at both ends.
 bool IsEmptyString(const std::string& text);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "booking/booking_index_utils.h"
+#include "booking/hotel_records.h"
 #include "engine/zv_table.h"
 #include "tables/em/em_booking_ops.h"
 #include "tests/booking/booking_services_fixture.h"
@@ -58,12 +59,12 @@ TEST_F(HotelService, LaterOperationsAreNotBuiltYet) {
   const std::pair<const char*, std::function<void()>> cases[] = {
       {"DeAllocateHotelRoom", [&] { allocation->DeAllocateHotelRoom(1, 0, 1, 0); }},
       {"MoveOutOfRoom", [&] { hotel->MoveOutOfRoom("B1", 1, "101"); }},
-      {"GetHotelCount", [&] { hotel->GetHotelCount(); }},
+      {"GetRoomCleaningList", [&] { hotel->GetRoomCleaningList("HOT1", 0, false); }},
       {"IsRoomBooked", [&] { hotel->IsRoomBooked(1, "101", 0, number, in, out); }},
-      {"RenameHotelRoomType", [&] { hotel->RenameHotelRoomType(1, "DBL", "DBX", {}); }},
+      {"MarkRoomAsDirty", [&] { hotel->MarkRoomAsDirty(1, "101", "B1"); }},
       {"UpdateWaitList", [&] { roomTypes->UpdateWaitList(0, 1, "DBL"); }},
-      {"GetMaxGuests", [&] { roomTypes->GetMaxGuests(1, "DBL", 0); }},
-      {"NoGuestsLinked", [&] { hotel->NoGuestsLinked("B1", 1, "101"); }},
+      {"GetHotelBookings", [&] { hotel->GetHotelBookings("HOT1", 0.0); }},
+      {"GetArrivingGuests", [&] { hotel->GetArrivingGuests("HOT1", 0.0, false); }},
   };
   for (const auto& [name, call] : cases) EXPECT_EQ(NotBuilt(call), std::string(name) + ": not built yet");
 }

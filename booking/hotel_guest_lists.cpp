@@ -1,0 +1,374 @@
+// The hotel service's guests: a booking's guests, the guests of a hotel present or of a period,
+// storing a booking's guest list, linking guests to rooms, the counts of guests in the rooms of a
+// booking, and the present guests whose room's set-up includes an option.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "booking/hotel_guests.h"
+#include "booking/hotel_prices.h"
+#include "booking/hotel_service.h"
+#include "booking/resource_booking_rows.h"
+#include "dataset/variant.h"
+#include "engine/table_state.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/date_time.h"
+#include "foundation/format.h"
+#include "foundation/misc_cons.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "tables/base/base_transaction.h"
+#include "tables/em/em_booking_types.h"
+#include "tables/em/em_hotel_guests.h"
+#include "tables/em/em_participants.h"
+
+namespace zv {
+
+using namespace rbrow;
+
+namespace {
+
+using TCursor = THotelServiceImpl::TCursor;
+constexpr int kById = 0;
+constexpr int kBookingsByNumber = 1;
+constexpr int kStaysByBookingHotelRoomAndEnd = 1;  // BookingNumber, HotelId, RoomNumber, CheckoutTime
+constexpr int kRoomBookingsByBookingHotelRoom = 2;  // BookingNumber, ResourceOwnerRecId, ResourceCode, DateFrom
+
+[[noreturn]] void RaiseNotAllocated(const std::string& roomId, const std::string& bookingNumber) {
+  throw EHotelServiceException(
+      zvFormatString("Herbergi %s er ekki úthlutað í bókun %s", {roomId, bookingNumber}, 3025123));
+}
+
+}  // namespace
+
+bool THotelServiceImpl::ReadBookingHead(int32_t bookingRecId, TBookingHead& head) {
+  TzvTable& t = Table(TCursor::Bookings);
+  TzvTableState state(t);
+  state.Index(kById);
+  if (!t.Findkey({Variant(bookingRecId)})) return false;
+  head.RecordId = bookingRecId;
+  head.Number = S(t, "BookingNumber");
+  head.DateFrom = D(t, "DateFrom");
+  head.DateTo = D(t, "DateTo");
+  head.BookingType = I(t, "BookingType");
+  head.Description = S(t, "Description");
+  head.TravelAgentBookingId = S(t, "TravelAgentBookingId");
+  head.HotelNumber = S(t, "MasterResourceGroupOwnerNumber");
+  return true;
+}
+
+std::unique_ptr<THotelGuestList> THotelServiceImpl::GetPresentGuestsWithIncludedPriceOption(
+    const std::string& hotelNumber, const std::string& priceOption) {
+  auto result = std::make_unique<THotelGuestList>(true);
+  const double today = std::floor(LocalNow());
+  const int32_t hotelId = GetHotelId(hotelNumber);
+  std::vector<std::shared_ptr<THotelroomOptionsSelectionList>> cache;
+  std::vector<TGuestRow> rows;
+  {
+    TzvTable& guests = Table(TCursor::Participants);
+    TzvTableState state(guests);
+    state.Index(kEMParticipantsByPresence).Range({Variant(true)}, {Variant(true)});
+    for (guests.First(); !guests.Eof(); guests.Next())
+      rows.push_back(ReadGuestRow(guests));
+  }
+  for (const TGuestRow& row : rows) {
+    TBookingHead booking;
+    if (!ReadBookingHead(row.BookingRecId, booking) || booking.BookingType != kEMKindHotel ||
+        booking.HotelNumber != hotelNumber)
+      continue;
+    std::string roomTypeId;
+    int32_t priceRecId = 0;
+    try {
+      priceRecId = GetPriceRecIdAndRoomType(hotelId, booking.Number, row.Room, today, roomTypeId);
+    } catch (const EHotelServiceException&) {
+      continue;  // no room booking of the guest's room today
+    }
+    THotelroomOptionSelectionPriceRef setup;
+    for (const auto& list : cache)
+      if ((setup = list->GetOptionsSelectionByRecordId(priceRecId))) break;
+    if (!setup) {
+      cache.push_back(GetRoomTypeOptionSelectionList(hotelId, roomTypeId, false, "", 0));
+      setup = cache.back()->GetOptionsSelectionByRecordId(priceRecId);
+    }
+    // A room booked with a set-up that is gone includes nothing.
+    if (!setup || !setup->ContainsOption(priceOption)) continue;
+    result->AddGuest(new THotelGuest(row.Name, row.Country, row.Number, row.Room, booking.Number, booking.Description,
+                                     booking.TravelAgentBookingId, row.NumberType,
+                                     static_cast<TEMParticipantVisitReason>(row.VisitReason), row.RecordId, true, true,
+                                     false, booking.DateFrom, booking.DateTo, hotelId, row.BookingRecId, &fDb));
+  }
+  return result;
+}
+
+
+// ---- reading
+
+THotelServiceImpl::TGuestRow THotelServiceImpl::ReadGuestRow(TzvTable& t) {
+  return {I(t, "RecordId"),         I(t, "EventBookingRecordId"), I(t, "ParticipantsType"),
+          I(t, "VisitReason"),      B(t, "IsPresent"),            S(t, "ParticipantName"),
+          S(t, "ParticipantCountryCode"), S(t, "Participants"),  S(t, "Resource")};
+}
+
+std::vector<THotelServiceImpl::TGuestRow> THotelServiceImpl::BookingGuestRows(int32_t bookingRecId) {
+  std::vector<TGuestRow> rows;
+  TzvTable& guests = Table(TCursor::Participants);
+  TzvTableState state(guests);
+  state.Index(kEMParticipantsByBookingAndName).Range({Variant(bookingRecId)}, {Variant(bookingRecId)});
+  for (guests.First(); !guests.Eof(); guests.Next()) rows.push_back(ReadGuestRow(guests));
+  return rows;
+}
+
+bool THotelServiceImpl::StayTest(const std::string& bookingNumber, int32_t hotelId, const std::string& room,
+                                 double periodStart, double periodEnd, bool closed) {
+  TzvTable& stays = Table(TCursor::HotelroomUsage);
+  TzvTableState state(stays);
+  state.Index(kStaysByBookingHotelRoomAndEnd);
+  stays.FindNearest({Variant(bookingNumber), Variant(hotelId), Variant(room), Variant(periodStart)}, true);
+  if (stays.Eof() || StringMin(S(stays, "BookingNumber"), bookingNumber) != 0 || I(stays, "HotelId") != hotelId ||
+      StringMin(S(stays, "RoomNumber"), room) != 0)
+    return false;
+  const double checkIn = std::floor(D(stays, "CheckinTime")), checkOut = D(stays, "CheckoutTime");
+  const bool inPeriod = checkIn >= periodStart && checkIn < periodEnd && checkOut >= periodStart;
+  return inPeriod && (!closed || checkOut < MAX_DATE);
+}
+
+void THotelServiceImpl::AddGuestsToList(const TBookingHead& booking, int32_t hotelId, double compareDateFrom,
+                                        double compareDateTo, THotelGuestList& list, const std::string& roomId,
+                                        bool skipCheckedIn, bool skipCheckedOut, TGuestsType guestType) {
+  for (const TGuestRow& row : BookingGuestRows(booking.RecordId)) {
+    double start = booking.DateFrom, end = booking.DateTo;
+    if (!row.Room.empty() && compareDateFrom != 0 && compareDateTo != 0) {
+      TzvTable& rb = Table(TCursor::ResourceBookings);
+      TzvTableState state(rb);
+      if (FindRoomAllocationRecord(rb, booking.Number, hotelId, row.Room)) {
+        start = D(rb, "DateFrom");
+        end = D(rb, "DateTo");
+        if (start > compareDateTo || end < compareDateFrom) continue;
+      }
+    }
+    const bool checkedIn = row.Present;
+    const bool hasCheckedIn = checkedIn || StayTest(booking.Number, hotelId, row.Room, start, end, false);
+    const bool hasCheckedOut = !checkedIn && hasCheckedIn && StayTest(booking.Number, hotelId, row.Room, start, end, true);
+    if (guestType == TGuestsType::Arriving && !(start >= compareDateFrom && start <= compareDateTo)) continue;
+    if (guestType == TGuestsType::Departing && !(end >= compareDateFrom && end <= compareDateTo)) continue;
+    if ((skipCheckedIn && checkedIn) || (skipCheckedOut && hasCheckedOut)) continue;
+    if (!roomId.empty() && row.Room != roomId) continue;
+    list.AddGuest(new THotelGuest(row.Name, row.Country, row.Number, row.Room, booking.Number,
+                                  booking.Description, booking.TravelAgentBookingId, row.NumberType,
+                                  static_cast<TEMParticipantVisitReason>(row.VisitReason), row.RecordId, checkedIn,
+                                  hasCheckedIn, hasCheckedOut, start, end, hotelId, booking.RecordId, &fDb));
+  }
+}
+
+bool THotelServiceImpl::ReadBookingHead(const std::string& bookingNumber, TBookingHead& head) {
+  int32_t id = 0;
+  {
+    TzvTable& t = Table(TCursor::Bookings);
+    TzvTableState state(t);
+    state.Index(kBookingsByNumber);
+    if (!t.Findkey({Variant(bookingNumber)})) return false;
+    id = I(t, "RecordId");
+  }
+  return ReadBookingHead(id, head);
+}
+
+void THotelServiceImpl::GetBookingGuests(const std::string& bookingNumber, THotelGuestList& guestList,
+                                         double compareDateFrom, double compareDateTo) {
+  TBookingHead booking;
+  if (!ReadBookingHead(bookingNumber, booking) || booking.BookingType != kEMKindHotel) return;
+  AddGuestsToList(booking, GetHotelId(booking.HotelNumber), compareDateFrom, compareDateTo, guestList, "", false,
+                  false, TGuestsType::All);
+}
+
+std::unique_ptr<THotelGuestList> THotelServiceImpl::GetBookingGuests(const std::string& bookingNumber) {
+  auto list = std::make_unique<THotelGuestList>(true);
+  GetBookingGuests(bookingNumber, *list, 0, 0);
+  return list;
+}
+
+std::string THotelServiceImpl::GetBookingGuestsString(const std::string& bookingNumber, const std::string& roomNumber,
+                                                      const std::string& seperator) {
+  TBookingHead booking;
+  if (!ReadBookingHead(bookingNumber, booking) || booking.BookingType != kEMKindHotel) return "";
+  std::string names;
+  bool first = true;
+  for (const TGuestRow& row : BookingGuestRows(booking.RecordId)) {
+    if (row.Room != roomNumber) continue;
+    if (!first) names += seperator;
+    names += row.Name;
+    first = false;
+  }
+  return names;
+}
+
+std::unique_ptr<THotelGuestList> THotelServiceImpl::GetPresentGuests(const std::string& hotelNumber) {
+  const int32_t hotelId = GetHotelId(hotelNumber);
+  auto result = std::make_unique<THotelGuestList>(true);
+  std::vector<TGuestRow> rows;
+  {
+    TzvTable& guests = Table(TCursor::Participants);
+    TzvTableState state(guests);
+    state.Index(kEMParticipantsByPresence).Range({Variant(true)}, {Variant(true)});
+    for (guests.First(); !guests.Eof(); guests.Next()) rows.push_back(ReadGuestRow(guests));
+  }
+  for (const TGuestRow& row : rows) {
+    TBookingHead booking;
+    if (!ReadBookingHead(row.BookingRecId, booking) || booking.BookingType != kEMKindHotel ||
+        StringMin(booking.HotelNumber, hotelNumber) != 0)
+      continue;
+    result->AddGuest(new THotelGuest(row.Name, row.Country, row.Number, row.Room, booking.Number, booking.Description,
+                                     booking.TravelAgentBookingId, row.NumberType,
+                                     static_cast<TEMParticipantVisitReason>(row.VisitReason), row.RecordId, true, true,
+                                     false, booking.DateFrom, booking.DateTo, hotelId, row.BookingRecId, &fDb));
+  }
+  return result;
+}
+
+std::unique_ptr<THotelGuestList> THotelServiceImpl::GetPresentGuests(const std::string& hotelNumber, double DateFrom,
+                                                                     double DateTo) {
+  auto all = GetPresentGuests(hotelNumber);
+  auto result = std::make_unique<THotelGuestList>(true);
+  for (int i = 0; i < all->Count(); ++i) {
+    const THotelGuest& g = all->GetGuest(i);
+    const bool arrives = g.ArrivalDate() >= DateFrom && g.ArrivalDate() <= DateTo;
+    const bool leaves = g.CheckoutDate() >= DateFrom && g.CheckoutDate() <= DateTo;
+    const bool spans = g.ArrivalDate() < DateFrom && g.CheckoutDate() > DateTo;
+    if (arrives || leaves || spans) result->AddGuest(g.CopyOf().release());
+  }
+  return result;
+}
+
+std::unique_ptr<THotelGuestList> THotelServiceImpl::GetPresentGuests(const std::string& hotelNumber, double theDate) {
+  return GetPresentGuests(hotelNumber, theDate, theDate);
+}
+
+// ---- storing
+
+void THotelServiceImpl::WriteGuestFields(TzvTable& guests, const THotelGuest& guest) {
+  SetS(guests, "ParticipantName", guest.FullName());
+  SetS(guests, "ParticipantCountryCode", guest.CountryCode());
+  SetS(guests, "Participants", guest.Number());
+  SetS(guests, "Resource", guest.RoomId());
+  SetI(guests, "ParticipantsType", guest.NumberType());
+  // The statistics of stays group by it.
+  SetI(guests, "VisitReason", guest.VisitReason());
+}
+
+void THotelServiceImpl::persistGuest(int32_t bookingRecId, THotelGuest& guest) {
+  TzvTable& guests = Table(TCursor::Participants);
+  TzvTableState state(guests);
+  if (guest.RecordId() == -1) {
+    guests.Insert();
+    SetI(guests, "EventBookingRecordId", bookingRecId);
+    WriteGuestFields(guests, guest);
+    guests.FieldByNameZv("IsPresent")->SetAsBoolean(false);
+    guests.Post();
+    guest.SetRecordId(I(guests, "RecordId"));
+    return;
+  }
+  state.Index(kById);
+  if (!guests.Findkey({Variant(guest.RecordId())}))
+    throw EHotelServiceException(
+        zvFormatString("Það er enginn gestur með færslunúmer \"%s\"", {N(guest.RecordId())}, 3027089));
+  guests.Edit();
+  WriteGuestFields(guests, guest);
+  guests.FieldByNameZv("IsPresent")->SetAsBoolean(guest.CheckedIn());
+  guests.Post();
+}
+
+void THotelServiceImpl::persistGuestList(int32_t bookingRecId, THotelGuestList& guests) {
+  // New guests get their record ids as they are written; on a failure they are new again.
+  std::vector<THotelGuest*> added;
+  try {
+    RunInTransaction(&fDb, [&] {
+      const TIntegerList& deleted = guests.GetDeletedRecIds();
+      if (deleted.Count() > 0) {
+        TzvTable& t = Table(TCursor::Participants);
+        TzvTableState state(t);
+        state.Index(kById);
+        for (int i = 0; i < deleted.Count(); ++i) {
+          if (!t.Findkey({Variant(deleted.GetItem(i))}))
+            throw EHotelServiceException(
+                zvFormatString("Það er enginn gestur með færslunúmer \"%s\"", {N(deleted.GetItem(i))}, 3027078));
+          t.Delete();
+        }
+      }
+      for (int i = 0; i < guests.Count(); ++i) {
+        THotelGuest& guest = guests.GetGuest(i);
+        if (guest.RecordId() == -1) added.push_back(&guest);
+        persistGuest(bookingRecId, guest);
+      }
+    });
+  } catch (...) {
+    for (THotelGuest* guest : added) guest->SetRecordId(-1);
+    throw;
+  }
+  // Deleted once: a second store must not delete again, nor hit a newer row on a freed id.
+  guests.ClearDeletedRecIds();
+}
+
+void THotelServiceImpl::addGuest(const std::string& bookingNumber, THotelGuest& guest) {
+  if (guest.RecordId() != -1) return;
+  TBookingHead booking;
+  if (!ReadBookingHead(bookingNumber, booking))
+    throw EHotelServiceException(zvFormatString("Finn ekki bókun númer %s", {bookingNumber}, 3030836));
+  persistGuest(booking.RecordId, guest);
+}
+
+bool THotelServiceImpl::LinkGuestToRoom(const std::string& bookingNumber, int32_t, int32_t hotelId,
+                                        const std::string& roomId) {
+  return ::zv::LinkGuestToRoom(fDb, bookingNumber, hotelId, roomId);
+}
+
+void THotelServiceImpl::UnlinkGuestFromRoom(const std::string& bookingNumber, int32_t, int32_t hotelId,
+                                            const std::string& roomId) {
+  ::zv::UnlinkGuestFromRoom(fDb, bookingNumber, hotelId, roomId);
+}
+
+// ---- counts and checks
+
+bool THotelServiceImpl::NoGuestsLinked(const std::string& bookingNumber, int32_t hotelId, const std::string& roomId) {
+  TzvTable& rb = Table(TCursor::ResourceBookings);
+  TzvTableState state(rb);
+  if (!FindRoomAllocationRecord(rb, bookingNumber, hotelId, roomId)) RaiseNotAllocated(roomId, bookingNumber);
+  return I(rb, "ResourceLinkCount") == 0;
+}
+
+int32_t THotelServiceImpl::GetNumberOfUnlinkedGuests(const std::string& bookingNumber, int32_t hotelId,
+                                                     const std::string& roomId) {
+  TzvTable& rb = Table(TCursor::ResourceBookings);
+  TzvTableState state(rb);
+  if (!FindRoomAllocationRecord(rb, bookingNumber, hotelId, roomId)) RaiseNotAllocated(roomId, bookingNumber);
+  return I(rb, "MaxResourceLinkCount") - I(rb, "ResourceLinkCount");
+}
+
+int32_t THotelServiceImpl::GetNumberOfGuestsLinkedToRoom(const std::string& bookingNumber, const std::string& roomId) {
+  TBookingHead booking;
+  if (!ReadBookingHead(bookingNumber, booking)) return 0;
+  int32_t n = 0;
+  for (const TGuestRow& row : BookingGuestRows(booking.RecordId)) n += row.Room == roomId ? 1 : 0;
+  return n;
+}
+
+int32_t THotelServiceImpl::GetNumberOfGuests(int32_t bookingRecId) {
+  return static_cast<int32_t>(BookingGuestRows(bookingRecId).size());
+}
+
+bool THotelServiceImpl::MaxNumberOfGuestLinked(const std::string& bookingNumber, int32_t hotelId,
+                                               const std::vector<std::string>& roomIds) {
+  TzvTable& rb = Table(TCursor::ResourceBookings);
+  TzvTableState state(rb);
+  state.Index(kRoomBookingsByBookingHotelRoom)
+      .Range({Variant(bookingNumber), Variant(hotelId)}, {Variant(bookingNumber), Variant(hotelId)});
+  for (rb.First(); !rb.Eof(); rb.Next()) {
+    const int32_t most = I(rb, "MaxResourceLinkCount");
+    if (most == 0) continue;
+    const std::string room = S(rb, "ResourceCode");
+    if (std::find(roomIds.begin(), roomIds.end(), room) == roomIds.end()) continue;
+    if (I(rb, "ResourceLinkCount") != most) return false;
+  }
+  return true;
+}
+
+}  // namespace zv
