@@ -119,6 +119,8 @@ int32_t CopySoHead(TzvDefaultDatabase& db, int32_t recordId, bool posted, bool c
   target.ActiveDetail(&lines);
   sourceLines->IsStandalone = true;
   sourceLines->Open();
+  // Each source line read brings its variations, which the copy takes over.
+  if (TzvField* f = sourceLines->FieldByNameZv("VariationTotalQuantity")) f->SetActive(true);
   if (copyCalc)
     for (TzvTable* t : {static_cast<TzvTable*>(&target), static_cast<TzvTable*>(&lines),
                         static_cast<TzvTable*>(source.get()), static_cast<TzvTable*>(sourceLines.get())})
