@@ -224,7 +224,9 @@ void TBDOCzvDataService::InsertBDocOrder(const IzvBDocsOrder& theBDocOrder, int3
         const std::vector<std::string> codes = GetBarcodeList(fDb, itemCode);
         barCode = codes.size() == 1 ? codes.front() : std::string();
       }
-      l.BarCode->SetAsString(barCode);
+      // The order's own code is kept as received: a typed bar code that is not the item's would be
+      // cleared by the line.
+      lines.AssignValueNoChangeEvent(l.BarCode, Variant(barCode));
       l.UnitCode->SetAsString(helper.GetUnitCodeFromUBLUnitCode(line.GetUnitCode(), l.ItemCode->AsString()));
       lines.Post();
     }

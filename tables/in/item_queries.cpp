@@ -5,6 +5,7 @@
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/amounts.h"
+#include "foundation/identity_numbers.h"
 #include "foundation/packed_dates.h"
 #include "lookups/general_lookups.h"
 #include "lookups/item_lookups.h"
@@ -75,6 +76,13 @@ std::string NewestBarcode(TzvDefaultDatabase& db, const std::string& itemCode) {
     }
   }
   return own.empty() ? any : own;
+}
+
+bool IsWeightWithItem(TzvDefaultDatabase& db, const std::string& code) {
+  if (!IsWeightBarcode(code) && !IsWeightBarcodeV2(code)) return false;
+  if (!BarCodeExists(db, ReturnWeightBarcode(code), false)) return false;
+  const std::string item = db.SharedTable(IDTABLEINBARCODES).FieldByNameZv("ItemCode")->AsString();
+  return ItemExists(db, item, false) && db.SharedTable(IDTABLEINITEMS).FieldByNameZv("IsWeightItem")->AsBoolean();
 }
 
 void CreateBarCode(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& barCode,

@@ -20,6 +20,9 @@ double GetInItemSaleTaxpercent(TzvDefaultDatabase& db, int32_t itemRecordId);
 // The barcode that stands for the item: its newest own (not extra) barcode by RecordCreated, else
 // its newest barcode of any kind, else ''. Among equal stamps the first in index order wins.
 std::string NewestBarcode(TzvDefaultDatabase& db, const std::string& itemCode);
+// Whether the code is a price or weight bar code whose normal form (ReturnWeightBarcode) is a bar
+// code of an existing weight item. Leaves the shared barcode and item tables on what it found.
+bool IsWeightWithItem(TzvDefaultDatabase& db, const std::string& code);
 // Adds a barcode to the item through a barcode table of its own (its validation runs). On any
 // error the insert is cancelled and the error raised again.
 void CreateBarCode(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& barCode,

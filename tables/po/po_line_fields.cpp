@@ -56,15 +56,6 @@ bool Closed(TzvTable& table) {
   return f != nullptr && f->AsBoolean();
 }
 
-// Whether the code is a price or weight bar code whose normal form is a bar code of a weight item
-// of the company.
-bool IsWeightWithItem(TzvDefaultDatabase& db, const std::string& code) {
-  if (!IsWeightBarcode(code) && !IsWeightBarcodeV2(code)) return false;
-  if (!BarCodeExists(db, ReturnWeightBarcode(code), false)) return false;
-  const std::string item = db.SharedTable(IDTABLEINBARCODES).FieldByNameZv("ItemCode")->AsString();
-  return ItemExists(db, item, false) && db.SharedTable(IDTABLEINITEMS).FieldByNameZv("IsWeightItem")->AsBoolean();
-}
-
 }  // namespace
 
 void _TTablePOLine::DoCreateCalcFields() {

@@ -14,6 +14,7 @@
 #include "foundation/packed_dates.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
+#include "foundation/variations.h"
 #include "lookups/general_lookups.h"
 #include "tables/base/base_transaction.h"
 #include "tables/ge/company_services.h"
@@ -118,6 +119,8 @@ int32_t CopySoHead(TzvDefaultDatabase& db, int32_t recordId, bool posted, bool c
   target.ActiveDetail(&lines);
   sourceLines->IsStandalone = true;
   sourceLines->Open();
+  // Each source line read brings its variations, which the copy takes over.
+  if (TzvField* f = sourceLines->FieldByNameZv("VariationTotalQuantity")) f->SetActive(true);
   if (copyCalc)
     for (TzvTable* t : {static_cast<TzvTable*>(&target), static_cast<TzvTable*>(&lines),
                         static_cast<TzvTable*>(source.get()), static_cast<TzvTable*>(sourceLines.get())})
@@ -185,6 +188,15 @@ int32_t CopySoHead(TzvDefaultDatabase& db, int32_t recordId, bool posted, bool c
       if (changeSign) {
         o.Quantity->SetAsFloat(-o.Quantity->AsFloat());
         CalculateSalesLine(db, h, o, item, o.Quantity, false, _cltConvert, true);
+        // The variations turn with the quantity, so that they still add up to it.
+        if (std::unique_ptr<TVariationCollection> turned = lines.GetVariation()) {
+          for (int i = 0; i < turned->Count(); ++i) {
+            TVariationItem* v = turned->GetVariationItems(i);
+            v->SetQuantity(-v->Quantity());
+            v->SetQuantityDelivered(-v->QuantityDelivered());
+          }
+          lines.SetVariation(*turned);
+        }
       } else if (updateField != nullptr && updateField->RefreshItem) {
         CalculateSalesLine(db, h, o, item, o.Quantity, false, _cltRefreshPrices, true);
       }

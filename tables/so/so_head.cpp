@@ -270,9 +270,12 @@ void _TTableSoHead::SetSalesTypeFields(bool alwaysSet) {
   if (fWorkingSalesType == kQuote)
     fObj->InvoiceDueDate->SetDisplayLabel(zvFormatString("Gildir til", {}, 3025428));
   // Marked items are shown on sales orders and confirmed orders only.
-  if (fWorkingSalesType != kSalesOrder && fWorkingSalesType != kConfirmedOrder)
+  if (fWorkingSalesType != kSalesOrder && fWorkingSalesType != kConfirmedOrder) {
     for (const char* name : {"HasItemNumber1", "HasItemNumber2"})
       HideField(static_cast<TzvField*>(FindField(name)));
+    fItemNumber1.clear();
+    fItemNumber2.clear();
+  }
 }
 
 void _TTableSoHead::DoOnNewRecord() {

@@ -25,6 +25,7 @@ class GeSalesPersonObject;
 class _TTableARCustomer;
 class _TTableGeSalesPerson;
 class _TTableSOMisc;
+class _TTableSoLine;
 
 // What a new head of a working sales type receives: its origin, the number series it draws from
 // (0 for none), the record id its default texts are kept under and the label of InvoiceNumber
@@ -282,6 +283,12 @@ public:
   // Reloads Text1, Text2, ProjectText and Attachment from the memo store (only the active ones
   // with activeFieldsOnly), and RecipientExtraInfo1 when active; each is left unmodified.
   void RefreshMemoText(bool activeFieldsOnly);
+  // The driver's name, phone and colour (white when none or 0) of the group of type 32 named by
+  // MiscString4; only while the name or phone field is active.
+  void RefreshBilstjori();
+  // The marked item numbers (settings 24759 and 24760) read when the fields are made.
+  std::string fItemNumber1;
+  std::string fItemNumber2;
   // Reloads the eight quality fields from the head's quality row, or clears them when it has
   // none; all are left unmodified.
   void RefreshSOMiscQualityFields();
@@ -325,6 +332,8 @@ protected:
   std::unique_ptr<_TTableARCustomer> fCustomerTable;
   std::unique_ptr<_TTableGeSalesPerson> fSalesPersonTable;
   std::unique_ptr<_TTableSOMisc> fMiscTable;
+  // The head's lines read for the line fields: read only, without lookups, made on first use.
+  std::unique_ptr<_TTableSoLine> fLineCompanion;
 
   // What follows a field's change (so_head_field_change.cpp); the price column a salesperson may
   // not use raises validation error 10033 "Sölumaður má ekki velja þetta verð".
@@ -333,6 +342,11 @@ protected:
 private:
   // Labels, change marks, activation and hidden state of the calculated fields.
   void SetUpCalcFields();
+  // The customer's VAT number, the EDI mark, the line walk, the colours, the driver, the job and
+  // the booking, each while its field is active.
+  void LookupSideFields();
+  // The first line's texts, and with marked item numbers the column sums and marks of all lines.
+  void LookupLineFields();
   void Set(TzvField* field, const Variant& value);
   void CustomerChanged();
   void DueDateAndRate();

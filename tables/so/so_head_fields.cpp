@@ -2,6 +2,8 @@
 // the texts kept in the memo store, the misc values and the quality boxes of the head's misc rows;
 // and the head's post and delete, which write them and everything else hanging on the head.
 #include <iterator>
+#include <span>
+#include <string_view>
 
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
@@ -17,6 +19,10 @@
 #include "foundation/text_helpers.h"
 #include "foundation/tracer.h"
 #include "foundation/user_texts.h"
+#include "lookups/event_lookups.h"
+#include "lookups/general_lookups.h"
+#include "lookups/item_lookups.h"
+#include "lookups/project_lookups.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/ar/ar_giro_factoring.h"
 #include "tables/ar/ar_posted_claims.h"
@@ -29,6 +35,7 @@
 #include "tables/gl/gl_currency.h"
 #include "tables/so/so_copies.h"
 #include "tables/so/so_head.h"
+#include "tables/so/so_line.h"
 #include "tables/so/so_misc.h"
 #include "tables/so/so_payment_authorisations.h"
 #include "tables/so/so_payments.h"
@@ -75,6 +82,41 @@ constexpr CalcOf kTextFields[] = {
     {"ChildCompanyOrderNumber", ftString, 12, "Handling Company OrderNumber", 0},
     {"InvoiceDateDesc", ftString, 15, "Vikudagur", 3040276},
 };
+// The fields read from the customer, the lines, the groups, the job and the booking.
+constexpr CalcOf kSideFields[] = {
+    {"CustomerVATNumber", ftString, 21, "VAT number", 3047619},
+    {"EDIInvoiceSent", ftBoolean, 1, "Sendur með EDI", 3021632},
+    {"ColumnCM", ftFloat, 8, "Pantaðir dsm", 3025399},
+    {"ColumCMPercent", ftFloat, 8, "Hlutfall", 3025400},
+    {"HasItemNumber1", ftBoolean, 1, nullptr, 0},
+    {"HasItemNumber2", ftBoolean, 1, nullptr, 0},
+    {"FirstItemNumber", ftString, 41, "Fyrsta vörunúmer", 3028049},
+    {"FirstItemNumber2", ftString, 41, "Fyrsta vörunúmer 2", 3031363},
+    {"ReasonCodeColor", ftInteger, 4, "Ástæðukódalitur", 3040277},
+    {"BilstjoriHeiti", ftString, 41, "Bílstjóranafn", 3048291},
+    {"BilstjoriSimi", ftString, 41, "Bílstjórasími", 3048292},
+    {"BilstjoriLitur", ftInteger, 4, "Bílstjóralitur", 3043741},
+    {"ProjectName", ftString, 61, "Verkheiti", 3042525},
+    {"ProjectExtraInfo1", ftString, 21, nullptr, 0},
+    {"BookingTravelAgentBookingId", ftString, 34, "Bókunarnr. ferðaskr.", 3043050},
+};
+// The declaration order of the calculated fields: a name of kEntitlementFields, kTextFields,
+// kSideFields, or "Misc" / "Quality" for those groups.
+constexpr const char* kDeclarationOrder[] = {
+    "CustomerRIValidFrom", "CustomerRIValidTo", "CustomerRIindicatorType", "CustomerArrivalCounter",
+    "CustomerOtherServiceCounter", "CustomerTotalArrivalCounter", "CustomerVATNumber", "EDIInvoiceSent",
+    "ColumnCM", "ColumCMPercent", "Text1", "Text2", "ProjectText", "Attachment", "HasItemNumber1",
+    "HasItemNumber2", "FirstItemNumber", "FirstItemNumber2", "InvoiceDateDesc", "ReasonCodeColor",
+    "BilstjoriHeiti", "BilstjoriSimi", "BilstjoriLitur", "ProjectName", "ProjectExtraInfo1",
+    "RecipientExtraInfo1", "ChildCompanyOrderNumber", "Misc", "Quality", "BookingTravelAgentBookingId",
+};
+constexpr int32_t kSettingMarkedItem1 = 24759;   // "SO-BACKORDERITEMNUMBER1"
+constexpr int32_t kSettingMarkedItem2 = 24760;   // "SO-BACKORDERITEMNUMBER2"
+constexpr int32_t kSettingJobExtraInfo1 = 18001;  // "PJEXTRAINFO1"
+constexpr int32_t kReasonCodeGroup = 28;          // _cbGroupReasonCode
+constexpr int32_t kDriverGroup = 32;
+constexpr int32_t kWhite = 16777215;
+
 // The misc fields and the misc row's field each shows.
 struct MiscOf {
   CalcOf Field;
@@ -110,19 +152,39 @@ TzvField* ActiveField(TzvTable& t, const char* name) {
 
 void _TTableSoHead::DoCreateCalcFields() {
   _BaseHeadTable::DoCreateCalcFields();
-  auto add = [this](const CalcOf& c) {
-    const std::string label =
-        c.Label == nullptr ? std::string() : c.TextNumber != 0 ? zvFormatString(c.Label, {}, c.TextNumber) : c.Label;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  fItemNumber1 = db.GetGeCtrlString(kSettingMarkedItem1);
+  fItemNumber2 = db.GetGeCtrlString(kSettingMarkedItem2);
+  auto add = [this](const CalcOf& c, const std::string& ownLabel) {
+    const std::string label = c.Label == nullptr                                   ? ownLabel
+                              : c.TextNumber != 0 ? zvFormatString(c.Label, {}, c.TextNumber)
+                                                  : std::string(c.Label);
     AddLookupField(c.Name, label, c.Type, c.Size, nullptr, false, 0, 0);
   };
-  for (const CalcOf& c : kEntitlementFields) add(c);
-  for (const CalcOf& c : kTextFields) add(c);
-  for (const MiscOf& m : kMiscFields) add(m.Field);
-  for (int i = 0; i < 7; ++i)
-    // Box 6 is two bytes wide in the stored views; the others one.
-    AddLookupField(kQualityFields[i], QualityControlTexts(i + 1, IDTABLESOHEAD), ftBoolean, i == 5 ? 2 : 1, nullptr,
-                   false, 0, 0);
-  AddLookupField("QualityCheckBoxMiscText", "", ftString, 41, nullptr, false, 0, 0);
+  auto labelOf = [&](const std::string& name) {
+    if (name == "HasItemNumber1") return ItemCodeName(db, fItemNumber1);
+    if (name == "HasItemNumber2") return ItemCodeName(db, fItemNumber2);
+    if (name == "ProjectExtraInfo1") return db.GetGeCtrlString(kSettingJobExtraInfo1);
+    return std::string();
+  };
+  for (const std::string_view name : kDeclarationOrder) {
+    if (name == "Misc") {
+      for (const MiscOf& m : kMiscFields) add(m.Field, {});
+      continue;
+    }
+    if (name == "Quality") {
+      for (int i = 0; i < 7; ++i)
+        // Box 6 is two bytes wide in the stored views; the others one.
+        AddLookupField(kQualityFields[i], QualityControlTexts(i + 1, IDTABLESOHEAD), ftBoolean, i == 5 ? 2 : 1,
+                       nullptr, false, 0, 0);
+      AddLookupField("QualityCheckBoxMiscText", "", ftString, 41, nullptr, false, 0, 0);
+      continue;
+    }
+    for (std::span<const CalcOf> list : {std::span<const CalcOf>(kEntitlementFields),
+                                         std::span<const CalcOf>(kTextFields), std::span<const CalcOf>(kSideFields)})
+      for (const CalcOf& c : list)
+        if (name == c.Name) add(c, labelOf(c.Name));
+  }
 }
 
 void _TTableSoHead::SetUpCalcFields() {
@@ -146,6 +208,7 @@ void _TTableSoHead::SetUpCalcFields() {
     };
   }
   for (const CalcOf& c : kTextFields) inactive(c.Name);
+  for (const CalcOf& c : kSideFields) inactive(c.Name);
   for (const char* name : {"Text1", "Text2", "Attachment"}) FieldByNameZv(name)->RecordModifiedOnChange = true;
   FieldByNameZv("Attachment")->Viewid = 1039;
   const bool quality = db.GetGeCtrlNumber(kSettingQualityControl) == 1;
@@ -233,6 +296,106 @@ void _TTableSoHead::DoOnLookupfields() {
   bool qualityShown = false;
   for (const char* name : kQualityFields) qualityShown = qualityShown || FieldByNameZv(name)->Active();
   if (qualityShown) RefreshSOMiscQualityFields();
+  LookupSideFields();
+}
+
+void _TTableSoHead::LookupSideFields() {
+  SOHeadObject& o = *fObj;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  auto set = [this](const char* name, const Variant& value) {
+    if (TzvField* f = ActiveField(*this, name)) AssignValueNoChangeEvent(f, value);
+  };
+  if (ActiveField(*this, "CustomerVATNumber")) set("CustomerVATNumber", GetCustomerObj().VATNumber->AsVariant());
+  set("EDIInvoiceSent", Variant(o.EDIOutSerialNumber->AsInteger() > 0));
+  LookupLineFields();
+  if (ActiveField(*this, "ReasonCodeColor"))
+    set("ReasonCodeColor", Variant(GeGroupsExists(db, kReasonCodeGroup, o.ReasonCodeId->AsString())
+                                       ? db.SharedTable(IDTABLEGEGROUPS).FieldByNameZv("Color")->AsInteger()
+                                       : kWhite));
+  RefreshBilstjori();
+  if (ActiveField(*this, "ProjectName") || ActiveField(*this, "ProjectExtraInfo1")) {
+    set("ProjectName", Variant(JobName(db, o.ProjectNumber->AsString())));
+    // JobName leaves the shared job table on the job found (or where the seek ended).
+    TzvTable& jobs = db.SharedTable(IDTABLEPJJOB);
+    const bool onJob = !jobs.Eof() && StringMin(jobs.FieldByNameZv("Number")->AsString(), o.ProjectNumber->AsString()) == 0;
+    set("ProjectExtraInfo1", Variant(onJob ? jobs.FieldByNameZv("ExtraInfo1")->AsString() : std::string()));
+  }
+  if (TzvField* f = ActiveField(*this, "BookingTravelAgentBookingId")) {
+    const std::string reference = o.Reference->AsString();
+    std::string id;
+    if (!reference.empty() && EMBookingExists(db, reference, false))
+      id = db.SharedTable(IDTABLEEMBOOKING).FieldByNameZv("TravelAgentBookingId")->AsString();
+    AssignValueNoChangeEvent(f, Variant(id));
+  }
+}
+
+void _TTableSoHead::LookupLineFields() {
+  const bool marked = !fItemNumber1.empty() || !fItemNumber2.empty();
+  if (!marked && !ActiveField(*this, "FirstItemNumber") && !ActiveField(*this, "FirstItemNumber2")) return;
+  SOHeadObject& o = *fObj;
+  if (!fLineCompanion) {
+    TzvTableClass lineClass = DetailTableClass();
+    std::unique_ptr<TzvTable> made = lineClass->Create();
+    auto* lines = dynamic_cast<_TTableSoLine*>(made.get());
+    if (lines == nullptr) throw Exception("Can not create a line table for " + TableName());
+    made.release();
+    fLineCompanion.reset(lines);
+    lines->SetDatabase(Database());
+    lines->IsStandalone = true;
+    lines->fNoLookup = true;
+    lines->SetOpenMode(omREADONLY);
+    lines->Open();
+  }
+  _TTableSoLine& lines = *fLineCompanion;
+  std::string first, first2;
+  double column = 0, columnPercent = 0;
+  bool has1 = false, has2 = false, firstRead = false;
+  {
+    TzvTableState state(lines);
+    state.Index(0).Range({o.RecordId->AsVariant()}, {o.RecordId->AsVariant()});
+    const std::string group = o.RecurringOrderGroup->AsString();
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+      SOLineObject& l = lines.Obj();
+      if (!firstRead) {
+        firstRead = true;
+        first = l.ItemDescription->AsString();
+        first2 = l.ItemDescription2->AsString();
+      }
+      if (!marked) break;
+      columnPercent += lines.CalcColumnCMPercent(group);
+      column += l.RentDays->AsFloat() * l.RentQuantity->AsFloat();
+      const std::string item = l.ItemCode->AsString();
+      has1 = has1 || (!fItemNumber1.empty() && StringMin(item, fItemNumber1) == 0);
+      has2 = has2 || (!fItemNumber2.empty() && StringMin(item, fItemNumber2) == 0);
+    }
+  }
+  auto set = [this](const char* name, const Variant& value) {
+    if (TzvField* f = ActiveField(*this, name)) AssignValueNoChangeEvent(f, value);
+  };
+  set("FirstItemNumber", Variant(first));
+  set("FirstItemNumber2", Variant(first2));
+  set("ColumnCM", Variant(column));
+  set("ColumCMPercent", Variant(columnPercent));
+  set("HasItemNumber1", Variant(has1));
+  set("HasItemNumber2", Variant(has2));
+}
+
+void _TTableSoHead::RefreshBilstjori() {
+  if (!ActiveField(*this, "BilstjoriHeiti") && !ActiveField(*this, "BilstjoriSimi")) return;
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string driver = FieldByNameZv("MiscString4")->AsString();
+  std::string name, phone;
+  int32_t colour = kWhite;
+  if (GeGroupsExists(db, kDriverGroup, driver)) {
+    TzvTable& groups = db.SharedTable(IDTABLEGEGROUPS);
+    name = groups.FieldByNameZv("Description")->AsString();
+    phone = groups.FieldByNameZv("NOTUSED")->AsString();
+    colour = groups.FieldByNameZv("Color")->AsInteger();
+  }
+  if (colour <= 0) colour = kWhite;
+  AssignValueNoChangeEvent(FieldByNameZv("BilstjoriHeiti"), Variant(name));
+  AssignValueNoChangeEvent(FieldByNameZv("BilstjoriSimi"), Variant(phone));
+  AssignValueNoChangeEvent(FieldByNameZv("BilstjoriLitur"), Variant(colour));
 }
 
 // ==== post and delete

@@ -273,7 +273,15 @@ public:
   bool fExtraLineWasPosted = false;
   bool fExtraLineWasDeleted = false;
   bool fExtraLineWasChanged = false;
+  // Set by a scanned bar code while setting 24998 is 1: the caller posts the line at once; the
+  // line's next post clears it.
   bool fDoPostBarcodeScannedLine = false;
+  // What the item entry of the current field change found: a bar code, a weight bar code.
+  bool fBarcodeWasEntered = false;
+  bool fWeightBarcodeWasEntered = false;
+  // The field a screen should focus after the last field change (a scanned variation asks for the
+  // quantity); null when the change named none.
+  TzvField* FocusControlField() const { return fFocusControlField; }
   // The stock-transaction origin the line writes; 0 when it writes none.
   int32_t InTransOrigin();
   // The posted invoice line's serial numbers go to its stock transaction too.
@@ -310,6 +318,10 @@ protected:
   void DoCreateFields() override;
   void DoCreateCalcFields() override;
   void DoOnLookupfields() override;
+  // The line's reactions to a changed field (so_line_field_change.cpp): bar codes and weight bar
+  // codes typed as the item, the input fields, batches and expiry dates, the customer's item code,
+  // and the pricing of the line with the changed field as the cause.
+  void DoFieldChange(TzvField& field) override;
   // The extended-line class of the line's file.
   virtual std::unique_ptr<_TTableSoLineExtended> MakeExtendedTable();
 
@@ -360,6 +372,13 @@ private:
   void GiveBatch(TzvTableState& state, _TTableInBOMFabricateItems& rows);
   _TTableINTrans& InTransTable();
 
+  // Field-change steps (so_line_field_change.cpp).
+  void ItemEntered();
+  void BatchExpiryDateChosen();
+  void BatchNumberChosen();
+  void PriceLine(TzvField* sender);
+  void ApplyScannedBarcode();
+
   // Set-up of the calculated fields at field creation: labels, views, hidden and inactive ones.
   void SetUpCalcFields();
   void CalcArithmeticFields();
@@ -378,6 +397,9 @@ private:
   TzvField* fUnitPriceLink = nullptr;
   TzvField* fAmountLink = nullptr;
   bool fAlcoholFee = false;
+  TzvField* fFocusControlField = nullptr;
+  // The weight bar code typed as the item, while its field change runs.
+  std::string fWeightBarcode;
 };
 
 }  // namespace zv

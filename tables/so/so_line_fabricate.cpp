@@ -202,7 +202,8 @@ void _TTableSoLine::TakeProductionCost(_TTableInBOMFabricateItems& rows, int32_t
   const double quantity = o.Quantity->AsFloat();
   const double cost = rows.UpdateAmounts(number, std::fabs(quantity) * o.CostPrice->AsFloat(),
                                          o.NetAmount->AsFloat(), o.NetAmountWithTax->AsFloat(), 0);
-  if (!IsZero(quantity)) o.CostPrice->SetAsFloat(std::fabs(cost / quantity));
+  // The production's cost is the program's, not a typed price: the line is not priced again.
+  if (!IsZero(quantity)) AssignValueNoChangeEvent(o.CostPrice, Variant(std::fabs(cost / quantity)));
 }
 
 void _TTableSoLine::ReFabricate(double factor) {

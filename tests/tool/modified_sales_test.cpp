@@ -28,6 +28,8 @@ protected:
     head.ActiveDetail(&line);
     // Customer 100 and the items are not in the installation: only the stamps matter here.
     head.OKToCreateEmptyRecord = true;
+    // Lines written as they are, not typed: items that do not exist are not priced into stock.
+    line.fNoCalc = true;
     head.Insert();
     head.Obj().Customer->SetAsString("100");
     head.Post();

@@ -190,6 +190,34 @@ TEST_F(SoDocumentServicesTest, ACreditCopyNegatesTheSourceAndAProjectCreditNeeds
   EXPECT_EQ(Quantities<_TTableSoLine>(plain), (std::vector<double>{2, 1}));
   EXPECT_EQ(CopySoHead(*db_, 999999, false, false, nullptr, -1, true), 0);
 
+  // The variations of a credited line come with it and turn with its quantity (before, the copy
+  // had none).
+  Item("C3", [](InItemObject& o) {
+    o.UnitPrice1->SetAsFloat(10);
+    o.NegativeInventory->SetAsBoolean(true);
+    o.Variation->SetAsString("LITIR");
+  });
+  const int32_t coloured = Document(0, {});
+  detail_->Insert();
+  detail_->Obj().ItemCode->SetAsString("C3");
+  detail_->Obj().Quantity->SetAsFloat(2);
+  detail_->AddVariation("RAUTT", "L", 2, 0);
+  detail_->Post();
+  const int32_t credit = CopySoHead(*db_, coloured, false, true, nullptr, -1, true);
+  {
+    _TTableSoLine creditLines(db_.get());
+    creditLines.IsStandalone = true;
+    creditLines.Open();
+    creditLines.SetRange({Variant(credit)});
+    creditLines.First();
+    ASSERT_FALSE(creditLines.Eof());
+    EXPECT_EQ(creditLines.Obj().Quantity->AsFloat(), -2);
+    creditLines.Edit();  // an edit reads the stored variations
+    ASSERT_EQ(creditLines.Variations().Count(), 1);
+    EXPECT_DOUBLE_EQ(creditLines.VariationQuantity(), -2);
+    creditLines.Cancel();
+  }
+
   // A credit project invoice of a head without a project is refused in an error box.
   std::vector<std::string> boxes;
   const bool wasService = IsRunInControlCenterService;

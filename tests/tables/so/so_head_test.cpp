@@ -15,6 +15,9 @@
 #include "foundation/exception.h"
 #include "foundation/packed_dates.h"
 #include "tables/ar/ar_customer.h"
+#include "tables/em/em_booking.h"
+#include "tables/ge/ge_groups.h"
+#include "tables/pj/pj_job.h"
 #include "tables/ge/company_services.h"
 #include "tables/ge/memo_services.h"
 #include "tables/ge/number_series.h"
@@ -474,6 +477,137 @@ TEST_F(SoHeadTest, TextsMiscValuesQualityBoxesAndEntitlementsOfAHead) {
   EXPECT_FALSE(head_->FieldByNameZv("QualityCheckBox3")->AsBoolean());
   EXPECT_EQ(text("QualityCheckBoxMiscText"), "");
   head_->Cancel();
+}
+
+// What a head shows from its lines, its groups, its job and its booking: the first line's texts,
+// the marked items (in any case) and the rented columns only while marked items are set, the
+// colours (white for none and for 0), and nothing from a head without lines.
+TEST_F(SoHeadTest, TheHeadShowsItsLinesGroupsDriverJobAndBooking) {
+  auto write = [&](auto table, auto fill) {
+    table.Open();
+    table.Insert();
+    fill(table.Obj());
+    table.Post();
+  };
+  struct Group {
+    int32_t Type;
+    const char* Code;
+    const char* Description;
+    const char* Phone;
+    int32_t Color;
+  };
+  for (const Group& g : {Group{28, "R1", "Skemmd", "", 255}, Group{32, "B1", "Gunna", "5551234", 0},
+                         Group{32, "B2", "Siggi", "5554321", 65280}})
+    write(_TTableGeGroups(db_.get()), [&](GeGroupsObject& o) {
+      o.GroupType->SetAsInteger(g.Type);
+      o.Group->SetAsString(g.Code);
+      o.Description->SetAsString(g.Description);
+      o.NOTUSED->SetAsString(g.Phone);
+      o.Color->SetAsInteger(g.Color);
+    });
+  write(_TTablePJJob(db_.get()), [](PJJobObject& o) {
+    o.Number->SetAsString("V-7");
+    o.Name->SetAsString("Brúarsmíði");
+    o.ExtraInfo1->SetAsString("aukaupplýsing");
+  });
+  write(_TTableEMBooking(db_.get()), [](EMBookingObject& o) {
+    o.BookingNumber->SetAsString("BK-1");
+    o.TravelAgentBookingId->SetAsString("TA-99");
+  });
+  {
+    _TTableARCustomer customers(db_.get());
+    customers.Open();
+    customers.Insert();
+    customers.Obj().Number->SetAsString("300");
+    customers.Obj().VATNumber->SetAsString("IS12345");
+    customers.Post();
+  }
+  const char* const shown[] = {"CustomerVATNumber", "EDIInvoiceSent", "ColumnCM", "ColumCMPercent",
+                               "HasItemNumber1", "HasItemNumber2", "FirstItemNumber", "FirstItemNumber2",
+                               "ReasonCodeColor", "BilstjoriHeiti", "BilstjoriSimi", "BilstjoriLitur",
+                               "ProjectName", "ProjectExtraInfo1", "BookingTravelAgentBookingId", "MiscString4"};
+  struct Case {
+    const char* Marked;  // marked item 1
+    bool Lines;
+    const char* Driver;
+    const char* Reason;
+    int32_t EdiSerial;
+    // what shows
+    bool Has1;
+    double Column;
+    const char* First;
+    int32_t ReasonColor;
+    const char* DriverName;
+    int32_t DriverColor;
+  };
+  const Case cases[] = {
+      {"X", true, "B2", "R1", 1, true, 2 * 3 + 1 * 4, "Fyrsta lína", 255, "Siggi", 65280},
+      {"", true, "B1", "R9", 0, false, 0, "Fyrsta lína", 16777215, "Gunna", 16777215},  // colour 0 shows white
+      {"X", false, "B9", "", 0, false, 0, "", 16777215, "", 16777215},                  // no lines, no driver
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Marked) + (c.Lines ? " lines" : " none"));
+    db_->SetGeCtrlString(24759, c.Marked);
+    OpenHead(1);  // a sales order: marked items show
+    EXPECT_EQ(head_->fItemNumber1, c.Marked);
+    for (const char* name : shown) head_->FieldByNameZv(name)->SetActive(true);
+    head_->Insert();
+    SOHeadObject& h = head_->Obj();
+    h.Customer->SetAsString("300");
+    h.ProjectNumber->SetAsString("V-7");
+    h.Reference->SetAsString("BK-1");
+    h.ReasonCodeId->SetAsString(c.Reason);
+    h.EDIOutSerialNumber->SetAsInteger(c.EdiSerial);
+    head_->Post();
+    if (c.Lines) {
+      // Written as they are, so the rented columns stay as given.
+      lines_->fNoCalc = true;
+      struct L {
+        const char* Item;
+        const char* Text;
+        double Days, Quantity;
+      };
+      for (const L& l : {L{"A1", "Fyrsta lína", 2, 3}, L{"x", "Önnur", 1, 4}}) {
+        lines_->Insert();
+        lines_->Obj().ItemCode->SetAsString(l.Item);
+        lines_->Obj().ItemDescription->SetAsString(l.Text);
+        lines_->Obj().ItemDescription2->SetAsString(std::string(l.Text) + " 2");
+        lines_->Obj().RentDays->SetAsFloat(l.Days);
+        lines_->Obj().RentQuantity->SetAsFloat(l.Quantity);
+        lines_->Post();
+      }
+    }
+    // The driver is named in the head's misc row.
+    _TTableSOMisc& misc = *head_->MiscTable();
+    misc.Insert();
+    misc.Obj().TableId->SetAsInteger(IDTABLESOHEAD);
+    misc.Obj().HeadRecordId->SetAsInteger(h.RecordId->AsInteger());
+    misc.Obj().SequenceNumber->SetAsInteger(2);
+    misc.Obj().String4->SetAsString(c.Driver);
+    misc.Post();
+    head_->MiscSeqnumber = 2;
+    head_->Refresh();
+    auto text = [&](const char* name) { return head_->FieldByNameZv(name)->AsString(); };
+    auto number = [&](const char* name) { return head_->FieldByNameZv(name)->AsInteger(); };
+    EXPECT_EQ(text("MiscString4"), c.Driver);
+    EXPECT_EQ(text("BilstjoriHeiti"), c.DriverName);
+    EXPECT_EQ(text("BilstjoriSimi"), std::string(c.Driver) == "B2" ? "5554321" : std::string(c.Driver) == "B1" ? "5551234" : "");
+    EXPECT_EQ(text("CustomerVATNumber"), "IS12345");
+    EXPECT_EQ(head_->FieldByNameZv("EDIInvoiceSent")->AsBoolean(), c.EdiSerial > 0);
+    EXPECT_EQ(head_->FieldByNameZv("HasItemNumber1")->AsBoolean(), c.Has1);
+    EXPECT_FALSE(head_->FieldByNameZv("HasItemNumber2")->AsBoolean());
+    EXPECT_DOUBLE_EQ(head_->FieldByNameZv("ColumnCM")->AsFloat(), c.Column);
+    EXPECT_EQ(text("FirstItemNumber"), c.First);
+    EXPECT_EQ(text("FirstItemNumber2"), c.Lines ? "Fyrsta lína 2" : "");
+    EXPECT_EQ(number("ReasonCodeColor"), c.ReasonColor);
+    EXPECT_EQ(number("BilstjoriLitur"), c.DriverColor);
+    EXPECT_EQ(text("ProjectName"), "Brúarsmíði");
+    EXPECT_EQ(text("ProjectExtraInfo1"), "aukaupplýsing");
+    EXPECT_EQ(text("BookingTravelAgentBookingId"), "TA-99");
+  }
+  // Marked items belong to orders: an invoice head forgets them.
+  OpenHead(0);
+  EXPECT_EQ(head_->fItemNumber1, "");
 }
 
 }  // namespace

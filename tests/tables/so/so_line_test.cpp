@@ -243,6 +243,8 @@ TEST_F(SoLineTest, CalculatedFieldsOfALine) {
   // A quote: its line of no item moves no stock.
   head_->Obj().SalesType->SetAsInteger(2);
   head_->Post();
+  // Values written as they are, not typed: the line is not priced from them.
+  lines_->fNoCalc = true;
   lines_->Insert();
   SOLineObject& o = lines_->Obj();
   o.CostPrice->SetAsFloat(40);
@@ -358,6 +360,8 @@ TEST_F(SoLineTest, CustomerItemCodes) {
     o.ItemCode->SetAsString("A1");
     o.CustItemCode->SetAsString("K-1");
   });
+  // The codes written as they are: a typed code would bring its item (a test of its own).
+  lines_->fNoCalc = true;
   lines_->Insert();
   SOLineObject& o = lines_->Obj();
   o.Customer->SetAsString("100");
@@ -387,6 +391,8 @@ TEST_F(SoLineTest, CustomerItemCodes) {
 TEST_F(SoLineTest, TheLinesMemoAndWhatALineIsWithout) {
   head_->Insert();
   head_->Post();
+  // A line written by a program: its item is not typed, so nothing is looked up by bar code.
+  lines_->fNoCalc = true;
   lines_->FieldByNameZv("MemoText")->SetActive(true);
   lines_->Insert();
   try {

@@ -226,7 +226,8 @@ TEST_F(SoPostingTest, APostedInvoiceLineMovesItsSalesTotalsWithItsItem) {
   };
   EXPECT_EQ(totalOf("A1"), 200);
   lines_->Edit();
-  lines_->Obj().ItemCode->SetAsString("B2");
+  lines_->Obj().ItemCode->SetAsString("B2");  // a typed item starts the line anew, at quantity 1
+  lines_->Obj().Quantity->SetAsFloat(2);
   lines_->Post();
   EXPECT_EQ(totalOf("A1"), 0);
   EXPECT_EQ(totalOf("B2"), 200);

@@ -255,8 +255,9 @@ TEST_F(SoProductionTest, EditsRescaleOrReplaceTheProductionAndADeleteTakesItBack
   for (const Case& c : cases) {
     const int32_t before = Number();
     EditLine([&](SOLineObject& o) {
-      o.ItemCode->SetAsString(c.Item);
+      o.ItemCode->SetAsString(c.Item);  // a typed item starts the line anew, at quantity 1
       o.Warehouse->SetAsString(c.Warehouse);
+      o.Quantity->SetAsFloat(6);
     });
     EXPECT_NE(Number(), before) << c.Item;
     EXPECT_TRUE(Rows(before).empty()) << c.Item;
