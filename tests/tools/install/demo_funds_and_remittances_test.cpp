@@ -169,7 +169,7 @@ TEST_F(DemoFundsAndRemittances, AUnionOfficesDay) {
 }
 
 TEST_F(DemoFundsAndRemittances, TheUnionItsEmployersAndWhatThePostedJournalsShow) {
-  EXPECT_EQ(MembershipCompanyLabourUnionNumberByNumber(*db_, kDemoJournalUnion), 2009);
+  EXPECT_EQ(MembershipCompanyLabourUnionNumberByNumber(*db_, kDemoJournalUnion), 209);
   // In a sub-company a new journal is for the company's own union, with the union's funds.
   db_->SetGeCtrlNumber(24695, 3);
   _TTableORJournalHead head(db_.get());

@@ -18,10 +18,11 @@ inline constexpr const char* kDemoUnionFeeFund = "F1";
 inline constexpr const char* kDemoSicknessFund = "S1";
 inline constexpr const char* kDemoHolidayFund = "O1";
 // The union the demo journals are for (a membership company of the first company, with its
-// labour-union number), and the members its employer remits for.
+// labour-union number, three digits as the remittance files carry it), and the members its
+// employer remits for.
 inline constexpr const char* kDemoJournalUnion = "F2009";
 inline constexpr const char* kDemoJournalUnionName = "Félag járniðnaðarmanna";
-inline constexpr const char* kDemoJournalUnionLabourNumber = "2009";
+inline constexpr const char* kDemoJournalUnionLabourNumber = "209";
 inline constexpr const char* kDemoRemittedMembers[] = {"1503802009", "2207752089", "0309912069", "1112652089",
                                                        "2802882099"};
 // The second employer of the union's members (kDemoEmployerB) has remitted nothing yet; its new
