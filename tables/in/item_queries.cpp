@@ -7,6 +7,7 @@
 #include "foundation/amounts.h"
 #include "foundation/identity_numbers.h"
 #include "foundation/packed_dates.h"
+#include "foundation/text_helpers.h"
 #include "lookups/general_lookups.h"
 #include "lookups/item_lookups.h"
 #include "lookups/receivable_lookups.h"
@@ -56,6 +57,19 @@ double GetInItemSaleTaxpercent(TzvDefaultDatabase& db, int32_t itemRecordId) {
 }
 
 // ---- barcodes
+
+std::string BarcodeForTypedItem(TzvDefaultDatabase& db, const std::string& found, const std::string& typed,
+                                bool& barcodeTyped) {
+  barcodeTyped = false;
+  if (StringMin(found, typed) != 0) {
+    barcodeTyped = true;
+    return typed;
+  }
+  if (BarCodeExists(db, typed, typed, false)) return typed;
+  std::string newest = NewestBarcode(db, found);
+  if (IsWeightBarcode(newest) || IsWeightBarcodeV2(newest)) newest = ReturnWeightBarcode(newest);
+  return newest;
+}
 
 std::string NewestBarcode(TzvDefaultDatabase& db, const std::string& itemCode) {
   TzvTable& t = db.SharedTable(IDTABLEINBARCODES);

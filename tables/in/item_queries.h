@@ -23,6 +23,11 @@ std::string NewestBarcode(TzvDefaultDatabase& db, const std::string& itemCode);
 // Whether the code is a price or weight bar code whose normal form (ReturnWeightBarcode) is a bar
 // code of an existing weight item. Leaves the shared barcode and item tables on what it found.
 bool IsWeightWithItem(TzvDefaultDatabase& db, const std::string& code);
+// The bar code a line keeps when the code typed in its item field found the item `found`: the typed
+// code when it is not the item's own number (then `barcodeTyped` is set) or when it is itself a
+// bar code of the item, else the item's newest bar code, a weight bar code in its normal form.
+std::string BarcodeForTypedItem(TzvDefaultDatabase& db, const std::string& found, const std::string& typed,
+                                bool& barcodeTyped);
 // Adds a barcode to the item through a barcode table of its own (its validation runs). On any
 // error the insert is cancelled and the error raised again.
 void CreateBarCode(TzvDefaultDatabase& db, const std::string& itemCode, const std::string& barCode,

@@ -233,17 +233,10 @@ void _TTablePOLine::DoFieldChange(TzvField& field) {
     InItemObject& item = GetInitemsobj();
     const std::string found = item.ItemCode->AsString();
     if (!found.empty()) {
-      const std::string code = o.ItemCode->AsString();
-      if (StringMin(found, code) != 0) {
-        AssignValueNoChangeEvent(o.BarCode, Variant(code));
-        fBarcodeWasEntered = true;
-      } else if (BarCodeExists(db, code, code, false)) {
-        AssignValueNoChangeEvent(o.BarCode, Variant(code));
-      } else {
-        std::string newest = NewestBarcode(db, found);
-        if (IsWeightBarcode(newest) || IsWeightBarcodeV2(newest)) newest = ReturnWeightBarcode(newest);
-        AssignValueNoChangeEvent(o.BarCode, Variant(newest));
-      }
+      bool barcodeTyped = false;
+      AssignValueNoChangeEvent(o.BarCode,
+                               Variant(BarcodeForTypedItem(db, found, o.ItemCode->AsString(), barcodeTyped)));
+      if (barcodeTyped) fBarcodeWasEntered = true;
       AssignValueNoChangeEvent(o.ItemCode, Variant(found));
     }
   }
