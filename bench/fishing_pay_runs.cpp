@@ -4,7 +4,6 @@
 // the record manager's calls and the time of the settlement: both grow linearly with the trips
 // and their crews, so the calls per crew row stay flat.
 // Usage: bench_fishing_pay_runs [N] [rows] [folder]   (N defaults to 200, rows to 2,000)
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -30,6 +29,7 @@ using Clock = std::chrono::steady_clock;
 
 using zvbench::CountingEntry;
 using zvbench::gCalls;
+using zvbench::MakeDemoInstallation;
 using zvbench::OpenCompany;
 
 namespace {
@@ -100,16 +100,7 @@ void Settle(zv::TzvDefaultDatabase& db, const char* ship, int trips, int32_t num
 int main(int argc, char** argv) {
   const int n = argc > 1 ? std::atoi(argv[1]) : 200;
   const int rows = argc > 2 ? std::atoi(argv[2]) : 2000;
-  const std::string dir = (argc > 3 ? fs::path(argv[3])
-                                    : fs::temp_directory_path() / ("zv_bench_fishing_pay_runs_" +
-                                                                   std::to_string(::getpid())))
-                              .string() + "/";
-  fs::remove_all(dir);
-  zv::TzvInstallationOptions options;
-  options.Folder = dir;
-  options.Demo = true;
-  options.LedgerRows = rows;
-  zv::MakeInstallation(options);
+  const std::string dir = MakeDemoInstallation(argc > 3 ? argv[3] : "", "fishing_pay_runs", rows);
   const std::string company = zv::DemoCompanies().front().CompanyId;
   auto db = OpenCompany(dir, company);
   const int year = zv::DateYear(zv::MachineDate());

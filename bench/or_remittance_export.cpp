@@ -4,7 +4,6 @@
 // export: both grow linearly with the journals (every head of the window and its lines are read
 // once, each member looked up once), so the calls per journal stay flat.
 // Usage: bench_or_remittance_export [N] [rows] [folder]   (N defaults to 500, rows to 2,000)
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -26,6 +25,7 @@ using Clock = std::chrono::steady_clock;
 
 using zvbench::CountingEntry;
 using zvbench::gCalls;
+using zvbench::MakeDemoInstallation;
 using zvbench::OpenCompany;
 
 namespace {
@@ -98,16 +98,7 @@ void Run(zv::TzvDefaultDatabase& db, int journals) {
 int main(int argc, char** argv) {
   const int n = argc > 1 ? std::atoi(argv[1]) : 500;
   const int rows = argc > 2 ? std::atoi(argv[2]) : 2000;
-  const std::string dir = (argc > 3 ? fs::path(argv[3])
-                                    : fs::temp_directory_path() / ("zv_bench_or_remittance_export_" +
-                                                                   std::to_string(::getpid())))
-                              .string() + "/";
-  fs::remove_all(dir);
-  zv::TzvInstallationOptions options;
-  options.Folder = dir;
-  options.Demo = true;
-  options.LedgerRows = rows;
-  zv::MakeInstallation(options);
+  const std::string dir = MakeDemoInstallation(argc > 3 ? argv[3] : "", "or_remittance_export", rows);
   const std::string company = zv::DemoCompanies().front().CompanyId;
   auto db = OpenCompany(dir, company);
   zv::SetRecordManagerEntry(&CountingEntry);

@@ -1,7 +1,12 @@
 #include "bench/common/bench_support.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "facade/default_database.h"
 #include "recman/btrcallid.h"
+#include "tools/install/installation_maker.h"
 
 namespace zvbench {
 
@@ -22,6 +27,22 @@ std::unique_ptr<zv::TzvDefaultDatabase> OpenCompany(const std::string& dir, cons
   db->SetCompany(company);
   db->Open();
   return db;
+}
+
+std::string MakeDemoInstallation(const std::string& folder, const std::string& benchName, int ledgerRows) {
+  namespace fs = std::filesystem;
+  const std::string dir =
+      (folder.empty() ? fs::temp_directory_path() / ("zv_bench_" + benchName + "_" + std::to_string(::getpid()))
+                      : fs::path(folder))
+          .string() +
+      "/";
+  fs::remove_all(dir);
+  zv::TzvInstallationOptions options;
+  options.Folder = dir;
+  options.Demo = true;
+  options.LedgerRows = ledgerRows;
+  zv::MakeInstallation(options);
+  return dir;
 }
 
 }  // namespace zvbench

@@ -23,4 +23,8 @@ int16_t CountingEntry(uint16_t operation, void* block, void* data, uint32_t* len
 // Icelandic lists.
 std::unique_ptr<zv::TzvDefaultDatabase> OpenCompany(const std::string& dir, const std::string& company = "VH");
 
+// A demo installation with ledgerRows ledger rows, made afresh in folder (or, when it is empty, in
+// a temporary folder named after the benchmark and the process); answers the folder ending in "/".
+std::string MakeDemoInstallation(const std::string& folder, const std::string& benchName, int ledgerRows);
+
 }  // namespace zvbench
