@@ -116,6 +116,24 @@ void _TTableEMCourseMaterial::DoOnLookupfields() {
     FieldByNameZv("CourseDateFrom")->SetAsFloat(db.SharedTable(IDTABLEGEGROUPS).FieldByNameZv("Tala1")->AsFloat());
 }
 
+void ValidateCourseAndSemester(TzvTable& table, std::string& messages, TField*& last, int32_t firstText) {
+  TzvDefaultDatabase& db = GetDefaultDatabase(table);
+  auto fail = [&](const char* field, const char* text, int32_t number) {
+    last = table.FieldByNameZv(field);
+    table.ThrowOrAddValidateMessage(zvFormatString(text, {}, number), last, messages);
+  };
+  const std::string course = Trimmed(table.FieldByNameZv("Course")->AsString());
+  if (course.empty())
+    fail("Course", "Skrá þarf inn námskeið", firstText);
+  else if (!EMCourseExists(db, course, false))
+    fail("Course", "Námskeið er ekki til.", firstText + 1);
+  const std::string group = Trimmed(table.FieldByNameZv("Group")->AsString());
+  if (group.empty())
+    fail("Group", "Skrá þarf inn misseri.", firstText + 2);
+  else if (!GeGroupsExists(db, kGroupEMCourses, group))
+    fail("Group", "Misseri er ekki til.", firstText + 3);
+}
+
 void _TTableEMCourseMaterial::Validate(std::vector<std::string>* warningMessage) {
   TzvTable::Validate(warningMessage);
   TzvDefaultDatabase& db = GetDefaultDatabase(*this);
@@ -125,16 +143,7 @@ void _TTableEMCourseMaterial::Validate(std::vector<std::string>* warningMessage)
     last = FieldByNameZv(field);
     ThrowOrAddValidateMessage(message, FieldByNameZv(field), messages);
   };
-  const std::string course = Trimmed(FieldByNameZv("Course")->AsString());
-  if (course.empty())
-    fail("Course", zvFormatString("Skrá þarf inn námskeið", {}, 3042460));
-  else if (!EMCourseExists(db, course, false))
-    fail("Course", zvFormatString("Námskeið er ekki til.", {}, 3042461));
-  const std::string group = Trimmed(FieldByNameZv("Group")->AsString());
-  if (group.empty())
-    fail("Group", zvFormatString("Skrá þarf inn misseri.", {}, 3042462));
-  else if (!GeGroupsExists(db, kGroupEMCourses, group))
-    fail("Group", zvFormatString("Misseri er ekki til.", {}, 3042463));
+  ValidateCourseAndSemester(*this, messages, last, 3042460);
   const std::string item = Trimmed(FieldByNameZv("ItemCode")->AsString());
   if (item.empty())
     fail("ItemCode", zvFormatString("Verður að slá inn vörunúmer.", {}, 3042464));

@@ -27,4 +27,10 @@ protected:
   void DoOnLookupfields() override;
 };
 
+// A semester or material row's course and semester checked, each filled in and existing; the
+// texts are numbered from firstText on (course missing, course unknown, semester missing,
+// semester unknown). Each failure goes to messages as the table's validation gathers them; last
+// is the field of the last one.
+void ValidateCourseAndSemester(TzvTable& table, std::string& messages, TField*& last, int32_t firstText);
+
 }  // namespace zv

@@ -195,23 +195,9 @@ void _TTableEMCourses::Validate(std::vector<std::string>* warningMessage) {
 
 void _TTableEMCourseSemester::Validate(std::vector<std::string>* warningMessage) {
   TzvTable::Validate(warningMessage);
-  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
   std::string messages;
   TField* last = nullptr;
-  auto fail = [&](const char* field, const std::string& message) {
-    last = FieldByNameZv(field);
-    ThrowOrAddValidateMessage(message, FieldByNameZv(field), messages);
-  };
-  const std::string course = Trimmed(FieldByNameZv("Course")->AsString());
-  if (course.empty())
-    fail("Course", zvFormatString("Skrá þarf inn námskeið", {}, 3042466));
-  else if (!EMCourseExists(db, course, false))
-    fail("Course", zvFormatString("Námskeið er ekki til.", {}, 3042467));
-  const std::string group = Trimmed(FieldByNameZv("Group")->AsString());
-  if (group.empty())
-    fail("Group", zvFormatString("Skrá þarf inn misseri.", {}, 3042468));
-  else if (!GeGroupsExists(db, kGroupEMCourses, group))
-    fail("Group", zvFormatString("Misseri er ekki til.", {}, 3042469));
+  ValidateCourseAndSemester(*this, messages, last, 3042466);
   ThrowValidateMessageIfNeeded(messages, last);
 }
 
