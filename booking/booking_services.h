@@ -1,6 +1,5 @@
-// The services the registry builds on a database: the resource booking service and the
-// reservation service given it; the hotel and invoice services raise "not built yet" naming the
-// operation until they come.
+// The services the registry builds on a database: the resource booking, invoice, hotel and
+// reservation services, each given the services it calls.
 #pragma once
 
 #include "booking/services_registry.h"

@@ -1,0 +1,170 @@
+// The invoice service of the bookings: the front desk's questions of invoicing policy (when a
+// booking is invoiced, whether one invoice covers all rooms, whether a room's fixed-price sale
+// lines are made or billed yet), whether a sale line is billed, and the in-memory invoice lines
+// the invoicing operations gather. Writing invoices answers "not built yet" until it comes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "booking/services_registry.h"
+#include "foundation/abstract_list.h"
+
+namespace zv {
+
+class TzvTable;
+
+// Raised by the invoice service for a missing booking and for an invoice status it cannot check.
+class EInvoiceServiceException : public Exception {
+public:
+  using Exception::Exception;
+};
+
+// One line of a hotel or point-of-sale invoice. The Local* prices are in the local currency (the
+// line's price times its exchange factor).
+struct TInvoiceLine {
+  double Quantity = 0;
+  std::string ItemCode;
+  double ItemPrice = 0, ItemDiscount = 0, ItemDiscountWithTax = 0, ItemDiscountPercent = 0, ItemPriceWithTax = 0;
+  double DateTo = 0, DateFrom = 0;
+  std::string ResourceCode, SalesPerson, Customer, ItemDescription, CurrencyCode;
+  double Exchange = 1.0;
+  double ItemPriceForeign = 0, ItemPriceForeignWithTax = 0;
+
+  void AddQuantity(double additionalQuantity) { Quantity += additionalQuantity; }
+  void AddDiscount(double additionalDiscount) { ItemDiscount += additionalDiscount; }
+  double LocalItemPrice() const { return ItemPrice * Exchange; }
+  double LocalItemPriceWithTax() const { return ItemPriceWithTax * Exchange; }
+  double LocalItemDiscount() const { return ItemDiscount * Exchange; }
+  double LocalItemDiscountWithTax() const { return ItemDiscountWithTax * Exchange; }
+};
+
+// What AddItem is given: one sale line's terms.
+struct TInvoiceLineTerms {
+  std::string ItemCode, ItemDescription;
+  double Quantity = 0, ItemPrice = 0, ItemPriceWithTax = 0, ItemPriceForeign = 0, ItemPriceForeignWithTax = 0;
+  double ItemDiscount = 0, ItemDiscountWithTax = 0, ItemDiscountPercent = 0;
+  double DateFrom = 0, DateTo = 0;
+  std::string ResourceCode, CurrencyCode;
+  double Exchange = 1.0;
+};
+
+// Invoice lines grouped by item code (codes compared without regard to case, kept in ascending
+// order). The object owns its lines.
+class TInvoiceLines {
+public:
+  // Adds the terms to the first line of the item code with the same description, prices with
+  // and without tax (local and foreign with tax), discount amount and percent and period, and,
+  // unless items are summarized, the same room: its quantity and discount amount grow. Without
+  // such a line a new one is appended under the item code.
+  void AddItem(const TInvoiceLineTerms& terms);
+  // Number of distinct item codes.
+  int Count() const { return static_cast<int>(fLines.size()); }
+  // The lines of the item code at that position (ascending code order); raises outside the list.
+  const std::vector<std::unique_ptr<TInvoiceLine>>& GetInvoiceLines(int index) const;
+  // The codes are always kept sorted; kept for callers that ask.
+  void Sort() {}
+  bool GetSummarizeItem() const { return fSummarizeItem; }
+  void SetSummarizeItem(bool value) { fSummarizeItem = value; }
+
+private:
+  std::vector<std::pair<std::string, std::vector<std::unique_ptr<TInvoiceLine>>>> fLines;
+  bool fSummarizeItem = false;
+};
+
+// One booking sale line to be written or billed.
+class TInvoiceLineListItem : public AbstractListItem {
+public:
+  int32_t BookingSaleLineID = 0;
+  double ItemPriceWithTax = 0, ItemDiscountPercent = 0;
+  std::string ItemCode, ParticipantName, ParticipantNumber, BookingNumber;
+  int32_t BookingType = 0;
+  int32_t DiscountType = 0;  // 0 percent, 1 amount with tax
+  int32_t Origin = 0;
+  double ItemPriceWithoutTax = 0, ItemPriceForeignWithoutTax = 0, ItemPriceForeignWithTax = 0;
+  std::string CurrencyCode;
+  double Exchange = 0;
+  std::string ItemDescription;
+  double CostPriceWithoutTax = 0, CostPriceWithTax = 0;
+  bool DatePeriodOnInvoice = false;
+  std::string ResourceGroup;
+};
+
+// The sale lines of one customer and sales person; the item's Number is the customer number,
+// its Description the customer's name, its Reference the booking number.
+class TInvoiceLineAbstractList : public AbstractList {
+public:
+  std::string SalesPerson, CustomerNumber;
+  double Exchange = 0;
+};
+
+// The customer groups of one or more bookings (DateTimeFrom, DateTimeTo: the booking's period).
+class TCustomerAbstractList : public AbstractList {
+public:
+  std::string BookingNumber;
+  int32_t BookingRecID = 0;
+  // The first group of that customer number and sales person (case-insensitive, the group's
+  // number without blanks at either end); null when none.
+  TInvoiceLineAbstractList* GetCustomerByNumber(const std::string& customerNumber,
+                                                const std::string& salesPerson) const;
+};
+
+// The invoice service of one database. Its tables are made and opened on first use and stay open.
+// One thread.
+class TEMInvoiceServiceTableImpl : public IEMInvoiceService {
+public:
+  explicit TEMInvoiceServiceTableImpl(TzvDefaultDatabase& db);
+  ~TEMInvoiceServiceTableImpl() override;
+
+  TzvDefaultDatabase& GetDatabase() const { return fDb; }
+
+  int32_t CreateHotelInvoice(const std::string& bookingNumber, bool includeIncludedInPriceRecords,
+                             bool includeNotIncludedInPriceRecords, const std::string& ResourceCode,
+                             const std::string& Customer, int32_t onlyBookingSaleLineOrigin) override;
+  int32_t CreateZvPosInvoice(const std::string& bookingNumber, bool includeIncludedInPriceRecords,
+                             bool includeNotIncludedInPriceRecords, const std::string& ResourceCode) override;
+  std::unique_ptr<TIntegerList> CreateBookingInvoices(int32_t bookingRecID,
+                                                      const TIntegerList& selectedBookingSaleLineRecIDList) override;
+  std::unique_ptr<TIntegerList> CreateBookingInvoices(const TIntegerList& bookingRecIDList,
+                                                      const TIntegerList& selectedBookingSaleLineRecIDList) override;
+  // False when the booking has a line included in the price (for that room, when one is named).
+  bool ShouldCreateBookingSaleLines(const std::string& bookingNumber, const std::string& RoomID) override;
+  // The policy questions raise EInvoiceServiceException when there is no booking of the number.
+  bool ShouldCreateInvoiceOnCheckin(const std::string& bookingNumber, bool checkInSingleRoom) override;
+  bool ShouldCreateInvoiceOnCheckout(const std::string& bookingNumber, bool checkOutSingleRoom) override;
+  bool ShouldCreateInvoiceOnCheckout(const std::string& bookingNumber, bool& seperateExtrasInvoice,
+                                     bool checkOutSingleRoom) override;
+  // The outputs are the booking's flags, whatever the answer.
+  bool ShouldCreateInvoiceOnCheckout(const std::string& bookingNumber, bool& seperateExtrasInvoice,
+                                     bool& OneInvoiceForAllRooms, bool checkOutSingleRoom) override;
+  bool ShouldCreateInvoiceOnNewBooking(const std::string& bookingNumber) override;
+  bool OneInvoiceForAllRooms(const std::string& bookingNumber) override;
+  // True when the room has sale lines and none included in the price is billed.
+  bool FixedCostInvoiceCreatedForRoom(const std::string& bookingNumber, const std::string& roomId) override;
+  bool FixedCostInvoiceCreatedForAllRooms(const std::string& bookingNumber) override;
+  bool CreateCourseInvoiceLines(const std::string& bookingNumber) override;
+  std::unique_ptr<TIntegerList> CreateBookingInvoiceLines(const std::string& bookingNumber) override;
+
+  // Whether a sale line's document (status 1 to 4 and its record id) still exists; status 0
+  // answers false; another status raises EInvoiceServiceException (3028053).
+  bool InvoiceExists(int32_t status, int32_t recordId);
+  // The current sale line of the table: unbilled when its document id is 0.
+  bool InvoiceExists(TzvTable& saleLines);
+  // Hotel (1) for a hotel booking, else not defined (0).
+  static int32_t GetOwnerType(int32_t bookingType);
+
+private:
+  enum class TTable { Bookings, SaleLines, Count };
+  TzvTable& Table(TTable which);
+  // Positions the bookings table on the booking (3027087 or 3027088 when there is none).
+  TzvTable& FindBooking(const std::string& bookingNumber, int32_t missingText);
+
+  TzvDefaultDatabase& fDb;
+  std::array<std::unique_ptr<TzvTable>, static_cast<size_t>(TTable::Count)> fTables;
+};
+
+}  // namespace zv
