@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -121,6 +122,35 @@ public:
   bool MaxNumberOfGuestLinked(const std::string& bookingNumber, int32_t hotelId,
                               const std::vector<std::string>& roomIds) override;
 
+  // Room allocation (hotel_allocation.cpp). Each write runs in one transaction; the listeners
+  // hear of the room after the commit. A selection row with all its rooms allocated still takes
+  // one (the model counts it in before it asks); re-dating leaves the booking's count of allocated
+  // rooms to the rows.
+  int32_t AllocateHotelRoom(const std::string& hotelBookingId, const std::string& roomTypeId,
+                            const std::string& roomId, int32_t groupBookingRecordId, double fromTime, double toTime,
+                            int32_t hotelId, int32_t priceRecId, int32_t fullTimeAllocated, int32_t recordId) override;
+  // Guests unlinked, stays removed, the room's check-in cleared, the row cancelled. True when the
+  // period is the room-type booking's and not the booking's.
+  bool DeAllocateHotelRoom(int32_t recordId, double fromTime, double toTime, int32_t fullTimeAllocated) override;
+  void ChangeAllocation(int32_t recordId, double fromTime, double toTime, int32_t fullTimeAllocated) override;
+  int32_t GetAllocatedRoomCount(const std::string& bookingNumber, const std::string& ResourceTypeId,
+                                int32_t PriceRecID, double DateFrom, double DateTO) override;
+  int32_t GetAllocatedRoomCount(const std::string& bookingNumber) override;
+  // Rooms free over the period (with setting 25754 at 1 also their free stretches), sorted.
+  std::shared_ptr<IHotelRoomAvailabilityInfoList> GetAvailableRoomInfo(int32_t hotelId, const std::string& roomTypeId,
+                                                                       double fromTime, double toTime) override;
+  std::shared_ptr<IHotelRoomAvailabilityInfoList> GetAvailableRoomInfo(int32_t HotelId, double DateFrom,
+                                                                       double DateTo, int32_t MinGuests) override;
+  std::vector<std::string> GetNonFullRoomIds(const std::string& bookingNumber, int32_t hotelId,
+                                             const std::vector<std::string>& roomIds) override;
+  // On a change-over day the booking that ends is answered.
+  bool IsRoomBooked(int32_t hotelId, const std::string& roomNumber, double CompareDate) override;
+  bool IsRoomBooked(int32_t hotelId, const std::string& roomNumber, double CompareDate, std::string& bookingNumber,
+                    double& CheckinDate, double& CheckoutDate) override;
+  bool IsRoomBooked(int32_t hotelId, const std::string& roomNumber, double CompareDate,
+                    std::vector<std::string>& roomBookings) override;
+  bool IsRoomBooked(int32_t hotelId, const std::string& bookingNumber, const std::string& roomNumber) override;
+
   // Made on the first call, on the service's database; the service owns it.
   TBookingIndexUtils& GetBookingIndexUtils() override;
   // Tells the listeners (sent by the service: true).
@@ -214,6 +244,20 @@ private:
   // A field of the owner row of the id, hotel or not (3027083 when there is none).
   std::string OwnerField(int32_t hotelId, const char* field);
   void Tell(const std::function<void(IHotelServiceChangeListener&)>& notification);
+  // A room as the free-room lists show it.
+  struct TFreeRoom {
+    std::string RoomId, RoomTypeId, Description, RoomTypeDescription;
+    int32_t Color = 0;
+    bool CheckedIn = false;
+  };
+  std::vector<TFreeRoom> RoomsOf(int32_t hotelId, const std::string* roomTypeId);
+  void AddFreeStretches(IHotelRoomAvailabilityInfoList& list, int32_t hotelId, const TFreeRoom& room,
+                        double fromTime, double toTime);
+  // The room's bookings covering the day, last ending first, until one that does not begin that day.
+  void WalkRoomBookingsBackwards(int32_t hotelId, const std::string& roomNumber, double compareDate,
+                                 const std::function<void(TzvTable&)>& match);
+  // The record id of the booking of that number; -1 when none.
+  int32_t GetEMBookingIdOf(const std::string& bookingNumber);
 
   TzvDefaultDatabase& fDb;
   std::shared_ptr<IResourceBookingService> fResourceBookingService;

@@ -2,6 +2,8 @@
 // billed and the invoicing policy the front desk asks at new bookings, check-in and check-out.
 #include "booking/invoice_service.h"
 
+#include <algorithm>
+
 #include "booking/resource_booking_rows.h"
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
@@ -62,7 +64,7 @@ void TInvoiceLines::AddItem(const TInvoiceLineTerms& terms) {
   auto at = std::lower_bound(fLines.begin(), fLines.end(), terms.ItemCode,
                              [](const auto& entry, const std::string& code) { return StringMin(entry.first, code) < 0; });
   if (at == fLines.end() || StringMin(at->first, terms.ItemCode) != 0) {
-    at = fLines.insert(at, {terms.ItemCode, {}});
+    at = fLines.emplace(at, terms.ItemCode, std::vector<std::unique_ptr<TInvoiceLine>>{});
     at->second.push_back(makeLine());
     return;
   }

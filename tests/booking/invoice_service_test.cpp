@@ -201,7 +201,7 @@ TEST(InvoiceLines, MergedByTermsAndRoom) {
     lines.SetSummarizeItem(summarize);
     TInvoiceLineTerms t{.ItemCode = "GIST", .ItemDescription = "Gisting", .Quantity = 2, .ItemPrice = 100,
                         .ItemPriceWithTax = 111, .ItemDiscount = 5, .DateFrom = 10, .DateTo = 12,
-                        .ResourceCode = "101"};
+                        .ResourceCode = "101", .CurrencyCode = "", .Exchange = 1.0};
     lines.AddItem(t);
     t.ResourceCode = "102";
     lines.AddItem(t);

@@ -1,0 +1,426 @@
+// Rooms given to a hotel booking: allocating a room of a booked room type, taking it back and
+// re-dating it, the counts of allocated rooms, the free rooms of a room type or a hotel over a
+// period, rooms not yet full of guests, and whether a room is booked on a day.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "booking/hotel_availability.h"
+#include "booking/hotel_service.h"
+#include "booking/resource_booking_rows.h"
+#include "dataset/variant.h"
+#include "engine/table_state.h"
+#include "facade/default_database.h"
+#include "foundation/date_time.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/event_lookups.h"
+#include "tables/em/em_booking.h"
+#include "tables/em/em_hotel_guests.h"
+#include "tables/em/em_resources.h"
+#include "vocabulary/combo_types_0400_0499.h"
+
+namespace zv {
+
+using namespace rbrow;
+
+namespace {
+
+using TCursor = THotelServiceImpl::TCursor;
+
+constexpr int kById = 0;
+constexpr int kRoomTypesByIdAndHotel = 1;     // GroupId, OwnerRecordId
+constexpr int kRoomsByNumberAndHotel = 1;     // Number, OwnerRecordId
+constexpr int kRoomsByTypeAndNumber = 3;      // Group, Number, OwnerRecordId
+constexpr int kRoomsByHotelAndType = 9;       // OwnerRecordId, Group
+constexpr int kRoomBookingsByRoomAndEnd = 11;  // ResourceOwnerRecId, ResourceCode, DateTo
+constexpr int kSelectionRowsByRoomTypeBooking = 1;  // ResourceBookingRecId, HotelRoomPriceRecId, ...
+constexpr int kGuestsByBooking = 1;           // EventBookingRecordId
+constexpr int kStaysByBookingAndRoom = 1;     // BookingNumber, HotelId, RoomNumber, CheckoutTime
+// EM-CANSPLITROOMSTAYINMANYROOMS: rooms free for part of a period are listed with their free
+// stretches.
+constexpr int32_t kCanSplitRoomStay = 25754;
+
+[[noreturn]] void Raise(std::string_view text, std::initializer_list<FormatArg> args, int number) {
+  throw EHotelServiceException(zvFormatString(text, args, number));
+}
+
+double Today() { return std::trunc(LocalNow()); }
+
+}  // namespace
+
+int32_t THotelServiceImpl::AllocateHotelRoom(const std::string& hotelBookingId, const std::string& roomTypeId,
+                                             const std::string& roomId, int32_t groupBookingRecordId,
+                                             double fromTime, double toTime, int32_t hotelId, int32_t priceRecId,
+                                             int32_t /*fullTimeAllocated*/, int32_t recordId) {
+  if (IsEmptyString(hotelBookingId)) Raise("Bókunarnúmer má ekki vera autt", {}, 3028143);
+  if (IsEmptyString(roomTypeId)) Raise("Herbergistegund má ekki vera auð", {}, 3028144);
+  if (IsEmptyString(roomId)) Raise("Herbergisnúmer má ekki vera autt", {}, 3028145);
+  EMBookingExists(fDb, hotelBookingId, true);
+  double deadline = 0;
+  bool confirmed = false;
+  {
+    TzvTable& bookings = Table(TCursor::Bookings);
+    TzvTableState state(bookings);
+    state.Index(kEMBookingByNumber);
+    if (bookings.Findkey({Variant(hotelBookingId)})) {
+      deadline = D(bookings, "ConfirmationDeadline");
+      confirmed = I(bookings, "ConfirmationStatus") == kEMConfirmationConfirmed;
+    }
+  }
+  if (confirmed) deadline = 0;
+  int32_t id = 0;
+  Write([&] {
+    {
+      TzvTable& rows = Table(TCursor::HotelroomBookings);
+      TzvTableState state(rows);
+      state.Index(kSelectionRowsByRoomTypeBooking)
+          .Range({Variant(groupBookingRecordId), Variant(priceRecId)},
+                 {Variant(groupBookingRecordId), Variant(priceRecId)});
+      rows.First();
+      if (rows.Eof())
+        Raise("Fann ekki hótelherbergistegundarbókunarfærsla  %s %s", {N(groupBookingRecordId), N(priceRecId)},
+              3027068);
+      // A selection row whose rooms are all allocated still takes this one: the model counts the
+      // room in before it asks.
+      if (I(rows, "Allocated") > I(rows, "RoomCount"))
+        Raise("Það er búið að úthluta öllum hótelherbergjum í þessum flokki", {}, 3027067);
+    }
+    int32_t color = 0, maxGuests = 0;
+    {
+      TzvTable& types = Table(TCursor::ResourceGroups);
+      TzvTableState state(types);
+      state.Index(kRoomTypesByIdAndHotel);
+      if (!types.Findkey({Variant(roomTypeId), Variant(hotelId)}))
+        Raise("Fann ekki herbergistegundarfærslu %s %s", {N(hotelId), roomTypeId}, 3028146);
+      color = I(types, "Color");
+      maxGuests = I(types, "MaxLinkCount");
+      TzvTable& setups = Table(TCursor::Selection);
+      TzvTableState setupState(setups);
+      setupState.Index(kById);
+      if (setups.Findkey({Variant(priceRecId)})) maxGuests = I(setups, "MaxGuests");
+    }
+    TEMBookResourceRequest r;
+    r.BookingNumber = hotelBookingId;
+    r.ResourceTypeId = roomTypeId;
+    r.ResourceId = roomId;
+    r.TimeOption = _cbCalendarOptionsAllDayEvent;
+    r.FromTime = fromTime;
+    r.ToTime = toTime;
+    r.ConfirmationDeadline = deadline;
+    r.Status = confirmed ? kEMReservationConfirmed : kEMReservationReserved;
+    r.LabelColor = color;
+    r.MaxResourceLinkCount = maxGuests;
+    r.MasterRecId = groupBookingRecordId;
+    r.ResourceOwnerRecId = hotelId;
+    r.PriceRecId = priceRecId;
+    r.RecordId = recordId;
+    r.OldRecordId = -1;
+    id = fResourceBookingService->BookResource(r);
+    RoomChanged(hotelId, hotelBookingId, roomId, id);
+  });
+  return id;
+}
+
+bool THotelServiceImpl::DeAllocateHotelRoom(int32_t recordId, double fromTime, double toTime,
+                                            int32_t /*fullTimeAllocated*/) {
+  bool result = false;
+  Write([&] {
+    TzvTable& rb = Table(TCursor::ResourceBookings);
+    TzvTableState state(rb);
+    state.Index(kById);
+    if (!rb.Findkey({Variant(recordId)})) Raise("Það er engin hótelherbergisbókun númer %s", {N(recordId)}, 3027076);
+    const std::string bookingNumber = S(rb, "BookingNumber");
+    const std::string room = S(rb, "ResourceCode");
+    const int32_t master = I(rb, "ResourceLinkMasterRecId");
+    const int32_t price = I(rb, "PriceRecId");
+    const int32_t hotelId = I(rb, "ResourceOwnerRecId");
+    if (!rb.Findkey({Variant(master)})) Raise("Það er engin hótelherbergisbókun númer %s", {N(recordId)}, 3027076);
+    const double typeFrom = D(rb, "DateFrom"), typeTo = D(rb, "DateTo");
+
+    TBookingHead booking;
+    if (!ReadBookingHead(bookingNumber, booking)) EMBookingExists(fDb, bookingNumber, true);
+    result = (fromTime != booking.DateFrom || toTime != booking.DateTo) && fromTime == typeFrom && toTime == typeTo;
+
+    {
+      TzvTable& rooms = Table(TCursor::Resources);
+      TzvTableState roomState(rooms);
+      roomState.Index(kRoomsByNumberAndHotel);
+      if (!rooms.Findkey({Variant(room), Variant(hotelId)}))
+        Raise("%s hefur ekkert herbergi númer '%s'", {GetHotelNameFromHotelId(hotelId), room}, 3028045);
+      if (I(rooms, "BookingRecId") == booking.RecordId) {
+        rooms.Edit();
+        SetI(rooms, "BookingRecId", -1);
+        rooms.Post();
+      }
+    }
+    {
+      TzvTable& rows = Table(TCursor::HotelroomBookings);
+      TzvTableState rowState(rows);
+      rowState.Index(kSelectionRowsByRoomTypeBooking)
+          .Range({Variant(master), Variant(price)}, {Variant(master), Variant(price)});
+      rows.First();
+      if (rows.Eof())
+        Raise("Fann ekki hótelherbergistegundarbókunarfærsla  %s %s", {N(master), N(price)}, 3027077);
+      rows.Edit();
+      SetI(rows, "Allocated", std::max(0, I(rows, "Allocated") - 1));
+      rows.Post();
+    }
+    {
+      TzvTable& guests = Table(TCursor::Participants);
+      TzvTableState guestState(guests);
+      guestState.Index(kGuestsByBooking);
+      std::vector<int32_t> unlinked;
+      guests.FindNearest({Variant(booking.RecordId)}, true);
+      for (; !guests.Eof() && I(guests, "EventBookingRecordId") == booking.RecordId; guests.Next()) {
+        if (S(guests, "Resource") != room) continue;
+        guests.Edit();
+        SetS(guests, "Resource", "");
+        guests.FieldByNameZv("IsPresent")->SetAsBoolean(false);
+        guests.Post();
+        unlinked.push_back(I(guests, "RecordId"));
+      }
+      for (const int32_t guest : unlinked) UnlinkGuestFromRoom(bookingNumber, guest, hotelId, room);
+    }
+    {
+      TzvTable& stays = Table(TCursor::HotelroomUsage);
+      TzvTableState stayState(stays);
+      stayState.Index(kStaysByBookingAndRoom)
+          .Range({Variant(bookingNumber), Variant(hotelId), Variant(room)},
+                 {Variant(bookingNumber), Variant(hotelId), Variant(room)});
+      for (stays.First(); !stays.Eof();) stays.Delete();
+    }
+    fResourceBookingService->CancelResourceBooking(recordId);
+    RoomChanged(hotelId, bookingNumber, room, recordId);
+  });
+  return result;
+}
+
+void THotelServiceImpl::ChangeAllocation(int32_t recordId, double fromTime, double toTime,
+                                         int32_t /*fullTimeAllocated*/) {
+  if (toTime < fromTime) Raise("Til má ekki vera á undan frá", {}, 3029260);
+  Write([&] {
+    TzvTable& rb = Table(TCursor::ResourceBookings);
+    TzvTableState state(rb);
+    state.Index(kById);
+    if (!rb.Findkey({Variant(recordId)})) Raise("Það er engin hótelherbergisbókun númeri %s", {N(recordId)}, 3027076);
+    const std::string bookingNumber = S(rb, "BookingNumber");
+    const std::string roomType = S(rb, "GroupId");
+    const std::string room = S(rb, "ResourceCode");
+    const int32_t price = I(rb, "PriceRecId");
+    const int32_t hotelId = I(rb, "ResourceOwnerRecId");
+    const int32_t master = I(rb, "ResourceLinkMasterRecId");
+    {
+      TzvTable& rooms = Table(TCursor::Resources);
+      TzvTableState roomState(rooms);
+      roomState.Index(kRoomsByNumberAndHotel);
+      if (!rooms.Findkey({Variant(room), Variant(hotelId)}))
+        Raise("%s hefur ekkert herbergi númer '%s'", {GetHotelNameFromHotelId(hotelId), room}, 3028045);
+      const int32_t checkedInFor = I(rooms, "BookingRecId");
+      if (checkedInFor != -1 && checkedInFor == GetEMBookingIdOf(bookingNumber) && toTime < Today())
+        Raise("Það er ekki hægt að breyta úthlutun á herbergi sem er í notkun þ.a. herbergið sé úthlutað til styttri "
+              "tíma en dagsins í dag",
+              {}, 3029261);
+    }
+    int32_t color = 0, maxLinks = 0;
+    {
+      TzvTable& types = Table(TCursor::ResourceGroups);
+      TzvTableState typeState(types);
+      typeState.Index(kRoomTypesByIdAndHotel);
+      if (!types.Findkey({Variant(roomType), Variant(hotelId)}))
+        Raise("Fann ekki herbergistegundarfærslu %s %s", {N(hotelId), roomType}, 3028146);
+      color = I(types, "Color");
+      maxLinks = I(types, "MaxLinkCount");
+    }
+    TEMBookResourceRequest r;
+    r.BookingNumber = bookingNumber;
+    r.ResourceTypeId = roomType;
+    r.ResourceId = room;
+    r.TimeOption = _cbCalendarOptionsAllDayEvent;
+    r.FromTime = fromTime;
+    r.ToTime = toTime;
+    r.LabelColor = color;
+    r.MaxResourceLinkCount = maxLinks;
+    r.MasterRecId = master;
+    r.ResourceOwnerRecId = hotelId;
+    r.PriceRecId = price;
+    r.RecordId = recordId;
+    r.OldRecordId = -1;
+    fResourceBookingService->BookResource(r);
+    // The booking's count of allocated rooms is kept from the rows by their own writes; adding
+    // the caller's count here again made it drift on every change.
+  });
+}
+
+int32_t THotelServiceImpl::GetEMBookingIdOf(const std::string& bookingNumber) {
+  TBookingHead head;
+  return ReadBookingHead(bookingNumber, head) ? head.RecordId : -1;
+}
+
+int32_t THotelServiceImpl::GetAllocatedRoomCount(const std::string& bookingNumber) {
+  return fResourceBookingService->GetAllocatedCount(bookingNumber);
+}
+
+int32_t THotelServiceImpl::GetAllocatedRoomCount(const std::string& bookingNumber, const std::string& ResourceTypeId,
+                                                 int32_t PriceRecID, double DateFrom, double DateTO) {
+  return fResourceBookingService->GetAllocated(bookingNumber, ResourceTypeId, PriceRecID, DateFrom, DateTO);
+}
+
+void THotelServiceImpl::AddFreeStretches(IHotelRoomAvailabilityInfoList& list, int32_t hotelId,
+                                         const TFreeRoom& room, double fromTime, double toTime) {
+  const bool split = fDb.GetGeCtrlNumber(kCanSplitRoomStay) == 1;
+  auto entry = [&](double from, double to, TComboBox_ResourceBookingUseStatus status) {
+    list.Add(std::make_shared<THotelRoomAvailabilityInfo>(room.RoomId, room.RoomTypeId, room.Description, from, to,
+                                                          false, room.Color, room.RoomTypeDescription, status));
+  };
+  TzvTable& rb = Table(TCursor::ResourceBookings_KEY15);
+  TzvTableState state(rb);
+  state.Index(kRoomBookingsByRoomAndEnd);
+  auto ofRoom = [&] {
+    return !rb.Eof() && I(rb, "ResourceOwnerRecId") == hotelId && StringMin(S(rb, "ResourceCode"), room.RoomId) == 0;
+  };
+  double cursor = fromTime;
+  bool found = false;
+  rb.FindNearest({Variant(hotelId), Variant(room.RoomId), Variant(fromTime)}, true);
+  if (ofRoom() && D(rb, "DateTo") == fromTime) {
+    // A same-day booking on the first day of a period starting today keeps the room.
+    if (D(rb, "DateFrom") == fromTime && Today() == fromTime) return;
+    rb.Next();
+  }
+  for (; ofRoom() && D(rb, "DateFrom") < toTime && D(rb, "DateTo") > fromTime; rb.Next()) {
+    if (D(rb, "DateFrom") > cursor && split) entry(cursor, D(rb, "DateFrom"), _cbRbUsUnused);
+    cursor = std::trunc(D(rb, "DateTo"));
+    found = true;
+  }
+  const TComboBox_ResourceBookingUseStatus status = room.CheckedIn ? _cbRbUsCheckedIn : _cbRbUsUnused;
+  if (found && cursor < toTime && split) entry(cursor, toTime, status);
+  if (!found) entry(fromTime, toTime, status);
+}
+
+std::vector<THotelServiceImpl::TFreeRoom> THotelServiceImpl::RoomsOf(int32_t hotelId, const std::string* roomTypeId) {
+  std::vector<TFreeRoom> rooms;
+  TzvTable& t = Table(TCursor::Resources);
+  TzvTableState state(t);
+  if (roomTypeId != nullptr) {
+    state.Index(kRoomsByTypeAndNumber).Range({Variant(*roomTypeId)}, {Variant(*roomTypeId)});
+  } else {
+    state.Index(kRoomsByHotelAndType).Range({Variant(hotelId)}, {Variant(hotelId)});
+  }
+  for (t.First(); !t.Eof(); t.Next()) {
+    if (I(t, "OwnerRecordId") != hotelId) continue;
+    TFreeRoom room;
+    room.RoomId = S(t, "Number");
+    room.RoomTypeId = S(t, "Group");
+    room.Description = S(t, "Description");
+    room.CheckedIn = I(t, "BookingRecId") != -1;
+    rooms.push_back(std::move(room));
+  }
+  return rooms;
+}
+
+std::shared_ptr<IHotelRoomAvailabilityInfoList> THotelServiceImpl::GetAvailableRoomInfo(int32_t hotelId,
+                                                                                      const std::string& roomTypeId,
+                                                                                      double fromTime, double toTime) {
+  auto list = std::make_shared<IHotelRoomAvailabilityInfoList>(fromTime, toTime);
+  int32_t color = 0;
+  std::string typeDescription;
+  {
+    TzvTable& types = Table(TCursor::ResourceGroups);
+    TzvTableState state(types);
+    state.Index(kRoomTypesByIdAndHotel);
+    if (types.Findkey({Variant(roomTypeId), Variant(hotelId)})) {
+      color = I(types, "Color");
+      typeDescription = S(types, "Description");
+    }
+  }
+  for (TFreeRoom& room : RoomsOf(hotelId, &roomTypeId)) {
+    room.Color = color;
+    room.RoomTypeDescription = typeDescription;
+    AddFreeStretches(*list, hotelId, room, fromTime, toTime);
+  }
+  list->Sort();
+  return list;
+}
+
+std::shared_ptr<IHotelRoomAvailabilityInfoList> THotelServiceImpl::GetAvailableRoomInfo(int32_t HotelId,
+                                                                                      double DateFrom, double DateTo,
+                                                                                      int32_t /*MinGuests*/) {
+  auto list = std::make_shared<IHotelRoomAvailabilityInfoList>(DateFrom, DateTo);
+  for (const TFreeRoom& room : RoomsOf(HotelId, nullptr)) AddFreeStretches(*list, HotelId, room, DateFrom, DateTo);
+  list->Sort();
+  return list;
+}
+
+std::vector<std::string> THotelServiceImpl::GetNonFullRoomIds(const std::string& bookingNumber, int32_t hotelId,
+                                                              const std::vector<std::string>& roomIds) {
+  std::vector<std::string> result;
+  TzvTable& rb = Table(TCursor::ResourceBookings);
+  TzvTableState state(rb);
+  state.Index(kEMResourceBookingsByBooking)
+      .Range({Variant(bookingNumber), Variant(hotelId)}, {Variant(bookingNumber), Variant(hotelId)});
+  for (rb.First(); !rb.Eof(); rb.Next()) {
+    const int32_t most = I(rb, "MaxResourceLinkCount");
+    if (most == 0) continue;
+    const std::string room = S(rb, "ResourceCode");
+    for (const std::string& id : roomIds)
+      if (id == room && most != I(rb, "ResourceLinkCount")) result.push_back(id);
+  }
+  return result;
+}
+
+bool THotelServiceImpl::IsRoomBooked(int32_t hotelId, const std::string& roomNumber, double CompareDate) {
+  std::string number;
+  double in = 0, out = 0;
+  return IsRoomBooked(hotelId, roomNumber, CompareDate, number, in, out);
+}
+
+bool THotelServiceImpl::IsRoomBooked(int32_t hotelId, const std::string& roomNumber, double CompareDate,
+                                     std::string& bookingNumber, double& CheckinDate, double& CheckoutDate) {
+  bool booked = false;
+  WalkRoomBookingsBackwards(hotelId, roomNumber, CompareDate, [&](TzvTable& rb) {
+    booked = true;
+    bookingNumber = S(rb, "BookingNumber");
+    CheckinDate = D(rb, "DateFrom");
+    CheckoutDate = D(rb, "DateTo");
+  });
+  return booked;
+}
+
+bool THotelServiceImpl::IsRoomBooked(int32_t hotelId, const std::string& roomNumber, double CompareDate,
+                                     std::vector<std::string>& roomBookings) {
+  bool booked = false;
+  WalkRoomBookingsBackwards(hotelId, roomNumber, CompareDate, [&](TzvTable& rb) {
+    booked = true;
+    roomBookings.push_back(_BOff_(S(rb, "BookingNumber")));
+  });
+  return booked;
+}
+
+bool THotelServiceImpl::IsRoomBooked(int32_t hotelId, const std::string& bookingNumber,
+                                     const std::string& roomNumber) {
+  TzvTable& rb = Table(TCursor::ResourceBookings);
+  TzvTableState state(rb);
+  state.Index(kEMResourceBookingsByOwnerAndResource)
+      .Range({Variant(hotelId), Variant(roomNumber), Variant(bookingNumber)},
+             {Variant(hotelId), Variant(roomNumber), Variant(bookingNumber)});
+  rb.First();
+  return !rb.Eof();
+}
+
+void THotelServiceImpl::WalkRoomBookingsBackwards(int32_t hotelId, const std::string& roomNumber, double compareDate,
+                                                  const std::function<void(TzvTable&)>& match) {
+  TzvTable& rb = Table(TCursor::ResourceBookings_KEY16);
+  TzvTableState state(rb);
+  state.Index(kRoomBookingsByRoomAndEnd)
+      .Range({Variant(hotelId), Variant(roomNumber)}, {Variant(hotelId), Variant(roomNumber)});
+  for (rb.Last(); !rb.Bof(); rb.Prior()) {
+    const double from = D(rb, "DateFrom"), to = D(rb, "DateTo");
+    if (from > compareDate || compareDate > to) continue;
+    match(rb);
+    // On a change-over day the booking that ends that day is the one answered: go on from the
+    // one beginning.
+    if (!(compareDate == from && compareDate != to)) break;
+  }
+}
+
+}  // namespace zv

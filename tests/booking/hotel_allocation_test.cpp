@@ -1,0 +1,288 @@
+// Room allocation on the real hotel service: a room given to a booked room type (refused only past
+// the selection row's count, confirmed in a confirmed booking), taken back with its guests, stays
+// and check-in, re-dated without the booking's count drifting, the free rooms of a type with and
+// without free stretches, rooms not yet full, and the booking a room has on a day.
+#include <gtest/gtest.h>
+
+#include "booking/hotel_availability.h"
+#include "booking/hotel_guests.h"
+#include "booking/hotel_service.h"
+#include "engine/table_ids.h"
+#include "engine/zv_table.h"
+#include "foundation/date_time.h"
+#include "tests/booking/booking_services_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+struct Heard : IHotelServiceChangeListener {
+  void RoomChanged(int32_t, const std::string& number, const std::string& room, int32_t) override {
+    Lines.push_back("room " + number + " " + room);
+  }
+  void RoomsChanged(int32_t, const std::string&, const std::vector<std::string>&) override {}
+  void GuestListChanged(int32_t, const std::string&, const std::string&) override {}
+  void GuestListChanged(int32_t, const std::string&, const std::vector<std::string>&) override {}
+  void BookingChanged(int32_t, bool) override {}
+  std::vector<std::string> Lines;
+};
+
+class HotelAllocation : public BookingServicesTest {
+protected:
+  void SetUp() override {
+    BookingServicesTest::SetUp();
+    service_ = std::dynamic_pointer_cast<THotelServiceImpl>(GetDefaultServicesRegistry().GetHotelService(*db_));
+    ASSERT_NE(service_, nullptr);
+    Stock();
+  }
+  void TearDown() override {
+    service_.reset();
+    BookingServicesTest::TearDown();
+  }
+  // A booking with a room-type booking of DBL and its selection row; answers the room-type row.
+  int32_t Booked(const std::string& number, double from, double to, int32_t rooms = 2, int32_t allocated = 0) {
+    bookingId_ = Book(kEMKindHotel, number, from, to, "HOT1");
+    const int32_t master = BookRow(number, "DBL", "", from, to, rooms);
+    TzvTable& t = db_->SharedTable(IDTABLEEMHOTELROOMBOOKINGS);
+    t.Insert();
+    t.FieldByNameZv("ResourceBookingRecId")->SetAsInteger(master);
+    t.FieldByNameZv("HotelRoomPriceRecId")->SetAsInteger(kPrice);
+    t.FieldByNameZv("RoomCount")->SetAsInteger(rooms);
+    t.FieldByNameZv("Allocated")->SetAsInteger(allocated);
+    t.Post();
+    selectionRow_ = t.FieldByNameZv("RecordId")->AsInteger();
+    return master;
+  }
+  int32_t Allocate(const std::string& number, const std::string& room, int32_t master, double from, double to) {
+    return service_->AllocateHotelRoom(number, "DBL", room, master, from, to, hotel_, kPrice, 1, -1);
+  }
+  int32_t SelectionAllocated() {
+    TzvTable& t = db_->SharedTable(IDTABLEEMHOTELROOMBOOKINGS);
+    t.SetIndexNumber(0);
+    EXPECT_TRUE(t.Findkey({Variant(selectionRow_)}));
+    return t.FieldByNameZv("Allocated")->AsInteger();
+  }
+  int32_t RoomField(const char* room, const char* field) {
+    TzvTable& t = db_->SharedTable(IDTABLEEMRESOURCE);
+    t.SetIndexNumber(1);
+    EXPECT_TRUE(t.Findkey({Variant(room), Variant(hotel_)}));
+    return t.FieldByNameZv(field)->AsInteger();
+  }
+  void CheckIn(const char* room, int32_t bookingId) {
+    TzvTable& t = db_->SharedTable(IDTABLEEMRESOURCE);
+    t.SetIndexNumber(1);
+    ASSERT_TRUE(t.Findkey({Variant(room), Variant(hotel_)}));
+    t.Edit();
+    t.FieldByNameZv("BookingRecId")->SetAsInteger(bookingId);
+    t.Post();
+  }
+  int32_t Stays(const std::string& number) {
+    TzvTable& t = db_->SharedTable(IDTABLEEMHOTELROOMUSAGE);
+    int32_t n = 0;
+    for (t.First(); !t.Eof(); t.Next()) n += t.FieldByNameZv("BookingNumber")->AsString() == number;
+    return n;
+  }
+  int32_t AllocatedResources(const std::string& number) {
+    _TTableEMBooking t(db_.get());
+    t.Open();
+    t.SetIndexNumber(kEMBookingByNumber);
+    EXPECT_TRUE(t.Findkey({Variant(number)}));
+    return t.Obj().AllocatedResources->AsInteger();
+  }
+  static constexpr int32_t kPrice = 77;
+  std::shared_ptr<THotelServiceImpl> service_;
+  int32_t bookingId_ = 0, selectionRow_ = 0;
+};
+
+// The selection row refuses a room only when more are allocated than booked.
+TEST_F(HotelAllocation, AllocatedUpToTheSelectionRowsCount) {
+  struct Case {
+    int32_t Rooms, Allocated;
+    bool Refused;
+  } cases[] = {{1, 0, false}, {1, 1, false}, {0, 1, true}};
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string number = "A" + std::to_string(++n);
+    const int32_t master = Booked(number, Mar(2), Mar(5), c.Rooms, c.Allocated);
+    const std::string error = Error([&] { Allocate(number, "101", master, Mar(2), Mar(5)); });
+    EXPECT_EQ(error, c.Refused ? "Það er búið að úthluta öllum hótelherbergjum í þessum flokki" : "") << number;
+  }
+}
+
+TEST_F(HotelAllocation, AnAllocationIsARowOfTheRoomUnderItsRoomType) {
+  const int32_t master = Booked("B1", Mar(2), Mar(5));
+  auto heard = std::make_shared<Heard>();
+  service_->AddHotelServiceChangeListener(heard);
+  const int32_t id = Allocate("B1", "101", master, Mar(2), Mar(5));
+  EXPECT_EQ(Field(id, "ResourceLinkMasterRecId"), master);
+  EXPECT_EQ(Field(id, "PriceRecId"), kPrice);
+  EXPECT_EQ(Field(id, "Status"), kEMReservationReserved);
+  EXPECT_EQ(heard->Lines, (std::vector<std::string>{"room B1 101"}));
+  EXPECT_EQ(service_->GetAllocatedRoomCount("B1"), 1);
+  EXPECT_EQ(service_->GetAllocatedRoomCount("B1", "DBL", kPrice, Mar(2), Mar(5)), 1);
+
+  // Empty arguments, a missing selection row and a missing room type are refused; nothing is
+  // written and no listener is told.
+  heard->Lines.clear();
+  const struct {
+    std::function<void()> Call;
+    const char* Text;
+  } refusals[] = {
+      {[&] { service_->AllocateHotelRoom(" ", "DBL", "102", master, Mar(2), Mar(5), hotel_, kPrice, 1, -1); },
+       "Bókunarnúmer má ekki vera autt"},
+      {[&] { service_->AllocateHotelRoom("B1", "", "102", master, Mar(2), Mar(5), hotel_, kPrice, 1, -1); },
+       "Herbergistegund má ekki vera auð"},
+      {[&] { service_->AllocateHotelRoom("B1", "DBL", "", master, Mar(2), Mar(5), hotel_, kPrice, 1, -1); },
+       "Herbergisnúmer má ekki vera autt"},
+      {[&] { service_->AllocateHotelRoom("B1", "DBL", "102", master, Mar(2), Mar(5), hotel_, kPrice + 1, 1, -1); },
+       "Fann ekki hótelherbergistegundarbókunarfærsla  "},
+      {[&] { service_->AllocateHotelRoom("B1", "XXL", "102", master, Mar(2), Mar(5), hotel_, kPrice, 1, -1); },
+       "Fann ekki herbergistegundarfærslu "},
+  };
+  for (const auto& r : refusals) EXPECT_NE(Error(r.Call).find(r.Text), std::string::npos) << r.Text;
+  EXPECT_TRUE(heard->Lines.empty());
+  EXPECT_EQ(service_->GetAllocatedRoomCount("B1"), 1);
+
+  // A confirmed booking's room is confirmed, without a deadline.
+  const int32_t second = Booked("B2", Mar(2), Mar(5));
+  {
+    _TTableEMBooking t(db_.get());
+    t.Open();
+    ASSERT_TRUE(t.Findkey({Variant(bookingId_)}));
+    t.Edit();
+    t.Obj().ConfirmationStatus->SetAsInteger(kEMConfirmationConfirmed);
+    t.Obj().ConfirmationDeadline->SetAsFloat(Mar(1));
+    t.Post();
+  }
+  const int32_t confirmed = Allocate("B2", "102", second, Mar(2), Mar(5));
+  EXPECT_EQ(Field(confirmed, "Status"), kEMReservationConfirmed);
+  _TTableEMResourceBooking rows(db_.get());
+  rows.Open();
+  ASSERT_TRUE(rows.GotoRecord(confirmed));
+  EXPECT_EQ(rows.FieldByNameZv("ConfirmationDeadline")->AsFloat(), 0);
+}
+
+// Taking a checked-in room back: its guests leave it, its stays go, the room is free of the
+// booking, the selection row counts one less and the row is cancelled.
+TEST_F(HotelAllocation, DeAllocatingACheckedInRoom) {
+  const int32_t master = Booked("B1", Mar(2), Mar(6), 2, 1);
+  const int32_t id = Allocate("B1", "101", master, Mar(2), Mar(6));
+  const int32_t kept = Allocate("B1", "102", master, Mar(3), Mar(5));
+  THotelGuestList guests(true);
+  guests.AddGuest(new THotelGuest("Anna", "IS", "", "101", "B1", "", "", 0, kVisitPersonal, -1, false, false, false,
+                                  0, 0, hotel_, bookingId_, db_.get()));
+  service_->persistGuestList(bookingId_, guests);
+  CheckIn("101", bookingId_);
+  TzvTable& stays = db_->SharedTable(IDTABLEEMHOTELROOMUSAGE);
+  stays.Insert();
+  stays.FieldByNameZv("BookingNumber")->SetAsString("B1");
+  stays.FieldByNameZv("HotelId")->SetAsInteger(hotel_);
+  stays.FieldByNameZv("RoomNumber")->SetAsString("101");
+  stays.FieldByNameZv("CheckinTime")->SetAsFloat(Mar(2));
+  stays.Post();
+
+  // The room-type booking's period, which is the booking's: false.
+  EXPECT_FALSE(service_->DeAllocateHotelRoom(id, Mar(2), Mar(6), 0));
+  EXPECT_EQ(Field(id, "RecordId"), -1);
+  EXPECT_EQ(RoomField("101", "BookingRecId"), -1);
+  EXPECT_EQ(Stays("B1"), 0);
+  EXPECT_EQ(SelectionAllocated(), 0);
+  auto read = service_->GetBookingGuests("B1");
+  ASSERT_EQ(read->Count(), 1);
+  EXPECT_EQ(read->GetGuest(0).RoomId(), "");
+  EXPECT_EQ(Field(kept, "RecordId"), kept);
+  EXPECT_EQ(Error([&] { service_->DeAllocateHotelRoom(id, Mar(2), Mar(6), 0); }),
+            "Það er engin hótelherbergisbókun númer " + std::to_string(id));
+}
+
+// Re-dating twice keeps the booking's count of allocated rooms as its rows have it.
+TEST_F(HotelAllocation, ChangingAnAllocationKeepsTheBookingsCount) {
+  const int32_t master = Booked("B1", Mar(2), Mar(6));
+  const int32_t id = Allocate("B1", "101", master, Mar(2), Mar(6));
+  const int32_t before = AllocatedResources("B1");
+  service_->ChangeAllocation(id, Mar(3), Mar(6), 1);
+  service_->ChangeAllocation(id, Mar(3), Mar(5), 1);
+  EXPECT_EQ(AllocatedResources("B1"), before);
+  EXPECT_EQ(Field(id, "ResourceLinkMasterRecId"), master);
+  _TTableEMResourceBooking rows(db_.get());
+  rows.Open();
+  ASSERT_TRUE(rows.GotoRecord(id));
+  EXPECT_EQ(rows.FieldByNameZv("DateTo")->AsFloat(), Mar(5));
+
+  EXPECT_EQ(Error([&] { service_->ChangeAllocation(id, Mar(5), Mar(3), 1); }), "Til má ekki vera á undan frá");
+  // The dates here lie before today: a checked-in room may not end so, another may.
+  CheckIn("101", bookingId_);
+  EXPECT_NE(Error([&] { service_->ChangeAllocation(id, Mar(3), Mar(4), 1); })
+                .find("Það er ekki hægt að breyta úthlutun á herbergi sem er í notkun"),
+            std::string::npos);
+  CheckIn("101", -1);
+  service_->ChangeAllocation(id, Mar(3), Mar(4), 1);
+}
+
+// Free rooms of DBL over 2 to 6 March, with 101 booked 3 to 4 and 102 booked 1 to 2 (ending on
+// the first day: no block).
+TEST_F(HotelAllocation, FreeRoomsWithAndWithoutStretches) {
+  const int32_t master = Booked("B1", Mar(1), Mar(6), 2);
+  Allocate("B1", "101", master, Mar(3), Mar(4));
+  Allocate("B1", "102", master, Mar(1), Mar(2));
+  struct Case {
+    int32_t Split;
+    std::vector<std::string> Entries;
+  } cases[] = {
+      {0, {"102 2-6", "103 2-6"}},
+      {1, {"102 2-6", "103 2-6", "101 2-3", "101 4-6"}},
+  };
+  for (const Case& c : cases) {
+    db_->SetGeCtrlNumber(25754, c.Split);
+    auto list = service_->GetAvailableRoomInfo(hotel_, "DBL", Mar(2), Mar(6));
+    std::vector<std::string> entries;
+    for (int i = 0; i < list->Count(); ++i) {
+      const auto& e = *list->GetInfo(i);
+      DateTimeParts from = DecodeDateTime(e.GetStartDate()), to = DecodeDateTime(e.GetEndDate());
+      entries.push_back(e.GetRoomId() + " " + std::to_string(from.Day) + "-" + std::to_string(to.Day));
+      EXPECT_EQ(e.GetRoomTypeDescription(), "Tegund DBL");
+    }
+    EXPECT_EQ(entries, c.Entries) << c.Split;
+  }
+  db_->SetGeCtrlNumber(25754, 0);
+  EXPECT_EQ(service_->GetAvailableRoomInfo(hotel_, Mar(2), Mar(6), 1)->Count(), 3) << "102, 103 and 201";
+}
+
+TEST_F(HotelAllocation, TheBookingOfARoomOnADay) {
+  const int32_t first = Booked("B1", Mar(2), Mar(5));
+  Allocate("B1", "101", first, Mar(2), Mar(5));
+  const int32_t second = Booked("B2", Mar(5), Mar(7));
+  Allocate("B2", "101", second, Mar(5), Mar(7));
+  struct Case {
+    double Day;
+    bool Booked;
+    std::string Number;
+  } cases[] = {{Mar(3), true, "B1"}, {Mar(5), true, "B1"}, {Mar(6), true, "B2"}, {Mar(8), false, ""}};
+  for (const Case& c : cases) {
+    std::string number;
+    double in = 0, out = 0;
+    EXPECT_EQ(service_->IsRoomBooked(hotel_, "101", c.Day, number, in, out), c.Booked);
+    EXPECT_EQ(number, c.Number);
+  }
+  std::vector<std::string> both;
+  EXPECT_TRUE(service_->IsRoomBooked(hotel_, "101", Mar(5), both));
+  EXPECT_EQ(both, (std::vector<std::string>{"B2", "B1"}));
+  EXPECT_TRUE(service_->IsRoomBooked(hotel_, "B2", "101"));
+  EXPECT_FALSE(service_->IsRoomBooked(hotel_, "B2", "102"));
+  EXPECT_FALSE(service_->IsRoomBooked(hotel_, "102", Mar(3)));
+}
+
+TEST_F(HotelAllocation, RoomsNotYetFull) {
+  const int32_t master = Booked("B1", Mar(2), Mar(5));
+  const int32_t a = Allocate("B1", "101", master, Mar(2), Mar(5));
+  const int32_t b = Allocate("B1", "102", master, Mar(2), Mar(5));
+  SetMaxLinks(a, 2);
+  SetField(a, "ResourceLinkCount", 2);
+  SetMaxLinks(b, 2);
+  SetField(b, "ResourceLinkCount", 1);
+  EXPECT_EQ(service_->GetNonFullRoomIds("B1", hotel_, {"101", "102", "103"}), (std::vector<std::string>{"102"}));
+  SetMaxLinks(b, 0);
+  EXPECT_TRUE(service_->GetNonFullRoomIds("B1", hotel_, {"101", "102"}).empty());
+}
+
+}  // namespace
+}  // namespace zv::testing
