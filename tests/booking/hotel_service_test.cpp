@@ -54,13 +54,11 @@ TEST_F(HotelService, LaterOperationsAreNotBuiltYet) {
   auto* roomTypes = dynamic_cast<IHotelRoomBookingService*>(hotel.get());
   ASSERT_NE(allocation, nullptr);
   ASSERT_NE(roomTypes, nullptr);
-  std::string number;
-  double in = 0, out = 0;
   const std::pair<const char*, std::function<void()>> cases[] = {
-      {"DeAllocateHotelRoom", [&] { allocation->DeAllocateHotelRoom(1, 0, 1, 0); }},
+      {"MergeBookings", [&] { hotel->MergeBookings("B1", "B2"); }},
       {"MoveOutOfRoom", [&] { hotel->MoveOutOfRoom("B1", 1, "101"); }},
       {"GetRoomCleaningList", [&] { hotel->GetRoomCleaningList("HOT1", 0, false); }},
-      {"IsRoomBooked", [&] { hotel->IsRoomBooked(1, "101", 0, number, in, out); }},
+      {"GetHagstofuReportData", [&] { hotel->GetHagstofuReportData("HOT1", 0, 1, 0); }},
       {"MarkRoomAsDirty", [&] { hotel->MarkRoomAsDirty(1, "101", "B1"); }},
       {"UpdateWaitList", [&] { roomTypes->UpdateWaitList(0, 1, "DBL"); }},
       {"GetHotelBookings", [&] { hotel->GetHotelBookings("HOT1", 0.0); }},

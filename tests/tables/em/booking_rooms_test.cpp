@@ -1,6 +1,7 @@
 // A booking's rooms, guests and counts as the desk reads them: rooms reserved and allocated with
 // their nights, the default room, a hotel booking with guests in it kept from the delete, a sale
-// line on an invoice kept, the running participant count never below 0, the last end dates.
+// line on an invoice kept, the running participant count never below 0, the last end dates, a
+// cancelled booking's rooms taken back.
 #include <gtest/gtest.h>
 
 #include "engine/table_ids.h"
@@ -185,17 +186,36 @@ TEST_F(BookingRooms, ACancelledBooking) {
   const int32_t bare = Book(kEMKindHotel, "H3", Day(2026, 6, 1), Day(2026, 6, 5), "HOT1");
   CancelEMBooking(*db_, bare, 0, "Ófærð");
   EXPECT_NE(EMGetAllBookingMemo(*db_, "H3").find("Ófærð"), std::string::npos);
-  // A room on the booking needs the hotel service, which is not there yet: nothing changes.
+  // A room on the booking is taken back through the hotel service: its row goes, the room-type
+  // booking's selection counts it no more, and the booking is cancelled.
   const int32_t other = Book(kEMKindHotel, "H2", Day(2026, 6, 1), Day(2026, 6, 5), "HOT1");
-  Row("H2", "DBL", "101", Day(2026, 6, 1), Day(2026, 6, 4), 1);
-  try {
-    CancelEMBooking(*db_, other, 0, "");
-    ADD_FAILURE() << "cancelled without the hotel service";
-  } catch (const std::exception& e) {
-    EXPECT_NE(std::string(e.what()).find("not built yet"), std::string::npos) << e.what();
+  const int32_t roomType = Row("H2", "DBL", "", Day(2026, 6, 1), Day(2026, 6, 4), 1);
+  {
+    _TTableEMResource r(db_.get());
+    r.Open();
+    r.Insert();
+    r.FieldByNameZv("Number")->SetAsString("101");
+    r.FieldByNameZv("Group")->SetAsString("DBL");
+    r.FieldByNameZv("OwnerRecordId")->SetAsInteger(hotel_);
+    r.Post();
   }
+  TzvTable& selection = db_->SharedTable(IDTABLEEMHOTELROOMBOOKINGS);
+  selection.Insert();
+  selection.FieldByNameZv("ResourceBookingRecId")->SetAsInteger(roomType);
+  selection.FieldByNameZv("RoomCount")->SetAsInteger(1);
+  selection.FieldByNameZv("Allocated")->SetAsInteger(1);
+  selection.Post();
+  const int32_t selectionId = selection.FieldByNameZv("RecordId")->AsInteger();
+  const int32_t room = Row("H2", "DBL", "101", Day(2026, 6, 1), Day(2026, 6, 4), 0, roomType);
+  CancelEMBooking(*db_, other, 0, "");
   ASSERT_TRUE(t.Findkey({Variant(other)}));
-  EXPECT_NE(t.Obj().Status->AsInteger(), kEMBStatusCancelled);
+  EXPECT_EQ(t.Obj().Status->AsInteger(), kEMBStatusCancelled);
+  rows.SetIndexNumber(0);
+  EXPECT_FALSE(rows.Findkey({Variant(room)}));
+  EXPECT_TRUE(rows.Findkey({Variant(roomType)}));
+  selection.SetIndexNumber(0);
+  ASSERT_TRUE(selection.Findkey({Variant(selectionId)}));
+  EXPECT_EQ(selection.FieldByNameZv("Allocated")->AsInteger(), 0);
 }
 
 }  // namespace
