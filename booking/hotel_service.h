@@ -151,6 +151,13 @@ public:
                     std::vector<std::string>& roomBookings) override;
   bool IsRoomBooked(int32_t hotelId, const std::string& bookingNumber, const std::string& roomNumber) override;
 
+  // The waiting list (hotel_wait_list.cpp). Entries are written in one transaction: a new one is
+  // inserted and given its row's record id, one with a record id updates its row; on failure the
+  // ids given are taken back. The wait-list update of a room type writes nothing yet.
+  void WaitListToDb(const std::vector<std::unique_ptr<TWaitListBooking>>& WaitList,
+                    const std::string& BookingNumber) override;
+  void UpdateWaitList(double DateFrom, double DateTo, const std::string& RoomTypeId) override;
+
   // Made on the first call, on the service's database; the service owns it.
   TBookingIndexUtils& GetBookingIndexUtils() override;
   // Tells the listeners (sent by the service: true).

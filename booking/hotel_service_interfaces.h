@@ -321,7 +321,8 @@ class IHotelRoomBookingService {
   virtual void CancelHotelroomBooking(THotelRoomBooking& booking, int32_t PriceRecID);
   virtual void UpdateWaitList(double DateFrom, double DateTo, const std::string& RoomTypeId);
   virtual void ReserveRooms(THotelRoomBooking& booking);
-  virtual void WaitListToDb(TWaitListBooking& WaitList, const std::string& BookingNumber);
+  virtual void WaitListToDb(const std::vector<std::unique_ptr<TWaitListBooking>>& WaitList,
+                            const std::string& BookingNumber);
   virtual int32_t GetMaxGuests(int32_t hotelId, const std::string& roomTypeId, int32_t priceRecId);
   virtual bool NoGuestsLinked(const std::string& bookingNumber, int32_t hotelId, const std::string& roomId);
 };

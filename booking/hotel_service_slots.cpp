@@ -406,7 +406,9 @@ void IHotelRoomBookingService::UpdateWaitList(double, double, const std::string&
   RaiseNotBuiltYet("UpdateWaitList");
 }
 void IHotelRoomBookingService::ReserveRooms(THotelRoomBooking&) { RaiseNotBuiltYet("ReserveRooms"); }
-void IHotelRoomBookingService::WaitListToDb(TWaitListBooking&, const std::string&) { RaiseNotBuiltYet("WaitListToDb"); }
+void IHotelRoomBookingService::WaitListToDb(const std::vector<std::unique_ptr<TWaitListBooking>>&, const std::string&) {
+  RaiseNotBuiltYet("WaitListToDb");
+}
 int32_t IHotelRoomBookingService::GetMaxGuests(int32_t, const std::string&, int32_t) {
   RaiseNotBuiltYet("GetMaxGuests");
 }

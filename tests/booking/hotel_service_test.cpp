@@ -60,7 +60,6 @@ TEST_F(HotelService, LaterOperationsAreNotBuiltYet) {
       {"GetRoomCleaningList", [&] { hotel->GetRoomCleaningList("HOT1", 0, false); }},
       {"GetHagstofuReportData", [&] { hotel->GetHagstofuReportData("HOT1", 0, 1, 0); }},
       {"MarkRoomAsDirty", [&] { hotel->MarkRoomAsDirty(1, "101", "B1"); }},
-      {"UpdateWaitList", [&] { roomTypes->UpdateWaitList(0, 1, "DBL"); }},
       {"GetHotelBookings", [&] { hotel->GetHotelBookings("HOT1", 0.0); }},
       {"GetArrivingGuests", [&] { hotel->GetArrivingGuests("HOT1", 0.0, false); }},
   };

@@ -1,0 +1,85 @@
+// The waiting list: entries written with the booking's number and given their rows' ids, stored
+// again without copies, the shared table used whatever range it had; the wait-list update writes
+// nothing.
+#include <gtest/gtest.h>
+
+#include "booking/hotel_room_bookings.h"
+#include "booking/hotel_service.h"
+#include "engine/table_ids.h"
+#include "engine/zv_table.h"
+#include "tests/booking/booking_services_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+class HotelWaitList : public BookingServicesTest {
+protected:
+  void SetUp() override {
+    BookingServicesTest::SetUp();
+    service_ = std::dynamic_pointer_cast<THotelServiceImpl>(GetDefaultServicesRegistry().GetHotelService(*db_));
+    ASSERT_NE(service_, nullptr);
+    Stock();
+  }
+  void TearDown() override {
+    service_.reset();
+    BookingServicesTest::TearDown();
+  }
+  std::unique_ptr<TWaitListBooking> Entry(const char* type, int32_t count) {
+    auto e = std::make_unique<TWaitListBooking>();
+    e->Customer = "2003";
+    e->ResourceGroupId = type;
+    e->ResourceOwnerRecId = hotel_;
+    e->ResourceGroupCount = count;
+    e->ParticipantCount = 2 * count;
+    e->NumberOfDays = 3;
+    e->RegisterDate = Mar(1);
+    e->ArrivalDate = Mar(2);
+    e->DepartureDate = Mar(5);
+    e->GroupReference = "Hópur";
+    return e;
+  }
+  // (booking, type, rooms) of every row in record order.
+  std::vector<std::string> Rows() {
+    TzvTable& t = db_->SharedTable(IDTABLEEMWAITINGLIST);
+    t.CancelRange();
+    t.SetIndexNumber(0);
+    std::vector<std::string> rows;
+    for (t.First(); !t.Eof(); t.Next())
+      rows.push_back(t.FieldByNameZv("BookingNumber")->AsString() + " " +
+                     t.FieldByNameZv("ResourceGroupID")->AsString() + " " +
+                     std::to_string(t.FieldByNameZv("ResourceGroupCount")->AsInteger()));
+    return rows;
+  }
+  std::shared_ptr<THotelServiceImpl> service_;
+};
+
+TEST_F(HotelWaitList, StoredAndStoredAgainWithoutCopies) {
+  std::vector<std::unique_ptr<TWaitListBooking>> list;
+  list.push_back(Entry("DBL", 2));
+  list.push_back(Entry("SGL", 1));
+  // A range left on the shared table hides nothing from the store.
+  TzvTable& t = db_->SharedTable(IDTABLEEMWAITINGLIST);
+  t.SetIndexNumber(0);
+  t.SetRange({Variant(9000)}, {Variant(9001)});
+  service_->WaitListToDb(list, "B1");
+  EXPECT_GT(list[0]->RecordId, 0);
+  EXPECT_NE(list[0]->RecordId, list[1]->RecordId);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"B1 DBL 2", "B1 SGL 1"}));
+
+  // Stored again (as a booking read back and stored is), one entry changed and one new: the rows
+  // are updated, not copied.
+  const int32_t first = list[0]->RecordId;
+  list[0]->ResourceGroupCount = 3;
+  list.push_back(Entry("DBL", 1));
+  service_->WaitListToDb(list, "B1");
+  EXPECT_EQ(list[0]->RecordId, first);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"B1 DBL 3", "B1 SGL 1", "B1 DBL 1"}));
+
+  // An empty list and the wait-list update leave the table as it was.
+  service_->WaitListToDb({}, "B1");
+  service_->UpdateWaitList(Mar(1), Mar(9), "DBL");
+  EXPECT_EQ(Rows().size(), 3u);
+}
+
+}  // namespace
+}  // namespace zv::testing
