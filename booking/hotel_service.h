@@ -158,6 +158,63 @@ public:
                     const std::string& BookingNumber) override;
   void UpdateWaitList(double DateFrom, double DateTo, const std::string& RoomTypeId) override;
 
+  // The front desk (hotel_front_desk.cpp). Check-in finds the room booking covering the day
+  // (3030471), closes any stay still open in the room and opens the party's; check-out closes it
+  // and marks the room dirty. Bookings paid at check-in resp. check-out get the stay's invoice
+  // lines. A failure leaves every row as it was and tells no listener.
+  void CheckInRoom(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber,
+                   double CheckinTime) override;
+  void CheckInRoom(const std::string& bookingNumber, const std::string& hotelNumber, const std::string& roomNumber,
+                   double CheckinTime) override;
+  void CheckoutRoom(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber,
+                    double CheckoutTime) override;
+  void CheckoutRoom(const std::string& bookingNumber, const std::string& hotelNumber, const std::string& roomNumber,
+                    double CheckoutTime) override;
+  // Tells no listener.
+  void CheckoutAllRooms(const std::string& bookingNumber, double CheckoutTime) override;
+  // The room's stay stays open; tells no listener.
+  void MoveOutOfRoom(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber) override;
+  // True when a stay was removed (resp. reopened); the listeners are told either way.
+  bool CancelCheckin(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber) override;
+  bool CancelCheckout(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber) override;
+  bool IsRoomCheckedIn(int32_t hotelId, const std::string& roomNumber) override;
+  bool IsRoomCheckedIn(const std::string& hotelNumber, const std::string& roomNumber) override;
+  bool IsRoomCheckedIn(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber) override;
+  bool IsRoomCheckedIn(int32_t hotelId, const std::string& roomNumber, double CompareDate,
+                       std::string& bookingNumber) override;
+  bool IsRoomCheckedOut(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber) override;
+  bool GetCheckInOutRoomCount(const std::string& bookingNumber, int32_t hotelID, const std::string& ResourceTypeId,
+                              int32_t PriceRecID, int32_t& checkedIn, int32_t& checkedOut) override;
+  bool GetRoomUsageCount(const std::string& bookingNumber, int32_t& checkedInCount, int32_t& checkedOutCount) override;
+  bool GetRoomUsageCount(const std::string& bookingNumber, int32_t hotelId, const std::vector<std::string>& roomNumbers,
+                         int32_t& checkedInCount, int32_t& checkedOutCount) override;
+  int32_t GetNumberOfCheckedInRooms(const std::string& bookingNumber) override;
+  bool NoRoomsCheckedIn(const std::string& bookingNumber) override;
+  // Always false once the booking is found.
+  bool BookingContainsCheckedInRooms(const std::string& bookingNumber) override;
+  // The room now holds that booking (-1: none); 3028045 when there is no such room.
+  void ChangeResourceBookingRecId(int32_t hotelId, const std::string& roomId, int32_t bookingRecId);
+  // Nights of the stay the table stands on up to the day of checkoutTime, counted from the first
+  // stay of a chain of room changes; a same-day stay that came from no other room is one night.
+  // A chain that loops raises.
+  int32_t GetNumberOfNights(TzvTable& roomUsage, double checkoutTime);
+  // The invoice lines of the stay the table stands on, up to the date; none under one night.
+  int32_t AddStayInvoiceLines(TzvTable& roomUsage, double date);
+
+  // Housekeeping (hotel_housekeeping.cpp). The cleaning list compares whole days.
+  void MarkRoomAsDirty(int32_t hotelId, const std::string& roomNumber, const std::string& BookingNumber) override;
+  void MarkRoomAsDirty(const std::string& hotelNumber, const std::string& roomNumber,
+                       const std::string& BookingNumber) override;
+  void MarkRoomAsClean(int32_t hotelId, const std::string& roomNumber, const std::string& BookingNumber) override;
+  void MarkRoomAsClean(const std::string& hotelNumber, const std::string& roomNumber,
+                       const std::string& BookingNumber) override;
+  void MarkAllRoomsAsClean(int32_t hotelId, const std::string& BookingNumber) override;
+  void MarkAllRoomsAsClean(const std::string& hotelNumber, const std::string& BookingNumber) override;
+  bool IsRoomDirty(int32_t hotelId, const std::string& roomNumber);
+  std::unique_ptr<THotelCleaningReportItemList> GetRoomCleaningList(const std::string& hotelNumber,
+                                                                    double selectedDate,
+                                                                    bool showCheckInTomorrow) override;
+
   // Made on the first call, on the service's database; the service owns it.
   TBookingIndexUtils& GetBookingIndexUtils() override;
   // Tells the listeners (sent by the service: true).
@@ -265,6 +322,22 @@ private:
                                  const std::function<void(TzvTable&)>& match);
   // The record id of the booking of that number; -1 when none.
   int32_t GetEMBookingIdOf(const std::string& bookingNumber);
+  struct TDeskBooking {
+    int32_t RecordId = 0, PaymentType = 0;
+  };
+  // The booking of the number (textNumber: the text's number when there is none).
+  TDeskBooking DeskBooking(const std::string& bookingNumber, int textNumber);
+  // The room holds no booking and is dirty.
+  void ReleaseRoom(int32_t hotelId, const std::string& roomId, const std::string& hotelName);
+  void ChangeRoomPresentStatus(int32_t bookingRecId, const std::string& roomId, bool isPresent);
+  int32_t CheckOutRoomBooking(const std::string& bookingNumber, int32_t hotelId, const std::string& roomId);
+  void SetUseStatusOfRoom(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber,
+                          int32_t useStatus, int32_t& lastRecordId);
+  void SetPresenceOfRoom(int32_t bookingRecId, const std::string& roomNumber, bool present);
+  // (check-out time, open) of the booking's stays in the room.
+  std::vector<std::pair<double, bool>> StaysOf(const std::string& bookingNumber, int32_t hotelId,
+                                               const std::string& roomNumber);
+  void SetRoomDirty(int32_t hotelId, const std::string& roomNumber, bool dirty, const std::string& BookingNumber);
 
   TzvDefaultDatabase& fDb;
   std::shared_ptr<IResourceBookingService> fResourceBookingService;

@@ -56,10 +56,10 @@ TEST_F(HotelService, LaterOperationsAreNotBuiltYet) {
   ASSERT_NE(roomTypes, nullptr);
   const std::pair<const char*, std::function<void()>> cases[] = {
       {"MergeBookings", [&] { hotel->MergeBookings("B1", "B2"); }},
-      {"MoveOutOfRoom", [&] { hotel->MoveOutOfRoom("B1", 1, "101"); }},
-      {"GetRoomCleaningList", [&] { hotel->GetRoomCleaningList("HOT1", 0, false); }},
+      {"GetMemoReportData", [&] { hotel->GetMemoReportData("HOT1", 0, 1, ""); }},
+      {"GetRoomStatus", [&] { hotel->GetRoomStatus(1, 0.0); }},
       {"GetHagstofuReportData", [&] { hotel->GetHagstofuReportData("HOT1", 0, 1, 0); }},
-      {"MarkRoomAsDirty", [&] { hotel->MarkRoomAsDirty(1, "101", "B1"); }},
+      {"ChangeHotelRoomBooking", [&] { hotel->ChangeHotelRoomBooking(1, 1, 0, 1, "", 0); }},
       {"GetHotelBookings", [&] { hotel->GetHotelBookings("HOT1", 0.0); }},
       {"GetArrivingGuests", [&] { hotel->GetArrivingGuests("HOT1", 0.0, false); }},
   };

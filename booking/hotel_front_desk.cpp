@@ -1,0 +1,510 @@
+// The front desk: checking a party into a booked room and out again, undoing either, moving out,
+// the nights of a stay and the questions the desk asks of rooms and bookings. Each writing
+// operation keeps the room booking's use status, the room's current booking and dirty mark, the
+// stays and the guests' presence in step, in one transaction; the listeners hear after it.
+#include <algorithm>
+#include <cmath>
+
+#include "booking/hotel_service.h"
+#include "booking/resource_booking_rows.h"
+#include "dataset/variant.h"
+#include "engine/table_state.h"
+#include "facade/default_database.h"
+#include "foundation/date_format.h"
+#include "foundation/date_time.h"
+#include "foundation/misc_cons.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/event_lookups.h"
+#include "tables/em/em_booking.h"
+#include "tables/em/em_booking_ops.h"
+#include "tables/em/em_hotel_guests.h"
+#include "tables/em/em_resources.h"
+#include "tables/system/event_log_services.h"
+#include "vocabulary/combo_types_0400_0499.h"
+
+namespace zv {
+
+using namespace rbrow;
+
+namespace {
+
+using TCursor = THotelServiceImpl::TCursor;
+
+constexpr int kById = 0;
+constexpr int kRoomsByNumberAndHotel = 1;               // Number, OwnerRecordId
+constexpr int kRoomBookingsByBookingRoomAndEnd = 15;    // BookingNumber, ResourceOwnerRecId, ResourceCode, DateTo
+constexpr int kRoomBookingsByBookingRoomAndUse = 16;    // BookingNumber, ResourceOwnerRecId, ResourceCode, UseStatus
+constexpr int kRoomBookingsByBookingAndRoom = 13;       // BookingNumber, ResourceOwnerRecId, ResourceCode
+constexpr int kRoomBookingsByBookingTypeAndRoom = 23;   // BookingNumber, GroupId, ResourceCode, DateFrom, DateTo
+constexpr int kStaysByBookingRoomAndOut = 1;            // BookingNumber, HotelId, RoomNumber, CheckoutTime
+constexpr int kStaysByRoom = 2;                         // HotelId, RoomNumber
+constexpr int kStaysByRoomAndIn = 8;                    // HotelId, RoomNumber, CheckinTime
+constexpr int kGuestsByBooking = 1;                     // EventBookingRecordId
+constexpr int32_t kMustCheckOutRoomBeforeUse = 25742;   // EM-MUSTCHECKOUTROOMBEFOREUSE
+constexpr int32_t kPayOnCheckin = 1;
+
+[[noreturn]] void Raise(std::string_view text, std::initializer_list<FormatArg> args, int number) {
+  throw EHotelServiceException(zvFormatString(text, args, number));
+}
+
+double Today() { return std::trunc(LocalNow()); }
+std::string DateText(double v) { return FormatDateTime("ddddd", v); }
+std::string DateTimeText(double v) { return FormatDateTime("ddddd hh:nn", v); }
+bool PaidAtCheckout(int32_t paymentType) { return paymentType >= 2 && paymentType <= 4; }
+
+}  // namespace
+
+// ---- shared steps
+
+THotelServiceImpl::TDeskBooking THotelServiceImpl::DeskBooking(const std::string& bookingNumber, int textNumber) {
+  TzvTable& t = Table(TCursor::Bookings);
+  TzvTableState state(t);
+  state.Index(kEMBookingByNumber);
+  if (!t.Findkey({Variant(bookingNumber)}))
+    Raise("Það er engin bókun númer '%s' til í kerfinu", {bookingNumber}, textNumber);
+  return {I(t, "RecordId"), I(t, "PaymentType")};
+}
+
+void THotelServiceImpl::ChangeResourceBookingRecId(int32_t hotelId, const std::string& roomId, int32_t bookingRecId) {
+  TzvTable& rooms = Table(TCursor::Resources);
+  TzvTableState state(rooms);
+  state.Index(kRoomsByNumberAndHotel);
+  if (!rooms.Findkey({Variant(roomId), Variant(hotelId)}))
+    Raise("%s hefur ekkert herbergi númer '%s'", {GetHotelNameFromHotelId(hotelId), roomId}, 3028045);
+  rooms.Edit();
+  SetI(rooms, "BookingRecId", bookingRecId);
+  rooms.Post();
+}
+
+void THotelServiceImpl::ReleaseRoom(int32_t hotelId, const std::string& roomId, const std::string& hotelName) {
+  TzvTable& rooms = Table(TCursor::Resources);
+  TzvTableState state(rooms);
+  state.Index(kRoomsByNumberAndHotel);
+  if (!rooms.Findkey({Variant(roomId), Variant(hotelId)}))
+    Raise("%s hefur ekkert herbergi númer '%s'", {hotelName.empty() ? GetHotelNameFromHotelId(hotelId) : hotelName,
+                                                  roomId},
+          3028045);
+  rooms.Edit();
+  SetI(rooms, "BookingRecId", -1);
+  rooms.FieldByNameZv("IsDirty")->SetAsBoolean(true);
+  rooms.Post();
+}
+
+void THotelServiceImpl::ChangeRoomPresentStatus(int32_t bookingRecId, const std::string& roomId, bool isPresent) {
+  TzvTable& guests = Table(TCursor::Participants);
+  TzvTableState state(guests);
+  state.Index(kGuestsByBooking).Range({Variant(bookingRecId)}, {Variant(bookingRecId)});
+  for (guests.First(); !guests.Eof(); guests.Next()) {
+    if (S(guests, "Resource") != roomId) continue;
+    guests.Edit();
+    guests.FieldByNameZv("IsPresent")->SetAsBoolean(isPresent);
+    guests.Post();
+  }
+}
+
+// Sets the use status of the booking's checked-in row of the room; answers its record id, 0 when
+// there is none.
+int32_t THotelServiceImpl::CheckOutRoomBooking(const std::string& bookingNumber, int32_t hotelId,
+                                               const std::string& roomId) {
+  TzvTable& rb = Table(TCursor::ResourceBookings_KEY16);
+  TzvTableState state(rb);
+  state.Index(kRoomBookingsByBookingRoomAndUse);
+  if (!rb.Findkey({Variant(bookingNumber), Variant(hotelId), Variant(roomId), Variant(_cbRbUsCheckedIn)})) return 0;
+  rb.Edit();
+  SetI(rb, "UseStatus", _cbRbUsCheckedOut);
+  rb.Post();
+  return I(rb, "RecordId");
+}
+
+int32_t THotelServiceImpl::GetNumberOfNights(TzvTable& roomUsage, double checkoutTime) {
+  const double out = std::trunc(checkoutTime);
+  int32_t previous = I(roomUsage, "PrevRoomRecId");
+  if (previous < 1) {
+    const int32_t nights = static_cast<int32_t>(out - std::trunc(D(roomUsage, "CheckinTime")));
+    // A same-day stay is one night.
+    return nights == 0 ? 1 : nights;
+  }
+  TzvTable& chain = Table(TCursor::HotelroomUsageByRecId);
+  TzvTableState state(chain);
+  state.Index(kById);
+  double checkin = D(roomUsage, "CheckinTime");
+  std::vector<int32_t> seen;
+  while (previous >= 1 && chain.Findkey({Variant(previous)})) {
+    // A chain that returns to a stay already passed is damaged: it would never end.
+    if (std::find(seen.begin(), seen.end(), previous) != seen.end())
+      throw EHotelServiceException("The stays before stay " + std::to_string(I(roomUsage, "RecordId")) +
+                                   " loop back to stay " + std::to_string(previous));
+    seen.push_back(previous);
+    checkin = D(chain, "CheckinTime");
+    previous = I(chain, "PrevRoomRecId");
+  }
+  return static_cast<int32_t>(out - std::trunc(checkin));
+}
+
+int32_t THotelServiceImpl::AddStayInvoiceLines(TzvTable& roomUsage, double date) {
+  if (GetNumberOfNights(roomUsage, date) < 1) return 0;
+  return AddInvoiceLines(S(roomUsage, "BookingNumber"), std::trunc(D(roomUsage, "CheckinTime")), std::trunc(date),
+                         S(roomUsage, "RoomNumber"), false, -1);
+}
+
+// ---- check-in and check-out
+
+void THotelServiceImpl::CheckInRoom(const std::string& bookingNumber, const std::string& hotelNumber,
+                                    const std::string& roomNumber, double CheckinTime) {
+  CheckInRoom(bookingNumber, GetHotelId(hotelNumber), roomNumber, CheckinTime);
+}
+
+void THotelServiceImpl::CheckInRoom(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber,
+                                    double CheckinTime) {
+  if (IsEmptyString(roomNumber)) Raise("Herbergi verður að vera valið til við innskráningu", {}, 3027989);
+  if (fDb.GetGeCtrlNumber(kMustCheckOutRoomBeforeUse) == 1) {
+    std::string holder;
+    double since = 0;
+    if (::zv::IsRoomCheckedIn(fDb, hotelId, roomNumber, holder, since) && since < CheckinTime)
+      Raise("Það eru gestir skráðir á herbergi %s í bókun númer %s", {roomNumber, holder}, 3027364);
+  }
+  int32_t roomBookingId = 0;
+  Write([&] {
+    const double day = std::trunc(CheckinTime);
+    double roomBookingEnd = 0;
+    {
+      TzvTable& rb = Table(TCursor::ResourceBookings_KEY15);
+      TzvTableState state(rb);
+      state.Index(kRoomBookingsByBookingRoomAndEnd);
+      rb.FindNearest({Variant(bookingNumber), Variant(hotelId), Variant(roomNumber), Variant(day)}, true);
+      if (rb.Eof() || StringMin(S(rb, "BookingNumber"), bookingNumber) != 0 || I(rb, "ResourceOwnerRecId") != hotelId ||
+          StringMin(S(rb, "ResourceCode"), roomNumber) != 0 || D(rb, "DateFrom") > day || day > D(rb, "DateTo"))
+        Raise("Fann enga herbergjabókun fyrir hótelherbergi %s með innskráningardags. %s", {roomNumber, DateText(day)},
+              3030471);
+      if (I(rb, "UseStatus") == _cbRbUsCheckedIn) Raise("Herbergi hefur áður verið innskráð", {}, 3028761);
+      rb.Edit();
+      SetI(rb, "UseStatus", _cbRbUsCheckedIn);
+      rb.Post();
+      roomBookingId = I(rb, "RecordId");
+      roomBookingEnd = D(rb, "DateTo");
+    }
+    const TDeskBooking booking = DeskBooking(bookingNumber, 3027070);
+    ChangeResourceBookingRecId(hotelId, roomNumber, booking.RecordId);
+    const double now = LocalNow();
+    TzvTable& stays = Table(TCursor::HotelroomUsage);
+    TzvTableState stayState(stays);
+    {
+      TzvTableState rangeState(stays);
+      rangeState.Index(kStaysByRoom).Range({Variant(hotelId), Variant(roomNumber)},
+                                           {Variant(hotelId), Variant(roomNumber)});
+      // Whoever is still in the room is out now.
+      for (stays.First(); !stays.Eof(); stays.Next()) {
+        if (D(stays, "CheckoutTime") < MAX_DATE) continue;
+        stays.Edit();
+        SetD(stays, "CheckoutTime", now);
+        stays.Post();
+      }
+    }
+    stays.Insert();
+    SetS(stays, "BookingNumber", bookingNumber);
+    SetS(stays, "RoomNumber", roomNumber);
+    SetD(stays, "CheckinTime", day == Today() ? now : CheckinTime);
+    SetD(stays, "CheckoutTime", MAX_DATE);
+    SetI(stays, "HotelId", hotelId);
+    stays.Post();
+    ChangeRoomPresentStatus(booking.RecordId, roomNumber, true);
+    // The room booking found above is the one billed: a party arriving after its first day is
+    // billed as well as one arriving on it.
+    if (booking.PaymentType == kPayOnCheckin && fInvoiceService->ShouldCreateBookingSaleLines(bookingNumber, roomNumber))
+      AddStayInvoiceLines(stays, roomBookingEnd);
+    RoomChanged(hotelId, bookingNumber, roomNumber, roomBookingId);
+    GuestListChanged(hotelId, bookingNumber, roomNumber);
+  });
+}
+
+void THotelServiceImpl::CheckoutRoom(const std::string& bookingNumber, const std::string& hotelNumber,
+                                     const std::string& roomNumber, double CheckoutTime) {
+  CheckoutRoom(bookingNumber, GetHotelId(hotelNumber), roomNumber, CheckoutTime);
+}
+
+void THotelServiceImpl::CheckoutRoom(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber,
+                                     double CheckoutTime) {
+  Write([&] {
+    const int32_t roomBookingId = CheckOutRoomBooking(bookingNumber, hotelId, roomNumber);
+    if (roomBookingId == 0)
+      Log(fDb, zvFormatString("Fann enga innskráða herbergjabókun fyrir hótelherbergi %s", {roomNumber}, 3030474),
+          _cbzvLogEMRoomChanges, _cbzvDataChange, 0);
+    ReleaseRoom(hotelId, roomNumber, "");
+    const TDeskBooking booking = DeskBooking(bookingNumber, 3027073);
+    TzvTable& stays = Table(TCursor::HotelroomUsage);
+    TzvTableState state(stays);
+    state.Index(kStaysByBookingRoomAndOut);
+    stays.FindNearest({Variant(bookingNumber), Variant(hotelId), Variant(roomNumber), Variant(MAX_DATE)}, true);
+    if (stays.Eof() || StringMin(S(stays, "BookingNumber"), bookingNumber) != 0 || I(stays, "HotelId") != hotelId ||
+        StringMin(S(stays, "RoomNumber"), roomNumber) != 0 || D(stays, "CheckoutTime") < MAX_DATE)
+      Raise("Enginn gestur er innskráður á herbergi %s", {roomNumber}, 3030987);
+    double out = CheckoutTime;
+    if (std::trunc(out) == Today()) out = LocalNow();
+    if (D(stays, "CheckinTime") > out)
+      Raise("Útskráningardagur (%s) má ekki vera á undan innskráningardegi (%s)",
+            {DateTimeText(out), DateTimeText(D(stays, "CheckinTime"))}, 3030535);
+    stays.Edit();
+    SetD(stays, "CheckoutTime", out);
+    stays.Post();
+    ChangeRoomPresentStatus(booking.RecordId, roomNumber, false);
+    if (PaidAtCheckout(booking.PaymentType) && fInvoiceService->ShouldCreateBookingSaleLines(bookingNumber, roomNumber))
+      AddStayInvoiceLines(stays, std::trunc(out));
+    RoomChanged(hotelId, bookingNumber, roomNumber, roomBookingId);
+    GuestListChanged(hotelId, bookingNumber, roomNumber);
+  });
+}
+
+void THotelServiceImpl::CheckoutAllRooms(const std::string& bookingNumber, double CheckoutTime) {
+  Write([&] {
+    const TDeskBooking booking = DeskBooking(bookingNumber, 3027072);
+    double out = CheckoutTime;
+    if (std::trunc(out) == Today()) out = LocalNow();
+    TzvTable& stays = Table(TCursor::HotelroomUsage);
+    TzvTableState state(stays);
+    state.Index(kStaysByBookingRoomAndOut).Range({Variant(bookingNumber)}, {Variant(bookingNumber)});
+    std::string hotelName;
+    bool first = true;
+    for (stays.First(); !stays.Eof(); stays.Next()) {
+      const int32_t hotelId = I(stays, "HotelId");
+      if (first) {
+        hotelName = GetHotelNameFromHotelId(hotelId);
+        first = false;
+      }
+      if (D(stays, "CheckoutTime") < MAX_DATE) continue;
+      const std::string room = S(stays, "RoomNumber");
+      stays.Edit();
+      SetD(stays, "CheckoutTime", out);
+      stays.Post();
+      ReleaseRoom(hotelId, room, hotelName);
+      if (PaidAtCheckout(booking.PaymentType) && fInvoiceService->ShouldCreateBookingSaleLines(bookingNumber, room))
+        AddStayInvoiceLines(stays, out);
+      ChangeRoomPresentStatus(booking.RecordId, room, false);
+      if (CheckOutRoomBooking(bookingNumber, hotelId, room) == 0)
+        Log(fDb, zvFormatString("Fann enga innskráða herbergjabókun fyrir hótelherbergi %s", {room}, 3030473),
+            _cbzvLogEMRoomChanges, _cbzvDataChange, 0);
+    }
+  });
+}
+
+void THotelServiceImpl::MoveOutOfRoom(const std::string& bookingNumber, int32_t hotelId,
+                                      const std::string& roomNumber) {
+  Write([&] {
+    if (CheckOutRoomBooking(bookingNumber, hotelId, roomNumber) == 0)
+      Log(fDb, zvFormatString("Fann enga innskráða herbergjabókun fyrir hótelherbergi %s", {roomNumber}, 3030475),
+          _cbzvLogEMRoomChanges, _cbzvDataChange, 0);
+    ReleaseRoom(hotelId, roomNumber, "");
+    DeskBooking(bookingNumber, 3027073);
+    ChangeResourceBookingRecId(hotelId, roomNumber, -1);
+  });
+}
+
+// ---- undoing
+
+void THotelServiceImpl::SetUseStatusOfRoom(const std::string& bookingNumber, int32_t hotelId,
+                                           const std::string& roomNumber, int32_t useStatus, int32_t& lastRecordId) {
+  TzvTable& rb = Table(TCursor::ResourceBookings);
+  TzvTableState state(rb);
+  state.Index(kEMResourceBookingsByBooking)
+      .Range({Variant(bookingNumber), Variant(hotelId), Variant(roomNumber)},
+             {Variant(bookingNumber), Variant(hotelId), Variant(roomNumber)});
+  for (rb.First(); !rb.Eof(); rb.Next()) {
+    rb.Edit();
+    SetI(rb, "UseStatus", useStatus);
+    rb.Post();
+    lastRecordId = I(rb, "RecordId");
+  }
+}
+
+void THotelServiceImpl::SetPresenceOfRoom(int32_t bookingRecId, const std::string& roomNumber, bool present) {
+  TzvTable& guests = Table(TCursor::Participants);
+  TzvTableState state(guests);
+  state.Index(kGuestsByBooking).Range({Variant(bookingRecId)}, {Variant(bookingRecId)});
+  for (guests.First(); !guests.Eof(); guests.Next()) {
+    if (S(guests, "Resource") != roomNumber || B(guests, "IsPresent") == present) continue;
+    guests.Edit();
+    guests.FieldByNameZv("IsPresent")->SetAsBoolean(present);
+    guests.Post();
+  }
+}
+
+bool THotelServiceImpl::CancelCheckin(const std::string& bookingNumber, int32_t hotelId,
+                                      const std::string& roomNumber) {
+  const int32_t bookingId = GetEMBookingID(fDb, bookingNumber);
+  bool undone = false;
+  int32_t lastRecordId = 0;
+  Write([&] {
+    {
+      TzvTable& stays = Table(TCursor::HotelroomUsage);
+      TzvTableState state(stays);
+      state.Index(kStaysByBookingRoomAndOut)
+          .Range({Variant(bookingNumber), Variant(hotelId), Variant(roomNumber)},
+                 {Variant(bookingNumber), Variant(hotelId), Variant(roomNumber)});
+      for (stays.First(); !stays.Eof();) {
+        stays.Delete();
+        undone = true;
+      }
+    }
+    if (undone) {
+      SetUseStatusOfRoom(bookingNumber, hotelId, roomNumber, _cbRbUsUnused, lastRecordId);
+      SetPresenceOfRoom(bookingId, roomNumber, false);
+    }
+    RoomChanged(hotelId, bookingNumber, roomNumber, lastRecordId);
+    GuestListChanged(hotelId, bookingNumber, roomNumber);
+  });
+  return undone;
+}
+
+bool THotelServiceImpl::CancelCheckout(const std::string& bookingNumber, int32_t hotelId,
+                                       const std::string& roomNumber) {
+  const int32_t bookingId = GetEMBookingID(fDb, bookingNumber);
+  bool reopened = false;
+  int32_t lastRecordId = 0;
+  Write([&] {
+    {
+      TzvTable& stays = Table(TCursor::HotelroomUsage);
+      TzvTableState state(stays);
+      state.Index(kStaysByBookingRoomAndOut)
+          .Range({Variant(bookingNumber), Variant(hotelId), Variant(roomNumber)},
+                 {Variant(bookingNumber), Variant(hotelId), Variant(roomNumber)});
+      for (stays.Last(); !stays.Bof(); stays.Prior()) {
+        if (D(stays, "CheckoutTime") >= MAX_DATE) continue;
+        stays.Edit();
+        SetD(stays, "CheckoutTime", MAX_DATE);
+        stays.Post();
+        reopened = true;
+        break;
+      }
+    }
+    if (reopened) {
+      SetUseStatusOfRoom(bookingNumber, hotelId, roomNumber, _cbRbUsCheckedIn, lastRecordId);
+      SetPresenceOfRoom(bookingId, roomNumber, true);
+    }
+    if (IsRoomDirty(hotelId, roomNumber)) MarkRoomAsClean(hotelId, roomNumber, bookingNumber);
+    RoomChanged(hotelId, bookingNumber, roomNumber, lastRecordId);
+    GuestListChanged(hotelId, bookingNumber, roomNumber);
+  });
+  return reopened;
+}
+
+// ---- questions
+
+bool THotelServiceImpl::IsRoomCheckedIn(int32_t hotelId, const std::string& roomNumber) {
+  std::string number;
+  double since = 0;
+  return ::zv::IsRoomCheckedIn(fDb, hotelId, roomNumber, number, since);
+}
+
+bool THotelServiceImpl::IsRoomCheckedIn(const std::string& hotelNumber, const std::string& roomNumber) {
+  return IsRoomCheckedIn(GetHotelId(hotelNumber), roomNumber);
+}
+
+bool THotelServiceImpl::IsRoomCheckedIn(int32_t hotelId, const std::string& roomNumber, double CompareDate,
+                                        std::string& bookingNumber) {
+  bookingNumber.clear();
+  TzvTable& stays = Table(TCursor::HotelroomUsage2);
+  TzvTableState state(stays);
+  state.Index(kStaysByRoomAndIn)
+      .Range({Variant(hotelId), Variant(roomNumber), Variant(0.0)},
+             {Variant(hotelId), Variant(roomNumber), Variant(CompareDate)});
+  stays.Last();
+  if (stays.Eof() && stays.Bof()) return false;
+  bookingNumber = S(stays, "BookingNumber");
+  const double out = D(stays, "CheckoutTime");
+  return CompareDate <= out && out >= LocalNow();
+}
+
+std::vector<std::pair<double, bool>> THotelServiceImpl::StaysOf(const std::string& bookingNumber, int32_t hotelId,
+                                                                 const std::string& roomNumber) {
+  std::vector<std::pair<double, bool>> result;  // (check-out time, open)
+  TzvTable& stays = Table(TCursor::HotelroomUsage);
+  TzvTableState state(stays);
+  state.Index(kStaysByBookingRoomAndOut)
+      .Range({Variant(bookingNumber), Variant(hotelId), Variant(roomNumber)},
+             {Variant(bookingNumber), Variant(hotelId), Variant(roomNumber)});
+  for (stays.First(); !stays.Eof(); stays.Next())
+    result.emplace_back(D(stays, "CheckoutTime"), D(stays, "CheckoutTime") >= MAX_DATE);
+  return result;
+}
+
+bool THotelServiceImpl::IsRoomCheckedIn(const std::string& bookingNumber, int32_t hotelId,
+                                        const std::string& roomNumber) {
+  for (const auto& [out, open] : StaysOf(bookingNumber, hotelId, roomNumber))
+    if (open) return true;
+  return false;
+}
+
+bool THotelServiceImpl::IsRoomCheckedOut(const std::string& bookingNumber, int32_t hotelId,
+                                         const std::string& roomNumber) {
+  for (const auto& [out, open] : StaysOf(bookingNumber, hotelId, roomNumber))
+    if (!open) return true;
+  return false;
+}
+
+bool THotelServiceImpl::GetCheckInOutRoomCount(const std::string& bookingNumber, int32_t hotelID,
+                                               const std::string& ResourceTypeId, int32_t PriceRecID,
+                                               int32_t& checkedIn, int32_t& checkedOut) {
+  checkedIn = checkedOut = 0;
+  std::vector<std::string> rooms;
+  {
+    TzvTable& rb = Table(TCursor::ResourceBookings);
+    TzvTableState state(rb);
+    state.Index(kRoomBookingsByBookingTypeAndRoom)
+        .Range({Variant(bookingNumber), Variant(ResourceTypeId)}, {Variant(bookingNumber), Variant(ResourceTypeId)});
+    for (rb.First(); !rb.Eof(); rb.Next())
+      if (I(rb, "PriceRecId") == PriceRecID && !S(rb, "ResourceCode").empty()) rooms.push_back(S(rb, "ResourceCode"));
+  }
+  for (const std::string& room : rooms) {
+    checkedIn += IsRoomCheckedIn(bookingNumber, hotelID, room) ? 1 : 0;
+    checkedOut += IsRoomCheckedOut(bookingNumber, hotelID, room) ? 1 : 0;
+  }
+  return !rooms.empty();
+}
+
+bool THotelServiceImpl::GetRoomUsageCount(const std::string& bookingNumber, int32_t& checkedInCount,
+                                          int32_t& checkedOutCount) {
+  checkedInCount = checkedOutCount = 0;
+  TzvTable& stays = Table(TCursor::HotelroomUsage);
+  TzvTableState state(stays);
+  state.Index(kStaysByBookingRoomAndOut).Range({Variant(bookingNumber)}, {Variant(bookingNumber)});
+  for (stays.First(); !stays.Eof(); stays.Next()) {
+    ++checkedInCount;
+    checkedOutCount += D(stays, "CheckoutTime") < MAX_DATE ? 1 : 0;
+  }
+  return checkedInCount > 0;
+}
+
+bool THotelServiceImpl::GetRoomUsageCount(const std::string& bookingNumber, int32_t hotelId,
+                                          const std::vector<std::string>& roomNumbers, int32_t& checkedInCount,
+                                          int32_t& checkedOutCount) {
+  checkedInCount = checkedOutCount = 0;
+  for (const std::string& room : roomNumbers)
+    for (const auto& [out, open] : StaysOf(bookingNumber, hotelId, room)) {
+      ++checkedInCount;
+      checkedOutCount += open ? 0 : 1;
+    }
+  return checkedInCount > 0;
+}
+
+int32_t THotelServiceImpl::GetNumberOfCheckedInRooms(const std::string& bookingNumber) {
+  int32_t in = 0, out = 0;
+  GetRoomUsageCount(bookingNumber, in, out);
+  return in;
+}
+
+bool THotelServiceImpl::NoRoomsCheckedIn(const std::string& bookingNumber) {
+  const TDeskBooking booking = DeskBooking(bookingNumber, 3027082);
+  TzvTable& guests = Table(TCursor::Participants);
+  TzvTableState state(guests);
+  state.Index(kGuestsByBooking).Range({Variant(booking.RecordId)}, {Variant(booking.RecordId)});
+  for (guests.First(); !guests.Eof(); guests.Next())
+    if (B(guests, "IsPresent")) return false;
+  return true;
+}
+
+bool THotelServiceImpl::BookingContainsCheckedInRooms(const std::string& bookingNumber) {
+  DeskBooking(bookingNumber, 3027082);
+  return false;
+}
+
+}  // namespace zv
