@@ -1,0 +1,275 @@
+// The front desk on the real hotel service: a party checked into a room and out again with the
+// room, stays and guests in step; undoing each; failures leaving every row as it was and telling
+// no listener; another party still in the room; a late arrival paying at check-in; the nights of
+// stays and chains of stays; the desk's questions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "booking/hotel_guests.h"
+#include "booking/hotel_service.h"
+#include "engine/table_ids.h"
+#include "engine/zv_table.h"
+#include "foundation/date_time.h"
+#include "foundation/misc_cons.h"
+#include "tests/booking/booking_services_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+struct Heard : IHotelServiceChangeListener {
+  void RoomChanged(int32_t, const std::string& number, const std::string& room, int32_t id) override {
+    Lines.push_back("room " + number + " " + room + " " + std::to_string(id));
+  }
+  void RoomsChanged(int32_t, const std::string&, const std::vector<std::string>&) override {}
+  void GuestListChanged(int32_t, const std::string& number, const std::string& room) override {
+    Lines.push_back("guests " + number + " " + room);
+  }
+  void GuestListChanged(int32_t, const std::string&, const std::vector<std::string>&) override {}
+  void BookingChanged(int32_t, bool) override {}
+  std::vector<std::string> Lines;
+};
+
+class FrontDesk : public BookingServicesTest {
+protected:
+  void SetUp() override {
+    BookingServicesTest::SetUp();
+    service_ = std::dynamic_pointer_cast<THotelServiceImpl>(GetDefaultServicesRegistry().GetHotelService(*db_));
+    ASSERT_NE(service_, nullptr);
+    Stock();
+    heard_ = std::make_shared<Heard>();
+    service_->AddHotelServiceChangeListener(heard_);
+  }
+  void TearDown() override {
+    service_.reset();
+    BookingServicesTest::TearDown();
+  }
+  // A booking with the room allocated over the period and a guest in it; answers the room row.
+  int32_t Party(const std::string& number, const char* room, double from, double to, int32_t paymentType = 0) {
+    const int32_t id = Book(kEMKindHotel, number, from, to, "HOT1");
+    {
+      _TTableEMBooking t(db_.get());
+      t.Open();
+      EXPECT_TRUE(t.Findkey({Variant(id)}));
+      t.Edit();
+      t.Obj().PaymentType->SetAsInteger(paymentType);
+      t.Post();
+    }
+    bookings_[number] = id;
+    const int32_t row = BookRow(number, "DBL", room, from, to);
+    THotelGuestList guests(true);
+    guests.AddGuest(new THotelGuest("Gestur " + number, "IS", "", room, number, "", "", 0, kVisitPersonal, -1, false,
+                                    false, false, 0, 0, hotel_, id, db_.get()));
+    service_->persistGuestList(id, guests);
+    return row;
+  }
+  int32_t RoomValue(const char* room, const char* field) {
+    TzvTable& t = db_->SharedTable(IDTABLEEMRESOURCE);
+    t.SetIndexNumber(1);
+    EXPECT_TRUE(t.Findkey({Variant(room), Variant(hotel_)}));
+    return t.FieldByNameZv(field)->AsInteger();
+  }
+  // (check-in, check-out) of the booking's stays in record order.
+  std::vector<std::pair<double, double>> Stays(const std::string& number) {
+    TzvTable& t = db_->SharedTable(IDTABLEEMHOTELROOMUSAGE);
+    t.CancelRange();
+    t.SetIndexNumber(0);
+    std::vector<std::pair<double, double>> stays;
+    for (t.First(); !t.Eof(); t.Next())
+      if (t.FieldByNameZv("BookingNumber")->AsString() == number)
+        stays.emplace_back(t.FieldByNameZv("CheckinTime")->AsFloat(), t.FieldByNameZv("CheckoutTime")->AsFloat());
+    return stays;
+  }
+  // Whether the booking's guest is present (its row's mark).
+  bool Present(const std::string& number) {
+    TzvTable& t = db_->SharedTable(IDTABLEEMPARTICIPANTS);
+    t.CancelRange();
+    bool present = false;
+    for (t.First(); !t.Eof(); t.Next())
+      if (t.FieldByNameZv("EventBookingRecordId")->AsInteger() == bookings_[number])
+        present = t.FieldByNameZv("IsPresent")->AsBoolean();
+    return present;
+  }
+  std::shared_ptr<THotelServiceImpl> service_;
+  std::shared_ptr<Heard> heard_;
+  std::map<std::string, int32_t> bookings_;
+};
+
+TEST_F(FrontDesk, InOutAndBackAgain) {
+  const int32_t row = Party("B1", "101", Mar(2), Mar(5));
+  service_->CheckInRoom("B1", "HOT1", "101", Mar(2, 14));
+  EXPECT_EQ(Field(row, "UseStatus"), 1);
+  EXPECT_EQ(RoomValue("101", "BookingRecId"), bookings_["B1"]);
+  EXPECT_EQ(Stays("B1"), (std::vector<std::pair<double, double>>{{Mar(2, 14), MAX_DATE}})) << "another day: as given";
+  EXPECT_TRUE(Present("B1"));
+  EXPECT_EQ(heard_->Lines, (std::vector<std::string>{"room B1 101 " + std::to_string(row), "guests B1 101"}));
+  EXPECT_TRUE(service_->IsRoomCheckedIn("B1", hotel_, "101"));
+  EXPECT_FALSE(service_->IsRoomCheckedOut("B1", hotel_, "101"));
+
+  // Refusals change nothing and tell no one.
+  heard_->Lines.clear();
+  EXPECT_EQ(Error([&] { service_->CheckInRoom("B1", hotel_, "101", Mar(3)); }), "Herbergi hefur áður verið innskráð");
+  EXPECT_EQ(Error([&] { service_->CheckInRoom("B1", hotel_, " ", Mar(3)); }),
+            "Herbergi verður að vera valið til við innskráningu");
+  EXPECT_NE(Error([&] { service_->CheckInRoom("B1", hotel_, "102", Mar(3)); })
+                .find("Fann enga herbergjabókun fyrir hótelherbergi 102"),
+            std::string::npos);
+  EXPECT_NE(Error([&] { service_->CheckoutRoom("B1", hotel_, "101", Mar(1)); }).find("Útskráningardagur ("),
+            std::string::npos);
+  EXPECT_EQ(Field(row, "UseStatus"), 1) << "the failed check-out is rolled back";
+  EXPECT_EQ(RoomValue("101", "IsDirty"), 0);
+  EXPECT_TRUE(heard_->Lines.empty());
+
+  service_->CheckoutRoom("B1", hotel_, "101", Mar(5, 11));
+  EXPECT_EQ(Field(row, "UseStatus"), 2);
+  EXPECT_EQ(RoomValue("101", "BookingRecId"), -1);
+  EXPECT_EQ(RoomValue("101", "IsDirty"), 1);
+  EXPECT_EQ(Stays("B1"), (std::vector<std::pair<double, double>>{{Mar(2, 14), Mar(5, 11)}}));
+  EXPECT_FALSE(Present("B1"));
+
+  // Check-out undone: the stay reopens, the room is checked in and clean again.
+  EXPECT_TRUE(service_->CancelCheckout("B1", hotel_, "101"));
+  EXPECT_EQ(Field(row, "UseStatus"), 1);
+  EXPECT_EQ(RoomValue("101", "IsDirty"), 0);
+  EXPECT_EQ(Stays("B1")[0].second, MAX_DATE);
+  EXPECT_TRUE(Present("B1"));
+  EXPECT_FALSE(service_->CancelCheckout("B1", hotel_, "101")) << "no closed stay";
+
+  // Check-in undone: the stay goes, the room booking is unused, the guest away.
+  EXPECT_TRUE(service_->CancelCheckin("B1", hotel_, "101"));
+  EXPECT_EQ(Field(row, "UseStatus"), 0);
+  EXPECT_TRUE(Stays("B1").empty());
+  EXPECT_FALSE(Present("B1"));
+  heard_->Lines.clear();
+  EXPECT_FALSE(service_->CancelCheckin("B1", hotel_, "101"));
+  EXPECT_EQ(heard_->Lines, (std::vector<std::string>{"room B1 101 0", "guests B1 101"}));
+}
+
+// A party still in the room is checked out at the new check-in, unless the company must check
+// rooms out before use: then the new check-in is refused.
+TEST_F(FrontDesk, AnotherPartyStillInTheRoom) {
+  Party("B1", "101", Mar(2), Mar(4));
+  Party("B2", "101", Mar(4), Mar(6));
+  service_->CheckInRoom("B1", hotel_, "101", Mar(2, 14));
+  db_->SetGeCtrlNumber(25742, 1);
+  EXPECT_EQ(Error([&] { service_->CheckInRoom("B2", hotel_, "101", Mar(4, 15)); }),
+            "Það eru gestir skráðir á herbergi 101 í bókun númer B1");
+  EXPECT_TRUE(Stays("B2").empty());
+  db_->SetGeCtrlNumber(25742, 0);
+  service_->CheckInRoom("B2", hotel_, "101", Mar(4, 15));
+  ASSERT_EQ(Stays("B1").size(), 1u);
+  EXPECT_LT(Stays("B1")[0].second, MAX_DATE) << "closed at the new check-in";
+  EXPECT_EQ(RoomValue("101", "BookingRecId"), bookings_["B2"]);
+}
+
+// A party paying at check-in that arrives a day late is billed for the room booking it arrived
+// in, not refused for want of one starting that day. (Billing waits on the booking read: the
+// operation reaches it and says so.)
+TEST_F(FrontDesk, ALateArrivalPayingAtCheckIn) {
+  const int32_t row = Party("B1", "101", Mar(2), Mar(5), 1);
+  const std::string error = Error([&] { service_->CheckInRoom("B1", hotel_, "101", Mar(3, 18)); });
+  EXPECT_EQ(error.find("Fann enga herbergjabókun"), std::string::npos) << error;
+  EXPECT_NE(error.find("not built yet"), std::string::npos) << error;
+  EXPECT_EQ(Field(row, "UseStatus"), 0) << "rolled back";
+  EXPECT_TRUE(Stays("B1").empty());
+  EXPECT_TRUE(heard_->Lines.empty());
+  // A prepaid booking is not billed here.
+  Party("B2", "102", Mar(2), Mar(5), 0);
+  service_->CheckInRoom("B2", hotel_, "102", Mar(3, 18));
+  service_->CheckoutRoom("B2", hotel_, "102", Mar(5, 10));
+}
+
+TEST_F(FrontDesk, CheckingOutAllRoomsTellsNoOne) {
+  const int32_t a = Party("B1", "101", Mar(2), Mar(5));
+  const int32_t b = BookRow("B1", "DBL", "102", Mar(2), Mar(5));
+  service_->CheckInRoom("B1", hotel_, "101", Mar(2, 14));
+  service_->CheckInRoom("B1", hotel_, "102", Mar(2, 14));
+  service_->CheckoutRoom("B1", hotel_, "102", Mar(3, 10));
+  heard_->Lines.clear();
+  service_->CheckoutAllRooms("B1", Mar(5, 11));
+  EXPECT_TRUE(heard_->Lines.empty());
+  EXPECT_EQ(Field(a, "UseStatus"), 2);
+  EXPECT_EQ(Field(b, "UseStatus"), 2);
+  std::vector<std::pair<double, double>> stays = Stays("B1");
+  std::sort(stays.begin(), stays.end());
+  EXPECT_EQ(stays, (std::vector<std::pair<double, double>>{{Mar(2, 14), Mar(3, 10)}, {Mar(2, 14), Mar(5, 11)}}))
+      << "the closed stay kept its time";
+  int32_t in = 0, out = 0;
+  EXPECT_TRUE(service_->GetRoomUsageCount("B1", in, out));
+  EXPECT_EQ(in, 2);
+  EXPECT_EQ(out, 2);
+  EXPECT_TRUE(service_->GetCheckInOutRoomCount("B1", hotel_, "DBL", 0, in, out));
+  EXPECT_EQ(in, 0);
+  EXPECT_EQ(out, 2);
+  EXPECT_TRUE(service_->NoRoomsCheckedIn("B1"));
+  EXPECT_FALSE(service_->BookingContainsCheckedInRooms("B1"));
+  EXPECT_NE(Error([&] { service_->BookingContainsCheckedInRooms("ENGIN"); }).find("ENGIN"), std::string::npos);
+}
+
+TEST_F(FrontDesk, MovingOutLeavesTheStayOpen) {
+  const int32_t row = Party("B1", "101", Mar(2), Mar(5));
+  service_->CheckInRoom("B1", hotel_, "101", Mar(2, 14));
+  heard_->Lines.clear();
+  service_->MoveOutOfRoom("B1", hotel_, "101");
+  EXPECT_EQ(Field(row, "UseStatus"), 2);
+  EXPECT_EQ(RoomValue("101", "BookingRecId"), -1);
+  EXPECT_EQ(RoomValue("101", "IsDirty"), 1);
+  EXPECT_EQ(Stays("B1")[0].second, MAX_DATE);
+  EXPECT_TRUE(heard_->Lines.empty());
+}
+
+// Nights up to a check-out day: a same-day stay is one night; a stay reached by a room change
+// counts from the first stay of its chain, 0 on the day of the change; a looping chain raises.
+TEST_F(FrontDesk, NightsOfStaysAndChains) {
+  TzvTable& t = db_->SharedTable(IDTABLEEMHOTELROOMUSAGE);
+  auto stay = [&](double in, int32_t previous) {
+    t.Insert();
+    t.FieldByNameZv("BookingNumber")->SetAsString("B1");
+    t.FieldByNameZv("HotelId")->SetAsInteger(hotel_);
+    t.FieldByNameZv("RoomNumber")->SetAsString("101");
+    t.FieldByNameZv("CheckinTime")->SetAsFloat(in);
+    t.FieldByNameZv("CheckoutTime")->SetAsFloat(MAX_DATE);
+    t.FieldByNameZv("PrevRoomRecId")->SetAsInteger(previous);
+    t.Post();
+    return t.FieldByNameZv("RecordId")->AsInteger();
+  };
+  const int32_t first = stay(Mar(2, 14), 0);
+  const int32_t second = stay(Mar(4, 10), first);
+  const int32_t third = stay(Mar(6, 9), second);
+  struct Case {
+    int32_t Stay;
+    double Out;
+    int32_t Nights;
+  } cases[] = {{first, Mar(2, 20), 1}, {first, Mar(5, 11), 3}, {second, Mar(2, 20), 0}, {third, Mar(7), 5}};
+  for (const Case& c : cases) {
+    t.SetIndexNumber(0);
+    ASSERT_TRUE(t.Findkey({Variant(c.Stay)}));
+    EXPECT_EQ(service_->GetNumberOfNights(t, c.Out), c.Nights) << c.Stay;
+  }
+  // The first stay made to follow the last: the chain never ends.
+  ASSERT_TRUE(t.Findkey({Variant(first)}));
+  t.Edit();
+  t.FieldByNameZv("PrevRoomRecId")->SetAsInteger(third);
+  t.Post();
+  ASSERT_TRUE(t.Findkey({Variant(third)}));
+  EXPECT_THROW(service_->GetNumberOfNights(t, Mar(7)), EHotelServiceException);
+}
+
+TEST_F(FrontDesk, IsARoomCheckedInOnADay) {
+  Party("B1", "101", Mar(2), Mar(5));
+  service_->CheckInRoom("B1", hotel_, "101", Mar(2, 14));
+  std::string number;
+  EXPECT_TRUE(service_->IsRoomCheckedIn(hotel_, "101", Mar(3), number));
+  EXPECT_EQ(number, "B1");
+  EXPECT_FALSE(service_->IsRoomCheckedIn(hotel_, "101", Mar(1), number));
+  EXPECT_EQ(number, "");
+  EXPECT_TRUE(service_->IsRoomCheckedIn(hotel_, "101"));
+  EXPECT_TRUE(service_->IsRoomCheckedIn("HOT1", "101"));
+  EXPECT_FALSE(service_->IsRoomCheckedIn(hotel_, "102"));
+  service_->CheckoutRoom("B1", hotel_, "101", Mar(4, 10));
+  EXPECT_FALSE(service_->IsRoomCheckedIn(hotel_, "101", Mar(3), number)) << "its check-out has passed";
+  EXPECT_EQ(number, "B1");
+}
+
+}  // namespace
+}  // namespace zv::testing
