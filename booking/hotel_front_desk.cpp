@@ -193,12 +193,19 @@ void THotelServiceImpl::CheckInRoom(const std::string& bookingNumber, int32_t ho
       TzvTableState rangeState(stays);
       rangeState.Index(kStaysByRoom).Range({Variant(hotelId), Variant(roomNumber)},
                                            {Variant(hotelId), Variant(roomNumber)});
-      // Whoever is still in the room is out now.
+      // Whoever is still in the room is out now: their stay closes, and so does their room
+      // booking, and their guests are no longer present.
+      std::vector<std::string> others;
       for (stays.First(); !stays.Eof(); stays.Next()) {
         if (D(stays, "CheckoutTime") < MAX_DATE) continue;
         stays.Edit();
         SetD(stays, "CheckoutTime", now);
         stays.Post();
+        if (StringMin(S(stays, "BookingNumber"), bookingNumber) != 0) others.push_back(S(stays, "BookingNumber"));
+      }
+      for (const std::string& other : others) {
+        CheckOutRoomBooking(other, hotelId, roomNumber);
+        SetPresenceOfRoom(GetEMBookingID(fDb, other), roomNumber, false);
       }
     }
     stays.Insert();
@@ -348,6 +355,9 @@ bool THotelServiceImpl::CancelCheckin(const std::string& bookingNumber, int32_t 
     if (undone) {
       SetUseStatusOfRoom(bookingNumber, hotelId, roomNumber, _cbRbUsUnused, lastRecordId);
       SetPresenceOfRoom(bookingId, roomNumber, false);
+      // The room no longer holds a booking that never checked in.
+      if (RoomHolds(hotelId, roomNumber) == bookingId && bookingId > 0)
+        ChangeResourceBookingRecId(hotelId, roomNumber, -1);
     }
     RoomChanged(hotelId, bookingNumber, roomNumber, lastRecordId);
     GuestListChanged(hotelId, bookingNumber, roomNumber);
@@ -379,6 +389,9 @@ bool THotelServiceImpl::CancelCheckout(const std::string& bookingNumber, int32_t
     if (reopened) {
       SetUseStatusOfRoom(bookingNumber, hotelId, roomNumber, _cbRbUsCheckedIn, lastRecordId);
       SetPresenceOfRoom(bookingId, roomNumber, true);
+      // The party is back in: the room holds its booking again, unless another has it by now.
+      if (RoomHolds(hotelId, roomNumber) <= 0 && bookingId > 0)
+        ChangeResourceBookingRecId(hotelId, roomNumber, bookingId);
     }
     if (IsRoomDirty(hotelId, roomNumber)) MarkRoomAsClean(hotelId, roomNumber, bookingNumber);
     RoomChanged(hotelId, bookingNumber, roomNumber, lastRecordId);
@@ -504,7 +517,19 @@ bool THotelServiceImpl::NoRoomsCheckedIn(const std::string& bookingNumber) {
 
 bool THotelServiceImpl::BookingContainsCheckedInRooms(const std::string& bookingNumber) {
   DeskBooking(bookingNumber, 3027082);
+  TzvTable& stays = Table(TCursor::HotelroomUsage);
+  TzvTableState state(stays);
+  state.Index(kStaysByBookingRoomAndOut).Range({Variant(bookingNumber)}, {Variant(bookingNumber)});
+  for (stays.First(); !stays.Eof(); stays.Next())
+    if (D(stays, "CheckoutTime") >= MAX_DATE) return true;
   return false;
+}
+
+int32_t THotelServiceImpl::RoomHolds(int32_t hotelId, const std::string& roomNumber) {
+  TzvTable& rooms = Table(TCursor::Resources);
+  TzvTableState state(rooms);
+  state.Index(kRoomsByNumberAndHotel);
+  return rooms.Findkey({Variant(roomNumber), Variant(hotelId)}) ? I(rooms, "BookingRecId") : -1;
 }
 
 }  // namespace zv

@@ -172,7 +172,8 @@ public:
                     double CheckoutTime) override;
   // Tells no listener.
   void CheckoutAllRooms(const std::string& bookingNumber, double CheckoutTime) override;
-  // The room's stay stays open; tells no listener.
+  // The room's stay stays open; tells no listener. Undoing a check-in frees the room of the
+  // booking; undoing a check-out gives it back when it is free.
   void MoveOutOfRoom(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber) override;
   // True when a stay was removed (resp. reopened); the listeners are told either way.
   bool CancelCheckin(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber) override;
@@ -190,7 +191,7 @@ public:
                          int32_t& checkedInCount, int32_t& checkedOutCount) override;
   int32_t GetNumberOfCheckedInRooms(const std::string& bookingNumber) override;
   bool NoRoomsCheckedIn(const std::string& bookingNumber) override;
-  // Always false once the booking is found.
+  // Whether a party of the booking is in one of its rooms (an open stay).
   bool BookingContainsCheckedInRooms(const std::string& bookingNumber) override;
   // The room now holds that booking (-1: none); 3028045 when there is no such room.
   void ChangeResourceBookingRecId(int32_t hotelId, const std::string& roomId, int32_t bookingRecId);
@@ -337,6 +338,8 @@ private:
   // (check-out time, open) of the booking's stays in the room.
   std::vector<std::pair<double, bool>> StaysOf(const std::string& bookingNumber, int32_t hotelId,
                                                const std::string& roomNumber);
+  // The booking the room holds; -1 when none or no such room.
+  int32_t RoomHolds(int32_t hotelId, const std::string& roomNumber);
   void SetRoomDirty(int32_t hotelId, const std::string& roomNumber, bool dirty, const std::string& BookingNumber);
 
   TzvDefaultDatabase& fDb;

@@ -133,6 +133,8 @@ TEST_F(FrontDesk, InOutAndBackAgain) {
   EXPECT_EQ(RoomValue("101", "IsDirty"), 0);
   EXPECT_EQ(Stays("B1")[0].second, MAX_DATE);
   EXPECT_TRUE(Present("B1"));
+  EXPECT_EQ(RoomValue("101", "BookingRecId"), bookings_["B1"]) << "the room holds the party again";
+  EXPECT_TRUE(service_->BookingContainsCheckedInRooms("B1"));
   EXPECT_FALSE(service_->CancelCheckout("B1", hotel_, "101")) << "no closed stay";
 
   // Check-in undone: the stay goes, the room booking is unused, the guest away.
@@ -140,6 +142,8 @@ TEST_F(FrontDesk, InOutAndBackAgain) {
   EXPECT_EQ(Field(row, "UseStatus"), 0);
   EXPECT_TRUE(Stays("B1").empty());
   EXPECT_FALSE(Present("B1"));
+  EXPECT_EQ(RoomValue("101", "BookingRecId"), -1) << "the room is free of the booking";
+  EXPECT_FALSE(service_->BookingContainsCheckedInRooms("B1"));
   heard_->Lines.clear();
   EXPECT_FALSE(service_->CancelCheckin("B1", hotel_, "101"));
   EXPECT_EQ(heard_->Lines, (std::vector<std::string>{"room B1 101 0", "guests B1 101"}));
@@ -148,7 +152,7 @@ TEST_F(FrontDesk, InOutAndBackAgain) {
 // A party still in the room is checked out at the new check-in, unless the company must check
 // rooms out before use: then the new check-in is refused.
 TEST_F(FrontDesk, AnotherPartyStillInTheRoom) {
-  Party("B1", "101", Mar(2), Mar(4));
+  const int32_t first = Party("B1", "101", Mar(2), Mar(4));
   Party("B2", "101", Mar(4), Mar(6));
   service_->CheckInRoom("B1", hotel_, "101", Mar(2, 14));
   db_->SetGeCtrlNumber(25742, 1);
@@ -159,6 +163,9 @@ TEST_F(FrontDesk, AnotherPartyStillInTheRoom) {
   service_->CheckInRoom("B2", hotel_, "101", Mar(4, 15));
   ASSERT_EQ(Stays("B1").size(), 1u);
   EXPECT_LT(Stays("B1")[0].second, MAX_DATE) << "closed at the new check-in";
+  EXPECT_EQ(Field(first, "UseStatus"), 2) << "and its room booking with it";
+  EXPECT_FALSE(Present("B1"));
+  EXPECT_TRUE(Present("B2"));
   EXPECT_EQ(RoomValue("101", "BookingRecId"), bookings_["B2"]);
 }
 
