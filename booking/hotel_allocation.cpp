@@ -5,7 +5,9 @@
 #include <cmath>
 #include <functional>
 
+#include "booking/hotel_allocations.h"
 #include "booking/hotel_availability.h"
+#include "booking/hotel_room_bookings.h"
 #include "booking/hotel_service.h"
 #include "booking/resource_booking_rows.h"
 #include "dataset/variant.h"
@@ -349,6 +351,45 @@ std::shared_ptr<IHotelRoomAvailabilityInfoList> THotelServiceImpl::GetAvailableR
   for (const TFreeRoom& room : RoomsOf(HotelId, nullptr)) AddFreeStretches(*list, HotelId, room, DateFrom, DateTo);
   list->Sort();
   return list;
+}
+
+std::shared_ptr<IHotelRoomAvailabilityInfoList> THotelServiceImpl::PossibleRooms(
+    int32_t hotelId, const std::string& roomTypeId, const std::string& roomId, int32_t priceRecId, double fromTime,
+    double toTime, THotelRoomBooking& roomBooking, bool checkedIn) {
+  auto list = std::make_shared<IHotelRoomAvailabilityInfoList>(fromTime, toTime);
+  int32_t color = 0;
+  std::string typeDescription;
+  {
+    TzvTable& types = Table(TCursor::ResourceGroups);
+    TzvTableState state(types);
+    state.Index(kRoomTypesByIdAndHotel);
+    if (types.Findkey({Variant(roomTypeId), Variant(hotelId)})) {
+      color = I(types, "Color");
+      typeDescription = S(types, "Description");
+    }
+  }
+  for (const TFreeRoom& room : RoomsOf(hotelId, &roomTypeId)) {
+    if (room.RoomId == roomId || IsRoomCheckedIn(hotelId, room.RoomId) != checkedIn) continue;
+    THotelRoomAllocationRef allocation;
+    if (!roomBooking.IsAllocated(room.RoomId, priceRecId, fromTime, allocation) || !allocation) continue;
+    list->Add(std::make_shared<THotelRoomAvailabilityInfo>(room.RoomId, room.RoomTypeId, room.Description, fromTime,
+                                                          allocation->GetEndDate(), true, color, typeDescription,
+                                                          _cbRbUsUnused));
+  }
+  list->SortForPossibleToRoomSelection();
+  return list;
+}
+
+std::shared_ptr<IHotelRoomAvailabilityInfoList> THotelServiceImpl::GetPossibleToRooms(
+    int32_t hotelId, const std::string& roomTypeId, const std::string& fromRoomId, int32_t priceRecId,
+    double fromTime, double toTime, THotelRoomBooking& roomBooking) {
+  return PossibleRooms(hotelId, roomTypeId, fromRoomId, priceRecId, fromTime, toTime, roomBooking, false);
+}
+
+std::shared_ptr<IHotelRoomAvailabilityInfoList> THotelServiceImpl::GetPossibleSwitchRooms(
+    int32_t hotelId, const std::string& roomTypeId, const std::string& roomId1, int32_t priceRecId, double fromTime,
+    double toTime, THotelRoomBooking& roomBooking) {
+  return PossibleRooms(hotelId, roomTypeId, roomId1, priceRecId, fromTime, toTime, roomBooking, true);
 }
 
 std::vector<std::string> THotelServiceImpl::GetNonFullRoomIds(const std::string& bookingNumber, int32_t hotelId,

@@ -141,6 +141,17 @@ public:
                                                                        double fromTime, double toTime) override;
   std::shared_ptr<IHotelRoomAvailabilityInfoList> GetAvailableRoomInfo(int32_t HotelId, double DateFrom,
                                                                        double DateTo, int32_t MinGuests) override;
+  // Rooms of the type, other than the one given, that the room booking has allocated under the
+  // set-up at fromTime: not checked in (to-rooms) resp. checked in (switch rooms).
+  std::shared_ptr<IHotelRoomAvailabilityInfoList> GetPossibleToRooms(int32_t hotelId, const std::string& roomTypeId,
+                                                                     const std::string& fromRoomId, int32_t priceRecId,
+                                                                     double fromTime, double toTime,
+                                                                     THotelRoomBooking& roomBooking) override;
+  std::shared_ptr<IHotelRoomAvailabilityInfoList> GetPossibleSwitchRooms(int32_t hotelId, const std::string& roomTypeId,
+                                                                         const std::string& roomId1,
+                                                                         int32_t priceRecId, double fromTime,
+                                                                         double toTime,
+                                                                         THotelRoomBooking& roomBooking) override;
   std::vector<std::string> GetNonFullRoomIds(const std::string& bookingNumber, int32_t hotelId,
                                              const std::vector<std::string>& roomIds) override;
   // On a change-over day the booking that ends is answered.
@@ -316,6 +327,10 @@ private:
     bool CheckedIn = false;
   };
   std::vector<TFreeRoom> RoomsOf(int32_t hotelId, const std::string* roomTypeId);
+  std::shared_ptr<IHotelRoomAvailabilityInfoList> PossibleRooms(int32_t hotelId, const std::string& roomTypeId,
+                                                                const std::string& roomId, int32_t priceRecId,
+                                                                double fromTime, double toTime,
+                                                                THotelRoomBooking& roomBooking, bool checkedIn);
   void AddFreeStretches(IHotelRoomAvailabilityInfoList& list, int32_t hotelId, const TFreeRoom& room,
                         double fromTime, double toTime);
   // The room's bookings covering the day, last ending first, until one that does not begin that day.
