@@ -122,15 +122,6 @@ public:
 
   TzvDefaultDatabase& GetDatabase() const { return fDb; }
 
-  int32_t CreateHotelInvoice(const std::string& bookingNumber, bool includeIncludedInPriceRecords,
-                             bool includeNotIncludedInPriceRecords, const std::string& ResourceCode,
-                             const std::string& Customer, int32_t onlyBookingSaleLineOrigin) override;
-  int32_t CreateZvPosInvoice(const std::string& bookingNumber, bool includeIncludedInPriceRecords,
-                             bool includeNotIncludedInPriceRecords, const std::string& ResourceCode) override;
-  std::unique_ptr<TIntegerList> CreateBookingInvoices(int32_t bookingRecID,
-                                                      const TIntegerList& selectedBookingSaleLineRecIDList) override;
-  std::unique_ptr<TIntegerList> CreateBookingInvoices(const TIntegerList& bookingRecIDList,
-                                                      const TIntegerList& selectedBookingSaleLineRecIDList) override;
   // False when the booking has a line included in the price (for that room, when one is named).
   bool ShouldCreateBookingSaleLines(const std::string& bookingNumber, const std::string& RoomID) override;
   // The policy questions raise EInvoiceServiceException when there is no booking of the number.
@@ -146,8 +137,6 @@ public:
   // True when the room has sale lines and none included in the price is billed.
   bool FixedCostInvoiceCreatedForRoom(const std::string& bookingNumber, const std::string& roomId) override;
   bool FixedCostInvoiceCreatedForAllRooms(const std::string& bookingNumber) override;
-  bool CreateCourseInvoiceLines(const std::string& bookingNumber) override;
-  std::unique_ptr<TIntegerList> CreateBookingInvoiceLines(const std::string& bookingNumber) override;
 
   // Whether a sale line's document (status 1 to 4 and its record id) still exists; status 0
   // answers false; another status raises EInvoiceServiceException (3028053).
