@@ -32,6 +32,7 @@ using TCursor = THotelServiceImpl::TCursor;
 
 constexpr int kById = 0;
 constexpr int kRoomTypesByIdAndHotel = 1;     // GroupId, OwnerRecordId
+constexpr int kRoomTypesByHotelAndKind = 4;   // OwnerRecordId, ResourceType, GroupId
 constexpr int kRoomsByNumberAndHotel = 1;     // Number, OwnerRecordId
 constexpr int kRoomsByTypeAndNumber = 3;      // Group, Number, OwnerRecordId
 constexpr int kRoomsByHotelAndType = 9;       // OwnerRecordId, Group
@@ -301,6 +302,7 @@ void THotelServiceImpl::AddFreeStretches(IHotelRoomAvailabilityInfoList& list, i
 
 std::vector<THotelServiceImpl::TFreeRoom> THotelServiceImpl::RoomsOf(int32_t hotelId, const std::string* roomTypeId) {
   std::vector<TFreeRoom> rooms;
+  const std::vector<std::string> types = roomTypeId != nullptr ? std::vector<std::string>{} : RoomTypesOf(hotelId);
   TzvTable& t = Table(TCursor::Resources);
   TzvTableState state(t);
   if (roomTypeId != nullptr) {
@@ -309,7 +311,11 @@ std::vector<THotelServiceImpl::TFreeRoom> THotelServiceImpl::RoomsOf(int32_t hot
     state.Index(kRoomsByHotelAndType).Range({Variant(hotelId)}, {Variant(hotelId)});
   }
   for (t.First(); !t.Eof(); t.Next()) {
-    if (I(t, "OwnerRecordId") != hotelId) continue;
+    if (I(t, "OwnerRecordId") != hotelId || B(t, "Inactive")) continue;
+    // Of a whole hotel only the rooms of its room types, not its other resources.
+    if (roomTypeId == nullptr &&
+        std::none_of(types.begin(), types.end(), [&](const std::string& type) { return StringMin(type, S(t, "Group")) == 0; }))
+      continue;
     TFreeRoom room;
     room.RoomId = S(t, "Number");
     room.RoomTypeId = S(t, "Group");
@@ -318,6 +324,16 @@ std::vector<THotelServiceImpl::TFreeRoom> THotelServiceImpl::RoomsOf(int32_t hot
     rooms.push_back(std::move(room));
   }
   return rooms;
+}
+
+std::vector<std::string> THotelServiceImpl::RoomTypesOf(int32_t hotelId) {
+  std::vector<std::string> types;
+  TzvTable& t = Table(TCursor::ResourceGroups);
+  TzvTableState state(t);
+  state.Index(kRoomTypesByHotelAndKind)
+      .Range({Variant(hotelId), Variant(kEMResourceTypeHotelRoom)}, {Variant(hotelId), Variant(kEMResourceTypeHotelRoom)});
+  for (t.First(); !t.Eof(); t.Next()) types.push_back(S(t, "GroupId"));
+  return types;
 }
 
 std::shared_ptr<IHotelRoomAvailabilityInfoList> THotelServiceImpl::GetAvailableRoomInfo(int32_t hotelId,

@@ -125,13 +125,8 @@ std::unique_ptr<THotelCleaningReportItemList> THotelServiceImpl::GetRoomCleaning
     bool Dirty = false;
   };
   std::vector<TRoomRow> rooms;
-  {
-    TzvTable& t = Table(TCursor::Resources);
-    TzvTableState state(t);
-    state.Index(kRoomsByHotel).Range({Variant(hotelId)}, {Variant(hotelId)});
-    for (t.First(); !t.Eof(); t.Next())
-      if (!B(t, "Inactive")) rooms.push_back({S(t, "Number"), S(t, "Group"), B(t, "IsDirty")});
-  }
+  for (const TFreeRoom& room : RoomsOf(hotelId, nullptr))
+    rooms.push_back({room.RoomId, room.RoomTypeId, IsRoomDirty(hotelId, room.RoomId)});
   TzvTable& rb = Table(TCursor::ResourceBookings_KEY18);
   for (const TRoomRow& room : rooms) {
     auto item = std::make_shared<THotelCleaningReportItem>();

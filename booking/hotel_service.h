@@ -326,7 +326,10 @@ private:
     int32_t Color = 0;
     bool CheckedIn = false;
   };
+  // The active rooms of the room type, or of all room types of the hotel when none is given.
   std::vector<TFreeRoom> RoomsOf(int32_t hotelId, const std::string* roomTypeId);
+  // The hotel's room types (resource groups of hotel rooms).
+  std::vector<std::string> RoomTypesOf(int32_t hotelId);
   std::shared_ptr<IHotelRoomAvailabilityInfoList> PossibleRooms(int32_t hotelId, const std::string& roomTypeId,
                                                                 const std::string& roomId, int32_t priceRecId,
                                                                 double fromTime, double toTime,

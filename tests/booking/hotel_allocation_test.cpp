@@ -98,12 +98,13 @@ TEST_F(HotelAllocation, AllocatedUpToTheSelectionRowsCount) {
   struct Case {
     int32_t Rooms, Allocated;
     bool Refused;
-  } cases[] = {{1, 0, false}, {1, 1, false}, {0, 1, true}};
+    const char* Room;
+  } cases[] = {{1, 0, false, "101"}, {1, 1, false, "102"}, {0, 1, true, "103"}};
   int n = 0;
   for (const Case& c : cases) {
     const std::string number = "A" + std::to_string(++n);
     const int32_t master = Booked(number, Mar(2), Mar(5), c.Rooms, c.Allocated);
-    const std::string error = Error([&] { Allocate(number, "101", master, Mar(2), Mar(5)); });
+    const std::string error = Error([&] { Allocate(number, c.Room, master, Mar(2), Mar(5)); });
     EXPECT_EQ(error, c.Refused ? "Það er búið að úthluta öllum hótelherbergjum í þessum flokki" : "") << number;
   }
 }
