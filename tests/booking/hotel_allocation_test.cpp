@@ -4,12 +4,15 @@
 // without free stretches, rooms not yet full, and the booking a room has on a day.
 #include <gtest/gtest.h>
 
+#include "booking/hotel_allocations.h"
 #include "booking/hotel_availability.h"
+#include "booking/hotel_room_bookings.h"
 #include "booking/hotel_guests.h"
 #include "booking/hotel_service.h"
 #include "engine/table_ids.h"
 #include "engine/zv_table.h"
 #include "foundation/date_time.h"
+#include "foundation/misc_cons.h"
 #include "tests/booking/booking_services_fixture.h"
 
 namespace zv::testing {
@@ -283,6 +286,42 @@ TEST_F(HotelAllocation, RoomsNotYetFull) {
   EXPECT_EQ(service_->GetNonFullRoomIds("B1", hotel_, {"101", "102", "103"}), (std::vector<std::string>{"102"}));
   SetMaxLinks(b, 0);
   EXPECT_TRUE(service_->GetNonFullRoomIds("B1", hotel_, {"101", "102"}).empty());
+}
+
+// Rooms a party in 101 may move to: the room booking's other rooms on the set-up at the day, not
+// checked in; those it may switch with: the checked-in ones.
+TEST_F(HotelAllocation, RoomsToMoveToOrSwitchWith) {
+  THotelRoomBooking booking(service_.get());
+  auto allocation = [&](const char* room, int32_t price, double to) {
+    booking.AddAllocation(std::make_shared<THotelRoomAllocation>(1, room, "DBL", price, Mar(2), to, "", "", 0,
+                                                                 _cbRbUsUnused, "", 0));
+  };
+  allocation("101", kPrice, Mar(5));
+  allocation("102", kPrice, Mar(5));
+  allocation("103", kPrice, Mar(4));
+  allocation("201", kPrice, Mar(4));
+  TzvTable& stays = db_->SharedTable(IDTABLEEMHOTELROOMUSAGE);
+  stays.Insert();
+  stays.FieldByNameZv("BookingNumber")->SetAsString("B1");
+  stays.FieldByNameZv("HotelId")->SetAsInteger(hotel_);
+  stays.FieldByNameZv("RoomNumber")->SetAsString("102");
+  stays.FieldByNameZv("CheckinTime")->SetAsFloat(Mar(2));
+  stays.FieldByNameZv("CheckoutTime")->SetAsFloat(MAX_DATE);
+  stays.Post();
+  Booked("B1", Mar(2), Mar(5));
+  BookRow("B1", "DBL", "102", Mar(2), Mar(5), 0);
+  auto rooms = [](const IHotelRoomAvailabilityInfoList& list) {
+    std::vector<std::string> ids;
+    for (int i = 0; i < list.Count(); ++i)
+      ids.push_back(list.GetInfo(i)->GetRoomId() + (list.GetInfo(i)->IsAllocated() ? "" : "?"));
+    return ids;
+  };
+  auto to = service_->GetPossibleToRooms(hotel_, "DBL", "101", kPrice, Mar(3), Mar(5), booking);
+  EXPECT_EQ(rooms(*to), (std::vector<std::string>{"103"}));
+  EXPECT_EQ(to->GetInfo(0)->GetEndDate(), Mar(4));
+  EXPECT_EQ(rooms(*service_->GetPossibleSwitchRooms(hotel_, "DBL", "101", kPrice, Mar(3), Mar(5), booking)),
+            (std::vector<std::string>{"102"}));
+  EXPECT_TRUE(service_->GetPossibleToRooms(hotel_, "DBL", "101", kPrice + 1, Mar(3), Mar(5), booking)->Count() == 0);
 }
 
 }  // namespace
