@@ -21,6 +21,7 @@
 #include "tables/em/em_hotel_guests.h"
 #include "tables/em/em_resources.h"
 #include "tables/system/event_log_services.h"
+#include "booking/hotel_guests.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
@@ -43,6 +44,9 @@ constexpr int kStaysByRoomAndIn = 8;                    // HotelId, RoomNumber, 
 constexpr int kGuestsByBooking = 1;                     // EventBookingRecordId
 constexpr int32_t kMustCheckOutRoomBeforeUse = 25742;   // EM-MUSTCHECKOUTROOMBEFOREUSE
 constexpr int32_t kPayOnCheckin = 1;
+constexpr int kRoomBookingsByRoomAndEnd = 11;           // ResourceOwnerRecId, ResourceCode, DateTo
+// The last moment of a day, as a part of a day.
+constexpr double kLastMomentOfDay = (86400000.0 - 1) / 86400000.0;
 
 [[noreturn]] void Raise(std::string_view text, std::initializer_list<FormatArg> args, int number) {
   throw EHotelServiceException(zvFormatString(text, args, number));
@@ -303,6 +307,137 @@ void THotelServiceImpl::MoveOutOfRoom(const std::string& bookingNumber, int32_t 
     ReleaseRoom(hotelId, roomNumber, "");
     DeskBooking(bookingNumber, 3027073);
     ChangeResourceBookingRecId(hotelId, roomNumber, -1);
+  });
+}
+
+// ---- room changes
+
+// Closes the booking's open stay in the from-room at now and opens one in the to-room following
+// it; nothing when the party has no open stay there.
+void THotelServiceImpl::MoveStay(const std::string& bookingNumber, int32_t hotelId, const std::string& fromRoom,
+                                 const std::string& toRoom, double now) {
+  TzvTable& stays = Table(TCursor::HotelroomUsage);
+  TzvTableState state(stays);
+  state.Index(kStaysByBookingRoomAndOut);
+  stays.FindNearest({Variant(bookingNumber), Variant(hotelId), Variant(fromRoom), Variant(MAX_DATE)}, true);
+  if (stays.Eof() || StringMin(S(stays, "BookingNumber"), bookingNumber) != 0 || I(stays, "HotelId") != hotelId ||
+      StringMin(S(stays, "RoomNumber"), fromRoom) != 0 || D(stays, "CheckoutTime") < MAX_DATE)
+    return;
+  const int32_t closed = I(stays, "RecordId");
+  stays.Edit();
+  SetD(stays, "CheckoutTime", now);
+  stays.Post();
+  stays.Insert();
+  SetS(stays, "BookingNumber", bookingNumber);
+  SetS(stays, "RoomNumber", toRoom);
+  SetD(stays, "CheckinTime", now);
+  SetD(stays, "CheckoutTime", MAX_DATE);
+  SetI(stays, "PrevRoomRecId", closed);
+  SetI(stays, "HotelId", hotelId);
+  stays.Post();
+}
+
+// Positions the table on the booking's row of the room running on the day (index 15), rows ending
+// on the day passed over when asked; false when there is none.
+bool THotelServiceImpl::FindRoomBookingOfDay(TzvTable& rb, const std::string& bookingNumber, int32_t hotelId,
+                                             const std::string& room, double day, bool passEndingToday) {
+  rb.SetIndexNumber(kRoomBookingsByBookingRoomAndEnd);
+  rb.FindNearest({Variant(bookingNumber), Variant(hotelId), Variant(room), Variant(day)}, true);
+  auto ours = [&] {
+    return !rb.Eof() && StringMin(S(rb, "BookingNumber"), bookingNumber) == 0 && I(rb, "ResourceOwnerRecId") == hotelId &&
+           StringMin(S(rb, "ResourceCode"), room) == 0;
+  };
+  if (passEndingToday)
+    while (ours() && D(rb, "DateTo") == day) rb.Next();
+  return ours() && D(rb, "DateFrom") <= day && day <= D(rb, "DateTo");
+}
+
+void THotelServiceImpl::ChangeRoom(const std::string& bookingNumber, int32_t hotelId, const std::string& fromRoomNumber,
+                                   const std::string& toRoomNumber, double toDate, bool ShortendFromRoomAllocation) {
+  if (fromRoomNumber == toRoomNumber)
+    Raise("Herbergið sem á að flytja gestina í má ekki vera sama og herbergið sem er verið að flytja gestina úr", {},
+          3028054);
+  const TDeskBooking booking = DeskBooking(bookingNumber, 3027082);
+  const std::string hotelName = GetHotelNameFromHotelId(hotelId);
+  Write([&] {
+    const double today = Today();
+    int32_t capacity = 0, holder = -1;
+    {
+      TzvTable& rooms = Table(TCursor::Resources);
+      TzvTableState state(rooms);
+      state.Index(kRoomsByNumberAndHotel);
+      if (!rooms.Findkey({Variant(toRoomNumber), Variant(hotelId)}))
+        Raise("%s hefur ekkert herbergi númer '%s'", {hotelName, toRoomNumber}, 3028045);
+      capacity = I(rooms, "MaxLinkCount");
+      holder = I(rooms, "BookingRecId");
+    }
+    if (holder > 0 && fDb.GetGeCtrlNumber(kMustCheckOutRoomBeforeUse) == 1)
+      Raise("Herbergi %s er í notkun í bókun %s. Fyrst þarf að útskrá herbergið",
+            {toRoomNumber, EMGetBookingNumber(fDb, holder)}, 3028047);
+    // The guest checks and the from-room's booking are made whether or not the to-room is in use:
+    // the move below needs both.
+    std::unique_ptr<THotelGuestList> guests = GetBookingGuests(bookingNumber);
+    const int fromGuests = guests->GetNumberOfGuestsInRoom(fromRoomNumber);
+    if (guests->GetNumberOfGuestsInRoom(toRoomNumber) > 0)
+      Raise("Herbergið sem á að flytja gestina í má ekki vera tengt öðrum gestum í bókuninni", {}, 3028055);
+    if (fromGuests > capacity)
+      Raise("Herbergi %s er skráð fyrir hámark %s gesti en gestir í herbergi %s eru %s",
+            {toRoomNumber, N(capacity), fromRoomNumber, N(fromGuests)}, 3028056);
+    TzvTable& rb = Table(TCursor::ResourceBookings_KEY15);
+    TzvTableState state(rb);
+    state.Index(kRoomBookingsByBookingRoomAndEnd);
+    if (!FindRoomBookingOfDay(rb, bookingNumber, hotelId, fromRoomNumber, today, false))
+      Raise("Fann ekki bókunarfærslu fyrir hótel %s, bókun %s, herbergi %s", {hotelName, bookingNumber, fromRoomNumber},
+            3027585);
+    const int32_t fromPrice = I(rb, "PriceRecId");
+    rb.Edit();
+    SetI(rb, "UseStatus", _cbRbUsCheckedOut);
+    rb.Post();
+    ChangeResourceBookingRecId(hotelId, toRoomNumber, booking.RecordId);
+    rb.SetIndexNumber(kRoomBookingsByRoomAndEnd);
+    rb.FindNearest({Variant(hotelId), Variant(toRoomNumber), Variant(today)}, true);
+    bool found = false;
+    for (; !rb.Eof() && I(rb, "ResourceOwnerRecId") == hotelId && StringMin(S(rb, "ResourceCode"), toRoomNumber) == 0;
+         rb.Next()) {
+      if (D(rb, "DateTo") <= today) continue;
+      if (StringMin(S(rb, "BookingNumber"), bookingNumber) != 0) {
+        if (D(rb, "DateFrom") > today) continue;
+        Raise("Herbergi %s er úthlutað á bókun %s", {toRoomNumber, S(rb, "BookingNumber")}, 3028057);
+      }
+      if (D(rb, "DateFrom") > today)
+        Raise("Herbergi %s er ekki úthlutað %s", {toRoomNumber, DateText(toDate)}, 3028060);
+      if (D(rb, "DateTo") < toDate - 1 + kLastMomentOfDay)
+        Raise("Herbergi %s er ekki úthlutað til %s", {toRoomNumber, DateText(toDate)}, 3028058);
+      if (I(rb, "PriceRecId") != fromPrice)
+        Raise("Það er ekki hægt að flytja milli herbergja sem eru bókuð á mismunandi verðu", {}, 3029067);
+      rb.Edit();
+      SetI(rb, "UseStatus", _cbRbUsCheckedIn);
+      rb.Post();
+      found = true;
+      break;
+    }
+    if (!found) Raise("Herbergi %s er ekki úthlutað %s", {toRoomNumber, DateText(toDate)}, 3028061);
+    if (ShortendFromRoomAllocation) {
+      if (!FindRoomBookingOfDay(rb, bookingNumber, hotelId, fromRoomNumber, today, true))
+        Raise("Fann ekki bókunarfærslu fyrir hótel %s, bókun %s, herbergi %s",
+              {hotelName, bookingNumber, fromRoomNumber}, 3027585);
+      rb.Edit();
+      SetD(rb, "DateTo", today);
+      rb.Post();
+    }
+    const int32_t most = I(rb, "MaxResourceLinkCount");
+    if (fromGuests > most)
+      Raise("Herbergi %s er bókað fyrir hámark %s gesti en gestir í herbergi %s eru %s",
+            {S(rb, "ResourceCode"), N(most), fromRoomNumber, N(fromGuests)}, 3028062);
+    guests->MoveGuests(fromRoomNumber, toRoomNumber);
+    persistGuestList(booking.RecordId, *guests);
+    ChangeResourceBookingRecId(hotelId, fromRoomNumber, -1);
+    MoveStay(bookingNumber, hotelId, fromRoomNumber, toRoomNumber, LocalNow());
+    RoomChanged(hotelId, bookingNumber, fromRoomNumber, 0);
+    GuestListChanged(hotelId, bookingNumber, fromRoomNumber);
+    RoomChanged(hotelId, bookingNumber, toRoomNumber, 0);
+    GuestListChanged(hotelId, bookingNumber, toRoomNumber);
+    Tell([id = booking.RecordId](IHotelServiceChangeListener& l) { l.BookingChanged(id, false); });
   });
 }
 

@@ -189,6 +189,10 @@ public:
   // True when a stay was removed (resp. reopened); the listeners are told either way.
   bool CancelCheckin(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber) override;
   bool CancelCheckout(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber) override;
+  // The party moves to another room of the booking allocated today on the same price set-up
+  // (guests, stays and room bookings with it); the from-room's allocation may end today.
+  void ChangeRoom(const std::string& bookingNumber, int32_t hotelId, const std::string& fromRoomNumber,
+                  const std::string& toRoomNumber, double toDate, bool ShortendFromRoomAllocation) override;
   bool IsRoomCheckedIn(int32_t hotelId, const std::string& roomNumber) override;
   bool IsRoomCheckedIn(const std::string& hotelNumber, const std::string& roomNumber) override;
   bool IsRoomCheckedIn(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber) override;
@@ -356,6 +360,10 @@ private:
   // (check-out time, open) of the booking's stays in the room.
   std::vector<std::pair<double, bool>> StaysOf(const std::string& bookingNumber, int32_t hotelId,
                                                const std::string& roomNumber);
+  void MoveStay(const std::string& bookingNumber, int32_t hotelId, const std::string& fromRoom,
+                const std::string& toRoom, double now);
+  bool FindRoomBookingOfDay(TzvTable& rb, const std::string& bookingNumber, int32_t hotelId, const std::string& room,
+                            double day, bool passEndingToday);
   // The booking the room holds; -1 when none or no such room.
   int32_t RoomHolds(int32_t hotelId, const std::string& roomNumber);
   void SetRoomDirty(int32_t hotelId, const std::string& roomNumber, bool dirty, const std::string& BookingNumber);

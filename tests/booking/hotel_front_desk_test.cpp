@@ -278,5 +278,49 @@ TEST_F(FrontDesk, IsARoomCheckedInOnADay) {
   EXPECT_EQ(number, "B1");
 }
 
+// A party moved today from 101 to 102, both its rooms on one set-up: room bookings, rooms, stays
+// and guests follow; a room another booking has today is refused with nothing changed.
+TEST_F(FrontDesk, MovingAPartyToAnotherRoom) {
+  const double today = std::trunc(LocalNow());
+  const int32_t from = Party("B1", "101", today - 1, today + 2);
+  const int32_t to = BookRow("B1", "DBL", "102", today - 1, today + 2);
+  for (const int32_t row : {from, to}) SetMaxLinks(row, 2);
+  for (const char* room : {"101", "102", "103"}) {
+    TzvTable& t = db_->SharedTable(IDTABLEEMRESOURCE);
+    t.SetIndexNumber(1);
+    ASSERT_TRUE(t.Findkey({Variant(room), Variant(hotel_)}));
+    t.Edit();
+    t.FieldByNameZv("MaxLinkCount")->SetAsInteger(2);
+    t.Post();
+  }
+  service_->CheckInRoom("B1", hotel_, "101", today - 1);
+  Party("B2", "103", today - 1, today + 2);
+  heard_->Lines.clear();
+  EXPECT_EQ(Error([&] { service_->ChangeRoom("B1", hotel_, "101", "103", today + 2, false); }),
+            "Herbergi 103 er úthlutað á bókun B2");
+  EXPECT_EQ(Field(from, "UseStatus"), 1);
+  EXPECT_TRUE(heard_->Lines.empty());
+
+  service_->ChangeRoom("B1", hotel_, "101", "102", today + 2, true);
+  EXPECT_EQ(Field(from, "UseStatus"), 2);
+  EXPECT_EQ(Field(to, "UseStatus"), 1);
+  EXPECT_EQ(RoomValue("101", "BookingRecId"), -1);
+  EXPECT_EQ(RoomValue("102", "BookingRecId"), bookings_["B1"]);
+  _TTableEMResourceBooking rows(db_.get());
+  rows.Open();
+  ASSERT_TRUE(rows.GotoRecord(from));
+  EXPECT_EQ(rows.FieldByNameZv("DateTo")->AsFloat(), today) << "the from-room's allocation ends today";
+  const auto stays = Stays("B1");
+  ASSERT_EQ(stays.size(), 2u);
+  EXPECT_LT(stays[0].second, MAX_DATE);
+  EXPECT_EQ(stays[1].second, MAX_DATE);
+  EXPECT_EQ(service_->GetBookingGuests("B1")->GetGuest(0).RoomId(), "102");
+  EXPECT_TRUE(service_->IsRoomCheckedIn("B1", hotel_, "102"));
+  EXPECT_EQ(heard_->Lines, (std::vector<std::string>{"room B1 101 0", "guests B1 101", "room B1 102 0",
+                                                     "guests B1 102"}));
+  EXPECT_EQ(Error([&] { service_->ChangeRoom("B1", hotel_, "102", "102", today + 2, false); }),
+            "Herbergið sem á að flytja gestina í má ekki vera sama og herbergið sem er verið að flytja gestina úr");
+}
+
 }  // namespace
 }  // namespace zv::testing
