@@ -441,6 +441,57 @@ void THotelServiceImpl::ChangeRoom(const std::string& bookingNumber, int32_t hot
   });
 }
 
+void THotelServiceImpl::SwitchRooms(const std::string& bookingNumber, int32_t hotelId, const std::string& roomId1,
+                                    const std::string& roomId2, bool /*allowDifferentEndDates*/) {
+  if (roomId1 == roomId2)
+    Raise("Herbergið sem á að flytja gestina í má ekki vera sama og herbergið sem er verið að flytja gestina úr", {},
+          3028054);
+  struct TCheckedIn {
+    int32_t Guests = 0, Most = 0;
+  };
+  auto checkedIn = [&](const std::string& room) {
+    TzvTable& rb = Table(TCursor::ResourceBookings_KEY16);
+    TzvTableState state(rb);
+    state.Index(kRoomBookingsByBookingRoomAndUse);
+    if (!rb.Findkey({Variant(bookingNumber), Variant(hotelId), Variant(room), Variant(_cbRbUsCheckedIn)}))
+      Raise("Herbergi %s er ekki innskráð á bókun %s.", {room, bookingNumber}, 3029262);
+    return TCheckedIn{I(rb, "ResourceLinkCount"), I(rb, "MaxResourceLinkCount")};
+  };
+  const TCheckedIn one = checkedIn(roomId1), two = checkedIn(roomId2);
+  const TDeskBooking booking = DeskBooking(bookingNumber, 3027082);
+  Write([&] {
+    if (one.Guests > two.Most)
+      Raise("Herbergi %s er bókað fyrir hámark %s gesti en gestir í herbergi %s eru %s",
+            {roomId2, N(two.Most), roomId1, N(one.Guests)}, 3028062);
+    if (two.Guests > one.Most)
+      Raise("Herbergi %s er bókað fyrir hámark %s gesti en gestir í herbergi %s eru %s",
+            {roomId1, N(one.Most), roomId2, N(two.Guests)}, 3028062);
+    std::unique_ptr<THotelGuestList> guests = GetBookingGuests(bookingNumber);
+    guests->SwithGuests(roomId1, roomId2);
+    persistGuestList(booking.RecordId, *guests);
+    const double today = Today();
+    {
+      TzvTable& rb = Table(TCursor::ResourceBookings_KEY15);
+      TzvTableState state(rb);
+      if (!FindRoomBookingOfDay(rb, bookingNumber, hotelId, roomId1, today, true) || D(rb, "DateTo") <= today)
+        // The day is shown as a date text: a number placeholder would refuse it.
+        Raise("Fann ekki úthlutunarfærslu fyrir bókun %s, herbergi %s og dag %s",
+              {bookingNumber, roomId1, DateText(today)}, 3029263);
+      rb.Edit();
+      SetI(rb, "UseStatus", _cbRbUsCheckedIn);
+      rb.Post();
+    }
+    const double now = LocalNow();
+    MoveStay(bookingNumber, hotelId, roomId1, roomId2, now);
+    MoveStay(bookingNumber, hotelId, roomId2, roomId1, now);
+    RoomChanged(hotelId, bookingNumber, roomId1, 0);
+    GuestListChanged(hotelId, bookingNumber, roomId1);
+    RoomChanged(hotelId, bookingNumber, roomId2, 0);
+    GuestListChanged(hotelId, bookingNumber, roomId2);
+    Tell([id = booking.RecordId](IHotelServiceChangeListener& l) { l.BookingChanged(id, false); });
+  });
+}
+
 // ---- undoing
 
 void THotelServiceImpl::SetUseStatusOfRoom(const std::string& bookingNumber, int32_t hotelId,

@@ -193,6 +193,9 @@ public:
   // (guests, stays and room bookings with it); the from-room's allocation may end today.
   void ChangeRoom(const std::string& bookingNumber, int32_t hotelId, const std::string& fromRoomNumber,
                   const std::string& toRoomNumber, double toDate, bool ShortendFromRoomAllocation) override;
+  // The parties of two checked-in rooms of the booking swap rooms.
+  void SwitchRooms(const std::string& bookingNumber, int32_t hotelId, const std::string& roomId1,
+                   const std::string& roomId2, bool allowDifferentEndDates) override;
   bool IsRoomCheckedIn(int32_t hotelId, const std::string& roomNumber) override;
   bool IsRoomCheckedIn(const std::string& hotelNumber, const std::string& roomNumber) override;
   bool IsRoomCheckedIn(const std::string& bookingNumber, int32_t hotelId, const std::string& roomNumber) override;

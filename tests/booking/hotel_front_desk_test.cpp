@@ -322,5 +322,28 @@ TEST_F(FrontDesk, MovingAPartyToAnotherRoom) {
             "Herbergið sem á að flytja gestina í má ekki vera sama og herbergið sem er verið að flytja gestina úr");
 }
 
+// Two checked-in rooms of a booking swap their parties: guests and stays cross over.
+TEST_F(FrontDesk, SwitchingTheRoomsOfTwoParties) {
+  const double today = std::trunc(LocalNow());
+  const int32_t one = Party("B1", "101", today - 1, today + 2);
+  const int32_t two = BookRow("B1", "DBL", "102", today - 1, today + 2);
+  for (const int32_t row : {one, two}) SetMaxLinks(row, 2);
+  service_->CheckInRoom("B1", hotel_, "101", today - 1);
+  EXPECT_EQ(Error([&] { service_->SwitchRooms("B1", hotel_, "101", "102", false); }),
+            "Herbergi 102 er ekki innskráð á bókun B1.");
+  service_->CheckInRoom("B1", hotel_, "102", today - 1);
+  service_->SwitchRooms("B1", hotel_, "101", "102", false);
+  EXPECT_EQ(service_->GetBookingGuests("B1")->GetGuest(0).RoomId(), "102");
+  const auto stays = Stays("B1");
+  ASSERT_EQ(stays.size(), 4u) << "each room's stay closed and one opened in the other";
+  EXPECT_LT(stays[0].second, MAX_DATE);
+  EXPECT_LT(stays[1].second, MAX_DATE);
+  EXPECT_EQ(stays[2].second, MAX_DATE);
+  EXPECT_EQ(stays[3].second, MAX_DATE);
+  EXPECT_TRUE(service_->IsRoomCheckedIn("B1", hotel_, "101"));
+  EXPECT_TRUE(service_->IsRoomCheckedIn("B1", hotel_, "102"));
+  EXPECT_EQ(Field(one, "UseStatus"), 1);
+}
+
 }  // namespace
 }  // namespace zv::testing
