@@ -69,7 +69,7 @@ TEST_F(ORGrantRules, BoundsOfMembershipAgeAndFundPaymentsMustNotCross) {
     o.ConditionFundAmountTo->SetAsFloat(c.FundTo);
     std::string error;
     try {
-      rules.Post();
+      rules.ValidatePost();
     } catch (const EzvDatabaseError& e) {
       error = e.what();
       rules.Cancel();

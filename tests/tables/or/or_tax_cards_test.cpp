@@ -30,7 +30,7 @@ protected:
     o.Percent->SetAsFloat(percent);
     o.UsedDateTo->SetAsInteger(usedTo);
     try {
-      cards.Post();
+      cards.ValidatePost();
     } catch (const EzvDatabaseError& e) {
       cards.Cancel();
       return e.what();
@@ -92,7 +92,7 @@ TEST_F(ORTaxCards, MemberAndSpouseCardsAreKeptApartAndACardIsNotCheckedAgainstIt
   const int32_t id = shared.Obj().RecordId->AsInteger();
   shared.Edit();
   shared.Obj().Percent->SetAsFloat(50);
-  shared.Post();
+  shared.ValidatePost();
   EXPECT_EQ(shared.Obj().RecordId->AsInteger(), id);
   EXPECT_DOUBLE_EQ(shared.Obj().Percent->AsFloat(), 50);
 }
@@ -133,7 +133,7 @@ TEST_F(ORTaxCards, ACardNeedsMemberStartAndAShareAndUsedAllowanceGuardsIt) {
   EXPECT_NE(text.find("til og með 31.03.2024"), std::string::npos) << text;
   cards.Edit();
   cards.Obj().DateTo->SetAsInteger(D(3, 30));
-  EXPECT_THROW(cards.Post(), EzvDatabaseError);
+  EXPECT_THROW(cards.ValidatePost(), EzvDatabaseError);
   cards.Cancel();
 }
 
@@ -147,7 +147,7 @@ TEST_F(ORTaxCards, AccumulatedAllowanceAndStatementRowsNeedTheirKeys) {
     t.Insert();
     fill();
     try {
-      t.Post();
+      t.ValidatePost();
     } catch (...) {
     }
     if (t.State() != dsBrowse) t.Cancel();
