@@ -262,6 +262,7 @@ void _TTableORGrantPaymentLine::DoOnLookupfields() {
                       (confirmed != nullptr && confirmed->Active());
   if (!wanted) return;
   if (period != nullptr) period->SetAsInteger(o.PaymentDate->AsInteger());
+  if (o.ApplicationLineId->AsInteger() == 0) return;
   // The application line paid and its application, read on tables of the line's own.
   if (!fTableORApplicationLine) CreateOpenTable(Database(), fTableORApplicationLine, IDTABLEORAPPLICATIONLINE);
   if (!fTableORApplicationHead) {

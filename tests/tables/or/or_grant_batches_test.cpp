@@ -38,6 +38,7 @@ protected:
     heads_->Obj().FundCode->SetAsString("S1");
     heads_->Obj().DatePaid->SetAsInteger(PackDate(2024, 6, 1));
     heads_->Post();
+    lines_->AfterMasterScroll(*heads_);
     for (int i = 0; i < count; ++i) {
       lines_->Insert();
       lines_->Obj().MemberNumber->SetAsString("1203654329");

@@ -1,5 +1,6 @@
 // Writes through the tables, so that the batch's counters follow its lines; the fund and the
-// member are those of the funds and remittances step, the tax cards run over this year.
+// member are those of the funds and remittances and the members steps; the tax cards run over
+// this year.
 #include "tools/install/demo/or/grant_rules_batches_and_tax_cards.h"
 
 #include <string>

@@ -16,7 +16,7 @@ inline constexpr const char* kDemoGrantG2 = "G2";
 inline constexpr double kDemoRuleAAmount = 100000;
 inline constexpr int kDemoRuleBCount = 2;
 // The member paid in the batch, who holds the tax cards.
-inline constexpr const char* kDemoGrantMember = "1503802009";
+inline constexpr const char* kDemoGrantMember = "9501";
 inline constexpr double kDemoGrantPayments[] = {25000, 15000, 10000};
 
 }  // namespace zv

@@ -22,7 +22,7 @@ constexpr TzvDemoStep kSteps[] = {
     {"careers, remittance journals and meetings", nullptr, FillCareersJournalsAndMeetingsCompany, {"members and groups", "collection letters, statements and person columns"}},
     {"funds and remittance journals", nullptr, FillFundsAndRemittancesCompany, {"careers, remittance journals and meetings"}},
     {"fund membership rules and remittance mappings", nullptr, FillFundRulesAndMappingsCompany, {"funds and remittance journals"}},
-    {"grant rules, payment batches and tax cards", nullptr, FillGrantRulesBatchesAndTaxCardsCompany, {"funds and remittance journals"}},
+    {"grant rules, payment batches and tax cards", nullptr, FillGrantRulesBatchesAndTaxCardsCompany, {"members and groups", "funds and remittance journals"}},
 };
 
 }  // namespace
