@@ -11,6 +11,8 @@
 #include "tables/or/or_fund_transactions.h"
 #include "tables/or/or_fund_payments.h"
 #include "tables/or/or_funds.h"
+#include "tables/or/or_application_lines.h"
+#include "tables/or/or_applications.h"
 #include "tables/or/or_grants.h"
 #include "tables/or/member_services.h"
 #include "tables/or/or_member_fee_trans.h"
@@ -99,6 +101,11 @@ const TzvTableLayout* const kLayouts[] = {
     &kORFundAmountSetupLayout,
     &kORBankTransactionsRecordsLayout,
     &kORJournalBankTransLinkLayout,
+    &kORApplicationHeadLayout,
+    &kORApplicationLineLayout,
+    &kORApplicationSubGroupLineLayout,
+    &kORApplicationSubGroupsLayout,
+    &kORGrantDenialCodeLayout,
 };
 
 }  // namespace
