@@ -11,6 +11,8 @@
 #include "tables/or/or_fund_transactions.h"
 #include "tables/or/or_fund_payments.h"
 #include "tables/or/or_funds.h"
+#include "tables/or/or_application_lines.h"
+#include "tables/or/or_applications.h"
 #include "tables/or/or_grant_batches.h"
 #include "tables/or/or_grant_rules.h"
 #include "tables/or/or_grants.h"
@@ -115,6 +117,11 @@ const TzvTableLayout* const kLayouts[] = {
     &kORFundAmountSetupLayout,
     &kORBankTransactionsRecordsLayout,
     &kORJournalBankTransLinkLayout,
+    &kORApplicationHeadLayout,
+    &kORApplicationLineLayout,
+    &kORApplicationSubGroupLineLayout,
+    &kORApplicationSubGroupsLayout,
+    &kORGrantDenialCodeLayout,
 };
 
 }  // namespace
