@@ -17,6 +17,7 @@
 #include "foundation/packed_dates.h"
 #include "tables/or/or_grant_rule_manager.h"
 #include "tables/or/or_grant_rules.h"
+#include "tables/ormember/or_member.h"
 #include "tests/support/installation/installation_fixture.h"
 
 namespace zv::testing {
@@ -284,6 +285,59 @@ TEST_F(ORGrantRuleManager, AMembersUsedGrantsAndWhenTheirRulesExpire) {
   EXPECT_EQ(used[1].RuleAvailableDate, D(2025, 3, 1));  // no actual payment: the application date
   EXPECT_DOUBLE_EQ(used[1].AvailableAmount, 70000);
   EXPECT_EQ(manager.GetGrantUsedInfoList("880", "S1", "G2").size(), 1u);
+}
+
+
+TEST_F(ORGrantRuleManager, ConditionsOnTheMemberAndRightsFromRemittances) {
+  db_->SetGeCtrlNumber(24797, 0);
+  {
+    _TTableORMember members(db_.get());
+    members.Open();
+    members.Insert();
+    members.Obj().Number->SetAsString("555");
+    members.Obj().Name->SetAsString("Jón Jónsson");
+    members.Post();
+  }
+  auto pensioners = [](ORGrantRuleHeadObject& o) {
+    o.ConditionType->SetAsInteger(4);
+    o.ConditionOnlyPensioners->SetAsBoolean(true);
+  };
+  auto youngMembers = [](ORGrantRuleHeadObject& o) {
+    o.ConditionType->SetAsInteger(1);
+    o.MemberAgeMonthsFrom->SetAsInteger(0);
+    o.MemberAgeMonthsTo->SetAsInteger(12);
+  };
+  auto remittances = [](ORGrantRuleHeadObject& o) { o.AmountBase->SetAsInteger(kGrantAmountBaseRemittances); };
+  struct Case {
+    const char* Name;
+    std::vector<std::pair<Rule, std::function<void(ORGrantRuleHeadObject&)>>> Rules;
+    bool HasRules, HasAmount, HasCount, ConditionFailed;
+    double Available;
+    int32_t Count;
+  } cases[] = {
+      {"the only rule is for pensioners", {{{0, 1000, 365, {"C1"}}, pensioners}}, true, false, false, true, 0, 0},
+      {"a rule for pensioners before one for all", {{{0, 1000, 365, {"C2"}}, pensioners}, {{0, 800, 365, {"C2"}}, nullptr}},
+       true, true, false, false, 700, 0},
+      {"a rule for all before one for pensioners", {{{0, 800, 365, {"C3"}}, nullptr}, {{0, 1000, 365, {"C3"}}, pensioners}},
+       true, true, false, false, 700, 0},
+      {"a new member meets the membership-age bounds", {{{1, 3, 365, {"C4"}}, youngMembers}}, true, false, true, false, 0, 2},
+      {"a count rule on remittances counts no used grants", {{{1, 2, 365, {"C5"}}, remittances}}, true, false, true, false, 0, 2},
+      {"an amount on remittances is what was paid: nothing", {{{0, 9000, 365, {"C6"}}, remittances}}, true, true, false, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (const auto& [rule, more] : c.Rules) AddRule(rule, more);
+    const char* grant = c.Rules.front().first.Grants[0];
+    AddApplication("555", {grant, D(2024, 2, 1), 1, {{0, 100}}});
+    TORGrantRuleManager manager(*db_);
+    const TGrantInfoData r = manager.GetGrantAvailableData("555", "S1", grant, D(2024, 3, 15), -1);
+    EXPECT_EQ(r.HasRules, c.HasRules);
+    EXPECT_EQ(r.HasAmountRules, c.HasAmount);
+    EXPECT_EQ(r.HasCountRules, c.HasCount);
+    EXPECT_EQ(r.ConditionFailed, c.ConditionFailed);
+    EXPECT_DOUBLE_EQ(r.AvailableAmount, c.Available);
+    EXPECT_EQ(r.AvailableCount, c.Count);
+  }
 }
 
 }  // namespace
