@@ -11,6 +11,10 @@
 #include "tables/or/or_fund_transactions.h"
 #include "tables/or/or_fund_payments.h"
 #include "tables/or/or_funds.h"
+#include "tables/or/or_application_lines.h"
+#include "tables/or/or_applications.h"
+#include "tables/or/or_grant_batches.h"
+#include "tables/or/or_grant_rules.h"
 #include "tables/or/or_grants.h"
 #include "tables/or/member_services.h"
 #include "tables/or/or_member_fee_trans.h"
@@ -21,6 +25,7 @@
 #include "tables/or/or_point_rules.h"
 #include "tables/or/or_registers.h"
 #include "tables/or/or_subscriptions.h"
+#include "tables/or/or_tax_cards.h"
 #include "tables/or/or_tables.h"
 #include "tables/or/or_work_organisation.h"
 
@@ -95,10 +100,28 @@ const TzvTableLayout* const kLayouts[] = {
     &kORSALMappingsLayout,
     &kORMonthsPayedLayout,
     &kORDovuzuLogLayout,
+    &kORGrantPaymentHeadLayout,
+    &kORGrantPaymentLineLayout,
+    &kORGrantPostedPaymentHeadLayout,
+    &kORGrantPostedPaymentLineLayout,
+    &kORGrantRuleHeadLayout,
+    &kORGrantRuleLineLayout,
+    &kORGrantRuleAccumulatedRightLayout,
+    &kOrTaxCardAccumulateLayout,
+    &kOrTaxCardLayout,
+    &kOrTaxCardSpouseLayout,
+    &kORTaxCalculationLayout,
+    &kORMemberTaxLayout,
+    &kORRSK201Layout,
     &kORSalaryListFundSetupLayout,
     &kORFundAmountSetupLayout,
     &kORBankTransactionsRecordsLayout,
     &kORJournalBankTransLinkLayout,
+    &kORApplicationHeadLayout,
+    &kORApplicationLineLayout,
+    &kORApplicationSubGroupLineLayout,
+    &kORApplicationSubGroupsLayout,
+    &kORGrantDenialCodeLayout,
 };
 
 }  // namespace

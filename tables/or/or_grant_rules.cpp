@@ -1,0 +1,228 @@
+#include "tables/or/or_grant_rules.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/table_ids.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/user_texts.h"
+#include "lookups/donation_lookups.h"
+#include "lookups/fund_lookups.h"
+#include "tables/base/base_transaction.h"
+
+namespace zv {
+
+namespace {
+
+constexpr uint16_t kDup = kdDuplicates | kdModifiable;
+
+constexpr TzvFieldDecl kHeadFields[] = {ZV_ORGRANTRULEHEAD_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kHeadKeys[] = {
+    {0, {AutoInc("RecordId")}},
+};
+
+constexpr TzvFieldDecl kLineFields[] = {ZV_ORGRANTRULELINE_FIELDS(ZV_FIELD_DECL)};
+// Index 2 orders the rules of one grant by rule, so that they are applied in the order made.
+constexpr TzvKeyDecl kLineKeys[] = {
+    {kdModifiable, {"HeadId", "SequenceNumber"}},
+    {kDup, {"HeadId", AltCollate("FundCode"), AltCollate("Grant")}},
+    {kDup, {AltCollate("FundCode"), AltCollate("Grant"), "HeadId"}},
+};
+
+constexpr TzvFieldDecl kRightFields[] = {ZV_ORGRANTRULEACCUMULATEDRIGHT_FIELDS(ZV_FIELD_DECL)};
+constexpr TzvKeyDecl kRightKeys[] = {
+    {kdModifiable, {"HeadId", "SequenceNumber"}},
+};
+
+constexpr int32_t kIntervalMonth = 1, kIntervalYear = 2;
+
+// Empties the table's rows on index 0 ranged to the rule.
+void DeleteRuleRows(TzvTable& rows, int32_t rule) {
+  rows.SetIndexNumber(0);
+  rows.SetRange({Variant(rule)}, {Variant(rule)});
+  for (rows.First(); !rows.Eof();) rows.Delete();
+}
+
+}  // namespace
+
+ZV_TABLE_CLASS(_TTableORGrantRuleHead, kTzvTableClass);
+ZV_TABLE_CLASS(_TTableORGrantRuleLine, kTzvTableClass);
+ZV_TABLE_CLASS(_TTableORGrantRuleAccumulatedRight, kTzvTableClass);
+
+constinit const TzvTableLayout kORGrantRuleHeadLayout{
+    .PhysicalName = "ORGRRUHE", .TableId = IDTABLEORGRANTRULEHEAD, .DisplayName = "Styrkjareglur",
+    .Fields = kHeadFields, .Keys = kHeadKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableORGrantRuleHeadClass};
+
+constinit const TzvTableLayout kORGrantRuleLineLayout{
+    .PhysicalName = "ORGRRULI", .TableId = IDTABLEORGRANTRULELINE, .DisplayName = "Styrkjareglulínur",
+    .Fields = kLineFields, .Keys = kLineKeys, .Folder = TzvDataFolder::Company,
+    .Class = &k_TTableORGrantRuleLineClass};
+
+constinit const TzvTableLayout kORGrantRuleAccumulatedRightLayout{
+    .PhysicalName = "ORGRRUAR", .TableId = IDTABLEORGRANTRULEACCUMULATEDRIGHT,
+    .DisplayName = "Uppsöfnuð réttindi styrkjareglu", .Fields = kRightFields, .Keys = kRightKeys,
+    .Folder = TzvDataFolder::Company, .Class = &k_TTableORGrantRuleAccumulatedRightClass};
+
+// ---- rule heads
+
+_TTableORGrantRuleHead::_TTableORGrantRuleHead(TzvDatabase* database)
+    : TzvRecordTable(database, kORGrantRuleHeadLayout) {}
+
+void _TTableORGrantRuleHead::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  ORGrantRuleHeadObject& o = *fObj;
+  std::string messages;
+  TzvField* first = nullptr;
+  if (o.MemberAgeMonthsFrom->AsInteger() > o.MemberAgeMonthsTo->AsInteger()) {
+    ThrowOrAddValidateMessage(zvFormatString("Tímabil aðildar frá og til eru ekki rétt valin", {}, 0),
+                              o.MemberAgeMonthsFrom, messages);
+    first = o.MemberAgeMonthsFrom;
+  }
+  if (o.ConditionFundAmountTo->AsFloat() < o.ConditionFundAmountFrom->AsFloat()) {
+    ThrowOrAddValidateMessage(zvFormatString("Sjóðagjöld frá og til eru ekki rétt valin", {}, 0),
+                              o.ConditionFundAmountFrom, messages);
+    if (first == nullptr) first = o.ConditionFundAmountFrom;
+  }
+  ThrowValidateMessageIfNeeded(messages, first);
+}
+
+void _TTableORGrantRuleHead::InternalPost() {
+  ORGrantRuleHeadObject& o = *fObj;
+  const int32_t interval = o.Interval->AsInteger();
+  switch (o.IntervalType->AsInteger()) {
+    case kIntervalMonth: o.PeriodInDays->SetAsInteger(interval * 30); break;
+    case kIntervalYear: o.PeriodInDays->SetAsInteger(interval * 365); break;
+    default: o.PeriodInDays->SetAsInteger(interval); break;
+  }
+  const int32_t type = o.RuleType->AsInteger();
+  if (type != kGrantRuleAmountFromDay && type != kGrantRuleCountFromDay) {
+    o.MonthFrom->SetAsInteger(0);
+    o.DayFrom->SetAsInteger(0);
+  }
+  TzvRecordTable::InternalPost();
+}
+
+void _TTableORGrantRuleHead::InternalDelete() {
+  const int32_t rule = fObj->RecordId->AsInteger();
+  RunInTransaction(Database(), [&] {
+    if (fTableORGrantRuleLine != nullptr) {
+      DeleteRuleRows(*fTableORGrantRuleLine, rule);
+    } else {
+      _TTableORGrantRuleLine lines(Database());
+      lines.Open();
+      DeleteRuleRows(lines, rule);
+    }
+    _TTableORGrantRuleAccumulatedRight rights(Database());
+    rights.Open();
+    DeleteRuleRows(rights, rule);
+    TzvRecordTable::InternalDelete();
+  });
+}
+
+// ---- rule lines
+
+_TTableORGrantRuleLine::_TTableORGrantRuleLine(TzvDatabase* database)
+    : TzvRecordTable(database, kORGrantRuleLineLayout) {
+  SetSeqNumberIndexNumer(0);
+}
+
+_TTableORGrantRuleLine::~_TTableORGrantRuleLine() {
+  try {
+    LinkMaster(nullptr);
+  } catch (...) {
+  }
+}
+
+void _TTableORGrantRuleLine::DoCreateFields() {
+  TzvRecordTable::DoCreateFields();
+  fObj->FundCode->Viewid = IDTABLEDOFUNDS;
+  fObj->Grant->Viewid = IDTABLEORGRANT;
+}
+
+void _TTableORGrantRuleLine::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  AddLookupField("GrantDescription", zvFormatString("Lýsing styrks", {}, 0), ftString, 41, nullptr, false, 0, 0);
+  AddLookupField("FundDescription", zvFormatString("Lýsing sjóðs", {}, 0), ftString, 61, nullptr, false, 0, 0);
+}
+
+void _TTableORGrantRuleLine::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  const std::string fund = fObj->FundCode->AsString();
+  if (TzvField* f = FieldByNameZv("GrantDescription"); f != nullptr && f->Active())
+    f->SetAsString(OrGrantName(db, fund, fObj->Grant->AsString()));
+  if (TzvField* f = FieldByNameZv("FundDescription"); f != nullptr && f->Active()) f->SetAsString(DoFundName(db, fund));
+}
+
+void _TTableORGrantRuleLine::DoOnNewRecord() {
+  TzvRecordTable::DoOnNewRecord();
+  if (fHeadTableMaster != nullptr) fObj->HeadId->SetAsInteger(fHeadTableMaster->Obj().RecordId->AsInteger());
+}
+
+void _TTableORGrantRuleLine::LinkMaster(_TTableORGrantRuleHead* heads) {
+  if (heads == fHeadTableMaster) return;
+  if (fHeadTableMaster != nullptr) {
+    fHeadTableMaster->LinkLineDetail(nullptr);
+    fHeadTableMaster->AfterScroll = std::move(fAfterScroll);
+    fAfterScroll = nullptr;
+    fHeadTableMaster = nullptr;
+  }
+  if (heads != nullptr) {
+    fHeadTableMaster = heads;
+    heads->LinkLineDetail(this);
+    fAfterScroll = std::exchange(heads->AfterScroll, [this](TDataSet& d) { AfterMasterScroll(d); });
+  }
+}
+
+void _TTableORGrantRuleLine::AfterMasterScroll(TDataSet& dataSet) {
+  if (fHeadTableMaster != nullptr) {
+    const int32_t id = fHeadTableMaster->Obj().RecordId->AsInteger();
+    SetIndexNumber(0);
+    SetRange({Variant(id)}, {Variant(id)});
+    First();
+  }
+  if (fAfterScroll) fAfterScroll(dataSet);
+}
+
+// ---- accumulated rights
+
+_TTableORGrantRuleAccumulatedRight::_TTableORGrantRuleAccumulatedRight(TzvDatabase* database)
+    : TzvRecordTable(database, kORGrantRuleAccumulatedRightLayout) {
+  SetSeqNumberIndexNumer(0);
+}
+
+_TTableORGrantRuleAccumulatedRight::~_TTableORGrantRuleAccumulatedRight() = default;
+
+void _TTableORGrantRuleAccumulatedRight::InternalOpen() {
+  TzvRecordTable::InternalOpen();
+  if (!fHead) fHead = std::make_unique<_TTableORGrantRuleHead>(Database());
+  if (!fHead->Active()) fHead->Open();
+}
+
+void _TTableORGrantRuleAccumulatedRight::InternalClose() {
+  if (fHead) fHead->Close();
+  TzvRecordTable::InternalClose();
+}
+
+_TTableORGrantRuleHead& _TTableORGrantRuleAccumulatedRight::HeadTable() {
+  if (!fHead) fHead = std::make_unique<_TTableORGrantRuleHead>(Database());
+  if (!fHead->Active()) fHead->Open();
+  return *fHead;
+}
+
+bool _TTableORGrantRuleAccumulatedRight::GetHead() {
+  _TTableORGrantRuleHead& head = HeadTable();
+  head.SetIndexNumber(0);
+  return head.Findkey({Variant(fObj->HeadId->AsInteger())});
+}
+
+void _TTableORGrantRuleAccumulatedRight::DoOnNewRecord() {
+  TzvRecordTable::DoOnNewRecord();
+  fObj->HeadId->SetAsInteger(LinkToHeadId);
+  GetHead();
+}
+
+}  // namespace zv

@@ -1,0 +1,214 @@
+// Grant payment batches: a batch's counters and status follow its lines' statuses, a line's post
+// and the batch's change go together or not at all, and what may be deleted.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/db_error.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "foundation/packed_dates.h"
+#include "tables/or/or_grant_batches.h"
+#include "tests/support/installation/installation_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+class ORGrantBatches : public test::InstallationTest {
+protected:
+  void SetUp() override {
+    InstallationTest::SetUp();
+    heads_ = std::make_unique<_TTableORGrantPaymentHead>(db_.get());
+    heads_->Open();
+    lines_ = std::make_unique<_TTableORGrantPaymentLine>(db_.get());
+    lines_->Open();
+    lines_->LinkMaster(heads_.get());
+  }
+  void TearDown() override {
+    lines_.reset();
+    heads_.reset();
+    InstallationTest::TearDown();
+  }
+  // A new batch paid on 1 June with `count` unpaid lines of 1,000 each; answers its record id.
+  int32_t MakeBatch(int count) {
+    heads_->Insert();
+    heads_->Obj().FundCode->SetAsString("S1");
+    heads_->Obj().DatePaid->SetAsInteger(PackDate(2024, 6, 1));
+    heads_->Post();
+    lines_->AfterMasterScroll(*heads_);
+    for (int i = 0; i < count; ++i) {
+      lines_->Insert();
+      lines_->Obj().MemberNumber->SetAsString("1203654329");
+      lines_->Obj().PaymentDate->SetAsInteger(PackDate(2024, 6, 1));
+      lines_->Obj().PaymentAmount->SetAsFloat(1000);
+      lines_->Post();
+    }
+    return heads_->Obj().RecordId->AsInteger();
+  }
+  void SetStatus(int line, int32_t status) {
+    lines_->First();
+    for (int i = 0; i < line; ++i) lines_->Next();
+    lines_->Edit();
+    lines_->Obj().Status->SetAsInteger(status);
+    lines_->Post();
+  }
+  std::unique_ptr<_TTableORGrantPaymentHead> heads_;
+  std::unique_ptr<_TTableORGrantPaymentLine> lines_;
+};
+
+TEST_F(ORGrantBatches, TheBatchStatusFollowsItsLinesStatuses) {
+  struct Case {
+    const char* Name;
+    std::vector<std::pair<int, int32_t>> Steps;  // line, new status
+    int32_t WantStatus, WantPaid, WantErrors, WantBooked;
+    bool WantDatePaid;
+  } cases[] = {
+      {"two of three paid", {{0, 3}, {1, 3}}, 0, 2, 0, 0, true},
+      {"all three paid", {{0, 3}, {1, 3}, {2, 3}}, 2, 3, 0, 0, true},
+      {"one set back to unpaid", {{0, 3}, {1, 3}, {2, 3}, {1, 0}}, 0, 2, 0, 0, false},
+      {"a paid line booked keeps its payment", {{0, 3}, {1, 3}, {2, 3}, {0, 4}}, 2, 3, 0, 1, true},
+      {"all booked", {{0, 3}, {1, 3}, {2, 3}, {0, 4}, {1, 4}, {2, 4}}, 7, 3, 0, 3, true},
+      {"a line in error holds the batch back", {{0, 3}, {1, 3}, {2, 1}}, 0, 2, 1, 0, true},
+      {"the error mended", {{0, 3}, {1, 3}, {2, 1}, {2, 3}}, 2, 3, 0, 0, true},
+      // Changes that leave the status alone move no counter.
+      {"a paid line changed again", {{0, 3}, {0, 3}, {0, 3}}, 0, 1, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    MakeBatch(3);
+    for (const auto& [line, status] : c.Steps) SetStatus(line, status);
+    ORGrantPaymentHeadObject& h = heads_->Obj();
+    EXPECT_EQ(h.PaymentCount->AsInteger(), 3);
+    EXPECT_EQ(h.BatchStatus->AsInteger(), c.WantStatus);
+    EXPECT_EQ(h.PaidCount->AsInteger(), c.WantPaid);
+    EXPECT_EQ(h.ErrorCount->AsInteger(), c.WantErrors);
+    EXPECT_EQ(h.BookedCount->AsInteger(), c.WantBooked);
+    EXPECT_EQ(h.DatePaid->AsInteger() != 0, c.WantDatePaid);
+    EXPECT_DOUBLE_EQ(h.TotalAmount->AsFloat(), 3000);
+  }
+}
+
+TEST_F(ORGrantBatches, AChangedLineAndItsBatchAreWrittenTogetherOrNotAtAll) {
+  const int32_t id = MakeBatch(2);
+  heads_->BeforePost = [](TDataSet&) { throw Exception("the batch cannot be written"); };
+  EXPECT_THROW(SetStatus(0, 3), Exception);
+  if (lines_->State() != dsBrowse) lines_->Cancel();
+  if (heads_->State() != dsBrowse) heads_->Cancel();
+  heads_->BeforePost = nullptr;
+  _TTableORGrantPaymentLine fresh(db_.get());
+  fresh.Open();
+  fresh.SetIndexNumber(0);
+  fresh.SetRange({Variant(id)}, {Variant(id)});
+  fresh.First();
+  EXPECT_EQ(fresh.Obj().Status->AsInteger(), 0);  // the line's post went back with the batch's
+  _TTableORGrantPaymentHead head(db_.get());
+  head.Open();
+  ASSERT_TRUE(head.Findkey({Variant(id)}));
+  EXPECT_EQ(head.Obj().PaidCount->AsInteger(), 0);
+}
+
+TEST_F(ORGrantBatches, DeletingLinesTakesThemOffAndDeletingABatchTakesItsLines) {
+  MakeBatch(3);
+  SetStatus(0, 3);
+  SetStatus(1, 3);
+  SetStatus(2, 3);
+  ASSERT_EQ(heads_->Obj().BatchStatus->AsInteger(), 2);
+  // Through a line table of its own, without a batch linked: the batch is found by HeadId.
+  _TTableORGrantPaymentLine own(db_.get());
+  own.Open();
+  own.SetIndexNumber(0);
+  own.SetRange({Variant(heads_->Obj().RecordId->AsInteger())}, {Variant(heads_->Obj().RecordId->AsInteger())});
+  own.First();
+  own.Delete();
+  heads_->Refresh();
+  EXPECT_EQ(heads_->Obj().PaymentCount->AsInteger(), 2);
+  EXPECT_DOUBLE_EQ(heads_->Obj().TotalAmount->AsFloat(), 2000);
+  EXPECT_EQ(heads_->Obj().PaidCount->AsInteger(), 2);
+  EXPECT_EQ(heads_->Obj().BatchStatus->AsInteger(), 2);
+  lines_->AfterMasterScroll(*heads_);
+  lines_->First();
+  lines_->Delete();
+  lines_->First();
+  lines_->Delete();
+  EXPECT_EQ(heads_->Obj().PaymentCount->AsInteger(), 0);
+  EXPECT_EQ(heads_->Obj().BatchStatus->AsInteger(), 4);  // the last line gone
+  EXPECT_DOUBLE_EQ(heads_->Obj().TotalAmount->AsFloat(), 0);
+
+  // A line whose batch is missing cannot be taken off it.
+  own.CancelRange();
+  const int32_t other = MakeBatch(1);
+  own.SetRange({Variant(other)}, {Variant(other)});
+  own.First();
+  own.Edit();
+  own.Obj().HeadId->SetAsInteger(999999);
+  own.Post();
+  own.CancelRange();
+  own.SetRange({Variant(999999)}, {Variant(999999)});
+  own.First();
+  try {
+    own.Delete();
+    ADD_FAILURE() << "deleted";
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_EQ(e.ErrorNumber, 10030);
+    EXPECT_NE(std::string(e.what()).find("No recordid with no: 999999"), std::string::npos) << e.what();
+  }
+
+  // A batch goes with its lines, whichever way they are reached.
+  const int32_t linked = MakeBatch(2);
+  heads_->Delete();
+  lines_->LinkMaster(nullptr);
+  const int32_t unlinked = MakeBatch(0);
+  {
+    _TTableORGrantPaymentLine more(db_.get());
+    more.Open();
+    more.LinkMaster(heads_.get());
+    for (int i = 0; i < 2; ++i) {
+      more.Insert();
+      more.Post();
+    }
+  }
+  heads_->Delete();
+  for (int32_t id : {linked, unlinked}) {
+    own.SetRange({Variant(id)}, {Variant(id)});
+    own.First();
+    EXPECT_TRUE(own.Eof()) << id;
+    EXPECT_FALSE(heads_->Findkey({Variant(id)}));
+  }
+}
+
+TEST_F(ORGrantBatches, OnlyABatchNotSentOrCancelledWithoutPaidLinesMayGo) {
+  MakeBatch(1);
+  std::string text;
+  EXPECT_TRUE(heads_->CanDelete(text));
+  struct Case {
+    int32_t Status;
+    bool Paid, Want;
+    const char* Text;
+  } cases[] = {
+      {1, false, false, "Greiðslubunka með bunkastöðuna Í vinnslu má ekki fella."},
+      {2, false, false, "Greiðslubunka með bunkastöðuna Lokið má ekki fella."},
+      {4, false, true, ""},
+      {4, true, false, "Greiðslu má ekki fella því til eru greiddar línur."},
+      {0, true, false, "Greiðslu má ekki fella því til eru greiddar línur."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Status * 10 + c.Paid);
+    lines_->First();
+    lines_->Edit();
+    lines_->Obj().RecordPaid->SetAsBoolean(c.Paid);
+    lines_->Post();
+    heads_->Edit();
+    heads_->Obj().BatchStatus->SetAsInteger(c.Status);
+    heads_->Post();
+    EXPECT_EQ(heads_->CanDelete(text), c.Want);
+    EXPECT_EQ(text, c.Text);
+  }
+  EXPECT_FALSE(lines_->CanDelete(text));
+  EXPECT_EQ(text, "Færsla greidd");
+}
+
+}  // namespace
+}  // namespace zv::testing

@@ -1,0 +1,139 @@
+// Grant rules as records: the period a rule's interval gives, its checks, and a rule deleted with
+// everything that hangs on it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/db_error.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/packed_dates.h"
+#include "tables/or/or_grant_rules.h"
+#include "tests/support/installation/installation_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+class ORGrantRules : public test::InstallationTest {};
+
+TEST_F(ORGrantRules, ThePostWorksOutThePeriodAndKeepsAFixedDayOnlyWhereTheRuleStartsOnOne) {
+  struct Case {
+    int32_t RuleType, IntervalType, Interval, WantDays, WantDay, WantMonth;
+  } cases[] = {
+      {0, 0, 10, 10, 0, 0},      // days
+      {0, 1, 12, 360, 0, 0},     // a month counts 30 days: twelve are not a year
+      {1, 2, 1, 365, 0, 0},      // a period ending on the application date keeps no fixed day
+      {2, 2, 2, 730, 29, 2},     // fixed-day rules keep theirs
+      {3, 1, 1, 30, 29, 2},
+  };
+  _TTableORGrantRuleHead rules(db_.get());
+  rules.Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.RuleType * 1000 + c.IntervalType * 100 + c.Interval);
+    rules.Insert();
+    ORGrantRuleHeadObject& o = rules.Obj();
+    o.RuleType->SetAsInteger(c.RuleType);
+    o.IntervalType->SetAsInteger(c.IntervalType);
+    o.Interval->SetAsInteger(c.Interval);
+    o.DayFrom->SetAsInteger(29);
+    o.MonthFrom->SetAsInteger(2);
+    rules.Post();
+    ASSERT_TRUE(rules.Findkey({Variant(o.RecordId->AsInteger())}));
+    EXPECT_EQ(o.PeriodInDays->AsInteger(), c.WantDays);
+    EXPECT_EQ(o.DayFrom->AsInteger(), c.WantDay);
+    EXPECT_EQ(o.MonthFrom->AsInteger(), c.WantMonth);
+  }
+}
+
+TEST_F(ORGrantRules, BoundsOfMembershipAgeAndFundPaymentsMustNotCross) {
+  struct Case {
+    int32_t AgeFrom, AgeTo;
+    double FundFrom, FundTo;
+    const char* Want;  // empty: accepted
+  } cases[] = {
+      {24, 24, 0, 0, ""},
+      {25, 24, 0, 0, "Tímabil aðildar frá og til eru ekki rétt valin"},
+      {0, 0, 5000, 4999, "Sjóðagjöld frá og til eru ekki rétt valin"},
+      {0, 12, 0, 1000, ""},
+  };
+  _TTableORGrantRuleHead rules(db_.get());
+  rules.Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.AgeFrom * 100 + c.FundFrom);
+    rules.Insert();
+    ORGrantRuleHeadObject& o = rules.Obj();
+    o.ConditionType->SetAsInteger(0);  // checked whatever the condition
+    o.MemberAgeMonthsFrom->SetAsInteger(c.AgeFrom);
+    o.MemberAgeMonthsTo->SetAsInteger(c.AgeTo);
+    o.ConditionFundAmountFrom->SetAsFloat(c.FundFrom);
+    o.ConditionFundAmountTo->SetAsFloat(c.FundTo);
+    std::string error;
+    try {
+      rules.ValidatePost();
+    } catch (const EzvDatabaseError& e) {
+      error = e.what();
+      rules.Cancel();
+    }
+    if (std::string(c.Want).empty())
+      EXPECT_EQ(error, "");
+    else
+      EXPECT_NE(error.find(c.Want), std::string::npos) << error;
+  }
+}
+
+TEST_F(ORGrantRules, ADeletedRuleLeavesNoLinesNorRightsBehindLinkedOrNot) {
+  _TTableORGrantRuleHead rules(db_.get());
+  rules.Open();
+  _TTableORGrantRuleLine lines(db_.get());
+  lines.Open();
+  _TTableORGrantRuleAccumulatedRight rights(db_.get());
+  rights.Open();
+  int32_t ids[2] = {};
+  for (int32_t& id : ids) {
+    rules.Insert();
+    rules.Post();
+    id = rules.Obj().RecordId->AsInteger();
+  }
+  lines.LinkMaster(&rules);
+  for (int32_t id : ids) {
+    ASSERT_TRUE(rules.Findkey({Variant(id)}));
+    for (const char* grant : {"G1", "G2"}) {
+      lines.Insert();
+      EXPECT_EQ(lines.Obj().HeadId->AsInteger(), id);
+      lines.Obj().FundCode->SetAsString("S1");
+      lines.Obj().Grant->SetAsString(grant);
+      lines.Post();
+    }
+    rights.LinkToHeadId = id;
+    rights.Insert();
+    EXPECT_EQ(rights.Obj().HeadId->AsInteger(), id);
+    EXPECT_TRUE(rights.GetHead());
+    rights.Obj().DateFrom->SetAsInteger(PackDate(2024, 1, 1));
+    rights.Obj().IncreasePerMonth->SetAsFloat(1000);
+    rights.Post();
+  }
+  auto count = [&](TzvTable& t, int32_t id) {
+    TzvTable& fresh = t;
+    fresh.SetIndexNumber(0);
+    fresh.SetRange({Variant(id)}, {Variant(id)});
+    int n = 0;
+    for (fresh.First(); !fresh.Eof(); fresh.Next()) ++n;
+    fresh.CancelRange();
+    return n;
+  };
+  // Through the linked lines, then with the link undone (a private line table).
+  ASSERT_TRUE(rules.Findkey({Variant(ids[0])}));
+  rules.Delete();
+  lines.LinkMaster(nullptr);
+  ASSERT_TRUE(rules.Findkey({Variant(ids[1])}));
+  rules.Delete();
+  for (int32_t id : ids) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(count(lines, id), 0);
+    EXPECT_EQ(count(rights, id), 0);
+    EXPECT_FALSE(rules.Findkey({Variant(id)}));
+  }
+}
+
+}  // namespace
+}  // namespace zv::testing
