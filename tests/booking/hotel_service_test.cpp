@@ -63,8 +63,8 @@ TEST_F(HotelService, LaterOperationsAreNotBuiltYet) {
       {"IsRoomBooked", [&] { hotel->IsRoomBooked(1, "101", 0, number, in, out); }},
       {"MarkRoomAsDirty", [&] { hotel->MarkRoomAsDirty(1, "101", "B1"); }},
       {"UpdateWaitList", [&] { roomTypes->UpdateWaitList(0, 1, "DBL"); }},
-      {"GetHotelBookings", [&] { hotel->GetHotelBookings("HOT1", 0.0); }},
-      {"GetArrivingGuests", [&] { hotel->GetArrivingGuests("HOT1", 0.0, false); }},
+      {"GetHagstofuReportData", [&] { hotel->GetHagstofuReportData("HOT1", 0, 1, 0); }},
+      {"GetMemoReportData", [&] { hotel->GetMemoReportData("HOT1", 0, 1, ""); }},
   };
   for (const auto& [name, call] : cases) EXPECT_EQ(NotBuilt(call), std::string(name) + ": not built yet");
 }
