@@ -248,11 +248,9 @@ void THotelServiceImpl::AddStoredSelections(THotelRoomBooking& booking, const st
                                           S(p, "CurrencyCode"), D(p, "Exchange"), D(p, "CurAmountWithoutTax"),
                                           D(p, "CurAmountWithTax")));
     }
+    // A set-up that is gone raises 3030813 naming it.
     std::shared_ptr<THotelroomOptionSelectionPrice> setup = GetRoomOptionSelection(row.SetupId, customerNumber,
                                                                                     discountDate);
-    if (!setup)
-      throw EHotelServiceException("Verðuppsetning " + N(row.SetupId) + " herbergisbókunar " +
-                                   N(booking.RecordId()) + " finnst ekki");
     booking.AddRoomOptionSelection(std::make_unique<THoteRoomBookingOptionSelection>(
         row.RecordId, setup, row.RoomCount, 0, &booking, row.From, row.To, std::move(prices), row.PriceWithoutTax,
         row.PriceWithTax));
