@@ -8,6 +8,7 @@
 
 #include "booking/hotel_booking.h"
 #include "booking/hotel_guests.h"
+#include "booking/hotel_model.h"
 #include "booking/hotel_records.h"
 #include "booking/hotel_room_bookings.h"
 #include "booking/hotel_service.h"
@@ -41,6 +42,9 @@ constexpr int kRoomBookingsByBookingOwnerRoom = 13;       // BookingNumber, Reso
 constexpr int kRoomBookingsByBookingOwnerGroup = 14;      // BookingNumber, ResourceOwnerRecId, GroupId
 constexpr int kRoomBookingsByBookingOwnerRoomEnd = 15;    // BookingNumber, ResourceOwnerRecId, ResourceCode, DateTo
 constexpr int kRoomBookingsByBookingGroupRoomPeriod = 23;  // BookingNumber, GroupId, ResourceCode, DateFrom, DateTo
+constexpr int kRoomBookingsByBookingOwnerRoomFrom = 2;    // BookingNumber, ResourceOwnerRecId, ResourceCode, DateFrom
+constexpr int kRoomBookingsByOwnerRoomEnd = 11;           // ResourceOwnerRecId, ResourceCode, DateTo
+constexpr int kRoomsByNumberAndOwner = 1;                 // rooms: Number, OwnerRecordId
 constexpr int kSelectionsByRoomBooking = 1;               // ResourceBookingRecId, HotelRoomPriceRecId, ...
 constexpr int kSaleLinesByBooking = 1;                    // BookingRecordId
 constexpr int kIndexByOwnerKindDay = 2;                   // ResourceOwnerRecId, IndexBookingType, DateIndex
@@ -484,6 +488,44 @@ std::unique_ptr<THotelBookingList> THotelServiceImpl::GetHotelBookings(const std
   }
   list->SortByBookingNumber();
   return list;
+}
+
+// ---- a room's booking
+
+bool THotelServiceImpl::GetBookingCheckInCheckOutDates(int32_t hotelID, const std::string& bookingNumber,
+                                                       const std::string& RoomNumber, double& checkInDate,
+                                                       double& checkOutDate) {
+  TzvTable& rb = Table(TCursor::ResourceBookings);
+  TzvTableState state(rb);
+  const std::vector<Variant> key{Variant(bookingNumber), Variant(hotelID), Variant(RoomNumber)};
+  state.Index(kRoomBookingsByBookingOwnerRoomFrom).Range(key, key);
+  rb.First();
+  if (rb.Eof()) return false;
+  checkInDate = D(rb, "DateFrom");
+  checkOutDate = D(rb, "DateTo");
+  return true;
+}
+
+std::string THotelServiceImpl::GetBookingNumberForBookedHotelRoom(int32_t hotelId, const std::string& RoomID,
+                                                                  double selectedDate) {
+  if (RoomID.empty()) return "";
+  TzvTable& rb = Table(TCursor::ResourceBookings);
+  TzvTableState state(rb);
+  state.Index(kRoomBookingsByOwnerRoomEnd)
+      .Range({Variant(hotelId), Variant(RoomID), Variant(selectedDate)},
+             {Variant(hotelId), Variant(RoomID), Variant(kLastDay)});
+  for (rb.First(); !rb.Eof(); rb.Next())
+    if (D(rb, "DateFrom") <= selectedDate && selectedDate <= D(rb, "DateTo")) return S(rb, "BookingNumber");
+  return "";
+}
+
+std::unique_ptr<THotelRoom> THotelServiceImpl::GetHotelRoomInfo(int32_t hotelId, const std::string& roomId) {
+  TzvTable& rooms = Table(TCursor::Resources);
+  TzvTableState state(rooms);
+  state.Index(kRoomsByNumberAndOwner);
+  if (!rooms.Findkey({Variant(roomId), Variant(hotelId)})) return nullptr;
+  return std::make_unique<THotelRoom>(I(rooms, "RecordId"), S(rooms, "Number"), S(rooms, "Description"),
+                                      I(rooms, "MaxLinkCount"), B(rooms, "IsDirty"), B(rooms, "Inactive"));
 }
 
 }  // namespace zv

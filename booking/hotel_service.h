@@ -146,6 +146,14 @@ public:
   std::unique_ptr<THotelBookingList> GetHotelBookings(const std::string& hotelId, double fromDate,
                                                       double toDate) override;
   std::unique_ptr<THotelBookingList> GetHotelBookings(const std::string& hotelId, double date) override;
+  // The dates of the booking's first row of the room; false when it has none.
+  bool GetBookingCheckInCheckOutDates(int32_t hotelID, const std::string& bookingNumber, const std::string& RoomNumber,
+                                      double& checkInDate, double& checkOutDate) override;
+  // The booking of the room on the day; empty when none.
+  std::string GetBookingNumberForBookedHotelRoom(int32_t hotelId, const std::string& RoomID,
+                                                 double selectedDate) override;
+  // Null when the hotel has no such room.
+  std::unique_ptr<THotelRoom> GetHotelRoomInfo(int32_t hotelId, const std::string& roomId) override;
   // The list item of the bookings table's current row; rooms of the day when date is not 0.
   std::unique_ptr<THotelBookingListItem> GetBookingFromRec(TzvTable& bookings, double date);
 

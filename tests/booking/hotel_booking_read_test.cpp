@@ -213,6 +213,29 @@ TEST_F(HotelBookingRead, ArrivingAndDepartingBookingsAndGuests) {
   EXPECT_FALSE(service_->AllGuestsLinkedToRoom("B1", *bookings)) << "a guest without a room";
 }
 
+TEST_F(HotelBookingRead, TheBookingOfARoom) {
+  const int32_t t1 = HotelBooking("B1", Mar(2), Mar(6), 1);
+  Room("B1", "101", Mar(2), Mar(6), t1);
+  const int32_t t2 = HotelBooking("B2", Mar(6), Mar(8), 1);
+  Room("B2", "101", Mar(6), Mar(8), t2);
+  struct Case {
+    double day;
+    const char* expected;
+  } cases[] = {{Mar(1), ""}, {Mar(2), "B1"}, {Mar(4), "B1"}, {Mar(6), "B1"}, {Mar(7), "B2"}, {Mar(9), ""}};
+  for (const Case& c : cases)
+    EXPECT_EQ(service_->GetBookingNumberForBookedHotelRoom(hotel_, "101", c.day), c.expected) << c.day - Mar(1) + 1;
+  EXPECT_EQ(service_->GetBookingNumberForBookedHotelRoom(hotel_, "", Mar(4)), "");
+  double in = 0, out = 0;
+  ASSERT_TRUE(service_->GetBookingCheckInCheckOutDates(hotel_, "B2", "101", in, out));
+  EXPECT_EQ(in, Mar(6));
+  EXPECT_EQ(out, Mar(8));
+  EXPECT_FALSE(service_->GetBookingCheckInCheckOutDates(hotel_, "B2", "102", in, out));
+  const auto room = service_->GetHotelRoomInfo(hotel_, "201");
+  ASSERT_NE(room, nullptr);
+  EXPECT_EQ(room->GetDescription(), "Herbergi 201");
+  EXPECT_EQ(service_->GetHotelRoomInfo(hotel_, "999"), nullptr);
+}
+
 TEST_F(HotelBookingRead, TheActiveRoomsOfAHotel) {
   {
     _TTableEMResource t(db_.get());
