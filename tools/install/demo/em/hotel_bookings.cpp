@@ -43,26 +43,18 @@ void FillHotelBookingsCompany(TzvDemoContext& context) {
   if (hotel == 0) return;
   const std::shared_ptr<IHotelService> service = GetDefaultServicesRegistry().GetHotelService(db);
   const std::shared_ptr<IResourceBookingService> rooms = GetDefaultServicesRegistry().GetResourceBookingService(db);
-  // The set-up of each room type: the room for single use on SGL, the first one on DBL.
-  auto setupOf = [&](const char* roomType, const char* description) -> THotelroomOptionSelectionPriceRef {
-    const auto list = service->GetRoomTypeOptionSelectionList(hotel, roomType, true, "", 0);
-    for (int i = 0; i < list->Count(); ++i)
-      if (description == nullptr || list->GetOptionSelection(i)->GetDescription() == description)
-        return list->GetOptionSelection(i);
-    return nullptr;
-  };
-  const auto single = setupOf("SGL", "Tvíbýli til einkanota");
-  const auto dbl = setupOf("DBL", nullptr);
-  if (!single || !dbl) return;
+  // The double rooms' set-up.
+  const auto setups = service->GetRoomTypeOptionSelectionList(hotel, "DBL", true, "", 0);
+  if (setups->Count() == 0) return;
+  const THotelroomOptionSelectionPriceRef setup = setups->GetOptionSelection(0);
 
   const TStay stays[] = {
-      {kDemoSingleStayName, EncodeDate(2026, 10, 5), 3, "SGL", kDemoSingleStayRoom, {kDemoSingleStayName}, nullptr},
-      {kDemoDoubleStayName, EncodeDate(2026, 10, 8), 3, "DBL", kDemoDoubleStayRoom, {"Anna Smith", "John Smith"},
+      {kDemoSingleStayName, EncodeDate(2026, 7, 6), 3, "DBL", kDemoSingleStayRoom, {kDemoSingleStayName}, nullptr},
+      {kDemoDoubleStayName, EncodeDate(2026, 7, 9), 3, "DBL", kDemoDoubleStayRoom, {"Anna Smith", "John Smith"},
        "Koma seint að kvöldi, um miðnætti."},
   };
   RunInTransaction(&db, [&] {
     for (const TStay& stay : stays) {
-      const THotelroomOptionSelectionPriceRef& setup = std::string(stay.RoomType) == "SGL" ? single : dbl;
       const double to = stay.From + stay.Nights;
       int32_t bookingId = 0;
       const std::string number = NewDemoHotelBooking(db, stay.Name, stay.From, to, bookingId);
