@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "booking/hotel_allocations.h"
 #include "booking/hotel_model.h"
 #include "booking/hotel_service.h"
 #include "booking/resource_booking_rows.h"
@@ -39,6 +40,7 @@ constexpr int kRoomsByNumberAndHotel = 1;
 constexpr int kRoomsByTypeAndNumber = 3;  // Group, Number, OwnerRecordId
 constexpr int kRoomsByTypeAndHotel = 7;
 constexpr int kRoomsByHotel = 11;
+constexpr int kRoomsByHotelAndType = 9;  // OwnerRecordId, Group
 constexpr int kRoomBookingsByOwnerAndRoom = 1;     // ResourceOwnerRecId, ResourceCode, BookingNumber
 constexpr int kRoomBookingsByBooking = 2;          // BookingNumber, ResourceOwnerRecId, ResourceCode, DateFrom
 constexpr int kRoomBookingsByOwnerAndType = 7;     // ResourceOwnerRecId, GroupId, DateFrom
@@ -569,6 +571,48 @@ int32_t THotelServiceImpl::RenameHotelRoomType(int32_t hotelId, const std::strin
   }
   if (handler) handler("Done", true);
   return result;
+}
+
+// ---- the rooms with their state
+
+std::unique_ptr<THotelRoomInfoList> THotelServiceImpl::GetAllRoomInfo(int32_t hotelId, const std::string& roomTypeId) {
+  auto list = std::make_unique<THotelRoomInfoList>();
+  int32_t color = 0;
+  {
+    TzvTable& groups = Table(TCursor::ResourceGroups);
+    TzvTableState state(groups);
+    state.Index(kRoomTypesByIdAndHotel);
+    if (groups.Findkey({Variant(roomTypeId), Variant(hotelId)})) color = I(groups, "Color");
+  }
+  TzvTable& rooms = Table(TCursor::Resources);
+  TzvTableState state(rooms);
+  const std::vector<Variant> key{Variant(hotelId), Variant(roomTypeId)};
+  state.Index(kRoomsByHotelAndType).Range(key, key);
+  for (rooms.First(); !rooms.Eof(); rooms.Next()) {
+    if (B(rooms, "Inactive")) continue;
+    auto room = std::make_unique<THotelRoomInfo>();
+    room->RoomTypeId = roomTypeId;
+    room->RoomId = S(rooms, "Number");
+    room->RecordId = I(rooms, "RecordId");
+    room->Description = S(rooms, "Description");
+    room->LabelColor = color;
+    room->MaxGuests = I(rooms, "MaxLinkCount");
+    room->IsDirty = B(rooms, "IsDirty");
+    room->BookingRecId = I(rooms, "BookingRecId");
+    list->Add(std::move(room));
+  }
+  return list;
+}
+
+std::unique_ptr<THotelRoomInfoList> THotelServiceImpl::GetAllRoomInfoForHotel(const std::string& hotelNumber) {
+  const int32_t hotelId = GetHotelId(hotelNumber);
+  auto list = std::make_unique<THotelRoomInfoList>();
+  const auto types = GetRoomTypes(hotelId);
+  for (int i = 0; i < types->Count(); ++i) {
+    auto rooms = GetAllRoomInfo(hotelId, types->GetRoomtypeInfo(i).GetRoomTypeId());
+    list->Add(*rooms);
+  }
+  return list;
 }
 
 }  // namespace zv

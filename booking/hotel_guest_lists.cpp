@@ -7,6 +7,8 @@
 
 #include "booking/hotel_guests.h"
 #include "booking/hotel_prices.h"
+#include "booking/hotel_records.h"
+#include "booking/hotel_room_bookings.h"
 #include "booking/hotel_service.h"
 #include "booking/resource_booking_rows.h"
 #include "dataset/variant.h"
@@ -19,6 +21,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/user_texts.h"
 #include "tables/base/base_transaction.h"
+#include "tables/em/em_booking.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_hotel_guests.h"
 #include "tables/em/em_participants.h"
@@ -369,6 +372,126 @@ bool THotelServiceImpl::MaxNumberOfGuestLinked(const std::string& bookingNumber,
     if (I(rb, "ResourceLinkCount") != most) return false;
   }
   return true;
+}
+
+bool THotelServiceImpl::AllGuestsLinkedToRoom(const std::string& bookingNumber, THotelRoomBookings& hotelroomBookings) {
+  TBookingHead booking;
+  if (!ReadBookingHead(bookingNumber, booking))
+    throw EHotelServiceException(
+        zvFormatString("Það er engin bókun númer '%s' til í kerfinu", {bookingNumber}, 3027082));
+  for (const TGuestRow& row : BookingGuestRows(booking.RecordId))
+    if (row.Room.empty() || !hotelroomBookings.ContainsRoom(row.Room)) return false;
+  return true;
+}
+
+// ---- guests and bookings of a hotel over a period
+
+std::unique_ptr<THotelGuestList> THotelServiceImpl::GetGuests(const std::string& hotelId, double dateFrom,
+                                                              double dateTo) {
+  auto list = std::make_unique<THotelGuestList>(true);
+  const auto bookings = GetHotelBookings(hotelId, dateFrom, dateTo + 1);
+  for (int i = 0; i < bookings->Count(); ++i)
+    GetBookingGuests(bookings->GetItem(i).BookingNumber, *list, dateFrom, dateTo);
+  list->SortByName();
+  return list;
+}
+
+std::unique_ptr<THotelGuestList> THotelServiceImpl::GetGuests(const std::string& hotelId, double theDate) {
+  return GetGuests(hotelId, theDate, theDate);
+}
+
+std::unique_ptr<THotelGuestList> THotelServiceImpl::ArrivingOrDepartingGuests(const std::string& hotelNumber,
+                                                                              double DateFrom, double DateTo,
+                                                                              bool skip, TGuestsType guestType) {
+  const int32_t hotelId = GetHotelId(hotelNumber);
+  auto list = std::make_unique<THotelGuestList>(true);
+  const auto bookings = GetHotelBookings(hotelNumber, DateFrom, DateTo + 1);
+  for (int i = 0; i < bookings->Count(); ++i) {
+    TBookingHead booking;
+    if (!ReadBookingHead(bookings->GetItem(i).RecordId, booking) || booking.BookingType != kEMKindHotel ||
+        booking.HotelNumber != hotelNumber)
+      continue;
+    // Every booking meeting the period: one lying inside a period of several days arrives and
+    // leaves in it too.
+    if (booking.DateFrom > DateTo || booking.DateTo < DateFrom) continue;
+    booking.Number = _BOff_(booking.Number);
+    AddGuestsToList(booking, hotelId, DateFrom, DateTo, *list, "", guestType == TGuestsType::Arriving && skip,
+                    guestType == TGuestsType::Departing && skip, guestType);
+  }
+  list->SortByName();
+  return list;
+}
+
+std::unique_ptr<THotelGuestList> THotelServiceImpl::GetArrivingGuests(const std::string& hotelNumber, double DateFrom,
+                                                                      double DateTo, bool skipCheckedIn) {
+  return ArrivingOrDepartingGuests(hotelNumber, DateFrom, DateTo, skipCheckedIn, TGuestsType::Arriving);
+}
+
+std::unique_ptr<THotelGuestList> THotelServiceImpl::GetArrivingGuests(const std::string& hotelNumber, double theDate,
+                                                                      bool skipCheckedIn) {
+  return GetArrivingGuests(hotelNumber, theDate, theDate, skipCheckedIn);
+}
+
+std::unique_ptr<THotelGuestList> THotelServiceImpl::GetDepartingGuests(const std::string& hotelNumber,
+                                                                       double DateFrom, double DateTo,
+                                                                       bool skipCheckedOut) {
+  return ArrivingOrDepartingGuests(hotelNumber, DateFrom, DateTo, skipCheckedOut, TGuestsType::Departing);
+}
+
+std::unique_ptr<THotelGuestList> THotelServiceImpl::GetDepartingGuests(const std::string& hotelNumber, double theDate,
+                                                                       bool skipCheckedOut) {
+  return GetDepartingGuests(hotelNumber, theDate, theDate, skipCheckedOut);
+}
+
+std::unique_ptr<THotelBookingList> THotelServiceImpl::ArrivingOrDepartingBookings(const std::string& hotelNumber,
+                                                                                  double DateFrom, double DateTo,
+                                                                                  bool arriving) {
+  const int32_t hotelId = GetHotelId(hotelNumber);
+  auto result = std::make_unique<THotelBookingList>();
+  const auto bookings = GetHotelBookings(hotelNumber, DateFrom, DateTo + 1);
+  for (int i = 0; i < bookings->Count(); ++i) {
+    const std::string number = bookings->GetItem(i).BookingNumber;
+    double itemDate = -1;
+    {
+      TzvTable& rb = Table(TCursor::ResourceBookings);
+      TzvTableState state(rb);
+      const std::vector<Variant> key{Variant(number), Variant(hotelId)};
+      state.Index(kRoomBookingsByBookingHotelRoom).Range(key, key);
+      for (rb.First(); !rb.Eof(); rb.Next()) {
+        const double day = D(rb, arriving ? "DateFrom" : "DateTo");
+        if (day >= DateFrom && day <= DateTo) {
+          itemDate = arriving ? day : std::floor(LocalNow());
+          break;
+        }
+      }
+    }
+    if (itemDate < 0 || result->HasBooking(number)) continue;
+    TzvTable& t = Table(TCursor::Bookings);
+    TzvTableState state(t);
+    state.Index(kBookingsByNumber);
+    if (t.Findkey({Variant(number)})) result->Add(GetBookingFromRec(t, itemDate));
+  }
+  return result;
+}
+
+std::unique_ptr<THotelBookingList> THotelServiceImpl::GetArrivingHotelBookings(const std::string& hotelNumber,
+                                                                              double DateFrom, double DateTo) {
+  return ArrivingOrDepartingBookings(hotelNumber, DateFrom, DateTo, true);
+}
+
+std::unique_ptr<THotelBookingList> THotelServiceImpl::GetArrivingHotelBookings(const std::string& hotelNumber,
+                                                                              double date) {
+  return GetArrivingHotelBookings(hotelNumber, date, date);
+}
+
+std::unique_ptr<THotelBookingList> THotelServiceImpl::GetDepartingHotelBookings(const std::string& hotelNumber,
+                                                                               double DateFrom, double DateTo) {
+  return ArrivingOrDepartingBookings(hotelNumber, DateFrom, DateTo, false);
+}
+
+std::unique_ptr<THotelBookingList> THotelServiceImpl::GetDepartingHotelBookings(const std::string& hotelNumber,
+                                                                               double date) {
+  return GetDepartingHotelBookings(hotelNumber, date, date);
 }
 
 }  // namespace zv

@@ -20,6 +20,9 @@ namespace zv {
 class TzvDefaultDatabase;
 class TzvTable;
 struct THotelroomOption;
+class THoteRoomBookingOptionSelection;
+struct THotelBookingListItem;
+class TExtraCostList;
 
 class THotelServiceImpl : public IHotelService, public IHotelRoomBookingService {
 public:
@@ -233,6 +236,69 @@ public:
   std::unique_ptr<THotelCleaningReportItemList> GetRoomCleaningList(const std::string& hotelNumber,
                                                                     double selectedDate,
                                                                     bool showCheckInTomorrow) override;
+  // Stored bookings read into the model (hotel_booking_read.cpp). A room-type booking holds its
+  // selections with their dated prices and every room linked to it, for the whole stay or a part.
+  // 3027082 for an unknown booking; the lists take each booking once.
+  std::unique_ptr<THotelBooking> GetHotelBooking(const std::string& bookingNumber) override;
+  std::unique_ptr<THotelRoomBookings> GetHotelRoomBookings(const std::string& bookingNumber,
+                                                           const std::string& hotelNumber,
+                                                           bool includeRoomTypesWithZeroBookings) override;
+  // The room-type booking on the table's current row.
+  std::unique_ptr<THotelRoomBooking> GetHotelRoomBooking(_TTableEMResourceBooking& resourceBookings,
+                                                         const std::string& CustomerNumber, double DateFrom) override;
+  // Null when the booking has no room-type booking of the type over exactly that period.
+  std::unique_ptr<THotelRoomBooking> GetHotelRoomBooking(const std::string& bookingNumber,
+                                                         const std::string& RoomTypeID, double DateFrom,
+                                                         double DateTo) override;
+  std::unique_ptr<TExtraCostList> GetBookingExtraCostList(int32_t BookingRecordID);
+  // Null for an unknown booking.
+  std::unique_ptr<TExtraCostList> GetBookingExtraCostList(const std::string& bookingNumber);
+  // hotelId is the hotel's number. The day: through the booking index while setting 25773 is not 0
+  // (an index row whose booking is gone is logged, 3039364); the period: sorted by booking number.
+  std::unique_ptr<THotelBookingList> GetHotelBookings(const std::string& hotelId, double fromDate,
+                                                      double toDate) override;
+  std::unique_ptr<THotelBookingList> GetHotelBookings(const std::string& hotelId, double date) override;
+  // The dates of the booking's first row of the room; false when it has none.
+  bool GetBookingCheckInCheckOutDates(int32_t hotelID, const std::string& bookingNumber, const std::string& RoomNumber,
+                                      double& checkInDate, double& checkOutDate) override;
+  // The booking of the room on the day; empty when none.
+  std::string GetBookingNumberForBookedHotelRoom(int32_t hotelId, const std::string& RoomID,
+                                                 double selectedDate) override;
+  // Null when the hotel has no such room.
+  std::unique_ptr<THotelRoom> GetHotelRoomInfo(int32_t hotelId, const std::string& roomId) override;
+  // The list item of the bookings table's current row; rooms of the day when date is not 0.
+  std::unique_ptr<THotelBookingListItem> GetBookingFromRec(TzvTable& bookings, double date);
+
+  // A room booking's option selections (hotel_selections_store.cpp): in one transaction the rows
+  // of dropped selections are deleted, new ones inserted with their dated prices, changed ones
+  // rewritten; the list then forgets its deleted ids. On a failure the selections keep the record
+  // ids and changed flags they had.
+  void PersistHoteRoomBookingOptionSelectionList(THoteRoomBookingOptionSelectionList& roomBookingSelectionList) override;
+
+  // Guests and bookings of a hotel over a period (hotel_guest_lists.cpp); the one-day forms use
+  // the day as both ends. Arriving and departing lists take every booking meeting the period;
+  // 3027080 for an unknown hotel.
+  std::unique_ptr<THotelGuestList> GetGuests(const std::string& hotelId, double theDate) override;
+  std::unique_ptr<THotelGuestList> GetGuests(const std::string& hotelId, double dateFrom, double dateTo) override;
+  std::unique_ptr<THotelGuestList> GetArrivingGuests(const std::string& hotelNumber, double theDate,
+                                                     bool skipCheckedIn) override;
+  std::unique_ptr<THotelGuestList> GetArrivingGuests(const std::string& hotelNumber, double DateFrom, double DateTo,
+                                                     bool skipCheckedIn) override;
+  std::unique_ptr<THotelGuestList> GetDepartingGuests(const std::string& hotelNumber, double theDate,
+                                                      bool skipCheckedOut) override;
+  std::unique_ptr<THotelGuestList> GetDepartingGuests(const std::string& hotelNumber, double DateFrom, double DateTo,
+                                                      bool skipCheckedOut) override;
+  std::unique_ptr<THotelBookingList> GetArrivingHotelBookings(const std::string& hotelNumber, double date) override;
+  std::unique_ptr<THotelBookingList> GetArrivingHotelBookings(const std::string& hotelNumber, double DateFrom,
+                                                              double DateTo) override;
+  std::unique_ptr<THotelBookingList> GetDepartingHotelBookings(const std::string& hotelNumber, double date) override;
+  std::unique_ptr<THotelBookingList> GetDepartingHotelBookings(const std::string& hotelNumber, double DateFrom,
+                                                               double DateTo) override;
+  // Whether every guest of the booking has a room the room bookings hold (3027082: no booking).
+  bool AllGuestsLinkedToRoom(const std::string& bookingNumber, THotelRoomBookings& hotelroomBookings) override;
+  // The hotel's active rooms of the type, resp. of every type in type order.
+  std::unique_ptr<THotelRoomInfoList> GetAllRoomInfo(int32_t hotelId, const std::string& roomTypeId) override;
+  std::unique_ptr<THotelRoomInfoList> GetAllRoomInfoForHotel(const std::string& hotelNumber) override;
 
   // Made on the first call, on the service's database; the service owns it.
   TBookingIndexUtils& GetBookingIndexUtils() override;
@@ -301,6 +367,10 @@ private:
                        TGuestsType guestType);
   void GetBookingGuests(const std::string& bookingNumber, THotelGuestList& guestList, double compareDateFrom,
                         double compareDateTo);
+  std::unique_ptr<THotelGuestList> ArrivingOrDepartingGuests(const std::string& hotelNumber, double DateFrom,
+                                                             double DateTo, bool skip, TGuestsType guestType);
+  std::unique_ptr<THotelBookingList> ArrivingOrDepartingBookings(const std::string& hotelNumber, double DateFrom,
+                                                                 double DateTo, bool arriving);
   // What a guest row holds, read before anything else moves the cursor.
   struct TGuestRow {
     int32_t RecordId = 0, BookingRecId = 0, NumberType = 0, VisitReason = 0;
@@ -370,6 +440,17 @@ private:
   // The booking the room holds; -1 when none or no such room.
   int32_t RoomHolds(int32_t hotelId, const std::string& roomNumber);
   void SetRoomDirty(int32_t hotelId, const std::string& roomNumber, bool dirty, const std::string& BookingNumber);
+  void AddStoredSelections(THotelRoomBooking& booking, const std::string& customerNumber, double discountDate);
+  void AddStoredAllocations(THotelRoomBooking& booking);
+  void AddExtraCosts(int32_t bookingRecId, TExtraCostList& list);
+  void AddBookingOnce(THotelBookingList& list, TzvTable& bookings, double date);
+  // One selection's row: a new one (nothing when it reserves no room; a row of the same set-up and
+  // period is taken over, its prices replaced), a changed one, one deleted (a missing row is
+  // passed over).
+  void AddRoomBookingOptionSelection(THoteRoomBookingOptionSelection& selection);
+  void UpdateRoomBookingOptionSelection(THoteRoomBookingOptionSelection& selection);
+  void DeleteRoomBookingOptionSelection(int32_t recordId);
+  void WriteSelectionFields(TzvTable& rows, const THoteRoomBookingOptionSelection& selection);
 
   TzvDefaultDatabase& fDb;
   std::shared_ptr<IResourceBookingService> fResourceBookingService;

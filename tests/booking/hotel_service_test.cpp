@@ -60,8 +60,6 @@ TEST_F(HotelService, LaterOperationsAreNotBuiltYet) {
       {"GetRoomStatus", [&] { hotel->GetRoomStatus(1, 0.0); }},
       {"GetHagstofuReportData", [&] { hotel->GetHagstofuReportData("HOT1", 0, 1, 0); }},
       {"ChangeHotelRoomBooking", [&] { hotel->ChangeHotelRoomBooking(1, 1, 0, 1, "", 0); }},
-      {"GetHotelBookings", [&] { hotel->GetHotelBookings("HOT1", 0.0); }},
-      {"GetArrivingGuests", [&] { hotel->GetArrivingGuests("HOT1", 0.0, false); }},
   };
   for (const auto& [name, call] : cases) EXPECT_EQ(NotBuilt(call), std::string(name) + ": not built yet");
 }

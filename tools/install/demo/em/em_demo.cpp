@@ -3,6 +3,7 @@
 // one line here.
 #include "tools/install/demo/em/bookings.h"
 #include "tools/install/demo/em/courses.h"
+#include "tools/install/demo/em/hotel_bookings.h"
 #include "tools/install/demo/em/hotel_price_setups.h"
 #include "tools/install/demo/em/hotel_room_items.h"
 #include "tools/install/demo/em/participants_and_sale_lines.h"
@@ -28,6 +29,7 @@ constexpr TzvDemoStep kSteps[] = {
     {"courses and seminars", nullptr, FillCoursesCompany, {"terms, ledger codes and customers"}},
     {"waiting list and register invoice", nullptr, FillWaitingListAndRegisterInvoiceCompany, {"terms, ledger codes and customers"}},
     {"hotel price set-ups", nullptr, FillHotelPriceSetupsCompany, {"price calculations, price rules and mix and match"}},
+    {"hotel bookings with rooms, set-ups and guests", nullptr, FillHotelBookingsCompany},
 };
 
 }  // namespace

@@ -24,7 +24,8 @@ namespace {
 constexpr int32_t kAllDay = 1;              // calendar option of a whole-day booking
 constexpr int32_t kReservationSeries = 67;  // the reservations' number series
 
-std::string HotelBooking(TzvDefaultDatabase& db, const std::string& name, double from, double to) {
+std::string HotelBooking(TzvDefaultDatabase& db, const std::string& name, double from, double to,
+                         int32_t* recordId = nullptr) {
   _TTableEMBooking t(&db);
   t.BookingType = kEMKindHotel;
   t.Open();
@@ -40,6 +41,7 @@ std::string HotelBooking(TzvDefaultDatabase& db, const std::string& name, double
   o.Status->SetAsInteger(kEMBStatusActive);
   o.ConfirmationStatus->SetAsInteger(kEMConfirmationConfirmed);
   t.Post();
+  if (recordId != nullptr) *recordId = o.RecordId->AsInteger();
   return number;
 }
 
@@ -93,6 +95,11 @@ void MeetingRooms(TzvDefaultDatabase& db, int32_t owner) {
 }
 
 }  // namespace
+
+std::string NewDemoHotelBooking(TzvDefaultDatabase& db, const std::string& name, double from, double to,
+                                int32_t& recordId) {
+  return HotelBooking(db, name, from, to, &recordId);
+}
 
 void FillResourceBookingsCompany(TzvDemoContext& context) {
   TzvDefaultDatabase& db = context.Database;

@@ -4,10 +4,19 @@
 // of two block lines with a booking drawn from its double rooms.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 namespace zv {
 
 struct TzvDemoContext;
+class TzvDefaultDatabase;
 
 void FillResourceBookingsCompany(TzvDemoContext& context);
+
+// A confirmed hotel booking of HOT1 under the next hotel booking number, posted through the
+// booking table; answers the number and gives the record id.
+std::string NewDemoHotelBooking(TzvDefaultDatabase& db, const std::string& name, double from, double to,
+                                int32_t& recordId);
 
 }  // namespace zv
