@@ -26,7 +26,7 @@ namespace zv::testing {
 namespace {
 
 constexpr int32_t kItemUnitCodes = 25738;  // "INITEMUNITCODES"
-constexpr const char* kTariff = "85171300";
+constexpr const char* kPhoneTariff = "85171300";
 
 class PoOrderCopyTest : public PricingTest {
 protected:
@@ -39,7 +39,7 @@ protected:
       o.CurrencyCode->SetAsString("EUR");
     });
     Write<_TTableCustCode>([](CustCodeObject& o) {
-      o.CustNumber->SetAsString(kTariff);
+      o.CustNumber->SetAsString(kPhoneTariff);
       o.Description->SetAsString("Símar");
       o.PPpercent->SetAsFloat(10);
     });
@@ -49,7 +49,7 @@ protected:
       o.PurchaseUnitCode->SetAsString("PK");
       o.PurchaseUnitQuantity->SetAsFloat(12);  // the pack while unit codes are off
       o.NetWeight->SetAsFloat(0.25);
-      o.ImportCode->SetAsString(kTariff);
+      o.ImportCode->SetAsString(kPhoneTariff);
       o.OriginCountry->SetAsString("DE");
       o.CustomPPCode->SetAsInteger(2);
     });
@@ -112,7 +112,7 @@ TEST_F(PoOrderCopyTest, ACustomsLineTakesTheFobPriceOfTheStockUnitsDelivered) {
   EXPECT_DOUBLE_EQ(c.UnitNumber->AsFloat(), 48);
   EXPECT_DOUBLE_EQ(c.NetWeight->AsFloat(), 12);             // whole units
   EXPECT_DOUBLE_EQ(c.CurrencyFOBPrice->AsFloat(), 480);     // 4 packs at 120, not 48 × 120
-  EXPECT_EQ(c.CustItemCode->AsString(), kTariff);
+  EXPECT_EQ(c.CustItemCode->AsString(), kPhoneTariff);
   EXPECT_EQ(c.CountryCode->AsString(), "DE");
   EXPECT_EQ(c.ItemDescription->AsString(), "Símar");        // the tariff's text by default
   EXPECT_EQ(c.PPCode->AsInteger(), 2);
