@@ -62,7 +62,9 @@ endfunction()
 # The test folders whose files are compiled in batches of eight: the names each file keeps to itself
 # (in its unnamed namespace, its statics) must differ from every other file's of its folder, or the
 # batch does not compile. A folder joins once its program builds so and its tests pass.
-set(ZV_BATCHED_TEST_DIRS tables/gl engine foundation recman)
+set(ZV_BATCHED_TEST_DIRS tables/gl engine foundation recman tables/po tables/ap tables/pr tables/pj
+    tables/base tables/ip tables/ar lookups links tables/do vocabulary platform tables/in tables/ij
+    tables/system tables/ge edocs)
 
 # One test program per folder under tests/ (tests/foundation, tests/recman, tests/tables/gl ...).
 # It links the layer of the same folder name (its first path element), the shared test support

@@ -140,6 +140,13 @@ bool HasStackEntry(std::string_view companyId, const TTableClientID& clientId) {
                      [&](const auto& e) { return SameConnection(e, companyId, clientId); });
 }
 
+bool HasClientStackEntry(const TTableClientID& clientId) {
+  TransactionStack& stack = Stack();
+  std::lock_guard<std::mutex> lock(stack.Lock);
+  return std::any_of(stack.Entries.begin(), stack.Entries.end(),
+                     [&](const auto& e) { return IsSameClientId(e.ClientID, clientId); });
+}
+
 bool PopPeekTransactionInfoStack(std::string_view companyId, const TTableClientID& clientId,
                                  TDefaultDBTransactionInfoRec& entry, bool remove) {
   TransactionStack& stack = Stack();

@@ -50,6 +50,8 @@ struct TDefaultDBTransactionInfoRec {
 // same by IsSameClientId.
 void PushTransactionInfoStack(const TDefaultDBTransactionInfoRec& entry);
 bool HasStackEntry(std::string_view companyId, const TTableClientID& clientId);
+// Whether any company's transaction is open under the client id (joined connections share one).
+bool HasClientStackEntry(const TTableClientID& clientId);
 // Copy the topmost entry of the connection into entry (left alone when there is none); Pop also
 // removes it wherever it lies. Answer whether one was found.
 bool PeekTransactionInfoStack(std::string_view companyId, const TTableClientID& clientId,

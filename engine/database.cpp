@@ -13,6 +13,7 @@
 #include "engine/db_error.h"
 #include "engine/table_registry.h"
 #include "engine/table_state.h"
+#include "engine/transaction_ends.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
 #include "foundation/log_session.h"
@@ -206,6 +207,10 @@ void TzvDatabase::Commit() {
       return;
     }
   }
+  // The work waiting for the end runs once the connection's entries are gone.
+  bool committed = false;
+  const TTableClientID clientId = fClientID;
+  Finally ended([&] { TransactionEnded(clientId, committed); });
   // A forced commit ends the connection's transaction whatever its nesting, so every entry of the
   // connection goes; otherwise only the outermost one is left to remove.
   bool forced = fForceCommit;
@@ -221,6 +226,7 @@ void TzvDatabase::Commit() {
     // that the connection is not left inside a transaction nobody tracks.
     TransactionCall(rmop::AbortTransaction, fClientID);
   }
+  committed = status == 0;
   if (OnCommitTransaction) OnCommitTransaction(*this);
   if (status != 0) DbError("Error Commiting (%d).", {status}, status);
 }
@@ -232,8 +238,14 @@ void TzvDatabase::Rollback() {
   if (!PeekTransactionInfoStack(company, fClientID, top))
     RaiseNoTransaction("Transaction Rollback error. No transaction active. ClientID = %s, Company = %s",
                        true);
+  bool outermost = false;
+  const TTableClientID clientId = fClientID;
+  Finally ended([&] {
+    if (outermost) TransactionEnded(clientId, false);
+  });
   Finally pop([&] { PopTransactionInfoStack(company, fClientID, top); });
   if (!top.Began) return;
+  outermost = true;
   int16_t status;
   // The hook runs on every way out. A hook may raise (a lock it cannot free): on a normal way
   // out that error reaches the caller; after an error of the abort, the abort's error stands.

@@ -1,6 +1,8 @@
 #include "tables/po/po_customs_head.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/table_ids.h"
 #include "engine/table_open.h"
@@ -169,6 +171,9 @@ void TzvCustomsHeadBase::DoOnNewRecord() {
 
 void TzvCustomsHeadBase::DoAfterScroll() {
   _BaseHeadTable::DoAfterScroll();
+  // The head read again after a rolled-back post keeps what the list has still to write.
+  const int32_t redo = std::exchange(fMiscRedoHeadId, 0);
+  if (redo != 0 && Active() && !IsEmpty() && Field(*this, "RecordId").AsInteger() == redo) return;
   FillMisc();
 }
 
@@ -286,13 +291,58 @@ void TzvCustomsHeadBase::InternalPost() {
   });
   // Only a committed post changes the list: after a rollback it still holds what is to be written.
   const int32_t headId = Field(*this, "RecordId").AsInteger();
+  std::vector<int32_t> stampedNumbers, rewritten;
+  std::vector<TzvCustomsMiscEntry> removed;
   for (const auto& [index, sequence] : stamped) {
     fMisc[index].HeadId = headId;
     fMisc[index].SequenceNumber = sequence;
     fMisc[index].ReadFromDB = true;
+    stampedNumbers.push_back(sequence);
+  }
+  for (const TzvCustomsMiscEntry& e : fMisc) {
+    if (!e.ReadFromDB) continue;
+    if (e.Deleted) removed.push_back(e);
+    else if (e.Changed) rewritten.push_back(e.SequenceNumber);
   }
   std::erase_if(fMisc, [](const TzvCustomsMiscEntry& e) { return e.Deleted; });
   for (TzvCustomsMiscEntry& e : fMisc) e.Changed = false;
+  fMiscRedoHeadId = 0;
+  // Inside a caller's transaction (a line's post) the marks hold only once that one commits.
+  if (stampedNumbers.empty() && rewritten.empty() && removed.empty()) return;
+  fUndo.Add(Database(), [this, headId, stampedNumbers, rewritten, removed] {
+    UndoMiscPost(headId, stampedNumbers, rewritten, removed);
+  });
+}
+
+void TzvCustomsHeadBase::UndoMiscPost(int32_t headId, const std::vector<int32_t>& stamped,
+                                      const std::vector<int32_t>& rewritten,
+                                      const std::vector<TzvCustomsMiscEntry>& removed) {
+  auto stored = [headId](const TzvCustomsMiscEntry& e, int32_t sequence) {
+    return e.ReadFromDB && e.HeadId == headId && e.SequenceNumber == sequence;
+  };
+  for (int32_t sequence : stamped) {
+    for (size_t i = 0; i < fMisc.size(); ++i) {
+      TzvCustomsMiscEntry& e = fMisc[i];
+      if (!stored(e, sequence)) continue;
+      if (e.Deleted) {
+        fMisc.erase(fMisc.begin() + static_cast<std::ptrdiff_t>(i));  // never stored, now taken off
+      } else {
+        e.ReadFromDB = false;
+        e.SequenceNumber = 0;
+        e.Changed = false;
+      }
+      break;
+    }
+  }
+  for (int32_t sequence : rewritten)
+    for (TzvCustomsMiscEntry& e : fMisc)
+      if (stored(e, sequence)) e.Changed = true;
+  for (const TzvCustomsMiscEntry& gone : removed) {
+    const bool listed = std::any_of(fMisc.begin(), fMisc.end(),
+                                    [&](const TzvCustomsMiscEntry& e) { return stored(e, gone.SequenceNumber); });
+    if (!listed) fMisc.push_back(gone);
+  }
+  fMiscRedoHeadId = headId;
 }
 
 void TzvCustomsHeadBase::InternalDelete() {

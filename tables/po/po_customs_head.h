@@ -13,6 +13,7 @@
 
 #include "engine/table_class.h"
 #include "tables/base/head_line_base.h"
+#include "tables/base/undo_on_rollback.h"
 #include "tables/po/po_customs_records.h"
 
 namespace zv {
@@ -126,9 +127,16 @@ private:
   // Writes the list's new, changed and deleted entries; the sequence numbers given to new entries
   // go to `stamped` (list position, number) so that the list takes them only after the commit.
   void PostMiscObj(std::vector<std::pair<size_t, int32_t>>& stamped);
+  // A post nested in a transaction that was rolled back after all wrote nothing: its new entries
+  // are new again, its changed ones changed and its deleted ones back in the list to be deleted.
+  void UndoMiscPost(int32_t headId, const std::vector<int32_t>& stamped, const std::vector<int32_t>& rewritten,
+                    const std::vector<TzvCustomsMiscEntry>& removed);
 
   const TzvCustomsKind& fKind;
   std::vector<TzvCustomsMiscEntry> fMisc;
+  // The head whose misc list holds work undone by a rollback: reading that head again keeps it.
+  int32_t fMiscRedoHeadId = 0;
+  TzvUndoOnRollback fUndo;
   std::unique_ptr<TzvTable> fHeadMisc;
   std::unique_ptr<TzvTable> fCustMisc;
 };

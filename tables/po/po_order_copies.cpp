@@ -17,6 +17,7 @@
 #include "tables/base/variation_base.h"
 #include "tables/ge/customs_lists.h"
 #include "tables/ge/customs_shared_tables.h"
+#include "tables/ge/feature_switches.h"
 #include "tables/ge/memo_services.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/ij/in_journal_head.h"
@@ -28,6 +29,7 @@
 #include "tables/po/po_journal_head.h"
 #include "tables/po/po_journal_line.h"
 #include "tables/po/po_line.h"
+#include "tables/po/po_line_calc.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
 
@@ -113,8 +115,11 @@ void _TTablePOHead::AssignTo(SOHeadObject& t) {
 
 namespace {
 
-// A value per unit of the order line's unit restated per the item's stock unit.
+// A value per unit of the order line's unit restated per the item's stock unit. Without unit
+// codes the line's unit is the item's purchase unit of PurchaseUnitQuantity stock units, as the
+// line's own quantities count it.
 double PerStockUnit(TzvDefaultDatabase& db, PurchaseOrderLineObject& o, InItemObject& item, double value) {
+  if (!InItemUnitCodesVisible(db)) return value / PoLineUnitFactor(db, o, item);
   return MapItemUnitFromTo(db, o.ItemCode->AsString(), o.UnitCode->AsString(), item.UnitCode->AsString(), value,
                            "PurchaseUnitCode");
 }

@@ -219,7 +219,7 @@ TEST_F(ReceivedDocuments, ASupplierWhoIsNotTheSenderIsLoggedNotRefused) {
                        message}}));
 }
 
-class RecordingDisplay : public IDisplayHelper {
+class InvoiceRecordingDisplay : public IDisplayHelper {
 public:
   std::vector<std::pair<int, int32_t>> Opened;  // (kind, record)
   void OpenView(uint8_t, const std::vector<int32_t>&) override {}
@@ -240,7 +240,7 @@ struct ToldTexts {
 
 TEST_F(ReceivedDocuments, AUblNotificationOpensWhatItsMessageBecame) {
   ToldTexts told;
-  RecordingDisplay display;
+  InvoiceRecordingDisplay display;
   service_->InsertBDocAPInvoice(reader_.ConvertInvoiceToRmObj(DemoUblInvoice()), Message(0));
   service_->InsertBDocAPCreditNote(reader_.ConvertCreditNoteToRmObj(DemoUblCreditNote()), Message(2));
   const std::vector<int32_t> heads = Heads();  // the invoice's, then the credit note's

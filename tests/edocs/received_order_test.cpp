@@ -45,7 +45,7 @@ std::string Order(const std::string& buyer, const std::string& lines, const std:
 )" + lines + "</Order>\n";
 }
 
-std::string Line(const std::string& id, const std::string& item, const std::string& unit, double quantity,
+std::string OrderLine(const std::string& id, const std::string& item, const std::string& unit, double quantity,
                  const std::string& barCode = "") {
   return "<cac:OrderLine><cac:LineItem><cbc:ID>" + id + "</cbc:ID><cbc:Quantity unitCode=\"" + unit + "\">" +
          std::to_string(quantity) + "</cbc:Quantity><cbc:LineExtensionAmount currencyID=\"ISK\">500</cbc:LineExtensionAmount>" +
@@ -114,7 +114,7 @@ protected:
 };
 
 TEST_F(ReceivedOrder, TheModelHoldsWhatTheOrderSays) {
-  const auto order = TBDocsService().ConvertOrderToRmObj(Order("6901012980", Line("1", "A1", "EA", 3, "569")));
+  const auto order = TBDocsService().ConvertOrderToRmObj(Order("6901012980", OrderLine("1", "A1", "EA", 3, "569")));
   ASSERT_NE(order, nullptr);
   EXPECT_EQ(order->ID.Value, "P-77");
   EXPECT_EQ(order->UBLVersionID.Value, "2.1");
@@ -139,13 +139,13 @@ TEST_F(ReceivedOrder, TheModelHoldsWhatTheOrderSays) {
   EXPECT_EQ(helper.GetUnitCodeFromUBLUnitCode("XX", "A1"), "KAS");
   EXPECT_EQ(helper.GetUnitCodeFromUBLUnitCode("XX", "ZZ"), "");
   EXPECT_EQ(helper.GetLineNettoAmountWithTax(TBDocsService().ConvertOrderToRmIObj(
-                Order("6901012980", Line("1", "A1", "EA", 3) + Line("2", "B2", "EA", 1)))),
+                Order("6901012980", OrderLine("1", "A1", "EA", 3) + OrderLine("2", "B2", "EA", 1)))),
             1000);
 }
 
 TEST_F(ReceivedOrder, ACustomersOrderBecomesABackOrderWithItsLines) {
   const std::string address = "<cbc:MarkAttention>zzz</cbc:MarkAttention><cbc:Department>deild 7</cbc:Department>";
-  ASSERT_EQ(Import(Order(" 6901012980 ", Line("1", "A1", "EA", 3, "569") + Line("2", "B2", "XX", 2), address)), "");
+  ASSERT_EQ(Import(Order(" 6901012980 ", OrderLine("1", "A1", "EA", 3, "569") + OrderLine("2", "B2", "XX", 2), address)), "");
   _TTableSoHead head(db_.get());
   head.Open();
   head.Last();
@@ -194,11 +194,11 @@ TEST_F(ReceivedOrder, ABadOrderLeavesNothing) {
     const char* Error;
   } cases[] = {
       // No sales order for a sender who is no customer.
-      {Order("5501012039", Line("1", "A1", "EA", 1)),
+      {Order("5501012039", OrderLine("1", "A1", "EA", 1)),
        "Error inserting salesorder, customer with id : 5501012039 does not exist."},
-      {Order("6901012980", Line("1", "A1", "EA", 1) + Line("2", "QQ", "EA", 1)),
+      {Order("6901012980", OrderLine("1", "A1", "EA", 1) + OrderLine("2", "QQ", "EA", 1)),
        "Error inserting salesorder, item with id : QQ does not exist."},
-      {Order("6901012980", Line("1", "A1", "EA", 1) + Line("x2", "B2", "EA", 1)), "not a valid integer"},
+      {Order("6901012980", OrderLine("1", "A1", "EA", 1) + OrderLine("x2", "B2", "EA", 1)), "not a valid integer"},
   };
   for (const Case& c : cases) {
     const std::string error = Import(c.Xml);

@@ -11,6 +11,7 @@
 #include "tests/engine/client_id_text.h"
 #include "engine/database_table.h"
 #include "engine/db_error.h"
+#include "engine/transaction_ends.h"
 #include "tests/engine/fake_record_manager.h"
 
 namespace zv {
@@ -144,6 +145,55 @@ TEST_F(Database, NestedTransactionsReachTheRecordManagerOnlyAtTheOutermostLevel)
   EXPECT_EQ(rm.Operations(),
             (std::vector<uint16_t>{rmop::BeginConcurrentTransaction, rmop::EndTransaction}));
   EXPECT_FALSE(db.TransactionActive());
+}
+
+// Work waiting on the open transaction learns how its outermost level ends: not at an inner
+// commit or rollback, the latest registered first, at once without a transaction, and a failed
+// commit counts as a rollback.
+TEST_F(Database, WorkWaitingOnTheTransactionLearnsHowItsOutermostLevelEnds) {
+  TzvDatabase db;
+  db.SetCompany("01");
+  db.Open();
+  std::vector<std::string> ends;
+  auto waiting = [&](const char* name) {
+    WhenTransactionEnds(db, [&ends, name](bool committed) { ends.push_back(std::string(name) + (committed ? "+" : "-")); });
+  };
+  waiting("none");
+  EXPECT_EQ(ends, (std::vector<std::string>{"none+"}));
+
+  struct Case {
+    bool InnerRollback;
+    bool OuterRollback;
+    int EndStatus;  // the record manager's answer to the outermost commit
+    const char* Ends;
+  };
+  const Case cases[] = {
+      {false, false, 0, "b+a+"},
+      {true, false, 0, "b+a+"},   // an inner rollback only pops
+      {false, true, 0, "b-a-"},
+      {false, false, 39, "b-a-"},  // the commit failed: nothing was written
+  };
+  for (const Case& c : cases) {
+    ends.clear();
+    rm.Status[rmop::EndTransaction] = c.EndStatus;
+    db.StartTransaction();
+    waiting("a");
+    db.StartTransaction();
+    waiting("b");
+    if (c.InnerRollback) db.Rollback();
+    else db.Commit();
+    EXPECT_TRUE(ends.empty());
+    try {
+      if (c.OuterRollback) db.Rollback();
+      else db.Commit();
+    } catch (const EzvDatabaseError&) {
+      EXPECT_NE(c.EndStatus, 0);
+    }
+    std::string all;
+    for (const std::string& e : ends) all += e;
+    EXPECT_EQ(all, c.Ends);
+    EXPECT_FALSE(db.TransactionActive());
+  }
 }
 
 TEST_F(Database, CompaniesDifferingInCaseShareTheirTransactions) {

@@ -23,10 +23,10 @@
 namespace zv::test {
 namespace {
 
-const std::string kPrefix = "Villuboð frá vefþjónustu:\n";
+const std::string kClaimPrefix = "Villuboð frá vefþjónustu:\n";
 const std::string kPassword = "leynd<armal";
 
-std::string Answer(const std::string& operation, const std::string& result) {
+std::string ClaimAnswer(const std::string& operation, const std::string& result) {
   return SoapAnswer(kIsbServiceNamespace, operation, result);
 }
 
@@ -74,7 +74,7 @@ protected:
 
 TEST_F(IsbClaimSystemTest, ClaimGoesOutInTheServicesOrderWithLedger66) {
   AddCustomer();
-  HttpTestServer server([](const RecordedRequest&) { return CannedAnswer{200, "text/xml", Answer("StofnaKrofu", "")}; });
+  HttpTestServer server([](const RecordedRequest&) { return CannedAnswer{200, "text/xml", ClaimAnswer("StofnaKrofu", "")}; });
   auto system = Make(server);
   TClaimItem claim;
   Fill(claim);
@@ -122,7 +122,7 @@ TEST_F(IsbClaimSystemTest, CustomerNumberAndAddressFollowTheCompanySettings) {
   for (const Case& c : cases) {
     db_->SetGeCtrlNumber(24936, c.NumberType);
     db_->SetGeCtrlNumber(24943, c.SendAddress);
-    HttpTestServer server([](const RecordedRequest&) { return CannedAnswer{200, "text/xml", Answer("StofnaKrofu", "")}; });
+    HttpTestServer server([](const RecordedRequest&) { return CannedAnswer{200, "text/xml", ClaimAnswer("StofnaKrofu", "")}; });
     auto system = Make(server);
     TClaimItem claim;
     Fill(claim);
@@ -136,7 +136,7 @@ TEST_F(IsbClaimSystemTest, CustomerNumberAndAddressFollowTheCompanySettings) {
 }
 
 TEST_F(IsbClaimSystemTest, CancelSendsTheKeyOnlyAndRefusesABankThatIsNoNumber) {
-  HttpTestServer server([](const RecordedRequest&) { return CannedAnswer{200, "text/xml", Answer("FellaKrofu", "")}; });
+  HttpTestServer server([](const RecordedRequest&) { return CannedAnswer{200, "text/xml", ClaimAnswer("FellaKrofu", "")}; });
   auto system = Make(server);
   auto result = system->CancelClaim("5501692829", "0515", 7, static_cast<int32_t>(PackDate(2024, 5, 2)));
   ASSERT_EQ(result->Items.size(), 1u);
@@ -147,11 +147,11 @@ TEST_F(IsbClaimSystemTest, CancelSendsTheKeyOnlyAndRefusesABankThatIsNoNumber) {
   EXPECT_EQ(ElementText(body, "Hofudbok"), "66");
   EXPECT_EQ(ElementText(body, "Eindagi"), "<absent>");
   EXPECT_EQ(ErrorOf([&] { system->CancelClaim("5501692829", "05x", 7, 0); }),
-            kPrefix + "Vantar að skrá  bankanúmer.");
+            kClaimPrefix + "Vantar að skrá  bankanúmer.");
   TClaimItem claim;
   Fill(claim);
   claim.fAccount = "";
-  EXPECT_EQ(ErrorOf([&] { system->CreateClaim(claim); }), kPrefix + "Vantar að skrá  bankanúmer.");
+  EXPECT_EQ(ErrorOf([&] { system->CreateClaim(claim); }), kClaimPrefix + "Vantar að skrá  bankanúmer.");
   EXPECT_EQ(server.Requests().size(), 1u);
 }
 
@@ -180,7 +180,7 @@ TEST_F(IsbClaimSystemTest, BatchAnswersGivePrintFlagsAndErrors) {
   };
   for (const Case& c : cases) {
     HttpTestServer server(
-        [&](const RecordedRequest&) { return CannedAnswer{200, "text/xml", Answer("SaekjaKrofubunkasvar", c.Answers)}; });
+        [&](const RecordedRequest&) { return CannedAnswer{200, "text/xml", ClaimAnswer("SaekjaKrofubunkasvar", c.Answers)}; });
     auto system = Make(server);
     auto result = system->GetClaimOperationResult("4711");
     EXPECT_EQ(ElementText(server.Requests().at(0).Body, "bunkanumer"), "4711");
@@ -208,8 +208,8 @@ TEST_F(IsbClaimSystemTest, BatchOfClaimsAndPaymentsOfAPeriod) {
       "</Innborgunardagur><GreiddUpphaed>1100</GreiddUpphaed><Bunkanumer>B7</Bunkanumer></Greidsla>";
   HttpTestServer server([&](const RecordedRequest& r) {
     if (r.Headers.at("soapaction").find("StofnaKrofubunka") != std::string::npos)
-      return CannedAnswer{200, "text/xml", Answer("StofnaKrofubunka", "880")};
-    return CannedAnswer{200, "text/xml", Answer("SaekjaGreidslurKrafnaTimabil", payment)};
+      return CannedAnswer{200, "text/xml", ClaimAnswer("StofnaKrofubunka", "880")};
+    return CannedAnswer{200, "text/xml", ClaimAnswer("SaekjaGreidslurKrafnaTimabil", payment)};
   });
   auto system = Make(server);
   TClaimCollection claims;
@@ -255,10 +255,10 @@ TEST_F(IsbClaimSystemTest, OperationsTheBankDoesNotCarrySendNothing) {
 TEST_F(IsbClaimSystemTest, TheTimeOutIsTheCompanySetting) {
   db_->SetGeCtrlNumber(24875, 300);
   HttpTestServer server(
-      [](const RecordedRequest&) { return CannedAnswer{200, "text/xml", Answer("FellaKrofu", ""), 3000}; });
+      [](const RecordedRequest&) { return CannedAnswer{200, "text/xml", ClaimAnswer("FellaKrofu", ""), 3000}; });
   auto system = Make(server);
-  EXPECT_EQ(ErrorOf([&] { system->CancelClaim("5501692829", "515", 7, 0); }).substr(0, kPrefix.size() + 9),
-            kPrefix + "Operation");
+  EXPECT_EQ(ErrorOf([&] { system->CancelClaim("5501692829", "515", 7, 0); }).substr(0, kClaimPrefix.size() + 9),
+            kClaimPrefix + "Operation");
 }
 
 std::vector<std::string> LoggedRequests(TzvDefaultDatabase& db) {
@@ -280,7 +280,7 @@ TEST_F(IsbClaimSystemTest, DebugLogHoldsTheHeaderWithThePasswordMasked) {
   const Case cases[] = {{true, 0, 1, true}, {true, 1, 1, true}, {false, 1, 1, false}, {false, 0, 0, false}};
   for (const Case& c : cases) {
     db_->SetGeCtrlNumber(24837, c.LogSetting);
-    HttpTestServer server([](const RecordedRequest&) { return CannedAnswer{200, "text/xml", Answer("FellaKrofu", "")}; });
+    HttpTestServer server([](const RecordedRequest&) { return CannedAnswer{200, "text/xml", ClaimAnswer("FellaKrofu", "")}; });
     auto system = Make(server);
     system->SetDebugMode(c.Debug);
     const size_t before = LoggedRequests(*db_).size();

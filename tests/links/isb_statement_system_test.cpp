@@ -18,9 +18,9 @@
 namespace zv::test {
 namespace {
 
-const std::string kPrefix = "Villuboð frá vefþjónustu:\n";
+const std::string kStatementPrefix = "Villuboð frá vefþjónustu:\n";
 
-std::string Answer(const std::string& operation, const std::string& result) {
+std::string StatementAnswer(const std::string& operation, const std::string& result) {
   return SoapAnswer(kIsbServiceNamespace, operation, result);
 }
 
@@ -42,8 +42,8 @@ TEST(IsbStatementSystem, RatesGoWithoutTheHeaderAndStatementsWithIt) {
   std::string rates = kRates;
   HttpTestServer server([&](const RecordedRequest& r) {
     if (r.Headers.at("soapaction").find("SaekjaGengi") != std::string::npos)
-      return CannedAnswer{200, "text/xml", Answer("SaekjaGengi", rates)};
-    return CannedAnswer{200, "text/xml", Answer("SaekjaReikningsyfirlit", kStatement)};
+      return CannedAnswer{200, "text/xml", StatementAnswer("SaekjaGengi", rates)};
+    return CannedAnswer{200, "text/xml", StatementAnswer("SaekjaReikningsyfirlit", kStatement)};
   });
   IsbBankAdapterFactory factory;
   auto system = factory.CreateStatementSystem(server.Url("/yfirlit.asmx"), 5, nullptr);
@@ -94,11 +94,11 @@ TEST(IsbStatementSystem, CurrencyFaultsHaveTheirOwnKind) {
     system->GetCurrency(0);
     FAIL() << "no error";
   } catch (const ECurrencyWebServiceException& e) {
-    EXPECT_EQ(std::string(e.what()), kPrefix + "Gengi vantar");
+    EXPECT_EQ(std::string(e.what()), kStatementPrefix + "Gengi vantar");
   }
   system->Login("notandi", "lykill");
   EXPECT_EQ(ErrorOf([&] { system->GetBankStatement("515", "26", "x", 0, 0, 0, 0); }),
-            kPrefix + "'x' is not a valid integer value");
+            kStatementPrefix + "'x' is not a valid integer value");
 }
 
 TEST(IsbPublishingSystem, FileGoesWithTheFixedActionAndFaultsAreTurned) {
@@ -108,7 +108,7 @@ TEST(IsbPublishingSystem, FileGoesWithTheFixedActionAndFaultsAreTurned) {
     std::string Expected;
   };
   const Case cases[] = {
-      {"sent", {200, "text/xml", Answer("SendaSkra", "")}, "(no error)"},
+      {"sent", {200, "text/xml", StatementAnswer("SendaSkra", "")}, "(no error)"},
       {"token", {500, "text/xml", SoapFault("wsse:FailedAuthentication",
                                             "The security token could not be authenticated or authorized", "")},
        "Notandanafn eða lykilorð er vitlaust."},

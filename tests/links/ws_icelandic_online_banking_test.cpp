@@ -17,17 +17,17 @@ namespace {
 
 const std::string kCommon = iobs::IobsNamespace("/2005/12/01/CommonTypes");
 const std::string kPayment = iobs::IobsNamespace("/2005/12/01/PaymentTypes");
-const std::string kStatement = iobs::IobsNamespace("/2005/12/01/StatementTypes");
+const std::string kStatementTypes = iobs::IobsNamespace("/2005/12/01/StatementTypes");
 const std::string kStatements = iobs::IobsNamespace("/2005/12/01/Statements");
 
 const TSoapTypeInfo& Type(const char* name) { return SoapRegistry().Type(std::string("iobs::") + name); }
 
-std::string ToXML(const TRemotable& object, const char* type) {
+std::string IobsToXML(const TRemotable& object, const char* type) {
   const TSoapTypeInfo& info = Type(type);
   return SoapObjectToXML(object, info, info.ElementName());
 }
 
-std::string Envelope(const std::string& body) {
+std::string IobsEnvelope(const std::string& body) {
   return "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>" + body +
          "</soap:Body></soap:Envelope>";
 }
@@ -81,9 +81,9 @@ TEST(OnlineBankingMessages, EveryTypeRoundTrips) {
       {"EMail2", 2, kPayment},              {"SMS", 2, kPayment},
       {"PaymentError", 2, kPayment},        {"PaymentResultDetails", 8, kPayment},
       {"Communication", 3, kPayment},       {"Payments", 6, kPayment},
-      {"PaymentsResult", 5, kPayment},      {"AccountStatementResponse", 12, kStatement},
-      {"AccountStatement", 5, kStatement},  {"AccountTransaction", 14, kStatement},
-      {"Transaction2", 14, kStatement},     {"GetAccountStatement", 1, kStatements},
+      {"PaymentsResult", 5, kPayment},      {"AccountStatementResponse", 12, kStatementTypes},
+      {"AccountStatement", 5, kStatementTypes},  {"AccountTransaction", 14, kStatementTypes},
+      {"Transaction2", 14, kStatementTypes},     {"GetAccountStatement", 1, kStatements},
       {"GetAccountStatementResponse", 1, kStatements}, {"CurrencyRateRequest", 2, kStatements},
       {"currencyRates", 5, kStatements},
   };
@@ -94,7 +94,7 @@ TEST(OnlineBankingMessages, EveryTypeRoundTrips) {
     EXPECT_EQ(type.Namespace, c.Namespace);
     auto object = type.Create();
     FillSoapObject(*object, type);
-    const std::string xml = ToXML(*object, c.Type);
+    const std::string xml = IobsToXML(*object, c.Type);
     // Every member is written, in the registered order (attributes on the type's own element).
     size_t at = 0;
     for (const TSoapMember& m : type.Members) {
@@ -107,7 +107,7 @@ TEST(OnlineBankingMessages, EveryTypeRoundTrips) {
       at = found;
     }
     auto back = SoapObjectFromXML(xml, type);
-    EXPECT_EQ(ToXML(*back, c.Type), xml);
+    EXPECT_EQ(IobsToXML(*back, c.Type), xml);
   }
 }
 
@@ -229,7 +229,7 @@ TEST(OnlineBankingMessages, MemberFormsOnTheWire) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     auto object = c.Make();
-    const std::string xml = ToXML(*object, c.Type);
+    const std::string xml = IobsToXML(*object, c.Type);
     size_t at = 0;
     for (const std::string& p : c.Present) {
       size_t found = xml.find(p, at);
@@ -238,7 +238,7 @@ TEST(OnlineBankingMessages, MemberFormsOnTheWire) {
     }
     for (const std::string& a : c.Absent) EXPECT_EQ(xml.find(a), std::string::npos) << a << "\n in " << xml;
     auto back = SoapObjectFromXML(xml, Type(c.Type));
-    EXPECT_EQ(ToXML(*back, c.Type), xml);
+    EXPECT_EQ(IobsToXML(*back, c.Type), xml);
   }
 }
 
@@ -247,7 +247,7 @@ TEST(OnlineBankingMessages, OptionalMembersReadBackWithTheirFlags) {
   EXPECT_FALSE(t.Reference.Specified());
   t.Reference = "";
   t.PayorID = "1203894569";
-  auto back = SoapObjectFromXML(ToXML(t, "AccountTransaction"), Type("AccountTransaction"));
+  auto back = SoapObjectFromXML(IobsToXML(t, "AccountTransaction"), Type("AccountTransaction"));
   const auto& read = static_cast<const iobs::AccountTransaction&>(*back);
   EXPECT_TRUE(read.Reference.Specified()) << "an empty element is an assigned member";
   EXPECT_EQ(read.PayorID.Value(), "1203894569");
@@ -264,15 +264,15 @@ TEST(OnlineBankingMessages, StatementsTravelAsLiteralParameters) {
   request.accountStatement->DateFrom->XSToNative("2024-05-01");
   const std::string text = BuildSoapRequest(service, service.Operation("GetAccountStatement"), {{"", &request}});
   EXPECT_NE(text.find("<SOAP-ENV:Body><GetAccountStatement xmlns=\"" + kStatements +
-                      "\"><accountStatement><Account xmlns=\"" + kStatement +
-                      "\">0515-26-001234</Account><DateFrom xmlns=\"" + kStatement +
+                      "\"><accountStatement><Account xmlns=\"" + kStatementTypes +
+                      "\">0515-26-001234</Account><DateFrom xmlns=\"" + kStatementTypes +
                       "\">2024-05-01</DateFrom></accountStatement></GetAccountStatement></SOAP-ENV:Body>"),
             std::string::npos)
       << text;
 
   TSoapReply statement =
       ParseSoapResponse(service.Operation("GetAccountStatement"),
-                        Envelope("<GetAccountStatementResponse xmlns=\"" + kStatements +
+                        IobsEnvelope("<GetAccountStatementResponse xmlns=\"" + kStatements +
                                  "\"><accountStatementResponse><Account>1</Account>"
                                  "<Transactions><Transaction><Reference> 42 </Reference></Transaction></Transactions>"
                                  "</accountStatementResponse></GetAccountStatementResponse>"));
@@ -284,7 +284,7 @@ TEST(OnlineBankingMessages, StatementsTravelAsLiteralParameters) {
 
   TSoapReply rates = ParseSoapResponse(
       service.Operation("GetCurrencyRates"),
-      Envelope(
+      IobsEnvelope(
           "<CurrencyRateResponse xmlns=\"" + kStatements +
           "\"><currencyRates><CurrencyCode>EUR</CurrencyCode>"
           "</currencyRates><currencyRates><CurrencyCode>USD</CurrencyCode></currencyRates></CurrencyRateResponse>"));
@@ -308,7 +308,7 @@ TEST(OnlineBankingMessages, PaymentsTravelWrappedInTheOperation) {
             std::string::npos);
   TSoapReply id =
       ParseSoapResponse(service.Operation("DoPayments"),
-                        Envelope("<DoPaymentsResponse><DoPaymentsResult>op-9</DoPaymentsResult></DoPaymentsResponse>"));
+                        IobsEnvelope("<DoPaymentsResponse><DoPaymentsResult>op-9</DoPaymentsResult></DoPaymentsResponse>"));
   EXPECT_EQ(id.Text, "op-9");
 }
 

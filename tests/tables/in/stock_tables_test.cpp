@@ -24,14 +24,14 @@
 namespace zv::testing {
 namespace {
 
-constexpr int32_t kWarehouses = 10;
+constexpr int32_t kStockWarehouses = 10;
 constexpr int32_t kMainWarehouse = 58;
-constexpr int32_t kUseBatch = 24805;
+constexpr int32_t kStockUseBatch = 24805;
 constexpr int32_t kBatchAuto = 24595;
 
 // Posts a validated row and answers the message it was refused with ('' when it was taken).
 template <class T, class F>
-std::string Refusal(T& table, F&& fill) {
+std::string StockRefusal(T& table, F&& fill) {
   try {
     fill(table.Obj());
     table.ValidatePost();
@@ -61,7 +61,7 @@ TEST_F(StockWorld, WarehouseAndWorkstationRules) {
   };
   for (const Case& c : cases) {
     w.Insert();
-    const std::string refused = Refusal(w, [&](InWarehouseObject& o) {
+    const std::string refused = StockRefusal(w, [&](InWarehouseObject& o) {
       o.Code->SetAsString(c.Code);
       o.EANumber->SetAsString(c.Ean);
     });
@@ -71,21 +71,21 @@ TEST_F(StockWorld, WarehouseAndWorkstationRules) {
   w.SetIndexNumber(1);
   ASSERT_TRUE(w.Findkey({Variant("BG3")}));
   w.Edit();
-  EXPECT_EQ(Refusal(w, [](InWarehouseObject& o) { o.Name->SetAsString("Þriðji"); }), "");
+  EXPECT_EQ(StockRefusal(w, [](InWarehouseObject& o) { o.Name->SetAsString("Þriðji"); }), "");
   EXPECT_EQ(WarehouseFromEAN(*db_, "5690000000001", false), "BG3");
   EXPECT_EQ(WarehouseFromEAN(*db_, "5690000000009", false), "");
 
   _TTableInComputersInWarehouse s(db_.get());
   s.Open();
   s.Insert();
-  const std::string refused = Refusal(s, [](InComputersInWarehouseObject& o) { o.Warehouse->SetAsString("BG9"); });
+  const std::string refused = StockRefusal(s, [](InComputersInWarehouseObject& o) { o.Warehouse->SetAsString("BG9"); });
   EXPECT_TRUE(Contains(refused, "Slá verður inn heiti útstöðvar (tölvu).")) << refused;
   EXPECT_TRUE(Contains(refused, "Innslegin birgðageymsla er ekki til.")) << refused;
 }
 
 TEST_F(StockWorld, DefaultWarehouseOfTheWorkstationCompanyAndItem) {
   EXPECT_EQ(GetDefaultWareHouse(*db_), "BG1");
-  db_->SetGeCtrlNumber(kWarehouses, 1);
+  db_->SetGeCtrlNumber(kStockWarehouses, 1);
   db_->SetGeCtrlString(kMainWarehouse, "BG2");
   EXPECT_EQ(GetDefaultWareHouse(*db_), "BG2");
   ASSERT_TRUE(db_->OnGetDefaultWarehouse);
@@ -93,7 +93,7 @@ TEST_F(StockWorld, DefaultWarehouseOfTheWorkstationCompanyAndItem) {
   _TTableInComputersInWarehouse s(db_.get());
   s.Open();
   s.Insert();
-  EXPECT_EQ(Refusal(s, [](InComputersInWarehouseObject& o) {
+  EXPECT_EQ(StockRefusal(s, [](InComputersInWarehouseObject& o) {
               o.ComputerName->SetAsString(GetTerminalName());
               o.Warehouse->SetAsString("BG1");
             }),
@@ -132,7 +132,7 @@ TEST_F(StockWorld, StockRowRulesAndCopy) {
   };
   for (const Case& c : cases) {
     t.Insert();
-    const std::string refused = Refusal(t, [&](InItemWarehouseObject& o) {
+    const std::string refused = StockRefusal(t, [&](InItemWarehouseObject& o) {
       o.ItemCode->SetAsString(c.Item);
       o.Warehouse->SetAsString(c.Warehouse);
     });
@@ -142,7 +142,7 @@ TEST_F(StockWorld, StockRowRulesAndCopy) {
   t.SetIndexNumber(1);
   ASSERT_TRUE(t.Findkey({Variant("S1"), Variant("BG1")}));
   t.Edit();
-  EXPECT_EQ(Refusal(t, [](InItemWarehouseObject& o) { o.MinInventOnHand->SetAsFloat(2); }), "");
+  EXPECT_EQ(StockRefusal(t, [](InItemWarehouseObject& o) { o.MinInventOnHand->SetAsFloat(2); }), "");
 
   // A copy starts without any stock figure, undispatched sales orders included.
   CopyableStockRows copy(db_.get());
@@ -245,7 +245,7 @@ TEST_F(StockWorld, BatchRegisterRules) {
   };
   for (const Case& c : cases) {
     b.Insert();
-    const std::string refused = Refusal(b, [&](InBatchNumberObject& o) {
+    const std::string refused = StockRefusal(b, [&](InBatchNumberObject& o) {
       o.ItemCode->SetAsString(c.Item);
       o.BatchNumber->SetAsString(c.Batch);
       o.ExpiryDate->SetAsDate(c.Expiry);
@@ -334,7 +334,7 @@ TEST_F(StockWorld, BatchValidityAndSearches) {
 
 // Sales take batches in the register's order; the oldest-first choice is FindBatchNumber's.
 TEST_F(StockWorld, BatchesThatCoverASale) {
-  db_->SetGeCtrlNumber(kUseBatch, 1);
+  db_->SetGeCtrlNumber(kStockUseBatch, 1);
   AddBatch("L1", "B1", Day(2030, 3, 10));
   AddBatch("L1", "B2", Day(2030, 3, 5));
   AddBatch("L1", "B3", Day(2030, 3, 1), true);
@@ -383,7 +383,7 @@ TEST_F(StockWorld, BatchesThatCoverASale) {
 }
 
 TEST_F(StockWorld, OnHandNowAndAtPastDates) {
-  db_->SetGeCtrlNumber(kWarehouses, 1);
+  db_->SetGeCtrlNumber(kStockWarehouses, 1);
   _TTableInWarehouse w(db_.get());
   w.Open();
   w.SetIndexNumber(1);
@@ -420,10 +420,10 @@ TEST_F(StockWorld, OnHandNowAndAtPastDates) {
 }
 
 TEST_F(StockWorld, OnHandOfBatchesAndTheUnbatchedPart) {
-  db_->SetGeCtrlNumber(kUseBatch, 1);
+  db_->SetGeCtrlNumber(kStockUseBatch, 1);
   AddBatch("L1", "A", Day(2030, 1, 1));
   Post({.Item = "L1", .Quantity = 7, .Date = Day(2024, 3, 1), .Batch = "A"});
-  db_->SetGeCtrlNumber(kUseBatch, 0);  // rows without batch numbers
+  db_->SetGeCtrlNumber(kStockUseBatch, 0);  // rows without batch numbers
   Post({.Seq = 2, .Item = "L1", .Quantity = 3, .Date = Day(2024, 3, 1)});
   Post({.Seq = 3, .Item = "L1", .Quantity = 2, .Date = Day(2024, 3, 20)});
   EXPECT_EQ(InVentOnHandInBatch(*db_, "L1", "_EMPTYBATCH_", 0, ""), 5);

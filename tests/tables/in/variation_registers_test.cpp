@@ -13,7 +13,7 @@
 namespace zv::testing {
 namespace {
 
-bool EndsWith(const std::string& text, const std::string& tail) {
+bool VariationEndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
@@ -73,10 +73,10 @@ TEST_F(VariationRegisters, CodesAreUniqueAndValuesOncePerSet) {
   _TTableINVariationText t(db_.get());
   t.Open();
   t.Insert();
-  EXPECT_TRUE(EndsWith(Refusal(t, [](auto& o) { o.Code->SetAsString("RAUTT"); }),
+  EXPECT_TRUE(VariationEndsWith(Refusal(t, [](auto& o) { o.Code->SetAsString("RAUTT"); }),
                        "Þegar er til eiginleiki með þessu auðkenni."));
   t.Insert();
-  EXPECT_TRUE(EndsWith(Refusal(t, [](auto& o) { o.Code->SetAsString(""); }), "Fylla þarf út auðkenni eiginleika."));
+  EXPECT_TRUE(VariationEndsWith(Refusal(t, [](auto& o) { o.Code->SetAsString(""); }), "Fylla þarf út auðkenni eiginleika."));
   t.SetIndexNumber(1);
   ASSERT_TRUE(t.Findkey({Variant("RAUTT")}));
   t.Edit();
@@ -87,7 +87,7 @@ TEST_F(VariationRegisters, CodesAreUniqueAndValuesOncePerSet) {
   _TTableINVariationHead h(db_.get());
   h.Open();
   h.Insert();
-  EXPECT_TRUE(EndsWith(Refusal(h, [](auto& o) { o.Code->SetAsString("LITIR"); }),
+  EXPECT_TRUE(VariationEndsWith(Refusal(h, [](auto& o) { o.Code->SetAsString("LITIR"); }),
                        "Þegar er til afbrigði með þessu auðkenni."));
 
   _TTableINVariationLine l(db_.get());
@@ -104,7 +104,7 @@ TEST_F(VariationRegisters, CodesAreUniqueAndValuesOncePerSet) {
       o.HeadId->SetAsInteger(colours);
       o.HeadCode->SetAsString(c.Value);
     });
-    EXPECT_TRUE(EndsWith(refusal, c.Message)) << refusal;
+    EXPECT_TRUE(VariationEndsWith(refusal, c.Message)) << refusal;
     if (*c.Message) {
       EXPECT_NE(refusal, "");
     }

@@ -23,7 +23,7 @@
 namespace zv::testing {
 namespace {
 
-const uint32_t kSale = PackDate(2026, 6, 15);
+const uint32_t kSaleDay = PackDate(2026, 6, 15);
 
 class SalesLineCalc : public PricingTest {
 protected:
@@ -49,9 +49,9 @@ protected:
     AssignFields(item_, "INITEMS", db_.get());
     head_.TaxEnabled->SetAsBoolean(true);
     head_.Customer->SetAsString("100");
-    head_.InvoiceDate->SetAsDate(kSale);
+    head_.InvoiceDate->SetAsDate(kSaleDay);
     line_.Customer->SetAsString("100");
-    line_.InvoiceDate->SetAsDate(kSale);
+    line_.InvoiceDate->SetAsDate(kSaleDay);
     line_.Exchange->SetAsFloat(1);
   }
   void Currency(const std::string& code, int32_t decimals, double rate = 0) {

@@ -312,6 +312,48 @@ TEST_F(PoCustomsTest, AFailedLinePostLeavesTheHeadItsTotalsAndMiscAsTheyWere) {
   EXPECT_DOUBLE_EQ(heads_->Obj().FobPrice->AsFloat(), 100);
 }
 
+// A line's post writes the head with its misc list first. When the line's own write then fails,
+// the list's changes are rolled back with it but kept in the list, and the head's next save
+// writes them (once).
+TEST_F(PoCustomsTest, MiscChangesOfAFailedLinePostAreWrittenByTheHeadsNextSave) {
+  enum class Change { Add, Rewrite, Remove };
+  struct Case {
+    Change What;
+    int Records;       // the head's misc records after the next save
+    const char* Euro;  // the EUR text they hold
+  };
+  const Case cases[] = {{Change::Add, 2, "EUR1"}, {Change::Rewrite, 1, "EUR2"}, {Change::Remove, 0, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.What));
+    const int32_t id = NewHead("EUR1");
+    AddLine(2, 100);
+    const int32_t taken = lines_->Obj().SequenceNumber->AsInteger();
+    if (c.What == Change::Add) heads_->AddMiscCode(5, "X1");
+    if (c.What == Change::Rewrite) heads_->SetEuroString("EUR2");
+    if (c.What == Change::Remove) heads_->SetEuroString("");
+    lines_->Insert();
+    lines_->Obj().CurrencyFOBPrice->SetAsFloat(200);
+    lines_->Obj().SequenceNumber->SetAsInteger(taken);  // the declaration has that line already
+    EXPECT_ANY_THROW(lines_->Post());
+    lines_->Cancel();
+    _TTableCustomHeadMisc misc(db_.get());
+    misc.Open();
+    EXPECT_EQ(Count(misc, id), 1);  // the rollback left the EUR entry alone
+    heads_->Edit();
+    heads_->Post();
+    EXPECT_EQ(Count(misc, id), c.Records);
+    _TTableCustomHead stored(db_.get());
+    stored.Open();
+    stored.SetIndexNumber(0);
+    ASSERT_TRUE(stored.Findkey({Variant(id)}));
+    EXPECT_EQ(stored.GetEuroString(), c.Euro);
+    EXPECT_DOUBLE_EQ(stored.Obj().FobPrice->AsFloat(), 100);
+    heads_->Edit();
+    heads_->Post();
+    EXPECT_EQ(Count(misc, id), c.Records);
+  }
+}
+
 TEST_F(PoCustomsTest, DeletingAHeadRefusedInStatusTwoOrThreeElseTakesEverything) {
   const int32_t id = NewHead("EUR1");
   AddLine(2);

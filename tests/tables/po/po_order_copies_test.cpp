@@ -26,7 +26,7 @@ namespace zv::testing {
 namespace {
 
 constexpr int32_t kItemUnitCodes = 25738;  // "INITEMUNITCODES"
-constexpr const char* kTariff = "85171300";
+constexpr const char* kPhoneTariff = "85171300";
 
 class PoOrderCopyTest : public PricingTest {
 protected:
@@ -39,7 +39,7 @@ protected:
       o.CurrencyCode->SetAsString("EUR");
     });
     Write<_TTableCustCode>([](CustCodeObject& o) {
-      o.CustNumber->SetAsString(kTariff);
+      o.CustNumber->SetAsString(kPhoneTariff);
       o.Description->SetAsString("Símar");
       o.PPpercent->SetAsFloat(10);
     });
@@ -47,8 +47,9 @@ protected:
       o.Description->SetAsString("Sími");
       o.UnitCode->SetAsString("STK");
       o.PurchaseUnitCode->SetAsString("PK");
+      o.PurchaseUnitQuantity->SetAsFloat(12);  // the pack while unit codes are off
       o.NetWeight->SetAsFloat(0.25);
-      o.ImportCode->SetAsString(kTariff);
+      o.ImportCode->SetAsString(kPhoneTariff);
       o.OriginCountry->SetAsString("DE");
       o.CustomPPCode->SetAsInteger(2);
     });
@@ -111,7 +112,7 @@ TEST_F(PoOrderCopyTest, ACustomsLineTakesTheFobPriceOfTheStockUnitsDelivered) {
   EXPECT_DOUBLE_EQ(c.UnitNumber->AsFloat(), 48);
   EXPECT_DOUBLE_EQ(c.NetWeight->AsFloat(), 12);             // whole units
   EXPECT_DOUBLE_EQ(c.CurrencyFOBPrice->AsFloat(), 480);     // 4 packs at 120, not 48 × 120
-  EXPECT_EQ(c.CustItemCode->AsString(), kTariff);
+  EXPECT_EQ(c.CustItemCode->AsString(), kPhoneTariff);
   EXPECT_EQ(c.CountryCode->AsString(), "DE");
   EXPECT_EQ(c.ItemDescription->AsString(), "Símar");        // the tariff's text by default
   EXPECT_EQ(c.PPCode->AsInteger(), 2);
@@ -185,6 +186,58 @@ TEST_F(PoOrderCopyTest, TheOrderCopiesIntoAReceiptAStockJournalAndASalesOrder) {
   heads_->AssignTo(sales.Obj());
   EXPECT_EQ(sales.Obj().CName->AsString(), "Verslunin");
   sales.Cancel();
+}
+
+// What follows the order in stock units takes its prices per stock unit: a pack of 12 is 12 units
+// whether a unit code or, with unit codes off, the item's purchase-unit quantity says so.
+TEST_F(PoOrderCopyTest, CopiedPricesArePerStockUnitWithOrWithoutUnitCodes) {
+  for (const bool unitCodes : {true, false}) {
+    SCOPED_TRACE(unitCodes ? "unit codes" : "purchase-unit quantity");
+    db_->SetGeCtrlNumber(kItemUnitCodes, unitCodes ? 1 : 0);
+    _TTablePOrderJournalHead receipts(db_.get());
+    _TTablePOrderJournalLine receiptLines(db_.get());
+    receipts.Open();
+    receiptLines.Open();
+    receipts.ActiveDetail(&receiptLines);
+    receipts.Insert();
+    heads_->AssignTo(receipts.Obj());
+    receipts.Post();
+    receiptLines.Insert();
+    lines_->AssignTo(receiptLines.Obj(), receipts.Obj());
+    const double cost = lines_->Obj().CostPrice->AsFloat() / 12;
+    EXPECT_DOUBLE_EQ(receiptLines.Obj().CostPrice->AsFloat(), cost);
+    receiptLines.Cancel();
+
+    _TTableInJournalHead journals(db_.get());
+    _TTableInJournalLine journalLines(db_.get());
+    journals.Open();
+    journalLines.Open();
+    journals.ActiveDetail(&journalLines);
+    journals.Insert();
+    heads_->AssignTo(journals.Obj());
+    journals.Post();
+    journalLines.Insert();
+    lines_->AssignTo(journalLines.Obj(), journals.Obj());
+    EXPECT_DOUBLE_EQ(journalLines.Obj().NumberOfPackages->AsFloat(), 48);
+    EXPECT_DOUBLE_EQ(journalLines.Obj().PurchasePrice->AsFloat(), 10);
+    EXPECT_DOUBLE_EQ(journalLines.Obj().CostPrice->AsFloat(), cost);
+    journalLines.Cancel();
+
+    _TTableSoHead sales(db_.get());
+    _TTableSoLine salesLines(db_.get());
+    sales.Open();
+    salesLines.Open();
+    sales.ActiveDetail(&salesLines);
+    sales.Insert();
+    heads_->AssignTo(sales.Obj());
+    salesLines.Insert();
+    lines_->AssignTo(salesLines.Obj(), sales.Obj());
+    EXPECT_DOUBLE_EQ(salesLines.Obj().Quantity->AsFloat(), 48);
+    EXPECT_DOUBLE_EQ(salesLines.Obj().UnitPrice->AsFloat(), 3000);  // 36,000 a pack
+    EXPECT_DOUBLE_EQ(salesLines.Obj().CostPrice->AsFloat(), cost);
+    salesLines.Cancel();
+    sales.Cancel();
+  }
 }
 
 }  // namespace

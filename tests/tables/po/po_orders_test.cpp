@@ -36,7 +36,7 @@
 namespace zv::testing {
 namespace {
 
-constexpr const char* kWarehouse = "BG1";
+constexpr const char* kOrderWarehouse = "BG1";
 constexpr int32_t kAllowItemNotConnectedToVendor = 17426;
 constexpr int32_t kOrderUseDeliveryFields = 24634;
 constexpr int32_t kCurrencies = 5;  // "GE-CURRENCY"
@@ -120,24 +120,24 @@ protected:
     _TTableInItemWarehouse stock(db_.get());
     stock.Open();
     stock.SetIndexNumber(1);
-    if (stock.Findkey({Variant(std::string(item)), Variant(std::string(kWarehouse))})) return;
+    if (stock.Findkey({Variant(std::string(item)), Variant(std::string(kOrderWarehouse))})) return;
     stock.Insert();
     stock.Obj().ItemCode->SetAsString(item);
-    stock.Obj().Warehouse->SetAsString(kWarehouse);
+    stock.Obj().Warehouse->SetAsString(kOrderWarehouse);
     stock.Post();
   }
   double OnOrder(const char* item) {
     _TTableInItemWarehouse stock(db_.get());
     stock.Open();
     stock.SetIndexNumber(1);
-    if (!stock.Findkey({Variant(std::string(item)), Variant(std::string(kWarehouse))})) return -1;
+    if (!stock.Findkey({Variant(std::string(item)), Variant(std::string(kOrderWarehouse))})) return -1;
     return stock.Obj().QuantityPoOrders->AsFloat();
   }
   // A new order of the vendor, posted.
   int32_t NewOrder(const char* vendor) {
     heads_->Insert();
     heads_->Obj().Vendor->SetAsString(vendor);
-    heads_->Obj().Warehouse->SetAsString(kWarehouse);
+    heads_->Obj().Warehouse->SetAsString(kOrderWarehouse);
     heads_->Post();
     return heads_->Obj().RecordId->AsInteger();
   }
@@ -145,7 +145,7 @@ protected:
   void AddLine(const char* item, double units) {
     lines_->Insert();
     PurchaseOrderLineObject& o = lines_->Obj();
-    o.Warehouse->SetAsString(kWarehouse);
+    o.Warehouse->SetAsString(kOrderWarehouse);
     o.ItemCode->SetAsString(item);
     o.PUnitQuantity->SetAsFloat(units);
     lines_->Post();
@@ -338,7 +338,7 @@ TEST_F(PoOrderTest, TheLineRulesWithTheirTexts) {
   };
   for (const Case& c : cases) {
     const std::string message = PostNew(*lines_, [&](PurchaseOrderLineObject& o) {
-      o.Warehouse->SetAsString(kWarehouse);
+      o.Warehouse->SetAsString(kOrderWarehouse);
       c.Fill(o);
     });
     if (c.Message == nullptr)
@@ -349,7 +349,7 @@ TEST_F(PoOrderTest, TheLineRulesWithTheirTexts) {
   // While an item must be linked to the vendor, an item he does not sell fails.
   db_->SetGeCtrlNumber(kAllowItemNotConnectedToVendor, 0);
   const std::string message = PostNew(*lines_, [](PurchaseOrderLineObject& o) {
-    o.Warehouse->SetAsString(kWarehouse);
+    o.Warehouse->SetAsString(kOrderWarehouse);
     o.ItemCode->SetAsString("1002");
   });
   EXPECT_NE(message.find("Vörunúmer birgis \"\" er ekki tengt vörunúmeri \"1002\"!"), std::string::npos) << message;
@@ -456,7 +456,7 @@ TEST_F(PoOrderTest, HeadFieldsOnTheLinesAndTheLocationLabel) {
   }
   lines_->First();
   EXPECT_EQ(vendorName->AsString(), "Birgir 5102");
-  EXPECT_EQ(lines_->FieldByNameZv("HeadWarehouse")->AsString(), kWarehouse);
+  EXPECT_EQ(lines_->FieldByNameZv("HeadWarehouse")->AsString(), kOrderWarehouse);
 
   // The location is labelled as where it is kept: the item's warehouse row, or the item.
   _TTableInItemWarehouse stock(db_.get());

@@ -18,13 +18,13 @@
 namespace zv::testing {
 namespace {
 
-constexpr int32_t kItemUnitCodes = 25738;  // "INITEMUNITCODES"
+constexpr int32_t kProposalUnitCodes = 25738;  // "INITEMUNITCODES"
 
 class PoProposalTest : public PricingTest {
 protected:
   void SetUp() override {
     PricingTest::SetUp();
-    db_->SetGeCtrlNumber(kItemUnitCodes, 0);
+    db_->SetGeCtrlNumber(kProposalUnitCodes, 0);
     Write<_TTableAPVendor>([](APVendorObject& o) {
       o.Number->SetAsString("5101");
       o.Name->SetAsString("Heildsalan ehf.");
@@ -113,7 +113,7 @@ TEST_F(PoProposalTest, AnItemOfAPurchaseUnitOfNoSizeConvertsOneToOne) {
 
 // With unit codes in use the pack's size comes from the item's unit link: 4 packs of 12 are 48.
 TEST_F(PoProposalTest, ThroughUnitCodesFourPacksOfTwelveAreFortyEight) {
-  db_->SetGeCtrlNumber(kItemUnitCodes, 1);
+  db_->SetGeCtrlNumber(kProposalUnitCodes, 1);
   Item("PK12", [](InItemObject& o) {
     o.UnitCode->SetAsString("STK");
     o.PurchaseUnitCode->SetAsString("PK");
