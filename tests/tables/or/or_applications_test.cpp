@@ -1,0 +1,360 @@
+// Grant applications: numbering, the grant's purposes and attachments, the lines that keep the
+// application's total and status, the delete guards, denial codes, subgroups and the lookups.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/db_error.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "foundation/text_helpers.h"
+#include "lookups/grant_lookups.h"
+#include "tables/or/or_application_lines.h"
+#include "tables/or/or_applications.h"
+#include "tables/or/or_funds.h"
+#include "tables/or/or_grant_batches.h"
+#include "tables/or/or_grants.h"
+#include "tables/or/or_meetings.h"
+#include "tests/support/installation/installation_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+class ORApplications : public test::InstallationTest {
+protected:
+  void SetUp() override {
+    InstallationTest::SetUp();
+    _TTableOrFund funds(db_.get());
+    funds.Open();
+    for (const char* code : {"S1", "S2"}) {
+      funds.Insert();
+      funds.Obj().FundCode->SetAsString(code);
+      funds.Obj().Name->SetAsString(std::string("Sjóður ") + code);
+      funds.Post();
+    }
+    AddGrant("S1", "G1", [](ORGrantObject& g) {
+      g.Purpose1->SetAsString("Námskeið erlendis");
+      g.Purpose2->SetAsString("Ráðstefna");
+      g.Attachment1->SetAsString("Reikningur");
+    });
+    AddGrant("S2", "G2");
+  }
+  void AddGrant(const std::string& fund, const std::string& grant,
+                const std::function<void(ORGrantObject&)>& edit = {}) {
+    _TTableORGrant grants(db_.get());
+    grants.Open();
+    grants.Insert();
+    grants.Obj().FundCode->SetAsString(fund);
+    grants.Obj().Grant->SetAsString(grant);
+    grants.Obj().Description->SetAsString("Styrkur " + grant);
+    if (edit) edit(grants.Obj());
+    grants.Post();
+  }
+  // A new application of the member for the grant with the status, posted; its record id.
+  int32_t NewApplication(_TTableORApplicationHead& heads, const std::string& fund, const std::string& grant,
+                         int32_t status = 1, const std::string& member = "1001") {
+    heads.Insert();
+    heads.Obj().Member->SetAsString(member);
+    heads.Obj().FundCode->SetAsString(fund);
+    heads.Obj().Grant->SetAsString(grant);
+    heads.Obj().Status->SetAsInteger(status);
+    heads.Post();
+    return heads.Obj().RecordId->AsInteger();
+  }
+  void AddLine(_TTableORApplicationLine& lines, double amount, int32_t type = 0) {
+    lines.Insert();
+    lines.Obj().PaymentDate->SetAsInteger(20240301);
+    lines.Obj().PaymentAmount->SetAsFloat(amount);
+    lines.Obj().TypeOfPayment->SetAsInteger(type);
+    lines.Post();
+  }
+  double StoredTotal(int32_t headId) {
+    _TTableORApplicationHead h(db_.get());
+    h.Open();
+    EXPECT_TRUE(h.Findkey({Variant(headId)}));
+    return h.Obj().TotalAmount->AsFloat();
+  }
+  int32_t StoredStatus(int32_t headId) {
+    _TTableORApplicationHead h(db_.get());
+    h.SetDisableDoAfterScroll(true);
+    h.Open();
+    EXPECT_TRUE(h.Findkey({Variant(headId)}));
+    return h.Obj().Status->AsInteger();
+  }
+};
+
+TEST_F(ORApplications, GeneralLinesMakeUpTheTotalAndCostLinesDoNot) {
+  _TTableORApplicationHead heads(db_.get());
+  heads.Open();
+  _TTableORApplicationLine lines(db_.get());
+  lines.Open();
+  lines.LinkMaster(&heads);
+  const int32_t id = NewApplication(heads, "S1", "G1");
+  AddLine(lines, 100);
+  EXPECT_TRUE(lines.Obj().PaymentApproved->AsBoolean());  // the application is approved
+  EXPECT_EQ(lines.Obj().Grant->AsString(), "G1");
+  AddLine(lines, 40, 1);
+  EXPECT_DOUBLE_EQ(StoredTotal(id), 100);
+  // Changing a general line from 100 to 150 adds 50, with the head in edit state too.
+  heads.Edit();
+  lines.First();
+  lines.Edit();
+  lines.Obj().PaymentAmount->SetAsFloat(150);
+  lines.Post();
+  EXPECT_EQ(heads.State(), dsEdit);
+  heads.Post();
+  EXPECT_DOUBLE_EQ(StoredTotal(id), 150);
+  // Deleting the cost line leaves the total; deleting the general line takes its amount.
+  lines.Last();
+  lines.Delete();
+  EXPECT_DOUBLE_EQ(StoredTotal(id), 150);
+  lines.First();
+  lines.Delete();
+  EXPECT_DOUBLE_EQ(StoredTotal(id), 0);
+}
+
+TEST_F(ORApplications, PaidAndBookedLinesMoveTheStatusUnlessTheApplicationIsSettled) {
+  struct Case {
+    int32_t Start;
+    std::vector<int32_t> Want;  // after: first paid, second paid, first unpaid, second unpaid
+  } cases[] = {
+      {1, {4, 5, 4, 1}},
+      {2, {2, 2, 2, 2}},  // denied: the lines never change it
+      {3, {3, 3, 3, 3}},  // expired
+  };
+  for (const Case& c : cases) {
+    _TTableORApplicationHead heads(db_.get());
+    heads.Open();
+    _TTableORApplicationLine lines(db_.get());
+    lines.Open();
+    lines.LinkMaster(&heads);
+    const int32_t id = NewApplication(heads, "S1", "G1", c.Start);
+    AddLine(lines, 100);
+    AddLine(lines, 200);
+    const std::pair<int, bool> steps[] = {{1, true}, {2, true}, {1, false}, {2, false}};
+    for (size_t n = 0; n < 4; ++n) {
+      lines.First();
+      if (steps[n].first == 2) lines.Next();
+      lines.Edit();
+      lines.Obj().PaymentPaid->SetAsBoolean(steps[n].second);
+      lines.Post();
+      EXPECT_EQ(StoredStatus(id), c.Want[n]) << "start " << c.Start << " step " << n;
+    }
+  }
+  // Booking the last unbooked line completes an approved application.
+  _TTableORApplicationHead heads(db_.get());
+  heads.Open();
+  _TTableORApplicationLine lines(db_.get());
+  lines.Open();
+  lines.LinkMaster(&heads);
+  const int32_t id = NewApplication(heads, "S1", "G1", 1);
+  AddLine(lines, 100);
+  AddLine(lines, 200);
+  for (int32_t want : {1, 6}) {
+    lines.Edit();
+    lines.Obj().PaymentBooked->SetAsBoolean(true);
+    lines.Post();
+    EXPECT_EQ(StoredStatus(id), want);
+    lines.First();
+  }
+}
+
+TEST_F(ORApplications, AnApplicationWithAPaidOutLineIsNotDeleted) {
+  _TTableORApplicationHead heads(db_.get());
+  heads.Open();
+  _TTableORApplicationLine lines(db_.get());
+  lines.Open();
+  lines.LinkMaster(&heads);
+  const int32_t id = NewApplication(heads, "S1", "G1");
+  AddLine(lines, 100);
+  const int32_t lineId = lines.Obj().LineId->AsInteger();
+  std::string why;
+  EXPECT_TRUE(ORApplicationHead_CanDelete(*db_, id, why)) << why;
+  for (bool posted : {false, true}) try {
+    // A grant payment made of the line, open and then posted, keeps line and application.
+    std::unique_ptr<_TTableORGrantPaymentHead> batch =
+        posted ? std::make_unique<_TTableORGrantPostedPaymentHead>(db_.get())
+               : std::make_unique<_TTableORGrantPaymentHead>(db_.get());
+    batch->Open();
+    batch->Insert();
+    batch->Post();
+    std::unique_ptr<_TTableORGrantPaymentLine> payments =
+        posted ? std::make_unique<_TTableORGrantPostedPaymentLine>(db_.get())
+               : std::make_unique<_TTableORGrantPaymentLine>(db_.get());
+    payments->Open();
+    payments->Insert();
+    payments->Obj().HeadId->SetAsInteger(batch->Obj().RecordId->AsInteger());
+    payments->Obj().ApplicationLineId->SetAsInteger(lineId);
+    payments->Post();
+    EXPECT_FALSE(ORApplicationLine_CanDelete(*db_, lineId, why));
+    EXPECT_EQ(why, "Ekki er hægt að eyða umsóknarlínu þar sem búið er að búa til greiðslu fyrir hana.");
+    EXPECT_FALSE(ORApplicationHead_CanDelete(*db_, id, why));
+    heads.Findkey({Variant(id)});
+    EXPECT_THROW(heads.Delete(), Exception);
+    lines.First();
+    EXPECT_FALSE(lines.Eof());
+    payments->First();
+    payments->Delete();
+  } catch (const EzvDatabaseError& e) {
+    ADD_FAILURE() << e.what() << " posted " << posted;
+  }
+  EXPECT_TRUE(ORApplicationLine_CanDelete(*db_, lineId, why));
+  heads.Findkey({Variant(id)});
+  heads.Delete();
+  _TTableORApplicationLine left(db_.get());
+  left.Open();
+  left.SetRange({Variant(id)}, {Variant(id)});
+  left.First();
+  EXPECT_TRUE(left.Eof());
+}
+
+TEST_F(ORApplications, ACompletedApplicationAndAGrantsDeleteBanKeepIt) {
+  AddGrant("S1", "G9", [](ORGrantObject& g) { g.DeleteApplicationNotAllowed->SetAsBoolean(true); });
+  _TTableORApplicationHead heads(db_.get());
+  heads.Open();
+  const int32_t completed = NewApplication(heads, "S1", "G1", 6);
+  const int32_t banned = NewApplication(heads, "S1", "G9", 6);
+  const int32_t open = NewApplication(heads, "S1", "G1", 0);
+  std::string why;
+  EXPECT_FALSE(ORApplicationHead_CanDelete(*db_, completed, why));
+  EXPECT_EQ(why, "Umsókn er lokið. Ekki er hægt að eyða þessari umsókn.");
+  EXPECT_FALSE(ORApplicationHead_CanDelete(*db_, banned, why));
+  EXPECT_EQ(why, "Ekki er leyfilegt að fella umsókn með styrktegundinni G9 - Styrkur G9");
+  EXPECT_TRUE(ORApplicationHead_CanDelete(*db_, open, why));
+  EXPECT_TRUE(ORApplicationHead_CanDelete(*db_, 9999, why));
+  ORApplicationChangeStatus(*db_, open, 2);
+  EXPECT_EQ(StoredStatus(open), 2);
+  EXPECT_NO_THROW(ORApplicationChangeStatus(*db_, 9999, 2));
+}
+
+TEST_F(ORApplications, TheGrantGivesPurposesAttachmentsAndPerFundNumbers) {
+  _TTableORApplicationHead heads(db_.get());
+  heads.Open();
+  heads.Insert();
+  heads.Obj().FundCode->SetAsString("S1");
+  heads.Obj().Grant->SetAsString("G1");
+  EXPECT_EQ(heads.Purposes(), "-;Námskeið erlendis;Ráðstefna;");
+  EXPECT_EQ(heads.Obj().AttachmentText1->AsString(), "Reikningur");
+  heads.Obj().Purpose->SetAsString("Ráðstefna");
+  heads.Obj().AttachmentData1->SetAsBoolean(true);
+  heads.Obj().AttachmentData2->SetAsBoolean(true);  // no attachment text: never received
+  heads.Obj().Member->SetAsString("1001");
+  heads.Post();
+  EXPECT_TRUE(heads.Obj().AttachmentData1->AsBoolean());
+  EXPECT_FALSE(heads.Obj().AttachmentData2->AsBoolean());
+  EXPECT_EQ(heads.Obj().Purpose->AsString(), "Ráðstefna");
+  // The purpose leaves the grant: the next edit of the application clears it.
+  {
+    _TTableORGrant grants(db_.get());
+    grants.Open();
+    grants.SetIndexNumber(_TTableORGrant::kByFundGrant);
+    ASSERT_TRUE(grants.Findkey({Variant("S1"), Variant("G1")}));
+    grants.Edit();
+    grants.Obj().Purpose2->SetAsString("");
+    grants.Post();
+  }
+  heads.Edit();
+  heads.LoadGrantsFields();
+  EXPECT_EQ(heads.Obj().Purpose->AsString(), "");
+  heads.Cancel();
+  // With per-fund numbers, a change of fund draws the number from the new fund's series.
+  db_->SetGeCtrlNumber(24768, 1);
+  heads.Insert();
+  heads.Obj().FundCode->SetAsString("S1");
+  heads.Obj().Grant->SetAsString("G1");
+  const int32_t first = heads.Obj().ApplicationNumber->AsInteger();
+  EXPECT_NE(first, 0);
+  heads.Obj().FundCode->SetAsString("S2");
+  EXPECT_EQ(heads.Obj().ApplicationNumber->AsInteger(), 0);  // G1 is no grant of S2
+  EXPECT_EQ(heads.Obj().Grant->AsString(), "");
+  heads.Obj().Grant->SetAsString("G2");
+  EXPECT_EQ(heads.Obj().ApplicationNumber->AsInteger(), 1);
+  heads.Cancel();
+}
+
+TEST_F(ORApplications, DenialCodesSubgroupsAndTheirLookups) {
+  _TTableOrGrantDenial codes(db_.get());
+  codes.Open();
+  const auto post = [&](const std::string& code) -> std::string {
+    codes.Insert();
+    codes.Obj().DenialCode->SetAsString(code);
+    codes.Obj().Description->SetAsString("Ekki styrkhæft");
+    try {
+      codes.ValidatePost();
+    } catch (const EzvDatabaseError& e) {
+      codes.Cancel();
+      return e.what();
+    }
+    return "";
+  };
+  EXPECT_EQ(post("A1"), "");
+  EXPECT_NE(post("   ").find("Skrá þarf inn kóda."), std::string::npos);
+  EXPECT_NE(post("A1").find("Þegar er til kódi með þessu númeri."), std::string::npos);
+  EXPECT_EQ(OrGrantDenialCodeName(*db_, "A1"), "Ekki styrkhæft");
+
+  _TTableORApplicationSubGroups groups(db_.get());
+  groups.Open();
+  groups.Insert();
+  groups.Obj().ApplSupgroup->SetAsString("FERD");
+  groups.Obj().Description->SetAsString("Ferðakostnaður");
+  groups.ValidatePost();
+  EXPECT_TRUE(ORApplSupgroupExists(*db_, "FERD", false));
+  EXPECT_THROW(ORApplSupgroupExists(*db_, "XX", true), Exception);
+
+  _TTableORApplicationHead heads(db_.get());
+  heads.Open();
+  _TTableORApplicationSubGroupLine subs(db_.get());
+  subs.Open();
+  subs.LinkMaster(&heads);
+  NewApplication(heads, "S1", "G1");
+  subs.Insert();
+  subs.Obj().ApplSupgroup->SetAsString("FERD");
+  EXPECT_EQ(subs.Obj().Description->AsString(), "Ferðakostnaður");
+  EXPECT_THROW(subs.ValidatePost(), EzvDatabaseError);  // an amount of 0
+  subs.Obj().Amount->SetAsFloat(5000);
+  subs.ValidatePost();
+  EXPECT_EQ(_BOff(subs.Obj().Member->AsString()), "1001");
+}
+
+TEST_F(ORApplications, ApplicationLookupsByNumberMemberAndDate) {
+  _TTableORApplicationHead heads(db_.get());
+  heads.Open();
+  const int32_t id = NewApplication(heads, "S1", "G1", 1, "1234");
+  const int32_t number = heads.Obj().ApplicationNumber->AsInteger();
+  const int32_t date = heads.Obj().ApplicationDate->AsInteger();
+  EXPECT_TRUE(ORApplicationHeadExists(*db_, id, false));
+  EXPECT_TRUE(ORApplicationExists(*db_, number, false));
+  EXPECT_TRUE(ORApplicationExists(*db_, number, std::string(" 1234"), false));
+  try {
+    ORApplicationExists(*db_, number, std::string(" 99"), true);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Umsókn nr. " + std::to_string(number) + " fyrir félagsmanninn 99 finnst ekki");
+  }
+  EXPECT_TRUE(ORApplicationExists(*db_, std::string("S1"), number, false));
+  EXPECT_FALSE(ORApplicationExists(*db_, std::string("S2"), number, false));
+  EXPECT_FALSE(ORApplicationExists(*db_, id, number, false));
+  EXPECT_FALSE(MemberHasORApplication(*db_, "1234", "S1", date));
+  EXPECT_TRUE(MemberHasORApplication(*db_, "1234", "S1", date - 1));
+  EXPECT_DOUBLE_EQ(GetORApplicationAmount(*db_, 424242), 0.0);
+  // A second unfinished application of the member in the fund is refused.
+  NewApplication(heads, "S1", "G1", 10, "1234");
+  heads.Insert();
+  heads.Obj().Member->SetAsString("1234");
+  heads.Obj().FundCode->SetAsString("S1");
+  heads.Obj().Grant->SetAsString("G1");
+  heads.Obj().Status->SetAsInteger(10);
+  try {
+    heads.ValidatePost();
+    ADD_FAILURE();
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_NE(std::string(e.what()).find("Félagi á núþegar óklaraða umsókn fyrir þennan sjóð"), std::string::npos);
+  }
+  heads.Cancel();
+}
+
+}  // namespace
+}  // namespace zv::testing
