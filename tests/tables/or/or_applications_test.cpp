@@ -12,6 +12,7 @@
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "lookups/grant_lookups.h"
+#include "tables/ge/memo_services.h"
 #include "tables/or/or_application_lines.h"
 #include "tables/or/or_applications.h"
 #include "tables/or/or_funds.h"
@@ -354,6 +355,95 @@ TEST_F(ORApplications, ApplicationLookupsByNumberMemberAndDate) {
     EXPECT_NE(std::string(e.what()).find("Félagi á núþegar óklaraða umsókn fyrir þennan sjóð"), std::string::npos);
   }
   heads.Cancel();
+}
+
+}  // namespace
+}  // namespace zv::testing
+
+namespace zv::testing {
+namespace {
+
+class ORGrants : public ORApplications {
+protected:
+  // Validates and posts a new grant of fund S1 as the edit makes it; "" when accepted.
+  std::string PostGrant(const std::string& code, const std::function<void(ORGrantObject&)>& edit) {
+    _TTableORGrant grants(db_.get());
+    grants.Open();
+    grants.Insert();
+    grants.Obj().FundCode->SetAsString("S1");
+    grants.Obj().Grant->SetAsString(code);
+    if (edit) edit(grants.Obj());
+    try {
+      grants.ValidatePost();
+    } catch (const EzvDatabaseError& e) {
+      return e.what();
+    }
+    return "";
+  }
+};
+
+TEST_F(ORGrants, AmountRulesAndTheGrantCode) {
+  struct Case {
+    const char* Name;
+    std::function<void(ORGrantObject&)> Edit;
+    const char* Refusal;  // "" when accepted
+  } cases[] = {
+      {"ratio 100", [](ORGrantObject& g) { g.GrantAmountRestrictions->SetAsInteger(1); g.GrantAmountRestrictionRatio->SetAsFloat(100); }, ""},
+      {"ratio 100.5", [](ORGrantObject& g) { g.GrantAmountRestrictions->SetAsInteger(1); g.GrantAmountRestrictionRatio->SetAsFloat(100.5); }, "má ekki vera stærra en 100."},
+      {"ratio 0 under 2", [](ORGrantObject& g) { g.GrantAmountRestrictions->SetAsInteger(2); }, "má ekki vera 0."},
+      {"ratio 0 under 0", [](ORGrantObject& g) { g.GrantAmountRestrictions->SetAsInteger(0); }, ""},
+      {"fixed at the cap", [](ORGrantObject& g) { g.GrantMaxAmount->SetAsFloat(500); g.ConstantAmount->SetAsFloat(500); }, ""},
+      {"fixed above the cap", [](ORGrantObject& g) { g.GrantMaxAmount->SetAsFloat(500); g.ConstantAmount->SetAsFloat(501); }, "Föst upphæð styrks má ekki vera hærri en hámarksupphæð styrks"},
+      {"no cap", [](ORGrantObject& g) { g.ConstantAmount->SetAsFloat(501); }, ""},
+      {"negative sort", [](ORGrantObject& g) { g.SortIndex->SetAsInteger(-1); }, "má ekki vera minna en 0."},
+      {"unknown account", [](ORGrantObject& g) { g.Account->SetAsString("99999"); }, "\"99999\" er ekki til."},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string got = PostGrant("R" + std::to_string(++n), c.Edit);
+    if (std::string(c.Refusal).empty())
+      EXPECT_EQ(got, "") << c.Name;
+    else
+      EXPECT_NE(got.find(c.Refusal), std::string::npos) << c.Name << ": " << got;
+  }
+  EXPECT_NE(PostGrant("G1", {}).find("er þegar til í sjóðnum \"S1\"."), std::string::npos);
+}
+
+TEST_F(ORGrants, CaptionsPurposesMemosAndTheDeleteGuard) {
+  _TTableORGrant grants(db_.get());
+  grants.Open();
+  grants.Insert();
+  EXPECT_EQ(grants.Obj().AmountLabel->AsString(), "Upphæð");
+  EXPECT_EQ(grants.Obj().DescriptionLabel->AsString(), "Skýring");
+  grants.Obj().FundCode->SetAsString("S1");
+  grants.Obj().Grant->SetAsString("G3");
+  grants.Obj().Description->SetAsString("Gleraugnastyrkur");
+  grants.Obj().Purpose3->SetAsString("Gleraugu");
+  EXPECT_EQ(grants.GetPurposeCount(), 3);
+  std::string purpose = "kept";
+  grants.GetPurpose(9, purpose);
+  EXPECT_EQ(purpose, "kept");
+  grants.GetPurpose(3, purpose);
+  EXPECT_EQ(purpose, "Gleraugu");
+  TzvField* desc = grants.FieldByNameZv("PeriodDesc");
+  desc->SetActive(true);
+  EXPECT_EQ(grants.GetFieldMiscId(*desc), 306);
+  EXPECT_EQ(grants.GetFieldMiscId(*grants.Obj().Grant), 0);
+  desc->SetAsString("Tímabil námsins");
+  grants.Post();
+  const int32_t id = grants.Obj().RecordId->AsInteger();
+  EXPECT_EQ(GetGeMemo(*db_, 10587, id, 306, 0).rfind("Tímabil námsins", 0), 0u);
+  // An application names the grant: it stays.
+  _TTableORApplicationHead heads(db_.get());
+  heads.Open();
+  NewApplication(heads, "S1", "G3", 9);
+  std::string why;
+  EXPECT_FALSE(grants.CanDelete(why));
+  EXPECT_EQ(why, "Ekki er leyfilegt að fella styrk G3 - Gleraugnastyrkur þar sem hann er tengist umsóknum");
+  heads.Delete();
+  EXPECT_TRUE(grants.CanDelete(why));
+  grants.Delete();
+  EXPECT_EQ(GetGeMemo(*db_, 10587, id, 306, 0), "");
 }
 
 }  // namespace
