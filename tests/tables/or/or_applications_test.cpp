@@ -12,7 +12,11 @@
 #include "foundation/exception.h"
 #include "foundation/text_helpers.h"
 #include "lookups/grant_lookups.h"
+#include "foundation/date_calendar.h"
+#include "foundation/packed_dates.h"
+#include "tables/ar/ar_customer.h"
 #include "tables/ge/memo_services.h"
+#include "tables/or/or_application_services.h"
 #include "tables/or/or_application_lines.h"
 #include "tables/or/or_applications.h"
 #include "tables/or/or_funds.h"
@@ -444,6 +448,139 @@ TEST_F(ORGrants, CaptionsPurposesMemosAndTheDeleteGuard) {
   EXPECT_TRUE(grants.CanDelete(why));
   grants.Delete();
   EXPECT_EQ(GetGeMemo(*db_, 10587, id, 306, 0), "");
+}
+
+}  // namespace
+}  // namespace zv::testing
+
+namespace zv::testing {
+namespace {
+
+class ORApplicationServices : public ORApplications {
+protected:
+  void AddMember(const std::string& number, const std::function<void(ARCustomerObject&)>& edit = {}) {
+    _TTableARCustomer c(db_.get());
+    c.Open();
+    c.Insert();
+    c.Obj().Number->SetAsString(number);
+    c.Obj().Name->SetAsString("Félagi " + number);
+    if (edit) edit(c.Obj());
+    c.Post();
+  }
+};
+
+TEST_F(ORApplicationServices, SuggestedAmountsFollowTheRestrictionAndTheCap) {
+  struct Case {
+    int32_t Restriction;
+    double Ratio, Minimum, Cap, Applied, Want;
+  } cases[] = {
+      {0, 0, 0, 0, 50000, 50000},   {1, 50, 10000, 0, 50000, 25000}, {1, 50, 10000, 0, 9000, 0},
+      {2, 50, 10000, 0, 50000, 20000}, {2, 50, 10000, 15000, 50000, 15000}, {2, 50, 10000, 0, 9999, 0},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string code = "A" + std::to_string(++n);
+    AddGrant("S1", code, [&](ORGrantObject& g) {
+      g.GrantAmountRestrictions->SetAsInteger(c.Restriction);
+      g.GrantAmountRestrictionRatio->SetAsFloat(c.Ratio);
+      g.GrantAmountRestrictionMin->SetAsFloat(c.Minimum);
+      g.GrantMaxAmount->SetAsFloat(c.Cap);
+    });
+    EXPECT_DOUBLE_EQ(GetORGrantSuggestedAmount(*db_, "S1", code, c.Applied), c.Want) << code;
+  }
+  EXPECT_DOUBLE_EQ(GetORGrantSuggestedAmount(*db_, "S1", "NONE", 100), 0);
+}
+
+TEST_F(ORApplicationServices, ACreditReversesTheApplicationAndItsLines) {
+  _TTableORApplicationHead heads(db_.get());
+  heads.Open();
+  _TTableORApplicationLine lines(db_.get());
+  lines.Open();
+  lines.LinkMaster(&heads);
+  const int32_t id = NewApplication(heads, "S1", "G1", 5);
+  heads.Edit();
+  heads.Obj().ApplicationAmount->SetAsFloat(300);
+  heads.Post();
+  AddLine(lines, 100);
+  AddLine(lines, 200);
+  lines.First();
+  lines.Edit();
+  lines.Obj().PaymentPaid->SetAsBoolean(true);
+  lines.Post();
+  lines.LinkMaster(nullptr);
+  EXPECT_EQ(ORCreateCreditApplication(*db_, 9999), 0);
+  const int32_t credit = ORCreateCreditApplication(*db_, id);
+  ASSERT_NE(credit, 0);
+  _TTableORApplicationHead h(db_.get());
+  h.SetDisableDoAfterScroll(true);
+  h.Open();
+  ASSERT_TRUE(h.Findkey({Variant(credit)}));
+  EXPECT_EQ(h.Obj().Status->AsInteger(), 0);
+  EXPECT_DOUBLE_EQ(h.Obj().ApplicationAmount->AsFloat(), -300);
+  EXPECT_DOUBLE_EQ(h.Obj().TotalAmount->AsFloat(), -300);
+  EXPECT_EQ(h.Obj().Grant->AsString(), "G1");
+  ASSERT_TRUE(h.Findkey({Variant(id)}));
+  const int32_t number = h.Obj().ApplicationNumber->AsInteger();
+  ASSERT_TRUE(h.Findkey({Variant(credit)}));
+  EXPECT_NE(h.Obj().ApplicationNumber->AsInteger(), number);
+  _TTableORApplicationLine copies(db_.get());
+  copies.Open();
+  copies.SetRange({Variant(credit)}, {Variant(credit)});
+  std::vector<double> amounts;
+  for (copies.First(); !copies.Eof(); copies.Next()) {
+    amounts.push_back(copies.Obj().PaymentAmount->AsFloat());
+    EXPECT_FALSE(copies.Obj().PaymentPaid->AsBoolean());
+    EXPECT_FALSE(copies.Obj().PaymentApproved->AsBoolean());
+  }
+  EXPECT_EQ(amounts, (std::vector<double>{-100, -200}));
+  // Within a caller's transaction that is rolled back, neither head nor lines remain.
+  db_->StartTransaction();
+  const int32_t undone = ORCreateCreditApplication(*db_, id);
+  db_->Rollback();
+  EXPECT_FALSE(ORApplicationHeadExists(*db_, undone, false));
+  copies.SetRange({Variant(undone)}, {Variant(undone)});
+  copies.First();
+  EXPECT_TRUE(copies.Eof());
+}
+
+TEST_F(ORApplicationServices, AcceptanceErrorsStopAndWarningsDoNot) {
+  AddMember("1001", [](ARCustomerObject& m) { m.Dead->SetAsBoolean(true); });
+  AddMember("1002", [](ARCustomerObject& m) {
+    m.Dead->SetAsBoolean(true);
+    m.BankCode->SetAsString("0101");
+    m.BankAccGroup->SetAsString("26");
+    m.BankAccount->SetAsString("123456");
+  });
+  AddGrant("S1", "P1", [](ORGrantObject& g) {
+    g.PurposeSelectionRequired->SetAsBoolean(true);
+    g.Purpose1->SetAsString("Nám");
+  });
+  _TTableORApplicationHead heads(db_.get());
+  heads.Open();
+  std::string error, warning;
+  heads.Insert();
+  heads.Obj().Member->SetAsString("1001");
+  heads.Obj().FundCode->SetAsString("S1");
+  heads.Obj().Grant->SetAsString("G1");
+  // A dead member without bank data gets the bank error alone.
+  EXPECT_FALSE(ORCanAcceptApplication(*db_, heads.Obj(), error, warning));
+  EXPECT_EQ(error, "Bankaupplýsingar fyrir félagann 1001 eru ekki fullnægjandi");
+  EXPECT_EQ(warning, "");
+  heads.Obj().Member->SetAsString("1002");
+  EXPECT_TRUE(ORCanAcceptApplication(*db_, heads.Obj(), error, warning)) << error;
+  EXPECT_EQ(warning, "Viðkomandi umsækjandi er látinn.");
+  // A purpose of "-" only is no purpose; a meeting still to come stops it.
+  heads.Obj().Grant->SetAsString("P1");
+  heads.Obj().Purpose->SetAsString("-");
+  EXPECT_FALSE(ORCanAcceptApplication(*db_, heads.Obj(), error, warning));
+  EXPECT_EQ(error, "Það verður að velja \"vegna\"");
+  heads.Obj().Purpose->SetAsString("Nám");
+  heads.Obj().ManagedBy->SetAsInteger(1);
+  heads.Obj().DateOfMeeting->SetAsInteger(static_cast<int32_t>(MachineDate()));
+  EXPECT_TRUE(ORCanAcceptApplication(*db_, heads.Obj(), error, warning)) << error;
+  heads.Obj().DateOfMeeting->SetAsInteger(static_cast<int32_t>(IncDay(MachineDate(), 1)));
+  EXPECT_FALSE(ORCanAcceptApplication(*db_, heads.Obj(), error, warning));
+  heads.Cancel();
 }
 
 }  // namespace
