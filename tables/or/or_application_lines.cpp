@@ -148,14 +148,7 @@ void _TTableORApplicationLine::DoOnNewRecord() {
   fObj->PaymentApproved->SetAsBoolean(h.Status->AsInteger() == _cbORApAccepted);
 }
 
-void _TTableORApplicationLine::DoFieldChange(TzvField& field) {
-  TzvRecordTable::DoFieldChange(field);
-  if (InFixMode) return;
-  if (&field == fObj->PaymentBooked && fObj->PaymentBooked->AsBoolean())
-    StatusFromLines(true);
-  else if (&field == fObj->PaymentPaid)
-    StatusFromLines(false);
-}
+void _TTableORApplicationLine::DoFieldChange(TzvField& field) { TzvRecordTable::DoFieldChange(field); }
 
 void _TTableORApplicationLine::StatusFromLines(bool bookedChanged) {
   _TTableORApplicationHead& head = GetMasterTable();
@@ -221,7 +214,16 @@ void _TTableORApplicationLine::Validate(std::vector<std::string>* warningMessage
 
 void _TTableORApplicationLine::InternalPost() {
   ORApplicationLineObject& o = *fObj;
+  // The head's status follows the paid and booked marks when the line is written, in its
+  // transaction: a change given up before the post leaves the application as it was.
+  const bool wasPaid = OldAmount(*this, *o.PaymentPaid) != 0, wasBooked = OldAmount(*this, *o.PaymentBooked) != 0;
+  const bool paidChanged = !InFixMode && wasPaid != o.PaymentPaid->AsBoolean();
+  const bool booked = !InFixMode && !wasBooked && o.PaymentBooked->AsBoolean();
   RunInTransaction(Database(), [&] {
+    if (booked)
+      StatusFromLines(true);
+    else if (paidChanged)
+      StatusFromLines(false);
     if (fHead != nullptr && o.TypeOfPayment->AsInteger() == _cbORAPLineNormal && !DoNotUpdateHead) {
       fHead->EditFromLine();
       ORApplicationHeadObject& h = fHead->Obj();

@@ -165,6 +165,13 @@ TEST_F(ORApplications, PaidAndBookedLinesMoveTheStatusUnlessTheApplicationIsSett
     EXPECT_EQ(StoredStatus(id), want);
     lines.First();
   }
+  // A mark given up before the line is written leaves the status as it was.
+  const int32_t other = NewApplication(heads, "S1", "G1", 1);
+  AddLine(lines, 100);
+  lines.Edit();
+  lines.Obj().PaymentPaid->SetAsBoolean(true);
+  lines.Cancel();
+  EXPECT_EQ(StoredStatus(other), 1);
 }
 
 TEST_F(ORApplications, AnApplicationWithAPaidOutLineIsNotDeleted) {
@@ -509,7 +516,17 @@ TEST_F(ORApplicationServices, ACreditReversesTheApplicationAndItsLines) {
   lines.Post();
   lines.LinkMaster(nullptr);
   EXPECT_EQ(ORCreateCreditApplication(*db_, 9999), 0);
+  // Head and lines are written in one transaction: a failure between them leaves no credit
+  // without lines.
+  int starts = 0;
+  auto kept = db_->OnStartTransaction;
+  db_->OnStartTransaction = [&](TzvDatabase& d) {
+    ++starts;
+    if (kept) kept(d);
+  };
   const int32_t credit = ORCreateCreditApplication(*db_, id);
+  db_->OnStartTransaction = kept;
+  EXPECT_EQ(starts, 1);
   ASSERT_NE(credit, 0);
   _TTableORApplicationHead h(db_.get());
   h.SetDisableDoAfterScroll(true);
