@@ -1,0 +1,60 @@
+// The demo's grants and applications: the two approved applications of the batch's member keep
+// the totals of their general lines, G1's amount rules suggest its capped share, and paying and
+// booking the G1 application's line completes it.
+#include <gtest/gtest.h>
+
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "tables/or/or_application_lines.h"
+#include "tables/or/or_application_services.h"
+#include "tables/or/or_applications.h"
+#include "tests/support/installation/installation_fixture.h"
+#include "tools/install/demo/or/funds_and_remittances.h"
+#include "tools/install/demo/or/grant_applications.h"
+#include "tools/install/demo/or/grant_rules_batches_and_tax_cards.h"
+
+namespace zv {
+namespace {
+
+class DemoGrantApplications : public test::InstallationTest {
+protected:
+  DemoGrantApplications() : InstallationTest(test::InstallationShape{test::CompaniesVHAndFT(), true, 1, {}}) {}
+  void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
+};
+
+TEST_F(DemoGrantApplications, TwoApprovedApplicationsAndALineThatCompletesOne) {
+  _TTableORApplicationHead heads(db_.get());
+  heads.Open();
+  heads.SetIndexNumber(_TTableORApplicationHead::kByMemberFundGrant);
+  _TTableORApplicationLine lines(db_.get());
+  lines.Open();
+  lines.LinkMaster(&heads);
+  const auto seek = [&](const char* grant) {
+    heads.SetIndexNumber(_TTableORApplicationHead::kByFundGrant);
+    return heads.Findkey({Variant(kDemoSicknessFund), Variant(grant)});
+  };
+  ASSERT_TRUE(seek(kDemoGrantG2));
+  EXPECT_DOUBLE_EQ(heads.Obj().TotalAmount->AsFloat(), kDemoG2Lines[0] + kDemoG2Lines[1]);
+  EXPECT_EQ(heads.Obj().Status->AsInteger(), 1);
+  ASSERT_TRUE(seek(kDemoGrantG1));
+  EXPECT_DOUBLE_EQ(heads.Obj().TotalAmount->AsFloat(), kDemoG1Line);
+  EXPECT_EQ(heads.Purposes(), "-;Starfstengt nám;Tómstundanám;");
+  EXPECT_DOUBLE_EQ(GetORGrantSuggestedAmount(*db_, kDemoSicknessFund, kDemoGrantG1, 50000), 36000);
+  EXPECT_DOUBLE_EQ(GetORGrantSuggestedAmount(*db_, kDemoSicknessFund, kDemoGrantG1, 500000), kDemoG1Cap);
+  const int32_t id = heads.Obj().RecordId->AsInteger();
+  lines.First();
+  ASSERT_FALSE(lines.Eof());
+  for (int32_t want : {5, 6}) {
+    lines.Edit();
+    (want == 5 ? lines.Obj().PaymentPaid : lines.Obj().PaymentBooked)->SetAsBoolean(true);
+    lines.Post();
+    _TTableORApplicationHead check(db_.get());
+    check.SetDisableDoAfterScroll(true);
+    check.Open();
+    ASSERT_TRUE(check.Findkey({Variant(id)}));
+    EXPECT_EQ(check.Obj().Status->AsInteger(), want);
+  }
+}
+
+}  // namespace
+}  // namespace zv
