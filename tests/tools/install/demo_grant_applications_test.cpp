@@ -5,6 +5,7 @@
 
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
+#include "tables/ar/ar_customer.h"
 #include "tables/or/or_application_lines.h"
 #include "tables/or/or_application_services.h"
 #include "tables/or/or_applications.h"
@@ -54,6 +55,42 @@ TEST_F(DemoGrantApplications, TwoApprovedApplicationsAndALineThatCompletesOne) {
     ASSERT_TRUE(check.Findkey({Variant(id)}));
     EXPECT_EQ(check.Obj().Status->AsInteger(), want);
   }
+}
+
+TEST_F(DemoGrantApplications, AG1ApplicationAboveRuleAIsAcceptedWithTheAmountWarning) {
+  {
+    // The office records where the member is paid.
+    _TTableARCustomer members(db_.get());
+    members.Open();
+    members.SetIndexNumber(1);
+    ASSERT_TRUE(members.Findkey({Variant(kDemoGrantMember)}));
+    members.Edit();
+    members.Obj().BankCode->SetAsString("0101");
+    members.Obj().BankAccGroup->SetAsString("26");
+    members.Obj().BankAccount->SetAsString("123456");
+    members.Post();
+  }
+  _TTableORApplicationHead heads(db_.get());
+  heads.Open();
+  _TTableORApplicationLine lines(db_.get());
+  lines.Open();
+  lines.LinkMaster(&heads);
+  heads.Insert();
+  heads.Obj().Member->SetAsString(kDemoGrantMember);
+  heads.Obj().FundCode->SetAsString(kDemoSicknessFund);
+  heads.Obj().Grant->SetAsString(kDemoGrantG1);
+  heads.Obj().Purpose->SetAsString("Starfstengt nám");
+  heads.Post();
+  for (double amount : {30000.0, 20000.0}) {
+    lines.Insert();
+    lines.Obj().PaymentDate->SetAsInteger(heads.Obj().ApplicationDate->AsInteger());
+    lines.Obj().PaymentAmount->SetAsFloat(amount);
+    lines.Post();
+  }
+  EXPECT_DOUBLE_EQ(heads.Obj().TotalAmount->AsFloat(), 50000);
+  std::string error, warning;
+  EXPECT_TRUE(ORCanAcceptApplication(*db_, heads.Obj(), error, warning)) << error;
+  EXPECT_NE(warning.find("getur ekki sótt um styrk að upphæð 50.000."), std::string::npos) << warning;
 }
 
 }  // namespace
