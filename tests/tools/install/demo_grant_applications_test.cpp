@@ -1,6 +1,7 @@
 // The demo's grants and applications: the two approved applications of the batch's member keep
 // the totals of their general lines, G1's amount rules suggest its capped share, and paying and
-// booking the G1 application's line completes it.
+// booking the G1 application's line completes it; a new G1 application of 50,000 goes over rule
+// A and is accepted with the warning, then moves to partly paid, fully paid and completed.
 #include <gtest/gtest.h>
 
 #include "engine/zv_field.h"
@@ -9,6 +10,7 @@
 #include "tables/or/or_application_lines.h"
 #include "tables/or/or_application_services.h"
 #include "tables/or/or_applications.h"
+#include "tables/or/or_meetings.h"
 #include "tests/support/installation/installation_fixture.h"
 #include "tools/install/demo/or/funds_and_remittances.h"
 #include "tools/install/demo/or/grant_applications.h"
@@ -91,6 +93,30 @@ TEST_F(DemoGrantApplications, AG1ApplicationAboveRuleAIsAcceptedWithTheAmountWar
   std::string error, warning;
   EXPECT_TRUE(ORCanAcceptApplication(*db_, heads.Obj(), error, warning)) << error;
   EXPECT_NE(warning.find("getur ekki sótt um styrk að upphæð 50.000."), std::string::npos) << warning;
+  // Accepted, then paid line by line and booked: partly paid, fully paid, completed.
+  const int32_t id = heads.Obj().RecordId->AsInteger();
+  ORApplicationChangeStatus(*db_, id, 1);
+  heads.Findkey({Variant(id)});
+  const auto status = [&] {
+    _TTableORApplicationHead check(db_.get());
+    check.SetDisableDoAfterScroll(true);
+    check.Open();
+    check.Findkey({Variant(id)});
+    return check.Obj().Status->AsInteger();
+  };
+  struct Step {
+    int Line;
+    bool Book;
+    int32_t Want;
+  } steps[] = {{0, false, 4}, {1, false, 5}, {0, true, 5}, {1, true, 6}};
+  for (const Step& st : steps) {
+    lines.First();
+    if (st.Line == 1) lines.Next();
+    lines.Edit();
+    (st.Book ? lines.Obj().PaymentBooked : lines.Obj().PaymentPaid)->SetAsBoolean(true);
+    lines.Post();
+    EXPECT_EQ(status(), st.Want) << st.Line << st.Book;
+  }
 }
 
 }  // namespace
