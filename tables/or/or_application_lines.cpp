@@ -1,8 +1,22 @@
 #include "tables/or/or_application_lines.h"
 
 #include "engine/table_ids.h"
+#include "engine/table_state.h"
 #include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/amounts.h"
+#include "foundation/exception.h"
+#include "foundation/text_helpers.h"
+#include "foundation/user_texts.h"
+#include "lookups/fund_lookups.h"
+#include "lookups/grant_lookups.h"
+#include "lookups/ledger_lookups.h"
+#include "tables/base/base_transaction.h"
+#include "tables/ge/memo_services.h"
+#include "tables/gl/gl_currency.h"
 #include "tables/or/or_applications.h"
+#include "tables/or/or_grant_batches.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -30,6 +44,46 @@ constexpr TzvKeyDecl kDenialKeys[] = {
     {kdModifiable, {AltCollate("DenialCode")}},
 };
 
+bool Blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+// Statuses the lines never change: in process, denied, expired, invalid, unfinished.
+bool StatusKept(int32_t status) {
+  return status == _cbORApInProgress || status == _cbORApRejected || status == _cbORApExpired ||
+         status == _cbOrAPInvalid || status == _cbORAPNotFinished;
+}
+
+// The value the field had when the record was read; 0 for a new record.
+double OldAmount(TzvTable& t, TzvField& f) {
+  if (t.State() != dsEdit) return 0;
+  const std::vector<Variant> old = t.OldFieldValues();
+  const int n = t.FieldNumber(f);
+  return n >= 0 && n < static_cast<int>(old.size()) ? old[static_cast<size_t>(n)].ToDouble() : 0;
+}
+
+template <class Lines>
+void Link(Lines& lines, _TTableORApplicationHead*& current, TzvTable::TzvTableEvent& kept,
+          _TTableORApplicationHead* head, void (_TTableORApplicationHead::*tell)(Lines*)) {
+  if (head == current) return;
+  if (current != nullptr) {
+    (current->*tell)(nullptr);
+    current->InternalAfterScroll = kept;
+    kept = nullptr;
+  }
+  current = head;
+  if (head == nullptr) return;
+  (head->*tell)(&lines);
+  kept = head->InternalAfterScroll;
+  head->InternalAfterScroll = [&lines, head, &kept](TzvTable& t) {
+    if (lines.Active()) {
+      const int32_t id = head->Obj().RecordId->AsInteger();
+      lines.SetIndexNumber(0);
+      lines.SetRange({Variant(id)}, {Variant(id)});
+      lines.First();
+    }
+    if (kept) kept(t);
+  };
+}
+
 }  // namespace
 
 ZV_TABLE_CLASS(_TTableORApplicationLine, kTzvTableClass);
@@ -55,8 +109,151 @@ constinit const TzvTableLayout kORGrantDenialCodeLayout{
     .Class = &k_TTableOrGrantDenialClass};
 
 _TTableORApplicationLine::_TTableORApplicationLine(TzvDatabase* database)
-    : TzvRecordTable(database, kORApplicationLineLayout) {}
-_TTableORApplicationLine::~_TTableORApplicationLine() = default;
+    : TzvRecordTable(database, kORApplicationLineLayout) {
+  SetSeqNumberIndexNumer(0);
+}
+_TTableORApplicationLine::~_TTableORApplicationLine() { LinkMaster(nullptr); }
+
+void _TTableORApplicationLine::LinkMaster(_TTableORApplicationHead* head) {
+  Link(*this, fHead, fHeadAfterScroll, head, &_TTableORApplicationHead::LinkLineDetail);
+}
+
+void _TTableORApplicationLine::AfterMasterScroll() {
+  if (fHead == nullptr || !Active()) return;
+  const int32_t id = fHead->Obj().RecordId->AsInteger();
+  SetIndexNumber(0);
+  SetRange({Variant(id)}, {Variant(id)});
+  First();
+}
+
+_TTableORApplicationHead& _TTableORApplicationLine::GetMasterTable() {
+  if (fHead != nullptr) return *fHead;
+  if (!fMyHead) {
+    fMyHead = std::make_unique<_TTableORApplicationHead>(Database());
+    fMyHead->SetDisableDoAfterScroll(true);
+    fMyHead->Open();
+  }
+  fMyHead->Findkey({Variant(fObj->HeadId->AsInteger())});
+  return *fMyHead;
+}
+
+void _TTableORApplicationLine::DoOnNewRecord() {
+  TzvRecordTable::DoOnNewRecord();
+  if (fHead == nullptr) return;
+  const ORApplicationHeadObject& h = fHead->Obj();
+  fObj->HeadId->SetAsInteger(h.RecordId->AsInteger());
+  fObj->Member->SetAsString(h.Member->AsString());
+  fObj->FundCode->SetAsString(h.FundCode->AsString());
+  fObj->Grant->SetAsString(h.Grant->AsString());
+  fObj->PaymentApproved->SetAsBoolean(h.Status->AsInteger() == _cbORApAccepted);
+}
+
+void _TTableORApplicationLine::DoFieldChange(TzvField& field) { TzvRecordTable::DoFieldChange(field); }
+
+void _TTableORApplicationLine::StatusFromLines(bool bookedChanged) {
+  _TTableORApplicationHead& head = GetMasterTable();
+  if (head.IsEmpty() || head.Obj().RecordId->AsInteger() != fObj->HeadId->AsInteger()) return;
+  if (StatusKept(head.Obj().Status->AsInteger())) return;
+  const int32_t headId = fObj->HeadId->AsInteger(), lineId = fObj->LineId->AsInteger();
+  const bool paidNow = fObj->PaymentPaid->AsBoolean();
+  int count = 0, paid = bookedChanged ? 0 : (paidNow ? 1 : 0);
+  int booked = bookedChanged ? 1 : (paidNow && fObj->PaymentBooked->AsBoolean() ? 1 : 0);
+  bool thisStored = false;
+  _TTableORApplicationLine others(Database());
+  others.Open();
+  others.SetIndexNumber(0);
+  others.SetRange({Variant(headId)}, {Variant(headId)});
+  for (others.First(); !others.Eof(); others.Next()) {
+    ++count;
+    if (lineId != 0 && others.Obj().LineId->AsInteger() == lineId) {
+      thisStored = true;
+      continue;
+    }
+    if (!bookedChanged && others.Obj().PaymentPaid->AsBoolean()) ++paid;
+    if (others.Obj().PaymentBooked->AsBoolean()) ++booked;
+  }
+  // A line being inserted is one of the application's lines too.
+  if (!thisStored) ++count;
+  int32_t status;
+  if (bookedChanged) {
+    if (booked != count) return;
+    status = _cbORApClosed;
+  } else if (booked == count) {
+    status = _cbORApClosed;
+  } else if (paid == count) {
+    status = _cbORApFullyPaid;
+  } else if (paid == 0) {
+    status = _cbORApAccepted;
+  } else {
+    status = _cbORApPartlyPaid;
+  }
+  const bool wasEditing = head.State() == dsEdit || head.State() == dsInsert;
+  if (!wasEditing) head.Edit();
+  head.Obj().Status->SetAsInteger(status);
+  if (!wasEditing) head.Post();
+}
+
+void _TTableORApplicationLine::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  ORApplicationLineObject& o = *fObj;
+  std::string messages;
+  TField* first = nullptr;
+  auto fail = [&](TzvField* f, const char* text) {
+    if (first == nullptr) first = f;
+    ThrowOrAddValidateMessage(f->DisplayLabel() + " " + zvFormatString(text, {}, 0), f, messages);
+  };
+  if (o.PaymentDate->AsInteger() == 0) fail(o.PaymentDate, "þarf að fylla út.");
+  if (ORFundExists(db, o.FundCode->AsString(), false)) {
+    if (!ORGrantExists(db, o.FundCode->AsString(), o.Grant->AsString(), false)) fail(o.Grant, "er ekki til.");
+  } else {
+    fail(o.FundCode, "er ekki til.");
+  }
+  ThrowValidateMessageIfNeeded(messages, first);
+}
+
+void _TTableORApplicationLine::InternalPost() {
+  ORApplicationLineObject& o = *fObj;
+  // The head's status follows the paid and booked marks when the line is written, in its
+  // transaction: a change given up before the post leaves the application as it was.
+  const bool wasPaid = OldAmount(*this, *o.PaymentPaid) != 0, wasBooked = OldAmount(*this, *o.PaymentBooked) != 0;
+  const bool paidChanged = !InFixMode && wasPaid != o.PaymentPaid->AsBoolean();
+  const bool booked = !InFixMode && !wasBooked && o.PaymentBooked->AsBoolean();
+  RunInTransaction(Database(), [&] {
+    if (booked)
+      StatusFromLines(true);
+    else if (paidChanged)
+      StatusFromLines(false);
+    if (fHead != nullptr && o.TypeOfPayment->AsInteger() == _cbORAPLineNormal && !DoNotUpdateHead) {
+      fHead->EditFromLine();
+      ORApplicationHeadObject& h = fHead->Obj();
+      if (fHead->State() == dsEdit) h.TotalAmount->SetAsFloat(h.TotalAmount->AsFloat() - OldAmount(*this, *o.PaymentAmount));
+      h.TotalAmount->SetAsFloat(h.TotalAmount->AsFloat() + o.PaymentAmount->AsFloat());
+      fHead->PostFromLine();
+    }
+    TzvRecordTable::InternalPost();
+  });
+}
+
+void _TTableORApplicationLine::InternalDelete() {
+  TzvDefaultDatabase& db = GetDefaultDatabase(*this);
+  ORApplicationLineObject& o = *fObj;
+  RunInTransaction(Database(), [&] {
+    if (o.LineId->AsInteger() != 0) DeleteGeMemo(db, TableID(), o.HeadId->AsInteger(), Database(), o.LineId->AsInteger(), -1);
+    if (fHead != nullptr && o.TypeOfPayment->AsInteger() == _cbORAPLineNormal && !DoNotUpdateHead) {
+      fHead->EditFromLine();
+      ORApplicationHeadObject& h = fHead->Obj();
+      h.TotalAmount->SetAsFloat(h.TotalAmount->AsFloat() - o.PaymentAmount->AsFloat());
+      fHead->PostFromLine();
+    }
+    TzvRecordTable::InternalDelete();
+  });
+}
+
+bool _TTableORApplicationLine::CanDelete(std::string& errorText) {
+  errorText = zvFormatString("Færsla greidd", {}, 3024732);
+  return !fObj->PaymentPaid->AsBoolean();
+}
 
 void _TTableORApplicationLine::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
@@ -64,11 +261,50 @@ void _TTableORApplicationLine::DoCreateFields() {
   fObj->Member->Viewid = IDTABLEGRBENEFICIARY;
   fObj->FundCode->Viewid = IDTABLEDOFUNDS;
   fObj->Grant->Viewid = IDTABLEORGRANT;
+  if (auto* db = dynamic_cast<TzvDefaultDatabase*>(Database())) SetAmountDecimals(*db, fObj->PaymentAmount, false);
 }
 
 _TTableORApplicationSubGroupLine::_TTableORApplicationSubGroupLine(TzvDatabase* database)
-    : TzvRecordTable(database, kORApplicationSubGroupLineLayout) {}
-_TTableORApplicationSubGroupLine::~_TTableORApplicationSubGroupLine() = default;
+    : TzvRecordTable(database, kORApplicationSubGroupLineLayout) {
+  SetSeqNumberIndexNumer(0);
+}
+_TTableORApplicationSubGroupLine::~_TTableORApplicationSubGroupLine() { LinkMaster(nullptr); }
+
+void _TTableORApplicationSubGroupLine::LinkMaster(_TTableORApplicationHead* head) {
+  Link(*this, fHead, fHeadAfterScroll, head, &_TTableORApplicationHead::LinkSubLDetail);
+}
+
+void _TTableORApplicationSubGroupLine::DoOnNewRecord() {
+  TzvRecordTable::DoOnNewRecord();
+  if (fHead == nullptr) return;
+  fObj->HeadId->SetAsInteger(fHead->Obj().RecordId->AsInteger());
+  fObj->Member->SetAsString(fHead->Obj().Member->AsString());
+}
+
+void _TTableORApplicationSubGroupLine::DoFieldChange(TzvField& field) {
+  TzvRecordTable::DoFieldChange(field);
+  if (&field == fObj->ApplSupgroup && Blank(fObj->Description->AsString()))
+    fObj->Description->SetAsString(ORApplSupgroupName(GetDefaultDatabase(*this), fObj->ApplSupgroup->AsString()));
+}
+
+void _TTableORApplicationSubGroupLine::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  ORApplicationSubGroupLineObject& o = *fObj;
+  std::string messages;
+  TField* first = nullptr;
+  if (!ORApplSupgroupExists(GetDefaultDatabase(*this), o.ApplSupgroup->AsString(), false)) {
+    first = o.ApplSupgroup;
+    ThrowOrAddValidateMessage(zvFormatString("\"%s\" \"%s\" er ekki til.",
+                                             {o.ApplSupgroup->DisplayLabel(), o.ApplSupgroup->AsString()}, 0),
+                              o.ApplSupgroup, messages);
+  }
+  if (IsZero(o.Amount->AsFloat())) {
+    if (first == nullptr) first = o.Amount;
+    ThrowOrAddValidateMessage(o.Amount->DisplayLabel() + " " + zvFormatString("má ekki vera 0.", {}, 0), o.Amount,
+                              messages);
+  }
+  ThrowValidateMessageIfNeeded(messages, first);
+}
 
 void _TTableORApplicationSubGroupLine::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
@@ -82,10 +318,53 @@ _TTableORApplicationSubGroups::_TTableORApplicationSubGroups(TzvDatabase* databa
 
 _TTableOrGrantDenial::_TTableOrGrantDenial(TzvDatabase* database) : TzvRecordTable(database, kORGrantDenialCodeLayout) {}
 
+void _TTableORApplicationSubGroups::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  if (!Blank(fObj->ApplSupgroup->AsString())) return;
+  std::string messages;
+  ThrowOrAddValidateMessage(zvFormatString("Fylla þarf út \"%s\".", {fObj->ApplSupgroup->DisplayLabel()}, 0),
+                            fObj->ApplSupgroup, messages);
+  ThrowValidateMessageIfNeeded(messages, fObj->ApplSupgroup);
+}
+
+void _TTableOrGrantDenial::Validate(std::vector<std::string>* warningMessage) {
+  TzvRecordTable::Validate(warningMessage);
+  const std::string code = _BOff_(fObj->DenialCode->AsString());
+  std::string messages;
+  if (code.empty())
+    ThrowOrAddValidateMessage(zvFormatString("Skrá þarf inn kóda.", {}, 0), fObj->DenialCode, messages);
+  else if (State() == dsInsert && OrGrantDenialCodeExists(GetDefaultDatabase(*this), code, false))
+    ThrowOrAddValidateMessage(zvFormatString("Þegar er til kódi með þessu númeri.", {}, 0), fObj->DenialCode, messages);
+  ThrowValidateMessageIfNeeded(messages, fObj->DenialCode);
+}
+
 void _TTableOrGrantDenial::DoCreateFields() {
   TzvRecordTable::DoCreateFields();
   fObj->DenialCode->Viewid = IDTABLEORGRANTDENIAL;
   fObj->ReportNumber->Viewid = IDTABLEGEREPORTS;
+}
+
+bool ORApplicationLine_CanDelete(TzvDefaultDatabase& db, int32_t applicationLineId, std::string& errorText) {
+  errorText.clear();
+  for (TzvTable* payments : {&db.SharedTable(IDTABLEORGRANTPAYMENTLINE), &db.SharedTable(IDTABLEORGRANTPOSTEDPAYMENTLINE)}) {
+    payments->SetIndexNumber(_TTableORGrantPaymentLine::kByApplicationLine);
+    if (payments->Findkey({Variant(applicationLineId)})) {
+      errorText = zvFormatString("Ekki er hægt að eyða umsóknarlínu þar sem búið er að búa til greiðslu fyrir hana.", {}, 0);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ORApplication_MemberHasUnfinishedApplicationForFund(TzvDefaultDatabase& db, const std::string& member,
+                                                        int32_t status, const std::string& fund, int32_t recId) {
+  TzvTable& heads = db.SharedTable(IDTABLEORAPPLICATIONHEAD);
+  TzvTableState state(heads);
+  const std::vector<Variant> key{Variant(status), Variant(Rjust(_BOff_(member), 12)), Variant(fund)};
+  state.Index(_TTableORApplicationHead::kByStatusMemberFund).Range(key, key);
+  for (heads.First(); !heads.Eof(); heads.Next())
+    if (heads.FieldByNameZv("RecordId")->AsInteger() != recId) return true;
+  return false;
 }
 
 }  // namespace zv

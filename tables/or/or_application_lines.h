@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/record_header.h"
 #include "engine/record_object.h"
@@ -72,24 +73,63 @@ extern const TzvTableClassInfo k_TTableOrGrantDenialClass;
 
 // Payment lines of an application: index 0 (HeadId, SequenceNumber), 1 LineId (given on insert),
 // 2 (Member, PaymentDate). Member is right-justified.
+//
+// Linked to a head (LinkMaster) the lines follow its record; a new line takes the head's member,
+// fund and grant, and is approved when the head is. A general line's amount is kept in the head's
+// TotalAmount on post and delete (not while DoNotUpdateHead). Marking lines paid or booked moves
+// the head's status (4 partly paid, 5 fully paid, 1 none paid, 6 all booked) unless the head is
+// in process, denied, expired, invalid or unfinished. A paid line cannot be deleted.
 class _TTableORApplicationLine : public TzvRecordTable<ORApplicationLineObject> {
 public:
   static constexpr int kByLineId = 1;
   explicit _TTableORApplicationLine(TzvDatabase* database = nullptr);
   ~_TTableORApplicationLine() override;
 
+  // Posts do not touch the head's total (the head's own UpdateLines).
+  bool DoNotUpdateHead = false;
+  // Field changes do not touch the head's status.
+  bool InFixMode = false;
+
+  // Links the head table whose rows these lines belong to (none unlinks).
+  void LinkMaster(_TTableORApplicationHead* head);
+  // Ranges the lines to the linked head's record.
+  void AfterMasterScroll();
+  // The linked head, else a private head table moved to the line's HeadId.
+  _TTableORApplicationHead& GetMasterTable();
+  bool CanDelete(std::string& errorText) override;
+  void Validate(std::vector<std::string>* warningMessage) override;
+
 protected:
   void DoCreateFields() override;
+  void DoOnNewRecord() override;
+  void DoFieldChange(TzvField& field) override;
+  void InternalPost() override;
+  void InternalDelete() override;
+
+private:
+  _TTableORApplicationHead* fHead = nullptr;
+  TzvTableEvent fHeadAfterScroll;
+  std::unique_ptr<_TTableORApplicationHead> fMyHead;
+  void StatusFromLines(bool bookedChanged);
 };
 
-// Subgroup lines of an application: index 0 (HeadId, SequenceNumber), 1 LineId.
+// Subgroup lines of an application: index 0 (HeadId, SequenceNumber), 1 LineId. A new line
+// linked to a head takes its record and member; the group's name is the default description.
 class _TTableORApplicationSubGroupLine : public TzvRecordTable<ORApplicationSubGroupLineObject> {
 public:
   explicit _TTableORApplicationSubGroupLine(TzvDatabase* database = nullptr);
   ~_TTableORApplicationSubGroupLine() override;
+  void LinkMaster(_TTableORApplicationHead* head);
+  void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
   void DoCreateFields() override;
+  void DoOnNewRecord() override;
+  void DoFieldChange(TzvField& field) override;
+
+private:
+  _TTableORApplicationHead* fHead = nullptr;
+  TzvTableEvent fHeadAfterScroll;
 };
 
 // Application subgroups: index 1 ApplSupgroup.
@@ -97,6 +137,7 @@ class _TTableORApplicationSubGroups : public TzvRecordTable<ORApplicationSubGrou
 public:
   static constexpr int kByCode = 1;
   explicit _TTableORApplicationSubGroups(TzvDatabase* database = nullptr);
+  void Validate(std::vector<std::string>* warningMessage) override;
 };
 
 // Denial codes: index 1 DenialCode.
@@ -104,9 +145,16 @@ class _TTableOrGrantDenial : public TzvRecordTable<ORGrantDenialCodeObject> {
 public:
   static constexpr int kByCode = 1;
   explicit _TTableOrGrantDenial(TzvDatabase* database = nullptr);
+  void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
   void DoCreateFields() override;
 };
+
+// Whether the application line may go: not once a grant payment (open or posted) was made of it.
+bool ORApplicationLine_CanDelete(TzvDefaultDatabase& db, int32_t applicationLineId, std::string& errorText);
+// Whether the member has an application of the status in the fund other than recId (index 11).
+bool ORApplication_MemberHasUnfinishedApplicationForFund(TzvDefaultDatabase& db, const std::string& member,
+                                                        int32_t status, const std::string& fund, int32_t recId);
 
 }  // namespace zv

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/record_header.h"
 #include "engine/record_object.h"
@@ -77,6 +78,15 @@ extern const TzvTableClassInfo k_TTableORApplicationHeadClass;
 // Grant applications: index 0 RecordId, 1 ApplicationNumber, 2 (Member, ApplicationDate), 5
 // (FundCode, Grant), 8 (Member, FundCode, Grant), 11 (Status, Member, FundCode). Member is
 // right-justified.
+//
+// A new application is numbered (GetNextApplicationNumber; per fund with setting 24768, a change
+// of fund then draws a new number) unless numbers are given at post, dated today, its rules and
+// membership taken as met. The grant's attachments and purposes are loaded while the status is
+// below 4 (or 9, 10): a purpose no longer offered is cleared, as is a received mark without an
+// attachment text. Its lines follow a change of member, fund or grant. The post writes the web
+// message (memo 202) and the web marker; the delete takes memos, file links and lines with it,
+// and is refused for a completed application, one of a grant that bans deletes, and one whose
+// lines have been paid out.
 class _TTableORApplicationHead : public TzvRecordTable<ORApplicationHeadObject> {
 public:
   static constexpr int kByNumber = 1, kByMemberDate = 2, kByFundGrant = 5, kByMemberFundGrant = 8,
@@ -84,8 +94,45 @@ public:
   explicit _TTableORApplicationHead(TzvDatabase* database = nullptr);
   ~_TTableORApplicationHead() override;
 
+  // Numbers are given at post instead of on the new record.
+  bool AssignApplicationNumberOnPost = false;
+  // The grant's purposes as one text: "-;" then each purpose closed by ";" ('' without a grant).
+  const std::string& Purposes() const { return fPurposes; }
+
+  void LinkLineDetail(_TTableORApplicationLine* lines) { fLines = lines; }
+  void LinkSubLDetail(_TTableORApplicationSubGroupLine* lines) { fSubLines = lines; }
+  // A line about to change the head puts it in edit state (remembering one already editing);
+  // PostFromLine posts it and, when it had been editing, puts it back. Both do nothing while the
+  // head itself is posting.
+  void EditFromLine();
+  void PostFromLine();
+  // Gives every payment and subgroup line the head's member (payment lines also fund and grant).
+  void UpdateLines();
+  void LoadGrantsFields();
+  bool CanDelete(std::string& errorText) override;
+  void Validate(std::vector<std::string>* warningMessage) override;
+
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnNewRecord() override;
+  void DoFieldChange(TzvField& field) override;
+  void DoAfterScroll() override;
+  void DoOnLookupfields() override;
+  void InternalPost() override;
+  void InternalDelete() override;
+
+private:
+  std::string fPurposes, fLastFundCode;
+  bool fUsePeriod = false, fMasterInEditMode = false, fInLinePost = false, fPosting = false;
+  _TTableORApplicationLine* fLines = nullptr;
+  _TTableORApplicationSubGroupLine* fSubLines = nullptr;
 };
+
+// The applied amount of the application of the number, 0 when there is none.
+double GetORApplicationAmount(TzvDefaultDatabase& db, int32_t applicationNumber);
+// Whether the application may go: not when completed (status 6) or when its grant bans deletes
+// (that grant's message then), nor while one of its lines has a grant payment.
+bool ORApplicationHead_CanDelete(TzvDefaultDatabase& db, int32_t applicationHeadId, std::string& errorText);
 
 }  // namespace zv

@@ -3,12 +3,17 @@
 // applications.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
 #include "tables/record_table.h"
 
 namespace zv {
+
+class TzvDefaultDatabase;
 
 #define ZV_ORGRANT_FIELDS(F)                        \
   ZV_SIMPLE_RECORD_HEADER(F)                        \
@@ -96,13 +101,36 @@ ZV_LAYOUT_OBJECT(ORGrantObject, kORGrantLayout, ZV_ORGRANT_FIELDS)
 extern const TzvTableClassInfo k_TTableORGrantClass;
 
 // A fund's grants: index 1 (FundCode, Grant).
+//
+// A new grant takes the default captions of the application's fields. Its accounts are checked on
+// the database of the company keeping the fund's accounts (else its own); the amount rules keep
+// the ratio within 0..100 and a fixed amount within the cap. The twelve explanations of the
+// application's fields are memos (301..312) written with the grant and deleted with it. A grant
+// that applications name cannot be deleted.
 class _TTableORGrant : public TzvRecordTable<ORGrantObject> {
 public:
   static constexpr int kByFundGrant = 1;
   explicit _TTableORGrant(TzvDatabase* database = nullptr);
 
+  // The purpose text 1..8; another index leaves `purpose` as it is.
+  void GetPurpose(int index, std::string& purpose);
+  // The highest index of a purpose given, 0 when none is.
+  int GetPurposeCount();
+  // The memo misc id of one of the twelve explanation fields, 0 for any other field.
+  int32_t GetFieldMiscId(const TzvField& field);
+  bool CanDelete(std::string& errorText) override;
+  void Validate(std::vector<std::string>* warningMessage) override;
+
 protected:
   void DoCreateFields() override;
+  void DoOnNewRecord() override;
+  void DoOnLookupfields() override;
+  void InternalPost() override;
+  void InternalDelete() override;
 };
+
+// Whether the grant may go: not while an application names it.
+bool ORGrant_CanDelete(TzvDefaultDatabase& db, const std::string& fundCode, const std::string& grant,
+                       std::string& errorText);
 
 }  // namespace zv

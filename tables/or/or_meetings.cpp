@@ -1,5 +1,7 @@
 #include "tables/or/or_meetings.h"
 
+#include "tables/or/or_applications.h"
+
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
 #include "engine/table_utils.h"
@@ -471,8 +473,13 @@ std::string GetORMembershipApplicationResultString(TzvDefaultDatabase& db,
   }
 }
 
-void ORApplicationChangeStatus(TzvDefaultDatabase&, int32_t, int32_t) {
-  throw Exception("ORApplicationChangeStatus: not built yet (the grant applications come with the grants work)");
+void ORApplicationChangeStatus(TzvDefaultDatabase& db, int32_t headId, int32_t applicationStatus) {
+  _TTableORApplicationHead heads(&db);
+  heads.Open();
+  if (!heads.Findkey({Variant(headId)})) return;
+  heads.Edit();
+  heads.Obj().Status->SetAsInteger(applicationStatus);
+  heads.Post();
 }
 
 }  // namespace zv

@@ -94,7 +94,7 @@ std::string GetORMembershipApplicationMemoText(TzvDefaultDatabase& db, const std
 std::string GetORMembershipApplicationResultString(TzvDefaultDatabase& db,
                                                    const std::map<int32_t, std::string>* appTypes,
                                                    const std::string& member);
-// Sets the status of a grant application; the grant applications come with the grants work.
+// Sets the status of the grant application of the record id and posts it; nothing when it is unknown.
 void ORApplicationChangeStatus(TzvDefaultDatabase& db, int32_t headId, int32_t applicationStatus);
 
 }  // namespace zv

@@ -206,7 +206,7 @@ TEST_F(ORMeetings, ApplicationGroupsAreCheckedAndGiveTheApplicantsTexts) {
             "Umsóknir númer 4: Umsókn STH og 9:  hafa verið mótteknar");
   types[11] = "STH";
   EXPECT_EQ(GetORMembershipApplicationResultString(*db_, &types, ""), "Umsóknir hafa verið mótteknar");
-  EXPECT_THROW(ORApplicationChangeStatus(*db_, 1, 3), Exception);
+  EXPECT_NO_THROW(ORApplicationChangeStatus(*db_, 1, 3));  // no such application: nothing
 }
 
 TEST_F(ORMeetings, APersonNeedsAnIdentityNumberOfThePersonRegister) {

@@ -7,6 +7,7 @@
 #include "tools/install/demo/or/careers_journals_and_meetings.h"
 #include "tools/install/demo/or/funds_and_remittances.h"
 #include "tools/install/demo/or/fund_rules_and_mappings.h"
+#include "tools/install/demo/or/grant_applications.h"
 #include "tools/install/demo/or/grant_rules_batches_and_tax_cards.h"
 #include "tools/install/demo_steps.h"
 
@@ -23,6 +24,7 @@ constexpr TzvDemoStep kSteps[] = {
     {"funds and remittance journals", nullptr, FillFundsAndRemittancesCompany, {"careers, remittance journals and meetings"}},
     {"fund membership rules and remittance mappings", nullptr, FillFundRulesAndMappingsCompany, {"funds and remittance journals"}},
     {"grant rules, payment batches and tax cards", nullptr, FillGrantRulesBatchesAndTaxCardsCompany, {"members and groups", "funds and remittance journals"}},
+    {"grants and grant applications", nullptr, FillGrantApplicationsCompany, {"grant rules, payment batches and tax cards"}},
 };
 
 }  // namespace

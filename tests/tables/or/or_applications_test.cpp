@@ -1,0 +1,604 @@
+// Grant applications: numbering, the grant's purposes and attachments, the lines that keep the
+// application's total and status, the delete guards, denial codes, subgroups and the lookups.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/db_error.h"
+#include "engine/zv_field.h"
+#include "facade/default_database.h"
+#include "foundation/exception.h"
+#include "foundation/text_helpers.h"
+#include "lookups/grant_lookups.h"
+#include "foundation/date_calendar.h"
+#include "foundation/packed_dates.h"
+#include "tables/ar/ar_customer.h"
+#include "tables/ge/memo_services.h"
+#include "tables/or/or_application_services.h"
+#include "tables/or/or_application_lines.h"
+#include "tables/or/or_applications.h"
+#include "tables/or/or_funds.h"
+#include "tables/or/or_grant_batches.h"
+#include "tables/or/or_grants.h"
+#include "tables/or/or_meetings.h"
+#include "tests/support/installation/installation_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+class ORApplications : public test::InstallationTest {
+protected:
+  void SetUp() override {
+    InstallationTest::SetUp();
+    _TTableOrFund funds(db_.get());
+    funds.Open();
+    for (const char* code : {"S1", "S2"}) {
+      funds.Insert();
+      funds.Obj().FundCode->SetAsString(code);
+      funds.Obj().Name->SetAsString(std::string("Sjóður ") + code);
+      funds.Post();
+    }
+    AddGrant("S1", "G1", [](ORGrantObject& g) {
+      g.Purpose1->SetAsString("Námskeið erlendis");
+      g.Purpose2->SetAsString("Ráðstefna");
+      g.Attachment1->SetAsString("Reikningur");
+    });
+    AddGrant("S2", "G2");
+  }
+  void AddGrant(const std::string& fund, const std::string& grant,
+                const std::function<void(ORGrantObject&)>& edit = {}) {
+    _TTableORGrant grants(db_.get());
+    grants.Open();
+    grants.Insert();
+    grants.Obj().FundCode->SetAsString(fund);
+    grants.Obj().Grant->SetAsString(grant);
+    grants.Obj().Description->SetAsString("Styrkur " + grant);
+    if (edit) edit(grants.Obj());
+    grants.Post();
+  }
+  // A new application of the member for the grant with the status, posted; its record id.
+  int32_t NewApplication(_TTableORApplicationHead& heads, const std::string& fund, const std::string& grant,
+                         int32_t status = 1, const std::string& member = "1001") {
+    heads.Insert();
+    heads.Obj().Member->SetAsString(member);
+    heads.Obj().FundCode->SetAsString(fund);
+    heads.Obj().Grant->SetAsString(grant);
+    heads.Obj().Status->SetAsInteger(status);
+    heads.Post();
+    return heads.Obj().RecordId->AsInteger();
+  }
+  void AddLine(_TTableORApplicationLine& lines, double amount, int32_t type = 0) {
+    lines.Insert();
+    lines.Obj().PaymentDate->SetAsInteger(20240301);
+    lines.Obj().PaymentAmount->SetAsFloat(amount);
+    lines.Obj().TypeOfPayment->SetAsInteger(type);
+    lines.Post();
+  }
+  double StoredTotal(int32_t headId) {
+    _TTableORApplicationHead h(db_.get());
+    h.Open();
+    EXPECT_TRUE(h.Findkey({Variant(headId)}));
+    return h.Obj().TotalAmount->AsFloat();
+  }
+  int32_t StoredStatus(int32_t headId) {
+    _TTableORApplicationHead h(db_.get());
+    h.SetDisableDoAfterScroll(true);
+    h.Open();
+    EXPECT_TRUE(h.Findkey({Variant(headId)}));
+    return h.Obj().Status->AsInteger();
+  }
+};
+
+TEST_F(ORApplications, GeneralLinesMakeUpTheTotalAndCostLinesDoNot) {
+  _TTableORApplicationHead heads(db_.get());
+  heads.Open();
+  _TTableORApplicationLine lines(db_.get());
+  lines.Open();
+  lines.LinkMaster(&heads);
+  const int32_t id = NewApplication(heads, "S1", "G1");
+  AddLine(lines, 100);
+  EXPECT_TRUE(lines.Obj().PaymentApproved->AsBoolean());  // the application is approved
+  EXPECT_EQ(lines.Obj().Grant->AsString(), "G1");
+  AddLine(lines, 40, 1);
+  EXPECT_DOUBLE_EQ(StoredTotal(id), 100);
+  // Changing a general line from 100 to 150 adds 50, with the head in edit state too.
+  heads.Edit();
+  lines.First();
+  lines.Edit();
+  lines.Obj().PaymentAmount->SetAsFloat(150);
+  lines.Post();
+  EXPECT_EQ(heads.State(), dsEdit);
+  heads.Post();
+  EXPECT_DOUBLE_EQ(StoredTotal(id), 150);
+  // Deleting the cost line leaves the total; deleting the general line takes its amount.
+  lines.Last();
+  lines.Delete();
+  EXPECT_DOUBLE_EQ(StoredTotal(id), 150);
+  lines.First();
+  lines.Delete();
+  EXPECT_DOUBLE_EQ(StoredTotal(id), 0);
+}
+
+TEST_F(ORApplications, PaidAndBookedLinesMoveTheStatusUnlessTheApplicationIsSettled) {
+  struct Case {
+    int32_t Start;
+    std::vector<int32_t> Want;  // after: first paid, second paid, first unpaid, second unpaid
+  } cases[] = {
+      {1, {4, 5, 4, 1}},
+      {2, {2, 2, 2, 2}},  // denied: the lines never change it
+      {3, {3, 3, 3, 3}},  // expired
+  };
+  for (const Case& c : cases) {
+    _TTableORApplicationHead heads(db_.get());
+    heads.Open();
+    _TTableORApplicationLine lines(db_.get());
+    lines.Open();
+    lines.LinkMaster(&heads);
+    const int32_t id = NewApplication(heads, "S1", "G1", c.Start);
+    AddLine(lines, 100);
+    AddLine(lines, 200);
+    const std::pair<int, bool> steps[] = {{1, true}, {2, true}, {1, false}, {2, false}};
+    for (size_t n = 0; n < 4; ++n) {
+      lines.First();
+      if (steps[n].first == 2) lines.Next();
+      lines.Edit();
+      lines.Obj().PaymentPaid->SetAsBoolean(steps[n].second);
+      lines.Post();
+      EXPECT_EQ(StoredStatus(id), c.Want[n]) << "start " << c.Start << " step " << n;
+    }
+  }
+  // Booking the last unbooked line completes an approved application.
+  _TTableORApplicationHead heads(db_.get());
+  heads.Open();
+  _TTableORApplicationLine lines(db_.get());
+  lines.Open();
+  lines.LinkMaster(&heads);
+  const int32_t id = NewApplication(heads, "S1", "G1", 1);
+  AddLine(lines, 100);
+  AddLine(lines, 200);
+  for (int32_t want : {1, 6}) {
+    lines.Edit();
+    lines.Obj().PaymentBooked->SetAsBoolean(true);
+    lines.Post();
+    EXPECT_EQ(StoredStatus(id), want);
+    lines.First();
+  }
+  // A mark given up before the line is written leaves the status as it was.
+  const int32_t other = NewApplication(heads, "S1", "G1", 1);
+  AddLine(lines, 100);
+  lines.Edit();
+  lines.Obj().PaymentPaid->SetAsBoolean(true);
+  lines.Cancel();
+  EXPECT_EQ(StoredStatus(other), 1);
+}
+
+TEST_F(ORApplications, AnApplicationWithAPaidOutLineIsNotDeleted) {
+  _TTableORApplicationHead heads(db_.get());
+  heads.Open();
+  _TTableORApplicationLine lines(db_.get());
+  lines.Open();
+  lines.LinkMaster(&heads);
+  const int32_t id = NewApplication(heads, "S1", "G1");
+  AddLine(lines, 100);
+  const int32_t lineId = lines.Obj().LineId->AsInteger();
+  std::string why;
+  EXPECT_TRUE(ORApplicationHead_CanDelete(*db_, id, why)) << why;
+  for (bool posted : {false, true}) try {
+    // A grant payment made of the line, open and then posted, keeps line and application.
+    std::unique_ptr<_TTableORGrantPaymentHead> batch =
+        posted ? std::make_unique<_TTableORGrantPostedPaymentHead>(db_.get())
+               : std::make_unique<_TTableORGrantPaymentHead>(db_.get());
+    batch->Open();
+    batch->Insert();
+    batch->Post();
+    std::unique_ptr<_TTableORGrantPaymentLine> payments =
+        posted ? std::make_unique<_TTableORGrantPostedPaymentLine>(db_.get())
+               : std::make_unique<_TTableORGrantPaymentLine>(db_.get());
+    payments->Open();
+    payments->Insert();
+    payments->Obj().HeadId->SetAsInteger(batch->Obj().RecordId->AsInteger());
+    payments->Obj().ApplicationLineId->SetAsInteger(lineId);
+    payments->Post();
+    EXPECT_FALSE(ORApplicationLine_CanDelete(*db_, lineId, why));
+    EXPECT_EQ(why, "Ekki er hægt að eyða umsóknarlínu þar sem búið er að búa til greiðslu fyrir hana.");
+    EXPECT_FALSE(ORApplicationHead_CanDelete(*db_, id, why));
+    heads.Findkey({Variant(id)});
+    EXPECT_THROW(heads.Delete(), Exception);
+    lines.First();
+    EXPECT_FALSE(lines.Eof());
+    payments->First();
+    payments->Delete();
+  } catch (const EzvDatabaseError& e) {
+    ADD_FAILURE() << e.what() << " posted " << posted;
+  }
+  EXPECT_TRUE(ORApplicationLine_CanDelete(*db_, lineId, why));
+  heads.Findkey({Variant(id)});
+  heads.Delete();
+  _TTableORApplicationLine left(db_.get());
+  left.Open();
+  left.SetRange({Variant(id)}, {Variant(id)});
+  left.First();
+  EXPECT_TRUE(left.Eof());
+}
+
+TEST_F(ORApplications, ACompletedApplicationAndAGrantsDeleteBanKeepIt) {
+  AddGrant("S1", "G9", [](ORGrantObject& g) { g.DeleteApplicationNotAllowed->SetAsBoolean(true); });
+  _TTableORApplicationHead heads(db_.get());
+  heads.Open();
+  const int32_t completed = NewApplication(heads, "S1", "G1", 6);
+  const int32_t banned = NewApplication(heads, "S1", "G9", 6);
+  const int32_t open = NewApplication(heads, "S1", "G1", 0);
+  std::string why;
+  EXPECT_FALSE(ORApplicationHead_CanDelete(*db_, completed, why));
+  EXPECT_EQ(why, "Umsókn er lokið. Ekki er hægt að eyða þessari umsókn.");
+  EXPECT_FALSE(ORApplicationHead_CanDelete(*db_, banned, why));
+  EXPECT_EQ(why, "Ekki er leyfilegt að fella umsókn með styrktegundinni G9 - Styrkur G9");
+  EXPECT_TRUE(ORApplicationHead_CanDelete(*db_, open, why));
+  EXPECT_TRUE(ORApplicationHead_CanDelete(*db_, 9999, why));
+  ORApplicationChangeStatus(*db_, open, 2);
+  EXPECT_EQ(StoredStatus(open), 2);
+  EXPECT_NO_THROW(ORApplicationChangeStatus(*db_, 9999, 2));
+}
+
+TEST_F(ORApplications, TheGrantGivesPurposesAttachmentsAndPerFundNumbers) {
+  _TTableORApplicationHead heads(db_.get());
+  heads.Open();
+  heads.Insert();
+  heads.Obj().FundCode->SetAsString("S1");
+  heads.Obj().Grant->SetAsString("G1");
+  EXPECT_EQ(heads.Purposes(), "-;Námskeið erlendis;Ráðstefna;");
+  EXPECT_EQ(heads.Obj().AttachmentText1->AsString(), "Reikningur");
+  heads.Obj().Purpose->SetAsString("Ráðstefna");
+  heads.Obj().AttachmentData1->SetAsBoolean(true);
+  heads.Obj().AttachmentData2->SetAsBoolean(true);  // no attachment text: never received
+  heads.Obj().Member->SetAsString("1001");
+  heads.Post();
+  EXPECT_TRUE(heads.Obj().AttachmentData1->AsBoolean());
+  EXPECT_FALSE(heads.Obj().AttachmentData2->AsBoolean());
+  EXPECT_EQ(heads.Obj().Purpose->AsString(), "Ráðstefna");
+  // The purpose leaves the grant: the next edit of the application clears it.
+  {
+    _TTableORGrant grants(db_.get());
+    grants.Open();
+    grants.SetIndexNumber(_TTableORGrant::kByFundGrant);
+    ASSERT_TRUE(grants.Findkey({Variant("S1"), Variant("G1")}));
+    grants.Edit();
+    grants.Obj().Purpose2->SetAsString("");
+    grants.Post();
+  }
+  heads.Edit();
+  heads.LoadGrantsFields();
+  EXPECT_EQ(heads.Obj().Purpose->AsString(), "");
+  heads.Cancel();
+  // With per-fund numbers, a change of fund draws the number from the new fund's series.
+  db_->SetGeCtrlNumber(24768, 1);
+  heads.Insert();
+  heads.Obj().FundCode->SetAsString("S1");
+  heads.Obj().Grant->SetAsString("G1");
+  const int32_t first = heads.Obj().ApplicationNumber->AsInteger();
+  EXPECT_NE(first, 0);
+  heads.Obj().FundCode->SetAsString("S2");
+  EXPECT_EQ(heads.Obj().ApplicationNumber->AsInteger(), 0);  // G1 is no grant of S2
+  EXPECT_EQ(heads.Obj().Grant->AsString(), "");
+  heads.Obj().Grant->SetAsString("G2");
+  EXPECT_EQ(heads.Obj().ApplicationNumber->AsInteger(), 1);
+  heads.Cancel();
+}
+
+TEST_F(ORApplications, DenialCodesSubgroupsAndTheirLookups) {
+  _TTableOrGrantDenial codes(db_.get());
+  codes.Open();
+  const auto post = [&](const std::string& code) -> std::string {
+    codes.Insert();
+    codes.Obj().DenialCode->SetAsString(code);
+    codes.Obj().Description->SetAsString("Ekki styrkhæft");
+    try {
+      codes.ValidatePost();
+    } catch (const EzvDatabaseError& e) {
+      codes.Cancel();
+      return e.what();
+    }
+    return "";
+  };
+  EXPECT_EQ(post("A1"), "");
+  EXPECT_NE(post("   ").find("Skrá þarf inn kóda."), std::string::npos);
+  EXPECT_NE(post("A1").find("Þegar er til kódi með þessu númeri."), std::string::npos);
+  EXPECT_EQ(OrGrantDenialCodeName(*db_, "A1"), "Ekki styrkhæft");
+
+  _TTableORApplicationSubGroups groups(db_.get());
+  groups.Open();
+  groups.Insert();
+  groups.Obj().ApplSupgroup->SetAsString("FERD");
+  groups.Obj().Description->SetAsString("Ferðakostnaður");
+  groups.ValidatePost();
+  EXPECT_TRUE(ORApplSupgroupExists(*db_, "FERD", false));
+  EXPECT_THROW(ORApplSupgroupExists(*db_, "XX", true), Exception);
+
+  _TTableORApplicationHead heads(db_.get());
+  heads.Open();
+  _TTableORApplicationSubGroupLine subs(db_.get());
+  subs.Open();
+  subs.LinkMaster(&heads);
+  NewApplication(heads, "S1", "G1");
+  subs.Insert();
+  subs.Obj().ApplSupgroup->SetAsString("FERD");
+  EXPECT_EQ(subs.Obj().Description->AsString(), "Ferðakostnaður");
+  EXPECT_THROW(subs.ValidatePost(), EzvDatabaseError);  // an amount of 0
+  subs.Obj().Amount->SetAsFloat(5000);
+  subs.ValidatePost();
+  EXPECT_EQ(_BOff(subs.Obj().Member->AsString()), "1001");
+}
+
+TEST_F(ORApplications, ApplicationLookupsByNumberMemberAndDate) {
+  _TTableORApplicationHead heads(db_.get());
+  heads.Open();
+  const int32_t id = NewApplication(heads, "S1", "G1", 1, "1234");
+  const int32_t number = heads.Obj().ApplicationNumber->AsInteger();
+  const int32_t date = heads.Obj().ApplicationDate->AsInteger();
+  EXPECT_TRUE(ORApplicationHeadExists(*db_, id, false));
+  EXPECT_TRUE(ORApplicationExists(*db_, number, false));
+  EXPECT_TRUE(ORApplicationExists(*db_, number, std::string(" 1234"), false));
+  try {
+    ORApplicationExists(*db_, number, std::string(" 99"), true);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Umsókn nr. " + std::to_string(number) + " fyrir félagsmanninn 99 finnst ekki");
+  }
+  EXPECT_TRUE(ORApplicationExists(*db_, std::string("S1"), number, false));
+  EXPECT_FALSE(ORApplicationExists(*db_, std::string("S2"), number, false));
+  EXPECT_FALSE(ORApplicationExists(*db_, id, number, false));
+  EXPECT_FALSE(MemberHasORApplication(*db_, "1234", "S1", date));
+  EXPECT_TRUE(MemberHasORApplication(*db_, "1234", "S1", date - 1));
+  EXPECT_DOUBLE_EQ(GetORApplicationAmount(*db_, 424242), 0.0);
+  // A second unfinished application of the member in the fund is refused.
+  NewApplication(heads, "S1", "G1", 10, "1234");
+  heads.Insert();
+  heads.Obj().Member->SetAsString("1234");
+  heads.Obj().FundCode->SetAsString("S1");
+  heads.Obj().Grant->SetAsString("G1");
+  heads.Obj().Status->SetAsInteger(10);
+  try {
+    heads.ValidatePost();
+    ADD_FAILURE();
+  } catch (const EzvDatabaseError& e) {
+    EXPECT_NE(std::string(e.what()).find("Félagi á núþegar óklaraða umsókn fyrir þennan sjóð"), std::string::npos);
+  }
+  heads.Cancel();
+}
+
+}  // namespace
+}  // namespace zv::testing
+
+namespace zv::testing {
+namespace {
+
+class ORGrants : public ORApplications {
+protected:
+  // Validates and posts a new grant of fund S1 as the edit makes it; "" when accepted.
+  std::string PostGrant(const std::string& code, const std::function<void(ORGrantObject&)>& edit) {
+    _TTableORGrant grants(db_.get());
+    grants.Open();
+    grants.Insert();
+    grants.Obj().FundCode->SetAsString("S1");
+    grants.Obj().Grant->SetAsString(code);
+    if (edit) edit(grants.Obj());
+    try {
+      grants.ValidatePost();
+    } catch (const EzvDatabaseError& e) {
+      return e.what();
+    }
+    return "";
+  }
+};
+
+TEST_F(ORGrants, AmountRulesAndTheGrantCode) {
+  struct Case {
+    const char* Name;
+    std::function<void(ORGrantObject&)> Edit;
+    const char* Refusal;  // "" when accepted
+  } cases[] = {
+      {"ratio 100", [](ORGrantObject& g) { g.GrantAmountRestrictions->SetAsInteger(1); g.GrantAmountRestrictionRatio->SetAsFloat(100); }, ""},
+      {"ratio 100.5", [](ORGrantObject& g) { g.GrantAmountRestrictions->SetAsInteger(1); g.GrantAmountRestrictionRatio->SetAsFloat(100.5); }, "má ekki vera stærra en 100."},
+      {"ratio 0 under 2", [](ORGrantObject& g) { g.GrantAmountRestrictions->SetAsInteger(2); }, "má ekki vera 0."},
+      {"ratio 0 under 0", [](ORGrantObject& g) { g.GrantAmountRestrictions->SetAsInteger(0); }, ""},
+      {"fixed at the cap", [](ORGrantObject& g) { g.GrantMaxAmount->SetAsFloat(500); g.ConstantAmount->SetAsFloat(500); }, ""},
+      {"fixed above the cap", [](ORGrantObject& g) { g.GrantMaxAmount->SetAsFloat(500); g.ConstantAmount->SetAsFloat(501); }, "Föst upphæð styrks má ekki vera hærri en hámarksupphæð styrks"},
+      {"no cap", [](ORGrantObject& g) { g.ConstantAmount->SetAsFloat(501); }, ""},
+      {"negative sort", [](ORGrantObject& g) { g.SortIndex->SetAsInteger(-1); }, "má ekki vera minna en 0."},
+      {"unknown account", [](ORGrantObject& g) { g.Account->SetAsString("99999"); }, "\"99999\" er ekki til."},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string got = PostGrant("R" + std::to_string(++n), c.Edit);
+    if (std::string(c.Refusal).empty())
+      EXPECT_EQ(got, "") << c.Name;
+    else
+      EXPECT_NE(got.find(c.Refusal), std::string::npos) << c.Name << ": " << got;
+  }
+  EXPECT_NE(PostGrant("G1", {}).find("er þegar til í sjóðnum \"S1\"."), std::string::npos);
+}
+
+TEST_F(ORGrants, CaptionsPurposesMemosAndTheDeleteGuard) {
+  _TTableORGrant grants(db_.get());
+  grants.Open();
+  grants.Insert();
+  EXPECT_EQ(grants.Obj().AmountLabel->AsString(), "Upphæð");
+  EXPECT_EQ(grants.Obj().DescriptionLabel->AsString(), "Skýring");
+  grants.Obj().FundCode->SetAsString("S1");
+  grants.Obj().Grant->SetAsString("G3");
+  grants.Obj().Description->SetAsString("Gleraugnastyrkur");
+  grants.Obj().Purpose3->SetAsString("Gleraugu");
+  EXPECT_EQ(grants.GetPurposeCount(), 3);
+  std::string purpose = "kept";
+  grants.GetPurpose(9, purpose);
+  EXPECT_EQ(purpose, "kept");
+  grants.GetPurpose(3, purpose);
+  EXPECT_EQ(purpose, "Gleraugu");
+  TzvField* desc = grants.FieldByNameZv("PeriodDesc");
+  desc->SetActive(true);
+  EXPECT_EQ(grants.GetFieldMiscId(*desc), 306);
+  EXPECT_EQ(grants.GetFieldMiscId(*grants.Obj().Grant), 0);
+  desc->SetAsString("Tímabil námsins");
+  grants.Post();
+  const int32_t id = grants.Obj().RecordId->AsInteger();
+  EXPECT_EQ(GetGeMemo(*db_, 10587, id, 306, 0).rfind("Tímabil námsins", 0), 0u);
+  // An application names the grant: it stays.
+  _TTableORApplicationHead heads(db_.get());
+  heads.Open();
+  NewApplication(heads, "S1", "G3", 9);
+  std::string why;
+  EXPECT_FALSE(grants.CanDelete(why));
+  EXPECT_EQ(why, "Ekki er leyfilegt að fella styrk G3 - Gleraugnastyrkur þar sem hann er tengist umsóknum");
+  heads.Delete();
+  EXPECT_TRUE(grants.CanDelete(why));
+  grants.Delete();
+  EXPECT_EQ(GetGeMemo(*db_, 10587, id, 306, 0), "");
+}
+
+}  // namespace
+}  // namespace zv::testing
+
+namespace zv::testing {
+namespace {
+
+class ORApplicationServices : public ORApplications {
+protected:
+  void AddMember(const std::string& number, const std::function<void(ARCustomerObject&)>& edit = {}) {
+    _TTableARCustomer c(db_.get());
+    c.Open();
+    c.Insert();
+    c.Obj().Number->SetAsString(number);
+    c.Obj().Name->SetAsString("Félagi " + number);
+    if (edit) edit(c.Obj());
+    c.Post();
+  }
+};
+
+TEST_F(ORApplicationServices, SuggestedAmountsFollowTheRestrictionAndTheCap) {
+  struct Case {
+    int32_t Restriction;
+    double Ratio, Minimum, Cap, Applied, Want;
+  } cases[] = {
+      {0, 0, 0, 0, 50000, 50000},   {1, 50, 10000, 0, 50000, 25000}, {1, 50, 10000, 0, 9000, 0},
+      {2, 50, 10000, 0, 50000, 20000}, {2, 50, 10000, 15000, 50000, 15000}, {2, 50, 10000, 0, 9999, 0},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string code = "A" + std::to_string(++n);
+    AddGrant("S1", code, [&](ORGrantObject& g) {
+      g.GrantAmountRestrictions->SetAsInteger(c.Restriction);
+      g.GrantAmountRestrictionRatio->SetAsFloat(c.Ratio);
+      g.GrantAmountRestrictionMin->SetAsFloat(c.Minimum);
+      g.GrantMaxAmount->SetAsFloat(c.Cap);
+    });
+    EXPECT_DOUBLE_EQ(GetORGrantSuggestedAmount(*db_, "S1", code, c.Applied), c.Want) << code;
+  }
+  EXPECT_DOUBLE_EQ(GetORGrantSuggestedAmount(*db_, "S1", "NONE", 100), 0);
+}
+
+TEST_F(ORApplicationServices, ACreditReversesTheApplicationAndItsLines) {
+  _TTableORApplicationHead heads(db_.get());
+  heads.Open();
+  _TTableORApplicationLine lines(db_.get());
+  lines.Open();
+  lines.LinkMaster(&heads);
+  const int32_t id = NewApplication(heads, "S1", "G1", 5);
+  heads.Edit();
+  heads.Obj().ApplicationAmount->SetAsFloat(300);
+  heads.Post();
+  AddLine(lines, 100);
+  AddLine(lines, 200);
+  lines.First();
+  lines.Edit();
+  lines.Obj().PaymentPaid->SetAsBoolean(true);
+  lines.Post();
+  lines.LinkMaster(nullptr);
+  EXPECT_EQ(ORCreateCreditApplication(*db_, 9999), 0);
+  // Head and lines are written in one transaction: a failure between them leaves no credit
+  // without lines.
+  int starts = 0;
+  auto kept = db_->OnStartTransaction;
+  db_->OnStartTransaction = [&](TzvDatabase& d) {
+    ++starts;
+    if (kept) kept(d);
+  };
+  const int32_t credit = ORCreateCreditApplication(*db_, id);
+  db_->OnStartTransaction = kept;
+  EXPECT_EQ(starts, 1);
+  ASSERT_NE(credit, 0);
+  _TTableORApplicationHead h(db_.get());
+  h.SetDisableDoAfterScroll(true);
+  h.Open();
+  ASSERT_TRUE(h.Findkey({Variant(credit)}));
+  EXPECT_EQ(h.Obj().Status->AsInteger(), 0);
+  EXPECT_DOUBLE_EQ(h.Obj().ApplicationAmount->AsFloat(), -300);
+  EXPECT_DOUBLE_EQ(h.Obj().TotalAmount->AsFloat(), -300);
+  EXPECT_EQ(h.Obj().Grant->AsString(), "G1");
+  ASSERT_TRUE(h.Findkey({Variant(id)}));
+  const int32_t number = h.Obj().ApplicationNumber->AsInteger();
+  ASSERT_TRUE(h.Findkey({Variant(credit)}));
+  EXPECT_NE(h.Obj().ApplicationNumber->AsInteger(), number);
+  _TTableORApplicationLine copies(db_.get());
+  copies.Open();
+  copies.SetRange({Variant(credit)}, {Variant(credit)});
+  std::vector<double> amounts;
+  for (copies.First(); !copies.Eof(); copies.Next()) {
+    amounts.push_back(copies.Obj().PaymentAmount->AsFloat());
+    EXPECT_FALSE(copies.Obj().PaymentPaid->AsBoolean());
+    EXPECT_FALSE(copies.Obj().PaymentApproved->AsBoolean());
+  }
+  EXPECT_EQ(amounts, (std::vector<double>{-100, -200}));
+  // Within a caller's transaction that is rolled back, neither head nor lines remain.
+  db_->StartTransaction();
+  const int32_t undone = ORCreateCreditApplication(*db_, id);
+  db_->Rollback();
+  EXPECT_FALSE(ORApplicationHeadExists(*db_, undone, false));
+  copies.SetRange({Variant(undone)}, {Variant(undone)});
+  copies.First();
+  EXPECT_TRUE(copies.Eof());
+}
+
+TEST_F(ORApplicationServices, AcceptanceErrorsStopAndWarningsDoNot) {
+  AddMember("1001", [](ARCustomerObject& m) { m.Dead->SetAsBoolean(true); });
+  AddMember("1002", [](ARCustomerObject& m) {
+    m.Dead->SetAsBoolean(true);
+    m.BankCode->SetAsString("0101");
+    m.BankAccGroup->SetAsString("26");
+    m.BankAccount->SetAsString("123456");
+  });
+  AddGrant("S1", "P1", [](ORGrantObject& g) {
+    g.PurposeSelectionRequired->SetAsBoolean(true);
+    g.Purpose1->SetAsString("Nám");
+  });
+  _TTableORApplicationHead heads(db_.get());
+  heads.Open();
+  std::string error, warning;
+  heads.Insert();
+  heads.Obj().Member->SetAsString("1001");
+  heads.Obj().FundCode->SetAsString("S1");
+  heads.Obj().Grant->SetAsString("G1");
+  // A dead member without bank data gets the bank error alone.
+  EXPECT_FALSE(ORCanAcceptApplication(*db_, heads.Obj(), error, warning));
+  EXPECT_EQ(error, "Bankaupplýsingar fyrir félagann 1001 eru ekki fullnægjandi");
+  EXPECT_EQ(warning, "");
+  heads.Obj().Member->SetAsString("1002");
+  EXPECT_TRUE(ORCanAcceptApplication(*db_, heads.Obj(), error, warning)) << error;
+  EXPECT_EQ(warning, "Viðkomandi umsækjandi er látinn.");
+  // A purpose of "-" only is no purpose; a meeting still to come stops it.
+  heads.Obj().Grant->SetAsString("P1");
+  heads.Obj().Purpose->SetAsString("-");
+  EXPECT_FALSE(ORCanAcceptApplication(*db_, heads.Obj(), error, warning));
+  EXPECT_EQ(error, "Það verður að velja \"vegna\"");
+  heads.Obj().Purpose->SetAsString("Nám");
+  heads.Obj().ManagedBy->SetAsInteger(1);
+  heads.Obj().DateOfMeeting->SetAsInteger(static_cast<int32_t>(MachineDate()));
+  EXPECT_TRUE(ORCanAcceptApplication(*db_, heads.Obj(), error, warning)) << error;
+  heads.Obj().DateOfMeeting->SetAsInteger(static_cast<int32_t>(IncDay(MachineDate(), 1)));
+  EXPECT_FALSE(ORCanAcceptApplication(*db_, heads.Obj(), error, warning));
+  heads.Cancel();
+}
+
+}  // namespace
+}  // namespace zv::testing
