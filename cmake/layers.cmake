@@ -3,6 +3,8 @@
 
 set(ZV_ROOT "${CMAKE_CURRENT_SOURCE_DIR}")
 set_property(GLOBAL PROPERTY ZV_LAYERS "")
+# The outside libraries the layers link (imported targets), for the shared test library.
+set_property(GLOBAL PROPERTY ZV_OUTSIDE_LIBS "")
 
 function(zv_collect out)
   cmake_parse_arguments(A "" "" "DIRS;EXCLUDE" ${ARGN})
@@ -34,6 +36,11 @@ function(zv_layer name)
     target_link_libraries(${name} INTERFACE ${A_LIBS})
   endif()
   set_property(GLOBAL APPEND PROPERTY ZV_LAYERS ${name})
+  foreach(l IN LISTS A_LIBS)
+    if(l MATCHES "::")
+      set_property(GLOBAL APPEND PROPERTY ZV_OUTSIDE_LIBS ${l})
+    endif()
+  endforeach()
   foreach(d IN LISTS A_DIRS)
     set_property(GLOBAL PROPERTY ZV_LAYER_OF_${d} ${name})
   endforeach()
@@ -72,21 +79,42 @@ set(ZV_BATCHED_TEST_DIRS tables/gl engine foundation recman tables/po tables/ap 
 # that need whole installations (tests/support/installation) needs the data layer, so only the
 # programs that link the data layer link it: the lower layers' tests build without it.
 function(zv_tests)
+  # The whole data layer, every layer's units once with the hooks' start-up unit, as one shared
+  # library for the test programs above the engine. Linked statically, each of some forty test
+  # programs held a copy of its own with its debug information (some 500 MB each: over 20 GB for a
+  # build, and most of its link time); now each holds only its own tests. A program that links it
+  # links no layer library besides, so that no unit is in a process twice. The lower layers' tests
+  # link their layers statically; the programs themselves stay static at a fixed address.
+  get_property(layers GLOBAL PROPERTY ZV_LAYERS)
+  get_property(outside GLOBAL PROPERTY ZV_OUTSIDE_LIBS)
+  list(REMOVE_DUPLICATES outside)
+  set(objects $<TARGET_OBJECTS:datalayer_startup>)
+  foreach(l IN LISTS layers)
+    get_target_property(type ${l} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      list(APPEND objects $<TARGET_OBJECTS:${l}>)
+    endif()
+  endforeach()
+  add_library(zv_datalayer_shared SHARED ${objects})
+  target_include_directories(zv_datalayer_shared PUBLIC "${ZV_ROOT}")
+  target_link_libraries(zv_datalayer_shared PUBLIC ${outside})
+
+  # The shared test support: once over the foundation for the lower layers' tests, once over the
+  # shared library for the tests above the engine.
   file(GLOB_RECURSE support CONFIGURE_DEPENDS "${ZV_ROOT}/tests/support/*.cpp")
   list(FILTER support EXCLUDE REGEX "^${ZV_ROOT}/tests/support/installation/|_test\\.cpp$")
-  if(support)
-    add_library(zv_test_support STATIC ${support})
+  foreach(v IN ITEMS zv_test_support zv_test_support_dl)
+    add_library(${v} STATIC ${support})
+    target_include_directories(${v} PUBLIC "${ZV_ROOT}")
     # The test server speaks TLS for the web-service clients' tests.
-    target_link_libraries(zv_test_support PUBLIC GTest::gtest foundation OpenSSL::SSL Threads::Threads)
-    target_include_directories(zv_test_support PUBLIC "${ZV_ROOT}")
-  else()
-    add_library(zv_test_support INTERFACE)
-    target_link_libraries(zv_test_support INTERFACE GTest::gtest foundation)
-  endif()
+    target_link_libraries(${v} PUBLIC GTest::gtest OpenSSL::SSL Threads::Threads)
+  endforeach()
+  target_link_libraries(zv_test_support PUBLIC foundation)
+  target_link_libraries(zv_test_support_dl PUBLIC zv_datalayer_shared)
   file(GLOB_RECURSE installation CONFIGURE_DEPENDS "${ZV_ROOT}/tests/support/installation/*.cpp")
   list(FILTER installation EXCLUDE REGEX "_test\\.cpp$")
   add_library(zv_test_installation STATIC ${installation})
-  target_link_libraries(zv_test_installation PUBLIC zv_test_support installation)
+  target_link_libraries(zv_test_installation PUBLIC zv_test_support_dl zv_datalayer_shared)
 
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${ZV_ROOT}/tests/*_test.cpp")
   set(dirs "")
@@ -115,19 +143,19 @@ function(zv_tests)
     get_property(layer GLOBAL PROPERTY ZV_LAYER_OF_${top})
     if(top STREQUAL "tool")
       # The tool's units (all but its main), as the program links them.
-      target_link_libraries(test_${tname} PRIVATE vuDuzarAr_units)
+      target_sources(test_${tname} PRIVATE $<TARGET_OBJECTS:vuDuzarAr_units>)
       set(layer datalayer)
     elseif(NOT layer)
       set(layer datalayer)
     endif()
-    set(support zv_test_support)
-    if(layer STREQUAL "datalayer")
+    if(layer STREQUAL "datalayer" OR layer STREQUAL "installation")
       # Tests above the engine build their installations with the installation maker, through the
       # shared template installations.
-      set(layer installation)
-      set(support zv_test_installation)
+      target_link_libraries(test_${tname} PRIVATE zv_test_installation)
+    else()
+      target_link_libraries(test_${tname} PRIVATE ${layer} zv_test_support)
     endif()
-    target_link_libraries(test_${tname} PRIVATE ${layer} ${support} GTest::gtest_main GTest::gmock)
+    target_link_libraries(test_${tname} PRIVATE GTest::gtest_main GTest::gmock)
     zv_test_processes(test_${tname} "${d}")
   endforeach()
 endfunction()
