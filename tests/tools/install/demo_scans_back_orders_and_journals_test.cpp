@@ -18,6 +18,7 @@
 #include "foundation/packed_dates.h"
 #include "tables/gl/gl_journal_head.h"
 #include "tables/in/bom_fabricate.h"
+#include "tables/in/in_items.h"
 #include "tables/in/in_trans.h"
 #include "tables/in/item_warehouse.h"
 #include "tables/so/so_copies.h"
@@ -36,6 +37,7 @@ namespace zv {
 namespace {
 
 constexpr const char* kTermCustomer = "6403892069";  // Hafgola hf., payment term "30" (30 days)
+constexpr const char* kShop = "02";                  // the shop's department
 
 class DemoScansBackOrdersAndJournals : public test::InstallationTest {
 protected:
@@ -50,9 +52,16 @@ protected:
     t.Open();
     for (t.First(); !t.Eof(); t.Next())
       fromRows[t.Obj().ItemCode->AsString() + "/" + t.Obj().Warehouse->AsString()] += t.Obj().Quantity->AsFloat();
+    // Only stocked items (class 0) and items made of others (class 4) keep what is on hand.
+    _TTableINItems items(db_.get());
+    items.Open();
+    items.SetIndexNumber(1);
     _TTableInItemWarehouse w(db_.get());
     w.Open();
     for (w.First(); !w.Eof(); w.Next()) {
+      if (!items.Findkey({w.Obj().ItemCode->AsVariant()})) continue;
+      const int32_t itemClass = items.Obj().ItemClass->AsInteger();
+      if (itemClass != 0 && itemClass != 4) continue;
       const std::string key = w.Obj().ItemCode->AsString() + "/" + w.Obj().Warehouse->AsString();
       EXPECT_NEAR(w.Obj().Quantity->AsFloat(), fromRows[key], 1e-9) << key;
     }
@@ -106,6 +115,7 @@ TEST_F(DemoScansBackOrdersAndJournals, AnInvoiceOfScannedFeeAndMadeItemsIsCredit
   EXPECT_EQ(h.Exchange->AsFloat(), 1) << "a customer in the local currency";
   h.SalesPerson->SetAsString("S1");
   h.Warehouse->SetAsString("BG1");
+  h.Dim1->SetAsString(kShop);  // the company books sales by department
   heads.Post();
   const int32_t invoice = h.RecordId->AsInteger();
 
@@ -198,6 +208,7 @@ TEST_F(DemoScansBackOrdersAndJournals, AnInvoiceLargerThanTheBackOrdersFirstLine
   heads.Obj().SalesType->SetAsInteger(0);
   heads.Obj().Customer->SetAsString(kDemoQualityCustomer);
   heads.Obj().Warehouse->SetAsString("BG1");
+  heads.Obj().Dim1->SetAsString(kShop);
   heads.Post();
   const int32_t invoice = heads.Obj().RecordId->AsInteger();
   lines.Insert();
@@ -229,14 +240,17 @@ TEST_F(DemoScansBackOrdersAndJournals, DeletingTheJournalsLineLeavesItsInvoiceNo
   journals.Open();
   lines.Open();
   journals.ActiveDetail(&lines);
-  journals.SetIndexNumber(1);
-  ASSERT_TRUE(journals.Findkey({Variant(kDemoSalesJournalCode)}));
+  journals.First();
+  while (!journals.Eof() && journals.Obj().Code->AsString() != kDemoSalesJournalCode) journals.Next();
+  ASSERT_FALSE(journals.Eof());
   const int32_t ledgerJournal = journals.Obj().GLPostedJournalId->AsInteger();
   ASSERT_NE(ledgerJournal, 0);
   _TTableSoPostedHead invoices(db_.get());
   invoices.Open();
   invoices.SetIndexNumber(_TTableSoHead::kBySalesTypeInvoiceNumber);
-  ASSERT_TRUE(invoices.Findkey({Variant(0), Variant(kDemoPostedInvoiceNumber)}));
+  invoices.SetRange({Variant(0), Variant(kDemoPostedInvoiceNumber)}, {Variant(0), Variant(kDemoPostedInvoiceNumber)});
+  invoices.First();
+  ASSERT_FALSE(invoices.Eof());
   EXPECT_EQ(invoices.Obj().GLPostedJournalId->AsInteger(), ledgerJournal);
   EXPECT_EQ(invoices.Obj().PostedToGeneralLedger->AsInteger(), 1);
   const double invoiceTotal = invoices.Obj().TotalAmount->AsFloat();
@@ -268,7 +282,9 @@ TEST_F(DemoScansBackOrdersAndJournals, DeletingTheJournalsLineLeavesItsInvoiceNo
   EXPECT_EQ(lines.FieldByNameZv("SoHeadId")->AsInteger(), invoices.Obj().RecordId->AsInteger());
   lines.Delete();
   journals.ActiveDetail(nullptr);
-  ASSERT_TRUE(invoices.Findkey({Variant(0), Variant(kDemoPostedInvoiceNumber)}));
+  invoices.Refresh();
+  invoices.First();
+  ASSERT_FALSE(invoices.Eof());
   EXPECT_EQ(invoices.Obj().PostedToGeneralLedger->AsInteger(), 0);
   EXPECT_EQ(invoices.Obj().GLPostedJournalId->AsInteger(), 0);
   EXPECT_EQ(invoices.Obj().LedgerVoucher->AsString(), "");

@@ -45,6 +45,10 @@ constexpr const char* kSalesPerson = "S1";
 // (credit).
 constexpr int32_t kBatchCustomerGroup = 1;
 constexpr int32_t kBatchSalesGroup = 2;
+// The groups of a customer or a line that names none: the demo's domestic customers and its sales
+// with 24 % VAT.
+constexpr const char* kDefaultCustomerGroup = "0001";
+constexpr const char* kDefaultSalesGroup = "S001";
 
 template <class T, class Fill>
 int32_t Write(TzvDefaultDatabase& db, Fill fill) {
@@ -56,7 +60,9 @@ int32_t Write(TzvDefaultDatabase& db, Fill fill) {
   return t.Obj().RecordId->AsInteger();
 }
 
-void Barcode(TzvDefaultDatabase& db, const char* item, const char* code, double perUnit) {
+// A weight bar code is kept with its weight and check digit as zeros, which is no legal EAN-13 of
+// its own: it is stored without the rules of a typed bar code.
+void Barcode(TzvDefaultDatabase& db, const char* item, const char* code, double perUnit, bool weight) {
   _TTableInBarCode t(&db);
   t.Open();
   t.Insert();
@@ -64,7 +70,10 @@ void Barcode(TzvDefaultDatabase& db, const char* item, const char* code, double 
   t.Obj().BarCode->SetAsString(code);
   t.Obj().UnitCode->SetAsString("stk");
   t.Obj().ItemsPerUOM->SetAsFloat(perUnit);
-  t.ValidatePost();
+  if (weight)
+    t.Post();
+  else
+    t.ValidatePost();
 }
 
 void Receive(TzvDefaultDatabase& db, const char* item, int32_t sequence, double quantity, double cost) {
@@ -98,7 +107,7 @@ void FillItemsAndBarcodes(TzvDefaultDatabase& db) {
     o.UnitPrice1->SetAsFloat(kDemoWeightPriceWithTax / 1.24);
     o.UnitPrice1WithTax->SetAsFloat(kDemoWeightPriceWithTax);
   });
-  Barcode(db, kDemoWeightItem, kDemoWeightBarcode, 0);
+  Barcode(db, kDemoWeightItem, kDemoWeightBarcode, 0, true);
   Write<_TTableINItems>(db, [](InItemObject& o) {
     o.ItemCode->SetAsString(kDemoPackItem);
     o.Description->SetAsString("Kexpakki");
@@ -109,7 +118,7 @@ void FillItemsAndBarcodes(TzvDefaultDatabase& db) {
     o.UnitPrice1->SetAsFloat(300);
     o.UnitPrice1WithTax->SetAsFloat(372);
   });
-  Barcode(db, kDemoPackItem, kDemoPackBarcode, kDemoPackQuantity);
+  Barcode(db, kDemoPackItem, kDemoPackBarcode, kDemoPackQuantity, false);
   Receive(db, kDemoWeightItem, 1, 50, 1200);
   Receive(db, kDemoPackItem, 2, kDemoPackItemStock, 150);
 }
@@ -119,7 +128,8 @@ struct Line {
   double Quantity;
 };
 
-// A document of the company's quality customer from BG1, its lines typed as a user would (the
+// A document of the company's quality customer from BG1 (the shop's department where departments
+// are kept), its lines typed as a user would (the
 // item, then the quantity; the line prices itself) and stored one by one.
 void AddDocument(TzvDefaultDatabase& db, int32_t type, const char* reference, std::initializer_list<Line> items) {
   _TTableSoHead heads(&db);
@@ -135,6 +145,9 @@ void AddDocument(TzvDefaultDatabase& db, int32_t type, const char* reference, st
   h.Reference->SetAsString(reference);
   h.Warehouse->SetAsString("BG1");
   h.SalesPerson->SetAsString(kSalesPerson);
+  // Where sales lines need a department (setting 24), a line whose item and warehouse name none
+  // (as the fee item's) takes the head's.
+  if (Dim1Visible(db)) h.Dim1->SetAsString(kShopDepartment);
   heads.Post();
   for (const Line& l : items) {
     lines.Insert();
@@ -179,7 +192,10 @@ void FillSalesJournal(TzvDefaultDatabase& db) {
   _TTableSoPostedHead invoices(&db);
   invoices.Open();
   invoices.SetIndexNumber(_TTableSoHead::kBySalesTypeInvoiceNumber);
-  if (!invoices.Findkey({Variant(kSalesInvoice), Variant(kDemoPostedInvoiceNumber)})) return;
+  invoices.SetRange({Variant(kSalesInvoice), Variant(kDemoPostedInvoiceNumber)},
+                    {Variant(kSalesInvoice), Variant(kDemoPostedInvoiceNumber)});
+  invoices.First();
+  if (invoices.Eof()) return;
   SOHeadObject& invoice = invoices.Obj();
   const uint32_t date = static_cast<uint32_t>(invoice.InvoiceDate->AsInteger());
   const std::string voucher = "S" + std::to_string(kDemoPostedInvoiceNumber);
@@ -195,7 +211,8 @@ void FillSalesJournal(TzvDefaultDatabase& db) {
     _TTableARLedgerCodes groups(&db);
     groups.Open();
     groups.SetIndexNumber(1);
-    const std::string code = invoice.CustLedgerCode->AsString();
+    std::string code = invoice.CustLedgerCode->AsString();
+    if (code.empty()) code = kDefaultCustomerGroup;
     Row& r = rows[{kBatchCustomerGroup, code}];
     r = {kBatchCustomerGroup, code, groups.Findkey({Variant(code)}) ? groups.Obj().LedgerAccount->AsString() : "",
          "Viðskiptamenn"};
@@ -213,10 +230,11 @@ void FillSalesJournal(TzvDefaultDatabase& db) {
     groups.SetIndexNumber(1);
     for (lines.First(); !lines.Eof(); lines.Next()) {
       SOLineObject& l = lines.Obj();
-      const std::string code = l.SalesLedgerCode->AsString();
+      std::string code = l.SalesLedgerCode->AsString();
+      if (code.empty()) code = kDefaultSalesGroup;
       Row& r = rows[{kBatchSalesGroup, code}];
       if (r.Type == 0) {
-        const bool found = groups.Findkey({Variant(code), Variant(invoice.CustLedgerCode->AsString())});
+        const bool found = groups.Findkey({Variant(code), Variant(rows.begin()->second.Code)});
         r = {kBatchSalesGroup, code, found ? FieldText(groups, "SalesAccountVSK") : "", "Sala " + code};
       }
       r.Net -= l.NetAmount->AsFloat();
