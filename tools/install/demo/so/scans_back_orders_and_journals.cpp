@@ -41,6 +41,7 @@ constexpr int32_t kReceiptHead = 910002;
 constexpr const char* kShopRegister = "1";
 constexpr const char* kShopDepartment = "02";  // the shop ("Verslun"), as its registers book
 constexpr const char* kSalesPerson = "S1";
+constexpr int32_t kSalesLinesNeedDepartment = 24;  // "SO-ENTERDIM1"
 // What a batch row adds up: the customers' posting group (debit) or an items' sales posting group
 // (credit).
 constexpr int32_t kBatchCustomerGroup = 1;
@@ -147,7 +148,7 @@ void AddDocument(TzvDefaultDatabase& db, int32_t type, const char* reference, st
   h.SalesPerson->SetAsString(kSalesPerson);
   // Where sales lines need a department (setting 24), a line whose item and warehouse name none
   // (as the fee item's) takes the head's.
-  if (Dim1Visible(db)) h.Dim1->SetAsString(kShopDepartment);
+  if (Dim1Visible(db) || db.GetGeCtrlNumber(kSalesLinesNeedDepartment) != 0) h.Dim1->SetAsString(kShopDepartment);
   heads.Post();
   for (const Line& l : items) {
     lines.Insert();
