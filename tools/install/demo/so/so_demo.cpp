@@ -9,6 +9,7 @@
 #include "tools/install/demo/so/sales_lines.h"
 #include "tools/install/demo/so/sales_posting.h"
 #include "tools/install/demo/so/salesperson_warehouses.h"
+#include "tools/install/demo/so/scans_back_orders_and_journals.h"
 #include "tools/install/demo/so/vehicles.h"
 #include "tools/install/demo_steps.h"
 
@@ -26,6 +27,8 @@ constexpr TzvDemoStep kSteps[] = {
     {"sales budgets", nullptr, FillSalesBudgetsCompany},
     {"instalment claims of the posted invoice", nullptr, FillInvoiceClaimsCompany},
     {"vehicles and their inspections", nullptr, FillVehiclesCompany},
+    {"weight and pack bar codes, fee and production lines, back orders, deposits and sales journals", nullptr,
+     FillScansBackOrdersAndJournalsCompany, {"bills of materials", "cost by method and extra fees"}},
 };
 
 }  // namespace
