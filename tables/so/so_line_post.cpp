@@ -467,6 +467,13 @@ void _TTableSoLine::WriteFeeLine(const std::string& feeItemCode, double fee, dou
   f.CostPrice->SetAsFloat(fee);
   if (SOHeadObject* h = extra.HeadObj())
     CalculateSalesLine(GetDefaultDatabase(*this), *h, f, extra.GetInitemsobj(), f.UnitPrice, false, _cltBasic, true);
+  // A fee line without dimensions of its own (the fee item and its warehouse name none, or the
+  // company keeps them hidden) books to its item line's: where sales lines must name a department,
+  // it would otherwise be refused and the item line with it.
+  TzvField* feeDims[] = {f.Dim1, f.Dim2, f.Dim3};
+  TzvField* itemDims[] = {o.Dim1, o.Dim2, o.Dim3};
+  for (int n = 0; n < 3; ++n)
+    if (BOff(feeDims[n]->AsString()).empty()) feeDims[n]->SetAsString(itemDims[n]->AsString());
   extra.Validate(nullptr);
   extra.Post();
   fExtraLineWasPosted = true;

@@ -10,6 +10,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/packed_dates.h"
+#include "foundation/text_helpers.h"
 #include "tables/ar/ar_ledger_codes.h"
 #include "tables/ge/feature_switches.h"
 #include "tables/gl/gl_journal_head.h"
@@ -154,6 +155,9 @@ void AddDocument(TzvDefaultDatabase& db, int32_t type, const char* reference, st
     lines.Insert();
     lines.Obj().ItemCode->SetAsString(l.Item);
     lines.Obj().Quantity->SetAsFloat(l.Quantity);
+    // Where departments are hidden but sales lines must name one, the clerk types the shop's.
+    if (db.GetGeCtrlNumber(kSalesLinesNeedDepartment) != 0 && BOff(lines.Obj().Dim1->AsString()).empty())
+      lines.Obj().Dim1->SetAsString(kShopDepartment);
     lines.Post();
   }
   heads.ActiveDetail(nullptr);
