@@ -22,6 +22,7 @@
 #include "tables/or/or_application_lines.h"
 #include "tables/or/or_grant_batches.h"
 #include "tables/or/or_grants.h"
+#include "tables/or/or_head_from_line.h"
 
 namespace zv {
 
@@ -218,26 +219,9 @@ void _TTableORApplicationHead::UpdateLines() {
   }
 }
 
-void _TTableORApplicationHead::EditFromLine() {
-  if (fPosting) return;
-  if (State() == dsEdit || State() == dsInsert)
-    fMasterInEditMode = true;
-  else
-    Edit();
-}
+void _TTableORApplicationHead::EditFromLine() { EditHeadFromLine(*this, fPosting, fMasterInEditMode); }
 
-void _TTableORApplicationHead::PostFromLine() {
-  if (fPosting) return;
-  {
-    TzvTableState state;
-    state.Switch(fInLinePost, true);
-    Post();
-  }
-  if (fMasterInEditMode) {
-    fMasterInEditMode = false;
-    Edit();
-  }
-}
+void _TTableORApplicationHead::PostFromLine() { PostHeadFromLine(*this, fPosting, fInLinePost, fMasterInEditMode); }
 
 void _TTableORApplicationHead::DoOnLookupfields() {
   TzvRecordTable::DoOnLookupfields();

@@ -17,6 +17,7 @@
 #include "tables/gl/gl_currency.h"
 #include "vocabulary/combo_types_0400_0499.h"
 #include "vocabulary/combo_values.h"
+#include "tables/or/or_head_from_line.h"
 
 namespace zv {
 
@@ -106,28 +107,9 @@ void _TTableORGrantPaymentHead::DoOnLookupfields() {
     f->SetAsString(DoFundName(GetDefaultDatabase(*this), fObj->FundCode->AsString()));
 }
 
-void _TTableORGrantPaymentHead::EditFromLine() {
-  if (Busy()) return;
-  if (State() == dsEdit || State() == dsInsert)
-    fMasterInEditMode = true;
-  else
-    Edit();
-}
+void _TTableORGrantPaymentHead::EditFromLine() { EditHeadFromLine(*this, Busy(), fMasterInEditMode); }
 
-void _TTableORGrantPaymentHead::PostFromLine() {
-  if (Busy()) return;
-  {
-    struct InLinePost {
-      bool& Flag;
-      ~InLinePost() { Flag = false; }
-    } inLinePost{fInLinePost = true};
-    Post();
-  }
-  if (fMasterInEditMode) {
-    fMasterInEditMode = false;
-    Edit();
-  }
-}
+void _TTableORGrantPaymentHead::PostFromLine() { PostHeadFromLine(*this, Busy(), fInLinePost, fMasterInEditMode); }
 
 void _TTableORGrantPaymentHead::InternalPost() {
   if (fInLinePost) {

@@ -35,6 +35,7 @@
 #include "tables/system/public_lists.h"
 #include "tables/system/event_log_services.h"
 #include "vocabulary/combo_types_0400_0499.h"
+#include "tables/or/or_head_from_line.h"
 
 namespace zv {
 
@@ -315,26 +316,9 @@ int32_t ORSALMd5HashID(TzvDefaultDatabase& db, int32_t originRecordId) {
   return TryStrToInt(_BOff_(head->FieldByNameZv("OriginMd5HashID")->AsString()), id) ? id : 0;
 }
 
-void _TTableORJournalHead::EditFromLine() {
-  if (fPosting) return;
-  if (State() == dsEdit || State() == dsInsert)
-    fMasterInEditMode = true;
-  else
-    Edit();
-}
+void _TTableORJournalHead::EditFromLine() { EditHeadFromLine(*this, fPosting, fMasterInEditMode); }
 
-void _TTableORJournalHead::PostFromLine() {
-  if (fPosting) return;
-  {
-    TzvTableState state;
-    state.Switch(fInLinePost, true);
-    Post();
-  }
-  if (fMasterInEditMode) {
-    fMasterInEditMode = false;
-    Edit();
-  }
-}
+void _TTableORJournalHead::PostFromLine() { PostHeadFromLine(*this, fPosting, fInLinePost, fMasterInEditMode); }
 
 void _TTableORJournalHead::InternalDeleteLines() {
   const int32_t recordId = fObj->RecordId->AsInteger();
