@@ -187,12 +187,7 @@ void _TTableORApplicationHead::UpdateLines() {
                     grant = fObj->Grant->AsString();
   {
     std::unique_ptr<_TTableORApplicationLine> own;
-    _TTableORApplicationLine* lines = fLines;
-    if (lines == nullptr) {
-      own = std::make_unique<_TTableORApplicationLine>(Database());
-      own->Open();
-      lines = own.get();
-    }
+    _TTableORApplicationLine* lines = LinesOfHead(own);
     TzvTableState state(*lines);
     state.Index(0).Range({Variant(recordId)}, {Variant(recordId)}).Switch(lines->DoNotUpdateHead, true);
     for (lines->First(); !lines->Eof(); lines->Next()) {
@@ -217,6 +212,13 @@ void _TTableORApplicationHead::UpdateLines() {
     subs->Obj().Member->SetAsString(member);
     subs->Post();
   }
+}
+
+_TTableORApplicationLine* _TTableORApplicationHead::LinesOfHead(std::unique_ptr<_TTableORApplicationLine>& own) {
+  if (fLines != nullptr) return fLines;
+  own = std::make_unique<_TTableORApplicationLine>(Database());
+  own->Open();
+  return own.get();
 }
 
 void _TTableORApplicationHead::EditFromLine() { EditHeadFromLine(*this, fPosting, fMasterInEditMode); }
@@ -339,12 +341,7 @@ void _TTableORApplicationHead::InternalDelete() {
     DeleteGeFileLink(db, TableID(), recordId, Database(), -1, -1);
     {
       std::unique_ptr<_TTableORApplicationLine> own;
-      _TTableORApplicationLine* lines = fLines;
-      if (lines == nullptr) {
-        own = std::make_unique<_TTableORApplicationLine>(Database());
-        own->Open();
-        lines = own.get();
-      }
+      _TTableORApplicationLine* lines = LinesOfHead(own);
       TzvTableState state(*lines);
       state.Index(0).Range({Variant(recordId)}, {Variant(recordId)}).Switch(lines->DoNotUpdateHead, true);
       for (lines->First(); !lines->Eof();) lines->Delete();

@@ -125,6 +125,8 @@ protected:
 private:
   std::string fPurposes, fLastFundCode;
   bool fUsePeriod = false, fMasterInEditMode = false, fInLinePost = false, fPosting = false;
+  // The linked line table, or one of the head's own opened in own.
+  _TTableORApplicationLine* LinesOfHead(std::unique_ptr<_TTableORApplicationLine>& own);
   _TTableORApplicationLine* fLines = nullptr;
   _TTableORApplicationSubGroupLine* fSubLines = nullptr;
 };
