@@ -23,6 +23,7 @@ struct THotelroomOption;
 class THoteRoomBookingOptionSelection;
 struct THotelBookingListItem;
 class TExtraCostList;
+class Variant;
 
 class THotelServiceImpl : public IHotelService, public IHotelRoomBookingService {
 public:
@@ -269,6 +270,44 @@ public:
   // The list item of the bookings table's current row; rooms of the day when date is not 0.
   std::unique_ptr<THotelBookingListItem> GetBookingFromRec(TzvTable& bookings, double date);
 
+  // A room's booking (hotel_booking_hints.cpp). bookingRecId is the room booking's record id, which
+  // the info also carries; null when there is no such row.
+  std::shared_ptr<IRoomBookingInfo> GetHotelBookingInfo(const std::string& hotelNumber, int32_t bookingRecId,
+                                                        double selectedDate) override;
+  // The booking, dates, guests of the room and memo as the room plan shows them.
+  std::string GetHotelBookingHint(IRoomBookingInfo& bookingInfo, const std::string& roomId) override;
+  // Read from the change log's deletes of the booking's room-type rows (key "number;room type"),
+  // then the stored booking's cancelled ones. An entry that is not well-formed XML, or declares a
+  // document type, raises a plain error naming its head.
+  std::vector<TDeletedHotelRoomBooking> GetHotelBookingDeletedRoomBookings(const std::string& bookingNumber,
+                                                                           int32_t HotelId) override;
+  // Whether a room booking of the room meets the period, with its booking and dates.
+  bool GetRoomBookingNumber(int32_t hotelId, const std::string& roomId, double periodStart, double periodEnd,
+                            std::string& bookingNumber, double& dateFrom, double& dateTo);
+  // Active rooms of the hotel's accommodation room types, and their beds.
+  void GetHotelRoomTotals(int32_t hotelId, int32_t& roomCount, int32_t& bedCount);
+  // The date with its weekday name.
+  static std::string GetDateString(double date);
+  // The bookings table positioned on the booking (3027082 when there is none).
+  TzvTable& GotoBookingNumber(const std::string& bookingNumber);
+
+  // Room status and the room plan (hotel_room_status.cpp). A day is asked whole, whatever its time
+  // of day; the plan has every active room, a free one with an empty list.
+  std::unique_ptr<THotelRoomStatusInfoList> GetRoomStatus(const std::string& hotelNumber, double queryDate) override;
+  std::unique_ptr<THotelRoomStatusInfoList> GetRoomStatus(int32_t hotelId, double queryDate) override;
+  std::unique_ptr<THotelRoomStatusInfoList> GetRoomStatus(int32_t hotelId, double queryDate,
+                                                          const std::string& groupId) override;
+  std::unique_ptr<THotelRoomStatusInfoList> GetRoomStatus(int32_t hotelId, double queryDate,
+                                                          const std::string& groupId,
+                                                          const std::string& roomNumber) override;
+  std::shared_ptr<IHotelRoomStatusList> GetRoomStatusList(const std::string& hotelNumber, double selectedDate) override;
+  std::vector<std::shared_ptr<THotelRoomViewStatus>> GetRoomStatusListForRoom(int32_t hotelId,
+                                                                              const std::string& RoomID,
+                                                                              double selectedDate) override;
+  // Whether the booking's parties checked into the hotel (a room change counted once) match the
+  // rooms it reserved there (3025063 for an unknown hotel).
+  bool AllRoomsCheckedIn(const std::string& bookingNumber, const std::string& hotelNumber) override;
+
   // A room booking's option selections (hotel_selections_store.cpp): in one transaction the rows
   // of dropped selections are deleted, new ones inserted with their dated prices, changed ones
   // rewritten; the list then forgets its deleted ids. On a failure the selections keep the record
@@ -451,6 +490,12 @@ private:
   void UpdateRoomBookingOptionSelection(THoteRoomBookingOptionSelection& selection);
   void DeleteRoomBookingOptionSelection(int32_t recordId);
   void WriteSelectionFields(TzvTable& rows, const THoteRoomBookingOptionSelection& selection);
+
+  struct TRoomBookingRow;
+  std::shared_ptr<THotelRoomViewStatus> AddRoomBookingInfo(const TRoomBookingRow& row, double day);
+  // The room bookings behind the booking-index rows of the key (a row whose room booking is gone
+  // is logged, 3036282).
+  std::vector<TRoomBookingRow> IndexedRoomBookings(const std::vector<Variant>& indexKey, int indexNumber);
 
   TzvDefaultDatabase& fDb;
   std::shared_ptr<IResourceBookingService> fResourceBookingService;

@@ -233,8 +233,10 @@ class IHotelService : public IHotelRoomAllocationService {
   virtual void CancelHotelroomBooking(THotelRoomBooking& booking, int32_t PriceRecID);
   virtual void ReserveRooms(THotelRoomBooking& booking);
   virtual std::unique_ptr<THotelBooking> GetHotelBooking(const std::string& bookingNumber);
-  virtual std::unique_ptr<TDeletedHotelRoomBooking> GetHotelBookingDeletedRoomBookings(const std::string& bookingNumber,
-                                                                                       int32_t HotelId);
+  // The room-type bookings of the booking that were deleted or cancelled, each channel-manager id
+  // once: deleted rows from the change log, then cancelled ones of the stored booking.
+  virtual std::vector<TDeletedHotelRoomBooking> GetHotelBookingDeletedRoomBookings(const std::string& bookingNumber,
+                                                                                   int32_t HotelId);
   virtual std::unique_ptr<THotelRoomBooking> GetHotelRoomBooking(_TTableEMResourceBooking& resourceBookings,
                                                                  const std::string& CustomerNumber, double DateFrom);
   virtual std::unique_ptr<THotelRoomBooking> GetHotelRoomBooking(const std::string& bookingNumber,

@@ -1,5 +1,6 @@
 // Every operation of the hotel interfaces until a service overrides it.
 #include "booking/hotel_service_interfaces.h"
+#include "booking/hotel_room_bookings.h"
 #include "facade/default_database.h"
 #include "tables/base/higher_modules.h"
 
@@ -268,8 +269,7 @@ void IHotelService::ReserveRooms(THotelRoomBooking&) { RaiseNotBuiltYet("Reserve
 std::unique_ptr<THotelBooking> IHotelService::GetHotelBooking(const std::string&) {
   RaiseNotBuiltYet("GetHotelBooking");
 }
-std::unique_ptr<TDeletedHotelRoomBooking> IHotelService::GetHotelBookingDeletedRoomBookings(const std::string&,
-                                                                                            int32_t) {
+std::vector<TDeletedHotelRoomBooking> IHotelService::GetHotelBookingDeletedRoomBookings(const std::string&, int32_t) {
   RaiseNotBuiltYet("GetHotelBookingDeletedRoomBookings");
 }
 std::unique_ptr<THotelRoomBooking> IHotelService::GetHotelRoomBooking(_TTableEMResourceBooking&, const std::string&,
