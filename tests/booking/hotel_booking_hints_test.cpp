@@ -95,7 +95,9 @@ TEST_F(HotelBookingHints, TheBookingOfARoomOverAPeriod) {
     double from = 0, to = 0;
     const bool found = service_->GetRoomBookingNumber(hotel_, c.Room, c.Start, c.End, number, from, to);
     EXPECT_EQ(found, *c.Booking != 0) << c.Room << " " << c.Start;
-    if (found) EXPECT_EQ(number, c.Booking) << c.Start;
+    if (found) {
+      EXPECT_EQ(number, c.Booking) << c.Start;
+    }
   }
 }
 
@@ -106,7 +108,7 @@ TEST_F(HotelBookingHints, InfoAndHintOfARoom) {
   {
     _TTableEMBooking t(db_.get());
     t.Open();
-    ASSERT_TRUE(t.GotoRecord(booking));
+    ASSERT_TRUE(t.Findkey({Variant(booking)}));
     t.Edit();
     t.FieldByNameZv("Description")->SetAsString("Fundargestir");
     t.FieldByNameZv("TravelAgentBookingId")->SetAsString("TA-7");

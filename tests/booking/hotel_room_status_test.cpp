@@ -41,7 +41,7 @@ protected:
   void Unconfirmed(int32_t bookingId) {
     _TTableEMBooking t(db_.get());
     t.Open();
-    ASSERT_TRUE(t.GotoRecord(bookingId));
+    ASSERT_TRUE(t.Findkey({Variant(bookingId)}));
     t.Edit();
     t.FieldByNameZv("ConfirmationStatus")->SetAsInteger(1);
     t.Post();
@@ -135,7 +135,8 @@ TEST_F(RoomStatus, TheRoomPlanOfADay) {
       EXPECT_EQ(Views(service_->GetRoomStatusListForRoom(hotel_, "101", asked)), room101) << useIndex << " " << asked;
       EXPECT_TRUE(service_->GetRoomStatusListForRoom(hotel_, "102", asked).empty());
     }
-  const auto& info = *(*service_->GetRoomStatusList("HOT1", Mar(5))->GetRoomStatusList("101"))[1]->RoomBookingInfo;
+  const auto plan = service_->GetRoomStatusList("HOT1", Mar(5));
+  const IRoomBookingInfo& info = *(*plan->GetRoomStatusList("101"))[1]->RoomBookingInfo;
   EXPECT_EQ(info.GetRoomCheckinDate(), Mar(5));
   EXPECT_EQ(info.GetDateTo(), Mar(7));
   EXPECT_EQ(info.GetGuestList(), nullptr);
