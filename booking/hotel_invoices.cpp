@@ -217,12 +217,10 @@ int32_t TEMInvoiceServiceTableImpl::CreateHotelInvoice(const std::string& bookin
     if (_BOff_(customer).empty()) customer = fDb.GetGeCtrlString(kDefaultCustomer);
     std::string name = booking.Name;
     if (!includeIncludedInPriceRecords && includeNotIncludedInPriceRecords) {
-      // Extras alone go to the default customer when there is one.
+      // Extras alone go to the default customer when there is one, under the customer's name.
       const std::string extras = fDb.GetGeCtrlString(kDefaultCustomer);
-      if (!extras.empty()) {
-        customer = extras;
-        name = CustomerName(fDb, customer);
-      }
+      if (!extras.empty()) customer = extras;
+      name = CustomerName(fDb, customer);
     }
 
     head.ActiveDetail(&lines);

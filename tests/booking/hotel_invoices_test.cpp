@@ -168,7 +168,7 @@ protected:
     return lines;
   }
   // A field of a sales head: its text, or its number.
-  std::string HeadText(int32_t head, const char* name) { return HeadValue(head, name).AsString(); }
+  std::string HeadText(int32_t head, const char* name) { return HeadValue(head, name).ToString(); }
   double HeadNumber(int32_t head, const char* name) { return HeadValue(head, name).ToDouble(); }
   Variant HeadValue(int32_t head, const char* name) {
     _TTableSoHead t(db_.get());
@@ -252,9 +252,10 @@ TEST_F(HotelInvoices, TheHeadFromTheBookingAndTheSettings) {
       {"", "200", "900", true, false, "101", 1, "200", "Bókun H2", "H2-101",
        "Bókun H2\nTilvísun Árshátíð\nHerbergi 101"},
       {"", "", "900", true, true, "101", 0, "900", "Bókun H3", "H3", "Bókun H3\nTilvísun Árshátíð\nHerbergi 101"},
-      // Extras alone go to the default customer, under its own name; without one the booking's stays.
+      // Extras alone go to the default customer; without one the booking's stays; either under the
+      // customer's own name.
       {"100", "", "900", false, true, "", 0, "900", "Staðgreiðsla", "H4", ""},
-      {"100", "", "", false, true, "", 0, "100", "Bókun H5", "H5", ""},
+      {"100", "", "", false, true, "", 0, "100", "Ferðaskrifstofan ehf.", "H5", ""},
   };
   int n = 0;
   for (const Case& c : cases) {
