@@ -16,11 +16,13 @@
 #include "engine/zv_field.h"
 #include "foundation/date_format.h"
 #include "foundation/date_time.h"
+#include "foundation/text_helpers.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_sale_lines.h"
 #include "tables/ge/tax_codes.h"
 #include "tables/in/in_items.h"
+#include "tables/in/warehouses.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
 #include "tests/booking/booking_services_fixture.h"
@@ -54,6 +56,14 @@ protected:
   void SetUp() override {
     BookingServicesTest::SetUp();
     Stock();
+    {
+      // The company's default warehouse, which the sales lines book their stock in.
+      _TTableInWarehouse w(db_.get());
+      w.Open();
+      w.Insert();
+      w.Obj().Code->SetAsString("BG1");
+      w.Post();
+    }
     {
       _TTableGETaxCodes t(db_.get());
       t.Open();
@@ -382,7 +392,8 @@ TEST_F(HotelInvoices, APointOfSaleInvoice) {
   TzvTable& heads = db_->SharedTable(IDTABLEEMINVOICES);
   heads.SetIndexNumber(0);
   ASSERT_TRUE(heads.Findkey({Variant(id)}));
-  auto head = [&](const char* name) { return heads.FieldByNameZv(name)->AsString(); };
+  // The customer column is right-justified.
+  auto head = [&](const char* name) { return _BOff_(heads.FieldByNameZv(name)->AsString()); };
   EXPECT_EQ(head("BookingNumber"), "P1");
   EXPECT_EQ(head("Customer"), "100");
   EXPECT_EQ(head("CName"), "Bókun P1");
