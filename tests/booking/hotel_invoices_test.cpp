@@ -45,7 +45,16 @@ struct SaleLine {
   double From = 0, To = 0;
 };
 
-// What a sales line or a sale line's mark reads back as.
+// A text without blanks and line ends at either end.
+std::string TrimmedText(std::string text) {
+  const auto edge = [](char c) { return c == ' ' || c == '\r' || c == '\n'; };
+  while (!text.empty() && edge(text.back())) text.pop_back();
+  size_t start = 0;
+  while (start < text.size() && edge(text[start])) ++start;
+  return text.substr(start);
+}
+
+// What a sales line reads back as.
 struct SalesLineRead {
   std::string Item, Text;
   double Quantity, PriceWithTax, DiscountPercent, Net;
@@ -172,7 +181,7 @@ protected:
     state.Index(0).Range({Variant(head)}, {Variant(head)});
     std::vector<SalesLineRead> lines;
     for (t.First(); !t.Eof(); t.Next())
-      lines.push_back({t.Obj().ItemCode->AsString(), t.FieldByNameZv("MemoText")->AsString(),
+      lines.push_back({t.Obj().ItemCode->AsString(), TrimmedText(t.FieldByNameZv("MemoText")->AsString()),
                        t.Obj().Quantity->AsFloat(), t.Obj().UnitPriceWithTax->AsFloat(),
                        t.Obj().DiscountPercent->AsFloat(), t.Obj().NetAmount->AsFloat()});
     return lines;
@@ -185,8 +194,10 @@ protected:
     t.Open();
     t.SetIndexNumber(0);
     EXPECT_TRUE(t.Findkey({Variant(head)})) << head;
+    t.RefreshMemoText(false);
     TzvField* f = t.FieldByNameZv(name);
-    return f->DataType() == ftString ? Variant(f->AsString()) : Variant(f->AsFloat());
+    // Customer numbers are kept right-justified; texts come back from the memo store with a line end.
+    return f->DataType() == ftString ? Variant(TrimmedText(f->AsString())) : Variant(f->AsFloat());
   }
   int32_t Count(int32_t tableId) {
     TzvTable& t = db_->SharedTable(tableId);
