@@ -138,6 +138,42 @@ public:
   bool FixedCostInvoiceCreatedForRoom(const std::string& bookingNumber, const std::string& roomId) override;
   bool FixedCostInvoiceCreatedForAllRooms(const std::string& bookingNumber) override;
 
+  // Hotel and point-of-sale invoices (hotel_invoices.cpp). Each bills the booking's unbilled sale
+  // lines (one room's with the rooms its party moved from, or all rooms; the lines included in
+  // the price, the others, or both) as one document and marks every line billed with it, all in
+  // one transaction on the service's database: any error rolls the whole invoice back and is
+  // raised again. Answer the new document's record id, or -1 when nothing was billed (the empty
+  // document is removed). A missing booking raises EInvoiceServiceException (3027075).
+  // CreateHotelInvoice writes a sales head and lines (a credit when the total is below 0); a
+  // Customer given bills only that customer's lines and those naming none; an origin other than
+  // -1 bills only lines of that origin.
+  int32_t CreateHotelInvoice(const std::string& bookingNumber, bool includeIncludedInPriceRecords,
+                             bool includeNotIncludedInPriceRecords, const std::string& ResourceCode,
+                             const std::string& Customer, int32_t onlyBookingSaleLineOrigin) override;
+  // Writes a point-of-sale invoice head and lines with the head's totals.
+  int32_t CreateZvPosInvoice(const std::string& bookingNumber, bool includeIncludedInPriceRecords,
+                             bool includeNotIncludedInPriceRecords, const std::string& ResourceCode) override;
+
+  // What GetHotelBookingInvoiceLines gathers and how it marks what it takes.
+  struct THotelInvoiceLinesRequest {
+    int32_t BookingRecId = 0;
+    std::string Room;      // empty: every room
+    std::string Customer;  // empty: any customer
+    int32_t DocumentRecId = 0;
+    std::string BookingNumber;
+    int32_t HotelId = 0;
+    bool Included = true, NotIncluded = true;
+    int32_t InvoiceStatus = 0;
+    std::string CurrencyCode;  // the booking's; not used
+    double Exchange = 1.0;     // the booking's
+    int32_t Origin = -1;       // -1: every origin
+  };
+  // The booking's unbilled sale lines as invoice lines (merged by terms; across rooms while
+  // setting 25750 is 1), each line taken marked with the document and status. For one room the
+  // rooms its party moved from are gathered too, each once. The caller owns the answer. A stay
+  // naming an earlier stay that does not exist raises EInvoiceServiceException (3028050).
+  std::unique_ptr<TInvoiceLines> GetHotelBookingInvoiceLines(const THotelInvoiceLinesRequest& request);
+
   // Whether a sale line's document (status 1 to 4 and its record id) still exists; status 0
   // answers false; another status raises EInvoiceServiceException (3028053).
   bool InvoiceExists(int32_t status, int32_t recordId);

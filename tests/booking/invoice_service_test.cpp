@@ -176,8 +176,6 @@ TEST_F(InvoiceService, TheRegistryServesItAndInvoicingIsNotBuiltYet) {
   ASSERT_NE(dynamic_cast<TEMInvoiceServiceTableImpl*>(service.get()), nullptr);
   TIntegerList none;
   const std::pair<const char*, std::function<void()>> cases[] = {
-      {"CreateHotelInvoice", [&] { service->CreateHotelInvoice("B", true, true, "", "", 0); }},
-      {"CreateZvPosInvoice", [&] { service->CreateZvPosInvoice("B", true, true, ""); }},
       {"CreateBookingInvoices", [&] { service->CreateBookingInvoices(1, none); }},
       {"CreateBookingInvoices", [&] { service->CreateBookingInvoices(none, none); }},
       {"CreateCourseInvoiceLines", [&] { service->CreateCourseInvoiceLines("B"); }},
