@@ -19,7 +19,6 @@
 #include "tables/em/em_booking.h"
 #include "tables/em/em_booking_types.h"
 #include "tables/em/em_numbering.h"
-#include "tables/em/em_sale_lines.h"
 
 namespace zv {
 
@@ -232,10 +231,10 @@ int32_t THotelServiceImpl::StoreHotelBooking(THotelBooking& booking, int32_t res
   }
   TBookingIds ids;
   ids.TakeBooking(booking);
-  auto& saleLines = static_cast<_TTableEMBookingSaleLines&>(Table(TCursor::SaleLines));
+  TzvTable& saleLines = Table(TCursor::SaleLines);
   GivingBackOnFailure(ids, [&] {
     TzvTableState switches;
-    switches.Switch(saleLines.SkipHotelStayFeeItems, SkipHotelStayFeeItems);
+    SwitchStayFeeLines(switches, SkipHotelStayFeeItems);
     Write([&] {
       {
         TzvTable& bookings = Table(TCursor::Bookings);

@@ -80,6 +80,10 @@ void WriteChargeLine(_TTableEMBookingSaleLines& t, const THotelBooking& booking,
 
 }  // namespace
 
+void THotelServiceImpl::SwitchStayFeeLines(TzvTableState& state, bool skip) {
+  state.Switch(static_cast<_TTableEMBookingSaleLines&>(Table(TCursor::SaleLines)).SkipHotelStayFeeItems, skip);
+}
+
 int32_t THotelServiceImpl::AddInvoiceLines(const std::string& bookingNumber, double fromDate, double toDate,
                                            const std::string& roomId, bool AllRooms, int32_t PriceRecID) {
   // The dates given do not limit the lines: each room-type booking's own stay is billed.

@@ -19,6 +19,7 @@ namespace zv {
 
 class TzvDefaultDatabase;
 class TzvTable;
+class TzvTableState;
 struct THotelroomOption;
 class THoteRoomBookingOptionSelection;
 struct THotelBookingListItem;
@@ -476,6 +477,9 @@ private:
   void GetBookingNumberPrefixAndColor(std::string& prefix, int32_t& color);
   void WriteBookingHead(TzvTable& bookings, THotelBooking& booking);
   void WriteExtraCost(TzvTable& saleLines, int32_t bookingRecId, const TExtraCost& cost);
+  // Whether the sale lines the service writes bring their stay-fee lines along; the state gives
+  // the switch back.
+  void SwitchStayFeeLines(TzvTableState& state, bool skip);
 
   TzvDefaultDatabase& fDb;
   std::shared_ptr<IResourceBookingService> fResourceBookingService;
