@@ -88,14 +88,16 @@ TEST_F(HotelBookingStore, ConfirmedReadBackAndStoredAgain) {
   EXPECT_GT(Dbl(*b).RecordId(), 0);
   EXPECT_EQ(Dbl(*b).Reserved(), 2);
   EXPECT_EQ(heard_->Count, 1) << "the booking, once, after the commit";
-  ASSERT_EQ(Lines(b->RecordId).size(), 1u) << "the extra cost; nothing billed before check-out";
+  ASSERT_FALSE(Lines(b->RecordId).empty());
+  EXPECT_EQ(Lines(b->RecordId)[0].Item, "7003");
+  for (const TLine& line : Lines(b->RecordId)) EXPECT_EQ(line.Room, "") << "nothing billed before check-out";
   EXPECT_GT(b->ExtraCostList().GetExtraCost(0).RecordId, 0);
   const std::vector<int> stored = Counts();
 
   service_->StoreHotelBooking(*b, _cbEMRsConfirmed, false, true, false);
   EXPECT_EQ(Counts(), stored);
   auto read = service_->GetHotelBooking(b->BookingNumber());
-  ASSERT_EQ(read->ExtraCostList().Count(), 1);
+  ASSERT_EQ(read->ExtraCostList().Count(), static_cast<int>(Lines(b->RecordId, true).size())) << "every line read";
   EXPECT_EQ(read->GuestList().Count(), 1);
   EXPECT_EQ(Dbl(*read).Reserved(), 2);
   EXPECT_EQ(service_->StoreHotelBooking(*read, _cbEMRsConfirmed, false, true, false), b->RecordId);
@@ -128,7 +130,10 @@ TEST_F(HotelBookingStore, AFailedStoreLeavesNothingAndGivesTheIdsBack) {
   const int32_t id = service_->StoreHotelBooking(*b, _cbEMRsReserved, true, false, false);
   EXPECT_GT(id, 0);
   std::vector<int> once = before;
-  for (int i : {0, 1, 2, 3}) ++once[i];  // header, waiting list, guest, extra cost
+  for (int i : {0, 1, 2}) ++once[i];  // header, waiting list, guest
+  once[3] += static_cast<int>(Lines(id, true).size());
+  ASSERT_FALSE(Lines(id, true).empty());
+  EXPECT_EQ(Lines(id, true)[0].Item, "7003") << "the extra cost (with the lines its item brings)";
   EXPECT_EQ(Counts(), once);
 
   // A stored booking: a new selection's id comes back too.

@@ -10,14 +10,7 @@
 namespace zv::testing {
 namespace {
 
-class HotelInvoiceLines : public HotelStoreTest {
-protected:
-  double Sum(const std::vector<TLine>& lines, double TLine::*field) {
-    double s = 0;
-    for (const TLine& l : lines) s += l.*field;
-    return s;
-  }
-};
+class HotelInvoiceLines : public HotelStoreTest {};
 
 TEST_F(HotelInvoiceLines, ALinePerPricedStretch) {
   const int32_t whole = Setup("Allur mánuðurinn", {{Mar(1), Mar(31), "DBL-NOTT"}});
@@ -71,19 +64,23 @@ TEST_F(HotelInvoiceLines, StoredPricesNightByNight) {
     size_t Lines;
   };
   for (const Case c : {Case{false, 3}, Case{true, 6}}) {
-    const size_t had = Lines(b->RecordId).size();
+    const size_t had = Lines(b->RecordId).size(), hadWithFees = Lines(b->RecordId, true).size();
     EXPECT_EQ(service_->AddInvoiceLines(b->BookingNumber(), "", c.AllRooms), 0) << "stored-price lines not counted";
-    std::vector<TLine> lines = Lines(b->RecordId);
+    std::vector<TLine> lines = Lines(b->RecordId), withFees = Lines(b->RecordId, true);
     lines.erase(lines.begin(), lines.begin() + static_cast<long>(had));
+    withFees.erase(withFees.begin(), withFees.begin() + static_cast<long>(hadWithFees));
     ASSERT_EQ(lines.size(), c.Lines);
     for (size_t i = 0; i < lines.size(); ++i) {
       EXPECT_EQ(lines[i].Quantity, 1);
-      EXPECT_EQ(lines[i].From, Mar(2 + static_cast<int>(i % 3)));
+      EXPECT_EQ(lines[i].From, Mar(2 + static_cast<int>(i / (c.Lines / 3)))) << "a night's lines together";
       EXPECT_EQ(lines[i].To, lines[i].From + 1);
       EXPECT_DOUBLE_EQ(lines[i].PriceWithTax, 20000 - 600);
     }
-    if (c.AllRooms)
-      EXPECT_DOUBLE_EQ(Sum(lines, &TLine::Quantity) * (20000 - 600) + Sum(lines, &TLine::Quantity) * 600, roomsPrice);
+    if (c.AllRooms) {
+      double total = 0;
+      for (const TLine& l : withFees) total += l.Quantity * l.PriceWithTax;
+      EXPECT_DOUBLE_EQ(total, roomsPrice) << "the rooms' nights and their stay fees";
+    }
   }
 }
 

@@ -108,18 +108,19 @@ protected:
     for (t->First(); !t->Eof(); t->Next()) ++n;
     return n;
   }
-  // The booking's sale lines in record order.
+  // The booking's sale lines in record order; the stay-fee lines a room item brings along (the
+  // demo's item 7002) only when asked for.
   struct TLine {
     std::string Room, Item;
     double Quantity, From, To, PriceWithTax, DiscountPercent, Discount;
   };
-  std::vector<TLine> Lines(int32_t bookingRecId) {
+  std::vector<TLine> Lines(int32_t bookingRecId, bool withStayFees = false) {
     std::unique_ptr<TzvTable> t = db_->Factory(GetzvTableClassFromId(IDTABLEEMBOOKINGSALELINES));
     t->Open();
     std::vector<TLine> lines;
     auto f = [&](const char* name) { return t->FieldByNameZv(name); };
     for (t->First(); !t->Eof(); t->Next())
-      if (f("BookingRecordId")->AsInteger() == bookingRecId)
+      if (f("BookingRecordId")->AsInteger() == bookingRecId && (withStayFees || f("ItemCode")->AsString() != "7002"))
         lines.push_back({f("ResourceCode")->AsString(), f("ItemCode")->AsString(), f("Quantity")->AsFloat(),
                          f("DateFrom")->AsFloat(), f("DateTo")->AsFloat(), f("ItemPriceForeignWithTax")->AsFloat(),
                          f("ItemDiscountPercent")->AsFloat(), f("ItemDiscount")->AsFloat()});
