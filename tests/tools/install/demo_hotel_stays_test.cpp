@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "booking/hotel_availability.h"
 #include "booking/hotel_booking.h"
 #include "booking/hotel_records.h"
 #include "booking/hotel_room_bookings.h"
@@ -27,6 +28,8 @@
 
 namespace zv {
 namespace {
+
+constexpr const char* kStayFeeItem = "7002";  // the demo rooms' stay fee
 
 class DemoHotelStays : public test::InstallationTest {
 protected:
@@ -51,13 +54,14 @@ protected:
         return {t->FieldByNameZv("BookingNumber")->AsString(), t->FieldByNameZv("RecordId")->AsInteger()};
     return {"", 0};
   }
-  // (room, nights) of the booking's sale lines.
+  // (room, nights) of the booking's sale lines, but the stay-fee lines a room item brings along.
   std::vector<std::pair<std::string, double>> Lines(int32_t bookingRecId) {
     std::unique_ptr<TzvTable> t = db_->Factory(GetzvTableClassFromId(IDTABLEEMBOOKINGSALELINES));
     t->Open();
     std::vector<std::pair<std::string, double>> lines;
     for (t->First(); !t->Eof(); t->Next())
-      if (t->FieldByNameZv("BookingRecordId")->AsInteger() == bookingRecId)
+      if (t->FieldByNameZv("BookingRecordId")->AsInteger() == bookingRecId &&
+          t->FieldByNameZv("ItemCode")->AsString() != kStayFeeItem)
         lines.emplace_back(t->FieldByNameZv("ResourceCode")->AsString(), t->FieldByNameZv("Quantity")->AsFloat());
     return lines;
   }
