@@ -310,14 +310,17 @@ void THotelServiceImpl::AddExtraCosts(int32_t bookingRecId, TExtraCostList& list
   TzvTable& t = Table(TCursor::SaleLines);
   TzvTableState state(t);
   state.Index(kSaleLinesByBooking).Range({Variant(bookingRecId)}, {Variant(bookingRecId)});
-  for (t.First(); !t.Eof(); t.Next())
-    list.AddExtraCost(new TExtraCost(S(t, "ResourceCode"), S(t, "ResourceGroupID"), S(t, "ItemCode"),
-                                     S(t, "ItemDescription"), D(t, "Quantity"), D(t, "ItemPrice"),
-                                     D(t, "ItemPriceWithTax"), D(t, "ItemPriceForeign"),
-                                     D(t, "ItemPriceForeignWithTax"), D(t, "ItemDiscount"),
-                                     D(t, "ItemDiscountWithTax"), D(t, "ItemDiscountPercent"), D(t, "AddTime"),
-                                     B(t, "IncludedInPrice"), static_cast<TEMBookingSaleLineOrigin>(I(t, "Origin")),
-                                     I(t, "PriceRecID")));
+  for (t.First(); !t.Eof(); t.Next()) {
+    auto* cost = new TExtraCost(S(t, "ResourceCode"), S(t, "ResourceGroupID"), S(t, "ItemCode"),
+                                S(t, "ItemDescription"), D(t, "Quantity"), D(t, "ItemPrice"),
+                                D(t, "ItemPriceWithTax"), D(t, "ItemPriceForeign"),
+                                D(t, "ItemPriceForeignWithTax"), D(t, "ItemDiscount"),
+                                D(t, "ItemDiscountWithTax"), D(t, "ItemDiscountPercent"), D(t, "AddTime"),
+                                B(t, "IncludedInPrice"), static_cast<TEMBookingSaleLineOrigin>(I(t, "Origin")),
+                                I(t, "PriceRecID"));
+    cost->RecordId = I(t, "RecordId");
+    list.AddExtraCost(cost);
+  }
 }
 
 std::unique_ptr<TExtraCostList> THotelServiceImpl::GetBookingExtraCostList(int32_t BookingRecordID) {

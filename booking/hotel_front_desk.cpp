@@ -148,8 +148,12 @@ int32_t THotelServiceImpl::GetNumberOfNights(TzvTable& roomUsage, double checkou
 
 int32_t THotelServiceImpl::AddStayInvoiceLines(TzvTable& roomUsage, double date) {
   if (GetNumberOfNights(roomUsage, date) < 1) return 0;
-  return AddInvoiceLines(S(roomUsage, "BookingNumber"), std::trunc(D(roomUsage, "CheckinTime")), std::trunc(date),
-                         S(roomUsage, "RoomNumber"), false, -1);
+  // Reading the booking moves the stays' cursor: the caller's loop goes on from its own row.
+  const TBookmark mark = roomUsage.GetBookmark();
+  const int32_t lines = AddInvoiceLines(S(roomUsage, "BookingNumber"), std::trunc(D(roomUsage, "CheckinTime")),
+                                        std::trunc(date), S(roomUsage, "RoomNumber"), false, -1);
+  roomUsage.GotoBookmark(mark);
+  return lines;
 }
 
 // ---- check-in and check-out

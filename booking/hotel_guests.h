@@ -103,6 +103,8 @@ public:
   const TIntegerList& GetDeletedRecIds() const { return fDeletedRecIds; }
   // Once the deleted guests are gone from the tables.
   void ClearDeletedRecIds() { fDeletedRecIds.Clear(); }
+  // What a failed store gives back.
+  void SetDeletedRecIds(const TIntegerList& ids) { fDeletedRecIds = ids; }
   void SortByRoomIdsAndName();
   void SortByName();
   void UnlinkRoom(const std::string& roomNumber);
@@ -140,6 +142,8 @@ struct TExtraCost {
              double itemPriceWithTax, TEMBookingSaleLineOrigin origin);
 
   int32_t BookingRecordId = 0;
+  // The sale line's record id; -1 until stored. A stored cost is not written again.
+  int32_t RecordId = -1;
   std::string ResourceCode, ResourceGroupID, ItemCode, ItemDescription;
   double Quantity = 0, ItemPrice = 0, ItemPriceWithTax = 0, ItemPriceForeign = 0, ItemPriceForeignWithTax = 0;
   double ItemDiscount = 0, ItemDiscountWithTax = 0, ItemDiscountPercent = 0;

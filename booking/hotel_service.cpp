@@ -53,11 +53,6 @@ TzvTable& THotelServiceImpl::Table(TCursor cursor) {
   return *slot;
 }
 
-void THotelServiceImpl::CancelHotelroomBooking(THotelRoomBooking&, int32_t) {
-  RaiseNotBuiltYet("CancelHotelroomBooking");
-}
-void THotelServiceImpl::ReserveRooms(THotelRoomBooking&) { RaiseNotBuiltYet("ReserveRooms"); }
-
 TBookingIndexUtils& THotelServiceImpl::GetBookingIndexUtils() {
   if (!fBookingIndexUtils) fBookingIndexUtils = std::make_unique<TBookingIndexUtils>(fDb);
   return *fBookingIndexUtils;

@@ -19,11 +19,13 @@ namespace zv {
 
 class TzvDefaultDatabase;
 class TzvTable;
+class TzvTableState;
 struct THotelroomOption;
 class THoteRoomBookingOptionSelection;
 struct THotelBookingListItem;
 class TExtraCostList;
 class Variant;
+struct TExtraCost;
 
 class THotelServiceImpl : public IHotelService, public IHotelRoomBookingService {
 public:
@@ -314,6 +316,26 @@ public:
   // ids and changed flags they had.
   void PersistHoteRoomBookingOptionSelectionList(THoteRoomBookingOptionSelectionList& roomBookingSelectionList) override;
 
+  // Storing hotel bookings (hotel_booking_store.cpp). A new header takes the next number of the
+  // hotel booking type. A booking is stored whole in one transaction (head, waiting list, status
+  // of each stored room-type booking, selections, guests, extra costs not stored yet, a new
+  // prepaid booking's invoice lines); the listeners hear after the commit. A failed store, confirm
+  // or room-type booking leaves the tables as they were, tells no listener and gives the booking
+  // back the record ids it had. A header with a record id below 1 is new.
+  void CreateNewHotelBooking(int32_t& recId, std::string& bookingNumber) override;
+  int32_t StoreHotelBooking(THotelBooking& booking, int32_t reservationStatus, bool newBooking,
+                            bool SkipHotelStayFeeItems, bool SkipExtraCost) override;
+  bool ConfirmHotelBooking(THotelBooking& hotelBooking) override;
+  // Cancelling one set-up of several takes out of the model only the rooms it deallocated.
+
+  // Room charges as booking sale lines (hotel_invoice_lines.cpp): one line per priced stretch of
+  // each selection; a stored-price line covers that price's nights inside its selection. AllRooms
+  // repeats each line for every reserved room of the selection. Answers the lines written from the
+  // set-up's prices (stored-price lines are not counted). Starts no transaction of its own.
+  int32_t AddInvoiceLines(const std::string& bookingNumber, double fromDate, double toDate, const std::string& roomId,
+                          bool AllRooms, int32_t PriceRecID) override;
+  int32_t AddInvoiceLines(const std::string& bookingNumber, const std::string& roomId, bool AllRooms) override;
+
   // Guests and bookings of a hotel over a period (hotel_guest_lists.cpp); the one-day forms use
   // the day as both ends. Arriving and departing lists take every booking meeting the period;
   // 3027080 for an unknown hotel.
@@ -490,6 +512,13 @@ private:
   void UpdateRoomBookingOptionSelection(THoteRoomBookingOptionSelection& selection);
   void DeleteRoomBookingOptionSelection(int32_t recordId);
   void WriteSelectionFields(TzvTable& rows, const THoteRoomBookingOptionSelection& selection);
+  // The hotel booking type's number prefix and label colour (empty and 0 without one).
+  void GetBookingNumberPrefixAndColor(std::string& prefix, int32_t& color);
+  void WriteBookingHead(TzvTable& bookings, THotelBooking& booking);
+  void WriteExtraCost(TzvTable& saleLines, int32_t bookingRecId, const TExtraCost& cost);
+  // Whether the sale lines the service writes bring their stay-fee lines along; the state gives
+  // the switch back.
+  void SwitchStayFeeLines(TzvTableState& state, bool skip);
 
   struct TRoomBookingRow;
   std::shared_ptr<THotelRoomViewStatus> AddRoomBookingInfo(const TRoomBookingRow& row, double day);

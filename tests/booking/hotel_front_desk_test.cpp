@@ -170,16 +170,14 @@ TEST_F(FrontDesk, AnotherPartyStillInTheRoom) {
 }
 
 // A party paying at check-in that arrives a day late is billed for the room booking it arrived
-// in, not refused for want of one starting that day. (Billing waits on the booking read: the
-// operation reaches it and says so.)
+// in, not refused for want of one starting that day. (Its lines are counted in the invoice lines'
+// tests; this booking has no set-up to bill.)
 TEST_F(FrontDesk, ALateArrivalPayingAtCheckIn) {
   const int32_t row = Party("B1", "101", Mar(2), Mar(5), 1);
   const std::string error = Error([&] { service_->CheckInRoom("B1", hotel_, "101", Mar(3, 18)); });
-  EXPECT_EQ(error.find("Fann enga herbergjabókun"), std::string::npos) << error;
-  EXPECT_NE(error.find("not built yet"), std::string::npos) << error;
-  EXPECT_EQ(Field(row, "UseStatus"), 0) << "rolled back";
-  EXPECT_TRUE(Stays("B1").empty());
-  EXPECT_TRUE(heard_->Lines.empty());
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(Field(row, "UseStatus"), 1);
+  EXPECT_EQ(Stays("B1").size(), 1u);
   // A prepaid booking is not billed here.
   Party("B2", "102", Mar(2), Mar(5), 0);
   service_->CheckInRoom("B2", hotel_, "102", Mar(3, 18));

@@ -116,7 +116,8 @@ TEST_F(DemoResourceBookings, StaysMeetingRoomsAndTheReservation) {
   ASSERT_NE(hotel_, 0);
   std::vector<Row> rooms;
   for (const Row& r : Rows("DBL"))
-    if (!r.Code.empty() && r.From >= EncodeDate(2026, 8, 1)) rooms.push_back(r);
+    // The summer's stays (the front desk's stays of the demo lie around the day it is made).
+    if (!r.Code.empty() && r.From >= EncodeDate(2026, 8, 1) && r.From < EncodeDate(2026, 10, 1)) rooms.push_back(r);
   ASSERT_EQ(rooms.size(), 3u) << "a room given out on each August stay";
   EXPECT_EQ(rooms[0].Code, "102");
   const std::vector<Row> meetings = Rows("SALUR");
@@ -134,7 +135,7 @@ TEST_F(DemoResourceBookings, StaysMeetingRoomsAndTheReservation) {
     if (r.Booking == "RESV1") {
       EXPECT_EQ(r.Type, 1);
       if (r.Reserved == 2) ++blockDbl;
-    } else if (r.From >= EncodeDate(2026, 9, 1)) {
+    } else if (r.From >= EncodeDate(2026, 9, 1) && r.From < EncodeDate(2026, 10, 1)) {
       ++drawn;
       EXPECT_EQ(r.Reserved, 2);
     }

@@ -99,8 +99,9 @@ TEST_F(DemoHotelDesk, TheTravelAgentsBlockAndTheWaitingCustomer) {
   EXPECT_EQ(Failure(waiting), "");
   const double arrival = std::floor(waiting.FieldByNameZv("ArrivalDate")->AsFloat());
   const double departure = std::floor(waiting.FieldByNameZv("DepartureDate")->AsFloat());
-  waiting.Next();
-  EXPECT_TRUE(waiting.Eof());
+  EXPECT_EQ(waiting.FieldByNameZv("BookingNumber")->AsString(), "") << "waiting with no booking";
+  // The only such entry: the front desk's stays of the demo add one later, for a booking of theirs.
+  for (waiting.Next(); !waiting.Eof(); waiting.Next()) EXPECT_NE(waiting.FieldByNameZv("BookingNumber")->AsString(), "");
   EXPECT_TRUE(EMHasWaitListByDateRange(*db_, hotel, arrival, arrival + 1));
   EXPECT_FALSE(EMHasWaitListByDateRange(*db_, hotel, departure, departure + 1));
   EXPECT_FALSE(EMHasWaitListByDateRange(*db_, hotel + 1000, arrival, arrival + 1));

@@ -71,7 +71,9 @@ void FillHotelBookingsCompany(TzvDemoContext& context) {
       request.ResourceOwnerRecId = hotel;
       request.RecordId = -1;  // new rows
       const int32_t typeRow = rooms->BookResource(request);
+      // The room is counted by its room type's row, as the hotel service allocates it.
       request.ResourceId = stay.Room;
+      request.NumberOfResourcesReserved = request.NumberOfResourcesConfirmed = 0;
       request.MasterRecId = typeRow;
       request.PriceRecId = setup->GetRecordId();
       request.MaxResourceLinkCount = setup->GetMaxGuests();

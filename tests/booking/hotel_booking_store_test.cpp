@@ -1,0 +1,188 @@
+// Hotel bookings stored, confirmed and cancelled through the hotel service: the prepaid refusals
+// and a missing header writing nothing; a booking confirmed, read back and stored again without
+// its extra costs doubled; a failed store leaving every table as it was, telling no listener and
+// giving back the record ids, so that the retry stores the booking once; one set-up of two
+// cancelled with the other's room kept.
+#include "tests/booking/hotel_store_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+struct Heard : IHotelServiceChangeListener {
+  void RoomChanged(int32_t, const std::string&, const std::string&, int32_t) override { ++Count; }
+  void RoomsChanged(int32_t, const std::string&, const std::vector<std::string>&) override { ++Count; }
+  void GuestListChanged(int32_t, const std::string&, const std::string&) override { ++Count; }
+  void GuestListChanged(int32_t, const std::string&, const std::vector<std::string>&) override { ++Count; }
+  void BookingChanged(int32_t, bool) override { ++Count; }
+  int Count = 0;
+};
+
+class HotelBookingStore : public HotelStoreTest {
+protected:
+  void SetUp() override {
+    HotelStoreTest::SetUp();
+    setup_ = Setup("Herbergi", {{Mar(1), Mar(31), "DBL-NOTT"}});
+    heard_ = std::make_shared<Heard>();
+    service_->AddHotelServiceChangeListener(heard_);
+  }
+  // The rows a store writes, table by table.
+  std::vector<int> Counts() {
+    std::vector<int> n;
+    for (int32_t id : {IDTABLEEMBOOKING, IDTABLEEMWAITINGLIST, IDTABLEEMPARTICIPANTS, IDTABLEEMBOOKINGSALELINES,
+                       IDTABLEEMHOTELROOMBOOKINGS, IDTABLEEMRESOURCEBOOKING})
+      n.push_back(Rows(id));
+    return n;
+  }
+  void AddGuest(THotelBooking& b, const char* name) {
+    b.GuestList().AddGuest(new THotelGuest(name, "IS", "", "", b.BookingNumber(), "", "", 0, kVisitPersonal, -1,
+                                           false, false, false, b.FromDate, b.ToDate, hotel_, b.RecordId, db_.get()));
+  }
+  static void AddBreakfast(THotelBooking& b) {
+    b.ExtraCostList().AddExtraCost(new TExtraCost("7003", "Morgunverður", 2, 2500, 2500, kEMInputSaleLine));
+  }
+  int32_t setup_ = 0;
+  std::shared_ptr<Heard> heard_;
+};
+
+TEST_F(HotelBookingStore, RefusalsWriteNothing) {
+  struct Case {
+    const char* Name;
+    TComboBox_EMHotelPaymentTypes Payment;
+    int32_t Reserved;
+    bool OneInvoice, SeparateExtras;
+    int32_t RecordId;  // 0: the header made for the booking
+    std::string Error;
+  };
+  const Case cases[] = {
+      {"prepaid, two rooms on their own invoices", _cbEMHptPrepaied, 2, false, true, 0,
+       "Það er ekki hægt að velja sér reikning fyrir hvert herbergi ef greiðslutegund er fyrirframgreitt"},
+      {"prepaid, extras not apart", _cbEMHptPrepaied, 1, false, false, 0,
+       "Það verður að velja sér reikning fyrir aukakostnaði ef greiðslutegund er fyrirframgreitt"},
+      {"no such header", _cbEMHptPayOnCheckout, 1, true, true, 999999, "Bókun númer 999999 er ekki til í ZV"},
+      {"paid at check-out, two rooms apart", _cbEMHptPayOnCheckout, 2, false, false, 0, ""},
+  };
+  for (const Case& c : cases) {
+    auto b = NewBooking(Mar(2), Mar(5), c.Payment, {{setup_, c.Reserved}});
+    Dbl(*b).SetReserved(c.Reserved);
+    b->OneInvoiceForAllRooms = c.OneInvoice;
+    b->SeperateExtrasInvoice = c.SeparateExtras;
+    if (c.RecordId != 0) b->RecordId = c.RecordId;
+    AddBreakfast(*b);
+    const std::vector<int> before = Counts();
+    heard_->Count = 0;
+    EXPECT_EQ(Error([&] { service_->StoreHotelBooking(*b, _cbEMRsReserved, true, false, false); }), c.Error)
+        << c.Name;
+    if (c.Error.empty()) continue;
+    EXPECT_EQ(Counts(), before) << c.Name;
+    EXPECT_EQ(heard_->Count, 0) << c.Name;
+    EXPECT_EQ(b->ExtraCostList().GetExtraCost(0).RecordId, -1) << c.Name;
+  }
+}
+
+// Extra costs read back, or stored before, keep their lines: storing again bills nothing twice.
+TEST_F(HotelBookingStore, ConfirmedReadBackAndStoredAgain) {
+  auto b = NewBooking(Mar(2), Mar(5), _cbEMHptPayOnCheckout, {{setup_, 2}});
+  AddGuest(*b, "Anna");
+  AddBreakfast(*b);
+  EXPECT_TRUE(service_->ConfirmHotelBooking(*b));
+  EXPECT_GT(Dbl(*b).RecordId(), 0);
+  EXPECT_EQ(Dbl(*b).Reserved(), 2);
+  EXPECT_EQ(heard_->Count, 1) << "the booking, once, after the commit";
+  ASSERT_FALSE(Lines(b->RecordId).empty());
+  EXPECT_EQ(Lines(b->RecordId)[0].Item, "7003");
+  for (const TLine& line : Lines(b->RecordId)) EXPECT_EQ(line.Room, "") << "nothing billed before check-out";
+  EXPECT_GT(b->ExtraCostList().GetExtraCost(0).RecordId, 0);
+  const std::vector<int> stored = Counts();
+
+  service_->StoreHotelBooking(*b, _cbEMRsConfirmed, false, true, false);
+  EXPECT_EQ(Counts(), stored);
+  auto read = service_->GetHotelBooking(b->BookingNumber());
+  ASSERT_EQ(read->ExtraCostList().Count(), static_cast<int>(Lines(b->RecordId, true).size())) << "every line read";
+  EXPECT_EQ(read->GuestList().Count(), 1);
+  EXPECT_EQ(Dbl(*read).Reserved(), 2);
+  EXPECT_EQ(service_->StoreHotelBooking(*read, _cbEMRsConfirmed, false, true, false), b->RecordId);
+  service_->StoreHotelBooking(*read, _cbEMRsConfirmed, false, true, false);
+  EXPECT_EQ(Counts(), stored);
+}
+
+// The store fails at its last step (the new prepaid booking's hotel is unknown when it is billed):
+// nothing stays, no one hears, and the booking is new again, so the retry writes it once.
+TEST_F(HotelBookingStore, AFailedStoreLeavesNothingAndGivesTheIdsBack) {
+  auto b = NewBooking(Mar(2), Mar(5), _cbEMHptPrepaied, {{setup_, 1}}, "HX1");
+  b->SetHotelNumber("XX");
+  auto entry = std::make_unique<TWaitListBooking>();
+  entry->ResourceGroupId = "DBL";
+  entry->ResourceGroupCount = 1;
+  TWaitListBooking* waiting = entry.get();
+  b->RoomBookings()->AddWaitListBooking(std::move(entry));
+  AddGuest(*b, "Anna");
+  AddBreakfast(*b);
+  const std::vector<int> before = Counts();
+  EXPECT_NE(Error([&] { service_->StoreHotelBooking(*b, _cbEMRsReserved, true, false, false); }), "");
+  EXPECT_EQ(Counts(), before);
+  EXPECT_EQ(heard_->Count, 0);
+  EXPECT_EQ(b->RecordId, -1);
+  EXPECT_EQ(waiting->RecordId, 0);
+  EXPECT_EQ(b->GuestList().GetGuest(0).RecordId(), -1);
+  EXPECT_EQ(b->ExtraCostList().GetExtraCost(0).RecordId, -1);
+
+  b->SetHotelNumber("HOT1");
+  const int32_t id = service_->StoreHotelBooking(*b, _cbEMRsReserved, true, false, false);
+  EXPECT_GT(id, 0);
+  std::vector<int> once = before;
+  for (int i : {0, 1, 2}) ++once[i];  // header, waiting list, guest
+  once[3] += static_cast<int>(Lines(id, true).size());
+  ASSERT_FALSE(Lines(id, true).empty());
+  EXPECT_EQ(Lines(id, true)[0].Item, "7003") << "the extra cost (with the lines its item brings)";
+  EXPECT_EQ(Counts(), once);
+
+  // A stored booking: a new selection's id comes back too.
+  b->PaymentType = _cbEMHptPayOnCheckout;
+  service_->ConfirmHotelBooking(*b);
+  const int32_t other = Setup("Annað", {{Mar(1), Mar(31), "DBL-NOTT"}});
+  THotelRoomBooking& dbl = Dbl(*b);
+  dbl.SetNumberOfRoomsRequested(service_->GetRoomOptionSelection(other, "", 0), 1);
+  dbl.SetRequested(dbl.Requested() + 1);
+  dbl.SetReserved(dbl.Requested());
+  THoteRoomBookingOptionSelection* added = dbl.GetHoteRoomBookingOptionSelectionList().GetSelection(other, Mar(2), Mar(5));
+  ASSERT_NE(added, nullptr);
+  ASSERT_EQ(added->GetRecordId(), -1);
+  b->SetHotelNumber("XX");
+  b->PaymentType = _cbEMHptPrepaied;
+  const std::vector<int> confirmed = Counts();
+  EXPECT_NE(Error([&] { service_->StoreHotelBooking(*b, _cbEMRsReserved, true, false, false); }), "");
+  EXPECT_EQ(added->GetRecordId(), -1);
+  EXPECT_EQ(Counts(), confirmed);
+}
+
+// Cancelling one set-up of two takes out that set-up's room; the other's stays allocated in the
+// model as its row stays in the table.
+TEST_F(HotelBookingStore, CancellingOneSetupKeepsTheOthersRoom) {
+  const int32_t other = Setup("Annað", {{Mar(1), Mar(31), "DBL-NOTT"}});
+  auto b = NewBooking(Mar(2), Mar(5), _cbEMHptPayOnCheckout, {{setup_, 1}, {other, 1}});
+  service_->ConfirmHotelBooking(*b);
+  THotelRoomBooking& dbl = Dbl(*b);
+  dbl.Allocate(b->BookingNumber(), "101", setup_, Mar(2), Mar(5), "");
+  dbl.Allocate(b->BookingNumber(), "102", other, Mar(2), Mar(5), "");
+  ASSERT_EQ(dbl.Allocated(), 2);
+
+  service_->CancelHotelroomBooking(dbl, setup_);
+  EXPECT_EQ(dbl.Allocated(), 1);
+  EXPECT_TRUE(dbl.ContainsRoom("102"));
+  EXPECT_EQ(dbl.Requested(), 1);
+  auto read = service_->GetHotelBooking(b->BookingNumber());
+  ASSERT_EQ(read->RoomBookings()->Count(), 1);
+  EXPECT_EQ(Dbl(*read).Reserved(), 1);
+  EXPECT_EQ(Dbl(*read).Allocated(), 1);
+  EXPECT_TRUE(Dbl(*read).ContainsRoom("102"));
+  EXPECT_EQ(Dbl(*read).GetHoteRoomBookingOptionSelectionList().Count(), 1);
+
+  service_->CancelHotelroomBooking(dbl, -1);
+  EXPECT_EQ(dbl.RecordId(), -1);
+  EXPECT_EQ(dbl.Reserved(), 0);
+  EXPECT_EQ(dbl.Allocated(), 0);
+  EXPECT_EQ(service_->GetHotelBooking(b->BookingNumber())->RoomBookings()->Count(), 0);
+}
+
+}  // namespace
+}  // namespace zv::testing

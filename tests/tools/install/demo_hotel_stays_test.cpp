@@ -1,0 +1,175 @@
+// The demo's stays at the front desk read back (billed, checked in, checked out with the room
+// dirty, a double room waiting, each booking whole by the booking check), and a stay walked
+// through the desk on the demo: two double rooms confirmed and allocated, the party checked in,
+// moved and checked out, the check-out undone and done again, the room cleaned, the booking read
+// back and stored again, its set-up cancelled.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "booking/hotel_availability.h"
+#include "booking/hotel_booking.h"
+#include "booking/hotel_records.h"
+#include "booking/hotel_room_bookings.h"
+#include "booking/hotel_service.h"
+#include "booking/services_registry.h"
+#include "engine/table_ids.h"
+#include "engine/table_registry.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "facade/default_database.h"
+#include "foundation/date_time.h"
+#include "lookups/event_lookups.h"
+#include "tables/em/em_booking_check.h"
+#include "tests/support/installation/installation_fixture.h"
+#include "tools/install/demo/em/hotel_stays.h"
+
+namespace zv {
+namespace {
+
+constexpr const char* kStayFeeItem = "7002";  // the demo rooms' stay fee
+
+class DemoHotelStays : public test::InstallationTest {
+protected:
+  DemoHotelStays() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
+  void SetUp() override {
+    InstallationTest::SetUp();
+    service_ = std::dynamic_pointer_cast<THotelServiceImpl>(GetDefaultServicesRegistry().GetHotelService(*db_));
+    ASSERT_NE(service_, nullptr);
+    hotel_ = EMResourceGroupOwnerRecId(*db_, "HOT1", true);
+  }
+  void TearDown() override {
+    service_.reset();
+    InstallationTest::TearDown();
+  }
+  // (number, record id) of the booking of that name.
+  std::pair<std::string, int32_t> BookingOf(const std::string& name) {
+    std::unique_ptr<TzvTable> t = db_->Factory(GetzvTableClassFromId(IDTABLEEMBOOKING));
+    t->Open();
+    for (t->First(); !t->Eof(); t->Next())
+      if (t->FieldByNameZv("Name")->AsString() == name)
+        return {t->FieldByNameZv("BookingNumber")->AsString(), t->FieldByNameZv("RecordId")->AsInteger()};
+    return {"", 0};
+  }
+  // (room, nights) of the booking's sale lines, but the stay-fee lines a room item brings along.
+  std::vector<std::pair<std::string, double>> Lines(int32_t bookingRecId) {
+    std::unique_ptr<TzvTable> t = db_->Factory(GetzvTableClassFromId(IDTABLEEMBOOKINGSALELINES));
+    t->Open();
+    std::vector<std::pair<std::string, double>> lines;
+    for (t->First(); !t->Eof(); t->Next())
+      if (t->FieldByNameZv("BookingRecordId")->AsInteger() == bookingRecId &&
+          t->FieldByNameZv("ItemCode")->AsString() != kStayFeeItem)
+        lines.emplace_back(t->FieldByNameZv("ResourceCode")->AsString(), t->FieldByNameZv("Quantity")->AsFloat());
+    return lines;
+  }
+  int WaitingRows(const std::string& number) {
+    std::unique_ptr<TzvTable> t = db_->Factory(GetzvTableClassFromId(IDTABLEEMWAITINGLIST));
+    t->Open();
+    int n = 0;
+    for (t->First(); !t->Eof(); t->Next()) n += t->FieldByNameZv("BookingNumber")->AsString() == number ? 1 : 0;
+    return n;
+  }
+  std::string Check(const std::string& number) {
+    std::string message;
+    ValidateEMBooking(*db_, number, message);
+    return message;
+  }
+
+  std::shared_ptr<THotelServiceImpl> service_;
+  int32_t hotel_ = 0;
+};
+
+TEST_F(DemoHotelStays, WrittenAtTheDesk) {
+  const auto [prepaid, prepaidId] = BookingOf(kDemoPrepaidStayName);
+  const auto [staying, stayingId] = BookingOf(kDemoCheckedInStayName);
+  const auto [left, leftId] = BookingOf(kDemoCheckedOutStayName);
+  ASSERT_FALSE(prepaid.empty());
+  ASSERT_FALSE(staying.empty());
+  ASSERT_FALSE(left.empty());
+  using TLines = std::vector<std::pair<std::string, double>>;
+  EXPECT_EQ(Lines(prepaidId), (TLines{{kDemoPrepaidStayRoom, 2}})) << "billed as it was stored";
+  EXPECT_EQ(WaitingRows(prepaid), 1);
+  EXPECT_TRUE(service_->IsRoomCheckedIn(staying, hotel_, kDemoCheckedInStayRoom));
+  EXPECT_TRUE(Lines(stayingId).empty()) << "billed at check-out";
+  EXPECT_TRUE(service_->IsRoomCheckedOut(left, hotel_, kDemoCheckedOutStayRoom));
+  EXPECT_TRUE(service_->IsRoomDirty(hotel_, kDemoCheckedOutStayRoom));
+  EXPECT_EQ(Lines(leftId), (TLines{{kDemoCheckedOutStayRoom, 2}}));
+  for (const std::string& number : {prepaid, staying, left}) EXPECT_EQ(Check(number), "") << number;
+}
+
+TEST_F(DemoHotelStays, EndToEnd) {
+  const double today = std::trunc(LocalNow());
+  const auto setups = service_->GetRoomTypeOptionSelectionList(hotel_, "DBL", true, "", 0);
+  ASSERT_GT(setups->Count(), 0);
+  const THotelroomOptionSelectionPriceRef setup = setups->GetOptionSelection(0);
+
+  // Two double rooms for three nights at the set-up, paid at check-out, confirmed.
+  int32_t recordId = 0;
+  std::string number;
+  service_->CreateNewHotelBooking(recordId, number);
+  THotelBooking booking;
+  booking.RecordId = recordId;
+  booking.SetBookingNumber(number);
+  booking.SetHotelNumber("HOT1");
+  booking.BookingName = "Prófun";
+  booking.FromDate = today;
+  booking.ToDate = today + 3;
+  booking.PaymentType = _cbEMHptPayOnCheckout;
+  auto rooms = std::make_unique<THotelRoomBookings>(service_.get());
+  auto dbl = std::make_unique<THotelRoomBooking>(service_.get());
+  dbl->RoomTypeId = "DBL";
+  dbl->HotelId = hotel_;
+  dbl->BookingNumber = number;
+  dbl->SetFromDate(today);
+  dbl->SetToDate(today + 3);
+  dbl->SetHotelService(service_.get());
+  dbl->SetNumberOfRoomsRequested(setup, 2);
+  dbl->SetRequested(2);
+  THotelRoomBooking& room = rooms->Add(std::move(dbl));
+  booking.SetRoomBookings(std::move(rooms));
+  EXPECT_TRUE(service_->ConfirmHotelBooking(booking));
+  EXPECT_EQ(room.Reserved(), 2);
+
+  // 101 and 102 allocated: two rooms fewer are free.
+  const int free = service_->GetAvailableRoomInfo(hotel_, "DBL", today, today + 3)->Count();
+  room.Allocate(number, "101", setup->GetRecordId(), today, today + 3, "");
+  room.Allocate(number, "102", setup->GetRecordId(), today, today + 3, "");
+  EXPECT_EQ(service_->GetAvailableRoomInfo(hotel_, "DBL", today, today + 3)->Count(), free - 2);
+
+  // In 101, moved to 102, out of 102 at the end of the stay: 102 dirty, billed from the first check-in.
+  service_->CheckInRoom(number, hotel_, "101", LocalNow());
+  service_->ChangeRoom(number, hotel_, "101", "102", today + 3, false);
+  EXPECT_TRUE(service_->IsRoomCheckedIn(number, hotel_, "102"));
+  EXPECT_FALSE(service_->IsRoomCheckedIn(number, hotel_, "101"));
+  service_->CheckoutRoom(number, hotel_, "102", today + 3 + 10.0 / 24);
+  EXPECT_TRUE(service_->IsRoomDirty(hotel_, "102"));
+  using TLines = std::vector<std::pair<std::string, double>>;
+  EXPECT_EQ(Lines(recordId), (TLines{{"102", 3}}));
+  EXPECT_TRUE(service_->CancelCheckout(number, hotel_, "102"));
+  service_->CheckoutRoom(number, hotel_, "102", today + 3 + 10.0 / 24);
+  EXPECT_EQ(Lines(recordId), (TLines{{"102", 3}})) << "billed once";
+  service_->MarkRoomAsClean(hotel_, "102", number);
+  EXPECT_FALSE(service_->IsRoomDirty(hotel_, "102"));
+  const auto cleaning = service_->GetRoomCleaningList("HOT1", today, false);
+  for (int i = 0; i < cleaning->Count(); ++i)
+    if (cleaning->GetItem(i)->RoomId == "102") EXPECT_FALSE(cleaning->GetItem(i)->RoomIsDirty);
+
+  // Read back and stored twice: nothing billed or waiting twice.
+  const auto read = service_->GetHotelBooking(number);
+  ASSERT_EQ(read->RoomBookings()->Count(), 1);
+  EXPECT_EQ(read->RoomBookings()->GetBooking(0).Allocated(), 2);
+  for (int i = 0; i < 2; ++i) service_->StoreHotelBooking(*read, _cbEMRsConfirmed, false, true, false);
+  EXPECT_EQ(Lines(recordId), (TLines{{"102", 3}}));
+  EXPECT_EQ(WaitingRows(number), 0);
+
+  // The set-up cancelled: the rooms go with the room-type booking, and the booking is whole.
+  service_->CancelHotelroomBooking(read->RoomBookings()->GetBooking(0), setup->GetRecordId());
+  EXPECT_EQ(service_->GetHotelBooking(number)->RoomBookings()->Count(), 0);
+  EXPECT_EQ(Check(number), "");
+}
+
+}  // namespace
+}  // namespace zv
