@@ -238,11 +238,16 @@ void _TTableORGrantPaymentLine::DoOnLookupfields() {
   if (period != nullptr) period->SetAsInteger(o.PaymentDate->AsInteger());
   if (o.ApplicationLineId->AsInteger() == 0) return;
   // The application line paid and its application, read on tables of the line's own.
-  if (!fTableORApplicationLine) CreateOpenTable(Database(), fTableORApplicationLine, IDTABLEORAPPLICATIONLINE);
+  // Only their stored fields are read: their own columns would read further tables per line.
+  if (!fTableORApplicationLine) {
+    CreateOpenTable(Database(), fTableORApplicationLine, IDTABLEORAPPLICATIONLINE);
+    fTableORApplicationLine->DoNotCalcFields = true;
+  }
   if (!fTableORApplicationHead) {
     const TzvTableClass cls = GetzvTableClassFromId(IDTABLEORAPPLICATIONHEAD);
     if (cls == nullptr) return;
     CreateOpenTable(Database(), cls, fTableORApplicationHead);
+    fTableORApplicationHead->DoNotCalcFields = true;
   }
   TzvTable& appLines = *fTableORApplicationLine;
   TzvTable& apps = *fTableORApplicationHead;
