@@ -63,8 +63,9 @@ constexpr const char* kPaidColumns[] = {"PaymentAmount", "TaxAmount", "PersonalA
 
 bool Blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
+// The table's column of the name (its calculated columns too) is there and switched on.
 bool ActiveField(TzvTable& t, const char* name) {
-  TzvField* f = t.zvFieldList().FindField(name);
+  TzvField* f = t.FieldByNameZv(name);
   return f != nullptr && f->Active();
 }
 

@@ -24,7 +24,7 @@ std::unique_ptr<ARWorkPlaceValueObject> WorkPlaceOfCareer(TzvDefaultDatabase& db
 // Whether the career table, ranged to the member, stands on his career that started last.
 bool OnCurrentCareer(TzvTable& careers, const std::string& member) {
   careers.Last();
-  if (careers.Eof() || careers.IsEmpty()) return false;
+  if (careers.IsEmpty()) return false;
   return StringMin(_BOff(careers.FieldByNameZv("Member")->AsString()), _BOff(member)) == 0;
 }
 

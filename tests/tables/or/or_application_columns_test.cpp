@@ -158,6 +158,11 @@ TEST_F(ORApplicationColumns, TheMemberHisUnionAndTheFileLinks) {
     EXPECT_EQ(heads.FieldByNameZv("_HasLinkFiles")->FieldOptions, foFileLink);
     EXPECT_EQ(heads.FieldByNameZv("_Name")->AsString(), "Anna Jónsdóttir");
     EXPECT_EQ(heads.FieldByNameZv("MemberShip")->AsString(), "EFLING");
+    EXPECT_EQ(heads.FieldByNameZv("GrantDescription")->AsString(), "Námsstyrkur");
+    EXPECT_EQ(heads.FieldByNameZv("FundDescription")->AsString(), "Styrktarsjóður");
+    EXPECT_TRUE(heads.FieldByNameZv("NeedDocuments")->AsBoolean());  // the invoice is not in
+    EXPECT_TRUE(heads.FieldByNameZv("NeedAttachment1")->AsBoolean());
+    EXPECT_FALSE(heads.FieldByNameZv("NeedAttachment2")->AsBoolean());
   }
 }
 

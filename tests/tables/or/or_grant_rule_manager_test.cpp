@@ -25,7 +25,7 @@
 namespace zv::testing {
 namespace {
 
-struct Line {
+struct AppLine {
   int32_t Type;  // 0 general, 1 cost, 2 prepaid
   double Amount;
   int32_t PaymentDate = 0, ActualPaymentDate = 0;
@@ -33,7 +33,7 @@ struct Line {
 struct Application {
   const char* Grant;
   int32_t Date, Status;
-  std::vector<Line> Lines;
+  std::vector<AppLine> Lines;
 };
 struct Rule {
   int32_t Type;
@@ -72,7 +72,7 @@ protected:
     heads_->Post();
     const int32_t id = heads_->FieldByNameZv("RecordId")->AsInteger();
     int sequence = 0;
-    for (const Line& l : a.Lines) {
+    for (const AppLine& l : a.Lines) {
       lines_->Insert();
       lines_->FieldByNameZv("HeadId")->SetAsInteger(id);
       lines_->FieldByNameZv("SequenceNumber")->SetAsInteger(++sequence);
@@ -113,9 +113,18 @@ protected:
   // given, each covering its whole month.
   void PayMonths(const std::string& member, const std::string& fund, int year, int month, int count, double amount) {
     uint32_t first = PackDate(year, month, 1);
-    for (int n = 0; n < count; ++n, first = IncMonth(first, 1))
-      PostJournal({"E1", "VR", static_cast<int32_t>(first), static_cast<int32_t>(LastDayOfMonth(first)), {fund},
-                   {{member, {amount}}}});
+    for (int n = 0; n < count; ++n, first = IncMonth(first, 1)) {
+      Journal j;
+      j.Customer = "E1";
+      j.Union = "VR";
+      j.From = static_cast<int32_t>(first);
+      j.To = static_cast<int32_t>(LastDayOfMonth(first));
+      j.Funds = {fund};
+      j.Lines.emplace_back();
+      j.Lines.back().Member = member;
+      j.Lines.back().Amounts = {amount};
+      PostJournal(j);
+    }
   }
   std::unique_ptr<TzvTable> heads_, lines_;
   std::optional<ScopedClock> clock_;

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "engine/field_support.h"
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/packed_dates.h"
+#include "foundation/text_helpers.h"
 #include "tables/ar/ar_contacts.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/or/or_meetings.h"
@@ -82,10 +82,10 @@ TEST_F(ORMemberFacts, TheCareerThatStartedLastAndItsWorkplace) {
       continue;
     }
     ASSERT_NE(career, nullptr);
-    EXPECT_EQ(DateTimeToPackedDate(career->DateFrom), static_cast<uint32_t>(c.From));
-    EXPECT_EQ(career->Workplace, c.Workplace);
+    EXPECT_EQ(static_cast<int32_t>(career->DateFrom), c.From);  // a date value holds the packed date
+    EXPECT_EQ(_BOff(career->Workplace), c.Workplace);
     ASSERT_NE(place, nullptr);
-    EXPECT_EQ(place->Number, c.Workplace);
+    EXPECT_EQ(_BOff(place->Number), c.Workplace);
     EXPECT_EQ(place->Name, std::string("Verslun ") + c.Workplace);
   }
 }
@@ -110,7 +110,7 @@ TEST_F(ORMemberFacts, TheWorkplaceOfTheCareerRunningOnADate) {
       continue;
     }
     ASSERT_NE(place, nullptr);
-    EXPECT_EQ(place->Number, c.Workplace);
+    EXPECT_EQ(_BOff(place->Number), c.Workplace);
   }
 }
 
