@@ -12,10 +12,14 @@
 #include "lookups/grant_lookups.h"
 #include "lookups/ledger_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/ge/crm_person.h"
 #include "tables/ge/memo_services.h"
 #include "tables/gl/gl_currency.h"
+#include "tables/or/or_application_services.h"
 #include "tables/or/or_applications.h"
+#include "tables/or/or_funds.h"
 #include "tables/or/or_grant_batches.h"
+#include "tables/or/or_grants.h"
 #include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
@@ -58,6 +62,31 @@ double OldAmount(TzvTable& t, TzvField& f) {
   const std::vector<Variant> old = t.OldFieldValues();
   const int n = t.FieldNumber(f);
   return n >= 0 && n < static_cast<int>(old.size()) ? old[static_cast<size_t>(n)].ToDouble() : 0;
+}
+
+// The head's fields the lines show, each under "Head" + its name, with its kind.
+struct HeadColumn {
+  const char* Name;
+  TFieldType Type;
+  int Size;
+  int ComboKey;
+};
+constexpr HeadColumn kHeadColumns[] = {
+    {"Purpose", ftString, 21, 0},        {"Description", ftString, 61, 0},   {"ApplicationNumber", ftInteger, 4, 0},
+    {"Status", ftInteger, 4, 421},       {"ManagedBy", ftInteger, 4, 422},   {"ApplicationDate", ftDate, 4, 0},
+    {"DateOfMeeting", ftDate, 4, 0},     {"DenialCode", ftString, 5, 0},     {"TotalAmount", ftFloat, 8, 0},
+    {"NeedDocuments", ftBoolean, 1, 0},
+};
+std::string HeadColumnName(const HeadColumn& c) { return std::string("Head") + c.Name; }
+
+template <class T>
+T& OpenPrivate(std::unique_ptr<T>& table, TzvDatabase* database) {
+  if (!table) {
+    table = std::make_unique<T>(database);
+    table->DoNotCalcFields = true;
+    table->Open();
+  }
+  return *table;
 }
 
 template <class Lines>
@@ -109,7 +138,7 @@ constinit const TzvTableLayout kORGrantDenialCodeLayout{
     .Class = &k_TTableOrGrantDenialClass};
 
 _TTableORApplicationLine::_TTableORApplicationLine(TzvDatabase* database)
-    : TzvRecordTable(database, kORApplicationLineLayout) {
+    : TzvRecordTable(database, kORApplicationLineLayout), fCRMPerson(std::make_unique<TCRMPerson>(*this)) {
   SetSeqNumberIndexNumer(0);
 }
 _TTableORApplicationLine::~_TTableORApplicationLine() { LinkMaster(nullptr); }
@@ -150,6 +179,94 @@ void _TTableORApplicationLine::DoOnNewRecord() {
 
 void _TTableORApplicationLine::DoFieldChange(TzvField& field) { TzvRecordTable::DoFieldChange(field); }
 
+void _TTableORApplicationLine::DoCreateCalcFields() {
+  TzvRecordTable::DoCreateCalcFields();
+  fCRMPerson->DoCreateCalcFields("_", "");
+  AddLookupField("MemberAge", "MemberAge", ftFloat, 8, nullptr, false, 0, 0);
+  AddLookupField("Age", "Age", ftInteger, 4, nullptr, false, 0, 0);
+  AddLookupField("CareerAge", "CareerAge", ftFloat, 8, nullptr, false, 0, 0);
+  AddLookupField("FundName", "FundName", ftString, 31, nullptr, false, 0, 0);
+  AddLookupField("GrantName", "GrantName", ftString, 31, nullptr, false, 0, 0);
+  for (const HeadColumn& c : kHeadColumns) {
+    const std::string name = HeadColumnName(c);
+    AddLookupField(name, name, c.Type, c.Size, nullptr, false, c.ComboKey, 0);
+  }
+  AddLookupField("PaidByUser", zvFormatString("Greitt af", {}, 0), ftString, 21, nullptr, false, 0, 0);
+}
+
+void _TTableORApplicationLine::DoOnLookupfields() {
+  TzvRecordTable::DoOnLookupfields();
+  ORApplicationLineObject& o = *fObj;
+  if (fCRMPerson->Active()) fCRMPerson->DoOnLookupfields(_cbCRMLTMember, o.Member->AsString(), "");
+  if (fHeadFields) {
+    _TTableORApplicationHead& heads = CreateORApplicationHeadTable();
+    heads.SetIndexNumber(0);
+    if (heads.Findkey({Variant(o.HeadId->AsInteger())})) {
+      for (const HeadColumn& c : kHeadColumns) {
+        TzvField* shown = FieldByNameZv(HeadColumnName(c));
+        if (c.Type == ftBoolean) {
+          shown->SetAsBoolean(heads.NeedsDocuments());
+          continue;
+        }
+        TzvField* value = heads.FieldByNameZv(c.Name);
+        if (c.Type == ftString)
+          shown->SetAsString(value->AsString());
+        else if (c.Type == ftFloat)
+          shown->SetAsFloat(value->AsFloat());
+        else
+          shown->SetAsInteger(value->AsInteger());
+      }
+    }
+    _TTableOrFund& funds = CreateOrFund();
+    funds.SetIndexNumber(_TTableDoFund::kByCode);
+    if (funds.Findkey({Variant(o.FundCode->AsString())}))
+      FieldByNameZv("FundName")->SetAsString(funds.Obj().Name->AsString());
+    _TTableORGrant& grants = CreateORGrantTable();
+    grants.SetIndexNumber(_TTableORGrant::kByFundGrant);
+    if (grants.Findkey({Variant(o.FundCode->AsString()), Variant(o.Grant->AsString())}))
+      FieldByNameZv("GrantName")->SetAsString(grants.Obj().Description->AsString());
+  }
+  if (TzvField* paidBy = FieldByNameZv("PaidByUser"); paidBy->Active() && o.LineId->AsInteger() != 0)
+    paidBy->SetAsString(ORApplicationLinePaidAmounts(GetDefaultDatabase(*this), o.LineId->AsInteger()).PaidByUser);
+}
+
+void _TTableORApplicationLine::ActiveHeadFields() {
+  CreateORApplicationHeadTable();
+  CreateORGrantTable();
+  CreateOrFund();
+  fHeadFields = true;
+  FieldByNameZv("FundName")->SetActive(true);
+  FieldByNameZv("GrantName")->SetActive(true);
+  for (const HeadColumn& c : kHeadColumns) FieldByNameZv(HeadColumnName(c))->SetActive(true);
+}
+
+_TTableORApplicationHead& _TTableORApplicationLine::CreateORApplicationHeadTable() {
+  if (fHeadLookup) return *fHeadLookup;
+  _TTableORApplicationHead& heads = OpenPrivate(fHeadLookup, Database());
+  heads.SetDisableDoAfterScroll(true);
+  for (const HeadColumn& c : kHeadColumns)
+    FieldByNameZv(HeadColumnName(c))->SetDisplayLabel(heads.FieldByNameZv(c.Name)->DisplayLabel());
+  return heads;
+}
+
+_TTableORApplicationLine& _TTableORApplicationLine::CreateORApplicationLineLookupTable() {
+  return OpenPrivate(fLineLookup, Database());
+}
+
+_TTableORGrant& _TTableORApplicationLine::CreateORGrantTable() {
+  if (fGrants) return *fGrants;
+  _TTableORGrant& grants = OpenPrivate(fGrants, Database());
+  FieldByNameZv("GrantName")->SetDisplayLabel(grants.Obj().Description->DisplayLabel());
+  return grants;
+}
+
+_TTableOrFund& _TTableORApplicationLine::CreateOrFund() {
+  if (fFunds) return *fFunds;
+  _TTableOrFund& funds = OpenPrivate(fFunds, Database());
+  FieldByNameZv("FundName")->SetDisplayLabel(funds.Obj().Name->DisplayLabel());
+  return funds;
+}
+
 void _TTableORApplicationLine::StatusFromLines(bool bookedChanged) {
   _TTableORApplicationHead& head = GetMasterTable();
   if (head.IsEmpty() || head.Obj().RecordId->AsInteger() != fObj->HeadId->AsInteger()) return;
@@ -159,10 +276,9 @@ void _TTableORApplicationLine::StatusFromLines(bool bookedChanged) {
   int count = 0, paid = bookedChanged ? 0 : (paidNow ? 1 : 0);
   int booked = bookedChanged ? 1 : (paidNow && fObj->PaymentBooked->AsBoolean() ? 1 : 0);
   bool thisStored = false;
-  _TTableORApplicationLine others(Database());
-  others.Open();
-  others.SetIndexNumber(0);
-  others.SetRange({Variant(headId)}, {Variant(headId)});
+  _TTableORApplicationLine& others = CreateORApplicationLineLookupTable();
+  TzvTableState state(others);
+  state.Index(0).Range({Variant(headId)}, {Variant(headId)});
   for (others.First(); !others.Eof(); others.Next()) {
     ++count;
     if (lineId != 0 && others.Obj().LineId->AsInteger() == lineId) {
@@ -261,7 +377,19 @@ void _TTableORApplicationLine::DoCreateFields() {
   fObj->Member->Viewid = IDTABLEGRBENEFICIARY;
   fObj->FundCode->Viewid = IDTABLEDOFUNDS;
   fObj->Grant->Viewid = IDTABLEORGRANT;
-  if (auto* db = dynamic_cast<TzvDefaultDatabase*>(Database())) SetAmountDecimals(*db, fObj->PaymentAmount, false);
+  fCRMPerson->DoCreateFields();
+  if (auto* db = dynamic_cast<TzvDefaultDatabase*>(Database())) {
+    SetAmountDecimals(*db, fObj->PaymentAmount, false);
+    SetAmountDecimals(*db, FieldByNameZv("HeadTotalAmount"), false);
+  }
+  // Who paid costs a read of the grant payments a line, and the head's fields one of three
+  // tables: each shown only once asked for.
+  FieldByNameZv("PaidByUser")->SetActive(false);
+  if (!fHeadFields) {
+    FieldByNameZv("FundName")->SetActive(false);
+    FieldByNameZv("GrantName")->SetActive(false);
+    for (const HeadColumn& c : kHeadColumns) FieldByNameZv(HeadColumnName(c))->SetActive(false);
+  }
 }
 
 _TTableORApplicationSubGroupLine::_TTableORApplicationSubGroupLine(TzvDatabase* database)
@@ -353,6 +481,15 @@ bool ORApplicationLine_CanDelete(TzvDefaultDatabase& db, int32_t applicationLine
       return false;
     }
   }
+  return true;
+}
+
+bool OrGrantPaymentHead_CanDelete(TzvDefaultDatabase& db, int32_t paymentRecordId, std::string& errorText) {
+  if (ORHasPayedGrantPayments(db, paymentRecordId)) {
+    errorText = zvFormatString("Greiðslu má ekki fella því til eru greiddar línur.", {}, 0);
+    return false;
+  }
+  errorText.clear();
   return true;
 }
 

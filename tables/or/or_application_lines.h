@@ -15,7 +15,10 @@
 namespace zv {
 
 class TzvDefaultDatabase;
+class TCRMPerson;
 class _TTableORApplicationHead;
+class _TTableORGrant;
+class _TTableOrFund;
 
 #define ZV_ORAPPLICATIONLINE_FIELDS(F)        \
   ZV_LINE_RECORD_HEADER(F)                    \
@@ -79,6 +82,11 @@ extern const TzvTableClassInfo k_TTableOrGrantDenialClass;
 // TotalAmount on post and delete (not while DoNotUpdateHead). Marking lines paid or booked moves
 // the head's status (4 partly paid, 5 fully paid, 1 none paid, 6 all booked) unless the head is
 // in process, denied, expired, invalid or unfinished. A paid line cannot be deleted.
+//
+// Shows the member's person columns ("_" before each name), who paid the line (PaidByUser), and,
+// once ActiveHeadFields is called, the fund's and grant's names and ten of the head's fields
+// (HeadPurpose ... HeadNeedDocuments). MemberAge, Age and CareerAge are columns for the caller to
+// fill.
 class _TTableORApplicationLine : public TzvRecordTable<ORApplicationLineObject> {
 public:
   static constexpr int kByLineId = 1;
@@ -96,11 +104,23 @@ public:
   void AfterMasterScroll();
   // The linked head, else a private head table moved to the line's HeadId.
   _TTableORApplicationHead& GetMasterTable();
+  // Switches on the fund's and grant's names and the head's fields, read on tables of the line's
+  // own (their captions taken from those tables when first opened).
+  void ActiveHeadFields();
+  // The line's own tables, each opened on first use on the line's database without lookups:
+  // applications, application lines (the other lines of a head), grants and funds.
+  _TTableORApplicationHead& CreateORApplicationHeadTable();
+  _TTableORApplicationLine& CreateORApplicationLineLookupTable();
+  _TTableORGrant& CreateORGrantTable();
+  _TTableOrFund& CreateOrFund();
+  TCRMPerson& CRMPerson() { return *fCRMPerson; }
   bool CanDelete(std::string& errorText) override;
   void Validate(std::vector<std::string>* warningMessage) override;
 
 protected:
   void DoCreateFields() override;
+  void DoCreateCalcFields() override;
+  void DoOnLookupfields() override;
   void DoOnNewRecord() override;
   void DoFieldChange(TzvField& field) override;
   void InternalPost() override;
@@ -110,6 +130,12 @@ private:
   _TTableORApplicationHead* fHead = nullptr;
   TzvTableEvent fHeadAfterScroll;
   std::unique_ptr<_TTableORApplicationHead> fMyHead;
+  std::unique_ptr<TCRMPerson> fCRMPerson;
+  std::unique_ptr<_TTableORApplicationHead> fHeadLookup;
+  std::unique_ptr<_TTableORApplicationLine> fLineLookup;
+  std::unique_ptr<_TTableORGrant> fGrants;
+  std::unique_ptr<_TTableOrFund> fFunds;
+  bool fHeadFields = false;
   void StatusFromLines(bool bookedChanged);
 };
 
@@ -153,6 +179,8 @@ protected:
 
 // Whether the application line may go: not once a grant payment (open or posted) was made of it.
 bool ORApplicationLine_CanDelete(TzvDefaultDatabase& db, int32_t applicationLineId, std::string& errorText);
+// Whether the payment batch may go as far as its lines go: not while one of them is paid.
+bool OrGrantPaymentHead_CanDelete(TzvDefaultDatabase& db, int32_t paymentRecordId, std::string& errorText);
 // Whether the member has an application of the status in the fund other than recId (index 11).
 bool ORApplication_MemberHasUnfinishedApplicationForFund(TzvDefaultDatabase& db, const std::string& member,
                                                         int32_t status, const std::string& fund, int32_t recId);

@@ -271,4 +271,16 @@ int32_t GetLastORApplicationGrantDate(TzvDefaultDatabase& db, const std::string&
   return 0;
 }
 
+void UpdateORGrantsPaymentsStarfsmenntSendingStatus(TzvDefaultDatabase& db, int32_t headId, int32_t sequenceNumber,
+                                                    int32_t status) {
+  _TTableORGrantPostedPaymentLine lines(&db);
+  lines.DoNotCalcFields = true;
+  lines.Open();
+  lines.SetIndexNumber(0);
+  if (!lines.Findkey({Variant(headId), Variant(sequenceNumber)})) return;
+  lines.Edit();
+  lines.Obj().StarfsmenntSendingStatus->SetAsInteger(status);
+  lines.Post();
+}
+
 }  // namespace zv

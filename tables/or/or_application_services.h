@@ -38,6 +38,10 @@ struct TORApplicationLinePaid {
   std::string PaidByUser;
 };
 TORApplicationLinePaid ORApplicationLinePaidAmounts(TzvDefaultDatabase& db, int32_t applicationLineId);
+// Sets the sending status of the posted grant payment of the batch and sequence number; nothing
+// when there is none.
+void UpdateORGrantsPaymentsStarfsmenntSendingStatus(TzvDefaultDatabase& db, int32_t headId, int32_t sequenceNumber,
+                                                    int32_t status);
 // The date of the member's latest application of the fund and grant for the amount, other than
 // ignoreRecordId; 0 when none.
 int32_t GetLastORApplicationGrantDate(TzvDefaultDatabase& db, const std::string& member, const std::string& fundCode,

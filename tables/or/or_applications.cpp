@@ -1,5 +1,8 @@
 #include "tables/or/or_applications.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/table_ids.h"
 #include "engine/table_state.h"
 #include "engine/zv_field.h"
@@ -14,15 +17,19 @@
 #include "lookups/fund_lookups.h"
 #include "lookups/general_record_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "tables/ge/crm_person.h"
 #include "tables/ge/file_links.h"
 #include "tables/ge/general_records.h"
 #include "tables/ge/memo_services.h"
+#include "tables/ge/memo_tables.h"
 #include "tables/ge/number_series.h"
 #include "tables/gl/gl_currency.h"
 #include "tables/or/or_application_lines.h"
 #include "tables/or/or_grant_batches.h"
 #include "tables/or/or_grants.h"
 #include "tables/or/or_head_from_line.h"
+#include "tables/or/or_member_tables.h"
+#include "vocabulary/combo_types_0400_0499.h"
 
 namespace zv {
 
@@ -48,11 +55,17 @@ constexpr int32_t kPerFundNumbers = 24768;  // "USEFUNDAPPLICATIONNUMBER"
 constexpr int32_t kWebMemoMisc = 202, kWebMarkerSequence = 300;
 constexpr const char* kWebMemo = "MemoForCommunication";
 constexpr const char* kNeedAttachment[] = {"NeedAttachment1", "NeedAttachment2", "NeedAttachment3", "NeedAttachment4"};
+constexpr const char* kHasLinkFiles = "_HasLinkFiles";
+constexpr int32_t kFileLinksByRecord = 1;  // (TableId, TableRecordId, MiscId, FileId)
+// What the posted grant payments of the application paid; the last is worked out of the others.
+constexpr const char* kPaidColumns[] = {"PaymentAmount", "TaxAmount", "PersonalAllowanceAmount", "MembershipFee",
+                                        "DiffAmount"};
 
 bool Blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
+// The table's column of the name (its calculated columns too) is there and switched on.
 bool ActiveField(TzvTable& t, const char* name) {
-  TzvField* f = t.zvFieldList().FindField(name);
+  TzvField* f = t.FieldByNameZv(name);
   return f != nullptr && f->Active();
 }
 
@@ -65,7 +78,7 @@ constinit const TzvTableLayout kORApplicationHeadLayout{
     .Fields = kFields, .Keys = kKeys, .Folder = TzvDataFolder::Company, .Class = &k_TTableORApplicationHeadClass};
 
 _TTableORApplicationHead::_TTableORApplicationHead(TzvDatabase* database)
-    : TzvRecordTable(database, kORApplicationHeadLayout) {}
+    : TzvRecordTable(database, kORApplicationHeadLayout), fCRMPerson(std::make_unique<TCRMPerson>(*this)) {}
 
 _TTableORApplicationHead::~_TTableORApplicationHead() {
   if (fLines != nullptr) fLines->LinkMaster(nullptr);
@@ -74,6 +87,7 @@ _TTableORApplicationHead::~_TTableORApplicationHead() {
 
 void _TTableORApplicationHead::DoCreateCalcFields() {
   TzvRecordTable::DoCreateCalcFields();
+  fCRMPerson->DoCreateCalcFields("_", "");
   struct Column {
     const char* Name;
     const char* Label;
@@ -89,6 +103,12 @@ void _TTableORApplicationHead::DoCreateCalcFields() {
       {"NeedAttachment2", "Vantar fylgiskjal 2", ftBoolean, 0},
       {"NeedAttachment3", "Vantar fylgiskjal 3", ftBoolean, 0},
       {"NeedAttachment4", "Vantar fylgiskjal 4", ftBoolean, 0},
+      {"TaxAmount", "Staðgreiðsla", ftFloat, 0},
+      {"PersonalAllowanceAmount", "Persónuafsláttur", ftFloat, 0},
+      {"MembershipFee", "Félagsgjald", ftFloat, 0},
+      {"PaymentAmount", "Greiðsluupphæð", ftFloat, 0},
+      {"DiffAmount", "Mismunur", ftFloat, 0},
+      {"MemberShip", "Aðildarfélag", ftString, 11},
       {"CostAmount", "Kostnaður", ftFloat, 0},
       {"TotalAmountWithCost", "Samtals upphæð", ftFloat, 0},
       {"FirstPaymentDate", "Greiðsludagur", ftDate, 0},
@@ -233,6 +253,9 @@ void _TTableORApplicationHead::DoOnLookupfields() {
     FieldByNameZv("GrantDescription")->SetAsString(OrGrantName(db, o.FundCode->AsString(), o.Grant->AsString()));
   if (ActiveField(*this, "FundDescription"))
     FieldByNameZv("FundDescription")->SetAsString(DoFundName(db, o.FundCode->AsString()));
+  if (fCRMPerson->Active()) fCRMPerson->DoOnLookupfields(_cbCRMLTMember, o.Member->AsString(), "");
+  if (ActiveField(*this, "MemberShip"))
+    FieldByNameZv("MemberShip")->SetAsString(OrMembershipSubGroupFromSetup(db, o.Member->AsString(), "", false));
   TzvField* texts[] = {o.AttachmentText1, o.AttachmentText2, o.AttachmentText3, o.AttachmentText4};
   TzvField* data[] = {o.AttachmentData1, o.AttachmentData2, o.AttachmentData3, o.AttachmentData4};
   bool needDocuments = false, needData = false;
@@ -250,10 +273,14 @@ void _TTableORApplicationHead::DoOnLookupfields() {
     double cost = 0;
     int32_t firstPaid = 0;
     if (recordId != 0) {
-      _TTableORApplicationLine lines(Database());
-      lines.Open();
-      lines.SetIndexNumber(0);
-      lines.SetRange({Variant(recordId)}, {Variant(recordId)});
+      if (!fLineLookup) {
+        fLineLookup = std::make_unique<_TTableORApplicationLine>(Database());
+        fLineLookup->DoNotCalcFields = true;
+        fLineLookup->Open();
+      }
+      _TTableORApplicationLine& lines = *fLineLookup;
+      TzvTableState state(lines);
+      state.Index(0).Range({Variant(recordId)}, {Variant(recordId)});
       for (lines.First(); !lines.Eof(); lines.Next()) {
         if (lines.Obj().TypeOfPayment->AsInteger() == _cbORAPLineCost) cost += lines.Obj().PaymentAmount->AsFloat();
         if (firstPaid == 0) firstPaid = lines.Obj().ActualPaymentDate->AsInteger();
@@ -264,10 +291,66 @@ void _TTableORApplicationHead::DoOnLookupfields() {
       FieldByNameZv("TotalAmountWithCost")->SetAsFloat(o.TotalAmount->AsFloat() + cost);
     if (ActiveField(*this, "FirstPaymentDate")) FieldByNameZv("FirstPaymentDate")->SetAsInteger(firstPaid);
   }
+  // DiffAmount is read with the others: alone it would show the total without the payments.
+  if (std::any_of(std::begin(kPaidColumns), std::end(kPaidColumns), [&](const char* c) { return ActiveField(*this, c); })) {
+    double grant = 0, tax = 0, allowance = 0, fee = 0;
+    if (const int32_t number = o.ApplicationNumber->AsInteger(); recordId != 0 && number != 0) {
+      CreateTableORGrantPostedPaymentLine();
+      _TTableORGrantPostedPaymentLine& paid = *fPostedPayments;
+      TzvTableState state(paid);
+      state.Index(_TTableORGrantPaymentLine::kByApplicationNumber).Range({Variant(number)}, {Variant(number)});
+      for (paid.First(); !paid.Eof(); paid.Next()) {
+        grant += paid.Obj().GrantAmount->AsFloat();
+        tax += paid.Obj().TaxAmount->AsFloat();
+        allowance += paid.Obj().PersonalAllowanceAmount->AsFloat();
+        fee += paid.Obj().MembershipFee->AsFloat();
+      }
+    }
+    const double payment = grant + tax + allowance;
+    const double values[] = {payment, tax, allowance, fee, o.TotalAmount->AsFloat() + tax + allowance + fee - payment};
+    for (size_t n = 0; n < std::size(kPaidColumns); ++n)
+      if (ActiveField(*this, kPaidColumns[n])) FieldByNameZv(kPaidColumns[n])->SetAsFloat(values[n]);
+  }
+  if (fFileLinks && ActiveField(*this, kHasLinkFiles)) {
+    TzvTableState state(*fFileLinks);
+    state.Index(kFileLinksByRecord).Range({Variant(TableID()), Variant(recordId)}, {Variant(TableID()), Variant(recordId)});
+    fFileLinks->First();
+    FieldByNameZv(kHasLinkFiles)->SetAsInteger(recordId != 0 && !fFileLinks->Eof() ? 1 : 0);
+  }
   if (TzvField* memo = FieldByNameZv(kWebMemo); memo->Active()) {
     memo->SetAsString(recordId != 0 ? GetGeMemo(db, TableID(), recordId, kWebMemoMisc, 0) : "");
     memo->SetModified(false);
   }
+}
+
+bool _TTableORApplicationHead::NeedsDocuments() {
+  ORApplicationHeadObject& o = *fObj;
+  TzvField* texts[] = {o.AttachmentText1, o.AttachmentText2, o.AttachmentText3, o.AttachmentText4};
+  TzvField* data[] = {o.AttachmentData1, o.AttachmentData2, o.AttachmentData3, o.AttachmentData4};
+  for (int n = 0; n < 4; ++n)
+    if (!Blank(texts[n]->AsString()) && !data[n]->AsBoolean()) return true;
+  return false;
+}
+
+void _TTableORApplicationHead::OpenWithLinkFieldsField() {
+  Close();
+  AddLookupField(kHasLinkFiles, zvFormatString("TS?", {}, 0), ftInteger, 4, nullptr, false, 0, 0);
+  Open();
+  TzvField* links = FieldByNameZv(kHasLinkFiles);
+  links->SetActive(true);
+  links->FieldOptions = foFileLink;
+  if (!fFileLinks) {
+    fFileLinks = std::make_unique<_TTableGeFileLink>(Database());
+    fFileLinks->DoNotCalcFields = true;
+    fFileLinks->Open();
+  }
+}
+
+void _TTableORApplicationHead::CreateTableORGrantPostedPaymentLine() {
+  if (fPostedPayments) return;
+  fPostedPayments = std::make_unique<_TTableORGrantPostedPaymentLine>(Database());
+  fPostedPayments->DoNotCalcFields = true;
+  fPostedPayments->Open();
 }
 
 void _TTableORApplicationHead::Validate(std::vector<std::string>* warningMessage) {
@@ -411,8 +494,12 @@ void _TTableORApplicationHead::DoCreateFields() {
   o.DenialCode->Viewid = IDTABLEORGRANTDENIAL;
   FieldByNameZv(kWebMemo)->SetVisible(false);
   FieldByNameZv(kWebMemo)->RecordModifiedOnChange = true;
-  if (auto* db = dynamic_cast<TzvDefaultDatabase*>(Database()))
+  fCRMPerson->DoCreateFields();
+  if (auto* db = dynamic_cast<TzvDefaultDatabase*>(Database())) {
     for (TzvField* f : {o.TotalAmount, o.ApplicationAmount}) SetAmountDecimals(*db, f, false);
+    for (const char* name : kPaidColumns) SetAmountDecimals(*db, FieldByNameZv(name), false);
+    for (const char* name : {"CostAmount", "TotalAmountWithCost"}) SetAmountDecimals(*db, FieldByNameZv(name), false);
+  }
 }
 
 }  // namespace zv

@@ -14,8 +14,11 @@
 namespace zv {
 
 class TzvDefaultDatabase;
+class TCRMPerson;
+class _TTableGeFileLink;
 class _TTableORApplicationLine;
 class _TTableORApplicationSubGroupLine;
+class _TTableORGrantPostedPaymentLine;
 
 #define ZV_ORAPPLICATIONHEAD_FIELDS(F)        \
   F(RecordId, idtLongInt, 4)                  \
@@ -87,6 +90,12 @@ extern const TzvTableClassInfo k_TTableORApplicationHeadClass;
 // message (memo 202) and the web marker; the delete takes memos, file links and lines with it,
 // and is refused for a completed application, one of a grant that bans deletes, and one whose
 // lines have been paid out.
+//
+// Shows the member's person columns ("_" before each name), the grant's and fund's names, what
+// is missing of the attachments, the member's union (MemberShip), the cost lines (CostAmount,
+// TotalAmountWithCost, FirstPaymentDate), what the posted grant payments of its number paid
+// (PaymentAmount, TaxAmount, PersonalAllowanceAmount, MembershipFee, DiffAmount) and the message
+// to the web (MemoForCommunication); each group is read only while one of its columns is active.
 class _TTableORApplicationHead : public TzvRecordTable<ORApplicationHeadObject> {
 public:
   static constexpr int kByNumber = 1, kByMemberDate = 2, kByFundGrant = 5, kByMemberFundGrant = 8,
@@ -109,6 +118,14 @@ public:
   // Gives every payment and subgroup line the head's member (payment lines also fund and grant).
   void UpdateLines();
   void LoadGrantsFields();
+  // Whether an attachment the grant asks for has not been received (NeedDocuments).
+  bool NeedsDocuments();
+  // Reopens the table with the column _HasLinkFiles ("TS?"): 1 when the application has a file
+  // link, read on a file-link table of the head's own.
+  void OpenWithLinkFieldsField();
+  // Opens the head's own table of posted grant payments (nothing when it is open).
+  void CreateTableORGrantPostedPaymentLine();
+  TCRMPerson& CRMPerson() { return *fCRMPerson; }
   bool CanDelete(std::string& errorText) override;
   void Validate(std::vector<std::string>* warningMessage) override;
 
@@ -129,6 +146,11 @@ private:
   _TTableORApplicationLine* LinesOfHead(std::unique_ptr<_TTableORApplicationLine>& own);
   _TTableORApplicationLine* fLines = nullptr;
   _TTableORApplicationSubGroupLine* fSubLines = nullptr;
+  std::unique_ptr<TCRMPerson> fCRMPerson;
+  // Read by the lookups, each opened on first use without lookups of its own.
+  std::unique_ptr<_TTableORApplicationLine> fLineLookup;
+  std::unique_ptr<_TTableORGrantPostedPaymentLine> fPostedPayments;
+  std::unique_ptr<_TTableGeFileLink> fFileLinks;
 };
 
 // The applied amount of the application of the number, 0 when there is none.

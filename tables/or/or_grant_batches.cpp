@@ -13,8 +13,10 @@
 #include "lookups/donation_lookups.h"
 #include "lookups/fund_lookups.h"
 #include "tables/base/base_transaction.h"
+#include "foundation/exception.h"
 #include "tables/ge/crm_person.h"
 #include "tables/gl/gl_currency.h"
+#include "tables/or/or_application_lines.h"
 #include "vocabulary/combo_types_0400_0499.h"
 #include "vocabulary/combo_values.h"
 #include "tables/or/or_head_from_line.h"
@@ -131,18 +133,7 @@ bool _TTableORGrantPaymentHead::CanDelete(std::string& errorText) {
     return false;
   }
   // A batch with a paid line has paid money out: its lines are the record of it.
-  _TTableORGrantPaymentLine lines(Database());
-  lines.Open();
-  const int32_t id = fObj->RecordId->AsInteger();
-  lines.SetIndexNumber(0);
-  lines.SetRange({Variant(id)}, {Variant(id)});
-  for (lines.First(); !lines.Eof(); lines.Next())
-    if (lines.Obj().RecordPaid->AsBoolean()) {
-      errorText = zvFormatString("Greiðslu má ekki fella því til eru greiddar línur.", {}, 0);
-      return false;
-    }
-  errorText.clear();
-  return true;
+  return OrGrantPaymentHead_CanDelete(GetDefaultDatabase(*this), fObj->RecordId->AsInteger(), errorText);
 }
 
 void _TTableORGrantPaymentHead::InternalDeleteLines() {
@@ -175,6 +166,7 @@ void _TTableORGrantPaymentHead::InternalDeleteLines() {
 }
 
 void _TTableORGrantPaymentHead::InternalDelete() {
+  if (std::string refusal; !CanDelete(refusal)) throw Exception(refusal);
   struct Deleting {
     bool& Flag;
     ~Deleting() { Flag = false; }
@@ -246,11 +238,16 @@ void _TTableORGrantPaymentLine::DoOnLookupfields() {
   if (period != nullptr) period->SetAsInteger(o.PaymentDate->AsInteger());
   if (o.ApplicationLineId->AsInteger() == 0) return;
   // The application line paid and its application, read on tables of the line's own.
-  if (!fTableORApplicationLine) CreateOpenTable(Database(), fTableORApplicationLine, IDTABLEORAPPLICATIONLINE);
+  // Only their stored fields are read: their own columns would read further tables per line.
+  if (!fTableORApplicationLine) {
+    CreateOpenTable(Database(), fTableORApplicationLine, IDTABLEORAPPLICATIONLINE);
+    fTableORApplicationLine->DoNotCalcFields = true;
+  }
   if (!fTableORApplicationHead) {
     const TzvTableClass cls = GetzvTableClassFromId(IDTABLEORAPPLICATIONHEAD);
     if (cls == nullptr) return;
     CreateOpenTable(Database(), cls, fTableORApplicationHead);
+    fTableORApplicationHead->DoNotCalcFields = true;
   }
   TzvTable& appLines = *fTableORApplicationLine;
   TzvTable& apps = *fTableORApplicationHead;

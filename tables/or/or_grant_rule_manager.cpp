@@ -71,6 +71,13 @@ TzvTable& OpenById(TzvDefaultDatabase& db, std::unique_ptr<TzvTable>& table, int
   return *table;
 }
 
+// The applications and their lines are counted by their stored fields alone: their own columns
+// would read further tables for every record scanned.
+TzvTable& StoredFieldsOnly(TzvTable& table) {
+  table.DoNotCalcFields = true;
+  return table;
+}
+
 // Ranges a table on an index to exactly the values, or clears its range when there are none.
 void RangeTo(TzvTable& t, int index, const std::vector<Variant>& values) {
   t.SetIndexNumber(index);
@@ -92,16 +99,16 @@ TORGrantRuleManager::~TORGrantRuleManager() = default;
 // ---- tables
 
 TzvTable& TORGrantRuleManager::GetTableORApplicationHead() {
-  return OpenById(fDatabase, fTableORApplicationHead, IDTABLEORAPPLICATIONHEAD);
+  return StoredFieldsOnly(OpenById(fDatabase, fTableORApplicationHead, IDTABLEORAPPLICATIONHEAD));
 }
 TzvTable& TORGrantRuleManager::GetTableORApplicationHeadLookup() {
-  return OpenById(fDatabase, fTableORApplicationHeadLookup, IDTABLEORAPPLICATIONHEAD);
+  return StoredFieldsOnly(OpenById(fDatabase, fTableORApplicationHeadLookup, IDTABLEORAPPLICATIONHEAD));
 }
 TzvTable& TORGrantRuleManager::GetTableORApplicationLine() {
-  return OpenById(fDatabase, fTableORApplicationLine, IDTABLEORAPPLICATIONLINE);
+  return StoredFieldsOnly(OpenById(fDatabase, fTableORApplicationLine, IDTABLEORAPPLICATIONLINE));
 }
 TzvTable& TORGrantRuleManager::GetTableORApplicationLineLookup() {
-  return OpenById(fDatabase, fTableORApplicationLineLookup, IDTABLEORAPPLICATIONLINE);
+  return StoredFieldsOnly(OpenById(fDatabase, fTableORApplicationLineLookup, IDTABLEORAPPLICATIONLINE));
 }
 _TTableORGrantRuleHead& TORGrantRuleManager::GetTableORGrantRuleHead() {
   OpenTyped(fDatabase, fTableORGrantRuleHead);

@@ -222,6 +222,18 @@ std::string OrMembershipFromMembershipCompanyGroupHeadSetup(TzvDefaultDatabase& 
   return subGroup;
 }
 
+std::string OrMembershipSubGroupFromSetup(TzvDefaultDatabase& db, const std::string& member,
+                                          const std::string& headGroup, bool returnName) {
+  const std::string group = BOff(headGroup).empty() ? db.GetGeCtrlString(24728) : headGroup;
+  if (BOff(group).empty()) return {};
+  const int32_t headId = ORGetGroup(db, ORGroupType::kMembers, group);
+  if (headId == 0) return {};
+  const std::string sub = ReturnORFirstSubGroupNameforMemberInGroup(db, ORGroupType::kMembers, group, member);
+  if (sub.empty()) return {};
+  if (!returnName) return sub;
+  return "[" + sub + "] " + db.SharedTable(IDTABLEORGROUPLINE).FieldByNameZv("Description")->AsString();
+}
+
 namespace {
 
 struct EducationName {

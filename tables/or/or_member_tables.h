@@ -161,6 +161,10 @@ std::string OrMembershipNextMemberShipNumber(TzvDefaultDatabase& db);
 // 24728, read as the number of a member company (that company's Number), else the subgroup code;
 // "" without the head group or his link.
 std::string OrMembershipFromMembershipCompanyGroupHeadSetup(TzvDefaultDatabase& db, const std::string& member);
+// The member's subgroup in the head group of group type 11 (the code given, else setting 24728):
+// its code, or with returnName "[code] description"; '' without one.
+std::string OrMembershipSubGroupFromSetup(TzvDefaultDatabase& db, const std::string& member,
+                                          const std::string& headGroup, bool returnName);
 // Whether careers come only from member-fee lines of the remittance journals (setting 24880).
 bool OROnlyCreateCareerFromFelagsgjald(TzvDefaultDatabase& db);
 

@@ -545,18 +545,6 @@ std::vector<std::pair<std::string, int32_t>> ORMemberIsPayerForAnother(TzvDefaul
   return list;
 }
 
-std::string OrMembershipSubGroupFromSetup(TzvDefaultDatabase& db, const std::string& member,
-                                          const std::string& headGroup, bool returnName) {
-  const std::string group = BOff(headGroup).empty() ? db.GetGeCtrlString(24728) : headGroup;
-  if (BOff(group).empty()) return {};
-  const int32_t headId = ORGetGroup(db, ORGroupType::kMembers, group);
-  if (headId == 0) return {};
-  const std::string sub = ReturnORFirstSubGroupNameforMemberInGroup(db, ORGroupType::kMembers, group, member);
-  if (sub.empty()) return {};
-  if (!returnName) return sub;
-  return "[" + sub + "] " + db.SharedTable(IDTABLEORGROUPLINE).FieldByNameZv("Description")->AsString();
-}
-
 namespace {
 
 // A blocked member a remittance line reactivates, through the member table so that the change of

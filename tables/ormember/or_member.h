@@ -102,10 +102,6 @@ int32_t ConvertToCombo193(const std::string& code);
 // disabled and recurring), each with the fee's RecordId; none when he pays no fee at all.
 std::vector<std::pair<std::string, int32_t>> ORMemberIsPayerForAnother(TzvDefaultDatabase& db,
                                                                       const std::string& member);
-// The member's subgroup in the head group of group type 11 (the code given, else setting 24728):
-// its code, or with returnName "[code] description"; '' without one.
-std::string OrMembershipSubGroupFromSetup(TzvDefaultDatabase& db, const std::string& member,
-                                          const std::string& headGroup, bool returnName);
 
 // Installs the member table as the register the person columns read members from (opened with
 // its workplace columns on).

@@ -21,6 +21,7 @@
 #include "tables/or/or_applications.h"
 #include "tables/or/or_funds.h"
 #include "tables/or/or_grant_batches.h"
+#include "tables/or/or_grant_rules.h"
 #include "tables/or/or_grants.h"
 #include "tables/or/or_meetings.h"
 #include "tests/support/installation/installation_fixture.h"
@@ -598,6 +599,158 @@ TEST_F(ORApplicationServices, AcceptanceErrorsStopAndWarningsDoNot) {
   heads.Obj().DateOfMeeting->SetAsInteger(static_cast<int32_t>(IncDay(MachineDate(), 1)));
   EXPECT_FALSE(ORCanAcceptApplication(*db_, heads.Obj(), error, warning));
   heads.Cancel();
+}
+
+TEST_F(ORApplicationServices, AcceptanceCasesOfMembersGrantsRulesAndEarlierApplications) {
+  db_->SetGeCtrlNumber(24797, 0);  // rule windows on application dates
+  const int32_t today = static_cast<int32_t>(MachineDate());
+  // Grants: P0 asks a purpose but offers none, A1 wants every attachment, OFF is inactive, C1 is
+  // under a count rule of 3 and an amount rule of 1,000 a year.
+  AddGrant("S1", "P0", [](ORGrantObject& g) { g.PurposeSelectionRequired->SetAsBoolean(true); });
+  AddGrant("S1", "A1", [](ORGrantObject& g) {
+    g.AllAttachmentsRequrited->SetAsBoolean(true);
+    g.Attachment1->SetAsString("Reikningur");
+  });
+  AddGrant("S1", "OFF", [](ORGrantObject& g) { g.Inactive->SetAsBoolean(true); });
+  AddGrant("S1", "C1");
+  for (const auto& [type, value] : {std::pair{1, 3.0}, std::pair{0, 1000.0}}) {
+    _TTableORGrantRuleHead rules(db_.get());
+    rules.Open();
+    rules.Insert();
+    rules.Obj().RuleType->SetAsInteger(type);
+    rules.Obj().RuleValue->SetAsFloat(value);
+    rules.Obj().Interval->SetAsInteger(365);
+    rules.Post();
+    _TTableORGrantRuleLine lines(db_.get());
+    lines.Open();
+    lines.Insert();
+    lines.Obj().HeadId->SetAsInteger(rules.Obj().RecordId->AsInteger());
+    lines.Obj().FundCode->SetAsString("S1");
+    lines.Obj().Grant->SetAsString("C1");
+    lines.Post();
+  }
+  const auto banked = [](ARCustomerObject& m) {
+    m.BankCode->SetAsString("0101");
+    m.BankAccGroup->SetAsString("26");
+    m.BankAccount->SetAsString("123456");
+  };
+  struct Earlier {
+    const char* Grant;
+    int32_t Date;
+    double Amount;
+  };
+  struct Case {
+    const char* Name;
+    std::function<void(ARCustomerObject&)> Member;
+    std::vector<std::pair<int32_t, int32_t>> Controls;
+    const char* Grant;
+    std::function<void(ORApplicationHeadObject&)> Application;
+    std::vector<Earlier> Before;
+    bool Want;
+    std::string Error, Warning;  // "%n": the member's name
+  };
+  const int32_t march15 = static_cast<int32_t>(PackDate(2024, 3, 15));
+  const std::string window = FormattedDate(PackDate(2023, 3, 16)) + " - " + FormattedDate(static_cast<uint32_t>(march15));
+  const Case cases[] = {
+      {"blocked, but activity not demanded", [](ARCustomerObject& m) { m.Blocked->SetAsBoolean(true); }, {}, "G1",
+       nullptr, {}, true, "", ""},
+      {"blocked with activity demanded", [](ARCustomerObject& m) { m.Blocked->SetAsBoolean(true); }, {{24769, 1}},
+       "G1", nullptr, {}, false, "Viðkomandi umsækjandi er ekki virkur.", ""},
+      {"blocked but disabled, disabled members active",
+       [](ARCustomerObject& m) {
+         m.Blocked->SetAsBoolean(true);
+         m.Disabled->SetAsBoolean(true);
+       },
+       {{24769, 1}, {24772, 1}}, "G1", nullptr, {}, true, "", ""},
+      {"blocked but retired, retired members active",
+       [](ARCustomerObject& m) {
+         m.Blocked->SetAsBoolean(true);
+         m.Retierd->SetAsBoolean(true);
+       },
+       {{24769, 1}, {24771, 1}}, "G1", nullptr, {}, true, "", ""},
+      {"blocked and retired, only disabled members active",
+       [](ARCustomerObject& m) {
+         m.Blocked->SetAsBoolean(true);
+         m.Retierd->SetAsBoolean(true);
+       },
+       {{24769, 1}, {24772, 1}}, "G1", nullptr, {}, false, "Viðkomandi umsækjandi er ekki virkur.", ""},
+      {"not eligible for grants", [](ARCustomerObject& m) { m.CannotApplyForGrants->SetAsBoolean(true); }, {}, "G1",
+       nullptr, {}, false, "Viðkomandi umsækjandi er ekki styrkhæfur.", ""},
+      {"a purpose asked of a grant that offers none", nullptr, {}, "P0", nullptr, {}, true, "", ""},
+      {"an attachment not delivered", nullptr, {}, "A1",
+       [](ORApplicationHeadObject& a) { a.AttachmentText1->SetAsString("Reikningur"); }, {}, false,
+       "Ekki er búið að skila öllum fylgigögnum og því er ekki hægt að samþykkja umsókn", ""},
+      {"an inactive grant", nullptr, {}, "OFF", nullptr, {}, false, "Viðkomandi styrkur er óvirkur.", ""},
+      {"within both rules", nullptr, {}, "C1", [&](ORApplicationHeadObject& a) {
+         a.ApplicationDate->SetAsInteger(march15);
+         a.TotalAmount->SetAsFloat(700);
+       }, {{"C1", static_cast<int32_t>(PackDate(2023, 6, 1)), 300}}, true, "", ""},
+      {"dead, three uses of three and above the amount left: each warning on its line",
+       [](ARCustomerObject& m) { m.Dead->SetAsBoolean(true); }, {}, "C1",
+       [&](ORApplicationHeadObject& a) {
+         a.ApplicationDate->SetAsInteger(march15);
+         a.TotalAmount->SetAsFloat(800);
+       },
+       {{"C1", static_cast<int32_t>(PackDate(2023, 6, 1)), 100},
+        {"C1", static_cast<int32_t>(PackDate(2023, 9, 1)), 100},
+        {"C1", static_cast<int32_t>(PackDate(2024, 1, 1)), 100}},
+       true, "",
+       "Viðkomandi umsækjandi er látinn.\n"
+       "%n getur ekki sótt um styrk fyrir 1 skipti.\nEinungis má sækja um styrkinn 3 sinnum á tímabilinu " + window +
+           ", en áður er búið að sækja um hann 3 sinnum\n"
+           "%n getur ekki sótt um styrk að upphæð 800.\nHámarks úthlutun á tímabilinu " + window +
+           " er 1.000 kr., en áður er búið að úthluta 300 kr"},
+      {"the same grant and amount 30 days ago", nullptr, {{24776, 1}}, "G1",
+       [](ORApplicationHeadObject& a) { a.TotalAmount->SetAsFloat(5000); },
+       {{"G1", static_cast<int32_t>(DecDay(static_cast<uint32_t>(today), 30)), 5000}}, true, "",
+       "Félagsmaður sótti um sama styrk með sömu upphæð þann " + FormattedDate(DecDay(static_cast<uint32_t>(today), 30))},
+      {"the same grant and amount 31 days ago", nullptr, {{24776, 1}}, "G1",
+       [](ORApplicationHeadObject& a) { a.TotalAmount->SetAsFloat(5000); },
+       {{"G1", static_cast<int32_t>(DecDay(static_cast<uint32_t>(today), 31)), 5000}}, true, "", ""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string member = std::to_string(2000 + ++n);
+    AddMember(member, [&](ARCustomerObject& m) {
+      banked(m);
+      if (c.Member) c.Member(m);
+    });
+    for (int32_t control : {24769, 24771, 24772, 24776}) db_->SetGeCtrlNumber(control, 0);
+    for (const auto& [control, value] : c.Controls) db_->SetGeCtrlNumber(control, value);
+    _TTableORApplicationHead heads(db_.get());
+    heads.Open();
+    for (const Earlier& e : c.Before) {
+      heads.Insert();
+      heads.Obj().Member->SetAsString(member);
+      heads.Obj().FundCode->SetAsString("S1");
+      heads.Obj().Grant->SetAsString(e.Grant);
+      heads.Obj().Status->SetAsInteger(1);
+      heads.Obj().ApplicationDate->SetAsInteger(e.Date);
+      heads.Obj().TotalAmount->SetAsFloat(e.Amount);
+      heads.Post();
+      _TTableORApplicationLine lines(db_.get());
+      lines.Open();
+      lines.LinkMaster(&heads);
+      lines.DoNotUpdateHead = true;
+      lines.Insert();
+      lines.Obj().PaymentDate->SetAsInteger(e.Date);
+      lines.Obj().PaymentAmount->SetAsFloat(e.Amount);
+      lines.Post();
+    }
+    heads.Insert();
+    heads.Obj().Member->SetAsString(member);
+    heads.Obj().FundCode->SetAsString("S1");
+    heads.Obj().Grant->SetAsString(c.Grant);
+    if (c.Application) c.Application(heads.Obj());
+    std::string error, warning;
+    EXPECT_EQ(ORCanAcceptApplication(*db_, heads.Obj(), error, warning), c.Want);
+    EXPECT_EQ(error, c.Error);
+    std::string want = c.Warning;
+    for (size_t at; (at = want.find("%n")) != std::string::npos;) want.replace(at, 2, "Félagi " + member);
+    EXPECT_EQ(warning, want);
+    heads.Cancel();
+  }
 }
 
 }  // namespace

@@ -205,9 +205,32 @@ TEST_F(ORGrantBatches, OnlyABatchNotSentOrCancelledWithoutPaidLinesMayGo) {
     heads_->Post();
     EXPECT_EQ(heads_->CanDelete(text), c.Want);
     EXPECT_EQ(text, c.Text);
+    if (c.Want) continue;
+    // The delete itself asks the same and keeps the batch with its lines.
+    const int32_t id = heads_->Obj().RecordId->AsInteger();
+    try {
+      heads_->Delete();
+      ADD_FAILURE() << "deleted";
+    } catch (const Exception& e) {
+      EXPECT_NE(std::string(e.what()).find(c.Text), std::string::npos) << e.what();
+    }
+    ASSERT_TRUE(heads_->Findkey({Variant(id)}));
+    lines_->AfterMasterScroll(*heads_);
+    EXPECT_FALSE(lines_->Eof());
   }
   EXPECT_FALSE(lines_->CanDelete(text));
   EXPECT_EQ(text, "Færsla greidd");
+  // Cancelled and with nothing paid, it goes.
+  lines_->First();
+  lines_->Edit();
+  lines_->Obj().RecordPaid->SetAsBoolean(false);
+  lines_->Post();
+  heads_->Edit();
+  heads_->Obj().BatchStatus->SetAsInteger(kGrantBatchCancelled);
+  heads_->Post();
+  const int32_t id = heads_->Obj().RecordId->AsInteger();
+  heads_->Delete();
+  EXPECT_FALSE(heads_->Findkey({Variant(id)}));
 }
 
 }  // namespace

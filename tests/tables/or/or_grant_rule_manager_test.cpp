@@ -1,5 +1,6 @@
 // The grant rule manager: which applications and payment lines count, the windows of the rule
-// types, the strictest rule of each kind, and the rules it refuses to read.
+// types, the strictest rule of each kind, the rules it refuses to read, and the limits that posted
+// remittances give (earlier years, monthly rights, rights earned by payments).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,20 +13,19 @@
 #include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
+#include "foundation/date_calendar.h"
 #include "foundation/date_time.h"
 #include "foundation/exception.h"
 #include "foundation/packed_dates.h"
 #include "tables/or/or_grant_rule_manager.h"
 #include "tables/or/or_grant_rules.h"
 #include "tables/ormember/or_member.h"
-#include "tests/support/installation/installation_fixture.h"
+#include "tests/tables/or/or_journal_utils_fixture.h"
 
 namespace zv::testing {
 namespace {
 
-int32_t D(int y, int m, int d) { return static_cast<int32_t>(PackDate(y, m, d)); }
-
-struct Line {
+struct AppLine {
   int32_t Type;  // 0 general, 1 cost, 2 prepaid
   double Amount;
   int32_t PaymentDate = 0, ActualPaymentDate = 0;
@@ -33,7 +33,7 @@ struct Line {
 struct Application {
   const char* Grant;
   int32_t Date, Status;
-  std::vector<Line> Lines;
+  std::vector<AppLine> Lines;
 };
 struct Rule {
   int32_t Type;
@@ -43,10 +43,10 @@ struct Rule {
   int32_t DayFrom = 0, MonthFrom = 0;
 };
 
-class ORGrantRuleManager : public test::InstallationTest {
+class ORGrantRuleManager : public ORJournalFixture {
 protected:
   void SetUp() override {
-    InstallationTest::SetUp();
+    ORJournalFixture::SetUp();
     clock_.emplace(EncodeDate(2024, 11, 15));
     CreateOpenTable(db_.get(), heads_, IDTABLEORAPPLICATIONHEAD);
     CreateOpenTable(db_.get(), lines_, IDTABLEORAPPLICATIONLINE);
@@ -58,7 +58,7 @@ protected:
     lines_.reset();
     heads_.reset();
     clock_.reset();
-    InstallationTest::TearDown();
+    ORJournalFixture::TearDown();
   }
   // The application's record id.
   int32_t AddApplication(const std::string& member, const Application& a) {
@@ -72,7 +72,7 @@ protected:
     heads_->Post();
     const int32_t id = heads_->FieldByNameZv("RecordId")->AsInteger();
     int sequence = 0;
-    for (const Line& l : a.Lines) {
+    for (const AppLine& l : a.Lines) {
       lines_->Insert();
       lines_->FieldByNameZv("HeadId")->SetAsInteger(id);
       lines_->FieldByNameZv("SequenceNumber")->SetAsInteger(++sequence);
@@ -108,6 +108,23 @@ protected:
       lines.Post();
     }
     return id;
+  }
+  // A posted remittance of the amount to the fund for the member, one a month from the month
+  // given, each covering its whole month.
+  void PayMonths(const std::string& member, const std::string& fund, int year, int month, int count, double amount) {
+    uint32_t first = PackDate(year, month, 1);
+    for (int n = 0; n < count; ++n, first = IncMonth(first, 1)) {
+      Journal j;
+      j.Customer = "E1";
+      j.Union = "VR";
+      j.From = static_cast<int32_t>(first);
+      j.To = static_cast<int32_t>(LastDayOfMonth(first));
+      j.Funds = {fund};
+      j.Lines.emplace_back();
+      j.Lines.back().Member = member;
+      j.Lines.back().Amounts = {amount};
+      PostJournal(j);
+    }
   }
   std::unique_ptr<TzvTable> heads_, lines_;
   std::optional<ScopedClock> clock_;
@@ -337,6 +354,131 @@ TEST_F(ORGrantRuleManager, ConditionsOnTheMemberAndRightsFromRemittances) {
     EXPECT_EQ(r.ConditionFailed, c.ConditionFailed);
     EXPECT_DOUBLE_EQ(r.AvailableAmount, c.Available);
     EXPECT_EQ(r.AvailableCount, c.Count);
+  }
+}
+
+TEST_F(ORGrantRuleManager, EarlierYearsWithRemittancesWidenTheWindowAndTheLimit) {
+  db_->SetGeCtrlNumber(24797, 0);
+  struct Case {
+    const char* Name;
+    std::vector<int> PaidYears;  // a remittance to S1 in January of each
+    int32_t YearCount;
+    double Available, RuleAmount;
+    int32_t From;
+  } cases[] = {
+      {"two earlier years with remittances", {2022, 2021}, 3, 250000, 300000, D(2021, 1, 1)},
+      {"one earlier year", {2022}, 3, 150000, 200000, D(2022, 1, 1)},
+      {"a year without remittances ends it, whatever came before", {2021, 2020}, 3, 100000, 100000, D(2023, 3, 16)},
+      {"no more years than the rule counts", {2022, 2021, 2020}, 2, 150000, 200000, D(2022, 1, 1)},
+      {"remittances to another fund do not count", {}, 3, 100000, 100000, D(2023, 3, 16)},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string member = "61" + std::to_string(++n), grant = "A" + std::to_string(n);
+    for (int year : c.PaidYears) PayMonths(member, "S1", year, 1, 1, 5000);
+    PayMonths(member, "S9", 2022, 6, 1, 5000);
+    AddRule({0, 100000, 365, {grant.c_str()}}, [&](ORGrantRuleHeadObject& o) {
+      o.AccumulateRule->SetAsBoolean(true);
+      o.AccumulateYearCount->SetAsInteger(c.YearCount);
+    });
+    // Counted only once the window reaches back to 2022.
+    AddApplication(member, {grant.c_str(), D(2022, 6, 1), 1, {{0, 50000}}});
+    TORGrantRuleManager manager(*db_);
+    const TGrantInfoData r = manager.GetGrantAvailableData(member, "S1", grant, D(2024, 3, 15), -1);
+    EXPECT_DOUBLE_EQ(r.AvailableAmount, c.Available);
+    EXPECT_DOUBLE_EQ(r.RuleAmount, c.RuleAmount);
+    EXPECT_EQ(r.RuleDateFrom, c.From);
+    EXPECT_EQ(r.RuleDateTo, D(2024, 3, 15));
+  }
+}
+
+TEST_F(ORGrantRuleManager, MonthlyRightsGrowWithMonthsPaidUpToTheirCeiling) {
+  db_->SetGeCtrlNumber(24797, 0);
+  struct Case {
+    const char* Name;
+    int PaidMonths;  // from January 2024, to the rights fund R1
+    double Used, Ceiling, Available;
+  } cases[] = {
+      {"three months paid, some used", 3, 500, 5000, 2500},
+      {"more months than the ceiling allows", 9, 500, 5000, 4500},
+      {"nothing paid", 0, 0, 5000, 0},
+      {"more used than earned", 1, 1500, 5000, 0},
+      {"months after today earn nothing", 12, 0, 20000, 11000},  // today is 15 November 2024
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string member = "62" + std::to_string(++n), grant = "R" + std::to_string(n);
+    PayMonths(member, "R1", 2024, 1, c.PaidMonths, 700);
+    PayMonths(member, "S1", 2024, 1, 12, 700);  // the rule's own fund earns no rights
+    const int32_t rule = AddRule({0, 100000, 365, {grant.c_str()}}, [&](ORGrantRuleHeadObject& o) {
+      o.AmountBase->SetAsInteger(kGrantAmountBaseRights);
+      o.FundCodeForRightCalc->SetAsString("R1");
+      o.MaxAmountForRightCalc->SetAsFloat(c.Ceiling);
+    });
+    _TTableORGrantRuleAccumulatedRight rights(db_.get());
+    rights.Open();
+    rights.LinkToHeadId = rule;
+    rights.Insert();
+    rights.Obj().DateFrom->SetAsInteger(D(2024, 1, 1));
+    rights.Obj().DateTo->SetAsInteger(D(2025, 12, 31));
+    rights.Obj().IncreasePerMonth->SetAsFloat(1000);
+    rights.Post();
+    if (c.Used > 0) AddApplication(member, {grant.c_str(), D(2024, 10, 1), 1, {{0, c.Used}}});
+    TORGrantRuleManager manager(*db_);
+    const TGrantInfoData r = manager.GetGrantAvailableData(member, "S1", grant, D(2024, 11, 15), -1);
+    EXPECT_TRUE(r.HasAmountRules);
+    EXPECT_DOUBLE_EQ(r.AvailableAmount, c.Available);
+    EXPECT_DOUBLE_EQ(r.RuleAmount, 100000);
+  }
+}
+
+TEST_F(ORGrantRuleManager, RightsEarnedByRemittancesLessWhatTheLastGrantUsed) {
+  db_->SetGeCtrlNumber(24797, 0);
+  struct Earlier {
+    const char* Grant;  // "" the rule's own grant
+    int32_t Date;
+    double Amount;
+  };
+  struct Case {
+    const char* Name;
+    int FirstYear, FirstMonth, Months;  // 10,000 a month to S1
+    std::vector<Earlier> Applications;
+    double Ratio, Want;
+  } cases[] = {
+      {"a year of payments, no grant yet", 2023, 3, 12, {}, 0, 120000},
+      {"at half the payments", 2023, 3, 12, {}, 50, 60000},
+      {"payments before the window are not rights", 2022, 3, 24, {}, 0, 120000},
+      // The last grant was measured on the window ending 30 September 2023: after it come five
+      // months (50,000); of the seven before (70,000) it used 30,000.
+      {"a grant in October carries over what it left", 2023, 3, 12, {{"", D(2023, 10, 10), 30000}}, 0, 90000},
+      {"a grant that used all its window carries nothing", 2023, 3, 12, {{"", D(2023, 10, 10), 80000}}, 0, 50000},
+      // Its window (October 2022 - September 2023) had 120,000 and left 110,000, but only the
+      // 70,000 paid in the months the two windows share can be carried.
+      {"the carry is at most what the windows share", 2022, 3, 24, {{"", D(2023, 10, 10), 10000}}, 0, 120000},
+      {"grants of other grants are not the rule's", 2023, 3, 12, {{"X", D(2023, 12, 1), 5000}}, 0, 120000},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string member = "63" + std::to_string(++n), grant = "P" + std::to_string(n);
+    PayMonths(member, "S1", c.FirstYear, c.FirstMonth, c.Months, 10000);
+    AddRule({0, 0, 365, {grant.c_str()}}, [&](ORGrantRuleHeadObject& o) {
+      o.AmountBase->SetAsInteger(kGrantAmountBaseRemittances);
+      o.AmountBaseRatio->SetAsFloat(c.Ratio);
+    });
+    for (const Earlier& e : c.Applications) {
+      const std::string g = *e.Grant ? std::string(e.Grant) + std::to_string(n) : grant;
+      AddApplication(member, {g.c_str(), e.Date, 1, {{0, e.Amount}}});
+    }
+    TORGrantRuleManager manager(*db_);
+    const TGrantInfoData r = manager.GetGrantAvailableData(member, "S1", grant, D(2024, 3, 15), -1);
+    EXPECT_TRUE(r.HasAmountRules);
+    EXPECT_DOUBLE_EQ(r.AvailableAmount, c.Want);
+    EXPECT_DOUBLE_EQ(r.RuleAmount, c.Want);
+    EXPECT_EQ(r.RuleDateFrom, D(2023, 3, 1));
+    EXPECT_EQ(r.RuleDateTo, D(2024, 2, 29));
   }
 }
 
