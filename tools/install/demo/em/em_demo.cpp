@@ -6,6 +6,7 @@
 #include "tools/install/demo/em/hotel_bookings.h"
 #include "tools/install/demo/em/hotel_price_setups.h"
 #include "tools/install/demo/em/hotel_room_items.h"
+#include "tools/install/demo/em/hotel_statistics.h"
 #include "tools/install/demo/em/participants_and_sale_lines.h"
 #include "tools/install/demo/em/periods_prices_and_setups.h"
 #include "tools/install/demo/em/supporters_and_bookings.h"
@@ -30,6 +31,8 @@ constexpr TzvDemoStep kSteps[] = {
     {"waiting list and register invoice", nullptr, FillWaitingListAndRegisterInvoiceCompany, {"terms, ledger codes and customers"}},
     {"hotel price set-ups", nullptr, FillHotelPriceSetupsCompany, {"price calculations, price rules and mix and match"}},
     {"hotel bookings with rooms, set-ups and guests", nullptr, FillHotelBookingsCompany},
+    {"countries, guests' countries and visit reasons and hotel stays", FillHotelStatisticsInstallation,
+     FillHotelStatisticsCompany, {"public lists, printers and consolidation"}},
 };
 
 }  // namespace
