@@ -31,7 +31,7 @@ constexpr TzvDemoStep kSteps[] = {
     {"waiting list and register invoice", nullptr, FillWaitingListAndRegisterInvoiceCompany, {"terms, ledger codes and customers"}},
     {"hotel price set-ups", nullptr, FillHotelPriceSetupsCompany, {"price calculations, price rules and mix and match"}},
     {"hotel bookings with rooms, set-ups and guests", nullptr, FillHotelBookingsCompany},
-    {"countries, guests' countries and visit reasons and hotel stays", FillHotelStatisticsInstallation,
+    {"countries, beds, guests' countries and visit reasons and hotel stays", FillHotelStatisticsInstallation,
      FillHotelStatisticsCompany, {"public lists, printers and consolidation"}},
 };
 

@@ -162,6 +162,18 @@ void FillHotelStatisticsCompany(TzvDemoContext& context) {
   IHotelService& desk = *hotelService;
   IResourceBookingService& rooms = *roomService;
 
+  // The beds of the room types, which the statistics count.
+  {
+    TzvTable& types = db.SharedTable(IDTABLEEMRESOURCEGROUP);
+    types.CancelRange();
+    types.SetIndexNumber(1);  // GroupId, OwnerRecordId
+    for (const auto& [type, beds] : {std::pair{"DBL", 2}, {"SGL", 1}}) {
+      if (!types.Findkey({Variant(type), Variant(hotel)})) continue;
+      types.Edit();
+      types.FieldByNameZv("MaxLinkCount")->SetAsInteger(beds);
+      types.Post();
+    }
+  }
   // The July group of the earlier step comes from Britain, for a conference.
   {
     TzvTable& guests = db.SharedTable(IDTABLEEMPARTICIPANTS);
