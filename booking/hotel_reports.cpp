@@ -15,7 +15,7 @@
 #include "facade/default_database.h"
 #include "foundation/misc_cons.h"
 #include "foundation/packed_dates.h"
-#include "foundation/text_helpers.h"
+#include "foundation/text_lines.h"
 #include "foundation/user_texts.h"
 #include "tables/ge/memo_services.h"
 

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace zv {
 
@@ -147,10 +146,5 @@ std::string CreateFontString(std::string_view name, unsigned styles, int size);
 std::string ZeroTermStringToShortString(const char* buffer, size_t size);
 // Zero-fills the buffer's `size` bytes and copies at most size - 1 Windows-1252 bytes of `s`.
 void ShortStringToZeroTermString(std::string_view s, char* buffer, size_t size);
-
-// ---- Lines ---------------------------------------------------------------------------------
-// The lines of a text as a text list holds them: broken at CR LF, LF or CR; a break at the end
-// makes no empty last line; an empty text has no lines.
-std::vector<std::string> TextLines(std::string_view text);
 
 }  // namespace zv
