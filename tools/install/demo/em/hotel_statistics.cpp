@@ -192,8 +192,8 @@ void FillHotelStatisticsCompany(TzvDemoContext& context) {
   RunInTransaction(&db, [&] {
     // A family from Germany over the month's end, moving from 107 to 108 on its first morning.
     const std::string family = Booking(db, kDemoRoomChangeStayName, Jun(29), Jul(2));
-    Rooms(rooms, family, hotel, "DBL", Jun(29), Jul(2),
-          {{kDemoRoomChangeFrom, Jun(29), Jun(30)}, {kDemoRoomChangeTo, Jun(30), Jul(2)}});
+    Rooms(rooms, family, hotel, "DBL", Jun(29), Jun(30), {{kDemoRoomChangeFrom, Jun(29), Jun(30)}});
+    Rooms(rooms, family, hotel, "DBL", Jun(30), Jul(2), {{kDemoRoomChangeTo, Jun(30), Jul(2)}});
     Guests(db, desk, hotel, family, Jun(29), Jul(2), "",
            {{"Hans Müller", "DE", kVisitPersonal}, {"Greta Müller", "DE", kVisitPersonal},
             {"Lena Müller", "DE", kVisitPersonal}});
