@@ -14,6 +14,7 @@
 #include "booking/services_registry.h"
 #include "dataset/variant.h"
 #include "engine/table_ids.h"
+#include "engine/zv_field.h"
 #include "engine/zv_table.h"
 #include "facade/default_database.h"
 #include "foundation/date_time.h"
