@@ -24,6 +24,7 @@
 #include "facade/default_database.h"
 #include "foundation/date_time.h"
 #include "tables/em/em_booking.h"
+#include "tables/em/em_booking_types.h"
 #include "tables/em/em_participants.h"
 #include "tables/em/em_resources.h"
 #include "tables/system/public_lists.h"
