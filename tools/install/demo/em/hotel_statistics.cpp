@@ -201,13 +201,14 @@ void FillHotelStatisticsCompany(TzvDemoContext& context) {
     MoveRooms(db, family, hotel, kDemoRoomChangeFrom, kDemoRoomChangeTo, Jun(30, 10));
     desk.CheckoutRoom(family, hotel, kDemoRoomChangeTo, Jul(2, 11));
 
-    // A couple from France in a single room, one on business.
+    // A couple from France, one on business (a double room: the reservation's single rooms stay
+    // the last single rooms booked).
     const std::string couple = Booking(db, "Jean Dupont", Jun(10), Jun(13));
-    Rooms(rooms, couple, hotel, "SGL", Jun(10), Jun(13), {{"201", Jun(10), Jun(13)}});
-    Guests(db, desk, hotel, couple, Jun(10), Jun(13), "201",
+    Rooms(rooms, couple, hotel, "DBL", Jun(10), Jun(13), {{"110", Jun(10), Jun(13)}});
+    Guests(db, desk, hotel, couple, Jun(10), Jun(13), "110",
            {{"Jean Dupont", "FR", kVisitBusiness}, {"Marie Dupont", "FR", kVisitPersonal}});
-    desk.CheckInRoom(couple, hotel, "201", Jun(10, 15));
-    desk.CheckoutRoom(couple, hotel, "201", Jun(13, 11));
+    desk.CheckInRoom(couple, hotel, "110", Jun(10, 15));
+    desk.CheckoutRoom(couple, hotel, "110", Jun(13, 11));
 
     // A day room: in and out on one day, one guest of no known country.
     const std::string day = Booking(db, "Kári Jónsson", Jun(30), Jul(1));

@@ -1,7 +1,7 @@
 // Demo records of the hotel's accommodation statistics: the countries guests come from, with their
 // local names; the beds of the demo hotel's room types; the demo hotel guests' countries and visit
 // reasons; and three June stays checked in and out at the front desk: a family whose stay runs
-// across the month's end with a room change on the way, a couple in a single room, and a day room.
+// across the month's end with a room change on the way, a couple, and a day room.
 #pragma once
 
 namespace zv {
