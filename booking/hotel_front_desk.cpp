@@ -121,18 +121,13 @@ int32_t THotelServiceImpl::CheckOutRoomBooking(const std::string& bookingNumber,
   return I(rb, "RecordId");
 }
 
-int32_t THotelServiceImpl::GetNumberOfNights(TzvTable& roomUsage, double checkoutTime) {
-  const double out = std::trunc(checkoutTime);
+double THotelServiceImpl::FirstCheckinOfStay(TzvTable& roomUsage) {
+  double checkin = D(roomUsage, "CheckinTime");
   int32_t previous = I(roomUsage, "PrevRoomRecId");
-  if (previous < 1) {
-    const int32_t nights = static_cast<int32_t>(out - std::trunc(D(roomUsage, "CheckinTime")));
-    // A same-day stay is one night.
-    return nights == 0 ? 1 : nights;
-  }
+  if (previous < 1) return checkin;
   TzvTable& chain = Table(TCursor::HotelroomUsageByRecId);
   TzvTableState state(chain);
   state.Index(kById);
-  double checkin = D(roomUsage, "CheckinTime");
   std::vector<int32_t> seen;
   while (previous >= 1 && chain.Findkey({Variant(previous)})) {
     // A chain that returns to a stay already passed is damaged: it would never end.
@@ -143,7 +138,17 @@ int32_t THotelServiceImpl::GetNumberOfNights(TzvTable& roomUsage, double checkou
     checkin = D(chain, "CheckinTime");
     previous = I(chain, "PrevRoomRecId");
   }
-  return static_cast<int32_t>(out - std::trunc(checkin));
+  return checkin;
+}
+
+int32_t THotelServiceImpl::GetNumberOfNights(TzvTable& roomUsage, double checkoutTime) {
+  const double out = std::trunc(checkoutTime);
+  if (I(roomUsage, "PrevRoomRecId") < 1) {
+    const int32_t nights = static_cast<int32_t>(out - std::trunc(D(roomUsage, "CheckinTime")));
+    // A same-day stay is one night.
+    return nights == 0 ? 1 : nights;
+  }
+  return static_cast<int32_t>(out - std::trunc(FirstCheckinOfStay(roomUsage)));
 }
 
 int32_t THotelServiceImpl::AddStayInvoiceLines(TzvTable& roomUsage, double date) {

@@ -94,22 +94,15 @@ void THotelBookingList::SortByBookingNumber() {
                    [](const auto& a, const auto& b) { return a->BookingNumber < b->BookingNumber; });
 }
 
-bool THagstofuReportItem::Counted(const std::string& guestId) const {
-  return std::any_of(fGuestIds.begin(), fGuestIds.end(), [&](const std::string& g) { return SameText(g, guestId); });
-}
-
 bool THagstofuReportItem::Add(const std::string& guestId, int32_t numberOfNights) {
-  if (Counted(guestId)) return false;
-  fGuestIds.push_back(guestId);
+  if (!fGuestIds.insert(UppercaseString(guestId)).second) return false;
   ++fNumberOfGuests;
   fNumberOfNights += numberOfNights;
   return true;
 }
 
 void THagstofuReportItem::AddGuest(const std::string& guestId) {
-  if (Counted(guestId)) return;
-  fGuestIds.push_back(guestId);
-  ++fNumberOfGuests;
+  if (fGuestIds.insert(UppercaseString(guestId)).second) ++fNumberOfGuests;
 }
 
 THagstofuReportItem& THagstofuReportData::Country(const std::string& countryCode) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <utility>
@@ -154,10 +155,10 @@ public:
   int32_t GetNumberOfNights() const { return fNumberOfNights; }
 
 private:
-  bool Counted(const std::string& guestId) const;
   std::string fCountryCode;
   int32_t fNumberOfGuests = 0, fNumberOfNights = 0;
-  std::vector<std::string> fGuestIds;
+  // Upper-cased, so looked up with letter case ignored; a set, as a busy year counts thousands.
+  std::set<std::string> fGuestIds;
 };
 
 class THagstofuReportData {

@@ -361,6 +361,33 @@ public:
   std::unique_ptr<THotelRoomInfoList> GetAllRoomInfo(int32_t hotelId, const std::string& roomTypeId) override;
   std::unique_ptr<THotelRoomInfoList> GetAllRoomInfoForHotel(const std::string& hotelNumber) override;
 
+  // Hotel reports (hotel_reports.cpp). The statistics of a hotel (by number) for the days DateFrom
+  // to DateTo: nights from the stays (reference type 0) or the room bookings (1), each guest once
+  // by nationality and visit reason. A party that changed rooms counts once, from its first
+  // check-in to the end of its last stay, cut to the period; a same-day stay is one night. The
+  // caller owns the answer; 3027079 for an unknown hotel.
+  std::unique_ptr<THagstofuReportData> GetHagstofuReportData(const std::string& hotelId, double DateFrom,
+                                                             double DateTo, int32_t ReferenceDateType) override;
+  // The memos of the hotel's bookings meeting the period, of one memo type unless it is empty;
+  // 3027079 for an unknown hotel.
+  std::shared_ptr<IHotelMemoReportData> GetMemoReportData(const std::string& hotelNumber, double dateFrom,
+                                                          double dateTo, const std::string& memoTypeName) override;
+  // The check-in time of the first stay of the chain of room changes ending in the stay the table
+  // stands on (its own when it came from no other room). A chain that loops raises.
+  double FirstCheckinOfStay(TzvTable& roomUsage);
+
+  // Changes of a booked room and of a room-type booking (hotel_booking_changes.cpp), each in one
+  // transaction; the selection rows and their dated prices follow the resource bookings the
+  // resource booking service answers; the listeners hear of the rooms after the commit.
+  // 3032869 (room) and 3033098, 3033124 (room type) before anything is written.
+  int32_t ChangeHotelRoomBooking(int32_t ResourceBookingRecID, int32_t PriceRecID, double NewDateFrom,
+                                 double NewDateTo, const std::string& ExtraDesc, int32_t LabelColor) override;
+  int32_t ChangeHotelRoomTypeBooking(int32_t ResourceBookingRecID, int32_t PriceRecID, int32_t OldPriceRecID,
+                                     double NewDateFrom, double NewDateTo, int32_t NewReservation, double Price,
+                                     int32_t LabelColor) override;
+  // Changes nothing; answers 0.
+  int32_t ChangeHotelRoomTypeBooking(int32_t ResourceBookingRecID, const std::string& NewRoomTypeId) override;
+
   // Made on the first call, on the service's database; the service owns it.
   TBookingIndexUtils& GetBookingIndexUtils() override;
   // Tells the listeners (sent by the service: true).

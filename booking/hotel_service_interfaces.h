@@ -306,6 +306,7 @@ class IHotelService : public IHotelRoomAllocationService {
   virtual int32_t ChangeHotelRoomTypeBooking(int32_t ResourceBookingRecID, int32_t PriceRecID, int32_t OldPriceRecID,
                                              double NewDateFrom, double NewDateTo, int32_t NewReservation, double Price,
                                              int32_t LabelColor);
+  virtual int32_t ChangeHotelRoomTypeBooking(int32_t ResourceBookingRecID, const std::string& NewRoomTypeId);
   virtual int32_t RenameHotelRoomNumber(int32_t hotelId, const std::string& roomNumberFrom,
                                         const std::string& roomNumberTo, const std::string& roomTypeTo,
                                         int32_t priceRecIdTo);

@@ -387,6 +387,9 @@ int32_t IHotelService::ChangeHotelRoomBooking(int32_t, int32_t, double, double, 
 int32_t IHotelService::ChangeHotelRoomTypeBooking(int32_t, int32_t, int32_t, double, double, int32_t, double, int32_t) {
   RaiseNotBuiltYet("ChangeHotelRoomTypeBooking");
 }
+int32_t IHotelService::ChangeHotelRoomTypeBooking(int32_t, const std::string&) {
+  RaiseNotBuiltYet("ChangeHotelRoomTypeBooking");
+}
 int32_t IHotelService::RenameHotelRoomNumber(int32_t, const std::string&, const std::string&, const std::string&,
                                              int32_t) {
   RaiseNotBuiltYet("RenameHotelRoomNumber");

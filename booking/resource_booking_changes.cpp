@@ -53,21 +53,6 @@ void ConfirmAll(TzvTable& t) {
     SetI(t, "NumberOfResourcesConfirmed", I(t, "NumberOfResourcesReserved"));
 }
 
-// The current row's stored fields, to add a copy of it.
-std::vector<std::pair<std::string, Variant>> RowValues(TzvTable& t) {
-  std::vector<std::pair<std::string, Variant>> values;
-  for (int i = 0; i < t.zvFieldCount(); ++i) {
-    TzvField* f = t.zvFieldList().Fields(i);
-    if (f->FieldKind() != fkData || f->FieldName() == "RecordId") continue;
-    values.emplace_back(f->FieldName(), f->AsVariant());
-  }
-  return values;
-}
-void InsertCopy(TzvTable& t, const std::vector<std::pair<std::string, Variant>>& values) {
-  t.Insert();
-  for (const auto& [name, value] : values) t.FieldByNameZv(name)->SetAsVariant(value);
-}
-
 // The group row of the booking and group without a resource and of exactly those dates.
 bool FindGroupRow(TzvTable& t, const std::string& bookingNumber, const std::string& groupId, double from, double to) {
   t.SetIndexNumber(kByBookingGroupCode);

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "booking/resource_booking_model.h"
 #include "engine/table_state.h"
@@ -21,6 +23,22 @@ inline void SetI(TzvTable& t, const char* name, int32_t v) { t.FieldByNameZv(nam
 inline void SetD(TzvTable& t, const char* name, double v) { t.FieldByNameZv(name)->SetAsFloat(v); }
 inline void SetS(TzvTable& t, const char* name, const std::string& v) { t.FieldByNameZv(name)->SetAsString(v); }
 inline std::string N(int64_t v) { return std::to_string(v); }
+
+// The current row's stored fields but its record id, to add a copy of it.
+inline std::vector<std::pair<std::string, Variant>> RowValues(TzvTable& t) {
+  std::vector<std::pair<std::string, Variant>> values;
+  for (int i = 0; i < t.zvFieldCount(); ++i) {
+    TzvField* f = t.zvFieldList().Fields(i);
+    if (f->FieldKind() != fkData || f->FieldName() == "RecordId") continue;
+    values.emplace_back(f->FieldName(), f->AsVariant());
+  }
+  return values;
+}
+// Starts a new row holding the values; the caller posts it.
+inline void InsertCopy(TzvTable& t, const std::vector<std::pair<std::string, Variant>>& values) {
+  t.Insert();
+  for (const auto& [name, value] : values) t.FieldByNameZv(name)->SetAsVariant(value);
+}
 
 // Kinds of rows (ResourceBookingType).
 constexpr int32_t kRowOrdinary = 0, kRowBlock = 1, kRowOutsideBlock = 2;

@@ -56,9 +56,6 @@ TEST_F(HotelService, LaterOperationsAreNotBuiltYet) {
   ASSERT_NE(roomTypes, nullptr);
   const std::pair<const char*, std::function<void()>> cases[] = {
       {"MergeBookings", [&] { hotel->MergeBookings("B1", "B2"); }},
-      {"GetMemoReportData", [&] { hotel->GetMemoReportData("HOT1", 0, 1, ""); }},
-      {"GetHagstofuReportData", [&] { hotel->GetHagstofuReportData("HOT1", 0, 1, 0); }},
-      {"ChangeHotelRoomBooking", [&] { hotel->ChangeHotelRoomBooking(1, 1, 0, 1, "", 0); }},
   };
   for (const auto& [name, call] : cases) EXPECT_EQ(NotBuilt(call), std::string(name) + ": not built yet");
 }

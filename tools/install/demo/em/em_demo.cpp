@@ -7,6 +7,7 @@
 #include "tools/install/demo/em/hotel_price_setups.h"
 #include "tools/install/demo/em/hotel_room_items.h"
 #include "tools/install/demo/em/hotel_stays.h"
+#include "tools/install/demo/em/hotel_statistics.h"
 #include "tools/install/demo/em/participants_and_sale_lines.h"
 #include "tools/install/demo/em/periods_prices_and_setups.h"
 #include "tools/install/demo/em/supporters_and_bookings.h"
@@ -33,6 +34,8 @@ constexpr TzvDemoStep kSteps[] = {
     {"hotel bookings with rooms, set-ups and guests", nullptr, FillHotelBookingsCompany},
     {"hotel stays paid ahead, at check-out and on account, checked in and out", nullptr, FillHotelStaysCompany,
      {"terms, ledger codes and customers"}},
+    {"countries, beds, guests' countries and visit reasons and hotel stays", FillHotelStatisticsInstallation,
+     FillHotelStatisticsCompany, {"public lists, printers and consolidation"}},
 };
 
 }  // namespace
