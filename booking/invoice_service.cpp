@@ -231,10 +231,10 @@ int32_t IEMInvoiceService::CreateHotelInvoice(const std::string&, bool, bool, co
 int32_t IEMInvoiceService::CreateZvPosInvoice(const std::string&, bool, bool, const std::string&) {
   RaiseNotBuiltYet("CreateZvPosInvoice");
 }
-std::unique_ptr<TIntegerList> IEMInvoiceService::CreateBookingInvoices(int32_t, const TIntegerList&) {
+std::unique_ptr<TIntegerList> IEMInvoiceService::CreateBookingInvoices(int32_t, const TIntegerList*) {
   RaiseNotBuiltYet("CreateBookingInvoices");
 }
-std::unique_ptr<TIntegerList> IEMInvoiceService::CreateBookingInvoices(const TIntegerList&, const TIntegerList&) {
+std::unique_ptr<TIntegerList> IEMInvoiceService::CreateBookingInvoices(const TIntegerList&, const TIntegerList*) {
   RaiseNotBuiltYet("CreateBookingInvoices");
 }
 bool IEMInvoiceService::ShouldCreateBookingSaleLines(const std::string&, const std::string&) {

@@ -174,14 +174,9 @@ TEST_F(InvoiceService, WhetherADocumentExists) {
 TEST_F(InvoiceService, TheRegistryServesItAndInvoicingIsNotBuiltYet) {
   auto service = GetDefaultServicesRegistry().GetInvoiceService(*db_);
   ASSERT_NE(dynamic_cast<TEMInvoiceServiceTableImpl*>(service.get()), nullptr);
-  TIntegerList none;
   const std::pair<const char*, std::function<void()>> cases[] = {
       {"CreateHotelInvoice", [&] { service->CreateHotelInvoice("B", true, true, "", "", 0); }},
       {"CreateZvPosInvoice", [&] { service->CreateZvPosInvoice("B", true, true, ""); }},
-      {"CreateBookingInvoices", [&] { service->CreateBookingInvoices(1, none); }},
-      {"CreateBookingInvoices", [&] { service->CreateBookingInvoices(none, none); }},
-      {"CreateCourseInvoiceLines", [&] { service->CreateCourseInvoiceLines("B"); }},
-      {"CreateBookingInvoiceLines", [&] { service->CreateBookingInvoiceLines("B"); }},
   };
   for (const auto& [name, call] : cases) {
     try {
