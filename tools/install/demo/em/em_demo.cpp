@@ -2,6 +2,7 @@
 // builds on; After names the steps of other modules it must follow. A new step of the module is
 // one line here.
 #include "tools/install/demo/em/bookings.h"
+#include "tools/install/demo/em/course_invoices.h"
 #include "tools/install/demo/em/courses.h"
 #include "tools/install/demo/em/hotel_bookings.h"
 #include "tools/install/demo/em/hotel_price_setups.h"
@@ -30,6 +31,7 @@ constexpr TzvDemoStep kSteps[] = {
     {"waiting list and register invoice", nullptr, FillWaitingListAndRegisterInvoiceCompany, {"terms, ledger codes and customers"}},
     {"hotel price set-ups", nullptr, FillHotelPriceSetupsCompany, {"price calculations, price rules and mix and match"}},
     {"hotel bookings with rooms, set-ups and guests", nullptr, FillHotelBookingsCompany},
+    {"seminar invoiced per payer", nullptr, FillCourseInvoicesCompany},
 };
 
 }  // namespace
