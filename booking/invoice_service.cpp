@@ -215,7 +215,9 @@ bool TEMInvoiceServiceTableImpl::ShouldCreateBookingSaleLines(const std::string&
   TzvTableState state(lines);
   state.Index(kEMSaleLinesByBooking).Range({Variant(bookingId)}, {Variant(bookingId)});
   for (lines.First(); !lines.Eof(); lines.Next()) {
-    if (!RoomID.empty() && StringMin(S(lines, "ResourceCode"), RoomID) != 0) continue;
+    // A line of no room (a quotation's room lines) stands for every room of the booking.
+    const std::string room = S(lines, "ResourceCode");
+    if (!RoomID.empty() && !_BOff_(room).empty() && StringMin(room, RoomID) != 0) continue;
     // A room's fixed-price lines are made once.
     if (B(lines, "IncludedInPrice")) return false;
   }

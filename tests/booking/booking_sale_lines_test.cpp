@@ -157,6 +157,31 @@ TEST_F(SaleLinesOfBookings, RefusalsLeaveNothingWritten) {
   }
 }
 
+// A booking made from a quotation holds its room lines included in the price without a room: the
+// front desk asks for each room whether to write its nights, and must hear that they are written
+// (otherwise every room's nights were charged again at check-out). A room's own included line
+// still counts for that room only.
+TEST_F(SaleLinesOfBookings, IncludedLinesWithoutARoomCoverEveryRoom) {
+  auto line = [&](int32_t booking, const char* room, bool included) {
+    SaleLine(booking, [&](TzvTable& t) {
+      t.FieldByNameZv("ResourceCode")->SetAsString(room);
+      t.FieldByNameZv("IncludedInPrice")->SetAsBoolean(included);
+    });
+  };
+  const int32_t quoted = Event("Q1", "1001");
+  line(quoted, "", true);
+  const int32_t extras = Event("Q2", "1001");
+  line(extras, "", false);
+  line(extras, "101", true);
+  struct Case {
+    const char* Booking;
+    const char* Room;
+    bool Create;
+  } cases[] = {{"Q1", "101", false}, {"Q1", "", false}, {"Q2", "101", false}, {"Q2", "102", true}};
+  for (const Case& c : cases)
+    EXPECT_EQ(service_->ShouldCreateBookingSaleLines(c.Booking, c.Room), c.Create) << c.Booking << " " << c.Room;
+}
+
 // ---- courses
 
 class CourseSaleLines : public BillingTest {
