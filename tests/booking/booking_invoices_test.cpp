@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/date_format.h"
+#include "tables/em/em_sale_line_ops.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
 #include "tests/booking/booking_billing_fixture.h"
@@ -119,6 +120,16 @@ TEST_F(BookingInvoices, OneHeadPerCustomerAndSalesPerson) {
 // lines are unbilled again. (Left marked with the deleted head's id, they passed for billed as
 // soon as a later head took that id.)
 TEST_F(BookingInvoices, SelectionAndStayFees) {
+  // Deleting a bookings invoice gives its lines back by itself (the sales head's release hook); held
+  // off here, so that what is tested is the service's own unmarking.
+  struct THeldRelease {
+    THeldRelease() { gSOReleaseBookingSaleLines.Fill([](TzvDefaultDatabase&, int32_t) {}); }
+    ~THeldRelease() {
+      gSOReleaseBookingSaleLines.Fill([](TzvDefaultDatabase& db, int32_t head) {
+        UpdateEMBookingSaleLinesInvoiceLink(db, head, kEMSaleLineUnpostedInvoice, 0, kEMSaleLineNotInvoiced, false);
+      });
+    }
+  } held;
   const int32_t a = Line(booking_, "1001", "JUNE", 1, 9000);
   const int32_t fee = Line(booking_, "1001", "FEE", 1, 333);
   const int32_t left = Line(booking_, "1002", "JULY", 1, 12400);

@@ -82,8 +82,8 @@ TEST_F(SaleLinesOfBookings, HandChangedPriceRows) {
 
 // A resource booking is priced once: a second call writes nothing for it; its placeholder line (no
 // item, unbilled) is completed by the first line and the other lines are inserted; one with a
-// billed placeholder or a priced line gets nothing. (Written as each line came, a second call
-// priced the resource booking again and a placeholder took only one of its lines.)
+// billed placeholder or a priced line gets nothing. (Written as each line came, a second call, or
+// one for a resource booking with a billed or priced line, priced it again.)
 TEST_F(SaleLinesOfBookings, AResourceBookingIsPricedOnce) {
   struct Case {
     const char* What;
