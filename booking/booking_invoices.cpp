@@ -97,7 +97,8 @@ std::unique_ptr<TCustomerAbstractList> TEMInvoiceServiceTableImpl::GetBookingInv
     if (bookingType == kEMKindSeminar && !Trimmed(course).empty() && EMCourseExists(fDb, course, false))
       courseReference = S(fDb.SharedTable(IDTABLEEMCOURSES), "Reference");
 
-    lines.SetRange({Variant(bookingId)}, {Variant(bookingId)});
+    TzvTableState ranged(lines);
+    ranged.Range({Variant(bookingId)}, {Variant(bookingId)});
     for (lines.First(); !lines.Eof(); lines.Next()) {
       if (InvoiceExists(lines)) continue;
       const int32_t origin = I(lines, "Origin");

@@ -466,7 +466,9 @@ std::unique_ptr<TIntegerList> TEMInvoiceServiceTableImpl::CreateBookingSaleLines
           SetI(lines, "Origin", line->Origin);
           SetI(lines, "OriginHeadID", line->HeadId());
           SetI(lines, "OriginLineID", line->RecordId());
-          SetI(lines, "ParticipantRecordID", line->RecordId());
+          // Only a course line names a participant: a participant's delete takes the unbilled lines
+          // of its id, which a resource booking's id must not be taken for.
+          SetI(lines, "ParticipantRecordID", line->Origin == kEMSaleLineFromCourse ? line->RecordId() : 0);
           SetS(lines, "SalesPerson", group->SalesPerson);
           lines.FieldByNameZv("IncludedInPrice")->SetAsBoolean(true);
           lines.Post();

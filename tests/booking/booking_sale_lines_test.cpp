@@ -39,11 +39,29 @@ TEST_F(SaleLinesOfBookings, DefaultPricesPerPriceRow) {
     EXPECT_EQ(lines[i].Origin, kEMSaleLineFromResourceBooking);
     EXPECT_EQ(lines[i].Head, booking_);
     EXPECT_EQ(lines[i].Line, halls);
-    EXPECT_EQ(lines[i].Participant, halls);
+    EXPECT_EQ(lines[i].Participant, 0);
     EXPECT_TRUE(lines[i].Included);
     EXPECT_EQ(lines[i].Status, kEMSaleLineNotInvoiced);
   }
   EXPECT_EQ(service_->CreateBookingInvoiceLines("ENGIN"), nullptr);
+}
+
+// A resource booking's lines name no participant: a participant of the booking whose record id is
+// the resource booking's leaves them when deleted (they were taken with him when the resource
+// booking's id was written as the participant's).
+TEST_F(SaleLinesOfBookings, AParticipantsDeleteLeavesResourceLines) {
+  const int32_t halls = Reserve("V1", "HALL", 1);
+  service_->CreateBookingInvoiceLines("V1");
+  ASSERT_EQ(SaleLines(booking_).size(), 2u);
+  int32_t participant = 0;
+  while (participant < halls) participant = Participant(booking_, "Gestur", kEMPersonOnRow, "");
+  ASSERT_EQ(participant, halls);
+  _TTableEMParticipants t(db_.get());
+  t.Open();
+  t.SetIndexNumber(kEMParticipantsById);
+  ASSERT_TRUE(t.Findkey({Variant(participant)}));
+  t.Delete();
+  EXPECT_EQ(SaleLines(booking_).size(), 2u);
 }
 
 // A booking in euros: an item without a euro price is converted at the selling rate and rounded to
