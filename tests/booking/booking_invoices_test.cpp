@@ -155,7 +155,7 @@ TEST_F(BookingInvoices, SelectionAndStayFees) {
 // The line text: the participant's name and number when he is not the customer billed, and with
 // setting 25753 the period of a line that shows it (one date when it starts and ends on the day).
 TEST_F(BookingInvoices, LineTexts) {
-  Customer("2001", "Anna");
+  Customer("2001", "Anna Jónsdóttir");
   const int32_t anna = Participant(booking_, "Anna Jónsdóttir", kEMPersonCustomer, "2001");
   const int32_t gunnar = Participant(booking_, "Gunnar", kEMPersonOnRow, "", kEMPayerCustomer, "1001");
   auto course = [&](int32_t participant, const std::string& customer, double from, double to) {
