@@ -135,6 +135,7 @@ std::unique_ptr<TCustomerAbstractList> TEMInvoiceServiceTableImpl::GetBookingInv
       TInvoiceLineAbstractList* group = groups->GetCustomerByNumber(customer, salesPerson);
       if (group == nullptr) {
         auto made = std::make_unique<TInvoiceLineAbstractList>();
+        made->SetNumber(customer);
         made->CustomerNumber = customer;
         made->SalesPerson = salesPerson;
         made->SetReference(bookingNumber);

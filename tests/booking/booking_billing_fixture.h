@@ -11,6 +11,7 @@
 
 #include "booking/invoice_service.h"
 #include "foundation/integer_list.h"
+#include "foundation/text_helpers.h"
 #include "tables/ar/ar_customer.h"
 #include "tables/em/em_least_tables.h"
 #include "tables/em/em_participants.h"
@@ -180,7 +181,7 @@ protected:
     auto s = [&](const char* name) { return t.FieldByNameZv(name)->AsString(); };
     for (t.First(); !t.Eof(); t.Next())
       if (i("BookingRecordId") == booking)
-        rows.push_back({i("RecordId"), s("ItemCode"), s("ItemDescription"), s("Customer"), s("SalesPerson"),
+        rows.push_back({i("RecordId"), s("ItemCode"), s("ItemDescription"), _BOff_(s("Customer")), s("SalesPerson"),
                         s("CurrencyCode"), f("Quantity"), f("ItemPrice"), f("ItemPriceWithTax"),
                         f("ItemPriceForeignWithTax"), f("ItemDiscountPercent"), f("ItemDiscountWithTax"),
                         f("DateFrom"), f("DateTo"), i("Origin"), i("OriginHeadID"), i("OriginLineID"),

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "foundation/date_format.h"
+#include "foundation/text_helpers.h"
 #include "tables/em/em_sale_line_ops.h"
+#include "tables/in/warehouses.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
 #include "tests/booking/booking_billing_fixture.h"
@@ -19,6 +21,11 @@ class BookingInvoices : public BillingTest {
 protected:
   void SetUp() override {
     BillingTest::SetUp();
+    _TTableInWarehouse warehouse(db_.get());
+    warehouse.Open();
+    warehouse.Insert();
+    warehouse.Obj().Code->SetAsString("BG1");
+    warehouse.Post();
     Customer("1002", "Annar");
     Item("FEE", 333, 0, 7);
     db_->SetGeCtrlString(24925, "SP9");
@@ -47,7 +54,7 @@ protected:
     t.SetIndexNumber(0);
     if (!t.Findkey({Variant(id)})) return {0, "", "", "", "", 0, 0};
     SOHeadObject& o = t.Obj();
-    return {id, o.Customer->AsString(), o.CName->AsString(), o.SalesPerson->AsString(), o.Reference->AsString(),
+    return {id, _BOff_(o.Customer->AsString()), o.CName->AsString(), o.SalesPerson->AsString(), o.Reference->AsString(),
             o.Origin->AsInteger(), o.SalesType->AsInteger()};
   }
   struct TLine {
@@ -61,7 +68,8 @@ protected:
     t.SetRange({Variant(head)}, {Variant(head)});
     std::vector<TLine> rows;
     for (t.First(); !t.Eof(); t.Next())
-      rows.push_back({t.Obj().ItemCode->AsString(), t.FieldByNameZv("MemoText")->AsString(),
+      // The memo store gives the text back as lines.
+      rows.push_back({t.Obj().ItemCode->AsString(), _BOff_(_BOff_(t.FieldByNameZv("MemoText")->AsString(), U'\n'), U'\r'),
                       t.Obj().Quantity->AsFloat(), t.Obj().UnitPriceWithTax->AsFloat(),
                       t.Obj().DiscountPercent->AsFloat()});
     return rows;

@@ -13,6 +13,7 @@
 #include "engine/zv_field.h"
 #include "facade/default_database.h"
 #include "foundation/integer_list.h"
+#include "foundation/text_helpers.h"
 #include "tables/em/em_sale_lines.h"
 #include "tables/so/so_head.h"
 #include "tables/so/so_line.h"
@@ -47,7 +48,7 @@ protected:
     t.SetRange({Variant(seminar_)}, {Variant(seminar_)});
     std::vector<TSaleLine> rows;
     for (t.First(); !t.Eof(); t.Next())
-      rows.push_back({t.FieldByNameZv("RecordId")->AsInteger(), t.FieldByNameZv("Customer")->AsString(),
+      rows.push_back({t.FieldByNameZv("RecordId")->AsInteger(), _BOff_(t.FieldByNameZv("Customer")->AsString()),
                       t.FieldByNameZv("InvoiceStatus")->AsInteger(), t.FieldByNameZv("SoHeadRecId")->AsInteger()});
     return rows;
   }
@@ -65,7 +66,7 @@ protected:
     l.SetRange({Variant(head)}, {Variant(head)});
     std::vector<std::string> texts;
     for (l.First(); !l.Eof(); l.Next()) texts.push_back(l.FieldByNameZv("MemoText")->AsString());
-    return {h.Obj().Customer->AsString(), texts};
+    return {_BOff_(h.Obj().Customer->AsString()), texts};
   }
   int32_t seminar_ = 0;
   std::string number_;
