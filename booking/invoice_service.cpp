@@ -215,7 +215,9 @@ bool TEMInvoiceServiceTableImpl::ShouldCreateBookingSaleLines(const std::string&
   TzvTableState state(lines);
   state.Index(kEMSaleLinesByBooking).Range({Variant(bookingId)}, {Variant(bookingId)});
   for (lines.First(); !lines.Eof(); lines.Next()) {
-    if (!RoomID.empty() && StringMin(S(lines, "ResourceCode"), RoomID) != 0) continue;
+    // A line of no room (a quotation's room lines) stands for every room of the booking.
+    const std::string room = S(lines, "ResourceCode");
+    if (!RoomID.empty() && !_BOff_(room).empty() && StringMin(room, RoomID) != 0) continue;
     // A room's fixed-price lines are made once.
     if (B(lines, "IncludedInPrice")) return false;
   }
@@ -231,10 +233,10 @@ int32_t IEMInvoiceService::CreateHotelInvoice(const std::string&, bool, bool, co
 int32_t IEMInvoiceService::CreateZvPosInvoice(const std::string&, bool, bool, const std::string&) {
   RaiseNotBuiltYet("CreateZvPosInvoice");
 }
-std::unique_ptr<TIntegerList> IEMInvoiceService::CreateBookingInvoices(int32_t, const TIntegerList&) {
+std::unique_ptr<TIntegerList> IEMInvoiceService::CreateBookingInvoices(int32_t, const TIntegerList*) {
   RaiseNotBuiltYet("CreateBookingInvoices");
 }
-std::unique_ptr<TIntegerList> IEMInvoiceService::CreateBookingInvoices(const TIntegerList&, const TIntegerList&) {
+std::unique_ptr<TIntegerList> IEMInvoiceService::CreateBookingInvoices(const TIntegerList&, const TIntegerList*) {
   RaiseNotBuiltYet("CreateBookingInvoices");
 }
 bool IEMInvoiceService::ShouldCreateBookingSaleLines(const std::string&, const std::string&) {

@@ -1,7 +1,8 @@
 // The invoice service of the bookings: the front desk's questions of invoicing policy (when a
 // booking is invoiced, whether one invoice covers all rooms, whether a room's fixed-price sale
 // lines are made or billed yet), whether a sale line is billed, and the in-memory invoice lines
-// the invoicing operations gather. Writing invoices answers "not built yet" until it comes.
+// the invoicing operations gather; the sale lines of events and courses, and the invoices written
+// from a booking's sale lines (sales invoices, hotel and point-of-sale invoices).
 #pragma once
 
 #include <array>
@@ -182,6 +183,35 @@ public:
   // Hotel (1) for a hotel booking, else not defined (0).
   static int32_t GetOwnerType(int32_t bookingType);
 
+  // ---- sale lines of events and courses (booking_sale_lines.cpp)
+  // Prices the booking's resource-group bookings of its master owner (by hand-changed price rows
+  // or the group's default prices) and writes them as sale lines for the booking's customer, all
+  // in one transaction (a default item written into a price row included). Answers the ids of
+  // the lines inserted; null for an unknown booking. Raises a plain Exception for a booking
+  // without an existing customer, a missing group or a price set-up that does not cover a row.
+  std::unique_ptr<TIntegerList> CreateBookingInvoiceLines(const std::string& bookingNumber) override;
+  // Writes a sale line of the course's item for each participant of the booking that is billed
+  // and has none yet, to the customer the payer rules give. False for an unknown booking; any
+  // error is raised as a plain Exception "<error>.  Bókun <number> - <course>" and writes nothing.
+  bool CreateCourseInvoiceLines(const std::string& bookingNumber) override;
+  // Writes the list's lines as unbilled sale lines included in the price, in one transaction;
+  // answers the ids inserted. A resource booking that has a billed or priced line gets none; else
+  // its first line completes its placeholder line (origin 4, no item), the others are inserted.
+  std::unique_ptr<TIntegerList> CreateBookingSaleLines(const TCustomerAbstractList& list);
+
+  // ---- sales invoices of events and courses (booking_invoices.cpp)
+  // The unbilled sale lines of the bookings grouped by customer and sales person; the caller owns
+  // the answer. Raises the bookings' not-exists error for an unknown id and "Finn ekki þátttakanda
+  // með auðkennið %s" for a course line whose participant is gone.
+  std::unique_ptr<TCustomerAbstractList> GetBookingInvoiceLines(const TIntegerList& bookingRecIDList);
+  // One unposted sales head per group with a line per selected sale line (none for a hotel stay
+  // fee item), each sale line marked billed on it; a head that got no line is deleted and its
+  // sale lines are unbilled again. Answers the ids of the heads kept; one transaction.
+  std::unique_ptr<TIntegerList> CreateBookingInvoices(int32_t bookingRecID,
+                                                      const TIntegerList* selectedBookingSaleLineRecIDList) override;
+  std::unique_ptr<TIntegerList> CreateBookingInvoices(const TIntegerList& bookingRecIDList,
+                                                      const TIntegerList* selectedBookingSaleLineRecIDList) override;
+
 private:
   enum class TTable { Bookings, SaleLines, Count };
   TzvTable& Table(TTable which);
@@ -190,6 +220,10 @@ private:
 
   TzvDefaultDatabase& fDb;
   std::array<std::unique_ptr<TzvTable>, static_cast<size_t>(TTable::Count)> fTables;
+  // The tables of the event and course billing, made on first use (booking_sale_lines.cpp).
+  struct TBillingTables;
+  std::shared_ptr<TBillingTables> fBilling;
+  TBillingTables& Billing();
 };
 
 }  // namespace zv

@@ -141,10 +141,11 @@ public:
                                      const std::string& Customer, int32_t onlyBookingSaleLineOrigin);
   virtual int32_t CreateZvPosInvoice(const std::string& bookingNumber, bool includeIncludedInPriceRecords,
                                      bool includeNotIncludedInPriceRecords, const std::string& ResourceCode);
+  // The selection may be null: then every unbilled sale line is billed.
   virtual std::unique_ptr<TIntegerList> CreateBookingInvoices(int32_t bookingRecID,
-                                                              const TIntegerList& selectedBookingSaleLineRecIDList);
+                                                              const TIntegerList* selectedBookingSaleLineRecIDList);
   virtual std::unique_ptr<TIntegerList> CreateBookingInvoices(const TIntegerList& bookingRecIDList,
-                                                              const TIntegerList& selectedBookingSaleLineRecIDList);
+                                                              const TIntegerList* selectedBookingSaleLineRecIDList);
   virtual bool ShouldCreateBookingSaleLines(const std::string& bookingNumber, const std::string& RoomID);
   virtual bool ShouldCreateInvoiceOnCheckin(const std::string& bookingNumber, bool checkInSingleRoom);
   virtual bool ShouldCreateInvoiceOnCheckout(const std::string& bookingNumber, bool checkOutSingleRoom);

@@ -171,24 +171,9 @@ TEST_F(InvoiceService, WhetherADocumentExists) {
   EXPECT_EQ(TEMInvoiceServiceTableImpl::GetOwnerType(kEMKindEvent), 0);
 }
 
-TEST_F(InvoiceService, TheRegistryServesItAndInvoicingIsNotBuiltYet) {
+TEST_F(InvoiceService, TheRegistryServesTheTableService) {
   auto service = GetDefaultServicesRegistry().GetInvoiceService(*db_);
   ASSERT_NE(dynamic_cast<TEMInvoiceServiceTableImpl*>(service.get()), nullptr);
-  TIntegerList none;
-  const std::pair<const char*, std::function<void()>> cases[] = {
-      {"CreateBookingInvoices", [&] { service->CreateBookingInvoices(1, none); }},
-      {"CreateBookingInvoices", [&] { service->CreateBookingInvoices(none, none); }},
-      {"CreateCourseInvoiceLines", [&] { service->CreateCourseInvoiceLines("B"); }},
-      {"CreateBookingInvoiceLines", [&] { service->CreateBookingInvoiceLines("B"); }},
-  };
-  for (const auto& [name, call] : cases) {
-    try {
-      call();
-      ADD_FAILURE() << name << " answered";
-    } catch (const std::exception& e) {
-      EXPECT_EQ(std::string(e.what()), std::string(name) + ": not built yet");
-    }
-  }
 }
 
 // The same terms in two rooms: two lines apart, one line summed when items are summarized. Other

@@ -2,6 +2,7 @@
 // builds on; After names the steps of other modules it must follow. A new step of the module is
 // one line here.
 #include "tools/install/demo/em/bookings.h"
+#include "tools/install/demo/em/course_invoices.h"
 #include "tools/install/demo/em/courses.h"
 #include "tools/install/demo/em/hotel_bookings.h"
 #include "tools/install/demo/em/hotel_price_setups.h"
@@ -36,6 +37,7 @@ constexpr TzvDemoStep kSteps[] = {
      {"terms, ledger codes and customers"}},
     {"countries, beds, guests' countries and visit reasons and hotel stays", FillHotelStatisticsInstallation,
      FillHotelStatisticsCompany, {"public lists, printers and consolidation"}},
+    {"seminar invoiced per payer", nullptr, FillCourseInvoicesCompany},
 };
 
 }  // namespace
