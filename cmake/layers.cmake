@@ -71,7 +71,8 @@ endfunction()
 # batch does not compile. A folder joins once its program builds so and its tests pass.
 set(ZV_BATCHED_TEST_DIRS tables/gl engine foundation recman tables/po tables/ap tables/pr tables/pj
     tables/base tables/ip tables/ar lookups links tables/do vocabulary platform tables/in tables/ij
-    tables/system tables/ge edocs)
+    tables/system tables/ge edocs tables/so tables/em facade tool tables/orfees tables/rc
+    tables/ormember tables/ev tables)
 
 # One test program per folder under tests/ (tests/foundation, tests/recman, tests/tables/gl ...).
 # It links the layer of the same folder name (its first path element), the shared test support

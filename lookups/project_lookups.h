@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "vocabulary/combo_types_0001_0099.h"  // TComboBox_PjJournalLineType
+
 namespace zv {
 
 class TzvDefaultDatabase;
@@ -54,15 +56,6 @@ std::string PjJobNumberOfJobRequest(TzvDefaultDatabase& db, const std::string& r
 std::string PjPhaseIdOfJobRequest(TzvDefaultDatabase& db, const std::string& reqNumber);
 std::string PjTaskIdOfJobRequest(TzvDefaultDatabase& db, const std::string& reqNumber);
 
-// Kinds of a journal line's quantity.
-enum TComboBox_PjJournalLineType : int32_t {
-  _cbDayTime = 0,
-  _cbOverTime = 1,
-  _cbDriveTime = 2,
-  _cbDayPay = 3,
-  _cbItem = 4,
-  _cbGLCost = 5,
-};
 // The text of a journal line type: "Vinna" for day time while the company does not enter
 // overtime apart (setting 15 is 0), else the enumeration's text (short or long).
 std::string PjJobTypeDescription(TzvDefaultDatabase& db, int32_t jobTypeInt, bool useShortName);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include "vocabulary/combo_types_0001_0099.h"  // TComboBox_DimensionType
 
 namespace zv {
 
@@ -56,7 +57,6 @@ std::string Employee(TzvDefaultDatabase& db, const std::string& userId);
 // That employee's identity number; empty when the user has no employee or the employee is missing.
 std::string EmployeeSSNumber(TzvDefaultDatabase& db, const std::string& userId);
 // The employee's dimension of the kind (1, 2 or 3) when the company uses it; empty otherwise.
-enum TComboBox_DimensionType : int32_t { _cbNoDimensions = 0, _cbDim1 = 1, _cbDim2 = 2, _cbDim3 = 3 };
 std::string EmployeeDim(TzvDefaultDatabase& db, TComboBox_DimensionType dimType, const std::string& userId);
 // The employee's Dim1 whether or not the company uses dimension 1; empty when missing.
 std::string EmployeeDim1(TzvDefaultDatabase& db, const std::string& number);

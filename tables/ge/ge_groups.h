@@ -8,6 +8,7 @@
 #include "engine/record_header.h"
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
+#include "lookups/lookup_dispatch.h"  // kNoColor
 #include "tables/record_table.h"
 
 namespace zv {
@@ -52,8 +53,8 @@ public:
 
 extern const TzvTableClassInfo k_TTableGeGroupsClass;
 
-// Colours of a colour field that are not colours: none, and the default one.
-constexpr int32_t kNoColor = 0x1FFFFFFF;
+// Colours of a colour field that are not colours: none (kNoColor, with the lookups), and the
+// default one.
 constexpr int32_t kDefaultColor = 0x20000000;
 
 // "GEGROUPS.DAT", table id 10336; index 1 is (GroupType, Group).

@@ -12,16 +12,13 @@
 #include "engine/table_layout.h"
 #include "tables/gl/gl_balances.h"  // the thirteen monthly buckets
 #include "tables/record_table.h"
+#include "vocabulary/combo_types_0001_0099.h"  // TComboBox_BudgetModel, TComboBox_BudgetLevel
 
 namespace zv {
 
 class TzvDefaultDatabase;
 class _TTableGEBudgetLine;
 
-enum TComboBox_BudgetModel : int32_t {
-  _cbBudgetCurrent = 0, _cbBudgetBasic = 1, _cbBudgetOptimistic = 2, _cbBudgetPessimistic = 3
-};
-enum TComboBox_BudgetLevel : int32_t { _cbSummaryAccounts = 0, _cbAccounts = 1 };
 
 #define ZV_GLBUDGET_FIELDS(F)          \
   ZV_SIMPLE_RECORD_HEADER(F)           \

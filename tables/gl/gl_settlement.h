@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "vocabulary/combo_types_0001_0099.h"  // TComboBox_BalMode, TComboBox_Settled
 
 namespace zv {
 
@@ -21,8 +22,6 @@ class ARTransObject;
 class _TTableARTrans;
 class _TTableARSettled;
 
-enum TComboBox_BalMode : int32_t { _cbBalanceToInvoice = 0, _cbBalanceToOldestDebt = 1, _cbManualBalance = 2 };
-enum TComboBox_Settled : int32_t { _cbNotSettled = 0, _cbPartlySettled = 1, _cbFullySettled = 2 };
 
 // A transaction this one settles against, with the amount settled (signed as the owner).
 struct TzvLinkedToRec {

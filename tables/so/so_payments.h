@@ -14,6 +14,7 @@
 #include "engine/record_object.h"
 #include "engine/table_layout.h"
 #include "tables/record_table.h"
+#include "vocabulary/combo_types_0001_0099.h"
 
 namespace zv {
 
@@ -48,21 +49,6 @@ class TzvField;
 // is called for each broken rule with its field and text.
 void CheckRegisterDimensions(TzvDefaultDatabase& db, TzvField* dim1, TzvField* dim2, TzvField* dim3,
                              bool dim1Required, const std::function<void(TzvField*, const std::string&)>& fail);
-
-// The kinds of payment mode (combo key 58).
-enum TComboBox_SORUPaymentType : int32_t {
-  _cbSORUCash = 0,
-  _cbSORUCheck = 1,
-  _cbSORUCreditCard = 2,
-  _cbSORUDebetCard = 3,
-  _cbSORUOther = 4,
-  _cbSORUInvoiced = 5,
-  _cbSORUExchange = 6,
-  _cbSORUBankDeposit = 7,
-  _cbSORUClaimNote = 8,
-  _cbSORUGiftNote = 9,
-  _cbSORULoan = 10,
-};
 
 // "SORUPAY.DAT" in the company folder: index 0 RecordId, 1 (HeadId, PaymentTypeId), 2
 // PaymentTypeId. A new payment belongs to LinkToHeadId and takes its head's currency and rate;

@@ -38,31 +38,31 @@ protected:
   std::filesystem::path pictures_;
 };
 
-constexpr int32_t kTable = 8192;
+constexpr int32_t kPictureTable = 8192;
 
 TEST_F(Pictures, PicturePathNeedsTheFile) {
-  SavePictureToTable(*db_, kTable, 1, "C:\\myndir", "a.png");
-  EXPECT_EQ(GetPicturePath(*db_, kTable, 1), "");
+  SavePictureToTable(*db_, kPictureTable, 1, "C:\\myndir", "a.png");
+  EXPECT_EQ(GetPicturePath(*db_, kPictureTable, 1), "");
   Touch("a.png");
-  EXPECT_EQ(GetPicturePath(*db_, kTable, 1), pictures_.string() + "\\a.png");
-  EXPECT_EQ(GetPicturePath(*db_, kTable, 2), "");
+  EXPECT_EQ(GetPicturePath(*db_, kPictureTable, 1), pictures_.string() + "\\a.png");
+  EXPECT_EQ(GetPicturePath(*db_, kPictureTable, 2), "");
 
   // One picture per record: saving again replaces the name.
-  SavePictureToTable(*db_, kTable, 1, "C:\\myndir", "b.png");
+  SavePictureToTable(*db_, kPictureTable, 1, "C:\\myndir", "b.png");
   EXPECT_EQ(Rows(), 1);
-  EXPECT_EQ(GetPicturePath(*db_, kTable, 1), "");
+  EXPECT_EQ(GetPicturePath(*db_, kPictureTable, 1), "");
   Touch("b.png");
-  EXPECT_EQ(GetPicturePath(*db_, kTable, 1), pictures_.string() + "\\b.png");
+  EXPECT_EQ(GetPicturePath(*db_, kPictureTable, 1), pictures_.string() + "\\b.png");
 }
 
 TEST_F(Pictures, LinkedImagesAreThoseWhoseFilesExist) {
-  EXPECT_FALSE(GetAllLinkedImages(*db_, kTable, 3));
-  AddPictureToRecord(*db_, kTable, 3, "p", "til.png");
-  AddPictureToRecord(*db_, kTable, 3, "p", "vantar.png");
-  AddPictureToRecord(*db_, kTable, 4, "p", "til.png");
-  EXPECT_FALSE(GetAllLinkedImages(*db_, kTable, 3));
+  EXPECT_FALSE(GetAllLinkedImages(*db_, kPictureTable, 3));
+  AddPictureToRecord(*db_, kPictureTable, 3, "p", "til.png");
+  AddPictureToRecord(*db_, kPictureTable, 3, "p", "vantar.png");
+  AddPictureToRecord(*db_, kPictureTable, 4, "p", "til.png");
+  EXPECT_FALSE(GetAllLinkedImages(*db_, kPictureTable, 3));
   Touch("til.png");
-  std::unique_ptr<TGeImLinkList> list = GetAllLinkedImages(*db_, kTable, 3);
+  std::unique_ptr<TGeImLinkList> list = GetAllLinkedImages(*db_, kPictureTable, 3);
   ASSERT_TRUE(list);
   ASSERT_EQ(list->Count(), 1);
   EXPECT_EQ(list->Items(0).Filename, "til.png");
@@ -71,26 +71,26 @@ TEST_F(Pictures, LinkedImagesAreThoseWhoseFilesExist) {
 
   // The same picture twice is refused with the wrapped text; another path is a new picture.
   try {
-    AddPictureToRecord(*db_, kTable, 3, "p", "til.png");
+    AddPictureToRecord(*db_, kPictureTable, 3, "p", "til.png");
     ADD_FAILURE();
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message, "Villa við að vista niður mynd: Þessi mynd er núþegar tengd þessari "
                          "færslu til.png");
   }
-  AddPictureToRecord(*db_, kTable, 3, "q", "til.png");
+  AddPictureToRecord(*db_, kPictureTable, 3, "q", "til.png");
   EXPECT_EQ(Rows(), 4);
   EXPECT_EQ(GetGeImageLinkTable(*db_)->State(), dsBrowse);
 }
 
 TEST_F(Pictures, DeleteOneOrAllPicturesOfARecord) {
-  SavePictureToTable(*db_, kTable, 5, "p", "a.png");
-  AddPictureToRecord(*db_, kTable, 5, "p", "b.png");
-  SavePictureToTable(*db_, kTable, 6, "p", "c.png");
-  DeleteImage(*db_, kTable, 5, false, 0, 1);  // no such link
+  SavePictureToTable(*db_, kPictureTable, 5, "p", "a.png");
+  AddPictureToRecord(*db_, kPictureTable, 5, "p", "b.png");
+  SavePictureToTable(*db_, kPictureTable, 6, "p", "c.png");
+  DeleteImage(*db_, kPictureTable, 5, false, 0, 1);  // no such link
   EXPECT_EQ(Rows(), 3);
-  DeleteImage(*db_, kTable, 5, true, 0, 0);
+  DeleteImage(*db_, kPictureTable, 5, true, 0, 0);
   EXPECT_EQ(Rows(), 1);
-  DeleteImage(*db_, kTable, 6, false, 0, 0);
+  DeleteImage(*db_, kPictureTable, 6, false, 0, 0);
   EXPECT_EQ(Rows(), 0);
 }
 

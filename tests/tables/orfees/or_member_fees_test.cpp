@@ -20,14 +20,14 @@
 namespace zv::testing {
 namespace {
 
-constexpr const char* kMember = "0101701234";
+constexpr const char* kFeeMember = "0101701234";
 constexpr const char* kBlocked = "0202802345";
 
 class ORMemberFees : public test::InstallationTest {
 protected:
   void SetUp() override {
     InstallationTest::SetUp();
-    for (const char* number : {kMember, kBlocked}) {
+    for (const char* number : {kFeeMember, kBlocked}) {
       _TTableARCustomer c(db_.get());
       c.Open();
       c.Insert();
@@ -66,7 +66,7 @@ protected:
     _TTableORMemberFee t(db_.get());
     t.Open();
     t.Insert();
-    t.Obj().Member->SetAsString(kMember);
+    t.Obj().Member->SetAsString(kFeeMember);
     t.Obj().DateFrom->SetAsDate(PackDate(2025, 1, 1));
     t.Obj().CreditCardNumber->SetAsString(card);
     t.Post();
@@ -80,28 +80,28 @@ TEST_F(ORMemberFees, AFeeIsCheckedOnMemberDatesPayerItemAmountsDiscountAndRates)
     Fill Set;
     std::string Message;  // a part of it; "" when the fee passes
   } cases[] = {
-      {kMember, [](ORMemberFeeObject&) {}, ""},
-      {kMember, [](ORMemberFeeObject& o) { o.DiscountPercent->SetAsFloat(100.001); }, ""},
-      {kMember, [](ORMemberFeeObject& o) { o.DiscountPercent->SetAsFloat(100.002); }, "á bilinu 0 til 100"},
-      {kMember, [](ORMemberFeeObject& o) { o.DiscountPercent->SetAsFloat(-1); }, "á bilinu 0 til 100"},
-      {kMember, [](ORMemberFeeObject& o) { o.RateIntervalType->SetAsInteger(2); o.RateMonth->SetAsInteger(4); o.RateSplit->SetAsInteger(3); }, ""},
-      {kMember, [](ORMemberFeeObject& o) { o.RateIntervalType->SetAsInteger(2); o.RateMonth->SetAsInteger(4); o.RateSplit->SetAsInteger(4); }, "má ekki fara yfir 12 mánuði (ár)."},
-      {kMember, [](ORMemberFeeObject& o) { o.RateIntervalType->SetAsInteger(1); o.RateMonth->SetAsInteger(4); o.RateSplit->SetAsInteger(4); }, ""},
-      {kMember, [](ORMemberFeeObject& o) { o.RateIntervalType->SetAsInteger(1); }, "fyrir mánaðarleg gjöld."},
-      {kMember, [](ORMemberFeeObject& o) { o.RateIntervalType->SetAsInteger(2); }, "fyrir árleg gjöld."},
-      {kMember, [](ORMemberFeeObject& o) { o.ItemNumber->SetAsString("   "); }, ""},
-      {kMember, [](ORMemberFeeObject& o) { o.ItemNumber->SetAsString("ENGIN"); }, "\"ENGIN\" er ekki til."},
-      {kMember, [](ORMemberFeeObject& o) { o.Amount->SetAsFloat(-5); }, "má ekki vera mínustala."},
-      {kMember, [](ORMemberFeeObject& o) { o.DateFrom->SetAsInteger(0); }, "Fylla þarf út"},
-      {kMember, [](ORMemberFeeObject& o) { o.DateTo->SetAsDate(PackDate(2024, 12, 31)); }, "þarf að koma fyrir seinna en"},
-      {kMember, [](ORMemberFeeObject& o) { o.CreditCardType->SetAsInteger(1); }, "Nauðsynlegt er að fylla út kortanúmer"},
+      {kFeeMember, [](ORMemberFeeObject&) {}, ""},
+      {kFeeMember, [](ORMemberFeeObject& o) { o.DiscountPercent->SetAsFloat(100.001); }, ""},
+      {kFeeMember, [](ORMemberFeeObject& o) { o.DiscountPercent->SetAsFloat(100.002); }, "á bilinu 0 til 100"},
+      {kFeeMember, [](ORMemberFeeObject& o) { o.DiscountPercent->SetAsFloat(-1); }, "á bilinu 0 til 100"},
+      {kFeeMember, [](ORMemberFeeObject& o) { o.RateIntervalType->SetAsInteger(2); o.RateMonth->SetAsInteger(4); o.RateSplit->SetAsInteger(3); }, ""},
+      {kFeeMember, [](ORMemberFeeObject& o) { o.RateIntervalType->SetAsInteger(2); o.RateMonth->SetAsInteger(4); o.RateSplit->SetAsInteger(4); }, "má ekki fara yfir 12 mánuði (ár)."},
+      {kFeeMember, [](ORMemberFeeObject& o) { o.RateIntervalType->SetAsInteger(1); o.RateMonth->SetAsInteger(4); o.RateSplit->SetAsInteger(4); }, ""},
+      {kFeeMember, [](ORMemberFeeObject& o) { o.RateIntervalType->SetAsInteger(1); }, "fyrir mánaðarleg gjöld."},
+      {kFeeMember, [](ORMemberFeeObject& o) { o.RateIntervalType->SetAsInteger(2); }, "fyrir árleg gjöld."},
+      {kFeeMember, [](ORMemberFeeObject& o) { o.ItemNumber->SetAsString("   "); }, ""},
+      {kFeeMember, [](ORMemberFeeObject& o) { o.ItemNumber->SetAsString("ENGIN"); }, "\"ENGIN\" er ekki til."},
+      {kFeeMember, [](ORMemberFeeObject& o) { o.Amount->SetAsFloat(-5); }, "má ekki vera mínustala."},
+      {kFeeMember, [](ORMemberFeeObject& o) { o.DateFrom->SetAsInteger(0); }, "Fylla þarf út"},
+      {kFeeMember, [](ORMemberFeeObject& o) { o.DateTo->SetAsDate(PackDate(2024, 12, 31)); }, "þarf að koma fyrir seinna en"},
+      {kFeeMember, [](ORMemberFeeObject& o) { o.CreditCardType->SetAsInteger(1); }, "Nauðsynlegt er að fylla út kortanúmer"},
       // A missing member is the only message, whatever else is wrong.
       {"0909099999", [](ORMemberFeeObject& o) { o.Amount->SetAsFloat(-5); }, "\"0909099999\" er ekki til."},
       // Nobody answers the question about a blocked member: no.
       {kBlocked, [](ORMemberFeeObject&) {}, "Áskrifandi \"0202802345\" er lokaður."},
       // With a payer, the payer's block counts instead of the member's.
-      {kBlocked, [](ORMemberFeeObject& o) { o.PayerType->SetAsInteger(11); o.Payer->SetAsString(kMember); }, ""},
-      {kMember, [](ORMemberFeeObject& o) { o.PayerType->SetAsInteger(11); o.Payer->SetAsString(kBlocked); }, "er lokaður."},
+      {kBlocked, [](ORMemberFeeObject& o) { o.PayerType->SetAsInteger(11); o.Payer->SetAsString(kFeeMember); }, ""},
+      {kFeeMember, [](ORMemberFeeObject& o) { o.PayerType->SetAsInteger(11); o.Payer->SetAsString(kBlocked); }, "er lokaður."},
   };
   for (const Case& c : cases) {
     const std::string message = Check(c.Member, c.Set);
@@ -139,8 +139,8 @@ TEST_F(ORMemberFees, ANewFeeIsPaidByTheMemberFromTodayUnderABatchKeyOfItsOwn) {
   ASSERT_TRUE(t.Findkey({Variant(second)}));
   EXPECT_NE(t.Obj().BatchKey->AsInteger(), key);
   EXPECT_NE(key, 0);
-  EXPECT_EQ(t.Obj().MemberName->AsString(), std::string("Félagi ") + kMember);
-  EXPECT_TRUE(t.FindRecord(key, std::string("  ") + kMember));
+  EXPECT_EQ(t.Obj().MemberName->AsString(), std::string("Félagi ") + kFeeMember);
+  EXPECT_TRUE(t.FindRecord(key, std::string("  ") + kFeeMember));
   EXPECT_EQ(t.Obj().RecordId->AsInteger(), first);
   EXPECT_FALSE(t.FindRecord(key, kBlocked));
 }
@@ -168,7 +168,7 @@ TEST_F(ORMemberFees, AFeeWithChargesStaysAndADeletedFeeTakesItsSubscribers) {
     for (int32_t fee : {free, free, charged}) {
       links.Insert();
       links.Obj().FromPersonType->SetAsInteger(1);
-      links.Obj().FromNumber->SetAsString(kMember);
+      links.Obj().FromNumber->SetAsString(kFeeMember);
       links.Obj().ToPersonType->SetAsInteger(10);
       links.Obj().ToNumber->SetAsString("7001");
       links.Obj().ORMemFeeRecordId->SetAsInteger(fee);

@@ -83,7 +83,7 @@ protected:
   }
 };
 
-bool Has(const std::string& message, const char* part) { return message.find(part) != std::string::npos; }
+bool Mentions(const std::string& message, const char* part) { return message.find(part) != std::string::npos; }
 
 TEST_F(SoRegistersTest, RulesOfARegister) {
   struct Case {
@@ -110,7 +110,7 @@ TEST_F(SoRegistersTest, RulesOfARegister) {
     if (c.Message == nullptr)
       EXPECT_EQ(message, "") << c.Id;
     else
-      EXPECT_TRUE(Has(message, c.Message)) << c.Id << ": " << message;
+      EXPECT_TRUE(Mentions(message, c.Message)) << c.Id << ": " << message;
   }
   EXPECT_EQ(RegisterName(*db_, "2"), "Kassi tvö");
   EXPECT_EQ(RegisterName(*db_, "3"), "");
@@ -128,12 +128,12 @@ TEST_F(SoRegistersTest, RulesOfAWorkstation) {
       o.RegisterId->SetAsString(registerId);
     });
   };
-  EXPECT_TRUE(Has(add(" ", "1"), "slá verður inn heiti útstöðvar (tölva)"));
-  EXPECT_TRUE(Has(add("KASSI1", ""), "slá verður inn auðkenni kassa"));
+  EXPECT_TRUE(Mentions(add(" ", "1"), "slá verður inn heiti útstöðvar (tölva)"));
+  EXPECT_TRUE(Mentions(add("KASSI1", ""), "slá verður inn auðkenni kassa"));
   EXPECT_EQ(add("KASSI1", "1"), "");
   EXPECT_EQ(PostRow(computers, false, [](SOComputersInRegisterObject& o) { o.AlwaysPrintInvoice->SetAsBoolean(true); }),
             "");
-  EXPECT_TRUE(Has(add("kassi1", "2"), "Þegar til Tölva með sama nafn"));
+  EXPECT_TRUE(Mentions(add("kassi1", "2"), "Þegar til Tölva með sama nafn"));
   EXPECT_FALSE(computers.Obj().RegisterId->VisibleSystemState());
 }
 
