@@ -33,10 +33,10 @@ constexpr TzvDemoStep kSteps[] = {
     {"waiting list and register invoice", nullptr, FillWaitingListAndRegisterInvoiceCompany, {"terms, ledger codes and customers"}},
     {"hotel price set-ups", nullptr, FillHotelPriceSetupsCompany, {"price calculations, price rules and mix and match"}},
     {"hotel bookings with rooms, set-ups and guests", nullptr, FillHotelBookingsCompany},
-    {"hotel stays paid ahead, at check-out and on account, checked in and out", nullptr, FillHotelStaysCompany,
-     {"terms, ledger codes and customers"}},
     {"countries, beds, guests' countries and visit reasons and hotel stays", FillHotelStatisticsInstallation,
      FillHotelStatisticsCompany, {"public lists, printers and consolidation"}},
+    {"hotel stays paid ahead, at check-out and on account, checked in and out", nullptr, FillHotelStaysCompany,
+     {"terms, ledger codes and customers"}},
     {"seminar invoiced per payer", nullptr, FillCourseInvoicesCompany},
 };
 
