@@ -3,8 +3,6 @@
 // does it, without syncs and synced once at the end; then prints each one's wall time, its user
 // and system time and the machine's load average, so the two are timed under the same load.
 // Usage: bench_demo_installation [folder] [seed]   (folder defaults to a new one under /tmp)
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,20 +10,16 @@
 #include <fstream>
 #include <string>
 
+#include "bench/common/bench_support.h"
 #include "recman/sync_setting.h"
 #include "tools/install/fresh_installation.h"
 #include "tools/install/installation_maker.h"
 
 namespace fs = std::filesystem;
 
-namespace {
+using zvbench::CpuSeconds;
 
-double CpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-  return seconds(u.ru_utime) + seconds(u.ru_stime);
-}
+namespace {
 
 std::string LoadAverage() {
   std::ifstream in("/proc/loadavg");

@@ -5,9 +5,6 @@
 // once and reads its booking's guests, so the time per stay stays flat and the time at 2N is about
 // twice that at N.
 // Usage: bench_hotel_statistics [N] [folder]   (N defaults to 1,000)
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,48 +30,17 @@
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+using zvbench::BenchFolder;
 using zvbench::CountingEntry;
+using zvbench::CpuSeconds;
 using zvbench::gCalls;
+using zvbench::MakeBenchHotel;
 using zvbench::OpenCompany;
 
 namespace {
 
-double CpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-  return seconds(u.ru_utime) + seconds(u.ru_stime);
-}
-
 int32_t Hotel(zv::TzvDefaultDatabase& db) {
-  zv::_TTableEMResourceGroupOwner owners(&db);
-  owners.Open();
-  owners.Insert();
-  owners.FieldByNameZv("Number")->SetAsString("HOT1");
-  owners.FieldByNameZv("Name")->SetAsString("Hótel Höfn");
-  owners.FieldByNameZv("OwnerType")->SetAsInteger(zv::kEMOwnerTypeHotel);
-  owners.Post();
-  const int32_t hotel = owners.FieldByNameZv("RecordId")->AsInteger();
-  zv::_TTableEMResourceGroup groups(&db);
-  groups.Open();
-  groups.Insert();
-  groups.FieldByNameZv("GroupId")->SetAsString("DBL");
-  groups.FieldByNameZv("Description")->SetAsString("Tveggja manna");
-  groups.FieldByNameZv("OwnerRecordId")->SetAsInteger(hotel);
-  groups.FieldByNameZv("ResourceType")->SetAsInteger(zv::kEMResourceTypeHotelRoom);
-  groups.FieldByNameZv("Count")->SetAsInteger(10);
-  groups.FieldByNameZv("MaxLinkCount")->SetAsInteger(2);
-  groups.FieldByNameZv("Accommodation")->SetAsBoolean(true);
-  groups.Post();
-  zv::_TTableEMResource rooms(&db);
-  rooms.Open();
-  for (int n = 101; n <= 110; ++n) {
-    rooms.Insert();
-    rooms.FieldByNameZv("Number")->SetAsString(std::to_string(n));
-    rooms.FieldByNameZv("Group")->SetAsString("DBL");
-    rooms.FieldByNameZv("OwnerRecordId")->SetAsInteger(hotel);
-    rooms.Post();
-  }
+  const int32_t hotel = MakeBenchHotel(db, "Hótel Höfn", {{"DBL", "Tveggja manna", 2, true}});
   zv::_TTableCountry countries(&db);
   countries.Open();
   for (const auto& [code, name] : {std::pair{"IS", "Ísland"}, {"DE", "Þýskaland"}, {"US", "Bandaríkin"}}) {
@@ -184,11 +150,7 @@ void Print(const char* what, int stays, const TRun& run, const TRun* first) {
 
 int main(int argc, char** argv) {
   const int n = argc > 1 ? std::atoi(argv[1]) : 1000;
-  const std::string base =
-      (argc > 2 ? fs::path(argv[2])
-                : fs::temp_directory_path() / ("zv_bench_hotel_statistics_" + std::to_string(::getpid())))
-          .string() +
-      "/";
+  const std::string base = BenchFolder(argc, argv, "hotel_statistics");
   TRun first[2];
   for (int size : {n, 2 * n}) {
     const std::string dir = base + std::to_string(size) + "/";
