@@ -348,6 +348,7 @@ int16_t KeyCursor::Begin(int statement, int key, Seek seek, std::string_view ent
   // A walk started again after its current row goes on from there.
   if (pending_ && live_ >= 0 && key == 0 && seek == Seek::kGreater) BeginCount();
   Stop();
+  file_.KeepSnapshot();
   live_ = statement;
   sqlite3_stmt* s = LiveStatement();
   // The bound entry lives in the cursor for as long as the walk does: SQLite then uses it in
@@ -452,7 +453,9 @@ RecordFile::~RecordFile() {
   if (useFd_ >= 0) ::close(useFd_);
   for (KeyCursor* c : cursors_) c->Stop();
   ReleaseSnapshot();
+  EndKeptSnapshot();
   hold_.reset();
+  keep_.reset();
   begin_.reset();
   commit_.reset();
   rollback_.reset();
@@ -489,6 +492,7 @@ RecordFile::~RecordFile() {
 
 void RecordFile::GoIdle() {
   ReleaseSnapshot();
+  EndKeptSnapshot();
   if (useFd_ >= 0) ::close(useFd_);
   useFd_ = -1;
   if (writable_) {
@@ -771,6 +775,7 @@ void RecordFile::Unregister(KeyCursor* c) {
 void RecordFile::StopCursors() {
   for (KeyCursor* c : cursors_) c->Stop();
   ReleaseSnapshot();
+  EndKeptSnapshot();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -814,6 +819,7 @@ int16_t RecordFile::CheckLength(size_t length) const {
 
 int16_t RecordFile::Read(uint32_t position, std::string& record) {
   if (position == 0 || position > kMaxPosition) return kStatusInvalidRecordAddress;
+  KeepSnapshot();
   sqlite3_stmt* s = readRecord_->get();
   ResetGuard g{s};
   sqlite3_bind_int64(s, 1, position);
