@@ -484,10 +484,20 @@ RecordFile::~RecordFile() {
       // The last handle of the process is gone: fold the write-ahead log back into the file so
       // that a closed record file is one file.
       FollowSyncSetting();
-      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+      FoldLog();
     }
     sqlite3_close_v2(db_);
   }
+}
+
+void RecordFile::FoldLog() {
+  // Only when no other process reads or writes the file this moment: folding waits for every
+  // reader of the log, and another process may keep its read snapshot between its calls for as
+  // long as nothing changes. The last process to close the file folds it then, and SQLite folds a
+  // long log into the file as it is written anyway.
+  sqlite3_busy_timeout(db_, 0);
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  sqlite3_busy_timeout(db_, kBusyMilliseconds);
 }
 
 void RecordFile::GoIdle() {
@@ -497,7 +507,7 @@ void RecordFile::GoIdle() {
   useFd_ = -1;
   if (writable_) {
     FollowSyncSetting();
-    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    FoldLog();
   }
   // An idle file keeps its connection and statements, not its page cache.
   sqlite3_db_release_memory(db_);

@@ -319,6 +319,8 @@ class RecordFile {
   void PrepareStatements();
   // Sets the connection's synchronous level anew when the sync setting changed since it was set.
   void FollowSyncSetting();
+  // Folds the write-ahead log back into the file unless another process uses it this moment.
+  void FoldLog();
 
   std::string path_;
   sqlite3* db_ = nullptr;
