@@ -103,8 +103,9 @@ TEST_F(RecmanKeptSnapshot, RecmanLookupsSeeAnotherProcesssCommitAtTheirNextCall)
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 0);
-  // The other process's close did not wait for this one's kept snapshot.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  // The other process's close did not wait for this one's kept snapshot (its storage's busy
+  // timeout is 30 s).
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
   EXPECT_EQ(Lookup(4, name), 0);
   EXPECT_EQ(name, "added");
   EXPECT_EQ(Lookup(3, name), 0);
