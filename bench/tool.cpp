@@ -6,7 +6,8 @@
 //    manager's synchronous setting, by CPU time (user and system) of the process doing the work;
 //  - the export of the 2N table against plain code writing the same JSON text from the stored
 //    records (checked byte for byte), by elapsed time;
-//  - "-Benchmark" against a scan along the same key, by elapsed time.
+//  - "-Benchmark" against a scan along the same key, by elapsed time, reading the plain file
+//    (-basetable) and through the table's class.
 // Each line also gives the other clock and the tool's peak memory (sampled every few milliseconds
 // while it runs; at N and 2N where the action reads a whole table, to show it stays flat).
 // Usage: bench_tool [N] [folder] [entries]   (N defaults to 1,000,000; the change log holds
@@ -698,15 +699,20 @@ int main(int argc, char** argv) {
                  Peaks({atN.PeakKilobytes, peak2})}));
   }
 
-  // -Benchmark on the N table against the scan; the 2N table once for the memory at 2N.
+  // -Benchmark on the N table against the scan; the 2N table once for the memory at 2N. Read as
+  // the plain file (-basetable) and through the table's class, which works out its looked-up
+  // fields (account, dimension and reference names) for every record.
   {
-    Medians ours1, scans;
-    long peak1 = 0;
+    Medians ours1, ofClass, scans;
+    long peak1 = 0, classPeak = 0;
     long scanned = 0;
     for (int round = 0; round < kRounds; ++round) {
       ChildRun r = RunTool(dir, {"-Benchmark", "-Table", "GLTRANS", "-Company", "VH", "-basetable"});
       ours1.Add(Of(r));
       peak1 = std::max(peak1, r.PeakKilobytes);
+      ChildRun c = RunTool(dir, {"-Benchmark", "-Table", "GLTRANS", "-Company", "VH"});
+      ofClass.Add(Of(c));
+      classPeak = std::max(classPeak, c.PeakKilobytes);
       scans.Add(DirectScan(vhFolder + "GLTRANS.DAT", scanned));
     }
     const ChildRun at2N = RunTool(dir, {"-Benchmark", "-Table", "GLTRANS", "-Company", "FT", "-basetable"});
@@ -715,6 +721,11 @@ int main(int argc, char** argv) {
                 "direct %s s;  peak at N / 2N %s",
                 {static_cast<int>(scanned), Fixed(o.Wall, 2), Fixed(d.Wall, 2), Fixed(o.Wall / d.Wall, 2),
                  Fixed(o.Cpu, 2), Fixed(d.Cpu, 2), Peaks({peak1, at2N.PeakKilobytes})}));
+    const Timing c = ofClass.Median();
+    Line(Format("-Benchmark GLTRANS %d rows by its class  ours %s s  direct %s s  ratio %s  (goal <= 1.5);  "
+                "CPU ours %s s;  peak %d kB",
+                {static_cast<int>(scanned), Fixed(c.Wall, 2), Fixed(d.Wall, 2), Fixed(c.Wall / d.Wall, 2),
+                 Fixed(c.Cpu, 2), static_cast<int>(classPeak)}));
   }
   Line("load after: " + Load() + "   (medians of " + std::to_string(kRounds) + " rounds)");
   // ZV_BENCH_KEEP keeps the installation for profiling the tool on it.

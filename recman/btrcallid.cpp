@@ -81,6 +81,8 @@ int16_t Dispatch(Manager& m, const Call& given) {
   // Before anything of the file is read: one load while no commit over several files of the
   // folder came between.
   if (h->gate && !h->gate->Unchanged()) PassGate(m, *h->gate);
+  // A snapshot kept from earlier reads serves this call only while no commit changed the file.
+  h->file->EndStaleSnapshot();
   if (int16_t st = h->file->Refresh()) return st;
   if (h->key >= 0 && static_cast<size_t>(h->key) >= h->file->Spec().keys.size()) {
     h->key = -1;  // the key went away in another process

@@ -52,8 +52,9 @@ int16_t DoOpen(Manager& m, const Call& c) {
     }
     file = std::shared_ptr<RecordFile>(f.release());
     m.files[canonical] = file;
-  } else if (int16_t st = file->Refresh()) {
-    return st;
+  } else {
+    file->EndStaleSnapshot();
+    if (int16_t st = file->Refresh()) return st;
   }
   // An exclusive open shuts out every other client; the same client may open again. Other
   // processes are told by a lock on the lock file (shared, or exclusive while such a handle is

@@ -348,6 +348,7 @@ int16_t KeyCursor::Begin(int statement, int key, Seek seek, std::string_view ent
   // A walk started again after its current row goes on from there.
   if (pending_ && live_ >= 0 && key == 0 && seek == Seek::kGreater) BeginCount();
   Stop();
+  file_.KeepSnapshot();
   live_ = statement;
   sqlite3_stmt* s = LiveStatement();
   // The bound entry lives in the cursor for as long as the walk does: SQLite then uses it in
@@ -452,7 +453,9 @@ RecordFile::~RecordFile() {
   if (useFd_ >= 0) ::close(useFd_);
   for (KeyCursor* c : cursors_) c->Stop();
   ReleaseSnapshot();
+  EndKeptSnapshot();
   hold_.reset();
+  keep_.reset();
   begin_.reset();
   commit_.reset();
   rollback_.reset();
@@ -481,19 +484,30 @@ RecordFile::~RecordFile() {
       // The last handle of the process is gone: fold the write-ahead log back into the file so
       // that a closed record file is one file.
       FollowSyncSetting();
-      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+      FoldLog();
     }
     sqlite3_close_v2(db_);
   }
 }
 
+void RecordFile::FoldLog() {
+  // Only when no other process reads or writes the file this moment: folding waits for every
+  // reader of the log, and another process may keep its read snapshot between its calls for as
+  // long as nothing changes. The last process to close the file folds it then, and SQLite folds a
+  // long log into the file as it is written anyway.
+  sqlite3_busy_timeout(db_, 0);
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  sqlite3_busy_timeout(db_, kBusyMilliseconds);
+}
+
 void RecordFile::GoIdle() {
   ReleaseSnapshot();
+  EndKeptSnapshot();
   if (useFd_ >= 0) ::close(useFd_);
   useFd_ = -1;
   if (writable_) {
     FollowSyncSetting();
-    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    FoldLog();
   }
   // An idle file keeps its connection and statements, not its page cache.
   sqlite3_db_release_memory(db_);
@@ -771,6 +785,7 @@ void RecordFile::Unregister(KeyCursor* c) {
 void RecordFile::StopCursors() {
   for (KeyCursor* c : cursors_) c->Stop();
   ReleaseSnapshot();
+  EndKeptSnapshot();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -814,6 +829,7 @@ int16_t RecordFile::CheckLength(size_t length) const {
 
 int16_t RecordFile::Read(uint32_t position, std::string& record) {
   if (position == 0 || position > kMaxPosition) return kStatusInvalidRecordAddress;
+  KeepSnapshot();
   sqlite3_stmt* s = readRecord_->get();
   ResetGuard g{s};
   sqlite3_bind_int64(s, 1, position);

@@ -4,6 +4,7 @@
 // that file; the record manager's lock serialises all calls into it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -274,6 +275,18 @@ class RecordFile {
   void ReleaseSnapshot();
   bool SnapshotHeld() const { return held_; }
 
+  // Keeps the read snapshot a walk or read began in open after the walk ends, for as long as no
+  // commit (of any process) changed the file since: a lookup or walk started again then reads in
+  // it instead of beginning a new read transaction, which costs SQLite locks and a size check of
+  // the file each time. KeepSnapshot is called before a read begins its own read transaction;
+  // EndStaleSnapshot at the start of every call on the file ends the kept snapshot once the file's
+  // log shows a commit made since it began, so every call still reads the newest data. Writes,
+  // StopCursors and GoIdle end it too.
+  void KeepSnapshot();
+  void EndStaleSnapshot();
+  void EndKeptSnapshot();
+  bool SnapshotKept() const { return kept_; }
+
   // Marks this process's use of the file for other processes: shared, or exclusive when a handle
   // opened it exclusively. Answers 0, or 85 when another process's use conflicts.
   int16_t SetProcessUse(bool exclusive);
@@ -306,6 +319,8 @@ class RecordFile {
   void PrepareStatements();
   // Sets the connection's synchronous level anew when the sync setting changed since it was set.
   void FollowSyncSetting();
+  // Folds the write-ahead log back into the file unless another process uses it this moment.
+  void FoldLog();
 
   std::string path_;
   sqlite3* db_ = nullptr;
@@ -325,6 +340,9 @@ class RecordFile {
   int liveCursors_ = 0;
   std::unique_ptr<Statement> hold_;  // stepped and not reset while the snapshot is held
   bool held_ = false;
+  std::unique_ptr<Statement> keep_;  // stepped and not reset while the snapshot is kept
+  bool kept_ = false;
+  std::array<unsigned char, 48> keptHeader_{};  // the log's index header the kept snapshot began at
   int useFd_ = -1;  // open description of the lock file holding this process's use mark
   bool metaDirty_ = false;
   int64_t metaDelta_ = 0;

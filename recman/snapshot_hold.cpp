@@ -2,9 +2,41 @@
 // transaction open while one of its statements has stepped and is not reset.
 #include <sqlite3.h>
 
+#include <atomic>
+
 #include "recman/record_file.h"
 
 namespace recman {
+namespace {
+
+// The size of one region of the log's shared index, as SQLite maps it.
+constexpr int kWalIndexRegion = 32768;
+// Where the header's "initialised" byte lies in it.
+constexpr size_t kWalHeaderInitialised = 12;
+
+// The index header of the file's write-ahead log as every process using the file shares it (the
+// first 48 bytes of the shared index: the log's change counter, last valid frame, salts and
+// checksums). Every commit changes it; a checkpoint does not. False when it cannot be read, or a
+// writer is changing it this moment (its two copies differ).
+bool SharedLogHeader(sqlite3* db, std::array<unsigned char, 48>& out) {
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
+      file->pMethods == nullptr || file->pMethods->iVersion < 2 || file->pMethods->xShmMap == nullptr)
+    return false;
+  void volatile* region = nullptr;
+  if (file->pMethods->xShmMap(file, 0, kWalIndexRegion, 0, &region) != SQLITE_OK || region == nullptr)
+    return false;
+  // A writer writes the second copy, then the first: read in the other order, equal copies are
+  // one whole header.
+  const volatile unsigned char* p = static_cast<const volatile unsigned char*>(region);
+  std::array<unsigned char, 48> second;
+  for (size_t i = 0; i < out.size(); ++i) out[i] = p[i];
+  std::atomic_thread_fence(std::memory_order_acquire);
+  for (size_t i = 0; i < second.size(); ++i) second[i] = p[out.size() + i];
+  return out == second && out[kWalHeaderInitialised] != 0;
+}
+
+}  // namespace
 
 void RecordFile::HoldSnapshot() {
   // Inside a storage write the connection reads its own newest data anyway.
@@ -26,6 +58,47 @@ void RecordFile::ReleaseSnapshot() {
   if (!held_) return;
   sqlite3_reset(hold_->get());
   held_ = false;
+  --liveCursors_;
+}
+
+void RecordFile::KeepSnapshot() {
+  // Only where a read transaction begins: a live walk's snapshot may be older than the log shows.
+  if (kept_ || liveCursors_ > 0 || !writable_ || WriteOpen()) return;
+  std::array<unsigned char, 48> before, after;
+  if (!SharedLogHeader(db_, before)) return;
+  if (!keep_) {
+    keep_ = std::make_unique<Statement>(db_, "SELECT 1 FROM file_spec WHERE id = 1");
+    if (!*keep_) {
+      keep_.reset();
+      return;
+    }
+  }
+  if (sqlite3_step(keep_->get()) != SQLITE_ROW) {
+    sqlite3_reset(keep_->get());
+    return;
+  }
+  // The snapshot is the header SQLite found as the step began: it is known only when no commit
+  // came between the two looks.
+  if (!SharedLogHeader(db_, after) || after != before) {
+    sqlite3_reset(keep_->get());
+    return;
+  }
+  kept_ = true;
+  keptHeader_ = after;
+  ++liveCursors_;
+}
+
+void RecordFile::EndStaleSnapshot() {
+  if (!kept_) return;
+  std::array<unsigned char, 48> now;
+  if (SharedLogHeader(db_, now) && now == keptHeader_) return;
+  EndKeptSnapshot();
+}
+
+void RecordFile::EndKeptSnapshot() {
+  if (!kept_) return;
+  sqlite3_reset(keep_->get());
+  kept_ = false;
   --liveCursors_;
 }
 
