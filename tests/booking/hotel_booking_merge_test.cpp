@@ -28,15 +28,16 @@ class HotelBookingMerge : public HotelStoreTest {
 protected:
   void SetUp() override {
     HotelStoreTest::SetUp();
-    plain_ = Setup("Herbergi", {{Mar(1), Mar(31), "DBL-NOTT"}});
-    breakfast_ = Setup("Með morgunverði", {{Mar(1), Mar(31), "DBL-NOTT"}});
+    // Priced into April: each case below takes a week of its own.
+    plain_ = Setup("Herbergi", {{Mar(1), Mar(31) + 30, "DBL-NOTT"}});
+    breakfast_ = Setup("Með morgunverði", {{Mar(1), Mar(31) + 30, "DBL-NOTT"}});
     heard_ = std::make_shared<MergeHeard>();
     service_->AddHotelServiceChangeListener(heard_);
   }
   // A booking of HOT1 confirmed as the desk confirms one, with a guest and a breakfast (its sale
   // lines); a confirmed one has its rooms confirmed.
   std::string Stored(int from, int to, const std::vector<std::pair<int32_t, int32_t>>& requests, bool confirmed) {
-    auto b = NewBooking(Mar(from), Mar(to), _cbEMHptPayOnCheckout, requests);
+    auto b = NewBooking(At(from), At(to), _cbEMHptPayOnCheckout, requests);
     if (confirmed) {
       b->ConfirmationStatus = _cbEMBookingConfirmationStatusConfirmed;
       Dbl(*b).ReservationStatus = _cbEMRsConfirmed;
@@ -51,7 +52,9 @@ protected:
     service_->ConfirmHotelBooking(*b);
     return b->BookingNumber();
   }
-  int Day(double date) const { return static_cast<int>(date - Mar(1)) + 1; }
+  // Days of the week the case runs in, its first day 1.
+  double At(int day) const { return week_ + day - 1; }
+  int Day(double date) const { return static_cast<int>(date - week_) + 1; }
   // The booking as read back: its period and nights, then each room-type booking (type, days,
   // reserved/confirmed, status of its row) with its selections (set-up, days, rooms).
   std::vector<std::string> ReadBack(const std::string& number) {
@@ -83,6 +86,7 @@ protected:
     return n;
   }
   int32_t plain_ = 0, breakfast_ = 0;
+  double week_ = Mar(1);
   std::shared_ptr<MergeHeard> heard_;
 };
 
@@ -93,7 +97,7 @@ TEST_F(HotelBookingMerge, RefusalsWriteNothing) {
   auto other = std::make_unique<THotelInfo>("HOT2", "Hótel 2", -1, true, 0, 0, "", "", "", "");
   other->SetRoomTypes(std::make_unique<TRoomTypeInfoList>());
   service_->PersistHotel(*other);
-  auto elsewhere = NewBooking(Mar(2), Mar(5), _cbEMHptPayOnCheckout, {});
+  auto elsewhere = NewBooking(At(2), At(5), _cbEMHptPayOnCheckout, {});
   elsewhere->SetHotelNumber("HOT2");
   service_->StoreHotelBooking(*elsewhere, _cbEMRsReserved, true, false, false);
 
@@ -120,31 +124,34 @@ TEST_F(HotelBookingMerge, WhatTheTargetTakesOver) {
     bool TargetConfirmed;
     int SourceFrom, SourceTo;
     std::vector<std::pair<int32_t, int32_t>> SourceRooms;
-    bool SourceEmptied;  // its room-type booking cancelled before the merge
+    int SourceLeft;  // 0: as stored; 1: its room-type booking cancelled; 2: changed to no rooms
     std::vector<std::string> Merged;
   };
   const Case cases[] = {
-      {"same type and dates", 2, 5, {{plain_, 1}}, false, 2, 5, {{plain_, 2}}, false,
+      {"same type and dates", 2, 5, {{plain_, 1}}, false, 2, 5, {{plain_, 2}}, 0,
        {"2-5 3 nights", "DBL 2-5 3/0 reserved", "  plain 2-5 3", "1 guests, 2 sale lines"}},
-      {"other dates", 2, 5, {{plain_, 1}}, false, 4, 7, {{plain_, 1}}, false,
+      {"other dates", 2, 5, {{plain_, 1}}, false, 4, 7, {{plain_, 1}}, 0,
        {"2-7 5 nights", "DBL 2-5 1/0 reserved", "  plain 2-5 1", "DBL 4-7 1/0 reserved", "  plain 4-7 1",
         "1 guests, 2 sale lines"}},
-      {"another set-up", 2, 5, {{plain_, 1}}, false, 2, 5, {{breakfast_, 2}}, false,
+      {"another set-up", 2, 5, {{plain_, 1}}, false, 2, 5, {{breakfast_, 2}}, 0,
        {"2-5 3 nights", "DBL 2-5 3/0 reserved", "  plain 2-5 1", "  breakfast 2-5 2", "1 guests, 2 sale lines"}},
-      {"two set-ups into two", 2, 5, {{plain_, 1}, {breakfast_, 1}}, false, 2, 5, {{plain_, 1}, {breakfast_, 2}}, false,
+      {"two set-ups into two", 2, 5, {{plain_, 1}, {breakfast_, 1}}, false, 2, 5, {{plain_, 1}, {breakfast_, 2}}, 0,
        {"2-5 3 nights", "DBL 2-5 5/0 reserved", "  plain 2-5 2", "  breakfast 2-5 3", "1 guests, 2 sale lines"}},
-      {"a confirmed target", 2, 5, {{plain_, 1}}, true, 2, 5, {{plain_, 1}}, false,
+      {"a confirmed target", 2, 5, {{plain_, 1}}, true, 2, 5, {{plain_, 1}}, 0,
        {"2-5 3 nights", "DBL 2-5 2/2 confirmed", "  plain 2-5 2", "1 guests, 2 sale lines"}},
-      {"the emptied booking", 2, 5, {{plain_, 1}}, false, 1, 4, {{plain_, 1}}, true,
+      {"the emptied booking", 2, 5, {{plain_, 1}}, false, 1, 4, {{plain_, 1}}, 1,
        {"1-5 4 nights", "DBL 2-5 1/0 reserved", "  plain 2-5 1", "1 guests, 2 sale lines"}},
+      {"a room-type booking of no rooms", 2, 5, {{plain_, 1}}, false, 3, 6, {{plain_, 1}}, 2,
+       {"2-6 4 nights", "DBL 2-5 1/0 reserved", "  plain 2-5 1", "1 guests, 2 sale lines"}},
   };
   for (const Case& c : cases) {
+    week_ = Mar(1) + 7 * static_cast<int>(&c - cases);
     const std::string target = Stored(c.TargetFrom, c.TargetTo, c.TargetRooms, c.TargetConfirmed);
     const std::string source = Stored(c.SourceFrom, c.SourceTo, c.SourceRooms, false);
-    if (c.SourceEmptied) {
-      auto emptied = service_->GetHotelBooking(source);
-      Dbl(*emptied).CancelBooking();
-    }
+    if (c.SourceLeft == 1) Dbl(*service_->GetHotelBooking(source)).CancelBooking();
+    if (c.SourceLeft == 2)
+      service_->ChangeHotelRoomTypeBooking(Dbl(*service_->GetHotelBooking(source)).RecordId(), plain_, plain_,
+                                           At(c.SourceFrom), At(c.SourceTo), 0, 0, 0);
     const std::vector<std::string> sourceBefore = ReadBack(source);
     ASSERT_EQ(ReadBack(target).back(), "1 guests, 2 sale lines") << c.Name << ": the breakfast with its stay fee";
     heard_->Count = 0;
