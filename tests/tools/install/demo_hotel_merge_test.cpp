@@ -112,17 +112,17 @@ TEST_F(DemoHotelMerge, TwoBookingsMergedNoSaleLineTwice) {
   EXPECT_TRUE(SaleLines(partyId).empty()) << "the party pays at check-out";
   EXPECT_EQ(ReadBack(party, today), partyBefore);
   EXPECT_TRUE(service_->IsRoomCheckedIn(party, hotel_, kDemoCheckedInStayRoom));
-  EXPECT_EQ(service_->GetAvailableRoomInfo(hotel_, "DBL", today, today + 3)->Count(), free - 1)
-      << "the merged room is booked beside the party's own";
   EXPECT_EQ(MergeCheck(company), "");
   EXPECT_EQ(MergeCheck(party), "");
 
-  // The merged room is the company's to allocate.
+  // The merged room is the company's to allocate, beside the party's own.
   auto merged = service_->GetHotelBooking(company);
   THotelRoomBooking& room = merged->RoomBookings()->GetBooking(1);
   room.Allocate(company, "101", room.GetHoteRoomBookingOptionSelectionList().GetSelection(0).GetPriceRecID(), today,
                 today + 3, "");
   EXPECT_EQ(ReadBack(company, today)[2], "DBL 0..3 1 [101]");
+  EXPECT_EQ(service_->GetAvailableRoomInfo(hotel_, "DBL", today, today + 3)->Count(), free - 1)
+      << "101 is the company's beside the party's 109";
   EXPECT_EQ(MergeCheck(company), "");
 }
 
