@@ -388,6 +388,12 @@ public:
   // Changes nothing; answers 0.
   int32_t ChangeHotelRoomTypeBooking(int32_t ResourceBookingRecID, const std::string& NewRoomTypeId) override;
 
+  // Two bookings of one hotel merged (hotel_booking_merge.cpp): the target takes the source's
+  // room-type bookings and set-ups, its period widened to both; the source stays as it is. One
+  // transaction; nothing the target held is written twice. 3033172 (same number), 3033173,
+  // 3033174 (no such booking) and 3032122 (other hotels) before anything is written.
+  void MergeBookings(const std::string& bookingNumberFrom, const std::string& bookingNumberTo) override;
+
   // Made on the first call, on the service's database; the service owns it.
   TBookingIndexUtils& GetBookingIndexUtils() override;
   // Tells the listeners (sent by the service: true).

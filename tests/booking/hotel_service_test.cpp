@@ -1,7 +1,6 @@
-// The hotel service frame: the registry's hotel service and its three interfaces, the operations
-// of later work answering "not built yet", listeners (shared, told twice when added twice, none
-// while switched off, only after a write commits), progress handlers shared with the resource
-// booking service, and its own table cursors.
+// The hotel service frame: the registry's hotel service and its three interfaces, listeners
+// (shared, told twice when added twice, none while switched off, only after a write commits),
+// progress handlers shared with the resource booking service, and its own table cursors.
 #include "booking/hotel_service.h"
 
 #include <gtest/gtest.h>
@@ -39,25 +38,12 @@ protected:
   std::shared_ptr<IHotelService> Hotel() { return GetDefaultServicesRegistry().GetHotelService(*db_); }
 };
 
-std::string NotBuilt(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "answered";
-}
-
-TEST_F(HotelService, LaterOperationsAreNotBuiltYet) {
+// Every operation is built: the one object serves the room allocation and room-type booking
+// interfaces too.
+TEST_F(HotelService, ServesItsThreeInterfaces) {
   const auto hotel = Hotel();
-  auto* allocation = dynamic_cast<IHotelRoomAllocationService*>(hotel.get());
-  auto* roomTypes = dynamic_cast<IHotelRoomBookingService*>(hotel.get());
-  ASSERT_NE(allocation, nullptr);
-  ASSERT_NE(roomTypes, nullptr);
-  const std::pair<const char*, std::function<void()>> cases[] = {
-      {"MergeBookings", [&] { hotel->MergeBookings("B1", "B2"); }},
-  };
-  for (const auto& [name, call] : cases) EXPECT_EQ(NotBuilt(call), std::string(name) + ": not built yet");
+  EXPECT_NE(dynamic_cast<IHotelRoomAllocationService*>(hotel.get()), nullptr);
+  EXPECT_NE(dynamic_cast<IHotelRoomBookingService*>(hotel.get()), nullptr);
 }
 
 TEST_F(HotelService, ListenersAndTheirSwitch) {

@@ -1,0 +1,183 @@
+// Two bookings of one hotel merged through the hotel service: the refusals writing nothing; as a
+// table of cases, the room-type bookings and set-ups the target takes over (same dates into one,
+// other dates into a second, another set-up beside the first, a confirmed target confirming them,
+// a source with nothing left booked), its period widened, its guests and sale lines written once,
+// the source as it was and the target whole by the booking check; a merge that cannot book its
+// rooms leaving everything as it was.
+#include "booking/hotel_model.h"
+#include "tables/em/em_booking_check.h"
+#include "tests/booking/hotel_store_fixture.h"
+
+namespace zv::testing {
+namespace {
+
+struct MergeHeard : IHotelServiceChangeListener {
+  void RoomChanged(int32_t, const std::string&, const std::string&, int32_t) override { ++Count; }
+  void RoomsChanged(int32_t, const std::string&, const std::vector<std::string>&) override { ++Count; }
+  void GuestListChanged(int32_t, const std::string&, const std::string&) override { ++Count; }
+  void GuestListChanged(int32_t, const std::string&, const std::vector<std::string>&) override { ++Count; }
+  void BookingChanged(int32_t id, bool) override {
+    ++Count;
+    Booking = id;
+  }
+  int Count = 0;
+  int32_t Booking = 0;
+};
+
+class HotelBookingMerge : public HotelStoreTest {
+protected:
+  void SetUp() override {
+    HotelStoreTest::SetUp();
+    // Priced into April: each case below takes a week of its own.
+    plain_ = Setup("Herbergi", {{Mar(1), Mar(31) + 30, "DBL-NOTT"}});
+    breakfast_ = Setup("Með morgunverði", {{Mar(1), Mar(31) + 30, "DBL-NOTT"}});
+    heard_ = std::make_shared<MergeHeard>();
+    service_->AddHotelServiceChangeListener(heard_);
+  }
+  // A booking of HOT1 confirmed as the desk confirms one, with a guest and a breakfast (its sale
+  // lines); a confirmed one has its rooms confirmed.
+  std::string Stored(int from, int to, const std::vector<std::pair<int32_t, int32_t>>& requests, bool confirmed) {
+    auto b = NewBooking(At(from), At(to), _cbEMHptPayOnCheckout, requests);
+    if (confirmed) {
+      b->ConfirmationStatus = _cbEMBookingConfirmationStatusConfirmed;
+      Dbl(*b).ReservationStatus = _cbEMRsConfirmed;
+      Dbl(*b).Confirmed = Dbl(*b).Requested();
+    } else {
+      b->ConfirmationStatus = _cbEMBookingConfirmationStatusUnconfirmed;
+    }
+    b->GuestList().AddGuest(new THotelGuest("Gestur " + b->BookingNumber(), "IS", "", "", b->BookingNumber(), "",
+                                            "", 0, kVisitPersonal, -1, false, false, false, b->FromDate, b->ToDate,
+                                            hotel_, b->RecordId, db_.get()));
+    b->ExtraCostList().AddExtraCost(new TExtraCost("7003", "Morgunverður", 2, 2500, 2500, kEMInputSaleLine));
+    service_->ConfirmHotelBooking(*b);
+    return b->BookingNumber();
+  }
+  // Days of the week the case runs in, its first day 1.
+  double At(int day) const { return week_ + day - 1; }
+  int Day(double date) const { return static_cast<int>(date - week_) + 1; }
+  // The booking as read back: its period and nights, then each room-type booking (type, days,
+  // reserved/confirmed, status of its row) with its selections (set-up, days, rooms).
+  std::vector<std::string> ReadBack(const std::string& number) {
+    auto b = service_->GetHotelBooking(number);
+    std::vector<std::string> lines{std::to_string(Day(b->FromDate)) + "-" + std::to_string(Day(b->ToDate)) + " " +
+                                   std::to_string(b->NumberOfNights) + " nights"};
+    for (int i = 0; i < b->RoomBookings()->Count(); ++i) {
+      const THotelRoomBooking& rb = b->RoomBookings()->GetBooking(i);
+      lines.push_back(rb.RoomTypeId + " " + std::to_string(Day(rb.FromDate())) + "-" + std::to_string(Day(rb.ToDate())) +
+                      " " + std::to_string(rb.Reserved()) + "/" + std::to_string(rb.Confirmed) +
+                      (rb.ReservationStatus == _cbEMRsConfirmed ? " confirmed" : " reserved"));
+      const THoteRoomBookingOptionSelectionList& list = rb.GetHoteRoomBookingOptionSelectionList();
+      for (int k = 0; k < list.Count(); ++k) {
+        const THoteRoomBookingOptionSelection& s = list.GetSelection(k);
+        lines.push_back("  " + std::string(s.GetPriceRecID() == plain_ ? "plain" : "breakfast") + " " +
+                        std::to_string(Day(s.GetFromDate())) + "-" + std::to_string(Day(s.GetToDate())) + " " +
+                        std::to_string(s.Reserved()));
+      }
+    }
+    lines.push_back(std::to_string(b->GuestList().Count()) + " guests, " +
+                    std::to_string(Lines(b->RecordId, true).size()) + " sale lines");
+    return lines;
+  }
+  std::vector<int> Counts() {
+    std::vector<int> n;
+    for (int32_t id : {IDTABLEEMBOOKING, IDTABLEEMPARTICIPANTS, IDTABLEEMBOOKINGSALELINES, IDTABLEEMHOTELROOMBOOKINGS,
+                       IDTABLEEMRESOURCEBOOKING, IDTABLEEMRESOURCEBOOKINGPRICES})
+      n.push_back(Rows(id));
+    return n;
+  }
+  int32_t plain_ = 0, breakfast_ = 0;
+  double week_ = Mar(1);
+  std::shared_ptr<MergeHeard> heard_;
+};
+
+TEST_F(HotelBookingMerge, RefusalsWriteNothing) {
+  const std::string a = Stored(2, 5, {{plain_, 1}}, false);
+  const std::string b = Stored(2, 5, {{plain_, 1}}, false);
+  // A booking of another hotel.
+  auto other = std::make_unique<THotelInfo>("HOT2", "Hótel 2", -1, true, 0, 0, "", "", "", "");
+  other->SetRoomTypes(std::make_unique<TRoomTypeInfoList>());
+  service_->PersistHotel(*other);
+  auto elsewhere = NewBooking(At(2), At(5), _cbEMHptPayOnCheckout, {});
+  elsewhere->SetHotelNumber("HOT2");
+  service_->StoreHotelBooking(*elsewhere, _cbEMRsReserved, true, false, false);
+
+  const std::pair<std::string, std::string> merges[] = {{a, a}, {"X404", b}, {a, "X404"}, {elsewhere->BookingNumber(), b}};
+  const std::string errors[] = {"Sama bókunarnúmer fyrir bókun frá og til (" + a + ")", "Finn ekki bókun númer X404",
+                                "Finn ekki bókun númer X404",
+                                "Ekki er hægt að sameina bókanir af mismunandi hótelum"};
+  const std::vector<int> before = Counts();
+  const std::vector<std::string> target = ReadBack(b);
+  heard_->Count = 0;
+  for (size_t i = 0; i < std::size(merges); ++i) {
+    EXPECT_EQ(Error([&] { service_->MergeBookings(merges[i].first, merges[i].second); }), errors[i]) << i;
+    EXPECT_EQ(Counts(), before) << i;
+  }
+  EXPECT_EQ(ReadBack(b), target);
+  EXPECT_EQ(heard_->Count, 0);
+}
+
+TEST_F(HotelBookingMerge, WhatTheTargetTakesOver) {
+  struct Case {
+    const char* Name;
+    int TargetFrom, TargetTo;
+    std::vector<std::pair<int32_t, int32_t>> TargetRooms;
+    bool TargetConfirmed;
+    int SourceFrom, SourceTo;
+    std::vector<std::pair<int32_t, int32_t>> SourceRooms;
+    int SourceLeft;  // 0: as stored; 1: its room-type booking cancelled; 2: changed to no rooms
+    std::vector<std::string> Merged;
+  };
+  const Case cases[] = {
+      {"same type and dates", 2, 5, {{plain_, 1}}, false, 2, 5, {{plain_, 2}}, 0,
+       {"2-5 3 nights", "DBL 2-5 3/0 reserved", "  plain 2-5 3", "1 guests, 2 sale lines"}},
+      {"other dates", 2, 5, {{plain_, 1}}, false, 4, 7, {{plain_, 1}}, 0,
+       {"2-7 5 nights", "DBL 2-5 1/0 reserved", "  plain 2-5 1", "DBL 4-7 1/0 reserved", "  plain 4-7 1",
+        "1 guests, 2 sale lines"}},
+      {"another set-up", 2, 5, {{plain_, 1}}, false, 2, 5, {{breakfast_, 2}}, 0,
+       {"2-5 3 nights", "DBL 2-5 3/0 reserved", "  plain 2-5 1", "  breakfast 2-5 2", "1 guests, 2 sale lines"}},
+      {"two set-ups into two", 2, 5, {{plain_, 1}, {breakfast_, 1}}, false, 2, 5, {{plain_, 1}, {breakfast_, 2}}, 0,
+       {"2-5 3 nights", "DBL 2-5 5/0 reserved", "  plain 2-5 2", "  breakfast 2-5 3", "1 guests, 2 sale lines"}},
+      {"a confirmed target", 2, 5, {{plain_, 1}}, true, 2, 5, {{plain_, 1}}, 0,
+       {"2-5 3 nights", "DBL 2-5 2/2 confirmed", "  plain 2-5 2", "1 guests, 2 sale lines"}},
+      {"the emptied booking", 2, 5, {{plain_, 1}}, false, 1, 4, {{plain_, 1}}, 1,
+       {"1-5 4 nights", "DBL 2-5 1/0 reserved", "  plain 2-5 1", "1 guests, 2 sale lines"}},
+      {"a room-type booking of no rooms", 2, 5, {{plain_, 1}}, false, 3, 6, {{plain_, 1}}, 2,
+       {"2-6 4 nights", "DBL 2-5 1/0 reserved", "  plain 2-5 1", "1 guests, 2 sale lines"}},
+  };
+  for (const Case& c : cases) {
+    week_ = Mar(1) + 7 * static_cast<int>(&c - cases);
+    const std::string target = Stored(c.TargetFrom, c.TargetTo, c.TargetRooms, c.TargetConfirmed);
+    const std::string source = Stored(c.SourceFrom, c.SourceTo, c.SourceRooms, false);
+    if (c.SourceLeft == 1) Dbl(*service_->GetHotelBooking(source)).CancelBooking();
+    if (c.SourceLeft == 2)
+      service_->ChangeHotelRoomTypeBooking(Dbl(*service_->GetHotelBooking(source)).RecordId(), plain_, plain_,
+                                           At(c.SourceFrom), At(c.SourceTo), 0, 0, 0);
+    const std::vector<std::string> sourceBefore = ReadBack(source);
+    ASSERT_EQ(ReadBack(target).back(), "1 guests, 2 sale lines") << c.Name << ": the breakfast with its stay fee";
+    heard_->Count = 0;
+    service_->MergeBookings(source, target);
+    EXPECT_EQ(ReadBack(target), c.Merged) << c.Name;
+    EXPECT_EQ(ReadBack(source), sourceBefore) << c.Name << ": the source as it was";
+    std::string message;
+    EXPECT_TRUE(ValidateEMBooking(*db_, target, message)) << c.Name << ": " << message;
+    EXPECT_EQ(heard_->Count, 1) << c.Name;
+    EXPECT_EQ(heard_->Booking, service_->GetHotelBooking(target)->RecordId) << c.Name;
+  }
+}
+
+// The source's rooms cannot all be booked again beside its own: the target stays as it was, its
+// period too, and no one hears of it.
+TEST_F(HotelBookingMerge, AMergeThatCannotBookItsRoomsWritesNothing) {
+  const std::string target = Stored(2, 5, {{plain_, 6}}, false);
+  const std::string source = Stored(2, 6, {{plain_, 4}}, false);
+  const std::vector<std::string> before = ReadBack(target);
+  const std::vector<int> counts = Counts();
+  heard_->Count = 0;
+  EXPECT_NE(Error([&] { service_->MergeBookings(source, target); }), "");
+  EXPECT_EQ(ReadBack(target), before);
+  EXPECT_EQ(Counts(), counts);
+  EXPECT_EQ(heard_->Count, 0);
+}
+
+}  // namespace
+}  // namespace zv::testing

@@ -1,0 +1,130 @@
+// Two of the demo's stays merged end to end: the party checked in today joins the company's stay
+// checked out on account (its nights billed). The company's booking widens to both stays and
+// takes a double room for the three nights, booked beside the party's own; its billed lines,
+// guest and room are there once, the party's booking is as it was, and both are whole by the
+// booking check.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "booking/hotel_availability.h"
+#include "booking/hotel_booking.h"
+#include "booking/hotel_guests.h"
+#include "booking/hotel_room_bookings.h"
+#include "booking/hotel_service.h"
+#include "booking/services_registry.h"
+#include "engine/table_ids.h"
+#include "engine/table_registry.h"
+#include "engine/zv_field.h"
+#include "engine/zv_table.h"
+#include "facade/default_database.h"
+#include "foundation/date_time.h"
+#include "lookups/event_lookups.h"
+#include "tables/em/em_booking_check.h"
+#include "tests/support/installation/installation_fixture.h"
+#include "tools/install/demo/em/hotel_stays.h"
+
+namespace zv {
+namespace {
+
+class DemoHotelMerge : public test::InstallationTest {
+protected:
+  DemoHotelMerge() : InstallationTest(test::InstallationShape{test::CompanyVH(), true, 1, {}}) {}
+  void Configure(TzvDefaultDatabase& db) override { db.SetCountryDependentCode("IS"); }
+  void SetUp() override {
+    InstallationTest::SetUp();
+    service_ = std::dynamic_pointer_cast<THotelServiceImpl>(GetDefaultServicesRegistry().GetHotelService(*db_));
+    ASSERT_NE(service_, nullptr);
+    hotel_ = EMResourceGroupOwnerRecId(*db_, "HOT1", true);
+  }
+  void TearDown() override {
+    service_.reset();
+    InstallationTest::TearDown();
+  }
+  // (number, record id) of the booking of that name.
+  std::pair<std::string, int32_t> MergeBookingOf(const std::string& name) {
+    std::unique_ptr<TzvTable> t = db_->Factory(GetzvTableClassFromId(IDTABLEEMBOOKING));
+    t->Open();
+    for (t->First(); !t->Eof(); t->Next())
+      if (t->FieldByNameZv("Name")->AsString() == name)
+        return {t->FieldByNameZv("BookingNumber")->AsString(), t->FieldByNameZv("RecordId")->AsInteger()};
+    return {"", 0};
+  }
+  // (item, room, quantity) of the booking's sale lines, stay fees included.
+  std::vector<std::tuple<std::string, std::string, double>> SaleLines(int32_t bookingRecId) {
+    std::unique_ptr<TzvTable> t = db_->Factory(GetzvTableClassFromId(IDTABLEEMBOOKINGSALELINES));
+    t->Open();
+    std::vector<std::tuple<std::string, std::string, double>> lines;
+    for (t->First(); !t->Eof(); t->Next())
+      if (t->FieldByNameZv("BookingRecordId")->AsInteger() == bookingRecId)
+        lines.emplace_back(t->FieldByNameZv("ItemCode")->AsString(), t->FieldByNameZv("ResourceCode")->AsString(),
+                           t->FieldByNameZv("Quantity")->AsFloat());
+    return lines;
+  }
+  // The booking read back: period, then per room-type booking its days from today, rooms
+  // reserved and rooms allocated; its guests.
+  std::vector<std::string> ReadBack(const std::string& number, double today) {
+    auto b = service_->GetHotelBooking(number);
+    auto day = [&](double d) { return std::to_string(static_cast<int>(std::trunc(d) - today)); };
+    std::vector<std::string> lines{day(b->FromDate) + ".." + day(b->ToDate)};
+    for (int i = 0; i < b->RoomBookings()->Count(); ++i) {
+      const THotelRoomBooking& rb = b->RoomBookings()->GetBooking(i);
+      lines.push_back(rb.RoomTypeId + " " + day(rb.FromDate()) + ".." + day(rb.ToDate()) + " " +
+                      std::to_string(rb.Reserved()) + " [" + rb.RoomAllocationNumbers() + "]");
+    }
+    for (int i = 0; i < b->GuestList().Count(); ++i) lines.push_back(b->GuestList().GetGuest(i).FullName());
+    return lines;
+  }
+  std::string MergeCheck(const std::string& number) {
+    std::string message;
+    ValidateEMBooking(*db_, number, message);
+    return message;
+  }
+
+  std::shared_ptr<THotelServiceImpl> service_;
+  int32_t hotel_ = 0;
+};
+
+TEST_F(DemoHotelMerge, TwoBookingsMergedNoSaleLineTwice) {
+  const double today = std::trunc(LocalNow());
+  const auto [company, companyId] = MergeBookingOf(kDemoCheckedOutStayName);
+  const auto [party, partyId] = MergeBookingOf(kDemoCheckedInStayName);
+  ASSERT_FALSE(company.empty());
+  ASSERT_FALSE(party.empty());
+  const auto billed = SaleLines(companyId);
+  ASSERT_FALSE(billed.empty()) << "the company's nights are billed";
+  const std::vector<std::string> partyBefore = ReadBack(party, today);
+  ASSERT_EQ(ReadBack(company, today),
+            (std::vector<std::string>{"-3..-1", "DBL -3..-1 1 [" + std::string(kDemoCheckedOutStayRoom) + "]",
+                                      kDemoCheckedOutStayName}));
+  const int free = service_->GetAvailableRoomInfo(hotel_, "DBL", today, today + 3)->Count();
+
+  service_->MergeBookings(party, company);
+
+  EXPECT_EQ(ReadBack(company, today),
+            (std::vector<std::string>{"-3..3", "DBL -3..-1 1 [" + std::string(kDemoCheckedOutStayRoom) + "]",
+                                      "DBL 0..3 1 []", kDemoCheckedOutStayName}));
+  EXPECT_EQ(SaleLines(companyId), billed) << "no sale line written twice, none of the party's taken";
+  EXPECT_TRUE(SaleLines(partyId).empty()) << "the party pays at check-out";
+  EXPECT_EQ(ReadBack(party, today), partyBefore);
+  EXPECT_TRUE(service_->IsRoomCheckedIn(party, hotel_, kDemoCheckedInStayRoom));
+  EXPECT_EQ(MergeCheck(company), "");
+  EXPECT_EQ(MergeCheck(party), "");
+
+  // The merged room is the company's to allocate, beside the party's own.
+  auto merged = service_->GetHotelBooking(company);
+  THotelRoomBooking& room = merged->RoomBookings()->GetBooking(1);
+  room.Allocate(company, "101", room.GetHoteRoomBookingOptionSelectionList().GetSelection(0).GetPriceRecID(), today,
+                today + 3, "");
+  EXPECT_EQ(ReadBack(company, today)[2], "DBL 0..3 1 [101]");
+  EXPECT_EQ(service_->GetAvailableRoomInfo(hotel_, "DBL", today, today + 3)->Count(), free - 1)
+      << "101 is the company's beside the party's 109";
+  EXPECT_EQ(MergeCheck(company), "");
+}
+
+}  // namespace
+}  // namespace zv
